@@ -1,0 +1,78 @@
+#include "BenchSupport.h"
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+struct Comparison {
+    std::string benchmark, caseName, baselineName, unit;
+};
+
+std::vector<Comparison>& comparisons()
+{
+    static std::vector<Comparison> list;
+    return list;
+}
+
+// Keeps the console output and remembers each run's time (or counter) for the BENCH lines.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, benchmark::BenchmarkReporter::Run> runs;
+
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports)
+            if (!run.error_occurred)
+                runs[run.benchmark_name()] = run;
+    }
+};
+
+double valueOf(const benchmark::BenchmarkReporter::Run& run, const std::string& unit)
+{
+    double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    if (unit == "ms")
+        return seconds * 1e3;
+    if (unit == "us")
+        return seconds * 1e6;
+    if (unit == "ns")
+        return seconds * 1e9;
+    auto it = run.counters.find(unit);
+    return it == run.counters.end() ? 0.0 : static_cast<double>(it->second);
+}
+
+} // namespace
+
+void compare(const std::string& benchmark, const std::string& caseName, const std::string& baselineName,
+             const std::string& unit)
+{
+    comparisons().push_back({benchmark, caseName, baselineName, unit});
+}
+
+int runAndReport(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::Shutdown();
+    int missing = 0;
+    for (const Comparison& c : comparisons()) {
+        auto value = collector.runs.find(c.caseName);
+        auto base = collector.runs.find(c.baselineName);
+        if (value == collector.runs.end() || base == collector.runs.end()) {
+            ++missing;
+            continue;
+        }
+        double v = valueOf(value->second, c.unit);
+        double b = valueOf(base->second, c.unit);
+        std::printf("BENCH %s/%s %.4g %s ratio=%.3f baseline=%s\n", c.benchmark.c_str(), c.caseName.c_str(), v,
+                    c.unit.c_str(), b > 0 ? v / b : 0.0, c.baselineName.c_str());
+    }
+    return missing == static_cast<int>(comparisons().size()) && missing > 0 ? 1 : 0;
+}
+
+} // namespace bench

@@ -1,0 +1,21 @@
+// Reporting for the benchmark programs: after Google Benchmark has run, each program prints one
+// BENCH line per figure with its ratio against the baseline case measured in the same run:
+//
+//     BENCH <benchmark>/<case> <value> <unit> ratio=<value / baseline> baseline=<baseline case>
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace bench {
+
+// Declares that figure `caseName` (a Google Benchmark run name) is compared with `baselineName`.
+// `unit` is "ms", "us" or "ns" for times (per iteration), or the name of a user counter for rates.
+void compare(const std::string& benchmark, const std::string& caseName, const std::string& baselineName,
+             const std::string& unit = "us");
+
+// Runs the registered benchmarks and prints the BENCH lines; use as the program's main.
+int runAndReport(int argc, char** argv);
+
+} // namespace bench

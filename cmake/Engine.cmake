@@ -1,0 +1,58 @@
+# Helpers shared by every subsystem's CMakeLists.txt.
+#
+# Sources are picked up from the listed folders (not recursively), so adding a file to a
+# subsystem needs no edit here; CONFIGURE_DEPENDS makes a new file trigger a re-configure.
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+# Warnings for the project's own code only; third-party headers come in through -isystem.
+set(ENGINE_WARNINGS -Wall -Wextra)
+
+# engine_library(NAME <target> DIRS <dir>... [DEPS <target>...] [PCH <header>...])
+function(engine_library)
+    cmake_parse_arguments(ARG "" "NAME" "DIRS;DEPS;PCH" ${ARGN})
+    set(sources)
+    foreach(dir ${ARG_DIRS})
+        file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c)
+        list(APPEND sources ${found})
+    endforeach()
+    if(NOT sources)
+        # A subsystem whose first sources have not landed yet still links.
+        set(stub ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_empty.cpp)
+        file(WRITE ${stub} "")
+        set(sources ${stub})
+    endif()
+    add_library(${ARG_NAME} STATIC ${sources})
+    target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/engine)
+    target_compile_options(${ARG_NAME} PRIVATE ${ENGINE_WARNINGS})
+    target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
+    if(ARG_PCH)
+        target_precompile_headers(${ARG_NAME} PRIVATE ${ARG_PCH})
+    endif()
+endfunction()
+
+# engine_test(NAME <target> LABEL <tier> DIRS <dir>... DEPS <target>...)
+# One GoogleTest executable per subsystem and tier, registered with ctest as one test.
+function(engine_test)
+    cmake_parse_arguments(ARG "" "NAME;LABEL;TIMEOUT" "DIRS;DEPS" ${ARGN})
+    set(sources)
+    foreach(dir ${ARG_DIRS})
+        file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+        list(APPEND sources ${found})
+    endforeach()
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${ARG_NAME} ${sources})
+    # Test files each keep their own helpers in anonymous namespaces; unity batches would clash.
+    set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD OFF)
+    target_compile_options(${ARG_NAME} PRIVATE ${ENGINE_WARNINGS})
+    target_link_libraries(${ARG_NAME} PRIVATE test_support ${ARG_DEPS})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 600)
+    endif()
+    add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME} --gtest_color=no)
+    set_tests_properties(${ARG_NAME} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "ENGINE_TEST_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;ENGINE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,73 @@
+#include "foundation/base/AutoreleasePool.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "foundation/base/Ref.h"
+
+namespace engine {
+
+AutoreleasePool::AutoreleasePool(std::string name) : _name(std::move(name))
+{
+    _managedObjects.reserve(150);
+    PoolManager::getInstance()->push(this);
+}
+
+AutoreleasePool::~AutoreleasePool()
+{
+    clear();
+    PoolManager::getInstance()->pop();
+}
+
+void AutoreleasePool::addObject(Ref* object) { _managedObjects.push_back(object); }
+
+void AutoreleasePool::clear()
+{
+    std::vector<Ref*> releasing;
+    releasing.swap(_managedObjects);
+    _managedObjects.reserve(150);
+    for (Ref* object : releasing)
+        object->release();
+}
+
+bool AutoreleasePool::contains(const Ref* object) const
+{
+    return std::find(_managedObjects.begin(), _managedObjects.end(), object) != _managedObjects.end();
+}
+
+namespace {
+PoolManager* s_poolManager = nullptr;
+}
+
+PoolManager* PoolManager::getInstance()
+{
+    if (!s_poolManager) {
+        s_poolManager = new (std::nothrow) PoolManager();
+        // The first pool pushes itself through the stored singleton, so store it first.
+        new AutoreleasePool("engine autorelease pool");
+    }
+    return s_poolManager;
+}
+
+void PoolManager::destroyInstance()
+{
+    delete s_poolManager;
+    s_poolManager = nullptr;
+}
+
+PoolManager::PoolManager() { _poolStack.reserve(10); }
+
+PoolManager::~PoolManager()
+{
+    while (!_poolStack.empty())
+        delete _poolStack.back();
+}
+
+bool PoolManager::isObjectInPools(const Ref* object) const
+{
+    return std::any_of(_poolStack.begin(), _poolStack.end(),
+                       [object](const AutoreleasePool* pool) { return pool->contains(object); });
+}
+
+} // namespace engine

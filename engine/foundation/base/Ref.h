@@ -1,0 +1,58 @@
+// Ref: the intrusive reference count with deferred release that nearly every engine object
+// derives from. Objects made by `create` sit in the current autorelease pool until the director
+// clears it after the frame; whoever keeps an object longer retains it.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class Ref {
+public:
+    void retain();
+    // Deletes the object when the count reaches 0. Releasing an object whose count is already 0
+    // is a caller error.
+    void release();
+    // Puts the object into the current pool, which owes it one release; the count is unchanged.
+    Ref* autorelease();
+
+    unsigned int getReferenceCount() const { return _referenceCount; }
+    unsigned int getObjectId() const { return _id; }
+
+    // Objects alive in the process right now; tests use it to check that everything they
+    // made was freed.
+    static long liveObjectCount();
+
+    virtual ~Ref();
+
+protected:
+    Ref();
+
+public:
+    // Fields the script runtime owns.
+    int _scriptHandle = 0;
+    uint32_t _scriptWord = 0;
+    bool _rooted = false;
+    void* _scriptObject = nullptr;
+    bool _scriptOwned = false;
+
+protected:
+    unsigned int _referenceCount = 1;
+    unsigned int _id = 0;
+};
+
+using SEL_CallFunc = void (Ref::*)();
+using SEL_CallFuncN = void (Ref::*)(class Node*);
+using SEL_CallFuncND = void (Ref::*)(class Node*, void*);
+using SEL_CallFuncO = void (Ref::*)(Ref*);
+using SEL_MenuHandler = void (Ref::*)(Ref*);
+using SEL_SCHEDULE = void (Ref::*)(float);
+
+#define callfunc_selector(_SELECTOR) static_cast<engine::SEL_CallFunc>(&_SELECTOR)
+#define callfuncN_selector(_SELECTOR) static_cast<engine::SEL_CallFuncN>(&_SELECTOR)
+#define callfuncND_selector(_SELECTOR) static_cast<engine::SEL_CallFuncND>(&_SELECTOR)
+#define callfuncO_selector(_SELECTOR) static_cast<engine::SEL_CallFuncO>(&_SELECTOR)
+#define menu_selector(_SELECTOR) static_cast<engine::SEL_MenuHandler>(&_SELECTOR)
+#define schedule_selector(_SELECTOR) static_cast<engine::SEL_SCHEDULE>(&_SELECTOR)
+
+} // namespace engine

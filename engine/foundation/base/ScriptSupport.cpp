@@ -1,0 +1,77 @@
+#include "foundation/base/ScriptSupport.h"
+
+#include <new>
+
+namespace engine {
+
+namespace {
+ScriptEngineManager* s_scriptEngineManager = nullptr;
+
+int sendNodeEvent(ScriptEngineProtocol* engine, Node* node, int action)
+{
+    BasicScriptData data(node, &action);
+    ScriptEvent event(kNodeEvent, &data);
+    return engine->sendEvent(&event);
+}
+} // namespace
+
+ScriptEngineManager* ScriptEngineManager::getInstance()
+{
+    if (!s_scriptEngineManager)
+        s_scriptEngineManager = new (std::nothrow) ScriptEngineManager();
+    return s_scriptEngineManager;
+}
+
+void ScriptEngineManager::destroyInstance()
+{
+    delete s_scriptEngineManager;
+    s_scriptEngineManager = nullptr;
+}
+
+ScriptEngineManager::~ScriptEngineManager() { delete _scriptEngine; }
+
+void ScriptEngineManager::setScriptEngine(ScriptEngineProtocol* engine)
+{
+    if (_scriptEngine == engine)
+        return;
+    delete _scriptEngine;
+    _scriptEngine = engine;
+}
+
+bool ScriptEngineManager::sendNodeEventToJS(Node* node, int action)
+{
+    ScriptEngineProtocol* engine = getInstance()->getScriptEngine();
+    if (!engine)
+        return false;
+    if (engine->isCalledFromScript()) {
+        engine->setCalledFromScript(false);
+        return false;
+    }
+    return sendNodeEvent(engine, node, action) != 0;
+}
+
+bool ScriptEngineManager::sendNodeEventToJSExtended(Node* node, int action)
+{
+    ScriptEngineProtocol* engine = getInstance()->getScriptEngine();
+    if (!engine || engine->isCalledFromScript())
+        return false;
+    return sendNodeEvent(engine, node, action) != 0;
+}
+
+bool ScriptEngineManager::sendNodeEventUnconditionally(Node* node, int action)
+{
+    ScriptEngineProtocol* engine = getInstance()->getScriptEngine();
+    return engine && sendNodeEvent(engine, node, action) != 0;
+}
+
+bool ScriptEngineManager::sendActionEventToJS(Action* action, int eventType, void* param)
+{
+    ScriptEngineProtocol* engine = getInstance()->getScriptEngine();
+    if (!engine)
+        return false;
+    ActionObjectScriptData data(action, &eventType, param);
+    ScriptEvent event(kScriptActionEvent, &data);
+    return engine->sendEvent(&event) != 0;
+}
+
+} // namespace engine

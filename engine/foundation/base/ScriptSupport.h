@@ -1,0 +1,120 @@
+// The engine's view of a script runtime. The engine reports node, component, action and
+// restart events through the one installed ScriptEngineProtocol without depending on the
+// runtime itself.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class Ref;
+class Node;
+class Action;
+
+enum ScriptType { kScriptTypeNone = 0, kScriptTypeLua = 1, kScriptTypeJavascript = 2 };
+
+enum ScriptEventType {
+    kNodeEvent = 0,
+    kMenuClickedEvent = 1,
+    kCallFuncEvent = 2,
+    kScheduleEvent = 3,
+    kTouchEvent = 4,
+    kTouchesEvent = 5,
+    kKeypadEvent = 6,
+    kAccelerometerEvent = 7,
+    kControlEvent = 8,
+    kCommonEvent = 9,
+    kComponentEvent = 10,
+    kRestartGame = 11,
+    kScriptActionEvent = 12,
+};
+
+// Node action codes carried by node events.
+enum { kNodeOnEnter = 0, kNodeOnExit, kNodeOnEnterTransitionDidFinish, kNodeOnExitTransitionDidStart, kNodeOnCleanup };
+// Component action codes carried by component events.
+enum { kComponentOnEnter = 0, kComponentOnExit, kComponentOnAdd, kComponentOnRemove, kComponentOnUpdate };
+// Action event codes.
+enum { kActionUpdate = 0 };
+
+struct ScriptEvent {
+    int type;
+    void* data;
+    ScriptEvent(int t, void* d) : type(t), data(d) {}
+};
+
+struct BasicScriptData {
+    void* nativeObject;
+    void* value;
+    BasicScriptData(void* object, void* v = nullptr) : nativeObject(object), value(v) {}
+};
+
+struct ActionObjectScriptData {
+    void* nativeObject;
+    int* eventType;
+    void* param;
+    ActionObjectScriptData(void* object, int* type, void* p) : nativeObject(object), eventType(type), param(p) {}
+};
+
+enum class ConfigType { NONE = 0, STUDIO = 1 };
+
+class ScriptEngineProtocol {
+public:
+    virtual ~ScriptEngineProtocol() = default;
+
+    virtual ScriptType getScriptType() { return kScriptTypeNone; }
+
+    // Object lifetime, driven from Ref and the nodes.
+    virtual void retainScriptObject(Ref* /*owner*/, Ref* /*target*/) {}
+    virtual void rootScriptObject(Ref* /*target*/) {}
+    virtual void releaseScriptObject(Ref* /*owner*/, Ref* /*target*/) {}
+    virtual void unrootScriptObject(Ref* /*target*/) {}
+    virtual void releaseAllChildrenRecursive(Node* /*node*/) {}
+    virtual void releaseAllNativeRefs(Ref* /*owner*/) {}
+    virtual void removeScriptObjectByObject(Ref* /*object*/) {}
+
+    virtual void removeScriptHandler(int /*handler*/) {}
+    virtual int reallocateScriptHandler(int /*handler*/) { return 0; }
+    virtual int executeString(const char* /*code*/) { return 0; }
+    virtual int executeScriptFile(const char* /*filename*/) { return 0; }
+    virtual int executeGlobalFunction(const char* /*functionName*/) { return 0; }
+
+    // Returns non-zero when the script handled the event.
+    virtual int sendEvent(ScriptEvent* /*event*/) { return 0; }
+    virtual bool handleAssert(const char* /*msg*/) { return false; }
+
+    // Set while a script call into native code is in progress.
+    virtual void setCalledFromScript(bool /*called*/) {}
+    virtual bool isCalledFromScript() { return false; }
+
+    virtual bool parseConfig(ConfigType /*type*/, const std::string& /*str*/) { return false; }
+
+    virtual void rootObject(Ref* /*object*/) {}
+    virtual void unrootObject(Ref* /*object*/) {}
+    virtual void garbageCollect() {}
+};
+
+// Holds the one installed script engine (owned).
+class ScriptEngineManager {
+public:
+    static ScriptEngineManager* getInstance();
+    static void destroyInstance();
+
+    ScriptEngineProtocol* getScriptEngine() const { return _scriptEngine; }
+    // Deletes the previous engine unless it is the same one.
+    void setScriptEngine(ScriptEngineProtocol* engine);
+
+    // Drops the event and clears the called-from-script flag when the call came from script.
+    static bool sendNodeEventToJS(Node* node, int action);
+    // Drops the event and leaves the flag set when the call came from script.
+    static bool sendNodeEventToJSExtended(Node* node, int action);
+    static bool sendNodeEventUnconditionally(Node* node, int action);
+    static bool sendActionEventToJS(Action* action, int eventType, void* param);
+
+private:
+    ScriptEngineManager() = default;
+    ~ScriptEngineManager();
+
+    ScriptEngineProtocol* _scriptEngine = nullptr;
+};
+
+} // namespace engine

@@ -1,0 +1,43 @@
+// Helpers shared by the test programs: scratch folders, fixture paths, log capture.
+#pragma once
+
+#include <string>
+
+namespace test {
+
+// A fresh folder under the system temp dir, removed with everything in it on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return _path; }
+    // path() + "/" + relative
+    std::string file(const std::string& relative) const;
+    // Writes `content` to `relative` (parent folders are made) and returns the full path.
+    std::string write(const std::string& relative, const std::string& content) const;
+
+private:
+    std::string _path;
+};
+
+// The committed fixtures folder (tests/fixtures) of the source tree.
+std::string fixturesDir();
+std::string readFile(const std::string& path);
+
+// Captures what engine::log writes to standard output between construction and take().
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    std::string take();
+    // Number of lines captured so far (consumes the capture).
+    int lineCount();
+
+private:
+    bool _active = false;
+};
+
+} // namespace test
