@@ -6,6 +6,12 @@
 
 namespace engine {
 
+// Longest message text kept; longer messages are cut to this many characters before the newline.
+constexpr int kMaxLogLength = 16380;
+
+// Formats one line, writes it to standard output followed by a newline and hands it to the
+// registered console (Console::setCurrent). Safe from any thread; a line is never interleaved
+// with another on standard output.
 void log(const char* format, ...) ENGINE_FORMAT_PRINTF(1, 2);
 
 } // namespace engine

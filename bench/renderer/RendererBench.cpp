@@ -1,0 +1,567 @@
+// The moving-sprites workload drawn two ways on an 800 x 600 headless view: by the renderer, one
+// QuadCommand per sprite with its position as the model-view translation (as sprites queue
+// themselves), and by a minimal hand-written GL ES 2.0 loop that writes every vertex into one
+// client array, uploads it into one buffer and draws it in one call. Both use the same 26 x 37
+// texture with binary alpha, the same shader text, premultiplied-alpha blending, and glFinish at
+// the end of each frame. A second pair of figures times one frame without the glFinish wait:
+// the CPU cost of queuing, sorting, batching, vertex filling and submission, against the hand
+// loop's filling and submission; a third times the renderer's own work with no GL at all
+// (queuing, sorting, batching and vertex filling) against the hand loop's vertex writing.
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#if __has_include("BenchSupport.h")
+#include "BenchSupport.h"
+#else
+#include "support/BenchSupport.h"
+#endif
+#include "foundation/base/AutoreleasePool.h"
+#include "foundation/base/Configuration.h"
+#include "foundation/director/Director.h"
+#include "foundation/math/Mat4.h"
+#include "platform/linux/CCEAGLView.h"
+#include "platform/linux/GLViewImpl.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/GLProgramState.h"
+#include "renderer/GLStateCache.h"
+#include "renderer/QuadCommand.h"
+#include "renderer/Renderer.h"
+
+namespace {
+
+constexpr float kRendererBenchW = 800.0f;
+constexpr float kRendererBenchH = 600.0f;
+constexpr int kRendererBenchTexW = 26;
+constexpr int kRendererBenchTexH = 37;
+constexpr int kRendererBenchWarmUpFrames = 3;
+
+// ---- The workload -------------------------------------------------------------------------------
+
+struct Mulberry32 {
+    uint32_t state;
+    float next()
+    {
+        uint32_t t = (state += 0x6D2B79F5u);
+        t = (t ^ (t >> 15)) * (t | 1u);
+        t ^= t + (t ^ (t >> 7)) * (t | 61u);
+        return static_cast<float>((t ^ (t >> 14)) >> 8) / 16777216.0f;
+    }
+};
+
+// Positions in y-down view coordinates, as the workload is defined; drawing flips them.
+struct MovingSprites {
+    std::vector<float> x, y, vx, vy;
+    Mulberry32 random{20240607u};
+
+    explicit MovingSprites(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            x.push_back(random.next() * kRendererBenchW);
+            y.push_back(random.next() * kRendererBenchH);
+            vx.push_back(random.next() * 10.0f);
+            vy.push_back(random.next() * 10.0f - 5.0f);
+        }
+    }
+
+    void step()
+    {
+        const size_t n = x.size();
+        for (size_t i = 0; i < n; ++i) {
+            x[i] += vx[i];
+            y[i] += vy[i];
+            vy[i] += 0.5f;
+            if (x[i] > kRendererBenchW) {
+                vx[i] = -vx[i];
+                x[i] = kRendererBenchW;
+            } else if (x[i] < 0.0f) {
+                vx[i] = -vx[i];
+                x[i] = 0.0f;
+            }
+            if (y[i] > kRendererBenchH) {
+                vy[i] *= -0.85f;
+                y[i] = kRendererBenchH;
+                if (random.next() > 0.5f)
+                    vy[i] -= random.next() * 6.0f;
+            } else if (y[i] < 0.0f) {
+                vy[i] = 0.0f;
+                y[i] = 0.0f;
+            }
+        }
+    }
+};
+
+// ---- The view, the texture and the shared GL objects --------------------------------------------
+
+struct RendererBenchWorld {
+    bool ready = false;
+    GLuint texture = 0;
+    engine::Mat4 projection;
+    engine::GLProgramState* spriteState = nullptr;
+    GLuint loopProgram = 0;
+    GLint loopProjection = -1;
+    GLint loopSampler = -1;
+};
+
+RendererBenchWorld& rendererBenchWorld()
+{
+    static RendererBenchWorld world;
+    return world;
+}
+
+// A lozenge of two colours on a transparent ground: alpha is 0 or 255, colours premultiplied.
+GLuint makeRendererBenchTexture()
+{
+    std::vector<uint8_t> pixels(kRendererBenchTexW * kRendererBenchTexH * 4, 0);
+    for (int row = 0; row < kRendererBenchTexH; ++row) {
+        for (int col = 0; col < kRendererBenchTexW; ++col) {
+            const float dx = (col + 0.5f) / kRendererBenchTexW - 0.5f;
+            const float dy = (row + 0.5f) / kRendererBenchTexH - 0.5f;
+            if (std::abs(dx) + std::abs(dy) > 0.5f)
+                continue;
+            uint8_t* p = &pixels[(row * kRendererBenchTexW + col) * 4];
+            p[0] = row < kRendererBenchTexH / 2 ? 255 : 40;
+            p[1] = 200;
+            p[2] = static_cast<uint8_t>(col * 9);
+            p[3] = 255;
+        }
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kRendererBenchTexW, kRendererBenchTexH, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+// The engine's sprite shader text with its own uniform names: the same work per vertex and
+// per pixel.
+const char* const kRendererBenchLoopVert = R"(precision highp float;
+uniform mat4 u_projection;
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+void main()
+{
+    gl_Position = u_projection * a_position;
+    v_fragmentColor = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+const char* const kRendererBenchLoopFrag = R"(precision mediump float;
+uniform sampler2D u_texture;
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+void main()
+{
+    gl_FragColor = v_fragmentColor * texture2D(u_texture, v_texCoord);
+}
+)";
+
+GLuint compileRendererBenchShader(GLenum type, const char* source)
+{
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    return ok ? shader : 0;
+}
+
+bool setUpRendererBenchWorld()
+{
+    RendererBenchWorld& world = rendererBenchWorld();
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::Director* director = engine::Director::getInstance();
+    if (!director)
+        return false;
+    engine::CCEAGLView* eagl = engine::CCEAGLView::viewWithFrame(
+        engine::Rect(0, 0, kRendererBenchW, kRendererBenchH), engine::CCEAGLView::kEAGLColorFormatRGBA8,
+        GL_DEPTH24_STENCIL8_OES, false, nullptr, false, 0);
+    engine::GLViewImpl* view = eagl ? engine::GLViewImpl::createWithEAGLView(eagl) : nullptr;
+    if (!view)
+        return false;
+    director->setOpenGLView(view);
+    engine::Configuration* configuration = engine::Configuration::getInstance();
+    if (!configuration || !configuration->checkForGLExtension("GL_OES_element_index_uint"))
+        return false;
+
+    engine::Mat4::createOrthographicOffCenter(0.0f, kRendererBenchW, 0.0f, kRendererBenchH, -1024.0f, 1024.0f,
+                                              &world.projection);
+    world.texture = makeRendererBenchTexture();
+
+    engine::GLProgram* sprite = engine::GLProgramCache::getInstance()->getGLProgram(
+        engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+    if (!sprite)
+        return false;
+    world.spriteState = engine::GLProgramState::create(sprite);
+    world.spriteState->retain();
+
+    const GLuint vert = compileRendererBenchShader(GL_VERTEX_SHADER, kRendererBenchLoopVert);
+    const GLuint frag = compileRendererBenchShader(GL_FRAGMENT_SHADER, kRendererBenchLoopFrag);
+    if (!vert || !frag)
+        return false;
+    world.loopProgram = glCreateProgram();
+    glAttachShader(world.loopProgram, vert);
+    glAttachShader(world.loopProgram, frag);
+    glBindAttribLocation(world.loopProgram, 0, "a_position");
+    glBindAttribLocation(world.loopProgram, 1, "a_color");
+    glBindAttribLocation(world.loopProgram, 2, "a_texCoord");
+    glLinkProgram(world.loopProgram);
+    glDeleteShader(vert);
+    glDeleteShader(frag);
+    GLint linked = 0;
+    glGetProgramiv(world.loopProgram, GL_LINK_STATUS, &linked);
+    if (!linked)
+        return false;
+    world.loopProjection = glGetUniformLocation(world.loopProgram, "u_projection");
+    world.loopSampler = glGetUniformLocation(world.loopProgram, "u_texture");
+
+    glViewport(0, 0, static_cast<GLsizei>(kRendererBenchW), static_cast<GLsizei>(kRendererBenchH));
+    world.ready = true;
+    return true;
+}
+
+void clearRendererBenchView()
+{
+    glClearColor(0x10 / 255.0f, 0x99 / 255.0f, 0xbb / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void reportRendererBenchFps(benchmark::State& state, std::chrono::steady_clock::duration elapsed, int frames)
+{
+    const double seconds = std::chrono::duration<double>(elapsed).count();
+    state.counters["fps"] = seconds > 0.0 ? frames / seconds : 0.0;
+}
+
+// ---- The engine: one QuadCommand per sprite --------------------------------------------------
+
+struct EngineSprites {
+    MovingSprites motion;
+    std::vector<engine::VertexQuad> quads;
+    std::vector<engine::QuadCommand> commands;
+
+    explicit EngineSprites(int count) : motion(count), quads(static_cast<size_t>(count)), commands(count)
+    {
+        // The quad in the sprite's own space, anchored at its bottom centre.
+        const float hw = kRendererBenchTexW / 2.0f;
+        const float h = static_cast<float>(kRendererBenchTexH);
+        const engine::Color4B white(255, 255, 255, 255);
+        engine::VertexQuad quad;
+        quad.tl = {engine::Vec3(-hw, h, 0.0f), white, {0.0f, 0.0f}};
+        quad.bl = {engine::Vec3(-hw, 0.0f, 0.0f), white, {0.0f, 1.0f}};
+        quad.tr = {engine::Vec3(hw, h, 0.0f), white, {1.0f, 0.0f}};
+        quad.br = {engine::Vec3(hw, 0.0f, 0.0f), white, {1.0f, 1.0f}};
+        for (auto& q : quads)
+            q = quad;
+    }
+
+    void queue(engine::Renderer* renderer, const RendererBenchWorld& world)
+    {
+        const engine::BlendFunc premultiplied{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+        engine::Mat4 mv;
+        const size_t n = commands.size();
+        for (size_t i = 0; i < n; ++i) {
+            mv.m[12] = motion.x[i];
+            mv.m[13] = kRendererBenchH - motion.y[i];
+            commands[i].init(0.0f, world.texture, world.spriteState, premultiplied, &quads[i], 1, mv, 0);
+            renderer->addCommand(&commands[i]);
+        }
+    }
+};
+
+void prepareEngineFrame(const RendererBenchWorld& world)
+{
+    // The hand loop changed bindings behind the state cache's back.
+    engine::GL::invalidateStateCache();
+    engine::Director* director = engine::Director::getInstance();
+    director->loadMatrix(engine::MatrixStackType::MATRIX_STACK_PROJECTION, world.projection);
+    director->getRenderer()->setClearColor(
+        engine::Color4F(0x10 / 255.0f, 0x99 / 255.0f, 0xbb / 255.0f, 1.0f));
+}
+
+void BM_EngineQuads(benchmark::State& state)
+{
+    const RendererBenchWorld& world = rendererBenchWorld();
+    if (!world.ready) {
+        state.SkipWithError("no headless GL view");
+        return;
+    }
+    prepareEngineFrame(world);
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    EngineSprites sprites(static_cast<int>(state.range(0)));
+    // Untimed frames first: the queues and buffers reach their working size.
+    for (int i = 0; i < kRendererBenchWarmUpFrames; ++i) {
+        renderer->clear();
+        sprites.queue(renderer, world);
+        renderer->render();
+        glFinish();
+    }
+    int frames = 0;
+    ssize_t batches = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        sprites.motion.step();
+        renderer->clear();
+        renderer->clearDrawStats();
+        sprites.queue(renderer, world);
+        renderer->render();
+        glFinish();
+        batches = renderer->getDrawnBatches();
+        ++frames;
+    }
+    reportRendererBenchFps(state, std::chrono::steady_clock::now() - start, frames);
+    state.counters["draws"] = static_cast<double>(batches);
+}
+
+void BM_EngineCpu(benchmark::State& state)
+{
+    const RendererBenchWorld& world = rendererBenchWorld();
+    if (!world.ready) {
+        state.SkipWithError("no headless GL view");
+        return;
+    }
+    prepareEngineFrame(world);
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    EngineSprites sprites(static_cast<int>(state.range(0)));
+    for (int i = 0; i < kRendererBenchWarmUpFrames; ++i) {
+        sprites.queue(renderer, world);
+        renderer->render();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        sprites.motion.step();
+        renderer->clear();
+        glFinish();
+        state.ResumeTiming();
+        sprites.queue(renderer, world);
+        renderer->render();
+    }
+    glFinish();
+}
+
+// The renderer's own work for one frame without any GL: commands initialised and queued, the
+// queue sorted and walked, and every command's vertices copied, transformed and indexed into the
+// staging arrays, exactly as a batch draw fills them before uploading.
+class RendererCpuProbe : public engine::Renderer {
+public:
+    void runFrame(EngineSprites& sprites, const RendererBenchWorld& world)
+    {
+        sprites.queue(this, world);
+        engine::RenderQueue& queue = _renderGroups[0];
+        queue.sort();
+        for (engine::RenderCommand* command : queue.getSubQueue(engine::RenderQueue::GLOBALZ_ZERO))
+            processRenderCommand(command);
+        _filledVertex = 0;
+        _filledIndex = 0;
+        for (engine::TrianglesCommand* command : _queuedTriangleCommands)
+            fillVerticesAndIndices(command);
+        benchmark::DoNotOptimize(_verts[_filledVertex > 0 ? _filledVertex - 1 : 0]);
+        benchmark::DoNotOptimize(_indices[_filledIndex > 0 ? _filledIndex - 1 : 0]);
+        clean();
+    }
+};
+
+void BM_RendererOnly(benchmark::State& state)
+{
+    const RendererBenchWorld& world = rendererBenchWorld();
+    if (!world.ready) {
+        state.SkipWithError("no headless GL view");
+        return;
+    }
+    auto* probe = new RendererCpuProbe();
+    EngineSprites sprites(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        sprites.motion.step();
+        state.ResumeTiming();
+        probe->runFrame(sprites, world);
+    }
+    delete probe;
+}
+
+// ---- The hand-written loop: one buffer, one draw call ---------------------------------------
+
+struct LoopSprites {
+    MovingSprites motion;
+    std::vector<engine::PosColorTexVertex> vertices;
+    GLuint buffers[2] = {0, 0};
+
+    explicit LoopSprites(int count) : motion(count), vertices(static_cast<size_t>(count) * 4)
+    {
+        const engine::Color4B white(255, 255, 255, 255);
+        for (size_t i = 0; i < vertices.size(); i += 4) {
+            vertices[i] = {engine::Vec3(), white, {0.0f, 0.0f}};
+            vertices[i + 1] = {engine::Vec3(), white, {0.0f, 1.0f}};
+            vertices[i + 2] = {engine::Vec3(), white, {1.0f, 0.0f}};
+            vertices[i + 3] = {engine::Vec3(), white, {1.0f, 1.0f}};
+        }
+        std::vector<GLuint> indices(static_cast<size_t>(count) * 6);
+        for (GLuint q = 0; q < static_cast<GLuint>(count); ++q) {
+            const GLuint quad[6] = {4 * q, 4 * q + 1, 4 * q + 2, 4 * q + 3, 4 * q + 2, 4 * q + 1};
+            std::memcpy(&indices[q * 6], quad, sizeof(quad));
+        }
+        glGenBuffers(2, buffers);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
+    ~LoopSprites() { glDeleteBuffers(2, buffers); }
+
+    void bindState(const RendererBenchWorld& world)
+    {
+        engine::GL::bindVAO(0);
+        glUseProgram(world.loopProgram);
+        glUniformMatrix4fv(world.loopProjection, 1, GL_FALSE, world.projection.m);
+        glUniform1i(world.loopSampler, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, world.texture);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+        const auto stride = static_cast<GLsizei>(sizeof(engine::PosColorTexVertex));
+        for (GLuint i = 0; i < 3; ++i)
+            glEnableVertexAttribArray(i);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const GLvoid*>(12));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const GLvoid*>(16));
+    }
+
+    void fillAndDraw()
+    {
+        fill();
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(vertices[0])),
+                     vertices.data(), GL_DYNAMIC_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(motion.x.size() * 6), GL_UNSIGNED_INT, nullptr);
+    }
+
+    void fill()
+    {
+        const float hw = kRendererBenchTexW / 2.0f;
+        const float h = static_cast<float>(kRendererBenchTexH);
+        const size_t n = motion.x.size();
+        for (size_t i = 0; i < n; ++i) {
+            const float left = motion.x[i] - hw;
+            const float right = motion.x[i] + hw;
+            const float bottom = kRendererBenchH - motion.y[i];
+            engine::PosColorTexVertex* v = &vertices[i * 4];
+            v[0].vertices.set(left, bottom + h, 0.0f);
+            v[1].vertices.set(left, bottom, 0.0f);
+            v[2].vertices.set(right, bottom + h, 0.0f);
+            v[3].vertices.set(right, bottom, 0.0f);
+        }
+    }
+};
+
+void BM_GLLoop(benchmark::State& state)
+{
+    const RendererBenchWorld& world = rendererBenchWorld();
+    if (!world.ready) {
+        state.SkipWithError("no headless GL view");
+        return;
+    }
+    LoopSprites sprites(static_cast<int>(state.range(0)));
+    sprites.bindState(world);
+    for (int i = 0; i < kRendererBenchWarmUpFrames; ++i) {
+        clearRendererBenchView();
+        sprites.fillAndDraw();
+        glFinish();
+    }
+    int frames = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        sprites.motion.step();
+        clearRendererBenchView();
+        sprites.fillAndDraw();
+        glFinish();
+        ++frames;
+    }
+    reportRendererBenchFps(state, std::chrono::steady_clock::now() - start, frames);
+    state.counters["draws"] = 1;
+}
+
+void BM_GLLoopCpu(benchmark::State& state)
+{
+    const RendererBenchWorld& world = rendererBenchWorld();
+    if (!world.ready) {
+        state.SkipWithError("no headless GL view");
+        return;
+    }
+    LoopSprites sprites(static_cast<int>(state.range(0)));
+    sprites.bindState(world);
+    for (auto _ : state) {
+        state.PauseTiming();
+        sprites.motion.step();
+        clearRendererBenchView();
+        glFinish();
+        state.ResumeTiming();
+        sprites.fillAndDraw();
+    }
+    glFinish();
+}
+
+void BM_GLLoopFill(benchmark::State& state)
+{
+    LoopSprites sprites(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        sprites.motion.step();
+        state.ResumeTiming();
+        sprites.fill();
+        benchmark::DoNotOptimize(sprites.vertices.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+} // namespace
+
+// At least a second per frame-rate figure: a 50,000-quad frame takes a tenth of a second or more
+// on llvmpipe, and a handful of frames would leave the figure to chance.
+BENCHMARK(BM_GLLoop)
+    ->Name("gl-loop")
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
+BENCHMARK(BM_EngineQuads)
+    ->Name("quads")
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
+BENCHMARK(BM_GLLoopCpu)->Name("gl-loop-cpu")->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EngineCpu)->Name("renderer-cpu")->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GLLoopFill)->Name("gl-loop-fill")->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RendererOnly)->Name("renderer-only")->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    if (!setUpRendererBenchWorld())
+        std::fprintf(stderr, "renderer bench: the headless GL ES 2.0 view could not be set up\n");
+    for (const char* n : {"10000", "50000"})
+        bench::compare("renderer", std::string("quads/") + n + "/min_time:1.000/real_time",
+                       std::string("gl-loop/") + n + "/min_time:1.000/real_time", "fps");
+    bench::compare("renderer", "renderer-cpu/10000/real_time", "gl-loop-cpu/10000/real_time", "ms");
+    bench::compare("renderer", "renderer-only/10000/real_time", "gl-loop-fill/10000/real_time", "us");
+    const int result = bench::runAndReport(argc, argv);
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    return result;
+}

@@ -1,0 +1,1002 @@
+// The director: one frame per mainLoop, the scene stack and its switches, the matrix stacks and
+// the window projection, and the three ways the engine is taken down (reset, purge, restart).
+//
+// Sections: [CLOCK] [SINGLETON] [FRAME] [SERVICES] [VIEW] [MATRICES] [STATISTICS] [SCENES]
+// [TEARDOWN] [DISPLAY-LINK]
+//
+// The parts of the renderer still to come (render state, texture cache, GL state cache,
+// Texture2D, Image, program caches) are wired at the lines marked "renderer:"; until then their
+// pointers stay null and the director's own behaviour is unchanged. Lines marked "scene caches:"
+// and "statistics overlay:" do the same for the 2D content caches (fonts, sprite frames,
+// animations) and for the statistics labels.
+#include "foundation/director/Director.h"
+
+#include <sys/time.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <new>
+
+#include "foundation/base/AutoreleasePool.h"
+#include "foundation/base/Configuration.h"
+#include "foundation/base/Console.h"
+#include "foundation/base/Macros.h"
+#include "foundation/base/ScriptSupport.h"
+#include "foundation/base/Types.h"
+#include "foundation/base/Value.h"
+#include "foundation/base/Vector.h"
+#include "foundation/director/AsyncTaskPool.h"
+#include "foundation/director/Scheduler.h"
+#include "foundation/math/Vec3.h"
+#include "foundation/math/Vec4.h"
+#include "platform/FileUtils.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+
+#include "foundation/events/EventCustom.h"
+#include "foundation/events/EventDispatcher.h"
+#include "platform/Application.h"
+#include "platform/GLView.h"
+#include "renderer/FrameBuffer.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/GLProgramStateCache.h"
+#include "renderer/GLStateCache.h"
+#include "renderer/RenderState.h"
+#include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
+#include "scene/actions/ActionManager.h"
+
+// Transition scenes are still landing; until their header is there no scene is one.
+namespace engine {
+
+// ---- [CLOCK] ------------------------------------------------------------------------------------
+
+namespace {
+
+bool directorSystemClock(long& seconds, long& microseconds)
+{
+    timeval now{};
+    if (gettimeofday(&now, nullptr) != 0)
+        return false;
+    seconds = static_cast<long>(now.tv_sec);
+    microseconds = static_cast<long>(now.tv_usec);
+    return true;
+}
+
+Director::WallClock directorWallClock = nullptr;
+
+// The action manager must step before every other per-frame update.
+constexpr int kDirectorActionManagerPriority = std::numeric_limits<int>::min();
+
+// Statistics smoothing is shared by the whole process, not kept per director.
+float directorSmoothedSecondsPerFrame = 0.0f;
+
+// A usable window side: the projections divide by both sides.
+bool directorIsUsableSide(float side)
+{
+    return std::isfinite(side) && side > 0.0f;
+}
+
+} // namespace
+
+void Director::setWallClock(WallClock clock)
+{
+    directorWallClock = clock;
+}
+
+bool Director::readWallClock(long& seconds, long& microseconds)
+{
+    return directorWallClock ? directorWallClock(seconds, microseconds)
+                             : directorSystemClock(seconds, microseconds);
+}
+
+// ---- [SINGLETON] --------------------------------------------------------------------------------
+
+namespace {
+Director* directorSharedInstance = nullptr;
+}
+
+Director* Director::getInstance()
+{
+    if (!directorSharedInstance) {
+        // The pointer is published before init, so that services made by init which ask for the
+        // director find this one instead of making a second.
+        directorSharedInstance = new (std::nothrow) DisplayLinkDirector();
+        if (directorSharedInstance)
+            directorSharedInstance->init();
+    }
+    return directorSharedInstance;
+}
+
+Director::Director() = default;
+
+bool Director::init()
+{
+    setDefaultValues();
+
+    _runningScene = nullptr;
+    _nextScene = nullptr;
+    _notificationNode = nullptr;
+    if (!_scenesStack)
+        _scenesStack = new (std::nothrow) Vector<Scene*>();
+    if (_scenesStack)
+        _scenesStack->reserve(15);
+    _totalFrames = 0;
+    _accumDt = 0.0f;
+    _frameRate = 0.0f;
+    _FPSLabel = nullptr;
+    _drawnBatchesLabel = nullptr;
+    _drawnVerticesLabel = nullptr;
+    if (!_lastUpdate)
+        _lastUpdate = new (std::nothrow) TimeRecord();
+    _secondsPerFrame = 1.0f;
+    _paused = false;
+    _purgeDirectorInNextLoop = false;
+    _restartDirectorInNextLoop = false;
+    _winSizeInPoints = Size::ZERO;
+    _openGLView = nullptr;
+    _defaultFBO = nullptr;
+    _contentScaleFactor = 1.0f;
+
+    _console = new (std::nothrow) Console();
+    Console::setCurrent(_console);
+
+    _scheduler = new (std::nothrow) Scheduler();
+    AsyncTaskPool::setMainThreadScheduler(_scheduler);
+    _actionManager = new (std::nothrow) ActionManager();
+    scheduleActionManager();
+
+    _eventDispatcher = new (std::nothrow) EventDispatcher();
+
+    _eventAfterDraw = new (std::nothrow) EventCustom(EVENT_AFTER_DRAW);
+    if (_eventAfterDraw)
+        _eventAfterDraw->setUserData(this);
+    _eventAfterVisit = new (std::nothrow) EventCustom(EVENT_AFTER_VISIT);
+    if (_eventAfterVisit)
+        _eventAfterVisit->setUserData(this);
+    _eventBeforeUpdate = new (std::nothrow) EventCustom(EVENT_BEFORE_UPDATE);
+    if (_eventBeforeUpdate)
+        _eventBeforeUpdate->setUserData(this);
+    _eventAfterUpdate = new (std::nothrow) EventCustom(EVENT_AFTER_UPDATE);
+    if (_eventAfterUpdate)
+        _eventAfterUpdate->setUserData(this);
+    _eventProjectionChanged = new (std::nothrow) EventCustom(EVENT_PROJECTION_CHANGED);
+    if (_eventProjectionChanged)
+        _eventProjectionChanged->setUserData(this);
+    _eventResetDirector = new (std::nothrow) EventCustom(EVENT_RESET);
+
+    // renderer: _textureCache = new (std::nothrow) TextureCache();
+
+    resetMatrixStack();
+
+    _renderer = new (std::nothrow) Renderer();
+    RenderState::initialize();
+
+    return true;
+}
+
+void Director::setDefaultValues()
+{
+    Configuration* conf = Configuration::getInstance();
+    if (!conf)
+        return;
+
+    // A frame rate from the configuration file that is not a positive number would give an
+    // infinite, negative or NaN interval; the interval in force is kept instead.
+    const double fps = conf->getValue("engine.fps", Value(60)).asDouble();
+    if (std::isfinite(fps) && fps > 0.0) {
+        _animationInterval = static_cast<float>(1.0 / fps);
+        _oldAnimationInterval = _animationInterval;
+    }
+
+    _displayStats = conf->getValue("engine.display_fps", Value(false)).asBool();
+
+    const std::string projection = conf->getValue("engine.gl.projection", Value("3d")).asString();
+    if (projection == "3d")
+        _projection = Projection::_3D;
+    else if (projection == "2d")
+        _projection = Projection::_2D;
+    else if (projection == "custom")
+        _projection = Projection::CUSTOM;
+
+    const std::string pixelFormat =
+        conf->getValue("engine.texture.pixel_format_for_png", Value("rgba8888")).asString();
+    if (pixelFormat == "rgba8888")
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
+    else if (pixelFormat == "rgba4444")
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+    else if (pixelFormat == "rgba5551")
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGB5A1);
+
+    // renderer: "engine.texture.pvrv2_has_alpha_premultiplied" (default false) goes to
+    // Image::setPVRImagesHavePremultipliedAlpha.
+}
+
+Director::~Director()
+{
+    releaseStatisticsLabels();
+    ENGINE_SAFE_RELEASE(_runningScene);
+    ENGINE_SAFE_RELEASE(_notificationNode);
+    // Task completions must stop being posted to the scheduler before it can go.
+    AsyncTaskPool::setMainThreadScheduler(nullptr);
+    ENGINE_SAFE_RELEASE(_scheduler);
+    ENGINE_SAFE_RELEASE(_actionManager);
+    ENGINE_SAFE_RELEASE_NULL(_defaultFBO);
+
+    ENGINE_SAFE_RELEASE(_eventAfterDraw);
+    ENGINE_SAFE_RELEASE(_eventAfterVisit);
+    ENGINE_SAFE_RELEASE(_eventBeforeUpdate);
+    ENGINE_SAFE_RELEASE(_eventAfterUpdate);
+    ENGINE_SAFE_RELEASE(_eventProjectionChanged);
+    ENGINE_SAFE_RELEASE(_eventResetDirector);
+
+    delete _renderer;
+    _renderer = nullptr;
+    if (_console) {
+        // Log lines must stop reaching the console before it goes.
+        Console::setCurrent(nullptr);
+        _console->release();
+        _console = nullptr;
+    }
+    ENGINE_SAFE_RELEASE(_eventDispatcher);
+
+    delete _lastUpdate;
+    _lastUpdate = nullptr;
+
+    Configuration::destroyInstance();
+
+    if (directorSharedInstance == this)
+        directorSharedInstance = nullptr;
+
+    delete _scenesStack;
+    _scenesStack = nullptr;
+}
+
+// ---- [FRAME] ------------------------------------------------------------------------------------
+
+void Director::dispatchDirectorEvent(EventCustom* event)
+{
+    if (_eventDispatcher && event)
+        _eventDispatcher->dispatchEvent(event);
+}
+
+void Director::scheduleActionManager()
+{
+    if (_scheduler && _actionManager)
+        _scheduler->scheduleUpdate(_actionManager, kDirectorActionManagerPriority, false);
+}
+
+void Director::drawScene()
+{
+    long seconds = 0;
+    long microseconds = 0;
+    if (!readWallClock(seconds, microseconds)) {
+        _deltaTime = 0.0f;
+    } else {
+        if (_nextDeltaTimeZero) {
+            _nextDeltaTimeZero = false;
+            _deltaTime = 0.0f;
+        } else if (_lastUpdate) {
+            const double elapsed = static_cast<double>(seconds - _lastUpdate->seconds) +
+                                   static_cast<double>(microseconds - _lastUpdate->microseconds) / 1000000.0;
+            // A clock set back (or stepped by NTP) must not run time backwards.
+            _deltaTime = elapsed > 0.0 ? static_cast<float>(elapsed) : 0.0f;
+        } else {
+            _deltaTime = 0.0f;
+        }
+        if (_lastUpdate) {
+            _lastUpdate->seconds = seconds;
+            _lastUpdate->microseconds = microseconds;
+        }
+    }
+
+    if (_openGLView)
+        _openGLView->pollEvents();
+
+    if (!_paused) {
+        dispatchDirectorEvent(_eventBeforeUpdate);
+        if (_scheduler)
+            _scheduler->update(_deltaTime);
+        dispatchDirectorEvent(_eventAfterUpdate);
+    }
+
+    if (_renderer)
+        _renderer->clear();
+    experimental::FrameBuffer::clearAllFBOs();
+
+    if (_nextScene)
+        enterNextScene();
+
+    pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+
+    if (_runningScene) {
+        _runningScene->stepPhysicsAndNavigation(_deltaTime);
+        if (_renderer)
+            _renderer->clearDrawStats();
+        // Rendering needs somewhere to queue commands; without a renderer the scene is not
+        // visited.
+        if (_renderer)
+            _runningScene->render(_renderer);
+        dispatchDirectorEvent(_eventAfterVisit);
+    }
+
+    if (_notificationNode && _renderer)
+        _notificationNode->visit(_renderer, Mat4::IDENTITY, 0);
+
+    if (_displayStats)
+        drawStatistics();
+
+    if (_renderer)
+        _renderer->render();
+
+    dispatchDirectorEvent(_eventAfterDraw);
+
+    popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+
+    ++_totalFrames;
+
+    if (_openGLView)
+        _openGLView->swapBuffers();
+
+    if (_displayStats)
+        updateSecondsPerFrame();
+}
+
+void Director::pause()
+{
+    if (_paused)
+        return;
+    _oldAnimationInterval = _animationInterval;
+    // Four frames a second keep the screen alive while nothing moves.
+    setAnimationInterval(1.0f / 4.0f);
+    _paused = true;
+}
+
+void Director::resume()
+{
+    if (!_paused)
+        return;
+    setAnimationInterval(_oldAnimationInterval);
+    _paused = false;
+    _deltaTime = 0.0f;
+    setNextDeltaTimeZero(true);
+}
+
+// ---- [SERVICES] ---------------------------------------------------------------------------------
+
+void Director::setScheduler(Scheduler* scheduler)
+{
+    if (_scheduler == scheduler)
+        return;
+    ENGINE_SAFE_RETAIN(scheduler);
+    AsyncTaskPool::setMainThreadScheduler(scheduler);
+    ENGINE_SAFE_RELEASE(_scheduler);
+    _scheduler = scheduler;
+}
+
+void Director::setActionManager(ActionManager* actionManager)
+{
+    if (_actionManager == actionManager)
+        return;
+    ENGINE_SAFE_RETAIN(actionManager);
+    ENGINE_SAFE_RELEASE(_actionManager);
+    _actionManager = actionManager;
+}
+
+void Director::setEventDispatcher(EventDispatcher* dispatcher)
+{
+    if (_eventDispatcher == dispatcher)
+        return;
+    ENGINE_SAFE_RETAIN(dispatcher);
+    ENGINE_SAFE_RELEASE(_eventDispatcher);
+    _eventDispatcher = dispatcher;
+}
+
+// ---- [VIEW] -------------------------------------------------------------------------------------
+
+void Director::setOpenGLView(GLView* view)
+{
+    if (!view || view == _openGLView)
+        return;
+
+    if (Configuration* conf = Configuration::getInstance())
+        conf->gatherGPUInfo();
+
+    view->retain();
+    ENGINE_SAFE_RELEASE(_openGLView);
+    _openGLView = view;
+
+    _winSizeInPoints = view->getDesignResolutionSize();
+    _isStatusLabelUpdated = true;
+
+    setGLDefaultValues();
+
+    if (_renderer)
+        _renderer->initGLView();
+
+    if (_eventDispatcher)
+        _eventDispatcher->setEnabled(true);
+
+    if (!_defaultFBO) {
+        _defaultFBO = experimental::FrameBuffer::getOrCreateDefaultFBO(view);
+        ENGINE_SAFE_RETAIN(_defaultFBO);
+    }
+}
+
+void Director::setGLDefaultValues()
+{
+    setAlphaBlending(true);
+    setDepthTest(false);
+    setProjection(_projection);
+}
+
+void Director::setAlphaBlending(bool on)
+{
+    GL::blendFunc(GL_ONE, on ? GL_ONE_MINUS_SRC_ALPHA : GL_ZERO);
+}
+
+void Director::setDepthTest(bool on)
+{
+    if (_renderer)
+        _renderer->setDepthTest(on);
+}
+
+void Director::setClearColor(const Color4F& color)
+{
+    if (_renderer)
+        _renderer->setClearColor(color);
+    if (_defaultFBO)
+        _defaultFBO->setClearColor(color);
+}
+
+void Director::setContentScaleFactor(float scaleFactor)
+{
+    // The factor divides sizes and positions everywhere; a zero, negative or NaN factor would
+    // poison them all, so it is refused.
+    if (!std::isfinite(scaleFactor) || scaleFactor <= 0.0f)
+        return;
+    if (scaleFactor != _contentScaleFactor) {
+        _contentScaleFactor = scaleFactor;
+        _isStatusLabelUpdated = true;
+    }
+}
+
+Size Director::getWinSizeInPixels() const
+{
+    return Size(_winSizeInPoints.width * _contentScaleFactor, _winSizeInPoints.height * _contentScaleFactor);
+}
+
+Size Director::getVisibleSize() const
+{
+    if (_openGLView)
+        return _openGLView->getVisibleSize();
+    return Size::ZERO;
+}
+
+Vec2 Director::getVisibleOrigin() const
+{
+    if (_openGLView)
+        return _openGLView->getVisibleOrigin();
+    return Vec2::ZERO;
+}
+
+// ---- [MATRICES] ---------------------------------------------------------------------------------
+
+std::vector<Mat4>* Director::matrixStack(MatrixStackType type)
+{
+    switch (type) {
+    case MatrixStackType::MATRIX_STACK_MODELVIEW:
+        return &_modelViewMatrixStack;
+    case MatrixStackType::MATRIX_STACK_PROJECTION:
+        return &_projectionMatrixStack;
+    case MatrixStackType::MATRIX_STACK_TEXTURE:
+        return &_textureMatrixStack;
+    }
+    return nullptr;
+}
+
+void Director::resetMatrixStack()
+{
+    _modelViewMatrixStack.assign(1, Mat4::IDENTITY);
+    _projectionMatrixStack.assign(1, Mat4::IDENTITY);
+    _textureMatrixStack.assign(1, Mat4::IDENTITY);
+}
+
+void Director::pushMatrix(MatrixStackType type)
+{
+    if (std::vector<Mat4>* stack = matrixStack(type)) {
+        // Copy first: push_back may reallocate the storage the top lives in.
+        Mat4 top = stack->back();
+        stack->push_back(top);
+    }
+}
+
+void Director::popMatrix(MatrixStackType type)
+{
+    std::vector<Mat4>* stack = matrixStack(type);
+    if (stack && stack->size() > 1)
+        stack->pop_back();
+}
+
+void Director::loadIdentityMatrix(MatrixStackType type)
+{
+    if (std::vector<Mat4>* stack = matrixStack(type))
+        stack->back() = Mat4::IDENTITY;
+}
+
+void Director::loadMatrix(MatrixStackType type, const Mat4& matrix)
+{
+    if (std::vector<Mat4>* stack = matrixStack(type))
+        stack->back() = matrix;
+}
+
+void Director::multiplyMatrix(MatrixStackType type, const Mat4& matrix)
+{
+    if (std::vector<Mat4>* stack = matrixStack(type))
+        stack->back().multiply(matrix);
+}
+
+const Mat4& Director::getMatrix(MatrixStackType type) const
+{
+    if (type == MatrixStackType::MATRIX_STACK_TEXTURE)
+        return _textureMatrixStack.back();
+    if (type == MatrixStackType::MATRIX_STACK_PROJECTION)
+        return _projectionMatrixStack.back();
+    return _modelViewMatrixStack.back();
+}
+
+float Director::getZEye() const
+{
+    return _winSizeInPoints.height / 1.1566f;
+}
+
+void Director::setViewport()
+{
+    if (_openGLView)
+        _openGLView->setViewPortInPoints(0, 0, _winSizeInPoints.width, _winSizeInPoints.height);
+}
+
+void Director::setProjection(Projection projection)
+{
+    const float width = _winSizeInPoints.width;
+    const float height = _winSizeInPoints.height;
+
+    setViewport();
+
+    // An empty (or NaN) window has no projection: building one would fill the matrices with
+    // infinities and NaNs that every later transform inherits, so the identity stands in.
+    const bool usable = directorIsUsableSide(width) && directorIsUsableSide(height);
+
+    switch (projection) {
+    case Projection::_2D: {
+        loadIdentityMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
+        if (usable) {
+            Mat4 orthographic;
+            Mat4::createOrthographicOffCenter(0, width, 0, height, -1024, 1024, &orthographic);
+            multiplyMatrix(MatrixStackType::MATRIX_STACK_PROJECTION, orthographic);
+        }
+        loadIdentityMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+        break;
+    }
+    case Projection::_3D: {
+        loadIdentityMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
+        if (usable) {
+            const float zeye = getZEye();
+            // createPerspective leaves its destination alone when it declines, so start from
+            // the identity.
+            Mat4 perspective;
+            Mat4::createPerspective(60, width / height, 10, zeye + height / 2, &perspective);
+            multiplyMatrix(MatrixStackType::MATRIX_STACK_PROJECTION, perspective);
+
+            Mat4 lookAt;
+            Vec3 eye(width / 2, height / 2, zeye);
+            Vec3 center(width / 2, height / 2, 0.0f);
+            Vec3 up(0.0f, 1.0f, 0.0f);
+            Mat4::createLookAt(eye, center, up, &lookAt);
+            multiplyMatrix(MatrixStackType::MATRIX_STACK_PROJECTION, lookAt);
+        }
+        loadIdentityMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+        break;
+    }
+    case Projection::CUSTOM:
+    default:
+        break;
+    }
+
+    _projection = projection;
+    GL::setProjectionMatrixDirty();
+    dispatchDirectorEvent(_eventProjectionChanged);
+}
+
+Vec2 Director::convertToGL(const Vec2& point)
+{
+    if (!_openGLView)
+        return point;
+    const Size design = _openGLView->getDesignResolutionSize();
+    if (!directorIsUsableSide(design.width) || !directorIsUsableSide(design.height))
+        return point;
+
+    Mat4 clip;
+    Mat4::multiply(getMatrix(MatrixStackType::MATRIX_STACK_PROJECTION),
+                   getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW), &clip);
+    const Mat4 inverse = clip.getInversed();
+
+    // The depth at which the origin lands keeps the converted point on the z = 0 plane.
+    const float zClip = clip.m[14] / clip.m[15];
+    const Vec4 clipCoord(2.0f * point.x / design.width - 1.0f, 1.0f - 2.0f * point.y / design.height, zClip,
+                         1.0f);
+    Vec4 glCoord;
+    inverse.transformVector(clipCoord, &glCoord);
+    return Vec2(glCoord.x / glCoord.w, glCoord.y / glCoord.w);
+}
+
+Vec2 Director::convertToUI(const Vec2& point)
+{
+    if (!_openGLView)
+        return point;
+    const Size design = _openGLView->getDesignResolutionSize();
+
+    Mat4 clip;
+    Mat4::multiply(getMatrix(MatrixStackType::MATRIX_STACK_PROJECTION),
+                   getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW), &clip);
+    Vec4 clipCoord;
+    clip.transformVector(Vec4(point.x, point.y, 0.0f, 1.0f), &clipCoord);
+    clipCoord.x /= clipCoord.w;
+    clipCoord.y /= clipCoord.w;
+    clipCoord.z /= clipCoord.w;
+
+    return Vec2(static_cast<float>(design.width * (clipCoord.x * 0.5 + 0.5)),
+                static_cast<float>(design.height * (-clipCoord.y * 0.5 + 0.5)));
+}
+
+// ---- [STATISTICS] -------------------------------------------------------------------------------
+
+void Director::drawStatistics()
+{
+    if (_isStatusLabelUpdated) {
+        buildStatisticsLabels();
+        _isStatusLabelUpdated = false;
+    }
+
+    _accumDt += _deltaTime;
+
+    if (_displayStats && _FPSLabel && _drawnBatchesLabel && _drawnVerticesLabel) {
+        // statistics overlay: smoothed frame rate, the three label texts and their visits.
+    }
+}
+
+void Director::buildStatisticsLabels()
+{
+    // statistics overlay: the three LabelAtlas labels over the embedded glyph image, registered
+    // in the texture cache as "/cc_fps_images". Until they exist no statistics are drawn.
+}
+
+void Director::releaseStatisticsLabels()
+{
+    // statistics overlay: ENGINE_SAFE_RELEASE_NULL on the three labels once LabelAtlas exists;
+    // until then none is ever made.
+    _FPSLabel = nullptr;
+    _drawnBatchesLabel = nullptr;
+    _drawnVerticesLabel = nullptr;
+}
+
+void Director::updateSecondsPerFrame()
+{
+    long seconds = 0;
+    long microseconds = 0;
+    if (!_lastUpdate || !readWallClock(seconds, microseconds))
+        return;
+    const double elapsed = static_cast<double>(seconds - _lastUpdate->seconds) +
+                           static_cast<double>(microseconds - _lastUpdate->microseconds) / 1000000.0;
+    _secondsPerFrame = static_cast<float>(elapsed * 0.1 + directorSmoothedSecondsPerFrame * 0.9);
+    directorSmoothedSecondsPerFrame = _secondsPerFrame;
+}
+
+// ---- [SCENES] -----------------------------------------------------------------------------------
+
+namespace {
+// transitions: becomes a dynamic_cast to TransitionScene once scene transitions exist; until
+// then no scene is one.
+bool directorIsTransition(Scene*)
+{
+    return false;
+}
+} // namespace
+
+void Director::enterNextScene()
+{
+    const bool runningIsTransition = directorIsTransition(_runningScene);
+    const bool newIsTransition = directorIsTransition(_nextScene);
+
+    // A transition scene drives the outgoing scene's exit itself.
+    if (!newIsTransition && _runningScene) {
+        _runningScene->onExitTransitionDidStart();
+        _runningScene->onExit();
+        if (_sendCleanupToScene)
+            _runningScene->cleanup();
+    }
+
+    if (_runningScene)
+        _runningScene->release();
+    _runningScene = _nextScene;
+    if (_runningScene)
+        _runningScene->retain();
+    _nextScene = nullptr;
+
+    // ...and, when it is the one leaving, the incoming scene's enter.
+    if (!runningIsTransition && _runningScene) {
+        _runningScene->onEnter();
+        _runningScene->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::runWithScene(Scene* scene)
+{
+    if (!scene)
+        return;
+    pushScene(scene);
+    startAnimation();
+}
+
+void Director::pushScene(Scene* scene)
+{
+    if (!scene || !_scenesStack)
+        return;
+    _sendCleanupToScene = false;
+    _scenesStack->pushBack(scene);
+    _nextScene = scene;
+}
+
+void Director::replaceScene(Scene* scene)
+{
+    if (!scene || !_scenesStack)
+        return;
+    if (!_runningScene) {
+        runWithScene(scene);
+        return;
+    }
+    if (scene == _nextScene)
+        return;
+
+    if (_nextScene) {
+        if (_nextScene->isRunning())
+            _nextScene->onExit();
+        _nextScene->cleanup();
+        _nextScene = nullptr;
+    }
+
+    _sendCleanupToScene = true;
+    if (_scenesStack->empty())
+        _scenesStack->pushBack(scene);
+    else
+        _scenesStack->replace(_scenesStack->size() - 1, scene);
+    _nextScene = scene;
+}
+
+void Director::popScene()
+{
+    if (!_scenesStack || _scenesStack->empty())
+        return;
+    _scenesStack->popBack();
+    if (_scenesStack->empty()) {
+        end();
+    } else {
+        _sendCleanupToScene = true;
+        _nextScene = _scenesStack->back();
+    }
+}
+
+void Director::popToRootScene()
+{
+    popToSceneStackLevel(1);
+}
+
+void Director::popToSceneStackLevel(int level)
+{
+    if (!_scenesStack || level < 0)
+        return;
+    if (level == 0) {
+        end();
+        return;
+    }
+    size_t count = _scenesStack->size();
+    if (static_cast<size_t>(level) >= count)
+        return;
+
+    if (_scenesStack->back() == _runningScene) {
+        _scenesStack->popBack();
+        --count;
+    }
+
+    while (count > static_cast<size_t>(level)) {
+        Scene* current = _scenesStack->back();
+        if (current->isRunning())
+            current->onExit();
+        current->cleanup();
+        _scenesStack->popBack();
+        --count;
+    }
+
+    _nextScene = _scenesStack->back();
+    _sendCleanupToScene = true;
+}
+
+void Director::end()
+{
+    _purgeDirectorInNextLoop = true;
+}
+
+void Director::restart()
+{
+    _restartDirectorInNextLoop = true;
+}
+
+void Director::setNotificationNode(Node* node)
+{
+    // Retained before the old node goes, so that installing the node already installed does
+    // not free it on the way.
+    ENGINE_SAFE_RETAIN(node);
+    if (_notificationNode) {
+        _notificationNode->onExitTransitionDidStart();
+        _notificationNode->onExit();
+        _notificationNode->cleanup();
+        _notificationNode->release();
+    }
+    _notificationNode = node;
+    if (node) {
+        node->onEnter();
+        node->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::purgeCachedData()
+{
+    // scene caches: FontFNT::purgeCachedData(); FontAtlasCache::purgeAll();
+    if (_openGLView) {
+        // scene caches: SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+        // renderer: _textureCache->removeUnusedTextures(); then
+        // engine::log("%s\n", _textureCache->getCachedTextureInfo().c_str());
+    }
+    if (FileUtils* fileUtils = FileUtils::getInstance())
+        fileUtils->purgeCachedEntries();
+}
+
+// ---- [TEARDOWN] ---------------------------------------------------------------------------------
+
+void Director::resetEngineState()
+{
+    // Only compared, never followed: the scene may be gone once released.
+    const auto formerRunningScene = reinterpret_cast<std::uintptr_t>(_runningScene);
+    if (_runningScene) {
+        _runningScene->onExit();
+        _runningScene->cleanup();
+        _runningScene->release();
+    }
+    _runningScene = nullptr;
+    _nextScene = nullptr;
+
+    dispatchDirectorEvent(_eventResetDirector);
+
+    if (_scheduler)
+        _scheduler->unscheduleAll();
+    if (_eventDispatcher)
+        _eventDispatcher->removeAllEventListeners();
+
+    if (_scenesStack) {
+        // The scenes waiting under the running one still have paused actions, and the action
+        // manager outlives a restart: without a cleanup their trees would never be freed.
+        for (Scene* scene : *_scenesStack)
+            if (reinterpret_cast<std::uintptr_t>(scene) != formerRunningScene)
+                scene->cleanup();
+        _scenesStack->clear();
+    }
+
+    stopAnimation();
+
+    ENGINE_SAFE_RELEASE_NULL(_notificationNode);
+    releaseStatisticsLabels();
+
+    // scene caches: FontFNT::purgeCachedData(); FontFreeType::shutdownLibrary();
+    // DrawPrimitives::releaseState();
+    // scene caches: AnimationCache::destroyInstance(); SpriteFrameCache::destroyInstance();
+    GLProgramCache::destroyInstance();
+    GLProgramStateCache::destroyInstance();
+    FileUtils::destroyInstance();
+    AsyncTaskPool::destroyInstance();
+
+    GL::invalidateStateCache();
+    resetMatrixStack();
+
+    RenderState::finalize();
+    // renderer: _textureCache->waitForQuit(), then release it; until the cache exists the
+    // pointer is always null.
+    _textureCache = nullptr;
+}
+
+void Director::purgeAndDestroy()
+{
+    resetEngineState();
+    if (_openGLView) {
+        // Ending the view also gives up the director's reference to it.
+        _openGLView->end();
+        _openGLView = nullptr;
+    }
+    release();
+}
+
+void Director::performRestart()
+{
+    resetEngineState();
+    RenderState::initialize();
+    // renderer: _textureCache = new (std::nothrow) TextureCache();
+    scheduleActionManager();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    startAnimation();
+    if (ScriptEngineProtocol* scriptEngine = ScriptEngineManager::getInstance()->getScriptEngine()) {
+        ScriptEvent event(kRestartGame, nullptr);
+        scriptEngine->sendEvent(&event);
+    }
+}
+
+// ---- [DISPLAY-LINK] -----------------------------------------------------------------------------
+
+DisplayLinkDirector::DisplayLinkDirector() = default;
+
+DisplayLinkDirector::~DisplayLinkDirector() = default;
+
+void DisplayLinkDirector::mainLoop()
+{
+    if (_purgeDirectorInNextLoop) {
+        _purgeDirectorInNextLoop = false;
+        // Destroys this director: nothing may touch it afterwards.
+        purgeAndDestroy();
+        return;
+    }
+    if (_restartDirectorInNextLoop) {
+        _restartDirectorInNextLoop = false;
+        performRestart();
+        return;
+    }
+    if (!_invalid) {
+        drawScene();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+}
+
+void DisplayLinkDirector::setAnimationInterval(float seconds)
+{
+    // The display link is retimed from this value; a NaN, infinite or negative interval has no
+    // meaning there and is ignored.
+    if (!std::isfinite(seconds) || seconds < 0.0f)
+        return;
+    _animationInterval = seconds;
+    if (!_invalid) {
+        stopAnimation();
+        startAnimation();
+    }
+}
+
+void DisplayLinkDirector::startAnimation()
+{
+    if (_lastUpdate) {
+        long seconds = 0;
+        long microseconds = 0;
+        if (readWallClock(seconds, microseconds)) {
+            _lastUpdate->seconds = seconds;
+            _lastUpdate->microseconds = microseconds;
+        }
+    }
+    _invalid = false;
+    _mainThreadId = std::this_thread::get_id();
+    if (Application* application = Application::getInstance())
+        application->setAnimationInterval(_animationInterval);
+    setNextDeltaTimeZero(true);
+}
+
+void DisplayLinkDirector::stopAnimation()
+{
+    _invalid = true;
+}
+
+} // namespace engine

@@ -1,0 +1,271 @@
+// Director: the engine's central singleton. It owns the frame's services (scheduler, action
+// manager, event dispatcher, renderer, texture cache, console), the stack of scenes and the
+// running scene, the model-view / projection / texture matrix stacks with the window projection,
+// and the statistics overlay. The platform's display-link caller drives it through
+// DisplayLinkDirector::mainLoop, once per display refresh, on the main thread only.
+//
+// This header only forward-declares the classes it points at, so that lower layers (the scheduler,
+// the event dispatcher, the GL view) can include it without pulling in the scene graph or the
+// renderer.
+#pragma once
+
+#include <thread>
+#include <vector>
+
+#include "foundation/base/Ref.h"
+#include "foundation/math/Geometry.h"
+#include "foundation/math/Mat4.h"
+#include "foundation/math/Vec2.h"
+
+namespace engine {
+
+class Scene;
+class Node;
+class Scheduler;
+class ActionManager;
+class EventDispatcher;
+class EventCustom;
+class GLView;
+class TextureCache;
+class Renderer;
+class Console;
+class LabelAtlas;
+struct Color4F;
+template <class T> class Vector;
+
+namespace experimental {
+class FrameBuffer;
+}
+
+// Which of the director's matrix stacks an operation works on. Values outside the three are
+// ignored by the mutators; getMatrix treats them as the model-view stack.
+enum class MatrixStackType {
+    MATRIX_STACK_MODELVIEW = 0,
+    MATRIX_STACK_PROJECTION = 1,
+    MATRIX_STACK_TEXTURE = 2,
+};
+
+class Director : public Ref {
+public:
+    // Names of the custom events the director dispatches through its event dispatcher. All carry
+    // the director as user data except EVENT_RESET, which carries none.
+    static constexpr const char* EVENT_AFTER_DRAW = "director_after_draw";
+    static constexpr const char* EVENT_AFTER_VISIT = "director_after_visit";
+    static constexpr const char* EVENT_BEFORE_UPDATE = "director_before_update";
+    static constexpr const char* EVENT_AFTER_UPDATE = "director_after_update";
+    static constexpr const char* EVENT_PROJECTION_CHANGED = "director_projection_changed";
+    static constexpr const char* EVENT_RESET = "director_reset";
+
+    enum class Projection {
+        _2D = 0,
+        _3D = 1,
+        CUSTOM = 2,
+    };
+
+    // The shared director, created (as a DisplayLinkDirector) and initialised on first use.
+    // Null only when that allocation failed. The pointer stays valid until the director is
+    // purged (end, or popping the last scene, followed by the next mainLoop); a later call then
+    // creates a fresh director.
+    static Director* getInstance();
+
+    ~Director() override;
+
+    virtual bool init();
+    virtual void setAnimationInterval(float seconds) = 0;
+    virtual void stopAnimation() = 0;
+    virtual void startAnimation() = 0;
+    virtual void mainLoop() = 0;
+
+    void setDefaultValues();
+
+    // ---- Frame and clock ----------------------------------------------------------------------
+    // Draws one frame; mainLoop calls it while the animation runs.
+    void drawScene();
+    void pause();
+    void resume();
+    bool isPaused() const { return _paused; }
+    void setNextDeltaTimeZero(bool zero) { _nextDeltaTimeZero = zero; }
+    bool isNextDeltaTimeZero() const { return _nextDeltaTimeZero; }
+    float getDeltaTime() const { return _deltaTime; }
+    unsigned int getTotalFrames() const { return _totalFrames; }
+    float getAnimationInterval() const { return _animationInterval; }
+
+    // The wall clock the frame time is measured with: fills seconds and microseconds and
+    // returns false when the time cannot be read. Replaceable so that tools and tests can run
+    // the frame loop on a clock of their own; null restores the system clock.
+    using WallClock = bool (*)(long& seconds, long& microseconds);
+    static void setWallClock(WallClock clock);
+
+    // ---- Owned services -----------------------------------------------------------------------
+    // Setters keep the object they already hold; otherwise they retain the new object (when not
+    // null) and release the old one. Getters do not change reference counts.
+    Scheduler* getScheduler() const { return _scheduler; }
+    void setScheduler(Scheduler* scheduler);
+    ActionManager* getActionManager() const { return _actionManager; }
+    void setActionManager(ActionManager* actionManager);
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+    void setEventDispatcher(EventDispatcher* dispatcher);
+    TextureCache* getTextureCache() const { return _textureCache; }
+    Renderer* getRenderer() const { return _renderer; }
+    Console* getConsole() const { return _console; }
+
+    // ---- View and GL state --------------------------------------------------------------------
+    // The view must not be null. It is retained for as long as it is installed.
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return _openGLView; }
+    void setGLDefaultValues();
+    void setAlphaBlending(bool on);
+    void setDepthTest(bool on);
+    void setClearColor(const Color4F& color);
+    void setContentScaleFactor(float scaleFactor);
+    float getContentScaleFactor() const { return _contentScaleFactor; }
+    // The design resolution of the view, in points.
+    const Size& getWinSize() const { return _winSizeInPoints; }
+    Size getWinSizeInPixels() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+
+    // ---- Matrix stacks, projection and viewport -----------------------------------------------
+    void resetMatrixStack();
+    void pushMatrix(MatrixStackType type);
+    // The initial matrix of a stack is never popped: popping a stack of one does nothing.
+    void popMatrix(MatrixStackType type);
+    void loadIdentityMatrix(MatrixStackType type);
+    void loadMatrix(MatrixStackType type, const Mat4& matrix);
+    void multiplyMatrix(MatrixStackType type, const Mat4& matrix);
+    // The top of the stack; valid until that stack is next pushed or popped.
+    const Mat4& getMatrix(MatrixStackType type) const;
+    void setProjection(Projection projection);
+    Projection getProjection() const { return _projection; }
+    float getZEye() const;
+    void setViewport();
+    // View coordinates (origin top-left, y down) to GL coordinates (origin bottom-left, y up)
+    // and back. Both need a GL view; without one they return the point unchanged.
+    Vec2 convertToGL(const Vec2& point);
+    Vec2 convertToUI(const Vec2& point);
+
+    // ---- Statistics ---------------------------------------------------------------------------
+    void setDisplayStats(bool displayStats) { _displayStats = displayStats; }
+    bool isDisplayStats() const { return _displayStats; }
+    float getFrameRate() const { return _frameRate; }
+    float getSecondsPerFrame() const { return _secondsPerFrame; }
+
+    // ---- Scene stack --------------------------------------------------------------------------
+    // Every operation only chooses the next scene; the switch happens at the next frame.
+    void runWithScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    void popScene();
+    void popToRootScene();
+    void popToSceneStackLevel(int level);
+    // Requests the director's purge, carried out by the next mainLoop.
+    void end();
+    // Requests a restart of the engine state and the scripts, carried out by the next mainLoop.
+    void restart();
+    Scene* getRunningScene() const { return _runningScene; }
+    bool isSendCleanupToScene() const { return _sendCleanupToScene; }
+    // A node visited after the scene every frame (may be null); retained while set.
+    void setNotificationNode(Node* node);
+    Node* getNotificationNode() const { return _notificationNode; }
+    void purgeCachedData();
+
+protected:
+    Director();
+
+    void drawStatistics();
+    void buildStatisticsLabels();
+    void updateSecondsPerFrame();
+    void releaseStatisticsLabels();
+
+    void enterNextScene();
+    void resetEngineState();
+    void purgeAndDestroy();
+    void performRestart();
+
+    // Reads the current wall clock through the installed WallClock.
+    static bool readWallClock(long& seconds, long& microseconds);
+    void dispatchDirectorEvent(EventCustom* event);
+    void scheduleActionManager();
+    std::vector<Mat4>* matrixStack(MatrixStackType type);
+
+    struct TimeRecord {
+        long seconds = 0;
+        long microseconds = 0;
+    };
+
+    bool _purgeDirectorInNextLoop = false;
+    bool _restartDirectorInNextLoop = false;
+
+    // Each stack always holds at least one matrix; the top is the back.
+    std::vector<Mat4> _modelViewMatrixStack;
+    std::vector<Mat4> _projectionMatrixStack;
+    std::vector<Mat4> _textureMatrixStack;
+
+    Scheduler* _scheduler = nullptr;
+    ActionManager* _actionManager = nullptr;
+    EventDispatcher* _eventDispatcher = nullptr;
+    EventCustom* _eventAfterDraw = nullptr;
+    EventCustom* _eventAfterVisit = nullptr;
+    EventCustom* _eventBeforeUpdate = nullptr;
+    EventCustom* _eventAfterUpdate = nullptr;
+    EventCustom* _eventProjectionChanged = nullptr;
+    EventCustom* _eventResetDirector = nullptr;
+
+    float _deltaTime = 0.0f;
+    GLView* _openGLView = nullptr;
+    TextureCache* _textureCache = nullptr;
+    float _animationInterval = 1.0f / 60.0f;
+    float _oldAnimationInterval = 1.0f / 60.0f;
+
+    bool _displayStats = false;
+    float _accumDt = 0.0f;
+    float _frameRate = 0.0f;
+    LabelAtlas* _FPSLabel = nullptr;
+    LabelAtlas* _drawnBatchesLabel = nullptr;
+    LabelAtlas* _drawnVerticesLabel = nullptr;
+
+    bool _paused = false;
+    unsigned int _totalFrames = 0;
+    float _secondsPerFrame = 1.0f;
+
+    Scene* _runningScene = nullptr;
+    // Not retained through this field: the scene stack holds it.
+    Scene* _nextScene = nullptr;
+    bool _sendCleanupToScene = false;
+    Vector<Scene*>* _scenesStack = nullptr;
+
+    TimeRecord* _lastUpdate = nullptr;
+    bool _nextDeltaTimeZero = false;
+    Projection _projection = Projection::_3D;
+
+    // The design resolution of the view, in points.
+    Size _winSizeInPoints;
+    float _contentScaleFactor = 1.0f;
+
+    Node* _notificationNode = nullptr;
+    Renderer* _renderer = nullptr;
+    experimental::FrameBuffer* _defaultFBO = nullptr;
+    Console* _console = nullptr;
+    bool _isStatusLabelUpdated = true;
+    std::thread::id _mainThreadId;
+
+    friend class DisplayLinkDirector;
+};
+
+// The one concrete director: adds the start/stop state of the display-link clock.
+class DisplayLinkDirector : public Director {
+public:
+    DisplayLinkDirector();
+    ~DisplayLinkDirector() override;
+
+    void mainLoop() override;
+    void setAnimationInterval(float seconds) override;
+    void startAnimation() override;
+    void stopAnimation() override;
+
+protected:
+    // True while the animation is stopped: mainLoop then draws nothing.
+    bool _invalid = false;
+};
+
+} // namespace engine

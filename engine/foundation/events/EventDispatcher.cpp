@@ -1,0 +1,994 @@
+// EventDispatcher: registration, lazy sorting, delivery (with touch claiming and swallowing) and
+// the deferral of registry changes made while an event is being delivered.
+//
+// Ownership: every listener the dispatcher holds (in a list, in `_pendingAdditions`, or in
+// `_pendingRemovals` while it still sits in a list) carries exactly one retain taken when it was
+// added. Nodes are never retained; each node removes itself when it is destroyed.
+#include "foundation/events/EventDispatcher.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "foundation/director/Director.h"
+#include "foundation/events/EventListenerAcceleration.h"
+#include "foundation/events/EventListenerFocus.h"
+#include "foundation/events/EventListenerKeyboard.h"
+#include "foundation/events/EventListenerMouse.h"
+#include "foundation/events/EventListenerTouch.h"
+#include "foundation/events/EventTouch.h"
+#include "scene/Camera.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+
+namespace engine {
+
+namespace {
+
+// The id under which the listeners of a (non-touch) event are filed.
+const EventListener::ListenerID& dispatcherListenerIdOf(Event* event)
+{
+    static const EventListener::ListenerID kNoListeners;
+    switch (event->getType()) {
+    case Event::Type::TOUCH:
+        return EventListenerTouchOneByOne::LISTENER_ID;
+    case Event::Type::KEYBOARD:
+        return EventListenerKeyboard::LISTENER_ID;
+    case Event::Type::ACCELERATION:
+        return EventListenerAcceleration::LISTENER_ID;
+    case Event::Type::MOUSE:
+        return EventListenerMouse::LISTENER_ID;
+    case Event::Type::FOCUS:
+        return EventListenerFocus::LISTENER_ID;
+    case Event::Type::GAME_CONTROLLER:
+        return EventListener::CONTROLLER_LISTENER_ID;
+    case Event::Type::CUSTOM:
+        return static_cast<EventCustom*>(event)->getEventName();
+    }
+    return kNoListeners;
+}
+
+template <typename T> bool dispatcherListIncludes(const std::vector<T*>& list, const T* item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// Ascending, with NaN (a global z order no comparison can place) before every number, so that
+// the sort keeps a strict weak order whatever the nodes hold.
+bool dispatcherGlobalZLess(float a, float b)
+{
+    if (std::isnan(a))
+        return !std::isnan(b);
+    if (std::isnan(b))
+        return false;
+    return a < b;
+}
+
+// Keeps dispatchDepth balanced however a dispatch returns.
+struct DispatcherDepthGuard {
+    explicit DispatcherDepthGuard(int& depth) : _depth(depth) { ++_depth; }
+    ~DispatcherDepthGuard() { --_depth; }
+    DispatcherDepthGuard(const DispatcherDepthGuard&) = delete;
+    DispatcherDepthGuard& operator=(const DispatcherDepthGuard&) = delete;
+    int& _depth;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// EventListenerVector
+// ---------------------------------------------------------------------------------------------
+
+EventDispatcher::EventListenerVector::~EventListenerVector()
+{
+    delete fixedListeners;
+    delete sceneGraphListeners;
+}
+
+bool EventDispatcher::EventListenerVector::empty() const
+{
+    return (!fixedListeners || fixedListeners->empty()) &&
+           (!sceneGraphListeners || sceneGraphListeners->empty());
+}
+
+void EventDispatcher::EventListenerVector::push_back(EventListener* listener)
+{
+    ListenerList*& list = listener->getFixedPriority() == 0 ? sceneGraphListeners : fixedListeners;
+    if (!list) {
+        list = new ListenerList();
+        list->reserve(100);
+    }
+    list->push_back(listener);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+// ---------------------------------------------------------------------------------------------
+
+EventDispatcher::EventDispatcher()
+{
+    _pendingAdditions.reserve(50);
+    _pendingRemovals.reserve(50);
+    _protectedCustomIds.insert("event_come_to_foreground");
+    _protectedCustomIds.insert("event_come_to_background");
+    _protectedCustomIds.insert("event_renderer_recreated");
+}
+
+EventDispatcher::~EventDispatcher()
+{
+    _protectedCustomIds.clear();
+    removeAllEventListeners();
+
+    // Only a dispatcher destroyed from inside its own dispatch still holds anything here.
+    for (EventListener* listener : _pendingAdditions) {
+        listener->setRegistered(false);
+        listener->release();
+    }
+    _pendingAdditions.clear();
+    for (auto& entry : _listenersById)
+        delete entry.second;
+    _listenersById.clear();
+    for (auto& entry : _listenersByNode)
+        delete entry.second;
+    _listenersByNode.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Adding
+// ---------------------------------------------------------------------------------------------
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node)
+{
+    // A listener already held would be listed twice and outlive its node in the node table.
+    if (!listener || !node || listener->isRegistered() || !listener->checkAvailable())
+        return;
+    listener->setAssociatedNode(node);
+    listener->setFixedPriority(0);
+    listener->setRegistered(true);
+    addEventListener(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority)
+{
+    if (!listener || listener->isRegistered() || !listener->checkAvailable())
+        return;
+    listener->setAssociatedNode(nullptr);
+    listener->setFixedPriority(fixedPriority);
+    listener->setRegistered(true);
+    listener->setPaused(false);
+    addEventListener(listener);
+}
+
+EventListenerCustom*
+EventDispatcher::addCustomEventListener(const std::string& eventName,
+                                        const std::function<void(EventCustom*)>& callback)
+{
+    EventListenerCustom* listener = EventListenerCustom::create(eventName, callback);
+    if (listener && listener->checkAvailable())
+        addEventListenerWithFixedPriority(listener, 1);
+    return listener;
+}
+
+void EventDispatcher::addEventListener(EventListener* listener)
+{
+    if (_dispatchDepth == 0)
+        forceAddEventListener(listener);
+    else
+        _pendingAdditions.push_back(listener);
+    listener->retain();
+}
+
+void EventDispatcher::forceAddEventListener(EventListener* listener)
+{
+    const EventListener::ListenerID& id = listener->getListenerID();
+    EventListenerVector*& record = _listenersById[id];
+    if (!record)
+        record = new EventListenerVector();
+    record->push_back(listener);
+
+    if (listener->getFixedPriority() != 0) {
+        setDirty(id, FIXED_PRIORITY);
+        return;
+    }
+    setDirty(id, SCENE_GRAPH_PRIORITY);
+    Node* node = listener->getAssociatedNode();
+    if (!node)
+        return;
+    associateNodeAndEventListener(node, listener);
+    if (node->isRunning())
+        resumeEventListenersForTarget(node, false);
+}
+
+void EventDispatcher::associateNodeAndEventListener(Node* node, EventListener* listener)
+{
+    ListenerList*& list = _listenersByNode[node];
+    if (!list)
+        list = new ListenerList();
+    list->push_back(listener);
+}
+
+void EventDispatcher::dissociateNodeAndEventListener(Node* node, EventListener* listener)
+{
+    auto found = _listenersByNode.find(node);
+    if (found == _listenersByNode.end())
+        return;
+    ListenerList* list = found->second;
+    auto position = std::find(list->begin(), list->end(), listener);
+    if (position != list->end())
+        list->erase(position);
+    if (list->empty()) {
+        delete list;
+        _listenersByNode.erase(found);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dirty flags and sorting
+// ---------------------------------------------------------------------------------------------
+
+void EventDispatcher::setDirty(const EventListener::ListenerID& listenerID, uint32_t flag)
+{
+    _dirtyFlagsById[listenerID] |= flag;
+}
+
+void EventDispatcher::setDirtyForNode(Node* node)
+{
+    // Nothing can be marked while no node has listeners; skipping the walk keeps z-order
+    // changes cheap for the common case.
+    if (!node || _listenersByNode.empty())
+        return;
+    if (_listenersByNode.count(node) != 0)
+        _dirtyNodes.insert(node);
+    for (Node* child : node->getChildren())
+        setDirtyForNode(child);
+}
+
+void EventDispatcher::updateDirtyFlagForSceneGraph()
+{
+    if (_dirtyNodes.empty())
+        return;
+    for (Node* node : _dirtyNodes) {
+        auto found = _listenersByNode.find(node);
+        if (found == _listenersByNode.end())
+            continue;
+        for (EventListener* listener : *found->second)
+            setDirty(listener->getListenerID(), SCENE_GRAPH_PRIORITY);
+    }
+    _dirtyNodes.clear();
+}
+
+void EventDispatcher::sortEventListeners(const EventListener::ListenerID& listenerID)
+{
+    auto found = _dirtyFlagsById.find(listenerID);
+    if (found == _dirtyFlagsById.end() || found->second == NONE)
+        return;
+    const uint32_t flags = found->second;
+    found->second = NONE;
+
+    if (flags & FIXED_PRIORITY)
+        sortEventListenersOfFixedPriority(listenerID);
+    if (flags & SCENE_GRAPH_PRIORITY) {
+        Director* director = Director::getInstance();
+        Scene* root = director ? director->getRunningScene() : nullptr;
+        if (root)
+            sortEventListenersOfSceneGraphPriority(listenerID, root);
+        else
+            _dirtyFlagsById[listenerID] = SCENE_GRAPH_PRIORITY;
+    }
+}
+
+void EventDispatcher::sortEventListenersOfFixedPriority(const EventListener::ListenerID& listenerID)
+{
+    auto found = _listenersById.find(listenerID);
+    if (found == _listenersById.end())
+        return;
+    EventListenerVector* record = found->second;
+    ListenerList* fixed = record->fixedListeners;
+    if (!fixed)
+        return;
+    std::stable_sort(fixed->begin(), fixed->end(), [](const EventListener* a, const EventListener* b) {
+        return a->getFixedPriority() < b->getFixedPriority();
+    });
+    size_t below = 0;
+    while (below < fixed->size() && (*fixed)[below]->getFixedPriority() < 0)
+        ++below;
+    record->gt0Index = below;
+}
+
+void EventDispatcher::sortEventListenersOfSceneGraphPriority(const EventListener::ListenerID& listenerID,
+                                                             Node* rootNode)
+{
+    auto found = _listenersById.find(listenerID);
+    if (found == _listenersById.end() || !found->second->sceneGraphListeners)
+        return;
+    ListenerList& list = *found->second->sceneGraphListeners;
+
+    // Zeroing rather than emptying the ranks keeps their storage from walk to walk; a node the
+    // walk does not reach reads 0 either way.
+    _nodePriorityCounter = 0;
+    for (auto& entry : _nodePriorities)
+        entry.second = 0;
+    visitTarget(rootNode, true);
+
+    // One lookup per listener rather than two per comparison. A node the walk did not reach
+    // (not in the running scene) ranks 0, below everything in the scene.
+    std::vector<std::pair<int, EventListener*>> ranked;
+    ranked.reserve(list.size());
+    for (EventListener* listener : list)
+        ranked.emplace_back(_nodePriorities[listener->getAssociatedNode()], listener);
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const std::pair<int, EventListener*>& a, const std::pair<int, EventListener*>& b) {
+                         return a.first > b.first;
+                     });
+    for (size_t i = 0; i < ranked.size(); ++i)
+        list[i] = ranked[i].second;
+}
+
+void EventDispatcher::visitTarget(Node* node, bool isRootNode)
+{
+    node->sortAllChildren();
+    Vector<Node*>& children = node->getChildren();
+    const size_t count = children.size();
+    const bool hasListeners = _listenersByNode.count(node) != 0;
+
+    if (count > 0) {
+        size_t index = 0;
+        for (; index < count; ++index) {
+            Node* child = children.at(index);
+            if (!child || child->getLocalZOrder() >= 0)
+                break;
+            visitTarget(child, false);
+        }
+        if (hasListeners)
+            _nodesByGlobalZ.emplace_back(node->getGlobalZOrder(), node);
+        for (; index < count; ++index) {
+            Node* child = children.at(index);
+            if (child)
+                visitTarget(child, false);
+        }
+    } else if (hasListeners) {
+        _nodesByGlobalZ.emplace_back(node->getGlobalZOrder(), node);
+    }
+
+    if (!isRootNode)
+        return;
+
+    // Grouping by global z order while keeping the walk order inside each group is a stable
+    // sort by global z order.
+    std::stable_sort(_nodesByGlobalZ.begin(), _nodesByGlobalZ.end(),
+                     [](const std::pair<float, Node*>& a, const std::pair<float, Node*>& b) {
+                         return dispatcherGlobalZLess(a.first, b.first);
+                     });
+    for (const auto& entry : _nodesByGlobalZ)
+        _nodePriorities[entry.second] = ++_nodePriorityCounter;
+    _nodesByGlobalZ.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delivery
+// ---------------------------------------------------------------------------------------------
+
+// After a test returns true nothing here touches `listeners` again: a stopped touch test may
+// already have run the clean-up, which can free the record.
+void EventDispatcher::dispatchEventToListeners(EventListenerVector* listeners, const ListenerTest& test)
+{
+    ListenerList* fixed = listeners->fixedListeners;
+    ListenerList* sceneGraph = listeners->sceneGraphListeners;
+    auto eligible = [](const EventListener* l) {
+        return l->isEnabled() && !l->isPaused() && l->isRegistered();
+    };
+
+    size_t index = 0;
+    if (fixed && !fixed->empty()) {
+        const size_t end = std::min(listeners->gt0Index, fixed->size());
+        for (; index < end; ++index) {
+            EventListener* listener = (*fixed)[index];
+            if (eligible(listener) && test(listener))
+                return;
+        }
+    }
+    if (sceneGraph) {
+        for (size_t i = 0; i < sceneGraph->size(); ++i) {
+            EventListener* listener = (*sceneGraph)[i];
+            if (eligible(listener) && test(listener))
+                return;
+        }
+    }
+    if (fixed) {
+        const size_t end = fixed->size();
+        for (; index < end && index < fixed->size(); ++index) {
+            EventListener* listener = (*fixed)[index];
+            if (eligible(listener) && test(listener))
+                return;
+        }
+    }
+}
+
+void EventDispatcher::dispatchTouchEventToListeners(EventListenerVector* listeners, const ListenerTest& test)
+{
+    ListenerList* fixed = listeners->fixedListeners;
+    ListenerList* sceneGraph = listeners->sceneGraphListeners;
+    auto eligible = [](const EventListener* l) {
+        return l->isEnabled() && !l->isPaused() && l->isRegistered();
+    };
+
+    size_t index = 0;
+    if (fixed && !fixed->empty()) {
+        const size_t end = std::min(listeners->gt0Index, fixed->size());
+        for (; index < end; ++index) {
+            EventListener* listener = (*fixed)[index];
+            if (eligible(listener) && test(listener))
+                return;
+        }
+    }
+
+    if (sceneGraph) {
+        Director* director = Director::getInstance();
+        Scene* scene = director ? director->getRunningScene() : nullptr;
+        if (scene) {
+            ListenerList offered;
+            offered.reserve(sceneGraph->size());
+            for (EventListener* listener : *sceneGraph) {
+                if (eligible(listener))
+                    offered.push_back(listener);
+            }
+            // Handlers may take cameras out of the scene; the copy keeps them alive for the walk.
+            std::vector<Camera*> cameras = scene->getCameras();
+            for (Camera* camera : cameras)
+                camera->retain();
+            bool stopped = false;
+            for (size_t c = cameras.size(); c-- > 0 && !stopped;) {
+                Camera* camera = cameras[c];
+                if (!camera->isVisible())
+                    continue;
+                Camera::setVisitingCamera(camera);
+                const auto cameraFlag = static_cast<unsigned short>(camera->getCameraFlag());
+                for (EventListener* listener : offered) {
+                    // A listener removed during this walk has lost its node and is passed over.
+                    Node* node = listener->getAssociatedNode();
+                    if (node && (node->getCameraMask() & cameraFlag) != 0 && test(listener)) {
+                        stopped = true;
+                        break;
+                    }
+                }
+            }
+            Camera::setVisitingCamera(nullptr);
+            for (Camera* camera : cameras)
+                camera->release();
+            if (stopped)
+                return;
+        }
+    }
+
+    if (fixed) {
+        const size_t end = fixed->size();
+        for (; index < end && index < fixed->size(); ++index) {
+            EventListener* listener = (*fixed)[index];
+            if (eligible(listener) && test(listener))
+                return;
+        }
+    }
+}
+
+void EventDispatcher::dispatchEvent(Event* event)
+{
+    if (!_enabled || !event)
+        return;
+
+    updateDirtyFlagForSceneGraph();
+    DispatcherDepthGuard depth(_dispatchDepth);
+
+    if (event->getType() == Event::Type::TOUCH) {
+        dispatchTouchEvent(static_cast<EventTouch*>(event));
+        return;
+    }
+
+    const EventListener::ListenerID& listenerID = dispatcherListenerIdOf(event);
+    sortEventListeners(listenerID);
+
+    auto found = _listenersById.find(listenerID);
+    if (found != _listenersById.end()) {
+        auto test = [event](EventListener* listener) {
+            event->setCurrentTarget(listener->getAssociatedNode());
+            if (listener->_onEvent)
+                listener->_onEvent(event);
+            return event->isStopped();
+        };
+        if (event->getType() == Event::Type::MOUSE)
+            dispatchTouchEventToListeners(found->second, test);
+        else
+            dispatchEventToListeners(found->second, test);
+    }
+
+    updateListeners(event);
+}
+
+void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* optionalUserData)
+{
+    EventCustom event(eventName);
+    event.setUserData(optionalUserData);
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::dispatchTouchEvent(EventTouch* event)
+{
+    const EventListener::ListenerID& oneByOneID = EventListenerTouchOneByOne::LISTENER_ID;
+    const EventListener::ListenerID& allAtOnceID = EventListenerTouchAllAtOnce::LISTENER_ID;
+    sortEventListeners(oneByOneID);
+    sortEventListeners(allAtOnceID);
+
+    auto oneByOneFound = _listenersById.find(oneByOneID);
+    auto allAtOnceFound = _listenersById.find(allAtOnceID);
+    EventListenerVector* oneByOne = oneByOneFound != _listenersById.end() ? oneByOneFound->second : nullptr;
+    EventListenerVector* allAtOnce =
+        allAtOnceFound != _listenersById.end() ? allAtOnceFound->second : nullptr;
+    if (!oneByOne && !allAtOnce)
+        return;
+
+    const bool needsMutableSet = oneByOne && allAtOnce;
+    // Handlers may replace the event's touch list; the walk goes over the list as it came in.
+    const std::vector<Touch*> originalTouches = event->getTouches();
+    std::vector<Touch*> mutableTouches = originalTouches;
+    size_t cursor = 0;
+    const EventTouch::EventCode code = event->getEventCode();
+
+    if (oneByOne) {
+        for (Touch* touch : originalTouches) {
+            bool swallowed = false;
+            auto test = [&](EventListener* l) -> bool {
+                // A custom listener named like the touch id sits in this list but is no touch
+                // listener.
+                if (l->getType() != EventListener::Type::TOUCH_ONE_BY_ONE || !l->isRegistered())
+                    return false;
+                auto* listener = static_cast<EventListenerTouchOneByOne*>(l);
+                event->setCurrentTarget(listener->getAssociatedNode());
+
+                bool claimed = false;
+                std::vector<Touch*>& claimedTouches = listener->_claimedTouches;
+                if (code == EventTouch::EventCode::BEGAN) {
+                    if (listener->onTouchBegan) {
+                        claimed = listener->onTouchBegan(touch, event);
+                        // A repeated began for a touch already held must not leave a second
+                        // entry behind once the touch ends.
+                        if (claimed && listener->isRegistered() &&
+                            !dispatcherListIncludes(claimedTouches, touch))
+                            claimedTouches.push_back(touch);
+                    }
+                } else if (dispatcherListIncludes(claimedTouches, touch)) {
+                    claimed = true;
+                    switch (code) {
+                    case EventTouch::EventCode::MOVED:
+                        if (listener->onTouchMoved)
+                            listener->onTouchMoved(touch, event);
+                        break;
+                    case EventTouch::EventCode::ENDED:
+                    case EventTouch::EventCode::CANCELLED: {
+                        const bool ended = code == EventTouch::EventCode::ENDED;
+                        auto& handler = ended ? listener->onTouchEnded : listener->onTouchCancelled;
+                        if (handler)
+                            handler(touch, event);
+                        if (listener->isRegistered())
+                            claimedTouches.erase(
+                                std::remove(claimedTouches.begin(), claimedTouches.end(), touch),
+                                claimedTouches.end());
+                        break;
+                    }
+                    default:
+                        break;
+                    }
+                }
+
+                if (event->isStopped()) {
+                    updateListeners(event);
+                    return true;
+                }
+                if (claimed && listener->isRegistered() && listener->_swallowTouches) {
+                    if (needsMutableSet && cursor < mutableTouches.size()) {
+                        mutableTouches.erase(mutableTouches.begin() + static_cast<std::ptrdiff_t>(cursor));
+                        swallowed = true;
+                    }
+                    return true;
+                }
+                return false;
+            };
+
+            dispatchTouchEventToListeners(oneByOne, test);
+            if (event->isStopped())
+                return;
+            if (!swallowed)
+                ++cursor;
+        }
+    }
+
+    if (allAtOnce && !mutableTouches.empty()) {
+        auto test = [&](EventListener* l) -> bool {
+            if (l->getType() != EventListener::Type::TOUCH_ALL_AT_ONCE || !l->isRegistered())
+                return false;
+            auto* listener = static_cast<EventListenerTouchAllAtOnce*>(l);
+            event->setCurrentTarget(listener->getAssociatedNode());
+            switch (code) {
+            case EventTouch::EventCode::BEGAN:
+                if (listener->onTouchesBegan)
+                    listener->onTouchesBegan(mutableTouches, event);
+                break;
+            case EventTouch::EventCode::MOVED:
+                if (listener->onTouchesMoved)
+                    listener->onTouchesMoved(mutableTouches, event);
+                break;
+            case EventTouch::EventCode::ENDED:
+                if (listener->onTouchesEnded)
+                    listener->onTouchesEnded(mutableTouches, event);
+                break;
+            case EventTouch::EventCode::CANCELLED:
+                if (listener->onTouchesCancelled)
+                    listener->onTouchesCancelled(mutableTouches, event);
+                break;
+            default:
+                break;
+            }
+            if (event->isStopped()) {
+                updateListeners(event);
+                return true;
+            }
+            return false;
+        };
+        dispatchTouchEventToListeners(allAtOnce, test);
+        if (event->isStopped())
+            return;
+    }
+
+    updateListeners(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clean-up after a dispatch
+// ---------------------------------------------------------------------------------------------
+
+void EventDispatcher::dropUnregisteredListeners(const EventListener::ListenerID& listenerID)
+{
+    auto found = _listenersById.find(listenerID);
+    if (found == _listenersById.end())
+        return;
+    EventListenerVector* record = found->second;
+
+    std::vector<EventListener*> dropped;
+    auto sweep = [&](ListenerList*& list) {
+        if (!list)
+            return;
+        auto kept = std::stable_partition(list->begin(), list->end(),
+                                          [](const EventListener* l) { return l->isRegistered(); });
+        dropped.insert(dropped.end(), kept, list->end());
+        list->erase(kept, list->end());
+        if (list->empty()) {
+            delete list;
+            list = nullptr;
+        }
+    };
+    sweep(record->sceneGraphListeners);
+    sweep(record->fixedListeners);
+
+    // Released last: a listener's destruction may run arbitrary code, which must not meet a
+    // list in the middle of being swept.
+    for (EventListener* listener : dropped) {
+        auto pending = std::find(_pendingRemovals.begin(), _pendingRemovals.end(), listener);
+        if (pending != _pendingRemovals.end())
+            _pendingRemovals.erase(pending);
+    }
+    for (EventListener* listener : dropped)
+        listener->release();
+}
+
+void EventDispatcher::updateListeners(Event* event)
+{
+    if (_dispatchDepth > 1)
+        return;
+
+    if (event->getType() == Event::Type::TOUCH) {
+        dropUnregisteredListeners(EventListenerTouchOneByOne::LISTENER_ID);
+        dropUnregisteredListeners(EventListenerTouchAllAtOnce::LISTENER_ID);
+    } else {
+        dropUnregisteredListeners(dispatcherListenerIdOf(event));
+    }
+
+    for (auto entry = _listenersById.begin(); entry != _listenersById.end();) {
+        if (entry->second->empty()) {
+            _dirtyFlagsById.erase(entry->first);
+            delete entry->second;
+            entry = _listenersById.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+
+    // Removals first: a listener removed and added again during the dispatch still sits in its
+    // old list, and only that old entry may go.
+    if (!_pendingRemovals.empty())
+        cleanToRemovedListeners();
+
+    if (!_pendingAdditions.empty()) {
+        ListenerList additions;
+        additions.swap(_pendingAdditions);
+        for (EventListener* listener : additions)
+            forceAddEventListener(listener);
+        // Keep the reserved capacity for the next dispatch.
+        additions.clear();
+        if (_pendingAdditions.empty())
+            _pendingAdditions.swap(additions);
+    }
+}
+
+void EventDispatcher::cleanToRemovedListeners()
+{
+    ListenerList removals;
+    removals.swap(_pendingRemovals);
+    for (EventListener* listener : removals) {
+        auto found = _listenersById.find(listener->getListenerID());
+        if (found != _listenersById.end()) {
+            EventListenerVector* record = found->second;
+            for (ListenerList** list : {&record->sceneGraphListeners, &record->fixedListeners}) {
+                if (!*list)
+                    continue;
+                auto position = std::find((*list)->begin(), (*list)->end(), listener);
+                if (position == (*list)->end())
+                    continue;
+                (*list)->erase(position);
+                if ((*list)->empty()) {
+                    delete *list;
+                    *list = nullptr;
+                }
+                break;
+            }
+        }
+        listener->release();
+    }
+    removals.clear();
+    if (_pendingRemovals.empty())
+        _pendingRemovals.swap(removals);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Removing
+// ---------------------------------------------------------------------------------------------
+
+void EventDispatcher::dropPendingAdditions(const std::function<bool(EventListener*)>& match)
+{
+    ListenerList dropped;
+    for (auto position = _pendingAdditions.begin(); position != _pendingAdditions.end();) {
+        if (match(*position)) {
+            dropped.push_back(*position);
+            position = _pendingAdditions.erase(position);
+        } else {
+            ++position;
+        }
+    }
+    for (EventListener* listener : dropped) {
+        listener->setRegistered(false);
+        listener->release();
+    }
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener)
+{
+    if (!listener)
+        return;
+
+    // A second removal during the same dispatch must not release the listener a second time;
+    // if it was added again meanwhile, that pending addition is what goes.
+    const bool pendingRemoval = _dispatchDepth > 0 && dispatcherListIncludes(_pendingRemovals, listener);
+
+    // A listener is only ever filed under its own id.
+    auto found = pendingRemoval ? _listenersById.end() : _listenersById.find(listener->getListenerID());
+    if (found != _listenersById.end()) {
+        EventListenerVector* record = found->second;
+        uint32_t foundIn = NONE;
+        for (ListenerList* list : {record->sceneGraphListeners, record->fixedListeners}) {
+            if (list) {
+                auto position = std::find(list->begin(), list->end(), listener);
+                if (position != list->end()) {
+                    listener->retain();
+                    listener->setRegistered(false);
+                    if (Node* node = listener->getAssociatedNode()) {
+                        dissociateNodeAndEventListener(node, listener);
+                        listener->setAssociatedNode(nullptr);
+                    }
+                    if (_dispatchDepth == 0) {
+                        list->erase(position);
+                        listener->release();
+                    } else {
+                        _pendingRemovals.push_back(listener);
+                    }
+                    foundIn = list == record->sceneGraphListeners ? SCENE_GRAPH_PRIORITY : FIXED_PRIORITY;
+                    break;
+                }
+            }
+        }
+        if (foundIn != NONE) {
+            setDirty(found->first, foundIn);
+            if (record->empty()) {
+                _dirtyFlagsById.erase(found->first);
+                delete record;
+                _listenersById.erase(found);
+            }
+            listener->release();
+            return;
+        }
+    }
+
+    dropPendingAdditions([listener](EventListener* l) { return l == listener; });
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive)
+{
+    if (!target)
+        return;
+    _nodePriorities.erase(target);
+    _dirtyNodes.erase(target);
+
+    auto found = _listenersByNode.find(target);
+    if (found != _listenersByNode.end()) {
+        const ListenerList listeners = *found->second;
+        for (EventListener* listener : listeners)
+            removeEventListener(listener);
+    }
+
+    dropPendingAdditions([target](EventListener* l) {
+        if (l->getAssociatedNode() != target)
+            return false;
+        l->setAssociatedNode(nullptr);
+        return true;
+    });
+
+    if (recursive) {
+        for (Node* child : target->getChildren())
+            removeEventListenersForTarget(child, true);
+    }
+}
+
+void EventDispatcher::removeEventListenersForListenerID(const EventListener::ListenerID& listenerID)
+{
+    auto found = _listenersById.find(listenerID);
+    if (found != _listenersById.end()) {
+        EventListenerVector* record = found->second;
+        ListenerList released;
+        for (ListenerList* list : {record->sceneGraphListeners, record->fixedListeners}) {
+            if (!list)
+                continue;
+            for (EventListener* listener : *list) {
+                // Already removed during this dispatch: its release is pending once already.
+                if (!listener->isRegistered())
+                    continue;
+                listener->setRegistered(false);
+                if (Node* node = listener->getAssociatedNode()) {
+                    dissociateNodeAndEventListener(node, listener);
+                    listener->setAssociatedNode(nullptr);
+                }
+                if (_dispatchDepth == 0)
+                    released.push_back(listener);
+                else if (!dispatcherListIncludes(_pendingRemovals, listener))
+                    // Leaves its list with the other removals when the outermost dispatch ends, so
+                    // that adding it again later cannot list it twice.
+                    _pendingRemovals.push_back(listener);
+            }
+        }
+        _dirtyFlagsById.erase(listenerID);
+        if (_dispatchDepth == 0) {
+            delete record;
+            _listenersById.erase(found);
+            for (EventListener* listener : released)
+                listener->release();
+        }
+    }
+
+    dropPendingAdditions([&listenerID](EventListener* l) { return l->getListenerID() == listenerID; });
+}
+
+void EventDispatcher::removeEventListenersForType(EventListener::Type listenerType)
+{
+    switch (listenerType) {
+    case EventListener::Type::TOUCH_ONE_BY_ONE:
+        removeEventListenersForListenerID(EventListenerTouchOneByOne::LISTENER_ID);
+        break;
+    case EventListener::Type::TOUCH_ALL_AT_ONCE:
+        removeEventListenersForListenerID(EventListenerTouchAllAtOnce::LISTENER_ID);
+        break;
+    case EventListener::Type::KEYBOARD:
+        removeEventListenersForListenerID(EventListenerKeyboard::LISTENER_ID);
+        break;
+    case EventListener::Type::MOUSE:
+        removeEventListenersForListenerID(EventListenerMouse::LISTENER_ID);
+        break;
+    case EventListener::Type::ACCELERATION:
+        removeEventListenersForListenerID(EventListenerAcceleration::LISTENER_ID);
+        break;
+    default:
+        break;
+    }
+}
+
+void EventDispatcher::removeCustomEventListeners(const std::string& customEventName)
+{
+    removeEventListenersForListenerID(customEventName);
+}
+
+void EventDispatcher::removeAllEventListeners()
+{
+    bool protectedIdHasListeners = false;
+    std::vector<EventListener::ListenerID> ids;
+    ids.reserve(_listenersById.size());
+    for (const auto& entry : _listenersById) {
+        if (_protectedCustomIds.count(entry.first) != 0)
+            protectedIdHasListeners = true;
+        else
+            ids.push_back(entry.first);
+    }
+    for (const auto& id : ids)
+        removeEventListenersForListenerID(id);
+
+    if (_dispatchDepth == 0 && !protectedIdHasListeners) {
+        // Every record was removed above; anything left is an empty record nobody can reach.
+        for (auto& entry : _listenersById)
+            delete entry.second;
+        _listenersById.clear();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pausing, priorities
+// ---------------------------------------------------------------------------------------------
+
+void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive)
+{
+    if (!target)
+        return;
+    auto found = _listenersByNode.find(target);
+    if (found != _listenersByNode.end()) {
+        for (EventListener* listener : *found->second)
+            listener->setPaused(true);
+    }
+    for (EventListener* listener : _pendingAdditions) {
+        if (listener->getAssociatedNode() == target)
+            listener->setPaused(true);
+    }
+    if (recursive) {
+        for (Node* child : target->getChildren())
+            pauseEventListenersForTarget(child, true);
+    }
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive)
+{
+    if (!target)
+        return;
+    auto found = _listenersByNode.find(target);
+    if (found != _listenersByNode.end()) {
+        for (EventListener* listener : *found->second)
+            listener->setPaused(false);
+    }
+    for (EventListener* listener : _pendingAdditions) {
+        if (listener->getAssociatedNode() == target)
+            listener->setPaused(false);
+    }
+    setDirtyForNode(target);
+    if (recursive) {
+        for (Node* child : target->getChildren())
+            resumeEventListenersForTarget(child, true);
+    }
+}
+
+void EventDispatcher::setPriority(EventListener* listener, int fixedPriority)
+{
+    if (!listener)
+        return;
+    auto found = _listenersById.find(listener->getListenerID());
+    if (found == _listenersById.end())
+        return;
+    ListenerList* fixed = found->second->fixedListeners;
+    if (!fixed || !dispatcherListIncludes(*fixed, listener))
+        return;
+    if (listener->getFixedPriority() != fixedPriority) {
+        listener->setFixedPriority(fixedPriority);
+        setDirty(found->first, FIXED_PRIORITY);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,131 @@
+// EventDispatcher: the engine's one listener registry. Listeners are filed by listener id; each
+// id keeps fixed-priority listeners and listeners tied to a node, whose order follows the drawing
+// order of the running scene. An event reaches, in order: fixed priorities below 0, scene-graph
+// listeners from the top-most node down, then fixed priorities above 0. Lists are sorted lazily,
+// only when marked dirty. Changes made while an event is being dispatched are deferred until the
+// outermost dispatch ends. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "foundation/base/Ref.h"
+#include "foundation/events/EventCustom.h"
+#include "foundation/events/EventListener.h"
+#include "foundation/events/EventListenerCustom.h"
+
+namespace engine {
+
+class Event;
+class EventTouch;
+class Node;
+class Touch;
+
+class EventDispatcher : public Ref {
+public:
+    EventDispatcher();
+    ~EventDispatcher() override;
+
+    // `node` must not be null. The listener stays paused until its node runs.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // `fixedPriority` must not be 0, which stands for scene-graph listeners.
+    void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
+    // Registered with fixed priority 1 when the handler is set; returned in either case.
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                const std::function<void(EventCustom*)>& callback);
+
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForType(EventListener::Type listenerType);
+    void removeEventListenersForTarget(Node* target, bool recursive = false);
+    void removeCustomEventListeners(const std::string& customEventName);
+    // Keeps the listeners of the protected custom event names.
+    void removeAllEventListeners();
+
+    void pauseEventListenersForTarget(Node* target, bool recursive = false);
+    void resumeEventListenersForTarget(Node* target, bool recursive = false);
+
+    void setPriority(EventListener* listener, int fixedPriority);
+
+    void setEnabled(bool isEnabled) { _enabled = isEnabled; }
+    bool isEnabled() const { return _enabled; }
+
+    void dispatchEvent(Event* event);
+    void dispatchCustomEvent(const std::string& eventName, void* optionalUserData = nullptr);
+
+    // Marks the node and its whole subtree for re-sorting of their listeners.
+    void setDirtyForNode(Node* node);
+
+protected:
+    enum DirtyFlag : uint32_t {
+        NONE = 0,
+        FIXED_PRIORITY = 1 << 0,
+        SCENE_GRAPH_PRIORITY = 1 << 1,
+    };
+
+    using ListenerList = std::vector<EventListener*>;
+
+    // The two lists of one listener id; each is created on its first listener.
+    struct EventListenerVector {
+        EventListenerVector() = default;
+        ~EventListenerVector();
+        EventListenerVector(const EventListenerVector&) = delete;
+        EventListenerVector& operator=(const EventListenerVector&) = delete;
+
+        bool empty() const;
+        // Fixed priority 0 goes to the scene-graph list, anything else to the fixed one.
+        void push_back(EventListener* listener);
+
+        ListenerList* fixedListeners = nullptr;
+        ListenerList* sceneGraphListeners = nullptr;
+        // After a fixed-priority sort: the first fixed listener whose priority is not below 0.
+        size_t gt0Index = 0;
+    };
+
+    // Called for each eligible listener while delivering; true stops the delivery.
+    using ListenerTest = std::function<bool(EventListener*)>;
+
+    void addEventListener(EventListener* listener);
+    void forceAddEventListener(EventListener* listener);
+    void associateNodeAndEventListener(Node* node, EventListener* listener);
+    void dissociateNodeAndEventListener(Node* node, EventListener* listener);
+    void setDirty(const EventListener::ListenerID& listenerID, uint32_t flag);
+    void updateDirtyFlagForSceneGraph();
+    void sortEventListeners(const EventListener::ListenerID& listenerID);
+    void sortEventListenersOfFixedPriority(const EventListener::ListenerID& listenerID);
+    void sortEventListenersOfSceneGraphPriority(const EventListener::ListenerID& listenerID, Node* rootNode);
+    void visitTarget(Node* node, bool isRootNode);
+    void dispatchEventToListeners(EventListenerVector* listeners, const ListenerTest& test);
+    void dispatchTouchEventToListeners(EventListenerVector* listeners, const ListenerTest& test);
+    void dispatchTouchEvent(EventTouch* event);
+    void updateListeners(Event* event);
+    // The first step of updateListeners for one id: drops its unregistered listeners.
+    void dropUnregisteredListeners(const EventListener::ListenerID& listenerID);
+    void cleanToRemovedListeners();
+    void removeEventListenersForListenerID(const EventListener::ListenerID& listenerID);
+    // Releases and erases every listener of `_pendingAdditions` that `match` selects.
+    void dropPendingAdditions(const std::function<bool(EventListener*)>& match);
+
+    std::unordered_map<EventListener::ListenerID, EventListenerVector*> _listenersById;
+    std::unordered_map<EventListener::ListenerID, uint32_t> _dirtyFlagsById;
+    std::unordered_map<Node*, ListenerList*> _listenersByNode;
+    std::unordered_map<Node*, int> _nodePriorities;
+    // Scratch space of the scene walk: nodes with listeners in walk order with their global z
+    // order, empty between walks (its capacity is kept, as walks repeat with similar trees).
+    std::vector<std::pair<float, Node*>> _nodesByGlobalZ;
+    ListenerList _pendingAdditions;
+    ListenerList _pendingRemovals;
+    std::set<Node*> _dirtyNodes;
+    // dispatchEvent calls now running; only the outermost one cleans up.
+    int _dispatchDepth = 0;
+    bool _enabled = false;
+    int _nodePriorityCounter = 0;
+    // Custom event names whose listeners removeAllEventListeners keeps.
+    std::set<std::string> _protectedCustomIds;
+};
+
+} // namespace engine

@@ -1,0 +1,214 @@
+// The file utilities of this platform: the resource folder in place of the application bundle,
+// the user's data folder as the default writable path, and property lists through the engine's
+// own reader and writer.
+#include "platform/linux/FileUtilsLinux.h"
+
+#include "foundation/base/Log.h"
+#include "platform/PropertyList.h"
+
+#include <ftw.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+namespace engine {
+
+namespace {
+
+std::string fileUtilsLinuxProgramPath()
+{
+    char buffer[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return std::string();
+    return std::string(buffer, static_cast<size_t>(n));
+}
+
+int fileUtilsLinuxRemoveEntry(const char* path, const struct stat*, int, struct FTW*)
+{
+    if (std::remove(path) != 0) {
+        log("Fail to remove: %s ", path);
+        return -1;
+    }
+    return 0;
+}
+
+} // namespace
+
+FileUtils* FileUtils::getInstance()
+{
+    if (!s_sharedFileUtils) {
+        FileUtilsLinux* instance = new (std::nothrow) FileUtilsLinux();
+        if (!instance || !instance->init()) {
+            delete instance;
+            return nullptr;
+        }
+        s_sharedFileUtils = instance;
+    }
+    return s_sharedFileUtils;
+}
+
+FileUtilsLinux::FileUtilsLinux()
+{
+    std::string program = fileUtilsLinuxProgramPath();
+    size_t slash = program.rfind('/');
+    setResourceRoot(slash == std::string::npos ? std::string(".") : program.substr(0, slash + 1));
+}
+
+FileUtilsLinux::~FileUtilsLinux() = default;
+
+void FileUtilsLinux::setResourceRoot(const std::string& root)
+{
+    std::string absolute = root;
+    if (absolute.empty() || absolute[0] != '/') {
+        // Anchored now, so that a later change of the working folder moves nothing.
+        char cwd[4096];
+        std::string base = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+        absolute = base + "/" + (absolute == "." ? std::string() : absolute);
+    }
+    if (absolute.back() != '/')
+        absolute += '/';
+    _resourceRoot = absolute;
+    _fullPathCache.clear();
+}
+
+std::string FileUtilsLinux::getWritablePath()
+{
+    if (!_writablePath.empty())
+        return _writablePath;
+    std::string base;
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    // The convention ignores relative values.
+    if (dataHome && dataHome[0] == '/') {
+        base = dataHome;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/') {
+            const passwd* user = ::getpwuid(::getuid());
+            home = user ? user->pw_dir : nullptr;
+        }
+        base = std::string(home ? home : "/tmp") + "/.local/share";
+    }
+    std::string program = fileUtilsLinuxProgramPath();
+    std::string name = program.substr(program.rfind('/') + 1);
+    std::string path = base + "/" + (name.empty() ? std::string("engine") : name) + "/";
+    if (!isDirectoryExistAtPath(path) && !createDirectory(path) && !_writablePathWarned) {
+        _writablePathWarned = true;
+        log("FileUtils: cannot create the writable folder %s", path.c_str());
+    }
+    return path;
+}
+
+bool FileUtilsLinux::isFileExistAtPath(const std::string& path) const
+{
+    if (path.empty())
+        return false;
+    struct stat info;
+    std::string full = path[0] == '/' ? path : _resourceRoot + path;
+    return ::stat(full.c_str(), &info) == 0;
+}
+
+bool FileUtilsLinux::isDirectoryExistAtPath(const std::string& dirPath) const
+{
+    if (dirPath.empty() || dirPath[0] == '/')
+        return FileUtils::isDirectoryExistAtPath(dirPath.empty() ? _resourceRoot : dirPath);
+    return FileUtils::isDirectoryExistAtPath(_resourceRoot + dirPath);
+}
+
+std::string FileUtilsLinux::getExistingFullPath(const std::string& directory, const std::string& filename)
+{
+    std::string full = (directory.empty() || directory[0] != '/') ? _resourceRoot + directory + filename
+                                                                  : directory + filename;
+    struct stat info;
+    return ::stat(full.c_str(), &info) == 0 ? full : std::string();
+}
+
+std::string FileUtilsLinux::searchRootOnDisk(const std::string& searchPath) const
+{
+    return isAbsolutePath(searchPath) ? searchPath : _resourceRoot + searchPath;
+}
+
+bool FileUtilsLinux::readPropertyList(const std::string& filename, Value& root, std::string& fullPath)
+{
+    fullPath = fullPathForFilename(filename);
+    if (fullPath.empty())
+        return false;
+    Data data = getDataFromFile(fullPath);
+    if (data.isNull()) {
+        log("FileUtils: property list %s is empty or unreadable", fullPath.c_str());
+        return false;
+    }
+    std::string error;
+    if (!plist::read(reinterpret_cast<const char*>(data.getBytes()), static_cast<size_t>(data.getSize()),
+                     root, error)) {
+        log("FileUtils: property list %s is malformed: %s", fullPath.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+ValueMap FileUtilsLinux::getValueMapFromFile(const std::string& filename)
+{
+    Value root;
+    std::string fullPath;
+    if (!readPropertyList(filename, root, fullPath))
+        return ValueMap();
+    if (root.getType() != Value::Type::MAP) {
+        log("FileUtils: property list %s does not hold a dictionary", fullPath.c_str());
+        return ValueMap();
+    }
+    return std::move(root.asValueMap());
+}
+
+ValueVector FileUtilsLinux::getValueVectorFromFile(const std::string& filename)
+{
+    Value root;
+    std::string fullPath;
+    if (!readPropertyList(filename, root, fullPath))
+        return ValueVector();
+    if (root.getType() != Value::Type::VECTOR) {
+        log("FileUtils: property list %s does not hold an array", fullPath.c_str());
+        return ValueVector();
+    }
+    return std::move(root.asValueVector());
+}
+
+ValueMap FileUtilsLinux::getValueMapFromData(const char* filedata, int filesize)
+{
+    if (!filedata || filesize <= 0)
+        return ValueMap();
+    Value root;
+    std::string error;
+    if (!plist::read(filedata, static_cast<size_t>(filesize), root, error)) {
+        log("FileUtils: property list data is malformed: %s", error.c_str());
+        return ValueMap();
+    }
+    if (root.getType() != Value::Type::MAP) {
+        log("FileUtils: property list data does not hold a dictionary");
+        return ValueMap();
+    }
+    return std::move(root.asValueMap());
+}
+
+bool FileUtilsLinux::writeToFile(const ValueMap& dict, const std::string& fullPath)
+{
+    return writeValueMapToFile(dict, fullPath);
+}
+
+bool FileUtilsLinux::removeDirectory(const std::string& dirPath)
+{
+    if (dirPath.empty() || dirPath.back() != '/')
+        return false;
+    // Walked without the trailing "/": with it, a link to a folder would be followed and the
+    // folder it points to emptied.
+    std::string path = dirPath;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return ::nftw(path.c_str(), fileUtilsLinuxRemoveEntry, 64, FTW_DEPTH | FTW_PHYS) == 0;
+}
+
+} // namespace engine

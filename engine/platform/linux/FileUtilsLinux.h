@@ -1,0 +1,50 @@
+// engine::FileUtilsLinux: the file utilities of this platform. The game's resource folder stands
+// where a phone has its application bundle: relative search paths and names are looked up inside
+// it. The default writable path is the user's data folder for the program
+// ($XDG_DATA_HOME/<program>/, else ~/.local/share/<program>/), made when first asked for.
+// Property lists are read and written by the engine's own reader and writer.
+#pragma once
+
+#include "platform/FileUtils.h"
+
+namespace engine {
+
+class FileUtilsLinux : public FileUtils {
+public:
+    ~FileUtilsLinux() override;
+
+    // The folder of the game's packaged resources; relative paths are resolved against it.
+    // Defaults to the folder of the running program. Changing it forgets every cached answer.
+    void setResourceRoot(const std::string& root);
+    // Absolute, ending in "/".
+    const std::string& getResourceRoot() const { return _resourceRoot; }
+
+    std::string getWritablePath() override;
+
+    ValueMap getValueMapFromFile(const std::string& filename) override;
+    // XML or binary; a root that is not a dictionary gives an empty map.
+    ValueMap getValueMapFromData(const char* filedata, int filesize) override;
+    ValueVector getValueVectorFromFile(const std::string& filename) override;
+    bool writeToFile(const ValueMap& dict, const std::string& fullPath) override;
+
+    // Walks the tree children first without following symbolic links.
+    bool removeDirectory(const std::string& dirPath) override;
+
+protected:
+    friend class FileUtils;
+    FileUtilsLinux();
+
+    bool isFileExistAtPath(const std::string& path) const override;
+    bool isDirectoryExistAtPath(const std::string& dirPath) const override;
+    std::string getExistingFullPath(const std::string& directory, const std::string& filename) override;
+    std::string searchRootOnDisk(const std::string& searchPath) const override;
+
+private:
+    // Reads a whole property list; false (after one log line for a bad file) when there is none.
+    bool readPropertyList(const std::string& filename, Value& root, std::string& fullPath);
+
+    std::string _resourceRoot;
+    bool _writablePathWarned = false;
+};
+
+} // namespace engine

@@ -1,0 +1,662 @@
+// GLProgram: compiling, linking and inspecting one program, the uniform value cache and the
+// built-in uniforms fed from the director.
+#include "renderer/GLProgram.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "foundation/base/Log.h"
+#include "foundation/director/Director.h"
+#include "platform/FileUtils.h"
+#include "renderer/GLStateCache.h"
+
+namespace engine {
+
+const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR = "ShaderPositionTextureColor";
+const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP = "ShaderPositionTextureColor_noMVP";
+const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST = "ShaderPositionTextureColorAlphaTest";
+const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MV =
+    "ShaderPositionTextureColorAlphaTest_NoMV";
+const char* const GLProgram::SHADER_NAME_POSITION_COLOR = "ShaderPositionColor";
+const char* const GLProgram::SHADER_NAME_POSITION_COLOR_TEXASPOINTSIZE = "ShaderPositionColorTexAsPointsize";
+const char* const GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP = "ShaderPositionColor_noMVP";
+const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE = "ShaderPositionTexture";
+const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR = "ShaderPositionTexture_uColor";
+const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR = "ShaderPositionTextureA8Color";
+const char* const GLProgram::SHADER_NAME_POSITION_U_COLOR = "ShaderPosition_uColor";
+const char* const GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR = "ShaderPositionLengthTextureColor";
+const char* const GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_NORMAL = "ShaderLabelDFNormal";
+const char* const GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_GLOW = "ShaderLabelDFGlow";
+const char* const GLProgram::SHADER_NAME_POSITION_GRAYSCALE = "ShaderUIGrayScale";
+const char* const GLProgram::SHADER_NAME_LABEL_NORMAL = "ShaderLabelNormal";
+const char* const GLProgram::SHADER_NAME_LABEL_OUTLINE = "ShaderLabelOutline";
+const char* const GLProgram::SHADER_3D_POSITION = "Shader3DPosition";
+const char* const GLProgram::SHADER_3D_POSITION_TEXTURE = "Shader3DPositionTexture";
+const char* const GLProgram::SHADER_3D_SKINPOSITION_TEXTURE = "Shader3DSkinPositionTexture";
+const char* const GLProgram::SHADER_3D_POSITION_NORMAL = "Shader3DPositionNormal";
+const char* const GLProgram::SHADER_3D_POSITION_NORMAL_TEXTURE = "Shader3DPositionNormalTexture";
+const char* const GLProgram::SHADER_3D_SKINPOSITION_NORMAL_TEXTURE = "Shader3DSkinPositionNormalTexture";
+const char* const GLProgram::SHADER_3D_POSITION_BUMPEDNORMAL_TEXTURE = "Shader3DPositionBumpedNormalTexture";
+const char* const GLProgram::SHADER_3D_SKINPOSITION_BUMPEDNORMAL_TEXTURE =
+    "Shader3DSkinPositionBumpedNormalTexture";
+const char* const GLProgram::SHADER_3D_PARTICLE_TEXTURE = "Shader3DParticleTexture";
+const char* const GLProgram::SHADER_3D_PARTICLE_COLOR = "Shader3DParticleColor";
+const char* const GLProgram::SHADER_3D_SKYBOX = "Shader3DSkybox";
+const char* const GLProgram::SHADER_3D_TERRAIN = "Shader3DTerrain";
+const char* const GLProgram::SHADER_CAMERA_CLEAR = "ShaderCameraClear";
+
+const char* const GLProgram::UNIFORM_NAME_AMBIENT_COLOR = "CC_AmbientColor";
+const char* const GLProgram::UNIFORM_NAME_P_MATRIX = "CC_PMatrix";
+const char* const GLProgram::UNIFORM_NAME_MV_MATRIX = "CC_MVMatrix";
+const char* const GLProgram::UNIFORM_NAME_MVP_MATRIX = "CC_MVPMatrix";
+const char* const GLProgram::UNIFORM_NAME_NORMAL_MATRIX = "CC_NormalMatrix";
+const char* const GLProgram::UNIFORM_NAME_TIME = "CC_Time";
+const char* const GLProgram::UNIFORM_NAME_SIN_TIME = "CC_SinTime";
+const char* const GLProgram::UNIFORM_NAME_COS_TIME = "CC_CosTime";
+const char* const GLProgram::UNIFORM_NAME_RANDOM01 = "CC_Random01";
+const char* const GLProgram::UNIFORM_NAME_SAMPLER0 = "CC_Texture0";
+const char* const GLProgram::UNIFORM_NAME_SAMPLER1 = "CC_Texture1";
+const char* const GLProgram::UNIFORM_NAME_SAMPLER2 = "CC_Texture2";
+const char* const GLProgram::UNIFORM_NAME_SAMPLER3 = "CC_Texture3";
+const char* const GLProgram::UNIFORM_NAME_ALPHA_TEST_VALUE = "CC_alpha_value";
+
+const char* const GLProgram::ATTRIBUTE_NAME_POSITION = "a_position";
+const char* const GLProgram::ATTRIBUTE_NAME_COLOR = "a_color";
+const char* const GLProgram::ATTRIBUTE_NAME_TEX_COORD = "a_texCoord";
+const char* const GLProgram::ATTRIBUTE_NAME_TEX_COORD1 = "a_texCoord1";
+const char* const GLProgram::ATTRIBUTE_NAME_TEX_COORD2 = "a_texCoord2";
+const char* const GLProgram::ATTRIBUTE_NAME_TEX_COORD3 = "a_texCoord3";
+const char* const GLProgram::ATTRIBUTE_NAME_NORMAL = "a_normal";
+const char* const GLProgram::ATTRIBUTE_NAME_BLEND_WEIGHT = "a_blendWeight";
+const char* const GLProgram::ATTRIBUTE_NAME_BLEND_INDEX = "a_blendIndex";
+const char* const GLProgram::ATTRIBUTE_NAME_TANGENT = "a_tangent";
+const char* const GLProgram::ATTRIBUTE_NAME_BINORMAL = "a_binormal";
+
+namespace {
+
+const char* const kGLProgramVertexPrecision = "precision highp float;\n precision highp int;\n";
+const char* const kGLProgramFragmentPrecision = "precision mediump float;\n precision mediump int;\n";
+const char* const kGLProgramBuiltinHeader = "uniform mat4 CC_PMatrix;\n"
+                                            "uniform mat4 CC_MVMatrix;\n"
+                                            "uniform mat4 CC_MVPMatrix;\n"
+                                            "uniform mat3 CC_NormalMatrix;\n"
+                                            "uniform vec4 CC_Time;\n"
+                                            "uniform vec4 CC_SinTime;\n"
+                                            "uniform vec4 CC_CosTime;\n"
+                                            "uniform vec4 CC_Random01;\n"
+                                            "uniform sampler2D CC_Texture0;\n"
+                                            "uniform sampler2D CC_Texture1;\n"
+                                            "uniform sampler2D CC_Texture2;\n"
+                                            "uniform sampler2D CC_Texture3;\n"
+                                            "//CC INCLUDES END\n\n";
+
+// GL logs span several lines; the engine's log keeps one line per event.
+std::string glProgramLogAsOneLine(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    for (char& c : text) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return text;
+}
+
+bool glProgramIsBuiltinName(const std::string& name)
+{
+    return name.compare(0, 3, "CC_") == 0;
+}
+
+} // namespace
+
+const char* GLProgram::attributeNameForSemantic(int semantic)
+{
+    static const char* const names[VERTEX_ATTRIB_MAX] = {
+        ATTRIBUTE_NAME_POSITION,   ATTRIBUTE_NAME_COLOR,        ATTRIBUTE_NAME_TEX_COORD,
+        ATTRIBUTE_NAME_TEX_COORD1, ATTRIBUTE_NAME_TEX_COORD2,   ATTRIBUTE_NAME_TEX_COORD3,
+        ATTRIBUTE_NAME_NORMAL,     ATTRIBUTE_NAME_BLEND_WEIGHT, ATTRIBUTE_NAME_BLEND_INDEX,
+        ATTRIBUTE_NAME_TANGENT,    ATTRIBUTE_NAME_BINORMAL,
+    };
+    return (semantic >= 0 && semantic < VERTEX_ATTRIB_MAX) ? names[semantic] : nullptr;
+}
+
+const char* GLProgram::builtinUniformName(int slot)
+{
+    static const char* const names[UNIFORM_MAX] = {
+        UNIFORM_NAME_AMBIENT_COLOR, UNIFORM_NAME_P_MATRIX, UNIFORM_NAME_MV_MATRIX, UNIFORM_NAME_MVP_MATRIX,
+        UNIFORM_NAME_NORMAL_MATRIX, UNIFORM_NAME_TIME,     UNIFORM_NAME_SIN_TIME,  UNIFORM_NAME_COS_TIME,
+        UNIFORM_NAME_RANDOM01,      UNIFORM_NAME_SAMPLER0, UNIFORM_NAME_SAMPLER1,  UNIFORM_NAME_SAMPLER2,
+        UNIFORM_NAME_SAMPLER3,
+    };
+    return (slot >= 0 && slot < UNIFORM_MAX) ? names[slot] : nullptr;
+}
+
+GLProgram* GLProgram::createWithByteArrays(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray,
+                                           const std::string& compileTimeDefines)
+{
+    GLProgram* program = new (std::nothrow) GLProgram();
+    if (program && program->initWithByteArrays(vShaderByteArray, fShaderByteArray, compileTimeDefines)) {
+        program->link();
+        program->updateUniforms();
+        program->autorelease();
+        return program;
+    }
+    if (program)
+        program->release();
+    return nullptr;
+}
+
+GLProgram* GLProgram::createWithFilenames(const std::string& vShaderFilename,
+                                          const std::string& fShaderFilename,
+                                          const std::string& compileTimeDefines)
+{
+    GLProgram* program = new (std::nothrow) GLProgram();
+    if (program && program->initWithFilenames(vShaderFilename, fShaderFilename, compileTimeDefines)) {
+        program->link();
+        program->updateUniforms();
+        program->autorelease();
+        return program;
+    }
+    if (program)
+        program->release();
+    return nullptr;
+}
+
+GLProgram::GLProgram() = default;
+
+GLProgram::~GLProgram()
+{
+    if (_vertShader)
+        glDeleteShader(_vertShader);
+    if (_fragShader)
+        glDeleteShader(_fragShader);
+    _vertShader = _fragShader = 0;
+    if (_program)
+        GL::deleteProgram(_program);
+    clearUniformValueCache();
+}
+
+std::string GLProgram::makeDefinesText(const std::string& compileTimeDefines)
+{
+    if (compileTimeDefines.empty())
+        return std::string();
+    std::string text = "#define ";
+    for (char c : compileTimeDefines) {
+        if (c == ';')
+            text += "\n#define ";
+        else
+            text += c;
+    }
+    text += '\n';
+    return text;
+}
+
+bool GLProgram::initWithByteArrays(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray,
+                                   const std::string& compileTimeDefines)
+{
+    _program = glCreateProgram();
+    const std::string definesText = makeDefinesText(compileTimeDefines);
+
+    _vertShader = _fragShader = 0;
+    if (vShaderByteArray && !compileShader(&_vertShader, GL_VERTEX_SHADER, vShaderByteArray, definesText)) {
+        log("GLProgram: vertex shader failed to compile: %s",
+            glProgramLogAsOneLine(getVertexShaderLog()).c_str());
+        return false;
+    }
+    if (fShaderByteArray && !compileShader(&_fragShader, GL_FRAGMENT_SHADER, fShaderByteArray, definesText)) {
+        log("GLProgram: fragment shader failed to compile: %s",
+            glProgramLogAsOneLine(getFragmentShaderLog()).c_str());
+        return false;
+    }
+    if (_vertShader)
+        glAttachShader(_program, _vertShader);
+    if (_fragShader)
+        glAttachShader(_program, _fragShader);
+
+    clearUniformValueCache();
+    return true;
+}
+
+bool GLProgram::initWithFilenames(const std::string& vShaderFilename, const std::string& fShaderFilename,
+                                  const std::string& compileTimeDefines)
+{
+    FileUtils* fileUtils = FileUtils::getInstance();
+    std::string vertexSource;
+    std::string fragmentSource;
+    if (fileUtils) {
+        vertexSource = fileUtils->getStringFromFile(fileUtils->fullPathForFilename(vShaderFilename));
+        fragmentSource = fileUtils->getStringFromFile(fileUtils->fullPathForFilename(fShaderFilename));
+    }
+    return initWithByteArrays(vertexSource.c_str(), fragmentSource.c_str(), compileTimeDefines);
+}
+
+bool GLProgram::compileShader(GLuint* shader, GLenum type, const GLchar* source,
+                              const std::string& definesText)
+{
+    if (!source)
+        return false;
+
+    const GLchar* sources[] = {
+        type == GL_VERTEX_SHADER ? kGLProgramVertexPrecision : kGLProgramFragmentPrecision,
+        kGLProgramBuiltinHeader,
+        definesText.c_str(),
+        source,
+    };
+    *shader = glCreateShader(type);
+    glShaderSource(*shader, sizeof(sources) / sizeof(sources[0]), sources, nullptr);
+    glCompileShader(*shader);
+
+    GLint status = 0;
+    glGetShaderiv(*shader, GL_COMPILE_STATUS, &status);
+    // A failed shader stays in its field so that its log can be read; the destructor deletes it.
+    return status == GL_TRUE;
+}
+
+bool GLProgram::link()
+{
+    for (int location = 0; location < FIXED_ATTRIB_LOCATION_COUNT; ++location)
+        glBindAttribLocation(_program, location, attributeNameForSemantic(location));
+
+    glLinkProgram(_program);
+
+    GLint status = GL_TRUE;
+    glGetProgramiv(_program, GL_LINK_STATUS, &status);
+    if (status != GL_TRUE && _program) {
+        GLint length = 0;
+        glGetProgramiv(_program, GL_INFO_LOG_LENGTH, &length);
+        std::string text;
+        if (length > 0) {
+            std::vector<GLchar> buffer(static_cast<size_t>(length) + 1, 0);
+            glGetProgramInfoLog(_program, length, nullptr, buffer.data());
+            text = buffer.data();
+        }
+        log("GLProgram: program %u failed to link: %s", _program, glProgramLogAsOneLine(text).c_str());
+    }
+
+    parseVertexAttribs();
+    parseUniforms();
+
+    if (_vertShader)
+        glDeleteShader(_vertShader);
+    if (_fragShader)
+        glDeleteShader(_fragShader);
+    _vertShader = _fragShader = 0;
+    return true;
+}
+
+void GLProgram::parseVertexAttribs()
+{
+    GLint activeAttributes = 0;
+    glGetProgramiv(_program, GL_ACTIVE_ATTRIBUTES, &activeAttributes);
+    if (activeAttributes < 1)
+        return;
+
+    GLint maxLength = 0;
+    glGetProgramiv(_program, GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, &maxLength);
+    if (maxLength < 1)
+        return;
+    std::vector<GLchar> nameBuffer(static_cast<size_t>(maxLength) + 1, 0);
+    for (GLint i = 0; i < activeAttributes; ++i) {
+        VertexAttrib attribute;
+        GLsizei length = 0;
+        glGetActiveAttrib(_program, static_cast<GLuint>(i), maxLength, &length, &attribute.size,
+                          &attribute.type, nameBuffer.data());
+        nameBuffer[static_cast<size_t>(length < 0 ? 0 : length)] = '\0';
+        attribute.name = nameBuffer.data();
+        attribute.index = static_cast<GLuint>(glGetAttribLocation(_program, attribute.name.c_str()));
+        _vertexAttribs[attribute.name] = attribute;
+    }
+}
+
+void GLProgram::parseUniforms()
+{
+    GLint activeUniforms = 0;
+    glGetProgramiv(_program, GL_ACTIVE_UNIFORMS, &activeUniforms);
+    if (activeUniforms < 1)
+        return;
+
+    GLint maxLength = 0;
+    glGetProgramiv(_program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxLength);
+    if (maxLength < 1)
+        return;
+    std::vector<GLchar> nameBuffer(static_cast<size_t>(maxLength) + 1, 0);
+    for (GLint i = 0; i < activeUniforms; ++i) {
+        Uniform uniform;
+        GLsizei length = 0;
+        glGetActiveUniform(_program, static_cast<GLuint>(i), maxLength, &length, &uniform.size, &uniform.type,
+                           nameBuffer.data());
+        nameBuffer[static_cast<size_t>(length < 0 ? 0 : length)] = '\0';
+        uniform.name = nameBuffer.data();
+        if (glProgramIsBuiltinName(uniform.name))
+            continue;
+        // Arrays are reported as name[0]; they are looked up and stored by their bare name.
+        const std::string::size_type bracket = uniform.name.rfind('[');
+        if (bracket != std::string::npos)
+            uniform.name.erase(bracket);
+        uniform.location = glGetUniformLocation(_program, uniform.name.c_str());
+        // An error here belongs to this lookup only; leave none behind for the caller.
+        glGetError();
+        _userUniforms[uniform.name] = uniform;
+    }
+}
+
+void GLProgram::updateUniforms()
+{
+    for (int slot = 0; slot < UNIFORM_MAX; ++slot)
+        _builtInUniforms[slot] = glGetUniformLocation(_program, builtinUniformName(slot));
+
+    _flags.usesProjection = _builtInUniforms[UNIFORM_P_MATRIX] != -1;
+    _flags.usesModelView = _builtInUniforms[UNIFORM_MV_MATRIX] != -1;
+    _flags.usesModelViewProjection = _builtInUniforms[UNIFORM_MVP_MATRIX] != -1;
+    _flags.usesNormalMatrix = _builtInUniforms[UNIFORM_NORMAL_MATRIX] != -1;
+    _flags.usesTime = _builtInUniforms[UNIFORM_TIME] != -1 || _builtInUniforms[UNIFORM_SIN_TIME] != -1 ||
+                      _builtInUniforms[UNIFORM_COS_TIME] != -1;
+    _flags.usesRandom = _builtInUniforms[UNIFORM_RANDOM01] != -1;
+
+    use();
+    for (int unit = 0; unit < 4; ++unit) {
+        const GLint location = _builtInUniforms[UNIFORM_SAMPLER0 + unit];
+        if (location != -1)
+            setUniformLocationWith1i(location, unit);
+    }
+}
+
+void GLProgram::use()
+{
+    GL::useProgram(_program);
+}
+
+void GLProgram::bindAttribLocation(const std::string& attributeName, GLuint index) const
+{
+    glBindAttribLocation(_program, index, attributeName.c_str());
+}
+
+GLint GLProgram::getAttribLocation(const std::string& attributeName) const
+{
+    return glGetAttribLocation(_program, attributeName.c_str());
+}
+
+GLint GLProgram::getUniformLocation(const std::string& attributeName) const
+{
+    return glGetUniformLocation(_program, attributeName.c_str());
+}
+
+GLint GLProgram::getUniformLocationForName(const char* name) const
+{
+    if (!name)
+        return -1;
+    return glGetUniformLocation(_program, name);
+}
+
+Uniform* GLProgram::getUniform(const std::string& name)
+{
+    auto it = _userUniforms.find(name);
+    return it != _userUniforms.end() ? &it->second : nullptr;
+}
+
+VertexAttrib* GLProgram::getVertexAttrib(const std::string& name)
+{
+    auto it = _vertexAttribs.find(name);
+    return it != _vertexAttribs.end() ? &it->second : nullptr;
+}
+
+std::string GLProgram::shaderLog(GLuint shader) const
+{
+    if (!shader)
+        return std::string();
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 0)
+        return std::string();
+    std::vector<GLchar> buffer(static_cast<size_t>(length) + 1, 0);
+    glGetShaderInfoLog(shader, length, nullptr, buffer.data());
+    return std::string(buffer.data());
+}
+
+std::string GLProgram::getVertexShaderLog() const
+{
+    return shaderLog(_vertShader);
+}
+
+std::string GLProgram::getFragmentShaderLog() const
+{
+    return shaderLog(_fragShader);
+}
+
+std::string GLProgram::getDescription() const
+{
+    char text[160];
+    snprintf(text, sizeof(text), "<GLProgram = %08zX | Program = %i, VertexShader = %i, FragmentShader = %i>",
+             reinterpret_cast<size_t>(this), static_cast<int>(_program), static_cast<int>(_vertShader),
+             static_cast<int>(_fragShader));
+    return text;
+}
+
+// ---- [UNIFORM VALUE CACHE] ----------------------------------------------------------------------
+
+bool GLProgram::updateUniformValueCache(GLint location, const void* data, unsigned int bytes)
+{
+    if (location < 0)
+        return false;
+
+    auto it = _uniformValueCache.find(location);
+    if (it == _uniformValueCache.end()) {
+        void* copy = std::malloc(bytes ? bytes : 1);
+        // Without memory for the copy the upload still happens; only the skipping is lost.
+        if (!copy)
+            return true;
+        std::memcpy(copy, data, bytes);
+        _uniformValueCache.emplace(location, CachedUniformBytes{copy, bytes});
+        return true;
+    }
+
+    CachedUniformBytes& cached = it->second;
+    if (cached.size >= bytes) {
+        if (std::memcmp(cached.data, data, bytes) == 0)
+            return false;
+        std::memcpy(cached.data, data, bytes);
+        return true;
+    }
+
+    void* grown = std::realloc(cached.data, bytes);
+    if (!grown) {
+        // The old bytes no longer describe what GL holds; forget them rather than compare later.
+        std::free(cached.data);
+        _uniformValueCache.erase(it);
+        return true;
+    }
+    std::memcpy(grown, data, bytes);
+    cached.data = grown;
+    cached.size = bytes;
+    return true;
+}
+
+void GLProgram::clearUniformValueCache()
+{
+    for (auto& entry : _uniformValueCache)
+        std::free(entry.second.data);
+    _uniformValueCache.clear();
+}
+
+void GLProgram::setUniformLocationWith1i(GLint location, GLint i1)
+{
+    if (updateUniformValueCache(location, &i1, sizeof(i1)))
+        glUniform1i(location, i1);
+}
+
+void GLProgram::setUniformLocationWith2i(GLint location, GLint i1, GLint i2)
+{
+    const GLint values[2] = {i1, i2};
+    if (updateUniformValueCache(location, values, sizeof(values)))
+        glUniform2i(location, i1, i2);
+}
+
+void GLProgram::setUniformLocationWith3i(GLint location, GLint i1, GLint i2, GLint i3)
+{
+    const GLint values[3] = {i1, i2, i3};
+    if (updateUniformValueCache(location, values, sizeof(values)))
+        glUniform3i(location, i1, i2, i3);
+}
+
+void GLProgram::setUniformLocationWith4i(GLint location, GLint i1, GLint i2, GLint i3, GLint i4)
+{
+    const GLint values[4] = {i1, i2, i3, i4};
+    if (updateUniformValueCache(location, values, sizeof(values)))
+        glUniform4i(location, i1, i2, i3, i4);
+}
+
+void GLProgram::setUniformLocationWith1f(GLint location, GLfloat f1)
+{
+    if (updateUniformValueCache(location, &f1, sizeof(f1)))
+        glUniform1f(location, f1);
+}
+
+void GLProgram::setUniformLocationWith2f(GLint location, GLfloat f1, GLfloat f2)
+{
+    const GLfloat values[2] = {f1, f2};
+    if (updateUniformValueCache(location, values, sizeof(values)))
+        glUniform2f(location, f1, f2);
+}
+
+void GLProgram::setUniformLocationWith3f(GLint location, GLfloat f1, GLfloat f2, GLfloat f3)
+{
+    const GLfloat values[3] = {f1, f2, f3};
+    if (updateUniformValueCache(location, values, sizeof(values)))
+        glUniform3f(location, f1, f2, f3);
+}
+
+void GLProgram::setUniformLocationWith4f(GLint location, GLfloat f1, GLfloat f2, GLfloat f3, GLfloat f4)
+{
+    const GLfloat values[4] = {f1, f2, f3, f4};
+    if (updateUniformValueCache(location, values, sizeof(values)))
+        glUniform4f(location, f1, f2, f3, f4);
+}
+
+void GLProgram::setUniformLocationWith1fv(GLint location, const GLfloat* floats, unsigned int numberOfArrays)
+{
+    if (floats && updateUniformValueCache(location, floats, sizeof(float) * numberOfArrays))
+        glUniform1fv(location, static_cast<GLsizei>(numberOfArrays), floats);
+}
+
+void GLProgram::setUniformLocationWith2fv(GLint location, const GLfloat* floats, unsigned int numberOfArrays)
+{
+    if (floats && updateUniformValueCache(location, floats, sizeof(float) * 2 * numberOfArrays))
+        glUniform2fv(location, static_cast<GLsizei>(numberOfArrays), floats);
+}
+
+void GLProgram::setUniformLocationWith3fv(GLint location, const GLfloat* floats, unsigned int numberOfArrays)
+{
+    if (floats && updateUniformValueCache(location, floats, sizeof(float) * 3 * numberOfArrays))
+        glUniform3fv(location, static_cast<GLsizei>(numberOfArrays), floats);
+}
+
+void GLProgram::setUniformLocationWith4fv(GLint location, const GLfloat* floats, unsigned int numberOfArrays)
+{
+    if (floats && updateUniformValueCache(location, floats, sizeof(float) * 4 * numberOfArrays))
+        glUniform4fv(location, static_cast<GLsizei>(numberOfArrays), floats);
+}
+
+void GLProgram::setUniformLocationWithMatrix2fv(GLint location, const GLfloat* matrixArray,
+                                                unsigned int numberOfMatrices)
+{
+    if (matrixArray && updateUniformValueCache(location, matrixArray, sizeof(float) * 4 * numberOfMatrices))
+        glUniformMatrix2fv(location, static_cast<GLsizei>(numberOfMatrices), GL_FALSE, matrixArray);
+}
+
+void GLProgram::setUniformLocationWithMatrix3fv(GLint location, const GLfloat* matrixArray,
+                                                unsigned int numberOfMatrices)
+{
+    if (matrixArray && updateUniformValueCache(location, matrixArray, sizeof(float) * 9 * numberOfMatrices))
+        glUniformMatrix3fv(location, static_cast<GLsizei>(numberOfMatrices), GL_FALSE, matrixArray);
+}
+
+void GLProgram::setUniformLocationWithMatrix4fv(GLint location, const GLfloat* matrixArray,
+                                                unsigned int numberOfMatrices)
+{
+    if (matrixArray && updateUniformValueCache(location, matrixArray, sizeof(float) * 16 * numberOfMatrices))
+        glUniformMatrix4fv(location, static_cast<GLsizei>(numberOfMatrices), GL_FALSE, matrixArray);
+}
+
+// ---- [BUILT-INS] --------------------------------------------------------------------------------
+
+void GLProgram::setUniformsForBuiltins()
+{
+    Director* director = Director::getInstance();
+    if (!director)
+        return;
+    setUniformsForBuiltins(director->getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW));
+}
+
+void GLProgram::setUniformsForBuiltins(const Mat4& modelView)
+{
+    // Looked up at each draw rather than kept: a program may outlive the director that was
+    // current when it was made.
+    Director* director = Director::getInstance();
+    if (!director)
+        return;
+    const Mat4& projection = director->getMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
+
+    if (_flags.usesProjection)
+        setUniformLocationWithMatrix4fv(_builtInUniforms[UNIFORM_P_MATRIX], projection.m, 1);
+
+    if (_flags.usesModelView)
+        setUniformLocationWithMatrix4fv(_builtInUniforms[UNIFORM_MV_MATRIX], modelView.m, 1);
+
+    if (_flags.usesModelViewProjection) {
+        const Mat4 modelViewProjection = projection * modelView;
+        setUniformLocationWithMatrix4fv(_builtInUniforms[UNIFORM_MVP_MATRIX], modelViewProjection.m, 1);
+    }
+
+    if (_flags.usesNormalMatrix) {
+        Mat4 modelViewNoTranslate = modelView;
+        modelViewNoTranslate.m[12] = 0.0f;
+        modelViewNoTranslate.m[13] = 0.0f;
+        modelViewNoTranslate.m[14] = 0.0f;
+        modelViewNoTranslate.inverse();
+        modelViewNoTranslate.transpose();
+        const float* m = modelViewNoTranslate.m;
+        const GLfloat normalMatrix[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
+        setUniformLocationWithMatrix3fv(_builtInUniforms[UNIFORM_NORMAL_MATRIX], normalMatrix, 1);
+    }
+
+    if (_flags.usesTime) {
+        const float time = static_cast<float>(director->getTotalFrames()) *
+                           static_cast<float>(director->getAnimationInterval());
+        setUniformLocationWith4f(_builtInUniforms[UNIFORM_TIME], time / 10.0f, time, time * 2.0f,
+                                 time * 4.0f);
+        setUniformLocationWith4f(_builtInUniforms[UNIFORM_SIN_TIME], time / 8.0f, time / 4.0f, time / 2.0f,
+                                 std::sin(time));
+        setUniformLocationWith4f(_builtInUniforms[UNIFORM_COS_TIME], time / 8.0f, time / 4.0f, time / 2.0f,
+                                 std::cos(time));
+    }
+
+    if (_flags.usesRandom) {
+        // Single precision rounds the largest draws up to 1; keep the values below it.
+        auto draw = [] {
+            const float value = static_cast<float>(static_cast<double>(std::rand()) / 2147483648.0);
+            return value < 1.0f ? value : 0x1.fffffep-1f;
+        };
+        const float x = draw();
+        const float y = draw();
+        const float z = draw();
+        const float w = draw();
+        setUniformLocationWith4f(_builtInUniforms[UNIFORM_RANDOM01], x, y, z, w);
+    }
+}
+
+void GLProgram::reset()
+{
+    _vertShader = 0;
+    _fragShader = 0;
+    _program = 0;
+    for (GLint& location : _builtInUniforms)
+        location = 0;
+    clearUniformValueCache();
+}
+
+} // namespace engine

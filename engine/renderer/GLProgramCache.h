@@ -1,0 +1,91 @@
+// engine::GLProgramCache: the process-wide table of shader programs by key. It builds the thirty
+// built-in programs when it is first used, rebuilds the lit 3D ones when a configuration file
+// changes the light counts, and can rebuild every built-in program in place after the GL context
+// was recreated, so that everything holding them keeps working. Main (GL) thread only.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "foundation/base/Ref.h"
+
+namespace engine {
+
+class EventDispatcher;
+class EventListenerCustom;
+class GLProgram;
+
+class GLProgramCache : public Ref {
+public:
+    // The built-in program types, in the order the cache builds them.
+    enum {
+        TYPE_POSITION_TEXTURE_COLOR,
+        TYPE_POSITION_TEXTURE_COLOR_NO_MVP,
+        TYPE_POSITION_TEXTURE_COLOR_ALPHA_TEST,
+        TYPE_POSITION_TEXTURE_COLOR_ALPHA_TEST_NO_MV,
+        TYPE_POSITION_COLOR,
+        TYPE_POSITION_COLOR_TEX_AS_POINTSIZE,
+        TYPE_POSITION_COLOR_NO_MVP,
+        TYPE_POSITION_TEXTURE,
+        TYPE_POSITION_TEXTURE_U_COLOR,
+        TYPE_POSITION_TEXTURE_A8_COLOR,
+        TYPE_POSITION_U_COLOR,
+        TYPE_POSITION_LENGTH_TEXTURE_COLOR,
+        TYPE_LABEL_DISTANCEFIELD_NORMAL,
+        TYPE_LABEL_DISTANCEFIELD_GLOW,
+        TYPE_UI_GRAYSCALE,
+        TYPE_LABEL_NORMAL,
+        TYPE_LABEL_OUTLINE,
+        TYPE_3D_POSITION,
+        TYPE_3D_POSITION_TEXTURE,
+        TYPE_3D_SKINPOSITION_TEXTURE,
+        TYPE_3D_POSITION_NORMAL,
+        TYPE_3D_POSITION_NORMAL_TEXTURE,
+        TYPE_3D_SKINPOSITION_NORMAL_TEXTURE,
+        TYPE_3D_POSITION_BUMPEDNORMAL_TEXTURE,
+        TYPE_3D_SKINPOSITION_BUMPEDNORMAL_TEXTURE,
+        TYPE_3D_PARTICLE_TEXTURE,
+        TYPE_3D_PARTICLE_COLOR,
+        TYPE_3D_SKYBOX,
+        TYPE_3D_TERRAIN,
+        TYPE_CAMERA_CLEAR,
+        TYPE_MAX,
+    };
+
+    // Made on first use: builds the built-in programs (needs a current GL context) and listens
+    // for "config_file_loaded". Null only when that allocation failed.
+    static GLProgramCache* getInstance();
+    static void destroyInstance();
+
+    ~GLProgramCache() override;
+
+    // The key of a built-in type, or null.
+    static const char* keyForType(int type);
+
+    // Not retained for the caller; null for an unknown key.
+    GLProgram* getGLProgram(const std::string& key);
+    // Stores `program` (retained) under `key`, releasing what was there; storing the program the
+    // key already holds changes nothing.
+    void addGLProgram(GLProgram* program, const std::string& key);
+
+    void loadDefaultGLPrograms();
+    // Resets and rebuilds every built-in program in place: the objects stay the same, their GL
+    // objects are new. For use once a new GL context is current.
+    void reloadDefaultGLPrograms();
+    // The same for the five lit 3D programs, which depend on the configured light counts.
+    void reloadDefaultGLProgramsRelativeToLights();
+
+protected:
+    GLProgramCache();
+    bool init();
+    void loadDefaultGLProgram(GLProgram* program, int type);
+    void reloadType(int type);
+
+    std::unordered_map<std::string, GLProgram*> _programs;
+    EventDispatcher* _eventDispatcher = nullptr; // retained while the listener is registered
+    EventListenerCustom* _configListener = nullptr;
+
+    static GLProgramCache* s_sharedGLProgramCache;
+};
+
+} // namespace engine

@@ -1,0 +1,662 @@
+// GLProgramState, UniformValue and VertexAttribValue: storing one user's values for a program and
+// applying them before a draw.
+#include "renderer/GLProgramState.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/GLProgramStateCache.h"
+#include "renderer/GLStateCache.h"
+
+// Samplers given a texture object take its GL name; the overloads exist once the texture class is
+// part of the build.
+#if __has_include("renderer/Texture2D.h")
+#include "renderer/Texture2D.h"
+#define ENGINE_PROGRAM_STATE_HAS_TEXTURE2D 1
+#else
+#define ENGINE_PROGRAM_STATE_HAS_TEXTURE2D 0
+#endif
+
+namespace engine {
+
+namespace {
+
+// Resolvers in registration order; process-wide and main-thread only.
+std::vector<GLProgramState::AutoBindingResolver*>& glProgramStateResolvers()
+{
+    static std::vector<GLProgramState::AutoBindingResolver*> resolvers;
+    return resolvers;
+}
+
+} // namespace
+
+// ---- [UNIFORM VALUE] ----------------------------------------------------------------------------
+
+UniformValue::UniformValue(Uniform* uniform, GLProgram* glprogram) : _uniform(uniform), _glprogram(glprogram)
+{
+}
+
+void UniformValue::setFloat(float value)
+{
+    _callback = nullptr;
+    _kind = Kind::VALUE;
+    _value.floatValue = value;
+}
+
+void UniformValue::setInt(int value)
+{
+    _callback = nullptr;
+    _kind = Kind::VALUE;
+    _value.intValue = value;
+}
+
+void UniformValue::setFloatv(ssize_t count, const float* pointer)
+{
+    _callback = nullptr;
+    _kind = Kind::POINTER;
+    _value.floatv.pointer = pointer;
+    _value.floatv.size = static_cast<GLsizei>(count);
+}
+
+void UniformValue::setVec2(const Vec2& value)
+{
+    _callback = nullptr;
+    _kind = Kind::VALUE;
+    _value.v2Value[0] = value.x;
+    _value.v2Value[1] = value.y;
+}
+
+void UniformValue::setVec2v(ssize_t count, const Vec2* pointer)
+{
+    _callback = nullptr;
+    _kind = Kind::POINTER;
+    _value.floatv.pointer = reinterpret_cast<const float*>(pointer);
+    _value.floatv.size = static_cast<GLsizei>(count);
+}
+
+void UniformValue::setVec3(const Vec3& value)
+{
+    _callback = nullptr;
+    _kind = Kind::VALUE;
+    _value.v3Value[0] = value.x;
+    _value.v3Value[1] = value.y;
+    _value.v3Value[2] = value.z;
+}
+
+void UniformValue::setVec3v(ssize_t count, const Vec3* pointer)
+{
+    _callback = nullptr;
+    _kind = Kind::POINTER;
+    _value.floatv.pointer = reinterpret_cast<const float*>(pointer);
+    _value.floatv.size = static_cast<GLsizei>(count);
+}
+
+void UniformValue::setVec4(const Vec4& value)
+{
+    _callback = nullptr;
+    _kind = Kind::VALUE;
+    _value.v4Value[0] = value.x;
+    _value.v4Value[1] = value.y;
+    _value.v4Value[2] = value.z;
+    _value.v4Value[3] = value.w;
+}
+
+void UniformValue::setVec4v(ssize_t count, const Vec4* pointer)
+{
+    _callback = nullptr;
+    _kind = Kind::POINTER;
+    _value.floatv.pointer = reinterpret_cast<const float*>(pointer);
+    _value.floatv.size = static_cast<GLsizei>(count);
+}
+
+void UniformValue::setMat4(const Mat4& value)
+{
+    _callback = nullptr;
+    _kind = Kind::VALUE;
+    std::copy(value.m, value.m + 16, _value.matrixValue);
+}
+
+void UniformValue::setCallback(const Callback& callback)
+{
+    _kind = Kind::CALLBACK;
+    _callback = callback;
+}
+
+void UniformValue::setTexture(GLuint textureId, GLuint textureUnit)
+{
+    _callback = nullptr;
+    _kind = Kind::VALUE;
+    _value.tex.textureId = textureId;
+    _value.tex.textureUnit = textureUnit;
+}
+
+void UniformValue::apply()
+{
+    if (!_uniform || !_glprogram)
+        return;
+    const GLint location = _uniform->location;
+
+    if (_kind == Kind::CALLBACK) {
+        if (_callback)
+            _callback(_glprogram, _uniform);
+        return;
+    }
+
+    if (_kind == Kind::POINTER) {
+        const unsigned int count = _value.floatv.size > 0 ? static_cast<unsigned int>(_value.floatv.size) : 0;
+        if (!_value.floatv.pointer || count == 0)
+            return;
+        switch (_uniform->type) {
+        case GL_FLOAT:
+            _glprogram->setUniformLocationWith1fv(location, _value.floatv.pointer, count);
+            break;
+        case GL_FLOAT_VEC2:
+            _glprogram->setUniformLocationWith2fv(location, _value.floatv.pointer, count);
+            break;
+        case GL_FLOAT_VEC3:
+            _glprogram->setUniformLocationWith3fv(location, _value.floatv.pointer, count);
+            break;
+        case GL_FLOAT_VEC4:
+            _glprogram->setUniformLocationWith4fv(location, _value.floatv.pointer, count);
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+
+    switch (_uniform->type) {
+    case GL_INT:
+        _glprogram->setUniformLocationWith1i(location, _value.intValue);
+        break;
+    case GL_FLOAT:
+        _glprogram->setUniformLocationWith1f(location, _value.floatValue);
+        break;
+    case GL_FLOAT_VEC2:
+        _glprogram->setUniformLocationWith2f(location, _value.v2Value[0], _value.v2Value[1]);
+        break;
+    case GL_FLOAT_VEC3:
+        _glprogram->setUniformLocationWith3f(location, _value.v3Value[0], _value.v3Value[1],
+                                             _value.v3Value[2]);
+        break;
+    case GL_FLOAT_VEC4:
+        _glprogram->setUniformLocationWith4f(location, _value.v4Value[0], _value.v4Value[1],
+                                             _value.v4Value[2], _value.v4Value[3]);
+        break;
+    case GL_FLOAT_MAT4:
+        _glprogram->setUniformLocationWithMatrix4fv(location, _value.matrixValue, 1);
+        break;
+    case GL_SAMPLER_2D:
+        _glprogram->setUniformLocationWith1i(location, static_cast<GLint>(_value.tex.textureUnit));
+        GL::bindTexture2DN(_value.tex.textureUnit, _value.tex.textureId);
+        break;
+    case GL_SAMPLER_CUBE:
+        _glprogram->setUniformLocationWith1i(location, static_cast<GLint>(_value.tex.textureUnit));
+        GL::bindTextureN(_value.tex.textureUnit, _value.tex.textureId, GL_TEXTURE_CUBE_MAP);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- [VERTEX ATTRIBUTE VALUE] -------------------------------------------------------------------
+
+void VertexAttribValue::setPointer(GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                                   GLvoid* pointer)
+{
+    _callback = nullptr;
+    _useCallback = false;
+    _pointer.size = size;
+    _pointer.type = type;
+    _pointer.normalized = normalized;
+    _pointer.stride = stride;
+    _pointer.pointer = pointer;
+    _enabled = true;
+}
+
+void VertexAttribValue::setCallback(const Callback& callback)
+{
+    _callback = callback;
+    _useCallback = true;
+    _enabled = true;
+}
+
+void VertexAttribValue::apply()
+{
+    if (!_enabled || !_vertexAttrib)
+        return;
+    if (_useCallback) {
+        if (_callback)
+            _callback(_vertexAttrib);
+        return;
+    }
+    glVertexAttribPointer(_vertexAttrib->index, _pointer.size, _pointer.type, _pointer.normalized,
+                          _pointer.stride, _pointer.pointer);
+}
+
+// ---- [AUTO-BINDING RESOLVERS] -------------------------------------------------------------------
+
+GLProgramState::AutoBindingResolver::AutoBindingResolver()
+{
+    glProgramStateResolvers().push_back(this);
+}
+
+GLProgramState::AutoBindingResolver::~AutoBindingResolver()
+{
+    auto& resolvers = glProgramStateResolvers();
+    resolvers.erase(std::remove(resolvers.begin(), resolvers.end(), this), resolvers.end());
+}
+
+// ---- [CREATION] ---------------------------------------------------------------------------------
+
+GLProgramState* GLProgramState::create(GLProgram* glprogram)
+{
+    if (!glprogram)
+        return nullptr;
+    GLProgramState* state = new (std::nothrow) GLProgramState();
+    if (state && state->init(glprogram)) {
+        state->autorelease();
+        return state;
+    }
+    delete state;
+    return nullptr;
+}
+
+GLProgramState* GLProgramState::getOrCreateWithGLProgram(GLProgram* glprogram)
+{
+    GLProgramStateCache* cache = GLProgramStateCache::getInstance();
+    return cache ? cache->getGLProgramState(glprogram) : nullptr;
+}
+
+GLProgramState* GLProgramState::getOrCreateWithGLProgramName(const std::string& glProgramName)
+{
+    GLProgramCache* programCache = GLProgramCache::getInstance();
+    GLProgram* glprogram = programCache ? programCache->getGLProgram(glProgramName) : nullptr;
+    if (!glprogram)
+        return nullptr;
+    return getOrCreateWithGLProgram(glprogram);
+}
+
+GLProgramState* GLProgramState::getOrCreateWithShaders(const std::string& vertexShader,
+                                                       const std::string& fragShader,
+                                                       const std::string& compileTimeDefines)
+{
+    GLProgramCache* programCache = GLProgramCache::getInstance();
+    if (!programCache)
+        return nullptr;
+    const std::string key = vertexShader + "+" + fragShader + "+" + compileTimeDefines;
+    GLProgram* glprogram = programCache->getGLProgram(key);
+    if (!glprogram) {
+        glprogram = GLProgram::createWithFilenames(vertexShader, fragShader, compileTimeDefines);
+        if (!glprogram)
+            return nullptr;
+        programCache->addGLProgram(glprogram, key);
+    }
+    return create(glprogram);
+}
+
+GLProgramState::GLProgramState() = default;
+
+GLProgramState::~GLProgramState()
+{
+    if (_glprogram) {
+        _glprogram->release();
+        _glprogram = nullptr;
+    }
+}
+
+bool GLProgramState::init(GLProgram* glprogram)
+{
+    glprogram->retain();
+    _glprogram = glprogram;
+
+    for (auto& attribute : _glprogram->getVertexAttribs()) {
+        VertexAttrib* record = _glprogram->getVertexAttrib(attribute.first);
+        _attributes[attribute.first] = VertexAttribValue(record);
+    }
+    for (auto& uniform : _glprogram->getUniforms()) {
+        Uniform* record = _glprogram->getUniform(uniform.first);
+        _uniforms[record->location] = UniformValue(record, _glprogram);
+        _uniformsByName[uniform.first] = record->location;
+    }
+    return true;
+}
+
+void GLProgramState::resetGLProgram()
+{
+    if (_glprogram) {
+        _glprogram->release();
+        _glprogram = nullptr;
+    }
+    _uniforms.clear();
+    _attributes.clear();
+    // Units 1 to 3 are free when the new program has no second to fourth built-in sampler.
+    _textureUnitIndex = 1;
+    _nodeBinding = nullptr;
+}
+
+GLProgramState* GLProgramState::clone() const
+{
+    GLProgramState* copy = new (std::nothrow) GLProgramState();
+    if (!copy)
+        return nullptr;
+    copy->_glprogram = _glprogram;
+    if (_glprogram)
+        _glprogram->retain();
+    copy->_attributes = _attributes;
+    copy->_vertexAttribsFlags = _vertexAttribsFlags;
+    copy->_uniformsByName = _uniformsByName;
+    copy->_uniforms = _uniforms;
+    copy->_uniformAttributeValueDirty = _uniformAttributeValueDirty;
+    copy->_textureUnitIndex = _textureUnitIndex;
+    copy->_boundTextureUnits = _boundTextureUnits;
+    copy->_autoBindings = _autoBindings;
+    copy->autorelease();
+    return copy;
+}
+
+void GLProgramState::setGLProgram(GLProgram* glprogram)
+{
+    if (!glprogram || glprogram == _glprogram)
+        return;
+    resetGLProgram();
+    init(glprogram);
+}
+
+// ---- [APPLYING] ---------------------------------------------------------------------------------
+
+void GLProgramState::updateUniformsAndAttributes()
+{
+    if (!_uniformAttributeValueDirty || !_glprogram)
+        return;
+
+    for (auto& entry : _uniformsByName) {
+        auto value = _uniforms.find(entry.second);
+        if (value != _uniforms.end())
+            value->second._uniform = _glprogram->getUniform(entry.first);
+    }
+
+    _vertexAttribsFlags = 0;
+    for (auto& entry : _attributes) {
+        VertexAttrib* record = _glprogram->getVertexAttrib(entry.first);
+        entry.second._vertexAttrib = record;
+        if (entry.second._enabled && record && record->index < 32)
+            _vertexAttribsFlags |= 1u << record->index;
+    }
+    _uniformAttributeValueDirty = false;
+}
+
+void GLProgramState::apply(const Mat4& modelView)
+{
+    applyGLProgram(modelView);
+    applyAttributes(true);
+    applyUniforms();
+}
+
+void GLProgramState::applyGLProgram(const Mat4& modelView)
+{
+    updateUniformsAndAttributes();
+    if (!_glprogram)
+        return;
+    _glprogram->use();
+    _glprogram->setUniformsForBuiltins(modelView);
+}
+
+void GLProgramState::applyAttributes(bool applyAttribFlags)
+{
+    updateUniformsAndAttributes();
+    if (_vertexAttribsFlags == 0)
+        return;
+    if (applyAttribFlags)
+        GL::enableVertexAttribs(_vertexAttribsFlags);
+    for (auto& entry : _attributes)
+        entry.second.apply();
+}
+
+void GLProgramState::applyUniforms()
+{
+    updateUniformsAndAttributes();
+    for (auto& entry : _uniforms)
+        entry.second.apply();
+}
+
+// ---- [UNIFORM SETTERS] --------------------------------------------------------------------------
+
+UniformValue* GLProgramState::getUniformValue(const std::string& uniformName)
+{
+    updateUniformsAndAttributes();
+    auto location = _uniformsByName.find(uniformName);
+    if (location == _uniformsByName.end())
+        return nullptr;
+    auto value = _uniforms.find(location->second);
+    return value != _uniforms.end() ? &value->second : nullptr;
+}
+
+UniformValue* GLProgramState::getUniformValue(GLint uniformLocation)
+{
+    updateUniformsAndAttributes();
+    auto value = _uniforms.find(uniformLocation);
+    return value != _uniforms.end() ? &value->second : nullptr;
+}
+
+GLuint GLProgramState::textureUnitFor(const std::string& uniformName)
+{
+    auto unit = _boundTextureUnits.find(uniformName);
+    if (unit != _boundTextureUnits.end())
+        return static_cast<GLuint>(unit->second);
+    const int assigned = _textureUnitIndex++;
+    _boundTextureUnits[uniformName] = assigned;
+    return static_cast<GLuint>(assigned);
+}
+
+void GLProgramState::setUniformInt(const std::string& uniformName, int value)
+{
+    if (UniformValue* v = getUniformValue(uniformName))
+        v->setInt(value);
+}
+
+void GLProgramState::setUniformInt(GLint uniformLocation, int value)
+{
+    if (UniformValue* v = getUniformValue(uniformLocation))
+        v->setInt(value);
+}
+
+void GLProgramState::setUniformFloat(const std::string& uniformName, float value)
+{
+    if (UniformValue* v = getUniformValue(uniformName))
+        v->setFloat(value);
+}
+
+void GLProgramState::setUniformFloat(GLint uniformLocation, float value)
+{
+    if (UniformValue* v = getUniformValue(uniformLocation))
+        v->setFloat(value);
+}
+
+void GLProgramState::setUniformFloatv(const std::string& uniformName, ssize_t count, const float* pointer)
+{
+    if (UniformValue* v = getUniformValue(uniformName))
+        v->setFloatv(count, pointer);
+}
+
+void GLProgramState::setUniformVec2(const std::string& uniformName, const Vec2& value)
+{
+    if (UniformValue* v = getUniformValue(uniformName))
+        v->setVec2(value);
+}
+
+void GLProgramState::setUniformVec2(GLint uniformLocation, const Vec2& value)
+{
+    if (UniformValue* v = getUniformValue(uniformLocation))
+        v->setVec2(value);
+}
+
+void GLProgramState::setUniformVec2v(const std::string& uniformName, ssize_t count, const Vec2* pointer)
+{
+    if (UniformValue* v = getUniformValue(uniformName))
+        v->setVec2v(count, pointer);
+}
+
+void GLProgramState::setUniformVec2v(GLint uniformLocation, ssize_t count, const Vec2* pointer)
+{
+    if (UniformValue* v = getUniformValue(uniformLocation))
+        v->setVec2v(count, pointer);
+}
+
+void GLProgramState::setUniformVec3(const std::string& uniformName, const Vec3& value)
+{
+    if (UniformValue* v = getUniformValue(uniformName))
+        v->setVec3(value);
+}
+
+void GLProgramState::setUniformVec3(GLint uniformLocation, const Vec3& value)
+{
+    if (UniformValue* v = getUniformValue(uniformLocation))
+        v->setVec3(value);
+}
+
+void GLProgramState::setUniformVec3v(const std::string& uniformName, ssize_t count, const Vec3* pointer)
+{
+    if (UniformValue* v = getUniformValue(uniformName))
+        v->setVec3v(count, pointer);
+}
+
+void GLProgramState::setUniformVec3v(GLint uniformLocation, ssize_t count, const Vec3* pointer)
+{
+    if (UniformValue* v = getUniformValue(uniformLocation))
+        v->setVec3v(count, pointer);
+}
+
+void GLProgramState::setUniformVec4(const std::string& uniformName, const Vec4& value)
+{
+    if (UniformValue* v = getUniformValue(uniformName))
+        v->setVec4(value);
+}
+
+void GLProgramState::setUniformVec4(GLint uniformLocation, const Vec4& value)
+{
+    if (UniformValue* v = getUniformValue(uniformLocation))
+        v->setVec4(value);
+}
+
+void GLProgramState::setUniformVec4v(const std::string& uniformName, ssize_t count, const Vec4* pointer)
+{
+    if (UniformValue* v = getUniformValue(uniformName))
+        v->setVec4v(count, pointer);
+}
+
+void GLProgramState::setUniformMat4(const std::string& uniformName, const Mat4& value)
+{
+    if (UniformValue* v = getUniformValue(uniformName))
+        v->setMat4(value);
+}
+
+void GLProgramState::setUniformMat4(GLint uniformLocation, const Mat4& value)
+{
+    if (UniformValue* v = getUniformValue(uniformLocation))
+        v->setMat4(value);
+}
+
+void GLProgramState::setUniformCallback(const std::string& uniformName,
+                                        const UniformValue::Callback& callback)
+{
+    if (UniformValue* v = getUniformValue(uniformName))
+        v->setCallback(callback);
+}
+
+void GLProgramState::setUniformCallback(GLint uniformLocation, const UniformValue::Callback& callback)
+{
+    if (UniformValue* v = getUniformValue(uniformLocation))
+        v->setCallback(callback);
+}
+
+void GLProgramState::setUniformTexture(const std::string& uniformName, GLuint textureId)
+{
+    if (UniformValue* v = getUniformValue(uniformName))
+        v->setTexture(textureId, textureUnitFor(uniformName));
+}
+
+void GLProgramState::setUniformTexture(GLint uniformLocation, GLuint textureId)
+{
+    UniformValue* v = getUniformValue(uniformLocation);
+    if (v && v->getUniform())
+        v->setTexture(textureId, textureUnitFor(v->getUniform()->name));
+}
+
+#if ENGINE_PROGRAM_STATE_HAS_TEXTURE2D
+void GLProgramState::setUniformTexture(const std::string& uniformName, Texture2D* texture)
+{
+    if (texture)
+        setUniformTexture(uniformName, static_cast<GLuint>(texture->getName()));
+}
+
+void GLProgramState::setUniformTexture(GLint uniformLocation, Texture2D* texture)
+{
+    if (texture)
+        setUniformTexture(uniformLocation, static_cast<GLuint>(texture->getName()));
+}
+#endif
+
+// ---- [ATTRIBUTES] -------------------------------------------------------------------------------
+
+void GLProgramState::setVertexAttribPointer(const std::string& name, GLint size, GLenum type,
+                                            GLboolean normalized, GLsizei stride, GLvoid* pointer)
+{
+    updateUniformsAndAttributes();
+    auto it = _attributes.find(name);
+    if (it == _attributes.end() || !it->second.getVertexAttrib())
+        return;
+    it->second.setPointer(size, type, normalized, stride, pointer);
+    if (it->second.getVertexAttrib()->index < 32)
+        _vertexAttribsFlags |= 1u << it->second.getVertexAttrib()->index;
+}
+
+void GLProgramState::setVertexAttribCallback(const std::string& name,
+                                             const VertexAttribValue::Callback& callback)
+{
+    updateUniformsAndAttributes();
+    auto it = _attributes.find(name);
+    if (it == _attributes.end() || !it->second.getVertexAttrib())
+        return;
+    it->second.setCallback(callback);
+    if (it->second.getVertexAttrib()->index < 32)
+        _vertexAttribsFlags |= 1u << it->second.getVertexAttrib()->index;
+}
+
+// ---- [AUTO-BINDINGS] ----------------------------------------------------------------------------
+
+void GLProgramState::setParameterAutoBinding(const std::string& uniformName, const std::string& autoBinding)
+{
+    _autoBindings[uniformName] = autoBinding;
+    if (_nodeBinding)
+        applyAutoBinding(uniformName, autoBinding);
+}
+
+void GLProgramState::applyAutoBinding(const std::string& uniformName, const std::string& autoBinding)
+{
+    // A copy: a resolver may register or remove resolvers while it runs.
+    const std::vector<AutoBindingResolver*> resolvers = glProgramStateResolvers();
+    for (AutoBindingResolver* resolver : resolvers) {
+        const auto& live = glProgramStateResolvers();
+        if (std::find(live.begin(), live.end(), resolver) == live.end())
+            continue;
+        if (resolver->resolveAutoBinding(this, _nodeBinding, uniformName, autoBinding))
+            break;
+    }
+}
+
+void GLProgramState::setNodeBinding(Node* node)
+{
+    _nodeBinding = node;
+    // A copy: a resolver may add bindings while it runs.
+    const std::unordered_map<std::string, std::string> bindings = _autoBindings;
+    for (const auto& binding : bindings)
+        applyAutoBinding(binding.first, binding.second);
+}
+
+} // namespace engine
+
+#undef ENGINE_PROGRAM_STATE_HAS_TEXTURE2D

@@ -1,0 +1,145 @@
+// Passes: binding a pass's program, uniforms, attribute binding and render-state chain, its hash
+// and its cloning.
+#include "renderer/Pass.h"
+
+#include <new>
+
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramState.h"
+#include "renderer/Material.h"
+#include "renderer/Technique.h"
+#include "renderer/Texture2D.h"
+#include "renderer/VertexAttribBinding.h"
+#include "scene/Node.h"
+
+namespace engine {
+
+Pass* Pass::create(Technique* parent)
+{
+    auto* pass = new (std::nothrow) Pass();
+    if (pass && pass->init(parent)) {
+        pass->autorelease();
+        return pass;
+    }
+    delete pass;
+    return nullptr;
+}
+
+Pass* Pass::createWithGLProgramState(Technique* parent, GLProgramState* glProgramState)
+{
+    auto* pass = new (std::nothrow) Pass();
+    if (pass && pass->initWithGLProgramState(parent, glProgramState)) {
+        pass->autorelease();
+        return pass;
+    }
+    delete pass;
+    return nullptr;
+}
+
+Pass::Pass() = default;
+
+Pass::~Pass()
+{
+    if (_glProgramState)
+        _glProgramState->release();
+    if (_vertexAttribBinding)
+        _vertexAttribBinding->release();
+}
+
+bool Pass::init(Technique* parent)
+{
+    _parent = parent;
+    return _state != nullptr;
+}
+
+bool Pass::initWithGLProgramState(Technique* parent, GLProgramState* glProgramState)
+{
+    if (!init(parent))
+        return false;
+    setGLProgramState(glProgramState);
+    return true;
+}
+
+void Pass::setGLProgramState(GLProgramState* glProgramState)
+{
+    if (glProgramState == _glProgramState)
+        return;
+    if (glProgramState)
+        glProgramState->retain();
+    if (_glProgramState)
+        _glProgramState->release();
+    _glProgramState = glProgramState;
+    _hashDirty = true;
+}
+
+void Pass::setVertexAttribBinding(VertexAttribBinding* binding)
+{
+    if (binding == _vertexAttribBinding)
+        return;
+    if (binding)
+        binding->retain();
+    if (_vertexAttribBinding)
+        _vertexAttribBinding->release();
+    _vertexAttribBinding = binding;
+}
+
+Node* Pass::getTarget() const
+{
+    auto* technique = dynamic_cast<Technique*>(_parent);
+    auto* material = technique ? dynamic_cast<Material*>(technique->_parent) : nullptr;
+    return material ? material->getTarget() : nullptr;
+}
+
+void Pass::bind(const Mat4& modelView, bool bindAttributes)
+{
+    if (bindAttributes && _vertexAttribBinding)
+        _vertexAttribBinding->bind();
+
+    GLProgramState* state = _glProgramState;
+    if (!state) {
+        if (Node* target = getTarget())
+            state = target->getGLProgramState();
+    }
+    // Attributes come from the binding, not from the program state.
+    if (state) {
+        state->applyGLProgram(modelView);
+        state->applyUniforms();
+    }
+
+    RenderState::bind(this);
+}
+
+void Pass::unbind()
+{
+    RenderState::StateBlock::restore(0);
+    if (_vertexAttribBinding)
+        _vertexAttribBinding->unbind();
+}
+
+uint32_t Pass::getHash()
+{
+    if (_hashDirty || (_state && _state->isDirty())) {
+        GLProgram* program = _glProgramState ? _glProgramState->getGLProgram() : nullptr;
+        const uint32_t programId = program ? static_cast<uint32_t>(program->getProgram()) : 0u;
+        const uint32_t textureName = _texture ? static_cast<uint32_t>(_texture->getName()) : 0xFFFFFFFFu;
+        const uint32_t blockHash = _state ? _state->getHash() : 0u;
+        _hash = programId ^ textureName ^ blockHash;
+        _hashDirty = false;
+    }
+    return _hash;
+}
+
+Pass* Pass::clone() const
+{
+    auto* pass = new (std::nothrow) Pass();
+    if (!pass)
+        return nullptr;
+    cloneInto(pass);
+    if (_glProgramState)
+        pass->setGLProgramState(_glProgramState->clone());
+    pass->setVertexAttribBinding(_vertexAttribBinding);
+    pass->autorelease();
+    return pass;
+}
+
+} // namespace engine

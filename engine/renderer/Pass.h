@@ -1,0 +1,59 @@
+// engine::Pass: one draw of a technique, with its own program state, optional vertex attribute
+// binding, texture and render-state block. Binding a pass applies its program (with the given
+// model-view matrix) and uniforms, then the render state of the chain pass -> technique ->
+// material; unbinding puts blend, cull and depth state back to the defaults. GL thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/math/Mat4.h"
+#include "renderer/RenderState.h"
+
+namespace engine {
+
+class GLProgramState;
+class Node;
+class Technique;
+class VertexAttribBinding;
+
+class Pass : public RenderState {
+    friend class Material;
+    friend class Technique;
+
+public:
+    // Autoreleased, without a program state; the technique becomes the parent.
+    static Pass* create(Technique* parent);
+    static Pass* createWithGLProgramState(Technique* parent, GLProgramState* glProgramState);
+
+    GLProgramState* getGLProgramState() const { return _glProgramState; }
+    void setGLProgramState(GLProgramState* glProgramState);
+
+    void setVertexAttribBinding(VertexAttribBinding* binding);
+    VertexAttribBinding* getVertexAttributeBinding() const { return _vertexAttribBinding; }
+
+    // Without a program state of its own the pass draws with its material's target node's; with
+    // neither only the attribute binding and the render state are applied.
+    void bind(const Mat4& modelView, bool bindAttributes = true);
+    void unbind();
+
+    // Program id ^ texture name (all bits set without a texture) ^ block hash, cached until the
+    // program state changes.
+    uint32_t getHash();
+
+    // Autoreleased copy with a cloned program state and the same attribute binding.
+    Pass* clone() const;
+
+protected:
+    Pass();
+    ~Pass() override;
+
+    bool init(Technique* parent);
+    bool initWithGLProgramState(Technique* parent, GLProgramState* glProgramState);
+    // The material's target node, reached through the technique.
+    Node* getTarget() const;
+
+    GLProgramState* _glProgramState = nullptr;
+    VertexAttribBinding* _vertexAttribBinding = nullptr;
+};
+
+} // namespace engine

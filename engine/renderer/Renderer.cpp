@@ -1,0 +1,663 @@
+// The renderer: queuing, sorting, the per-group GL state, triangle batching into the staging
+// arrays and their upload, mesh batching, clearing and the visibility test.
+//
+// Sections: [QUEUE] [SETUP] [QUEUING] [DRAWING] [TRIANGLES] [STATE] [VISIBILITY]
+#include "renderer/Renderer.h"
+
+#include <EGL/egl.h>
+#include <GLES2/gl2ext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "foundation/base/Configuration.h"
+#include "foundation/base/Log.h"
+#include "foundation/director/Director.h"
+#include "foundation/math/Geometry.h"
+#include "foundation/math/Mat4.h"
+#include "renderer/BatchCommand.h"
+#include "renderer/CustomCommand.h"
+#include "renderer/GLStateCache.h"
+#include "renderer/GroupCommand.h"
+#include "renderer/MeshCommand.h"
+#include "renderer/PrimitiveCommand.h"
+#include "renderer/RenderDefaultState.h"
+#include "renderer/TrianglesCommand.h"
+#include "scene/Camera.h"
+#include "scene/Scene.h"
+
+namespace engine {
+
+namespace {
+
+PFNGLMAPBUFFEROESPROC s_rendererMapBuffer = nullptr;
+PFNGLUNMAPBUFFEROESPROC s_rendererUnmapBuffer = nullptr;
+
+// The extension string decides, never the pointer: EGL hands out stubs for unknown names.
+bool rendererLoadMapBuffer()
+{
+    Configuration* configuration = Configuration::getInstance();
+    if (!configuration || !configuration->checkForGLExtension("GL_OES_mapbuffer"))
+        return false;
+    if (!s_rendererMapBuffer || !s_rendererUnmapBuffer) {
+        s_rendererMapBuffer = reinterpret_cast<PFNGLMAPBUFFEROESPROC>(eglGetProcAddress("glMapBufferOES"));
+        s_rendererUnmapBuffer =
+            reinterpret_cast<PFNGLUNMAPBUFFEROESPROC>(eglGetProcAddress("glUnmapBufferOES"));
+    }
+    return s_rendererMapBuffer && s_rendererUnmapBuffer;
+}
+
+bool rendererCompareGlobalOrder(const RenderCommand* a, const RenderCommand* b)
+{
+    return a->getGlobalOrder() < b->getGlobalOrder();
+}
+
+bool rendererCompareDepth(const RenderCommand* a, const RenderCommand* b)
+{
+    return a->getDepth() > b->getDepth();
+}
+
+void rendererSetPosColorTexPointers()
+{
+    const auto stride = static_cast<GLsizei>(sizeof(PosColorTexVertex));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const GLvoid*>(offsetof(PosColorTexVertex, vertices)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const GLvoid*>(offsetof(PosColorTexVertex, colors)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const GLvoid*>(offsetof(PosColorTexVertex, texCoords)));
+}
+
+} // namespace
+
+// ---- [QUEUE] ------------------------------------------------------------------------------------
+
+RenderQueue::RenderQueue() = default;
+
+void RenderQueue::push_back(RenderCommand* command)
+{
+    const float z = command->getGlobalOrder();
+    if (z < 0.0f)
+        _commands[GLOBALZ_NEG].push_back(command);
+    else if (z > 0.0f)
+        _commands[GLOBALZ_POS].push_back(command);
+    else if (!command->is3D())
+        _commands[GLOBALZ_ZERO].push_back(command);
+    else if (command->isTransparent())
+        _commands[TRANSPARENT_3D].push_back(command);
+    else
+        _commands[OPAQUE_3D].push_back(command);
+}
+
+ssize_t RenderQueue::size() const
+{
+    ssize_t total = 0;
+    for (const auto& group : _commands)
+        total += static_cast<ssize_t>(group.size());
+    return total;
+}
+
+void RenderQueue::sort()
+{
+    std::sort(_commands[TRANSPARENT_3D].begin(), _commands[TRANSPARENT_3D].end(), rendererCompareDepth);
+    std::sort(_commands[GLOBALZ_NEG].begin(), _commands[GLOBALZ_NEG].end(), rendererCompareGlobalOrder);
+    std::sort(_commands[GLOBALZ_POS].begin(), _commands[GLOBALZ_POS].end(), rendererCompareGlobalOrder);
+}
+
+void RenderQueue::clear()
+{
+    // clear keeps the capacity: a steady scene queues without allocating.
+    for (auto& group : _commands)
+        group.clear();
+}
+
+void RenderQueue::saveRenderState()
+{
+    _isDepthEnabled = glIsEnabled(GL_DEPTH_TEST) != GL_FALSE;
+    _isCullEnabled = glIsEnabled(GL_CULL_FACE) != GL_FALSE;
+    GLboolean depthWrite = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
+    _isDepthWrite = depthWrite != GL_FALSE;
+}
+
+void RenderQueue::restoreRenderState()
+{
+    if (_isCullEnabled)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    if (_isDepthEnabled)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDepthMask(_isDepthWrite ? GL_TRUE : GL_FALSE);
+    RenderDefaultState::setCullFace(_isCullEnabled);
+    RenderDefaultState::setDepthTest(_isDepthEnabled);
+    RenderDefaultState::setDepthWrite(_isDepthWrite);
+}
+
+// ---- [SETUP] ------------------------------------------------------------------------------------
+
+Renderer::Renderer()
+{
+    _commandGroupStack.reserve(16);
+    _commandGroupStack.push_back(0);
+    _renderGroups.emplace_back();
+    _queueBeingVisited.push_back(false);
+    _queuedTriangleCommands.reserve(64);
+    _triBatchesToDraw =
+        static_cast<TriBatchToDraw*>(std::malloc(sizeof(TriBatchToDraw) * _triBatchesToDrawCapacity));
+    if (!_triBatchesToDraw)
+        _triBatchesToDrawCapacity = 0;
+    _groupCommandManager = new (std::nothrow) GroupCommandManager(this);
+}
+
+Renderer::~Renderer()
+{
+    _renderGroups.clear();
+    if (_groupCommandManager)
+        _groupCommandManager->release();
+    if (_buffersVBO[0] || _buffersVBO[1])
+        glDeleteBuffers(2, _buffersVBO);
+    std::free(_triBatchesToDraw);
+    if (_usesVAO && _buffersVAO) {
+        GL::deleteVertexArrays(1, &_buffersVAO);
+        GL::bindVAO(0);
+    }
+}
+
+void Renderer::initGLView()
+{
+    setupBuffer();
+    _glViewAssigned = true;
+}
+
+void Renderer::setupBuffer()
+{
+    _usesMapBuffer = rendererLoadMapBuffer();
+    if (GL::vertexArrayObjectsAvailable())
+        setupVBOAndVAO();
+    else
+        setupVBO();
+}
+
+void Renderer::setupVBOAndVAO()
+{
+    _usesVAO = true;
+    GL::genVertexArrays(1, &_buffersVAO);
+    GL::bindVAO(_buffersVAO);
+    glGenBuffers(2, _buffersVBO);
+
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(_verts), _verts, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    rendererSetPosColorTexPointers();
+
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices), _indices, GL_STATIC_DRAW);
+
+    GL::bindVAO(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void Renderer::setupVBO()
+{
+    _usesVAO = false;
+    glGenBuffers(2, _buffersVBO);
+    mapBuffers();
+}
+
+void Renderer::mapBuffers()
+{
+    GL::bindVAO(0);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(_verts), _verts, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices), _indices, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+// ---- [QUEUING] ----------------------------------------------------------------------------------
+
+void Renderer::addCommand(RenderCommand* command)
+{
+    addCommand(command, _commandGroupStack.back());
+}
+
+void Renderer::addCommand(RenderCommand* command, int renderQueueID)
+{
+    if (!command || renderQueueID < 0 || renderQueueID >= static_cast<int>(_renderGroups.size()))
+        return;
+    if (_isRendering) {
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            engine::log("Renderer: a command queued while rendering is dropped");
+        }
+        return;
+    }
+    _renderGroups[static_cast<size_t>(renderQueueID)].push_back(command);
+}
+
+void Renderer::pushGroup(int renderQueueID)
+{
+    _commandGroupStack.push_back(renderQueueID);
+}
+
+void Renderer::popGroup()
+{
+    if (_commandGroupStack.size() > 1)
+        _commandGroupStack.pop_back();
+}
+
+int Renderer::createRenderQueue()
+{
+    _renderGroups.emplace_back();
+    _queueBeingVisited.push_back(false);
+    return static_cast<int>(_renderGroups.size()) - 1;
+}
+
+// ---- [DRAWING] ----------------------------------------------------------------------------------
+
+void Renderer::render()
+{
+    _isRendering = true;
+    if (_glViewAssigned) {
+        for (RenderQueue& queue : _renderGroups)
+            queue.sort();
+        visitRenderQueue(0);
+    }
+    clean();
+    _isRendering = false;
+}
+
+void Renderer::clean()
+{
+    for (RenderQueue& queue : _renderGroups)
+        queue.clear();
+    _queuedTriangleCommands.clear();
+    _filledVertex = 0;
+    _filledIndex = 0;
+    _lastBatchedMeshCommand = nullptr;
+}
+
+void Renderer::visitRenderQueue(int queueID)
+{
+    const auto index = static_cast<size_t>(queueID);
+    _queueBeingVisited[index] = true;
+    _renderGroups[index].saveRenderState();
+
+    static constexpr RenderQueue::QUEUE_GROUP order[] = {
+        RenderQueue::GLOBALZ_NEG,  RenderQueue::OPAQUE_3D,   RenderQueue::TRANSPARENT_3D,
+        RenderQueue::GLOBALZ_ZERO, RenderQueue::GLOBALZ_POS,
+    };
+    for (RenderQueue::QUEUE_GROUP group : order) {
+        if (_renderGroups[index].getSubQueueSize(group) == 0)
+            continue;
+        applyGroupState(group);
+        // By index and re-fetched: a callback may open a new queue, which moves the queues.
+        for (size_t i = 0; i < _renderGroups[index].getSubQueue(group).size(); ++i)
+            processRenderCommand(_renderGroups[index].getSubQueue(group)[i]);
+        flush();
+    }
+
+    _renderGroups[index].restoreRenderState();
+    _queueBeingVisited[index] = false;
+}
+
+void Renderer::processRenderCommand(RenderCommand* command)
+{
+    switch (command->getType()) {
+    case RenderCommand::Type::TRIANGLES:
+        processTrianglesCommand(static_cast<TrianglesCommand*>(command));
+        break;
+    case RenderCommand::Type::MESH:
+        processMeshCommand(static_cast<MeshCommand*>(command));
+        break;
+    case RenderCommand::Type::GROUP: {
+        flush();
+        const int queueID = static_cast<GroupCommand*>(command)->getRenderQueueID();
+        // A group naming a queue that is being drawn would recurse without end.
+        if (queueID >= 0 && queueID < static_cast<int>(_renderGroups.size()) &&
+            !_queueBeingVisited[static_cast<size_t>(queueID)])
+            visitRenderQueue(queueID);
+        break;
+    }
+    case RenderCommand::Type::CUSTOM:
+        flush();
+        static_cast<CustomCommand*>(command)->execute();
+        break;
+    case RenderCommand::Type::BATCH:
+        flush();
+        static_cast<BatchCommand*>(command)->execute();
+        break;
+    case RenderCommand::Type::PRIMITIVE:
+        flush();
+        static_cast<PrimitiveCommand*>(command)->execute();
+        break;
+    default:
+        break;
+    }
+}
+
+void Renderer::processTrianglesCommand(TrianglesCommand* command)
+{
+    if (_lastBatchedMeshCommand) {
+        _lastBatchedMeshCommand->postBatchDraw();
+        _lastBatchedMeshCommand = nullptr;
+    }
+    const ssize_t vertexCount = command->getVertexCount();
+    const ssize_t indexCount = command->getIndexCount();
+    // The staging arrays cannot hold such a command, and indices past 65,535 cannot reach its
+    // vertices anyway: it is refused rather than written past the arrays.
+    if (vertexCount < 0 || indexCount < 0 || vertexCount > VBO_SIZE || indexCount > INDEX_VBO_SIZE ||
+        (vertexCount > 0 && !command->getVertices()) || (indexCount > 0 && !command->getIndices())) {
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            engine::log("Renderer: a triangles command of %zd vertices and %zd indices is not drawn",
+                        vertexCount, indexCount);
+        }
+        return;
+    }
+    if (_filledVertex + vertexCount > VBO_SIZE || _filledIndex + indexCount > INDEX_VBO_SIZE)
+        drawBatchedTriangles();
+    _queuedTriangleCommands.push_back(command);
+    _filledVertex += static_cast<int>(vertexCount);
+    _filledIndex += static_cast<int>(indexCount);
+}
+
+void Renderer::processMeshCommand(MeshCommand* command)
+{
+    flushTriangles();
+    if (!command->isSkipBatching() && _lastBatchedMeshCommand &&
+        _lastBatchedMeshCommand->getMaterialID() == command->getMaterialID()) {
+        command->batchDraw();
+        return;
+    }
+    if (_lastBatchedMeshCommand) {
+        _lastBatchedMeshCommand->postBatchDraw();
+        _lastBatchedMeshCommand = nullptr;
+    }
+    if (command->isSkipBatching()) {
+        command->execute();
+    } else {
+        command->preBatchDraw();
+        command->batchDraw();
+        _lastBatchedMeshCommand = command;
+    }
+}
+
+void Renderer::flush()
+{
+    flushTriangles();
+    if (_lastBatchedMeshCommand) {
+        _lastBatchedMeshCommand->postBatchDraw();
+        _lastBatchedMeshCommand = nullptr;
+    }
+}
+
+// ---- [TRIANGLES] --------------------------------------------------------------------------------
+
+void Renderer::fillVerticesAndIndices(const TrianglesCommand* command)
+{
+    const int vertexCount = static_cast<int>(command->getVertexCount());
+    const int indexCount = static_cast<int>(command->getIndexCount());
+    PosColorTexVertex* vertices = _verts + _filledVertex;
+    if (vertexCount > 0)
+        std::memcpy(vertices, command->getVertices(), sizeof(PosColorTexVertex) * vertexCount);
+
+    // Most commands carry a plain translation (2D nodes without rotation or scale) or nothing:
+    // those skip the full multiply.
+    const float* m = command->getModelView().m;
+    const bool linearIsIdentity = m[0] == 1.0f && m[1] == 0.0f && m[2] == 0.0f && m[4] == 0.0f &&
+                                  m[5] == 1.0f && m[6] == 0.0f && m[8] == 0.0f && m[9] == 0.0f &&
+                                  m[10] == 1.0f;
+    if (linearIsIdentity) {
+        const float tx = m[12], ty = m[13], tz = m[14];
+        if (tx != 0.0f || ty != 0.0f || tz != 0.0f) {
+            for (int i = 0; i < vertexCount; ++i) {
+                Vec3& p = vertices[i].vertices;
+                p.x += tx;
+                p.y += ty;
+                p.z += tz;
+            }
+        }
+    } else {
+        for (int i = 0; i < vertexCount; ++i) {
+            Vec3& p = vertices[i].vertices;
+            const float x = p.x, y = p.y, z = p.z;
+            p.x = m[0] * x + m[4] * y + m[8] * z + m[12];
+            p.y = m[1] * x + m[5] * y + m[9] * z + m[13];
+            p.z = m[2] * x + m[6] * y + m[10] * z + m[14];
+        }
+    }
+
+    const unsigned short* source = command->getIndices();
+    GLushort* indices = _indices + _filledIndex;
+    const auto base = static_cast<GLushort>(_filledVertex);
+    for (int i = 0; i < indexCount; ++i)
+        indices[i] = static_cast<GLushort>(source[i] + base);
+
+    _filledVertex += vertexCount;
+    _filledIndex += indexCount;
+}
+
+void Renderer::drawBatchedTriangles()
+{
+    if (_queuedTriangleCommands.empty())
+        return;
+    if (!_triBatchesToDraw) {
+        _queuedTriangleCommands.clear();
+        _filledVertex = _filledIndex = 0;
+        return;
+    }
+
+    _filledVertex = 0;
+    _filledIndex = 0;
+    _triBatchesToDraw[0] = {nullptr, 0, 0};
+    int batch = 0;
+    // Whether the previous command may be merged into, and its material: a separate flag rather
+    // than a -1 material, since -1 is a possible hash.
+    bool previousMergeable = false;
+    uint32_t previousMaterialID = 0;
+    bool first = true;
+
+    for (TrianglesCommand* command : _queuedTriangleCommands) {
+        fillVerticesAndIndices(command);
+        const bool mergeable = !command->isSkipBatching();
+        const uint32_t materialID = command->getMaterialID();
+        const auto indexCount = static_cast<uint32_t>(command->getIndexCount());
+
+        if (mergeable && (first || (previousMergeable && previousMaterialID == materialID))) {
+            _triBatchesToDraw[batch].indicesToDraw += indexCount;
+            _triBatchesToDraw[batch].cmd = command;
+        } else {
+            if (!first) {
+                ++batch;
+                _triBatchesToDraw[batch].offset =
+                    _triBatchesToDraw[batch - 1].offset + _triBatchesToDraw[batch - 1].indicesToDraw;
+            }
+            _triBatchesToDraw[batch].cmd = command;
+            _triBatchesToDraw[batch].indicesToDraw = indexCount;
+        }
+
+        if (batch + 1 >= _triBatchesToDrawCapacity) {
+            const int capacity = static_cast<int>(_triBatchesToDrawCapacity * 1.4);
+            auto* grown = static_cast<TriBatchToDraw*>(
+                std::realloc(_triBatchesToDraw, sizeof(TriBatchToDraw) * capacity));
+            if (!grown) {
+                // No room for another entry: what is already described is drawn, the rest not.
+                engine::log("Renderer: out of memory for batch entries");
+                break;
+            }
+            _triBatchesToDraw = grown;
+            _triBatchesToDrawCapacity = capacity;
+        }
+
+        previousMergeable = mergeable;
+        previousMaterialID = materialID;
+        first = false;
+    }
+
+    // The vertex array recorded at setup only serves while vertex arrays are in use; once they
+    // are switched off the buffers are pointed at directly.
+    const bool useVAO = _usesVAO && GL::vertexArrayObjectsAvailable();
+    uploadBatchedTriangles(useVAO);
+
+    for (int i = 0; i <= batch; ++i) {
+        const TriBatchToDraw& entry = _triBatchesToDraw[i];
+        if (!entry.cmd || entry.indicesToDraw == 0)
+            continue;
+        entry.cmd->useMaterial();
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(entry.indicesToDraw), GL_UNSIGNED_SHORT,
+            reinterpret_cast<const GLvoid*>(static_cast<uintptr_t>(entry.offset) * sizeof(GLushort)));
+        addDrawnBatches(1);
+        addDrawnVertices(entry.indicesToDraw);
+    }
+
+    if (useVAO) {
+        GL::bindVAO(0);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+
+    _queuedTriangleCommands.clear();
+    _filledVertex = 0;
+    _filledIndex = 0;
+}
+
+void Renderer::uploadBatchedTriangles(bool useVAO)
+{
+    const auto vertexBytes = static_cast<GLsizeiptr>(sizeof(PosColorTexVertex) * _filledVertex);
+    if (useVAO) {
+        GL::bindVAO(_buffersVAO);
+        glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+        // Re-specifying the store lets the driver hand out fresh memory instead of waiting for
+        // draws that still read the old contents.
+        glBufferData(GL_ARRAY_BUFFER, vertexBytes, nullptr, GL_STATIC_DRAW);
+        void* mapped = _usesMapBuffer ? s_rendererMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES) : nullptr;
+        if (mapped) {
+            std::memcpy(mapped, _verts, static_cast<size_t>(vertexBytes));
+            s_rendererUnmapBuffer(GL_ARRAY_BUFFER);
+        } else {
+            glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, _verts);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+        glBufferData(GL_ARRAY_BUFFER, vertexBytes, _verts, GL_DYNAMIC_DRAW);
+        GL::enableVertexAttribs(VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+        rendererSetPosColorTexPointers();
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * _filledIndex), _indices,
+                 GL_STATIC_DRAW);
+}
+
+// ---- [STATE] ------------------------------------------------------------------------------------
+
+void Renderer::applyGroupState(RenderQueue::QUEUE_GROUP group)
+{
+    bool depthTest = _isDepthTestFor2D;
+    bool depthWrite = _isDepthTestFor2D;
+    bool blend = true;
+    bool cull = false;
+    if (group == RenderQueue::OPAQUE_3D) {
+        depthTest = true;
+        depthWrite = true;
+        blend = false;
+        cull = true;
+    } else if (group == RenderQueue::TRANSPARENT_3D) {
+        depthTest = true;
+        depthWrite = false;
+        cull = true;
+    }
+
+    if (depthTest)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+    if (cull)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    // Blending goes through the state cache, which owns the blend switch together with the
+    // factors: enabling GL_BLEND behind its back would leave it believing blending is off, and a
+    // later GL_ONE, GL_ZERO command would be drawn blended.
+    if (blend)
+        GL::blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        GL::blendFunc(GL_ONE, GL_ZERO);
+
+    RenderDefaultState::setDepthTest(depthTest);
+    RenderDefaultState::setDepthWrite(depthWrite);
+    RenderDefaultState::setCullFace(cull);
+    RenderDefaultState::setBlend(blend);
+}
+
+void Renderer::clear()
+{
+    glDepthMask(GL_TRUE);
+    glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthMask(GL_FALSE);
+    RenderDefaultState::setDepthWrite(false);
+}
+
+void Renderer::setDepthTest(bool enable)
+{
+    if (enable) {
+        glClearDepthf(1.0f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        RenderDefaultState::setDepthTest(true);
+        RenderDefaultState::setDepthFunction(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        RenderDefaultState::setDepthTest(false);
+    }
+    _isDepthTestFor2D = enable;
+}
+
+// ---- [VISIBILITY] -------------------------------------------------------------------------------
+
+bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
+{
+    Director* director = Director::getInstance();
+    Scene* scene = director ? director->getRunningScene() : nullptr;
+    const Camera* visiting = Camera::getVisitingCamera();
+    // Only the default camera culls.
+    if (!scene || !visiting || scene->getDefaultCamera() != visiting)
+        return true;
+
+    Rect visibleRect(director->getVisibleOrigin(), director->getVisibleSize());
+
+    const float hw = size.width / 2.0f;
+    const float hh = size.height / 2.0f;
+    Vec3 centre(hw, hh, 0.0f);
+    transform.transformPoint(&centre);
+    const Vec2 projected = visiting->projectGL(centre);
+
+    const float* m = transform.m;
+    const float ew = std::max(std::fabs(hw * m[0] + hh * m[4]), std::fabs(hw * m[0] - hh * m[4]));
+    const float eh = std::max(std::fabs(hw * m[1] + hh * m[5]), std::fabs(hw * m[1] - hh * m[5]));
+
+    visibleRect.origin.x -= ew;
+    visibleRect.origin.y -= eh;
+    visibleRect.size.width += ew * 2.0f;
+    visibleRect.size.height += eh * 2.0f;
+    return visibleRect.containsPoint(projected);
+}
+
+} // namespace engine

@@ -1,0 +1,178 @@
+// engine::Renderer: turns the render commands queued during the scene visit into GL ES 2.0 draw
+// calls. Queue 0 is the scene's; group commands open further queues. Each queue splits its
+// commands into five groups by global order and 3D-ness, sorts some of them, and draws them in a
+// fixed order with fixed depth, blend and cull state. Consecutive triangle commands of one
+// material are copied into one vertex and index array and drawn in one call; consecutive mesh
+// commands of one material share one setup. Every queue is empty again after render.
+//
+// Main (GL) thread only. The renderer never owns the commands: it keeps their pointers until the
+// end of render.
+#pragma once
+
+#include <GLES2/gl2.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/base/Types.h"
+#include "renderer/RenderTypes.h"
+
+namespace engine {
+
+class GroupCommandManager;
+class MeshCommand;
+class RenderCommand;
+class Size;
+class Mat4;
+class TrianglesCommand;
+
+// The commands of one render queue, split into the five groups the renderer draws in order.
+class RenderQueue {
+public:
+    enum QUEUE_GROUP {
+        GLOBALZ_NEG = 0,    // global order < 0, ascending
+        OPAQUE_3D = 1,      // global order 0, 3D, opaque; queue order
+        TRANSPARENT_3D = 2, // global order 0, 3D, transparent; far first
+        GLOBALZ_ZERO = 3,   // global order 0, 2D; queue order
+        GLOBALZ_POS = 4,    // global order > 0, ascending
+        QUEUE_COUNT = 5,
+    };
+
+    RenderQueue();
+
+    void push_back(RenderCommand* command);
+    ssize_t size() const;
+    void sort();
+    void clear();
+
+    const std::vector<RenderCommand*>& getSubQueue(QUEUE_GROUP group) const { return _commands[group]; }
+    ssize_t getSubQueueSize(QUEUE_GROUP group) const { return static_cast<ssize_t>(_commands[group].size()); }
+
+    // Remember and put back depth test, cull face and depth write around the queue's drawing.
+    void saveRenderState();
+    void restoreRenderState();
+
+protected:
+    std::vector<RenderCommand*> _commands[QUEUE_COUNT];
+    bool _isCullEnabled = false;
+    bool _isDepthEnabled = false;
+    bool _isDepthWrite = false;
+};
+
+class Renderer {
+public:
+    // Staging capacities: vertices, and indices for that many vertices drawn as quads.
+    static constexpr int VBO_SIZE = 65536;
+    static constexpr int INDEX_VBO_SIZE = VBO_SIZE * 6 / 4;
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Makes the vertex and index buffers (with a vertex array object where available) and lets
+    // render draw. The director calls it when it receives its GL view.
+    void initGLView();
+
+    // Appends to the queue on top of the group stack. Refused while render is walking the queues
+    // (the walk must not change under it) and for null commands.
+    void addCommand(RenderCommand* command);
+    void addCommand(RenderCommand* command, int renderQueueID);
+    void pushGroup(int renderQueueID);
+    // The scene's queue 0 at the bottom is never popped.
+    void popGroup();
+    // Appends an empty queue and returns its id; the group command manager's business.
+    int createRenderQueue();
+    GroupCommandManager* getGroupCommandManager() const { return _groupCommandManager; }
+    // Number of queues, the scene's included.
+    ssize_t getRenderQueueCount() const { return static_cast<ssize_t>(_renderGroups.size()); }
+
+    // Draws queue 0 (and the group queues its group commands name), then empties every queue.
+    // Before initGLView it only empties them.
+    void render();
+
+    // Clears colour and depth with the clear colour; depth writing is off afterwards.
+    void clear();
+    void setClearColor(const Color4F& clearColor) { _clearColor = clearColor; }
+    const Color4F& getClearColor() const { return _clearColor; }
+
+    // Depth testing (GL_LEQUAL) for the three 2D groups.
+    void setDepthTest(bool enable);
+
+    // Whether a node of `size` under `transform` may be seen by the scene's default camera;
+    // always true while another camera is being visited.
+    bool checkVisibility(const Mat4& transform, const Size& size);
+
+    // Statistics of the frame: every drawing path adds its draw calls and vertices here.
+    ssize_t getDrawnBatches() const { return _drawnBatches; }
+    ssize_t getDrawnVertices() const { return _drawnVertices; }
+    void addDrawnBatches(ssize_t number) { _drawnBatches += number; }
+    void addDrawnVertices(ssize_t number) { _drawnVertices += number; }
+    void clearDrawStats()
+    {
+        _drawnBatches = 0;
+        _drawnVertices = 0;
+    }
+
+    // Whether the buffers were set up with a vertex array object (used while vertex arrays are
+    // not switched off, GL::setVertexArrayObjectsDisabled).
+    bool usesVertexArrayObject() const { return _usesVAO; }
+
+protected:
+    struct TriBatchToDraw {
+        TrianglesCommand* cmd;
+        uint32_t indicesToDraw;
+        uint32_t offset;
+    };
+
+    void setupBuffer();
+    void setupVBOAndVAO();
+    void setupVBO();
+    void mapBuffers();
+
+    void visitRenderQueue(int queueID);
+    void processRenderCommand(RenderCommand* command);
+    void processTrianglesCommand(TrianglesCommand* command);
+    void processMeshCommand(MeshCommand* command);
+    void applyGroupState(RenderQueue::QUEUE_GROUP group);
+    void flush();
+    void flushTriangles() { drawBatchedTriangles(); }
+    void drawBatchedTriangles();
+    void fillVerticesAndIndices(const TrianglesCommand* command);
+    void uploadBatchedTriangles(bool useVAO);
+    void clean();
+
+    Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    std::vector<int> _commandGroupStack;
+    std::vector<RenderQueue> _renderGroups;
+    // One flag per queue: a queue being drawn is not entered again through a group command.
+    std::vector<bool> _queueBeingVisited;
+    MeshCommand* _lastBatchedMeshCommand = nullptr;
+    std::vector<TrianglesCommand*> _queuedTriangleCommands;
+
+    PosColorTexVertex _verts[VBO_SIZE] = {};
+    GLushort _indices[INDEX_VBO_SIZE];
+
+    GLuint _buffersVAO = 0;
+    GLuint _buffersVBO[2] = {0, 0};
+
+    int _triBatchesToDrawCapacity = 500;
+    TriBatchToDraw* _triBatchesToDraw = nullptr;
+
+    int _filledVertex = 0;
+    int _filledIndex = 0;
+
+    bool _glViewAssigned = false;
+    bool _usesVAO = false;
+    bool _usesMapBuffer = false;
+    bool _isRendering = false;
+
+    ssize_t _drawnBatches = 0;
+    ssize_t _drawnVertices = 0;
+    bool _isDepthTestFor2D = false;
+
+    GroupCommandManager* _groupCommandManager = nullptr;
+};
+
+} // namespace engine

@@ -1,0 +1,439 @@
+// Camera: projections, the cached view and view-projection matrices, screen conversions, frustum
+// culling, render order and the scene's camera list.
+#include "scene/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "foundation/director/Director.h"
+#include "scene/CameraBackgroundBrush.h"
+#include "scene/Scene.h"
+
+namespace engine {
+
+Camera* Camera::_visitingCamera = nullptr;
+experimental::Viewport Camera::_defaultViewport;
+
+namespace {
+// A float truncated toward zero into an int; NaN gives 0 and values beyond the int range are
+// clamped, where a plain conversion would be undefined.
+int cameraTruncateToInt(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<float>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= static_cast<float>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+} // namespace
+
+Camera::Camera()
+{
+    _clearBrush = CameraBackgroundBrush::createDepthBrush(1.0f);
+    ENGINE_SAFE_RETAIN(_clearBrush);
+}
+
+Camera::~Camera()
+{
+    // A camera freed while still listed (a scene that was never left) must not stay there.
+    setScene(nullptr);
+    // renderer: release _fbo here once FrameBuffer exists.
+    _fbo = nullptr;
+    ENGINE_SAFE_RELEASE_NULL(_clearBrush);
+}
+
+Camera* Camera::create()
+{
+    Camera* camera = new (std::nothrow) Camera();
+    if (!camera)
+        return nullptr;
+    camera->initDefault();
+    camera->autorelease();
+    camera->setDepth(0);
+    return camera;
+}
+
+Camera* Camera::createPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane)
+{
+    Camera* camera = new (std::nothrow) Camera();
+    if (!camera)
+        return nullptr;
+    camera->initPerspective(fieldOfView, aspectRatio, nearPlane, farPlane);
+    camera->autorelease();
+    return camera;
+}
+
+Camera* Camera::createOrthographic(float zoomX, float zoomY, float nearPlane, float farPlane)
+{
+    Camera* camera = new (std::nothrow) Camera();
+    if (!camera)
+        return nullptr;
+    camera->initOrthographic(zoomX, zoomY, nearPlane, farPlane);
+    camera->autorelease();
+    return camera;
+}
+
+Camera* Camera::getDefaultCamera()
+{
+    Director* director = Director::getInstance();
+    Scene* scene = director ? director->getRunningScene() : nullptr;
+    return scene ? scene->getDefaultCamera() : nullptr;
+}
+
+bool Camera::initDefault()
+{
+    Director* director = Director::getInstance();
+    if (!director)
+        return true;
+    Size size = director->getWinSize();
+    switch (director->getProjection()) {
+    case Director::Projection::_2D:
+        initOrthographic(size.width, size.height, -1024.0f, 1024.0f);
+        setPosition3D(Vec3(0.0f, 0.0f, 0.0f));
+        setRotation3D(Vec3(0.0f, 0.0f, 0.0f));
+        break;
+    case Director::Projection::_3D: {
+        float zeye = director->getZEye();
+        initPerspective(60.0f, size.width / size.height, 10.0f, zeye + size.height / 2.0f);
+        Vec3 eye(size.width / 2.0f, size.height / 2.0f, zeye);
+        Vec3 center(size.width / 2.0f, size.height / 2.0f, 0.0f);
+        Vec3 up(0.0f, 1.0f, 0.0f);
+        setPosition3D(eye);
+        lookAt(center, up);
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+bool Camera::initPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane)
+{
+    _fieldOfView = fieldOfView;
+    _aspectRatio = aspectRatio;
+    _nearPlane = nearPlane;
+    _farPlane = farPlane;
+    Mat4::createPerspective(_fieldOfView, _aspectRatio, _nearPlane, _farPlane, &_projection);
+    _viewProjectionDirty = true;
+    _frustumDirty = true;
+    _type = Type::PERSPECTIVE;
+    return true;
+}
+
+bool Camera::initOrthographic(float zoomX, float zoomY, float nearPlane, float farPlane)
+{
+    _zoom.set(zoomX, zoomY);
+    _nearPlane = nearPlane;
+    _farPlane = farPlane;
+    Mat4::createOrthographicOffCenter(0.0f, _zoom.x, 0.0f, _zoom.y, _nearPlane, _farPlane, &_projection);
+    _viewProjectionDirty = true;
+    _frustumDirty = true;
+    _type = Type::ORTHOGRAPHIC;
+    return true;
+}
+
+void Camera::setDepth(int8_t depth)
+{
+    if (_depth == depth)
+        return;
+    _depth = depth;
+    if (_scene)
+        _scene->setCameraOrderDirty();
+}
+
+int Camera::getRenderOrder() const
+{
+    // renderer: with a frame buffer, its 8-bit id x 256 takes the place of 127 x 256.
+    int result = 127 << 8;
+    result += _depth;
+    return result;
+}
+
+void Camera::lookAt(const Vec3& target, const Vec3& up)
+{
+    Vec3 upv(up);
+    upv.normalize();
+    Vec3 zaxis;
+    Vec3::subtract(getPosition3D(), target, &zaxis);
+    zaxis.normalize();
+    Vec3 xaxis;
+    Vec3::cross(upv, zaxis, &xaxis);
+    xaxis.normalize();
+    Vec3 yaxis;
+    Vec3::cross(zaxis, xaxis, &yaxis);
+    yaxis.normalize();
+
+    Mat4 rotation;
+    rotation.m[0] = xaxis.x;
+    rotation.m[1] = xaxis.y;
+    rotation.m[2] = xaxis.z;
+    rotation.m[3] = 0.0f;
+    rotation.m[4] = yaxis.x;
+    rotation.m[5] = yaxis.y;
+    rotation.m[6] = yaxis.z;
+    rotation.m[7] = 0.0f;
+    rotation.m[8] = zaxis.x;
+    rotation.m[9] = zaxis.y;
+    rotation.m[10] = zaxis.z;
+    rotation.m[11] = 0.0f;
+
+    Quaternion quaternion;
+    Quaternion::createFromRotationMatrix(rotation, &quaternion);
+    quaternion.normalize();
+    setRotationQuat(quaternion);
+}
+
+const Mat4& Camera::getViewMatrix() const
+{
+    Mat4 viewInv(getNodeToWorldTransform());
+    if (std::memcmp(viewInv.m, _viewInv.m, sizeof(viewInv.m)) != 0) {
+        _viewProjectionDirty = true;
+        _frustumDirty = true;
+        _viewInv = viewInv;
+        _view = viewInv.getInversed();
+    }
+    return _view;
+}
+
+const Mat4& Camera::getViewProjectionMatrix() const
+{
+    getViewMatrix();
+    if (_viewProjectionDirty) {
+        _viewProjectionDirty = false;
+        Mat4::multiply(_projection, _view, &_viewProjection);
+    }
+    return _viewProjection;
+}
+
+void Camera::setAdditionalProjection(const Mat4& projection)
+{
+    _projection = projection * _projection;
+    getViewProjectionMatrix();
+}
+
+float Camera::getDepthInView(const Mat4& transform) const
+{
+    Mat4 camWorldMat = getNodeToWorldTransform();
+    const Mat4& viewMat = camWorldMat.getInversed();
+    return -(viewMat.m[2] * transform.m[12] + viewMat.m[6] * transform.m[13] +
+             viewMat.m[10] * transform.m[14] + viewMat.m[14]);
+}
+
+void Camera::FrustumPlanes::initFrustum(const Mat4& vp)
+{
+    // Row i of the column-major matrix is m[i], m[4 + i], m[8 + i], m[12 + i].
+    auto row = [&vp](int i) { return Vec4(vp.m[i], vp.m[4 + i], vp.m[8 + i], vp.m[12 + i]); };
+    Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    planes[0] = Vec4(r3.x + r0.x, r3.y + r0.y, r3.z + r0.z, r3.w + r0.w); // left
+    planes[1] = Vec4(r3.x - r0.x, r3.y - r0.y, r3.z - r0.z, r3.w - r0.w); // right
+    planes[2] = Vec4(r3.x + r1.x, r3.y + r1.y, r3.z + r1.z, r3.w + r1.w); // bottom
+    planes[3] = Vec4(r3.x - r1.x, r3.y - r1.y, r3.z - r1.z, r3.w - r1.w); // top
+    planes[4] = Vec4(r3.x + r2.x, r3.y + r2.y, r3.z + r2.z, r3.w + r2.w); // near
+    planes[5] = Vec4(r3.x - r2.x, r3.y - r2.y, r3.z - r2.z, r3.w - r2.w); // far
+}
+
+bool Camera::FrustumPlanes::isOutOfFrustum(const Vec3& boxMin, const Vec3& boxMax) const
+{
+    int count = clipZ ? 6 : 4;
+    for (int i = 0; i < count; ++i) {
+        const Vec4& p = planes[i];
+        // The corner farthest along the plane's normal: when even it is behind, all are.
+        float x = p.x >= 0.0f ? boxMax.x : boxMin.x;
+        float y = p.y >= 0.0f ? boxMax.y : boxMin.y;
+        float z = p.z >= 0.0f ? boxMax.z : boxMin.z;
+        if (p.x * x + p.y * y + p.z * z + p.w < 0.0f)
+            return true;
+    }
+    return false;
+}
+
+bool Camera::isVisibleInFrustum(const Vec3& boxMin, const Vec3& boxMax) const
+{
+    // Notices a move made since the view was last read, which marks the frustum dirty.
+    getViewMatrix();
+    if (_frustumDirty) {
+        _frustum.initFrustum(getViewProjectionMatrix());
+        _frustumDirty = false;
+    }
+    return !_frustum.isOutOfFrustum(boxMin, boxMax);
+}
+
+Vec2 Camera::project(const Vec3& src) const
+{
+    Size viewport = Director::getInstance()->getWinSize();
+    Vec4 clipPos;
+    getViewProjectionMatrix().transformVector(Vec4(src.x, src.y, src.z, 1.0f), &clipPos);
+    float ndcX = clipPos.x / clipPos.w;
+    float ndcY = clipPos.y / clipPos.w;
+    return Vec2((ndcX + 1.0f) * 0.5f * viewport.width, (1.0f - (ndcY + 1.0f) * 0.5f) * viewport.height);
+}
+
+Vec2 Camera::projectGL(const Vec3& src) const
+{
+    Size viewport = Director::getInstance()->getWinSize();
+    Vec4 clipPos;
+    getViewProjectionMatrix().transformVector(Vec4(src.x, src.y, src.z, 1.0f), &clipPos);
+    float ndcX = clipPos.x / clipPos.w;
+    float ndcY = clipPos.y / clipPos.w;
+    return Vec2((ndcX + 1.0f) * 0.5f * viewport.width, (ndcY + 1.0f) * 0.5f * viewport.height);
+}
+
+Vec3 Camera::unproject(const Vec3& src) const
+{
+    Vec3 dst;
+    unproject(Director::getInstance()->getWinSize(), &src, &dst);
+    return dst;
+}
+
+void Camera::unproject(const Size& viewport, const Vec3* src, Vec3* dst) const
+{
+    if (!src || !dst)
+        return;
+    Vec4 screen(src->x / viewport.width, (viewport.height - src->y) / viewport.height, src->z, 1.0f);
+    screen.x = screen.x * 2.0f - 1.0f;
+    screen.y = screen.y * 2.0f - 1.0f;
+    screen.z = screen.z * 2.0f - 1.0f;
+    getViewProjectionMatrix().getInversed().transformVector(screen, &screen);
+    if (screen.w != 0.0f) {
+        screen.x /= screen.w;
+        screen.y /= screen.w;
+        screen.z /= screen.w;
+    }
+    dst->set(screen.x, screen.y, screen.z);
+}
+
+Vec3 Camera::unprojectGL(const Vec3& src) const
+{
+    Vec3 dst;
+    unprojectGL(Director::getInstance()->getWinSize(), &src, &dst);
+    return dst;
+}
+
+void Camera::unprojectGL(const Size& viewport, const Vec3* src, Vec3* dst) const
+{
+    if (!src || !dst)
+        return;
+    Vec4 screen(src->x / viewport.width, src->y / viewport.height, src->z, 1.0f);
+    screen.x = screen.x * 2.0f - 1.0f;
+    screen.y = screen.y * 2.0f - 1.0f;
+    screen.z = screen.z * 2.0f - 1.0f;
+    getViewProjectionMatrix().getInversed().transformVector(screen, &screen);
+    if (screen.w != 0.0f) {
+        screen.x /= screen.w;
+        screen.y /= screen.w;
+        screen.z /= screen.w;
+    }
+    dst->set(screen.x, screen.y, screen.z);
+}
+
+void Camera::setBackgroundBrush(CameraBackgroundBrush* clearBrush)
+{
+    ENGINE_SAFE_RETAIN(clearBrush);
+    ENGINE_SAFE_RELEASE(_clearBrush);
+    _clearBrush = clearBrush;
+}
+
+bool Camera::isBrushValid()
+{
+    return _clearBrush != nullptr && _clearBrush->isValid();
+}
+
+void Camera::clearBackground()
+{
+    if (_clearBrush)
+        _clearBrush->drawBackground(this);
+}
+
+void Camera::setFrameBufferObject(experimental::FrameBuffer* fbo)
+{
+    // renderer: retain the new frame buffer and release the old one once FrameBuffer exists.
+    _fbo = fbo;
+    if (_scene)
+        _scene->setCameraOrderDirty();
+}
+
+void Camera::applyFrameBufferObject() const
+{
+    // renderer: bind _fbo when set, else experimental::FrameBuffer::applyDefaultFBO().
+}
+
+void Camera::getViewportInPixels(int* x, int* y, int* width, int* height) const
+{
+    float left = _defaultViewport._left;
+    float bottom = _defaultViewport._bottom;
+    float w = _defaultViewport._width;
+    float h = _defaultViewport._height;
+    // renderer: with a frame buffer of FW x FH pixels the values are _viewport's fractions
+    // times FW and FH.
+    if (x)
+        *x = cameraTruncateToInt(left);
+    if (y)
+        *y = cameraTruncateToInt(bottom);
+    if (width)
+        *width = cameraTruncateToInt(w);
+    if (height)
+        *height = cameraTruncateToInt(h);
+}
+
+void Camera::applyViewport() const
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    getViewportInPixels(&x, &y, &width, &height);
+    // renderer: glViewport(x, y, width, height).
+}
+
+void Camera::apply()
+{
+    applyFrameBufferObject();
+    applyViewport();
+}
+
+void Camera::setScene(Scene* scene)
+{
+    if (_scene == scene)
+        return;
+    if (_scene) {
+        std::vector<Camera*>& cameras = _scene->_cameras;
+        auto found = std::find(cameras.begin(), cameras.end(), this);
+        if (found != cameras.end())
+            cameras.erase(found);
+        _scene = nullptr;
+    }
+    if (scene) {
+        _scene = scene;
+        std::vector<Camera*>& cameras = _scene->_cameras;
+        if (std::find(cameras.begin(), cameras.end(), this) == cameras.end()) {
+            cameras.push_back(this);
+            _scene->setCameraOrderDirty();
+        }
+    }
+}
+
+void Camera::onEnter()
+{
+    if (_scene == nullptr) {
+        Scene* scene = getScene();
+        if (scene)
+            setScene(scene);
+    }
+    Node::onEnter();
+}
+
+void Camera::onExit()
+{
+    setScene(nullptr);
+    Node::onExit();
+}
+
+void Camera::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+{
+    _viewProjectionUpdated = _transformUpdated;
+    Node::visit(renderer, parentTransform, parentFlags);
+}
+
+} // namespace engine

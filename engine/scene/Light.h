@@ -1,0 +1,118 @@
+// Lights: nodes whose colour is the node colour and whose position and direction come from the
+// node transform. While a light is inside a scene it is on the scene's light list, where lit
+// drawing finds it.
+#pragma once
+
+#include "scene/Node.h"
+
+namespace engine {
+
+enum class LightType {
+    DIRECTIONAL = 0,
+    POINT = 1,
+    SPOT = 2,
+    AMBIENT = 3,
+};
+
+class BaseLight : public Node {
+public:
+    virtual LightType getLightType() const = 0;
+
+    void setIntensity(float intensity) { _intensity = intensity; }
+    float getIntensity() const { return _intensity; }
+    void setLightFlag(int flag) { _lightFlag = flag; }
+    int getLightFlag() const { return _lightFlag; }
+    void setEnabled(bool enabled) { _enabled = enabled; }
+    bool isEnabled() const { return _enabled; }
+
+    void onEnter() override;
+    void onExit() override;
+
+protected:
+    BaseLight() = default;
+    ~BaseLight() override = default;
+
+    // Turns the light so that its local -Z axis points along `direction`.
+    void setRotationFromDirection(const Vec3& direction);
+
+    float _intensity = 1.0f;
+    int _lightFlag = 1;
+    bool _enabled = true;
+};
+
+class DirectionLight : public BaseLight {
+public:
+    static DirectionLight* create(const Vec3& direction, const Color3B& color);
+
+    LightType getLightType() const override { return LightType::DIRECTIONAL; }
+
+    void setDirection(const Vec3& direction) { setRotationFromDirection(direction); }
+    // The negated local Z axis in the parent's and in world space (not normalised).
+    Vec3 getDirection() const;
+    Vec3 getDirectionInWorld() const;
+
+protected:
+    DirectionLight() = default;
+    ~DirectionLight() override = default;
+};
+
+class PointLight : public BaseLight {
+public:
+    static PointLight* create(const Vec3& position, const Color3B& color, float range);
+
+    LightType getLightType() const override { return LightType::POINT; }
+
+    void setRange(float range) { _range = range; }
+    float getRange() const { return _range; }
+
+protected:
+    PointLight() = default;
+    ~PointLight() override = default;
+
+    float _range = 0.0f;
+};
+
+class SpotLight : public BaseLight {
+public:
+    // Angles in radians.
+    static SpotLight* create(const Vec3& direction, const Vec3& position, const Color3B& color,
+                             float innerAngle, float outerAngle, float range);
+
+    LightType getLightType() const override { return LightType::SPOT; }
+
+    void setDirection(const Vec3& direction) { setRotationFromDirection(direction); }
+    Vec3 getDirection() const;
+    Vec3 getDirectionInWorld() const;
+
+    void setRange(float range) { _range = range; }
+    float getRange() const { return _range; }
+    void setInnerAngle(float angle);
+    float getInnerAngle() const { return _innerAngle; }
+    float getCosInnerAngle() const { return _cosInnerAngle; }
+    void setOuterAngle(float angle);
+    float getOuterAngle() const { return _outerAngle; }
+    float getCosOuterAngle() const { return _cosOuterAngle; }
+
+protected:
+    SpotLight() = default;
+    ~SpotLight() override = default;
+
+    float _range = 0.0f;
+    float _innerAngle = 0.0f;
+    float _cosInnerAngle = 1.0f;
+    float _outerAngle = 0.0f;
+    float _cosOuterAngle = 1.0f;
+};
+
+class AmbientLight : public BaseLight {
+public:
+    static AmbientLight* create(const Color3B& color);
+
+    LightType getLightType() const override { return LightType::AMBIENT; }
+
+protected:
+    AmbientLight() = default;
+    ~AmbientLight() override = default;
+};
+
+} // namespace engine

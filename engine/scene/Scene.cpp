@@ -1,0 +1,167 @@
+// Scene: the default camera, the camera and light lists, and the camera passes of a frame.
+#include "scene/Scene.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "foundation/director/Director.h"
+#include "foundation/events/EventDispatcher.h"
+#include "foundation/events/EventListenerCustom.h"
+#include "scene/Camera.h"
+
+namespace engine {
+
+Scene::Scene()
+{
+    _ignoreAnchorPointForPosition = true;
+    Node::setAnchorPoint(Vec2(0.5f, 0.5f));
+    _cameraOrderDirty = true;
+
+    // Held by the scene as well as by its children, so that a caller who removes the camera
+    // by hand cannot leave the scene pointing at a freed camera.
+    _defaultCamera = Camera::create();
+    if (_defaultCamera) {
+        _defaultCamera->retain();
+        addChild(_defaultCamera);
+    }
+
+    // The node's own retained dispatcher: the scene may outlive the director that made it.
+    if (_eventDispatcher) {
+        _event = _eventDispatcher->addCustomEventListener(
+            Director::EVENT_PROJECTION_CHANGED, [this](EventCustom* event) { onProjectionChanged(event); });
+        ENGINE_SAFE_RETAIN(_event);
+    }
+    Camera::_visitingCamera = nullptr;
+}
+
+Scene::~Scene()
+{
+    if (_event) {
+        if (_eventDispatcher)
+            _eventDispatcher->removeEventListener(_event);
+        _event->release();
+        _event = nullptr;
+    }
+    // The cameras outlive this body (the children are released after it) and must not
+    // reach back into the lists being destroyed here.
+    for (Camera* camera : _cameras)
+        camera->_scene = nullptr;
+    _cameras.clear();
+    _lights.clear();
+    ENGINE_SAFE_RELEASE_NULL(_defaultCamera);
+}
+
+Scene* Scene::create()
+{
+    Scene* scene = new (std::nothrow) Scene();
+    if (scene && scene->init()) {
+        scene->autorelease();
+        return scene;
+    }
+    delete scene;
+    return nullptr;
+}
+
+Scene* Scene::createWithSize(const Size& size)
+{
+    Scene* scene = new (std::nothrow) Scene();
+    if (scene && scene->initWithSize(size)) {
+        scene->autorelease();
+        return scene;
+    }
+    delete scene;
+    return nullptr;
+}
+
+bool Scene::init()
+{
+    if (_director)
+        setContentSize(_director->getWinSize());
+    return true;
+}
+
+bool Scene::initWithSize(const Size& size)
+{
+    setContentSize(size);
+    return true;
+}
+
+std::string Scene::getDescription() const
+{
+    char text[48];
+    std::snprintf(text, sizeof(text), "<Scene | tag = %d>", _tag);
+    return text;
+}
+
+const std::vector<Camera*>& Scene::getCameras()
+{
+    if (_cameraOrderDirty) {
+        std::stable_sort(_cameras.begin(), _cameras.end(), [](const Camera* a, const Camera* b) {
+            return a->getRenderOrder() < b->getRenderOrder();
+        });
+        _cameraOrderDirty = false;
+    }
+    return _cameras;
+}
+
+void Scene::onProjectionChanged(EventCustom* /*event*/)
+{
+    if (_defaultCamera)
+        _defaultCamera->initDefault();
+}
+
+void Scene::removeAllChildren()
+{
+    if (_defaultCamera)
+        _defaultCamera->retain();
+    Node::removeAllChildren();
+    if (_defaultCamera) {
+        addChild(_defaultCamera);
+        _defaultCamera->release();
+    }
+}
+
+void Scene::stepPhysicsAndNavigation(float /*deltaTime*/)
+{
+    // The 2D and 3D physics worlds and the navigation mesh step here once the scene can own
+    // them.
+}
+
+void Scene::render(Renderer* renderer)
+{
+    Director* director = _director ? _director : Director::getInstance();
+    if (!director)
+        return;
+    const Mat4 transform = getNodeToParentTransform();
+
+    // A pass may add or remove cameras (and free a removed one): the passes run over a
+    // retained copy of the list, skipping cameras that have left the scene meanwhile.
+    std::vector<Camera*> cameras = getCameras();
+    for (Camera* camera : cameras)
+        camera->retain();
+
+    for (Camera* camera : cameras) {
+        if (camera->_scene != this || !camera->isVisible())
+            continue;
+
+        Camera::_visitingCamera = camera;
+        director->pushMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
+        director->loadMatrix(MatrixStackType::MATRIX_STACK_PROJECTION, camera->getViewProjectionMatrix());
+
+        camera->apply();
+        camera->clearBackground();
+
+        visit(renderer, transform, 0);
+
+        // renderer: renderer->render() draws what this pass queued.
+        director->popMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
+    }
+
+    for (Camera* camera : cameras)
+        camera->release();
+
+    Camera::_visitingCamera = nullptr;
+    // renderer: experimental::FrameBuffer::applyDefaultFBO().
+}
+
+} // namespace engine

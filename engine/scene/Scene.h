@@ -1,0 +1,62 @@
+// Scene: the root of what the director shows. It owns a default camera, keeps the cameras and
+// lights that are inside it, and renders itself once per visible camera in render order, each
+// pass under that camera's view-projection matrix.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "scene/Node.h"
+
+namespace engine {
+
+class BaseLight;
+class Camera;
+class EventCustom;
+class EventListenerCustom;
+
+class Scene : public Node {
+    friend class Camera;
+    friend class BaseLight;
+
+public:
+    static Scene* create();
+    static Scene* createWithSize(const Size& size);
+
+    std::string getDescription() const override;
+
+    // The scene's own camera, also one of its children.
+    Camera* getDefaultCamera() const { return _defaultCamera; }
+    // The cameras inside the scene by ascending render order; cameras of equal order keep the
+    // order in which they joined. Not retained: valid until a camera enters or leaves.
+    const std::vector<Camera*>& getCameras();
+    void setCameraOrderDirty() { _cameraOrderDirty = true; }
+    // The lights inside the scene; not retained.
+    const std::vector<BaseLight*>& getLights() const { return _lights; }
+
+    // Keeps the default camera.
+    void removeAllChildren() override;
+
+    // One pass per visible camera: apply it, clear its background, visit the tree, draw.
+    virtual void render(Renderer* renderer);
+    // Steps the physics worlds and the navigation mesh the scene owns, before rendering.
+    void stepPhysicsAndNavigation(float deltaTime);
+
+    // Rebuilds the default camera for the director's current projection.
+    void onProjectionChanged(EventCustom* event);
+
+    bool init() override;
+    bool initWithSize(const Size& size);
+
+protected:
+    Scene();
+    ~Scene() override;
+
+    std::vector<Camera*> _cameras;
+    Camera* _defaultCamera = nullptr;
+    bool _cameraOrderDirty = true;
+    EventListenerCustom* _event = nullptr;
+    std::vector<BaseLight*> _lights;
+};
+
+} // namespace engine

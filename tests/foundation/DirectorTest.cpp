@@ -1,0 +1,869 @@
+// Director: the frame clock, pause and resume, the scene stack and its switches, teardown,
+// the director events, the matrix stacks, the projections and the coordinate conversions.
+// The frame loop runs on a manual wall clock; the GL view is a stand-in without GL.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "foundation/base/AutoreleasePool.h"
+#include "foundation/base/Configuration.h"
+#include "foundation/base/ScriptSupport.h"
+#include "foundation/base/Value.h"
+#include "foundation/director/Director.h"
+#include "foundation/director/Scheduler.h"
+#include "foundation/math/Vec4.h"
+#include "scene/Scene.h"
+#include "scene/actions/Action.h"
+
+#if __has_include("foundation/events/EventDispatcher.h")
+#include "foundation/events/EventCustom.h"
+#include "foundation/events/EventDispatcher.h"
+#define DIRECTOR_TEST_EVENTS 1
+#else
+#define DIRECTOR_TEST_EVENTS 0
+#endif
+#if __has_include("platform/GLView.h")
+#include "platform/GLView.h"
+#define DIRECTOR_TEST_VIEW 1
+#else
+#define DIRECTOR_TEST_VIEW 0
+#endif
+
+using engine::Director;
+using engine::Mat4;
+using engine::MatrixStackType;
+using engine::Scene;
+using engine::Size;
+using engine::Vec2;
+using engine::Vec4;
+
+namespace {
+
+// ---- Manual wall clock ------------------------------------------------------------------------
+
+struct ManualClock {
+    static long seconds;
+    static long microseconds;
+    static bool failing;
+
+    static bool read(long& s, long& us)
+    {
+        if (failing)
+            return false;
+        s = seconds;
+        us = microseconds;
+        return true;
+    }
+    static void set(long s, long us)
+    {
+        seconds = s;
+        microseconds = us;
+    }
+    static void advance(double dt)
+    {
+        long total = seconds * 1000000L + microseconds + std::lround(dt * 1e6);
+        seconds = total / 1000000L;
+        microseconds = total % 1000000L;
+        if (microseconds < 0) {
+            microseconds += 1000000L;
+            --seconds;
+        }
+    }
+};
+long ManualClock::seconds = 1000;
+long ManualClock::microseconds = 0;
+bool ManualClock::failing = false;
+
+// ---- A scene that writes down what the director does to it ------------------------------------
+
+class JournalScene : public Scene {
+public:
+    static JournalScene* create(const std::string& name, std::vector<std::string>* journal)
+    {
+        auto* scene = new (std::nothrow) JournalScene(name, journal);
+        if (scene && scene->init()) {
+            scene->autorelease();
+            return scene;
+        }
+        delete scene;
+        return nullptr;
+    }
+
+    void onEnter() override
+    {
+        note("enter");
+        Scene::onEnter();
+    }
+    void onEnterTransitionDidFinish() override
+    {
+        note("enterDone");
+        Scene::onEnterTransitionDidFinish();
+    }
+    void onExitTransitionDidStart() override
+    {
+        note("exitStart");
+        Scene::onExitTransitionDidStart();
+    }
+    void onExit() override
+    {
+        note("exit");
+        Scene::onExit();
+    }
+    void cleanup() override
+    {
+        note("cleanup");
+        Scene::cleanup();
+    }
+
+    ~JournalScene() override { note("freed"); }
+
+private:
+    JournalScene(std::string name, std::vector<std::string>* journal)
+        : _name(std::move(name)), _journal(journal)
+    {
+    }
+    void note(const char* what) { _journal->push_back(_name + "." + what); }
+
+    std::string _name;
+    std::vector<std::string>* _journal;
+};
+
+// ---- An action that counts its steps and never ends on its own ---------------------------------
+
+class CountingAction : public engine::ActionInterval {
+public:
+    static CountingAction* create(int* steps)
+    {
+        auto* action = new (std::nothrow) CountingAction(steps);
+        action->initWithDuration(1000.0f);
+        action->autorelease();
+        return action;
+    }
+    void update(float) override { ++*_steps; }
+
+private:
+    explicit CountingAction(int* steps) : _steps(steps) {}
+    int* _steps;
+};
+
+#if DIRECTOR_TEST_VIEW
+// ---- A GL view without GL -----------------------------------------------------------------------
+
+class StandInView : public engine::GLView {
+public:
+    static StandInView* create(float width, float height)
+    {
+        auto* view = new (std::nothrow) StandInView();
+        view->setFrameSize(width, height);
+        view->autorelease();
+        return view;
+    }
+
+    // The platform view gives up the director's reference when it ends; so does this one.
+    void end() override { release(); }
+    bool isOpenGLReady() override { return true; }
+    void swapBuffers() override { ++swaps; }
+    void setIMEKeyboardState(bool) override {}
+
+    int swaps = 0;
+};
+#endif
+
+// ---- Fixture ----------------------------------------------------------------------------------
+
+class DirectorTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ManualClock::set(1000, 0);
+        ManualClock::failing = false;
+        Director::setWallClock(&ManualClock::read);
+        director = Director::getInstance();
+        ASSERT_NE(director, nullptr);
+#if DIRECTOR_TEST_EVENTS
+        // Installing a view is what enables the dispatcher; most tests run without one.
+        if (director->getEventDispatcher())
+            director->getEventDispatcher()->setEnabled(true);
+#endif
+    }
+
+    void TearDown() override
+    {
+        purge();
+        Director::setWallClock(nullptr);
+    }
+
+    // Ends the director the way the engine does: the request, then the next display-link tick.
+    // The pool is drained first, as the previous tick would have done: a scene freed after the
+    // director is gone still reaches back into it.
+    void purge()
+    {
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        if (!director)
+            return;
+        director->end();
+        director->mainLoop();
+        director = nullptr;
+    }
+
+    // Destroys the current director and makes a new one after `configure` has run.
+    template <class F> void recreate(F configure)
+    {
+        purge();
+        configure(engine::Configuration::getInstance());
+        director = Director::getInstance();
+    }
+
+    void frame(double advance = 1.0 / 60.0)
+    {
+        ManualClock::advance(advance);
+        director->mainLoop();
+    }
+
+    JournalScene* scene(const std::string& name)
+    {
+        return JournalScene::create(name, &journal);
+    }
+
+    std::vector<std::string> takeJournal()
+    {
+        std::vector<std::string> taken;
+        taken.swap(journal);
+        return taken;
+    }
+
+    Director* director = nullptr;
+    std::vector<std::string> journal;
+};
+
+using Lines = std::vector<std::string>;
+
+void expectMatrixNear(const Mat4& actual, const Mat4& expected, float tolerance = 1e-5f)
+{
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(actual.m[i], expected.m[i], tolerance) << "element " << i;
+}
+
+// ---- Frame clock --------------------------------------------------------------------------------
+
+TEST_F(DirectorTest, FirstFrameAfterStartOrResumeHasZeroDelta)
+{
+    director->runWithScene(scene("a"));
+    frame(0.5);
+    EXPECT_EQ(director->getDeltaTime(), 0.0f);
+    frame(0.25);
+    EXPECT_NEAR(director->getDeltaTime(), 0.25f, 1e-6f);
+
+    // Pausing retimes the display link, which restarts the clock; paused frames are timed.
+    director->pause();
+    frame(1.0);
+    EXPECT_EQ(director->getDeltaTime(), 0.0f);
+    frame(0.25);
+    EXPECT_NEAR(director->getDeltaTime(), 0.25f, 1e-6f);
+
+    director->resume();
+    EXPECT_EQ(director->getDeltaTime(), 0.0f);
+    frame(2.0);
+    EXPECT_EQ(director->getDeltaTime(), 0.0f);
+    frame(0.1);
+    EXPECT_NEAR(director->getDeltaTime(), 0.1f, 1e-6f);
+
+    director->stopAnimation();
+    director->startAnimation();
+    frame(3.0);
+    EXPECT_EQ(director->getDeltaTime(), 0.0f);
+}
+
+TEST_F(DirectorTest, DeltaIsNeverNegativeAndSurvivesClockFailures)
+{
+    director->runWithScene(scene("a"));
+    ManualClock::set(10, 900000);
+    director->startAnimation();
+    frame(0.0);
+
+    // Microseconds wrap into the next second.
+    ManualClock::set(11, 100000);
+    director->mainLoop();
+    EXPECT_NEAR(director->getDeltaTime(), 0.2f, 1e-6f);
+
+    // Backwards by three seconds: no negative time, and the next frame measures from there.
+    frame(-3.0);
+    EXPECT_EQ(director->getDeltaTime(), 0.0f);
+    frame(0.5);
+    EXPECT_NEAR(director->getDeltaTime(), 0.5f, 1e-6f);
+
+    // A failed read gives 0 and keeps the last good time.
+    ManualClock::failing = true;
+    frame(0.3);
+    EXPECT_EQ(director->getDeltaTime(), 0.0f);
+    ManualClock::failing = false;
+    frame(0.2);
+    EXPECT_NEAR(director->getDeltaTime(), 0.5f, 1e-6f);
+}
+
+#if DIRECTOR_TEST_EVENTS
+TEST_F(DirectorTest, PauseHoldsUpdatesWhileFramesAndDrawEventsGoOn)
+{
+    engine::Scheduler* scheduler = director->getScheduler();
+    engine::EventDispatcher* dispatcher = director->getEventDispatcher();
+    ASSERT_NE(scheduler, nullptr);
+    ASSERT_NE(dispatcher, nullptr);
+
+    int perFrame = 0;
+    int timer = 0;
+    int queued = 0;
+    int target = 0;
+    scheduler->schedulePerFrame([&](float) { ++perFrame; }, &target, 0, false);
+    scheduler->schedule([&](float) { ++timer; }, &target, 0.0f, false, "tick");
+
+    int beforeUpdate = 0, afterUpdate = 0, afterVisit = 0, afterDraw = 0;
+    dispatcher->addCustomEventListener(Director::EVENT_BEFORE_UPDATE,
+                                       [&](engine::EventCustom*) { ++beforeUpdate; });
+    dispatcher->addCustomEventListener(Director::EVENT_AFTER_UPDATE,
+                                       [&](engine::EventCustom*) { ++afterUpdate; });
+    dispatcher->addCustomEventListener(Director::EVENT_AFTER_VISIT,
+                                       [&](engine::EventCustom*) { ++afterVisit; });
+    dispatcher->addCustomEventListener(Director::EVENT_AFTER_DRAW,
+                                       [&](engine::EventCustom*) { ++afterDraw; });
+
+    director->startAnimation();
+    frame();
+    // No running scene yet: no after-visit.
+    EXPECT_EQ(afterVisit, 0);
+    EXPECT_EQ(afterDraw, 1);
+
+    JournalScene* running = scene("a");
+    int actionSteps = 0;
+    running->runAction(CountingAction::create(&actionSteps));
+    director->runWithScene(running);
+    // The scene enters after this frame's update, so its action steps from the next one on.
+    frame();
+    frame();
+    EXPECT_EQ(afterVisit, 2);
+    EXPECT_GT(actionSteps, 0);
+    const int updatesBefore = perFrame;
+    const int actionStepsBefore = actionSteps;
+    const int timersBefore = timer;
+    EXPECT_EQ(beforeUpdate, 3);
+    EXPECT_EQ(afterUpdate, 3);
+
+    director->pause();
+    scheduler->performFunctionInMainThread([&] { ++queued; });
+    for (int i = 0; i < 3; ++i)
+        frame(0.25);
+    EXPECT_EQ(perFrame, updatesBefore);
+    EXPECT_EQ(actionSteps, actionStepsBefore);
+    EXPECT_EQ(timer, timersBefore);
+    EXPECT_EQ(queued, 0);
+    EXPECT_EQ(beforeUpdate, 3);
+    EXPECT_EQ(afterUpdate, 3);
+    EXPECT_EQ(afterVisit, 5);
+    EXPECT_EQ(afterDraw, 6);
+
+    director->resume();
+    frame();
+    EXPECT_EQ(perFrame, updatesBefore + 1);
+    EXPECT_EQ(actionSteps, actionStepsBefore + 1);
+    EXPECT_EQ(queued, 1);
+    EXPECT_EQ(beforeUpdate, 4);
+
+    scheduler->unscheduleAllForTarget(&target);
+}
+#endif
+
+TEST_F(DirectorTest, AnimationIntervalAcrossPauseAndStop)
+{
+    director->setAnimationInterval(1.0f / 30.0f);
+    director->pause();
+    EXPECT_FLOAT_EQ(director->getAnimationInterval(), 0.25f);
+    director->pause();
+    director->resume();
+    EXPECT_FLOAT_EQ(director->getAnimationInterval(), 1.0f / 30.0f);
+    EXPECT_FALSE(director->isPaused());
+
+    // Stopped: the interval is only stored, and nothing is drawn until the next start.
+    director->stopAnimation();
+    director->setAnimationInterval(0.5f);
+    EXPECT_FLOAT_EQ(director->getAnimationInterval(), 0.5f);
+    const unsigned frames = director->getTotalFrames();
+    frame();
+    EXPECT_EQ(director->getTotalFrames(), frames);
+    director->startAnimation();
+    frame();
+    EXPECT_EQ(director->getTotalFrames(), frames + 1);
+
+    // Intervals that mean nothing to the display link are refused.
+    for (float bad : {std::nanf(""), -1.0f, std::numeric_limits<float>::infinity()}) {
+        director->setAnimationInterval(bad);
+        EXPECT_FLOAT_EQ(director->getAnimationInterval(), 0.5f);
+    }
+}
+
+// ---- Configuration ------------------------------------------------------------------------------
+
+TEST_F(DirectorTest, ConfigurationSetsIntervalStatsAndProjection)
+{
+    struct Case {
+        engine::Value fps;
+        const char* projection;
+        float interval;
+        Director::Projection expected;
+    };
+    const Case cases[] = {
+        {engine::Value(30), "2d", 1.0f / 30.0f, Director::Projection::_2D},
+        {engine::Value(60), "custom", 1.0f / 60.0f, Director::Projection::CUSTOM},
+        // An unknown projection leaves the initial one; a frame rate of 0 keeps the default.
+        {engine::Value(0), "4d", 1.0f / 60.0f, Director::Projection::_3D},
+    };
+    for (const Case& c : cases) {
+        recreate([&](engine::Configuration* conf) {
+            conf->setValue("engine.fps", c.fps);
+            conf->setValue("engine.gl.projection", engine::Value(c.projection));
+            conf->setValue("engine.display_fps", engine::Value(true));
+        });
+        ASSERT_NE(director, nullptr);
+        EXPECT_FLOAT_EQ(director->getAnimationInterval(), c.interval) << c.projection;
+        EXPECT_EQ(director->getProjection(), c.expected) << c.projection;
+        EXPECT_TRUE(director->isDisplayStats());
+    }
+}
+
+// ---- Scene stack ------------------------------------------------------------------------------
+
+TEST_F(DirectorTest, PushThenPopReturnsToTheFirstScene)
+{
+    director->runWithScene(scene("a"));
+    frame();
+    EXPECT_EQ(takeJournal(), (Lines{"a.enter", "a.enterDone"}));
+    Scene* a = director->getRunningScene();
+
+    director->pushScene(scene("b"));
+    EXPECT_FALSE(director->isSendCleanupToScene());
+    frame();
+    EXPECT_EQ(takeJournal(), (Lines{"a.exitStart", "a.exit", "b.enter", "b.enterDone"}));
+
+    director->popScene();
+    EXPECT_TRUE(director->isSendCleanupToScene());
+    frame();
+    EXPECT_EQ(takeJournal(),
+              (Lines{"b.exitStart", "b.exit", "b.cleanup", "b.freed", "a.enter", "a.enterDone"}));
+    EXPECT_EQ(director->getRunningScene(), a);
+}
+
+TEST_F(DirectorTest, ReplaceSceneDropsAPendingSceneAndIgnoresTheSameOne)
+{
+    director->runWithScene(scene("a"));
+    frame();
+    takeJournal();
+
+    JournalScene* b = scene("b");
+    director->replaceScene(b);
+    director->replaceScene(b);
+    EXPECT_TRUE(journal.empty());
+
+    director->replaceScene(scene("c"));
+    EXPECT_EQ(takeJournal(), (Lines{"b.cleanup"}));
+
+    // b goes with the frame's pool.
+    frame();
+    EXPECT_EQ(takeJournal(),
+              (Lines{"a.exitStart", "a.exit", "a.cleanup", "a.freed", "c.enter", "c.enterDone", "b.freed"}));
+    // Still a stack of one: level 1 changes nothing.
+    director->popToSceneStackLevel(1);
+    frame();
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(DirectorTest, ReplaceSceneBeforeAnySceneRunsStartsTheClock)
+{
+    director->stopAnimation();
+    director->replaceScene(scene("a"));
+    EXPECT_FALSE(director->isSendCleanupToScene());
+    frame();
+    EXPECT_EQ(director->getTotalFrames(), 1u);
+    EXPECT_EQ(takeJournal(), (Lines{"a.enter", "a.enterDone"}));
+}
+
+TEST_F(DirectorTest, PopToSceneStackLevel)
+{
+    director->runWithScene(scene("a"));
+    frame();
+    director->pushScene(scene("b"));
+    frame();
+    director->pushScene(scene("c"));
+    frame();
+    takeJournal();
+
+    // At or above the stack size, and below zero: nothing.
+    director->popToSceneStackLevel(3);
+    director->popToSceneStackLevel(7);
+    director->popToSceneStackLevel(-1);
+    frame();
+    EXPECT_TRUE(journal.empty());
+
+    director->popToRootScene();
+    EXPECT_EQ(takeJournal(), (Lines{"b.cleanup", "b.freed"}));
+    frame();
+    EXPECT_EQ(takeJournal(),
+              (Lines{"c.exitStart", "c.exit", "c.cleanup", "c.freed", "a.enter", "a.enterDone"}));
+    EXPECT_TRUE(director->isSendCleanupToScene());
+
+    director->popToSceneStackLevel(0);
+    director->mainLoop();
+    director = nullptr;
+    EXPECT_EQ(takeJournal(), (Lines{"a.exit", "a.cleanup", "a.freed"}));
+}
+
+TEST_F(DirectorTest, PoppingTheLastSceneEndsTheDirectorAtTheNextLoop)
+{
+    director->runWithScene(scene("a"));
+    frame();
+    director->popScene();
+    EXPECT_EQ(Director::getInstance(), director);
+    director->mainLoop();
+    director = nullptr;
+    EXPECT_EQ(takeJournal(), (Lines{"a.enter", "a.enterDone", "a.exit", "a.cleanup", "a.freed"}));
+
+    // The next request for the director makes a fresh one.
+    director = Director::getInstance();
+    ASSERT_NE(director, nullptr);
+    EXPECT_EQ(director->getRunningScene(), nullptr);
+    EXPECT_EQ(director->getTotalFrames(), 0u);
+}
+
+TEST_F(DirectorTest, TeardownFreesEveryScene)
+{
+    // Scenes at every position: running, covered on the stack, pushed but never entered.
+    director->runWithScene(scene("a"));
+    frame();
+    director->pushScene(scene("b"));
+    frame();
+    director->pushScene(scene("c"));
+    takeJournal();
+
+    purge();
+    const Lines lines = takeJournal();
+    for (const char* freed : {"a.freed", "b.freed", "c.freed"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), freed), lines.end()) << freed;
+}
+
+TEST_F(DirectorTest, RestartKeepsTheDirectorAndTellsTheScripts)
+{
+    struct RecordingEngine : engine::ScriptEngineProtocol {
+        std::vector<int>* events;
+        explicit RecordingEngine(std::vector<int>* e) : events(e) {}
+        engine::ScriptType getScriptType() override { return engine::kScriptTypeNone; }
+        int sendEvent(engine::ScriptEvent* event) override
+        {
+            events->push_back(event->type);
+            return 0;
+        }
+    };
+    std::vector<int> scriptEvents;
+    engine::ScriptEngineManager::getInstance()->setScriptEngine(new RecordingEngine(&scriptEvents));
+
+    // The covered scene keeps a paused action, which holds on to it through the action manager.
+    JournalScene* covered = scene("a");
+    int steps = 0;
+    covered->runAction(CountingAction::create(&steps));
+    director->runWithScene(covered);
+    frame();
+    director->pushScene(scene("b"));
+    frame();
+    takeJournal();
+
+    director->restart();
+    director->mainLoop();
+    EXPECT_EQ(Director::getInstance(), director);
+    EXPECT_EQ(director->getRunningScene(), nullptr);
+    EXPECT_EQ(scriptEvents, (std::vector<int>{engine::kRestartGame}));
+    const Lines lines = takeJournal();
+    for (const char* freed : {"a.freed", "b.freed"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), freed), lines.end()) << freed;
+
+    // The clock runs again from a zero delta, and the new first scene enters.
+    director->runWithScene(scene("n"));
+    frame(5.0);
+    EXPECT_EQ(director->getDeltaTime(), 0.0f);
+    EXPECT_EQ(takeJournal(), (Lines{"n.enter", "n.enterDone"}));
+
+    engine::ScriptEngineManager::getInstance()->setScriptEngine(nullptr);
+}
+
+TEST_F(DirectorTest, NotificationNodeEntersLeavesAndSurvivesBeingSetAgain)
+{
+    JournalScene* first = scene("n1");
+    director->setNotificationNode(first);
+    EXPECT_EQ(takeJournal(), (Lines{"n1.enter", "n1.enterDone"}));
+    EXPECT_TRUE(first->isRunning());
+
+    // The director holds the only reference left once the pool drains.
+    frame();
+    director->setNotificationNode(director->getNotificationNode());
+    EXPECT_EQ(takeJournal(), (Lines{"n1.exitStart", "n1.exit", "n1.cleanup", "n1.enter", "n1.enterDone"}));
+
+    director->setNotificationNode(nullptr);
+    EXPECT_EQ(takeJournal(), (Lines{"n1.exitStart", "n1.exit", "n1.cleanup", "n1.freed"}));
+    EXPECT_EQ(director->getNotificationNode(), nullptr);
+}
+
+// ---- Events and services ------------------------------------------------------------------------
+
+#if DIRECTOR_TEST_EVENTS
+TEST_F(DirectorTest, DirectorEventsCarryTheDirectorExceptReset)
+{
+    std::vector<std::string> seen;
+    for (const char* name :
+         {Director::EVENT_BEFORE_UPDATE, Director::EVENT_AFTER_UPDATE, Director::EVENT_AFTER_VISIT,
+          Director::EVENT_AFTER_DRAW, Director::EVENT_PROJECTION_CHANGED, Director::EVENT_RESET}) {
+        director->getEventDispatcher()->addCustomEventListener(name, [&, name](engine::EventCustom* event) {
+            seen.push_back(name);
+            void* expected = std::string(name) == Director::EVENT_RESET ? nullptr : director;
+            EXPECT_EQ(event->getUserData(), expected) << name;
+            EXPECT_EQ(event->getEventName(), name);
+        });
+    }
+    director->runWithScene(scene("a"));
+    frame();
+    director->setProjection(Director::Projection::_2D);
+    director->restart();
+    director->mainLoop();
+    EXPECT_EQ(seen, (Lines{"director_before_update", "director_after_update", "director_after_visit",
+                           "director_after_draw", "director_projection_changed", "director_reset"}));
+}
+#endif
+
+TEST_F(DirectorTest, ServiceSettersKeepOwnershipBalanced)
+{
+    engine::Scheduler* replacement = new engine::Scheduler();
+    director->setScheduler(replacement);
+    EXPECT_EQ(replacement->getReferenceCount(), 2u);
+    director->setScheduler(replacement);
+    EXPECT_EQ(replacement->getReferenceCount(), 2u);
+    replacement->release();
+    EXPECT_EQ(director->getScheduler(), replacement);
+
+    // Frames and teardown go on without a dispatcher.
+    director->runWithScene(scene("a"));
+#if DIRECTOR_TEST_EVENTS
+    director->setEventDispatcher(nullptr);
+    EXPECT_EQ(director->getEventDispatcher(), nullptr);
+#endif
+    frame();
+}
+
+// ---- Matrix stacks --------------------------------------------------------------------------------
+
+TEST_F(DirectorTest, MatrixStacksStartAsIdentityAndIgnoreUnknownTypes)
+{
+    const auto unknown = static_cast<MatrixStackType>(7);
+    for (auto type : {MatrixStackType::MATRIX_STACK_MODELVIEW, MatrixStackType::MATRIX_STACK_PROJECTION,
+                      MatrixStackType::MATRIX_STACK_TEXTURE, unknown})
+        expectMatrixNear(director->getMatrix(type), Mat4::IDENTITY, 0.0f);
+
+    Mat4 translate;
+    Mat4::createTranslation(1, 2, 3, &translate);
+    Mat4 scale;
+    Mat4::createScale(2, 2, 2, &scale);
+
+    director->loadMatrix(MatrixStackType::MATRIX_STACK_TEXTURE, translate);
+    director->pushMatrix(MatrixStackType::MATRIX_STACK_TEXTURE);
+    director->multiplyMatrix(MatrixStackType::MATRIX_STACK_TEXTURE, scale);
+    // T x S: scaled first, then translated.
+    Mat4 expected = translate * scale;
+    expectMatrixNear(director->getMatrix(MatrixStackType::MATRIX_STACK_TEXTURE), expected, 0.0f);
+    director->popMatrix(MatrixStackType::MATRIX_STACK_TEXTURE);
+    expectMatrixNear(director->getMatrix(MatrixStackType::MATRIX_STACK_TEXTURE), translate, 0.0f);
+
+    // The other stacks are untouched, and unknown types change nothing.
+    director->pushMatrix(unknown);
+    director->loadMatrix(unknown, scale);
+    director->multiplyMatrix(unknown, scale);
+    director->popMatrix(unknown);
+    expectMatrixNear(director->getMatrix(unknown), Mat4::IDENTITY, 0.0f);
+    expectMatrixNear(director->getMatrix(MatrixStackType::MATRIX_STACK_PROJECTION), Mat4::IDENTITY, 0.0f);
+
+    // The initial matrix is never popped.
+    director->popMatrix(MatrixStackType::MATRIX_STACK_TEXTURE);
+    director->popMatrix(MatrixStackType::MATRIX_STACK_TEXTURE);
+    expectMatrixNear(director->getMatrix(MatrixStackType::MATRIX_STACK_TEXTURE), translate, 0.0f);
+    director->loadIdentityMatrix(MatrixStackType::MATRIX_STACK_TEXTURE);
+    expectMatrixNear(director->getMatrix(MatrixStackType::MATRIX_STACK_TEXTURE), Mat4::IDENTITY, 0.0f);
+
+    // A frame leaves the model-view stack as it found it.
+    director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, scale);
+    director->runWithScene(scene("a"));
+    frame();
+    director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    expectMatrixNear(director->getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW), scale, 0.0f);
+}
+
+// ---- Projection, viewport and conversions -------------------------------------------------------
+#if DIRECTOR_TEST_VIEW
+
+bool isFiniteMatrix(const Mat4& matrix)
+{
+    for (float value : matrix.m)
+        if (!std::isfinite(value))
+            return false;
+    return true;
+}
+
+Vec4 clipOf(Director* director, float x, float y, float z)
+{
+    Mat4 clip;
+    Mat4::multiply(director->getMatrix(MatrixStackType::MATRIX_STACK_PROJECTION),
+                   director->getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW), &clip);
+    Vec4 out;
+    clip.transformVector(Vec4(x, y, z, 1.0f), &out);
+    return Vec4(out.x / out.w, out.y / out.w, out.z / out.w, 1.0f);
+}
+
+class DirectorViewTest : public DirectorTest {
+protected:
+    void SetUp() override
+    {
+        DirectorTest::SetUp();
+        view = StandInView::create(960, 640);
+        director->setOpenGLView(view);
+    }
+    StandInView* view = nullptr;
+};
+
+TEST_F(DirectorViewTest, TwoDimensionalProjectionMapsTheWindowOntoClipSpace)
+{
+    director->setProjection(Director::Projection::_2D);
+    EXPECT_EQ(director->getWinSize().width, 960.0f);
+    EXPECT_EQ(director->getWinSize().height, 640.0f);
+
+    struct Case {
+        float x, y, z;
+        float clipX, clipY, clipZ;
+    };
+    for (const Case& c : {Case{0, 0, 0, -1, -1, 0}, Case{960, 640, 0, 1, 1, 0},
+                          Case{480, 320, 1024, 0, 0, -1}, Case{480, 320, -1024, 0, 0, 1}}) {
+        Vec4 clip = clipOf(director, c.x, c.y, c.z);
+        EXPECT_NEAR(clip.x, c.clipX, 1e-5f);
+        EXPECT_NEAR(clip.y, c.clipY, 1e-5f);
+        EXPECT_NEAR(clip.z, c.clipZ, 1e-5f);
+    }
+
+    // The view's top-left corner is the top of the GL window.
+    Vec2 gl = director->convertToGL(Vec2(0, 0));
+    EXPECT_NEAR(gl.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(gl.y, 640.0f, 1e-3f);
+}
+
+TEST_F(DirectorViewTest, ThreeDimensionalProjectionLooksStraightAtTheWindow)
+{
+    director->setProjection(Director::Projection::_3D);
+    EXPECT_NEAR(director->getZEye(), 553.35f, 0.01f);
+
+    // The eye sits above the window centre: the view matrix's translation shows it.
+    for (Vec2 point : {Vec2(0, 0), Vec2(960, 640), Vec2(100, 500), Vec2(480, 320)}) {
+        Vec4 clip = clipOf(director, point.x, point.y, 0);
+        const float screenX = (clip.x + 1) * 0.5f * 960;
+        const float screenY = (clip.y + 1) * 0.5f * 640;
+        EXPECT_NEAR(screenX, point.x, 960 * 0.002f);
+        EXPECT_NEAR(screenY, point.y, 640 * 0.002f);
+    }
+    // The far plane lies at zeye + h/2 from the eye: a point just in front of it is visible.
+    EXPECT_LT(clipOf(director, 480, 320, -(873.35f - 553.35f) + 1).z, 1.0f);
+    EXPECT_GT(clipOf(director, 480, 320, -(873.35f - 553.35f) - 1).z, 1.0f);
+}
+
+TEST_F(DirectorViewTest, ConversionsRoundTrip)
+{
+    for (auto projection : {Director::Projection::_2D, Director::Projection::_3D}) {
+        director->setProjection(projection);
+        for (Vec2 point : {Vec2(0, 0), Vec2(960, 640), Vec2(123.5f, 456.25f), Vec2(-50, 700)}) {
+            Vec2 back = director->convertToUI(director->convertToGL(point));
+            EXPECT_NEAR(back.x, point.x, 0.01f);
+            EXPECT_NEAR(back.y, point.y, 0.01f);
+        }
+    }
+}
+
+TEST_F(DirectorViewTest, CustomProjectionTouchesNoMatrixButStillAnnouncesItself)
+{
+    int changes = 0;
+#if DIRECTOR_TEST_EVENTS
+    director->getEventDispatcher()->addCustomEventListener(Director::EVENT_PROJECTION_CHANGED,
+                                                           [&](engine::EventCustom*) { ++changes; });
+#else
+    changes = -1;
+#endif
+    Mat4 custom;
+    Mat4::createScale(3, 4, 5, &custom);
+    director->loadMatrix(MatrixStackType::MATRIX_STACK_PROJECTION, custom);
+    director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, custom);
+    director->setProjection(Director::Projection::CUSTOM);
+    if (changes >= 0) {
+        EXPECT_EQ(changes, 1);
+    }
+    EXPECT_EQ(director->getProjection(), Director::Projection::CUSTOM);
+    expectMatrixNear(director->getMatrix(MatrixStackType::MATRIX_STACK_PROJECTION), custom, 0.0f);
+    expectMatrixNear(director->getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW), custom, 0.0f);
+}
+
+TEST_F(DirectorViewTest, SizesFollowTheViewAndTheScaleFactor)
+{
+    director->setContentScaleFactor(2.0f);
+    EXPECT_EQ(director->getWinSizeInPixels().width, 1920.0f);
+    EXPECT_EQ(director->getWinSizeInPixels().height, 1280.0f);
+    for (float bad : {std::nanf(""), 0.0f, -2.0f, std::numeric_limits<float>::infinity()}) {
+        director->setContentScaleFactor(bad);
+        EXPECT_EQ(director->getContentScaleFactor(), 2.0f);
+    }
+    EXPECT_EQ(director->getVisibleSize().width, view->getVisibleSize().width);
+    EXPECT_EQ(director->getVisibleOrigin().x, view->getVisibleOrigin().x);
+
+    // Each drawn frame swaps the view's buffers.
+    director->runWithScene(scene("a"));
+    frame();
+    frame();
+    EXPECT_EQ(view->swaps, 2);
+}
+
+#endif
+
+TEST_F(DirectorTest, WithoutAViewSizesAreZeroAndConversionsAreIdentity)
+{
+    EXPECT_EQ(director->getVisibleSize().width, 0.0f);
+    EXPECT_EQ(director->getVisibleOrigin().y, 0.0f);
+    Vec2 p = director->convertToGL(Vec2(3, 4));
+    EXPECT_EQ(p.x, 3.0f);
+    EXPECT_EQ(p.y, 4.0f);
+    p = director->convertToUI(Vec2(3, 4));
+    EXPECT_EQ(p.y, 4.0f);
+}
+
+#if DIRECTOR_TEST_VIEW
+TEST_F(DirectorTest, ZeroSizedViewsAndNaNInputsKeepTheMatricesFinite)
+{
+    StandInView* empty = StandInView::create(0, 0);
+    director->setOpenGLView(empty);
+    for (auto projection : {Director::Projection::_2D, Director::Projection::_3D}) {
+        director->setProjection(projection);
+        EXPECT_TRUE(isFiniteMatrix(director->getMatrix(MatrixStackType::MATRIX_STACK_PROJECTION)));
+        EXPECT_TRUE(isFiniteMatrix(director->getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW)));
+        Vec2 p = director->convertToGL(Vec2(10, 20));
+        EXPECT_EQ(p.x, 10.0f);
+        director->convertToUI(Vec2(std::nanf(""), 1));
+    }
+
+    StandInView* normal = StandInView::create(960, 640);
+    director->setOpenGLView(normal);
+    director->setProjection(Director::Projection::_3D);
+    Vec2 p = director->convertToGL(Vec2(std::nanf(""), std::numeric_limits<float>::infinity()));
+    EXPECT_TRUE(std::isnan(p.x) || std::isinf(p.x));
+    director->runWithScene(scene("a"));
+    frame();
+}
+#endif
+
+} // namespace

@@ -1,0 +1,423 @@
+// File utilities on real folder trees: resolution order and its cache, the lookup dictionary and
+// names from data kept under their root, reading, writing, folders and the writable path.
+#include "platform/FileUtils.h"
+#include "platform/linux/FileUtilsLinux.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+using engine::FileUtils;
+using engine::FileUtilsLinux;
+using engine::Value;
+using engine::ValueMap;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileUtilsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FileUtils::destroyInstance();
+        _files = static_cast<FileUtilsLinux*>(FileUtils::getInstance());
+        fs::create_directories(_dir.file("res"));
+        _files->setResourceRoot(_dir.file("res"));
+    }
+    void TearDown() override { FileUtils::destroyInstance(); }
+
+    std::string res(const std::string& relative) const { return _dir.file("res/" + relative); }
+    void touch(const std::string& relative, const std::string& content = "x") const
+    {
+        _dir.write("res/" + relative, content);
+    }
+    static std::string fixture(const std::string& name) { return test::fixturesDir() + "/plist/" + name; }
+
+    test::TempDir _dir;
+    FileUtilsLinux* _files = nullptr;
+};
+
+bool isDirectory(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            _had = true;
+            _old = old;
+        }
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (_had)
+            ::setenv(_name, _old.c_str(), 1);
+        else
+            ::unsetenv(_name);
+    }
+
+private:
+    const char* _name;
+    bool _had = false;
+    std::string _old;
+};
+
+} // namespace
+
+TEST_F(FileUtilsTest, SearchPathsAreTriedOutermostAndResolutionsInnermost)
+{
+    _files->setSearchPaths({"p1", "p2"});
+    _files->setSearchResolutionsOrder({"hd"});
+    struct Case {
+        std::vector<std::string> existing;
+        const char* winner;
+    };
+    const Case cases[] = {
+        {{"p1/hd/x.png", "p1/x.png", "p2/hd/x.png", "p2/x.png", "x.png"}, "p1/hd/x.png"},
+        {{"p1/x.png", "p2/hd/x.png", "p2/x.png"}, "p1/x.png"},
+        {{"p2/hd/x.png", "p2/x.png", "x.png"}, "p2/hd/x.png"},
+        {{"p2/x.png", "x.png"}, "p2/x.png"},
+        {{"hd/x.png", "x.png"}, "hd/x.png"}, // the resource root itself is the last search path
+        {{"p3/x.png"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.winner);
+        fs::remove_all(res(""));
+        for (const std::string& file : c.existing)
+            touch(file);
+        _files->purgeCachedEntries();
+        EXPECT_EQ(*c.winner ? res(c.winner) : "", _files->fullPathForFilename("x.png"));
+    }
+
+    // The resolution folder goes between the name's own folders and its file name.
+    touch("p2/ui/hd/button.png");
+    EXPECT_EQ(res("p2/ui/hd/button.png"), _files->fullPathForFilename("ui/button.png"));
+    EXPECT_TRUE(_files->isFileExist("ui/button.png"));
+    EXPECT_FALSE(_files->isFileExist("ui/missing.png"));
+
+    fs::create_directories(res("p2/levels/hd"));
+    EXPECT_TRUE(_files->isDirectoryExist("levels/"));
+    EXPECT_FALSE(_files->isDirectoryExist("nothing/"));
+}
+
+TEST_F(FileUtilsTest, SearchConfigurationIsNormalised)
+{
+    using List = std::vector<std::string>;
+    _files->setDefaultResourceRootPath("r/");
+    _files->setSearchPaths({"x", "/abs/y"});
+    EXPECT_EQ((List{"r/x/", "/abs/y/", "r/"}), _files->getSearchPaths());
+    _files->setSearchPaths({});
+    EXPECT_EQ((List{"r/"}), _files->getSearchPaths());
+    _files->setSearchPaths({"", "z/"});
+    EXPECT_EQ((List{"r/", "r/z/"}), _files->getSearchPaths());
+    _files->addSearchPath("front", true);
+    _files->addSearchPath("/back");
+    EXPECT_EQ((List{"r/front/", "r/", "r/z/", "/back/"}), _files->getSearchPaths());
+
+    _files->setSearchResolutionsOrder({"hd"});
+    EXPECT_EQ((List{"hd/", ""}), _files->getSearchResolutionsOrder());
+    _files->setSearchResolutionsOrder({"", "hd"});
+    EXPECT_EQ((List{"", "hd/"}), _files->getSearchResolutionsOrder());
+    _files->addSearchResolutionsOrder("sd", true);
+    EXPECT_EQ((List{"sd/", "", "hd/"}), _files->getSearchResolutionsOrder());
+}
+
+TEST_F(FileUtilsTest, AnswersAreCachedUntilPurgedOrReconfigured)
+{
+    _files->setSearchPaths({"p2"});
+    touch("p2/x.png");
+    touch("p1/x.png");
+    EXPECT_EQ(res("p2/x.png"), _files->fullPathForFilename("x.png"));
+
+    _files->addSearchPath("p1", true);
+    EXPECT_EQ(res("p2/x.png"), _files->fullPathForFilename("x.png"));
+    _files->purgeCachedEntries();
+    EXPECT_EQ(res("p1/x.png"), _files->fullPathForFilename("x.png"));
+    _files->setSearchPaths({"p2", "p1"});
+    EXPECT_EQ(res("p2/x.png"), _files->fullPathForFilename("x.png"));
+    _files->setResourceRoot(_dir.file("elsewhere"));
+    EXPECT_EQ("", _files->fullPathForFilename("x.png"));
+    _files->setResourceRoot(_dir.file("res"));
+
+    // A miss is not remembered: the file is found once it appears.
+    EXPECT_EQ("", _files->fullPathForFilename("late.png"));
+    touch("p1/late.png");
+    EXPECT_EQ(res("p1/late.png"), _files->fullPathForFilename("late.png"));
+
+    EXPECT_EQ("/no/such/x.png", _files->fullPathForFilename("/no/such/x.png"));
+    EXPECT_EQ("", _files->fullPathForFilename(""));
+}
+
+TEST_F(FileUtilsTest, LookupDictionaryRenamesAndFailedLoadsKeepIt)
+{
+    fs::copy_file(fixture("lookup.plist"), res("lookup.plist"));
+    touch("b.png");
+    touch("ui/new.png");
+    _files->loadFilenameLookupDictionaryFromFile("lookup.plist");
+    EXPECT_EQ(res("b.png"), _files->fullPathForFilename("a.png"));
+    EXPECT_EQ(res("ui/new.png"), _files->fullPathForFilename("ui/old.png"));
+    EXPECT_EQ("dir/b.png", _files->fullPathFromRelativeFile("a.png", "dir/c.plist"));
+    EXPECT_EQ("other.png", _files->fullPathFromRelativeFile("other.png", "c.plist"));
+
+    std::string lookup = test::readFile(fixture("lookup.plist"));
+    touch("cut.plist", lookup.substr(0, lookup.size() / 2));
+    touch("nonames.plist", "<plist><dict><key>metadata</key><dict><key>version</key><integer>1</integer>"
+                           "</dict><key>filenames</key><string>a.png</string></dict></plist>");
+    for (const char* name : {"lookup_v2.plist", "lookup_escape.plist", "lookup_absolute.plist"})
+        fs::copy_file(fixture(name), res(name));
+    struct Case {
+        const char* file;
+        int logLines;
+    };
+    const Case cases[] = {
+        {"lookup_v2.plist", 0},     {"missing.plist", 0},         {"cut.plist", 1},
+        {"lookup_escape.plist", 1}, {"lookup_absolute.plist", 1}, {"nonames.plist", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        test::LogCapture log;
+        _files->loadFilenameLookupDictionaryFromFile(c.file);
+        EXPECT_EQ(c.logLines, log.lineCount());
+        EXPECT_EQ(res("b.png"), _files->fullPathForFilename("a.png"));
+    }
+}
+
+TEST_F(FileUtilsTest, LookupNamesCannotLeaveTheirSearchPathThroughLinks)
+{
+    _dir.write("outside/secret.png", "secret");
+    fs::create_symlink(_dir.file("outside"), res("link"));
+    fs::create_directories(res("sub"));
+    touch("sub/c.png");
+    fs::create_symlink(res("sub"), res("inner"));
+
+    _files->setFilenameLookupDictionary(ValueMap{{"a.png", Value("link/secret.png")},
+                                                 {"c.png", Value("inner/c.png")},
+                                                 {"d.png", Value("../outside/secret.png")}});
+    test::LogCapture log;
+    EXPECT_EQ("", _files->fullPathForFilename("a.png"));
+    EXPECT_EQ("", _files->fullPathForFilename("d.png"));
+    EXPECT_EQ(2, log.lineCount());
+    // A link that stays inside the resource folder is fine, and so is any name the program
+    // itself asks for.
+    EXPECT_EQ(res("inner/c.png"), _files->fullPathForFilename("c.png"));
+    EXPECT_EQ(res("link/secret.png"), _files->fullPathForFilename("link/secret.png"));
+}
+
+TEST_F(FileUtilsTest, NamesFromDataResolveOnlyUnderTheirRoot)
+{
+    std::string root = _dir.file("root");
+    _dir.write("root/a/b.png", "b");
+    _dir.write("outside/x.png", "x");
+    fs::create_symlink(_dir.file("outside"), _dir.file("root/out"));
+    fs::create_symlink(_dir.file("root/a"), _dir.file("root/in"));
+    fs::create_symlink(_dir.file("nowhere/y.png"), _dir.file("root/dangling.png"));
+    struct Case {
+        std::string name;
+        std::string expected; // relative to root, or "" for a refusal
+    };
+    const Case cases[] = {
+        {"a/b.png", "a/b.png"},
+        {"./a//b.png", "a/b.png"},
+        {"a/../a/b.png", "a/b.png"},
+        {"new/file.png", "new/file.png"}, // need not exist yet (a file about to be written)
+        {"in/b.png", "in/b.png"},
+        {"../x.png", ""},
+        {"a/../../outside/x.png", ""},
+        {"/etc/hostname", ""},
+        {"out/x.png", ""},
+        {"out/new.png", ""},
+        {"dangling.png", ""},
+        {"", ""},
+        {"..", ""},
+        {std::string("a/b.png\0/x", 10), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        std::string got = _files->resolvePathUnderRoot(root, c.name, &why);
+        if (c.expected.empty()) {
+            EXPECT_EQ("", got);
+            EXPECT_FALSE(why.empty());
+        } else {
+            EXPECT_EQ(root + "/" + c.expected, got);
+        }
+    }
+    EXPECT_EQ("", _files->resolvePathUnderRoot(_dir.file("missing-root"), "a.png"));
+}
+
+TEST_F(FileUtilsTest, ReadsFilesAsBytesAndText)
+{
+    touch("abc.bin", std::string("ab\0cd", 5));
+    touch("empty.txt", "");
+    fs::create_directories(res("folder"));
+
+    EXPECT_EQ("ab", _files->getStringFromFile("abc.bin"));
+    engine::Data data = _files->getDataFromFile("abc.bin");
+    ASSERT_EQ(5, data.getSize());
+    EXPECT_EQ(0, std::memcmp(data.getBytes(), "ab\0cd", 5));
+    for (const char* name : {"empty.txt", "folder", "missing.bin", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(_files->getDataFromFile(name).isNull());
+        EXPECT_EQ("", _files->getStringFromFile(name));
+    }
+
+    int size = -5;
+    unsigned char* raw = _files->getFileBytes("abc.bin", "rb", &size);
+    ASSERT_NE(nullptr, raw);
+    EXPECT_EQ(5, size);
+    std::free(raw);
+    EXPECT_EQ(nullptr, _files->getFileBytes("missing.bin", "rb", &size));
+    EXPECT_EQ(0, size);
+
+    EXPECT_EQ(5, _files->getFileSize("abc.bin"));
+    EXPECT_EQ(0, _files->getFileSize("missing.png"));
+    EXPECT_EQ(-1, _files->getFileSize("/no/such/file"));
+}
+
+TEST_F(FileUtilsTest, ReadsEntriesOfZipArchives)
+{
+    std::string zip = fixture("resources.zip");
+    int size = -1;
+    unsigned char* sheet = _files->getFileBytesFromZip(zip, "sheets/sheet.plist", &size);
+    ASSERT_NE(nullptr, sheet);
+    ValueMap map = _files->getValueMapFromData(reinterpret_cast<const char*>(sheet), size);
+    std::free(sheet);
+    EXPECT_EQ(3u, map["frames"].asValueMap().size());
+
+    unsigned char* note = _files->getFileBytesFromZip(zip, "readme.txt", &size);
+    ASSERT_NE(nullptr, note);
+    EXPECT_EQ("packed text\n", std::string(reinterpret_cast<char*>(note), static_cast<size_t>(size)));
+    std::free(note);
+
+    touch("notzip.zip", "plain text");
+    for (auto [archive, entry] : {std::pair<std::string, std::string>{zip, "missing"},
+                                  {zip, "README.TXT"}, // names are case-sensitive
+                                  {"", "readme.txt"},
+                                  {res("notzip.zip"), "readme.txt"}}) {
+        SCOPED_TRACE(archive + " " + entry);
+        size = 9;
+        EXPECT_EQ(nullptr, _files->getFileBytesFromZip(archive, entry, &size));
+        EXPECT_EQ(0, size);
+    }
+}
+
+TEST_F(FileUtilsTest, WritesFilesAndReportsFailedWrites)
+{
+    std::string path = _dir.file("out.txt");
+    EXPECT_TRUE(_files->writeStringToFile("hello", path));
+    EXPECT_EQ("hello", test::readFile(path));
+    engine::Data data;
+    data.copy(reinterpret_cast<const unsigned char*>("\x00\x01\x02"), 3);
+    EXPECT_TRUE(_files->writeDataToFile(data, path));
+    EXPECT_EQ(std::string("\x00\x01\x02", 3), test::readFile(path));
+
+    EXPECT_FALSE(_files->writeStringToFile("x", _dir.file("missing/out.txt")));
+    // A full disk: the bytes are accepted into the buffer but never reach the file.
+    if (fs::exists("/dev/full")) {
+        EXPECT_FALSE(_files->writeStringToFile(std::string(100000, 'x'), "/dev/full"));
+    }
+
+    EXPECT_TRUE(_files->renameFile(_dir.path() + "/", "out.txt", "renamed.txt"));
+    EXPECT_TRUE(fs::exists(_dir.file("renamed.txt")));
+    EXPECT_FALSE(_files->renameFile(_dir.file("out.txt"), _dir.file("again.txt")));
+    EXPECT_TRUE(_files->removeFile(_dir.file("renamed.txt")));
+    EXPECT_FALSE(_files->removeFile(_dir.file("renamed.txt")));
+}
+
+TEST_F(FileUtilsTest, CreatesAndRemovesFolderTrees)
+{
+    std::string deep = _dir.file("a/b/c");
+    EXPECT_TRUE(_files->createDirectory(deep));
+    EXPECT_TRUE(isDirectory(deep));
+    EXPECT_TRUE(_files->createDirectory(deep + "/"));
+    EXPECT_TRUE(_files->createDirectory(_dir.file("a//b/d")));
+    EXPECT_TRUE(isDirectory(_dir.file("a/b/d")));
+    _dir.write("a/b/c/file.txt", "f");
+    EXPECT_FALSE(_files->createDirectory(_dir.file("a/b/c/file.txt/sub")));
+
+    // A name without any separator is one folder, made relative to the working folder.
+    std::string cwd = fs::current_path();
+    fs::current_path(_dir.path());
+    bool made = _files->createDirectory("single");
+    fs::current_path(cwd);
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(isDirectory(_dir.file("single")));
+
+    _dir.write("kept/precious.txt", "keep me");
+    fs::create_symlink(_dir.file("kept"), _dir.file("a/b/link"));
+    EXPECT_FALSE(_files->removeDirectory(_dir.file("a/b")));
+    EXPECT_TRUE(fs::exists(_dir.file("a/b/c/file.txt")));
+    EXPECT_TRUE(_files->removeDirectory(_dir.file("a/")));
+    EXPECT_FALSE(fs::exists(_dir.file("a")));
+    // The link was removed, not what it pointed to.
+    EXPECT_EQ("keep me", test::readFile(_dir.file("kept/precious.txt")));
+
+    // A link named as a folder goes alone.
+    fs::create_symlink(_dir.file("kept"), _dir.file("alias"));
+    EXPECT_TRUE(_files->removeDirectory(_dir.file("alias/")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(_dir.file("alias"))));
+    EXPECT_TRUE(fs::exists(_dir.file("kept/precious.txt")));
+}
+
+TEST_F(FileUtilsTest, WritablePathIsARealFolder)
+{
+    std::string program = fs::read_symlink("/proc/self/exe").filename();
+    {
+        ScopedEnv data("XDG_DATA_HOME", _dir.file("data").c_str());
+        std::string path = _files->getWritablePath();
+        EXPECT_EQ(_dir.file("data/" + program + "/"), path);
+        EXPECT_TRUE(isDirectory(path));
+        EXPECT_TRUE(_files->writeStringToFile("saved", path + "save.txt"));
+    }
+    {
+        ScopedEnv data("XDG_DATA_HOME", "relative/ignored");
+        ScopedEnv home("HOME", _dir.file("home").c_str());
+        std::string path = _files->getWritablePath();
+        EXPECT_EQ(_dir.file("home/.local/share/" + program + "/"), path);
+        EXPECT_TRUE(isDirectory(path));
+    }
+    _files->setWritablePath(_dir.file("chosen/"));
+    EXPECT_EQ(_dir.file("chosen/"), _files->getWritablePath());
+}
+
+TEST_F(FileUtilsTest, ExtensionsAndAbsolutePaths)
+{
+    EXPECT_EQ(".png", _files->getFileExtension("Dir/Pic.PNG"));
+    EXPECT_EQ(".gz", _files->getFileExtension("a.tar.GZ"));
+    EXPECT_EQ("", _files->getFileExtension("README"));
+    EXPECT_TRUE(_files->isAbsolutePath("/x"));
+    EXPECT_FALSE(_files->isAbsolutePath("x/y"));
+    EXPECT_FALSE(_files->isAbsolutePath(""));
+}
+
+TEST_F(FileUtilsTest, SingletonCanBeReplaced)
+{
+    FileUtils* first = FileUtils::getInstance();
+    EXPECT_EQ(first, FileUtils::getInstance());
+    EXPECT_EQ((std::vector<std::string>{""}), first->getSearchPaths());
+    EXPECT_EQ((std::vector<std::string>{""}), first->getSearchResolutionsOrder());
+    FileUtils::setDelegate(nullptr);
+    FileUtils* second = FileUtils::getInstance();
+    ASSERT_NE(nullptr, second);
+    EXPECT_TRUE(second->isPopupNotify());
+    second->setPopupNotify(false);
+    EXPECT_FALSE(second->isPopupNotify());
+    second->setPopupNotify(true);
+}

@@ -1,0 +1,362 @@
+// Node transform and visit: the local matrix from position, anchor, scale, rotation and skew,
+// the rotation angles and quaternion kept in step, normalised positions, the dirty flags handed
+// down a visit, space conversions, the camera mask, the screen-point hit test, and non-finite
+// values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "SceneTestSupport.h"
+#include "scene/Camera.h"
+#include "scene/Node.h"
+
+using engine::Mat4;
+using engine::Node;
+using engine::Quaternion;
+using engine::Rect;
+using engine::Size;
+using engine::Vec2;
+using engine::Vec3;
+using scenetest::JournalNode;
+
+namespace {
+
+constexpr float kDegrees = 0.017453292f;
+
+Vec2 applyTo(const Mat4& m, const Vec2& p)
+{
+    Vec3 out;
+    m.transformPoint(Vec3(p.x, p.y, 0.0f), &out);
+    return Vec2(out.x, out.y);
+}
+
+void expectNear(const Vec2& actual, const Vec2& expected, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
+void expectMatricesNear(const Mat4& a, const Mat4& b, float tolerance = 1e-4f)
+{
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(a.m[i], b.m[i], tolerance) << "element " << i;
+}
+
+TEST(NodeTransform, PositionAnchorScaleAndIgnoredAnchor)
+{
+    struct Case {
+        Vec2 position;
+        Size size;
+        Vec2 anchor;
+        float scale;
+        bool ignoreAnchor;
+        Vec2 translation;
+    };
+    const Case cases[] = {
+        {{100, 50}, {20, 10}, {0.5f, 0.5f}, 2.0f, false, {80, 40}},
+        {{100, 50}, {20, 10}, {0.5f, 0.5f}, 2.0f, true, {90, 45}},
+        {{100, 50}, {20, 10}, {0.5f, 0.5f}, 1.0f, true, {100, 50}},
+        {{100, 50}, {20, 10}, {0.0f, 0.0f}, 3.0f, false, {100, 50}},
+        {{-5, 7}, {20, 10}, {1.0f, 0.0f}, 1.0f, false, {-25, 7}},
+    };
+    for (const Case& c : cases) {
+        Node* node = Node::create();
+        node->setContentSize(c.size);
+        node->setAnchorPoint(c.anchor);
+        node->setPosition(c.position);
+        node->setScale(c.scale);
+        node->ignoreAnchorPointForPosition(c.ignoreAnchor);
+        const Mat4& m = node->getNodeToParentTransform();
+        EXPECT_FLOAT_EQ(m.m[0], c.scale);
+        EXPECT_FLOAT_EQ(m.m[5], c.scale);
+        EXPECT_FLOAT_EQ(m.m[12], c.translation.x);
+        EXPECT_FLOAT_EQ(m.m[13], c.translation.y);
+        // The anchor lands on the position (or, ignoring the anchor, on position + anchor).
+        Vec2 target = c.ignoreAnchor ? c.position + node->getAnchorPointInPoints() : c.position;
+        expectNear(applyTo(m, node->getAnchorPointInPoints()), target);
+    }
+}
+
+TEST(NodeTransform, RotationAndRotationalSkew)
+{
+    Node* node = Node::create();
+    node->setRotation(30.0f);
+    Quaternion q = node->getRotationQuat();
+    EXPECT_NEAR(q.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(q.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(q.z, -std::sin(15.0f * kDegrees), 1e-6f);
+    EXPECT_NEAR(q.w, std::cos(15.0f * kDegrees), 1e-6f);
+    // Positive angles turn clockwise.
+    expectNear(applyTo(node->getNodeToParentTransform(), Vec2(1, 0)),
+               Vec2(std::cos(30.0f * kDegrees), -std::sin(30.0f * kDegrees)));
+    EXPECT_FLOAT_EQ(node->getRotationSkewX(), 30.0f);
+    EXPECT_FLOAT_EQ(node->getRotationSkewY(), 30.0f);
+
+    // Only the X component: the quaternion keeps no Z part and the Y axis alone leans.
+    Node* skewed = Node::create();
+    skewed->setRotationSkewX(30.0f);
+    EXPECT_FLOAT_EQ(skewed->getRotationQuat().z, 0.0f);
+    EXPECT_FLOAT_EQ(skewed->getRotationQuat().w, 1.0f);
+    expectNear(applyTo(skewed->getNodeToParentTransform(), Vec2(1, 0)), Vec2(1, 0));
+    expectNear(applyTo(skewed->getNodeToParentTransform(), Vec2(0, 1)),
+               Vec2(std::sin(30.0f * kDegrees), std::cos(30.0f * kDegrees)));
+}
+
+TEST(NodeTransform, QuaternionAndAnglesStayInStep)
+{
+    const Vec3 angles[] = {{20, 30, 40}, {-70, 10, 0}, {0, 0, -135}, {45, -60, 100}};
+    for (const Vec3& a : angles) {
+        Node* source = Node::create();
+        source->setRotation3D(a);
+        Node* copy = Node::create();
+        copy->setRotationQuat(source->getRotationQuat());
+        Vec3 back = copy->getRotation3D();
+        EXPECT_NEAR(back.x, a.x, 1e-3f);
+        EXPECT_NEAR(back.y, a.y, 1e-3f);
+        EXPECT_NEAR(back.z, a.z, 1e-3f);
+        EXPECT_FLOAT_EQ(copy->getRotationSkewX(), copy->getRotationSkewY());
+        expectMatricesNear(copy->getNodeToParentTransform(), source->getNodeToParentTransform());
+    }
+
+    // 90 degrees about X takes the Y axis onto +Z.
+    Node* node = Node::create();
+    node->setRotation3D(Vec3(90, 0, 0));
+    Vec3 y;
+    node->getNodeToParentTransform().transformVector(Vec3(0, 1, 0), &y);
+    EXPECT_NEAR(y.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(y.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(y.z, 1.0f, 1e-6f);
+}
+
+TEST(NodeTransform, SkewKeepsTheAnchorOnThePosition)
+{
+    for (float skew : {45.0f, -30.0f, 10.0f}) {
+        Node* node = Node::create();
+        node->setContentSize(Size(20, 10));
+        node->setAnchorPoint(Vec2(0.5f, 0.5f));
+        node->setPosition(Vec2(100, 50));
+        node->setSkewX(skew);
+        node->setSkewY(skew / 2);
+        node->setScale(1.5f);
+        expectNear(applyTo(node->getNodeToParentTransform(), node->getAnchorPointInPoints()), Vec2(100, 50));
+    }
+    Node* node = Node::create();
+    node->setSkewX(45.0f);
+    // The top edge leans right by its height.
+    expectNear(applyTo(node->getNodeToParentTransform(), Vec2(0, 10)), Vec2(10, 10));
+}
+
+TEST(NodeTransform, NormalizedPositionFollowsTheParentsSize)
+{
+    Node* parent = Node::create();
+    parent->setContentSize(Size(200, 100));
+    Node* child = Node::create();
+    parent->addChild(child);
+    child->setNormalizedPosition(Vec2(0.5f, 0.5f));
+    parent->visit(nullptr, Mat4::IDENTITY, 0);
+    EXPECT_EQ(child->getPosition(), Vec2(100, 50));
+
+    parent->setContentSize(Size(400, 300));
+    parent->visit(nullptr, Mat4::IDENTITY, 0);
+    EXPECT_EQ(child->getPosition(), Vec2(200, 150));
+
+    // An absolute position switches normalised positioning off.
+    child->setPosition(Vec2(1, 2));
+    parent->setContentSize(Size(10, 10));
+    parent->visit(nullptr, Mat4::IDENTITY, 0);
+    EXPECT_EQ(child->getPosition(), Vec2(1, 2));
+}
+
+TEST(NodeTransform, VisitFlagsAndCachedModelView)
+{
+    JournalNode* parent = JournalNode::create("parent");
+    JournalNode* child = JournalNode::create("child");
+    parent->addChild(child);
+    child->setPosition(Vec2(5, 0));
+
+    parent->visit(nullptr, Mat4::IDENTITY, 0);
+    EXPECT_EQ(child->lastDrawFlags,
+              static_cast<uint32_t>(engine::FLAGS_TRANSFORM_DIRTY | engine::FLAGS_CONTENT_SIZE_DIRTY));
+    parent->visit(nullptr, Mat4::IDENTITY, 0);
+    EXPECT_EQ(child->lastDrawFlags, 0u) << "a still tree hands down no flags";
+    EXPECT_FALSE(child->isTransformDirty());
+
+    // An unchanged value marks nothing.
+    child->setPosition(Vec2(5, 0));
+    child->setScale(1.0f);
+    child->setRotation(0.0f);
+    parent->visit(nullptr, Mat4::IDENTITY, 0);
+    EXPECT_EQ(child->lastDrawFlags, 0u);
+
+    // Moving the parent moves the child's model-view matrix.
+    parent->setPosition(Vec2(10, 20));
+    parent->visit(nullptr, Mat4::IDENTITY, 0);
+    EXPECT_EQ(child->lastDrawFlags, static_cast<uint32_t>(engine::FLAGS_TRANSFORM_DIRTY));
+    expectNear(applyTo(child->lastDrawTransform, Vec2(0, 0)), Vec2(15, 20));
+
+    // A new content size also moves the anchor, so both bits go down.
+    parent->setContentSize(Size(3, 3));
+    parent->visit(nullptr, Mat4::IDENTITY, 0);
+    EXPECT_EQ(child->lastDrawFlags, static_cast<uint32_t>(engine::FLAGS_DIRTY_MASK));
+}
+
+TEST(NodeTransform, ConversionsAndAncestorTransforms)
+{
+    Node* root = Node::create();
+    root->setPosition(Vec2(30, -10));
+    root->setRotation(25.0f);
+    Node* child = Node::create();
+    child->setScale(2.0f, 0.5f);
+    child->setPosition(Vec2(7, 3));
+    child->setContentSize(Size(8, 4));
+    child->setAnchorPoint(Vec2(0.25f, 0.75f));
+    Node* grandChild = Node::create();
+    grandChild->setRotation3D(Vec3(10, 20, 30));
+    grandChild->setPosition3D(Vec3(1, 2, 3));
+    root->addChild(child);
+    child->addChild(grandChild);
+
+    const Vec2 points[] = {{0, 0}, {12.5f, -3}, {-100, 250}};
+    for (const Vec2& p : points) {
+        expectNear(child->convertToWorldSpace(child->convertToNodeSpace(p)), p, 1e-3f);
+        expectNear(child->convertToWorldSpaceAR(child->convertToNodeSpaceAR(p)), p, 1e-3f);
+        expectNear(child->convertToNodeSpaceAR(p),
+                   child->convertToNodeSpace(p) - child->getAnchorPointInPoints());
+    }
+
+    Mat4 world = root->getNodeToParentTransform() * child->getNodeToParentTransform() *
+                 grandChild->getNodeToParentTransform();
+    expectMatricesNear(grandChild->getNodeToWorldTransform(), world);
+    expectMatricesNear(grandChild->getNodeToParentTransform(root),
+                       child->getNodeToParentTransform() * grandChild->getNodeToParentTransform());
+    expectMatricesNear(grandChild->getNodeToParentTransform(child), grandChild->getNodeToParentTransform());
+    expectMatricesNear(grandChild->getWorldToNodeTransform() * world, Mat4::IDENTITY);
+    expectMatricesNear(child->getParentToNodeTransform() * child->getNodeToParentTransform(), Mat4::IDENTITY);
+
+    // The 2D forms agree with the matrices on 2D content.
+    engine::AffineTransform affine = child->getNodeToWorldAffineTransform();
+    Mat4 childWorld = child->getNodeToWorldTransform();
+    EXPECT_NEAR(affine.a, childWorld.m[0], 1e-5f);
+    EXPECT_NEAR(affine.b, childWorld.m[1], 1e-5f);
+    EXPECT_NEAR(affine.tx, childWorld.m[12], 1e-4f);
+    engine::AffineTransform inverse = child->getWorldToNodeAffineTransform();
+    Vec2 p(4, 9);
+    expectNear(engine::PointApplyAffineTransform(engine::PointApplyAffineTransform(p, affine), inverse), p,
+               1e-3f);
+}
+
+TEST(NodeTransform, BoundingBoxAndExtraMatrices)
+{
+    Node* node = Node::create();
+    node->setContentSize(Size(20, 10));
+    node->setPosition(Vec2(100, 100));
+    node->setRotation(-90.0f); // counter-clockwise
+    Rect box = node->getBoundingBox();
+    EXPECT_NEAR(box.origin.x, 90.0f, 1e-4f);
+    EXPECT_NEAR(box.origin.y, 100.0f, 1e-4f);
+    EXPECT_NEAR(box.size.width, 10.0f, 1e-4f);
+    EXPECT_NEAR(box.size.height, 20.0f, 1e-4f);
+
+    Node* plain = Node::create();
+    Mat4 extra;
+    Mat4::createTranslation(3, 4, 0, &extra);
+    plain->setAdditionalTransform(&extra);
+    expectNear(applyTo(plain->getNodeToParentTransform(), Vec2(0, 0)), Vec2(3, 4));
+    plain->setAdditionalTransform(nullptr);
+    expectNear(applyTo(plain->getNodeToParentTransform(), Vec2(0, 0)), Vec2(0, 0));
+
+    Mat4 fixed;
+    Mat4::createScale(5, 5, 1, &fixed);
+    plain->setNodeToParentTransform(fixed);
+    EXPECT_EQ(plain->getNodeToParentTransform(), fixed);
+}
+
+TEST(NodeTransform, NonFiniteValuesDoNotBreakTheTree)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    JournalNode* root = JournalNode::create("root");
+    JournalNode* child = JournalNode::create("child");
+    root->addChild(child);
+    child->setPosition(Vec2(nan, inf));
+    child->setScale(inf);
+    child->setRotation(nan);
+    child->setSkewX(90.0f);
+    child->setContentSize(Size(inf, nan));
+    child->setAnchorPoint(Vec2(nan, 0.5f));
+    child->setNormalizedPosition(Vec2(nan, nan));
+    root->setPositionZ(-inf);
+
+    root->visit(nullptr, Mat4::IDENTITY, 0);
+    root->visit(nullptr, Mat4::IDENTITY, 0);
+    (void)child->getBoundingBox();
+    (void)child->convertToNodeSpace(Vec2(1, 1));
+    (void)child->getParentToNodeTransform();
+    (void)child->getWorldToNodeAffineTransform();
+    child->removeFromParent();
+    SUCCEED();
+}
+
+TEST(NodeTransform, InvisibleSubtreesAndCameraMasks)
+{
+    JournalNode* root = JournalNode::create("root");
+    JournalNode* hidden = JournalNode::create("hidden");
+    JournalNode* underHidden = JournalNode::create("underHidden");
+    JournalNode* masked = JournalNode::create("masked");
+    JournalNode* underMasked = JournalNode::create("underMasked");
+    root->addChild(hidden);
+    hidden->addChild(underHidden);
+    root->addChild(masked);
+    masked->addChild(underMasked);
+    hidden->setVisible(false);
+
+    engine::Camera* camera = engine::Camera::createOrthographic(100, 100, -1, 1);
+    camera->setCameraFlag(engine::CameraFlag::USER1);
+    root->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
+    masked->setCameraMask(1, false);
+
+    scenetest::takeJournal();
+    engine::Camera::setVisitingCamera(camera);
+    root->visit(nullptr, Mat4::IDENTITY, 0);
+    engine::Camera::setVisitingCamera(nullptr);
+    EXPECT_EQ(scenetest::takeJournal(), (std::vector<std::string>{"root.draw", "underMasked.draw"}));
+    EXPECT_EQ(underHidden->getCameraMask(), static_cast<unsigned short>(engine::CameraFlag::USER1));
+
+    // Without a camera pass everything visible draws.
+    root->visit(nullptr, Mat4::IDENTITY, 0);
+    EXPECT_EQ(scenetest::takeJournal(),
+              (std::vector<std::string>{"root.draw", "masked.draw", "underMasked.draw"}));
+}
+
+TEST(NodeTransform, ScreenPointHitTest)
+{
+    scenetest::DirectorWindow window(200, 100);
+    engine::Camera* camera = engine::Camera::createOrthographic(200, 100, -1024, 1024);
+    Vec3 hit;
+    EXPECT_TRUE(
+        engine::isScreenPointInRect(Vec2(50, 50), camera, Mat4::IDENTITY, Rect(40, 40, 20, 20), &hit));
+    EXPECT_NEAR(hit.x, 50.0f, 1e-3f);
+    EXPECT_NEAR(hit.y, 50.0f, 1e-3f);
+    EXPECT_NEAR(hit.z, 0.0f, 1e-3f);
+    EXPECT_TRUE(
+        engine::isScreenPointInRect(Vec2(41, 59), camera, Mat4::IDENTITY, Rect(40, 40, 20, 20), nullptr))
+        << "inside, near a corner";
+    EXPECT_FALSE(
+        engine::isScreenPointInRect(Vec2(10, 10), camera, Mat4::IDENTITY, Rect(40, 40, 20, 20), nullptr));
+
+    // Through a node's world-to-local matrix.
+    Node* node = Node::create();
+    node->setPosition(Vec2(100, 0));
+    EXPECT_TRUE(engine::isScreenPointInRect(Vec2(105, 5), camera, node->getWorldToNodeTransform(),
+                                            Rect(0, 0, 10, 10), nullptr));
+
+    EXPECT_FALSE(
+        engine::isScreenPointInRect(Vec2(50, 50), camera, Mat4::IDENTITY, Rect(40, 40, 0, 20), nullptr));
+    EXPECT_FALSE(
+        engine::isScreenPointInRect(Vec2(50, 50), nullptr, Mat4::IDENTITY, Rect(40, 40, 20, 20), nullptr));
+}
+
+} // namespace

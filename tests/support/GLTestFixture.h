@@ -1,0 +1,45 @@
+// The GL test fixture: one headless view per test program (SDL's offscreen driver with an EGL
+// GLES 2.0 context on llvmpipe), wrapped in a GLViewImpl that the director shows, and a helper
+// that steps the display-link caller by whole frames with a fixed delta.
+//
+// The view is opened before the first test and closed after the last, and an empty base scene
+// runs all along (tests push their own scenes over it and pop back), so reference balance is kept
+// per test. Tests that change the view's design resolution, the application state or the
+// caller's loop put them back (GLTestFixture::TearDown restores the common ones).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "foundation/math/Geometry.h"
+
+namespace engine {
+class CCEAGLView;
+class Director;
+class GLViewImpl;
+} // namespace engine
+
+namespace test {
+
+// The headless view's size in points (and pixels: the screen scale is 1).
+constexpr float kGLViewWidth = 480.0f;
+constexpr float kGLViewHeight = 320.0f;
+
+// Null until the environment has opened the view, and when it could not be opened.
+engine::GLViewImpl* glView();
+engine::CCEAGLView* eaglView();
+
+// Steps the display-link caller `frames` times with `delta` seconds per frame (platform input is
+// handled before each); returns the main-loop passes run.
+int stepFrames(int frames, float delta = 1.0f / 60.0f);
+
+class GLTestFixture : public testing::Test {
+protected:
+    void SetUp() override;
+    // Puts back the view's design resolution (its pixel size, policy ExactFit), an active
+    // application, and a running display link at interval 1.
+    void TearDown() override;
+
+    engine::Director* director() const;
+};
+
+} // namespace test
