@@ -163,7 +163,9 @@ bool playSaveScreenshot(const std::string& path, engine::CCEAGLView* view)
 
 // ---- [NATIVE SCENE] -----------------------------------------------------------------------------
 
-// The scene the program shows until the game's scripts can bring their own: a background colour.
+// The scene the program shows until the game's scripts can bring their own: a background colour,
+// which the renderer clears every frame to as the director's clear colour. The default camera's
+// depth brush leaves the colour as it is.
 class PlayScene : public engine::Scene {
 public:
     static PlayScene* create(const engine::Color4B& background)
@@ -181,33 +183,12 @@ public:
     void onEnter() override
     {
         engine::Scene::onEnter();
-        _frameHook = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-            engine::Director::EVENT_AFTER_VISIT, [this](engine::EventCustom*) { drawFrame(); });
-        _frameHook->retain();
-    }
-
-    void onExit() override
-    {
-        if (_frameHook) {
-            engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_frameHook);
-            _frameHook->release();
-            _frameHook = nullptr;
-        }
-        engine::Scene::onExit();
+        engine::Director::getInstance()->setClearColor(engine::Color4F(
+            _background.r / 255.0f, _background.g / 255.0f, _background.b / 255.0f, _background.a / 255.0f));
     }
 
 private:
-    // TEMPORARY, until the renderer clears each frame with the director's clear colour: the
-    // frame is cleared here, straight through GL, with the same colour.
-    void drawFrame()
-    {
-        glClearColor(_background.r / 255.0f, _background.g / 255.0f, _background.b / 255.0f,
-                     _background.a / 255.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    }
-
     engine::Color4B _background;
-    engine::EventListenerCustom* _frameHook = nullptr;
 };
 
 // ---- [APPLICATION] ------------------------------------------------------------------------------
@@ -219,8 +200,6 @@ public:
     {
         engine::Director* director = engine::Director::getInstance();
         director->setAnimationInterval(1.0f / 60.0f);
-        director->setClearColor(engine::Color4F(kPlayBackground.r / 255.0f, kPlayBackground.g / 255.0f,
-                                                kPlayBackground.b / 255.0f, kPlayBackground.a / 255.0f));
         if (PlayScene* scene = PlayScene::create(kPlayBackground))
             director->runWithScene(scene);
         return true;

@@ -146,7 +146,9 @@ GLProgramCache::~GLProgramCache()
         _eventDispatcher->release();
         _eventDispatcher = nullptr;
     }
-    _configListener = nullptr;
+    // Held by the cache: a director reset removes every listener (freeing the dispatcher's
+    // reference) before the cache goes.
+    ENGINE_SAFE_RELEASE_NULL(_configListener);
 }
 
 bool GLProgramCache::init()
@@ -159,6 +161,7 @@ bool GLProgramCache::init()
         _configListener = EventListenerCustom::create(
             "config_file_loaded", [this](EventCustom*) { reloadDefaultGLProgramsRelativeToLights(); });
         if (_configListener) {
+            _configListener->retain();
             // The dispatcher is kept until the listener is removed: the cache may outlive the
             // director that was current when it was made.
             dispatcher->retain();

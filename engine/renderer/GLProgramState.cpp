@@ -11,14 +11,7 @@
 #include "renderer/GLProgramStateCache.h"
 #include "renderer/GLStateCache.h"
 
-// Samplers given a texture object take its GL name; the overloads exist once the texture class is
-// part of the build.
-#if __has_include("renderer/Texture2D.h")
 #include "renderer/Texture2D.h"
-#define ENGINE_PROGRAM_STATE_HAS_TEXTURE2D 1
-#else
-#define ENGINE_PROGRAM_STATE_HAS_TEXTURE2D 0
-#endif
 
 namespace engine {
 
@@ -586,7 +579,6 @@ void GLProgramState::setUniformTexture(GLint uniformLocation, GLuint textureId)
         v->setTexture(textureId, textureUnitFor(v->getUniform()->name));
 }
 
-#if ENGINE_PROGRAM_STATE_HAS_TEXTURE2D
 void GLProgramState::setUniformTexture(const std::string& uniformName, Texture2D* texture)
 {
     if (texture)
@@ -598,7 +590,6 @@ void GLProgramState::setUniformTexture(GLint uniformLocation, Texture2D* texture
     if (texture)
         setUniformTexture(uniformLocation, static_cast<GLuint>(texture->getName()));
 }
-#endif
 
 // ---- [ATTRIBUTES] -------------------------------------------------------------------------------
 
@@ -659,4 +650,3 @@ void GLProgramState::setNodeBinding(Node* node)
 
 } // namespace engine
 
-#undef ENGINE_PROGRAM_STATE_HAS_TEXTURE2D

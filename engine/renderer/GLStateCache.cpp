@@ -7,14 +7,8 @@
 #include "foundation/base/Configuration.h"
 #include "foundation/director/Director.h"
 
-// The render state's default block shadows GL's blend state; until the render state is part of
-// the build there is nothing to mirror into.
-#if __has_include("renderer/RenderState.h")
+// The render state's default block shadows GL's blend state.
 #include "renderer/RenderState.h"
-#define ENGINE_GL_CACHE_MIRRORS_RENDER_STATE 1
-#else
-#define ENGINE_GL_CACHE_MIRRORS_RENDER_STATE 0
-#endif
 
 namespace engine {
 namespace GL {
@@ -75,11 +69,6 @@ void glCacheActivateUnit(GLuint textureUnit)
     }
 }
 
-#if ENGINE_GL_CACHE_MIRRORS_RENDER_STATE
-// The factor type the block's setters take (a GL enum or an enumeration of factors).
-template <typename Block, typename Result, typename Factor>
-Factor glCacheBlockFactorType(Result (Block::*)(Factor));
-
 void glCacheMirrorBlending(bool enabled, GLenum sfactor, GLenum dfactor)
 {
     using Block = RenderState::StateBlock;
@@ -88,13 +77,10 @@ void glCacheMirrorBlending(bool enabled, GLenum sfactor, GLenum dfactor)
         return;
     block->setBlend(enabled);
     if (enabled) {
-        block->setBlendSrc(static_cast<decltype(glCacheBlockFactorType(&Block::setBlendSrc))>(sfactor));
-        block->setBlendDst(static_cast<decltype(glCacheBlockFactorType(&Block::setBlendDst))>(dfactor));
+        block->setBlendSrc(static_cast<RenderState::Blend>(sfactor));
+        block->setBlendDst(static_cast<RenderState::Blend>(dfactor));
     }
 }
-#else
-void glCacheMirrorBlending(bool, GLenum, GLenum) {}
-#endif
 
 void glCacheSetBlending(GLenum sfactor, GLenum dfactor)
 {

@@ -7,7 +7,10 @@
 #include <cstring>
 #include <limits>
 
+#include <GLES2/gl2.h>
+
 #include "foundation/director/Director.h"
+#include "renderer/FrameBuffer.h"
 #include "scene/CameraBackgroundBrush.h"
 #include "scene/Scene.h"
 
@@ -41,8 +44,7 @@ Camera::~Camera()
 {
     // A camera freed while still listed (a scene that was never left) must not stay there.
     setScene(nullptr);
-    // renderer: release _fbo here once FrameBuffer exists.
-    _fbo = nullptr;
+    ENGINE_SAFE_RELEASE_NULL(_fbo);
     ENGINE_SAFE_RELEASE_NULL(_clearBrush);
 }
 
@@ -148,8 +150,7 @@ void Camera::setDepth(int8_t depth)
 
 int Camera::getRenderOrder() const
 {
-    // renderer: with a frame buffer, its 8-bit id x 256 takes the place of 127 x 256.
-    int result = 127 << 8;
+    int result = (_fbo ? static_cast<int>(_fbo->getFID()) : 127) << 8;
     result += _depth;
     return result;
 }
@@ -351,7 +352,8 @@ void Camera::clearBackground()
 
 void Camera::setFrameBufferObject(experimental::FrameBuffer* fbo)
 {
-    // renderer: retain the new frame buffer and release the old one once FrameBuffer exists.
+    ENGINE_SAFE_RETAIN(fbo);
+    ENGINE_SAFE_RELEASE(_fbo);
     _fbo = fbo;
     if (_scene)
         _scene->setCameraOrderDirty();
@@ -359,7 +361,10 @@ void Camera::setFrameBufferObject(experimental::FrameBuffer* fbo)
 
 void Camera::applyFrameBufferObject() const
 {
-    // renderer: bind _fbo when set, else experimental::FrameBuffer::applyDefaultFBO().
+    if (_fbo)
+        _fbo->applyFBO();
+    else
+        experimental::FrameBuffer::applyDefaultFBO();
 }
 
 void Camera::getViewportInPixels(int* x, int* y, int* width, int* height) const
@@ -368,8 +373,15 @@ void Camera::getViewportInPixels(int* x, int* y, int* width, int* height) const
     float bottom = _defaultViewport._bottom;
     float w = _defaultViewport._width;
     float h = _defaultViewport._height;
-    // renderer: with a frame buffer of FW x FH pixels the values are _viewport's fractions
-    // times FW and FH.
+    if (_fbo) {
+        // The camera's own viewport is a fraction of its frame buffer.
+        const float fboWidth = static_cast<float>(_fbo->getWidth());
+        const float fboHeight = static_cast<float>(_fbo->getHeight());
+        left = _viewport._left * fboWidth;
+        bottom = _viewport._bottom * fboHeight;
+        w = _viewport._width * fboWidth;
+        h = _viewport._height * fboHeight;
+    }
     if (x)
         *x = cameraTruncateToInt(left);
     if (y)
@@ -384,7 +396,7 @@ void Camera::applyViewport() const
 {
     int x = 0, y = 0, width = 0, height = 0;
     getViewportInPixels(&x, &y, &width, &height);
-    // renderer: glViewport(x, y, width, height).
+    glViewport(x, y, width, height);
 }
 
 void Camera::apply()

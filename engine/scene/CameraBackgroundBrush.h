@@ -42,6 +42,8 @@ public:
     virtual bool isValid() { return true; }
     virtual bool init() { return true; }
 
+    // Null until the brush has met a GL view: brushes made without one make it at their first
+    // draw.
     GLProgramState* getProgramState() const { return _glProgramState; }
 
     ~CameraBackgroundBrush() override;
@@ -77,6 +79,9 @@ public:
 
 protected:
     CameraBackgroundDepthBrush() = default;
+
+    // The shared state of the clear program, taken once a GL view exists.
+    void initProgramState();
 
     float _depth = 0.0f;
     bool _clearColor = false;
@@ -122,7 +127,10 @@ public:
 protected:
     CameraBackgroundSkyBoxBrush() = default;
 
+    // The brush's own program state and the cube's buffers, made once a GL view exists.
+    void initGLObjects();
     void initBuffer();
+    void deleteBuffers();
 
     unsigned int _vao = 0;
     unsigned int _vertexBuffer = 0;

@@ -12,6 +12,7 @@
 #include "foundation/director/Scheduler.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/Touch.h"
+#include "renderer/GLProgramState.h"
 #include "scene/Camera.h"
 #include "scene/Component.h"
 #include "scene/ComponentContainer.h"
@@ -88,8 +89,7 @@ Node::~Node()
     }
 
     ENGINE_SAFE_RELEASE_NULL(_userObject);
-    // renderer: release _glProgramState here once GLProgramState exists.
-    _glProgramState = nullptr;
+    Node::setGLProgramState(nullptr);
 
     // Children that outlive this node (held elsewhere) must not point back at it.
     for (Node* child : _children)
@@ -1132,21 +1132,30 @@ void Node::setGLProgramState(GLProgramState* glProgramState)
 {
     if (glProgramState == _glProgramState)
         return;
-    // renderer: release the old state, retain the new one and bind it to this node
-    // (GLProgramState::setNodeBinding) once GLProgramState exists.
+    if (_glProgramState) {
+        // A shared state outlives its users: it must not go on naming a node that let it go.
+        if (_glProgramState->getNodeBinding() == this)
+            _glProgramState->setNodeBinding(nullptr);
+        _glProgramState->release();
+    }
     _glProgramState = glProgramState;
+    if (_glProgramState) {
+        _glProgramState->retain();
+        _glProgramState->setNodeBinding(this);
+    }
 }
 
-void Node::setGLProgram(GLProgram* /*glprogram*/)
+void Node::setGLProgram(GLProgram* glprogram)
 {
-    // renderer: replace the state with the shared state of the program
-    // (GLProgramState::getOrCreateWithGLProgram) once GLProgramState exists.
+    if (_glProgramState && _glProgramState->getGLProgram() == glprogram)
+        return;
+    // Stored by the node's own steps, whatever an override does with states handed to it.
+    Node::setGLProgramState(GLProgramState::getOrCreateWithGLProgram(glprogram));
 }
 
 GLProgram* Node::getGLProgram() const
 {
-    // renderer: the state's program once GLProgramState exists.
-    return nullptr;
+    return _glProgramState ? _glProgramState->getGLProgram() : nullptr;
 }
 
 void Node::draw(Renderer* /*renderer*/, const Mat4& /*transform*/, uint32_t /*flags*/) {}

@@ -7,6 +7,8 @@
 #include "foundation/director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
+#include "renderer/FrameBuffer.h"
+#include "renderer/Renderer.h"
 #include "scene/Camera.h"
 
 namespace engine {
@@ -153,7 +155,10 @@ void Scene::render(Renderer* renderer)
 
         visit(renderer, transform, 0);
 
-        // renderer: renderer->render() draws what this pass queued.
+        // Each pass draws at once: the next camera may target another frame buffer and
+        // viewport, and its brush clears what this pass would otherwise draw later.
+        if (renderer)
+            renderer->render();
         director->popMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
     }
 
@@ -161,7 +166,7 @@ void Scene::render(Renderer* renderer)
         camera->release();
 
     Camera::_visitingCamera = nullptr;
-    // renderer: experimental::FrameBuffer::applyDefaultFBO().
+    experimental::FrameBuffer::applyDefaultFBO();
 }
 
 } // namespace engine

@@ -96,7 +96,13 @@ inline engine::Mat4 translation(float x, float y, float z = 0.0f)
 // suite; program states are private (GLProgramState::create), so each test frees what it makes.
 class RendererGLTest : public test::GLTestFixture {
 protected:
-    static void SetUpTestSuite() { engine::GLProgramCache::getInstance(); }
+    // The caches outlive single tests: make them, and the camera brushes' shared clear state,
+    // before the first test so that the reference balance of each test sees only its own objects.
+    static void SetUpTestSuite()
+    {
+        engine::GLProgramCache::getInstance();
+        engine::GLProgramState::getOrCreateWithGLProgramName(engine::GLProgram::SHADER_CAMERA_CLEAR);
+    }
     static void TearDownTestSuite() { engine::GLProgramCache::destroyInstance(); }
 
     void SetUp() override
