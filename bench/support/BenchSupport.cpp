@@ -23,6 +23,9 @@ class Collector : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, benchmark::BenchmarkReporter::Run> runs;
 
+    // No colour codes: the BENCH lines and the table are read by scripts.
+    Collector() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& reports) override
     {
         ConsoleReporter::ReportRuns(reports);
