@@ -1397,11 +1397,14 @@ void Node::setActionManager(ActionManager* actionManager)
 {
     if (actionManager == _actionManager)
         return;
+    // The old manager's actions may hold the last references to this node.
+    retain();
     if (_actionManager)
         _actionManager->removeAllActionsFromTarget(this);
     ENGINE_SAFE_RETAIN(actionManager);
     ENGINE_SAFE_RELEASE(_actionManager);
     _actionManager = actionManager;
+    release();
 }
 
 void Node::setScheduler(Scheduler* scheduler)

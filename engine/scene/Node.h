@@ -17,6 +17,7 @@
 
 #include "foundation/base/Macros.h"
 #include "foundation/base/Ref.h"
+#include "foundation/base/ScriptSupport.h"
 #include "foundation/base/Types.h"
 #include "foundation/base/Vector.h"
 #include "foundation/math/AffineTransform.h"
@@ -47,14 +48,6 @@ enum {
     FLAGS_TRANSFORM_DIRTY = (1 << 0),
     FLAGS_CONTENT_SIZE_DIRTY = (1 << 1),
     FLAGS_DIRTY_MASK = (FLAGS_TRANSFORM_DIRTY | FLAGS_CONTENT_SIZE_DIRTY),
-};
-
-// The data of the per-frame script update event: the handler, the elapsed seconds, no node.
-struct SchedulerScriptData {
-    int handler;
-    float elapse;
-    void* node;
-    SchedulerScriptData(int h, float e, void* n = nullptr) : handler(h), elapse(e), node(n) {}
 };
 
 // Sibling order: lower local z order first, then earlier arrival.

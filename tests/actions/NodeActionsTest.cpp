@@ -163,6 +163,19 @@ TEST(NodeActions, ChangingManagerDropsTheActionsOfTheOldOne)
     takeJournal();
 }
 
+TEST(NodeActions, ChangingManagerOfANodeHeldOnlyByItsActions)
+{
+    Node* node = NoteFreedNode::create("held");
+    node->runAction(StepAction::create("a", 1000));
+    engine::PoolManager::getInstance()->getCurrentPool()->clear(); // only the action manager holds it
+    takeJournal();
+
+    ActionManager* other = new ActionManager();
+    node->setActionManager(other);
+    EXPECT_EQ(takeJournal(), (Journal{"a.freed", "held.freed"})) << "freed once its last holder let go";
+    other->release();
+}
+
 TEST(NodeActions, NodeRemovingItselfFromInsideItsAction)
 {
     // The node is held only by its parent; removing it with cleanup from inside its own action

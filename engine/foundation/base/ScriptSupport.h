@@ -55,6 +55,15 @@ struct ActionObjectScriptData {
     ActionObjectScriptData(void* object, int* type, void* p) : nativeObject(object), eventType(type), param(p) {}
 };
 
+// The data of the per-frame script update event: the handler, the elapsed seconds, no node.
+struct SchedulerScriptData {
+    int handler;
+    float elapse;
+    void* node;
+    SchedulerScriptData(int h, float e, void* n = nullptr) : handler(h), elapse(e), node(n) {}
+};
+
+// The kind of configuration text handed to the scripts by parseConfig.
 enum class ConfigType { NONE = 0, STUDIO = 1 };
 
 class ScriptEngineProtocol {
