@@ -72,8 +72,8 @@ int runAndReport(int argc, char** argv)
         }
         double v = valueOf(value->second, c.unit);
         double b = valueOf(base->second, c.unit);
-        std::printf("BENCH %s/%s %.4g %s ratio=%.3f baseline=%s\n", c.benchmark.c_str(), c.caseName.c_str(), v,
-                    c.unit.c_str(), b > 0 ? v / b : 0.0, c.baselineName.c_str());
+        std::printf("BENCH %s/%s %.4g %s ratio=%.3f baseline=%s\n", c.benchmark.c_str(), c.caseName.c_str(),
+                    v, c.unit.c_str(), b > 0 ? v / b : 0.0, c.baselineName.c_str());
     }
     return missing == static_cast<int>(comparisons().size()) && missing > 0 ? 1 : 0;
 }

@@ -8,7 +8,6 @@
 #include "foundation/base/Log.h"
 #include "platform/PropertyList.h"
 
-
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>

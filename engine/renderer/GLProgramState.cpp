@@ -649,4 +649,3 @@ void GLProgramState::setNodeBinding(Node* node)
 }
 
 } // namespace engine
-

@@ -24,7 +24,10 @@ TempDir::~TempDir()
         std::filesystem::remove_all(_path, ec);
 }
 
-std::string TempDir::file(const std::string& relative) const { return _path + "/" + relative; }
+std::string TempDir::file(const std::string& relative) const
+{
+    return _path + "/" + relative;
+}
 
 std::string TempDir::write(const std::string& relative, const std::string& content) const
 {

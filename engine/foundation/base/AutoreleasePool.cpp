@@ -20,7 +20,10 @@ AutoreleasePool::~AutoreleasePool()
     PoolManager::getInstance()->pop();
 }
 
-void AutoreleasePool::addObject(Ref* object) { _managedObjects.push_back(object); }
+void AutoreleasePool::addObject(Ref* object)
+{
+    _managedObjects.push_back(object);
+}
 
 void AutoreleasePool::clear()
 {
@@ -56,7 +59,10 @@ void PoolManager::destroyInstance()
     s_poolManager = nullptr;
 }
 
-PoolManager::PoolManager() { _poolStack.reserve(10); }
+PoolManager::PoolManager()
+{
+    _poolStack.reserve(10);
+}
 
 PoolManager::~PoolManager()
 {

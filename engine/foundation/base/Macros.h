@@ -5,52 +5,52 @@
 
 // Declares `static T* create()` for a class with a `bool init()`: allocates without throwing,
 // initialises, autoreleases on success and deletes on failure.
-#define ENGINE_CREATE_FUNC(T)                                                                      \
-    static T* create()                                                                             \
-    {                                                                                              \
-        T* object = new (std::nothrow) T();                                                        \
-        if (object && object->init()) {                                                            \
-            object->autorelease();                                                                 \
-            return object;                                                                         \
-        }                                                                                          \
-        delete object;                                                                             \
-        return nullptr;                                                                            \
+#define ENGINE_CREATE_FUNC(T)                                                                                \
+    static T* create()                                                                                       \
+    {                                                                                                        \
+        T* object = new (std::nothrow) T();                                                                  \
+        if (object && object->init()) {                                                                      \
+            object->autorelease();                                                                           \
+            return object;                                                                                   \
+        }                                                                                                    \
+        delete object;                                                                                       \
+        return nullptr;                                                                                      \
     }
 
-#define ENGINE_SAFE_DELETE(p)                                                                      \
-    do {                                                                                           \
-        delete (p);                                                                                \
-        (p) = nullptr;                                                                             \
+#define ENGINE_SAFE_DELETE(p)                                                                                \
+    do {                                                                                                     \
+        delete (p);                                                                                          \
+        (p) = nullptr;                                                                                       \
     } while (0)
 
-#define ENGINE_SAFE_DELETE_ARRAY(p)                                                                \
-    do {                                                                                           \
-        delete[] (p);                                                                              \
-        (p) = nullptr;                                                                             \
+#define ENGINE_SAFE_DELETE_ARRAY(p)                                                                          \
+    do {                                                                                                     \
+        delete[](p);                                                                                         \
+        (p) = nullptr;                                                                                       \
     } while (0)
 
-#define ENGINE_SAFE_RELEASE(p)                                                                     \
-    do {                                                                                           \
-        if (p)                                                                                     \
-            (p)->release();                                                                        \
+#define ENGINE_SAFE_RELEASE(p)                                                                               \
+    do {                                                                                                     \
+        if (p)                                                                                               \
+            (p)->release();                                                                                  \
     } while (0)
 
-#define ENGINE_SAFE_RELEASE_NULL(p)                                                                \
-    do {                                                                                           \
-        if (p) {                                                                                   \
-            (p)->release();                                                                        \
-            (p) = nullptr;                                                                         \
-        }                                                                                          \
+#define ENGINE_SAFE_RELEASE_NULL(p)                                                                          \
+    do {                                                                                                     \
+        if (p) {                                                                                             \
+            (p)->release();                                                                                  \
+            (p) = nullptr;                                                                                   \
+        }                                                                                                    \
     } while (0)
 
-#define ENGINE_SAFE_RETAIN(p)                                                                      \
-    do {                                                                                           \
-        if (p)                                                                                     \
-            (p)->retain();                                                                         \
+#define ENGINE_SAFE_RETAIN(p)                                                                                \
+    do {                                                                                                     \
+        if (p)                                                                                               \
+            (p)->retain();                                                                                   \
     } while (0)
 
-#define ENGINE_DISALLOW_COPY_AND_ASSIGN(T)                                                         \
-    T(const T&) = delete;                                                                          \
+#define ENGINE_DISALLOW_COPY_AND_ASSIGN(T)                                                                   \
+    T(const T&) = delete;                                                                                    \
     T& operator=(const T&) = delete
 
 #if defined(__GNUC__)

@@ -15,7 +15,10 @@ unsigned int s_lastObjectId = 0;
 std::atomic<long> s_liveObjects{0};
 } // namespace
 
-Ref::Ref() : _id(++s_lastObjectId) { s_liveObjects.fetch_add(1, std::memory_order_relaxed); }
+Ref::Ref() : _id(++s_lastObjectId)
+{
+    s_liveObjects.fetch_add(1, std::memory_order_relaxed);
+}
 
 Ref::~Ref()
 {
@@ -26,7 +29,10 @@ Ref::~Ref()
         engine->removeScriptObjectByObject(this);
 }
 
-void Ref::retain() { ++_referenceCount; }
+void Ref::retain()
+{
+    ++_referenceCount;
+}
 
 void Ref::release()
 {
@@ -41,6 +47,9 @@ Ref* Ref::autorelease()
     return this;
 }
 
-long Ref::liveObjectCount() { return s_liveObjects.load(std::memory_order_relaxed); }
+long Ref::liveObjectCount()
+{
+    return s_liveObjects.load(std::memory_order_relaxed);
+}
 
 } // namespace engine

@@ -28,7 +28,10 @@ void ScriptEngineManager::destroyInstance()
     s_scriptEngineManager = nullptr;
 }
 
-ScriptEngineManager::~ScriptEngineManager() { delete _scriptEngine; }
+ScriptEngineManager::~ScriptEngineManager()
+{
+    delete _scriptEngine;
+}
 
 void ScriptEngineManager::setScriptEngine(ScriptEngineProtocol* engine)
 {

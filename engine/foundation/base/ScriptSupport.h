@@ -30,7 +30,13 @@ enum ScriptEventType {
 };
 
 // Node action codes carried by node events.
-enum { kNodeOnEnter = 0, kNodeOnExit, kNodeOnEnterTransitionDidFinish, kNodeOnExitTransitionDidStart, kNodeOnCleanup };
+enum {
+    kNodeOnEnter = 0,
+    kNodeOnExit,
+    kNodeOnEnterTransitionDidFinish,
+    kNodeOnExitTransitionDidStart,
+    kNodeOnCleanup
+};
 // Component action codes carried by component events.
 enum { kComponentOnEnter = 0, kComponentOnExit, kComponentOnAdd, kComponentOnRemove, kComponentOnUpdate };
 // Action event codes.
@@ -52,7 +58,9 @@ struct ActionObjectScriptData {
     void* nativeObject;
     int* eventType;
     void* param;
-    ActionObjectScriptData(void* object, int* type, void* p) : nativeObject(object), eventType(type), param(p) {}
+    ActionObjectScriptData(void* object, int* type, void* p) : nativeObject(object), eventType(type), param(p)
+    {
+    }
 };
 
 // The data of the per-frame script update event: the handler, the elapsed seconds, no node.
