@@ -368,106 +368,92 @@ void EventDispatcher::visitTarget(Node* node, bool isRootNode)
 // Delivery
 // ---------------------------------------------------------------------------------------------
 
-// After a test returns true nothing here touches `listeners` again: a stopped touch test may
-// already have run the clean-up, which can free the record.
-void EventDispatcher::dispatchEventToListeners(EventListenerVector* listeners, const ListenerTest& test)
+namespace {
+bool dispatcherListenerEligible(const EventListener* listener)
+{
+    return listener->isEnabled() && !listener->isPaused() && listener->isRegistered();
+}
+} // namespace
+
+// The order every delivery shares: fixed listeners of negative priority, then the scene-graph
+// step, then the rest of the fixed listeners. After a test (or the scene-graph step) returns true
+// nothing here touches `listeners` again: a stopped touch test may already have run the clean-up,
+// which can free the record.
+void EventDispatcher::walkListeners(EventListenerVector* listeners, const ListenerTest& test,
+                                    const std::function<bool()>& sceneGraphStep)
 {
     ListenerList* fixed = listeners->fixedListeners;
-    ListenerList* sceneGraph = listeners->sceneGraphListeners;
-    auto eligible = [](const EventListener* l) {
-        return l->isEnabled() && !l->isPaused() && l->isRegistered();
-    };
-
     size_t index = 0;
     if (fixed && !fixed->empty()) {
         const size_t end = std::min(listeners->gt0Index, fixed->size());
         for (; index < end; ++index) {
             EventListener* listener = (*fixed)[index];
-            if (eligible(listener) && test(listener))
+            if (dispatcherListenerEligible(listener) && test(listener))
                 return;
         }
     }
-    if (sceneGraph) {
-        for (size_t i = 0; i < sceneGraph->size(); ++i) {
-            EventListener* listener = (*sceneGraph)[i];
-            if (eligible(listener) && test(listener))
-                return;
-        }
-    }
+    if (listeners->sceneGraphListeners && sceneGraphStep())
+        return;
     if (fixed) {
-        const size_t end = fixed->size();
-        for (; index < end && index < fixed->size(); ++index) {
+        for (; index < fixed->size(); ++index) {
             EventListener* listener = (*fixed)[index];
-            if (eligible(listener) && test(listener))
+            if (dispatcherListenerEligible(listener) && test(listener))
                 return;
         }
     }
 }
 
+void EventDispatcher::dispatchEventToListeners(EventListenerVector* listeners, const ListenerTest& test)
+{
+    walkListeners(listeners, test, [listeners, &test] {
+        ListenerList* sceneGraph = listeners->sceneGraphListeners;
+        for (size_t i = 0; i < sceneGraph->size(); ++i) {
+            EventListener* listener = (*sceneGraph)[i];
+            if (dispatcherListenerEligible(listener) && test(listener))
+                return true;
+        }
+        return false;
+    });
+}
+
 void EventDispatcher::dispatchTouchEventToListeners(EventListenerVector* listeners, const ListenerTest& test)
 {
-    ListenerList* fixed = listeners->fixedListeners;
-    ListenerList* sceneGraph = listeners->sceneGraphListeners;
-    auto eligible = [](const EventListener* l) {
-        return l->isEnabled() && !l->isPaused() && l->isRegistered();
-    };
-
-    size_t index = 0;
-    if (fixed && !fixed->empty()) {
-        const size_t end = std::min(listeners->gt0Index, fixed->size());
-        for (; index < end; ++index) {
-            EventListener* listener = (*fixed)[index];
-            if (eligible(listener) && test(listener))
-                return;
-        }
-    }
-
-    if (sceneGraph) {
+    walkListeners(listeners, test, [listeners, &test] {
         Director* director = Director::getInstance();
         Scene* scene = director ? director->getRunningScene() : nullptr;
-        if (scene) {
-            ListenerList offered;
-            offered.reserve(sceneGraph->size());
-            for (EventListener* listener : *sceneGraph) {
-                if (eligible(listener))
-                    offered.push_back(listener);
-            }
-            // Handlers may take cameras out of the scene; the copy keeps them alive for the walk.
-            std::vector<Camera*> cameras = scene->getCameras();
-            for (Camera* camera : cameras)
-                camera->retain();
-            bool stopped = false;
-            for (size_t c = cameras.size(); c-- > 0 && !stopped;) {
-                Camera* camera = cameras[c];
-                if (!camera->isVisible())
-                    continue;
-                Camera::setVisitingCamera(camera);
-                const auto cameraFlag = static_cast<unsigned short>(camera->getCameraFlag());
-                for (EventListener* listener : offered) {
-                    // A listener removed during this walk has lost its node and is passed over.
-                    Node* node = listener->getAssociatedNode();
-                    if (node && (node->getCameraMask() & cameraFlag) != 0 && test(listener)) {
-                        stopped = true;
-                        break;
-                    }
+        if (!scene)
+            return false;
+        ListenerList offered;
+        offered.reserve(listeners->sceneGraphListeners->size());
+        for (EventListener* listener : *listeners->sceneGraphListeners) {
+            if (dispatcherListenerEligible(listener))
+                offered.push_back(listener);
+        }
+        // Handlers may take cameras out of the scene; the copy keeps them alive for the walk.
+        std::vector<Camera*> cameras = scene->getCameras();
+        for (Camera* camera : cameras)
+            camera->retain();
+        bool stopped = false;
+        for (size_t c = cameras.size(); c-- > 0 && !stopped;) {
+            Camera* camera = cameras[c];
+            if (!camera->isVisible())
+                continue;
+            Camera::setVisitingCamera(camera);
+            const auto cameraFlag = static_cast<unsigned short>(camera->getCameraFlag());
+            for (EventListener* listener : offered) {
+                // A listener removed during this walk has lost its node and is passed over.
+                Node* node = listener->getAssociatedNode();
+                if (node && (node->getCameraMask() & cameraFlag) != 0 && test(listener)) {
+                    stopped = true;
+                    break;
                 }
             }
-            Camera::setVisitingCamera(nullptr);
-            for (Camera* camera : cameras)
-                camera->release();
-            if (stopped)
-                return;
         }
-    }
-
-    if (fixed) {
-        const size_t end = fixed->size();
-        for (; index < end && index < fixed->size(); ++index) {
-            EventListener* listener = (*fixed)[index];
-            if (eligible(listener) && test(listener))
-                return;
-        }
-    }
+        Camera::setVisitingCamera(nullptr);
+        for (Camera* camera : cameras)
+            camera->release();
+        return stopped;
+    });
 }
 
 void EventDispatcher::dispatchEvent(Event* event)

@@ -99,6 +99,8 @@ protected:
     void sortEventListenersOfFixedPriority(const EventListener::ListenerID& listenerID);
     void sortEventListenersOfSceneGraphPriority(const EventListener::ListenerID& listenerID, Node* rootNode);
     void visitTarget(Node* node, bool isRootNode);
+    void walkListeners(EventListenerVector* listeners, const ListenerTest& test,
+                       const std::function<bool()>& sceneGraphStep);
     void dispatchEventToListeners(EventListenerVector* listeners, const ListenerTest& test);
     void dispatchTouchEventToListeners(EventListenerVector* listeners, const ListenerTest& test);
     void dispatchTouchEvent(EventTouch* event);
