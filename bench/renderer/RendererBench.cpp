@@ -18,11 +18,7 @@
 #include <string>
 #include <vector>
 
-#if __has_include("BenchSupport.h")
 #include "BenchSupport.h"
-#else
-#include "support/BenchSupport.h"
-#endif
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Configuration.h"
 #include "foundation/director/Director.h"

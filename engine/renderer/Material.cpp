@@ -19,14 +19,8 @@
 #include "renderer/Technique.h"
 #include "renderer/Texture2D.h"
 
-// Samplers load their images through the director's texture cache; until the cache is part of
-// the build they are skipped like samplers whose image cannot be loaded.
-#if __has_include("renderer/TextureCache.h")
+// Samplers load their images through the director's texture cache.
 #include "renderer/TextureCache.h"
-#define MATERIAL_HAS_TEXTURE_CACHE 1
-#else
-#define MATERIAL_HAS_TEXTURE_CACHE 0
-#endif
 
 namespace engine {
 
@@ -37,7 +31,6 @@ bool materialIsWord(const char* text, const char* word)
     return text && std::strcmp(text, word) == 0;
 }
 
-#if MATERIAL_HAS_TEXTURE_CACHE
 bool materialEqualsNoCase(const char* text, const char* word)
 {
     if (!text)
@@ -94,7 +87,6 @@ GLuint materialGLValue(Properties* properties, const char* name, const char* fal
 {
     return materialLookUpWord(properties->getString(name, fallback), fallback, words, N);
 }
-#endif
 
 } // namespace
 
@@ -312,7 +304,6 @@ bool Material::parseSampler(GLProgramState* glProgramState, Properties* samplerP
     const char* path = samplerProperties->getString("path");
     if (!path || !*path)
         return false;
-#if MATERIAL_HAS_TEXTURE_CACHE
     Director* director = Director::getInstance();
     TextureCache* textureCache = director ? director->getTextureCache() : nullptr;
     Texture2D* texture = textureCache ? textureCache->addImage(path) : nullptr;
@@ -334,10 +325,6 @@ bool Material::parseSampler(GLProgramState* glProgramState, Properties* samplerP
     const char* id = samplerProperties->getId();
     glProgramState->setUniformTexture(id ? id : "", texture);
     return true;
-#else
-    (void)glProgramState;
-    return false;
-#endif
 }
 
 bool Material::parseRenderState(RenderState* renderState, Properties* properties)
@@ -399,5 +386,3 @@ Material* Material::clone() const
 }
 
 } // namespace engine
-
-#undef MATERIAL_HAS_TEXTURE_CACHE

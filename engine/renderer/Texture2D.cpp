@@ -22,12 +22,7 @@
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
 
-#if __has_include("platform/Image.h")
 #include "platform/Image.h"
-#define TEXTURE2D_HAS_IMAGE 1
-#else
-#define TEXTURE2D_HAS_IMAGE 0
-#endif
 
 namespace engine {
 
@@ -464,7 +459,6 @@ bool Texture2D::updateWithData(const void* data, int offsetX, int offsetY, int w
     return true;
 }
 
-#if TEXTURE2D_HAS_IMAGE
 bool Texture2D::initWithImage(Image* image)
 {
     return initWithImage(image, _defaultAlphaPixelFormat);
@@ -517,7 +511,6 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format)
     _hasPremultipliedAlpha = image->hasPremultipliedAlpha();
     return uploaded;
 }
-#endif
 
 void Texture2D::releaseGLTexture()
 {
@@ -643,5 +636,3 @@ void Texture2D::removeSpriteFrameCapInset(SpriteFrame* spriteFrame)
 }
 
 } // namespace engine
-
-#undef TEXTURE2D_HAS_IMAGE

@@ -19,19 +19,9 @@
 #include "scene/Scene.h"
 #include "scene/actions/Action.h"
 
-#if __has_include("foundation/events/EventDispatcher.h")
 #include "foundation/events/EventCustom.h"
 #include "foundation/events/EventDispatcher.h"
-#define DIRECTOR_TEST_EVENTS 1
-#else
-#define DIRECTOR_TEST_EVENTS 0
-#endif
-#if __has_include("platform/GLView.h")
 #include "platform/GLView.h"
-#define DIRECTOR_TEST_VIEW 1
-#else
-#define DIRECTOR_TEST_VIEW 0
-#endif
 
 using engine::Director;
 using engine::Mat4;
@@ -150,7 +140,6 @@ private:
     int* _steps;
 };
 
-#if DIRECTOR_TEST_VIEW
 // ---- A GL view without GL -----------------------------------------------------------------------
 
 class StandInView : public engine::GLView {
@@ -171,7 +160,6 @@ public:
 
     int swaps = 0;
 };
-#endif
 
 // ---- Fixture ----------------------------------------------------------------------------------
 
@@ -184,11 +172,9 @@ protected:
         Director::setWallClock(&ManualClock::read);
         director = Director::getInstance();
         ASSERT_NE(director, nullptr);
-#if DIRECTOR_TEST_EVENTS
         // Installing a view is what enables the dispatcher; most tests run without one.
         if (director->getEventDispatcher())
             director->getEventDispatcher()->setEnabled(true);
-#endif
     }
 
     void TearDown() override
@@ -224,10 +210,7 @@ protected:
         director->mainLoop();
     }
 
-    JournalScene* scene(const std::string& name)
-    {
-        return JournalScene::create(name, &journal);
-    }
+    JournalScene* scene(const std::string& name) { return JournalScene::create(name, &journal); }
 
     std::vector<std::string> takeJournal()
     {
@@ -305,7 +288,6 @@ TEST_F(DirectorTest, DeltaIsNeverNegativeAndSurvivesClockFailures)
     EXPECT_NEAR(director->getDeltaTime(), 0.5f, 1e-6f);
 }
 
-#if DIRECTOR_TEST_EVENTS
 TEST_F(DirectorTest, PauseHoldsUpdatesWhileFramesAndDrawEventsGoOn)
 {
     engine::Scheduler* scheduler = director->getScheduler();
@@ -373,7 +355,6 @@ TEST_F(DirectorTest, PauseHoldsUpdatesWhileFramesAndDrawEventsGoOn)
 
     scheduler->unscheduleAllForTarget(&target);
 }
-#endif
 
 TEST_F(DirectorTest, AnimationIntervalAcrossPauseAndStop)
 {
@@ -613,7 +594,6 @@ TEST_F(DirectorTest, NotificationNodeEntersLeavesAndSurvivesBeingSetAgain)
 
 // ---- Events and services ------------------------------------------------------------------------
 
-#if DIRECTOR_TEST_EVENTS
 TEST_F(DirectorTest, DirectorEventsCarryTheDirectorExceptReset)
 {
     std::vector<std::string> seen;
@@ -635,7 +615,6 @@ TEST_F(DirectorTest, DirectorEventsCarryTheDirectorExceptReset)
     EXPECT_EQ(seen, (Lines{"director_before_update", "director_after_update", "director_after_visit",
                            "director_after_draw", "director_projection_changed", "director_reset"}));
 }
-#endif
 
 TEST_F(DirectorTest, ServiceSettersKeepOwnershipBalanced)
 {
@@ -649,10 +628,8 @@ TEST_F(DirectorTest, ServiceSettersKeepOwnershipBalanced)
 
     // Frames and teardown go on without a dispatcher.
     director->runWithScene(scene("a"));
-#if DIRECTOR_TEST_EVENTS
     director->setEventDispatcher(nullptr);
     EXPECT_EQ(director->getEventDispatcher(), nullptr);
-#endif
     frame();
 }
 
@@ -703,7 +680,6 @@ TEST_F(DirectorTest, MatrixStacksStartAsIdentityAndIgnoreUnknownTypes)
 }
 
 // ---- Projection, viewport and conversions -------------------------------------------------------
-#if DIRECTOR_TEST_VIEW
 
 bool isFiniteMatrix(const Mat4& matrix)
 {
@@ -791,12 +767,8 @@ TEST_F(DirectorViewTest, ConversionsRoundTrip)
 TEST_F(DirectorViewTest, CustomProjectionTouchesNoMatrixButStillAnnouncesItself)
 {
     int changes = 0;
-#if DIRECTOR_TEST_EVENTS
     director->getEventDispatcher()->addCustomEventListener(Director::EVENT_PROJECTION_CHANGED,
                                                            [&](engine::EventCustom*) { ++changes; });
-#else
-    changes = -1;
-#endif
     Mat4 custom;
     Mat4::createScale(3, 4, 5, &custom);
     director->loadMatrix(MatrixStackType::MATRIX_STACK_PROJECTION, custom);
@@ -829,8 +801,6 @@ TEST_F(DirectorViewTest, SizesFollowTheViewAndTheScaleFactor)
     EXPECT_EQ(view->swaps, 2);
 }
 
-#endif
-
 TEST_F(DirectorTest, WithoutAViewSizesAreZeroAndConversionsAreIdentity)
 {
     EXPECT_EQ(director->getVisibleSize().width, 0.0f);
@@ -842,7 +812,6 @@ TEST_F(DirectorTest, WithoutAViewSizesAreZeroAndConversionsAreIdentity)
     EXPECT_EQ(p.y, 4.0f);
 }
 
-#if DIRECTOR_TEST_VIEW
 TEST_F(DirectorTest, ZeroSizedViewsAndNaNInputsKeepTheMatricesFinite)
 {
     StandInView* empty = StandInView::create(0, 0);
@@ -864,6 +833,5 @@ TEST_F(DirectorTest, ZeroSizedViewsAndNaNInputsKeepTheMatricesFinite)
     director->runWithScene(scene("a"));
     frame();
 }
-#endif
 
 } // namespace

@@ -22,12 +22,7 @@
 #include "renderer/Texture2D.h"
 #include "scene/Node.h"
 
-#if __has_include("renderer/TextureCache.h")
 #include "renderer/TextureCache.h"
-#define MATERIAL_TEST_HAS_TEXTURE_CACHE 1
-#else
-#define MATERIAL_TEST_HAS_TEXTURE_CACHE 0
-#endif
 
 namespace {
 
@@ -437,7 +432,6 @@ TEST_F(MaterialTest, APassWithoutProgramStateDrawsWithItsTargetNodes)
     material->setTarget(nullptr);
 }
 
-#if MATERIAL_TEST_HAS_TEXTURE_CACHE
 // 2 x 2 PNG images (RGBA, 8 bits) written by Python's zlib: one red, one green.
 const unsigned char kRedPng[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49,
                                  0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06,
@@ -523,8 +517,5 @@ void main()
     cache->removeTextureForKey(red);
     cache->removeTextureForKey(green);
 }
-#endif
 
 } // namespace
-
-#undef MATERIAL_TEST_HAS_TEXTURE_CACHE

@@ -4,11 +4,8 @@
 // Sections: [CLOCK] [SINGLETON] [FRAME] [SERVICES] [VIEW] [MATRICES] [STATISTICS] [SCENES]
 // [TEARDOWN] [DISPLAY-LINK]
 //
-// The parts of the renderer still to come (render state, texture cache, GL state cache,
-// Texture2D, Image, program caches) are wired at the lines marked "renderer:"; until then their
-// pointers stay null and the director's own behaviour is unchanged. Lines marked "scene caches:"
-// and "statistics overlay:" do the same for the 2D content caches (fonts, sprite frames,
-// animations) and for the statistics labels.
+// Lines marked "scene caches:" and "statistics overlay:" are where the 2D content caches (fonts,
+// sprite frames, animations) and the statistics labels are wired as they land.
 #include "foundation/director/Director.h"
 
 #include <sys/time.h>
@@ -21,6 +18,7 @@
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Configuration.h"
 #include "foundation/base/Console.h"
+#include "foundation/base/Log.h"
 #include "foundation/base/Macros.h"
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/base/Types.h"
@@ -38,6 +36,7 @@
 #include "foundation/events/EventDispatcher.h"
 #include "platform/Application.h"
 #include "platform/GLView.h"
+#include "platform/Image.h"
 #include "renderer/FrameBuffer.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramStateCache.h"
@@ -45,6 +44,7 @@
 #include "renderer/RenderState.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "scene/actions/ActionManager.h"
 
 // Transition scenes are still landing; until their header is there no scene is one.
@@ -166,7 +166,7 @@ bool Director::init()
         _eventProjectionChanged->setUserData(this);
     _eventResetDirector = new (std::nothrow) EventCustom(EVENT_RESET);
 
-    // renderer: _textureCache = new (std::nothrow) TextureCache();
+    _textureCache = new (std::nothrow) TextureCache();
 
     resetMatrixStack();
 
@@ -209,8 +209,8 @@ void Director::setDefaultValues()
     else if (pixelFormat == "rgba5551")
         Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGB5A1);
 
-    // renderer: "engine.texture.pvrv2_has_alpha_premultiplied" (default false) goes to
-    // Image::setPVRImagesHavePremultipliedAlpha.
+    Image::setPVRImagesHavePremultipliedAlpha(
+        conf->getValue("engine.texture.pvrv2_has_alpha_premultiplied", Value(false)).asBool());
 }
 
 Director::~Director()
@@ -855,8 +855,10 @@ void Director::purgeCachedData()
     // scene caches: FontFNT::purgeCachedData(); FontAtlasCache::purgeAll();
     if (_openGLView) {
         // scene caches: SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
-        // renderer: _textureCache->removeUnusedTextures(); then
-        // engine::log("%s\n", _textureCache->getCachedTextureInfo().c_str());
+        if (_textureCache) {
+            _textureCache->removeUnusedTextures();
+            engine::log("%s\n", _textureCache->getCachedTextureInfo().c_str());
+        }
     }
     if (FileUtils* fileUtils = FileUtils::getInstance())
         fileUtils->purgeCachedEntries();
@@ -900,6 +902,10 @@ void Director::resetEngineState()
     // scene caches: FontFNT::purgeCachedData(); FontFreeType::shutdownLibrary();
     // DrawPrimitives::releaseState();
     // scene caches: AnimationCache::destroyInstance(); SpriteFrameCache::destroyInstance();
+    // The texture loader reads its files through the file utilities, so it stops before they go
+    // (waitForQuit finishes the load it is decoding).
+    if (_textureCache)
+        _textureCache->waitForQuit();
     GLProgramCache::destroyInstance();
     GLProgramStateCache::destroyInstance();
     FileUtils::destroyInstance();
@@ -909,8 +915,10 @@ void Director::resetEngineState()
     resetMatrixStack();
 
     RenderState::finalize();
-    // renderer: _textureCache->waitForQuit(), then release it; until the cache exists the
-    // pointer is always null.
+    if (_textureCache) {
+        _textureCache->waitForQuit();
+        _textureCache->release();
+    }
     _textureCache = nullptr;
 }
 
@@ -929,7 +937,7 @@ void Director::performRestart()
 {
     resetEngineState();
     RenderState::initialize();
-    // renderer: _textureCache = new (std::nothrow) TextureCache();
+    _textureCache = new (std::nothrow) TextureCache();
     scheduleActionManager();
     PoolManager::getInstance()->getCurrentPool()->clear();
     startAnimation();
