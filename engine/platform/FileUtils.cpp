@@ -9,9 +9,12 @@
 #include "platform/PropertyList.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -19,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace engine {
 
@@ -518,7 +522,7 @@ bool FileUtils::writeValueMapToFile(const ValueMap& dict, const std::string& ful
 {
     std::string xml, error;
     if (!plist::writeXml(dict, xml, error) ||
-        !plist::writeFileAtomically(getSuitableFOpen(fullPath), xml, error)) {
+        !writeFileAtomically(getSuitableFOpen(fullPath), xml.data(), xml.size(), &error)) {
         log("FileUtils: cannot write property list %s: %s", fullPath.c_str(), error.c_str());
         return false;
     }
@@ -529,7 +533,7 @@ bool FileUtils::writeValueVectorToFile(const ValueVector& vecData, const std::st
 {
     std::string xml, error;
     if (!plist::writeXml(vecData, xml, error) ||
-        !plist::writeFileAtomically(getSuitableFOpen(fullPath), xml, error)) {
+        !writeFileAtomically(getSuitableFOpen(fullPath), xml.data(), xml.size(), &error)) {
         log("FileUtils: cannot write property list %s: %s", fullPath.c_str(), error.c_str());
         return false;
     }
@@ -553,14 +557,8 @@ bool FileUtils::writeStringToFile(const std::string& dataStr, const std::string&
 
 bool FileUtils::writeDataToFile(const Data& data, const std::string& fullPath)
 {
-    FILE* file = std::fopen(getSuitableFOpen(fullPath).c_str(), "wb");
-    if (!file)
-        return false;
-    size_t size = data.isNull() ? 0 : static_cast<size_t>(data.getSize());
-    bool written = size == 0 || std::fwrite(data.getBytes(), 1, size, file) == size;
-    // Buffered bytes reach the disk only at close, so its result counts too (a full disk).
-    written = std::fclose(file) == 0 && written;
-    return written;
+    const size_t size = data.isNull() ? 0 : static_cast<size_t>(data.getSize());
+    return writeFileAtomically(getSuitableFOpen(fullPath), data.getBytes(), size, nullptr);
 }
 
 std::string FileUtils::getSuitableFOpen(const std::string& filenameUtf8) const
@@ -683,6 +681,97 @@ int FileUtils::getFileSize(const std::string& filepath)
     if (info.st_size > INT_MAX)
         return -1;
     return static_cast<int>(info.st_size);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Atomic writes
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Writes every byte to fd; false with errno set when the file takes no more.
+bool fileUtilsWriteAll(int fd, const void* bytes, size_t length)
+{
+    const char* at = static_cast<const char*>(bytes);
+    while (length > 0) {
+        const ssize_t n = ::write(fd, at, length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        at += n;
+        length -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool fileUtilsWriteInPlace(const std::string& path, const void* bytes, size_t length, std::string* error)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    bool ok = fd >= 0 && fileUtilsWriteAll(fd, bytes, length);
+    if (fd >= 0 && ::close(fd) != 0)
+        ok = false;
+    if (!ok && error)
+        *error = std::string("write failed: ") + std::strerror(errno);
+    return ok;
+}
+
+} // namespace
+
+bool writeFileAtomically(const std::string& path, const void* bytes, size_t length, std::string* error)
+{
+    auto fail = [error](const char* what) {
+        if (error)
+            *error = std::string(what) + std::strerror(errno);
+        return false;
+    };
+    // A device, pipe or other special file cannot be replaced by a rename: it is written in place.
+    // A symbolic link is followed, so that the file it names is the one replaced.
+    struct stat target;
+    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode))
+        return fileUtilsWriteInPlace(path, bytes, length, error);
+    std::string finalPath = path;
+    struct stat link;
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char resolved[PATH_MAX];
+        if (!::realpath(path.c_str(), resolved))
+            return fail("cannot resolve the link: ");
+        finalPath = resolved;
+    }
+
+    // The temporary name is unique per process and call, so writers of one file never share it;
+    // O_EXCL refuses a name that something else put there.
+    static std::atomic<unsigned> counter{0};
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = finalPath + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return fail("cannot create a temporary file: ");
+    if (!fileUtilsWriteAll(fd, bytes, length)) {
+        fail("write failed: ");
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Flushed before the rename, or a crash could leave an empty file under the final name.
+    bool ok = ::fsync(fd) == 0;
+    if (!ok)
+        fail("write failed: ");
+    if (::close(fd) != 0 && ok)
+        ok = fail("write failed: ");
+    if (ok && ::rename(temp.c_str(), finalPath.c_str()) != 0)
+        ok = fail("rename failed: ");
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
 }
 
 } // namespace engine

@@ -71,8 +71,9 @@ public:
     virtual ValueMap getValueMapFromData(const char* filedata, int filesize);
     virtual bool writeToFile(const ValueMap& dict, const std::string& fullPath);
 
+    // Every write goes through writeFileAtomically: false when not every byte reached the file,
+    // and then the file is left as it was.
     virtual bool writeStringToFile(const std::string& dataStr, const std::string& fullPath);
-    // False when the file cannot be opened or not every byte reached it.
     virtual bool writeDataToFile(const Data& data, const std::string& fullPath);
     virtual bool writeValueMapToFile(const ValueMap& dict, const std::string& fullPath);
     virtual bool writeValueVectorToFile(const ValueVector& vecData, const std::string& fullPath);
@@ -139,5 +140,10 @@ private:
 
     ENGINE_DISALLOW_COPY_AND_ASSIGN(FileUtils);
 };
+
+// Writes `length` bytes to `path` through a temporary file in the same folder, flushed to disk,
+// then renamed over `path`: readers see either the old file or the whole new one. On failure the
+// old file is untouched and `error` (when given) says why.
+bool writeFileAtomically(const std::string& path, const void* bytes, size_t length, std::string* error);
 
 } // namespace engine

@@ -6,10 +6,6 @@
 // local variable, so nothing the error path needs can be clobbered by the jump.
 #include "platform/Image.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -388,44 +384,6 @@ bool imageJpegEncode(ImageJpegWriteJob* job)
     return true;
 }
 
-// Writes the bytes under a temporary name in the target's folder and renames it over the target,
-// so the target is either the old file or the complete new one.
-bool imageWriteFileAtomically(const std::string& path, const unsigned char* bytes, size_t length,
-                              std::string* why)
-{
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = folder + "/." + base + ".XXXXXX";
-    int fd = ::mkstemp(&temp[0]);
-    if (fd < 0) {
-        *why = std::string("cannot create a file in its folder: ") + std::strerror(errno);
-        return false;
-    }
-    size_t written = 0;
-    while (written < length) {
-        ssize_t n = ::write(fd, bytes + written, length - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += static_cast<size_t>(n);
-    }
-    bool ok = written == length && ::fsync(fd) == 0;
-    // The file is made private by mkstemp; give it the permissions a plain new file would get.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0)
-        ok = false;
-    if (!ok) {
-        *why = std::string("cannot be written: ") + std::strerror(errno);
-        ::unlink(temp.c_str());
-    }
-    return ok;
-}
-
 } // namespace
 
 // ---- Decoders -----------------------------------------------------------------------------------
@@ -715,7 +673,7 @@ bool Image::saveImageToPNG(const std::string& filePath, bool isToRGB)
     std::free(converted);
     std::string why = job.outOfMemory ? "out of memory" : "PNG encoding failed";
     if (ok)
-        ok = imageWriteFileAtomically(filePath, job.out, job.outLength, &why);
+        ok = writeFileAtomically(filePath, job.out, job.outLength, &why);
     std::free(job.out);
     if (!ok)
         log("Image: cannot save %s: %s", filePath.c_str(), why.c_str());
@@ -750,7 +708,7 @@ bool Image::saveImageToJPG(const std::string& filePath)
     std::free(converted);
     std::string why = std::string("JPEG encoding failed: ") + job.error.message;
     if (ok)
-        ok = imageWriteFileAtomically(filePath, job.out, job.outLength, &why);
+        ok = writeFileAtomically(filePath, job.out, job.outLength, &why);
     std::free(job.out);
     if (!ok)
         log("Image: cannot save %s: %s", filePath.c_str(), why.c_str());

@@ -3,12 +3,7 @@
 // bounded reader of the binary format, and the XML writer.
 #include "platform/PropertyList.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -1138,56 +1133,6 @@ bool writeXml(const ValueVector& root, std::string& out, std::string& error)
     error = writer.error();
     out.clear();
     return false;
-}
-
-bool writeFileAtomically(const std::string& path, const std::string& contents, std::string& error)
-{
-    static std::atomic<unsigned> counter{0};
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0) {
-        error = std::string("cannot create a temporary file: ") + std::strerror(errno);
-        return false;
-    }
-    const char* p = contents.data();
-    size_t left = contents.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = std::string("write failed: ") + std::strerror(errno);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    // Flushed before the rename, or a crash could leave an empty file under the final name.
-    bool synced = ::fsync(fd) == 0;
-    if (!synced)
-        error = std::string("write failed: ") + std::strerror(errno);
-    if (::close(fd) != 0 && synced) {
-        synced = false;
-        error = std::string("write failed: ") + std::strerror(errno);
-    }
-    if (!synced) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        error = std::string("rename failed: ") + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
 }
 
 } // namespace plist

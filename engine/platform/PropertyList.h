@@ -28,9 +28,5 @@ bool read(const char* bytes, size_t size, Value& out, std::string& error);
 bool writeXml(const ValueMap& root, std::string& out, std::string& error);
 bool writeXml(const ValueVector& root, std::string& out, std::string& error);
 
-// Writes `contents` to `path` through a temporary file in the same folder and a rename, so that
-// readers see either the old file or the whole new one.
-bool writeFileAtomically(const std::string& path, const std::string& contents, std::string& error);
-
 } // namespace plist
 } // namespace engine

@@ -329,10 +329,21 @@ TEST_F(FileUtilsTest, WritesFilesAndReportsFailedWrites)
     EXPECT_EQ(std::string("\x00\x01\x02", 3), test::readFile(path));
 
     EXPECT_FALSE(_files->writeStringToFile("x", _dir.file("missing/out.txt")));
-    // A full disk: the bytes are accepted into the buffer but never reach the file.
+    // A special file is written in place, never replaced: the full-disk device stays a device and
+    // the failed write is reported.
     if (fs::exists("/dev/full")) {
         EXPECT_FALSE(_files->writeStringToFile(std::string(100000, 'x'), "/dev/full"));
+        EXPECT_TRUE(fs::is_character_file("/dev/full"));
     }
+
+    // Writes replace the file a link names and keep the link; no temporary file is left behind.
+    fs::create_symlink(path, _dir.file("link.txt"));
+    EXPECT_TRUE(_files->writeStringToFile("through the link", _dir.file("link.txt")));
+    EXPECT_TRUE(fs::is_symlink(_dir.file("link.txt")));
+    EXPECT_EQ("through the link", test::readFile(path));
+    fs::remove(_dir.file("link.txt"));
+    for (const auto& entry : fs::directory_iterator(_dir.path()))
+        EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp")) << entry.path();
 
     EXPECT_TRUE(_files->renameFile(_dir.path() + "/", "out.txt", "renamed.txt"));
     EXPECT_TRUE(fs::exists(_dir.file("renamed.txt")));
