@@ -261,6 +261,10 @@ bool GLProgram::link()
 {
     for (int location = 0; location < FIXED_ATTRIB_LOCATION_COUNT; ++location)
         glBindAttribLocation(_program, location, attributeNameForSemantic(location));
+    // The length-texture-colour shader spells its coordinate "a_texcoord"; its buffers feed it
+    // at the texture-coordinate location like every other shader's, so it is bound there too
+    // rather than left wherever the driver places it.
+    glBindAttribLocation(_program, VERTEX_ATTRIB_TEX_COORD, "a_texcoord");
 
     glLinkProgram(_program);
 

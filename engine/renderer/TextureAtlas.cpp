@@ -44,17 +44,44 @@ bool textureAtlasCanMapBuffers()
     return s_textureAtlasMapBuffer && s_textureAtlasUnmapBuffer;
 }
 
-// Position, colour and texture coordinates of the bound array buffer's 24-byte vertices.
-void textureAtlasSetVertexPointers()
+// 16-bit indices reach 65,536 vertices, the vertices of 16,384 quads.
+constexpr ssize_t kTextureAtlasQuadsPerDraw = 16384;
+
+// Position, colour and texture coordinates of the bound array buffer's 24-byte vertices, starting
+// `base` bytes into it.
+void textureAtlasSetVertexPointers(uintptr_t base = 0)
 {
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(PosColorTexVertex),
-                          reinterpret_cast<GLvoid*>(offsetof(PosColorTexVertex, vertices)));
+                          reinterpret_cast<GLvoid*>(base + offsetof(PosColorTexVertex, vertices)));
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE,
                           sizeof(PosColorTexVertex),
-                          reinterpret_cast<GLvoid*>(offsetof(PosColorTexVertex, colors)));
+                          reinterpret_cast<GLvoid*>(base + offsetof(PosColorTexVertex, colors)));
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE,
                           sizeof(PosColorTexVertex),
-                          reinterpret_cast<GLvoid*>(offsetof(PosColorTexVertex, texCoords)));
+                          reinterpret_cast<GLvoid*>(base + offsetof(PosColorTexVertex, texCoords)));
+}
+
+// Draws the quads [start, start + count) of the bound buffers. Runs that reach past slot 16,383
+// cannot be named by 16-bit indices: they are drawn in pieces of at most 16,384 quads, each with
+// the vertex pointers moved to its first quad so that the index pattern of slot 0 serves it. The
+// pointers are left at the buffer's start. Returns the draw calls made.
+int textureAtlasDrawRun(ssize_t start, ssize_t count)
+{
+    if (start + count <= kTextureAtlasQuadsPerDraw) {
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT,
+            reinterpret_cast<const GLvoid*>(static_cast<uintptr_t>(start) * kTextureAtlasIndexBytes));
+        return 1;
+    }
+    int draws = 0;
+    for (ssize_t done = 0; done < count; done += kTextureAtlasQuadsPerDraw) {
+        const ssize_t piece = std::min(kTextureAtlasQuadsPerDraw, count - done);
+        textureAtlasSetVertexPointers(static_cast<uintptr_t>(start + done) * kTextureAtlasQuadBytes);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(piece * 6), GL_UNSIGNED_SHORT, nullptr);
+        ++draws;
+    }
+    textureAtlasSetVertexPointers();
+    return draws;
 }
 
 } // namespace
@@ -134,7 +161,8 @@ void TextureAtlas::setupIndices()
 {
     for (ssize_t i = 0; i < _capacity; ++i) {
         GLushort* slot = _indices + i * 6;
-        // 16-bit indices: an atlas draws at most 16,384 quads.
+        // 16-bit indices: past slot 16,383 the pattern wraps, and drawing takes such runs in
+        // pieces that start at slot 0's pattern.
         const auto first = static_cast<GLushort>(i * 4);
         slot[0] = first;
         slot[1] = static_cast<GLushort>(first + 1);
@@ -377,16 +405,20 @@ void TextureAtlas::drawNumberOfQuads(ssize_t numberOfQuads, ssize_t start)
     GL::bindTexture2D(_texture ? _texture->getName() : 0);
 
     const auto indexCount = static_cast<GLsizei>(numberOfQuads * 6);
-    const auto* indexOffset =
-        reinterpret_cast<const GLvoid*>(static_cast<uintptr_t>(start) * kTextureAtlasIndexBytes);
+    int draws = 0;
     if (_VAOname) {
         if (_dirty) {
             uploadDirtyQuadsMapped();
             _dirty = false;
         }
         GL::bindVAO(_VAOname);
-        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, indexOffset);
+        // Moving the vertex pointers of the vertex array needs its buffer bound.
+        if (start + numberOfQuads > kTextureAtlasQuadsPerDraw)
+            glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+        draws = textureAtlasDrawRun(start, numberOfQuads);
         GL::bindVAO(0);
+        if (start + numberOfQuads > kTextureAtlasQuadsPerDraw)
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
     } else {
         glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
         if (_dirty) {
@@ -398,14 +430,14 @@ void TextureAtlas::drawNumberOfQuads(ssize_t numberOfQuads, ssize_t start)
         GL::enableVertexAttribs(VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
         textureAtlasSetVertexPointers();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, indexOffset);
+        draws = textureAtlasDrawRun(start, numberOfQuads);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
 
     Director* director = Director::getInstance();
     if (Renderer* renderer = director ? director->getRenderer() : nullptr) {
-        renderer->addDrawnBatches(1);
+        renderer->addDrawnBatches(draws);
         renderer->addDrawnVertices(indexCount);
     }
 }

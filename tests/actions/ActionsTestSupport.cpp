@@ -9,6 +9,9 @@
 
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/director/Director.h"
+#include "scene/Node.h"
+#include "scene/ProgressTimer.h"
+#include "scene/Sprite.h"
 
 namespace actionstest {
 
@@ -157,6 +160,76 @@ ScopedActionScriptEngine::ScopedActionScriptEngine() : _engine(new ActionScriptE
 ScopedActionScriptEngine::~ScopedActionScriptEngine()
 {
     engine::ScriptEngineManager::getInstance()->setScriptEngine(nullptr);
+}
+
+// --- bare sprites and progress timers ---
+
+namespace {
+class BareSprite : public engine::Sprite {
+public:
+    BareSprite() { Node::init(); }
+};
+class BareProgressTimer : public engine::ProgressTimer {
+public:
+    BareProgressTimer() { Node::init(); }
+};
+} // namespace
+
+engine::Sprite* bareSprite()
+{
+    auto* sprite = new (std::nothrow) BareSprite();
+    sprite->autorelease();
+    return sprite;
+}
+
+engine::ProgressTimer* bareProgressTimer()
+{
+    auto* timer = new (std::nothrow) BareProgressTimer();
+    timer->autorelease();
+    return timer;
+}
+
+// --- stepping ---
+
+std::vector<double> expectedProgress(float duration, const std::vector<float>& dts)
+{
+    std::vector<double> out;
+    double elapsed = 0.0;
+    bool first = true;
+    for (float dt : dts) {
+        if (first)
+            first = false;
+        else
+            elapsed += dt;
+        const double p = elapsed / duration;
+        out.push_back(p <= 0.0 ? 0.0 : (p >= 1.0 ? 1.0 : p));
+    }
+    return out;
+}
+
+void SteppedActionsTest::SetUp()
+{
+    manager = new engine::ActionManager();
+    node = engine::Node::create();
+    node->retain();
+    takeJournal();
+}
+
+void SteppedActionsTest::TearDown()
+{
+    manager->release();
+    node->release();
+    takeJournal();
+}
+
+void SteppedActionsTest::run(engine::Action* action, engine::Node* target)
+{
+    manager->addAction(action, target ? target : node, false);
+}
+
+long SteppedActionsTest::running() const
+{
+    return static_cast<long>(manager->getNumberOfRunningActionsInTarget(node));
 }
 
 } // namespace actionstest

@@ -1,6 +1,9 @@
 // Helpers shared by the action tests: actions that write down what happens to them and can run
-// a hook inside their step, a shared journal, and a stand-in JavaScript engine.
+// a hook inside their step, a shared journal, a stand-in JavaScript engine, and a fixture that
+// steps actions on a node through a manager of its own.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -8,6 +11,13 @@
 
 #include "foundation/base/ScriptSupport.h"
 #include "scene/actions/Action.h"
+#include "scene/actions/ActionManager.h"
+
+namespace engine {
+class Node;
+class ProgressTimer;
+class Sprite;
+} // namespace engine
 
 namespace actionstest {
 
@@ -103,6 +113,33 @@ public:
 
 private:
     ActionScriptEngine* _engine;
+};
+
+// The progress values an interval action of `duration` receives over steps of `dts` under the
+// stepping contract (the first delta is dropped, progress is clamped to [0, 1]), worked out
+// here in double so that the tests do not take them from the code under test.
+std::vector<double> expectedProgress(float duration, const std::vector<float>& dts);
+
+// A Sprite and a ProgressTimer initialised as plain nodes, without the GL programs the unit tier
+// cannot build: enough for the actions that set frames, flips and percentages. Autoreleased.
+engine::Sprite* bareSprite();
+engine::ProgressTimer* bareProgressTimer();
+
+// A manager of its own and one running-free node to run actions on. The node lives as long as
+// the fixture; the manager is released (with whatever still runs) at the end of the test.
+class SteppedActionsTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts `action` on `target` (the fixture's node by default).
+    void run(engine::Action* action, engine::Node* target = nullptr);
+    void step(float dt) { manager->update(dt); }
+    // Number of actions still running on the fixture's node.
+    long running() const;
+
+    engine::ActionManager* manager = nullptr;
+    engine::Node* node = nullptr;
 };
 
 } // namespace actionstest

@@ -30,7 +30,10 @@
 #include "foundation/math/Vec4.h"
 #include "platform/FileUtils.h"
 #include "scene/Node.h"
+#include "scene/AnimationCache.h"
+#include "scene/DrawPrimitives.h"
 #include "scene/Scene.h"
+#include "scene/SpriteFrameCache.h"
 
 #include "foundation/events/EventCustom.h"
 #include "foundation/events/EventDispatcher.h"
@@ -854,7 +857,8 @@ void Director::purgeCachedData()
 {
     // scene caches: FontFNT::purgeCachedData(); FontAtlasCache::purgeAll();
     if (_openGLView) {
-        // scene caches: SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+        if (SpriteFrameCache* frames = SpriteFrameCache::getInstance())
+            frames->removeUnusedSpriteFrames();
         if (_textureCache) {
             _textureCache->removeUnusedTextures();
             engine::log("%s\n", _textureCache->getCachedTextureInfo().c_str());
@@ -900,8 +904,9 @@ void Director::resetEngineState()
     releaseStatisticsLabels();
 
     // scene caches: FontFNT::purgeCachedData(); FontFreeType::shutdownLibrary();
-    // DrawPrimitives::releaseState();
-    // scene caches: AnimationCache::destroyInstance(); SpriteFrameCache::destroyInstance();
+    DrawPrimitives::free();
+    AnimationCache::destroyInstance();
+    SpriteFrameCache::destroyInstance();
     // The texture loader reads its files through the file utilities, so it stops before they go
     // (waitForQuit finishes the load it is decoding).
     if (_textureCache)

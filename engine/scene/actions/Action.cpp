@@ -1,12 +1,16 @@
 // The action protocol: the base behaviour of actions, the interval step that turns frame time
-// into progress, the instant step, and the script update hook.
+// into progress, the instant step, the script update hook, and the Speed and Follow actions.
 #include "scene/actions/Action.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 #include "foundation/base/ScriptSupport.h"
+#include "foundation/director/Director.h"
+#include "scene/Node.h"
+#include "scene/actions/ActionInterval.h"
 
 namespace engine {
 
@@ -88,7 +92,7 @@ FiniteTimeAction* FiniteTimeAction::reverse() const
 
 bool ActionInterval::initWithDuration(float d)
 {
-    _duration = d == 0.0f ? FLT_EPSILON : d;
+    _duration = d > 0.0f ? d : FLT_EPSILON;
     _elapsed = 0.0f;
     _firstTick = true;
     return true;
@@ -164,6 +168,175 @@ ActionInstant* ActionInstant::clone() const
 ActionInstant* ActionInstant::reverse() const
 {
     return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Speed
+// ---------------------------------------------------------------------------------------------
+
+Speed* Speed::create(ActionInterval* action, float speed)
+{
+    auto* ret = new (std::nothrow) Speed();
+    if (ret && ret->initWithAction(action, speed)) {
+        ret->autorelease();
+        return ret;
+    }
+    delete ret;
+    return nullptr;
+}
+
+Speed::~Speed()
+{
+    if (_innerAction)
+        _innerAction->release();
+}
+
+bool Speed::initWithAction(ActionInterval* action, float speed)
+{
+    if (!action)
+        return false;
+    setInnerAction(action);
+    _speed = speed;
+    return true;
+}
+
+void Speed::setInnerAction(ActionInterval* action)
+{
+    if (_innerAction == action)
+        return;
+    if (action)
+        action->retain();
+    if (_innerAction)
+        _innerAction->release();
+    _innerAction = action;
+}
+
+Speed* Speed::clone() const
+{
+    return _innerAction ? Speed::create(_innerAction->clone(), _speed) : nullptr;
+}
+
+Speed* Speed::reverse() const
+{
+    return _innerAction ? Speed::create(_innerAction->reverse(), _speed) : nullptr;
+}
+
+void Speed::startWithTarget(Node* target)
+{
+    Action::startWithTarget(target);
+    if (_innerAction)
+        _innerAction->startWithTarget(target);
+}
+
+void Speed::stop()
+{
+    if (_innerAction)
+        _innerAction->stop();
+    Action::stop();
+}
+
+void Speed::step(float dt)
+{
+    if (_innerAction)
+        _innerAction->step(dt * _speed);
+}
+
+bool Speed::isDone() const
+{
+    return !_innerAction || _innerAction->isDone();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Follow
+// ---------------------------------------------------------------------------------------------
+
+Follow* Follow::create(Node* followedNode, const Rect& rect)
+{
+    auto* ret = new (std::nothrow) Follow();
+    if (ret && ret->initWithTarget(followedNode, rect)) {
+        ret->autorelease();
+        return ret;
+    }
+    delete ret;
+    return nullptr;
+}
+
+Follow::~Follow()
+{
+    if (_followedNode)
+        _followedNode->release();
+}
+
+bool Follow::initWithTarget(Node* followedNode, const Rect& rect)
+{
+    if (!followedNode)
+        return false;
+    followedNode->retain();
+    if (_followedNode)
+        _followedNode->release();
+    _followedNode = followedNode;
+    _worldRect = rect;
+    _boundarySet = !rect.equals(Rect::ZERO);
+    _boundaryFullyCovered = false;
+
+    const Size winSize = Director::getInstance()->getWinSize();
+    _fullScreenSize = Vec2(winSize.width, winSize.height);
+    _halfScreenSize = _fullScreenSize * 0.5f;
+
+    if (_boundarySet) {
+        _leftBoundary = -((rect.origin.x + rect.size.width) - _fullScreenSize.x);
+        _rightBoundary = -rect.origin.x;
+        _topBoundary = -rect.origin.y;
+        _bottomBoundary = -((rect.origin.y + rect.size.height) - _fullScreenSize.y);
+        // A world narrower (or lower) than the screen is centred on that axis.
+        if (_rightBoundary < _leftBoundary)
+            _rightBoundary = _leftBoundary = (_leftBoundary + _rightBoundary) / 2.0f;
+        if (_topBoundary < _bottomBoundary)
+            _topBoundary = _bottomBoundary = (_topBoundary + _bottomBoundary) / 2.0f;
+        if (_topBoundary == _bottomBoundary && _leftBoundary == _rightBoundary)
+            _boundaryFullyCovered = true;
+    }
+    return true;
+}
+
+Follow* Follow::clone() const
+{
+    return _followedNode ? Follow::create(_followedNode, _worldRect) : nullptr;
+}
+
+Follow* Follow::reverse() const
+{
+    return clone();
+}
+
+void Follow::step(float /*dt*/)
+{
+    if (!_target || !_followedNode)
+        return;
+    const Vec2 wanted = _halfScreenSize - _followedNode->getPosition();
+    if (!_boundarySet) {
+        _target->setPosition(wanted);
+        return;
+    }
+    if (_boundaryFullyCovered)
+        return;
+    // fmin/fmax rather than comparisons, so that a NaN limit leaves the axis unclamped instead
+    // of picking an arbitrary end.
+    const float x = std::fmax(std::fmin(_leftBoundary, _rightBoundary),
+                              std::fmin(wanted.x, std::fmax(_leftBoundary, _rightBoundary)));
+    const float y = std::fmax(std::fmin(_topBoundary, _bottomBoundary),
+                              std::fmin(wanted.y, std::fmax(_topBoundary, _bottomBoundary)));
+    _target->setPosition(Vec2(x, y));
+}
+
+bool Follow::isDone() const
+{
+    return !_followedNode || !_followedNode->isRunning();
+}
+
+void Follow::stop()
+{
+    Action::stop();
 }
 
 } // namespace engine

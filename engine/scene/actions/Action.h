@@ -1,7 +1,9 @@
 // The action protocol: an action changes one node (its target) over time and is stepped by the
 // action manager once per frame. Action is the base of every action; FiniteTimeAction adds a
 // duration; ActionInterval turns frame time into a progress value in [0, 1] handed to `update`;
-// ActionInstant does its whole work in one step.
+// ActionInstant does its whole work in one step. Speed and Follow are plain actions without a
+// duration of their own: one plays an interval action at another pace, the other keeps a node
+// in view.
 //
 // Actions never retain their targets: the action manager keeps the node alive while it has
 // actions. Main thread only.
@@ -11,6 +13,8 @@
 
 #include "foundation/base/Clonable.h"
 #include "foundation/base/Ref.h"
+#include "foundation/math/Geometry.h"
+#include "foundation/math/Vec2.h"
 
 namespace engine {
 
@@ -52,6 +56,12 @@ protected:
     // action was made. True when the script consumed it: the caller then skips
     // `action->update(progress)` for this step.
     bool notifyScriptUpdate(float progress, Action* action);
+    // `action->update(progress)` unless the script engine takes the value for this action.
+    void updateWithScriptHook(Action* action, float progress)
+    {
+        if (!notifyScriptUpdate(progress, action))
+            action->update(progress);
+    }
 
     Node* _originalTarget = nullptr;
     Node* _target = nullptr;
@@ -81,7 +91,9 @@ public:
     void setAmplitudeRate(float /*amplitude*/) {}
     float getAmplitudeRate() const { return 0.0f; }
 
-    // A duration of exactly 0 is stored as FLT_EPSILON, so that progress is always defined.
+    // A duration of 0 is stored as FLT_EPSILON, so that progress is always defined; so are a
+    // negative and a NaN duration, which would otherwise end the action before it ever reached
+    // its end (negative) or never end it (NaN).
     bool initWithDuration(float d);
 
     bool isDone() const override;
@@ -109,6 +121,76 @@ public:
 
 protected:
     ActionInstant() = default;
+};
+
+class ActionInterval;
+
+// Plays an interval action `speed` times as fast: a factor of 2 halves its running time, 0
+// stops it (it then never completes).
+class Speed : public Action {
+public:
+    static Speed* create(ActionInterval* action, float speed);
+
+    Speed() = default;
+    ~Speed() override;
+
+    // False when `action` is null.
+    bool initWithAction(ActionInterval* action, float speed);
+
+    float getSpeed() const { return _speed; }
+    void setSpeed(float speed) { _speed = speed; }
+    ActionInterval* getInnerAction() const { return _innerAction; }
+    void setInnerAction(ActionInterval* action);
+
+    Speed* clone() const override;
+    // Null when the inner action has no reverse.
+    Speed* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    bool isDone() const override;
+
+protected:
+    float _speed = 0.0f;
+    ActionInterval* _innerAction = nullptr;
+};
+
+// Moves its target (typically the layer holding the world) so that the followed node stays at
+// the centre of the screen, within the limits of a world rectangle when one is given. Done once
+// the followed node leaves the running scene.
+class Follow : public Action {
+public:
+    // A zero rectangle means no limits.
+    static Follow* create(Node* followedNode, const Rect& rect = Rect::ZERO);
+
+    Follow() = default;
+    ~Follow() override;
+
+    // Retains the followed node; false when it is null. The limits are worked out from the
+    // director's window size at this moment.
+    bool initWithTarget(Node* followedNode, const Rect& rect = Rect::ZERO);
+
+    bool isBoundarySet() const { return _boundarySet; }
+    void setBoundarySet(bool value) { _boundarySet = value; }
+
+    Follow* clone() const override;
+    // Following has no opposite: a clone.
+    Follow* reverse() const override;
+    void step(float dt) override;
+    bool isDone() const override;
+    void stop() override;
+
+protected:
+    Node* _followedNode = nullptr;
+    bool _boundarySet = false;
+    bool _boundaryFullyCovered = false;
+    Vec2 _halfScreenSize;
+    Vec2 _fullScreenSize;
+    float _leftBoundary = 0.0f;
+    float _rightBoundary = 0.0f;
+    float _topBoundary = 0.0f;
+    float _bottomBoundary = 0.0f;
+    Rect _worldRect;
 };
 
 } // namespace engine

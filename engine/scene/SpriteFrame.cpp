@@ -1,0 +1,186 @@
+// Sprite frames: creation, the point/pixel conversions and the lazily fetched texture.
+#include "scene/SpriteFrame.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+
+#include "foundation/director/Director.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+float spriteFrameScaleFactor()
+{
+    Director* director = Director::getInstance();
+    return director ? director->getContentScaleFactor() : 1.0f;
+}
+
+Rect spriteFrameScaled(const Rect& r, float factor)
+{
+    return Rect(r.origin.x * factor, r.origin.y * factor, r.size.width * factor, r.size.height * factor);
+}
+
+constexpr float kSpriteFrameNoAnchor = std::numeric_limits<float>::quiet_NaN();
+
+} // namespace
+
+SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect)
+{
+    auto* frame = new (std::nothrow) SpriteFrame();
+    if (!frame)
+        return nullptr;
+    frame->initWithTextureFilename(filename, rect);
+    frame->autorelease();
+    return frame;
+}
+
+SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect, bool rotated,
+                                 const Vec2& offset, const Size& originalSize)
+{
+    auto* frame = new (std::nothrow) SpriteFrame();
+    if (!frame)
+        return nullptr;
+    frame->initWithTextureFilename(filename, rect, rotated, offset, originalSize);
+    frame->autorelease();
+    return frame;
+}
+
+SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect)
+{
+    auto* frame = new (std::nothrow) SpriteFrame();
+    if (!frame)
+        return nullptr;
+    frame->initWithTexture(texture, rect);
+    frame->autorelease();
+    return frame;
+}
+
+SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                            const Vec2& offset, const Size& originalSize)
+{
+    auto* frame = new (std::nothrow) SpriteFrame();
+    if (!frame)
+        return nullptr;
+    frame->initWithTexture(texture, rect, rotated, offset, originalSize);
+    frame->autorelease();
+    return frame;
+}
+
+SpriteFrame::SpriteFrame() = default;
+
+SpriteFrame::~SpriteFrame()
+{
+    if (_texture)
+        _texture->release();
+}
+
+bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect)
+{
+    const Rect rectInPixels = spriteFrameScaled(rect, spriteFrameScaleFactor());
+    return initWithTexture(texture, rectInPixels, false, Vec2::ZERO, rectInPixels.size);
+}
+
+bool SpriteFrame::initWithTextureFilename(const std::string& filename, const Rect& rect)
+{
+    const Rect rectInPixels = spriteFrameScaled(rect, spriteFrameScaleFactor());
+    return initWithTextureFilename(filename, rectInPixels, false, Vec2::ZERO, rectInPixels.size);
+}
+
+bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+                                  const Size& originalSize)
+{
+    if (texture)
+        texture->retain();
+    if (_texture)
+        _texture->release();
+    _texture = texture;
+    const float csf = spriteFrameScaleFactor();
+    _rectInPixels = rect;
+    _rect = spriteFrameScaled(rect, 1.0f / csf);
+    _offsetInPixels = offset;
+    _offset = Vec2(offset.x / csf, offset.y / csf);
+    _originalSizeInPixels = originalSize;
+    _originalSize = Size(originalSize.width / csf, originalSize.height / csf);
+    _rotated = rotated;
+    _anchorPoint = Vec2(kSpriteFrameNoAnchor, kSpriteFrameNoAnchor);
+    return true;
+}
+
+bool SpriteFrame::initWithTextureFilename(const std::string& filename, const Rect& rect, bool rotated,
+                                          const Vec2& offset, const Size& originalSize)
+{
+    initWithTexture(nullptr, rect, rotated, offset, originalSize);
+    _textureFilename = filename;
+    return true;
+}
+
+void SpriteFrame::setRect(const Rect& rect)
+{
+    _rect = rect;
+    _rectInPixels = spriteFrameScaled(rect, spriteFrameScaleFactor());
+}
+
+void SpriteFrame::setRectInPixels(const Rect& rectInPixels)
+{
+    _rectInPixels = rectInPixels;
+    _rect = spriteFrameScaled(rectInPixels, 1.0f / spriteFrameScaleFactor());
+}
+
+void SpriteFrame::setOffset(const Vec2& offsets)
+{
+    _offset = offsets;
+    const float csf = spriteFrameScaleFactor();
+    _offsetInPixels = Vec2(offsets.x * csf, offsets.y * csf);
+}
+
+void SpriteFrame::setOffsetInPixels(const Vec2& offsetInPixels)
+{
+    _offsetInPixels = offsetInPixels;
+    const float csf = spriteFrameScaleFactor();
+    _offset = Vec2(offsetInPixels.x / csf, offsetInPixels.y / csf);
+}
+
+bool SpriteFrame::hasAnchorPoint() const
+{
+    return !std::isnan(_anchorPoint.x);
+}
+
+void SpriteFrame::setTexture(Texture2D* texture)
+{
+    if (_texture == texture)
+        return;
+    if (texture)
+        texture->retain();
+    if (_texture)
+        _texture->release();
+    _texture = texture;
+}
+
+Texture2D* SpriteFrame::getTexture()
+{
+    if (_texture)
+        return _texture;
+    if (_textureFilename.empty())
+        return nullptr;
+    Director* director = Director::getInstance();
+    TextureCache* cache = director ? director->getTextureCache() : nullptr;
+    return cache ? cache->addImage(_textureFilename) : nullptr;
+}
+
+SpriteFrame* SpriteFrame::clone() const
+{
+    auto* copy = new (std::nothrow) SpriteFrame();
+    if (!copy)
+        return nullptr;
+    copy->initWithTextureFilename(_textureFilename, _rectInPixels, _rotated, _offsetInPixels,
+                                  _originalSizeInPixels);
+    copy->setTexture(_texture);
+    copy->autorelease();
+    return copy;
+}
+
+} // namespace engine

@@ -1,0 +1,66 @@
+// Helpers of the drawing-node tests: the renderer fixture (window-pixel projection, black clear,
+// private program cache for the suite) plus the shared program states the drawing nodes take,
+// made before any test counts its objects, and a way to draw one node tree and read it back.
+#pragma once
+
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "foundation/math/Mat4.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramState.h"
+#include "renderer/Renderer.h"
+#include "renderer/RendererTestSupport.h"
+#include "scene/Node.h"
+
+namespace drawtest {
+
+using renderertest::Pixel;
+using renderertest::readPixel;
+
+// Channels within `tolerance` of each other.
+inline testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expected, int tolerance = 2)
+{
+    for (size_t i = 0; i < 4; ++i) {
+        if (std::abs(actual[i] - expected[i]) > tolerance) {
+            return testing::AssertionFailure()
+                   << "(" << actual[0] << ", " << actual[1] << ", " << actual[2] << ", " << actual[3]
+                   << ") is not (" << expected[0] << ", " << expected[1] << ", " << expected[2] << ", "
+                   << expected[3] << ")";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+const Pixel kBlack{0, 0, 0, 255};
+const Pixel kRed{255, 0, 0, 255};
+const Pixel kGreen{0, 255, 0, 255};
+const Pixel kBlue{0, 0, 255, 255};
+const Pixel kWhite{255, 255, 255, 255};
+
+class DrawGLTest : public renderertest::RendererGLTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        renderertest::RendererGLTest::SetUpTestSuite();
+        for (const char* name : {engine::GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP,
+                                 engine::GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR,
+                                 engine::GLProgram::SHADER_NAME_POSITION_COLOR_TEXASPOINTSIZE,
+                                 engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR,
+                                 engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP,
+                                 engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MV,
+                                 engine::GLProgram::SHADER_NAME_POSITION_U_COLOR})
+            engine::GLProgramState::getOrCreateWithGLProgramName(name);
+    }
+
+    // Visits `root` as the top of a tree placed at the window origin and draws what it queued.
+    void drawTree(engine::Node* root)
+    {
+        root->visit(renderer(), engine::Mat4::IDENTITY, engine::FLAGS_TRANSFORM_DIRTY);
+        renderer()->render();
+    }
+};
+
+} // namespace drawtest

@@ -1,0 +1,306 @@
+// The batch node: one draw call for ten thousand children, runs past 16,384 quads drawn where they
+// belong, the slot bookkeeping of appends, removals, reorders and nesting (checked against a batch
+// built afresh from the resulting tree), growth of the atlas, and dirty quads.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "SpritesTestSupport.h"
+#include "renderer/TextureAtlas.h"
+#include "scene/Sprite.h"
+#include "scene/SpriteBatchNode.h"
+
+namespace {
+
+using engine::Node;
+using engine::Scene;
+using engine::Sprite;
+using engine::SpriteBatchNode;
+using engine::Vec2;
+
+class SpriteBatchNodeTest : public spritetest::SpritesGLTest {
+protected:
+    void SetUp() override
+    {
+        spritetest::SpritesGLTest::SetUp();
+        _texture = spritetest::makeQuadrantTexture(32, 32);
+    }
+
+    void TearDown() override
+    {
+        _texture->release();
+        spritetest::SpritesGLTest::TearDown();
+    }
+
+    Sprite* sprite(int tag, const Vec2& position, int z = 0)
+    {
+        Sprite* s = Sprite::createWithTexture(_texture);
+        s->setTag(tag);
+        s->setPosition(position);
+        s->setLocalZOrder(z);
+        return s;
+    }
+
+    // Sorts and writes the quads as a frame would, drawing into the current surface.
+    void drawOnce(Node* node)
+    {
+        node->visit(renderer(), engine::Mat4::IDENTITY, engine::FLAGS_TRANSFORM_DIRTY);
+        renderer()->render();
+    }
+
+    engine::Texture2D* _texture = nullptr;
+};
+
+// The tree under a batch node, as tags, z orders, positions and children in sibling order.
+struct BatchTreeNode {
+    int tag;
+    int z;
+    Vec2 position;
+    bool visible;
+    std::vector<BatchTreeNode> children;
+};
+
+std::vector<BatchTreeNode> batchTreeOf(Node* parent)
+{
+    std::vector<BatchTreeNode> tree;
+    for (Node* child : parent->getChildren())
+        tree.push_back({child->getTag(), child->getLocalZOrder(), child->getPosition(), child->isVisible(),
+                        batchTreeOf(child)});
+    return tree;
+}
+
+// What a batch holds must be exactly what a batch built afresh from the same tree holds.
+void expectSameAsFreshBatch(SpriteBatchNode* batch, engine::Texture2D* texture,
+                            const std::function<void(Node*)>& draw)
+{
+    std::function<void(Node*, const std::vector<BatchTreeNode>&)> build =
+        [&](Node* parent, const std::vector<BatchTreeNode>& nodes) {
+            for (const BatchTreeNode& n : nodes) {
+                Sprite* s = Sprite::createWithTexture(texture);
+                s->setTag(n.tag);
+                s->setPosition(n.position);
+                s->setVisible(n.visible);
+                parent->addChild(s, n.z);
+                build(s, n.children);
+            }
+        };
+    // Drawn first, so that its children are in their sorted order when the tree is read.
+    draw(batch);
+    SpriteBatchNode* fresh = SpriteBatchNode::createWithTexture(texture);
+    build(fresh, batchTreeOf(batch));
+    draw(fresh);
+
+    const auto& ours = batch->getDescendants();
+    const auto& theirs = fresh->getDescendants();
+    ASSERT_EQ(ours.size(), theirs.size());
+    ASSERT_EQ(batch->getTextureAtlas()->getTotalQuads(), static_cast<ssize_t>(ours.size()));
+    const engine::VertexQuad* ourQuads = batch->getTextureAtlas()->getQuads();
+    const engine::VertexQuad* theirQuads = fresh->getTextureAtlas()->getQuads();
+    for (size_t i = 0; i < ours.size(); ++i) {
+        SCOPED_TRACE("slot " + std::to_string(i));
+        EXPECT_EQ(ours[i]->getTag(), theirs[i]->getTag());
+        EXPECT_EQ(ours[i]->getAtlasIndex(), static_cast<ssize_t>(i));
+        EXPECT_EQ(std::memcmp(&ourQuads[i], &theirQuads[i], sizeof(engine::VertexQuad)), 0);
+    }
+}
+
+TEST_F(SpriteBatchNodeTest, TenThousandChildrenDrawInOneCall)
+{
+    Scene* scene = Scene::create();
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(_texture, 10000);
+    std::mt19937 random(7);
+    for (int i = 0; i < 10000; ++i)
+        batch->addChild(
+            sprite(i, Vec2(static_cast<float>(random() % 480), static_cast<float>(random() % 320))));
+    scene->addChild(batch);
+    ssize_t draws = -1;
+    ssize_t vertices = -1;
+    showForOneFrame(scene, [&]() {
+        draws = renderer()->getDrawnBatches();
+        vertices = renderer()->getDrawnVertices();
+    });
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(vertices, 10000 * 6);
+}
+
+TEST_F(SpriteBatchNodeTest, QuadsPastTheSixteenBitRangeDrawWhereTheyBelong)
+{
+    // 16,384 quads fill the 16-bit index range; the ten after them are the ones on screen.
+    constexpr int kHidden = 16384;
+    Scene* scene = Scene::create();
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(_texture, kHidden + 10);
+    for (int i = 0; i < kHidden; ++i)
+        batch->addChild(sprite(i, Vec2(-200.0f, -200.0f)));
+    for (int i = 0; i < 10; ++i)
+        batch->addChild(sprite(kHidden + i, Vec2(30.0f + 42.0f * i, 160.0f)));
+    scene->addChild(batch);
+    std::vector<spritetest::Pixel> seen;
+    ssize_t draws = 0;
+    showForOneFrame(scene, [&]() {
+        draws = renderer()->getDrawnBatches();
+        for (int i = 0; i < 10; ++i) {
+            seen.push_back(spritetest::readPixel(22 + 42 * i, 168));
+            seen.push_back(spritetest::readPixel(38 + 42 * i, 152));
+        }
+    });
+    EXPECT_EQ(draws, 2);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(spritetest::pixelNear(seen[static_cast<size_t>(2 * i)], spritetest::kRed))
+            << "sprite " << i;
+        EXPECT_TRUE(spritetest::pixelNear(seen[static_cast<size_t>(2 * i + 1)], spritetest::kYellow))
+            << "sprite " << i;
+    }
+}
+
+TEST_F(SpriteBatchNodeTest, ReorderingRemovingAndAddingKeepTheAtlasConsistent)
+{
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(_texture, 8);
+    batch->retain();
+    std::mt19937 random(11);
+    auto position = [&random]() {
+        return Vec2(static_cast<float>(random() % 400), static_cast<float>(random() % 300));
+    };
+    std::vector<Sprite*> all;
+    int nextTag = 0;
+    for (int i = 0; i < 30; ++i) {
+        Sprite* s = sprite(nextTag++, position(), static_cast<int>(random() % 5) - 2);
+        batch->addChild(s, s->getLocalZOrder());
+        all.push_back(s);
+        // Every third sprite gets children on both sides of it, one of them nested again.
+        if (i % 3 == 0) {
+            Sprite* below = sprite(nextTag++, position());
+            Sprite* above = sprite(nextTag++, position());
+            s->addChild(below, -1);
+            s->addChild(above, 2);
+            above->addChild(sprite(nextTag++, position()), -3);
+            all.push_back(below);
+            all.push_back(above);
+        }
+    }
+    auto draw = [this](Node* node) { drawOnce(node); };
+    expectSameAsFreshBatch(batch, _texture, draw);
+
+    // Reorder at both levels.
+    for (int round = 0; round < 20; ++round) {
+        Sprite* s = all[random() % all.size()];
+        s->setLocalZOrder(static_cast<int>(random() % 7) - 3);
+    }
+    expectSameAsFreshBatch(batch, _texture, draw);
+
+    // Remove a sprite with children, a nested child, and a few plain ones.
+    all[0]->removeFromParent();
+    all[7]->removeFromParent();
+    batch->removeChild(batch->getChildren().at(5), true);
+    batch->removeChildAtIndex(0, true);
+    expectSameAsFreshBatch(batch, _texture, draw);
+
+    // Add new sprites at the top level and under a batched sprite, then hide one.
+    Sprite* host = static_cast<Sprite*>(batch->getChildren().at(3));
+    host->addChild(sprite(nextTag++, position()), -2);
+    host->addChild(sprite(nextTag++, position()), 4);
+    for (int i = 0; i < 6; ++i)
+        batch->addChild(sprite(nextTag++, position()), static_cast<int>(random() % 5) - 2);
+    static_cast<Sprite*>(batch->getChildren().at(1))->setVisible(false);
+    expectSameAsFreshBatch(batch, _texture, draw);
+
+    batch->removeAllChildrenWithCleanup(true);
+    EXPECT_TRUE(batch->getDescendants().empty());
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 0);
+    batch->release();
+}
+
+TEST_F(SpriteBatchNodeTest, SlotsFollowTheEdgeCases)
+{
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(_texture, 0);
+    EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), 29);
+    for (int i = 0; i < 30; ++i)
+        batch->addChild(sprite(i, Vec2(10, 10)));
+    EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), 40);
+
+    // A sprite with two children takes three slots; after sorting, the child below comes first.
+    SpriteBatchNode* family = SpriteBatchNode::createWithTexture(_texture);
+    Sprite* parent = sprite(1, Vec2(50, 50));
+    Sprite* below = sprite(2, Vec2(0, 0));
+    Sprite* above = sprite(3, Vec2(0, 0));
+    parent->addChild(below, -1);
+    parent->addChild(above, 1);
+    family->addChild(parent);
+    EXPECT_EQ(family->getTextureAtlas()->getTotalQuads(), 3);
+    EXPECT_EQ(parent->getAtlasIndex(), 0);
+    family->sortAllChildren();
+    EXPECT_EQ(below->getAtlasIndex(), 0);
+    EXPECT_EQ(parent->getAtlasIndex(), 1);
+    EXPECT_EQ(above->getAtlasIndex(), 2);
+
+    // Removing slot 2 of 5 moves the later slots down.
+    SpriteBatchNode* row = SpriteBatchNode::createWithTexture(_texture);
+    std::vector<Sprite*> five;
+    for (int i = 0; i < 5; ++i) {
+        five.push_back(sprite(i, Vec2(10.0f * i, 0)));
+        row->addChild(five.back());
+    }
+    drawOnce(row);
+    const engine::VertexQuad fourth = row->getTextureAtlas()->getQuads()[3];
+    row->removeChild(five[2], true);
+    EXPECT_EQ(five[3]->getAtlasIndex(), 2);
+    EXPECT_EQ(five[4]->getAtlasIndex(), 3);
+    EXPECT_EQ(std::memcmp(&row->getTextureAtlas()->getQuads()[2], &fourth, sizeof(fourth)), 0);
+    EXPECT_EQ(five[2]->getBatchNode(), nullptr);
+
+    // A sprite placed without a quad goes before the first one whose index is not below its z.
+    SpriteBatchNode* tiles = SpriteBatchNode::createWithTexture(_texture);
+    const int indices[] = {1, 3, 7};
+    for (int i = 0; i < 3; ++i)
+        tiles->addSpriteWithoutQuad(sprite(i, Vec2(0, 0)), indices[i], i);
+    Sprite* fifth = sprite(9, Vec2(0, 0));
+    tiles->addSpriteWithoutQuad(fifth, 5, 9);
+    EXPECT_EQ(tiles->getDescendants().at(2), fifth);
+
+    // Non-sprites are refused with a line; the batch is unchanged.
+    test::LogCapture log;
+    row->addChild(Node::create());
+    EXPECT_EQ(log.lineCount(), 1);
+    EXPECT_EQ(row->getTextureAtlas()->getTotalQuads(), 4);
+}
+
+TEST_F(SpriteBatchNodeTest, MovedAndHiddenSpritesRewriteTheirQuads)
+{
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(_texture);
+    Sprite* parent = sprite(1, Vec2(100, 100));
+    Sprite* child = sprite(2, Vec2(10, 10));
+    parent->addChild(child);
+    batch->addChild(parent);
+    drawOnce(batch);
+    EXPECT_FALSE(parent->isDirty());
+    EXPECT_FALSE(child->isDirty());
+
+    parent->setPosition(Vec2(120, 100));
+    EXPECT_TRUE(parent->isDirty());
+    EXPECT_TRUE(child->isDirty());
+    drawOnce(batch);
+    // The child's quad follows its parent: its lower-left corner is at parent + child - anchors.
+    const engine::Vec3& bl = batch->getTextureAtlas()->getQuads()[child->getAtlasIndex()].bl.vertices;
+    EXPECT_FLOAT_EQ(bl.x, 120 - 16 + 10 - 16);
+    EXPECT_FLOAT_EQ(bl.y, 100 - 16 + 10 - 16);
+
+    parent->setVisible(false);
+    drawOnce(batch);
+    for (Sprite* s : {parent, child}) {
+        const engine::VertexQuad& q = batch->getTextureAtlas()->getQuads()[s->getAtlasIndex()];
+        for (const engine::PosColorTexVertex* v : {&q.bl, &q.br, &q.tl, &q.tr})
+            EXPECT_EQ(v->vertices, engine::Vec3(0, 0, 0)) << "sprite " << s->getTag();
+    }
+
+    // An empty batch queues nothing.
+    SpriteBatchNode* empty = SpriteBatchNode::createWithTexture(_texture);
+    renderer()->clearDrawStats();
+    drawOnce(empty);
+    EXPECT_EQ(renderer()->getDrawnBatches(), 0);
+    EXPECT_EQ(empty->getDescription(), "<SpriteBatchNode | tag = -1>");
+}
+
+} // namespace

@@ -1,0 +1,249 @@
+// The sprite-frame cache on sheets written by Python's plistlib in every format version, the
+// sheets it must refuse whole, aliases, removal and the loaded-sheet bookkeeping; and the sprite
+// frame's own conversions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "SpritesTestSupport.h"
+#include "renderer/Texture2D.h"
+#include "scene/Sprite.h"
+#include "scene/SpriteFrame.h"
+#include "scene/SpriteFrameCache.h"
+
+namespace {
+
+using engine::Rect;
+using engine::Size;
+using engine::SpriteFrame;
+using engine::SpriteFrameCache;
+using engine::Vec2;
+using spritetest::fixture;
+
+class SpriteFrameCacheTest : public spritetest::SpritesGLTest {};
+
+TEST_F(SpriteFrameCacheTest, EveryFormatVersionGivesItsFrames)
+{
+    struct Expected {
+        const char* sheet;
+        const char* frame;
+        Rect rect;
+        bool rotated;
+        Vec2 offset;
+        Size original;
+    };
+    const Expected cases[] = {
+        {"format0.plist", "f0_quad", Rect(0, 0, 20, 10), false, Vec2(1, -2), Size(24, 14)},
+        {"format1.plist", "f1_quad", Rect(0, 0, 20, 10), false, Vec2(0, 0), Size(20, 10)},
+        {"format1.plist", "f1_white", Rect(0, 32, 10, 10), false, Vec2(3, -1), Size(16, 12)},
+        {"format2.plist", "f2_quad", Rect(0, 0, 20, 10), false, Vec2(0, 0), Size(20, 10)},
+        {"format2.plist", "f2_rot", Rect(24, 0, 20, 10), true, Vec2(0, 0), Size(20, 10)},
+        {"format2_binary.plist", "b2_rot", Rect(24, 0, 20, 10), true, Vec2(0, 0), Size(20, 10)},
+        {"format3.plist", "f3_rot", Rect(24, 0, 20, 10), true, Vec2(0, 0), Size(20, 10)},
+        {"format3.plist", "f3_poly", Rect(0, 32, 10, 10), false, Vec2(0, 0), Size(10, 10)},
+    };
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    for (const Expected& e : cases) {
+        SCOPED_TRACE(std::string(e.sheet) + " " + e.frame);
+        test::LogCapture log;
+        cache->addSpriteFramesWithFile(fixture(e.sheet));
+        EXPECT_EQ(log.lineCount(), 0);
+        EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(fixture(e.sheet)));
+        SpriteFrame* frame = cache->getSpriteFrameByName(e.frame);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->getRectInPixels().equals(e.rect));
+        EXPECT_EQ(frame->isRotated(), e.rotated);
+        EXPECT_EQ(frame->getOffsetInPixels(), e.offset);
+        EXPECT_TRUE(frame->getOriginalSizeInPixels().equals(e.original));
+        ASSERT_NE(frame->getTexture(), nullptr);
+        EXPECT_EQ(frame->getTexture()->getPixelsWide(), 64);
+    }
+    // Every sheet names the same picture: one texture serves them all.
+    EXPECT_EQ(cache->getSpriteFrameByName("f0_quad")->getTexture(),
+              cache->getSpriteFrameByName("f3_rot")->getTexture());
+}
+
+TEST_F(SpriteFrameCacheTest, FormatThreeCarriesAliasesPolygonsAndAnchors)
+{
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    const auto before = engine::Texture2D::getDefaultAlphaPixelFormat();
+    cache->addSpriteFramesWithFile(fixture("format3.plist"));
+    // The sheet asks for RGBA4444 while it loads, and the default is back afterwards.
+    EXPECT_EQ(engine::Texture2D::getDefaultAlphaPixelFormat(), before);
+    ASSERT_NE(cache->getSpriteFrameByName("f3_rot"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameByName("f3_rot")->getTexture()->getPixelFormat(),
+              engine::Texture2D::PixelFormat::RGBA4444);
+
+    EXPECT_EQ(cache->getSpriteFrameByName("run_1"), cache->getSpriteFrameByName("f3_rot"));
+    cache->removeSpriteFrameByName("run_1");
+    EXPECT_EQ(cache->getSpriteFrameByName("run_1"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameByName("f3_rot"), nullptr);
+
+    SpriteFrame* poly = cache->getSpriteFrameByName("f3_poly");
+    ASSERT_NE(poly, nullptr);
+    ASSERT_TRUE(poly->hasPolygonInfo());
+    const engine::PolygonInfo& info = poly->getPolygonInfo();
+    ASSERT_EQ(info.getVertCount(), 3u);
+    EXPECT_EQ(info.getTrianglesCount(), 1u);
+    const Vec2 positions[3] = {Vec2(0, 10), Vec2(10, 10), Vec2(10, 0)};
+    const Vec2 uvs[3] = {Vec2(0, 0), Vec2(0.1f, 0), Vec2(0.1f, 0.1f)};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Vec2(info.triangles.verts[i].vertices.x, info.triangles.verts[i].vertices.y), positions[i]);
+        EXPECT_FLOAT_EQ(info.triangles.verts[i].texCoords.u, uvs[i].x);
+        EXPECT_FLOAT_EQ(info.triangles.verts[i].texCoords.v, uvs[i].y);
+    }
+    ASSERT_TRUE(poly->hasAnchorPoint());
+    EXPECT_EQ(poly->getAnchorPoint(), Vec2(0.25f, 0.75f));
+}
+
+TEST_F(SpriteFrameCacheTest, BadSheetsAreRefusedWholeWithOneLogLine)
+{
+    struct Bad {
+        const char* sheet;
+        const char* reason;
+        std::vector<const char*> frames;
+    };
+    const Bad cases[] = {
+        {"bad_missing_texture.plist", "nothere.png does not exist", {"missing_1"}},
+        {"bad_outside.plist", "outside its texture", {"outside_ok", "outside_1"}},
+        {"bad_rect.plist", "malformed \"frame\" rectangle", {"rect_ok", "rect_1"}},
+        {"bad_polygon.plist", "polygon vertex", {"poly_1"}},
+        {"bad_escape.plist", "escape", {"escape_1"}},
+        {"a.b.plist", "a.b.png does not exist", {"ab_quad"}},
+    };
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    cache->addSpriteFramesWithFile(fixture("format1.plist"));
+    SpriteFrame* kept = cache->getSpriteFrameByName("f1_quad");
+    ASSERT_NE(kept, nullptr);
+    const Rect keptRect = kept->getRectInPixels();
+
+    for (const Bad& bad : cases) {
+        SCOPED_TRACE(bad.sheet);
+        test::LogCapture log;
+        cache->addSpriteFramesWithFile(fixture(bad.sheet));
+        const std::string text = log.take();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_NE(text.find(bad.sheet), std::string::npos) << text;
+        if (std::string(bad.reason) != "escape") {
+            EXPECT_NE(text.find(bad.reason), std::string::npos) << text;
+        }
+        for (const char* name : bad.frames)
+            EXPECT_EQ(cache->getSpriteFrameByName(name), nullptr) << name;
+        // Not remembered as read: a fixed sheet can be loaded later.
+        EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded(fixture(bad.sheet)));
+        EXPECT_EQ(cache->getSpriteFrameByName("f1_quad"), kept);
+        EXPECT_TRUE(kept->getRectInPixels().equals(keptRect));
+    }
+}
+
+TEST_F(SpriteFrameCacheTest, ASheetIsReadOnceAndMissingFramesComeBack)
+{
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    cache->addSpriteFramesWithFile(fixture("format2.plist"));
+    SpriteFrame* quad = cache->getSpriteFrameByName("f2_quad");
+    SpriteFrame* rot = cache->getSpriteFrameByName("f2_rot");
+    ASSERT_NE(quad, nullptr);
+    cache->addSpriteFramesWithFile(fixture("format2.plist"));
+    EXPECT_EQ(cache->getSpriteFrameByName("f2_quad"), quad);
+
+    // Removing a frame forgets which sheets were read; reading again makes only what is missing.
+    cache->removeSpriteFrameByName("f2_quad");
+    EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded(fixture("format2.plist")));
+    cache->addSpriteFramesWithFile(fixture("format2.plist"));
+    EXPECT_NE(cache->getSpriteFrameByName("f2_quad"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameByName("f2_rot"), rot);
+}
+
+TEST_F(SpriteFrameCacheTest, UnusedFramesGoAndHeldOnesStay)
+{
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    cache->addSpriteFramesWithFile(fixture("format2.plist"));
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName("f2_rot");
+    ASSERT_NE(sprite, nullptr);
+    sprite->retain();
+    // As at the end of a frame: what only the pool still holds is let go first.
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    cache->removeUnusedSpriteFrames();
+    EXPECT_EQ(cache->getSpriteFrameByName("f2_quad"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameByName("f2_rot"), sprite->getSpriteFrame());
+    EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded(fixture("format2.plist")));
+    sprite->release();
+
+    cache->removeSpriteFramesFromFile(fixture("format2.plist"));
+    EXPECT_EQ(cache->getSpriteFrameByName("f2_rot"), nullptr);
+    EXPECT_FALSE(cache->reloadTexture(fixture("format2.plist")));
+}
+
+TEST_F(SpriteFrameCacheTest, ReloadingASheetMakesItsFramesAnew)
+{
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    EXPECT_FALSE(cache->reloadTexture(fixture("format2.plist")));
+    cache->addSpriteFramesWithFile(fixture("format2.plist"));
+    SpriteFrame* before = cache->getSpriteFrameByName("f2_rot");
+    before->retain();
+    EXPECT_TRUE(cache->reloadTexture(fixture("format2.plist")));
+    EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(fixture("format2.plist")));
+    SpriteFrame* after = cache->getSpriteFrameByName("f2_rot");
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(after->getRectInPixels().equals(before->getRectInPixels()));
+    before->release();
+}
+
+TEST_F(SpriteFrameCacheTest, SheetTextCanBeGivenWithItsTexture)
+{
+    engine::Texture2D* texture = spritetest::makeQuadrantTexture(64, 64);
+    const std::string text = test::readFile(fixture("format1.plist"));
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    cache->addSpriteFramesWithFileContent(text, texture);
+    EXPECT_NE(cache->getSpriteFrameByName("f1_quad"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameByName("f1_white")->getTexture(), texture);
+
+    // A texture too small for the sheet's frames refuses the sheet.
+    engine::Texture2D* small = spritetest::makeQuadrantTexture(32, 32);
+    cache->removeSpriteFrames();
+    test::LogCapture log;
+    cache->addSpriteFramesWithFileContent(text, small);
+    EXPECT_NE(log.take().find("frame \"f1_white\" lies outside its texture"), std::string::npos);
+    EXPECT_EQ(cache->getSpriteFrameByName("f1_quad"), nullptr);
+    small->release();
+    cache->addSpriteFramesWithFileContent(text, texture);
+    cache->removeSpriteFramesFromTexture(texture);
+    EXPECT_EQ(cache->getSpriteFrameByName("f1_quad"), nullptr);
+    texture->release();
+}
+
+TEST_F(SpriteFrameCacheTest, FramesConvertBetweenPointsAndPixels)
+{
+    const float oldScale = director()->getContentScaleFactor();
+    director()->setContentScaleFactor(2.0f);
+    SpriteFrame* frame = SpriteFrame::createWithTexture(nullptr, Rect(10, 20, 30, 40));
+    EXPECT_TRUE(frame->getRectInPixels().equals(Rect(20, 40, 60, 80)));
+    EXPECT_EQ(frame->getOffset(), Vec2::ZERO);
+    EXPECT_TRUE(frame->getOriginalSizeInPixels().equals(Size(60, 80)));
+    EXPECT_TRUE(frame->getOriginalSize().equals(Size(30, 40)));
+    EXPECT_FALSE(frame->isRotated());
+    frame->setOriginalSize(Size(1, 1));
+    EXPECT_TRUE(frame->getOriginalSizeInPixels().equals(Size(60, 80)));
+    director()->setContentScaleFactor(oldScale);
+
+    // A file the texture cache cannot load gives no texture, every time it is asked.
+    SpriteFrame* named = SpriteFrame::create(fixture("no_such_image.png"), Rect(0, 0, 4, 4));
+    EXPECT_EQ(named->getTexture(), nullptr);
+    EXPECT_EQ(named->getTexture(), nullptr);
+    EXPECT_EQ(SpriteFrame::create("", Rect(0, 0, 4, 4))->getTexture(), nullptr);
+
+    named->setAnchorPoint(Vec2(0.5f, 0.5f));
+    named->setPolygonInfo(engine::AutoPolygon::generatePolygon(fixture("opaque64.png")));
+    ASSERT_TRUE(named->hasAnchorPoint());
+    ASSERT_TRUE(named->hasPolygonInfo());
+    SpriteFrame* copy = named->clone();
+    EXPECT_FALSE(copy->hasAnchorPoint());
+    EXPECT_FALSE(copy->hasPolygonInfo());
+    EXPECT_TRUE(copy->getRectInPixels().equals(named->getRectInPixels()));
+    EXPECT_EQ(copy->getTextureFilename(), named->getTextureFilename());
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+// Helpers of the sprite tests: a fixture that leaves the frame and animation caches and the
+// texture cache as it found them, textures made in code, fixture paths, and one director frame
+// with a read-back of its pixels before it is presented.
+#pragma once
+
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GLTestFixture.h"
+#include "TestSupport.h"
+#include "foundation/base/AutoreleasePool.h"
+#include "foundation/director/Director.h"
+#include "foundation/events/EventDispatcher.h"
+#include "foundation/events/EventListenerCustom.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/GLProgramState.h"
+#include "renderer/GLStateCache.h"
+#include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+#include "scene/AnimationCache.h"
+#include "scene/Scene.h"
+#include "scene/SpriteFrameCache.h"
+
+namespace spritetest {
+
+using Pixel = std::array<int, 4>;
+
+const Pixel kRed{255, 0, 0, 255};
+const Pixel kGreen{0, 255, 0, 255};
+const Pixel kBlue{0, 0, 255, 255};
+const Pixel kYellow{255, 255, 0, 255};
+const Pixel kBlack{0, 0, 0, 255};
+
+inline std::string fixture(const std::string& name)
+{
+    return test::fixturesDir() + "/sprites/" + name;
+}
+
+// The pixel at window (x, y), row 0 at the bottom.
+inline Pixel readPixel(int x, int y)
+{
+    uint8_t rgba[4] = {0, 0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+inline testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expected, int tolerance = 2)
+{
+    for (size_t i = 0; i < 3; ++i) {
+        if (std::abs(actual[i] - expected[i]) > tolerance) {
+            return testing::AssertionFailure()
+                   << "(" << actual[0] << ", " << actual[1] << ", " << actual[2] << ") is not ("
+                   << expected[0] << ", " << expected[1] << ", " << expected[2] << ")";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// RGBA pixels of a w x h picture in four quadrants (top-left red, top-right green, bottom-left
+// blue, bottom-right yellow), the top row first.
+inline std::vector<uint8_t> quadrantPixels(int w, int h)
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 4));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Pixel& c = y < h / 2 ? (x < w / 2 ? kRed : kGreen) : (x < w / 2 ? kBlue : kYellow);
+            uint8_t* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
+            for (int i = 0; i < 4; ++i)
+                p[i] = static_cast<uint8_t>(c[static_cast<size_t>(i)]);
+        }
+    }
+    return pixels;
+}
+
+// A new texture (the caller releases it) of the quadrant picture, nearest filtering.
+inline engine::Texture2D* makeQuadrantTexture(int w, int h)
+{
+    auto* texture = new engine::Texture2D();
+    const std::vector<uint8_t> pixels = quadrantPixels(w, h);
+    texture->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()),
+                          engine::Texture2D::PixelFormat::RGBA8888, w, h,
+                          engine::Size(static_cast<float>(w), static_cast<float>(h)));
+    texture->setAliasTexParameters();
+    return texture;
+}
+
+class SpritesGLTest : public test::GLTestFixture {
+protected:
+    // Built-in programs and their shared states outlive single tests: made before the first.
+    static void SetUpTestSuite()
+    {
+        engine::GLProgramCache::getInstance();
+        engine::GLProgramState::getOrCreateWithGLProgramName(engine::GLProgram::SHADER_CAMERA_CLEAR);
+        engine::GLProgramState::getOrCreateWithGLProgramName(
+            engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+        engine::GLProgramState::getOrCreateWithGLProgramName(
+            engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+    }
+
+    void SetUp() override
+    {
+        test::GLTestFixture::SetUp();
+        _oldClearColor = director()->getRenderer()->getClearColor();
+        director()->setClearColor(engine::Color4F(0.0f, 0.0f, 0.0f, 1.0f));
+    }
+
+    // The caches made during the test go with it, and so do the textures only they held.
+    void TearDown() override
+    {
+        director()->setClearColor(_oldClearColor);
+        engine::AnimationCache::destroyInstance();
+        engine::SpriteFrameCache::destroyInstance();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        if (engine::TextureCache* cache = director()->getTextureCache())
+            cache->removeUnusedTextures();
+        test::GLTestFixture::TearDown();
+    }
+
+    engine::Renderer* renderer() const { return director()->getRenderer(); }
+
+    // Shows `scene` for one frame and runs `inspect` after it is drawn and before it is presented;
+    // then goes back to the scene underneath.
+    void showForOneFrame(engine::Scene* scene, const std::function<void()>& inspect)
+    {
+        engine::GL::invalidateStateCache();
+        engine::EventDispatcher* dispatcher = director()->getEventDispatcher();
+        engine::EventListenerCustom* listener = dispatcher->addCustomEventListener(
+            engine::Director::EVENT_AFTER_DRAW, [&inspect](engine::EventCustom*) { inspect(); });
+        director()->pushScene(scene);
+        test::stepFrames(1);
+        dispatcher->removeEventListener(listener);
+        EXPECT_EQ(director()->getRunningScene(), scene);
+        director()->popScene();
+        test::stepFrames(1);
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+
+private:
+    engine::Color4F _oldClearColor;
+};
+
+} // namespace spritetest
