@@ -506,6 +506,13 @@ void Renderer::drawBatchedTriangles()
         previousMaterialID = materialID;
         first = false;
     }
+    // Commands without vertices leave nothing to upload, and mapping an empty buffer is a GL
+    // error.
+    if (_filledVertex == 0 || _filledIndex == 0) {
+        _queuedTriangleCommands.clear();
+        _filledVertex = _filledIndex = 0;
+        return;
+    }
 
     // The vertex array recorded at setup only serves while vertex arrays are in use; once they
     // are switched off the buffers are pointed at directly.

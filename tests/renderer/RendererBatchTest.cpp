@@ -147,16 +147,18 @@ TEST_F(RendererBatchTest, IndexCountsAreRoundedDownToWholeTriangles)
     VertexQuad quad = renderertest::makeQuad(10, 10, 40, 40);
     unsigned short indices[7] = {0, 1, 2, 3, 2, 1, 0};
 
+    // A command with no whole triangle or no vertices at all draws nothing and raises no GL error.
     struct Case {
         int given;
         int drawn;
+        int vertices;
     };
-    for (const Case c : {Case{7, 6}, Case{2, 0}, Case{3, 3}}) {
+    for (const Case c : {Case{7, 6, 4}, Case{2, 0, 4}, Case{3, 3, 4}, Case{0, 0, 0}}) {
         SCOPED_TRACE(c.given);
         TrianglesCommand command;
         TrianglesCommand::Triangles triangles;
         triangles.verts = &quad.tl;
-        triangles.vertCount = 4;
+        triangles.vertCount = c.vertices;
         triangles.indices = indices;
         triangles.indexCount = c.given;
         command.init(0.0f, red, sprite, BlendFunc::DISABLE, triangles, Mat4(), 0);
@@ -164,6 +166,7 @@ TEST_F(RendererBatchTest, IndexCountsAreRoundedDownToWholeTriangles)
         renderer()->addCommand(&command);
         EXPECT_EQ(renderAndCountBatches(), c.drawn > 0 ? 1 : 0);
         EXPECT_EQ(renderer()->getDrawnVertices(), c.drawn);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 }
 
