@@ -1,0 +1,160 @@
+// The platform decoder: every fixture format decodes to the tone sox (or ffmpeg, for IMA4 in
+// CAF) wrote into it, and damaged files are told apart from whole ones.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "AudioTestSupport.h"
+#include "TestSupport.h"
+#include "audio/linux/AudioDecoder.h"
+
+namespace {
+
+using audiotest::fixture;
+
+struct GoodFile {
+    const char* name;
+    int channels;
+    int rate;
+    int64_t frames; // frames that must decode (at least)
+    int bits;       // linear PCM bits, 0 for compressed or float
+    bool bigEndian;
+};
+
+std::vector<int16_t> decodeAll(engine::AudioDecoder& decoder, int64_t* framesRead)
+{
+    std::vector<int16_t> all;
+    std::vector<int16_t> chunk(4096 * static_cast<size_t>(decoder.getChannels()));
+    int64_t total = 0;
+    for (;;) {
+        int64_t got = decoder.readFrames16(chunk.data(), 4096);
+        if (got <= 0)
+            break;
+        all.insert(all.end(), chunk.begin(), chunk.begin() + got * decoder.getChannels());
+        total += got;
+    }
+    *framesRead = total;
+    return all;
+}
+
+TEST(AudioDecoderTest, EveryFormatDecodesToItsTone)
+{
+    const GoodFile files[] = {
+        {"sine440.wav", 1, 44100, 22050, 16, false},       {"sine440_stereo.wav", 2, 44100, 11025, 16, false},
+        {"sine440_u8.wav", 1, 22050, 5512, 8, false},      {"sine440_24bit.wav", 1, 44100, 11025, 24, false},
+        {"sine440.aiff", 1, 44100, 11025, 16, true},       {"sine440.caf", 1, 44100, 11025, 16, true},
+        {"sine440.ogg", 1, 44100, 22050, 0, false},        {"sine440.mp3", 1, 44100, 22050, 0, false},
+        {"sine440.flac", 1, 44100, 22050, 16, false},      {"sine440_ima4.caf", 1, 44100, 22050, 0, false},
+        {"three_channels.wav", 3, 44100, 2205, 16, false},
+    };
+    for (const GoodFile& file : files) {
+        SCOPED_TRACE(file.name);
+        engine::AudioDecoder decoder;
+        ASSERT_TRUE(decoder.open(fixture(file.name))) << decoder.getError();
+        EXPECT_EQ(decoder.getChannels(), file.channels);
+        EXPECT_EQ(decoder.getSampleRate(), file.rate);
+        EXPECT_EQ(decoder.getBitsPerSample(), file.bits);
+        EXPECT_EQ(decoder.isBigEndian(), file.bigEndian);
+        EXPECT_FALSE(decoder.claimsMoreThanItHolds());
+        int64_t frames = 0;
+        std::vector<int16_t> pcm = decodeAll(decoder, &frames);
+        EXPECT_GE(frames, file.frames);
+        EXPECT_FALSE(decoder.endedEarly(frames));
+        std::vector<float> first(static_cast<size_t>(frames));
+        for (int64_t i = 0; i < frames; ++i)
+            first[static_cast<size_t>(i)] = pcm[static_cast<size_t>(i * file.channels)] / 32768.0f;
+        audiotest::Measure tone = audiotest::measureMono(first, file.rate);
+        EXPECT_NEAR(tone.hz, 440.0, 2.0);
+        // The fixtures are written at half amplitude: rms 0.5 / sqrt(2), less the silence that
+        // MP3 pads in.
+        EXPECT_NEAR(tone.rmsLeft, 0.354, 0.05);
+    }
+}
+
+TEST(AudioDecoderTest, EightBitFilesGiveUnsignedBytes)
+{
+    engine::AudioDecoder decoder;
+    ASSERT_TRUE(decoder.open(fixture("sine440_u8.wav")));
+    std::vector<uint8_t> bytes(6000);
+    int64_t got = decoder.readFrames8(bytes.data(), 6000);
+    ASSERT_EQ(got, 5512);
+    std::vector<float> samples;
+    for (int64_t i = 0; i < got; ++i)
+        samples.push_back((bytes[static_cast<size_t>(i)] - 128) / 128.0f);
+    EXPECT_NEAR(audiotest::measureMono(samples, 22050).hz, 440.0, 2.0);
+}
+
+TEST(AudioDecoderTest, SeekingLandsOnTheFrame)
+{
+    for (const char* name : {"sine440.wav", "sine440_ima4.caf", "sine440.ogg"}) {
+        SCOPED_TRACE(name);
+        engine::AudioDecoder whole;
+        ASSERT_TRUE(whole.open(fixture(name)));
+        int64_t frames = 0;
+        std::vector<int16_t> all = decodeAll(whole, &frames);
+        engine::AudioDecoder seeking;
+        ASSERT_TRUE(seeking.open(fixture(name)));
+        ASSERT_TRUE(seeking.seek(1000));
+        std::vector<int16_t> part(100);
+        ASSERT_EQ(seeking.readFrames16(part.data(), 100), 100);
+        for (int i = 0; i < 100; ++i)
+            EXPECT_NEAR(part[i], all[1000 + i], 2) << i;
+    }
+}
+
+TEST(AudioDecoderTest, DamagedFilesAreRefusedOrFlagged)
+{
+    struct Bad {
+        const char* name;
+        bool opens; // libsndfile still opens it; the damage shows after reading
+    };
+    const Bad files[] = {
+        {"truncated.wav", true},  {"truncated.ogg", false}, {"truncated.flac", true}, {"corrupt.wav", false},
+        {"corrupt.ogg", false},   {"corrupt.mp3", true},    {"corrupt.flac", false},  {"overclaim.wav", true},
+        {"not_audio.wav", false}, {"empty.ogg", false},     {"missing.wav", false},
+    };
+    for (const Bad& file : files) {
+        SCOPED_TRACE(file.name);
+        engine::AudioDecoder decoder;
+        bool opened = decoder.open(fixture(file.name));
+        ASSERT_EQ(opened, file.opens) << decoder.getError();
+        if (!opened) {
+            EXPECT_FALSE(decoder.getError().empty());
+            continue;
+        }
+        int64_t frames = 0;
+        decodeAll(decoder, &frames);
+        EXPECT_TRUE(decoder.endedEarly(frames)) << frames << " of " << decoder.getFrameCount();
+        EXPECT_FALSE(decoder.describeEarlyEnd(frames).empty());
+    }
+}
+
+TEST(AudioDecoderTest, DamagedIma4FilesFailCleanly)
+{
+    test::TempDir dir;
+    const std::string whole = test::readFile(fixture("sine440_ima4.caf"));
+    ASSERT_GT(whole.size(), 2000u);
+
+    // Cut in the middle of the packets: the data chunk claims more than there is.
+    engine::AudioDecoder cut;
+    ASSERT_TRUE(cut.open(dir.write("cut.caf", whole.substr(0, whole.size() / 2))));
+    EXPECT_TRUE(cut.claimsMoreThanItHolds());
+    int64_t frames = 0;
+    decodeAll(cut, &frames);
+    EXPECT_GT(frames, 0);
+    EXPECT_TRUE(cut.endedEarly(frames));
+
+    // A description with an impossible channel count, and one cut inside the header.
+    std::string badChannels = whole;
+    badChannels[8 + 12 + 24 + 3] = '\x7f';
+    engine::AudioDecoder channels;
+    EXPECT_FALSE(channels.open(dir.write("channels.caf", badChannels)));
+    EXPECT_NE(channels.getError().find("IMA4"), std::string::npos);
+
+    engine::AudioDecoder header;
+    EXPECT_FALSE(header.open(dir.write("header.caf", whole.substr(0, 40))));
+}
+
+} // namespace
