@@ -49,8 +49,8 @@
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "scene/actions/ActionManager.h"
+#include "scene/actions/TransitionScene.h"
 
-// Transition scenes are still landing; until their header is there no scene is one.
 namespace engine {
 
 // ---- [CLOCK] ------------------------------------------------------------------------------------
@@ -699,17 +699,24 @@ void Director::updateSecondsPerFrame()
 // ---- [SCENES] -----------------------------------------------------------------------------------
 
 namespace {
-// transitions: becomes a dynamic_cast to TransitionScene once scene transitions exist; until
-// then no scene is one.
-bool directorIsTransition(Scene*)
+bool directorIsTransition(Scene* scene)
 {
-    return false;
+    return dynamic_cast<TransitionScene*>(scene) != nullptr;
+}
+
+// A transition enters its incoming scene itself and hands the director over to it. Any other
+// scene that follows a transition (one that replaced the transition before it finished, or the
+// scene popped back to) was entered by no one.
+bool directorEnteredByTransition(Scene* running, Scene* next)
+{
+    auto* transition = dynamic_cast<TransitionScene*>(running);
+    return transition && next && transition->getInScene() == next;
 }
 } // namespace
 
 void Director::enterNextScene()
 {
-    const bool runningIsTransition = directorIsTransition(_runningScene);
+    const bool runningIsTransition = directorEnteredByTransition(_runningScene, _nextScene);
     const bool newIsTransition = directorIsTransition(_nextScene);
 
     // A transition scene drives the outgoing scene's exit itself.

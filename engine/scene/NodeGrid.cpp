@@ -1,0 +1,137 @@
+// NodeGrid: the render group around the subtree and the grid's before- and after-draw steps.
+#include "scene/NodeGrid.h"
+
+#include <new>
+
+#include "foundation/director/Director.h"
+#include "renderer/Renderer.h"
+#include "scene/actions/Grid.h"
+
+namespace engine {
+
+NodeGrid* NodeGrid::create()
+{
+    NodeGrid* node = new (std::nothrow) NodeGrid();
+    if (node && node->init()) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+NodeGrid* NodeGrid::create(const Rect& rect)
+{
+    NodeGrid* node = create();
+    if (node)
+        node->_gridRect = rect;
+    return node;
+}
+
+NodeGrid::~NodeGrid()
+{
+    ENGINE_SAFE_RELEASE_NULL(_nodeGrid);
+    ENGINE_SAFE_RELEASE_NULL(_gridTarget);
+}
+
+void NodeGrid::setGrid(GridBase* grid)
+{
+    ENGINE_SAFE_RETAIN(grid);
+    ENGINE_SAFE_RELEASE(_nodeGrid);
+    _nodeGrid = grid;
+}
+
+void NodeGrid::setTarget(Node* target)
+{
+    ENGINE_SAFE_RETAIN(target);
+    ENGINE_SAFE_RELEASE(_gridTarget);
+    _gridTarget = target;
+}
+
+bool NodeGrid::gridIsActive() const
+{
+    return _nodeGrid && _nodeGrid->isActive();
+}
+
+void NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+{
+    if (!_visible)
+        return;
+
+    // Only the transform is looked at here: the children never hear of a content-size change
+    // from this node.
+    const bool dirty = (parentFlags & FLAGS_TRANSFORM_DIRTY) || _transformUpdated;
+    if (dirty)
+        _modelViewTransform = parentTransform * getNodeToParentTransform();
+    _transformUpdated = false;
+    const uint32_t flags = dirty ? FLAGS_TRANSFORM_DIRTY : 0;
+
+    _groupCommand.init(_globalZOrder);
+    renderer->addCommand(&_groupCommand);
+    renderer->pushGroup(_groupCommand.getRenderQueueID());
+
+    if (_director) {
+        _director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+        _director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    }
+
+    Director::Projection beforeProjectionType = Director::Projection::_2D;
+    const bool capturing = gridIsActive();
+    if (capturing) {
+        if (_director)
+            beforeProjectionType = _director->getProjection();
+        _nodeGrid->set2DProjection();
+    }
+
+    _gridBeginCommand.init(_globalZOrder);
+    _gridBeginCommand.func = [this]() {
+        if (gridIsActive())
+            _nodeGrid->beforeDraw();
+    };
+    renderer->addCommand(&_gridBeginCommand);
+
+    if (_gridTarget)
+        _gridTarget->visit(renderer, _modelViewTransform, flags);
+
+    const bool visibleByCamera = isVisitableByVisitingCamera();
+    if (!_children.empty()) {
+        sortAllChildren();
+        size_t index = 0;
+        while (index < _children.size()) {
+            Node* child = _children.at(index);
+            if (child->getLocalZOrder() >= 0)
+                break;
+            child->retain();
+            child->visit(renderer, _modelViewTransform, flags);
+            index = nextIndexAfter(_children, index, child);
+            child->release();
+        }
+        if (visibleByCamera)
+            draw(renderer, _modelViewTransform, flags);
+        while (index < _children.size()) {
+            Node* child = _children.at(index);
+            child->retain();
+            child->visit(renderer, _modelViewTransform, flags);
+            index = nextIndexAfter(_children, index, child);
+            child->release();
+        }
+    } else if (visibleByCamera) {
+        draw(renderer, _modelViewTransform, flags);
+    }
+
+    if (capturing && _director)
+        _director->setProjection(beforeProjectionType);
+
+    _gridEndCommand.init(_globalZOrder);
+    _gridEndCommand.func = [this]() {
+        if (gridIsActive())
+            _nodeGrid->afterDraw(this);
+    };
+    renderer->addCommand(&_gridEndCommand);
+
+    renderer->popGroup();
+    if (_director)
+        _director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+}
+
+} // namespace engine

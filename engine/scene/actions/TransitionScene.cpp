@@ -1,0 +1,693 @@
+// TransitionScene: the enter/exit/cleanup protocol with the director, the hand-over to the
+// incoming scene, and the transition families driven by node actions.
+#include "scene/actions/TransitionScene.h"
+
+#include <new>
+
+#include "foundation/base/Log.h"
+#include "foundation/base/ScriptSupport.h"
+#include "foundation/director/Director.h"
+#include "foundation/events/EventDispatcher.h"
+#include "scene/Layer.h"
+#include "scene/actions/ActionCamera.h"
+#include "scene/actions/ActionEase.h"
+#include "scene/actions/ActionInstant.h"
+#include "scene/actions/ActionInterval.h"
+
+namespace engine {
+
+namespace {
+
+// The tag of the actions a transition runs on its two scenes.
+constexpr int kTransitionSceneActionTag = 0x7EA5;
+
+// The hook of a transition, asked before the node's own (which makes its own hook), and without
+// clearing the engine's called-from-script flag, so that the node's hook still sees it.
+bool transitionScriptTakesOver(Node* node, int code)
+{
+    return node->getScriptType() == kScriptTypeJavascript &&
+           ScriptEngineManager::sendNodeEventToJSExtended(node, code);
+}
+
+template <typename T> T* transitionAdopt(T* transition, bool initialised)
+{
+    if (transition && initialised) {
+        transition->autorelease();
+        return transition;
+    }
+    // A half-made transition goes through its reference count: its destructor is not public.
+    if (transition)
+        transition->release();
+    return nullptr;
+}
+
+Size transitionWinSize()
+{
+    Director* director = Director::getInstance();
+    return director ? director->getWinSize() : Size::ZERO;
+}
+
+// Lets go of one of the two scenes. When the transition is the last to hold it, the scene goes
+// now: it is exited when still running and cleaned up, so that no action or timer of its tree
+// is left behind in the managers that would keep parts of it alive.
+void transitionLetGoOfScene(Scene*& scene, bool cleanedUp)
+{
+    if (!scene)
+        return;
+    if (scene->getReferenceCount() == 1) {
+        if (scene->isRunning()) {
+            scene->onExitTransitionDidStart();
+            scene->onExit();
+        }
+        if (!cleanedUp)
+            scene->cleanup();
+    }
+    scene->release();
+    scene = nullptr;
+}
+
+} // namespace
+
+// ---- TransitionScene ----------------------------------------------------------------------------
+
+TransitionScene* TransitionScene::create(float t, Scene* scene)
+{
+    auto* transition = new (std::nothrow) TransitionScene();
+    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+}
+
+TransitionScene::~TransitionScene()
+{
+    transitionLetGoOfScene(_inScene, false);
+    transitionLetGoOfScene(_outScene, _outSceneCleanedUp);
+}
+
+bool TransitionScene::initWithDuration(float t, Scene* scene)
+{
+    if (!scene) {
+        log("TransitionScene: no incoming scene");
+        return false;
+    }
+    if (!Scene::init())
+        return false;
+    Director* director = Director::getInstance();
+    Scene* running = director ? director->getRunningScene() : nullptr;
+    if (running == scene) {
+        log("TransitionScene: the incoming scene is the one running now");
+        return false;
+    }
+
+    _duration = t;
+    ENGINE_SAFE_RELEASE(_inScene);
+    _inScene = scene;
+    _inScene->retain();
+
+    ENGINE_SAFE_RELEASE(_outScene);
+    _outScene = running ? running : Scene::create();
+    if (!_outScene) {
+        log("TransitionScene: no memory for an empty outgoing scene");
+        return false;
+    }
+    _outScene->retain();
+
+    chooseDrawOrder();
+    return true;
+}
+
+void TransitionScene::chooseDrawOrder()
+{
+    _isInSceneOnTop = true;
+}
+
+void TransitionScene::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
+{
+    Scene::draw(renderer, transform, flags);
+    if (_isInSceneOnTop) {
+        _outScene->visit(renderer, transform, flags);
+        _inScene->visit(renderer, transform, flags);
+    } else {
+        _inScene->visit(renderer, transform, flags);
+        _outScene->visit(renderer, transform, flags);
+    }
+}
+
+void TransitionScene::placeSceneBack(Node* scene, bool visible)
+{
+    if (!scene)
+        return;
+    scene->setVisible(visible);
+    scene->setPosition(Vec2(0.0f, 0.0f));
+    scene->setScale(1.0f);
+    scene->setRotation(0.0f);
+    scene->setAdditionalTransform(nullptr);
+}
+
+void TransitionScene::finish()
+{
+    placeSceneBack(_inScene, true);
+    placeSceneBack(_outScene, false);
+    schedule(static_cast<SEL_SCHEDULE>(&TransitionScene::handOverToInScene), 0.0f);
+}
+
+void TransitionScene::hideOutShowIn()
+{
+    _inScene->setVisible(true);
+    _outScene->setVisible(false);
+}
+
+void TransitionScene::handOverToInScene(float /*dt*/)
+{
+    unschedule(static_cast<SEL_SCHEDULE>(&TransitionScene::handOverToInScene));
+    Director* director = Director::getInstance();
+    if (!director)
+        return;
+    _isSendCleanupToScene = director->isSendCleanupToScene();
+    _handedOver = true;
+    // Put back in place again: an action of the animation that ended in the same step as the
+    // one calling finish, but after it, may have moved a scene once more (the slides move both
+    // scenes by relative steps, and only one of them calls finish).
+    placeSceneBack(_inScene, true);
+    director->replaceScene(_inScene);
+    placeSceneBack(_outScene, true);
+}
+
+void TransitionScene::runTransitionAction(Node* node, Action* action)
+{
+    if (!node || !action)
+        return;
+    action->setTag(kTransitionSceneActionTag);
+    node->runAction(action);
+}
+
+void TransitionScene::onEnter()
+{
+    if (transitionScriptTakesOver(this, kNodeOnEnter))
+        return;
+    Scene::onEnter();
+    if (_eventDispatcher)
+        _eventDispatcher->setEnabled(false);
+    _outScene->onExitTransitionDidStart();
+    _inScene->onEnter();
+}
+
+void TransitionScene::onExit()
+{
+    if (transitionScriptTakesOver(this, kNodeOnExit))
+        return;
+    Scene::onExit();
+    if (_eventDispatcher)
+        _eventDispatcher->setEnabled(true);
+
+    if (!_handedOver) {
+        // Cut short: the director moves on to another scene. Nothing the animation still runs
+        // may call back into this transition, and a scene that stays in use is back in place.
+        unschedule(static_cast<SEL_SCHEDULE>(&TransitionScene::handOverToInScene));
+        _inScene->stopAllActionsByTag(kTransitionSceneActionTag);
+        _outScene->stopAllActionsByTag(kTransitionSceneActionTag);
+        placeSceneBack(_inScene, true);
+        placeSceneBack(_outScene, true);
+    }
+
+    _outScene->onExit();
+    // The director may have dropped the in scene already, when it was replaced right after the
+    // hand-over.
+    if (_inScene->isRunning())
+        _inScene->onEnterTransitionDidFinish();
+
+    if (ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine())
+        engine->garbageCollect();
+}
+
+void TransitionScene::cleanup()
+{
+    if (transitionScriptTakesOver(this, kNodeOnCleanup))
+        return;
+    Scene::cleanup();
+    if (_isSendCleanupToScene) {
+        _outScene->cleanup();
+        _outSceneCleanedUp = true;
+    }
+}
+
+// ---- TransitionSceneOriented --------------------------------------------------------------------
+
+TransitionSceneOriented* TransitionSceneOriented::create(float t, Scene* scene, int orientation)
+{
+    auto* transition = new (std::nothrow) TransitionSceneOriented();
+    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene, orientation));
+}
+
+bool TransitionSceneOriented::initWithDuration(float t, Scene* scene, int orientation)
+{
+    if (!TransitionScene::initWithDuration(t, scene))
+        return false;
+    _orientation = orientation;
+    return true;
+}
+
+void TransitionSceneOriented::runFlip(bool forward, float inAngleX, float outAngleX, bool zoomed)
+{
+    const float half = _duration / 2.0f;
+    const float inAngleZ = forward ? 270.0f : 90.0f;
+    const float inDeltaZ = forward ? 90.0f : -90.0f;
+
+    auto* inCamera = OrbitCamera::create(half, 1.0f, 0.0f, inAngleZ, inDeltaZ, inAngleX, 0.0f);
+    auto* outCamera = OrbitCamera::create(half, 1.0f, 0.0f, 0.0f, inDeltaZ, outAngleX, 0.0f);
+    auto* finishCall = CallFunc::create([this]() { finish(); });
+
+    FiniteTimeAction* inTurn = nullptr;
+    FiniteTimeAction* outTurn = nullptr;
+    if (zoomed) {
+        inTurn = Spawn::create(inCamera, ScaleTo::create(half, 1.0f), Show::create(), nullptr);
+        outTurn = Spawn::create(outCamera, ScaleTo::create(half, 0.5f), nullptr);
+        runTransitionAction(_inScene, Sequence::create(DelayTime::create(half), inTurn, finishCall, nullptr));
+    } else {
+        inTurn = inCamera;
+        outTurn = outCamera;
+        runTransitionAction(
+            _inScene, Sequence::create(DelayTime::create(half), Show::create(), inTurn, finishCall, nullptr));
+    }
+    runTransitionAction(_outScene,
+                        Sequence::create(outTurn, Hide::create(), DelayTime::create(half), nullptr));
+}
+
+// ---- RotoZoom and JumpZoom ----------------------------------------------------------------------
+
+TransitionRotoZoom* TransitionRotoZoom::create(float t, Scene* scene)
+{
+    auto* transition = new (std::nothrow) TransitionRotoZoom();
+    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+}
+
+void TransitionRotoZoom::onEnter()
+{
+    TransitionScene::onEnter();
+    _inScene->setScale(0.001f);
+    _outScene->setScale(1.0f);
+    _inScene->setAnchorPoint(Vec2(0.5f, 0.5f));
+    _outScene->setAnchorPoint(Vec2(0.5f, 0.5f));
+
+    const float half = _duration / 2.0f;
+    auto* rotozoom = Sequence::create(
+        Spawn::create(ScaleBy::create(half, 0.001f), RotateBy::create(half, 360.0f * 2.0f), nullptr),
+        DelayTime::create(half), nullptr);
+    runTransitionAction(_outScene, rotozoom);
+    runTransitionAction(
+        _inScene, Sequence::create(rotozoom->reverse(), CallFunc::create([this]() { finish(); }), nullptr));
+}
+
+TransitionJumpZoom* TransitionJumpZoom::create(float t, Scene* scene)
+{
+    auto* transition = new (std::nothrow) TransitionJumpZoom();
+    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+}
+
+void TransitionJumpZoom::onEnter()
+{
+    TransitionScene::onEnter();
+    const Size s = transitionWinSize();
+    _inScene->setScale(0.5f);
+    _inScene->setPosition(Vec2(s.width, 0.0f));
+    _inScene->setAnchorPoint(Vec2(0.5f, 0.5f));
+    _outScene->setAnchorPoint(Vec2(0.5f, 0.5f));
+
+    const float quarter = _duration / 4.0f;
+    // One jump serves both scenes, one after the other.
+    auto* jump = JumpBy::create(quarter, Vec2(-s.width, 0.0f), s.width / 4.0f, 2);
+    auto* scaleIn = ScaleTo::create(quarter, 1.0f);
+    auto* scaleOut = ScaleTo::create(quarter, 0.5f);
+    auto* jumpZoomOut = Sequence::create(scaleOut, jump, nullptr);
+    auto* jumpZoomIn = Sequence::create(jump, scaleIn, nullptr);
+    auto* delay = DelayTime::create(_duration / 2.0f);
+
+    runTransitionAction(_outScene, jumpZoomOut);
+    runTransitionAction(
+        _inScene, Sequence::create(delay, jumpZoomIn, CallFunc::create([this]() { finish(); }), nullptr));
+}
+
+// ---- MoveIn -------------------------------------------------------------------------------------
+
+TransitionMoveInL* TransitionMoveInL::create(float t, Scene* scene)
+{
+    auto* transition = new (std::nothrow) TransitionMoveInL();
+    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+}
+
+void TransitionMoveInL::onEnter()
+{
+    TransitionScene::onEnter();
+    placeScenes();
+    ActionInterval* move = action();
+    runTransitionAction(_inScene, Sequence::create(easeActionWithAction(move),
+                                                   CallFunc::create([this]() { finish(); }), nullptr));
+}
+
+ActionInterval* TransitionMoveInL::action()
+{
+    return MoveTo::create(_duration, Vec2(0.0f, 0.0f));
+}
+
+ActionInterval* TransitionMoveInL::easeActionWithAction(ActionInterval* action)
+{
+    return EaseOut::create(action, 2.0f);
+}
+
+void TransitionMoveInL::placeScenes()
+{
+    _inScene->setPosition(Vec2(-transitionWinSize().width, 0.0f));
+}
+
+TransitionMoveInR* TransitionMoveInR::create(float t, Scene* scene)
+{
+    auto* transition = new (std::nothrow) TransitionMoveInR();
+    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+}
+
+void TransitionMoveInR::placeScenes()
+{
+    _inScene->setPosition(Vec2(transitionWinSize().width, 0.0f));
+}
+
+TransitionMoveInT* TransitionMoveInT::create(float t, Scene* scene)
+{
+    auto* transition = new (std::nothrow) TransitionMoveInT();
+    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+}
+
+void TransitionMoveInT::placeScenes()
+{
+    _inScene->setPosition(Vec2(0.0f, transitionWinSize().height));
+}
+
+TransitionMoveInB* TransitionMoveInB::create(float t, Scene* scene)
+{
+    auto* transition = new (std::nothrow) TransitionMoveInB();
+    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+}
+
+void TransitionMoveInB::placeScenes()
+{
+    _inScene->setPosition(Vec2(0.0f, -transitionWinSize().height));
+}
+
+// ---- SlideIn ------------------------------------------------------------------------------------
+
+// The half point less makes the two scenes overlap, so that no seam shows between them.
+constexpr float kTransitionSlideOverlap = 0.5f;
+
+TransitionSlideInL* TransitionSlideInL::create(float t, Scene* scene)
+{
+    auto* transition = new (std::nothrow) TransitionSlideInL();
+    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+}
+
+void TransitionSlideInL::onEnter()
+{
+    TransitionScene::onEnter();
+    placeScenes();
+    ActionInterval* in = action();
+    ActionInterval* out = action();
+    runTransitionAction(_outScene, Sequence::create(easeActionWithAction(out),
+                                                    CallFunc::create([this]() { finish(); }), nullptr));
+    runTransitionAction(_inScene, easeActionWithAction(in));
+}
+
+void TransitionSlideInL::chooseDrawOrder()
+{
+    _isInSceneOnTop = false;
+}
+
+void TransitionSlideInL::placeScenes()
+{
+    _inScene->setPosition(Vec2(-(transitionWinSize().width - kTransitionSlideOverlap), 0.0f));
+}
+
+ActionInterval* TransitionSlideInL::action()
+{
+    return MoveBy::create(_duration, Vec2(transitionWinSize().width - kTransitionSlideOverlap, 0.0f));
+}
+
+ActionInterval* TransitionSlideInL::easeActionWithAction(ActionInterval* action)
+{
+    return EaseOut::create(action, 2.0f);
+}
+
+TransitionSlideInR* TransitionSlideInR::create(float t, Scene* scene)
+{
+    auto* transition = new (std::nothrow) TransitionSlideInR();
+    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+}
+
+void TransitionSlideInR::chooseDrawOrder()
+{
+    _isInSceneOnTop = true;
+}
+
+void TransitionSlideInR::placeScenes()
+{
+    _inScene->setPosition(Vec2(transitionWinSize().width - kTransitionSlideOverlap, 0.0f));
+}
+
+ActionInterval* TransitionSlideInR::action()
+{
+    return MoveBy::create(_duration, Vec2(-(transitionWinSize().width - kTransitionSlideOverlap), 0.0f));
+}
+
+TransitionSlideInT* TransitionSlideInT::create(float t, Scene* scene)
+{
+    auto* transition = new (std::nothrow) TransitionSlideInT();
+    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+}
+
+void TransitionSlideInT::chooseDrawOrder()
+{
+    _isInSceneOnTop = false;
+}
+
+void TransitionSlideInT::placeScenes()
+{
+    _inScene->setPosition(Vec2(0.0f, transitionWinSize().height - kTransitionSlideOverlap));
+}
+
+ActionInterval* TransitionSlideInT::action()
+{
+    return MoveBy::create(_duration, Vec2(0.0f, -(transitionWinSize().height - kTransitionSlideOverlap)));
+}
+
+TransitionSlideInB* TransitionSlideInB::create(float t, Scene* scene)
+{
+    auto* transition = new (std::nothrow) TransitionSlideInB();
+    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+}
+
+void TransitionSlideInB::chooseDrawOrder()
+{
+    _isInSceneOnTop = true;
+}
+
+void TransitionSlideInB::placeScenes()
+{
+    _inScene->setPosition(Vec2(0.0f, -(transitionWinSize().height - kTransitionSlideOverlap)));
+}
+
+ActionInterval* TransitionSlideInB::action()
+{
+    return MoveBy::create(_duration, Vec2(0.0f, transitionWinSize().height - kTransitionSlideOverlap));
+}
+
+// ---- ShrinkGrow ---------------------------------------------------------------------------------
+
+TransitionShrinkGrow* TransitionShrinkGrow::create(float t, Scene* scene)
+{
+    auto* transition = new (std::nothrow) TransitionShrinkGrow();
+    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+}
+
+void TransitionShrinkGrow::onEnter()
+{
+    TransitionScene::onEnter();
+    _inScene->setScale(0.001f);
+    _outScene->setScale(1.0f);
+    _inScene->setAnchorPoint(Vec2(2.0f / 3.0f, 0.5f));
+    _outScene->setAnchorPoint(Vec2(1.0f / 3.0f, 0.5f));
+
+    ActionInterval* scaleOut = ScaleTo::create(_duration, 0.01f);
+    ActionInterval* scaleIn = ScaleTo::create(_duration, 1.0f);
+    runTransitionAction(_inScene, easeActionWithAction(scaleIn));
+    runTransitionAction(_outScene, Sequence::create(easeActionWithAction(scaleOut),
+                                                    CallFunc::create([this]() { finish(); }), nullptr));
+}
+
+ActionInterval* TransitionShrinkGrow::easeActionWithAction(ActionInterval* action)
+{
+    return EaseOut::create(action, 2.0f);
+}
+
+// ---- Flips --------------------------------------------------------------------------------------
+
+TransitionFlipX* TransitionFlipX::create(float t, Scene* s, int orientation)
+{
+    auto* transition = new (std::nothrow) TransitionFlipX();
+    return transitionAdopt(transition, transition && transition->initWithDuration(t, s, orientation));
+}
+
+TransitionFlipX* TransitionFlipX::create(float t, Scene* s)
+{
+    return create(t, s, 1);
+}
+
+void TransitionFlipX::onEnter()
+{
+    TransitionScene::onEnter();
+    _inScene->setVisible(false);
+    runFlip(_orientation == 1, 0.0f, 0.0f, false);
+}
+
+TransitionFlipY* TransitionFlipY::create(float t, Scene* s, int orientation)
+{
+    auto* transition = new (std::nothrow) TransitionFlipY();
+    return transitionAdopt(transition, transition && transition->initWithDuration(t, s, orientation));
+}
+
+TransitionFlipY* TransitionFlipY::create(float t, Scene* s)
+{
+    return create(t, s, 0);
+}
+
+void TransitionFlipY::onEnter()
+{
+    TransitionScene::onEnter();
+    _inScene->setVisible(false);
+    runFlip(_orientation == 0, 90.0f, 90.0f, false);
+}
+
+TransitionFlipAngular* TransitionFlipAngular::create(float t, Scene* s, int orientation)
+{
+    auto* transition = new (std::nothrow) TransitionFlipAngular();
+    return transitionAdopt(transition, transition && transition->initWithDuration(t, s, orientation));
+}
+
+TransitionFlipAngular* TransitionFlipAngular::create(float t, Scene* s)
+{
+    return create(t, s, 1);
+}
+
+void TransitionFlipAngular::onEnter()
+{
+    TransitionScene::onEnter();
+    _inScene->setVisible(false);
+    runFlip(_orientation == 1, -45.0f, 45.0f, false);
+}
+
+TransitionZoomFlipX* TransitionZoomFlipX::create(float t, Scene* s, int orientation)
+{
+    auto* transition = new (std::nothrow) TransitionZoomFlipX();
+    return transitionAdopt(transition, transition && transition->initWithDuration(t, s, orientation));
+}
+
+TransitionZoomFlipX* TransitionZoomFlipX::create(float t, Scene* s)
+{
+    return create(t, s, 1);
+}
+
+void TransitionZoomFlipX::onEnter()
+{
+    TransitionScene::onEnter();
+    _inScene->setVisible(false);
+    _inScene->setScale(0.5f);
+    runFlip(_orientation == 1, 0.0f, 0.0f, true);
+}
+
+TransitionZoomFlipY* TransitionZoomFlipY::create(float t, Scene* s, int orientation)
+{
+    auto* transition = new (std::nothrow) TransitionZoomFlipY();
+    return transitionAdopt(transition, transition && transition->initWithDuration(t, s, orientation));
+}
+
+TransitionZoomFlipY* TransitionZoomFlipY::create(float t, Scene* s)
+{
+    return create(t, s, 0);
+}
+
+void TransitionZoomFlipY::onEnter()
+{
+    TransitionScene::onEnter();
+    _inScene->setVisible(false);
+    _inScene->setScale(0.5f);
+    runFlip(_orientation == 0, 90.0f, 90.0f, true);
+}
+
+TransitionZoomFlipAngular* TransitionZoomFlipAngular::create(float t, Scene* s, int orientation)
+{
+    auto* transition = new (std::nothrow) TransitionZoomFlipAngular();
+    return transitionAdopt(transition, transition && transition->initWithDuration(t, s, orientation));
+}
+
+TransitionZoomFlipAngular* TransitionZoomFlipAngular::create(float t, Scene* s)
+{
+    return create(t, s, 1);
+}
+
+void TransitionZoomFlipAngular::onEnter()
+{
+    TransitionScene::onEnter();
+    _inScene->setVisible(false);
+    _inScene->setScale(0.5f);
+    runFlip(_orientation == 1, -45.0f, 45.0f, true);
+}
+
+// ---- Fade ---------------------------------------------------------------------------------------
+
+TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color)
+{
+    auto* transition = new (std::nothrow) TransitionFade();
+    return transitionAdopt(transition, transition && transition->initWithDuration(duration, scene, color));
+}
+
+TransitionFade* TransitionFade::create(float duration, Scene* scene)
+{
+    return create(duration, scene, Color3B::BLACK);
+}
+
+bool TransitionFade::initWithDuration(float t, Scene* scene, const Color3B& color)
+{
+    if (!TransitionScene::initWithDuration(t, scene))
+        return false;
+    _color = Color4B(color.r, color.g, color.b, 0);
+    return true;
+}
+
+bool TransitionFade::initWithDuration(float t, Scene* scene)
+{
+    return initWithDuration(t, scene, Color3B::BLACK);
+}
+
+void TransitionFade::onEnter()
+{
+    TransitionScene::onEnter();
+    LayerColor* layer = LayerColor::create(_color);
+    _inScene->setVisible(false);
+    if (!layer) {
+        hideOutShowIn();
+        finish();
+        return;
+    }
+    addChild(layer, 2, kTransitionFadeLayerTag);
+    Node* fade = getChildByTag(kTransitionFadeLayerTag);
+    const float half = _duration / 2.0f;
+    fade->runAction(Sequence::create(FadeIn::create(half), CallFunc::create([this]() { hideOutShowIn(); }),
+                                     FadeOut::create(half), CallFunc::create([this]() { finish(); }),
+                                     nullptr));
+}
+
+void TransitionFade::onExit()
+{
+    TransitionScene::onExit();
+    // After a hand-over the layer's actions are done; when the transition was cut short they
+    // would otherwise keep the layer, and their calls into this transition, alive.
+    if (Node* layer = getChildByTag(kTransitionFadeLayerTag))
+        layer->stopAllActions();
+    removeChildByTag(kTransitionFadeLayerTag, false);
+}
+
+} // namespace engine

@@ -1,0 +1,417 @@
+// Scene transitions: a TransitionScene is a scene the director runs in place of the current one
+// for a fixed time. It draws the outgoing scene (fixed when the transition is created: the
+// director's running scene then) and the incoming one, its families animate them, and when the
+// animation ends it hands the incoming scene to the director. Event dispatch is off while a
+// transition runs.
+//
+// This header holds the base, the oriented base of the flip families, the easing interface, the
+// families driven by node actions (roto-zoom, jump-zoom, move-in, slide-in, shrink-grow, the
+// flips, fade), the cross-fade of two snapshots and the tile and split families that draw a
+// scene through a grid. The page turn and the progress family have headers of their own.
+//
+// A transition cut short (the director told to show another scene, or to pop back, before the
+// hand-over) stops what it runs, puts both scenes back in place, and lets go of them; the scene
+// the director moves to is entered by the director. Main thread only.
+#pragma once
+
+#include "foundation/base/Types.h"
+#include "scene/Scene.h"
+
+namespace engine {
+
+class ActionInterval;
+class NodeGrid;
+
+// Child tag of the fade and cross-fade layers.
+constexpr int kTransitionFadeLayerTag = static_cast<int>(0xFADEFADE);
+
+class TransitionEaseScene {
+public:
+    virtual ~TransitionEaseScene() = default;
+    // The action the family runs for `action`: an easing wrapper, or the action itself.
+    virtual ActionInterval* easeActionWithAction(ActionInterval* action) = 0;
+};
+
+class TransitionScene : public Scene {
+public:
+    // Null for a null scene, and for the scene the director is running now (it would be entered
+    // a second time).
+    static TransitionScene* create(float t, Scene* scene);
+
+    bool initWithDuration(float t, Scene* scene);
+
+    // Ends the animation: both scenes back in place, the hand-over at the next scheduler update.
+    void finish();
+    void hideOutShowIn();
+
+    Scene* getInScene() const { return _inScene; }
+    float getDuration() const { return _duration; }
+
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
+
+protected:
+    TransitionScene() = default;
+    ~TransitionScene() override;
+
+    virtual void chooseDrawOrder();
+
+    // Scheduled by finish: gives the director the in scene.
+    void handOverToInScene(float dt);
+    // The action run on `node` as part of the animation; tagged so that a transition cut short
+    // can stop its own actions and nothing else.
+    void runTransitionAction(Node* node, Action* action);
+    static void placeSceneBack(Node* scene, bool visible);
+
+    Scene* _inScene = nullptr;
+    Scene* _outScene = nullptr;
+    float _duration = 0.0f;
+    bool _isInSceneOnTop = false;
+    bool _isSendCleanupToScene = false;
+    // Set by the hand-over; still false when the director leaves the transition, it was cut short.
+    bool _handedOver = false;
+    bool _outSceneCleanedUp = false;
+
+private:
+    ENGINE_DISALLOW_COPY_AND_ASSIGN(TransitionScene);
+};
+
+// A transition with an orientation; each flip family says what 0 and 1 mean.
+class TransitionSceneOriented : public TransitionScene {
+public:
+    static TransitionSceneOriented* create(float t, Scene* scene, int orientation);
+
+    bool initWithDuration(float t, Scene* scene, int orientation);
+
+protected:
+    TransitionSceneOriented() = default;
+
+    // The flip families' animation: the out scene turns a quarter away while the in scene waits
+    // hidden, then the in scene turns the remaining quarter into place. `forward` picks the
+    // direction of the turn; `zoomed` shrinks the scenes to half size meanwhile.
+    void runFlip(bool forward, float inAngleX, float outAngleX, bool zoomed);
+
+    int _orientation = 0;
+};
+
+// ---- Families driven by node actions ------------------------------------------------------------
+
+// The out scene shrinks away spinning; the in scene grows in spinning back.
+class TransitionRotoZoom : public TransitionScene {
+public:
+    static TransitionRotoZoom* create(float t, Scene* scene);
+    void onEnter() override;
+
+protected:
+    TransitionRotoZoom() = default;
+};
+
+// The out scene shrinks and jumps away to the left; the in scene jumps in from the right.
+class TransitionJumpZoom : public TransitionScene {
+public:
+    static TransitionJumpZoom* create(float t, Scene* scene);
+    void onEnter() override;
+
+protected:
+    TransitionJumpZoom() = default;
+};
+
+// The in scene moves in from the left over the out scene, which stays where it is.
+class TransitionMoveInL : public TransitionScene, public TransitionEaseScene {
+public:
+    static TransitionMoveInL* create(float t, Scene* scene);
+
+    virtual ActionInterval* action();
+    ActionInterval* easeActionWithAction(ActionInterval* action) override;
+    void onEnter() override;
+
+protected:
+    TransitionMoveInL() = default;
+    virtual void placeScenes();
+};
+
+class TransitionMoveInR : public TransitionMoveInL {
+public:
+    static TransitionMoveInR* create(float t, Scene* scene);
+
+protected:
+    TransitionMoveInR() = default;
+    void placeScenes() override;
+};
+
+class TransitionMoveInT : public TransitionMoveInL {
+public:
+    static TransitionMoveInT* create(float t, Scene* scene);
+
+protected:
+    TransitionMoveInT() = default;
+    void placeScenes() override;
+};
+
+class TransitionMoveInB : public TransitionMoveInL {
+public:
+    static TransitionMoveInB* create(float t, Scene* scene);
+
+protected:
+    TransitionMoveInB() = default;
+    void placeScenes() override;
+};
+
+// The in scene slides in from the left while the out scene slides out on the right.
+class TransitionSlideInL : public TransitionScene, public TransitionEaseScene {
+public:
+    static TransitionSlideInL* create(float t, Scene* scene);
+
+    ActionInterval* easeActionWithAction(ActionInterval* action) override;
+    virtual ActionInterval* action();
+    void onEnter() override;
+
+protected:
+    TransitionSlideInL() = default;
+    virtual void placeScenes();
+    void chooseDrawOrder() override;
+};
+
+class TransitionSlideInR : public TransitionSlideInL {
+public:
+    static TransitionSlideInR* create(float t, Scene* scene);
+    ActionInterval* action() override;
+
+protected:
+    TransitionSlideInR() = default;
+    void placeScenes() override;
+    void chooseDrawOrder() override;
+};
+
+class TransitionSlideInT : public TransitionSlideInL {
+public:
+    static TransitionSlideInT* create(float t, Scene* scene);
+    ActionInterval* action() override;
+
+protected:
+    TransitionSlideInT() = default;
+    void placeScenes() override;
+    void chooseDrawOrder() override;
+};
+
+class TransitionSlideInB : public TransitionSlideInL {
+public:
+    static TransitionSlideInB* create(float t, Scene* scene);
+    ActionInterval* action() override;
+
+protected:
+    TransitionSlideInB() = default;
+    void placeScenes() override;
+    void chooseDrawOrder() override;
+};
+
+// The out scene shrinks towards its left third while the in scene grows from its right third.
+class TransitionShrinkGrow : public TransitionScene, public TransitionEaseScene {
+public:
+    static TransitionShrinkGrow* create(float t, Scene* scene);
+
+    ActionInterval* easeActionWithAction(ActionInterval* action) override;
+    void onEnter() override;
+
+protected:
+    TransitionShrinkGrow() = default;
+};
+
+// Orientation 1 turns to the right, any other value to the left.
+class TransitionFlipX : public TransitionSceneOriented {
+public:
+    static TransitionFlipX* create(float t, Scene* s, int orientation);
+    static TransitionFlipX* create(float t, Scene* s);
+    void onEnter() override;
+
+protected:
+    TransitionFlipX() = default;
+};
+
+// Orientation 0 turns upwards, any other value downwards.
+class TransitionFlipY : public TransitionSceneOriented {
+public:
+    static TransitionFlipY* create(float t, Scene* s, int orientation);
+    static TransitionFlipY* create(float t, Scene* s);
+    void onEnter() override;
+
+protected:
+    TransitionFlipY() = default;
+};
+
+// A flip about a diagonal; orientation 1 to the right, any other value to the left.
+class TransitionFlipAngular : public TransitionSceneOriented {
+public:
+    static TransitionFlipAngular* create(float t, Scene* s, int orientation);
+    static TransitionFlipAngular* create(float t, Scene* s);
+    void onEnter() override;
+
+protected:
+    TransitionFlipAngular() = default;
+};
+
+// The flips with the scenes zoomed out to half size while they turn.
+class TransitionZoomFlipX : public TransitionSceneOriented {
+public:
+    static TransitionZoomFlipX* create(float t, Scene* s, int orientation);
+    static TransitionZoomFlipX* create(float t, Scene* s);
+    void onEnter() override;
+
+protected:
+    TransitionZoomFlipX() = default;
+};
+
+class TransitionZoomFlipY : public TransitionSceneOriented {
+public:
+    static TransitionZoomFlipY* create(float t, Scene* s, int orientation);
+    static TransitionZoomFlipY* create(float t, Scene* s);
+    void onEnter() override;
+
+protected:
+    TransitionZoomFlipY() = default;
+};
+
+class TransitionZoomFlipAngular : public TransitionSceneOriented {
+public:
+    static TransitionZoomFlipAngular* create(float t, Scene* s, int orientation);
+    static TransitionZoomFlipAngular* create(float t, Scene* s);
+    void onEnter() override;
+
+protected:
+    TransitionZoomFlipAngular() = default;
+};
+
+// A colour layer covers the out scene, the scenes swap while it is opaque, and it clears again
+// over the in scene.
+class TransitionFade : public TransitionScene {
+public:
+    static TransitionFade* create(float duration, Scene* scene, const Color3B& color);
+    static TransitionFade* create(float duration, Scene* scene);
+
+    bool initWithDuration(float t, Scene* scene, const Color3B& color);
+    bool initWithDuration(float t, Scene* scene);
+
+    void onEnter() override;
+    void onExit() override;
+
+protected:
+    TransitionFade() = default;
+
+    Color4B _color;
+};
+
+// ---- Snapshot cross-fade -------------------------------------------------------------------------
+
+// Both scenes are drawn once into window-sized render textures; the out scene's picture fades
+// away over the in scene's. Neither live scene is drawn while it runs.
+class TransitionCrossFade : public TransitionScene {
+public:
+    static TransitionCrossFade* create(float t, Scene* scene);
+
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    void onEnter() override;
+    void onExit() override;
+
+protected:
+    TransitionCrossFade() = default;
+};
+
+// ---- Families drawn through a grid ---------------------------------------------------------------
+
+// The out scene, drawn through a tiled grid over the in scene, loses its tiles in random order.
+class TransitionTurnOffTiles : public TransitionScene, public TransitionEaseScene {
+public:
+    static TransitionTurnOffTiles* create(float t, Scene* scene);
+
+    ActionInterval* easeActionWithAction(ActionInterval* action) override;
+    void onEnter() override;
+    void onExit() override;
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+
+protected:
+    TransitionTurnOffTiles();
+    ~TransitionTurnOffTiles() override;
+    void chooseDrawOrder() override;
+
+    NodeGrid* _gridProxy = nullptr;
+};
+
+// The out scene splits into three columns that slide off, then the in scene's columns slide in.
+class TransitionSplitCols : public TransitionScene, public TransitionEaseScene {
+public:
+    static TransitionSplitCols* create(float t, Scene* scene);
+
+    virtual ActionInterval* action();
+    ActionInterval* easeActionWithAction(ActionInterval* action) override;
+    void onEnter() override;
+    void onExit() override;
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+
+protected:
+    TransitionSplitCols();
+    ~TransitionSplitCols() override;
+    void retargetGridToInScene();
+
+    NodeGrid* _gridProxy = nullptr;
+};
+
+// As the columns, with three rows.
+class TransitionSplitRows : public TransitionSplitCols {
+public:
+    static TransitionSplitRows* create(float t, Scene* scene);
+
+    ActionInterval* action() override;
+
+protected:
+    TransitionSplitRows() = default;
+};
+
+// The tiles of the out scene shrink away from the bottom-left corner towards the top-right.
+class TransitionFadeTR : public TransitionScene, public TransitionEaseScene {
+public:
+    static TransitionFadeTR* create(float t, Scene* scene);
+
+    virtual ActionInterval* actionWithSize(const Size& size);
+    ActionInterval* easeActionWithAction(ActionInterval* action) override;
+    void onEnter() override;
+    void onExit() override;
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+
+protected:
+    TransitionFadeTR();
+    ~TransitionFadeTR() override;
+    void chooseDrawOrder() override;
+
+    NodeGrid* _gridProxy = nullptr;
+};
+
+class TransitionFadeBL : public TransitionFadeTR {
+public:
+    static TransitionFadeBL* create(float t, Scene* scene);
+    ActionInterval* actionWithSize(const Size& size) override;
+
+protected:
+    TransitionFadeBL() = default;
+};
+
+class TransitionFadeUp : public TransitionFadeTR {
+public:
+    static TransitionFadeUp* create(float t, Scene* scene);
+    ActionInterval* actionWithSize(const Size& size) override;
+
+protected:
+    TransitionFadeUp() = default;
+};
+
+class TransitionFadeDown : public TransitionFadeTR {
+public:
+    static TransitionFadeDown* create(float t, Scene* scene);
+    ActionInterval* actionWithSize(const Size& size) override;
+
+protected:
+    TransitionFadeDown() = default;
+};
+
+} // namespace engine

@@ -1,0 +1,564 @@
+// Scene transitions run through the director: for every family the scene stack, the lifecycle
+// calls on both scenes and their order, event dispatch switched off while it runs, and the in
+// scene's pixels at the end; a transition installed with pushScene; a transition cut short by a
+// replace or a pop; bad arguments; and what the snapshot and grid families build and free.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "TransitionsTestSupport.h"
+#include "foundation/events/EventListenerCustom.h"
+#include "renderer/Texture2D.h"
+#include "scene/NodeGrid.h"
+#include "scene/ProgressTimer.h"
+#include "scene/RenderTexture.h"
+#include "scene/Sprite.h"
+#include "scene/actions/Grid.h"
+#include "scene/actions/TransitionPageTurn.h"
+#include "scene/actions/TransitionProgress.h"
+#include "scene/actions/TransitionScene.h"
+
+namespace {
+
+using engine::Scene;
+using engine::TransitionScene;
+using engine::Vec2;
+using transitiontest::CallLog;
+using transitiontest::Pixel;
+using transitiontest::RecordingScene;
+
+using Factory = std::function<TransitionScene*(float, Scene*)>;
+
+struct Family {
+    const char* name;
+    Factory make;
+};
+
+// Every family that finishes by itself.
+const std::vector<Family>& allFamilies()
+{
+    static const std::vector<Family> families = {
+        {"RotoZoom", [](float t, Scene* s) { return engine::TransitionRotoZoom::create(t, s); }},
+        {"JumpZoom", [](float t, Scene* s) { return engine::TransitionJumpZoom::create(t, s); }},
+        {"MoveInL", [](float t, Scene* s) { return engine::TransitionMoveInL::create(t, s); }},
+        {"MoveInR", [](float t, Scene* s) { return engine::TransitionMoveInR::create(t, s); }},
+        {"MoveInT", [](float t, Scene* s) { return engine::TransitionMoveInT::create(t, s); }},
+        {"MoveInB", [](float t, Scene* s) { return engine::TransitionMoveInB::create(t, s); }},
+        {"SlideInL", [](float t, Scene* s) { return engine::TransitionSlideInL::create(t, s); }},
+        {"SlideInR", [](float t, Scene* s) { return engine::TransitionSlideInR::create(t, s); }},
+        {"SlideInT", [](float t, Scene* s) { return engine::TransitionSlideInT::create(t, s); }},
+        {"SlideInB", [](float t, Scene* s) { return engine::TransitionSlideInB::create(t, s); }},
+        {"ShrinkGrow", [](float t, Scene* s) { return engine::TransitionShrinkGrow::create(t, s); }},
+        {"FlipX", [](float t, Scene* s) { return engine::TransitionFlipX::create(t, s); }},
+        {"FlipY", [](float t, Scene* s) { return engine::TransitionFlipY::create(t, s, 1); }},
+        {"FlipAngular", [](float t, Scene* s) { return engine::TransitionFlipAngular::create(t, s, 0); }},
+        {"ZoomFlipX", [](float t, Scene* s) { return engine::TransitionZoomFlipX::create(t, s); }},
+        {"ZoomFlipY", [](float t, Scene* s) { return engine::TransitionZoomFlipY::create(t, s); }},
+        {"ZoomFlipAngular",
+         [](float t, Scene* s) { return engine::TransitionZoomFlipAngular::create(t, s); }},
+        {"Fade", [](float t, Scene* s) { return engine::TransitionFade::create(t, s); }},
+        {"FadeWhite",
+         [](float t, Scene* s) { return engine::TransitionFade::create(t, s, engine::Color3B::WHITE); }},
+        {"CrossFade", [](float t, Scene* s) { return engine::TransitionCrossFade::create(t, s); }},
+        {"TurnOffTiles", [](float t, Scene* s) { return engine::TransitionTurnOffTiles::create(t, s); }},
+        {"SplitCols", [](float t, Scene* s) { return engine::TransitionSplitCols::create(t, s); }},
+        {"SplitRows", [](float t, Scene* s) { return engine::TransitionSplitRows::create(t, s); }},
+        {"FadeTR", [](float t, Scene* s) { return engine::TransitionFadeTR::create(t, s); }},
+        {"FadeBL", [](float t, Scene* s) { return engine::TransitionFadeBL::create(t, s); }},
+        {"FadeUp", [](float t, Scene* s) { return engine::TransitionFadeUp::create(t, s); }},
+        {"FadeDown", [](float t, Scene* s) { return engine::TransitionFadeDown::create(t, s); }},
+        {"PageTurn", [](float t, Scene* s) { return engine::TransitionPageTurn::create(t, s, false); }},
+        {"PageTurnBack", [](float t, Scene* s) { return engine::TransitionPageTurn::create(t, s, true); }},
+        {"ProgressRadialCCW",
+         [](float t, Scene* s) { return engine::TransitionProgressRadialCCW::create(t, s); }},
+        {"ProgressRadialCW",
+         [](float t, Scene* s) { return engine::TransitionProgressRadialCW::create(t, s); }},
+        {"ProgressHorizontal",
+         [](float t, Scene* s) { return engine::TransitionProgressHorizontal::create(t, s); }},
+        {"ProgressVertical",
+         [](float t, Scene* s) { return engine::TransitionProgressVertical::create(t, s); }},
+        {"ProgressInOut", [](float t, Scene* s) { return engine::TransitionProgressInOut::create(t, s); }},
+        {"ProgressOutIn", [](float t, Scene* s) { return engine::TransitionProgressOutIn::create(t, s); }},
+    };
+    return families;
+}
+
+const std::vector<std::array<int, 2>> kTransitionProbePoints = {{5, 5}, {240, 160}, {475, 315}, {20, 300}};
+
+class TransitionsTest : public transitiontest::TransitionGLTest {
+protected:
+    void SetUp() override
+    {
+        transitiontest::TransitionGLTest::SetUp();
+        _listener = director()->getEventDispatcher()->addCustomEventListener(
+            "transition_probe", [this](engine::EventCustom*) { ++_delivered; });
+    }
+    void TearDown() override
+    {
+        director()->getEventDispatcher()->setEnabled(true);
+        director()->getEventDispatcher()->removeEventListener(_listener);
+        transitiontest::TransitionGLTest::TearDown();
+    }
+
+    // Whether the probe event reaches its listener now.
+    bool eventsFlow()
+    {
+        const int before = _delivered;
+        director()->getEventDispatcher()->dispatchCustomEvent("transition_probe");
+        return _delivered > before;
+    }
+
+    // Shows `scene` over the base scene and forgets its entry calls.
+    void show(Scene* scene)
+    {
+        director()->pushScene(scene);
+        test::stepFrames(1);
+        ASSERT_EQ(director()->getRunningScene(), scene);
+        _log.clear();
+    }
+
+    // Runs frames until `scene` is the running scene and no transition is left; notes whether
+    // events were blocked on every frame in between.
+    bool runUntilShown(Scene* scene, bool* blockedThroughout = nullptr, int maxFrames = 400)
+    {
+        bool blocked = true;
+        int frames = 0;
+        for (; frames < maxFrames && director()->getRunningScene() != scene; ++frames) {
+            test::stepFrames(1);
+            if (director()->getRunningScene() != scene && eventsFlow())
+                blocked = false;
+        }
+        if (blockedThroughout)
+            *blockedThroughout = blocked && frames > 1;
+        return director()->getRunningScene() == scene;
+    }
+
+    CallLog _log;
+    int _delivered = 0;
+    engine::EventListenerCustom* _listener = nullptr;
+};
+
+TEST_F(TransitionsTest, EveryFamilyHandsOverWithTheLifecycleInOrder)
+{
+    for (const Family& family : allFamilies()) {
+        SCOPED_TRACE(family.name);
+        RecordingScene* out = RecordingScene::create("out", &_log, engine::Color4B(255, 0, 0, 255));
+        out->retain();
+        show(out);
+        RecordingScene* in = RecordingScene::create("in", &_log, engine::Color4B(0, 0, 255, 255));
+        TransitionScene* transition = family.make(0.3f, in);
+        ASSERT_NE(transition, nullptr);
+        EXPECT_EQ(transition->getInScene(), in);
+        director()->replaceScene(transition);
+
+        bool blocked = false;
+        ASSERT_TRUE(runUntilShown(in, &blocked));
+        EXPECT_TRUE(blocked) << "events reached a listener during the transition";
+        EXPECT_TRUE(eventsFlow()) << "events stay blocked after the transition";
+
+        const CallLog expected = {"out.onExitTransitionDidStart", "in.onEnter", "out.onExit",
+                                  "in.onEnterTransitionDidFinish", "out.cleanup"};
+        EXPECT_EQ(_log, expected);
+        EXPECT_TRUE(in->isRunning());
+        EXPECT_FALSE(out->isRunning());
+        EXPECT_TRUE(in->isVisible());
+        EXPECT_TRUE(in->getPosition().equals(Vec2(0, 0)));
+        EXPECT_FLOAT_EQ(in->getScale(), 1.0f);
+        EXPECT_FLOAT_EQ(in->getRotation(), 0.0f);
+        EXPECT_EQ(in->getChildrenCount(), 2) << "default camera and the colour layer";
+
+        for (const Pixel& pixel : pixelsOfNextFrame(kTransitionProbePoints))
+            EXPECT_TRUE(transitiontest::pixelNear(pixel, transitiontest::kBlue));
+
+        // The replace took the out scene's place on the stack: popping goes to the base scene.
+        director()->popScene();
+        test::stepFrames(1);
+        EXPECT_EQ(director()->getRunningScene(), _baseScene);
+        out->release();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+}
+
+TEST_F(TransitionsTest, PushedTransitionLeavesTheOutSceneIntactBelow)
+{
+    for (const Family& family : {allFamilies()[6], allFamilies()[17], allFamilies()[27]}) {
+        SCOPED_TRACE(family.name);
+        RecordingScene* out = RecordingScene::create("out", &_log, engine::Color4B(255, 0, 0, 255));
+        show(out);
+        RecordingScene* in = RecordingScene::create("in", &_log, engine::Color4B(0, 255, 0, 255));
+        director()->pushScene(family.make(0.2f, in));
+        ASSERT_TRUE(runUntilShown(in));
+        const CallLog expected = {"out.onExitTransitionDidStart", "in.onEnter", "out.onExit",
+                                  "in.onEnterTransitionDidFinish"};
+        EXPECT_EQ(_log, expected);
+
+        _log.clear();
+        director()->popScene();
+        test::stepFrames(1);
+        EXPECT_EQ(director()->getRunningScene(), out);
+        EXPECT_TRUE(out->isRunning());
+        EXPECT_EQ(out->getChildrenCount(), 2);
+        EXPECT_TRUE(out->isVisible());
+        for (const Pixel& pixel : pixelsOfNextFrame(kTransitionProbePoints))
+            EXPECT_TRUE(transitiontest::pixelNear(pixel, transitiontest::kRed));
+        const CallLog back = {"in.onExitTransitionDidStart", "in.onExit", "in.cleanup", "out.onEnter",
+                              "out.onEnterTransitionDidFinish"};
+        EXPECT_EQ(_log, back);
+        director()->popScene();
+        test::stepFrames(1);
+    }
+}
+
+TEST_F(TransitionsTest, ZeroDurationFinishesWithinAFewFrames)
+{
+    for (const Family& family : allFamilies()) {
+        SCOPED_TRACE(family.name);
+        show(RecordingScene::create("out", &_log));
+        RecordingScene* in = RecordingScene::create("in", &_log, engine::Color4B(0, 255, 0, 255));
+        director()->replaceScene(family.make(0.0f, in));
+        EXPECT_TRUE(runUntilShown(in, nullptr, 10));
+        EXPECT_TRUE(eventsFlow());
+        director()->popScene();
+        test::stepFrames(1);
+    }
+}
+
+TEST_F(TransitionsTest, NullAndRunningScenesAreRefused)
+{
+    for (const Family& family : allFamilies()) {
+        SCOPED_TRACE(family.name);
+        test::LogCapture capture;
+        EXPECT_EQ(family.make(1.0f, nullptr), nullptr);
+        // Entering the running scene a second time would unbalance its lifecycle.
+        EXPECT_EQ(family.make(1.0f, director()->getRunningScene()), nullptr);
+        EXPECT_EQ(capture.lineCount(), 2);
+    }
+    EXPECT_EQ(TransitionScene::create(1.0f, nullptr), nullptr);
+}
+
+// A transition cut short: the director is told to show another scene (or to pop back) before
+// the hand-over. The scene it moves to is entered, events flow again, and every scene and
+// transition is freed (the test main checks the balance of objects; the sanitizer build checks
+// that no callback reaches a freed transition).
+TEST_F(TransitionsTest, ReplacedOrPoppedMidwayEntersTheNextSceneAndFreesTheRest)
+{
+    for (const Family& family : allFamilies()) {
+        SCOPED_TRACE(family.name);
+        RecordingScene* out = RecordingScene::create("out", &_log, engine::Color4B(255, 0, 0, 255));
+        show(out);
+        RecordingScene* in = RecordingScene::create("in", &_log, engine::Color4B(0, 255, 0, 255));
+        director()->replaceScene(family.make(1.0f, in));
+        test::stepFrames(20);
+        ASSERT_NE(director()->getRunningScene(), in);
+
+        RecordingScene* other = RecordingScene::create("other", &_log, engine::Color4B(0, 0, 255, 255));
+        _log.clear();
+        director()->replaceScene(other);
+        test::stepFrames(1);
+        EXPECT_EQ(director()->getRunningScene(), other);
+        EXPECT_TRUE(other->isRunning());
+        EXPECT_NE(std::find(_log.begin(), _log.end(), "other.onEnter"), _log.end());
+        EXPECT_NE(std::find(_log.begin(), _log.end(), "other.onEnterTransitionDidFinish"), _log.end());
+        EXPECT_TRUE(eventsFlow());
+        // Whatever the abandoned animation had left to do never shows.
+        test::stepFrames(70);
+        EXPECT_EQ(director()->getRunningScene(), other);
+        for (const Pixel& pixel : pixelsOfNextFrame(kTransitionProbePoints))
+            EXPECT_TRUE(transitiontest::pixelNear(pixel, transitiontest::kBlue));
+        director()->popScene();
+        test::stepFrames(1);
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+
+    for (const Family& family : allFamilies()) {
+        SCOPED_TRACE(std::string("pop ") + family.name);
+        RecordingScene* out = RecordingScene::create("out", &_log, engine::Color4B(255, 0, 0, 255));
+        show(out);
+        RecordingScene* in = RecordingScene::create("in", &_log, engine::Color4B(0, 255, 0, 255));
+        director()->pushScene(family.make(1.0f, in));
+        test::stepFrames(20);
+        director()->popScene();
+        test::stepFrames(1);
+        EXPECT_EQ(director()->getRunningScene(), out);
+        EXPECT_TRUE(out->isRunning());
+        EXPECT_TRUE(out->isVisible());
+        EXPECT_TRUE(out->getPosition().equals(Vec2(0, 0)));
+        EXPECT_FLOAT_EQ(out->getScale(), 1.0f);
+        test::stepFrames(70);
+        EXPECT_EQ(director()->getRunningScene(), out);
+        for (const Pixel& pixel : pixelsOfNextFrame(kTransitionProbePoints))
+            EXPECT_TRUE(transitiontest::pixelNear(pixel, transitiontest::kRed));
+        director()->popScene();
+        test::stepFrames(1);
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+}
+
+TEST_F(TransitionsTest, BaseTransitionShowsBothScenesUntilFinished)
+{
+    RecordingScene* out = RecordingScene::create("out", &_log, engine::Color4B(255, 0, 0, 255));
+    out->retain();
+    show(out);
+    // The in scene covers the left half only, over the out scene.
+    RecordingScene* in = RecordingScene::create("in", &_log);
+    in->addChild(engine::LayerColor::create(engine::Color4B(0, 255, 0, 255), transitiontest::kW / 2,
+                                            transitiontest::kH));
+    TransitionScene* transition = TransitionScene::create(0.1f, in);
+    ASSERT_NE(transition, nullptr);
+    director()->replaceScene(transition);
+    test::stepFrames(30);
+    EXPECT_EQ(director()->getRunningScene(), transition) << "the base class never finishes by itself";
+    const std::vector<Pixel> both = pixelsOfNextFrame({{100, 100}, {400, 100}});
+    EXPECT_TRUE(transitiontest::pixelNear(both[0], transitiontest::kGreen));
+    EXPECT_TRUE(transitiontest::pixelNear(both[1], transitiontest::kRed));
+    EXPECT_FALSE(eventsFlow());
+
+    transition->finish();
+    EXPECT_FALSE(out->isVisible());
+    ASSERT_TRUE(runUntilShown(in, nullptr, 3));
+    EXPECT_TRUE(out->isVisible()) << "visible again once handed over";
+    out->release();
+    director()->popScene();
+    test::stepFrames(1);
+}
+
+// ---- What the snapshot and grid families build --------------------------------------------------
+
+class ProbedCrossFade : public engine::TransitionCrossFade {
+public:
+    static ProbedCrossFade* create(float t, Scene* scene)
+    {
+        auto* transition = new ProbedCrossFade();
+        transition->initWithDuration(t, scene);
+        transition->autorelease();
+        return transition;
+    }
+};
+
+TEST_F(TransitionsTest, CrossFadeBlendsTwoSnapshotsAndFreesThemAtTheEnd)
+{
+    show(RecordingScene::create("out", &_log, engine::Color4B(255, 0, 0, 255)));
+    RecordingScene* in = RecordingScene::create("in", &_log, engine::Color4B(0, 0, 255, 255));
+    TransitionScene* transition = ProbedCrossFade::create(1.0f, in);
+    transition->retain();
+    director()->replaceScene(transition);
+    test::stepFrames(1);
+
+    engine::Node* layer = transition->getChildByTag(engine::kTransitionFadeLayerTag);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getLocalZOrder(), 2);
+    ASSERT_EQ(layer->getChildrenCount(), 2);
+    auto* inTexture = dynamic_cast<engine::RenderTexture*>(layer->getChildren().at(0));
+    auto* outTexture = dynamic_cast<engine::RenderTexture*>(layer->getChildren().at(1));
+    ASSERT_NE(inTexture, nullptr);
+    ASSERT_NE(outTexture, nullptr);
+    const GLuint names[2] = {inTexture->getTexture()->getName(), outTexture->getTexture()->getName()};
+    EXPECT_EQ(inTexture->getSprite()->getBlendFunc().src, static_cast<GLenum>(GL_ONE));
+    EXPECT_EQ(inTexture->getSprite()->getBlendFunc().dst, static_cast<GLenum>(GL_ONE));
+    EXPECT_EQ(outTexture->getSprite()->getBlendFunc().src, static_cast<GLenum>(GL_SRC_ALPHA));
+
+    // Half-way the out snapshot is half transparent over the in snapshot, which never fades.
+    test::stepFrames(29);
+    const int opacity = outTexture->getSprite()->getOpacity();
+    EXPECT_GT(opacity, 100);
+    EXPECT_LT(opacity, 160);
+    EXPECT_EQ(inTexture->getSprite()->getOpacity(), 255);
+    const Pixel mixed = pixelsOfNextFrame({{240, 160}})[0];
+    EXPECT_GT(mixed[0], 60);
+    EXPECT_GT(mixed[2], 60);
+    EXPECT_FALSE(transitiontest::pixelNear(mixed, transitiontest::kRed, 30));
+
+    ASSERT_TRUE(runUntilShown(in));
+    EXPECT_EQ(transition->getChildByTag(engine::kTransitionFadeLayerTag), nullptr);
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(glIsTexture(names[0]), GL_FALSE);
+    EXPECT_EQ(glIsTexture(names[1]), GL_FALSE);
+    transition->release();
+    director()->popScene();
+    test::stepFrames(1);
+}
+
+TEST_F(TransitionsTest, ProgressNodesFollowTheirShapeAndGoAtTheEnd)
+{
+    struct ProgressCase {
+        Factory make;
+        engine::ProgressTimer::Type type;
+        bool reverse;
+        Vec2 midpoint;
+        float start;
+    };
+    const ProgressCase cases[] = {
+        {allFamilies()[29].make, engine::ProgressTimer::Type::RADIAL, false, Vec2(0, 0), 100},
+        {allFamilies()[30].make, engine::ProgressTimer::Type::RADIAL, true, Vec2(0, 0), 100},
+        {allFamilies()[31].make, engine::ProgressTimer::Type::BAR, false, Vec2(1, 0), 100},
+        {allFamilies()[32].make, engine::ProgressTimer::Type::BAR, false, Vec2(0, 0), 100},
+        {allFamilies()[33].make, engine::ProgressTimer::Type::BAR, false, Vec2(0.5f, 0.5f), 0},
+        {allFamilies()[34].make, engine::ProgressTimer::Type::BAR, false, Vec2(0.5f, 0.5f), 100},
+    };
+    for (const ProgressCase& c : cases) {
+        RecordingScene* out = RecordingScene::create("out", &_log, engine::Color4B(255, 0, 0, 255));
+        show(out);
+        RecordingScene* in = RecordingScene::create("in", &_log, engine::Color4B(0, 0, 255, 255));
+        TransitionScene* transition = c.make(1.0f, in);
+        transition->retain();
+        director()->replaceScene(transition);
+        test::stepFrames(1);
+        auto* node =
+            dynamic_cast<engine::ProgressTimer*>(transition->getChildByTag(engine::kTransitionProgressTag));
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->getType(), c.type);
+        EXPECT_EQ(node->isReverseDirection(), c.reverse);
+        if (c.type == engine::ProgressTimer::Type::BAR) {
+            EXPECT_TRUE(node->getMidpoint().equals(c.midpoint));
+        }
+        EXPECT_TRUE(node->getSprite()->isFlippedY());
+        // The in-out node grows the in scene's snapshot over both live scenes; the others show
+        // the out scene only as its snapshot.
+        const bool inOut = c.start == 0;
+        EXPECT_EQ(out->isVisible(), inOut);
+        const float first = node->getPercentage();
+        test::stepFrames(30);
+        EXPECT_EQ(node->getPercentage() > first, inOut);
+        const GLuint name = node->getSprite()->getTexture()->getName();
+        ASSERT_TRUE(runUntilShown(in));
+        EXPECT_EQ(transition->getChildByTag(engine::kTransitionProgressTag), nullptr);
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        EXPECT_EQ(glIsTexture(name), GL_FALSE);
+        transition->release();
+        director()->popScene();
+        test::stepFrames(1);
+    }
+}
+
+class ProbedTurnOffTiles : public engine::TransitionTurnOffTiles {
+public:
+    static ProbedTurnOffTiles* create(float t, Scene* scene)
+    {
+        auto* transition = new ProbedTurnOffTiles();
+        transition->initWithDuration(t, scene);
+        transition->autorelease();
+        return transition;
+    }
+    engine::NodeGrid* proxy() const { return _gridProxy; }
+};
+
+class ProbedSplitCols : public engine::TransitionSplitCols {
+public:
+    static ProbedSplitCols* create(float t, Scene* scene)
+    {
+        auto* transition = new ProbedSplitCols();
+        transition->initWithDuration(t, scene);
+        transition->autorelease();
+        return transition;
+    }
+    engine::NodeGrid* proxy() const { return _gridProxy; }
+};
+
+class ProbedPageTurn : public engine::TransitionPageTurn {
+public:
+    static ProbedPageTurn* create(float t, Scene* scene, bool backwards)
+    {
+        auto* transition = new ProbedPageTurn();
+        transition->initWithDuration(t, scene, backwards);
+        transition->autorelease();
+        return transition;
+    }
+    engine::NodeGrid* inProxy() const { return _inSceneProxy; }
+    engine::NodeGrid* outProxy() const { return _outSceneProxy; }
+    bool inSceneOnTop() const { return _isInSceneOnTop; }
+};
+
+TEST_F(TransitionsTest, GridFamiliesDrawTheirScenesThroughProxies)
+{
+    RecordingScene* out = RecordingScene::create("out", &_log, engine::Color4B(255, 0, 0, 255));
+    show(out);
+    RecordingScene* in = RecordingScene::create("in", &_log, engine::Color4B(0, 0, 255, 255));
+    ProbedTurnOffTiles* tiles = ProbedTurnOffTiles::create(1.0f, in);
+    tiles->retain();
+    director()->replaceScene(tiles);
+    test::stepFrames(2);
+    ASSERT_NE(tiles->proxy()->getGrid(), nullptr);
+    // 480 x 320 gives 18 x 12 tiles; the proxy shows the out scene over the live in scene.
+    EXPECT_TRUE(tiles->proxy()->getGrid()->getGridSize().equals(engine::Size(18, 12)));
+    EXPECT_EQ(tiles->proxy()->getTarget(), out);
+    test::stepFrames(30);
+    const std::vector<Pixel> half =
+        pixelsOfNextFrame({{5, 5}, {100, 100}, {200, 200}, {300, 50}, {400, 250}});
+    int red = 0, blue = 0;
+    for (const Pixel& p : half) {
+        red += transitiontest::pixelNear(p, transitiontest::kRed) ? 1 : 0;
+        blue += transitiontest::pixelNear(p, transitiontest::kBlue) ? 1 : 0;
+    }
+    EXPECT_EQ(red + blue, 5);
+    ASSERT_TRUE(runUntilShown(in));
+    EXPECT_EQ(tiles->proxy()->getTarget(), nullptr);
+    EXPECT_FALSE(tiles->proxy()->getGrid()->isActive());
+    tiles->release();
+    director()->popScene();
+    test::stepFrames(1);
+
+    // The split shows the out scene first and the in scene in the second half.
+    out = RecordingScene::create("out", &_log);
+    show(out);
+    in = RecordingScene::create("in", &_log);
+    ProbedSplitCols* split = ProbedSplitCols::create(1.0f, in);
+    split->retain();
+    director()->replaceScene(split);
+    test::stepFrames(10);
+    EXPECT_EQ(split->proxy()->getTarget(), out);
+    test::stepFrames(40);
+    EXPECT_EQ(split->proxy()->getTarget(), in);
+    ASSERT_TRUE(runUntilShown(in));
+    EXPECT_EQ(split->proxy()->getTarget(), nullptr);
+    split->release();
+    director()->popScene();
+    test::stepFrames(1);
+
+    for (bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards ? "backwards" : "forward");
+        out = RecordingScene::create("out", &_log);
+        show(out);
+        in = RecordingScene::create("in", &_log);
+        ProbedPageTurn* page = ProbedPageTurn::create(0.5f, in, backwards);
+        EXPECT_EQ(page->inSceneOnTop(), backwards);
+        page->retain();
+        director()->replaceScene(page);
+        test::stepFrames(2);
+        engine::NodeGrid* turning = backwards ? page->inProxy() : page->outProxy();
+        ASSERT_NE(turning->getGrid(), nullptr);
+        EXPECT_TRUE(turning->getGrid()->getGridSize().equals(engine::Size(16, 12)));
+        EXPECT_TRUE(dynamic_cast<engine::Grid3D*>(turning->getGrid())->getNeedDepthTestForBlit());
+        EXPECT_EQ((backwards ? page->outProxy() : page->inProxy())->getGrid(), nullptr);
+        ASSERT_TRUE(runUntilShown(in));
+        EXPECT_EQ(page->inProxy()->getTarget(), nullptr);
+        EXPECT_EQ(page->outProxy()->getTarget(), nullptr);
+        page->release();
+        director()->popScene();
+        test::stepFrames(1);
+    }
+}
+
+TEST_F(TransitionsTest, FadeGoesThroughItsColourAndTheLayerGoes)
+{
+    show(RecordingScene::create("out", &_log, engine::Color4B(255, 0, 0, 255)));
+    RecordingScene* in = RecordingScene::create("in", &_log, engine::Color4B(0, 0, 255, 255));
+    TransitionScene* fade = engine::TransitionFade::create(1.0f, in, engine::Color3B::WHITE);
+    fade->retain();
+    director()->replaceScene(fade);
+    test::stepFrames(1);
+    EXPECT_FALSE(in->isVisible());
+    ASSERT_NE(fade->getChildByTag(engine::kTransitionFadeLayerTag), nullptr);
+    test::stepFrames(29);
+    EXPECT_TRUE(transitiontest::pixelNear(pixelsOfNextFrame({{240, 160}})[0], transitiontest::kWhite, 12));
+    ASSERT_TRUE(runUntilShown(in));
+    EXPECT_EQ(fade->getChildByTag(engine::kTransitionFadeLayerTag), nullptr);
+    fade->release();
+    director()->popScene();
+    test::stepFrames(1);
+}
+
+} // namespace
