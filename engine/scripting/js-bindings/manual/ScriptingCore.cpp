@@ -1,0 +1,748 @@
+// ScriptingCore: start, teardown, script loading, the default global functions and the
+// collector hooks (see ScriptingCore.h).
+//
+// Sections: [STATE] [HOST] [LOADING] [ERRORS] [DEFAULT NATIVES] [GC]
+#include "ScriptingCore.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine_specifics.h"
+#include "foundation/base/Log.h"
+#include "foundation/director/Director.h"
+#include "jsb_frame.h"
+#include "jsb_jsc.h"
+#include "jsb_proxy.h"
+#include "jsb_roots.h"
+#include "platform/Application.h"
+#include "platform/FileUtils.h"
+
+// ---- [STATE] ------------------------------------------------------------------------------------
+
+namespace {
+
+ScriptingCore* s_scriptingCore = nullptr;
+
+std::vector<sc_register_sth>& scoreRegisterCallbacks()
+{
+    static std::vector<sc_register_sth> callbacks;
+    return callbacks;
+}
+
+std::vector<void (*)()>& scoreCleanupSteps()
+{
+    static std::vector<void (*)()> steps;
+    return steps;
+}
+
+constexpr size_t kScoreLogBufferSize = 16384;
+char* s_scoreLogBuffer = nullptr;
+
+// The runtime's heap limits: 8 MiB at creation, then lifted, as the start-up always did; a
+// 16 MiB nursery; 500000 bytes of native stack for scripts.
+constexpr uint32_t kScoreInitialMaxBytes = 8u * 1024 * 1024;
+constexpr uint32_t kScoreNurseryBytes = 16u * 1024 * 1024;
+constexpr size_t kScoreStackQuota = 500000;
+
+struct ScoreTrustedPrincipals final : public JSPrincipals {
+    ScoreTrustedPrincipals() { refcount = 1; }
+    bool write(JSContext*, JSStructuredCloneWriter*) override { return false; }
+    bool isSystemOrAddonPrincipal() override { return false; }
+};
+ScoreTrustedPrincipals s_scoreTrustedPrincipals;
+
+bool scoreContentSecurityAllows(JSContext*, JS::RuntimeCode, JS::HandleString)
+{
+    return true;
+}
+const JSSecurityCallbacks s_scoreSecurityCallbacks = {scoreContentSecurityAllows, nullptr};
+
+const JSClass s_scoreGlobalClass = {
+    "global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
+
+void scoreWarningReporter(JSContext* cx, JSErrorReport* report)
+{
+    ScriptingCore::reportError(cx, report->message().c_str(), report);
+}
+
+} // namespace
+
+void jsb_add_cleanup_step(void (*step)())
+{
+    if (step)
+        scoreCleanupSteps().push_back(step);
+}
+
+// ---- [HOST] -------------------------------------------------------------------------------------
+
+ScriptingCore* ScriptingCore::getInstance()
+{
+    if (!s_scriptingCore)
+        s_scriptingCore = new (std::nothrow) ScriptingCore();
+    return s_scriptingCore;
+}
+
+ScriptingCore::ScriptingCore()
+{
+    initRegister();
+}
+
+ScriptingCore::~ScriptingCore()
+{
+    cleanup();
+    if (_cx)
+        tearDownContext();
+    if (s_scriptingCore == this)
+        s_scriptingCore = nullptr;
+}
+
+void ScriptingCore::initRegister()
+{
+    addRegisterCallback(registerDefaultClasses);
+}
+
+void ScriptingCore::addRegisterCallback(sc_register_sth callback)
+{
+    if (callback)
+        scoreRegisterCallbacks().push_back(callback);
+}
+
+void ScriptingCore::start()
+{
+    createGlobalContext();
+}
+
+JS::HandleObject ScriptingCore::getGlobalObject() const
+{
+    if (!_global.initialized())
+        return nullptr;
+    return _global;
+}
+
+JS::HandleObject ScriptingCore::getDebugGlobal() const
+{
+    if (!_debugGlobal.initialized())
+        return nullptr;
+    return _debugGlobal;
+}
+
+void ScriptingCore::createGlobalContext()
+{
+    // A context that is still there goes with everything that refers to it; the one context
+    // per thread rule leaves no other choice (a second one crashes on creation).
+    if (_cx) {
+        std::vector<sc_register_sth> callbacks = scoreRegisterCallbacks();
+        _needCleanup = true;
+        cleanup();
+        scoreRegisterCallbacks() = std::move(callbacks);
+    }
+    if (!jsb_init_script_engine())
+        return;
+
+    _cx = JS_NewContext(kScoreInitialMaxBytes);
+    if (!_cx)
+        return;
+    jsb_note_context_alive(true);
+    _rt = JS_GetRuntime(_cx);
+    JS_SetGCParameter(_cx, JSGC_MAX_BYTES, 0xffffffff);
+    JS_SetGCParameter(_cx, JSGC_MAX_NURSERY_BYTES, kScoreNurseryBytes);
+    JS_SetTrustedPrincipals(_cx, &s_scoreTrustedPrincipals);
+    JS_SetSecurityCallbacks(_cx, &s_scoreSecurityCallbacks);
+    JS_SetNativeStackQuota(_cx, kScoreStackQuota);
+    JS::SetWarningReporter(_cx, scoreWarningReporter);
+    if (!JS::InitSelfHostedCode(_cx)) {
+        engine::log("ScriptingCore: the script engine's self-hosted code could not be initialised");
+        tearDownContext();
+        return;
+    }
+    JS_AddExtraGCRootsTracer(_cx, traceRoots, this);
+    JS_AddWeakPointerZonesCallback(_cx, sweepWeak, this);
+
+    JS::RootedObject global(_cx, jsb_new_global_object(_cx, false));
+    if (!global) {
+        reportPendingException(_cx);
+        engine::log("ScriptingCore: the global object could not be made");
+        tearDownContext();
+        return;
+    }
+    _global.init(_cx, global);
+
+    {
+        JSAutoRealm realm(_cx, global);
+        runScript("script/jsb_prepare.js", global, _cx);
+        // Run by index: a register function may add callbacks for the next start.
+        auto& callbacks = scoreRegisterCallbacks();
+        for (size_t i = 0; i < callbacks.size(); ++i) {
+            callbacks[i](_cx, global);
+            reportPendingException(_cx);
+        }
+    }
+    _needCleanup = true;
+}
+
+void ScriptingCore::cleanup()
+{
+    if (!_needCleanup)
+        return;
+    JSContext* cx = _cx;
+    if (cx && _global.initialized() && _global) {
+        JSAutoRealm realm(cx, _global);
+        // What the modules hold may call back into scripts (releasing wrappers removes their
+        // references), so it goes while everything still works.
+        for (auto step : scoreCleanupSteps())
+            step();
+        JSScheduleWrapper::cleanupRegistries();
+        JSTouchDelegate::cleanupDelegates();
+        // Natives kept only by a finalize hook would leak otherwise: the hooks are never
+        // collected once the records are gone.
+        jsb_release_finalize_hook_natives();
+        reportPendingException(cx);
+    }
+    if (cx) {
+        removeAllRoots(cx);
+        jsb_detail::JSBRootLink::resetAll();
+        _scripts.clear();
+        garbageCollect();
+        tearDownContext();
+    }
+    std::free(s_scoreLogBuffer);
+    s_scoreLogBuffer = nullptr;
+    jsb_clear_type_registry();
+    _scripts.clear();
+    scoreRegisterCallbacks().clear();
+    _needCleanup = false;
+}
+
+void ScriptingCore::tearDownContext()
+{
+    if (!_cx)
+        return;
+    JS_RemoveWeakPointerZonesCallback(_cx, sweepWeak);
+    JS_RemoveExtraGCRootsTracer(_cx, traceRoots, this);
+    _scripts.clear();
+    if (_global.initialized())
+        _global.reset();
+    if (_debugGlobal.initialized())
+        _debugGlobal.reset();
+    JS_SetTrustedPrincipals(_cx, nullptr);
+    JS_DestroyContext(_cx);
+    jsb_note_context_alive(false);
+    _cx = nullptr;
+    _rt = nullptr;
+}
+
+void ScriptingCore::reset()
+{
+    cleanup();
+    initRegister();
+    if (engine::Application* application = engine::Application::getInstance())
+        application->applicationDidFinishLaunching();
+}
+
+void ScriptingCore::removeAllRoots(JSContext*)
+{
+    jsb_remove_all_proxies();
+}
+
+size_t ScriptingCore::proxyCount()
+{
+    return jsb_proxy_count();
+}
+
+JSObject* jsb_new_global_object(JSContext* cx, bool debug)
+{
+    JS::RealmOptions options;
+    JS::RootedObject global(cx, JS_NewGlobalObject(cx, &s_scoreGlobalClass, &s_scoreTrustedPrincipals,
+                                                   JS::DontFireOnNewGlobalHook, options));
+    if (!global)
+        return nullptr;
+    {
+        JSAutoRealm realm(cx, global);
+        // Reflect is one of the standard classes in this engine.
+        if (!JS::InitRealmStandardClasses(cx))
+            return nullptr;
+        if (debug && !JS_DefineDebuggerObject(cx, global))
+            return nullptr;
+    }
+    JS_FireOnNewGlobalObject(cx, global);
+    return global;
+}
+
+// ---- [LOADING] ----------------------------------------------------------------------------------
+
+std::string ScriptingCore::bytecodePath(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot == 0)
+        return path + ".jsc";
+    return path.substr(0, dot) + ".jsc";
+}
+
+bool ScriptingCore::loadCompiledFile(JSContext* cx, const std::string& jscPath)
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    engine::Data data = files->getDataFromFile(jscPath);
+    std::string reason;
+    JS::RootedScript script(cx);
+    if (data.isNull())
+        reason = "empty or unreadable";
+    else
+        script = jsb_jsc_decode(cx, data.getBytes(), static_cast<size_t>(data.getSize()), &reason);
+    if (!script) {
+        engine::log("ScriptingCore: %s refused: %s; the source is used when present", jscPath.c_str(),
+                    reason.c_str());
+        return false;
+    }
+    _scripts[jscPath] = std::make_unique<JS::PersistentRootedScript>(cx, script);
+    return true;
+}
+
+void ScriptingCore::compileScript(const char* path, JS::HandleObject global, JSContext* cx)
+{
+    if (!path || getScript(path))
+        return;
+    if (!cx)
+        cx = _cx;
+    if (!cx || !global)
+        return;
+    JSAutoRealm realm(cx, global);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string jscPath = bytecodePath(path);
+    // Existence is asked of the resolved path: the lookup cache may remember a file since removed.
+    const std::string jscFullPath = files->fullPathForFilename(jscPath);
+    if (!jscFullPath.empty() && files->isFileExist(jscFullPath) && loadCompiledFile(cx, jscPath))
+        return;
+    reportPendingException(cx);
+
+    const std::string fullPath = files->fullPathForFilename(path);
+    if (fullPath.empty() || !files->isFileExist(fullPath))
+        return;
+    engine::Data data = files->getDataFromFile(fullPath);
+    const char* bytes = data.isNull() ? "" : reinterpret_cast<const char*>(data.getBytes());
+    const size_t size = data.isNull() ? 0 : static_cast<size_t>(data.getSize());
+    JS::CompileOptions options(cx);
+    options.setFileAndLine(fullPath.c_str(), 1);
+    JS::SourceText<mozilla::Utf8Unit> source;
+    if (!source.init(cx, bytes, size, JS::SourceOwnership::Borrowed)) {
+        reportPendingException(cx);
+        return;
+    }
+    JS::RootedScript script(cx, JS::Compile(cx, options, source));
+    if (!script) {
+        reportPendingException(cx);
+        return;
+    }
+    _scripts[fullPath] = std::make_unique<JS::PersistentRootedScript>(cx, script);
+}
+
+JSScript* ScriptingCore::getScript(const char* path)
+{
+    if (!path)
+        return nullptr;
+    auto it = _scripts.find(bytecodePath(path));
+    if (it != _scripts.end())
+        return it->second->get();
+    it = _scripts.find(engine::FileUtils::getInstance()->fullPathForFilename(path));
+    return it != _scripts.end() ? it->second->get() : nullptr;
+}
+
+void ScriptingCore::cleanScript(const char* path)
+{
+    if (!path)
+        return;
+    _scripts.erase(bytecodePath(path));
+    _scripts.erase(engine::FileUtils::getInstance()->fullPathForFilename(path));
+}
+
+bool ScriptingCore::runCompiled(const char* path, JS::HandleObject global, JSContext* cx,
+                                JS::MutableHandleValue completion, bool requireForm, bool propagate)
+{
+    if (!cx)
+        cx = _cx;
+    if (!cx || !global || !path)
+        return false;
+    compileScript(path, global, cx);
+    JS::RootedScript script(cx, getScript(path));
+    if (!script)
+        return false;
+    JSAutoRealm realm(cx, global);
+    const bool ok = JS_ExecuteScript(cx, script, completion);
+    if (!ok) {
+        if (requireForm)
+            engine::log("(evaluatedOK == JS_FALSE)");
+        else
+            engine::log("Evaluating %s failed (evaluatedOK == JS_FALSE)", path);
+        if (!propagate)
+            reportPendingException(cx);
+    }
+    return ok;
+}
+
+bool ScriptingCore::runScript(const std::string& path)
+{
+    return runScript(path, getGlobalObject(), _cx);
+}
+
+bool ScriptingCore::runScript(const std::string& path, JS::HandleObject global, JSContext* cx)
+{
+    if (!cx)
+        cx = _cx;
+    if (!cx)
+        return false;
+    JS::RootedValue completion(cx);
+    return runCompiled(path.c_str(), global, cx, &completion, false, false);
+}
+
+bool ScriptingCore::requireScript(const char* path, JS::MutableHandleValue completion)
+{
+    return requireScript(path, getGlobalObject(), _cx, completion);
+}
+
+bool ScriptingCore::requireScript(const char* path, JS::HandleObject global, JSContext* cx,
+                                  JS::MutableHandleValue completion)
+{
+    return runCompiled(path, global, cx, completion, true, false);
+}
+
+bool ScriptingCore::evalString(const char* source, JS::MutableHandleValue outVal, const char*, JSContext* cx,
+                               JS::HandleObject global)
+{
+    if (!cx)
+        cx = _cx;
+    JS::HandleObject target = global ? global : getGlobalObject();
+    if (!cx || !target || !source)
+        return false;
+    JSAutoRealm realm(cx, target);
+    JS::CompileOptions options(cx);
+    options.setFileAndLine("ScriptingCore::evalString", 1);
+    JS::SourceText<mozilla::Utf8Unit> text;
+    bool ok = text.init(cx, source, std::strlen(source), JS::SourceOwnership::Borrowed) &&
+              JS::Evaluate(cx, options, text, outVal);
+    if (!ok)
+        reportPendingException(cx);
+    return ok;
+}
+
+int ScriptingCore::evalString(const char* source)
+{
+    if (!_cx)
+        return 0;
+    JS::RootedValue ignored(_cx);
+    return evalString(source, &ignored) ? 1 : 0;
+}
+
+bool ScriptingCore::executeFunctionWithOwner(JS::HandleValue owner, const char* name,
+                                             const JS::HandleValueArray& args, JS::MutableHandleValue retVal)
+{
+    if (!_cx || !owner.isObject() || !name)
+        return false;
+    JSContext* cx = _cx;
+    JS::RootedObject obj(cx, &owner.toObject());
+    JSAutoRealm realm(cx, obj);
+    bool hasFunction = false;
+    if (!JS_HasProperty(cx, obj, name, &hasFunction)) {
+        reportPendingException(cx);
+        return false;
+    }
+    if (!hasFunction)
+        return false;
+    JS::RootedValue function(cx);
+    if (!JS_GetProperty(cx, obj, name, &function)) {
+        reportPendingException(cx);
+        return false;
+    }
+    if (function.isUndefined())
+        return false;
+    const bool ok = JS_CallFunctionName(cx, obj, name, args, retVal);
+    if (!ok)
+        reportPendingException(cx);
+    return ok;
+}
+
+bool ScriptingCore::executeFunctionWithOwner(JS::HandleValue owner, const char* name,
+                                             const JS::HandleValueArray& args)
+{
+    if (!_cx)
+        return false;
+    JS::RootedValue ignored(_cx);
+    return executeFunctionWithOwner(owner, name, args, &ignored);
+}
+
+bool ScriptingCore::executeFunctionWithOwner(JS::HandleValue owner, const char* name, uint32_t argc,
+                                             JS::Value* vp)
+{
+    return executeFunctionWithOwner(owner, name, JS::HandleValueArray::fromMarkedLocation(argc, vp));
+}
+
+bool ScriptingCore::executeFunctionWithOwner(JS::HandleValue owner, const char* name, uint32_t argc,
+                                             JS::Value* vp, JS::MutableHandleValue retVal)
+{
+    return executeFunctionWithOwner(owner, name, JS::HandleValueArray::fromMarkedLocation(argc, vp), retVal);
+}
+
+// ---- [ERRORS] -----------------------------------------------------------------------------------
+
+void js_log(const char* format, ...)
+{
+    if (!format)
+        return;
+    if (!s_scoreLogBuffer) {
+        s_scoreLogBuffer = static_cast<char*>(std::calloc(kScoreLogBufferSize + 1, 1));
+        if (!s_scoreLogBuffer)
+            return;
+    }
+    va_list args;
+    va_start(args, format);
+    const int length = std::vsnprintf(s_scoreLogBuffer, kScoreLogBufferSize, format, args);
+    va_end(args);
+    if (length < 0)
+        return;
+    // engine::log ends the line itself.
+    size_t end = std::strlen(s_scoreLogBuffer);
+    if (end > 0 && s_scoreLogBuffer[end - 1] == '\n')
+        s_scoreLogBuffer[end - 1] = '\0';
+    engine::log("%s", s_scoreLogBuffer);
+}
+
+void ScriptingCore::reportError(JSContext*, const char* message, JSErrorReport* report)
+{
+    const char* file = report && report->filename ? report->filename : "<no filename=\"filename\">";
+    js_log("%s:%u:%s\n", file, report ? report->lineno : 0u, message ? message : "");
+}
+
+bool ScriptingCore::reportPendingException(JSContext* cx)
+{
+    if (!cx || !JS_IsExceptionPending(cx))
+        return false;
+    JS::ExceptionStack stack(cx);
+    if (!JS::StealPendingExceptionStack(cx, &stack)) {
+        JS_ClearPendingException(cx);
+        return true;
+    }
+    JS::ErrorReportBuilder builder(cx);
+    if (!builder.init(cx, stack, JS::ErrorReportBuilder::WithSideEffects)) {
+        JS_ClearPendingException(cx);
+        js_log("uncaught exception (it could not be described)");
+        return true;
+    }
+    // Describing the exception can run script code (a toString) that throws in turn.
+    JS_ClearPendingException(cx);
+    reportError(cx, builder.toStringResult().c_str(), builder.report());
+    return true;
+}
+
+// ---- [DEFAULT NATIVES] --------------------------------------------------------------------------
+
+namespace {
+
+bool scoreUtf8(JSContext* cx, JS::HandleValue value, JS::UniqueChars* out)
+{
+    JS::RootedString str(cx, JS::ToString(cx, value));
+    if (!str)
+        return false;
+    *out = JS_EncodeStringToUTF8(cx, str);
+    return static_cast<bool>(*out);
+}
+
+bool scoreSetInternedString(JSContext* cx, JS::CallArgs& args, const char* text)
+{
+    JSString* str = JS_AtomizeAndPinString(cx, text);
+    if (!str)
+        return false;
+    args.rval().setString(str);
+    return true;
+}
+
+bool JSB_core_getPlatform(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 0)
+        return jsb_report_bare(cx, "Invalid number of arguments in __getPlatform");
+    // This platform only ever reports a phone, with or without an application object.
+    engine::Application* application = engine::Application::getInstance();
+    const engine::Platform platform =
+        application ? application->getTargetPlatform() : engine::Platform::PHONE;
+    args.rval().setInt32(static_cast<int32_t>(platform));
+    return true;
+}
+
+bool JSB_core_getOS(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 0)
+        return jsb_report_bare(cx, "Invalid number of arguments in __getOS");
+    return scoreSetInternedString(cx, args, "iOS");
+}
+
+bool JSB_core_getVersion(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 0)
+        return jsb_report_bare(cx, "Invalid number of arguments in __getVersion");
+    char version[256];
+    std::snprintf(version, sizeof version - 1, "%s", engine::engineVersion());
+    return scoreSetInternedString(cx, args, version);
+}
+
+bool JSB_core_restartVM(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JSB_PRECONDITION2(argc == 0, cx, "wrong number of arguments: %u, was expecting %d", argc, 0);
+    // The director restarts at its next pass and then sends the restart event, which resets
+    // the core: never from inside this call, while scripts still run in the context.
+    if (engine::Director* director = engine::Director::getInstance())
+        director->restart();
+    args.rval().setUndefined();
+    return true;
+}
+
+bool JSB_cleanScript(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1)
+        return jsb_report_bare(cx, "Invalid number of arguments in JSB_cleanScript");
+    JSB_PRECONDITION2(args[0].isString(), cx, "Error js file in clean script");
+    JS::UniqueChars path;
+    JSB_PRECONDITION2(scoreUtf8(cx, args[0], &path), cx, "Error js file in clean script");
+    ScriptingCore::getInstance()->cleanScript(path.get());
+    args.rval().setUndefined();
+    return true;
+}
+
+bool JSB_core_close(JSContext*, uint32_t, JS::Value*)
+{
+    // The context cannot be destroyed under the script that is calling this: the process ends
+    // with it instead.
+    if (engine::Director* director = engine::Director::getInstance())
+        director->end();
+    std::fflush(stdout);
+    std::exit(0);
+}
+
+} // namespace
+
+bool ScriptingCore::log(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc > 0) {
+        JS::UniqueChars text;
+        if (!scoreUtf8(cx, args[0], &text))
+            return false;
+        js_log("%s", text.get());
+    }
+    args.rval().setUndefined();
+    return true;
+}
+
+bool ScriptingCore::executeScript(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setUndefined();
+    if (argc == 0)
+        return true;
+    JS::UniqueChars path;
+    if (!scoreUtf8(cx, args[0], &path))
+        return false;
+    if (argc == 2 && args[1].isString()) {
+        JS::UniqueChars name;
+        if (!scoreUtf8(cx, args[1], &name))
+            return false;
+        // Nothing makes the debug global in this system.
+        return jsb_report_bare(cx, "Invalid global object: %s", name.get());
+    }
+    JS::RootedObject global(cx, JS::CurrentGlobalOrNull(cx));
+    ScriptingCore* core = getInstance();
+    // An exception of the file stays pending for the caller to catch.
+    const bool ok = core->runCompiled(path.get(), global, cx, args.rval(), true, true);
+    if (!ok && !JS_IsExceptionPending(cx))
+        return jsb_report_bare(cx, "Error running script: %s", path.get());
+    return ok;
+}
+
+bool ScriptingCore::forceGC(JSContext* cx, uint32_t, JS::Value*)
+{
+    JS_GC(cx);
+    return true;
+}
+
+bool ScriptingCore::dumpRoot(JSContext*, uint32_t, JS::Value*)
+{
+    return true;
+}
+
+bool ScriptingCore::isObjectValid(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1)
+        return jsb_report_bare(cx, "Invalid number of arguments: %u. Expecting: 1", argc);
+    const js_proxy_t* proxy = args[0].isObject() ? jsb_get_js_proxy(&args[0].toObject()) : nullptr;
+    args.rval().setBoolean(proxy && proxy->ptr);
+    return true;
+}
+
+void registerDefaultClasses(JSContext* cx, JS::HandleObject global)
+{
+    JS::RootedValue value(cx);
+    if (!JS_GetProperty(cx, global, "cc", &value))
+        return;
+    if (value.isUndefined()) {
+        JS::RootedObject cc(cx, JS_NewPlainObject(cx));
+        JS::RootedValue ccVal(cx, JS::ObjectValue(*cc));
+        if (!cc || !JS_SetProperty(cx, global, "cc", ccVal))
+            return;
+    }
+    JS::RootedObject jsc(cx, JS_NewPlainObject(cx));
+    JS::RootedValue jscVal(cx, JS::ObjectValue(*jsc));
+    if (!jsc || !JS_SetProperty(cx, global, "__jsc__", jscVal))
+        return;
+
+    const unsigned fixed = JSPROP_READONLY | JSPROP_PERMANENT;
+    JS_DefineFunction(cx, jsc, "garbageCollect", ScriptingCore::forceGC, 0, JSPROP_ENUMERATE | fixed);
+    JS_DefineFunction(cx, jsc, "dumpRoot", ScriptingCore::dumpRoot, 0, JSPROP_ENUMERATE | fixed);
+    JS_DefineFunction(cx, jsc, "executeScript", ScriptingCore::executeScript, 1, JSPROP_ENUMERATE | fixed);
+    JS_DefineFunction(cx, global, "require", ScriptingCore::executeScript, 1, JSPROP_PERMANENT);
+    JS_DefineFunction(cx, global, "log", ScriptingCore::log, 0, fixed);
+    JS_DefineFunction(cx, global, "executeScript", ScriptingCore::executeScript, 1, fixed);
+    JS_DefineFunction(cx, global, "forceGC", ScriptingCore::forceGC, 0, fixed);
+    JS_DefineFunction(cx, global, "__getPlatform", JSB_core_getPlatform, 0, fixed);
+    JS_DefineFunction(cx, global, "__getOS", JSB_core_getOS, 0, fixed);
+    JS_DefineFunction(cx, global, "__getVersion", JSB_core_getVersion, 0, fixed);
+    JS_DefineFunction(cx, global, "__restartVM", JSB_core_restartVM, 0, JSPROP_ENUMERATE | fixed);
+    JS_DefineFunction(cx, global, "__cleanScript", JSB_cleanScript, 1, fixed);
+    JS_DefineFunction(cx, global, "__isObjectValid", ScriptingCore::isObjectValid, 1, fixed);
+    JS_DefineFunction(cx, global, "close", JSB_core_close, 0, fixed);
+}
+
+// ---- [GC] ---------------------------------------------------------------------------------------
+
+void ScriptingCore::garbageCollect()
+{
+    if (!_cx)
+        return;
+    JS_GC(_cx);
+    JS_GC(_cx);
+}
+
+void ScriptingCore::compactingGC()
+{
+    if (!_cx)
+        return;
+    JS::PrepareForFullGC(_cx);
+    JS::NonIncrementalGC(_cx, JS::GCOptions::Shrink, JS::GCReason::API);
+}
+
+void ScriptingCore::traceRoots(JSTracer* trc, void*)
+{
+    jsb_proxy_trace(trc);
+    jsb_detail::JSBRootLink::traceAll(trc);
+    JSScheduleWrapper::traceRegistries(trc);
+    JSTouchDelegate::traceDelegates(trc);
+}
+
+void ScriptingCore::sweepWeak(JSTracer* trc, void*)
+{
+    jsb_proxy_sweep(trc);
+    JSScheduleWrapper::sweepAnchors(trc);
+}

@@ -1,0 +1,217 @@
+// ScriptingCore: the one host of the SpiderMonkey 102 runtime. It owns the single context and the
+// global object, builds them at start and tears them down at cleanup or restart, runs the
+// preparation script and the module register functions, defines the default global functions,
+// loads script files (a compiled .jsc beside a .js is preferred) into a cache by path, and is the
+// engine's script engine: object lifetime (jsb_proxy.h) and engine events into scripts.
+//
+// Rules every entry from native code into scripts follows here: it enters the global's realm,
+// and a pending exception is reported (file, line and message through engine::log) and cleared
+// on the way out, so the next entry starts clean and the frame goes on. Everything runs on the
+// main thread; nothing is locked.
+//
+// Sections of the implementation: ScriptingCore.cpp [HOST] [LOADING] [DEFAULT NATIVES] [GC];
+// ScriptingCoreEvents.cpp [LIFETIME] [EVENTS] [INPUT]
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/base/Macros.h"
+#include "foundation/base/ScriptSupport.h"
+#include "jsb_js_api.h"
+
+namespace engine {
+class Touch;
+class Event;
+class Node;
+class Component;
+class Action;
+class EventMouse;
+class EventKeyboard;
+namespace ui {
+class Widget;
+}
+} // namespace engine
+
+struct js_proxy_t;
+
+// A module register function: adds its classes and functions to the global.
+typedef void (*sc_register_sth)(JSContext* cx, JS::HandleObject global);
+
+// Data of the touch events of type 4 and 5 (the engine never sends them to this runtime; the
+// script-made listeners and delegates deliver touches instead).
+struct ScriptingCoreTouchData {
+    int phase;
+    void* nativeObject;
+    engine::Touch* touch;
+    engine::Event* event;
+};
+struct ScriptingCoreTouchesData {
+    int phase;
+    void* nativeObject;
+    const std::vector<engine::Touch*>* touches;
+    engine::Event* event;
+};
+
+class ScriptingCore : public engine::ScriptEngineProtocol {
+public:
+    // The core, created on first use; null only when that allocation failed.
+    static ScriptingCore* getInstance();
+    ~ScriptingCore() override;
+
+    // ---- [HOST] -------------------------------------------------------------------------------
+    // Callbacks added after start run at the next start.
+    void addRegisterCallback(sc_register_sth callback);
+    void initRegister();
+    void start();
+    void createGlobalContext();
+    void cleanup();
+    // Cleanup, then the application's launch handler starts everything again.
+    void reset();
+
+    JSContext* getGlobalContext() const { return _cx; }
+    JSRuntime* getRuntime() const { return _rt; }
+    // The global object; a null handle before start and after cleanup.
+    JS::HandleObject getGlobalObject() const;
+    // Null in this system (nothing creates the debug global).
+    JS::HandleObject getDebugGlobal() const;
+
+    // ---- [LOADING] ----------------------------------------------------------------------------
+    // A null context means the core's context.
+    bool runScript(const std::string& path);
+    bool runScript(const std::string& path, JS::HandleObject global, JSContext* cx = nullptr);
+    bool requireScript(const char* path, JS::MutableHandleValue completion);
+    bool requireScript(const char* path, JS::HandleObject global, JSContext* cx,
+                       JS::MutableHandleValue completion);
+    void compileScript(const char* path, JS::HandleObject global, JSContext* cx = nullptr);
+    // The cached script for the path (compiled form first, then the source's full path), or
+    // null. Valid until the next call that may collect: root it before using it.
+    JSScript* getScript(const char* path);
+    void cleanScript(const char* path);
+    // The compiled-form path of a script path: up to the last '.', then ".jsc".
+    static std::string bytecodePath(const std::string& path);
+
+    // Evaluates source in the given global; the file name given is not used (the engine is told
+    // "ScriptingCore::evalString", line 1). An uncaught exception is reported and cleared.
+    bool evalString(const char* source, JS::MutableHandleValue outVal, const char* filename = nullptr,
+                    JSContext* cx = nullptr, JS::HandleObject global = nullptr);
+    int evalString(const char* source);
+
+    // Calls owner[name](args) when the owner is an object that has the property and it is not
+    // undefined; returns that call's success (false when nothing was called). An exception the
+    // call throws is reported and cleared.
+    bool executeFunctionWithOwner(JS::HandleValue owner, const char* name, const JS::HandleValueArray& args,
+                                  JS::MutableHandleValue retVal);
+    bool executeFunctionWithOwner(JS::HandleValue owner, const char* name, const JS::HandleValueArray& args);
+    // vp must point at rooted values (a JS::RootedValueArray, the arguments of a native, ...).
+    bool executeFunctionWithOwner(JS::HandleValue owner, const char* name, uint32_t argc, JS::Value* vp);
+    bool executeFunctionWithOwner(JS::HandleValue owner, const char* name, uint32_t argc, JS::Value* vp,
+                                  JS::MutableHandleValue retVal);
+
+    // The runtime's error reporter: "file:line:message" through js_log.
+    static void reportError(JSContext* cx, const char* message, JSErrorReport* report);
+    // Reports the pending exception (if any) through reportError and clears it. True when one
+    // was pending.
+    static bool reportPendingException(JSContext* cx);
+
+    // Collections. forceGC-like natives use garbageCollect; compactingGC is a full collection
+    // that also moves objects together (the strongest test of the rooting rules).
+    void garbageCollect() override;
+    void compactingGC();
+
+    // ---- engine::ScriptEngineProtocol, in slot order ------------------------------------------
+    engine::ScriptType getScriptType() override { return engine::kScriptTypeJavascript; }
+    void retainScriptObject(engine::Ref* owner, engine::Ref* target) override;
+    void rootScriptObject(engine::Ref* target) override;
+    void releaseScriptObject(engine::Ref* owner, engine::Ref* target) override;
+    void unrootScriptObject(engine::Ref* target) override;
+    void releaseAllChildrenRecursive(engine::Node* node) override;
+    void releaseAllNativeRefs(engine::Ref* owner) override;
+    void removeScriptObjectByObject(engine::Ref* object) override;
+    void removeScriptHandler(int) override {}
+    int reallocateScriptHandler(int) override { return 0; }
+    int executeString(const char*) override { return 0; }
+    int executeScriptFile(const char*) override { return 0; }
+    int executeGlobalFunction(const char*) override { return 0; }
+    int sendEvent(engine::ScriptEvent* event) override;
+    bool handleAssert(const char*) override { return false; }
+    void setCalledFromScript(bool called) override { _callFromScript = called; }
+    bool isCalledFromScript() override { return _callFromScript; }
+    bool parseConfig(engine::ConfigType type, const std::string& text) override;
+    void rootObject(engine::Ref* object) override;
+    void unrootObject(engine::Ref* object) override;
+
+    // ---- [EVENTS] -----------------------------------------------------------------------------
+    bool isFunctionOverridedInJS(JS::HandleObject obj, const std::string& name, JSNative native);
+    bool handleNodeEvent(void* data);
+    bool handleComponentEvent(void* data);
+    bool handleActionEvent(void* data);
+    bool handleTouchEvent(void* nativeObj, int phase, engine::Touch* touch, engine::Event* event);
+    bool handleTouchEvent(void* nativeObj, int phase, engine::Touch* touch, engine::Event* event,
+                          JS::MutableHandleValue result);
+    bool handleTouchesEvent(void* nativeObj, int phase, const std::vector<engine::Touch*>& touches,
+                            engine::Event* event);
+    bool handleTouchesEvent(void* nativeObj, int phase, const std::vector<engine::Touch*>& touches,
+                            engine::Event* event, JS::MutableHandleValue result);
+    bool handleMouseEvent(void* nativeObj, int type, engine::EventMouse* event);
+    bool handleMouseEvent(void* nativeObj, int type, engine::EventMouse* event,
+                          JS::MutableHandleValue result);
+    bool handleKeyboardEvent(void* nativeObj, int keyCode, bool isPressed, engine::EventKeyboard* event);
+    bool handleFocusEvent(void* nativeObj, engine::ui::Widget* widgetLoseFocus,
+                          engine::ui::Widget* widgetGetFocus);
+    bool executeCustomTouchEvent(int phase, engine::Touch* touch, JS::HandleObject target);
+    bool executeCustomTouchEvent(int phase, engine::Touch* touch, JS::HandleObject target,
+                                 JS::MutableHandleValue result);
+    bool executeCustomTouchesEvent(int phase, const std::vector<engine::Touch*>& touches,
+                                   JS::HandleObject target);
+    void pauseSchedulesAndActions(js_proxy_t* proxy);
+    void resumeSchedulesAndActions(js_proxy_t* proxy);
+    void cleanupSchedulesAndActions(js_proxy_t* proxy);
+
+    // ---- [DEFAULT NATIVES] --------------------------------------------------------------------
+    static bool log(JSContext* cx, uint32_t argc, JS::Value* vp);
+    static bool executeScript(JSContext* cx, uint32_t argc, JS::Value* vp);
+    static bool forceGC(JSContext* cx, uint32_t argc, JS::Value* vp);
+    static bool dumpRoot(JSContext* cx, uint32_t argc, JS::Value* vp);
+    static bool isObjectValid(JSContext* cx, uint32_t argc, JS::Value* vp);
+
+    // Test and tool support: how many proxy records exist, how many scripts are cached.
+    static size_t proxyCount();
+    size_t scriptCacheSize() const { return _scripts.size(); }
+
+private:
+    ScriptingCore();
+
+    bool runCompiled(const char* path, JS::HandleObject global, JSContext* cx,
+                     JS::MutableHandleValue completion, bool requireForm, bool propagate);
+    bool loadCompiledFile(JSContext* cx, const std::string& jscPath);
+    void tearDownContext();
+    void removeAllRoots(JSContext* cx);
+    JSObject* jsbNamespace(JSContext* cx);
+    bool callTouchFunction(JS::HandleObject target, const char* name, const JS::HandleValueArray& args,
+                           JS::MutableHandleValue result);
+
+    static void traceRoots(JSTracer* trc, void* data);
+    static void sweepWeak(JSTracer* trc, void* data);
+
+    JSRuntime* _rt = nullptr;
+    JSContext* _cx = nullptr;
+    JS::PersistentRootedObject _global;
+    JS::PersistentRootedObject _debugGlobal;
+    bool _needCleanup = false;
+    bool _callFromScript = false;
+    std::unordered_map<std::string, std::unique_ptr<JS::PersistentRootedScript>> _scripts;
+};
+
+// The runtime's debug log (printf rules, cut at 16383 characters), written through
+// engine::log.
+void js_log(const char* format, ...) ENGINE_FORMAT_PRINTF(1, 2);
+// A new global object of the runtime's global class; null on failure.
+JSObject* jsb_new_global_object(JSContext* cx, bool debug);
+// The first register callback: the default global functions.
+void registerDefaultClasses(JSContext* cx, JS::HandleObject global);
+// Adds a cleanup step that runs while the context still exists, before every proxy is dropped
+// (the storage and network modules close what they hold here). Steps run in the order added.
+void jsb_add_cleanup_step(void (*step)());

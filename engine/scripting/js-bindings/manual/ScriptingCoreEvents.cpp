@@ -1,0 +1,668 @@
+// ScriptingCore as the engine's script engine: object lifetime calls into the script side, and
+// node, component, action, touch, mouse, keyboard and focus events into script functions.
+//
+// Handlers look functions up by name at every event, so handlers defined or replaced after
+// registration are the ones called. Records are looked up again after every script call: the
+// script may have dropped or replaced them.
+//
+// Sections: [LIFETIME] [EVENTS] [INPUT] [SCHEDULES]
+#include <typeinfo>
+
+#include "ScriptingCore.h"
+#include "engine_specifics.h"
+#include "foundation/base/LegacyArray.h"
+#include "foundation/director/Director.h"
+#include "foundation/director/Scheduler.h"
+#include "foundation/events/Event.h"
+#include "foundation/events/EventKeyboard.h"
+#include "foundation/events/EventMouse.h"
+#include "foundation/events/Touch.h"
+#include "js_manual_conversions.h"
+#include "jsb_proxy.h"
+#include "scene/Component.h"
+#include "scene/Node.h"
+#include "scene/actions/Action.h"
+
+// ---- [LIFETIME] ---------------------------------------------------------------------------------
+
+JSObject* ScriptingCore::jsbNamespace(JSContext* cx)
+{
+    JS::RootedObject jsb(cx);
+    get_or_create_js_obj(cx, getGlobalObject(), "jsb", &jsb);
+    return jsb;
+}
+
+namespace {
+
+// Calls jsb[function](owner's object, target's object) when both records exist.
+void scoreCallNativeRef(ScriptingCore* core, const char* function, engine::Ref* owner, engine::Ref* target)
+{
+    JSContext* cx = core->getGlobalContext();
+    if (!cx || !core->getGlobalObject())
+        return;
+    JSAutoRealm realm(cx, core->getGlobalObject());
+    JS::RootedObject jsb(cx);
+    get_or_create_js_obj(cx, core->getGlobalObject(), "jsb", &jsb);
+    js_proxy_t* ownerProxy = jsb_get_native_proxy(owner);
+    js_proxy_t* targetProxy = jsb_get_native_proxy(target);
+    if (!jsb || !ownerProxy || !targetProxy || !targetProxy->obj)
+        return;
+    JS::RootedValueArray<2> args(cx);
+    args[0].setObject(*ownerProxy->obj);
+    args[1].setObject(*targetProxy->obj);
+    JS::RootedValue jsbVal(cx, JS::ObjectValue(*jsb));
+    core->executeFunctionWithOwner(jsbVal, function, args);
+}
+
+// Calls jsb[function](jsb._root, target's object) when the target has a record.
+void scoreCallRootRef(ScriptingCore* core, const char* function, engine::Ref* target)
+{
+    JSContext* cx = core->getGlobalContext();
+    if (!cx || !core->getGlobalObject())
+        return;
+    JSAutoRealm realm(cx, core->getGlobalObject());
+    JS::RootedObject jsb(cx);
+    get_or_create_js_obj(cx, core->getGlobalObject(), "jsb", &jsb);
+    js_proxy_t* targetProxy = jsb_get_native_proxy(target);
+    if (!jsb || !targetProxy || !targetProxy->obj)
+        return;
+    JS::RootedObject root(cx);
+    get_or_create_js_obj(cx, jsb, "_root", &root);
+    if (!root)
+        return;
+    targetProxy = jsb_get_native_proxy(target);
+    if (!targetProxy || !targetProxy->obj)
+        return;
+    JS::RootedValueArray<2> args(cx);
+    args[0].setObject(*root);
+    args[1].setObject(*targetProxy->obj);
+    JS::RootedValue jsbVal(cx, JS::ObjectValue(*jsb));
+    core->executeFunctionWithOwner(jsbVal, function, args);
+}
+
+} // namespace
+
+void ScriptingCore::retainScriptObject(engine::Ref* owner, engine::Ref* target)
+{
+    scoreCallNativeRef(this, "registerNativeRef", owner, target);
+}
+
+void ScriptingCore::releaseScriptObject(engine::Ref* owner, engine::Ref* target)
+{
+    scoreCallNativeRef(this, "unregisterNativeRef", owner, target);
+}
+
+void ScriptingCore::rootScriptObject(engine::Ref* target)
+{
+    scoreCallRootRef(this, "registerNativeRef", target);
+}
+
+void ScriptingCore::unrootScriptObject(engine::Ref* target)
+{
+    scoreCallRootRef(this, "unregisterNativeRef", target);
+}
+
+void ScriptingCore::releaseAllChildrenRecursive(engine::Node* node)
+{
+    if (!node)
+        return;
+    // A copy: the script side may change the tree while it is told.
+    const engine::Vector<engine::Node*> children = node->getChildren();
+    for (engine::Node* child : children) {
+        releaseScriptObject(node, child);
+        releaseAllChildrenRecursive(child);
+    }
+}
+
+void ScriptingCore::releaseAllNativeRefs(engine::Ref* owner)
+{
+    if (!_cx || !getGlobalObject())
+        return;
+    JSAutoRealm realm(_cx, getGlobalObject());
+    JS::RootedObject jsb(_cx, jsbNamespace(_cx));
+    js_proxy_t* proxy = jsb_get_native_proxy(owner);
+    if (!jsb || !proxy || !proxy->obj)
+        return;
+    JS::RootedValueArray<1> args(_cx);
+    args[0].setObject(*proxy->obj);
+    JS::RootedValue jsbVal(_cx, JS::ObjectValue(*jsb));
+    executeFunctionWithOwner(jsbVal, "unregisterAllNativeRefs", args);
+}
+
+void ScriptingCore::removeScriptObjectByObject(engine::Ref* object)
+{
+    if (js_proxy_t* proxy = jsb_get_native_proxy(object)) {
+        jsb_unroot_proxy(proxy);
+        jsb_remove_proxy(proxy);
+    }
+}
+
+void ScriptingCore::rootObject(engine::Ref* object)
+{
+    if (js_proxy_t* proxy = jsb_get_native_proxy(object)) {
+        jsb_root_proxy(proxy);
+        object->_rooted = true;
+    }
+}
+
+void ScriptingCore::unrootObject(engine::Ref* object)
+{
+    if (js_proxy_t* proxy = jsb_get_native_proxy(object)) {
+        jsb_unroot_proxy(proxy);
+        object->_rooted = false;
+    }
+}
+
+// ---- [EVENTS] -----------------------------------------------------------------------------------
+
+int ScriptingCore::sendEvent(engine::ScriptEvent* event)
+{
+    if (!event)
+        return 0;
+    switch (event->type) {
+    case engine::kNodeEvent:
+        return handleNodeEvent(event->data) ? 1 : 0;
+    case engine::kTouchEvent: {
+        auto* data = static_cast<ScriptingCoreTouchData*>(event->data);
+        return data && handleTouchEvent(data->nativeObject, data->phase, data->touch, data->event) ? 1 : 0;
+    }
+    case engine::kTouchesEvent: {
+        auto* data = static_cast<ScriptingCoreTouchesData*>(event->data);
+        return data && data->touches &&
+                       handleTouchesEvent(data->nativeObject, data->phase, *data->touches, data->event)
+                   ? 1
+                   : 0;
+    }
+    case engine::kComponentEvent:
+        return handleComponentEvent(event->data) ? 1 : 0;
+    case engine::kScriptActionEvent:
+        return handleActionEvent(event->data) ? 1 : 0;
+    case engine::kRestartGame:
+        reset();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+bool ScriptingCore::isFunctionOverridedInJS(JS::HandleObject obj, const std::string& name, JSNative native)
+{
+    if (!_cx || !obj)
+        return false;
+    JSAutoRealm realm(_cx, obj);
+    JS::RootedValue value(_cx);
+    if (!JS_GetProperty(_cx, obj, name.c_str(), &value)) {
+        reportPendingException(_cx);
+        return false;
+    }
+    if (!value.isObject())
+        return false;
+    JSObject* function = &value.toObject();
+    return !(JS_ObjectIsFunction(function) && JS_IsNativeFunction(function, native));
+}
+
+bool ScriptingCore::handleNodeEvent(void* data)
+{
+    auto* scriptData = static_cast<engine::BasicScriptData*>(data);
+    if (!_cx || !scriptData || !scriptData->nativeObject || !scriptData->value)
+        return false;
+    auto* node = static_cast<engine::Node*>(scriptData->nativeObject);
+    const int action = *static_cast<int*>(scriptData->value);
+    js_proxy_t* proxy = jsb_get_native_proxy(node);
+    if (!proxy || !proxy->obj)
+        return false;
+
+    JSAutoRealm realm(_cx, getGlobalObject());
+    JS::RootedObject target(_cx, proxy->obj);
+    JS::RootedValue targetVal(_cx, JS::ObjectValue(*target));
+    JS::RootedValueArray<1> args(_cx);
+    args[0].setInt32(1);
+    auto callIfOverridden = [&](const char* name, JSNative native) {
+        return isFunctionOverridedInJS(target, name, native) &&
+               executeFunctionWithOwner(targetVal, name, args);
+    };
+
+    bool ret = false;
+    switch (action) {
+    case engine::kNodeOnEnter:
+        ret = callIfOverridden("onEnter", js_engine_Node_onEnter);
+        resumeSchedulesAndActions(jsb_get_native_proxy(node));
+        break;
+    case engine::kNodeOnExit:
+        ret = callIfOverridden("onExit", js_engine_Node_onExit);
+        pauseSchedulesAndActions(jsb_get_native_proxy(node));
+        break;
+    case engine::kNodeOnEnterTransitionDidFinish:
+        ret = callIfOverridden("onEnterTransitionDidFinish", js_engine_Node_onEnterTransitionDidFinish);
+        break;
+    case engine::kNodeOnExitTransitionDidStart:
+        ret = callIfOverridden("onExitTransitionDidStart", js_engine_Node_onExitTransitionDidStart);
+        break;
+    case engine::kNodeOnCleanup:
+        cleanupSchedulesAndActions(proxy);
+        ret = callIfOverridden("cleanup", js_engine_Node_cleanup);
+        break;
+    default:
+        break;
+    }
+    return ret;
+}
+
+bool ScriptingCore::handleComponentEvent(void* data)
+{
+    auto* scriptData = static_cast<engine::BasicScriptData*>(data);
+    if (!_cx || !scriptData || !scriptData->nativeObject || !scriptData->value)
+        return false;
+    auto* component = static_cast<engine::Component*>(scriptData->nativeObject);
+    const int action = *static_cast<int*>(scriptData->value);
+    js_proxy_t* proxy = jsb_get_native_proxy(component);
+    if (!proxy || !proxy->obj || action < engine::kComponentOnEnter || action > engine::kComponentOnUpdate)
+        return false;
+
+    JSAutoRealm realm(_cx, getGlobalObject());
+    JS::RootedValue targetVal(_cx, JS::ObjectValue(*proxy->obj));
+    JS::RootedValueArray<1> args(_cx);
+    args[0].setInt32(1);
+    bool ret = false;
+    switch (action) {
+    case engine::kComponentOnEnter:
+        ret = executeFunctionWithOwner(targetVal, "onEnter", args);
+        resumeSchedulesAndActions(jsb_get_native_proxy(component));
+        break;
+    case engine::kComponentOnExit:
+        ret = executeFunctionWithOwner(targetVal, "onExit", args);
+        pauseSchedulesAndActions(jsb_get_native_proxy(component));
+        break;
+    case engine::kComponentOnAdd:
+        ret = executeFunctionWithOwner(targetVal, "onAdd", args);
+        break;
+    case engine::kComponentOnRemove:
+        ret = executeFunctionWithOwner(targetVal, "onRemove", args);
+        break;
+    default:
+        ret = executeFunctionWithOwner(targetVal, "update", args);
+        break;
+    }
+    return ret;
+}
+
+bool ScriptingCore::handleActionEvent(void* data)
+{
+    auto* scriptData = static_cast<engine::ActionObjectScriptData*>(data);
+    if (!_cx || !scriptData || !scriptData->nativeObject || !scriptData->eventType)
+        return false;
+    auto* action = static_cast<engine::Action*>(scriptData->nativeObject);
+    js_proxy_t* proxy = jsb_get_native_proxy(action);
+    if (!proxy || !proxy->obj || *scriptData->eventType != engine::kActionUpdate)
+        return false;
+    JSAutoRealm realm(_cx, getGlobalObject());
+    JS::RootedObject target(_cx, proxy->obj);
+    if (!isFunctionOverridedInJS(target, "update", js_engine_Action_update))
+        return false;
+    JS::RootedValueArray<1> args(_cx);
+    const float t = scriptData->param ? *static_cast<float*>(scriptData->param) : 0.0f;
+    args[0].setNumber(static_cast<double>(t));
+    JS::RootedValue targetVal(_cx, JS::ObjectValue(*target));
+    return executeFunctionWithOwner(targetVal, "update", args);
+}
+
+bool ScriptingCore::parseConfig(engine::ConfigType type, const std::string& text)
+{
+    if (!_cx || !getGlobalObject())
+        return false;
+    JSAutoRealm realm(_cx, getGlobalObject());
+    JS::RootedValueArray<2> args(_cx);
+    args[0].setInt32(static_cast<int32_t>(type));
+    args[1].set(std_string_to_jsval(_cx, text));
+    JS::RootedValue globalVal(_cx, JS::ObjectValue(*getGlobalObject()));
+    return executeFunctionWithOwner(globalVal, "__onParseConfig", args);
+}
+
+// ---- [INPUT] ------------------------------------------------------------------------------------
+
+namespace {
+
+const char* scoreTouchName(int phase)
+{
+    static const char* const names[] = {"onTouchBegan", "onTouchMoved", "onTouchEnded", "onTouchCancelled"};
+    return phase >= 0 && phase < 4 ? names[phase] : "";
+}
+
+const char* scoreTouchesName(int phase)
+{
+    static const char* const names[] = {"onTouchesBegan", "onTouchesMoved", "onTouchesEnded",
+                                        "onTouchesCancelled"};
+    return phase >= 0 && phase < 4 ? names[phase] : "";
+}
+
+const char* scoreMouseName(int type)
+{
+    switch (type) {
+    case 1:
+        return "onMouseDown";
+    case 2:
+        return "onMouseUp";
+    case 3:
+        return "onMouseMove";
+    case 4:
+        return "onMouseScroll";
+    default:
+        return "";
+    }
+}
+
+// The record of the object's own type, else of the declared type's name.
+js_type_class_t* scoreTypeOf(const engine::Ref* object, const char* declared)
+{
+    if (object)
+        if (js_type_class_t* own = jsb_find_type_class(typeid(*object).name()))
+            return own;
+    return jsb_find_type_class(declared);
+}
+
+// A temporary script object for an event argument, found or made with the record given.
+JS::Value scoreArgumentObject(JSContext* cx, engine::Ref* object, js_type_class_t* typeClass,
+                              const char* rootName)
+{
+    if (!object)
+        return JS::NullValue();
+    JSObject* jsobj = jsb_get_or_create_weak_jsobject(cx, object, typeClass, rootName);
+    return jsobj ? JS::ObjectValue(*jsobj) : JS::NullValue();
+}
+
+// Widgets come from the widgets library, which this core does not depend on; a widget derives
+// from engine::Ref through its first base only, so the Ref lives at the widget's own address.
+engine::Ref* scoreWidgetRef(engine::ui::Widget* widget)
+{
+    return reinterpret_cast<engine::Ref*>(widget);
+}
+
+const char* const kScoreTouchType = "N6engine5TouchE";
+const char* const kScoreEventTouchType = "N6engine10EventTouchE";
+const char* const kScoreEventMouseType = "N6engine10EventMouseE";
+const char* const kScoreEventKeyboardType = "N6engine13EventKeyboardE";
+const char* const kScoreWidgetType = "N6engine2ui6WidgetE";
+
+} // namespace
+
+bool ScriptingCore::callTouchFunction(JS::HandleObject target, const char* name,
+                                      const JS::HandleValueArray& args, JS::MutableHandleValue result)
+{
+    JS::RootedValue targetVal(_cx, JS::ObjectValue(*target));
+    return executeFunctionWithOwner(targetVal, name, args, result);
+}
+
+bool ScriptingCore::handleTouchEvent(void* nativeObj, int phase, engine::Touch* touch, engine::Event* event)
+{
+    if (!_cx)
+        return false;
+    JS::RootedValue ignored(_cx);
+    return handleTouchEvent(nativeObj, phase, touch, event, &ignored);
+}
+
+bool ScriptingCore::handleTouchEvent(void* nativeObj, int phase, engine::Touch* touch, engine::Event* event,
+                                     JS::MutableHandleValue result)
+{
+    if (!_cx || !getGlobalObject())
+        return false;
+    bool ret = false;
+    js_proxy_t* proxy = jsb_get_native_proxy(nativeObj);
+    if (proxy && proxy->obj) {
+        JSAutoRealm realm(_cx, getGlobalObject());
+        JS::RootedObject target(_cx, proxy->obj);
+        JS::RootedValueArray<2> args(_cx);
+        args[0].set(scoreArgumentObject(_cx, touch, scoreTypeOf(touch, kScoreTouchType), "engine::Touch"));
+        args[1].set(
+            scoreArgumentObject(_cx, event, scoreTypeOf(event, kScoreEventTouchType), "engine::EventTouch"));
+        ret = callTouchFunction(target, scoreTouchName(phase), args, result);
+    }
+    if (touch)
+        jsb_remove_native_object(_cx, touch);
+    if (event)
+        jsb_remove_native_object(_cx, event);
+    return ret;
+}
+
+bool ScriptingCore::handleTouchesEvent(void* nativeObj, int phase, const std::vector<engine::Touch*>& touches,
+                                       engine::Event* event)
+{
+    if (!_cx)
+        return false;
+    JS::RootedValue ignored(_cx);
+    return handleTouchesEvent(nativeObj, phase, touches, event, &ignored);
+}
+
+bool ScriptingCore::handleTouchesEvent(void* nativeObj, int phase, const std::vector<engine::Touch*>& touches,
+                                       engine::Event* event, JS::MutableHandleValue result)
+{
+    if (!_cx || !getGlobalObject())
+        return false;
+    // A copy: a script may change the event's touch list while it is called.
+    const std::vector<engine::Touch*> list = touches;
+    bool ret = false;
+    {
+        JSAutoRealm realm(_cx, getGlobalObject());
+        JS::RootedObject array(_cx, JS::NewArrayObject(_cx, 0));
+        if (array) {
+            js_type_class_t* touchType = scoreTypeOf(list.empty() ? nullptr : list.front(), kScoreTouchType);
+            uint32_t index = 0;
+            for (engine::Touch* touch : list) {
+                JS::RootedValue touchVal(_cx, scoreArgumentObject(_cx, touch, touchType, "engine::Touch"));
+                if (!JS_SetElement(_cx, array, index++, touchVal)) {
+                    JS_ClearPendingException(_cx);
+                    break;
+                }
+            }
+            js_proxy_t* proxy = jsb_get_native_proxy(nativeObj);
+            if (proxy && proxy->obj) {
+                JS::RootedObject target(_cx, proxy->obj);
+                JS::RootedValueArray<2> args(_cx);
+                args[0].setObject(*array);
+                args[1].set(scoreArgumentObject(_cx, event, scoreTypeOf(event, kScoreEventTouchType),
+                                                "engine::EventTouch"));
+                ret = callTouchFunction(target, scoreTouchesName(phase), args, result);
+            }
+        }
+    }
+    for (engine::Touch* touch : list)
+        if (touch)
+            jsb_remove_native_object(_cx, touch);
+    if (event)
+        jsb_remove_native_object(_cx, event);
+    return ret;
+}
+
+bool ScriptingCore::handleMouseEvent(void* nativeObj, int type, engine::EventMouse* event)
+{
+    if (!_cx)
+        return false;
+    JS::RootedValue ignored(_cx);
+    return handleMouseEvent(nativeObj, type, event, &ignored);
+}
+
+bool ScriptingCore::handleMouseEvent(void* nativeObj, int type, engine::EventMouse* event,
+                                     JS::MutableHandleValue result)
+{
+    if (!_cx || !getGlobalObject())
+        return false;
+    js_proxy_t* proxy = jsb_get_native_proxy(nativeObj);
+    if (!proxy || !proxy->obj)
+        return false;
+    bool ret = false;
+    {
+        JSAutoRealm realm(_cx, getGlobalObject());
+        JS::RootedObject target(_cx, proxy->obj);
+        JS::RootedValueArray<1> args(_cx);
+        args[0].set(
+            scoreArgumentObject(_cx, event, scoreTypeOf(event, kScoreEventMouseType), "engine::EventMouse"));
+        ret = callTouchFunction(target, scoreMouseName(type), args, result);
+    }
+    if (event)
+        jsb_remove_native_object(_cx, event);
+    return ret;
+}
+
+bool ScriptingCore::handleKeyboardEvent(void* nativeObj, int keyCode, bool isPressed,
+                                        engine::EventKeyboard* event)
+{
+    if (!_cx || !getGlobalObject())
+        return false;
+    js_proxy_t* proxy = jsb_get_native_proxy(nativeObj);
+    if (!proxy || !proxy->obj)
+        return false;
+    bool ret = false;
+    {
+        JSAutoRealm realm(_cx, getGlobalObject());
+        JS::RootedObject target(_cx, proxy->obj);
+        JS::RootedValueArray<2> args(_cx);
+        args[0].setInt32(keyCode);
+        args[1].set(scoreArgumentObject(_cx, event, scoreTypeOf(event, kScoreEventKeyboardType),
+                                        "engine::EventKeyboard"));
+        JS::RootedValue ignored(_cx);
+        ret = callTouchFunction(target, isPressed ? "_onKeyPressed" : "_onKeyReleased", args, &ignored);
+    }
+    if (event)
+        jsb_remove_native_object(_cx, event);
+    return ret;
+}
+
+bool ScriptingCore::handleFocusEvent(void* nativeObj, engine::ui::Widget* widgetLoseFocus,
+                                     engine::ui::Widget* widgetGetFocus)
+{
+    if (!_cx || !getGlobalObject())
+        return false;
+    js_proxy_t* proxy = jsb_get_native_proxy(nativeObj);
+    if (!proxy || !proxy->obj)
+        return false;
+    JSAutoRealm realm(_cx, getGlobalObject());
+    JS::RootedObject target(_cx, proxy->obj);
+    engine::Ref* lose = scoreWidgetRef(widgetLoseFocus);
+    engine::Ref* get = scoreWidgetRef(widgetGetFocus);
+    js_type_class_t* widgetType = scoreTypeOf(lose, kScoreWidgetType);
+    JS::RootedValueArray<2> args(_cx);
+    args[0].set(scoreArgumentObject(_cx, lose, widgetType, "engine::ui::Widget"));
+    args[1].set(scoreArgumentObject(_cx, get, widgetType, "engine::ui::Widget"));
+    JS::RootedValue ignored(_cx);
+    return callTouchFunction(target, "onFocusChanged", args, &ignored);
+}
+
+bool ScriptingCore::executeCustomTouchEvent(int phase, engine::Touch* touch, JS::HandleObject target)
+{
+    if (!_cx)
+        return true;
+    JS::RootedValue ignored(_cx);
+    return executeCustomTouchEvent(phase, touch, target, &ignored);
+}
+
+bool ScriptingCore::executeCustomTouchEvent(int phase, engine::Touch* touch, JS::HandleObject target,
+                                            JS::MutableHandleValue result)
+{
+    if (!_cx || !getGlobalObject() || !touch || !target)
+        return true;
+    {
+        JSAutoRealm realm(_cx, getGlobalObject());
+        JS::RootedValueArray<1> args(_cx);
+        args[0].set(scoreArgumentObject(_cx, touch, scoreTypeOf(touch, kScoreTouchType), "engine::Touch"));
+        callTouchFunction(target, scoreTouchName(phase), args, result);
+    }
+    jsb_remove_native_object(_cx, touch);
+    return true;
+}
+
+bool ScriptingCore::executeCustomTouchesEvent(int phase, const std::vector<engine::Touch*>& touches,
+                                              JS::HandleObject target)
+{
+    if (!_cx || !getGlobalObject() || !target)
+        return true;
+    const std::vector<engine::Touch*> list = touches;
+    {
+        JSAutoRealm realm(_cx, getGlobalObject());
+        JS::RootedObject array(_cx, JS::NewArrayObject(_cx, 0));
+        if (array) {
+            uint32_t index = 0;
+            for (engine::Touch* touch : list) {
+                JS::RootedValue touchVal(
+                    _cx,
+                    scoreArgumentObject(_cx, touch, scoreTypeOf(touch, kScoreTouchType), "engine::Touch"));
+                if (!JS_SetElement(_cx, array, index++, touchVal)) {
+                    JS_ClearPendingException(_cx);
+                    break;
+                }
+            }
+            JS::RootedValueArray<1> args(_cx);
+            args[0].setObject(*array);
+            JS::RootedValue ignored(_cx);
+            callTouchFunction(target, scoreTouchesName(phase), args, &ignored);
+        }
+    }
+    for (engine::Touch* touch : list)
+        if (touch)
+            jsb_remove_native_object(_cx, touch);
+    return true;
+}
+
+// ---- [SCHEDULES] --------------------------------------------------------------------------------
+
+namespace {
+
+// The scheduler a record's script schedules run on: a node's own, else the director's (the
+// scheduler object's natives schedule any other target there). The older code read every
+// record as a node, which for a component read a Component as a Node.
+engine::Scheduler* scoreSchedulerOf(js_proxy_t* proxy)
+{
+    if (auto* node = jsb_native_cast<engine::Node>(proxy))
+        return node->getScheduler();
+    engine::Director* director = engine::Director::getInstance();
+    return director ? director->getScheduler() : nullptr;
+}
+
+template <class Visit>
+void scoreEachScheduleWrapper(JSContext* cx, js_proxy_t* proxy, bool stopAtEmpty, Visit visit)
+{
+    if (!cx || !proxy || !proxy->obj)
+        return;
+    JS::RootedObject target(cx, proxy->obj);
+    engine::__Array* wrappers = JSScheduleWrapper::getTargetForJSObject(target);
+    engine::Scheduler* scheduler = scoreSchedulerOf(proxy);
+    if (!wrappers || !wrappers->data || !scheduler)
+        return;
+    // Retained for the walk: pausing or unscheduling may drop entries.
+    wrappers->retain();
+    for (int i = 0; i < wrappers->data->count; ++i) {
+        engine::Ref* wrapper = wrappers->data->items[i];
+        if (!wrapper) {
+            if (stopAtEmpty)
+                break;
+            continue;
+        }
+        visit(scheduler, wrapper);
+    }
+    wrappers->release();
+}
+
+} // namespace
+
+void ScriptingCore::pauseSchedulesAndActions(js_proxy_t* proxy)
+{
+    scoreEachScheduleWrapper(_cx, proxy, false, [](engine::Scheduler* scheduler, engine::Ref* wrapper) {
+        scheduler->pauseTarget(wrapper);
+    });
+}
+
+void ScriptingCore::resumeSchedulesAndActions(js_proxy_t* proxy)
+{
+    scoreEachScheduleWrapper(_cx, proxy, false, [](engine::Scheduler* scheduler, engine::Ref* wrapper) {
+        scheduler->resumeTarget(wrapper);
+    });
+}
+
+void ScriptingCore::cleanupSchedulesAndActions(js_proxy_t* proxy)
+{
+    if (!_cx || !proxy || !proxy->obj)
+        return;
+    JS::RootedObject target(_cx, proxy->obj);
+    scoreEachScheduleWrapper(_cx, proxy, true, [](engine::Scheduler* scheduler, engine::Ref* wrapper) {
+        scheduler->unscheduleAllForTarget(wrapper);
+    });
+    JSScheduleWrapper::removeAllTargetsForJSObject(target);
+}

@@ -1,0 +1,1492 @@
+// Conversions between script values and native values (see js_manual_conversions.h).
+//
+// Sections: [HELPERS] [WRAPPERS] [SCALARS] [STRINGS] [TYPED ARRAYS] [STRUCTURES]
+// [ENGINE VALUES] [STANDARD LIBRARY]
+#include "js_manual_conversions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+
+#include "ScriptingCore.h"
+#include "engine_specifics.h"
+#include "foundation/base/LegacyString.h"
+#include "foundation/base/StringUtils.h"
+#include "foundation/events/Acceleration.h"
+#include "jsb_frame.h"
+#include "platform/Device.h"
+#include "renderer/GLProgram.h"
+#include "renderer/RenderTypes.h"
+
+// ---- [HELPERS] ----------------------------------------------------------------------------------
+
+namespace {
+
+// Truncated toward zero and clamped; the caller has ruled NaN out.
+int32_t jsbConvClampInt32(double d)
+{
+    if (d >= 2147483647.0)
+        return std::numeric_limits<int32_t>::max();
+    if (d <= -2147483648.0)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(d);
+}
+
+// Truncated toward zero and clamped; NaN gives 0.
+uint32_t jsbConvClampUint32(double d)
+{
+    if (std::isnan(d) || d <= 0.0)
+        return 0;
+    if (d >= 4294967295.0)
+        return std::numeric_limits<uint32_t>::max();
+    return static_cast<uint32_t>(d);
+}
+
+bool jsbConvNumber(JSContext* cx, JS::HandleObject obj, const char* name, double* out)
+{
+    JS::RootedValue value(cx);
+    return JS_GetProperty(cx, obj, name, &value) && JS::ToNumber(cx, value, out);
+}
+
+// Reads the named fields as numbers, in order; the value must be an object.
+template <size_t N>
+bool jsbConvFields(JSContext* cx, JS::HandleValue value, const char* const (&names)[N], double (&out)[N])
+{
+    if (!value.isObject())
+        return false;
+    JS::RootedObject obj(cx, &value.toObject());
+    for (size_t i = 0; i < N; ++i)
+        if (!jsbConvNumber(cx, obj, names[i], &out[i]))
+            return false;
+    return true;
+}
+
+template <size_t N> bool jsbConvAnyNaN(const double (&values)[N])
+{
+    for (double v : values)
+        if (std::isnan(v))
+            return true;
+    return false;
+}
+
+// A new plain object with the given numeric fields, enumerable and permanent; null on failure.
+template <size_t N>
+JS::Value jsbConvMakeObject(JSContext* cx, const char* const (&names)[N], const double (&values)[N])
+{
+    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
+    if (!obj)
+        return JS::NullValue();
+    for (size_t i = 0; i < N; ++i) {
+        JS::RootedValue field(cx, JS::NumberValue(values[i]));
+        if (!JS_DefineProperty(cx, obj, names[i], field, JSPROP_ENUMERATE | JSPROP_PERMANENT))
+            return JS::NullValue();
+    }
+    return JS::ObjectValue(*obj);
+}
+
+bool jsbConvDefine(JSContext* cx, JS::HandleObject obj, const char* name, JS::HandleValue value)
+{
+    return JS_DefineProperty(cx, obj, name, value, JSPROP_ENUMERATE | JSPROP_PERMANENT);
+}
+
+// The exact UTF-8 of a script string: embedded NULs kept, lone surrogates as U+FFFD.
+bool jsbConvUtf8(JSContext* cx, JS::HandleString str, std::string* out)
+{
+    JSLinearString* linear = JS_EnsureLinearString(cx, str);
+    if (!linear)
+        return false;
+    try {
+        std::string text(JS::GetDeflatedUTF8StringLength(linear), '\0');
+        JS::DeflateStringToUTF8Buffer(linear, mozilla::Span<char>(text.data(), text.size()));
+        *out = std::move(text);
+        return true;
+    } catch (const std::exception&) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+}
+
+// The array's length when the value is an array object of an acceptable length.
+bool jsbConvArrayLength(JSContext* cx, JS::HandleValue value, JS::MutableHandleObject array, uint32_t* length)
+{
+    if (!value.isObject())
+        return false;
+    array.set(&value.toObject());
+    bool isArray = false;
+    if (!JS::IsArrayObject(cx, array, &isArray) || !isArray)
+        return false;
+    if (!JS::GetArrayLength(cx, array, length))
+        return false;
+    return *length <= kJsbConversionMaxLength;
+}
+
+// Containers grow past this many elements as they are filled, so that a sparse array with a huge
+// length reserves nothing up front.
+constexpr size_t kJsbConversionReserveLimit = 65536;
+
+// Autoreleased storage for converted elements that a caller only reads during the frame.
+class JsbConversionBuffer : public engine::Ref {
+public:
+    static JsbConversionBuffer* create(size_t bytes)
+    {
+        auto* buffer = new (std::nothrow) JsbConversionBuffer();
+        if (!buffer)
+            return nullptr;
+        buffer->_data.reset(new (std::nothrow) unsigned char[bytes > 0 ? bytes : 1]);
+        if (!buffer->_data) {
+            delete buffer;
+            return nullptr;
+        }
+        buffer->autorelease();
+        return buffer;
+    }
+    void* data() { return _data.get(); }
+
+private:
+    std::unique_ptr<unsigned char[]> _data;
+};
+
+} // namespace
+
+// ---- [WRAPPERS] ---------------------------------------------------------------------------------
+
+JSStringWrapper::JSStringWrapper(JS::HandleString str, JSContext* cx)
+{
+    set(str, cx);
+}
+
+JSStringWrapper::JSStringWrapper(JS::HandleValue value, JSContext* cx)
+{
+    set(value, cx);
+}
+
+void JSStringWrapper::set(JS::HandleString str, JSContext* cx)
+{
+    _buffer.reset();
+    if (!cx)
+        cx = ScriptingCore::getInstance()->getGlobalContext();
+    if (!cx || !str)
+        return;
+    _buffer = JS_EncodeStringToUTF8(cx, str);
+    if (!_buffer)
+        JS_ClearPendingException(cx);
+}
+
+void JSStringWrapper::set(JS::HandleValue value, JSContext* cx)
+{
+    _buffer.reset();
+    if (!value.isString())
+        return;
+    if (!cx)
+        cx = ScriptingCore::getInstance()->getGlobalContext();
+    if (!cx)
+        return;
+    JS::RootedString str(cx, value.toString());
+    set(str, cx);
+}
+
+JSFunctionWrapper::JSFunctionWrapper(JSContext* cx, JS::HandleObject jsthis, JS::HandleValue fval)
+{
+    _jsthis.set(jsthis);
+    _fval.set(fval);
+    JS::RootedObject root(cx);
+    get_or_create_js_obj("jsb._root", &root);
+    if (root)
+        _owner.set(JS::ObjectValue(*root));
+    if (_owner.get().isNullOrUndefined())
+        return;
+    if (jsthis) {
+        JS::RootedValue thisVal(cx, JS::ObjectValue(*jsthis));
+        js_add_object_reference(_owner.handle(), thisVal);
+    }
+    if (!fval.isNullOrUndefined())
+        js_add_object_reference(_owner.handle(), fval);
+}
+
+JSFunctionWrapper::JSFunctionWrapper(JSContext* cx, JS::HandleObject jsthis, JS::HandleValue fval,
+                                     JS::HandleValue owner)
+{
+    _jsthis.set(jsthis);
+    _fval.set(fval);
+    _owner.set(owner);
+    if (owner.isNullOrUndefined())
+        return;
+    if (jsthis) {
+        JS::RootedValue thisVal(cx, JS::ObjectValue(*jsthis));
+        js_add_object_reference(owner, thisVal);
+    }
+    if (!fval.isNullOrUndefined())
+        js_add_object_reference(owner, fval);
+}
+
+JSFunctionWrapper::~JSFunctionWrapper()
+{
+    // After a restart the slots were emptied with the old runtime: nothing left to undo.
+    JSContext* cx = ScriptingCore::getInstance()->getGlobalContext();
+    if (!cx || _owner.get().isNullOrUndefined())
+        return;
+    if (JSObject* jsthis = _jsthis.get()) {
+        JS::RootedValue thisVal(cx, JS::ObjectValue(*jsthis));
+        js_remove_object_reference(_owner.handle(), thisVal);
+    }
+    if (!_fval.get().isNullOrUndefined())
+        js_remove_object_reference(_owner.handle(), _fval.handle());
+}
+
+bool JSFunctionWrapper::invoke(const JS::HandleValueArray& args, JS::MutableHandleValue rval)
+{
+    ScriptingCore* core = ScriptingCore::getInstance();
+    JSContext* cx = core->getGlobalContext();
+    if (!cx || !core->getGlobalObject() || _fval.get().isUndefined())
+        return false;
+    JSAutoRealm realm(cx, core->getGlobalObject());
+    JS::RootedObject jsthis(cx, _jsthis.get());
+    JS::RootedValue fval(cx, _fval.get());
+    const bool ok = JS_CallFunctionValue(cx, jsthis, fval, args, rval);
+    if (!ok)
+        ScriptingCore::reportPendingException(cx);
+    return ok;
+}
+
+bool JSFunctionWrapper::invoke(unsigned int argc, JS::Value* argv, JS::MutableHandleValue rval)
+{
+    return invoke(JS::HandleValueArray::fromMarkedLocation(argc, argv), rval);
+}
+
+// ---- [SCALARS] ----------------------------------------------------------------------------------
+
+bool jsval_to_int32(JSContext* cx, JS::HandleValue value, int32_t* ret)
+{
+    double d = 0.0;
+    if (!JS::ToNumber(cx, value, &d) || std::isnan(d))
+        return false;
+    *ret = jsbConvClampInt32(d);
+    return true;
+}
+
+bool jsval_to_uint32(JSContext* cx, JS::HandleValue value, uint32_t* ret)
+{
+    double d = 0.0;
+    if (!JS::ToNumber(cx, value, &d) || std::isnan(d))
+        return false;
+    *ret = jsbConvClampUint32(d);
+    return true;
+}
+
+bool jsval_to_uint16(JSContext* cx, JS::HandleValue value, uint16_t* ret)
+{
+    uint32_t wide = 0;
+    if (!jsval_to_uint32(cx, value, &wide))
+        return false;
+    *ret = static_cast<uint16_t>(wide & 0xffffu);
+    return true;
+}
+
+bool jsval_to_int(JSContext* cx, JS::HandleValue value, int* ret)
+{
+    int32_t number = 0;
+    if (!jsval_to_int32(cx, value, &number))
+        return false;
+    *ret = number;
+    return true;
+}
+
+bool jsval_to_uint(JSContext* cx, JS::HandleValue value, unsigned int* ret)
+{
+    int32_t number = 0;
+    if (!jsval_to_int32(cx, value, &number))
+        return false;
+    *ret = static_cast<unsigned int>(number);
+    return true;
+}
+
+bool jsval_to_ushort(JSContext* cx, JS::HandleValue value, unsigned short* ret)
+{
+    uint16_t number = 0;
+    if (!jsval_to_uint16(cx, value, &number))
+        return false;
+    *ret = number;
+    return true;
+}
+
+bool jsval_to_ssize(JSContext* cx, JS::HandleValue value, ssize_t* ret)
+{
+    int32_t number = 0;
+    const bool ok = jsval_to_int32(cx, value, &number);
+    *ret = ok ? number : 0;
+    return ok;
+}
+
+bool jsval_to_opaque(JSContext* cx, JS::HandleValue value, void** ret)
+{
+    // Handles wider than 32 bits arrive as whole doubles (see opaque_to_jsval).
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        if (std::trunc(d) == d && std::fabs(d) <= 9007199254740992.0) {
+            *ret = reinterpret_cast<void*>(static_cast<intptr_t>(d));
+            return true;
+        }
+    }
+    int32_t number = 0;
+    if (!jsval_to_int32(cx, value, &number))
+        return false;
+    *ret = reinterpret_cast<void*>(static_cast<intptr_t>(number));
+    return true;
+}
+
+bool jsval_to_long(JSContext*, JS::HandleValue value, long* ret)
+{
+    if (!ret)
+        return false;
+    if (value.isInt32()) {
+        *ret = value.toInt32();
+        return true;
+    }
+    if (value.isDouble() && !std::isnan(value.toDouble())) {
+        *ret = jsbConvClampInt32(value.toDouble());
+        return true;
+    }
+    return false;
+}
+
+bool jsval_to_ulong(JSContext* cx, JS::HandleValue value, unsigned long* ret)
+{
+    long number = 0;
+    if (!ret || !jsval_to_long(cx, value, &number))
+        return false;
+    *ret = static_cast<uint32_t>(number);
+    return true;
+}
+
+bool jsval_to_long_long(JSContext* cx, JS::HandleValue value, long long* ret)
+{
+    JS::RootedString str(cx, value.isString() ? value.toString() : JS::ToString(cx, value));
+    std::string text;
+    if (!str || !jsbConvUtf8(cx, str, &text))
+        return false;
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    const unsigned long long limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
+    unsigned long long magnitude = 0;
+    bool saturated = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const unsigned digit = static_cast<unsigned>(text[i] - '0');
+        if (saturated || magnitude > (limit - digit) / 10)
+            saturated = true;
+        else
+            magnitude = magnitude * 10 + digit;
+    }
+    if (saturated)
+        magnitude = limit;
+    if (!negative)
+        *ret = static_cast<long long>(magnitude);
+    else if (magnitude == 9223372036854775808ULL)
+        *ret = std::numeric_limits<long long>::min();
+    else
+        *ret = -static_cast<long long>(magnitude);
+    return true;
+}
+
+JS::Value int32_to_jsval(JSContext*, int32_t number)
+{
+    return JS::Int32Value(number);
+}
+
+JS::Value uint32_to_jsval(JSContext*, uint32_t number)
+{
+    if (number <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
+        return JS::Int32Value(static_cast<int32_t>(number));
+    return JS::DoubleValue(static_cast<double>(number));
+}
+
+JS::Value uint_to_jsval(JSContext* cx, unsigned int number)
+{
+    return uint32_to_jsval(cx, number);
+}
+
+JS::Value ushort_to_jsval(JSContext*, unsigned short number)
+{
+    return JS::Int32Value(number);
+}
+
+// long and ssize_t are 64 bits wide here: values outside the int32 range become numbers rather
+// than being cut to their low 32 bits.
+JS::Value long_to_jsval(JSContext*, long number)
+{
+    return JS::NumberValue(static_cast<double>(number));
+}
+
+JS::Value ssize_to_jsval(JSContext*, ssize_t number)
+{
+    return JS::NumberValue(static_cast<double>(number));
+}
+
+JS::Value opaque_to_jsval(JSContext*, void* pointer)
+{
+    return JS::NumberValue(static_cast<double>(reinterpret_cast<intptr_t>(pointer)));
+}
+
+JS::Value long_long_to_jsval(JSContext* cx, long long number)
+{
+    const std::string text = std::to_string(number);
+    JSString* str = JS_NewStringCopyN(cx, text.data(), text.size());
+    return str ? JS::StringValue(str) : JS::NullValue();
+}
+
+// ---- [STRINGS] ----------------------------------------------------------------------------------
+
+bool jsval_to_std_string(JSContext* cx, JS::HandleValue value, std::string* ret)
+{
+    if (!value.isString() && !value.isNumber())
+        return false;
+    JS::RootedString str(cx, JS::ToString(cx, value));
+    return str && jsbConvUtf8(cx, str, ret);
+}
+
+bool jsval_to_charptr(JSContext* cx, JS::HandleValue value, const char** ret)
+{
+    JS::RootedString str(cx, JS::ToString(cx, value));
+    JSB_PRECONDITION2(str, cx, "invalid string");
+    std::string text;
+    JSB_PRECONDITION2(jsbConvUtf8(cx, str, &text), cx, "invalid string");
+    engine::__String* holder = nullptr;
+    try {
+        holder = engine::__String::create(text);
+    } catch (const std::exception&) {
+        holder = nullptr;
+    }
+    JSB_PRECONDITION2(holder, cx, "Error creating string from UTF8");
+    *ret = holder->getCString();
+    return true;
+}
+
+JS::Value c_string_to_jsval(JSContext* cx, const char* utf8, size_t length)
+{
+    if (!utf8)
+        return JS::NullValue();
+    if (length == kJsbStringUntilNul)
+        length = std::strlen(utf8);
+    if (length == 0)
+        return JS_GetEmptyStringValue(cx);
+    if (length > static_cast<size_t>(std::numeric_limits<int>::max()))
+        return JS::NullValue();
+    ScriptingCore* core = ScriptingCore::getInstance();
+    mozilla::Maybe<JSAutoRealm> realm;
+    if (core->getGlobalObject())
+        realm.emplace(cx, core->getGlobalObject());
+    int units = 0;
+    std::unique_ptr<char16_t[]> utf16(
+        engine::UnicodeUtils::utf8ToNewUtf16(utf8, static_cast<int>(length), &units));
+    if (!utf16 || units <= 0)
+        return JS::NullValue();
+    JSString* str = JS_NewUCStringCopyN(cx, utf16.get(), static_cast<size_t>(units));
+    return str ? JS::StringValue(str) : JS::NullValue();
+}
+
+JS::Value charptr_to_jsval(JSContext* cx, const char* str)
+{
+    return c_string_to_jsval(cx, str, kJsbStringUntilNul);
+}
+
+JS::Value std_string_to_jsval(JSContext* cx, const std::string& text)
+{
+    return c_string_to_jsval(cx, text.data(), text.size());
+}
+
+// ---- [TYPED ARRAYS] -----------------------------------------------------------------------------
+
+bool JSB_jsval_typedarray_to_dataptr(JSContext* cx, JS::HandleValue value, int32_t* count, void** data,
+                                     JS::Scalar::Type expected)
+{
+    JS::RootedObject jsobj(cx);
+    const bool isObject = JS_ValueToObject(cx, value, &jsobj) && jsobj;
+    JSB_PRECONDITION2(isObject, cx, "Error converting value to object");
+
+    if (JS_IsTypedArrayObject(jsobj)) {
+        const size_t length = JS_GetTypedArrayLength(jsobj);
+        JSB_PRECONDITION2(length <= static_cast<size_t>(std::numeric_limits<int32_t>::max()), cx,
+                          "TypedArray is too large");
+        *count = static_cast<int32_t>(length);
+        JSB_PRECONDITION2(JS_GetArrayBufferViewType(jsobj) == expected, cx,
+                          "TypedArray type different than expected type");
+        switch (expected) {
+        case JS::Scalar::Int8:
+        case JS::Scalar::Uint8:
+        case JS::Scalar::Int16:
+        case JS::Scalar::Uint16:
+        case JS::Scalar::Int32:
+        case JS::Scalar::Uint32:
+        case JS::Scalar::Float32: {
+            JS::AutoCheckCannotGC nogc;
+            bool shared = false;
+            *data = JS_GetArrayBufferViewData(jsobj, &shared, nogc);
+            return true;
+        }
+        default:
+            return JSB_REPORT_LOGGED(cx, "Unsupported typedarray type");
+        }
+    }
+
+    bool isArray = false;
+    if (JS::IsArrayObject(cx, jsobj, &isArray) && isArray) {
+        const bool integers = expected == JS::Scalar::Int32 || expected == JS::Scalar::Uint32;
+        JSB_PRECONDITION2(integers || expected == JS::Scalar::Float32, cx, "Unsupported typedarray type");
+        uint32_t length = 0;
+        JSB_PRECONDITION2(JS::GetArrayLength(cx, jsobj, &length) && length <= kJsbConversionMaxLength, cx,
+                          "Object shall be a TypedArray or Sequence");
+        JsbConversionBuffer* buffer = JsbConversionBuffer::create(static_cast<size_t>(length) * 4);
+        JSB_PRECONDITION2(buffer, cx, "Unsupported typedarray type");
+        // Converted before the buffer's address is handed out: element getters may collect, but
+        // the buffer is native memory and stays put.
+        auto* words = static_cast<unsigned char*>(buffer->data());
+        for (uint32_t i = 0; i < length; ++i) {
+            JS::RootedValue element(cx);
+            double d = 0.0;
+            if (!JS_GetElement(cx, jsobj, i, &element) || !JS::ToNumber(cx, element, &d))
+                return JSB_REPORT_LOGGED(cx, "Object shall be a TypedArray or Sequence");
+            if (expected == JS::Scalar::Int32) {
+                const int32_t word = std::isnan(d) ? 0 : jsbConvClampInt32(d);
+                std::memcpy(words + i * 4, &word, 4);
+            } else if (expected == JS::Scalar::Uint32) {
+                const uint32_t word = jsbConvClampUint32(d);
+                std::memcpy(words + i * 4, &word, 4);
+            } else {
+                const float word = static_cast<float>(d);
+                std::memcpy(words + i * 4, &word, 4);
+            }
+        }
+        *count = static_cast<int32_t>(length);
+        *data = buffer->data();
+        return true;
+    }
+
+    return JSB_REPORT_LOGGED(cx, "Object shall be a TypedArray or Sequence");
+}
+
+bool JSB_get_arraybufferview_dataptr(JSContext* cx, JS::HandleValue value, int32_t* count, void** data)
+{
+    JS::RootedObject jsobj(cx);
+    const bool isObject = JS_ValueToObject(cx, value, &jsobj) && jsobj;
+    JSB_PRECONDITION2(isObject, cx, "Error converting value to object");
+    JSB_PRECONDITION2(JS_IsArrayBufferViewObject(jsobj), cx, "Not an ArrayBufferView object");
+    const size_t bytes = JS_GetArrayBufferViewByteLength(jsobj);
+    JSB_PRECONDITION2(bytes <= static_cast<size_t>(std::numeric_limits<int32_t>::max()), cx,
+                      "Not an ArrayBufferView object");
+    JS::AutoCheckCannotGC nogc;
+    bool shared = false;
+    *data = JS_GetArrayBufferViewData(jsobj, &shared, nogc);
+    *count = static_cast<int32_t>(bytes);
+    return true;
+}
+
+// ---- [STRUCTURES] -------------------------------------------------------------------------------
+
+namespace {
+const char* const kJsbXY[] = {"x", "y"};
+const char* const kJsbXYZ[] = {"x", "y", "z"};
+const char* const kJsbXYZW[] = {"x", "y", "z", "w"};
+const char* const kJsbSize[] = {"width", "height"};
+const char* const kJsbRect[] = {"x", "y", "width", "height"};
+const char* const kJsbRGB[] = {"r", "g", "b"};
+const char* const kJsbRGBA[] = {"r", "g", "b", "a"};
+const char* const kJsbBlend[] = {"src", "dst"};
+const char* const kJsbAccel[] = {"x", "y", "z", "timestamp"};
+const char* const kJsbAffine[] = {"a", "b", "c", "d", "tx", "ty"};
+
+uint8_t jsbConvColorByte(double d)
+{
+    return static_cast<uint8_t>(jsbConvClampUint32(d) & 0xffu);
+}
+} // namespace
+
+bool jsval_to_Vec2(JSContext* cx, JS::HandleValue value, engine::Vec2* ret)
+{
+    double v[2];
+    if (!jsbConvFields(cx, value, kJsbXY, v) || jsbConvAnyNaN(v))
+        return false;
+    ret->x = static_cast<float>(v[0]);
+    ret->y = static_cast<float>(v[1]);
+    return true;
+}
+
+bool jsval_to_point(JSContext* cx, JS::HandleValue value, engine::Vec2* ret)
+{
+    double v[2];
+    if (!jsbConvFields(cx, value, kJsbXY, v))
+        return false;
+    ret->x = static_cast<float>(v[0]);
+    ret->y = static_cast<float>(v[1]);
+    return true;
+}
+
+bool jsval_to_Vec3(JSContext* cx, JS::HandleValue value, engine::Vec3* ret)
+{
+    double v[3];
+    if (!jsbConvFields(cx, value, kJsbXYZ, v) || jsbConvAnyNaN(v))
+        return false;
+    ret->x = static_cast<float>(v[0]);
+    ret->y = static_cast<float>(v[1]);
+    ret->z = static_cast<float>(v[2]);
+    return true;
+}
+
+bool jsval_to_Vec4(JSContext* cx, JS::HandleValue value, engine::Vec4* ret)
+{
+    double v[4];
+    if (!jsbConvFields(cx, value, kJsbXYZW, v) || jsbConvAnyNaN(v))
+        return false;
+    ret->x = static_cast<float>(v[0]);
+    ret->y = static_cast<float>(v[1]);
+    ret->z = static_cast<float>(v[2]);
+    ret->w = static_cast<float>(v[3]);
+    return true;
+}
+
+bool jsval_to_Quaternion(JSContext* cx, JS::HandleValue value, engine::Quaternion* ret)
+{
+    double v[4];
+    if (!jsbConvFields(cx, value, kJsbXYZW, v) || jsbConvAnyNaN(v))
+        return false;
+    ret->x = static_cast<float>(v[0]);
+    ret->y = static_cast<float>(v[1]);
+    ret->z = static_cast<float>(v[2]);
+    ret->w = static_cast<float>(v[3]);
+    return true;
+}
+
+bool jsval_to_Size(JSContext* cx, JS::HandleValue value, engine::Size* ret)
+{
+    double v[2];
+    if (!jsbConvFields(cx, value, kJsbSize, v))
+        return false;
+    ret->width = static_cast<float>(v[0]);
+    ret->height = static_cast<float>(v[1]);
+    return true;
+}
+
+bool jsval_to_Rect(JSContext* cx, JS::HandleValue value, engine::Rect* ret)
+{
+    double v[4];
+    if (!jsbConvFields(cx, value, kJsbRect, v))
+        return false;
+    ret->origin.x = static_cast<float>(v[0]);
+    ret->origin.y = static_cast<float>(v[1]);
+    ret->size.width = static_cast<float>(v[2]);
+    ret->size.height = static_cast<float>(v[3]);
+    return true;
+}
+
+bool jsval_to_Color3B(JSContext* cx, JS::HandleValue value, engine::Color3B* ret)
+{
+    double v[3];
+    if (!jsbConvFields(cx, value, kJsbRGB, v))
+        return false;
+    *ret = engine::Color3B(jsbConvColorByte(v[0]), jsbConvColorByte(v[1]), jsbConvColorByte(v[2]));
+    return true;
+}
+
+bool jsval_to_Color4B(JSContext* cx, JS::HandleValue value, engine::Color4B* ret)
+{
+    double v[4];
+    if (!jsbConvFields(cx, value, kJsbRGBA, v))
+        return false;
+    *ret = engine::Color4B(jsbConvColorByte(v[0]), jsbConvColorByte(v[1]), jsbConvColorByte(v[2]),
+                           jsbConvColorByte(v[3]));
+    return true;
+}
+
+bool jsval_to_Color4F(JSContext* cx, JS::HandleValue value, engine::Color4F* ret)
+{
+    double v[4];
+    if (!jsbConvFields(cx, value, kJsbRGBA, v))
+        return false;
+    *ret = engine::Color4F(static_cast<float>(v[0]) / 255.0f, static_cast<float>(v[1]) / 255.0f,
+                           static_cast<float>(v[2]) / 255.0f, static_cast<float>(v[3]) / 255.0f);
+    return true;
+}
+
+bool jsval_to_BlendFunc(JSContext* cx, JS::HandleValue value, engine::BlendFunc* ret)
+{
+    double v[2];
+    if (!jsbConvFields(cx, value, kJsbBlend, v))
+        return false;
+    ret->src = jsbConvClampUint32(v[0]);
+    ret->dst = jsbConvClampUint32(v[1]);
+    return true;
+}
+
+bool jsval_to_Acceleration(JSContext* cx, JS::HandleValue value, engine::Acceleration* ret)
+{
+    double v[4];
+    if (!jsbConvFields(cx, value, kJsbAccel, v))
+        return false;
+    ret->x = v[0];
+    ret->y = v[1];
+    ret->z = v[2];
+    ret->timestamp = v[3];
+    return true;
+}
+
+bool jsval_to_AffineTransform(JSContext* cx, JS::HandleValue value, engine::AffineTransform* ret)
+{
+    JS::RootedObject obj(cx);
+    if (!JS_ValueToObject(cx, value, &obj) || !obj)
+        return false;
+    JS::RootedValue objVal(cx, JS::ObjectValue(*obj));
+    double v[6];
+    if (!jsbConvFields(cx, objVal, kJsbAffine, v))
+        return false;
+    ret->a = static_cast<float>(v[0]);
+    ret->b = static_cast<float>(v[1]);
+    ret->c = static_cast<float>(v[2]);
+    ret->d = static_cast<float>(v[3]);
+    ret->tx = static_cast<float>(v[4]);
+    ret->ty = static_cast<float>(v[5]);
+    return true;
+}
+
+bool jsval_to_Mat4(JSContext* cx, JS::HandleValue value, engine::Mat4* ret)
+{
+    if (!value.isObject())
+        return false;
+    JS::RootedObject array(cx, &value.toObject());
+    bool isArray = false;
+    if (!JS::IsArrayObject(cx, array, &isArray) || !isArray)
+        return false;
+    uint32_t length = 0;
+    if (!JS::GetArrayLength(cx, array, &length))
+        return false;
+    // Warned, not thrown: the conversion goes on, and a native that then succeeds must not
+    // return with an exception pending.
+    if (length != 16)
+        JS::WarnUTF8(cx, "array length error: %u, was expecting 16", length);
+    for (uint32_t i = 0; i < length && i < 16; ++i) {
+        JS::RootedValue element(cx);
+        if (!JS_GetElement(cx, array, i, &element)) {
+            JS_ClearPendingException(cx);
+            continue;
+        }
+        if (!element.isNumber()) {
+            JS_ReportErrorUTF8(cx, "not supported type in matrix");
+            return false;
+        }
+        ret->m[i] = static_cast<float>(element.toNumber());
+    }
+    return true;
+}
+
+bool jsval_to_FontDefinition(JSContext* cx, JS::HandleValue value, engine::FontDefinition* ret)
+{
+    JS::RootedObject obj(cx);
+    if (!JS_ValueToObject(cx, value, &obj))
+        return false;
+    JSB_PRECONDITION2(obj, cx, "Not a valid JS object");
+
+    auto has = [&](const char* name) {
+        bool found = false;
+        return JS_HasProperty(cx, obj, name, &found) && found;
+    };
+    auto number = [&](const char* name, double* out) { return jsbConvNumber(cx, obj, name, out); };
+    auto colour = [&](const char* name, engine::Color3B* out) {
+        JS::RootedValue field(cx);
+        JS::RootedObject fieldObj(cx);
+        if (!JS_GetProperty(cx, obj, name, &field) || !JS_ValueToObject(cx, field, &fieldObj) || !fieldObj)
+            return false;
+        JS::RootedValue fieldVal(cx, JS::ObjectValue(*fieldObj));
+        return jsval_to_Color3B(cx, fieldVal, out);
+    };
+
+    ret->_shadow._shadowEnabled = false;
+    ret->_stroke._strokeEnabled = false;
+    ret->_fontFillColor = engine::Color3B::WHITE;
+
+    JS::RootedValue field(cx);
+    if (!JS_GetProperty(cx, obj, "fontName", &field))
+        return false;
+    std::string fontName;
+    ret->_fontName = field.isString() && jsval_to_std_string(cx, field, &fontName) && !fontName.empty()
+                         ? fontName
+                         : std::string("Arial");
+
+    double d = 0.0;
+    ret->_fontSize = 32;
+    if (has("fontSize")) {
+        if (!number("fontSize", &d))
+            return false;
+        ret->_fontSize = std::isnan(d) ? 0 : jsbConvClampInt32(d);
+    }
+    ret->_alignment = static_cast<engine::TextHAlignment>(0);
+    if (has("textAlign")) {
+        if (!number("textAlign", &d))
+            return false;
+        ret->_alignment = static_cast<engine::TextHAlignment>(std::isnan(d) ? 0 : jsbConvClampInt32(d));
+    }
+    ret->_vertAlignment = static_cast<engine::TextVAlignment>(0);
+    if (has("verticalAlign")) {
+        if (!number("verticalAlign", &d))
+            return false;
+        ret->_vertAlignment = static_cast<engine::TextVAlignment>(std::isnan(d) ? 0 : jsbConvClampInt32(d));
+    }
+    if (has("fillStyle") && !colour("fillStyle", &ret->_fontFillColor))
+        return false;
+    if (has("boundingWidth") && has("boundingHeight")) {
+        double w = 0.0, h = 0.0;
+        if (!number("boundingWidth", &w) || !number("boundingHeight", &h))
+            return false;
+        ret->_dimensions = engine::Size(static_cast<float>(w), static_cast<float>(h));
+    }
+    if (has("shadowEnabled")) {
+        if (!JS_GetProperty(cx, obj, "shadowEnabled", &field))
+            return false;
+        ret->_shadow._shadowEnabled = JS::ToBoolean(field);
+        if (ret->_shadow._shadowEnabled) {
+            ret->_shadow._shadowOffset = engine::Size(5.0f, 5.0f);
+            ret->_shadow._shadowBlur = 1.0f;
+            ret->_shadow._shadowOpacity = 1.0f;
+            if (has("shadowOffsetX") && has("shadowOffsetY")) {
+                double x = 0.0, y = 0.0;
+                if (!number("shadowOffsetX", &x) || !number("shadowOffsetY", &y))
+                    return false;
+                ret->_shadow._shadowOffset = engine::Size(static_cast<float>(x), static_cast<float>(y));
+            }
+            if (has("shadowBlur")) {
+                if (!number("shadowBlur", &d))
+                    return false;
+                ret->_shadow._shadowBlur = static_cast<float>(d);
+            }
+            if (has("shadowOpacity")) {
+                if (!number("shadowOpacity", &d))
+                    return false;
+                ret->_shadow._shadowOpacity = static_cast<float>(d);
+            }
+        }
+    }
+    if (!has("strokeEnabled"))
+        return true;
+    if (!JS_GetProperty(cx, obj, "strokeEnabled", &field))
+        return false;
+    if (!JS::ToBoolean(field))
+        return true;
+    ret->_stroke._strokeEnabled = true;
+    ret->_stroke._strokeSize = 1.0f;
+    ret->_stroke._strokeColor = engine::Color3B::BLUE;
+    if (has("strokeStyle") && !colour("strokeStyle", &ret->_stroke._strokeColor))
+        return false;
+    if (has("lineWidth")) {
+        if (!number("lineWidth", &d))
+            return false;
+        ret->_stroke._strokeSize = static_cast<float>(d);
+    }
+    return true;
+}
+
+JS::Value Vec2_to_jsval(JSContext* cx, const engine::Vec2& v)
+{
+    const double values[] = {v.x, v.y};
+    return jsbConvMakeObject(cx, kJsbXY, values);
+}
+
+JS::Value point_to_jsval(JSContext* cx, const engine::Vec2& v)
+{
+    return Vec2_to_jsval(cx, v);
+}
+
+JS::Value Vec3_to_jsval(JSContext* cx, const engine::Vec3& v)
+{
+    const double values[] = {v.x, v.y, v.z};
+    return jsbConvMakeObject(cx, kJsbXYZ, values);
+}
+
+JS::Value Vec4_to_jsval(JSContext* cx, const engine::Vec4& v)
+{
+    const double values[] = {v.x, v.y, v.z, v.w};
+    return jsbConvMakeObject(cx, kJsbXYZW, values);
+}
+
+JS::Value Quaternion_to_jsval(JSContext* cx, const engine::Quaternion& q)
+{
+    const double values[] = {q.x, q.y, q.z, q.w};
+    return jsbConvMakeObject(cx, kJsbXYZW, values);
+}
+
+JS::Value Size_to_jsval(JSContext* cx, const engine::Size& v)
+{
+    const double values[] = {v.width, v.height};
+    return jsbConvMakeObject(cx, kJsbSize, values);
+}
+
+JS::Value Rect_to_jsval(JSContext* cx, const engine::Rect& v)
+{
+    const double values[] = {v.origin.x, v.origin.y, v.size.width, v.size.height};
+    return jsbConvMakeObject(cx, kJsbRect, values);
+}
+
+JS::Value Color3B_to_jsval(JSContext* cx, const engine::Color3B& v)
+{
+    const double values[] = {double(v.r), double(v.g), double(v.b)};
+    return jsbConvMakeObject(cx, kJsbRGB, values);
+}
+
+JS::Value Color4B_to_jsval(JSContext* cx, const engine::Color4B& v)
+{
+    const double values[] = {double(v.r), double(v.g), double(v.b), double(v.a)};
+    return jsbConvMakeObject(cx, kJsbRGBA, values);
+}
+
+JS::Value Color4F_to_jsval(JSContext* cx, const engine::Color4F& v)
+{
+    const double values[] = {std::trunc(v.r * 255.0f), std::trunc(v.g * 255.0f), std::trunc(v.b * 255.0f),
+                             std::trunc(v.a * 255.0f)};
+    return jsbConvMakeObject(cx, kJsbRGBA, values);
+}
+
+JS::Value AffineTransform_to_jsval(JSContext* cx, const engine::AffineTransform& t)
+{
+    const double values[] = {t.a, t.b, t.c, t.d, t.tx, t.ty};
+    return jsbConvMakeObject(cx, kJsbAffine, values);
+}
+
+JS::Value BlendFunc_to_jsval(JSContext* cx, const engine::BlendFunc& v)
+{
+    const double values[] = {double(v.src), double(v.dst)};
+    return jsbConvMakeObject(cx, kJsbBlend, values);
+}
+
+JS::Value Uniform_to_jsval(JSContext* cx, const engine::Uniform* uniform)
+{
+    if (!uniform)
+        return JS::NullValue();
+    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
+    if (!obj)
+        return JS::NullValue();
+    JS::RootedValue location(cx, JS::Int32Value(uniform->location));
+    JS::RootedValue size(cx, JS::Int32Value(uniform->size));
+    JS::RootedValue type(cx, uint32_to_jsval(cx, uniform->type));
+    JS::RootedValue name(cx, std_string_to_jsval(cx, uniform->name));
+    if (!jsbConvDefine(cx, obj, "location", location) || !jsbConvDefine(cx, obj, "size", size) ||
+        !jsbConvDefine(cx, obj, "type", type) || !jsbConvDefine(cx, obj, "name", name))
+        return JS::NullValue();
+    return JS::ObjectValue(*obj);
+}
+
+JS::Value Acceleration_to_jsval(JSContext* cx, const engine::Acceleration* v)
+{
+    if (!v)
+        return JS::NullValue();
+    ScriptingCore* core = ScriptingCore::getInstance();
+    mozilla::Maybe<JSAutoRealm> realm;
+    if (core->getGlobalObject())
+        realm.emplace(cx, core->getGlobalObject());
+    const double values[] = {v->x, v->y, v->z, v->timestamp};
+    return jsbConvMakeObject(cx, kJsbAccel, values);
+}
+
+JS::Value Mat4_to_jsval(JSContext* cx, const engine::Mat4& v)
+{
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, 16));
+    if (!array)
+        return JS::NullValue();
+    for (uint32_t i = 0; i < 16; ++i) {
+        JS::RootedValue element(cx, JS::NumberValue(static_cast<double>(v.m[i])));
+        if (!JS_SetElement(cx, array, i, element))
+            break;
+    }
+    return JS::ObjectValue(*array);
+}
+
+JS::Value FontDefinition_to_jsval(JSContext* cx, const engine::FontDefinition& t)
+{
+    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
+    if (!obj)
+        return JS::NullValue();
+    JS::RootedValue field(cx);
+    bool ok = true;
+    auto define = [&](const char* name, const JS::Value& value) {
+        field = value;
+        ok = ok && jsbConvDefine(cx, obj, name, field);
+    };
+    define("fontName", std_string_to_jsval(cx, t._fontName));
+    define("fontSize", JS::Int32Value(t._fontSize));
+    define("textAlign", JS::Int32Value(static_cast<int32_t>(t._alignment)));
+    define("verticalAlign", JS::Int32Value(static_cast<int32_t>(t._vertAlignment)));
+    define("fillStyle", Color3B_to_jsval(cx, t._fontFillColor));
+    define("boundingWidth", JS::NumberValue(static_cast<double>(t._dimensions.width)));
+    define("boundingHeight", JS::NumberValue(static_cast<double>(t._dimensions.height)));
+    define("shadowEnabled", JS::BooleanValue(t._shadow._shadowEnabled));
+    define("shadowOffsetX", JS::NumberValue(static_cast<double>(t._shadow._shadowOffset.width)));
+    define("shadowOffsetY", JS::NumberValue(static_cast<double>(t._shadow._shadowOffset.height)));
+    define("shadowBlur", JS::NumberValue(static_cast<double>(t._shadow._shadowBlur)));
+    define("shadowOpacity", JS::NumberValue(static_cast<double>(t._shadow._shadowOpacity)));
+    define("strokeEnabled", JS::BooleanValue(t._stroke._strokeEnabled));
+    define("strokeStyle", Color3B_to_jsval(cx, t._stroke._strokeColor));
+    define("lineWidth", JS::NumberValue(static_cast<double>(t._stroke._strokeSize)));
+    return ok ? JS::ObjectValue(*obj) : JS::NullValue();
+}
+
+// ---- [ENGINE VALUES] ----------------------------------------------------------------------------
+
+namespace {
+
+JS::Value jsbConvValueElement(JSContext* cx, const engine::Value& value);
+
+JS::Value jsbConvValue(JSContext* cx, const engine::Value& value, bool element)
+{
+    switch (value.getType()) {
+    case engine::Value::Type::INTEGER:
+        return JS::Int32Value(value.asInt());
+    case engine::Value::Type::FLOAT:
+    case engine::Value::Type::DOUBLE:
+        return JS::NumberValue(value.asDouble());
+    case engine::Value::Type::BOOLEAN:
+        return JS::BooleanValue(value.asBool());
+    case engine::Value::Type::STRING: {
+        const std::string text = value.asString();
+        return c_string_to_jsval(cx, text.data(), text.size());
+    }
+    case engine::Value::Type::VECTOR:
+        return ValueVector_to_jsval(cx, value.asValueVector());
+    case engine::Value::Type::MAP:
+        return ValueMap_to_jsval(cx, value.asValueMap());
+    case engine::Value::Type::INT_KEY_MAP:
+        return ValueMapIntKey_to_jsval(cx, value.asIntKeyMap());
+    default:
+        return element ? JS::UndefinedValue() : JS::NullValue();
+    }
+}
+
+JS::Value jsbConvValueElement(JSContext* cx, const engine::Value& value)
+{
+    return jsbConvValue(cx, value, true);
+}
+
+bool jsbConvToValueVector(JSContext* cx, JS::HandleValue value, engine::ValueVector* ret, int depth);
+bool jsbConvToValueMap(JSContext* cx, JS::HandleValue value, engine::ValueMap* ret, int depth);
+bool jsbConvToValueMapIntKey(JSContext* cx, JS::HandleValue value, engine::ValueMapIntKey* ret, int depth);
+
+// The element rules shared by vectors and maps: false when the value gives no element.
+bool jsbConvElement(JSContext* cx, JS::HandleValue value, engine::Value* out, int depth)
+{
+    if (value.isString()) {
+        std::string text;
+        if (!jsval_to_std_string(cx, value, &text))
+            return false;
+        *out = engine::Value(text);
+        return true;
+    }
+    if (value.isNumber()) {
+        *out = engine::Value(value.toNumber());
+        return true;
+    }
+    if (value.isBoolean()) {
+        *out = engine::Value(value.toBoolean());
+        return true;
+    }
+    if (!value.isObject() || depth >= kJsbConversionMaxDepth)
+        return false;
+    JS::RootedObject obj(cx, &value.toObject());
+    bool isArray = false;
+    if (!JS::IsArrayObject(cx, obj, &isArray))
+        return false;
+    if (isArray) {
+        engine::ValueVector nested;
+        if (!jsbConvToValueVector(cx, value, &nested, depth + 1))
+            return false;
+        *out = engine::Value(nested);
+        return true;
+    }
+    engine::ValueMap nested;
+    if (!jsbConvToValueMap(cx, value, &nested, depth + 1))
+        return false;
+    *out = engine::Value(std::move(nested));
+    return true;
+}
+
+bool jsbConvToValueVector(JSContext* cx, JS::HandleValue value, engine::ValueVector* ret, int depth)
+{
+    JS::RootedObject array(cx);
+    uint32_t length = 0;
+    if (!jsbConvArrayLength(cx, value, &array, &length))
+        return false;
+    for (uint32_t i = 0; i < length; ++i) {
+        JS::RootedValue element(cx);
+        if (!JS_GetElement(cx, array, i, &element)) {
+            JS_ClearPendingException(cx);
+            continue;
+        }
+        engine::Value converted;
+        if (jsbConvElement(cx, element, &converted, depth))
+            ret->push_back(std::move(converted));
+        else
+            JS_ClearPendingException(cx);
+    }
+    return true;
+}
+
+// Walks the own enumerable properties; `visit` gets each id and its value.
+template <class Visit> bool jsbConvWalk(JSContext* cx, JS::HandleObject obj, Visit visit)
+{
+    JS::Rooted<JS::IdVector> ids(cx, JS::IdVector(cx));
+    if (!JS_Enumerate(cx, obj, &ids))
+        return false;
+    for (size_t i = 0; i < ids.length(); ++i) {
+        JS::RootedId id(cx, ids[i]);
+        JS::RootedValue element(cx);
+        if (!JS_GetPropertyById(cx, obj, id, &element))
+            return false;
+        visit(id, element);
+    }
+    return true;
+}
+
+bool jsbConvToValueMap(JSContext* cx, JS::HandleValue value, engine::ValueMap* ret, int depth)
+{
+    if (value.isNullOrUndefined())
+        return true;
+    if (!value.isObject())
+        return false;
+    JS::RootedObject obj(cx, &value.toObject());
+    return jsbConvWalk(cx, obj, [&](JS::HandleId id, JS::HandleValue element) {
+        if (!id.isString())
+            return;
+        JS::RootedString name(cx, id.toString());
+        std::string key;
+        engine::Value converted;
+        if (!jsbConvUtf8(cx, name, &key) || ret->count(key))
+            return;
+        if (jsbConvElement(cx, element, &converted, depth))
+            ret->emplace(std::move(key), std::move(converted));
+        else
+            JS_ClearPendingException(cx);
+    });
+}
+
+bool jsbConvToValueMapIntKey(JSContext* cx, JS::HandleValue value, engine::ValueMapIntKey* ret, int depth)
+{
+    if (value.isNullOrUndefined())
+        return true;
+    if (!value.isObject())
+        return false;
+    JS::RootedObject obj(cx, &value.toObject());
+    return jsbConvWalk(cx, obj, [&](JS::HandleId id, JS::HandleValue element) {
+        if (!id.isInt() || ret->count(id.toInt()))
+            return;
+        engine::Value converted;
+        if (jsbConvElement(cx, element, &converted, depth))
+            ret->emplace(id.toInt(), std::move(converted));
+        else
+            JS_ClearPendingException(cx);
+    });
+}
+
+} // namespace
+
+JS::Value Value_to_jsval(JSContext* cx, const engine::Value& value)
+{
+    return jsbConvValue(cx, value, false);
+}
+
+JS::Value ValueVector_to_jsval(JSContext* cx, const engine::ValueVector& v)
+{
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
+    if (!array)
+        return JS::NullValue();
+    uint32_t index = 0;
+    for (const engine::Value& element : v) {
+        JS::RootedValue converted(cx, jsbConvValueElement(cx, element));
+        if (!JS_SetElement(cx, array, index++, converted))
+            break;
+    }
+    return JS::ObjectValue(*array);
+}
+
+JS::Value ValueMap_to_jsval(JSContext* cx, const engine::ValueMap& v)
+{
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
+    if (!array)
+        return JS::NullValue();
+    for (const auto& entry : v) {
+        if (entry.first.empty())
+            continue;
+        JS::RootedValue converted(cx, jsbConvValueElement(cx, entry.second));
+        JS::RootedValue nameVal(cx, std_string_to_jsval(cx, entry.first));
+        JS::RootedId id(cx);
+        if (!nameVal.isString() || !JS_ValueToId(cx, nameVal, &id) ||
+            !JS_SetPropertyById(cx, array, id, converted))
+            JS_ClearPendingException(cx);
+    }
+    return JS::ObjectValue(*array);
+}
+
+JS::Value ValueMapIntKey_to_jsval(JSContext* cx, const engine::ValueMapIntKey& v)
+{
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
+    if (!array)
+        return JS::NullValue();
+    for (const auto& entry : v) {
+        JS::RootedValue converted(cx, jsbConvValueElement(cx, entry.second));
+        const std::string name = std::to_string(entry.first);
+        if (!JS_SetProperty(cx, array, name.c_str(), converted))
+            JS_ClearPendingException(cx);
+    }
+    return JS::ObjectValue(*array);
+}
+
+bool jsval_to_Value(JSContext* cx, JS::HandleValue value, engine::Value* ret)
+{
+    if (value.isString()) {
+        std::string text;
+        if (jsval_to_std_string(cx, value, &text))
+            *ret = engine::Value(text);
+    } else if (value.isObject()) {
+        engine::Value converted;
+        if (jsbConvElement(cx, value, &converted, 0))
+            *ret = std::move(converted);
+        else
+            JS_ClearPendingException(cx);
+    } else if (value.isNumber()) {
+        *ret = engine::Value(value.toNumber());
+    } else if (value.isBoolean()) {
+        *ret = engine::Value(value.toBoolean());
+    }
+    return true;
+}
+
+bool jsval_to_ValueVector(JSContext* cx, JS::HandleValue value, engine::ValueVector* ret)
+{
+    try {
+        return jsbConvToValueVector(cx, value, ret, 0);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool jsval_to_ValueMap(JSContext* cx, JS::HandleValue value, engine::ValueMap* ret)
+{
+    try {
+        return jsbConvToValueMap(cx, value, ret, 0);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool jsval_to_ValueMapIntKey(JSContext* cx, JS::HandleValue value, engine::ValueMapIntKey* ret)
+{
+    try {
+        return jsbConvToValueMapIntKey(cx, value, ret, 0);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool jsvals_variadic_to_ValueVector(JSContext* cx, JS::Value* argv, int argc, engine::ValueVector* ret)
+{
+    for (int i = 0; i < argc; ++i) {
+        JS::HandleValue element = JS::HandleValue::fromMarkedLocation(&argv[i]);
+        engine::Value converted;
+        if (jsbConvElement(cx, element, &converted, 0))
+            ret->push_back(std::move(converted));
+        else
+            JS_ClearPendingException(cx);
+    }
+    return true;
+}
+
+// ---- [STANDARD LIBRARY] -------------------------------------------------------------------------
+
+namespace {
+
+// Visits every readable element of an array; `take` returns false to fail the conversion.
+template <class Take>
+bool jsbConvEachElement(JSContext* cx, JS::HandleValue value, size_t* reserve, Take take)
+{
+    JS::RootedObject array(cx);
+    uint32_t length = 0;
+    if (!jsbConvArrayLength(cx, value, &array, &length))
+        return false;
+    *reserve = length;
+    for (uint32_t i = 0; i < length; ++i) {
+        JS::RootedValue element(cx);
+        if (!JS_GetElement(cx, array, i, &element)) {
+            JS_ClearPendingException(cx);
+            continue;
+        }
+        if (!take(element))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool jsval_to_std_vector_string(JSContext* cx, JS::HandleValue value, std::vector<std::string>* ret)
+{
+    try {
+        size_t length = 0;
+        return jsbConvEachElement(cx, value, &length, [&](JS::HandleValue element) {
+            if (ret->empty())
+                ret->reserve(std::min<size_t>(length, kJsbConversionReserveLimit));
+            std::string text;
+            if (!element.isString() || !jsval_to_std_string(cx, element, &text)) {
+                JS_ReportErrorUTF8(cx, "not supported type in array");
+                return false;
+            }
+            ret->push_back(std::move(text));
+            return true;
+        });
+    } catch (const std::exception&) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+}
+
+bool jsval_to_std_vector_int(JSContext* cx, JS::HandleValue value, std::vector<int>* ret)
+{
+    try {
+        size_t length = 0;
+        return jsbConvEachElement(cx, value, &length, [&](JS::HandleValue element) {
+            if (ret->empty())
+                ret->reserve(std::min<size_t>(length, kJsbConversionReserveLimit));
+            if (!element.isNumber()) {
+                JS_ReportErrorUTF8(cx, "not supported type in array");
+                return false;
+            }
+            const double d = element.toNumber();
+            ret->push_back(std::isnan(d) ? 0 : jsbConvClampInt32(d));
+            return true;
+        });
+    } catch (const std::exception&) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+}
+
+bool jsval_to_std_vector_float(JSContext* cx, JS::HandleValue value, std::vector<float>* ret)
+{
+    try {
+        size_t length = 0;
+        return jsbConvEachElement(cx, value, &length, [&](JS::HandleValue element) {
+            if (ret->empty())
+                ret->reserve(std::min<size_t>(length, kJsbConversionReserveLimit));
+            if (!element.isNumber()) {
+                JS_ReportErrorUTF8(cx, "not supported type in array");
+                return false;
+            }
+            ret->push_back(static_cast<float>(element.toNumber()));
+            return true;
+        });
+    } catch (const std::exception&) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+}
+
+bool jsval_to_std_vector_Vec2(JSContext* cx, JS::HandleValue value, std::vector<engine::Vec2>* ret)
+{
+    try {
+        size_t length = 0;
+        bool all = true;
+        if (!jsbConvEachElement(cx, value, &length, [&](JS::HandleValue element) {
+                if (ret->empty())
+                    ret->reserve(length);
+                engine::Vec2 point;
+                if (!jsval_to_Vec2(cx, element, &point)) {
+                    all = false;
+                    JS_ClearPendingException(cx);
+                }
+                ret->push_back(point);
+                return true;
+            }))
+            return false;
+        return all;
+    } catch (const std::exception&) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+}
+
+bool jsval_to_Vec2_array(JSContext* cx, JS::HandleValue value, engine::Vec2** points, int* numPoints)
+{
+    JS::RootedObject array(cx);
+    uint32_t length = 0;
+    if (!jsbConvArrayLength(cx, value, &array, &length))
+        return false;
+    try {
+        std::vector<engine::Vec2> converted;
+        converted.reserve(std::min<size_t>(length, kJsbConversionReserveLimit));
+        for (uint32_t i = 0; i < length; ++i) {
+            JS::RootedValue element(cx);
+            engine::Vec2 point;
+            if (!JS_GetElement(cx, array, i, &element) || !jsval_to_point(cx, element, &point))
+                return false;
+            converted.push_back(point);
+        }
+        auto* result = new (std::nothrow) engine::Vec2[converted.empty() ? 1 : converted.size()];
+        if (!result) {
+            JS_ReportOutOfMemory(cx);
+            return false;
+        }
+        std::copy(converted.begin(), converted.end(), result);
+        *points = result;
+        *numPoints = static_cast<int>(converted.size());
+        return true;
+    } catch (const std::exception&) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+}
+
+bool jsval_to_std_map_string_string(JSContext* cx, JS::HandleValue value,
+                                    std::map<std::string, std::string>* ret)
+{
+    if (value.isNullOrUndefined())
+        return true;
+    if (!value.isObject())
+        return false;
+    JS::RootedObject obj(cx, &value.toObject());
+    try {
+        return jsbConvWalk(cx, obj, [&](JS::HandleId id, JS::HandleValue element) {
+            if (!id.isString() || !element.isString())
+                return;
+            JS::RootedString name(cx, id.toString());
+            std::string key, text;
+            if (jsbConvUtf8(cx, name, &key) && jsval_to_std_string(cx, element, &text))
+                (*ret)[key] = text;
+        });
+    } catch (const std::exception&) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+}
+
+JS::Value std_vector_string_to_jsval(JSContext* cx, const std::vector<std::string>& v)
+{
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, v.size()));
+    if (!array)
+        return JS::NullValue();
+    for (size_t i = 0; i < v.size(); ++i) {
+        JS::RootedValue element(cx, c_string_to_jsval(cx, v[i].data(), v[i].size()));
+        if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), element))
+            break;
+    }
+    return JS::ObjectValue(*array);
+}
+
+JS::Value std_vector_float_to_jsval(JSContext* cx, const std::vector<float>& v)
+{
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, v.size()));
+    if (!array)
+        return JS::NullValue();
+    for (size_t i = 0; i < v.size(); ++i) {
+        JS::RootedValue element(cx, JS::NumberValue(static_cast<double>(v[i])));
+        if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), element))
+            break;
+    }
+    return JS::ObjectValue(*array);
+}

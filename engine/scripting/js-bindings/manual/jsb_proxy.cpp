@@ -1,0 +1,626 @@
+// Proxies, type registry, finalize hook and handle records (see jsb_proxy.h).
+//
+// Sections: [MAPS] [PROXIES] [MAKERS] [TYPES] [FINALIZE HOOK] [HANDLES] [GC]
+#include "jsb_proxy.h"
+
+#include <cstdlib>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "jsb_frame.h"
+#include "jsb_roots.h"
+
+// ---- [MAPS] -------------------------------------------------------------------------------------
+
+namespace {
+
+// Script-map entries are swept explicitly in jsb_proxy_sweep, so the map's own entry policy is
+// never asked to decide.
+struct JsbProxyKeyPolicy {
+    static bool traceWeak(JSTracer* trc, JS::Heap<JSObject*>* key, js_proxy_t**)
+    {
+        return JS_UpdateWeakPointerAfterGC(trc, key);
+    }
+};
+using JsbScriptMap =
+    JS::GCHashMap<JS::Heap<JSObject*>, js_proxy_t*, js::MovableCellHasher<JS::Heap<JSObject*>>,
+                  js::SystemAllocPolicy, JsbProxyKeyPolicy>;
+
+// Handle -> script object. Weak: each handle class's finalizer removes its entry, and the sweep
+// drops entries whose object died without one and follows objects that moved. Keyed by the
+// whole pointer (the older table used 4 bytes of it, which mixes up handles on 64-bit).
+std::unordered_map<void*, JS::Heap<JSObject*>>& jsbHandleTable()
+{
+    static std::unordered_map<void*, JS::Heap<JSObject*>> table;
+    return table;
+}
+
+std::unordered_map<void*, js_proxy_t*>& jsbNativeMap()
+{
+    static std::unordered_map<void*, js_proxy_t*> map;
+    return map;
+}
+
+JsbScriptMap& jsbScriptMap()
+{
+    static JsbScriptMap map;
+    return map;
+}
+
+// Writes a Heap slot without barriers: only for slots whose object the collector has just
+// found dead, which must not be looked at again.
+void jsbProxyForgetSlot(JS::Heap<JSObject*>& slot)
+{
+    *slot.unsafeGet() = nullptr;
+}
+
+void jsbProxySetSlotCache(JSObject* jsobj, js_proxy_t* proxy)
+{
+    if (JS::GetClass(jsobj)->cOps == &jsb_bound_class_ops)
+        JS::SetReservedSlot(jsobj, JSB_PROXY_SLOT, proxy ? JS::PrivateValue(proxy) : JS::UndefinedValue());
+}
+
+// Removes the record from the maps without touching its script object (for collector time).
+void jsbProxyUnlinkNative(js_proxy_t* proxy)
+{
+    auto& natives = jsbNativeMap();
+    auto it = natives.find(proxy->ptr);
+    if (it != natives.end() && it->second == proxy)
+        natives.erase(it);
+}
+
+} // namespace
+
+const JSClassOps jsb_bound_class_ops = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr};
+
+JSClass* jsb_alloc_bound_class(const char* name)
+{
+    auto* jsclass = static_cast<JSClass*>(std::calloc(1, sizeof(JSClass)));
+    if (!jsclass)
+        return nullptr;
+    jsclass->name = name;
+    jsclass->flags = JSCLASS_HAS_RESERVED_SLOTS(1);
+    jsclass->cOps = &jsb_bound_class_ops;
+    return jsclass;
+}
+
+// ---- [PROXIES] ----------------------------------------------------------------------------------
+
+js_proxy_t* jsb_new_proxy_untyped(void* native, bool isRef, const std::type_info* type,
+                                  JS::HandleObject jsobj)
+{
+    if (!native || !jsobj)
+        return nullptr;
+    if (js_proxy_t* old = jsb_get_js_proxy(jsobj))
+        jsb_remove_proxy(old);
+    // The older interface left a previous record of the native object reachable through its
+    // script object; that record's pointer dangled once the native object died.
+    if (js_proxy_t* old = jsb_get_native_proxy(native))
+        jsb_remove_proxy(old);
+
+    auto* proxy = new (std::nothrow) js_proxy_t();
+    if (!proxy)
+        return nullptr;
+    proxy->ptr = native;
+    proxy->obj = jsobj;
+    proxy->isRef = isRef;
+    proxy->type = type;
+    if (!jsbScriptMap().put(jsobj.get(), proxy)) {
+        delete proxy;
+        return nullptr;
+    }
+    jsbNativeMap()[native] = proxy;
+    jsbProxySetSlotCache(jsobj, proxy);
+    return proxy;
+}
+
+void jsb_remove_proxy(js_proxy_t* proxy)
+{
+    if (!proxy)
+        return;
+    if (proxy->ptr)
+        jsbProxyUnlinkNative(proxy);
+    JSObject* jsobj = proxy->obj;
+    if (jsobj) {
+        auto& scripts = jsbScriptMap();
+        if (auto entry = scripts.lookup(jsobj); entry && entry->value() == proxy)
+            scripts.remove(entry);
+        jsbProxySetSlotCache(jsobj, nullptr);
+    }
+    delete proxy;
+}
+
+void jsb_remove_proxy(js_proxy_t* nativeProxy, js_proxy_t* jsProxy)
+{
+    jsb_remove_proxy(nativeProxy ? nativeProxy : jsProxy);
+}
+
+js_proxy_t* jsb_get_native_proxy(void* native)
+{
+    auto& natives = jsbNativeMap();
+    auto it = natives.find(native);
+    return it == natives.end() ? nullptr : it->second;
+}
+
+js_proxy_t* jsb_get_js_proxy(JSObject* jsobj)
+{
+    if (!jsobj)
+        return nullptr;
+    if (JS::GetClass(jsobj)->cOps == &jsb_bound_class_ops)
+        return JS::GetMaybePtrFromReservedSlot<js_proxy_t>(jsobj, JSB_PROXY_SLOT);
+    auto entry = jsbScriptMap().lookup(jsobj);
+    return entry ? entry->value() : nullptr;
+}
+
+void jsb_remove_native_object(JSContext*, void* native)
+{
+    if (js_proxy_t* proxy = jsb_get_native_proxy(native)) {
+        jsb_unroot_proxy(proxy);
+        jsb_remove_proxy(proxy);
+    }
+}
+
+void jsb_remove_all_proxies()
+{
+    jsbNativeMap().clear();
+    // The handle table's objects belong to the runtime that goes with the proxies.
+    jsbHandleTable().clear();
+    auto& scripts = jsbScriptMap();
+    for (auto iter = scripts.modIter(); !iter.done(); iter.next()) {
+        js_proxy_t* proxy = iter.get().value();
+        if (JSObject* jsobj = iter.get().key())
+            jsbProxySetSlotCache(jsobj, nullptr);
+        delete proxy;
+        iter.remove();
+    }
+    scripts.clear();
+}
+
+size_t jsb_proxy_count()
+{
+    return jsbScriptMap().count();
+}
+
+// ---- [MAKERS] -----------------------------------------------------------------------------------
+
+namespace {
+
+JSObject* jsbProxyMake(JSContext* cx, js_type_class_t* typeClass)
+{
+    if (!typeClass || !typeClass->jsclass)
+        return nullptr;
+    JS::RootedObject proto(cx, typeClass->proto);
+    return JS_NewObjectWithGivenProto(cx, typeClass->jsclass, proto);
+}
+
+} // namespace
+
+JSObject* jsb_ref_create_jsobject(JSContext* cx, engine::Ref* ref, js_type_class_t* typeClass, const char*)
+{
+    JS::RootedObject jsobj(cx, jsbProxyMake(cx, typeClass));
+    if (!jsobj)
+        return nullptr;
+    js_proxy_t* proxy = jsb_new_proxy(ref, jsobj);
+    if (ref)
+        ref->autorelease();
+    jsb_root_proxy(proxy);
+    return jsobj;
+}
+
+JSObject* jsb_ref_autoreleased_create_jsobject(JSContext* cx, engine::Ref* ref, js_type_class_t* typeClass,
+                                               const char*)
+{
+    JS::RootedObject jsobj(cx, jsbProxyMake(cx, typeClass));
+    if (!jsobj)
+        return nullptr;
+    jsb_root_proxy(jsb_new_proxy(ref, jsobj));
+    return jsobj;
+}
+
+JSObject* jsb_create_weak_jsobject_untyped(JSContext* cx, void* native, bool isRef,
+                                           const std::type_info* type, js_type_class_t* typeClass,
+                                           const char*)
+{
+    JS::RootedObject jsobj(cx, jsbProxyMake(cx, typeClass));
+    if (!jsobj)
+        return nullptr;
+    jsb_root_proxy(jsb_new_proxy_untyped(native, isRef, type, jsobj));
+    return jsobj;
+}
+
+JSObject* jsb_ref_get_or_create_jsobject(JSContext* cx, engine::Ref* ref, js_type_class_t* typeClass,
+                                         const char* debugName)
+{
+    if (js_proxy_t* proxy = jsb_get_native_proxy(ref))
+        return proxy->obj;
+    return jsb_ref_autoreleased_create_jsobject(cx, ref, typeClass, debugName);
+}
+
+JSObject* jsb_ref_autoreleased_get_or_create_jsobject(JSContext* cx, engine::Ref* ref,
+                                                      js_type_class_t* typeClass, const char* debugName)
+{
+    if (js_proxy_t* proxy = jsb_get_native_proxy(ref))
+        return proxy->obj;
+    return jsb_ref_autoreleased_create_jsobject(cx, ref, typeClass, debugName);
+}
+
+void jsb_ref_init(JSContext*, js_proxy_t* proxy, engine::Ref* ref, const char*)
+{
+    if (ref)
+        ref->autorelease();
+    jsb_root_proxy(proxy);
+}
+
+js_proxy_t* jsb_ref_rebind(JSContext*, JS::HandleObject jsobj, js_proxy_t* proxy, engine::Ref*,
+                           engine::Ref* newRef, const char*)
+{
+    jsb_unroot_proxy(proxy);
+    jsb_remove_proxy(proxy);
+    return jsb_new_proxy(newRef, jsobj);
+}
+
+// ---- [TYPES] ------------------------------------------------------------------------------------
+
+namespace {
+
+std::unordered_map<std::string, js_type_class_t*>& jsbTypeRegistry()
+{
+    static std::unordered_map<std::string, js_type_class_t*> registry;
+    return registry;
+}
+
+} // namespace
+
+js_type_class_t* jsb_find_type_class(const char* typeName)
+{
+    if (!typeName)
+        return nullptr;
+    auto& registry = jsbTypeRegistry();
+    auto it = registry.find(typeName);
+    return it == registry.end() ? nullptr : it->second;
+}
+
+js_type_class_t* jsb_register_type_class(const char* typeName, JSClass* jsclass, JS::HandleObject proto,
+                                         JS::HandleObject parentProto)
+{
+    auto& registry = jsbTypeRegistry();
+    if (!typeName || registry.count(typeName))
+        return nullptr;
+    auto* record = new (std::nothrow) js_type_class_t();
+    if (!record)
+        return nullptr;
+    record->jsclass = jsclass;
+    record->proto = proto;
+    record->parentProto = parentProto;
+    registry.emplace(typeName, record);
+    return record;
+}
+
+void jsb_clear_type_registry()
+{
+    auto& registry = jsbTypeRegistry();
+    for (auto& entry : registry) {
+        std::free(entry.second->jsclass);
+        // The context is gone: the prototypes must not be touched by barriers any more.
+        jsbProxyForgetSlot(entry.second->proto);
+        jsbProxyForgetSlot(entry.second->parentProto);
+        delete entry.second;
+    }
+    registry.clear();
+}
+
+// ---- [FINALIZE HOOK] ----------------------------------------------------------------------------
+
+namespace {
+
+// One per hook object, in reserved slot 0 of the hook: the owner map of the older interface,
+// keyed by the hook itself. When the collector finds the hook dying, the sweep resolves the
+// owner's native object here, because by the time the hook's finalizer runs the owner may be
+// gone from the script map as well.
+struct JsbFinalizeHookRecord {
+    JS::Heap<JSObject*> hook;
+    JS::Heap<JSObject*> owner;
+    bool resolved = false;
+    void* native = nullptr;
+    bool nativeIsRef = false;
+};
+
+std::unordered_set<JsbFinalizeHookRecord*>& jsbFinalizeHooks()
+{
+    static std::unordered_set<JsbFinalizeHookRecord*> hooks;
+    return hooks;
+}
+
+const JSClassOps s_jsbFinalizeHookOps = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, jsb_FinalizeHook_finalize,
+    nullptr, nullptr, nullptr};
+const JSClass s_jsbFinalizeHookClass = {"FinalizeHook",
+                                        JSCLASS_HAS_RESERVED_SLOTS(2) | JSCLASS_FOREGROUND_FINALIZE,
+                                        &s_jsbFinalizeHookOps,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr};
+
+JSBRoot<JSObject*>& jsbFinalizeHookProto()
+{
+    static JSBRoot<JSObject*> proto;
+    return proto;
+}
+
+JsbFinalizeHookRecord* jsbFinalizeHookRecordOf(JSObject* hook)
+{
+    if (!hook || JS::GetClass(hook) != &s_jsbFinalizeHookClass)
+        return nullptr;
+    return JS::GetMaybePtrFromReservedSlot<JsbFinalizeHookRecord>(hook, 0);
+}
+
+// The last reference is never dropped here: the hook runs inside the collector, where a
+// destructor could reach scripts; the autorelease pool drops it at the end of the frame.
+void jsbFinalizeHookReleaseNative(void* native, bool isRef)
+{
+    if (!native || !isRef)
+        return;
+    auto* ref = static_cast<engine::Ref*>(native);
+    if (ref->getReferenceCount() == 1)
+        ref->autorelease();
+    else
+        ref->release();
+}
+
+} // namespace
+
+void jsb_register_FinalizeHook(JSContext* cx, JS::HandleObject target)
+{
+    JS::RootedObject proto(cx,
+                           JS_InitClass(cx, target, nullptr, &s_jsbFinalizeHookClass,
+                                        jsb_FinalizeHook_constructor, 0, nullptr, nullptr, nullptr, nullptr));
+    jsbFinalizeHookProto().set(proto);
+}
+
+bool jsb_FinalizeHook_constructor(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject proto(cx, jsbFinalizeHookProto().get());
+    JS::RootedObject hook(cx, JS_NewObjectWithGivenProto(cx, &s_jsbFinalizeHookClass, proto));
+    if (!hook)
+        return false;
+    auto* record = new (std::nothrow) JsbFinalizeHookRecord();
+    if (!record) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    record->hook = hook;
+    jsbFinalizeHooks().insert(record);
+    JS::SetReservedSlot(hook, 0, JS::PrivateValue(record));
+    if (args.length() > 0 && !args[0].isNullOrUndefined()) {
+        JS::RootedObject owner(cx);
+        if (!JS_ValueToObject(cx, args[0], &owner))
+            return false;
+        jsb_set_finalize_hook_owner(hook, owner);
+    }
+    args.rval().setObject(*hook);
+    return true;
+}
+
+void jsb_FinalizeHook_finalize(JS::GCContext*, JSObject* obj)
+{
+    auto* record = JS::GetMaybePtrFromReservedSlot<JsbFinalizeHookRecord>(obj, 0);
+    if (!record)
+        return;
+    if (record->resolved)
+        jsbFinalizeHookReleaseNative(record->native, record->nativeIsRef);
+    jsbFinalizeHooks().erase(record);
+    jsbProxyForgetSlot(record->hook);
+    jsbProxyForgetSlot(record->owner);
+    delete record;
+}
+
+void jsb_set_finalize_hook_owner(JSObject* hook, JSObject* owner)
+{
+    JsbFinalizeHookRecord* record = jsbFinalizeHookRecordOf(hook);
+    if (record && !record->owner && !record->resolved)
+        record->owner = owner;
+}
+
+JSObject* jsb_take_finalize_hook_owner(JSObject* hook)
+{
+    JsbFinalizeHookRecord* record = jsbFinalizeHookRecordOf(hook);
+    if (!record)
+        return nullptr;
+    JSObject* owner = record->owner;
+    record->owner = nullptr;
+    return owner;
+}
+
+void jsb_release_finalize_hook_natives()
+{
+    for (JsbFinalizeHookRecord* record : jsbFinalizeHooks()) {
+        if (record->resolved || !record->owner)
+            continue;
+        js_proxy_t* proxy = jsb_get_js_proxy(record->owner);
+        record->owner = nullptr;
+        record->resolved = true;
+        if (!proxy || !proxy->ptr)
+            continue;
+        void* native = proxy->ptr;
+        const bool isRef = proxy->isRef;
+        jsb_unroot_proxy(proxy);
+        jsb_remove_proxy(proxy);
+        jsbFinalizeHookReleaseNative(native, isRef);
+    }
+}
+
+// ---- [HANDLES] ----------------------------------------------------------------------------------
+
+namespace {
+
+// The classes whose reserved slot 0 holds a handle record.
+std::unordered_set<const JSClass*>& jsbHandleClasses()
+{
+    static std::unordered_set<const JSClass*> classes;
+    return classes;
+}
+
+} // namespace
+
+void jsb_set_c_proxy_for_jsobject(JSObject* jsobj, void* handle, unsigned int flags)
+{
+    const JSClass* jsclass = JS::GetClass(jsobj);
+    if (JSCLASS_RESERVED_SLOTS(jsclass) < 1)
+        return;
+    auto* record = static_cast<jsb_c_proxy_t*>(std::malloc(sizeof(jsb_c_proxy_t)));
+    if (!record)
+        return;
+    record->flags = flags;
+    record->handle = handle;
+    record->jsobj = jsobj;
+    jsbHandleClasses().insert(jsclass);
+    JS::SetReservedSlot(jsobj, JSB_PROXY_SLOT, JS::PrivateValue(record));
+}
+
+jsb_c_proxy_t* jsb_get_c_proxy_for_jsobject(JSObject* jsobj)
+{
+    if (!jsobj || !jsbHandleClasses().count(JS::GetClass(jsobj)))
+        return nullptr;
+    return JS::GetMaybePtrFromReservedSlot<jsb_c_proxy_t>(jsobj, JSB_PROXY_SLOT);
+}
+
+void jsb_del_c_proxy_for_jsobject(JSObject* jsobj)
+{
+    jsb_c_proxy_t* record = jsb_get_c_proxy_for_jsobject(jsobj);
+    if (!record)
+        return;
+    JS::SetReservedSlot(jsobj, JSB_PROXY_SLOT, JS::UndefinedValue());
+    std::free(record);
+}
+
+void jsb_set_jsobject_for_proxy(JSObject* jsobj, void* handle)
+{
+    jsbHandleTable()[handle] = jsobj;
+}
+
+JSObject* jsb_get_jsobject_for_proxy(void* handle)
+{
+    auto& table = jsbHandleTable();
+    auto it = table.find(handle);
+    return it == table.end() ? nullptr : it->second.get();
+}
+
+void jsb_del_jsobject_for_proxy(void* handle)
+{
+    jsbHandleTable().erase(handle);
+}
+
+JS::Value c_class_to_jsval(JSContext* cx, void* handle, JS::HandleObject proto, const JSClass* jsclass)
+{
+    if (JSObject* existing = jsb_get_jsobject_for_proxy(handle))
+        return JS::ObjectValue(*existing);
+    if (!jsclass || JSCLASS_RESERVED_SLOTS(jsclass) < 1)
+        return JS::NullValue();
+    JS::RootedObject jsobj(cx, JS_NewObjectWithGivenProto(cx, jsclass, proto));
+    if (!jsobj)
+        return JS::NullValue();
+    jsb_set_c_proxy_for_jsobject(jsobj, handle, 1);
+    jsb_set_jsobject_for_proxy(jsobj, handle);
+    return JS::ObjectValue(*jsobj);
+}
+
+bool jsval_to_c_class(JSContext* cx, JS::HandleValue value, void** outHandle, jsb_c_proxy_t** outProxy)
+{
+    JS::RootedObject jsobj(cx);
+    jsb_c_proxy_t* record = nullptr;
+    if (JS_ValueToObject(cx, value, &jsobj) && jsobj)
+        record = jsb_get_c_proxy_for_jsobject(jsobj);
+    JSB_PRECONDITION2(record, cx, "Error converting jsval to object");
+    if (outHandle)
+        *outHandle = record->handle;
+    if (outProxy)
+        *outProxy = record;
+    return true;
+}
+
+// ---- [GC] ---------------------------------------------------------------------------------------
+
+void jsb_proxy_trace(JSTracer* trc)
+{
+    auto& scripts = jsbScriptMap();
+    for (auto iter = scripts.iter(); !iter.done(); iter.next()) {
+        js_proxy_t* proxy = iter.get().value();
+        if (proxy->rooted)
+            JS::TraceEdge(trc, &proxy->obj, "jsb proxy");
+    }
+    for (auto& entry : jsbTypeRegistry()) {
+        JS::TraceEdge(trc, &entry.second->proto, "jsb type prototype");
+        JS::TraceEdge(trc, &entry.second->parentProto, "jsb type parent prototype");
+    }
+}
+
+void jsb_proxy_sweep(JSTracer* trc)
+{
+    // 1. The script map: follow moved keys, take out the dead ones.
+    std::unordered_map<JSObject*, js_proxy_t*> dying;
+    auto& scripts = jsbScriptMap();
+    for (auto iter = scripts.modIter(); !iter.done(); iter.next()) {
+        JSObject* before = iter.get().key().unbarrieredGet();
+        js_proxy_t* proxy = iter.get().value();
+        if (JS_UpdateWeakPointerAfterGC(trc, &iter.get().mutableKey())) {
+            JS_UpdateWeakPointerAfterGC(trc, &proxy->obj);
+        } else {
+            dying.emplace(before, proxy);
+            iter.remove();
+        }
+    }
+
+    // 2. Finalize hooks. A hook found dying resolves its owner's native object now, while the
+    // owner's record (alive or dying) can still be found.
+    for (JsbFinalizeHookRecord* record : jsbFinalizeHooks()) {
+        JSObject* ownerBefore = record->owner.unbarrieredGet();
+        const bool ownerAlive = ownerBefore && JS_UpdateWeakPointerAfterGC(trc, &record->owner);
+        const bool hookAlive = JS_UpdateWeakPointerAfterGC(trc, &record->hook);
+        if (hookAlive || record->resolved || !ownerBefore)
+            continue;
+        js_proxy_t* proxy = nullptr;
+        if (ownerAlive) {
+            auto entry = scripts.lookup(record->owner.unbarrieredGet());
+            proxy = entry ? entry->value() : nullptr;
+        } else {
+            auto it = dying.find(ownerBefore);
+            proxy = it == dying.end() ? nullptr : it->second;
+        }
+        record->resolved = true;
+        jsbProxyForgetSlot(record->owner);
+        if (!proxy || !proxy->ptr)
+            continue;
+        record->native = proxy->ptr;
+        record->nativeIsRef = proxy->isRef;
+        if (ownerAlive) {
+            // The owner lives on without a native object. Its record stays in the script map
+            // with no native pointer (natives then see "no native object") until the owner dies;
+            // writing the owner's slot is not allowed while the collector runs.
+            jsbProxyUnlinkNative(proxy);
+            proxy->rooted = false;
+            proxy->ptr = nullptr;
+        }
+    }
+
+    // 3. Records whose script object died.
+    for (auto& entry : dying) {
+        js_proxy_t* proxy = entry.second;
+        if (proxy->ptr)
+            jsbProxyUnlinkNative(proxy);
+        jsbProxyForgetSlot(proxy->obj);
+        delete proxy;
+    }
+
+    // 4. The handle table.
+    auto& handles = jsbHandleTable();
+    for (auto it = handles.begin(); it != handles.end();) {
+        if (JS_UpdateWeakPointerAfterGC(trc, &it->second))
+            ++it;
+        else
+            it = handles.erase(it);
+    }
+}

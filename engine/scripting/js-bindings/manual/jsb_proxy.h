@@ -1,0 +1,250 @@
+// Proxies: the one script object that stands for a native object, the two maps that tie them,
+// the makers of such script objects, the type registry, the finalize hook and the handle
+// records of the physics-library bindings.
+//
+// Lifetime rule: a bound script object is kept alive (rooted) by its proxy record for as long
+// as the record exists; the script object holds no reference count on the native object. When a
+// native engine::Ref is destroyed its destructor has the script core drop the record, and the
+// script object becomes ordinary garbage; natives called on it afterwards find no native object.
+//
+// Moving collector: records hold their script object in a JS::Heap slot. Rooted records are
+// traced by the core's roots tracer; the script map is keyed by JS::Heap<JSObject*> with a
+// hasher that does not depend on addresses, and is swept and updated after every collection. A
+// record whose script object dies while it is not rooted is dropped by that sweep.
+//
+// Native pointers of engine::Ref objects are always keyed by the address of their Ref base, so
+// that the Ref destructor (which only knows a Ref*) finds the same record.
+//
+// Main thread only. Sections: [PROXIES] [MAKERS] [TYPES] [FINALIZE HOOK] [HANDLES] [INTERNAL]
+#pragma once
+
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+
+#include "foundation/base/Ref.h"
+#include "jsb_js_api.h"
+
+// ---- [PROXIES] ----------------------------------------------------------------------------------
+
+struct js_proxy_t {
+    // The native object; for an engine::Ref the address of its Ref base. Null once the native
+    // side has given the script object up (the record then only answers "no native object").
+    void* ptr = nullptr;
+    // The script object, updated by the collector when it moves.
+    JS::Heap<JSObject*> obj;
+    // Traced as a root while set.
+    bool rooted = false;
+    // ptr is an engine::Ref; typed lookups then use dynamic_cast.
+    bool isRef = false;
+    // The native's exact type when it was bound; typed lookups of non-Ref natives compare it.
+    const std::type_info* type = nullptr;
+};
+
+// The reserved slot of bound script classes that caches the object's record. Classes made with
+// jsb_alloc_bound_class have it; objects of other classes are found through the script map.
+constexpr uint32_t JSB_PROXY_SLOT = 0;
+extern const JSClassOps jsb_bound_class_ops;
+// A class description for script objects that stand for native objects: one reserved slot, no
+// finalizer (the proxy, not the collector, decides the native object's life). Allocated with
+// calloc; the type registry frees it at cleanup once it is registered, else the caller does.
+JSClass* jsb_alloc_bound_class(const char* name);
+
+template <class T> inline void* jsb_native_key(T* native)
+{
+    using Plain = std::remove_cv_t<T>;
+    if constexpr (std::is_base_of_v<engine::Ref, Plain>)
+        return static_cast<void*>(static_cast<engine::Ref*>(const_cast<Plain*>(native)));
+    else
+        return static_cast<void*>(const_cast<Plain*>(native));
+}
+
+// Binds an untyped native pointer; prefer the typed form below.
+js_proxy_t* jsb_new_proxy_untyped(void* native, bool isRef, const std::type_info* type,
+                                  JS::HandleObject jsobj);
+
+// A new record for (native, script object), or null when either is null. An older record of
+// the script object is unrooted and dropped first; so is an older record of the native object
+// (its script object is left without a native object rather than pointing at one that may die
+// unseen). The new record is not rooted.
+template <class T> js_proxy_t* jsb_new_proxy(T* native, JS::HandleObject jsobj)
+{
+    if (!native)
+        return nullptr;
+    using Plain = std::remove_cv_t<T>;
+    if constexpr (std::is_void_v<Plain>)
+        return jsb_new_proxy_untyped(const_cast<void*>(static_cast<const void*>(native)), false, nullptr,
+                                     jsobj);
+    else
+        return jsb_new_proxy_untyped(jsb_native_key(native), std::is_base_of_v<engine::Ref, Plain>,
+                                     &typeid(*native), jsobj);
+}
+
+// Erases the record from both maps and frees it. Does not look at the root flag.
+void jsb_remove_proxy(js_proxy_t* proxy);
+// Drops nativeProxy when it is not null, else jsProxy.
+void jsb_remove_proxy(js_proxy_t* nativeProxy, js_proxy_t* jsProxy);
+
+js_proxy_t* jsb_get_native_proxy(void* native);
+template <class T> js_proxy_t* jsb_get_native_proxy(T* native)
+{
+    return jsb_get_native_proxy(jsb_native_key(native));
+}
+// The record of a script object, or null. The pointer is valid until the record is dropped:
+// never keep it across a call that may run scripts or collect.
+js_proxy_t* jsb_get_js_proxy(JSObject* jsobj);
+
+// When the native object has a record: unroots and drops it.
+void jsb_remove_native_object(JSContext* cx, void* native);
+template <class T> void jsb_remove_native_object(JSContext* cx, T* native)
+{
+    jsb_remove_native_object(cx, jsb_native_key(native));
+}
+
+// The named roots of the older interface became a flag: the name only labelled the root.
+inline void jsb_root_proxy(js_proxy_t* proxy)
+{
+    if (proxy)
+        proxy->rooted = true;
+}
+inline void jsb_unroot_proxy(js_proxy_t* proxy)
+{
+    if (proxy)
+        proxy->rooted = false;
+}
+
+// The native object of a record as a T, or null when there is none or it is not a T (for Ref
+// natives: not a T or derived from T; for other natives: not exactly a T). Calling a method of
+// one class on another class's object must never reach memory.
+template <class T> T* jsb_native_cast(const js_proxy_t* proxy)
+{
+    if (!proxy || !proxy->ptr)
+        return nullptr;
+    if constexpr (std::is_base_of_v<engine::Ref, T>) {
+        if (!proxy->isRef)
+            return nullptr;
+        return dynamic_cast<T*>(static_cast<engine::Ref*>(proxy->ptr));
+    } else {
+        if (proxy->isRef || !proxy->type || *proxy->type != typeid(T))
+            return nullptr;
+        return static_cast<T*>(proxy->ptr);
+    }
+}
+template <class T> T* jsb_get_native(JSObject* jsobj)
+{
+    return jsobj ? jsb_native_cast<T>(jsb_get_js_proxy(jsobj)) : nullptr;
+}
+template <class T> T* jsb_get_native(const JS::Value& value)
+{
+    return value.isObject() ? jsb_get_native<T>(&value.toObject()) : nullptr;
+}
+
+// ---- [MAKERS] -----------------------------------------------------------------------------------
+
+struct js_type_class_t;
+
+// Each makes a new object of the record's class and prototype and binds it; see the header
+// comment of each for what else happens. A null type record makes nothing (null result).
+JSObject* jsb_ref_create_jsobject(JSContext* cx, engine::Ref* ref, js_type_class_t* typeClass,
+                                  const char* debugName);
+JSObject* jsb_ref_autoreleased_create_jsobject(JSContext* cx, engine::Ref* ref, js_type_class_t* typeClass,
+                                               const char* debugName);
+JSObject* jsb_ref_get_or_create_jsobject(JSContext* cx, engine::Ref* ref, js_type_class_t* typeClass,
+                                         const char* debugName);
+JSObject* jsb_ref_autoreleased_get_or_create_jsobject(JSContext* cx, engine::Ref* ref,
+                                                      js_type_class_t* typeClass, const char* debugName);
+
+JSObject* jsb_create_weak_jsobject_untyped(JSContext* cx, void* native, bool isRef,
+                                           const std::type_info* type, js_type_class_t* typeClass,
+                                           const char* debugName);
+// Make, bind, root: for native objects whose life the script object does not affect.
+template <class T>
+JSObject* jsb_create_weak_jsobject(JSContext* cx, T* native, js_type_class_t* typeClass,
+                                   const char* debugName)
+{
+    if (!native)
+        return nullptr;
+    return jsb_create_weak_jsobject_untyped(cx, jsb_native_key(native),
+                                            std::is_base_of_v<engine::Ref, std::remove_cv_t<T>>,
+                                            &typeid(*native), typeClass, debugName);
+}
+template <class T>
+JSObject* jsb_get_or_create_weak_jsobject(JSContext* cx, T* native, js_type_class_t* typeClass,
+                                          const char* debugName)
+{
+    if (js_proxy_t* proxy = jsb_get_native_proxy(native))
+        return proxy->obj;
+    return jsb_create_weak_jsobject(cx, native, typeClass, debugName);
+}
+
+// Autoreleases the Ref and roots the record (normally one just made by jsb_new_proxy for the
+// script's own object, in a constructor or ctor native).
+void jsb_ref_init(JSContext* cx, js_proxy_t* proxy, engine::Ref* ref, const char* debugName);
+// Unroots and drops the record, then binds the script object to newRef in a new record (not
+// rooted); no reference count changes.
+js_proxy_t* jsb_ref_rebind(JSContext* cx, JS::HandleObject jsobj, js_proxy_t* proxy, engine::Ref* oldRef,
+                           engine::Ref* newRef, const char* debugName);
+
+// ---- [TYPES] ------------------------------------------------------------------------------------
+
+struct js_type_class_t {
+    JSClass* jsclass = nullptr;
+    // Traced: the prototypes move like any object.
+    JS::Heap<JSObject*> proto;
+    JS::Heap<JSObject*> parentProto;
+};
+
+// The record registered under a type name ("N6engine4NodeE"), or null.
+js_type_class_t* jsb_find_type_class(const char* typeName);
+// A new record under the name, or null (and nothing changed) when the name is registered.
+js_type_class_t* jsb_register_type_class(const char* typeName, JSClass* jsclass, JS::HandleObject proto,
+                                         JS::HandleObject parentProto);
+// Frees every record and its class; the runtime's cleanup calls it after the context is gone.
+void jsb_clear_type_registry();
+
+// ---- [FINALIZE HOOK] ----------------------------------------------------------------------------
+
+// Creates jsb.FinalizeHook (on the given namespace object). A hook made with an owner releases
+// the owner's native object (autoreleases it when only one reference is left) when the hook is
+// collected; the owner's record is dropped then.
+void jsb_register_FinalizeHook(JSContext* cx, JS::HandleObject target);
+bool jsb_FinalizeHook_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
+void jsb_FinalizeHook_finalize(JS::GCContext* gcx, JSObject* obj);
+// Inserts (hook, owner) unless the hook has an owner already.
+void jsb_set_finalize_hook_owner(JSObject* hook, JSObject* owner);
+// Takes the hook's owner out and returns it, or null.
+JSObject* jsb_take_finalize_hook_owner(JSObject* hook);
+
+// ---- [HANDLES] ----------------------------------------------------------------------------------
+
+struct jsb_c_proxy_t {
+    // 0: the script object owns the handle (its class's finalizer frees it); 1: it does not.
+    unsigned int flags = 0;
+    void* handle = nullptr;
+    JSObject* jsobj = nullptr; // not traced: only compared with, never dereferenced
+};
+
+// The record lives in reserved slot JSB_PROXY_SLOT of an object of a handle class (a class with
+// at least one reserved slot whose objects are made by c_class_to_jsval or given a record here).
+void jsb_set_c_proxy_for_jsobject(JSObject* jsobj, void* handle, unsigned int flags);
+jsb_c_proxy_t* jsb_get_c_proxy_for_jsobject(JSObject* jsobj);
+void jsb_del_c_proxy_for_jsobject(JSObject* jsobj);
+void jsb_set_jsobject_for_proxy(JSObject* jsobj, void* handle);
+JSObject* jsb_get_jsobject_for_proxy(void* handle);
+void jsb_del_jsobject_for_proxy(void* handle);
+JS::Value c_class_to_jsval(JSContext* cx, void* handle, JS::HandleObject proto, const JSClass* jsclass);
+bool jsval_to_c_class(JSContext* cx, JS::HandleValue value, void** outHandle, jsb_c_proxy_t** outProxy);
+
+// ---- [INTERNAL] ---------------------------------------------------------------------------------
+// Called by ScriptingCore only.
+
+// Roots tracer part: rooted records, type-registry prototypes, the finalize hook prototype.
+void jsb_proxy_trace(JSTracer* trc);
+// Weak-pointer part: sweeps the script map, the finalize hooks and the handle table.
+void jsb_proxy_sweep(JSTracer* trc);
+// Releases the native objects that live finalize hooks own, as their collection would; the
+// runtime's cleanup calls it while the context still exists.
+void jsb_release_finalize_hook_natives();
+// Empties both maps: every record unrooted and freed.
+void jsb_remove_all_proxies();
+size_t jsb_proxy_count();

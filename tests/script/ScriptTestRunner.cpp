@@ -1,0 +1,161 @@
+// script_test_runner: runs one script test file in the real script runtime.
+//
+//   script_test_runner FILE.js --support DIR --fixtures DIR
+//
+// The start-up is the application's: the core with the test bindings registered, then
+// "script/jsb_boot.js" (the support folder's: the script side of native references and the
+// assert helpers), then the engine's script engine is installed, then FILE.js in the part of
+// main.js. Frames the file asks for with test.runFrames run afterwards, outside any script, as
+// the display link would run them (a restart can only happen there). Each failed case prints
+// "FAIL file:line: [case] message"; the exit status is 0 only when every case passed, the file
+// ran to its end, the runtime started as many times as the file expected, and nothing the test
+// made was left alive at the end.
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "ScriptTestBindings.h"
+#include "foundation/base/AutoreleasePool.h"
+#include "foundation/base/Log.h"
+#include "foundation/base/ScriptSupport.h"
+#include "foundation/director/Director.h"
+#include "foundation/events/EventDispatcher.h"
+#include "platform/Application.h"
+#include "platform/FileUtils.h"
+#include "scripting/js-bindings/manual/ScriptingCore.h"
+
+namespace {
+
+struct RunnerOptions {
+    std::string file;
+    std::string supportDir;
+    std::string fixturesDir;
+};
+
+class ScriptTestApplication : public engine::Application {
+public:
+    explicit ScriptTestApplication(const RunnerOptions& options) : _options(options) {}
+
+    // The launch sequence; the restart event runs it again.
+    bool applicationDidFinishLaunching() override
+    {
+        // The view enables the dispatcher in a program with a window; there is none here.
+        if (engine::Director* director = engine::Director::getInstance())
+            director->getEventDispatcher()->setEnabled(true);
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->addSearchPath(scripttest::runState().tempDir, true);
+        files->addSearchPath(_options.supportDir);
+        files->addSearchPath(_options.fixturesDir);
+
+        ScriptingCore* core = ScriptingCore::getInstance();
+        core->addRegisterCallback(scripttest::registerScriptTestBindings);
+        core->start();
+        ++scripttest::runState().starts;
+        core->runScript("script/jsb_boot.js");
+        engine::ScriptEngineManager::getInstance()->setScriptEngine(core);
+        if (!core->runScript(_options.file)) {
+            ++scripttest::runState().failures;
+            std::printf("FAIL %s: the file did not run to its end (see the log above)\n",
+                        _options.file.c_str());
+        }
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+
+private:
+    RunnerOptions _options;
+};
+
+bool runnerParse(int argc, char** argv, RunnerOptions& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--support" && i + 1 < argc)
+            options.supportDir = argv[++i];
+        else if (arg == "--fixtures" && i + 1 < argc)
+            options.fixturesDir = argv[++i];
+        else if (options.file.empty())
+            options.file = arg;
+        else
+            return false;
+    }
+    if (options.file.empty() || options.supportDir.empty())
+        return false;
+    // Search paths and script paths are resolved from the resource root, not the working folder.
+    for (std::string* path : {&options.file, &options.supportDir, &options.fixturesDir}) {
+        if (path->empty())
+            continue;
+        char resolved[PATH_MAX];
+        if (!realpath(path->c_str(), resolved))
+            return false;
+        *path = resolved;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RunnerOptions options;
+    if (!runnerParse(argc, argv, options)) {
+        std::fprintf(stderr, "usage: script_test_runner FILE.js --support DIR [--fixtures DIR]\n");
+        return 2;
+    }
+    char tempTemplate[] = "/tmp/script-test-XXXXXX";
+    if (!mkdtemp(tempTemplate)) {
+        std::perror("script_test_runner: mkdtemp");
+        return 2;
+    }
+    scripttest::RunState& state = scripttest::runState();
+    state.tempDir = tempTemplate;
+    const long refsAtStart = engine::Ref::liveObjectCount();
+
+    auto* application = new ScriptTestApplication(options);
+    scripttest::stepFrame(0.0);
+    application->applicationDidFinishLaunching();
+    while (state.pendingFrames > 0) {
+        --state.pendingFrames;
+        scripttest::stepFrame(1.0 / 60.0);
+    }
+
+    // Teardown in the application's order: the director goes first (scripts see their nodes
+    // exit), then the script engine, then whatever the pool still owes.
+    scripttest::releaseScriptTestState();
+    if (engine::Director* director = engine::Director::getInstance()) {
+        director->end();
+        director->mainLoop();
+    }
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    engine::ScriptEngineManager::destroyInstance();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    const long leakedRefs = engine::Ref::liveObjectCount() - refsAtStart;
+
+    int status = 0;
+    if (state.failures > 0)
+        status = 1;
+    if (state.starts != state.expectedStarts) {
+        std::printf("FAIL %s: the runtime started %d time(s), %d expected\n", options.file.c_str(),
+                    state.starts, state.expectedStarts);
+        status = 1;
+    }
+    if (leakedRefs != 0) {
+        std::printf("FAIL %s: %ld engine object(s) still alive after teardown\n", options.file.c_str(),
+                    leakedRefs);
+        status = 1;
+    }
+    if (scripttest::TestObject::live() != 0 || scripttest::TestObject::destroyedTwice() != 0) {
+        std::printf("FAIL %s: test objects alive %ld, destroyed twice %ld\n", options.file.c_str(),
+                    scripttest::TestObject::live(), scripttest::TestObject::destroyedTwice());
+        status = 1;
+    }
+    std::printf("%s: %d case(s), %d failure(s)\n", options.file.c_str(), state.cases, state.failures);
+    delete application;
+    std::error_code ignored;
+    std::filesystem::remove_all(state.tempDir, ignored);
+    return status;
+}

@@ -1,0 +1,126 @@
+// Node events into scripts: the enter, exit, transition and cleanup overrides of script nodes,
+// the base natives that let an override run the native work once, and the pausing, resuming and
+// clearing of a node's script schedules that go with entering, leaving and cleaning up.
+
+var scene = new cc.Scene();
+test.runScene(scene);
+test.step(1);
+
+testCase("a node without overrides: no script call, its schedules resume on enter and pause on exit", function () {
+    var node = new cc.Node();
+    node.retain();
+    var calls = 0;
+    node.schedule(function () { calls++; });
+    scene.addChild(node);
+    test.step(3);
+    assertEq(calls, 2);
+    scene.removeChild(node, false);
+    test.step(3);
+    assertEq(calls, 2, "paused off the stage");
+    scene.addChild(node);
+    test.step(2);
+    assertEq(calls, 4, "resumed");
+    assertEq(node.nativeEnterCount(), 2);
+    node.removeFromParent();
+    node.release();
+});
+
+testCase("an onEnter override calling the base runs the native enter once; children's overrides still run", function () {
+    var parent = new cc.Node();
+    var child = new cc.Node();
+    parent.addChild(child);
+    var seen = [];
+    parent.onEnter = function (arg) {
+        seen.push("parent " + arg);
+        cc.Node.prototype.onEnter.call(this);
+        seen.push("parent after base");
+    };
+    child.onEnter = function () {
+        seen.push("child");
+        cc.Node.prototype.onEnter.call(this);
+    };
+    scene.addChild(parent);
+    assertEq(seen, ["parent 1", "child", "parent after base"]);
+    assertEq([parent.nativeEnterCount(), child.nativeEnterCount()], [1, 1]);
+    assertEq(parent.isRunning() && child.isRunning(), true);
+    parent.removeFromParent();
+});
+
+testCase("an override that does not call the base keeps the native work from running", function () {
+    var node = new cc.Node();
+    var calls = 0;
+    node.onEnter = function () { calls++; };
+    scene.addChild(node);
+    assertEq(calls, 1);
+    assertEq(node.nativeEnterCount(), 0);
+    assertEq(node.isRunning(), false);
+    node.removeFromParent();
+});
+
+testCase("the base onEnter called on a node without override runs its native body", function () {
+    var node = new cc.Node();
+    node.retain();
+    node.onEnter();
+    assertEq(node.nativeEnterCount(), 1);
+    assertEq(node.isRunning(), true);
+    node.onExit();
+    assertEq(node.nativeExitCount(), 1);
+    assertEq(node.isRunning(), false);
+    node.release();
+});
+
+testCase("onExit and the transition overrides are called; handlers defined later are found", function () {
+    var node = new cc.Node();
+    var seen = [];
+    scene.addChild(node);
+    node.onExitTransitionDidStart = function () { seen.push("exit transition"); };
+    node.onExit = function () {
+        seen.push("exit");
+        cc.Node.prototype.onExit.call(this);
+    };
+    node.removeFromParent();
+    assertEq(seen, ["exit transition", "exit"]);
+    assertEq(node.nativeExitCount(), 1);
+});
+
+testCase("cleanup clears the node's script schedules before the script's cleanup runs", function () {
+    var scheduler = test.scheduler();
+    var node = new cc.Node();
+    scene.addChild(node);
+    var calls = 0;
+    node.schedule(function () { calls++; });
+    scheduler.pauseTarget(node);
+    assertEq(scheduler.isTargetPaused(node), true);
+    var pausedDuringCleanup = "not called";
+    node.cleanup = function () {
+        pausedDuringCleanup = scheduler.isTargetPaused(node);
+        cc.Node.prototype.cleanup.call(this);
+    };
+    node.retain();
+    node.removeFromParent();
+    assertEq(pausedDuringCleanup, false, "no registered schedules left when the override ran");
+    scene.addChild(node);
+    test.step(3);
+    assertEq(calls, 0, "nothing to resume after cleanup");
+    node.removeFromParent();
+    node.release();
+});
+
+testCase("an exit override may end another node, and its own children, during the event", function () {
+    var parent = new cc.Node();
+    var other = new cc.Node();
+    scene.addChild(parent);
+    scene.addChild(other);
+    var child = new cc.Node();
+    parent.addChild(child);
+    parent.onExit = function () {
+        other.removeFromParent();
+        this.removeChild(child);
+        cc.Node.prototype.onExit.call(this);
+    };
+    parent.removeFromParent();
+    test.step(1);
+    forceGC();
+    test.compactGC();
+    assertEq([__isObjectValid(parent), __isObjectValid(other), __isObjectValid(child)], [false, false, false]);
+});

@@ -1,0 +1,604 @@
+// Conversions between script values and native values, as tables of script values per
+// conversion: numbers at the 32- and 64-bit edges, NaN, strings with surrogate pairs and NULs,
+// objects missing fields, wrong types and values whose getters throw. Each is converted as the
+// conversion promises or refused (with its message where it has one); none crashes.
+#include <cmath>
+#include <limits>
+
+#include "ScriptNativeFixture.h"
+#include "TestSupport.h"
+#include "foundation/base/AutoreleasePool.h"
+#include "foundation/events/Acceleration.h"
+#include "platform/Device.h"
+#include "renderer/RenderTypes.h"
+#include "scripting/js-bindings/manual/js_manual_conversions.h"
+
+namespace {
+
+using scriptnative::ScriptRuntimeTest;
+
+class ConversionsTest : public ScriptRuntimeTest {
+protected:
+    // Runs one conversion on the value of `source`; an exception it leaves is cleared and
+    // returned in `error`.
+    template <class T, class Convert>
+    bool convert(const char* source, Convert conversion, T* out, std::string* error)
+    {
+        JS::RootedValue value(cx());
+        if (!eval(source, &value))
+            return false;
+        const bool ok = conversion(cx(), value, out);
+        *error = takeException();
+        return ok;
+    }
+};
+
+struct IntCase {
+    const char* source;
+    bool ok;
+    int64_t expected;
+};
+
+TEST_F(ConversionsTest, IntegersAtTheirEdges)
+{
+    const IntCase int32Cases[] = {
+        {"3.9", true, 3},
+        {"-3.9", true, -3},
+        {"1e10", true, 2147483647},
+        {"-1e10", true, -2147483648LL},
+        {"2147483648", true, 2147483647},
+        {"-2147483649", true, -2147483648LL},
+        {"'12'", true, 12},
+        {"true", true, 1},
+        {"null", true, 0},
+        {"undefined", false, 0},
+        {"NaN", false, 0},
+        {"'abc'", false, 0},
+        {"({valueOf() { return 7; }})", true, 7},
+        {"({valueOf() { throw new Error('no'); }})", false, 0},
+        {"Infinity", true, 2147483647},
+        {"-0", true, 0},
+    };
+    for (const IntCase& c : int32Cases) {
+        int32_t out = -99;
+        std::string error;
+        EXPECT_EQ(convert(c.source, jsval_to_int32, &out, &error), c.ok) << c.source;
+        if (c.ok) {
+            EXPECT_EQ(out, c.expected) << c.source;
+        } else {
+            EXPECT_EQ(out, -99) << c.source << ": written on failure";
+        }
+    }
+
+    const IntCase uint32Cases[] = {
+        {"-5", true, 0},
+        {"4294967295", true, 4294967295LL},
+        {"4294967296", true, 4294967295LL},
+        {"1.9", true, 1},
+        {"NaN", false, 0},
+        {"1e300", true, 4294967295LL},
+    };
+    for (const IntCase& c : uint32Cases) {
+        uint32_t out = 0;
+        std::string error;
+        EXPECT_EQ(convert(c.source, jsval_to_uint32, &out, &error), c.ok) << c.source;
+        if (c.ok) {
+            EXPECT_EQ(out, c.expected) << c.source;
+        }
+    }
+
+    const IntCase uint16Cases[] = {
+        {"70000", true, 4464}, {"65535", true, 65535}, {"-1", true, 0}, {"NaN", false, 0}};
+    for (const IntCase& c : uint16Cases) {
+        uint16_t out = 0;
+        std::string error;
+        EXPECT_EQ(convert(c.source, jsval_to_uint16, &out, &error), c.ok) << c.source;
+        if (c.ok) {
+            EXPECT_EQ(out, c.expected) << c.source;
+        }
+    }
+
+    ssize_t size = 5;
+    std::string error;
+    EXPECT_FALSE(convert("undefined", jsval_to_ssize, &size, &error));
+    EXPECT_EQ(size, 0) << "jsval_to_ssize writes 0 when it fails";
+
+    const IntCase longCases[] = {
+        {"5", true, 5}, {"-3.7", true, -3}, {"1e12", true, 2147483647}, {"'5'", false, 0}, {"NaN", false, 0}};
+    for (const IntCase& c : longCases) {
+        long out = 0;
+        EXPECT_EQ(convert(c.source, jsval_to_long, &out, &error), c.ok) << c.source;
+        if (c.ok) {
+            EXPECT_EQ(out, c.expected) << c.source;
+        }
+    }
+}
+
+TEST_F(ConversionsTest, SixtyFourBitIntegersTravelAsDecimalText)
+{
+    const IntCase cases[] = {
+        {"'123abc'", true, 123},
+        {"42", true, 42},
+        {"'  -77'", true, -77},
+        {"'+5'", true, 5},
+        {"'abc'", true, 0},
+        {"''", true, 0},
+        {"'9223372036854775807'", true, std::numeric_limits<int64_t>::max()},
+        {"'9223372036854775808'", true, std::numeric_limits<int64_t>::max()},
+        {"'-9223372036854775808'", true, std::numeric_limits<int64_t>::min()},
+        {"'-99999999999999999999'", true, std::numeric_limits<int64_t>::min()},
+        {"9007199254740993", true, 9007199254740992LL},
+        {"'9007199254740993'", true, 9007199254740993LL},
+        {"({toString() { throw new Error('no'); }})", false, 0},
+    };
+    for (const IntCase& c : cases) {
+        long long out = -1;
+        std::string error;
+        EXPECT_EQ(convert(c.source, jsval_to_long_long, &out, &error), c.ok) << c.source;
+        if (c.ok) {
+            EXPECT_EQ(out, c.expected) << c.source;
+        }
+    }
+    for (long long n :
+         {std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(), 0LL, -1LL}) {
+        JS::RootedValue text(cx(), long_long_to_jsval(cx(), n));
+        std::string back;
+        ASSERT_TRUE(jsval_to_std_string(cx(), text, &back));
+        EXPECT_EQ(back, std::to_string(n));
+        long long again = 0;
+        EXPECT_TRUE(jsval_to_long_long(cx(), text, &again));
+        EXPECT_EQ(again, n);
+    }
+}
+
+TEST_F(ConversionsTest, UnsignedNumbersAboveInt32BecomeDoubles)
+{
+    JS::RootedValue v(cx(), uint32_to_jsval(cx(), 2147483648u));
+    EXPECT_TRUE(v.isDouble());
+    EXPECT_EQ(v.toDouble(), 2147483648.0);
+    v = uint32_to_jsval(cx(), 2147483647u);
+    EXPECT_TRUE(v.isInt32());
+    v = uint32_to_jsval(cx(), 4294967295u);
+    EXPECT_EQ(v.toNumber(), 4294967295.0);
+    v = ushort_to_jsval(cx(), 65535);
+    EXPECT_EQ(v.toInt32(), 65535);
+    v = long_to_jsval(cx(), 1L << 40);
+    EXPECT_EQ(v.toNumber(), static_cast<double>(1L << 40)) << "no cut to 32 bits";
+    int dummy = 0;
+    v = opaque_to_jsval(cx(), &dummy);
+    void* back = nullptr;
+    EXPECT_TRUE(jsval_to_opaque(cx(), v, &back));
+    EXPECT_EQ(back, &dummy) << "a 64-bit handle survives the round trip";
+}
+
+struct StringCase {
+    const char* source;
+    bool ok;
+    std::string expected;
+};
+
+TEST_F(ConversionsTest, StringsKeepNulsAndSurrogatePairs)
+{
+    const StringCase cases[] = {
+        {"'plain'", true, "plain"},
+        {"1.5", true, "1.5"},
+        {"-0", true, "0"},
+        {"'a\\0b'", true, std::string("a\0b", 3)},
+        {"'\\uD83D\\uDE00'", true, "\xF0\x9F\x98\x80"},
+        {"'\\u00e9\\u20ac'", true, "\xC3\xA9\xE2\x82\xAC"},
+        {"'x\\uD800y'", true, "x\xEF\xBF\xBDy"},
+        {"true", false, ""},
+        {"undefined", false, ""},
+        {"null", false, ""},
+        {"({})", false, ""},
+    };
+    for (const StringCase& c : cases) {
+        std::string out = "unchanged";
+        std::string error;
+        EXPECT_EQ(convert(c.source, jsval_to_std_string, &out, &error), c.ok) << c.source;
+        EXPECT_EQ(out, c.ok ? c.expected : std::string("unchanged")) << c.source;
+        EXPECT_EQ(error, "") << c.source << ": fails without a message";
+    }
+
+    const char* text = nullptr;
+    std::string error;
+    ASSERT_TRUE(convert("undefined", jsval_to_charptr, &text, &error));
+    EXPECT_STREQ(text, "undefined") << "any value through ToString";
+    test::LogCapture log;
+    EXPECT_FALSE(convert("({toString() { throw new Error('refused'); }})", jsval_to_charptr, &text, &error));
+    EXPECT_EQ(error, "refused") << "the conversion's own exception stays the one the script sees";
+    EXPECT_NE(log.take().find("invalid string"), std::string::npos);
+
+    JS::RootedValue v(cx(), c_string_to_jsval(cx(), nullptr));
+    EXPECT_TRUE(v.isNull());
+    v = c_string_to_jsval(cx(), "");
+    ASSERT_TRUE(v.isString());
+    EXPECT_EQ(JS_GetStringLength(v.toString()), 0u);
+    v = c_string_to_jsval(cx(), "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+    ASSERT_TRUE(v.isString());
+    EXPECT_EQ(JS_GetStringLength(v.toString()), 4u) << "UTF-16 units";
+    v = c_string_to_jsval(cx(), "a\0b", 3);
+    EXPECT_EQ(JS_GetStringLength(v.toString()), 3u);
+    v = c_string_to_jsval(cx(), "a\0b");
+    EXPECT_EQ(JS_GetStringLength(v.toString()), 1u) << "up to the NUL";
+    for (const char* bad : {"\xFF\xFE", "\xED\xA0\x80", "\xE2\x82"}) {
+        v = c_string_to_jsval(cx(), bad);
+        EXPECT_TRUE(v.isNull()) << "ill-formed UTF-8 gives null";
+    }
+
+    JS::RootedValue number(cx(), JS::Int32Value(5));
+    JSStringWrapper fromNumber(number);
+    EXPECT_STREQ(fromNumber.get(), "") << "a number makes an empty wrapper";
+    JS::RootedValue str(cx());
+    ASSERT_TRUE(eval("'h\\u00e9llo'", &str));
+    JSStringWrapper fromString(str);
+    EXPECT_STREQ(fromString.get(), "h\xC3\xA9llo");
+}
+
+TEST_F(ConversionsTest, TypedArraysAndSequences)
+{
+    struct Case {
+        const char* source;
+        JS::Scalar::Type expected;
+        bool ok;
+        const char* message;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {"new Int32Array([1, 2, 3])", JS::Scalar::Int32, true, "", 3},
+        {"new Uint8Array(5)", JS::Scalar::Uint8, true, "", 5},
+        {"new Float32Array(2)", JS::Scalar::Int32, false, "TypedArray type different than expected type", 2},
+        {"new Float64Array(2)", JS::Scalar::Float64, false, "Unsupported typedarray type", 2},
+        {"[1, 2.5, '3']", JS::Scalar::Float32, true, "", 3},
+        {"[1, 2]", JS::Scalar::Uint8, false, "Unsupported typedarray type", -1},
+        {"5", JS::Scalar::Int32, false, "Object shall be a TypedArray or Sequence", -1},
+        {"({length: 2})", JS::Scalar::Int32, false, "Object shall be a TypedArray or Sequence", -1},
+        {"null", JS::Scalar::Int32, false, "Error converting value to object", -1},
+        {"undefined", JS::Scalar::Int32, false, "Error converting value to object", -1},
+    };
+    for (const Case& c : cases) {
+        JS::RootedValue value(cx());
+        ASSERT_TRUE(eval(c.source, &value));
+        int32_t count = -1;
+        void* data = nullptr;
+        test::LogCapture log;
+        const bool ok = JSB_jsval_typedarray_to_dataptr(cx(), value, &count, &data, c.expected);
+        const std::string logged = log.take();
+        EXPECT_EQ(ok, c.ok) << c.source;
+        EXPECT_EQ(takeException(), c.message) << c.source;
+        EXPECT_EQ(count, c.count) << c.source;
+        if (!c.ok) {
+            EXPECT_NE(logged.find("Function: JSB_jsval_typedarray_to_dataptr"), std::string::npos)
+                << c.source;
+        }
+    }
+
+    JS::RootedValue sequence(cx());
+    ASSERT_TRUE(eval("[1, 2.5, '3']", &sequence));
+    int32_t count = 0;
+    void* data = nullptr;
+    ASSERT_TRUE(JSB_jsval_typedarray_to_dataptr(cx(), sequence, &count, &data, JS::Scalar::Float32));
+    const float* floats = static_cast<const float*>(data);
+    EXPECT_EQ(floats[0], 1.0f);
+    EXPECT_EQ(floats[1], 2.5f);
+    EXPECT_EQ(floats[2], 3.0f);
+    ASSERT_TRUE(eval("[-1, 3000000000]", &sequence));
+    ASSERT_TRUE(JSB_jsval_typedarray_to_dataptr(cx(), sequence, &count, &data, JS::Scalar::Uint32));
+    EXPECT_EQ(static_cast<const uint32_t*>(data)[1], 3000000000u);
+
+    JS::RootedValue view(cx());
+    ASSERT_TRUE(eval("new DataView(new ArrayBuffer(12), 4)", &view));
+    ASSERT_TRUE(JSB_get_arraybufferview_dataptr(cx(), view, &count, &data));
+    EXPECT_EQ(count, 8);
+    ASSERT_TRUE(eval("({})", &view));
+    test::LogCapture log;
+    EXPECT_FALSE(JSB_get_arraybufferview_dataptr(cx(), view, &count, &data));
+    EXPECT_EQ(takeException(), "Not an ArrayBufferView object");
+}
+
+TEST_F(ConversionsTest, PointsSizesAndColours)
+{
+    engine::Vec2 point;
+    std::string error;
+    EXPECT_FALSE(convert("({x: 1})", jsval_to_Vec2, &point, &error)) << "y is NaN";
+    EXPECT_TRUE(convert("({x: 1})", jsval_to_point, &point, &error));
+    EXPECT_EQ(point.x, 1.0f);
+    EXPECT_TRUE(std::isnan(point.y));
+    for (const char* wrong : {"5", "'xy'", "null", "undefined", "[1, 2]"})
+        EXPECT_FALSE(convert(wrong, jsval_to_Vec2, &point, &error)) << wrong;
+    EXPECT_FALSE(convert("({get x() { throw new Error('getter'); }, y: 1})", jsval_to_Vec2, &point, &error));
+    EXPECT_EQ(error, "getter") << "a throwing getter fails the conversion with its own error";
+    EXPECT_TRUE(convert("({x: '2', y: 3.5, z: 9})", jsval_to_Vec2, &point, &error));
+    EXPECT_EQ(point, engine::Vec2(2.0f, 3.5f));
+
+    engine::Size size;
+    EXPECT_TRUE(convert("({width: '3', height: 4})", jsval_to_Size, &size, &error));
+    EXPECT_EQ(size.width, 3.0f);
+    EXPECT_EQ(size.height, 4.0f);
+    engine::Rect rect;
+    EXPECT_TRUE(convert("({x: 1, y: 2, width: 3, height: 4})", jsval_to_Rect, &rect, &error));
+    EXPECT_EQ(rect.size.height, 4.0f);
+    engine::Vec3 v3;
+    EXPECT_FALSE(convert("({x: 1, y: 2})", jsval_to_Vec3, &v3, &error));
+    engine::Quaternion q;
+    EXPECT_TRUE(convert("({x: 0, y: 0, z: 0, w: 1})", jsval_to_Quaternion, &q, &error));
+
+    engine::Color3B c3;
+    EXPECT_TRUE(convert("({r: 256, g: -1, b: 300.7})", jsval_to_Color3B, &c3, &error));
+    EXPECT_EQ(c3, engine::Color3B(0, 0, 44));
+    EXPECT_TRUE(convert("({})", jsval_to_Color3B, &c3, &error));
+    EXPECT_EQ(c3, engine::Color3B(0, 0, 0)) << "missing fields are NaN, which gives 0";
+    engine::Color4F c4f;
+    EXPECT_TRUE(convert("({r: 255, g: 0, b: 0, a: 127.5})", jsval_to_Color4F, &c4f, &error));
+    EXPECT_EQ(c4f, engine::Color4F(1.0f, 0.0f, 0.0f, 0.5f));
+    JS::RootedValue back(cx(), Color4F_to_jsval(cx(), c4f));
+    JS::RootedValue expected(cx());
+    ASSERT_TRUE(eval("JSON.stringify({r: 255, g: 0, b: 0, a: 127})", &expected));
+    JS::RootedObject backObj(cx(), &back.toObject());
+    JS::RootedValue json(cx());
+    ASSERT_TRUE(JS_GetProperty(cx(), global(), "JSON", &json));
+    JS::RootedObject jsonObj(cx(), &json.toObject());
+    JS::RootedValue text(cx());
+    ASSERT_TRUE(JS_CallFunctionName(cx(), jsonObj, "stringify", JS::HandleValueArray(back), &text));
+    std::string a, b;
+    jsval_to_std_string(cx(), text, &a);
+    jsval_to_std_string(cx(), expected, &b);
+    EXPECT_EQ(a, b);
+
+    engine::BlendFunc blend{};
+    EXPECT_TRUE(convert("({src: 770, dst: -1})", jsval_to_BlendFunc, &blend, &error));
+    EXPECT_EQ(blend.src, 770u);
+    EXPECT_EQ(blend.dst, 0u);
+    engine::AffineTransform t;
+    EXPECT_TRUE(convert("5", jsval_to_AffineTransform, &t, &error)) << "a number converts to an object";
+    EXPECT_TRUE(std::isnan(t.a));
+    EXPECT_FALSE(convert("null", jsval_to_AffineTransform, &t, &error));
+    engine::Acceleration acceleration;
+    EXPECT_TRUE(
+        convert("({x: 1, y: 2, z: 3, timestamp: 1e12})", jsval_to_Acceleration, &acceleration, &error));
+    EXPECT_EQ(acceleration.timestamp, 1e12);
+}
+
+// The fields of an object made by a *_to_jsval, as JSON, in their definition order.
+std::string conversionJson(JSContext* cx, JS::HandleObject global, JS::HandleValue value)
+{
+    JS::RootedValue json(cx);
+    JS_GetProperty(cx, global, "JSON", &json);
+    JS::RootedObject jsonObj(cx, &json.toObject());
+    JS::RootedValue text(cx);
+    JS_CallFunctionName(cx, jsonObj, "stringify", JS::HandleValueArray(value), &text);
+    std::string out;
+    jsval_to_std_string(cx, text, &out);
+    return out;
+}
+
+TEST_F(ConversionsTest, NativeValuesBecomeObjectsWithFieldsInOrder)
+{
+    JS::RootedValue v(cx(), Vec4_to_jsval(cx(), engine::Vec4(1, 2, 3, 4)));
+    EXPECT_EQ(conversionJson(cx(), global(), v), "{\"x\":1,\"y\":2,\"z\":3,\"w\":4}");
+    v = Rect_to_jsval(cx(), engine::Rect(1, 2, 3, 4.5f));
+    EXPECT_EQ(conversionJson(cx(), global(), v), "{\"x\":1,\"y\":2,\"width\":3,\"height\":4.5}");
+    v = Color4B_to_jsval(cx(), engine::Color4B(1, 2, 3, 255));
+    EXPECT_EQ(conversionJson(cx(), global(), v), "{\"r\":1,\"g\":2,\"b\":3,\"a\":255}");
+    engine::Mat4 m;
+    for (int i = 0; i < 16; ++i)
+        m.m[i] = static_cast<float>(i);
+    v = Mat4_to_jsval(cx(), m);
+    EXPECT_EQ(conversionJson(cx(), global(), v), "[0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15]");
+    JS::RootedObject obj(cx(), &Vec2_to_jsval(cx(), engine::Vec2(1, 2)).toObject());
+    JS::RootedValue field(cx());
+    EXPECT_TRUE(JS_GetProperty(cx(), obj, "x", &field));
+    JS::ObjectOpResult result;
+    EXPECT_TRUE(JS_DeleteProperty(cx(), obj, "x", result));
+    EXPECT_FALSE(result.ok()) << "fields are permanent";
+}
+
+TEST_F(ConversionsTest, MatricesWarnOnLengthAndFailOnTypes)
+{
+    struct Case {
+        const char* source;
+        bool ok;
+        bool warned;
+        const char* error;
+        int filled;
+    };
+    const Case cases[] = {
+        {"Array.from({length: 16}, (_, i) => i + 1)", true, false, "", 16},
+        {"Array.from({length: 15}, (_, i) => i + 1)", true, true, "", 15},
+        {"Array.from({length: 17}, (_, i) => i + 1)", true, true, "", 16},
+        {"[]", true, true, "", 0},
+        {"[1, 'x']", false, true, "not supported type in matrix", 1},
+        {"({length: 16})", false, false, "", 0},
+        {"5", false, false, "", 0},
+    };
+    for (const Case& c : cases) {
+        engine::Mat4 m;
+        for (int i = 0; i < 16; ++i)
+            m.m[i] = -1.0f;
+        std::string error;
+        test::LogCapture log;
+        EXPECT_EQ(convert(c.source, jsval_to_Mat4, &m, &error), c.ok) << c.source;
+        const std::string logged = log.take();
+        EXPECT_EQ(logged.find("was expecting 16") != std::string::npos, c.warned)
+            << c.source << ": " << logged;
+        EXPECT_EQ(error, c.error) << c.source;
+        int filled = 0;
+        for (int i = 0; i < 16; ++i)
+            filled += m.m[i] == static_cast<float>(i + 1) ? 1 : 0;
+        EXPECT_EQ(filled, c.filled) << c.source;
+    }
+}
+
+TEST_F(ConversionsTest, EngineValuesBothWays)
+{
+    JS::RootedValue v(cx(), Value_to_jsval(cx(), engine::Value()));
+    EXPECT_TRUE(v.isNull()) << "a none value alone gives null";
+    engine::ValueVector vector{engine::Value(), engine::Value(2), engine::Value(2.5f), engine::Value("s"),
+                               engine::Value(true)};
+    v = ValueVector_to_jsval(cx(), vector);
+    EXPECT_EQ(conversionJson(cx(), global(), v), "[null,2,2.5,\"s\",true]")
+        << "undefined shows as null in JSON";
+    JS::RootedObject array(cx(), &v.toObject());
+    JS::RootedValue first(cx());
+    ASSERT_TRUE(JS_GetElement(cx(), array, 0, &first));
+    EXPECT_TRUE(first.isUndefined()) << "a none value inside a vector gives undefined";
+
+    engine::ValueMap map{{"a", engine::Value(1)}, {"", engine::Value(2)}};
+    v = ValueMap_to_jsval(cx(), map);
+    JS::RootedObject mapObj(cx(), &v.toObject());
+    bool isArray = false;
+    ASSERT_TRUE(JS::IsArrayObject(cx(), mapObj, &isArray));
+    EXPECT_TRUE(isArray);
+    uint32_t length = 7;
+    ASSERT_TRUE(JS::GetArrayLength(cx(), mapObj, &length));
+    EXPECT_EQ(length, 0u);
+    JS::RootedValue a(cx());
+    ASSERT_TRUE(JS_GetProperty(cx(), mapObj, "a", &a));
+    EXPECT_EQ(a.toInt32(), 1);
+    bool hasEmpty = true;
+    ASSERT_TRUE(JS_HasProperty(cx(), mapObj, "", &hasEmpty));
+    EXPECT_FALSE(hasEmpty) << "an empty key is left out";
+
+    std::string error;
+    engine::ValueMap back;
+    ASSERT_TRUE(convert("({a: 1, 2: 'x', s: 'text', n: null, f: function () {}, nested: {b: [1, 'two']}})",
+                        jsval_to_ValueMap, &back, &error));
+    EXPECT_EQ(back.count("a"), 1u);
+    EXPECT_EQ(back.count("2"), 0u) << "integer-named properties are skipped";
+    EXPECT_EQ(back.count("n"), 0u);
+    EXPECT_EQ(back["a"].getType(), engine::Value::Type::DOUBLE);
+    EXPECT_EQ(back["nested"].asValueMap().at("b").asValueVector().at(1).asString(), "two");
+    engine::ValueMapIntKey intKeys;
+    ASSERT_TRUE(convert("({a: 1, 2: 'x'})", jsval_to_ValueMapIntKey, &intKeys, &error));
+    ASSERT_EQ(intKeys.size(), 1u);
+    EXPECT_EQ(intKeys.at(2).asString(), "x");
+    EXPECT_FALSE(convert("5", jsval_to_ValueMap, &back, &error));
+    engine::ValueMap none;
+    EXPECT_TRUE(convert("null", jsval_to_ValueMap, &none, &error));
+    EXPECT_TRUE(none.empty());
+
+    engine::Value value;
+    ASSERT_TRUE(convert("3", jsval_to_Value, &value, &error));
+    EXPECT_EQ(value.getType(), engine::Value::Type::DOUBLE);
+    engine::Value untouched(5);
+    ASSERT_TRUE(convert("undefined", jsval_to_Value, &untouched, &error));
+    EXPECT_EQ(untouched.asInt(), 5) << "undefined leaves the value as it was";
+    engine::ValueVector fromArray;
+    ASSERT_TRUE(
+        convert("[1, undefined, 'a', [true], {k: 1}, null]", jsval_to_ValueVector, &fromArray, &error));
+    EXPECT_EQ(fromArray.size(), 4u);
+    EXPECT_FALSE(convert("({})", jsval_to_ValueVector, &fromArray, &error));
+}
+
+TEST_F(ConversionsTest, CyclesAndHugeLengthsEndCleanly)
+{
+    std::string error;
+    engine::ValueMap cyclic;
+    ASSERT_TRUE(convert("(function () { var a = {n: 1}; a.self = a; return a; })()", jsval_to_ValueMap,
+                        &cyclic, &error));
+    int depth = 0;
+    const engine::ValueMap* level = &cyclic;
+    while (level->count("self")) {
+        level = &level->at("self").asValueMap();
+        ++depth;
+    }
+    EXPECT_GT(depth, 0);
+    EXPECT_LE(depth, kJsbConversionMaxDepth) << "a cycle is cut at the depth limit";
+
+    engine::ValueVector vector;
+    EXPECT_FALSE(convert("(function () { var a = []; a.length = 4294967295; return a; })()",
+                         jsval_to_ValueVector, &vector, &error));
+    std::vector<std::string> strings;
+    EXPECT_FALSE(convert("(function () { var a = []; a.length = 4294967295; return a; })()",
+                         jsval_to_std_vector_string, &strings, &error));
+    engine::Vec2* points = nullptr;
+    int numPoints = 0;
+    JS::RootedValue sparse(cx());
+    ASSERT_TRUE(eval("(function () { var a = []; a.length = 1000000; return a; })()", &sparse));
+    EXPECT_FALSE(jsval_to_Vec2_array(cx(), sparse, &points, &numPoints)) << "holes are not points";
+    EXPECT_EQ(takeException(), "");
+}
+
+TEST_F(ConversionsTest, StandardLibraryContainers)
+{
+    std::string error;
+    std::vector<std::string> strings;
+    EXPECT_FALSE(convert("['a', 1]", jsval_to_std_vector_string, &strings, &error));
+    EXPECT_EQ(error, "not supported type in array");
+    std::vector<int> ints;
+    ASSERT_TRUE(convert("[1.9, -1.9, 1e10]", jsval_to_std_vector_int, &ints, &error));
+    EXPECT_EQ(ints, (std::vector<int>{1, -1, 2147483647}));
+    std::vector<float> floats;
+    EXPECT_FALSE(convert("[1, '2']", jsval_to_std_vector_float, &floats, &error));
+    EXPECT_EQ(error, "not supported type in array");
+    std::vector<engine::Vec2> points;
+    EXPECT_FALSE(convert("[{x: 1, y: 2}, 5]", jsval_to_std_vector_Vec2, &points, &error));
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0], engine::Vec2(1, 2));
+    EXPECT_EQ(points[1], engine::Vec2(0, 0));
+    std::vector<engine::Vec2> none;
+    EXPECT_TRUE(convert("[]", jsval_to_std_vector_Vec2, &none, &error));
+
+    JS::RootedValue array(cx());
+    ASSERT_TRUE(eval("[{x: 1, y: 2}, {x: 3, y: NaN}]", &array));
+    engine::Vec2* raw = nullptr;
+    int count = 0;
+    ASSERT_TRUE(jsval_to_Vec2_array(cx(), array, &raw, &count));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(raw[1].x, 3.0f);
+    delete[] raw;
+
+    std::map<std::string, std::string> texts;
+    ASSERT_TRUE(convert("({a: 'x', b: 2, 3: 'y'})", jsval_to_std_map_string_string, &texts, &error));
+    EXPECT_EQ(texts, (std::map<std::string, std::string>{{"a", "x"}}));
+
+    JS::RootedValue out(cx(), std_vector_string_to_jsval(cx(), {"a", "\xC3\xA9"}));
+    EXPECT_EQ(conversionJson(cx(), global(), out), "[\"a\",\"\xC3\xA9\"]");
+    out = std_vector_float_to_jsval(cx(), {0.5f, 2.0f});
+    EXPECT_EQ(conversionJson(cx(), global(), out), "[0.5,2]");
+}
+
+TEST_F(ConversionsTest, FontDefinitions)
+{
+    std::string error;
+    engine::FontDefinition font;
+    ASSERT_TRUE(convert("({})", jsval_to_FontDefinition, &font, &error));
+    EXPECT_EQ(font._fontName, "Arial");
+    EXPECT_EQ(font._fontSize, 32);
+    EXPECT_EQ(static_cast<int>(font._alignment), 0);
+    EXPECT_EQ(font._fontFillColor, engine::Color3B::WHITE);
+    EXPECT_FALSE(font._shadow._shadowEnabled);
+    EXPECT_FALSE(font._stroke._strokeEnabled);
+
+    engine::FontDefinition shadow;
+    ASSERT_TRUE(convert("({shadowEnabled: true})", jsval_to_FontDefinition, &shadow, &error));
+    EXPECT_TRUE(shadow._shadow._shadowEnabled);
+    EXPECT_EQ(shadow._shadow._shadowOffset.width, 5.0f);
+    EXPECT_EQ(shadow._shadow._shadowBlur, 1.0f);
+    EXPECT_EQ(shadow._shadow._shadowOpacity, 1.0f);
+
+    engine::FontDefinition stroke;
+    ASSERT_TRUE(convert("({strokeEnabled: true, fontName: '', fontSize: 12.9, boundingWidth: 10})",
+                        jsval_to_FontDefinition, &stroke, &error));
+    EXPECT_TRUE(stroke._stroke._strokeEnabled);
+    EXPECT_EQ(stroke._stroke._strokeColor, engine::Color3B::BLUE);
+    EXPECT_EQ(stroke._stroke._strokeSize, 1.0f);
+    EXPECT_EQ(stroke._fontName, "Arial");
+    EXPECT_EQ(stroke._fontSize, 12);
+    EXPECT_EQ(stroke._dimensions.width, 0.0f) << "only both bounding sizes set the dimensions";
+
+    engine::FontDefinition full;
+    ASSERT_TRUE(convert("({fontName: 'Serif', fillStyle: {r: 1, g: 2, b: 3}, strokeEnabled: 1, "
+                        "strokeStyle: {r: 9}, lineWidth: 4})",
+                        jsval_to_FontDefinition, &full, &error));
+    EXPECT_EQ(full._fontFillColor, engine::Color3B(1, 2, 3));
+    EXPECT_EQ(full._stroke._strokeColor, engine::Color3B(9, 0, 0));
+    EXPECT_EQ(full._stroke._strokeSize, 4.0f);
+
+    test::LogCapture log;
+    EXPECT_FALSE(convert("null", jsval_to_FontDefinition, &font, &error));
+    EXPECT_EQ(error, "Not a valid JS object");
+    EXPECT_FALSE(convert("({fillStyle: null})", jsval_to_FontDefinition, &font, &error));
+}
+
+} // namespace

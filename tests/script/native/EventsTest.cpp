@@ -1,0 +1,181 @@
+// Engine events into scripts, seen from native code: ignored event kinds, configuration text,
+// component and action events, the override test, and the primitive that calls script
+// functions by name.
+#include "ScriptNativeFixture.h"
+#include "ScriptTestBindings.h"
+#include "TestSupport.h"
+#include "foundation/events/Touch.h"
+#include "scene/Component.h"
+#include "scene/actions/Action.h"
+#include "scripting/js-bindings/manual/engine_specifics.h"
+#include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_proxy.h"
+#include "scripting/js-bindings/manual/jsb_templates.h"
+
+namespace {
+
+using scriptnative::ScriptRuntimeTest;
+
+class PlainComponent : public engine::Component {
+public:
+    static PlainComponent* make() { return new (std::nothrow) PlainComponent(); }
+};
+
+class StepAction : public engine::Action {
+public:
+    static StepAction* make() { return new (std::nothrow) StepAction(); }
+    StepAction* clone() const override { return make(); }
+    void update(float t) override { lastNative = t; }
+    float lastNative = -1.0f;
+};
+
+class EventsTest : public ScriptRuntimeTest {
+protected:
+    // Binds the native object to the script object that `source` evaluates to.
+    template <class T> JSObject* bind(T* native, const char* source)
+    {
+        JS::RootedValue value(cx());
+        if (!eval(source, &value) || !value.isObject())
+            return nullptr;
+        JS::RootedObject obj(cx(), &value.toObject());
+        jsb_root_proxy(jsb_new_proxy(native, obj));
+        return obj;
+    }
+    std::string globalText(const char* source)
+    {
+        JS::RootedValue value(cx());
+        eval(source, &value);
+        JS::RootedString str(cx(), JS::ToString(cx(), value));
+        JSStringWrapper text(str, cx());
+        return text.get();
+    }
+};
+
+TEST_F(EventsTest, IgnoredEventsGiveZero)
+{
+    EXPECT_EQ(core()->sendEvent(nullptr), 0);
+    int code = 0;
+    engine::BasicScriptData data(nullptr, &code);
+    engine::ScriptEvent editBox(engine::kCommonEvent, &data);
+    EXPECT_EQ(core()->sendEvent(&editBox), 0);
+    engine::ScriptEvent unknown(42, &data);
+    EXPECT_EQ(core()->sendEvent(&unknown), 0);
+    engine::ScriptEvent nodeWithoutData(engine::kNodeEvent, nullptr);
+    EXPECT_EQ(core()->sendEvent(&nodeWithoutData), 0);
+}
+
+TEST_F(EventsTest, ParseConfigCallsTheScriptsWhenTheyDefineTheHandler)
+{
+    EXPECT_FALSE(core()->parseConfig(engine::ConfigType::STUDIO, "text"));
+    JS::RootedValue ignored(cx());
+    eval("var __onParseConfig = function (type, text) { parsedConfig = type + ':' + text; }", &ignored);
+    EXPECT_TRUE(core()->parseConfig(engine::ConfigType::STUDIO, "h\xC3\xA9"));
+    EXPECT_EQ(globalText("parsedConfig"), "1:h\xC3\xA9");
+    eval("delete __onParseConfig", &ignored);
+}
+
+TEST_F(EventsTest, ComponentEventsCallTheirMethodsWithOne)
+{
+    PlainComponent* component = PlainComponent::make();
+    ASSERT_TRUE(bind(component,
+                     "componentCalls = []; ({update: function (a) { componentCalls.push('update ' + a); },"
+                     "onAdd: function (a) { componentCalls.push('add ' + a); }})"));
+    component->update(0.25f);
+    component->onAdd();
+    component->onRemove();
+    EXPECT_EQ(globalText("componentCalls.join()"), "update 1,add 1") << "no onRemove: nothing called";
+    int code = 5;
+    engine::BasicScriptData data(component, &code);
+    engine::ScriptEvent event(engine::kComponentEvent, &data);
+    EXPECT_EQ(core()->sendEvent(&event), 0) << "codes above 4 are refused";
+    component->release();
+}
+
+TEST_F(EventsTest, ActionUpdatesReachOnlyScriptOverrides)
+{
+    StepAction* action = StepAction::make();
+    JS::RootedObject obj(cx(), bind(action, "({})"));
+    float t = 0.5f;
+    int code = engine::kActionUpdate;
+    engine::ActionObjectScriptData data(action, &code, &t);
+    engine::ScriptEvent event(engine::kScriptActionEvent, &data);
+    EXPECT_EQ(core()->sendEvent(&event), 0) << "no update property";
+    JS::RootedValue native(cx());
+    JSFunction* base = JS_NewFunction(cx(), js_engine_Action_update, 1, 0, "update");
+    native.setObject(*JS_GetFunctionObject(base));
+    JS_SetProperty(cx(), obj, "update", native);
+    EXPECT_EQ(core()->sendEvent(&event), 0) << "the base native is not an override";
+    JS::RootedValue ignored(cx());
+    JS::RootedValue override(cx());
+    eval("(function (t) { actionTime = t; })", &override);
+    JS_SetProperty(cx(), obj, "update", override);
+    EXPECT_EQ(core()->sendEvent(&event), 1);
+    EXPECT_EQ(globalText("actionTime"), "0.5");
+    code = 1;
+    EXPECT_EQ(core()->sendEvent(&event), 0) << "only update events";
+    action->release();
+}
+
+TEST_F(EventsTest, OverrideTest)
+{
+    JS::RootedValue value(cx());
+    eval("({own: function () {}, num: 3, nul: null, obj: {}})", &value);
+    JS::RootedObject obj(cx(), &value.toObject());
+    JS::RootedValue native(cx(), JS::ObjectValue(*JS_GetFunctionObject(
+                                     JS_NewFunction(cx(), js_engine_Node_onEnter, 0, 0, "onEnter"))));
+    JS_SetProperty(cx(), obj, "base", native);
+    EXPECT_TRUE(core()->isFunctionOverridedInJS(obj, "own", js_engine_Node_onEnter));
+    EXPECT_FALSE(core()->isFunctionOverridedInJS(obj, "base", js_engine_Node_onEnter));
+    EXPECT_TRUE(core()->isFunctionOverridedInJS(obj, "base", js_engine_Node_onExit)) << "another native";
+    EXPECT_FALSE(core()->isFunctionOverridedInJS(obj, "num", js_engine_Node_onEnter));
+    EXPECT_FALSE(core()->isFunctionOverridedInJS(obj, "nul", js_engine_Node_onEnter));
+    EXPECT_FALSE(core()->isFunctionOverridedInJS(obj, "missing", js_engine_Node_onEnter));
+    EXPECT_TRUE(core()->isFunctionOverridedInJS(obj, "obj", js_engine_Node_onEnter)) << "any other object";
+}
+
+TEST_F(EventsTest, ExecuteFunctionWithOwner)
+{
+    JS::RootedValue owner(cx());
+    eval("({add: function (a, b) { return a + b; }, nothing: undefined,"
+         " fails: function () { throw new RangeError('from the callback'); }})",
+         &owner);
+    JS::RootedValueArray<2> args(cx());
+    args[0].setInt32(2);
+    args[1].setInt32(3);
+    JS::RootedValue result(cx());
+    EXPECT_TRUE(core()->executeFunctionWithOwner(owner, "add", args, &result));
+    EXPECT_EQ(result.toInt32(), 5);
+    EXPECT_FALSE(core()->executeFunctionWithOwner(owner, "nothing", args, &result));
+    EXPECT_FALSE(core()->executeFunctionWithOwner(owner, "missing", args, &result));
+    JS::RootedValue notObject(cx(), JS::NullValue());
+    EXPECT_FALSE(core()->executeFunctionWithOwner(notObject, "add", args, &result));
+    test::LogCapture log;
+    EXPECT_FALSE(core()->executeFunctionWithOwner(owner, "fails", args, &result));
+    EXPECT_FALSE(JS_IsExceptionPending(cx())) << "reported and cleared on the way out";
+    EXPECT_NE(log.take().find("native-test.js:1:RangeError: from the callback"), std::string::npos);
+}
+
+TEST_F(EventsTest, TouchHandlersDropTheRecordsOfTheirArguments)
+{
+    auto* target = new (std::nothrow) scripttest::TestObject(0);
+    ASSERT_TRUE(bind(target, "({onTouchBegan: function (t) { touchSeen = t; return true; }})"));
+    auto* touch = new (std::nothrow) engine::Touch();
+    touch->setTouchInfo(3, 1, 2);
+    JS::RootedObject existing(cx(), js_get_or_create_jsobject<engine::Touch>(cx(), touch));
+    ASSERT_TRUE(existing);
+    JS::RootedValue result(cx());
+    EXPECT_TRUE(core()->handleTouchEvent(target, 0, touch, nullptr, &result));
+    EXPECT_TRUE(result.isTrue());
+    EXPECT_EQ(jsb_get_native_proxy(touch), nullptr) << "a record that existed before is dropped too";
+    EXPECT_FALSE(core()->handleTouchEvent(target, 1, touch, nullptr, &result)) << "no onTouchMoved";
+    EXPECT_FALSE(core()->handleMouseEvent(target, 0, nullptr, &result)) << "mouse type 0 names nothing";
+    JS::RootedObject nobody(cx());
+    EXPECT_TRUE(core()->executeCustomTouchEvent(0, nullptr, nobody)) << "no touch: nothing called";
+    EXPECT_FALSE(core()->handleTouchEvent(touch, 0, touch, nullptr, &result)) << "a target without a record";
+    JS::RootedValue ignored(cx());
+    eval("delete touchSeen", &ignored);
+    touch->release();
+    target->release();
+}
+
+} // namespace

@@ -1,0 +1,330 @@
+// Proxies, the type registry, the container conversions, the handle records and the script-side
+// references, seen from native code.
+#include "ScriptNativeFixture.h"
+#include "ScriptTestBindings.h"
+#include "TestSupport.h"
+#include "foundation/base/AutoreleasePool.h"
+#include "foundation/base/LegacyArray.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+#include "scripting/js-bindings/manual/engine_specifics.h"
+#include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_templates.h"
+
+namespace {
+
+using scriptnative::ScriptRuntimeTest;
+
+// A node class no script class is registered for.
+class UnregisteredNode : public engine::Node {
+public:
+    static UnregisteredNode* create()
+    {
+        auto* node = new (std::nothrow) UnregisteredNode();
+        if (node && node->init()) {
+            node->autorelease();
+            return node;
+        }
+        delete node;
+        return nullptr;
+    }
+};
+
+// A native type without virtual functions and without Ref.
+struct PlainRecord {
+    int value = 0;
+};
+
+class ProxyTest : public ScriptRuntimeTest {
+protected:
+    JSObject* objectOf(engine::Ref* ref) { return js_get_or_create_jsobject<engine::Ref>(cx(), ref); }
+
+    // How many times the script side was asked to register / unregister a reference since
+    // startRefCounting.
+    void startRefCounting()
+    {
+        JS::RootedValue ignored(cx());
+        eval("var refCalls = {add: 0, remove: 0};"
+             "if (!jsb.__realRegister) { jsb.__realRegister = jsb.registerNativeRef;"
+             "  jsb.__realUnregister = jsb.unregisterNativeRef; }"
+             "jsb.registerNativeRef = function (o, t) { refCalls.add++; jsb.__realRegister(o, t); };"
+             "jsb.unregisterNativeRef = function (o, t) { refCalls.remove++; jsb.__realUnregister(o, t); };",
+             &ignored);
+    }
+    std::pair<int, int> refCalls()
+    {
+        JS::RootedValue add(cx()), remove(cx());
+        eval("refCalls.add", &add);
+        eval("refCalls.remove", &remove);
+        return {add.toInt32(), remove.toInt32()};
+    }
+    void stopRefCounting()
+    {
+        JS::RootedValue ignored(cx());
+        eval("jsb.registerNativeRef = jsb.__realRegister; jsb.unregisterNativeRef = jsb.__realUnregister;",
+             &ignored);
+    }
+};
+
+TEST_F(ProxyTest, RegisteringATypeTwiceChangesNothing)
+{
+    js_type_class_t* record = jsb_find_type_class(typeid(engine::Node).name());
+    ASSERT_NE(record, nullptr);
+    JSClass* before = record->jsclass;
+    JS::RootedObject proto(cx(), JS_NewPlainObject(cx()));
+    JSClass* another = jsb_alloc_bound_class("Another");
+    EXPECT_EQ(jsb_register_class<engine::Node>(cx(), another, proto, nullptr), nullptr);
+    EXPECT_EQ(jsb_find_type_class("N6engine4NodeE"), record);
+    EXPECT_EQ(record->jsclass, before);
+    std::free(another);
+}
+
+TEST_F(ProxyTest, ObjectsGetTheClassOfTheirExactTypeElseOfTheDeclaredOne)
+{
+    auto* scene = engine::Scene::create();
+    JS::RootedObject sceneObj(cx(), js_get_or_create_jsobject<engine::Node>(cx(), scene));
+    ASSERT_TRUE(sceneObj);
+    EXPECT_STREQ(JS::GetClass(sceneObj)->name, "Scene") << "a Scene handed over as a Node";
+    EXPECT_EQ(js_get_or_create_jsobject<engine::Ref>(cx(), scene), sceneObj.get())
+        << "the same object for any T";
+
+    auto* unregistered = UnregisteredNode::create();
+    JS::RootedObject nodeObj(cx(), js_get_or_create_jsobject<engine::Node>(cx(), unregistered));
+    ASSERT_TRUE(nodeObj);
+    EXPECT_STREQ(JS::GetClass(nodeObj)->name, "Node") << "the declared type, not an ancestor";
+    EXPECT_EQ(js_get_or_create_jsobject<engine::Ref>(cx(), engine::__Array::create()), nullptr)
+        << "neither type registered: no object";
+
+    PlainRecord plain;
+    EXPECT_EQ(js_get_or_create_jsobject(cx(), &plain), nullptr);
+}
+
+TEST_F(ProxyTest, BindingReplacesOlderRecordsOfTheObjectAndOfTheNative)
+{
+    auto* first = new (std::nothrow) scripttest::TestObject(1);
+    auto* second = new (std::nothrow) scripttest::TestObject(2);
+    JS::RootedObject a(cx(), JS_NewPlainObject(cx()));
+    JS::RootedObject b(cx(), JS_NewPlainObject(cx()));
+    ASSERT_NE(jsb_new_proxy(first, a), nullptr);
+    ASSERT_NE(jsb_new_proxy(second, a), nullptr);
+    EXPECT_EQ(jsb_get_native<scripttest::TestObject>(a.get()), second);
+    EXPECT_EQ(jsb_get_native_proxy(first), nullptr);
+    ASSERT_NE(jsb_new_proxy(second, b), nullptr);
+    EXPECT_EQ(jsb_get_js_proxy(a), nullptr) << "a no longer claims a native object that b now stands for";
+    EXPECT_EQ(jsb_get_native<scripttest::TestObject>(b.get()), second);
+    EXPECT_EQ(jsb_new_proxy(static_cast<scripttest::TestObject*>(nullptr), b), nullptr);
+
+    core()->removeScriptObjectByObject(second);
+    EXPECT_EQ(jsb_get_native_proxy(second), nullptr);
+    EXPECT_EQ(jsb_get_js_proxy(b), nullptr);
+    first->release();
+    second->release();
+}
+
+TEST_F(ProxyTest, TypedLookupsRefuseOtherClasses)
+{
+    auto* object = new (std::nothrow) scripttest::TestObject(1);
+    JS::RootedObject jsobj(cx(), js_get_or_create_jsobject<engine::Ref>(cx(), object));
+    EXPECT_EQ(jsb_get_native<scripttest::TestObject>(jsobj.get()), object);
+    EXPECT_EQ(jsb_get_native<engine::Ref>(jsobj.get()), object);
+    EXPECT_EQ(jsb_get_native<engine::Node>(jsobj.get()), nullptr);
+    EXPECT_EQ(jsb_get_native<PlainRecord>(jsobj.get()), nullptr);
+    object->release();
+}
+
+TEST_F(ProxyTest, VectorConversions)
+{
+    engine::Vector<engine::Node*> empty;
+    JS::RootedValue array(cx(), ccvector_to_jsval(cx(), empty));
+    JS::RootedObject arrayObj(cx(), &array.toObject());
+    uint32_t length = 9;
+    JS::GetArrayLength(cx(), arrayObj, &length);
+    EXPECT_EQ(length, 0u);
+
+    engine::Vector<engine::Node*> nodes;
+    nodes.pushBack(engine::Node::create());
+    nodes.pushBack(engine::Scene::create());
+    nodes.pushBack(UnregisteredNode::create());
+    array = ccvector_to_jsval(cx(), nodes);
+    JS::RootedValue again(cx(), ccvector_to_jsval(cx(), nodes));
+    JS::RootedObject first(cx(), &array.toObject()), second(cx(), &again.toObject());
+    for (uint32_t i = 0; i < 3; ++i) {
+        JS::RootedValue x(cx()), y(cx());
+        JS_GetElement(cx(), first, i, &x);
+        JS_GetElement(cx(), second, i, &y);
+        ASSERT_TRUE(x.isObject());
+        EXPECT_EQ(&x.toObject(), &y.toObject()) << "the same script objects on every call";
+    }
+    JS::RootedValue sceneVal(cx());
+    JS_GetElement(cx(), first, 1, &sceneVal);
+    EXPECT_STREQ(JS::GetClass(&sceneVal.toObject())->name, "Scene");
+
+    engine::Vector<engine::Node*> back;
+    for (const char* notArray : {"null", "undefined", "5", "({length: 1, 0: 1})"}) {
+        JS::RootedValue v(cx());
+        eval(notArray, &v);
+        EXPECT_FALSE(jsval_to_ccvector(cx(), v, &back)) << notArray;
+    }
+    JS::RootedValue emptyArray(cx());
+    eval("[]", &emptyArray);
+    EXPECT_TRUE(jsval_to_ccvector(cx(), emptyArray, &back));
+    EXPECT_EQ(back.size(), 0u);
+
+    JS_SetProperty(cx(), global(), "converted", array);
+    JS::RootedValue mixed(cx());
+    eval("[converted[0], 5, {}, converted[2], new test.TestObject(1)]", &mixed);
+    const unsigned before = nodes.at(0)->getReferenceCount();
+    back.pushBack(engine::Node::create());
+    back.pushBack(engine::Node::create());
+    EXPECT_TRUE(jsval_to_ccvector(cx(), mixed, &back));
+    ASSERT_EQ(back.size(), 4u) << "two bound nodes appended, the rest skipped";
+    EXPECT_EQ(back.at(2), nodes.at(0));
+    EXPECT_EQ(back.at(3), nodes.at(2));
+    EXPECT_EQ(nodes.at(0)->getReferenceCount(), before + 1) << "retained once";
+    JS_DeleteProperty(cx(), global(), "converted");
+}
+
+TEST_F(ProxyTest, MapConversionSkipsEmptyKeys)
+{
+    engine::Map<std::string, engine::Node*> map;
+    map.insert("a", engine::Node::create());
+    map.insert("", engine::Node::create());
+    JS::RootedValue value(cx(), ccmap_to_jsval(cx(), map));
+    JS::RootedObject obj(cx(), &value.toObject());
+    JS::Rooted<JS::IdVector> ids(cx(), JS::IdVector(cx()));
+    ASSERT_TRUE(JS_Enumerate(cx(), obj, &ids));
+    EXPECT_EQ(ids.length(), 1u);
+    JS::RootedValue a(cx());
+    JS_GetProperty(cx(), obj, "a", &a);
+    EXPECT_TRUE(a.isObject());
+    engine::Map<std::string, engine::Node*> none;
+    value = ccmap_to_jsval(cx(), none);
+    EXPECT_TRUE(value.isObject());
+}
+
+TEST_F(ProxyTest, HandleRecords)
+{
+    static const JSClass handleClassDescription = {
+        "Handle", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+    const JSClass* handleClass = &handleClassDescription;
+    int handle = 0;
+    JS::RootedValue first(cx(), c_class_to_jsval(cx(), &handle, nullptr, handleClass));
+    JS::RootedValue second(cx(), c_class_to_jsval(cx(), &handle, nullptr, handleClass));
+    ASSERT_TRUE(first.isObject());
+    EXPECT_EQ(&first.toObject(), &second.toObject());
+    void* out = nullptr;
+    jsb_c_proxy_t* record = nullptr;
+    EXPECT_TRUE(jsval_to_c_class(cx(), first, &out, &record));
+    EXPECT_EQ(out, &handle);
+    EXPECT_EQ(record->flags, 1u);
+    forceCompaction();
+    EXPECT_EQ(jsb_get_jsobject_for_proxy(&handle), &first.toObject()) << "followed through the compaction";
+    jsb_del_jsobject_for_proxy(&handle);
+    second = c_class_to_jsval(cx(), &handle, nullptr, handleClass);
+    EXPECT_NE(&first.toObject(), &second.toObject()) << "a new object once the entry is gone";
+
+    JS::RootedValue plain(cx());
+    eval("({})", &plain);
+    test::LogCapture log;
+    EXPECT_FALSE(jsval_to_c_class(cx(), plain, &out, nullptr));
+    EXPECT_EQ(takeException(), "Error converting jsval to object");
+    EXPECT_NE(log.take().find("Function: jsval_to_c_class"), std::string::npos);
+
+    jsb_del_c_proxy_for_jsobject(&first.toObject());
+    jsb_del_c_proxy_for_jsobject(&second.toObject());
+    jsb_del_jsobject_for_proxy(&handle);
+    first.setUndefined();
+    second.setUndefined();
+    core()->garbageCollect();
+}
+
+TEST_F(ProxyTest, NamespaceObjectsByPath)
+{
+    JS::RootedObject root(cx()), again(cx());
+    get_or_create_js_obj("jsb._root", &root);
+    get_or_create_js_obj("jsb._root", &again);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root.get(), again.get());
+
+    JS::RootedObject deep(cx());
+    get_or_create_js_obj("pathTest..inner", &deep);
+    JS::RootedValue check(cx());
+    eval("typeof pathTest.inner === 'object' && !('' in pathTest)", &check);
+    EXPECT_TRUE(check.toBoolean()) << "the empty piece is skipped";
+    JS::RootedObject untouched(cx(), root);
+    get_or_create_js_obj("pathTest.made.", &untouched);
+    EXPECT_EQ(untouched.get(), root.get()) << "a path ending with a dot hands out nothing";
+    eval("typeof pathTest.made", &check);
+    std::string type;
+    jsval_to_std_string(cx(), check, &type);
+    EXPECT_EQ(type, "undefined") << "nothing is made either";
+
+    JS::RootedObject dotted(cx());
+    get_or_create_js_obj(cx(), global(), "p.q", &dotted);
+    eval("typeof this['p.q'] === 'object' && typeof p === 'undefined'", &check);
+    EXPECT_TRUE(check.toBoolean()) << "one property whose name has the dot";
+    eval("delete pathTest; delete this['p.q'];", &check);
+}
+
+TEST_F(ProxyTest, ScriptSideReferences)
+{
+    startRefCounting();
+    JS::RootedValue owner(cx()), fn(cx());
+    eval("({})", &owner);
+    eval("(function () {})", &fn);
+    js_add_object_reference(owner, fn);
+    js_remove_object_reference(owner, fn);
+    EXPECT_EQ(refCalls(), std::make_pair(1, 0)) << "a plain function's reference is never removed";
+
+    {
+        JS::RootedObject noThis(cx());
+        JSFunctionWrapper wrapper(cx(), noThis, fn);
+        EXPECT_EQ(refCalls(), std::make_pair(2, 0)) << "a null this adds only the function's reference";
+    }
+    EXPECT_EQ(refCalls(), std::make_pair(2, 0));
+
+    auto* holder = new (std::nothrow) JSCallbackWrapper();
+    holder->setJSCallbackFunc(fn);
+    JS::RootedValue nothing(cx(), JS::NullValue());
+    holder->setJSCallbackFunc(nothing);
+    EXPECT_EQ(&holder->getJSCallbackFunc().toObject(), &fn.toObject()) << "null keeps the held function";
+    EXPECT_EQ(refCalls(), std::make_pair(3, 0));
+    holder->release();
+    stopRefCounting();
+}
+
+TEST_F(ProxyTest, RootingBeforeTheScriptSideExistsMakesTheNamespace)
+{
+    JS::RootedValue saved(cx());
+    eval("var __savedJsb = jsb; jsb = undefined; __savedJsb", &saved);
+    auto* object = new (std::nothrow) scripttest::TestObject(1);
+    JS::RootedObject jsobj(cx(), js_get_or_create_jsobject<engine::Ref>(cx(), object));
+    core()->rootScriptObject(object);
+    JS::RootedValue check(cx());
+    eval("typeof jsb === 'object' && typeof jsb._root === 'object'", &check);
+    EXPECT_TRUE(check.toBoolean());
+    eval("jsb = __savedJsb; delete __savedJsb;", &check);
+    object->release();
+}
+
+TEST_F(ProxyTest, RootedObjectsFollowCompaction)
+{
+    auto* object = new (std::nothrow) scripttest::TestObject(5);
+    JS::RootedObject jsobj(cx(), js_get_or_create_jsobject<engine::Ref>(cx(), object));
+    JS::RootedValue marker(cx(), JS::Int32Value(77));
+    JS_SetProperty(cx(), jsobj, "marker", marker);
+    jsobj = nullptr;
+    for (int i = 0; i < 3; ++i)
+        forceCompaction();
+    js_proxy_t* proxy = jsb_get_native_proxy(object);
+    ASSERT_NE(proxy, nullptr);
+    JS::RootedObject found(cx(), proxy->obj);
+    EXPECT_EQ(jsb_get_js_proxy(found), proxy);
+    JS::RootedValue read(cx());
+    JS_GetProperty(cx(), found, "marker", &read);
+    EXPECT_EQ(read.toInt32(), 77);
+    object->release();
+    EXPECT_EQ(jsb_get_js_proxy(found), nullptr);
+}
+
+} // namespace
