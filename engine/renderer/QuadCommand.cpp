@@ -7,11 +7,13 @@ namespace engine {
 
 namespace {
 
-// Grown to exactly the largest count asked for and never shrunk; it lives for the process.
+constexpr ssize_t kQuadCommandMaxQuads = 65536 / 4;
+
+// Made once at the size of the largest command 16-bit indices can describe (192 KB) and kept for
+// the process: commands queued earlier in a frame point into it, so it can never be replaced by
+// a larger one under them.
 unsigned short* s_quadCommandIndices = nullptr;
 int s_quadCommandIndexCapacity = -1;
-
-constexpr ssize_t kQuadCommandMaxQuads = 65536 / 4;
 
 } // namespace
 
@@ -26,17 +28,12 @@ int QuadCommand::getSharedIndexCapacity()
 
 void QuadCommand::reIndex(int indexCount)
 {
-    if (s_quadCommandIndexCapacity < indexCount) {
-        auto* grown = new (std::nothrow) unsigned short[static_cast<size_t>(indexCount)];
-        if (!grown)
-            return; // the old array stays, and this command is tried again next frame
-        delete[] s_quadCommandIndices;
-        s_quadCommandIndices = grown;
-        s_quadCommandIndexCapacity = indexCount;
-    }
-    if (s_quadCommandIndexCapacity >= 6) {
-        const int quads = s_quadCommandIndexCapacity / 6;
-        for (int q = 0; q < quads; ++q) {
+    if (!s_quadCommandIndices) {
+        const int capacity = static_cast<int>(kQuadCommandMaxQuads) * 6;
+        s_quadCommandIndices = new (std::nothrow) unsigned short[static_cast<size_t>(capacity)];
+        if (!s_quadCommandIndices)
+            return; // tried again by the next command
+        for (int q = 0; q < static_cast<int>(kQuadCommandMaxQuads); ++q) {
             unsigned short* entry = s_quadCommandIndices + q * 6;
             const auto base = static_cast<unsigned short>(q * 4);
             entry[0] = base;
@@ -46,8 +43,10 @@ void QuadCommand::reIndex(int indexCount)
             entry[4] = static_cast<unsigned short>(base + 2);
             entry[5] = static_cast<unsigned short>(base + 1);
         }
+        s_quadCommandIndexCapacity = capacity;
     }
-    _indexSize = indexCount;
+    if (indexCount <= s_quadCommandIndexCapacity)
+        _indexSize = indexCount;
 }
 
 void QuadCommand::init(float globalOrder, GLuint textureID, GLProgramState* glProgramState,

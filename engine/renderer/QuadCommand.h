@@ -19,12 +19,12 @@ public:
     void init(float globalOrder, GLuint textureID, GLProgramState* glProgramState, const BlendFunc& blendType,
               VertexQuad* quads, ssize_t quadCount, const Mat4& mv, uint32_t flags);
 
-    // Entries in the shared index array (-1 before the first quad command); getIndices points at
-    // the array itself.
+    // Entries in the shared index array (-1 before the first quad command): room for the 16,384
+    // quads 16-bit indices can reach. getIndices points at the array itself, which never moves.
     static int getSharedIndexCapacity();
 
 protected:
-    // Makes sure the shared array holds at least indexCount entries.
+    // Makes the shared array on first use; records indexCount when the array holds that many.
     void reIndex(int indexCount);
 
     int _indexSize = -1;

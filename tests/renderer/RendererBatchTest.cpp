@@ -197,20 +197,22 @@ TEST_F(RendererBatchTest, QuadCommandsShareOneIndexArray)
     EXPECT_EQ(QuadCommand::getSharedIndexCapacity(), capacity);
     EXPECT_EQ(five.getIndices(), shared);
 
-    // Growing makes the array exactly as long as asked.
-    std::vector<VertexQuad> more(static_cast<size_t>(capacity / 6 + 3), quads[0]);
+    // The array holds every quad 16-bit indices reach, so a larger command queued after smaller
+    // ones never moves it from under them.
+    EXPECT_EQ(capacity, 16384 * 6);
+    std::vector<VertexQuad> more(16385, quads[0]);
     QuadCommand larger;
-    larger.init(0.0f, 0, sprite, BlendFunc::DISABLE, more.data(), static_cast<ssize_t>(more.size()), Mat4(),
-                0);
-    EXPECT_EQ(QuadCommand::getSharedIndexCapacity(), static_cast<int>(more.size()) * 6);
+    larger.init(0.0f, 0, sprite, BlendFunc::DISABLE, more.data(), 16384, Mat4(), 0);
+    EXPECT_EQ(larger.getIndexCount(), 16384 * 6);
+    EXPECT_EQ(larger.getIndices(), shared);
+    EXPECT_EQ(five.getIndices(), shared);
 
-    // Beyond what 16-bit indices can reach, a command holds nothing and grows nothing.
-    const int grown = QuadCommand::getSharedIndexCapacity();
+    // Beyond what 16-bit indices can reach, a command holds nothing.
     QuadCommand tooMany;
     tooMany.init(0.0f, 0, sprite, BlendFunc::DISABLE, more.data(), 16385, Mat4(), 0);
     EXPECT_EQ(tooMany.getIndexCount(), 0);
     EXPECT_EQ(tooMany.getVertexCount(), 0);
-    EXPECT_EQ(QuadCommand::getSharedIndexCapacity(), grown);
+    EXPECT_EQ(QuadCommand::getSharedIndexCapacity(), capacity);
 }
 
 TEST_F(RendererBatchTest, StagingLimitsSplitBatchesAndLargeBatchesDrawEveryIndex)
