@@ -3,15 +3,14 @@
 //
 // Sections: [CLOCK] [SINGLETON] [FRAME] [SERVICES] [VIEW] [MATRICES] [STATISTICS] [SCENES]
 // [TEARDOWN] [DISPLAY-LINK]
-//
-// Lines marked "scene caches:" and "statistics overlay:" are where the 2D content caches (fonts,
-// sprite frames, animations) and the statistics labels are wired as they land.
 #include "foundation/director/Director.h"
 
 #include <sys/time.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <new>
 
@@ -29,9 +28,14 @@
 #include "foundation/math/Vec3.h"
 #include "foundation/math/Vec4.h"
 #include "platform/FileUtils.h"
-#include "scene/Node.h"
 #include "scene/AnimationCache.h"
 #include "scene/DrawPrimitives.h"
+#include "scene/FontAtlasCache.h"
+#include "scene/FontFNT.h"
+#include "scene/FontFreeType.h"
+#include "scene/LabelAtlas.h"
+#include "scene/LabelStatsImage.h"
+#include "scene/Node.h"
 #include "scene/Scene.h"
 #include "scene/SpriteFrameCache.h"
 
@@ -49,6 +53,7 @@
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "scene/actions/ActionManager.h"
+
 #include "scene/actions/TransitionScene.h"
 
 namespace engine {
@@ -665,7 +670,44 @@ void Director::drawStatistics()
     _accumDt += _deltaTime;
 
     if (_displayStats && _FPSLabel && _drawnBatchesLabel && _drawnVerticesLabel) {
-        // statistics overlay: smoothed frame rate, the three label texts and their visits.
+        // statistics overlay: smoothed frame rate, the three label texts and their visits. The
+        // smoothing and the last counts shown are kept for the whole process.
+        static float smoothedDelta = 0.016f;
+        static unsigned long lastShownBatches = 0;
+        static unsigned long lastShownVertices = 0;
+        smoothedDelta = _deltaTime * 0.1f + smoothedDelta * 0.9f;
+        _frameRate = 1.0f / smoothedDelta;
+        if (_accumDt > 0.1f) {
+            // "%.1f / %.3f", in the "C" locale whatever the process locale is.
+            char text[64];
+            char* end = text + sizeof(text);
+            auto written = std::to_chars(text, end - 16, _frameRate, std::chars_format::fixed, 1);
+            char* at = written.ec == std::errc() ? written.ptr : text;
+            for (const char* separator = " / "; *separator; ++separator)
+                *at++ = *separator;
+            written = std::to_chars(at, end - 1, _secondsPerFrame, std::chars_format::fixed, 3);
+            at = written.ec == std::errc() ? written.ptr : at;
+            _FPSLabel->setString(std::string(text, at));
+            _accumDt = 0.0f;
+        }
+        const auto batches = static_cast<unsigned long>(_renderer ? _renderer->getDrawnBatches() : 0);
+        const auto vertices = static_cast<unsigned long>(_renderer ? _renderer->getDrawnVertices() : 0);
+        char count[32];
+        if (batches != lastShownBatches) {
+            std::snprintf(count, sizeof(count), "GL calls:%6lu", batches);
+            _drawnBatchesLabel->setString(count);
+            lastShownBatches = batches;
+        }
+        if (vertices != lastShownVertices) {
+            std::snprintf(count, sizeof(count), "GL verts:%6lu", vertices);
+            _drawnVerticesLabel->setString(count);
+            lastShownVertices = vertices;
+        }
+        if (_renderer) {
+            _drawnVerticesLabel->visit(_renderer, Mat4::IDENTITY, 0);
+            _drawnBatchesLabel->visit(_renderer, Mat4::IDENTITY, 0);
+            _FPSLabel->visit(_renderer, Mat4::IDENTITY, 0);
+        }
     }
 }
 
@@ -673,15 +715,67 @@ void Director::buildStatisticsLabels()
 {
     // statistics overlay: the three LabelAtlas labels over the embedded glyph image, registered
     // in the texture cache as "/cc_fps_images". Until they exist no statistics are drawn.
+    std::string fpsText = "00.0";
+    std::string batchesText = "000";
+    std::string verticesText = "00000";
+    if (_FPSLabel) {
+        fpsText = _FPSLabel->getString();
+        batchesText = _drawnBatchesLabel->getString();
+        verticesText = _drawnVerticesLabel->getString();
+        ENGINE_SAFE_RELEASE_NULL(_FPSLabel);
+        ENGINE_SAFE_RELEASE_NULL(_drawnBatchesLabel);
+        ENGINE_SAFE_RELEASE_NULL(_drawnVerticesLabel);
+        if (_textureCache)
+            _textureCache->removeTextureForKey("/cc_fps_images");
+        if (FileUtils* fileUtils = FileUtils::getInstance())
+            fileUtils->purgeCachedEntries();
+    }
+    if (!_textureCache)
+        return;
+
+    const Texture2D::PixelFormat currentFormat = Texture2D::getDefaultAlphaPixelFormat();
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+    auto* image = new (std::nothrow) Image();
+    if (!image || !image->initWithImageData(getStatsImageData(), getStatsImageDataLength())) {
+        if (image)
+            image->release();
+        Texture2D::setDefaultAlphaPixelFormat(currentFormat);
+        return;
+    }
+    Texture2D* texture = _textureCache->addImage(image, "/cc_fps_images");
+    image->release();
+
+    const float scale = _contentScaleFactor > 0.0f ? _contentScaleFactor : 1.0f;
+    LabelAtlas** labels[] = {&_FPSLabel, &_drawnBatchesLabel, &_drawnVerticesLabel};
+    const std::string* texts[] = {&fpsText, &batchesText, &verticesText};
+    for (int i = 0; i < 3; ++i) {
+        LabelAtlas* label = LabelAtlas::create();
+        if (!label)
+            continue;
+        label->retain();
+        label->setIgnoreContentScale(true);
+        label->initWithString(*texts[i], texture, 12, 32, '.');
+        label->setScale(1.0f / scale);
+        *labels[i] = label;
+    }
+    Texture2D::setDefaultAlphaPixelFormat(currentFormat);
+
+    const int spacing = static_cast<int>(22.0f / scale);
+    const Vec2 origin = _openGLView ? _openGLView->getVisibleOrigin() : Vec2::ZERO;
+    if (_drawnVerticesLabel)
+        _drawnVerticesLabel->setPosition(Vec2(origin.x, origin.y + static_cast<float>(2 * spacing)));
+    if (_drawnBatchesLabel)
+        _drawnBatchesLabel->setPosition(Vec2(origin.x, origin.y + static_cast<float>(spacing)));
+    if (_FPSLabel)
+        _FPSLabel->setPosition(origin);
 }
 
 void Director::releaseStatisticsLabels()
 {
-    // statistics overlay: ENGINE_SAFE_RELEASE_NULL on the three labels once LabelAtlas exists;
-    // until then none is ever made.
-    _FPSLabel = nullptr;
-    _drawnBatchesLabel = nullptr;
-    _drawnVerticesLabel = nullptr;
+    // statistics overlay: the three labels go with the director's state.
+    ENGINE_SAFE_RELEASE_NULL(_FPSLabel);
+    ENGINE_SAFE_RELEASE_NULL(_drawnBatchesLabel);
+    ENGINE_SAFE_RELEASE_NULL(_drawnVerticesLabel);
 }
 
 void Director::updateSecondsPerFrame()
@@ -862,7 +956,9 @@ void Director::setNotificationNode(Node* node)
 
 void Director::purgeCachedData()
 {
-    // scene caches: FontFNT::purgeCachedData(); FontAtlasCache::purgeAll();
+    // scene caches: parsed bitmap fonts and the glyph pages of every cached font atlas.
+    FontFNT::purgeCachedData();
+    FontAtlasCache::purgeAll();
     if (_openGLView) {
         if (SpriteFrameCache* frames = SpriteFrameCache::getInstance())
             frames->removeUnusedSpriteFrames();
@@ -910,7 +1006,9 @@ void Director::resetEngineState()
     ENGINE_SAFE_RELEASE_NULL(_notificationNode);
     releaseStatisticsLabels();
 
-    // scene caches: FontFNT::purgeCachedData(); FontFreeType::shutdownLibrary();
+    // scene caches: parsed bitmap fonts, and FreeType with the font files it had loaded.
+    FontFNT::purgeCachedData();
+    FontFreeType::shutdownLibrary();
     DrawPrimitives::free();
     AnimationCache::destroyInstance();
     SpriteFrameCache::destroyInstance();

@@ -41,6 +41,11 @@ bool deviceFontconfigReady = false;
 // Family name as asked -> font file ("" when fontconfig has no such family).
 std::unordered_map<std::string, std::string> deviceFontFiles;
 
+void deviceFontconfigFinish()
+{
+    FcFini();
+}
+
 bool deviceTextInitLibrary()
 {
     if (!deviceTextLibrary && FT_Init_FreeType(&deviceTextLibrary) != 0) {
@@ -72,8 +77,12 @@ std::string deviceFindFamilyFile(const std::string& family)
         return cached->second;
 
     std::string file;
-    if (!deviceFontconfigReady)
+    if (!deviceFontconfigReady) {
         deviceFontconfigReady = FcInit() == FcTrue;
+        // Fontconfig keeps caches of its own until told to let them go.
+        if (deviceFontconfigReady)
+            std::atexit(deviceFontconfigFinish);
+    }
     if (deviceFontconfigReady && !family.empty()) {
         FcPattern* pattern = FcPatternCreate();
         if (pattern) {

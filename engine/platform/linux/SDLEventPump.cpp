@@ -1,7 +1,8 @@
 // engine::SDLEventPump: SDL window, application, mouse and finger events to lifecycle
-// transitions, layouts and platform touches.
+// transitions, layouts and platform touches; text input, composition and editing keys to the
+// keyboard bridge; accelerometer readings to the accelerometer dispatcher.
 //
-// Sections: [ACTIVE TOUCHES] [PUMP] [LIFECYCLE] [POINTERS]
+// Sections: [ACTIVE TOUCHES] [PUMP] [LIFECYCLE] [POINTERS] [TEXT INPUT]
 #include "platform/linux/SDLEventPump.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "platform/linux/CCEAGLView.h"
+#include "platform/linux/DeviceAccelerometer.h"
+#include "platform/linux/KeyboardBridge.h"
 #include "platform/linux/PlatformApplication.h"
 
 namespace engine {
@@ -71,6 +74,16 @@ Vec2 pumpWindowToView(CCEAGLView* view, float x, float y)
                 y / static_cast<float>(windowH) * bounds.size.height);
 }
 
+// Typing goes to the view that holds the keyboard (the first view on screen when the event
+// names no window of ours).
+bool pumpTextGoesToView(uint32_t windowID)
+{
+    CCEAGLView* view = CCEAGLView::viewForWindowID(windowID);
+    if (!view && !CCEAGLView::getViewsOnScreen().empty())
+        view = CCEAGLView::getViewsOnScreen().front();
+    return view && view->isFirstResponder();
+}
+
 PlatformTouch pumpPlatformTouch(const PumpActiveTouch& active, float force, float maxForce)
 {
     PlatformTouch touch;
@@ -106,6 +119,9 @@ void SDLEventPump::pumpEvents()
     SDL_Event event;
     while (SDL_PollEvent(&event))
         handleEvent(event);
+    // The keyboard shows and hides with text input; the bridge tells the engine.
+    if (KeyboardBridge* bridge = KeyboardBridge::getInstance())
+        bridge->pollTextInputState();
 }
 
 void SDLEventPump::waitAndPumpEvents(int timeoutMs)
@@ -284,6 +300,35 @@ void SDLEventPump::handleEvent(const SDL_Event& event)
         }
         break;
     }
+
+    // ---- [TEXT INPUT] -------------------------------------------------------------------------
+    case SDL_TEXTINPUT:
+        if (pumpTextGoesToView(event.text.windowID))
+            if (KeyboardBridge* bridge = KeyboardBridge::getInstance())
+                bridge->insertText(event.text.text);
+        break;
+    case SDL_TEXTEDITING:
+        if (pumpTextGoesToView(event.edit.windowID))
+            if (KeyboardBridge* bridge = KeyboardBridge::getInstance())
+                bridge->setMarkedText(event.edit.text);
+        break;
+    case SDL_KEYDOWN: {
+        // Backspace and return are keys, not text; while an input method composes, they are its.
+        KeyboardBridge* bridge = KeyboardBridge::getInstance();
+        if (!bridge || !pumpTextGoesToView(event.key.windowID) ||
+            (bridge->hasMarkedText() && !bridge->getMarkedText().empty()))
+            break;
+        const SDL_Keycode key = event.key.keysym.sym;
+        if (key == SDLK_BACKSPACE)
+            bridge->deleteBackward();
+        else if (key == SDLK_RETURN || key == SDLK_KP_ENTER)
+            bridge->insertText("\n");
+        break;
+    }
+
+    case SDL_SENSORUPDATE:
+        CCAccelerometerDispatcher::handleSensorEvent(event);
+        break;
 
     default:
         break;

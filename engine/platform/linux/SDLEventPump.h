@@ -3,7 +3,9 @@
 // transitions; size changes lay the view out again; the left mouse button and touch fingers
 // become platform touches in the view's points, with ids of their own that stay unique while a
 // finger is down; quitting or closing the window ends the run loop. Touches still down when the
-// application resigns active are cancelled, as a phone does on an interruption. Main thread only.
+// application resigns active are cancelled, as a phone does on an interruption. Typed text,
+// composition, backspace and return go to the keyboard bridge while a view holds the keyboard,
+// and accelerometer readings to the accelerometer dispatcher. Main thread only.
 #pragma once
 
 #include <SDL.h>

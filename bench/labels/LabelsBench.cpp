@@ -1,0 +1,299 @@
+// TrueType labels on an 800 x 600 headless view: 1,000 labels of 20 characters with one font
+// (DejaVu Sans, 20 pixels), measured as labels per second
+//   - create/1000: the labels made from nothing and laid out, their atlas built afresh each time;
+//   - update/1000: the labels alive, every one given a new string each frame, the frame drawn
+//     (glFinish ends it).
+// The baseline rasterises the same glyphs with FreeType alone, in the same run:
+//   - freetype-raster/1000: each distinct glyph of the 1,000 strings once, as building the atlas
+//     does, so that create's ratio is the share of its time spent in FreeType rasterisation;
+//   - freetype-frame/1000: every glyph of one frame's strings, as a renderer without a glyph
+//     atlas would have to each frame, against which update's ratio sets a whole frame of the
+//     label pipeline (layout and drawing; its glyphs come from the atlas).
+// A last line gives create's FreeType share in percent.
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "foundation/base/AutoreleasePool.h"
+#include "foundation/director/Director.h"
+#include "platform/linux/CCEAGLView.h"
+#include "platform/linux/GLViewImpl.h"
+#include "renderer/Renderer.h"
+#include "scene/FontAtlasCache.h"
+#include "scene/Label.h"
+#include "scene/Scene.h"
+
+namespace {
+
+constexpr float kLabelsBenchW = 800.0f;
+constexpr float kLabelsBenchH = 600.0f;
+constexpr int kLabelsBenchChars = 20;
+constexpr float kLabelsBenchFontSize = 20.0f;
+constexpr const char* kLabelsBenchFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kLabelsBenchAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+struct LabelsBenchRandom {
+    uint32_t state;
+    uint32_t next()
+    {
+        uint32_t t = (state += 0x6D2B79F5u);
+        t = (t ^ (t >> 15)) * (t | 1u);
+        t ^= t + (t ^ (t >> 7)) * (t | 61u);
+        return t ^ (t >> 14);
+    }
+};
+
+// Strings of 20 characters from the alphabet; a new batch for every frame.
+std::vector<std::string> labelsBenchStrings(int count, uint32_t seed)
+{
+    LabelsBenchRandom random{seed};
+    const std::string alphabet = kLabelsBenchAlphabet;
+    std::vector<std::string> strings;
+    for (int i = 0; i < count; ++i) {
+        std::string text;
+        for (int c = 0; c < kLabelsBenchChars; ++c)
+            text += alphabet[random.next() % alphabet.size()];
+        strings.push_back(text);
+    }
+    return strings;
+}
+
+bool labelsBenchReady = false;
+
+// Seconds per round of the two cases whose ratio is the FreeType share, kept for the share line.
+struct LabelsBenchClock {
+    double seconds = 0.0;
+    long rounds = 0;
+    double perRound() const { return rounds > 0 ? seconds / static_cast<double>(rounds) : 0.0; }
+};
+LabelsBenchClock labelsBenchRasterClock;
+LabelsBenchClock labelsBenchCreateClock;
+
+double labelsBenchSeconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+bool setUpLabelsBench()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::Director* director = engine::Director::getInstance();
+    if (!director)
+        return false;
+    engine::CCEAGLView* eagl = engine::CCEAGLView::viewWithFrame(
+        engine::Rect(0, 0, kLabelsBenchW, kLabelsBenchH), engine::CCEAGLView::kEAGLColorFormatRGBA8,
+        GL_DEPTH24_STENCIL8_OES, false, nullptr, false, 0);
+    engine::GLViewImpl* view = eagl ? engine::GLViewImpl::createWithEAGLView(eagl) : nullptr;
+    if (!view)
+        return false;
+    director->setOpenGLView(view);
+    director->setProjection(engine::Director::Projection::_2D);
+    labelsBenchReady = true;
+    return true;
+}
+
+const engine::TTFConfig& labelsBenchConfig()
+{
+    static const engine::TTFConfig config(kLabelsBenchFont, kLabelsBenchFontSize);
+    return config;
+}
+
+// ---- FreeType alone ------------------------------------------------------------------------------
+
+struct LabelsBenchFace {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    LabelsBenchFace()
+    {
+        if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, kLabelsBenchFont, 0, &face) != 0) {
+            face = nullptr;
+            return;
+        }
+        FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(kLabelsBenchFontSize * 64), 0, 72, 72);
+    }
+    ~LabelsBenchFace()
+    {
+        if (face)
+            FT_Done_Face(face);
+        if (library)
+            FT_Done_FreeType(library);
+    }
+    // Rasterises as the atlas does; returns a checksum so that the work is not optimised away.
+    unsigned render(uint32_t code)
+    {
+        if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_NO_AUTOHINT) != 0)
+            return 0;
+        return face->glyph->bitmap.width + face->glyph->bitmap.rows;
+    }
+};
+
+void BM_FreeTypeRaster(benchmark::State& state)
+{
+    LabelsBenchFace face;
+    if (!face.face) {
+        state.SkipWithError("the font cannot be opened");
+        return;
+    }
+    std::set<char> distinct;
+    for (const std::string& text : labelsBenchStrings(static_cast<int>(state.range(0)), 1u))
+        distinct.insert(text.begin(), text.end());
+    unsigned sum = 0;
+    labelsBenchRasterClock = LabelsBenchClock();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (char c : distinct)
+            sum += face.render(static_cast<unsigned char>(c));
+        labelsBenchRasterClock.seconds += labelsBenchSeconds(start);
+        labelsBenchRasterClock.rounds += 1;
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["labels_per_s"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                        benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_FreeTypeFrame(benchmark::State& state)
+{
+    LabelsBenchFace face;
+    if (!face.face) {
+        state.SkipWithError("the font cannot be opened");
+        return;
+    }
+    const std::vector<std::string> strings = labelsBenchStrings(static_cast<int>(state.range(0)), 2u);
+    unsigned sum = 0;
+    for (auto _ : state) {
+        for (const std::string& text : strings)
+            for (char c : text)
+                sum += face.render(static_cast<unsigned char>(c));
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["labels_per_s"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                        benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// ---- Labels --------------------------------------------------------------------------------------
+
+void BM_CreateLabels(benchmark::State& state)
+{
+    if (!labelsBenchReady) {
+        state.SkipWithError("no headless view");
+        return;
+    }
+    const std::vector<std::string> strings = labelsBenchStrings(static_cast<int>(state.range(0)), 1u);
+    std::vector<engine::Label*> labels;
+    labels.reserve(strings.size());
+    labelsBenchCreateClock = LabelsBenchClock();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const std::string& text : strings) {
+            engine::Label* label = engine::Label::createWithTTF(labelsBenchConfig(), text);
+            if (!label) {
+                state.SkipWithError("the font cannot be used");
+                return;
+            }
+            label->retain();
+            label->getContentSize();
+            labels.push_back(label);
+        }
+        labelsBenchCreateClock.seconds += labelsBenchSeconds(start);
+        labelsBenchCreateClock.rounds += 1;
+        // The last label gives the atlas back: the next round builds it again.
+        state.PauseTiming();
+        for (engine::Label* label : labels)
+            label->release();
+        labels.clear();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        state.ResumeTiming();
+    }
+    state.counters["labels_per_s"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                        benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_UpdateLabels(benchmark::State& state)
+{
+    if (!labelsBenchReady) {
+        state.SkipWithError("no headless view");
+        return;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    engine::Renderer* renderer = director->getRenderer();
+    const int count = static_cast<int>(state.range(0));
+    engine::Scene* scene = engine::Scene::create();
+    scene->retain();
+    std::vector<engine::Label*> labels;
+    LabelsBenchRandom random{7u};
+    for (const std::string& text : labelsBenchStrings(count, 3u)) {
+        engine::Label* label = engine::Label::createWithTTF(labelsBenchConfig(), text);
+        if (!label) {
+            state.SkipWithError("the font cannot be used");
+            scene->release();
+            return;
+        }
+        label->setPosition(
+            engine::Vec2(static_cast<float>(random.next() % 800), static_cast<float>(random.next() % 600)));
+        scene->addChild(label);
+        labels.push_back(label);
+    }
+    // Strings for the frames, made before timing; the glyphs are in the atlas after the first.
+    std::vector<std::vector<std::string>> frames;
+    for (uint32_t f = 0; f < 8; ++f)
+        frames.push_back(labelsBenchStrings(count, 10u + f));
+    scene->onEnter();
+    size_t frame = 0;
+    glViewport(0, 0, static_cast<GLsizei>(kLabelsBenchW), static_cast<GLsizei>(kLabelsBenchH));
+    for (auto _ : state) {
+        const std::vector<std::string>& strings = frames[frame++ % frames.size()];
+        for (size_t i = 0; i < labels.size(); ++i)
+            labels[i]->setString(strings[i]);
+        glClearColor(0x10 / 255.0f, 0x99 / 255.0f, 0xbb / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer->clearDrawStats();
+        scene->render(renderer);
+        glFinish();
+    }
+    scene->onExit();
+    scene->release();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    state.counters["labels_per_s"] =
+        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_FreeTypeRaster)
+    ->Name("freetype-raster")
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_CreateLabels)->Name("create")->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FreeTypeFrame)->Name("freetype-frame")->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UpdateLabels)->Name("update")->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    if (!setUpLabelsBench())
+        std::fprintf(stderr, "labels bench: the headless GL ES 2.0 view could not be set up\n");
+    // Labels per second; for create the ratio is the share of its time FreeType rasterisation of
+    // its glyphs takes, for update the speed-up over rasterising every glyph of a frame.
+    bench::compare("labels", "create/1000/real_time", "freetype-raster/1000/real_time", "labels_per_s");
+    bench::compare("labels", "update/1000/real_time", "freetype-frame/1000/real_time", "labels_per_s");
+    const int result = bench::runAndReport(argc, argv);
+    // The share in percent, which the ratio above shows with too few digits.
+    const double create = labelsBenchCreateClock.perRound();
+    const double raster = labelsBenchRasterClock.perRound();
+    if (create > 0.0 && raster > 0.0)
+        std::printf("BENCH labels/create-freetype-share %.4g %% ratio=%.4g baseline=freetype-raster/1000\n",
+                    100.0 * raster / create, raster / create);
+    engine::FontAtlasCache::purgeCachedData();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    return result;
+}

@@ -1,0 +1,275 @@
+// engine::KeyboardBridge: text and deletions to the input-method dispatcher, keyboard
+// notifications to design units, caret, view sliding.
+#include "platform/linux/KeyboardBridge.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <new>
+
+#include "foundation/director/Director.h"
+#include "foundation/events/IMEDelegate.h"
+#include "foundation/events/IMEDispatcher.h"
+#include "platform/GLView.h"
+#include "platform/linux/CCEAGLView.h"
+
+namespace engine {
+
+namespace {
+
+KeyboardBridge* keyboardBridgeInstance = nullptr;
+
+// The platform's small system font size: the caret is put that far above the keyboard.
+constexpr float kKeyboardSmallSystemFontSize = 12.0f;
+
+} // namespace
+
+KeyboardBridge* KeyboardBridge::getInstance()
+{
+    if (!keyboardBridgeInstance)
+        keyboardBridgeInstance = new (std::nothrow) KeyboardBridge();
+    return keyboardBridgeInstance;
+}
+
+void KeyboardBridge::destroyInstance()
+{
+    delete keyboardBridgeInstance;
+    keyboardBridgeInstance = nullptr;
+}
+
+void KeyboardBridge::setView(CCEAGLView* view)
+{
+    _view = view;
+    _originalRect = view ? view->getFrame() : Rect::ZERO;
+    _viewFrame = _originalRect;
+}
+
+// ---- Responder and key input ----------------------------------------------------------------
+
+bool KeyboardBridge::canBecomeFirstResponder()
+{
+    _markedText.clear();
+    _hasMarkedText = false;
+    return !_isUseUITextField;
+}
+
+bool KeyboardBridge::becomeFirstResponder()
+{
+    _isUseUITextField = false;
+    if (!canBecomeFirstResponder())
+        return false;
+    return _view ? _view->becomeFirstResponder() : true;
+}
+
+bool KeyboardBridge::resignFirstResponder()
+{
+    _isUseUITextField = true;
+    return _view ? _view->resignFirstResponder() : true;
+}
+
+void KeyboardBridge::insertText(const std::string& text)
+{
+    _markedText.clear();
+    _hasMarkedText = false;
+    IMEDispatcher::sharedDispatcher()->dispatchInsertText(text.c_str(), text.size());
+}
+
+void KeyboardBridge::deleteBackward()
+{
+    _markedText.clear();
+    _hasMarkedText = false;
+    IMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+}
+
+// ---- Composition ------------------------------------------------------------------------------
+
+void KeyboardBridge::setMarkedText(const std::string& text)
+{
+    _markedText = text;
+    _hasMarkedText = true;
+}
+
+void KeyboardBridge::unmarkText()
+{
+    if (!_hasMarkedText)
+        return;
+    const std::string committed = _markedText;
+    _markedText.clear();
+    _hasMarkedText = false;
+    IMEDispatcher::sharedDispatcher()->dispatchInsertText(committed.c_str(), committed.size());
+}
+
+// ---- Keyboard ---------------------------------------------------------------------------------
+
+KeyboardViewGeometry KeyboardBridge::geometryOfView() const
+{
+    KeyboardViewGeometry geometry;
+    if (_view) {
+        geometry.viewSize = _view->getFrame().size;
+        geometry.contentScaleFactor = _view->getContentScaleFactor();
+    }
+    Director* director = Director::getInstance();
+    if (GLView* glView = director ? director->getOpenGLView() : nullptr) {
+        geometry.viewPortY = glView->getViewPortRect().origin.y;
+        geometry.scaleX = glView->getScaleX();
+        geometry.scaleY = glView->getScaleY();
+    }
+    return geometry;
+}
+
+void KeyboardBridge::convertKeyboardFrames(const KeyboardNotification& notification,
+                                           const KeyboardViewGeometry& geometry, Rect& begin, Rect& end)
+{
+    begin = notification.beginFrame;
+    end = notification.endFrame;
+    // The view's coordinates have y down; the engine's, y up. The root controller keeps the
+    // application in portrait.
+    const float height = geometry.viewSize.height;
+    begin.origin.y = height - begin.origin.y - begin.size.height;
+    end.origin.y = height - end.origin.y - end.size.height;
+
+    // Points to pixels.
+    const float scale = geometry.contentScaleFactor;
+    for (Rect* rect : {&begin, &end}) {
+        rect->origin.x *= scale;
+        rect->origin.y *= scale;
+        rect->size.width *= scale;
+        rect->size.height *= scale;
+    }
+
+    // A viewport that starts below the window cuts into the keyboard's part of it.
+    const float viewPortY = geometry.viewPortY;
+    if (viewPortY < 0.0f) {
+        begin.origin.y += viewPortY;
+        begin.size.height -= viewPortY;
+        end.size.height -= viewPortY;
+    }
+
+    // Pixels to design units.
+    const float scaleX = geometry.scaleX != 0.0f ? geometry.scaleX : 1.0f;
+    const float scaleY = geometry.scaleY != 0.0f ? geometry.scaleY : 1.0f;
+    for (Rect* rect : {&begin, &end}) {
+        rect->origin.x /= scaleX;
+        rect->origin.y /= scaleY;
+        rect->size.width /= scaleX;
+        rect->size.height /= scaleY;
+    }
+}
+
+void KeyboardBridge::onKeyboardNotification(const KeyboardNotification& notification)
+{
+    onKeyboardNotification(notification, geometryOfView());
+}
+
+void KeyboardBridge::onKeyboardNotification(const KeyboardNotification& notification,
+                                            const KeyboardViewGeometry& geometry)
+{
+    IMEKeyboardNotificationInfo info;
+    convertKeyboardFrames(notification, geometry, info.begin, info.end);
+    info.duration = static_cast<float>(notification.duration);
+
+    IMEDispatcher* dispatcher = IMEDispatcher::sharedDispatcher();
+    switch (notification.name) {
+    case KeyboardNotification::Name::WILL_SHOW:
+        _keyboardShowNotification = notification;
+        _hasShowNotification = true;
+        dispatcher->dispatchKeyboardWillShow(info);
+        break;
+    case KeyboardNotification::Name::DID_SHOW: {
+        dispatcher->dispatchKeyboardDidShow(info);
+        const float height = geometry.viewSize.height;
+        _caretRect = info.end;
+        _caretRect.origin.y = height - (_caretRect.origin.y + _caretRect.size.height +
+                                        static_cast<int>(kKeyboardSmallSystemFontSize));
+        _caretRect.size.height = 0.0f;
+        _isKeyboardShown = true;
+        break;
+    }
+    case KeyboardNotification::Name::WILL_HIDE:
+        dispatcher->dispatchKeyboardWillHide(info);
+        break;
+    case KeyboardNotification::Name::DID_HIDE:
+        _caretRect = Rect::ZERO;
+        dispatcher->dispatchKeyboardDidHide(info);
+        _isKeyboardShown = false;
+        break;
+    }
+}
+
+void KeyboardBridge::pollTextInputState()
+{
+    const bool active = SDL_WasInit(SDL_INIT_VIDEO) && SDL_IsTextInputActive() == SDL_TRUE;
+    if (active == _textInputWasActive)
+        return;
+    _textInputWasActive = active;
+    if (!_view && !CCEAGLView::getViewsOnScreen().empty())
+        setView(CCEAGLView::getViewsOnScreen().front());
+
+    // A desktop keyboard takes no room on the view: its frame is a line along the bottom edge.
+    const Size size = _view ? _view->getFrame().size : Size::ZERO;
+    KeyboardNotification notification;
+    notification.beginFrame = Rect(0.0f, size.height, size.width, 0.0f);
+    notification.endFrame = notification.beginFrame;
+    notification.duration = 0.0;
+    if (active) {
+        notification.name = KeyboardNotification::Name::WILL_SHOW;
+        onKeyboardNotification(notification);
+        notification.name = KeyboardNotification::Name::DID_SHOW;
+        onKeyboardNotification(notification);
+    } else {
+        _markedText.clear();
+        _hasMarkedText = false;
+        notification.name = KeyboardNotification::Name::WILL_HIDE;
+        onKeyboardNotification(notification);
+        notification.name = KeyboardNotification::Name::DID_HIDE;
+        onKeyboardNotification(notification);
+    }
+}
+
+void KeyboardBridge::addTextInputView(KeyboardTextInputView* view)
+{
+    if (view && std::find(_textInputViews.begin(), _textInputViews.end(), view) == _textInputViews.end())
+        _textInputViews.push_back(view);
+}
+
+void KeyboardBridge::removeTextInputView(KeyboardTextInputView* view)
+{
+    _textInputViews.erase(std::remove(_textInputViews.begin(), _textInputViews.end(), view),
+                          _textInputViews.end());
+}
+
+void KeyboardBridge::handleTouchesAfterKeyboardShow()
+{
+    for (KeyboardTextInputView* view : _textInputViews) {
+        const std::string kind = view->getClassName();
+        if ((kind == "UITextView" || kind == "UITextField") && view->isFirstResponder()) {
+            view->resignFirstResponder();
+            return;
+        }
+    }
+}
+
+void KeyboardBridge::doAnimationWhenKeyboardMoveWithDuration(float duration, float distance)
+{
+    doAnimationWhenKeyboardMoveWithDuration(duration, distance, geometryOfView());
+}
+
+void KeyboardBridge::doAnimationWhenKeyboardMoveWithDuration(float /*duration*/, float distance,
+                                                             const KeyboardViewGeometry& geometry)
+{
+    const float scale = geometry.contentScaleFactor != 0.0f ? geometry.contentScaleFactor : 1.0f;
+    const float offset = std::max(distance, 0.0f) * geometry.scaleY / scale;
+    // Portrait: the view moves up by the offset from where it started.
+    Rect frame = _originalRect;
+    frame.origin.y -= offset;
+    if (!frame.equals(_viewFrame))
+        _viewFrame = frame;
+}
+
+void KeyboardBridge::doAnimationWhenAnotherEditBeClicked()
+{
+    if (_hasShowNotification)
+        onKeyboardNotification(_keyboardShowNotification);
+}
+
+} // namespace engine

@@ -1,0 +1,27 @@
+// engine::Font: what a label asks of a font. A font makes the glyph atlas its labels draw from,
+// gives the kerning of a text, and tells its tallest line. TrueType (FontFreeType), bitmap
+// (FontFNT) and character-map (FontCharMap) fonts implement it.
+#pragma once
+
+#include <string>
+
+#include "foundation/base/Ref.h"
+
+namespace engine {
+
+class FontAtlas;
+
+class Font : public Ref {
+public:
+    // The atlas of this font, or null; see each font for who owns the result.
+    virtual FontAtlas* createFontAtlas() = 0;
+
+    // One kerning amount per UTF-16 unit of `text`, in font pixels: entry k is added to the pen
+    // when it moves from letter k - 1 to letter k (entry 0 is 0). The caller deletes the array
+    // with delete[]. Null when the font has no kerning; outNumLetters receives the unit count.
+    virtual int* getHorizontalKerningForTextUTF16(const std::u16string& text, int& outNumLetters) const = 0;
+
+    virtual int getFontMaxHeight() const { return 0; }
+};
+
+} // namespace engine

@@ -1,0 +1,342 @@
+// engine::FontAtlas: letter definitions, glyph pages and the on-demand rendering of TrueType
+// glyphs into them.
+#include "scene/FontAtlas.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "foundation/director/Director.h"
+#include "foundation/events/EventDispatcher.h"
+#include "renderer/Texture2D.h"
+#include "scene/Font.h"
+#include "scene/FontFreeType.h"
+
+namespace engine {
+
+const char* const FontAtlas::CMD_PURGE_FONTATLAS = "__cc_PURGE_FONTATLAS";
+const char* const FontAtlas::CMD_RESET_FONTATLAS = "__cc_RESET_FONTATLAS";
+
+namespace {
+
+float fontAtlasContentScale()
+{
+    Director* director = Director::getInstance();
+    return director ? director->getContentScaleFactor() : 1.0f;
+}
+
+} // namespace
+
+FontAtlas::FontAtlas(Font& theFont) : _font(&theFont)
+{
+    _font->retain();
+    _fontFreeType = dynamic_cast<FontFreeType*>(_font);
+    if (_fontFreeType) {
+        _lineHeight = static_cast<float>(_font->getFontMaxHeight());
+        _fontAscender = _fontFreeType->getFontAscender();
+        if (_fontFreeType->isDistanceFieldEnabled())
+            _letterPadding += 2 * FontFreeType::DistanceMapSpread;
+        reinit();
+    }
+}
+
+FontAtlas::~FontAtlas()
+{
+    _font->release();
+    for (auto& entry : _atlasTextures)
+        entry.second->release();
+    _atlasTextures.clear();
+    delete[] _currentPageData;
+    if (_iconvTried && _iconv != reinterpret_cast<iconv_t>(-1))
+        iconv_close(_iconv);
+}
+
+void FontAtlas::reinit()
+{
+    const float outline = _fontFreeType->getOutlineSize();
+    if (outline > 0.0f) {
+        _lineHeight += 2.0f * outline;
+        _currentPageDataSize = CacheTextureWidth * CacheTextureHeight * 2;
+        _pixelFormatCode = static_cast<int>(Texture2D::PixelFormat::AI88);
+    } else {
+        _currentPageDataSize = CacheTextureWidth * CacheTextureHeight;
+        _pixelFormatCode = static_cast<int>(Texture2D::PixelFormat::A8);
+    }
+    delete[] _currentPageData;
+    _currentPageData = new (std::nothrow) unsigned char[static_cast<size_t>(_currentPageDataSize)];
+    if (!_currentPageData) {
+        _currentPageDataSize = 0;
+        return;
+    }
+    std::memset(_currentPageData, 0, static_cast<size_t>(_currentPageDataSize));
+    makeCurrentPageTexture();
+}
+
+bool FontAtlas::makeCurrentPageTexture()
+{
+    auto* texture = new (std::nothrow) Texture2D();
+    if (!texture)
+        return false;
+    if (_antialiasEnabled)
+        texture->setAntiAliasTexParameters();
+    else
+        texture->setAliasTexParameters();
+    if (!texture->initWithData(_currentPageData, _currentPageDataSize,
+                               static_cast<Texture2D::PixelFormat>(_pixelFormatCode), CacheTextureWidth,
+                               CacheTextureHeight, Size(CacheTextureWidth, CacheTextureHeight))) {
+        texture->release();
+        return false;
+    }
+    addTexture(texture, _currentPage);
+    texture->release();
+    return true;
+}
+
+void FontAtlas::uploadPageRows(int fromY, int rows)
+{
+    fromY = std::clamp(fromY, 0, CacheTextureHeight);
+    rows = std::min(rows, CacheTextureHeight - fromY);
+    if (rows <= 0 || !_currentPageData)
+        return;
+    Texture2D* page = getTexture(_currentPage);
+    if (!page)
+        return;
+    const int bytesPerTexel = _currentPageDataSize / (CacheTextureWidth * CacheTextureHeight);
+    page->updateWithData(_currentPageData + static_cast<size_t>(fromY) * CacheTextureWidth * bytesPerTexel, 0,
+                         fromY, CacheTextureWidth, rows);
+}
+
+void FontAtlas::addLetterDefinition(char16_t utf16Char, const LetterDefinition& letterDefinition)
+{
+    _letterDefinitions[utf16Char] = letterDefinition;
+}
+
+bool FontAtlas::getLetterDefinitionForChar(char16_t utf16Char, LetterDefinition& letterDefinition)
+{
+    auto found = _letterDefinitions.find(utf16Char);
+    if (found == _letterDefinitions.end())
+        return false;
+    letterDefinition = found->second;
+    return letterDefinition.validDefinition;
+}
+
+void FontAtlas::addTexture(Texture2D* texture, int slot)
+{
+    if (!texture)
+        return;
+    texture->retain();
+    auto found = _atlasTextures.find(slot);
+    if (found != _atlasTextures.end()) {
+        found->second->release();
+        found->second = texture;
+    } else {
+        _atlasTextures[slot] = texture;
+    }
+}
+
+Texture2D* FontAtlas::getTexture(int slot)
+{
+    auto found = _atlasTextures.find(slot);
+    return found == _atlasTextures.end() ? nullptr : found->second;
+}
+
+void FontAtlas::conversionMap(const std::u16string& newChars, std::map<char16_t, unsigned int>& out)
+{
+    switch (static_cast<FT_Encoding>(_fontFreeType->getEncoding())) {
+    case FT_ENCODING_UNICODE:
+        for (char16_t unit : newChars)
+            out[unit] = unit;
+        break;
+    case FT_ENCODING_GB2312: {
+        std::vector<char> gb(newChars.size() * 2 + 2, 0);
+        if (!_iconvTried) {
+            _iconvTried = true;
+            _iconv = iconv_open("gb2312", "utf-16le");
+        }
+        if (_iconv != reinterpret_cast<iconv_t>(-1)) {
+            // The input is the text's own little-endian units, whatever the host byte order.
+            std::vector<char> input;
+            input.reserve(newChars.size() * 2);
+            for (char16_t unit : newChars) {
+                input.push_back(static_cast<char>(unit & 0xFF));
+                input.push_back(static_cast<char>(unit >> 8));
+            }
+            char* inBuffer = input.data();
+            size_t inLeft = input.size();
+            char* outBuffer = gb.data();
+            size_t outLeft = newChars.size() * 2;
+            iconv(_iconv, nullptr, nullptr, nullptr, nullptr);
+            iconv(_iconv, &inBuffer, &inLeft, &outBuffer, &outLeft);
+        }
+        size_t index = 0;
+        for (char16_t unit : newChars) {
+            if (unit >= 256) {
+                const auto high = static_cast<unsigned char>(gb[index]);
+                const auto low = static_cast<unsigned char>(gb[index + 1]);
+                out[unit] = (static_cast<unsigned int>(high) << 8) | low;
+                index += 2;
+            } else {
+                out[unit] = unit;
+                index += 1;
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16String)
+{
+    if (!_fontFreeType || !_currentPageData)
+        return false;
+
+    std::u16string newChars;
+    if (_letterDefinitions.empty()) {
+        newChars = utf16String;
+    } else {
+        for (char16_t unit : utf16String)
+            if (_letterDefinitions.find(unit) == _letterDefinitions.end())
+                newChars.push_back(unit);
+    }
+    std::map<char16_t, unsigned int> codes;
+    conversionMap(newChars, codes);
+    if (codes.empty())
+        return false;
+
+    // A purged atlas starts again with an empty first page.
+    if (!getTexture(_currentPage) && !makeCurrentPageTexture())
+        return false;
+
+    const int marginHalf = _letterPadding / 2;
+    const int adjustForExtend = _letterEdgeExtend / 2;
+    const float scaleFactor = fontAtlasContentScale();
+    const bool outlined = _fontFreeType->getOutlineSize() > 0.0f;
+    float startY = _currentPageOrigY;
+
+    for (const auto& entry : codes) {
+        long bitmapWidth = 0;
+        long bitmapHeight = 0;
+        Rect rect;
+        int xAdvance = 0;
+        unsigned char* bitmap =
+            _fontFreeType->getGlyphBitmap(entry.second, bitmapWidth, bitmapHeight, rect, xAdvance);
+
+        LetterDefinition definition;
+        if (bitmap && bitmapWidth > 0 && bitmapHeight > 0) {
+            definition.validDefinition = true;
+            definition.width = rect.size.width + static_cast<float>(_letterPadding + _letterEdgeExtend);
+            definition.height = rect.size.height + static_cast<float>(_letterPadding + _letterEdgeExtend);
+            // The quad starts its margins before the glyph's own left edge, as it starts them
+            // above its top.
+            definition.offsetX = rect.origin.x - static_cast<float>(marginHalf + adjustForExtend);
+            definition.offsetY = static_cast<float>(_fontAscender) + rect.origin.y -
+                                 static_cast<float>(marginHalf + adjustForExtend);
+
+            if (_currentPageOrigX + definition.width > CacheTextureWidth) {
+                _currentPageOrigY += static_cast<float>(_currLineHeight);
+                _currLineHeight = 0;
+                _currentPageOrigX = 0.0f;
+                if (_currentPageOrigY + _lineHeight +
+                        static_cast<float>(_letterPadding + _letterEdgeExtend) >=
+                    CacheTextureHeight) {
+                    const int fromY = static_cast<int>(startY);
+                    uploadPageRows(fromY, CacheTextureHeight - fromY);
+                    startY = 0.0f;
+                    _currentPageOrigY = 0.0f;
+                    std::memset(_currentPageData, 0, static_cast<size_t>(_currentPageDataSize));
+                    _currentPage += 1;
+                    if (!makeCurrentPageTexture()) {
+                        if (outlined)
+                            delete[] bitmap;
+                        return false;
+                    }
+                }
+            }
+            const int glyphHeight = static_cast<int>(bitmapHeight) + _letterPadding + _letterEdgeExtend;
+            _currLineHeight = std::max(_currLineHeight, glyphHeight);
+
+            _fontFreeType->renderCharAt(
+                _currentPageData, static_cast<int>(_currentPageOrigX) + adjustForExtend,
+                static_cast<int>(_currentPageOrigY) + adjustForExtend, bitmap, bitmapWidth, bitmapHeight);
+
+            definition.U = _currentPageOrigX;
+            definition.V = _currentPageOrigY;
+            definition.textureID = _currentPage;
+            _currentPageOrigX += definition.width + 1.0f;
+            definition.width /= scaleFactor;
+            definition.height /= scaleFactor;
+            definition.U /= scaleFactor;
+            definition.V /= scaleFactor;
+        } else {
+            if (outlined)
+                delete[] bitmap;
+            definition.validDefinition = xAdvance != 0;
+            _currentPageOrigX += 1.0f;
+        }
+        definition.xAdvance = xAdvance;
+        _letterDefinitions[entry.first] = definition;
+    }
+
+    const int fromY = static_cast<int>(startY);
+    uploadPageRows(fromY, static_cast<int>(_currentPageOrigY) - fromY + _currLineHeight);
+    return true;
+}
+
+void FontAtlas::purgeTexturesAtlas()
+{
+    if (!_fontFreeType)
+        return;
+    for (auto& entry : _atlasTextures)
+        entry.second->release();
+    _atlasTextures.clear();
+    _currLineHeight = 0;
+    _currentPage = 0;
+    _currentPageOrigX = 0.0f;
+    _currentPageOrigY = 0.0f;
+    if (_currentPageData)
+        std::memset(_currentPageData, 0, static_cast<size_t>(_currentPageDataSize));
+    _letterDefinitions.clear();
+
+    Director* director = Director::getInstance();
+    if (EventDispatcher* dispatcher = director ? director->getEventDispatcher() : nullptr) {
+        // The labels give this atlas back on the first event; it must live through the second.
+        retain();
+        dispatcher->dispatchCustomEvent(CMD_PURGE_FONTATLAS, this);
+        dispatcher->dispatchCustomEvent(CMD_RESET_FONTATLAS, this);
+        release();
+    }
+}
+
+void FontAtlas::setAntiAliasTexParameters()
+{
+    _antialiasEnabled = true;
+    for (auto& entry : _atlasTextures)
+        entry.second->setAntiAliasTexParameters();
+}
+
+void FontAtlas::setAliasTexParameters()
+{
+    _antialiasEnabled = false;
+    for (auto& entry : _atlasTextures)
+        entry.second->setAliasTexParameters();
+}
+
+void FontAtlas::scaleLetterDefinition(float scale)
+{
+    for (auto& entry : _letterDefinitions) {
+        LetterDefinition& definition = entry.second;
+        definition.width *= scale;
+        definition.height *= scale;
+        definition.offsetX *= scale;
+        definition.offsetY *= scale;
+        definition.xAdvance = static_cast<int>(static_cast<float>(definition.xAdvance) * scale);
+    }
+}
+
+} // namespace engine

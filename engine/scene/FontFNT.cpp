@@ -1,0 +1,127 @@
+// engine::FontFNT: the bitmap font over a parsed .fnt configuration: its one-page atlas and its
+// kerning.
+#include "scene/FontFNT.h"
+
+#include <cfloat>
+#include <cmath>
+#include <new>
+
+#include "foundation/director/Director.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+#include "scene/FontAtlas.h"
+
+namespace engine {
+
+namespace {
+
+float fontFNTContentScale()
+{
+    Director* director = Director::getInstance();
+    return director ? director->getContentScaleFactor() : 1.0f;
+}
+
+Texture2D* fontFNTPageTexture(const std::string& atlasName)
+{
+    Director* director = Director::getInstance();
+    TextureCache* cache = director ? director->getTextureCache() : nullptr;
+    return cache ? cache->addImage(atlasName) : nullptr;
+}
+
+} // namespace
+
+FontFNT* FontFNT::create(const std::string& fntFilePath, const Vec2& imageOffset)
+{
+    BMFontConfiguration* configuration = FNTConfigLoadFile(fntFilePath);
+    if (!configuration)
+        return nullptr;
+    // The image loader has said why the page cannot be had.
+    if (!fontFNTPageTexture(configuration->getAtlasName()))
+        return nullptr;
+    auto* font = new (std::nothrow) FontFNT(configuration, imageOffset);
+    if (!font)
+        return nullptr;
+    font->autorelease();
+    return font;
+}
+
+FontFNT::FontFNT(BMFontConfiguration* theContfig, const Vec2& imageOffset)
+    : _configuration(theContfig), _imageOffset(imageOffset / fontFNTContentScale())
+{
+    _configuration->retain();
+    _fontSize = static_cast<float>(_configuration->getFontSize());
+}
+
+FontFNT::~FontFNT()
+{
+    _configuration->release();
+}
+
+int FontFNT::getOriginalFontSize() const
+{
+    return _configuration->getFontSize();
+}
+
+int FontFNT::getHorizontalKerningForChars(char16_t firstChar, char16_t secondChar) const
+{
+    return _configuration->getKerningAmount(firstChar, secondChar);
+}
+
+int* FontFNT::getHorizontalKerningForTextUTF16(const std::u16string& text, int& outNumLetters) const
+{
+    outNumLetters = static_cast<int>(text.length());
+    if (outNumLetters == 0)
+        return nullptr;
+    int* sizes = new (std::nothrow) int[static_cast<size_t>(outNumLetters)];
+    if (!sizes)
+        return nullptr;
+    sizes[0] = 0;
+    for (int c = 1; c < outNumLetters; ++c)
+        sizes[c] =
+            getHorizontalKerningForChars(text[static_cast<size_t>(c) - 1], text[static_cast<size_t>(c)]);
+    return sizes;
+}
+
+FontAtlas* FontFNT::createFontAtlas()
+{
+    const auto& definitions = _configuration->getFontDefDictionary();
+    if (definitions.empty() || !_configuration->getCharacterSet() ||
+        _configuration->getCharacterSet()->empty() || _configuration->getCommonHeight() == 0)
+        return nullptr;
+
+    auto* atlas = new (std::nothrow) FontAtlas(*this);
+    if (!atlas)
+        return nullptr;
+
+    const float originalSize = static_cast<float>(_configuration->getFontSize());
+    const float factor = std::fabs(_fontSize - originalSize) < FLT_EPSILON ? 1.0f : _fontSize / originalSize;
+    atlas->setLineHeight(static_cast<float>(_configuration->getCommonHeight()) * factor);
+
+    const float scale = fontFNTContentScale();
+    for (const auto& entry : definitions) {
+        const BMFontCharDef& fontDef = entry.second;
+        const Rect rect(fontDef.rect.origin.x / scale, fontDef.rect.origin.y / scale,
+                        fontDef.rect.size.width / scale, fontDef.rect.size.height / scale);
+        LetterDefinition definition;
+        definition.U = rect.origin.x + _imageOffset.x;
+        definition.V = rect.origin.y + _imageOffset.y;
+        definition.width = rect.size.width;
+        definition.height = rect.size.height;
+        definition.offsetX = fontDef.xOffset;
+        definition.offsetY = fontDef.yOffset;
+        definition.textureID = 0;
+        definition.validDefinition = true;
+        definition.xAdvance = fontDef.xAdvance;
+        atlas->addLetterDefinition(static_cast<char16_t>(fontDef.charID & 0xFFFF), definition);
+    }
+
+    Texture2D* texture = fontFNTPageTexture(_configuration->getAtlasName());
+    if (!texture) {
+        atlas->release();
+        return nullptr;
+    }
+    atlas->addTexture(texture, 0);
+    return atlas;
+}
+
+} // namespace engine

@@ -1,0 +1,431 @@
+// engine::BMFontConfiguration: the .fnt reader (text and binary forms) and the cache of parsed
+// configurations by path.
+//
+// Sections: [CACHE] [FILE] [TEXT FORM] [BINARY FORM]
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <new>
+#include <string>
+
+#include "foundation/base/Data.h"
+#include "foundation/base/Log.h"
+#include "foundation/base/StringFormat.h"
+#include "platform/FileUtils.h"
+#include "scene/FontFNT.h"
+
+namespace engine {
+
+// ---- [CACHE] ------------------------------------------------------------------------------------
+
+namespace {
+
+// Created on first use; holds one reference on each configuration.
+std::map<std::string, BMFontConfiguration*>* fntConfigurations = nullptr;
+
+// Ids beyond 16 bits would alias onto other characters in the atlas, which keys by UTF-16 unit.
+constexpr unsigned long kFntMaxCharId = 0xFFFF;
+// The line buffer of the text form.
+constexpr size_t kFntMaxLineLength = 511;
+
+} // namespace
+
+BMFontConfiguration* FNTConfigLoadFile(const std::string& fntFile)
+{
+    if (!fntConfigurations)
+        fntConfigurations = new (std::nothrow) std::map<std::string, BMFontConfiguration*>();
+    if (!fntConfigurations)
+        return nullptr;
+    auto found = fntConfigurations->find(fntFile);
+    if (found != fntConfigurations->end())
+        return found->second;
+    BMFontConfiguration* configuration = BMFontConfiguration::create(fntFile);
+    if (configuration) {
+        configuration->retain();
+        (*fntConfigurations)[fntFile] = configuration;
+    }
+    return configuration;
+}
+
+void FontFNT::purgeCachedData()
+{
+    if (!fntConfigurations)
+        return;
+    for (auto& entry : *fntConfigurations)
+        entry.second->release();
+    delete fntConfigurations;
+    fntConfigurations = nullptr;
+}
+
+size_t FontFNT::getCachedConfigurationCount()
+{
+    return fntConfigurations ? fntConfigurations->size() : 0;
+}
+
+// ---- [FILE] -------------------------------------------------------------------------------------
+
+BMFontConfiguration* BMFontConfiguration::create(const std::string& fntFile)
+{
+    auto* configuration = new (std::nothrow) BMFontConfiguration();
+    if (configuration && configuration->initWithFNTfile(fntFile)) {
+        configuration->autorelease();
+        return configuration;
+    }
+    delete configuration;
+    return nullptr;
+}
+
+BMFontConfiguration::~BMFontConfiguration()
+{
+    delete _characterSet;
+}
+
+bool BMFontConfiguration::initWithFNTfile(const std::string& fntFile)
+{
+    _characterSet = parseConfigFile(fntFile);
+    return _characterSet != nullptr;
+}
+
+std::string BMFontConfiguration::description() const
+{
+    return StringUtils::format("<BMFontConfiguration | Glyphs:%d Kernings:%d | Image = %s>",
+                               static_cast<int>(_fontDefDictionary.size()),
+                               static_cast<int>(_kerningDictionary.size()), _atlasName.c_str());
+}
+
+int BMFontConfiguration::getKerningAmount(unsigned int first, unsigned int second) const
+{
+    const unsigned int key = (first << 16) | (second & 0xFFFF);
+    auto found = _kerningDictionary.find(key);
+    return found == _kerningDictionary.end() ? 0 : found->second;
+}
+
+std::set<unsigned int>* BMFontConfiguration::parseConfigFile(const std::string& controlFile)
+{
+    FileUtils* fileUtils = FileUtils::getInstance();
+    const Data data = fileUtils ? fileUtils->getDataFromFile(controlFile) : Data();
+    if (data.isNull() || data.getSize() <= 0) {
+        engine::log("BMFontConfiguration: %s: no data", controlFile.c_str());
+        return nullptr;
+    }
+    const auto* bytes = data.getBytes();
+    const auto size = static_cast<size_t>(data.getSize());
+    if (size >= 3 && std::memcmp(bytes, "BMF", 3) == 0)
+        return parseBinaryConfigFile(bytes, size, controlFile);
+    if (bytes[0] == 0) {
+        engine::log("BMFontConfiguration: %s: starts with a NUL byte", controlFile.c_str());
+        return nullptr;
+    }
+    return parseTextConfigFile(bytes, size, controlFile);
+}
+
+bool BMFontConfiguration::resolveAtlasName(const std::string& pageFile, const std::string& controlFile)
+{
+    FileUtils* fileUtils = FileUtils::getInstance();
+    std::string fullPath = fileUtils->fullPathForFilename(controlFile);
+    if (fullPath.empty())
+        fullPath = controlFile;
+    const size_t slash = fullPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : fullPath.substr(0, slash + 1);
+    std::string why;
+    const std::string resolved = fileUtils->resolvePathUnderRoot(folder, pageFile, &why);
+    if (resolved.empty()) {
+        engine::log("BMFontConfiguration: %s: page file \"%s\" refused: %s", controlFile.c_str(),
+                    pageFile.c_str(), why.c_str());
+        return false;
+    }
+    _atlasName = resolved;
+    return true;
+}
+
+// ---- [TEXT FORM] --------------------------------------------------------------------------------
+
+namespace {
+
+// The cursor of one text line: each key is searched after the previous match.
+class FntLineReader {
+public:
+    explicit FntLineReader(const std::string& line) : _line(line) {}
+
+    // Moves past "key" (which ends in '='); false when the rest of the line does not have it.
+    bool seek(const char* key)
+    {
+        const size_t at = _line.find(key, _pos);
+        if (at == std::string::npos)
+            return false;
+        _pos = at + std::strlen(key);
+        return true;
+    }
+
+    template <typename T> bool read(const char* key, T& out) { return seek(key) && number(out); }
+
+    template <typename T> bool number(T& out)
+    {
+        const char* begin = _line.c_str() + _pos;
+        const char* end = _line.c_str() + _line.size();
+        while (begin < end && *begin == ' ')
+            ++begin;
+        if (begin < end && *begin == '+')
+            ++begin;
+        const auto result = std::from_chars(begin, end, out);
+        if (result.ec != std::errc())
+            return false;
+        _pos = static_cast<size_t>(result.ptr - _line.c_str());
+        return true;
+    }
+
+    // The next character must be `c`; skips it.
+    bool expect(char c)
+    {
+        if (_pos >= _line.size() || _line[_pos] != c)
+            return false;
+        ++_pos;
+        return true;
+    }
+
+private:
+    const std::string& _line;
+    size_t _pos = 0;
+};
+
+bool fntStartsWith(const std::string& line, const char* prefix)
+{
+    return line.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+} // namespace
+
+std::set<unsigned int>* BMFontConfiguration::parseTextConfigFile(const unsigned char* data, size_t size,
+                                                                 const std::string& controlFile)
+{
+    auto* validCharsString = new (std::nothrow) std::set<unsigned int>();
+    if (!validCharsString)
+        return nullptr;
+    auto fail = [&](int lineNumber, const char* reason) -> std::set<unsigned int>* {
+        engine::log("BMFontConfiguration: %s: line %d: %s", controlFile.c_str(), lineNumber, reason);
+        delete validCharsString;
+        return nullptr;
+    };
+
+    // The buffer ends at the first NUL, as a C string would.
+    const auto* text = reinterpret_cast<const char*>(data);
+    const size_t textLength = strnlen(text, size);
+    bool sawPage = false;
+    bool sawSize = false;
+    size_t start = 0;
+    int lineNumber = 0;
+    while (start < textLength) {
+        const void* newline = std::memchr(text + start, '\n', textLength - start);
+        // Text after the last newline is not a line.
+        if (!newline)
+            break;
+        const size_t end = static_cast<size_t>(static_cast<const char*>(newline) - text);
+        ++lineNumber;
+        if (end - start > kFntMaxLineLength)
+            return fail(lineNumber, "line longer than 511 bytes");
+        std::string line(text + start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        FntLineReader reader(line);
+
+        if (fntStartsWith(line, "info face")) {
+            int fontSize = 0;
+            if (!reader.read("size=", fontSize))
+                return fail(lineNumber, "info line without a size");
+            // Labels scale by the ratio to this size.
+            if (fontSize == 0)
+                return fail(lineNumber, "font size 0");
+            _fontSize = fontSize;
+            sawSize = true;
+            // The padding is optional; when given it must be complete.
+            if (reader.seek("padding=")) {
+                int top = 0, right = 0, bottom = 0, left = 0;
+                if (!(reader.number(top) && reader.expect(',') && reader.number(right) &&
+                      reader.expect(',') && reader.number(bottom) && reader.expect(',') &&
+                      reader.number(left)))
+                    return fail(lineNumber, "padding cut short");
+                _padding.top = top;
+                _padding.right = right;
+                _padding.bottom = bottom;
+                _padding.left = left;
+            }
+        } else if (fntStartsWith(line, "common lineHeight")) {
+            int lineHeight = 0;
+            if (!reader.read("lineHeight=", lineHeight))
+                return fail(lineNumber, "common line without a line height");
+            if (lineHeight < 0)
+                return fail(lineNumber, "negative line height");
+            _commonHeight = lineHeight;
+        } else if (fntStartsWith(line, "page id")) {
+            int pageId = 0;
+            if (!reader.read("page id=", pageId))
+                return fail(lineNumber, "page line without an id");
+            const size_t open = line.find('"');
+            const size_t close = open == std::string::npos ? std::string::npos : line.find('"', open + 1);
+            if (close == std::string::npos || close == open + 1)
+                return fail(lineNumber, "page line without a quoted file name");
+            if (!resolveAtlasName(line.substr(open + 1, close - open - 1), controlFile)) {
+                delete validCharsString;
+                return nullptr;
+            }
+            sawPage = true;
+        } else if (fntStartsWith(line, "chars c")) {
+            // The count line; the characters count themselves.
+        } else if (fntStartsWith(line, "char")) {
+            long long id = 0;
+            float x = 0, y = 0, width = 0, height = 0;
+            short xOffset = 0, yOffset = 0, xAdvance = 0;
+            if (!(reader.read("id=", id) && reader.read("x=", x) && reader.read("y=", y) &&
+                  reader.read("width=", width) && reader.read("height=", height) &&
+                  reader.read("xoffset=", xOffset) && reader.read("yoffset=", yOffset) &&
+                  reader.read("xadvance=", xAdvance)))
+                return fail(lineNumber, "char line cut short");
+            if (id < 0 || static_cast<unsigned long long>(id) > kFntMaxCharId)
+                return fail(lineNumber, "char id outside 0-65535");
+            if (width < 0.0f || height < 0.0f)
+                return fail(lineNumber, "negative glyph size");
+            BMFontCharDef def;
+            def.charID = static_cast<unsigned int>(id);
+            def.rect = Rect(x, y, width, height);
+            def.xOffset = xOffset;
+            def.yOffset = yOffset;
+            def.xAdvance = xAdvance;
+            _fontDefDictionary[def.charID] = def;
+            validCharsString->insert(def.charID);
+        } else if (fntStartsWith(line, "kerning first")) {
+            int first = 0, second = 0, amount = 0;
+            if (!(reader.read("first=", first) && reader.read("second=", second) &&
+                  reader.read("amount=", amount)))
+                return fail(lineNumber, "kerning line cut short");
+            const unsigned int key =
+                (static_cast<unsigned int>(first) << 16) | (static_cast<unsigned int>(second) & 0xFFFF);
+            _kerningDictionary[key] = amount;
+        }
+    }
+    if (!sawSize)
+        return fail(lineNumber, "no info line with the font size");
+    if (!sawPage)
+        return fail(lineNumber, "no page");
+    return validCharsString;
+}
+
+// ---- [BINARY FORM] ------------------------------------------------------------------------------
+
+namespace {
+
+uint16_t fntReadU16(const unsigned char* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+int16_t fntReadI16(const unsigned char* p)
+{
+    return static_cast<int16_t>(fntReadU16(p));
+}
+
+uint32_t fntReadU32(const unsigned char* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+} // namespace
+
+std::set<unsigned int>* BMFontConfiguration::parseBinaryConfigFile(const unsigned char* data, size_t size,
+                                                                   const std::string& controlFile)
+{
+    auto* validCharsString = new (std::nothrow) std::set<unsigned int>();
+    if (!validCharsString)
+        return nullptr;
+    auto fail = [&](const char* reason, int block) -> std::set<unsigned int>* {
+        engine::log("BMFontConfiguration: %s: block %d: %s", controlFile.c_str(), block, reason);
+        delete validCharsString;
+        return nullptr;
+    };
+
+    if (size < 4)
+        return fail("header cut short", 0);
+    size_t remains = size - 4;
+    const unsigned char* cursor = data + 4;
+    bool sawPage = false;
+    bool sawInfo = false;
+    int blockNumber = 0;
+    while (remains > 0) {
+        ++blockNumber;
+        if (remains < 5)
+            return fail("block header cut short", blockNumber);
+        const unsigned char blockId = cursor[0];
+        const uint32_t blockSize = fntReadU32(cursor + 1);
+        cursor += 5;
+        remains -= 5;
+        if (blockSize > remains)
+            return fail("block runs past the end of the file", blockNumber);
+
+        if (blockId == 1) {
+            if (blockSize < 11)
+                return fail("info block cut short", blockNumber);
+            _fontSize = fntReadI16(cursor);
+            if (_fontSize == 0)
+                return fail("font size 0", blockNumber);
+            _padding.top = cursor[7];
+            _padding.right = cursor[8];
+            _padding.bottom = cursor[9];
+            _padding.left = cursor[10];
+            sawInfo = true;
+        } else if (blockId == 2) {
+            if (blockSize < 2)
+                return fail("common block cut short", blockNumber);
+            _commonHeight = fntReadU16(cursor);
+        } else if (blockId == 3) {
+            const void* nul = std::memchr(cursor, 0, blockSize);
+            if (!nul || nul == cursor)
+                return fail("pages block without a file name", blockNumber);
+            const std::string pageFile(reinterpret_cast<const char*>(cursor),
+                                       static_cast<size_t>(static_cast<const unsigned char*>(nul) - cursor));
+            if (!resolveAtlasName(pageFile, controlFile)) {
+                delete validCharsString;
+                return nullptr;
+            }
+            sawPage = true;
+        } else if (blockId == 4) {
+            if (blockSize % 20 != 0)
+                return fail("chars block cut short", blockNumber);
+            for (uint32_t offset = 0; offset < blockSize; offset += 20) {
+                const unsigned char* record = cursor + offset;
+                const uint32_t id = fntReadU32(record);
+                if (id > kFntMaxCharId)
+                    return fail("char id outside 0-65535", blockNumber);
+                BMFontCharDef def;
+                def.charID = id;
+                def.rect = Rect(fntReadU16(record + 4), fntReadU16(record + 6), fntReadU16(record + 8),
+                                fntReadU16(record + 10));
+                def.xOffset = fntReadI16(record + 12);
+                def.yOffset = fntReadI16(record + 14);
+                def.xAdvance = fntReadI16(record + 16);
+                _fontDefDictionary[def.charID] = def;
+                validCharsString->insert(def.charID);
+            }
+        } else if (blockId == 5) {
+            if (blockSize % 10 != 0)
+                return fail("kerning block cut short", blockNumber);
+            for (uint32_t offset = 0; offset < blockSize; offset += 10) {
+                const unsigned char* record = cursor + offset;
+                const uint32_t first = fntReadU32(record);
+                const uint32_t second = fntReadU32(record + 4);
+                const int amount = fntReadI16(record + 8);
+                _kerningDictionary[(first << 16) | (second & 0xFFFF)] = amount;
+            }
+        }
+        cursor += blockSize;
+        remains -= blockSize;
+    }
+    if (!sawInfo)
+        return fail("no info block", blockNumber);
+    if (!sawPage)
+        return fail("no pages block", blockNumber);
+    return validCharsString;
+}
+
+} // namespace engine

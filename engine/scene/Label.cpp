@@ -1,0 +1,942 @@
+// engine::Label: creation, font selection, text and layout properties, the content pipeline and
+// the letter sprites; engine::LabelLetter. The formatter is in LabelLayout.cpp, effects and
+// drawing in LabelRendering.cpp.
+//
+// Sections: [LETTER] [CREATION] [LIFECYCLE] [FONTS] [PROPERTIES] [CONTENT] [LETTERS] [NODE]
+#include "scene/Label.h"
+
+#include <cfloat>
+#include <cmath>
+#include <new>
+
+#include "foundation/base/Macros.h"
+#include "foundation/base/StringFormat.h"
+#include "foundation/base/StringUtils.h"
+#include "foundation/director/Director.h"
+#include "foundation/events/EventCustom.h"
+#include "foundation/events/EventDispatcher.h"
+#include "foundation/events/EventListenerCustom.h"
+#include "platform/FileUtils.h"
+#include "renderer/TextureAtlas.h"
+#include "scene/DrawNode.h"
+#include "scene/FontAtlas.h"
+#include "scene/FontFNT.h"
+#include "scene/SpriteBatchNode.h"
+
+namespace engine {
+
+namespace {
+
+float labelContentScale()
+{
+    Director* director = Director::getInstance();
+    return director ? director->getContentScaleFactor() : 1.0f;
+}
+
+} // namespace
+
+// ---- [LETTER] -----------------------------------------------------------------------------------
+
+LabelLetter* LabelLetter::create()
+{
+    auto* letter = new (std::nothrow) LabelLetter();
+    if (letter && letter->init()) {
+        letter->_textureAtlas = nullptr;
+        letter->_letterVisible = true;
+        letter->autorelease();
+        return letter;
+    }
+    delete letter;
+    return nullptr;
+}
+
+LabelLetter* LabelLetter::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
+{
+    auto* letter = new (std::nothrow) LabelLetter();
+    if (letter && letter->initWithTexture(texture, rect, rotated)) {
+        // The node is never drawn by itself; its label's batch draws the quad.
+        letter->Sprite::setVisible(false);
+        letter->_letterVisible = true;
+        letter->autorelease();
+        return letter;
+    }
+    delete letter;
+    return nullptr;
+}
+
+void LabelLetter::setVisible(bool visible)
+{
+    _letterVisible = visible;
+    updateColor();
+}
+
+void LabelLetter::draw(Renderer* /*renderer*/, const Mat4& /*transform*/, uint32_t /*flags*/) {}
+
+void LabelLetter::updateTransform()
+{
+    if (isDirty()) {
+        _transformToBatch = getNodeToParentTransform();
+        const Size& size = _rect.size;
+        float x1 = _offsetPosition.x;
+        float y1 = _offsetPosition.y;
+        float x2 = x1 + size.width;
+        float y2 = y1 + size.height;
+        if (_flippedX)
+            std::swap(x1, x2);
+        if (_flippedY)
+            std::swap(y1, y2);
+
+        const float x = _transformToBatch.m[12];
+        const float y = _transformToBatch.m[13];
+        const float cr = _transformToBatch.m[0];
+        const float sr = _transformToBatch.m[1];
+        const float cr2 = _transformToBatch.m[5];
+        const float sr2 = -_transformToBatch.m[4];
+        const float ax = x1 * cr - y1 * sr2 + x;
+        const float ay = x1 * sr + y1 * cr2 + y;
+        const float bx = x2 * cr - y1 * sr2 + x;
+        const float by = x2 * sr + y1 * cr2 + y;
+        const float cx = x2 * cr - y2 * sr2 + x;
+        const float cy = x2 * sr + y2 * cr2 + y;
+        const float dx = x1 * cr - y2 * sr2 + x;
+        const float dy = x1 * sr + y2 * cr2 + y;
+
+        _quad.bl.vertices = Vec3(ax, ay, _positionZ);
+        _quad.br.vertices = Vec3(bx, by, _positionZ);
+        _quad.tl.vertices = Vec3(dx, dy, _positionZ);
+        _quad.tr.vertices = Vec3(cx, cy, _positionZ);
+
+        if (_textureAtlas && _atlasIndex >= 0)
+            _textureAtlas->updateQuad(&_quad, _atlasIndex);
+        _recursiveDirty = false;
+        setDirty(false);
+    }
+    Node::updateTransform();
+}
+
+void LabelLetter::updateColor()
+{
+    if (!_textureAtlas)
+        return;
+    const uint8_t opacity = _letterVisible ? _displayedOpacity : 0;
+    Color4B color4(_displayedColor.r, _displayedColor.g, _displayedColor.b, opacity);
+    if (_opacityModifyRGB) {
+        color4.r = static_cast<uint8_t>(color4.r * opacity / 255.0f);
+        color4.g = static_cast<uint8_t>(color4.g * opacity / 255.0f);
+        color4.b = static_cast<uint8_t>(color4.b * opacity / 255.0f);
+    }
+    _quad.bl.colors = color4;
+    _quad.br.colors = color4;
+    _quad.tl.colors = color4;
+    _quad.tr.colors = color4;
+    if (_atlasIndex >= 0)
+        _textureAtlas->updateQuad(&_quad, _atlasIndex);
+}
+
+// ---- [CREATION] ---------------------------------------------------------------------------------
+
+Label* Label::create()
+{
+    auto* label = new (std::nothrow) Label();
+    if (label)
+        label->autorelease();
+    return label;
+}
+
+Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
+                                   const Size& dimensions, HorizontalAlignment hAlignment,
+                                   VerticalAlignment vAlignment)
+{
+    auto* label = new (std::nothrow) Label(hAlignment, vAlignment);
+    if (!label)
+        return nullptr;
+    label->setSystemFontName(font);
+    label->setSystemFontSize(fontSize);
+    label->setDimensions(dimensions.width, dimensions.height);
+    label->setString(text);
+    label->autorelease();
+    return label;
+}
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
+                            const Size& dimensions, HorizontalAlignment hAlignment,
+                            VerticalAlignment vAlignment)
+{
+    auto* label = new (std::nothrow) Label(hAlignment, vAlignment);
+    if (label && label->initWithTTF(text, fontFilePath, fontSize, dimensions, hAlignment, vAlignment)) {
+        label->autorelease();
+        return label;
+    }
+    delete label;
+    return nullptr;
+}
+
+Label* Label::createWithTTF(const TTFConfig& ttfConfig, const std::string& text,
+                            HorizontalAlignment hAlignment, int maxLineWidth)
+{
+    auto* label = new (std::nothrow) Label(hAlignment);
+    if (label && label->initWithTTF(ttfConfig, text, hAlignment, maxLineWidth)) {
+        label->autorelease();
+        return label;
+    }
+    delete label;
+    return nullptr;
+}
+
+Label* Label::createWithBMFont(const std::string& bmfontPath, const std::string& text,
+                               HorizontalAlignment hAlignment, int maxLineWidth, const Vec2& imageOffset)
+{
+    auto* label = new (std::nothrow) Label(hAlignment);
+    if (label && label->setBMFontFilePath(bmfontPath, imageOffset, 0.0f)) {
+        label->setMaxLineWidth(static_cast<float>(maxLineWidth));
+        label->setString(text);
+        label->autorelease();
+        return label;
+    }
+    delete label;
+    return nullptr;
+}
+
+Label* Label::createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight,
+                                int startCharMap)
+{
+    auto* label = new (std::nothrow) Label();
+    if (label && label->setCharMap(charMapFile, itemWidth, itemHeight, startCharMap)) {
+        label->autorelease();
+        return label;
+    }
+    delete label;
+    return nullptr;
+}
+
+Label* Label::createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap)
+{
+    auto* label = new (std::nothrow) Label();
+    if (label && label->setCharMap(texture, itemWidth, itemHeight, startCharMap)) {
+        label->autorelease();
+        return label;
+    }
+    delete label;
+    return nullptr;
+}
+
+Label* Label::createWithCharMap(const std::string& plistFile)
+{
+    auto* label = new (std::nothrow) Label();
+    if (label && label->setCharMap(plistFile)) {
+        label->autorelease();
+        return label;
+    }
+    delete label;
+    return nullptr;
+}
+
+bool Label::initWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
+                        const Size& dimensions, HorizontalAlignment /*hAlignment*/,
+                        VerticalAlignment /*vAlignment*/)
+{
+    FileUtils* fileUtils = FileUtils::getInstance();
+    if (!fileUtils || !fileUtils->isFileExist(fontFilePath))
+        return false;
+    TTFConfig ttfConfig(fontFilePath, fontSize, GlyphSet::DYNAMIC);
+    if (setTTFConfig(ttfConfig)) {
+        setDimensions(dimensions.width, dimensions.height);
+        setString(text);
+    }
+    return true;
+}
+
+bool Label::initWithTTF(const TTFConfig& ttfConfig, const std::string& text,
+                        HorizontalAlignment /*hAlignment*/, int maxLineWidth)
+{
+    FileUtils* fileUtils = FileUtils::getInstance();
+    if (!fileUtils || !fileUtils->isFileExist(ttfConfig.fontFilePath) || !setTTFConfig(ttfConfig))
+        return false;
+    setMaxLineWidth(static_cast<float>(maxLineWidth));
+    setString(text);
+    return true;
+}
+
+// ---- [LIFECYCLE] --------------------------------------------------------------------------------
+
+Label::Label(HorizontalAlignment hAlignment, VerticalAlignment vAlignment)
+{
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    reset();
+    _hAlignment = hAlignment;
+    _vAlignment = vAlignment;
+
+    _purgeTextureListener =
+        EventListenerCustom::create(FontAtlas::CMD_PURGE_FONTATLAS, [this](EventCustom* event) {
+            if (!_fontAtlas || _currentLabelType != LabelKind::TTF || event->getUserData() != _fontAtlas)
+                return;
+            for (auto& entry : _letters) {
+                entry.second->setTextureAtlas(nullptr);
+                entry.second->setTexture(nullptr);
+            }
+            for (SpriteBatchNode* batchNode : _batchNodes)
+                batchNode->release();
+            _batchNodes.clear();
+            FontAtlasCache::releaseFontAtlas(_fontAtlas);
+        });
+    _resetTextureListener =
+        EventListenerCustom::create(FontAtlas::CMD_RESET_FONTATLAS, [this](EventCustom* event) {
+            if (!_fontAtlas || _currentLabelType != LabelKind::TTF || event->getUserData() != _fontAtlas)
+                return;
+            // The reference was given back on the purge event.
+            _fontAtlas = nullptr;
+            setTTFConfig(_fontConfig);
+            std::vector<int> indices;
+            indices.reserve(_letters.size());
+            for (auto& entry : _letters)
+                indices.push_back(entry.first);
+            for (int index : indices)
+                getLetter(index);
+        });
+    if (_eventDispatcher) {
+        _eventDispatcher->addEventListenerWithFixedPriority(_purgeTextureListener, 1);
+        _eventDispatcher->addEventListenerWithFixedPriority(_resetTextureListener, 2);
+    }
+}
+
+Label::~Label()
+{
+    delete[] _horizontalKernings;
+    if (_fontAtlas) {
+        Node::removeAllChildrenWithCleanup(true);
+        FontAtlasCache::releaseFontAtlas(_fontAtlas);
+        _fontAtlas = nullptr;
+    }
+    ENGINE_SAFE_RELEASE_NULL(_reusedLetter);
+    for (SpriteBatchNode* batchNode : _batchNodes)
+        batchNode->release();
+    _batchNodes.clear();
+    if (_eventDispatcher) {
+        _eventDispatcher->removeEventListener(_purgeTextureListener);
+        _eventDispatcher->removeEventListener(_resetTextureListener);
+    }
+    ENGINE_SAFE_RELEASE_NULL(_textSprite);
+    ENGINE_SAFE_RELEASE_NULL(_shadowNode);
+}
+
+void Label::reset()
+{
+    ENGINE_SAFE_RELEASE_NULL(_textSprite);
+    ENGINE_SAFE_RELEASE_NULL(_shadowNode);
+    Node::removeAllChildrenWithCleanup(true);
+    _underlineNode = nullptr;
+    ENGINE_SAFE_RELEASE_NULL(_reusedLetter);
+    _letters.clear();
+    for (SpriteBatchNode* batchNode : _batchNodes)
+        batchNode->release();
+    _batchNodes.clear();
+    _lettersInfo.clear();
+    if (_fontAtlas) {
+        FontAtlasCache::releaseFontAtlas(_fontAtlas);
+        _fontAtlas = nullptr;
+    }
+
+    _currentLabelType = LabelKind::SYSTEM_FONT;
+    _currLabelEffect = LabelEffectType::NORMAL;
+    _contentDirty = false;
+    _numberOfLines = 0;
+    _lengthOfString = 0;
+    _utf16Text.clear();
+    _utf8Text.clear();
+
+    _fontConfig = TTFConfig();
+    _outlineSize = 0;
+    _bmFontPath.clear();
+    _systemFontDirty = false;
+    _systemFont = "Helvetica";
+    _systemFontSize = 12.0f;
+
+    delete[] _horizontalKernings;
+    _horizontalKernings = nullptr;
+    _lineHeight = 0.0f;
+    _lineSpacing = 0.0f;
+    _additionalKerning = 0.0f;
+    _lineBreakWithoutSpaces = false;
+    _maxLineWidth = 0.0f;
+    _labelDimensions = Size::ZERO;
+    _labelWidth = 0.0f;
+    _labelHeight = 0.0f;
+    _hAlignment = HorizontalAlignment::LEFT;
+    _vAlignment = VerticalAlignment::TOP;
+
+    _effectColorF = Color4F::BLACK;
+    _textColor = Color4B::WHITE;
+    _textColorF = Color4F::WHITE;
+    setColor(Color3B::WHITE);
+
+    _shadowBlurRadius = 0.0f;
+    _clipEnabled = false;
+    _blendFuncDirty = false;
+    _useDistanceField = false;
+    _useA8Shader = false;
+    _shadowDirty = false;
+    _shadowEnabled = false;
+    _blendFunc = BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+    _isOpacityModifyRGB = false;
+    _insideBounds = true;
+    _enableWrap = true;
+    _bmFontSize = -1.0f;
+    _bmfontScale = 1.0f;
+    _overflow = Overflow::NONE;
+    _originalFontSize = 0.0f;
+    _boldEnabled = false;
+    _strikethroughEnabled = false;
+    setRotationSkewX(0.0f);
+}
+
+// ---- [FONTS] ------------------------------------------------------------------------------------
+
+void Label::setFontAtlas(FontAtlas* atlas, bool distanceFieldEnabled, bool useA8Shader)
+{
+    if (atlas == _fontAtlas) {
+        // The lookup that found it again took a reference of its own.
+        FontAtlasCache::releaseFontAtlas(atlas);
+        return;
+    }
+    if (_fontAtlas) {
+        for (auto& entry : _letters)
+            entry.second->setTextureAtlas(nullptr);
+        for (SpriteBatchNode* batchNode : _batchNodes)
+            batchNode->release();
+        _batchNodes.clear();
+        FontAtlasCache::releaseFontAtlas(_fontAtlas);
+        _fontAtlas = nullptr;
+    }
+    _fontAtlas = atlas;
+    if (!_reusedLetter) {
+        _reusedLetter = Sprite::create();
+        if (_reusedLetter) {
+            _reusedLetter->setOpacityModifyRGB(_isOpacityModifyRGB);
+            _reusedLetter->retain();
+            _reusedLetter->setAnchorPoint(Vec2(0.0f, 1.0f));
+        }
+    }
+    if (_fontAtlas) {
+        _lineHeight = _fontAtlas->getLineHeight();
+        _contentDirty = true;
+        _systemFontDirty = false;
+    }
+    _useDistanceField = distanceFieldEnabled;
+    _useA8Shader = useA8Shader;
+    if (_currentLabelType != LabelKind::TTF) {
+        _currLabelEffect = LabelEffectType::NORMAL;
+        updateShaderProgram();
+    }
+}
+
+bool Label::setTTFConfig(const TTFConfig& ttfConfig)
+{
+    _originalFontSize = ttfConfig.fontSize;
+    return applyTTFConfig(ttfConfig);
+}
+
+bool Label::applyTTFConfig(const TTFConfig& ttfConfig)
+{
+    FontAtlas* newAtlas = FontAtlasCache::getFontAtlasTTF(&ttfConfig);
+    if (!newAtlas) {
+        reset();
+        return false;
+    }
+    _currentLabelType = LabelKind::TTF;
+    setFontAtlas(newAtlas, ttfConfig.distanceFieldEnabled, true);
+
+    _fontConfig = ttfConfig;
+    if (_fontConfig.outlineSize > 0) {
+        _fontConfig.distanceFieldEnabled = false;
+        _useDistanceField = false;
+        _useA8Shader = false;
+        _currLabelEffect = LabelEffectType::OUTLINE;
+    } else {
+        _currLabelEffect = LabelEffectType::NORMAL;
+    }
+    updateShaderProgram();
+
+    if (ttfConfig.italics)
+        setRotationSkewX(12.0f);
+    if (ttfConfig.bold)
+        enableBold();
+    if (ttfConfig.underline)
+        enableUnderline();
+    if (ttfConfig.strikethrough)
+        enableStrikethrough();
+    return true;
+}
+
+bool Label::setBMFontFilePath(const std::string& bmfontFilePath, const Vec2& imageOffset, float fontSize)
+{
+    FontAtlas* newAtlas = FontAtlasCache::getFontAtlasFNT(bmfontFilePath, imageOffset);
+    if (!newAtlas) {
+        reset();
+        return false;
+    }
+    auto* bmFont = dynamic_cast<FontFNT*>(newAtlas->getFont());
+    if (std::fabs(fontSize) < FLT_EPSILON && bmFont)
+        _bmFontSize = static_cast<float>(bmFont->getOriginalFontSize()) / labelContentScale();
+    if (fontSize > 0.0f)
+        _bmFontSize = fontSize;
+
+    _bmFontPath = bmfontFilePath;
+    _currentLabelType = LabelKind::BMFONT;
+    setFontAtlas(newAtlas);
+    return true;
+}
+
+bool Label::setCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap)
+{
+    FontAtlas* newAtlas =
+        FontAtlasCache::getFontAtlasCharMap(charMapFile, itemWidth, itemHeight, startCharMap);
+    if (!newAtlas) {
+        reset();
+        return false;
+    }
+    _currentLabelType = LabelKind::CHARMAP;
+    setFontAtlas(newAtlas);
+    return true;
+}
+
+bool Label::setCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap)
+{
+    FontAtlas* newAtlas = FontAtlasCache::getFontAtlasCharMap(texture, itemWidth, itemHeight, startCharMap);
+    if (!newAtlas) {
+        reset();
+        return false;
+    }
+    _currentLabelType = LabelKind::CHARMAP;
+    setFontAtlas(newAtlas);
+    return true;
+}
+
+bool Label::setCharMap(const std::string& plistFile)
+{
+    FontAtlas* newAtlas = FontAtlasCache::getFontAtlasCharMap(plistFile);
+    if (!newAtlas) {
+        reset();
+        return false;
+    }
+    _currentLabelType = LabelKind::CHARMAP;
+    setFontAtlas(newAtlas);
+    return true;
+}
+
+void Label::setSystemFontName(const std::string& font)
+{
+    if (font != _systemFont) {
+        _systemFont = font;
+        _systemFontDirty = true;
+    }
+}
+
+void Label::setSystemFontSize(float fontSize)
+{
+    if (_systemFontSize != fontSize) {
+        _systemFontSize = fontSize;
+        _originalFontSize = fontSize;
+        _systemFontDirty = true;
+    }
+}
+
+void Label::setBMFontSize(float fontSize)
+{
+    if (_currentLabelType == LabelKind::BMFONT) {
+        setBMFontFilePath(_bmFontPath, Vec2::ZERO, fontSize);
+        _contentDirty = true;
+    }
+    _originalFontSize = fontSize;
+}
+
+float Label::getRenderingFontSize() const
+{
+    switch (_currentLabelType) {
+    case LabelKind::TTF:
+        return _fontConfig.fontSize;
+    case LabelKind::SYSTEM_FONT:
+        return _systemFontSize;
+    case LabelKind::BMFONT:
+        return _bmFontSize;
+    case LabelKind::CHARMAP:
+    default:
+        return getLineHeight();
+    }
+}
+
+void Label::updateLetterSpriteScale(Sprite* sprite)
+{
+    if (_currentLabelType == LabelKind::BMFONT && _bmFontSize > 0.0f)
+        sprite->setScale(_bmfontScale);
+    else if (std::fabs(_bmFontSize) < FLT_EPSILON)
+        sprite->setScale(0.0f);
+    else
+        sprite->setScale(1.0f);
+}
+
+void Label::scaleFontSizeDown(float fontSize)
+{
+    bool shouldUpdateContent = true;
+    if (_currentLabelType == LabelKind::TTF) {
+        TTFConfig ttfConfig = _fontConfig;
+        ttfConfig.fontSize = fontSize;
+        applyTTFConfig(ttfConfig);
+    } else if (_currentLabelType == LabelKind::BMFONT) {
+        if (std::fabs(fontSize) < FLT_EPSILON) {
+            fontSize = 0.1f;
+            shouldUpdateContent = false;
+        }
+        setBMFontFilePath(_bmFontPath, Vec2::ZERO, fontSize);
+        _contentDirty = true;
+    } else if (_currentLabelType == LabelKind::SYSTEM_FONT) {
+        setSystemFontSize(fontSize);
+    }
+    if (shouldUpdateContent)
+        updateContent();
+}
+
+void Label::restoreFontSize()
+{
+    if (_currentLabelType == LabelKind::SYSTEM_FONT) {
+        setSystemFontSize(_originalFontSize);
+    } else if (_currentLabelType == LabelKind::BMFONT) {
+        setBMFontFilePath(_bmFontPath, Vec2::ZERO, _originalFontSize);
+        _contentDirty = true;
+    } else if (_currentLabelType == LabelKind::TTF) {
+        TTFConfig ttfConfig = _fontConfig;
+        ttfConfig.fontSize = _originalFontSize;
+        applyTTFConfig(ttfConfig);
+    }
+}
+
+void Label::rescaleWithOriginalFontSize()
+{
+    if (_originalFontSize - getRenderingFontSize() >= 1.0f)
+        scaleFontSizeDown(_originalFontSize);
+}
+
+// ---- [PROPERTIES] -------------------------------------------------------------------------------
+
+void Label::setString(const std::string& text)
+{
+    if (text == _utf8Text)
+        return;
+    _utf8Text = text;
+    _contentDirty = true;
+    std::u16string utf16;
+    if (UnicodeUtils::utf8ToUtf16(_utf8Text, utf16))
+        _utf16Text = utf16;
+}
+
+void Label::setAlignment(HorizontalAlignment hAlignment, VerticalAlignment vAlignment)
+{
+    if (hAlignment != _hAlignment || vAlignment != _vAlignment) {
+        _hAlignment = hAlignment;
+        _vAlignment = vAlignment;
+        _contentDirty = true;
+    }
+}
+
+void Label::setHorizontalAlignment(HorizontalAlignment hAlignment)
+{
+    setAlignment(hAlignment, _vAlignment);
+}
+
+void Label::setVerticalAlignment(VerticalAlignment vAlignment)
+{
+    setAlignment(_hAlignment, vAlignment);
+}
+
+void Label::setLineBreakWithoutSpace(bool breakWithoutSpace)
+{
+    if (breakWithoutSpace != _lineBreakWithoutSpaces) {
+        _lineBreakWithoutSpaces = breakWithoutSpace;
+        _contentDirty = true;
+    }
+}
+
+void Label::setMaxLineWidth(float maxLineWidth)
+{
+    if (_labelWidth == 0.0f && _maxLineWidth != maxLineWidth) {
+        _maxLineWidth = maxLineWidth;
+        _contentDirty = true;
+    }
+}
+
+void Label::setDimensions(float width, float height)
+{
+    if (_overflow == Overflow::RESIZE_HEIGHT)
+        height = 0.0f;
+    if (height != _labelHeight || width != _labelWidth) {
+        _labelWidth = width;
+        _labelHeight = height;
+        _labelDimensions.width = width;
+        _labelDimensions.height = height;
+        _maxLineWidth = width;
+        _contentDirty = true;
+        if (_overflow == Overflow::SHRINK && _originalFontSize > 0.0f)
+            restoreFontSize();
+    }
+}
+
+void Label::setLineHeight(float height)
+{
+    if (_lineHeight != height) {
+        _lineHeight = height;
+        _contentDirty = true;
+    }
+}
+
+float Label::getLineHeight() const
+{
+    return _textSprite ? 0.0f : _lineHeight * _bmfontScale;
+}
+
+void Label::setLineSpacing(float height)
+{
+    if (_lineSpacing != height) {
+        _lineSpacing = height;
+        _contentDirty = true;
+    }
+}
+
+void Label::setAdditionalKerning(float space)
+{
+    if (_currentLabelType != LabelKind::SYSTEM_FONT && _additionalKerning != space) {
+        _additionalKerning = space;
+        _contentDirty = true;
+    }
+}
+
+void Label::enableWrap(bool enable)
+{
+    if (enable == _enableWrap || _overflow == Overflow::RESIZE_HEIGHT ||
+        _currentLabelType == LabelKind::SYSTEM_FONT)
+        return;
+    _enableWrap = enable;
+    rescaleWithOriginalFontSize();
+    _contentDirty = true;
+}
+
+void Label::setOverflow(Overflow overflow)
+{
+    if (_overflow == overflow)
+        return;
+    if (_currentLabelType == LabelKind::CHARMAP && overflow == Overflow::SHRINK)
+        return;
+    if (_currentLabelType == LabelKind::SYSTEM_FONT &&
+        (overflow == Overflow::CLAMP || overflow == Overflow::SHRINK))
+        return;
+    if (overflow == Overflow::RESIZE_HEIGHT) {
+        setDimensions(_labelDimensions.width, 0.0f);
+        enableWrap(true);
+    }
+    _overflow = overflow;
+    rescaleWithOriginalFontSize();
+    _contentDirty = true;
+}
+
+int Label::getStringLength()
+{
+    _lengthOfString = static_cast<int>(_utf16Text.length());
+    return _lengthOfString;
+}
+
+int Label::getStringNumLines()
+{
+    if (_contentDirty)
+        updateContent();
+    if (_currentLabelType == LabelKind::SYSTEM_FONT)
+        computeStringNumLines();
+    return _numberOfLines;
+}
+
+void Label::computeStringNumLines()
+{
+    const size_t length = _utf16Text.length();
+    if (length == 0) {
+        _numberOfLines = 0;
+        return;
+    }
+    // A newline that ends the text opens no line.
+    int lines = 1;
+    for (size_t i = 0; i + 1 < length; ++i)
+        if (_utf16Text[i] == u'\n')
+            ++lines;
+    _numberOfLines = lines;
+}
+
+// ---- [CONTENT] ----------------------------------------------------------------------------------
+
+void Label::updateContent()
+{
+    if (_systemFontDirty) {
+        if (_fontAtlas) {
+            for (auto& entry : _letters)
+                entry.second->setTextureAtlas(nullptr);
+            for (SpriteBatchNode* batchNode : _batchNodes)
+                batchNode->release();
+            _batchNodes.clear();
+            FontAtlasCache::releaseFontAtlas(_fontAtlas);
+            _fontAtlas = nullptr;
+        }
+        _systemFontDirty = false;
+    }
+
+    ENGINE_SAFE_RELEASE_NULL(_textSprite);
+    ENGINE_SAFE_RELEASE_NULL(_shadowNode);
+
+    bool updateFinished = true;
+    if (_fontAtlas) {
+        std::u16string utf16;
+        if (UnicodeUtils::utf8ToUtf16(_utf8Text, utf16))
+            _utf16Text = utf16;
+        computeHorizontalKernings(_utf16Text);
+        updateFinished = alignText();
+    } else {
+        const FontDefinition fontDef = buildFontDefinition();
+        createSpriteForSystemFont(fontDef);
+        if (_shadowEnabled)
+            createShadowSpriteForSystemFont(fontDef);
+    }
+
+    if (_underlineNode)
+        redrawUnderline();
+
+    if (updateFinished)
+        _contentDirty = false;
+}
+
+// ---- [LETTERS] ----------------------------------------------------------------------------------
+
+Vec2 Label::letterPositionFor(int letterIndex, const LetterDefinition& letterDef) const
+{
+    const LetterPlacement& info = _lettersInfo[static_cast<size_t>(letterIndex)];
+    const size_t line = static_cast<size_t>(info.lineIndex);
+    const float lineOffset = line < _linesOffsetX.size() ? _linesOffsetX[line] : 0.0f;
+    // The sprite is centred on its glyph as the layout scaled it.
+    return Vec2(letterDef.width * _bmfontScale / 2.0f + info.positionX + lineOffset,
+                _letterOffsetY + info.positionY - letterDef.height * _bmfontScale / 2.0f);
+}
+
+Sprite* Label::getLetter(int letterIndex)
+{
+    if (_systemFontDirty || _currentLabelType == LabelKind::SYSTEM_FONT)
+        return nullptr;
+    if (_contentDirty)
+        updateContent();
+    if (_textSprite || !_fontAtlas || letterIndex < 0 || letterIndex >= _lengthOfString ||
+        static_cast<size_t>(letterIndex) >= _lettersInfo.size())
+        return nullptr;
+    const LetterPlacement& info = _lettersInfo[static_cast<size_t>(letterIndex)];
+    if (!info.valid)
+        return nullptr;
+
+    auto found = _letters.find(letterIndex);
+    if (found != _letters.end())
+        return found->second;
+
+    LetterDefinition letterDef;
+    auto& definitions = _fontAtlas->getLetterDefinitions();
+    auto definition = definitions.find(info.utf16Char);
+    if (definition != definitions.end())
+        letterDef = definition->second;
+
+    LabelLetter* letter = nullptr;
+    if (letterDef.width <= 0.0f || letterDef.height <= 0.0f ||
+        static_cast<size_t>(letterDef.textureID) >= _batchNodes.size()) {
+        letter = LabelLetter::create();
+    } else {
+        const Rect uvRect(letterDef.U, letterDef.V, letterDef.width, letterDef.height);
+        letter = LabelLetter::createWithTexture(_fontAtlas->getTexture(letterDef.textureID), uvRect);
+        if (letter) {
+            letter->setTextureAtlas(_batchNodes[static_cast<size_t>(letterDef.textureID)]->getTextureAtlas());
+            letter->setAtlasIndex(info.atlasIndex);
+            letter->setPosition(letterPositionFor(letterIndex, letterDef));
+            updateLetterSpriteScale(letter);
+            letter->setOpacity(_realOpacity);
+        }
+    }
+    if (!letter)
+        return nullptr;
+    addChild(letter);
+    _letters[letterIndex] = letter;
+    return letter;
+}
+
+void Label::updateLetterSprites()
+{
+    for (auto it = _letters.begin(); it != _letters.end();) {
+        const int index = it->first;
+        Sprite* letterSprite = it->second;
+        if (index >= _lengthOfString || static_cast<size_t>(index) >= _lettersInfo.size()) {
+            // Qualified: the label's own removeChild would erase from the map being walked.
+            Node::removeChild(letterSprite, true);
+            it = _letters.erase(it);
+            continue;
+        }
+        const LetterPlacement& info = _lettersInfo[static_cast<size_t>(index)];
+        LetterDefinition letterDef;
+        auto& definitions = _fontAtlas->getLetterDefinitions();
+        auto definition = definitions.find(info.utf16Char);
+        if (definition != definitions.end())
+            letterDef = definition->second;
+        if (!info.valid || letterDef.width <= 0.0f || letterDef.height <= 0.0f ||
+            static_cast<size_t>(letterDef.textureID) >= _batchNodes.size()) {
+            letterSprite->setTextureAtlas(nullptr);
+        } else {
+            const Rect uvRect(letterDef.U, letterDef.V, letterDef.width, letterDef.height);
+            letterSprite->setTextureAtlas(
+                _batchNodes[static_cast<size_t>(letterDef.textureID)]->getTextureAtlas());
+            letterSprite->setTexture(_fontAtlas->getTexture(letterDef.textureID));
+            letterSprite->setTextureRect(uvRect, false, uvRect.size);
+            letterSprite->setAtlasIndex(info.atlasIndex);
+            letterSprite->setPosition(letterPositionFor(index, letterDef));
+        }
+        updateLetterSpriteScale(letterSprite);
+        ++it;
+    }
+}
+
+// ---- [NODE] -------------------------------------------------------------------------------------
+
+std::string Label::getDescription() const
+{
+    return StringUtils::format("<Label | Tag = %d, Label = >", _tag) + _utf8Text;
+}
+
+const Size& Label::getContentSize() const
+{
+    if (_systemFontDirty || _contentDirty)
+        const_cast<Label*>(this)->updateContent();
+    return _contentSize;
+}
+
+Rect Label::getBoundingBox() const
+{
+    if (_systemFontDirty || _contentDirty)
+        const_cast<Label*>(this)->updateContent();
+    return Node::getBoundingBox();
+}
+
+void Label::removeAllChildrenWithCleanup(bool cleanup)
+{
+    Node::removeAllChildrenWithCleanup(cleanup);
+    _letters.clear();
+    _underlineNode = nullptr;
+}
+
+void Label::removeChild(Node* child, bool cleanup)
+{
+    if (child && child == _underlineNode)
+        _underlineNode = nullptr;
+    for (auto it = _letters.begin(); it != _letters.end(); ++it) {
+        if (it->second == child) {
+            _letters.erase(it);
+            break;
+        }
+    }
+    Node::removeChild(child, cleanup);
+}
+
+} // namespace engine

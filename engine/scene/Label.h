@@ -1,0 +1,379 @@
+// engine::Label: the engine's one text node. It draws TrueType text (glyphs rendered on demand
+// into shared pages), bitmap-font text (.fnt), character-map text, and system-font text (the
+// whole string rendered by the platform into one texture shown by a child sprite). For the first
+// three it lays the text out itself, one letter definition per UTF-16 unit, and writes one quad
+// per visible letter into a sprite batch per glyph page; effects (outline, glow, shadow, bold,
+// italics, underline, strikethrough) change the program and add drawing passes.
+//
+// A label holds one reference on its font atlas, taken from FontAtlasCache and given back to it.
+// Changes only mark the label dirty; the layout runs once at the next visit or size query.
+// Main thread only.
+//
+// Also LabelLetter, the sprite handed out for one letter by getLetter: its quad lives in the
+// label's batch, so moving, colouring or hiding it changes that letter.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/base/Types.h"
+#include "foundation/math/Geometry.h"
+#include "foundation/math/Mat4.h"
+#include "foundation/math/Vec2.h"
+#include "platform/Device.h"
+#include "renderer/CustomCommand.h"
+#include "renderer/QuadCommand.h"
+#include "renderer/RenderTypes.h"
+#include "scene/FontAtlasCache.h"
+#include "scene/LabelProtocol.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
+#include "scene/TextureProtocol.h"
+
+namespace engine {
+
+class DrawNode;
+class EventListenerCustom;
+class FontAtlas;
+struct LetterDefinition;
+class SpriteBatchNode;
+class Texture2D;
+
+using HorizontalAlignment = TextHAlignment;
+using VerticalAlignment = TextVAlignment;
+
+enum class LabelEffectType : int {
+    NORMAL = 0,
+    OUTLINE = 1,
+    SHADOW = 2,
+    GLOW = 3,
+    ITALICS = 4,
+    BOLD = 5,
+    UNDERLINE = 6,
+    STRIKETHROUGH = 7,
+    ALL = 8,
+};
+
+class LabelLetter : public Sprite {
+public:
+    // An empty letter.
+    static LabelLetter* create();
+    // A letter showing `rect` of the texture; the node itself is hidden (its label draws it).
+    static LabelLetter* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
+
+    // Shows or hides the letter's quad in the label's batch; the node's own flag stays.
+    void setVisible(bool visible) override;
+    bool isLetterVisible() const { return _letterVisible; }
+    // The letter's quad is drawn by the label's batch.
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    void updateTransform() override;
+    void updateColor() override;
+
+protected:
+    LabelLetter() = default;
+    ~LabelLetter() override = default;
+
+    bool _letterVisible = true;
+};
+
+class Label : public Node, public LabelProtocol, public BlendProtocol {
+public:
+    enum class LabelKind : int { TTF = 0, BMFONT = 1, CHARMAP = 2, SYSTEM_FONT = 3 };
+    enum class Overflow : int { NONE = 0, CLAMP = 1, SHRINK = 2, RESIZE_HEIGHT = 3 };
+
+    // One per UTF-16 unit of the text: its top-left corner in label space before alignment.
+    struct LetterPlacement {
+        char16_t utf16Char = 0;
+        bool valid = false;
+        float positionX = 0.0f;
+        float positionY = 0.0f;
+        int atlasIndex = 0;
+        int lineIndex = 0;
+    };
+
+    // ---- Creation (autoreleased; null when the font cannot be had) ---------------------------
+    static Label* create();
+    static Label* createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
+                                       const Size& dimensions = Size::ZERO,
+                                       HorizontalAlignment hAlignment = HorizontalAlignment::LEFT,
+                                       VerticalAlignment vAlignment = VerticalAlignment::TOP);
+    static Label* createWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
+                                const Size& dimensions = Size::ZERO,
+                                HorizontalAlignment hAlignment = HorizontalAlignment::LEFT,
+                                VerticalAlignment vAlignment = VerticalAlignment::TOP);
+    static Label* createWithTTF(const TTFConfig& ttfConfig, const std::string& text,
+                                HorizontalAlignment hAlignment = HorizontalAlignment::LEFT,
+                                int maxLineWidth = 0);
+    static Label* createWithBMFont(const std::string& bmfontPath, const std::string& text,
+                                   HorizontalAlignment hAlignment = HorizontalAlignment::LEFT,
+                                   int maxLineWidth = 0, const Vec2& imageOffset = Vec2::ZERO);
+    static Label* createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight,
+                                    int startCharMap);
+    static Label* createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap);
+    static Label* createWithCharMap(const std::string& plistFile);
+
+    // False only when the file does not exist (the label stays an empty system-font label when
+    // the font cannot be used).
+    virtual bool initWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
+                             const Size& dimensions = Size::ZERO,
+                             HorizontalAlignment hAlignment = HorizontalAlignment::LEFT,
+                             VerticalAlignment vAlignment = VerticalAlignment::TOP);
+    virtual bool initWithTTF(const TTFConfig& ttfConfig, const std::string& text,
+                             HorizontalAlignment hAlignment = HorizontalAlignment::LEFT,
+                             int maxLineWidth = 0);
+
+    // ---- Fonts --------------------------------------------------------------------------------
+    virtual bool setTTFConfig(const TTFConfig& ttfConfig);
+    virtual const TTFConfig& getTTFConfig() const { return _fontConfig; }
+    virtual bool setBMFontFilePath(const std::string& bmfontFilePath, const Vec2& imageOffset = Vec2::ZERO,
+                                   float fontSize = 0.0f);
+    const std::string& getBMFontFilePath() const { return _bmFontPath; }
+    virtual bool setCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap);
+    virtual bool setCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap);
+    virtual bool setCharMap(const std::string& plistFile);
+    virtual void setSystemFontName(const std::string& font);
+    virtual const std::string& getSystemFontName() const { return _systemFont; }
+    virtual void setSystemFontSize(float fontSize);
+    virtual float getSystemFontSize() const { return _systemFontSize; }
+    virtual void requestSystemFontRefresh() { _systemFontDirty = true; }
+    void setBMFontSize(float fontSize);
+    float getBMFontSize() const { return _bmFontSize; }
+    FontAtlas* getFontAtlas() { return _fontAtlas; }
+    LabelKind getLabelType() const { return _currentLabelType; }
+    // The size the font is rendered at, by kind (TrueType size, system size, bitmap size, line
+    // height for character maps).
+    float getRenderingFontSize() const;
+
+    // ---- Text and layout ----------------------------------------------------------------------
+    void setString(const std::string& text) override;
+    const std::string& getString() const override { return _utf8Text; }
+    int getStringNumLines();
+    int getStringLength();
+
+    void setAlignment(HorizontalAlignment hAlignment) { setHorizontalAlignment(hAlignment); }
+    void setAlignment(HorizontalAlignment hAlignment, VerticalAlignment vAlignment);
+    void setHorizontalAlignment(HorizontalAlignment hAlignment);
+    void setVerticalAlignment(VerticalAlignment vAlignment);
+    HorizontalAlignment getTextAlignment() const { return _hAlignment; }
+    HorizontalAlignment getHorizontalAlignment() const { return _hAlignment; }
+    VerticalAlignment getVerticalAlignment() const { return _vAlignment; }
+
+    void setLineBreakWithoutSpace(bool breakWithoutSpace);
+    // Only while no width is set (a width sets it too).
+    void setMaxLineWidth(float maxLineWidth);
+    float getMaxLineWidth() const { return _maxLineWidth; }
+    void setWidth(float width) { setDimensions(width, _labelHeight); }
+    float getWidth() const { return _labelWidth; }
+    void setHeight(float height) { setDimensions(_labelWidth, height); }
+    float getHeight() const { return _labelHeight; }
+    void setDimensions(float width, float height);
+    const Size& getDimensions() const { return _labelDimensions; }
+
+    void setLineHeight(float height);
+    float getLineHeight() const;
+    void setLineSpacing(float height);
+    float getLineSpacing() const { return _lineSpacing; }
+    void setAdditionalKerning(float space);
+    float getAdditionalKerning() const { return _additionalKerning; }
+    void enableWrap(bool enable);
+    bool isWrapEnabled() const { return _enableWrap; }
+    void setOverflow(Overflow overflow);
+    Overflow getOverflow() const { return _overflow; }
+
+    void setClipMarginEnabled(bool clipEnabled) { _clipEnabled = clipEnabled; }
+    bool isClipMarginEnabled() const { return _clipEnabled; }
+
+    // The sprite of letter `letterIndex` (the same one each time), for moving, colouring or
+    // hiding it; null for system-font labels, indices past the text and letters with no glyph.
+    virtual Sprite* getLetter(int letterIndex);
+
+    // Lays the text out now (normally done at the next visit).
+    virtual void updateContent();
+
+    // ---- Colour and effects -------------------------------------------------------------------
+    virtual void setTextColor(const Color4B& color);
+    const Color4B& getTextColor() const { return _textColor; }
+
+    virtual void enableShadow(const Color4B& shadowColor = Color4B::BLACK, const Size& offset = Size(2, -2),
+                              int blurRadius = 0);
+    virtual void enableOutline(const Color4B& outlineColor, int outlineSize = -1);
+    virtual void enableGlow(const Color4B& glowColor);
+    virtual void enableItalics();
+    virtual void enableBold();
+    virtual void enableUnderline();
+    virtual void enableStrikethrough();
+    virtual void disableEffect();
+    virtual void disableEffect(LabelEffectType effect);
+
+    LabelEffectType getLabelEffectType() const { return _currLabelEffect; }
+    Color4F getEffectColor() const { return _effectColorF; }
+    int getOutlineSize() const { return _outlineSize; }
+    bool isShadowEnabled() const { return _shadowEnabled; }
+    Size getShadowOffset() const { return _shadowOffset; }
+    float getShadowBlurRadius() const { return _shadowBlurRadius; }
+    Color4F getShadowColor() const { return _shadowColor4F; }
+
+    // The system-font description of this label, and its inverse.
+    virtual FontDefinition buildFontDefinition();
+    virtual void applyFontDefinition(const FontDefinition& textDefinition);
+
+    // ---- BlendProtocol and node overrides -----------------------------------------------------
+    void setBlendFunc(const BlendFunc& blendFunc) override;
+    const BlendFunc& getBlendFunc() const override { return _blendFunc; }
+
+    bool isOpacityModifyRGB() const override { return _isOpacityModifyRGB; }
+    void setOpacityModifyRGB(bool isOpacityModifyRGB) override;
+    void updateDisplayedColor(const Color3B& parentColor) override;
+    void updateDisplayedOpacity(uint8_t parentOpacity) override;
+
+    std::string getDescription() const override;
+    const Size& getContentSize() const override;
+    Rect getBoundingBox() const override;
+
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+
+    void setCameraMask(unsigned short mask, bool applyChildren = true) override;
+    using Node::removeChild;
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+    void setGlobalZOrder(float globalZOrder) override;
+
+protected:
+    explicit Label(HorizontalAlignment hAlignment = HorizontalAlignment::LEFT,
+                   VerticalAlignment vAlignment = VerticalAlignment::TOP);
+    ~Label() override;
+
+    // ---- Content ------------------------------------------------------------------------------
+    void reset();
+    void setFontAtlas(FontAtlas* atlas, bool distanceFieldEnabled = false, bool useA8Shader = false);
+    bool applyTTFConfig(const TTFConfig& ttfConfig);
+    void updateLetterSpriteScale(Sprite* sprite);
+    // Re-applies a font size (shrinking) and updates the content at it.
+    void scaleFontSizeDown(float fontSize);
+    // Restores the size asked for before shrinking.
+    void restoreFontSize();
+    // The restore used by enableWrap and setOverflow: only when the size is at least a point
+    // below the one asked for.
+    void rescaleWithOriginalFontSize();
+    void computeStringNumLines();
+    void recordLetterInfo(const Vec2& point, char16_t utf16Char, int letterIndex, int lineIndex);
+    void recordPlaceholderInfo(int letterIndex, char16_t utf16Char);
+    void updateLetterSprites();
+    Vec2 letterPositionFor(int letterIndex, const LetterDefinition& letterDef) const;
+
+    // ---- Layout (LabelLayout.cpp) -------------------------------------------------------------
+    virtual bool alignText();
+    bool multilineTextWrapByChar();
+    bool multilineTextWrapByWord();
+    bool multilineTextWrap(bool byWord);
+    int getFirstCharLen(const std::u16string& utf16Text, int startIndex, int textLen) const;
+    int getFirstWordLen(const std::u16string& utf16Text, int startIndex, int textLen) const;
+    void shrinkLabelToContentSize(bool (Label::*isClamped)());
+    bool isHorizontalClamped();
+    bool isVerticalClamped();
+    void computeAlignmentOffset();
+    bool computeHorizontalKernings(const std::u16string& stringToRender);
+    bool updateQuads();
+
+    // ---- Rendering (LabelRendering.cpp) -------------------------------------------------------
+    virtual void selectShaderProgram();
+    virtual void updateShaderProgram() { selectShaderProgram(); }
+    void updateColor() override;
+    void createSpriteForSystemFont(const FontDefinition& fontDef);
+    void createShadowSpriteForSystemFont(const FontDefinition& fontDef);
+    void onDrawShadow(GLProgram* glProgram, const Color4F& shadowColor);
+    void onDraw(const Mat4& transform, bool transformUpdated);
+    void drawSelf(bool visibleByCamera, Renderer* renderer, uint32_t flags);
+    void drawTextSprite(Renderer* renderer, uint32_t parentFlags);
+    void updateLettersTransform();
+    void redrawUnderline();
+
+    // ---- State (in the order of the label's description) --------------------------------------
+    LabelKind _currentLabelType = LabelKind::SYSTEM_FONT;
+    bool _contentDirty = false;
+    std::u16string _utf16Text;
+    std::string _utf8Text;
+    int _numberOfLines = 0;
+    std::string _bmFontPath;
+    TTFConfig _fontConfig;
+    int _outlineSize = 0;
+    bool _systemFontDirty = false;
+    std::string _systemFont = "Helvetica";
+    float _systemFontSize = 12.0f;
+    Sprite* _textSprite = nullptr;
+    Sprite* _shadowNode = nullptr;
+    FontAtlas* _fontAtlas = nullptr;
+    std::vector<SpriteBatchNode*> _batchNodes;
+    std::vector<LetterPlacement> _lettersInfo;
+    Sprite* _reusedLetter = nullptr;
+    Rect _reusedRect;
+    int _lengthOfString = 0;
+    float _lineHeight = 0.0f;
+    float _lineSpacing = 0.0f;
+    float _additionalKerning = 0.0f;
+    int* _horizontalKernings = nullptr;
+    bool _lineBreakWithoutSpaces = false;
+    float _maxLineWidth = 0.0f;
+    Size _labelDimensions;
+    float _labelWidth = 0.0f;
+    float _labelHeight = 0.0f;
+    HorizontalAlignment _hAlignment = HorizontalAlignment::LEFT;
+    VerticalAlignment _vAlignment = VerticalAlignment::TOP;
+
+    float _textDesiredHeight = 0.0f;
+    std::vector<float> _linesWidth;
+    std::vector<float> _linesOffsetX;
+    float _letterOffsetY = 0.0f;
+    float _tailoredTopY = 0.0f;
+    float _tailoredBottomY = 0.0f;
+
+    LabelEffectType _currLabelEffect = LabelEffectType::NORMAL;
+    Color4F _effectColorF = Color4F::BLACK;
+    Color4B _textColor = Color4B::WHITE;
+    Color4F _textColorF = Color4F::WHITE;
+
+    QuadCommand _quadCommand;
+    CustomCommand _customCommand;
+    Mat4 _shadowTransform;
+    GLint _uniformEffectColor = -1;
+    GLint _uniformTextColor = -1;
+
+    bool _useDistanceField = false;
+    bool _useA8Shader = false;
+    bool _shadowDirty = false;
+    bool _shadowEnabled = false;
+    Size _shadowOffset;
+    Color4F _shadowColor4F;
+    Color3B _shadowColor3B;
+    uint8_t _shadowOpacity = 0;
+    float _shadowBlurRadius = 0.0f;
+
+    bool _clipEnabled = false;
+    bool _blendFuncDirty = false;
+    BlendFunc _blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+    bool _insideBounds = true;
+    bool _isOpacityModifyRGB = false;
+
+    std::unordered_map<int, Sprite*> _letters;
+
+    EventListenerCustom* _purgeTextureListener = nullptr;
+    EventListenerCustom* _resetTextureListener = nullptr;
+
+    bool _enableWrap = true;
+    float _bmFontSize = -1.0f;
+    float _bmfontScale = 1.0f;
+    Overflow _overflow = Overflow::NONE;
+    float _originalFontSize = 0.0f;
+
+    bool _boldEnabled = false;
+    DrawNode* _underlineNode = nullptr;
+    bool _strikethroughEnabled = false;
+
+private:
+    ENGINE_DISALLOW_COPY_AND_ASSIGN(Label);
+};
+
+} // namespace engine

@@ -1,0 +1,449 @@
+// The text formatter of engine::Label for atlas fonts: letter placement, line breaking by word
+// or by character, alignment offsets, clamping and shrinking to the label's box, and the quads
+// written into the glyph pages' batches.
+//
+// Sections: [ENTRY] [WRAP] [ALIGNMENT] [QUADS] [SHRINK]
+#include <cmath>
+#include <utility>
+
+#include "foundation/base/StringUtils.h"
+#include "foundation/director/Director.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureAtlas.h"
+#include "scene/FontAtlas.h"
+#include "scene/FontFNT.h"
+#include "scene/Label.h"
+#include "scene/SpriteBatchNode.h"
+
+namespace engine {
+
+namespace {
+
+float labelLayoutContentScale()
+{
+    Director* director = Director::getInstance();
+    return director ? director->getContentScaleFactor() : 1.0f;
+}
+
+} // namespace
+
+// ---- [ENTRY] ------------------------------------------------------------------------------------
+
+bool Label::alignText()
+{
+    if (!_fontAtlas || _utf16Text.empty()) {
+        setContentSize(Size::ZERO);
+        return true;
+    }
+
+    _fontAtlas->prepareLetterDefinitions(_utf16Text);
+    const int pages = _fontAtlas->getNumPages();
+    for (int index = static_cast<int>(_batchNodes.size()); index < pages; ++index) {
+        Texture2D* texture = _fontAtlas->getTexture(index);
+        SpriteBatchNode* batchNode = texture ? SpriteBatchNode::createWithTexture(texture) : nullptr;
+        // Batches are indexed by page: a page that cannot be batched ends the list.
+        if (!batchNode)
+            break;
+        _isOpacityModifyRGB = batchNode->getTexture()->hasPremultipliedAlpha();
+        _blendFunc = batchNode->getBlendFunc();
+        batchNode->setAnchorPoint(Vec2(0.0f, 1.0f));
+        batchNode->setPosition(Vec2::ZERO);
+        batchNode->retain();
+        _batchNodes.push_back(batchNode);
+    }
+    if (_batchNodes.empty())
+        return true;
+
+    _reusedLetter->setBatchNode(_batchNodes[0]);
+    _lengthOfString = 0;
+    _textDesiredHeight = 0.0f;
+    _linesWidth.clear();
+    if (_maxLineWidth > 0.0f && !_lineBreakWithoutSpaces)
+        multilineTextWrapByWord();
+    else
+        multilineTextWrapByChar();
+    computeAlignmentOffset();
+
+    if (_overflow == Overflow::SHRINK && getRenderingFontSize() > 0.0f && isVerticalClamped())
+        shrinkLabelToContentSize(&Label::isVerticalClamped);
+
+    if (!updateQuads()) {
+        if (_overflow == Overflow::SHRINK)
+            shrinkLabelToContentSize(&Label::isHorizontalClamped);
+        return false;
+    }
+    updateLetterSprites();
+    updateColor();
+    return true;
+}
+
+bool Label::computeHorizontalKernings(const std::u16string& stringToRender)
+{
+    delete[] _horizontalKernings;
+    _horizontalKernings = nullptr;
+    int letterCount = 0;
+    if (_fontAtlas && _fontAtlas->getFont())
+        _horizontalKernings =
+            _fontAtlas->getFont()->getHorizontalKerningForTextUTF16(stringToRender, letterCount);
+    return _horizontalKernings != nullptr;
+}
+
+// ---- [WRAP] -------------------------------------------------------------------------------------
+
+int Label::getFirstCharLen(const std::u16string& /*utf16Text*/, int /*startIndex*/, int /*textLen*/) const
+{
+    return 1;
+}
+
+int Label::getFirstWordLen(const std::u16string& utf16Text, int startIndex, int textLen) const
+{
+    char16_t character = utf16Text[static_cast<size_t>(startIndex)];
+    if (UnicodeUtils::isCJK(character) || character == u'\n' || UnicodeUtils::isSpace(character))
+        return 1;
+    int len = 1;
+    for (int index = startIndex + 1; index < textLen; ++index) {
+        character = utf16Text[static_cast<size_t>(index)];
+        if (character == u'\n' || UnicodeUtils::isSpace(character) || UnicodeUtils::isCJK(character))
+            break;
+        ++len;
+    }
+    return len;
+}
+
+void Label::recordLetterInfo(const Vec2& point, char16_t utf16Char, int letterIndex, int lineIndex)
+{
+    while (static_cast<size_t>(letterIndex) >= _lettersInfo.size())
+        _lettersInfo.emplace_back();
+    LetterPlacement& info = _lettersInfo[static_cast<size_t>(letterIndex)];
+    info.lineIndex = lineIndex;
+    info.utf16Char = utf16Char;
+    auto& definitions = _fontAtlas->getLetterDefinitions();
+    auto found = definitions.find(utf16Char);
+    info.valid = found != definitions.end() && found->second.validDefinition;
+    info.positionX = point.x;
+    info.positionY = point.y;
+    info.atlasIndex = -1;
+}
+
+void Label::recordPlaceholderInfo(int letterIndex, char16_t utf16Char)
+{
+    while (static_cast<size_t>(letterIndex) >= _lettersInfo.size())
+        _lettersInfo.emplace_back();
+    LetterPlacement& info = _lettersInfo[static_cast<size_t>(letterIndex)];
+    info.utf16Char = utf16Char;
+    info.valid = false;
+}
+
+bool Label::multilineTextWrapByWord()
+{
+    return multilineTextWrap(true);
+}
+
+bool Label::multilineTextWrapByChar()
+{
+    return multilineTextWrap(false);
+}
+
+bool Label::multilineTextWrap(bool byWord)
+{
+    const int textLen = getStringLength();
+    const float contentScaleFactor = labelLayoutContentScale();
+    const float lineSpacing = _lineSpacing * contentScaleFactor;
+
+    if (_currentLabelType == LabelKind::BMFONT) {
+        auto* bmFont = dynamic_cast<FontFNT*>(_fontAtlas->getFont());
+        const float originalFontSize = bmFont ? static_cast<float>(bmFont->getOriginalFontSize()) : 0.0f;
+        _bmfontScale = originalFontSize != 0.0f ? _bmFontSize * contentScaleFactor / originalFontSize : 1.0f;
+    } else {
+        _bmfontScale = 1.0f;
+    }
+
+    int lineIndex = 0;
+    float nextTokenX = 0.0f;
+    float nextTokenY = 0.0f;
+    float longestLine = 0.0f;
+    float letterRight = 0.0f;
+    float highestY = 0.0f;
+    float lowestY = 0.0f;
+    bool nextChangeSize = true;
+    LetterDefinition letterDef;
+    Vec2 letterPosition;
+
+    for (int index = 0; index < textLen;) {
+        char16_t character = _utf16Text[static_cast<size_t>(index)];
+        if (character == u'\n') {
+            _linesWidth.push_back(letterRight);
+            letterRight = 0.0f;
+            lineIndex++;
+            nextTokenX = 0.0f;
+            nextTokenY -= _lineHeight * _bmfontScale + lineSpacing;
+            recordPlaceholderInfo(index, character);
+            index++;
+            continue;
+        }
+
+        const int tokenLen = byWord ? getFirstWordLen(_utf16Text, index, textLen)
+                                    : getFirstCharLen(_utf16Text, index, textLen);
+        float tokenHighestY = highestY;
+        float tokenLowestY = lowestY;
+        float tokenRight = letterRight;
+        float nextLetterX = nextTokenX;
+        bool newLine = false;
+        for (int tmp = 0; tmp < tokenLen; ++tmp) {
+            const int letterIndex = index + tmp;
+            character = _utf16Text[static_cast<size_t>(letterIndex)];
+            if (character == u'\r') {
+                recordPlaceholderInfo(letterIndex, character);
+                continue;
+            }
+            // A backspace keeps the next letter at the same pen position.
+            if (character == u'\b') {
+                nextChangeSize = false;
+                recordPlaceholderInfo(letterIndex, character);
+                continue;
+            }
+            if (!_fontAtlas->getLetterDefinitionForChar(character, letterDef)) {
+                recordPlaceholderInfo(letterIndex, character);
+                continue;
+            }
+
+            const float letterX = (nextLetterX + letterDef.offsetX * _bmfontScale) / contentScaleFactor;
+            if (_enableWrap && _maxLineWidth > 0.0f && nextTokenX > 0.0f &&
+                letterX + letterDef.width * _bmfontScale > _maxLineWidth &&
+                !UnicodeUtils::isSpace(character) && nextChangeSize) {
+                _linesWidth.push_back(letterRight);
+                letterRight = 0.0f;
+                lineIndex++;
+                nextTokenX = 0.0f;
+                nextTokenY -= _lineHeight * _bmfontScale + lineSpacing;
+                newLine = true;
+                break;
+            }
+            letterPosition.x = letterX;
+            letterPosition.y = (nextTokenY - letterDef.offsetY * _bmfontScale) / contentScaleFactor;
+            recordLetterInfo(letterPosition, character, letterIndex, lineIndex);
+
+            if (nextChangeSize) {
+                float newLetterWidth = 0.0f;
+                if (_horizontalKernings && letterIndex < textLen - 1)
+                    newLetterWidth = static_cast<float>(_horizontalKernings[letterIndex + 1]);
+                newLetterWidth += static_cast<float>(letterDef.xAdvance) * _bmfontScale + _additionalKerning;
+                nextLetterX += newLetterWidth;
+                tokenRight = letterPosition.x + letterDef.width * _bmfontScale;
+            }
+            nextChangeSize = true;
+
+            if (tokenHighestY < letterPosition.y)
+                tokenHighestY = letterPosition.y;
+            if (tokenLowestY > letterPosition.y - letterDef.height * _bmfontScale)
+                tokenLowestY = letterPosition.y - letterDef.height * _bmfontScale;
+        }
+        if (newLine)
+            continue;
+
+        nextTokenX = nextLetterX;
+        letterRight = tokenRight;
+        if (highestY < tokenHighestY)
+            highestY = tokenHighestY;
+        if (lowestY > tokenLowestY)
+            lowestY = tokenLowestY;
+        if (longestLine < letterRight)
+            longestLine = letterRight;
+        index += tokenLen;
+    }
+
+    _linesWidth.push_back(letterRight);
+    _numberOfLines = lineIndex + 1;
+    _textDesiredHeight =
+        (static_cast<float>(_numberOfLines) * _lineHeight * _bmfontScale) / contentScaleFactor;
+    if (_numberOfLines > 1)
+        _textDesiredHeight += static_cast<float>(_numberOfLines - 1) * _lineSpacing;
+
+    Size contentSize(_labelWidth, _labelHeight);
+    if (_labelWidth <= 0.0f)
+        contentSize.width = longestLine;
+    if (_labelHeight <= 0.0f)
+        contentSize.height = _textDesiredHeight;
+    setContentSize(contentSize);
+
+    _tailoredTopY = contentSize.height;
+    _tailoredBottomY = 0.0f;
+    if (highestY > 0.0f)
+        _tailoredTopY = contentSize.height + highestY;
+    if (lowestY < -_textDesiredHeight)
+        _tailoredBottomY = _textDesiredHeight + lowestY;
+    return true;
+}
+
+// ---- [ALIGNMENT] --------------------------------------------------------------------------------
+
+void Label::computeAlignmentOffset()
+{
+    _linesOffsetX.clear();
+    switch (_hAlignment) {
+    case HorizontalAlignment::LEFT:
+        _linesOffsetX.assign(static_cast<size_t>(_numberOfLines), 0.0f);
+        break;
+    case HorizontalAlignment::CENTER:
+        for (float lineWidth : _linesWidth)
+            _linesOffsetX.push_back((_contentSize.width - lineWidth) / 2.0f);
+        break;
+    case HorizontalAlignment::RIGHT:
+        for (float lineWidth : _linesWidth)
+            _linesOffsetX.push_back(_contentSize.width - lineWidth);
+        break;
+    }
+    switch (_vAlignment) {
+    case VerticalAlignment::TOP:
+        _letterOffsetY = _contentSize.height;
+        break;
+    case VerticalAlignment::CENTER:
+        _letterOffsetY = (_contentSize.height + _textDesiredHeight) / 2.0f;
+        break;
+    case VerticalAlignment::BOTTOM:
+        _letterOffsetY = _textDesiredHeight;
+        break;
+    }
+}
+
+// ---- [QUADS] ------------------------------------------------------------------------------------
+
+bool Label::updateQuads()
+{
+    bool ret = true;
+    for (SpriteBatchNode* batchNode : _batchNodes)
+        batchNode->getTextureAtlas()->removeAllQuads();
+
+    auto& definitions = _fontAtlas->getLetterDefinitions();
+    for (int ctr = 0; ctr < _lengthOfString && static_cast<size_t>(ctr) < _lettersInfo.size(); ++ctr) {
+        LetterPlacement& info = _lettersInfo[static_cast<size_t>(ctr)];
+        if (!info.valid)
+            continue;
+        auto found = definitions.find(info.utf16Char);
+        if (found == definitions.end())
+            continue;
+        const LetterDefinition& letterDef = found->second;
+        const auto line = static_cast<size_t>(info.lineIndex);
+        const float lineOffset = line < _linesOffsetX.size() ? _linesOffsetX[line] : 0.0f;
+
+        _reusedRect.size.height = letterDef.height;
+        _reusedRect.size.width = letterDef.width;
+        _reusedRect.origin.x = letterDef.U;
+        _reusedRect.origin.y = letterDef.V;
+
+        float py = info.positionY + _letterOffsetY;
+        if (_labelHeight > 0.0f) {
+            if (py > _tailoredTopY) {
+                const float clipTop = py - _tailoredTopY;
+                _reusedRect.origin.y += clipTop;
+                _reusedRect.size.height -= clipTop;
+                py -= clipTop;
+            }
+            if (py - letterDef.height * _bmfontScale < _tailoredBottomY)
+                _reusedRect.size.height = (py < _tailoredBottomY) ? 0.0f : (py - _tailoredBottomY);
+        }
+
+        if (_labelWidth > 0.0f) {
+            const float px = lineOffset + info.positionX + letterDef.width * 0.5f * _bmfontScale;
+            bool outside = px > _contentSize.width || px < 0.0f;
+            if (outside && _enableWrap)
+                outside = line < _linesWidth.size() && _linesWidth[line] > _contentSize.width;
+            if (outside) {
+                if (_overflow == Overflow::CLAMP) {
+                    _reusedRect.size.width = 0.0f;
+                } else if (_overflow == Overflow::SHRINK) {
+                    if (_contentSize.width > letterDef.width) {
+                        ret = false;
+                        break;
+                    }
+                    _reusedRect.size.width = 0.0f;
+                }
+            }
+        }
+
+        if (_reusedRect.size.height > 0.0f && _reusedRect.size.width > 0.0f &&
+            static_cast<size_t>(letterDef.textureID) < _batchNodes.size()) {
+            _reusedLetter->setTextureRect(_reusedRect, false, _reusedRect.size);
+            _reusedLetter->setPosition(info.positionX + lineOffset, py);
+            SpriteBatchNode* batchNode = _batchNodes[static_cast<size_t>(letterDef.textureID)];
+            const auto index = static_cast<int>(batchNode->getTextureAtlas()->getTotalQuads());
+            info.atlasIndex = index;
+            updateLetterSpriteScale(_reusedLetter);
+            batchNode->insertQuadFromSprite(_reusedLetter, index);
+        }
+    }
+    return ret;
+}
+
+// ---- [SHRINK] -----------------------------------------------------------------------------------
+
+bool Label::isVerticalClamped()
+{
+    return _contentSize.height < _textDesiredHeight;
+}
+
+bool Label::isHorizontalClamped()
+{
+    if (_labelWidth <= 0.0f)
+        return false;
+    auto& definitions = _fontAtlas->getLetterDefinitions();
+    for (int ctr = 0; ctr < _lengthOfString && static_cast<size_t>(ctr) < _lettersInfo.size(); ++ctr) {
+        const LetterPlacement& info = _lettersInfo[static_cast<size_t>(ctr)];
+        if (!info.valid)
+            continue;
+        auto found = definitions.find(info.utf16Char);
+        if (found == definitions.end())
+            continue;
+        const float px = info.positionX + found->second.width / 2.0f * _bmfontScale;
+        const auto line = static_cast<size_t>(info.lineIndex);
+        if (_contentSize.width < px) {
+            if (!_enableWrap)
+                return true;
+            if (line < _linesWidth.size() && _contentSize.width < _linesWidth[line])
+                return true;
+        }
+    }
+    return false;
+}
+
+void Label::shrinkLabelToContentSize(bool (Label::*isClamped)())
+{
+    const float fontSize = getRenderingFontSize();
+    int i = 0;
+    FontAtlas::LetterDefinitionMap letterDefinition = _fontAtlas->getLetterDefinitions();
+    FontAtlas::LetterDefinitionMap tempLetterDefinition = letterDefinition;
+    const float originalLineHeight = _lineHeight;
+    bool changed = false;
+    while ((this->*isClamped)()) {
+        ++i;
+        const float newFontSize = fontSize - static_cast<float>(i);
+        changed = true;
+        if (newFontSize <= 0.0f)
+            break;
+        const float scale = newFontSize / fontSize;
+        std::swap(_fontAtlas->getLetterDefinitions(), tempLetterDefinition);
+        _fontAtlas->scaleLetterDefinition(scale);
+        _lineHeight = originalLineHeight * scale;
+        if (_maxLineWidth > 0.0f && !_lineBreakWithoutSpaces)
+            multilineTextWrapByWord();
+        else
+            multilineTextWrapByChar();
+        computeAlignmentOffset();
+        tempLetterDefinition = letterDefinition;
+    }
+    _lineHeight = originalLineHeight;
+    std::swap(_fontAtlas->getLetterDefinitions(), letterDefinition);
+
+    if (!changed)
+        return;
+    float finalSize = fontSize - static_cast<float>(i);
+    // A font rendered at size 0 fails and would empty the label: stop at the smallest size that
+    // was tried instead. Re-applying the starting size would only shrink again from it.
+    if (finalSize <= 0.0f && _currentLabelType != LabelKind::BMFONT)
+        finalSize = fontSize - static_cast<float>(i - 1);
+    const bool usable = finalSize > 0.0f || (_currentLabelType == LabelKind::BMFONT && finalSize >= 0.0f);
+    if (usable && finalSize < fontSize)
+        scaleFontSizeDown(finalSize);
+}
+
+} // namespace engine

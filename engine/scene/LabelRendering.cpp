@@ -1,0 +1,692 @@
+// How an engine::Label looks and reaches the renderer: text colour, the effects and the program
+// they select, the system-font sprites, the underline, the quad colours, and visit/draw with the
+// two-pass drawing of outlines and shadows.
+//
+// Sections: [PROGRAM] [EFFECTS] [FONT DEFINITION] [SYSTEM FONT] [COLOUR] [VISIT AND DRAW]
+#include <GLES2/gl2.h>
+
+#include <new>
+
+#include "foundation/base/Macros.h"
+#include "foundation/director/Director.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramState.h"
+#include "renderer/GLStateCache.h"
+#include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureAtlas.h"
+#include "scene/Camera.h"
+#include "scene/DrawNode.h"
+#include "scene/FontAtlas.h"
+#include "scene/Label.h"
+#include "scene/SpriteBatchNode.h"
+
+namespace engine {
+
+namespace {
+
+Color4F labelRenderingColorF(const Color4B& color)
+{
+    return Color4F(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
+}
+
+// A texture of the text rendered by the platform's system fonts, sized in pixels.
+bool labelRenderingTextTexture(Texture2D* texture, const std::string& text, const FontDefinition& definition)
+{
+    if (text.empty())
+        return false;
+    int vertical = 0;
+    switch (definition._vertAlignment) {
+    case TextVAlignment::TOP:
+        vertical = 0x10;
+        break;
+    case TextVAlignment::CENTER:
+        vertical = 0x30;
+        break;
+    case TextVAlignment::BOTTOM:
+        vertical = 0x20;
+        break;
+    }
+    const int horizontal = definition._alignment == TextHAlignment::LEFT     ? 0x1
+                           : definition._alignment == TextHAlignment::CENTER ? 0x3
+                                                                             : 0x2;
+    Director* director = Director::getInstance();
+    const float scale = director ? director->getContentScaleFactor() : 1.0f;
+    FontDefinition pixels = definition;
+    pixels._fontSize = static_cast<int>(static_cast<float>(definition._fontSize) * scale);
+    pixels._dimensions.width *= scale;
+    pixels._dimensions.height *= scale;
+    pixels._stroke._strokeSize *= scale;
+    pixels._shadow._shadowEnabled = false;
+
+    int width = 0;
+    int height = 0;
+    bool premultiplied = false;
+    Data data = Device::getTextureDataForText(text.c_str(), pixels,
+                                              static_cast<Device::TextAlign>(vertical | horizontal), width,
+                                              height, premultiplied);
+    if (data.isNull() || width <= 0 || height <= 0)
+        return false;
+    return texture->initWithData(data.getBytes(), data.getSize(), Texture2D::PixelFormat::RGBA8888, width,
+                                 height, Size(static_cast<float>(width), static_cast<float>(height)));
+}
+
+} // namespace
+
+// ---- [PROGRAM] ----------------------------------------------------------------------------------
+
+void Label::selectShaderProgram()
+{
+    const char* programName = nullptr;
+    bool effectUniform = false;
+    switch (_currLabelEffect) {
+    case LabelEffectType::NORMAL:
+        if (_useDistanceField)
+            programName = GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_NORMAL;
+        else if (_useA8Shader)
+            programName = GLProgram::SHADER_NAME_LABEL_NORMAL;
+        else if (_shadowEnabled)
+            programName = GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR;
+        else
+            programName = GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP;
+        break;
+    case LabelEffectType::OUTLINE:
+        programName = GLProgram::SHADER_NAME_LABEL_OUTLINE;
+        effectUniform = true;
+        break;
+    case LabelEffectType::GLOW:
+        if (_useDistanceField) {
+            programName = GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_GLOW;
+            effectUniform = true;
+        }
+        break;
+    default:
+        return;
+    }
+    if (programName) {
+        if (GLProgramState* state = GLProgramState::getOrCreateWithGLProgramName(programName))
+            setGLProgramState(state);
+    }
+    GLProgram* program = getGLProgram();
+    if (!program)
+        return;
+    if (effectUniform)
+        _uniformEffectColor = program->getUniformLocation("u_effectColor");
+    _uniformTextColor = program->getUniformLocation("u_textColor");
+}
+
+// ---- [EFFECTS] ----------------------------------------------------------------------------------
+
+void Label::setTextColor(const Color4B& color)
+{
+    if (_currentLabelType == LabelKind::SYSTEM_FONT && _textColor != color)
+        _contentDirty = true;
+    _textColor = color;
+    _textColorF = labelRenderingColorF(color);
+}
+
+void Label::enableOutline(const Color4B& outlineColor, int outlineSize)
+{
+    if (outlineSize <= 0 && _currLabelEffect != LabelEffectType::OUTLINE)
+        return;
+    if (_currentLabelType == LabelKind::TTF) {
+        _effectColorF = labelRenderingColorF(outlineColor);
+        if (outlineSize > 0 && _fontConfig.outlineSize != outlineSize) {
+            TTFConfig config = _fontConfig;
+            config.outlineSize = outlineSize;
+            setTTFConfig(config);
+        }
+    } else if (_effectColorF != outlineColor || _outlineSize != outlineSize) {
+        _effectColorF = labelRenderingColorF(outlineColor);
+        _currLabelEffect = LabelEffectType::OUTLINE;
+        _contentDirty = true;
+    }
+    _outlineSize = outlineSize;
+}
+
+void Label::enableGlow(const Color4B& glowColor)
+{
+    if (_currentLabelType != LabelKind::TTF)
+        return;
+    if (!_fontConfig.distanceFieldEnabled) {
+        TTFConfig config = _fontConfig;
+        config.outlineSize = 0;
+        config.distanceFieldEnabled = true;
+        setTTFConfig(config);
+        _contentDirty = true;
+    }
+    _currLabelEffect = LabelEffectType::GLOW;
+    _effectColorF = labelRenderingColorF(glowColor);
+    updateShaderProgram();
+}
+
+void Label::enableShadow(const Color4B& shadowColor, const Size& offset, int /*blurRadius*/)
+{
+    _shadowEnabled = true;
+    _shadowDirty = true;
+    _shadowOffset = offset;
+    _shadowColor3B = Color3B(shadowColor.r, shadowColor.g, shadowColor.b);
+    _shadowOpacity = shadowColor.a;
+
+    if (!_systemFontDirty && !_contentDirty && _textSprite) {
+        const FontDefinition fontDef = buildFontDefinition();
+        if (_shadowNode) {
+            if (shadowColor != _shadowColor4F) {
+                ENGINE_SAFE_RELEASE_NULL(_shadowNode);
+                createShadowSpriteForSystemFont(fontDef);
+            } else {
+                _shadowNode->setPosition(_shadowOffset.width, _shadowOffset.height);
+            }
+        } else {
+            createShadowSpriteForSystemFont(fontDef);
+        }
+    }
+
+    _shadowColor4F = labelRenderingColorF(shadowColor);
+    if (_currentLabelType == LabelKind::BMFONT || _currentLabelType == LabelKind::CHARMAP) {
+        if (GLProgramState* state =
+                GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR))
+            setGLProgramState(state);
+    }
+}
+
+void Label::enableItalics()
+{
+    setRotationSkewX(12.0f);
+}
+
+void Label::enableBold()
+{
+    if (_boldEnabled)
+        return;
+    // The bold look is a second copy of the text drawn 0.9 points to the right.
+    enableShadow(Color4B::WHITE, Size(0.9f, 0.0f), 0);
+    if (_currentLabelType != LabelKind::SYSTEM_FONT) {
+        _additionalKerning += 1.0f;
+        _contentDirty = true;
+    }
+    _boldEnabled = true;
+}
+
+void Label::enableUnderline()
+{
+    if (_underlineNode)
+        return;
+    _underlineNode = DrawNode::create();
+    if (_underlineNode) {
+        addChild(_underlineNode, 100000);
+        _contentDirty = true;
+    }
+}
+
+void Label::enableStrikethrough()
+{
+    if (_strikethroughEnabled)
+        return;
+    enableUnderline();
+    _strikethroughEnabled = true;
+}
+
+void Label::disableEffect()
+{
+    disableEffect(LabelEffectType::ALL);
+}
+
+void Label::disableEffect(LabelEffectType effect)
+{
+    switch (effect) {
+    case LabelEffectType::NORMAL:
+        break;
+    case LabelEffectType::OUTLINE:
+        if (_currLabelEffect == LabelEffectType::OUTLINE) {
+            if (_currentLabelType == LabelKind::TTF) {
+                TTFConfig config = _fontConfig;
+                config.outlineSize = 0;
+                setTTFConfig(config);
+            }
+            _currLabelEffect = LabelEffectType::NORMAL;
+            _contentDirty = true;
+        }
+        break;
+    case LabelEffectType::SHADOW:
+        if (_shadowEnabled) {
+            _shadowEnabled = false;
+            ENGINE_SAFE_RELEASE_NULL(_shadowNode);
+            updateShaderProgram();
+        }
+        break;
+    case LabelEffectType::GLOW:
+        if (_currLabelEffect == LabelEffectType::GLOW) {
+            _currLabelEffect = LabelEffectType::NORMAL;
+            updateShaderProgram();
+        }
+        break;
+    case LabelEffectType::ITALICS:
+        setRotationSkewX(0.0f);
+        break;
+    case LabelEffectType::BOLD:
+        // Only a bold label gave itself the extra point of kerning.
+        if (_boldEnabled) {
+            _boldEnabled = false;
+            _additionalKerning -= 1.0f;
+            disableEffect(LabelEffectType::SHADOW);
+        }
+        break;
+    case LabelEffectType::UNDERLINE:
+        if (_underlineNode)
+            removeChild(_underlineNode, true);
+        break;
+    case LabelEffectType::STRIKETHROUGH:
+        _strikethroughEnabled = false;
+        disableEffect(LabelEffectType::UNDERLINE);
+        break;
+    case LabelEffectType::ALL:
+        disableEffect(LabelEffectType::SHADOW);
+        disableEffect(LabelEffectType::GLOW);
+        disableEffect(LabelEffectType::OUTLINE);
+        disableEffect(LabelEffectType::ITALICS);
+        disableEffect(LabelEffectType::BOLD);
+        disableEffect(LabelEffectType::UNDERLINE);
+        disableEffect(LabelEffectType::STRIKETHROUGH);
+        break;
+    }
+}
+
+// ---- [FONT DEFINITION] --------------------------------------------------------------------------
+
+FontDefinition Label::buildFontDefinition()
+{
+    FontDefinition fontDef;
+    fontDef._fontName = _systemFont;
+    fontDef._fontSize = static_cast<int>(_systemFontSize);
+    fontDef._alignment = _hAlignment;
+    fontDef._vertAlignment = _vAlignment;
+    fontDef._dimensions = Size(_labelWidth, _labelHeight);
+    fontDef._fontFillColor = Color3B(_textColor.r, _textColor.g, _textColor.b);
+    fontDef._fontAlpha = _textColor.a;
+    fontDef._shadow._shadowEnabled = false;
+    if (_currLabelEffect == LabelEffectType::OUTLINE && _outlineSize > 0) {
+        fontDef._stroke._strokeEnabled = true;
+        fontDef._stroke._strokeSize = static_cast<float>(_outlineSize);
+        fontDef._stroke._strokeColor =
+            Color3B(static_cast<uint8_t>(_effectColorF.r * 255), static_cast<uint8_t>(_effectColorF.g * 255),
+                    static_cast<uint8_t>(_effectColorF.b * 255));
+        fontDef._stroke._strokeAlpha = static_cast<uint8_t>(_effectColorF.a * 255);
+    } else {
+        fontDef._stroke._strokeEnabled = false;
+    }
+    return fontDef;
+}
+
+void Label::applyFontDefinition(const FontDefinition& textDefinition)
+{
+    _systemFont = textDefinition._fontName;
+    _systemFontSize = static_cast<float>(textDefinition._fontSize);
+    _hAlignment = textDefinition._alignment;
+    _vAlignment = textDefinition._vertAlignment;
+    setDimensions(textDefinition._dimensions.width, textDefinition._dimensions.height);
+    Color4B textColor(textDefinition._fontFillColor);
+    textColor.a = textDefinition._fontAlpha;
+    setTextColor(textColor);
+    if (textDefinition._stroke._strokeEnabled && textDefinition._stroke._strokeSize > 0.0f) {
+        Color4B outlineColor(textDefinition._stroke._strokeColor);
+        outlineColor.a = textDefinition._stroke._strokeAlpha;
+        enableOutline(outlineColor, static_cast<int>(textDefinition._stroke._strokeSize));
+    }
+    if (textDefinition._shadow._shadowEnabled)
+        enableShadow(Color4B(0, 0, 0, static_cast<uint8_t>(255 * textDefinition._shadow._shadowOpacity)),
+                     textDefinition._shadow._shadowOffset,
+                     static_cast<int>(textDefinition._shadow._shadowBlur));
+}
+
+// ---- [SYSTEM FONT] ------------------------------------------------------------------------------
+
+void Label::createSpriteForSystemFont(const FontDefinition& fontDef)
+{
+    _currentLabelType = LabelKind::SYSTEM_FONT;
+    auto* texture = new (std::nothrow) Texture2D();
+    if (!texture)
+        return;
+    labelRenderingTextTexture(texture, _utf8Text, fontDef);
+    _textSprite = Sprite::createWithTexture(texture);
+    texture->release();
+    if (!_textSprite)
+        return;
+    _textSprite->setCameraMask(getCameraMask());
+    _textSprite->setGlobalZOrder(getGlobalZOrder());
+    _textSprite->setAnchorPoint(Vec2::ZERO);
+    setContentSize(_textSprite->getContentSize());
+    if (_blendFuncDirty)
+        _textSprite->setBlendFunc(_blendFunc);
+    _textSprite->retain();
+    _textSprite->updateDisplayedColor(_displayedColor);
+    _textSprite->updateDisplayedOpacity(_displayedOpacity);
+}
+
+void Label::createShadowSpriteForSystemFont(const FontDefinition& fontDef)
+{
+    if (!_textSprite)
+        return;
+    if (!fontDef._stroke._strokeEnabled && fontDef._fontFillColor == _shadowColor3B &&
+        fontDef._fontAlpha == _shadowOpacity) {
+        _shadowNode = Sprite::createWithTexture(_textSprite->getTexture());
+    } else {
+        FontDefinition shadowFontDefinition = fontDef;
+        shadowFontDefinition._fontFillColor = _shadowColor3B;
+        shadowFontDefinition._fontAlpha = _shadowOpacity;
+        shadowFontDefinition._stroke._strokeColor = _shadowColor3B;
+        shadowFontDefinition._stroke._strokeAlpha = _shadowOpacity;
+        auto* texture = new (std::nothrow) Texture2D();
+        if (!texture)
+            return;
+        labelRenderingTextTexture(texture, _utf8Text, shadowFontDefinition);
+        _shadowNode = Sprite::createWithTexture(texture);
+        texture->release();
+    }
+    if (!_shadowNode)
+        return;
+    if (_blendFuncDirty)
+        _shadowNode->setBlendFunc(_blendFunc);
+    _shadowNode->setCameraMask(getCameraMask());
+    _shadowNode->setGlobalZOrder(getGlobalZOrder());
+    _shadowNode->setAnchorPoint(Vec2::ZERO);
+    _shadowNode->setPosition(_shadowOffset.width, _shadowOffset.height);
+    _shadowNode->retain();
+    _shadowNode->updateDisplayedColor(_displayedColor);
+    _shadowNode->updateDisplayedOpacity(_displayedOpacity);
+}
+
+void Label::redrawUnderline()
+{
+    _underlineNode->clear();
+    if (_textSprite) {
+        const Size spriteSize = _textSprite->getContentSize();
+        _underlineNode->setLineWidth(static_cast<int>(spriteSize.height / 6.0f));
+        const float y = _strikethroughEnabled ? spriteSize.height / 2.0f : 0.0f;
+        Color4F color(Color3B(_textSprite->getDisplayedColor()));
+        color.a = 1.0f;
+        _underlineNode->drawLine(Vec2(0.0f, y), Vec2(spriteSize.width, y), color);
+    } else if (_numberOfLines > 0 && _linesWidth.size() >= static_cast<size_t>(_numberOfLines) &&
+               _linesOffsetX.size() >= static_cast<size_t>(_numberOfLines)) {
+        const float charHeight = _textDesiredHeight / static_cast<float>(_numberOfLines);
+        _underlineNode->setLineWidth(static_cast<int>(charHeight / 6.0f));
+        for (int i = 0; i < _numberOfLines; ++i) {
+            const auto line = static_cast<size_t>(i);
+            const float y = (_strikethroughEnabled ? charHeight / 2.0f : 0.0f) +
+                            charHeight * static_cast<float>(_numberOfLines - 1 - i);
+            _underlineNode->drawLine(Vec2(_linesOffsetX[line], y),
+                                     Vec2(_linesOffsetX[line] + _linesWidth[line], y), _textColorF);
+        }
+    }
+}
+
+// ---- [COLOUR] -----------------------------------------------------------------------------------
+
+void Label::updateColor()
+{
+    if (_batchNodes.empty())
+        return;
+    Color4B color4(_displayedColor.r, _displayedColor.g, _displayedColor.b, _displayedOpacity);
+    if (_isOpacityModifyRGB) {
+        color4.r = static_cast<uint8_t>(color4.r * _displayedOpacity / 255.0f);
+        color4.g = static_cast<uint8_t>(color4.g * _displayedOpacity / 255.0f);
+        color4.b = static_cast<uint8_t>(color4.b * _displayedOpacity / 255.0f);
+    }
+    for (SpriteBatchNode* batchNode : _batchNodes) {
+        TextureAtlas* textureAtlas = batchNode->getTextureAtlas();
+        const ssize_t count = textureAtlas->getTotalQuads();
+        // Writing through getQuads marks the atlas for upload.
+        VertexQuad* quads = textureAtlas->getQuads();
+        for (ssize_t index = 0; index < count; ++index) {
+            quads[index].bl.colors = color4;
+            quads[index].br.colors = color4;
+            quads[index].tl.colors = color4;
+            quads[index].tr.colors = color4;
+        }
+    }
+}
+
+void Label::setOpacityModifyRGB(bool isOpacityModifyRGB)
+{
+    if (isOpacityModifyRGB != _isOpacityModifyRGB) {
+        _isOpacityModifyRGB = isOpacityModifyRGB;
+        updateColor();
+    }
+}
+
+void Label::updateDisplayedColor(const Color3B& parentColor)
+{
+    Node::updateDisplayedColor(parentColor);
+    if (_textSprite) {
+        _textSprite->updateDisplayedColor(_displayedColor);
+        if (_shadowNode)
+            _shadowNode->updateDisplayedColor(_displayedColor);
+        if (_underlineNode)
+            _contentDirty = true;
+    }
+    for (auto& entry : _letters)
+        entry.second->updateDisplayedColor(_displayedColor);
+}
+
+void Label::updateDisplayedOpacity(uint8_t parentOpacity)
+{
+    Node::updateDisplayedOpacity(parentOpacity);
+    if (_textSprite) {
+        _textSprite->updateDisplayedOpacity(_displayedOpacity);
+        if (_shadowNode)
+            _shadowNode->updateDisplayedOpacity(_displayedOpacity);
+    }
+    for (auto& entry : _letters)
+        entry.second->updateDisplayedOpacity(_displayedOpacity);
+}
+
+void Label::setBlendFunc(const BlendFunc& blendFunc)
+{
+    _blendFunc = blendFunc;
+    _blendFuncDirty = true;
+    if (_textSprite) {
+        _textSprite->setBlendFunc(blendFunc);
+        if (_shadowNode)
+            _shadowNode->setBlendFunc(blendFunc);
+    }
+}
+
+void Label::setCameraMask(unsigned short mask, bool applyChildren)
+{
+    Node::setCameraMask(mask, applyChildren);
+    if (_textSprite)
+        _textSprite->setCameraMask(mask, applyChildren);
+    if (_shadowNode)
+        _shadowNode->setCameraMask(mask, applyChildren);
+}
+
+void Label::setGlobalZOrder(float globalZOrder)
+{
+    Node::setGlobalZOrder(globalZOrder);
+    if (_textSprite) {
+        _textSprite->setGlobalZOrder(globalZOrder);
+        if (_shadowNode)
+            _shadowNode->setGlobalZOrder(globalZOrder);
+    }
+}
+
+// ---- [VISIT AND DRAW] ---------------------------------------------------------------------------
+
+void Label::updateLettersTransform()
+{
+    for (auto& entry : _letters)
+        entry.second->updateTransform();
+}
+
+void Label::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+{
+    if (!_visible || (_utf8Text.empty() && _children.empty()))
+        return;
+    if (_systemFontDirty || _contentDirty)
+        updateContent();
+
+    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+
+    if (!_utf8Text.empty() && _shadowEnabled && (_shadowDirty || (flags & FLAGS_DIRTY_MASK))) {
+        _position.x += _shadowOffset.width;
+        _position.y += _shadowOffset.height;
+        _transformDirty = _inverseDirty = true;
+        _shadowTransform = parentTransform * getNodeToParentTransform();
+        _position.x -= _shadowOffset.width;
+        _position.y -= _shadowOffset.height;
+        _transformDirty = _inverseDirty = true;
+        _shadowDirty = false;
+    }
+
+    const bool visibleByCamera = isVisitableByVisitingCamera();
+    if (_children.empty() && !_textSprite && !visibleByCamera)
+        return;
+
+    if (_director) {
+        _director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+        _director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    }
+
+    if (!_children.empty()) {
+        sortAllChildren();
+        size_t index = 0;
+        while (index < _children.size()) {
+            Node* child = _children.at(index);
+            if (child->getLocalZOrder() >= 0)
+                break;
+            child->retain();
+            child->visit(renderer, _modelViewTransform, flags);
+            index = nextIndexAfter(_children, index, child);
+            child->release();
+        }
+        drawSelf(visibleByCamera, renderer, flags);
+        while (index < _children.size()) {
+            Node* child = _children.at(index);
+            child->retain();
+            child->visit(renderer, _modelViewTransform, flags);
+            index = nextIndexAfter(_children, index, child);
+            child->release();
+        }
+    } else {
+        drawSelf(visibleByCamera, renderer, flags);
+    }
+
+    if (_director)
+        _director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+}
+
+void Label::drawSelf(bool visibleByCamera, Renderer* renderer, uint32_t flags)
+{
+    if (_textSprite) {
+        if (_shadowNode)
+            _shadowNode->visit(renderer, _modelViewTransform, flags);
+        _textSprite->visit(renderer, _modelViewTransform, flags);
+    } else if (visibleByCamera && !_utf8Text.empty()) {
+        draw(renderer, _modelViewTransform, flags);
+    }
+}
+
+void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
+{
+    if (_batchNodes.empty() || _lengthOfString < 1)
+        return;
+
+    const bool transformUpdated = (flags & FLAGS_TRANSFORM_DIRTY) != 0;
+    const Camera* visitingCamera = Camera::getVisitingCamera();
+    const Camera* defaultCamera = Camera::getDefaultCamera();
+    if (visitingCamera != defaultCamera || transformUpdated ||
+        (visitingCamera && visitingCamera->isViewProjectionUpdated()))
+        _insideBounds = renderer->checkVisibility(transform, _contentSize);
+    if (!_insideBounds)
+        return;
+
+    if (_shadowEnabled || _currentLabelType == LabelKind::TTF ||
+        _currentLabelType == LabelKind::SYSTEM_FONT) {
+        _customCommand.init(_globalZOrder, transform, flags);
+        _customCommand.func = [this, transform, transformUpdated]() { onDraw(transform, transformUpdated); };
+        renderer->addCommand(&_customCommand);
+    } else {
+        updateLettersTransform();
+        TextureAtlas* textureAtlas = _batchNodes[0]->getTextureAtlas();
+        Texture2D* texture = textureAtlas->getTexture();
+        _quadCommand.init(_globalZOrder, texture ? texture->getName() : 0, getGLProgramState(), _blendFunc,
+                          textureAtlas->getQuads(), textureAtlas->getTotalQuads(), transform, flags);
+        renderer->addCommand(&_quadCommand);
+    }
+}
+
+void Label::onDraw(const Mat4& transform, bool /*transformUpdated*/)
+{
+    GLProgram* glProgram = getGLProgram();
+    if (!glProgram)
+        return;
+    glProgram->use();
+    GL::blendFunc(_blendFunc.src, _blendFunc.dst);
+
+    if (_shadowEnabled)
+        onDrawShadow(glProgram, _boldEnabled ? _textColorF : _shadowColor4F);
+
+    glProgram->setUniformsForBuiltins(transform);
+    updateLettersTransform();
+
+    if (_currentLabelType == LabelKind::TTF) {
+        switch (_currLabelEffect) {
+        case LabelEffectType::OUTLINE:
+            // The outline first, then the glyphs over it with the outline faded out.
+            glProgram->setUniformLocationWith4f(_uniformTextColor, _textColorF.r, _textColorF.g,
+                                                _textColorF.b, _textColorF.a);
+            glProgram->setUniformLocationWith4f(_uniformEffectColor, _effectColorF.r, _effectColorF.g,
+                                                _effectColorF.b, _effectColorF.a);
+            for (SpriteBatchNode* batchNode : _batchNodes)
+                batchNode->getTextureAtlas()->drawQuads();
+            glProgram->setUniformLocationWith4f(_uniformEffectColor, _effectColorF.r, _effectColorF.g,
+                                                _effectColorF.b, 0.0f);
+            break;
+        case LabelEffectType::GLOW:
+            glProgram->setUniformLocationWith4f(_uniformEffectColor, _effectColorF.r, _effectColorF.g,
+                                                _effectColorF.b, _effectColorF.a);
+            glProgram->setUniformLocationWith4f(_uniformTextColor, _textColorF.r, _textColorF.g,
+                                                _textColorF.b, _textColorF.a);
+            break;
+        case LabelEffectType::NORMAL:
+            glProgram->setUniformLocationWith4f(_uniformTextColor, _textColorF.r, _textColorF.g,
+                                                _textColorF.b, _textColorF.a);
+            break;
+        default:
+            break;
+        }
+    }
+
+    for (SpriteBatchNode* batchNode : _batchNodes)
+        batchNode->getTextureAtlas()->drawQuads();
+}
+
+void Label::onDrawShadow(GLProgram* glProgram, const Color4F& shadowColor)
+{
+    if (_currentLabelType == LabelKind::TTF) {
+        if (_currLabelEffect == LabelEffectType::OUTLINE || _currLabelEffect == LabelEffectType::GLOW)
+            glProgram->setUniformLocationWith4f(_uniformEffectColor, shadowColor.r, shadowColor.g,
+                                                shadowColor.b, shadowColor.a);
+        glProgram->setUniformLocationWith4f(_uniformTextColor, shadowColor.r, shadowColor.g, shadowColor.b,
+                                            shadowColor.a);
+        glProgram->setUniformsForBuiltins(_shadowTransform);
+        updateLettersTransform();
+        for (SpriteBatchNode* batchNode : _batchNodes)
+            batchNode->getTextureAtlas()->drawQuads();
+        return;
+    }
+    const Color3B oldColor = _realColor;
+    const uint8_t oldOpacity = _displayedOpacity;
+    _displayedOpacity = static_cast<uint8_t>(shadowColor.a * 255.0f);
+    setColor(Color3B(static_cast<uint8_t>(shadowColor.r * 255.0f),
+                     static_cast<uint8_t>(shadowColor.g * 255.0f),
+                     static_cast<uint8_t>(shadowColor.b * 255.0f)));
+    glProgram->setUniformsForBuiltins(_shadowTransform);
+    updateLettersTransform();
+    for (SpriteBatchNode* batchNode : _batchNodes)
+        batchNode->getTextureAtlas()->drawQuads();
+    _displayedOpacity = oldOpacity;
+    setColor(oldColor);
+}
+
+} // namespace engine

@@ -1,0 +1,481 @@
+// engine::TextFieldTTF: placeholder and password display, typing and deleting by whole UTF-8
+// characters, the cursor (insertion, blinking, control keys, touch), and attaching to the
+// input-method dispatcher.
+//
+// Sections: [UTF-8] [CREATION] [DISPLAY] [CURSOR] [INPUT METHOD]
+#include "scene/TextFieldTTF.h"
+
+#include <new>
+
+#include "foundation/director/Director.h"
+#include "platform/FileUtils.h"
+#include "platform/GLView.h"
+#include "scene/Camera.h"
+
+namespace engine {
+
+const char* const TextFieldTTF::PASSWORD_STYLE_TEXT_DEFAULT = "\xE2\x97\x8F";
+
+// ---- [UTF-8] ------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr float kTextFieldCursorShowHide = 0.5f;
+
+bool textFieldIsContinuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+int textFieldCountChars(const std::string& text)
+{
+    int count = 0;
+    for (char c : text)
+        if (!textFieldIsContinuation(c))
+            ++count;
+    return count;
+}
+
+// Byte offset of character `index` (the end of the text when it has fewer characters).
+size_t textFieldByteOffset(const std::string& text, size_t index)
+{
+    size_t chars = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (textFieldIsContinuation(text[i]))
+            continue;
+        if (chars == index)
+            return i;
+        ++chars;
+    }
+    return text.size();
+}
+
+void textFieldEraseChar(std::string& text, size_t index)
+{
+    const size_t begin = textFieldByteOffset(text, index);
+    if (begin >= text.size())
+        return;
+    size_t end = begin + 1;
+    while (end < text.size() && textFieldIsContinuation(text[end]))
+        ++end;
+    text.erase(begin, end - begin);
+}
+
+} // namespace
+
+// ---- [CREATION] ---------------------------------------------------------------------------------
+
+TextFieldTTF::TextFieldTTF() : _passwordStyleText(PASSWORD_STYLE_TEXT_DEFAULT) {}
+
+TextFieldTTF* TextFieldTTF::textFieldWithPlaceHolder(const std::string& placeholder, const Size& dimensions,
+                                                     TextHAlignment alignment, const std::string& fontName,
+                                                     float fontSize)
+{
+    auto* field = new (std::nothrow) TextFieldTTF();
+    if (field && field->initWithPlaceHolder("", dimensions, alignment, fontName, fontSize)) {
+        field->autorelease();
+        if (!placeholder.empty())
+            field->setPlaceHolder(placeholder);
+        return field;
+    }
+    delete field;
+    return nullptr;
+}
+
+TextFieldTTF* TextFieldTTF::textFieldWithPlaceHolder(const std::string& placeholder,
+                                                     const std::string& fontName, float fontSize)
+{
+    auto* field = new (std::nothrow) TextFieldTTF();
+    if (field && field->initWithPlaceHolder("", fontName, fontSize)) {
+        field->autorelease();
+        if (!placeholder.empty())
+            field->setPlaceHolder(placeholder);
+        return field;
+    }
+    delete field;
+    return nullptr;
+}
+
+bool TextFieldTTF::initWithPlaceHolder(const std::string& placeholder, const Size& dimensions,
+                                       TextHAlignment alignment, const std::string& fontName, float fontSize)
+{
+    setDimensions(dimensions.width, dimensions.height);
+    setAlignment(alignment, TextVAlignment::CENTER);
+    return initWithPlaceHolder(placeholder, fontName, fontSize);
+}
+
+bool TextFieldTTF::initWithPlaceHolder(const std::string& placeholder, const std::string& fontName,
+                                       float fontSize)
+{
+    _placeHolder = placeholder;
+    FileUtils* fileUtils = FileUtils::getInstance();
+    bool trueType = false;
+    if (fileUtils && fileUtils->isFileExist(fontName))
+        trueType = setTTFConfig(TTFConfig(fontName, fontSize, GlyphSet::DYNAMIC));
+    if (!trueType) {
+        setSystemFontName(fontName);
+        setSystemFontSize(fontSize);
+    }
+    Label::setTextColor(_colorSpaceHolder);
+    Label::setString(_placeHolder);
+    return true;
+}
+
+// ---- [DISPLAY] ----------------------------------------------------------------------------------
+
+void TextFieldTTF::setString(const std::string& text)
+{
+    std::string displayText;
+    int charCount = 0;
+    if (!text.empty()) {
+        _inputText = text;
+        charCount = textFieldCountChars(_inputText);
+        if (_secureTextEntry) {
+            for (int i = 0; i < charCount; ++i)
+                displayText += _passwordStyleText;
+        } else {
+            displayText = _inputText;
+        }
+    } else {
+        _inputText.clear();
+    }
+
+    if (_cursorEnabled) {
+        // A change from outside puts the cursor at the end.
+        if (charCount != _charCount)
+            _cursorPosition = static_cast<size_t>(charCount);
+        // The letter sprites are rebuilt for the new text.
+        Label::removeAllChildrenWithCleanup(false);
+    }
+
+    if (!_inputText.empty() || (_cursorEnabled && _isAttachWithIME)) {
+        makeStringSupportCursor(displayText);
+        Label::setTextColor(_colorText);
+        Label::setString(displayText);
+    } else {
+        Label::setTextColor(_colorSpaceHolder);
+        Label::setString(_placeHolder);
+    }
+    _charCount = charCount;
+}
+
+void TextFieldTTF::setTextColor(const Color4B& textColor)
+{
+    _colorText = textColor;
+    if (!_inputText.empty())
+        Label::setTextColor(_colorText);
+}
+
+void TextFieldTTF::setColorSpaceHolder(const Color3B& color)
+{
+    setColorSpaceHolder(Color4B(color));
+}
+
+void TextFieldTTF::setColorSpaceHolder(const Color4B& color)
+{
+    _colorSpaceHolder = color;
+    if (_inputText.empty())
+        Label::setTextColor(_colorSpaceHolder);
+}
+
+void TextFieldTTF::setPlaceHolder(const std::string& text)
+{
+    _placeHolder = text;
+    if (_inputText.empty() && !(_cursorEnabled && _isAttachWithIME)) {
+        Label::setTextColor(_colorSpaceHolder);
+        Label::setString(_placeHolder);
+    }
+}
+
+void TextFieldTTF::setSecureTextEntry(bool value)
+{
+    if (_secureTextEntry != value) {
+        _secureTextEntry = value;
+        setString(_inputText);
+    }
+}
+
+void TextFieldTTF::setPasswordTextStyle(const std::string& text)
+{
+    if (text.empty() || text == _passwordStyleText)
+        return;
+    _passwordStyleText = text;
+    setString(_inputText);
+}
+
+void TextFieldTTF::appendString(const std::string& text)
+{
+    insertText(text.c_str(), text.length());
+}
+
+void TextFieldTTF::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+{
+    if (_delegate && _delegate->onTextFieldVisit(this, renderer, parentTransform, parentFlags))
+        return;
+    Label::visit(renderer, parentTransform, parentFlags);
+}
+
+// ---- [CURSOR] -----------------------------------------------------------------------------------
+
+void TextFieldTTF::makeStringSupportCursor(std::string& displayText)
+{
+    if (!_cursorEnabled || !_isAttachWithIME)
+        return;
+    // The backspace makes the cursor glyph share the pen position of the letter before it.
+    const std::string cursor{'\b', _cursorChar};
+    if (displayText.empty()) {
+        displayText = cursor;
+        return;
+    }
+    const auto length = static_cast<size_t>(textFieldCountChars(displayText));
+    if (_cursorPosition > length)
+        _cursorPosition = length;
+    displayText.insert(textFieldByteOffset(displayText, _cursorPosition), cursor);
+}
+
+void TextFieldTTF::setCursorEnabled(bool enabled)
+{
+    if (_currentLabelType != LabelKind::TTF || _cursorEnabled == enabled)
+        return;
+    _cursorEnabled = enabled;
+    if (_cursorEnabled) {
+        _cursorPosition = static_cast<size_t>(_charCount);
+        scheduleUpdate();
+    } else {
+        _cursorPosition = 0;
+        unscheduleUpdate();
+    }
+}
+
+void TextFieldTTF::setCursorPosition(size_t cursorPosition)
+{
+    if (_cursorEnabled && cursorPosition <= static_cast<size_t>(_charCount)) {
+        _cursorPosition = cursorPosition;
+        _cursorShowingTime = 1.0f;
+    }
+}
+
+void TextFieldTTF::setCursorChar(char cursor)
+{
+    if (_cursorChar != cursor) {
+        _cursorChar = cursor;
+        setString(_inputText);
+    }
+}
+
+void TextFieldTTF::setCursorFromPoint(const Vec2& point, const Camera* camera)
+{
+    if (!_cursorEnabled)
+        return;
+    // Laid out without the cursor, so that the letters are the text's own.
+    const bool wasAttached = _isAttachWithIME;
+    _isAttachWithIME = false;
+    setString(_inputText);
+    _isAttachWithIME = wasAttached;
+
+    Rect rect;
+    rect.size = getContentSize();
+    if (isScreenPointInRect(point, camera, getWorldToNodeTransform(), rect, nullptr)) {
+        int letterPosition = 0;
+        for (; letterPosition < _lengthOfString; ++letterPosition) {
+            if (static_cast<size_t>(letterPosition) >= _lettersInfo.size() ||
+                !_lettersInfo[static_cast<size_t>(letterPosition)].valid)
+                continue;
+            Sprite* letter = getLetter(letterPosition);
+            if (!letter)
+                continue;
+            rect.size = letter->getContentSize();
+            if (isScreenPointInRect(point, camera, letter->getWorldToNodeTransform(), rect, nullptr)) {
+                setCursorPosition(static_cast<size_t>(letterPosition));
+                break;
+            }
+        }
+        if (letterPosition == _lengthOfString)
+            setCursorPosition(static_cast<size_t>(letterPosition));
+    }
+    setString(_inputText);
+}
+
+void TextFieldTTF::update(float delta)
+{
+    if (!_cursorEnabled || !_isAttachWithIME)
+        return;
+    _cursorShowingTime -= delta;
+    if (_cursorShowingTime < -kTextFieldCursorShowHide)
+        _cursorShowingTime = kTextFieldCursorShowHide;
+    if (Sprite* cursor = getLetter(static_cast<int>(_cursorPosition) + 1)) {
+        cursor->setOpacity(_cursorShowingTime >= 0.0f ? 255 : 0);
+        cursor->setDirty(true);
+    }
+}
+
+// ---- [INPUT METHOD] -----------------------------------------------------------------------------
+
+bool TextFieldTTF::attachWithIME()
+{
+    const bool attached = IMEDelegate::attachWithIME();
+    if (attached) {
+        Director* director = Director::getInstance();
+        if (GLView* view = director ? director->getOpenGLView() : nullptr)
+            view->setIMEKeyboardState(true);
+    }
+    return attached;
+}
+
+bool TextFieldTTF::detachWithIME()
+{
+    const bool detached = IMEDelegate::detachWithIME();
+    if (detached) {
+        Director* director = Director::getInstance();
+        if (GLView* view = director ? director->getOpenGLView() : nullptr)
+            view->setIMEKeyboardState(false);
+    }
+    return detached;
+}
+
+bool TextFieldTTF::canAttachWithIME()
+{
+    return _delegate ? !_delegate->onTextFieldAttachWithIME(this) : true;
+}
+
+bool TextFieldTTF::canDetachWithIME()
+{
+    return _delegate ? !_delegate->onTextFieldDetachWithIME(this) : true;
+}
+
+void TextFieldTTF::didAttachWithIME()
+{
+    if (_isAttachWithIME)
+        return;
+    _isAttachWithIME = true;
+    if (_cursorEnabled) {
+        _cursorPosition = static_cast<size_t>(_charCount);
+        _cursorShowingTime = 1.0f;
+    }
+    setString(_inputText);
+}
+
+void TextFieldTTF::didDetachWithIME()
+{
+    if (!_isAttachWithIME)
+        return;
+    _isAttachWithIME = false;
+    setString(_inputText);
+}
+
+void TextFieldTTF::insertText(const char* text, size_t len)
+{
+    if (!text)
+        return;
+    std::string insert(text, len);
+    const size_t newline = insert.find('\n');
+    if (newline != std::string::npos) {
+        len = newline;
+        insert.erase(newline);
+    }
+
+    if (len > 0) {
+        if (_delegate && _delegate->onTextFieldInsertText(this, insert.c_str(), len))
+            return;
+        const int countInsertChar = textFieldCountChars(insert);
+        _charCount += countInsertChar;
+        if (_cursorEnabled) {
+            std::string updated = _inputText;
+            updated.insert(textFieldByteOffset(updated, _cursorPosition), insert);
+            setCursorPosition(_cursorPosition + static_cast<size_t>(countInsertChar));
+            setString(updated);
+        } else {
+            setString(_inputText + insert);
+        }
+    }
+
+    if (newline == std::string::npos)
+        return;
+    // The line feed closes the keyboard and is never inserted.
+    if (_delegate && _delegate->onTextFieldInsertText(this, "\n", 1))
+        return;
+    detachWithIME();
+}
+
+void TextFieldTTF::deleteBackward()
+{
+    const size_t len = _inputText.length();
+    if (len == 0)
+        return;
+    size_t deleteLen = 1;
+    while (deleteLen < len && textFieldIsContinuation(_inputText[len - deleteLen]))
+        ++deleteLen;
+
+    if (_delegate &&
+        _delegate->onTextFieldDeleteBackward(this, _inputText.c_str() + len - deleteLen, deleteLen))
+        return;
+
+    if (len <= deleteLen) {
+        _inputText.clear();
+        _charCount = 0;
+        if (_cursorEnabled) {
+            _cursorPosition = 0;
+            _cursorShowingTime = 1.0f;
+        }
+        setString(_inputText);
+        return;
+    }
+
+    if (_cursorEnabled) {
+        if (_cursorPosition > 0) {
+            setCursorPosition(_cursorPosition - 1);
+            std::string updated = _inputText;
+            textFieldEraseChar(updated, _cursorPosition);
+            _charCount = textFieldCountChars(updated);
+            setString(updated);
+        }
+    } else {
+        setString(_inputText.substr(0, len - deleteLen));
+    }
+}
+
+void TextFieldTTF::controlKey(EventKeyboard::KeyCode keyCode)
+{
+    if (!_cursorEnabled)
+        return;
+    switch (static_cast<int>(keyCode)) {
+    case 6: // escape / back
+        detachWithIME();
+        break;
+    case 21: // home
+    case 36: // keypad home
+        setCursorPosition(0);
+        setString(_inputText);
+        break;
+    case 24: // end
+        setCursorPosition(static_cast<size_t>(_charCount));
+        setString(_inputText);
+        break;
+    case 26: // left
+        if (_cursorPosition > 0) {
+            setCursorPosition(_cursorPosition - 1);
+            setString(_inputText);
+        }
+        break;
+    case 27: // right
+        if (_cursorPosition < static_cast<size_t>(_charCount)) {
+            setCursorPosition(_cursorPosition + 1);
+            setString(_inputText);
+        }
+        break;
+    case 23: // delete
+    case 46: // keypad delete
+        if (_cursorPosition < static_cast<size_t>(_charCount)) {
+            std::string updated = _inputText;
+            textFieldEraseChar(updated, _cursorPosition);
+            _charCount = textFieldCountChars(updated);
+            _cursorShowingTime = 1.0f;
+            setString(updated);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace engine

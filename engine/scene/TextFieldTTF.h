@@ -1,0 +1,130 @@
+// engine::TextFieldTTF: a label that edits its own text through the platform keyboard. As an
+// input-method receiver it gets typed text and backspaces while it is attached; it shows a
+// placeholder in its own colour while empty, can mask the text with a password character and,
+// on TrueType labels, shows a blinking cursor moved by control keys or by touching a letter.
+// A delegate may veto attaching, detaching, inserting and deleting, and may take over drawing.
+// Main thread only.
+//
+// Characters are counted as UTF-8 code points: every byte that is not a continuation byte
+// (0x80-0xBF) starts one.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "foundation/events/IMEDelegate.h"
+#include "scene/Label.h"
+
+namespace engine {
+
+class Camera;
+class TextFieldTTF;
+
+class TextFieldDelegate {
+public:
+    virtual ~TextFieldDelegate() = default;
+    // Each returns true to stop the field's own behaviour (for the visit: not to draw).
+    virtual bool onTextFieldAttachWithIME(TextFieldTTF* /*sender*/) { return false; }
+    virtual bool onTextFieldDetachWithIME(TextFieldTTF* /*sender*/) { return false; }
+    virtual bool onTextFieldInsertText(TextFieldTTF* /*sender*/, const char* /*text*/, size_t /*nLen*/)
+    {
+        return false;
+    }
+    virtual bool onTextFieldDeleteBackward(TextFieldTTF* /*sender*/, const char* /*delText*/, size_t /*nLen*/)
+    {
+        return false;
+    }
+    virtual bool onTextFieldVisit(TextFieldTTF* /*sender*/, Renderer* /*renderer*/, const Mat4& /*transform*/,
+                                  uint32_t /*flags*/)
+    {
+        return false;
+    }
+};
+
+class TextFieldTTF : public Label, public IMEDelegate {
+public:
+    // The password mask of one character: U+25CF.
+    static const char* const PASSWORD_STYLE_TEXT_DEFAULT;
+
+    static TextFieldTTF* textFieldWithPlaceHolder(const std::string& placeholder, const Size& dimensions,
+                                                  TextHAlignment alignment, const std::string& fontName,
+                                                  float fontSize);
+    static TextFieldTTF* textFieldWithPlaceHolder(const std::string& placeholder, const std::string& fontName,
+                                                  float fontSize);
+
+    bool initWithPlaceHolder(const std::string& placeholder, const Size& dimensions, TextHAlignment alignment,
+                             const std::string& fontName, float fontSize);
+    // A font name that is a file gives a TrueType label; anything else a system-font label.
+    bool initWithPlaceHolder(const std::string& placeholder, const std::string& fontName, float fontSize);
+
+    TextFieldDelegate* getDelegate() const { return _delegate; }
+    void setDelegate(TextFieldDelegate* delegate) { _delegate = delegate; }
+    int getCharCount() const { return _charCount; }
+
+    // Makes this field the keyboard's receiver (and shows the keyboard) or lets it go.
+    bool attachWithIME() override;
+    bool detachWithIME() override;
+
+    virtual const Color4B& getColorSpaceHolder() const { return _colorSpaceHolder; }
+    virtual void setColorSpaceHolder(const Color3B& color);
+    virtual void setColorSpaceHolder(const Color4B& color);
+    // The text's colour, shown while there is text.
+    void setTextColor(const Color4B& textColor) override;
+    virtual void appendString(const std::string& text);
+    virtual void setPlaceHolder(const std::string& text);
+    virtual const std::string& getPlaceHolder() const { return _placeHolder; }
+    virtual void setSecureTextEntry(bool value);
+    virtual void setPasswordTextStyle(const std::string& text);
+    const std::string& getPasswordTextStyle() const { return _passwordStyleText; }
+    virtual bool isSecureTextEntry() const { return _secureTextEntry; }
+
+    // The edited text (not what is shown).
+    void setString(const std::string& text) override;
+    const std::string& getString() const override { return _inputText; }
+
+    // The cursor works on TrueType labels only.
+    void setCursorEnabled(bool enabled);
+    bool isCursorEnabled() const { return _cursorEnabled; }
+    void setCursorPosition(size_t cursorPosition);
+    size_t getCursorPosition() const { return _cursorPosition; }
+    void setCursorChar(char cursor);
+    // Puts the cursor on the letter under a touch seen through `camera`.
+    void setCursorFromPoint(const Vec2& point, const Camera* camera);
+    bool isAttachedWithIME() const { return _isAttachWithIME; }
+
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    void update(float delta) override;
+
+    // ---- The input method's side --------------------------------------------------------------
+    bool canAttachWithIME() override;
+    bool canDetachWithIME() override;
+    void didAttachWithIME() override;
+    void didDetachWithIME() override;
+    void insertText(const char* text, size_t len) override;
+    void deleteBackward() override;
+    const std::string& getContentText() override { return _inputText; }
+    void controlKey(EventKeyboard::KeyCode keyCode) override;
+
+protected:
+    TextFieldTTF();
+    ~TextFieldTTF() override = default;
+
+    // Puts the cursor into the shown text while the field is attached.
+    void makeStringSupportCursor(std::string& displayText);
+
+    TextFieldDelegate* _delegate = nullptr;
+    int _charCount = 0;
+    std::string _inputText;
+    std::string _placeHolder;
+    Color4B _colorSpaceHolder{127, 127, 127, 255};
+    Color4B _colorText = Color4B::WHITE;
+    bool _secureTextEntry = false;
+    std::string _passwordStyleText;
+    bool _cursorEnabled = false;
+    size_t _cursorPosition = 0;
+    char _cursorChar = '|';
+    float _cursorShowingTime = 0.0f;
+    bool _isAttachWithIME = false;
+};
+
+} // namespace engine

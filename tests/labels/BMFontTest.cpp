@@ -1,0 +1,197 @@
+// The .fnt reader and FontFNT: text and binary files written by the fixture writer, the cache of
+// parsed files, the rejection of broken files (one log line each, nothing kept), page images
+// resolved under the .fnt's own folder, and the atlas a bitmap font makes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "LabelsTestSupport.h"
+#include "foundation/director/Director.h"
+#include "scene/FontAtlas.h"
+#include "scene/FontAtlasCache.h"
+#include "scene/FontFNT.h"
+
+namespace {
+
+using engine::BMFontConfiguration;
+using engine::FNTConfigLoadFile;
+using engine::FontAtlas;
+using engine::FontAtlasCache;
+using engine::FontFNT;
+using engine::LetterDefinition;
+using labelstest::bmfontDir;
+
+class BMFontTest : public labelstest::LabelGLTest {};
+
+std::string bmReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(BMFontTest, TextAndBinaryFormsReadTheSameFont)
+{
+    for (const char* name : {"test.fnt", "test_bin.fnt"}) {
+        BMFontConfiguration* config = FNTConfigLoadFile(bmfontDir() + "/" + name);
+        ASSERT_NE(config, nullptr) << name;
+        EXPECT_EQ(config->getCommonHeight(), 16) << name;
+        EXPECT_EQ(config->getFontSize(), 16) << name;
+        EXPECT_EQ(config->getPadding().top, 1) << name;
+        EXPECT_EQ(config->getPadding().right, 2) << name;
+        EXPECT_EQ(config->getPadding().bottom, 3) << name;
+        EXPECT_EQ(config->getPadding().left, 4) << name;
+        EXPECT_EQ(config->getAtlasName(), bmfontDir() + "/page.png") << name;
+        ASSERT_NE(config->getCharacterSet(), nullptr);
+        EXPECT_EQ(*config->getCharacterSet(), (std::set<unsigned int>{32, 65, 66, 67})) << name;
+
+        const auto& defs = config->getFontDefDictionary();
+        ASSERT_EQ(defs.count(65), 1u) << name;
+        const engine::BMFontCharDef& a = defs.at(65);
+        EXPECT_EQ(a.charID, 65u);
+        EXPECT_TRUE(a.rect.equals(engine::Rect(2, 3, 10, 12))) << name;
+        EXPECT_EQ(a.xOffset, -1) << name;
+        EXPECT_EQ(a.yOffset, 4) << name;
+        EXPECT_EQ(a.xAdvance, 11) << name;
+        EXPECT_EQ(config->getKerningAmount(65, 66), -2) << name;
+        EXPECT_EQ(config->getKerningAmount(66, 65), 0) << name;
+    }
+    // The binary file's kerning block is 30 bytes: three pairs.
+    BMFontConfiguration* binary = FNTConfigLoadFile(bmfontDir() + "/test_bin.fnt");
+    ASSERT_NE(binary, nullptr);
+    EXPECT_EQ(binary->getKerningDictionary().size(), 3u);
+    EXPECT_EQ(binary->getKerningAmount(67, 65), 3);
+}
+
+TEST_F(BMFontTest, AFileIsParsedOncePerPath)
+{
+    const std::string path = bmfontDir() + "/test.fnt";
+    BMFontConfiguration* first = FNTConfigLoadFile(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(FNTConfigLoadFile(path), first);
+    EXPECT_EQ(FontFNT::getCachedConfigurationCount(), 1u);
+    FontFNT::purgeCachedData();
+    EXPECT_EQ(FontFNT::getCachedConfigurationCount(), 0u);
+}
+
+TEST_F(BMFontTest, BrokenFilesAreRefusedWithOneLogLine)
+{
+    const test::TempDir dir;
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {bmfontDir() + "/bad_nopage.fnt", "no page"},
+        {bmfontDir() + "/bad_charid.fnt", "char id"},
+        {bmfontDir() + "/bad_negative.fnt", "negative"},
+        {bmfontDir() + "/bad_cut.fnt", "cut short"},
+        {bmfontDir() + "/bad_escape.fnt", "refused"},
+        {bmfontDir() + "/bad_bin_truncated.fnt", "past the end"},
+        {dir.write("nul.fnt", std::string("\0info face", 10)), "NUL"},
+        {dir.write("empty.fnt", ""), "no data"},
+        {dir.write("long.fnt", "info face=\"x\" size=16 " + std::string(600, 'x') + "\n"), "longer"},
+        {dir.file("missing.fnt"), "no data"},
+    };
+    for (const auto& c : cases) {
+        test::LogCapture log;
+        EXPECT_EQ(BMFontConfiguration::create(c.path), nullptr) << c.path;
+        const std::string text = log.take();
+        EXPECT_NE(text.find(c.path), std::string::npos) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_EQ(FNTConfigLoadFile(c.path), nullptr);
+    }
+    EXPECT_EQ(FontFNT::getCachedConfigurationCount(), 0u);
+    EXPECT_EQ(FontFNT::create(bmfontDir() + "/bad_cut.fnt"), nullptr);
+}
+
+TEST_F(BMFontTest, TextAfterTheLastNewlineIsNotRead)
+{
+    // The last line of this file is its kerning pair, with no newline after it.
+    BMFontConfiguration* config = FNTConfigLoadFile(bmfontDir() + "/nonewline.fnt");
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->getKerningAmount(65, 66), 0);
+    EXPECT_EQ(config->getFontDefDictionary().size(), 4u);
+}
+
+TEST_F(BMFontTest, PageImagesAreFoundBesideTheFntFile)
+{
+    // The same font in a folder of its own: the page comes from there, not from where the
+    // program runs or from the fixtures.
+    const test::TempDir dir;
+    const std::string fnt = dir.write("deep/fonts/copy.fnt", bmReadFile(bmfontDir() + "/test.fnt"));
+    dir.write("deep/fonts/page.png", bmReadFile(bmfontDir() + "/page.png"));
+    BMFontConfiguration* config = FNTConfigLoadFile(fnt);
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->getAtlasName(), dir.file("deep/fonts/page.png"));
+    FontFNT* font = FontFNT::create(fnt);
+    ASSERT_NE(font, nullptr);
+    FontAtlas* atlas = font->createFontAtlas();
+    ASSERT_NE(atlas, nullptr);
+    ASSERT_NE(atlas->getTexture(0), nullptr);
+    EXPECT_EQ(atlas->getTexture(0)->getPixelsWide(), 64);
+    atlas->release();
+
+    // A page that is not there: no font.
+    const std::string lonely = dir.write("lonely/copy.fnt", bmReadFile(bmfontDir() + "/test.fnt"));
+    EXPECT_EQ(FontFNT::create(lonely), nullptr);
+}
+
+TEST_F(BMFontTest, AtlasDefinitionsComeFromTheCharacterTable)
+{
+    FontAtlas* atlas = FontAtlasCache::getFontAtlasFNT(bmfontDir() + "/test.fnt", engine::Vec2(1.0f, 2.0f));
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_FLOAT_EQ(atlas->getLineHeight(), 16.0f);
+    EXPECT_EQ(atlas->getNumPages(), 1);
+    LetterDefinition a;
+    ASSERT_TRUE(atlas->getLetterDefinitionForChar(u'A', a));
+    EXPECT_FLOAT_EQ(a.U, 3.0f);
+    EXPECT_FLOAT_EQ(a.V, 5.0f);
+    EXPECT_FLOAT_EQ(a.width, 10.0f);
+    EXPECT_FLOAT_EQ(a.height, 12.0f);
+    EXPECT_FLOAT_EQ(a.offsetX, -1.0f);
+    EXPECT_FLOAT_EQ(a.offsetY, 4.0f);
+    EXPECT_EQ(a.xAdvance, 11);
+    LetterDefinition space;
+    EXPECT_TRUE(atlas->getLetterDefinitionForChar(u' ', space));
+    EXPECT_EQ(space.xAdvance, 6);
+
+    int count = 0;
+    int* kernings = atlas->getFont()->getHorizontalKerningForTextUTF16(u"ABC", count);
+    ASSERT_NE(kernings, nullptr);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(kernings[0], 0);
+    EXPECT_EQ(kernings[1], -2);
+    EXPECT_EQ(kernings[2], 0);
+    delete[] kernings;
+    FontAtlasCache::releaseFontAtlas(atlas);
+}
+
+TEST_F(BMFontTest, RectanglesAreDividedByTheContentScale)
+{
+    const test::TempDir dir;
+    dir.write("page.png", bmReadFile(bmfontDir() + "/page.png"));
+    const std::string fnt = dir.write("scaled.fnt", "info face=\"s\" size=32\n"
+                                                    "common lineHeight=32\n"
+                                                    "page id=0 file=\"page.png\"\n"
+                                                    "char id=65 x=20 y=40 width=10 height=10 xoffset=0 "
+                                                    "yoffset=0 xadvance=12 page=0 chnl=15\n");
+    engine::Director* director = engine::Director::getInstance();
+    const float oldScale = director->getContentScaleFactor();
+    director->setContentScaleFactor(2.0f);
+    FontAtlas* atlas = FontAtlasCache::getFontAtlasFNT(fnt, engine::Vec2(4.0f, 6.0f));
+    director->setContentScaleFactor(oldScale);
+    ASSERT_NE(atlas, nullptr);
+    LetterDefinition a;
+    ASSERT_TRUE(atlas->getLetterDefinitionForChar(u'A', a));
+    // The offset is given in pixels too: (4, 6) is (2, 3) points.
+    EXPECT_FLOAT_EQ(a.U, 12.0f);
+    EXPECT_FLOAT_EQ(a.V, 23.0f);
+    EXPECT_FLOAT_EQ(a.width, 5.0f);
+    EXPECT_FLOAT_EQ(a.height, 5.0f);
+    FontAtlasCache::releaseFontAtlas(atlas);
+}
+
+} // namespace

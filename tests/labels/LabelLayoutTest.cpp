@@ -1,0 +1,292 @@
+// The label's text formatter, checked by glyph positions: pen advance with kerning and letter
+// spacing, line breaking at the width by word and by character (CJK text between any two
+// characters), newlines, backspaces and missing glyphs, alignment in both axes, line height and
+// spacing, and the overflow modes (clamp, shrink, resize height).
+//
+// Bitmap-font metrics (tests/fixtures/fonts/bmfont/test.fnt, content scale 1):
+//   A: 10 x 12, xoffset -1, yoffset 4, advance 11;  B: 8 x 12, 0, 4, advance 9;
+//   C: 6 x 6, 1, 10, advance 8;  space: advance 6;  kerning A then B: -2;  line height 16.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "LabelsTestSupport.h"
+#include "scene/FontAtlasCache.h"
+#include "scene/Label.h"
+
+namespace {
+
+using engine::Label;
+using engine::Size;
+using engine::Vec2;
+using HAlign = engine::HorizontalAlignment;
+using VAlign = engine::VerticalAlignment;
+using labelstest::bmfontDir;
+using labelstest::LabelProbe;
+
+class LabelLayoutTest : public labelstest::LabelGLTest {
+protected:
+    LabelProbe* bmLabel(const std::string& text)
+    {
+        LabelProbe* label = LabelProbe::make();
+        EXPECT_TRUE(label->setBMFontFilePath(bmfontDir() + "/test.fnt"));
+        label->setString(text);
+        return label;
+    }
+
+    LabelProbe* ttfLabel(const std::string& text, float size = 20.0f)
+    {
+        LabelProbe* label = LabelProbe::make();
+        EXPECT_TRUE(label->setTTFConfig(engine::TTFConfig(labelstest::ttfPath(), size)));
+        label->setString(text);
+        return label;
+    }
+};
+
+TEST_F(LabelLayoutTest, PenAdvancesByAdvanceKerningAndSpacing)
+{
+    LabelProbe* label = bmLabel("ABC");
+    // A's left edge is its x offset; B follows A's advance less the kerning pair.
+    EXPECT_FLOAT_EQ(label->placement(0).positionX, -1.0f);
+    EXPECT_FLOAT_EQ(label->placement(0).positionY, -4.0f);
+    EXPECT_FLOAT_EQ(label->placement(1).positionX, 11.0f - 2.0f);
+    EXPECT_FLOAT_EQ(label->placement(2).positionX, 9.0f + 9.0f + 1.0f);
+    EXPECT_FLOAT_EQ(label->placement(2).positionY, -10.0f);
+    // Width: the right edge of the last glyph; height: one line.
+    EXPECT_TRUE(label->getContentSize().equals(Size(19.0f + 6.0f, 16.0f)));
+
+    label->setAdditionalKerning(3.0f);
+    EXPECT_FLOAT_EQ(label->placement(1).positionX, 11.0f - 2.0f + 3.0f);
+    EXPECT_FLOAT_EQ(label->placement(2).positionX, 12.0f + 9.0f + 3.0f + 1.0f);
+
+    // The quads: top-left corner at the letter's place (below the label's top edge).
+    label->setAdditionalKerning(0.0f);
+    const auto quads = label->quads();
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_FLOAT_EQ(quads[0].tl.vertices.x, -1.0f);
+    EXPECT_FLOAT_EQ(quads[0].tl.vertices.y, 16.0f - 4.0f);
+    EXPECT_FLOAT_EQ(quads[0].br.vertices.x, 9.0f);
+    EXPECT_FLOAT_EQ(quads[0].br.vertices.y, 0.0f);
+    EXPECT_FLOAT_EQ(quads[2].tl.vertices.y, 6.0f);
+}
+
+TEST_F(LabelLayoutTest, TrueTypeKerningMovesThePen)
+{
+    LabelProbe* label = ttfLabel("AVH");
+    // Glyph boxes start 2 pixels into their advance; their quads one texel of edge earlier.
+    EXPECT_FLOAT_EQ(label->placement(0).positionX, 1.0f);
+    EXPECT_FLOAT_EQ(label->placement(1).positionX, 1.0f + 14.0f - 2.0f);
+    EXPECT_FLOAT_EQ(label->placement(2).positionX, 1.0f + 14.0f - 2.0f + 14.0f);
+}
+
+TEST_F(LabelLayoutTest, LinesBreakAtTheWidth)
+{
+    struct Case {
+        const char* text;
+        float width;
+        bool withoutSpaces;
+        bool wrap;
+        std::vector<int> lines;
+    };
+    const Case cases[] = {
+        // The second word no longer fits: it starts the next line.
+        {"AB AB", 20.0f, false, true, {0, 0, 0, 1, 1}},
+        // A word that starts a line is never broken, however long.
+        {"ABAB", 20.0f, false, true, {0, 0, 0, 0}},
+        // Breaking between characters splits it.
+        {"ABAB", 20.0f, true, true, {0, 0, 1, 1}},
+        // No width, no breaks.
+        {"AB AB AB", 0.0f, false, true, {0, 0, 0, 0, 0, 0, 0, 0}},
+        // Wrapping switched off.
+        {"AB AB", 20.0f, false, false, {0, 0, 0, 0, 0}},
+        // A space past the edge does not break; the word after it does.
+        {"ABA   B", 29.0f, false, true, {0, 0, 0, 0, 0, 0, 1}},
+        // Newlines always break, and count as no letter.
+        {"A\nB\n\nC", 0.0f, false, true, {0, -1, 1, -1, -1, 3}},
+    };
+    for (const Case& c : cases) {
+        LabelProbe* label = bmLabel(c.text);
+        label->setMaxLineWidth(c.width);
+        label->setLineBreakWithoutSpace(c.withoutSpaces);
+        label->enableWrap(c.wrap);
+        EXPECT_EQ(label->lineIndices(), c.lines) << c.text << " at " << c.width;
+        int last = 0;
+        for (int line : c.lines)
+            last = std::max(last, line);
+        EXPECT_EQ(label->getStringNumLines(), last + 1) << c.text;
+    }
+
+    // The lines' widths: each line's last right edge; the space before the break counts.
+    LabelProbe* label = bmLabel("AB AB");
+    label->setMaxLineWidth(20.0f);
+    ASSERT_EQ(label->linesWidth().size(), 2u);
+    EXPECT_FLOAT_EQ(label->linesWidth()[0], 18.0f);
+    EXPECT_FLOAT_EQ(label->linesWidth()[1], 17.0f);
+    // Each new line starts at the left with the next line's height below.
+    EXPECT_FLOAT_EQ(label->placement(3).positionX, -1.0f);
+    EXPECT_FLOAT_EQ(label->placement(3).positionY, -16.0f - 4.0f);
+    EXPECT_TRUE(label->getContentSize().equals(Size(18.0f, 32.0f)));
+}
+
+TEST_F(LabelLayoutTest, CJKTextBreaksBetweenAnyTwoCharacters)
+{
+    // Each CJK box is 16 pixels (18 with its edge) on a 20-pixel advance, its quad 1 pixel in.
+    LabelProbe* label = ttfLabel("\xE4\xB8\x80\xE4\xBA\x8C\xE4\xB8\x89\xE4\xB8\x80"); // one two three one
+    label->setMaxLineWidth(45.0f);
+    EXPECT_EQ(label->lineIndices(), (std::vector<int>{0, 0, 1, 1}));
+    EXPECT_FLOAT_EQ(label->placement(2).positionX, 1.0f);
+
+    // Latin words stay whole next to CJK text: the word moves as one.
+    LabelProbe* mixed = ttfLabel("\xE4\xB8\x80HH");
+    mixed->setMaxLineWidth(45.0f);
+    EXPECT_EQ(mixed->lineIndices(), (std::vector<int>{0, 1, 1}));
+}
+
+TEST_F(LabelLayoutTest, SpecialCharactersTakeNoPlace)
+{
+    // A backspace keeps the next letter on the same pen position, and that letter does not move
+    // the pen either.
+    LabelProbe* label = bmLabel("A\bBC");
+    EXPECT_FALSE(label->placement(1).valid);
+    EXPECT_FLOAT_EQ(label->placement(2).positionX, 11.0f);
+    EXPECT_FLOAT_EQ(label->placement(3).positionX, 11.0f + 1.0f);
+
+    // A character the font does not have is an invalid record and takes no space.
+    LabelProbe* missing = bmLabel("AZB");
+    EXPECT_FALSE(missing->placement(1).valid);
+    EXPECT_FLOAT_EQ(missing->placement(2).positionX, 11.0f);
+    EXPECT_EQ(missing->quads().size(), 2u);
+
+    // A newline at the end opens one more, empty line.
+    LabelProbe* trailing = bmLabel("AB\n");
+    EXPECT_EQ(trailing->numberOfLines(), 2);
+    ASSERT_EQ(trailing->linesWidth().size(), 2u);
+    EXPECT_FLOAT_EQ(trailing->linesWidth()[1], 0.0f);
+    EXPECT_FLOAT_EQ(trailing->textDesiredHeight(), 32.0f);
+}
+
+TEST_F(LabelLayoutTest, LineHeightAndSpacingSetTheLinesApart)
+{
+    LabelProbe* label = bmLabel("A\nA\nA");
+    label->setLineHeight(20.0f);
+    label->setLineSpacing(5.0f);
+    for (int line = 0; line < 3; ++line)
+        EXPECT_FLOAT_EQ(label->placement(line * 2).positionY, -25.0f * static_cast<float>(line) - 4.0f)
+            << line;
+    EXPECT_FLOAT_EQ(label->textDesiredHeight(), 3 * 20.0f + 2 * 5.0f);
+    EXPECT_FLOAT_EQ(label->getContentSize().height, 70.0f);
+}
+
+TEST_F(LabelLayoutTest, AlignmentOffsetsLinesAndTheTextBlock)
+{
+    struct Case {
+        HAlign h;
+        VAlign v;
+        float lineOffset;
+        float letterOffsetY;
+    };
+    // "AB" is 17 wide and 16 high in a 100 x 50 box.
+    const Case cases[] = {
+        {HAlign::LEFT, VAlign::TOP, 0.0f, 50.0f},
+        {HAlign::CENTER, VAlign::CENTER, 41.5f, 33.0f},
+        {HAlign::RIGHT, VAlign::BOTTOM, 83.0f, 16.0f},
+    };
+    for (const Case& c : cases) {
+        LabelProbe* label = bmLabel("AB");
+        label->setDimensions(100.0f, 50.0f);
+        label->setAlignment(c.h, c.v);
+        ASSERT_EQ(label->linesOffsetX().size(), 1u);
+        EXPECT_FLOAT_EQ(label->linesOffsetX()[0], c.lineOffset);
+        EXPECT_FLOAT_EQ(label->letterOffsetY(), c.letterOffsetY);
+        EXPECT_TRUE(label->getContentSize().equals(Size(100.0f, 50.0f)));
+        const auto quads = label->quads();
+        ASSERT_EQ(quads.size(), 2u);
+        EXPECT_FLOAT_EQ(quads[0].tl.vertices.x, -1.0f + c.lineOffset);
+        EXPECT_FLOAT_EQ(quads[0].tl.vertices.y, c.letterOffsetY - 4.0f);
+    }
+
+    // Lines of different widths are centred one by one.
+    LabelProbe* label = bmLabel("AB\nC");
+    label->setDimensions(100.0f, 0.0f);
+    label->setHorizontalAlignment(HAlign::CENTER);
+    ASSERT_EQ(label->linesOffsetX().size(), 2u);
+    EXPECT_FLOAT_EQ(label->linesOffsetX()[0], (100.0f - 17.0f) / 2.0f);
+    EXPECT_FLOAT_EQ(label->linesOffsetX()[1], (100.0f - 7.0f) / 2.0f);
+}
+
+TEST_F(LabelLayoutTest, ClampCutsLettersAtTheBox)
+{
+    // Horizontally: letters whose centre is outside the width lose their quad.
+    LabelProbe* wide = bmLabel("ABC");
+    wide->setDimensions(12.0f, 20.0f);
+    wide->enableWrap(false);
+    wide->setOverflow(Label::Overflow::CLAMP);
+    EXPECT_EQ(wide->quads().size(), 1u);
+
+    // Vertically: a letter crossing the bottom loses the part below; one wholly below is gone.
+    LabelProbe* tall = bmLabel("A\nA");
+    tall->setDimensions(40.0f, 10.0f);
+    tall->setOverflow(Label::Overflow::CLAMP);
+    auto quads = tall->quads();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_FLOAT_EQ(quads[0].tl.vertices.y, 6.0f);
+    EXPECT_FLOAT_EQ(quads[0].bl.vertices.y, 0.0f);
+
+    // A letter crossing the top loses its upper part: its texture rectangle starts lower.
+    LabelProbe* top = bmLabel("A");
+    top->setDimensions(40.0f, 10.0f);
+    top->setVerticalAlignment(VAlign::BOTTOM);
+    top->setOverflow(Label::Overflow::CLAMP);
+    quads = top->quads();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_FLOAT_EQ(quads[0].tl.vertices.y, 10.0f);
+    EXPECT_FLOAT_EQ(quads[0].bl.vertices.y, 0.0f);
+    // 2 of A's 12 texel rows are cut from the top of its rectangle (3 + 2 of the 64-high page).
+    EXPECT_NEAR(quads[0].tl.texCoords.v, 5.0f / 64.0f, 1e-5);
+}
+
+TEST_F(LabelLayoutTest, ShrinkLowersTheFontSizeUntilTheTextFits)
+{
+    // Three lines of 20 pixels in a 30-high box: the size goes down one point at a time, to 10.
+    LabelProbe* label = ttfLabel("HH\nHH\nHH");
+    label->setDimensions(200.0f, 30.0f);
+    label->setOverflow(Label::Overflow::SHRINK);
+    label->getContentSize();
+    EXPECT_FLOAT_EQ(label->getTTFConfig().fontSize, 10.0f);
+    EXPECT_FLOAT_EQ(label->getLineHeight(), 10.0f);
+    EXPECT_LE(label->textDesiredHeight(), 30.0f);
+
+    // Without wrapping, a line too wide for the box shrinks as well, until every letter's centre
+    // is inside it.
+    LabelProbe* wide = ttfLabel("HHHHHHHH");
+    wide->setDimensions(60.0f, 40.0f);
+    wide->enableWrap(false);
+    wide->setOverflow(Label::Overflow::SHRINK);
+    wide->getContentSize();
+    EXPECT_LT(wide->getTTFConfig().fontSize, 20.0f);
+    for (const auto& quad : wide->quads())
+        EXPECT_LE((quad.tl.vertices.x + quad.tr.vertices.x) / 2.0f, 60.0f);
+
+    // A larger box gives the requested size back.
+    label->setDimensions(200.0f, 100.0f);
+    label->getContentSize();
+    EXPECT_FLOAT_EQ(label->getTTFConfig().fontSize, 20.0f);
+}
+
+TEST_F(LabelLayoutTest, ResizeHeightGrowsTheBoxWithTheText)
+{
+    LabelProbe* label = bmLabel("AB AB AB");
+    label->setOverflow(Label::Overflow::RESIZE_HEIGHT);
+    label->setDimensions(20.0f, 50.0f);
+    // The height given is dropped: the text's own height is used.
+    EXPECT_FLOAT_EQ(label->getHeight(), 0.0f);
+    EXPECT_EQ(label->numberOfLines(), 3);
+    EXPECT_TRUE(label->getContentSize().equals(Size(20.0f, 48.0f)));
+    // Wrapping cannot be switched off in this mode.
+    label->enableWrap(false);
+    EXPECT_TRUE(label->isWrapEnabled());
+}
+
+} // namespace

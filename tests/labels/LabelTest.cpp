@@ -1,0 +1,253 @@
+// The label's own rules: creation failures, property setters that apply only to some kinds, the
+// letter sprites, effects and the programs they select, the description, and the atlas
+// reference a label holds (shared, given back, renewed when the cache is purged).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LabelsTestSupport.h"
+#include "foundation/director/Director.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramCache.h"
+#include "scene/FontAtlas.h"
+#include "scene/FontFreeType.h"
+#include "scene/Label.h"
+
+namespace {
+
+using engine::Color4B;
+using engine::FontAtlasCache;
+using engine::GLProgram;
+using engine::Label;
+using engine::LabelEffectType;
+using engine::Size;
+using engine::TTFConfig;
+using labelstest::bmfontDir;
+using labelstest::LabelProbe;
+using labelstest::ttfPath;
+
+class LabelTest : public labelstest::LabelGLTest {
+protected:
+    static GLProgram* program(const char* name)
+    {
+        return engine::GLProgramCache::getInstance()->getGLProgram(name);
+    }
+};
+
+TEST_F(LabelTest, FontsThatCannotBeHadGiveNoLabel)
+{
+    EXPECT_EQ(Label::createWithTTF("x", "/no/such/font.ttf", 12.0f), nullptr);
+    EXPECT_EQ(Label::createWithTTF(TTFConfig("/no/such/font.ttf", 12.0f), "x"), nullptr);
+    EXPECT_EQ(Label::createWithBMFont(bmfontDir() + "/missing.fnt", "x"), nullptr);
+    EXPECT_EQ(Label::createWithCharMap(bmfontDir() + "/missing.plist"), nullptr);
+
+    // A label whose font fails goes back to being an empty system-font label.
+    Label* label = Label::createWithTTF(TTFConfig(ttfPath(), 20.0f), "HI");
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->setBMFontFilePath(bmfontDir() + "/bad_cut.fnt"));
+    EXPECT_EQ(label->getLabelType(), Label::LabelKind::SYSTEM_FONT);
+    EXPECT_EQ(label->getString(), "");
+    EXPECT_EQ(label->getFontAtlas(), nullptr);
+}
+
+TEST_F(LabelTest, SettersThatOnlySomeKindsTake)
+{
+    Label* system = Label::createWithSystemFont("x", "DejaVu Sans", 12.0f);
+    system->setAdditionalKerning(5.0f);
+    EXPECT_FLOAT_EQ(system->getAdditionalKerning(), 0.0f);
+    system->setOverflow(Label::Overflow::CLAMP);
+    EXPECT_EQ(system->getOverflow(), Label::Overflow::NONE);
+    system->setOverflow(Label::Overflow::SHRINK);
+    EXPECT_EQ(system->getOverflow(), Label::Overflow::NONE);
+
+    Label* charMap = Label::createWithCharMap(bmfontDir() + "/charmap.plist");
+    ASSERT_NE(charMap, nullptr);
+    charMap->setOverflow(Label::Overflow::SHRINK);
+    EXPECT_EQ(charMap->getOverflow(), Label::Overflow::NONE);
+
+    // A width set fixes the line width too; setMaxLineWidth then has no effect.
+    Label* bm = Label::createWithBMFont(bmfontDir() + "/test.fnt", "AB");
+    ASSERT_NE(bm, nullptr);
+    bm->setWidth(30.0f);
+    bm->setMaxLineWidth(100.0f);
+    EXPECT_FLOAT_EQ(bm->getMaxLineWidth(), 30.0f);
+
+    // An outline rules out the distance field.
+    Label* outlined =
+        Label::createWithTTF(TTFConfig(ttfPath(), 20.0f, engine::GlyphSet::DYNAMIC, nullptr, true, 2), "H");
+    ASSERT_NE(outlined, nullptr);
+    EXPECT_FALSE(outlined->getTTFConfig().distanceFieldEnabled);
+    EXPECT_EQ(outlined->getLabelEffectType(), LabelEffectType::OUTLINE);
+    EXPECT_EQ(outlined->getGLProgram(), program(GLProgram::SHADER_NAME_LABEL_OUTLINE));
+}
+
+TEST_F(LabelTest, BitmapFontSizeZeroTakesTheFilesSize)
+{
+    engine::Director* director = engine::Director::getInstance();
+    const float oldScale = director->getContentScaleFactor();
+    director->setContentScaleFactor(2.0f);
+    Label* label = Label::createWithBMFont(bmfontDir() + "/test.fnt", "A");
+    director->setContentScaleFactor(oldScale);
+    ASSERT_NE(label, nullptr);
+    EXPECT_FLOAT_EQ(label->getBMFontSize(), 8.0f);
+}
+
+TEST_F(LabelTest, DescriptionAndLineCounts)
+{
+    Label* label = Label::createWithSystemFont("ab", "DejaVu Sans", 12.0f);
+    label->setTag(5);
+    EXPECT_EQ(label->getDescription(), "<Label | Tag = 5, Label = >ab");
+
+    const struct {
+        const char* text;
+        int lines;
+    } cases[] = {{"", 0}, {"a\n", 1}, {"a\nb", 2}, {"\n\n", 2}};
+    for (const auto& c : cases) {
+        Label* system = Label::createWithSystemFont(c.text, "DejaVu Sans", 12.0f);
+        EXPECT_EQ(system->getStringNumLines(), c.lines) << c.text;
+    }
+
+    // Text that is not UTF-8 is kept as given, the letters stay those of the last good text.
+    Label* bm = Label::createWithBMFont(bmfontDir() + "/test.fnt", "AB");
+    ASSERT_NE(bm, nullptr);
+    bm->setString("A\xFF");
+    EXPECT_EQ(bm->getString(), "A\xFF");
+    EXPECT_EQ(bm->getStringLength(), 2);
+}
+
+TEST_F(LabelTest, LettersAreHandedOutOnceAndDropWithTheText)
+{
+    LabelProbe* label = LabelProbe::make();
+    ASSERT_TRUE(label->setBMFontFilePath(bmfontDir() + "/test.fnt"));
+    label->setString("AB C");
+    engine::Sprite* b = label->getLetter(1);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(label->getLetter(1), b);
+    EXPECT_EQ(b->getParent(), label);
+    // Centred on its glyph: B's box is 8 x 12 with its top 4 below the line's top.
+    EXPECT_FLOAT_EQ(b->getPosition().x, 9.0f + 4.0f);
+    EXPECT_FLOAT_EQ(b->getPosition().y, 16.0f - 4.0f - 6.0f);
+    EXPECT_EQ(label->getLetter(2)->getContentSize().width, 0.0f); // the space: no area
+    EXPECT_EQ(label->getLetter(4), nullptr);
+    EXPECT_EQ(label->getLetter(-1), nullptr);
+
+    // Hiding a letter clears its quad's alpha in the label's batch.
+    b->setVisible(false);
+    const auto quads = label->quads();
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_EQ(quads[1].tl.colors.a, 0);
+    EXPECT_EQ(quads[0].tl.colors.a, 255);
+
+    label->setString("A");
+    label->getContentSize();
+    EXPECT_EQ(b->getParent(), nullptr);
+    EXPECT_EQ(label->getLetter(1), nullptr);
+
+    Label* system = Label::createWithSystemFont("ab", "DejaVu Sans", 12.0f);
+    EXPECT_EQ(system->getLetter(0), nullptr);
+}
+
+TEST_F(LabelTest, EffectsAndTheProgramsTheyChoose)
+{
+    Label* label = Label::createWithTTF(TTFConfig(ttfPath(), 20.0f), "H");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getGLProgram(), program(GLProgram::SHADER_NAME_LABEL_NORMAL));
+
+    // An outline without a size on a label without one does nothing.
+    label->enableOutline(Color4B::RED);
+    EXPECT_EQ(label->getLabelEffectType(), LabelEffectType::NORMAL);
+    EXPECT_EQ(label->getTTFConfig().outlineSize, 0);
+
+    // A glow needs a distance field: the atlas is made again with one.
+    label->enableGlow(Color4B::YELLOW);
+    EXPECT_TRUE(label->getTTFConfig().distanceFieldEnabled);
+    EXPECT_EQ(label->getLabelEffectType(), LabelEffectType::GLOW);
+    EXPECT_EQ(label->getGLProgram(), program(GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_GLOW));
+    label->disableEffect(LabelEffectType::GLOW);
+    EXPECT_EQ(label->getGLProgram(), program(GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_NORMAL));
+
+    // The blur is accepted and not kept.
+    label->enableShadow(Color4B::BLACK, Size(2, -2), 5);
+    EXPECT_TRUE(label->isShadowEnabled());
+    EXPECT_FLOAT_EQ(label->getShadowBlurRadius(), 0.0f);
+    label->disableEffect(LabelEffectType::SHADOW);
+
+    // Bold adds one point of kerning once, and takes it back.
+    label->enableBold();
+    label->enableBold();
+    EXPECT_FLOAT_EQ(label->getAdditionalKerning(), 1.0f);
+    EXPECT_TRUE(label->isShadowEnabled());
+    label->disableEffect(LabelEffectType::BOLD);
+    EXPECT_FLOAT_EQ(label->getAdditionalKerning(), 0.0f);
+    EXPECT_FALSE(label->isShadowEnabled());
+
+    // Everything off at once.
+    label->enableBold();
+    label->enableUnderline();
+    label->enableItalics();
+    label->enableOutline(Color4B::BLUE, 2);
+    EXPECT_EQ(label->getLabelEffectType(), LabelEffectType::OUTLINE);
+    EXPECT_EQ(label->getChildrenCount(), 1);
+    label->disableEffect();
+    EXPECT_FALSE(label->isShadowEnabled());
+    EXPECT_EQ(label->getLabelEffectType(), LabelEffectType::NORMAL);
+    EXPECT_EQ(label->getTTFConfig().outlineSize, 0);
+    EXPECT_FLOAT_EQ(label->getRotationSkewX(), 0.0f);
+    EXPECT_EQ(label->getChildrenCount(), 0);
+    EXPECT_FLOAT_EQ(label->getAdditionalKerning(), 0.0f);
+    // Switching bold off again takes nothing more away.
+    label->disableEffect(LabelEffectType::BOLD);
+    EXPECT_FLOAT_EQ(label->getAdditionalKerning(), 0.0f);
+
+    // Bitmap fonts with a shadow draw through the textured program with a matrix.
+    Label* bm = Label::createWithBMFont(bmfontDir() + "/test.fnt", "A");
+    ASSERT_NE(bm, nullptr);
+    EXPECT_EQ(bm->getGLProgram(), program(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
+    bm->enableShadow();
+    EXPECT_EQ(bm->getGLProgram(), program(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR));
+}
+
+TEST_F(LabelTest, LabelsShareAtlasesAndTheCacheFreesUnusedFonts)
+{
+    const TTFConfig config(ttfPath(), 26.0f);
+    Label* first = Label::createWithTTF(config, "HI");
+    Label* second = Label::createWithTTF(config, "IH");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->getFontAtlas(), second->getFontAtlas());
+    EXPECT_EQ(FontAtlasCache::getCachedCount(), 1u);
+    EXPECT_EQ(engine::FontFreeType::getFontDataUseCount(ttfPath()), 1);
+
+    // When no label uses the font any more, the atlas, its font and the font file go.
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(FontAtlasCache::getCachedCount(), 0u);
+    EXPECT_EQ(engine::FontFreeType::getFontDataUseCount(ttfPath()), 0);
+}
+
+TEST_F(LabelTest, PurgedAtlasesAreReplacedUnderTheirLabels)
+{
+    Label* label = Label::createWithTTF(TTFConfig(ttfPath(), 20.0f), "HI");
+    ASSERT_NE(label, nullptr);
+    label->setTextColor(Color4B::RED);
+    label->setAnchorPoint(engine::Vec2::ZERO);
+    label->setPosition(engine::Vec2(100.0f, 100.0f));
+    engine::Sprite* letter = label->getLetter(0);
+    ASSERT_NE(letter, nullptr);
+    engine::FontAtlas* before = label->getFontAtlas();
+
+    FontAtlasCache::purgeCachedData();
+    engine::FontAtlas* after = label->getFontAtlas();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(FontAtlasCache::getCachedCount(), 1u);
+    // The letter handed out before is bound to the new pages.
+    EXPECT_EQ(label->getLetter(0), letter);
+    EXPECT_EQ(letter->getTexture(), after->getTexture(0));
+
+    label->retain();
+    const labelstest::Frame frame = render(label);
+    EXPECT_EQ(labelstest::inkedBox(frame).minX, 102);
+    label->release();
+}
+
+} // namespace
