@@ -10,6 +10,7 @@
 #include "renderer/FrameBuffer.h"
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
+#include "scene/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -44,6 +45,8 @@ Scene::~Scene()
         _event->release();
         _event = nullptr;
     }
+    delete _physicsWorld;
+    _physicsWorld = nullptr;
     // The cameras outlive this body (the children are released after it) and must not
     // reach back into the lists being destroyed here.
     for (Camera* camera : _cameras)
@@ -123,10 +126,24 @@ void Scene::removeAllChildren()
     }
 }
 
-void Scene::stepPhysicsAndNavigation(float /*deltaTime*/)
+bool Scene::initWithPhysics()
 {
-    // The 2D and 3D physics worlds and the navigation mesh step here once the scene can own
-    // them.
+    Director* director = Director::getInstance();
+    if (!director)
+        return false;
+    if (!_physicsWorld)
+        _physicsWorld = PhysicsWorld::construct(this);
+    if (!_physicsWorld)
+        return false;
+    setContentSize(director->getWinSize());
+    return true;
+}
+
+void Scene::stepPhysicsAndNavigation(float deltaTime)
+{
+    // The 3D physics world and the navigation mesh step here once the scene can own them.
+    if (_physicsWorld && _physicsWorld->isAutoStep())
+        _physicsWorld->update(deltaTime, false);
 }
 
 void Scene::render(Renderer* renderer)

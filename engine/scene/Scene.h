@@ -14,6 +14,7 @@ class BaseLight;
 class Camera;
 class EventCustom;
 class EventListenerCustom;
+class PhysicsWorld;
 
 class Scene : public Node {
     friend class Camera;
@@ -47,6 +48,11 @@ public:
 
     bool init() override;
     bool initWithSize(const Size& size);
+    // Gives the scene a 2D physics world (once) and the window's size; false without a
+    // director or when the world cannot be made.
+    bool initWithPhysics();
+    // The scene's own 2D physics world, or null; deleted with the scene.
+    PhysicsWorld* getPhysicsWorld() const { return _physicsWorld; }
 
 protected:
     Scene();
@@ -57,6 +63,7 @@ protected:
     bool _cameraOrderDirty = true;
     EventListenerCustom* _event = nullptr;
     std::vector<BaseLight*> _lights;
+    PhysicsWorld* _physicsWorld = nullptr;
 };
 
 } // namespace engine

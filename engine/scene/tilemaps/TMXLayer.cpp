@@ -1,0 +1,632 @@
+// TMX layers: building the quads of a layer, tile positions for the four orientations, vertex z,
+// and keeping the tile array, quadZOrder and the atlas in step as tiles are set and removed.
+#include "scene/tilemaps/TMXLayer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "foundation/base/Log.h"
+#include "foundation/director/Director.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramState.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureAtlas.h"
+#include "renderer/TextureCache.h"
+#include "scene/Sprite.h"
+#include "scene/tilemaps/TMXXMLParser.h"
+
+namespace engine {
+
+namespace {
+
+float tmxLayerContentScale()
+{
+    Director* director = Director::getInstance();
+    const float scale = director ? director->getContentScaleFactor() : 1.0f;
+    return scale > 0.0f ? scale : 1.0f;
+}
+
+// Whether the coordinate, truncated to an integer, is odd (remainder 1); false for NaN.
+bool tmxLayerIsOdd(float value)
+{
+    return std::fmod(std::trunc(value), 2.0f) == 1.0f;
+}
+
+} // namespace
+
+TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo)
+{
+    auto* layer = new (std::nothrow) TMXLayer();
+    if (layer && layer->initWithTilesetInfo(tilesetInfo, layerInfo, mapInfo)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+TMXLayer::TMXLayer() = default;
+
+TMXLayer::~TMXLayer()
+{
+    ENGINE_SAFE_RELEASE_NULL(_tileSet);
+    ENGINE_SAFE_RELEASE_NULL(_spareTileSprite);
+    delete _quadZOrder;
+    _quadZOrder = nullptr;
+    std::free(_tiles);
+    _tiles = nullptr;
+}
+
+bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo)
+{
+    if (!tilesetInfo || !layerInfo || !mapInfo || !layerInfo->_tiles)
+        return false;
+    const Size size = layerInfo->_layerSize;
+
+    Director* director = Director::getInstance();
+    TextureCache* cache = director ? director->getTextureCache() : nullptr;
+    Texture2D* texture = nullptr;
+    if (cache && !tilesetInfo->_sourceImage.empty())
+        texture = cache->addImage(tilesetInfo->_sourceImage);
+    // A refused image name was reported when the map was read.
+    if (!texture && !tilesetInfo->_sourceImage.empty()) {
+        log("TMX: layer \"%s\": the image \"%s\" of tileset \"%s\" cannot be loaded",
+            layerInfo->_name.c_str(), tilesetInfo->_originSourceImage.c_str(), tilesetInfo->_name.c_str());
+    }
+    if (!texture)
+        return false;
+
+    const auto capacity = static_cast<ssize_t>(size.width * size.height * 0.35f + 1.0f);
+    if (!SpriteBatchNode::initWithTexture(texture, capacity))
+        return false;
+
+    auto* order = new (std::nothrow) std::vector<int>();
+    if (!order)
+        return false;
+    // The layer's size was capped by the reader, so this reservation is bounded.
+    order->reserve(static_cast<size_t>(size.width * size.height));
+
+    // Nothing fails from here on: the layer takes the tile array, which the map then stops
+    // the layer info from freeing.
+    _quadZOrder = order;
+    _layerName = layerInfo->_name;
+    _layerSize = size;
+    _tiles = layerInfo->_tiles;
+    _opacity = layerInfo->_opacity;
+    setProperties(layerInfo->getProperties());
+    _contentScaleFactor = tmxLayerContentScale();
+    setTileSet(tilesetInfo);
+    _mapTileSize = mapInfo->getTileSize();
+    _layerOrientation = mapInfo->getOrientation();
+
+    const Vec2 offset = layerOffsetFor(layerInfo->_offset);
+    setPosition(Vec2(offset.x / _contentScaleFactor, offset.y / _contentScaleFactor));
+    setContentSize(Size(_layerSize.width * _mapTileSize.width / _contentScaleFactor,
+                        _layerSize.height * _mapTileSize.height / _contentScaleFactor));
+    _automaticVertexZ = false;
+    _fixedVertexZ = 0;
+    return true;
+}
+
+void TMXLayer::setTiles(uint32_t* tiles)
+{
+    if (tiles != _tiles)
+        std::free(_tiles);
+    _tiles = tiles;
+}
+
+void TMXLayer::setTileSet(TMXTilesetInfo* info)
+{
+    if (info == _tileSet)
+        return;
+    ENGINE_SAFE_RETAIN(info);
+    ENGINE_SAFE_RELEASE(_tileSet);
+    _tileSet = info;
+}
+
+void TMXLayer::releaseMap()
+{
+    std::free(_tiles);
+    _tiles = nullptr;
+    delete _quadZOrder;
+    _quadZOrder = nullptr;
+}
+
+std::string TMXLayer::getDescription() const
+{
+    char text[96];
+    std::snprintf(text, sizeof(text), "<TMXLayer | tag = %d, size = %d,%d>", _tag,
+                  static_cast<int>(_mapTileSize.width), static_cast<int>(_mapTileSize.height));
+    return text;
+}
+
+Value TMXLayer::getProperty(const std::string& propertyName) const
+{
+    auto found = _properties.find(propertyName);
+    return found == _properties.end() ? Value() : found->second;
+}
+
+// ---- Building ---------------------------------------------------------------------------------
+
+void TMXLayer::setupTiles()
+{
+    if (!_tiles || !_tileSet || !_quadZOrder)
+        return;
+    Texture2D* texture = getTexture();
+    if (!texture)
+        return;
+    _tileSet->_imageSize = texture->getContentSizeInPixels();
+    texture->setAliasTexParameters();
+
+    // The tiles the image holds: a GID past them would sample outside the picture.
+    _tilesetTileCount = 0;
+    const float stepX = _tileSet->_tileSize.width + static_cast<float>(_tileSet->_spacing);
+    const float stepY = _tileSet->_tileSize.height + static_cast<float>(_tileSet->_spacing);
+    if (_tileSet->_tileSize.width > 0.0f && _tileSet->_tileSize.height > 0.0f && stepX > 0.0f &&
+        stepY > 0.0f) {
+        const float extra = static_cast<float>(_tileSet->_spacing - _tileSet->_margin);
+        const double columns = std::floor((_tileSet->_imageSize.width + extra) / stepX);
+        const double rows = std::floor((_tileSet->_imageSize.height + extra) / stepY);
+        if (columns >= 1.0 && rows >= 1.0)
+            _tilesetTileCount = static_cast<uint32_t>(std::min(columns * rows, 4294967295.0));
+    }
+
+    readVertexZProperties();
+
+    const auto width = static_cast<int>(_layerSize.width);
+    const auto height = static_cast<int>(_layerSize.height);
+    int64_t pastTileset = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto z =
+                static_cast<int64_t>(static_cast<float>(x) + static_cast<float>(y) * _layerSize.width);
+            const uint32_t gid = _tiles[z];
+            if (gid == 0)
+                continue;
+            const uint32_t id = gid & kTMXFlippedMask;
+            if (id >= _tileSet->_firstGid && !tilesetHasGID(id))
+                ++pastTileset;
+            appendTileSprite(gid, Vec2(static_cast<float>(x), static_cast<float>(y)));
+        }
+    }
+    if (pastTileset > 0)
+        log("TMX: layer \"%s\": %lld tiles name GIDs past the %u tiles of tileset \"%s\"; they are not drawn",
+            _layerName.c_str(), static_cast<long long>(pastTileset), _tilesetTileCount,
+            _tileSet->_name.c_str());
+}
+
+void TMXLayer::readVertexZProperties()
+{
+    auto found = _properties.find("cc_vertexz");
+    if (found == _properties.end())
+        return;
+    const std::string text = found->second.asString();
+    if (text == "automatic") {
+        _automaticVertexZ = true;
+        const float alphaFuncValue = getProperty("cc_alpha_func").asFloat();
+        GLProgramState* state =
+            GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST);
+        if (!state)
+            return;
+        setGLProgramState(state);
+        GLProgram* program = state->getGLProgram();
+        if (!program)
+            return;
+        const GLint location =
+            glGetUniformLocation(program->getProgram(), GLProgram::UNIFORM_NAME_ALPHA_TEST_VALUE);
+        program->use();
+        program->setUniformLocationWith1f(location, alphaFuncValue);
+    } else {
+        _fixedVertexZ = found->second.asInt();
+    }
+}
+
+int TMXLayer::vertexZAt(const Vec2& pos)
+{
+    if (!_automaticVertexZ)
+        return _fixedVertexZ;
+    float z = 0.0f;
+    switch (_layerOrientation) {
+    case TMXOrientationIso: {
+        const auto maxVal = static_cast<int>(_layerSize.width + _layerSize.height);
+        z = -(static_cast<float>(maxVal) - (pos.x + pos.y));
+        break;
+    }
+    case TMXOrientationOrtho:
+    case TMXOrientationStaggered:
+        z = -(_layerSize.height - pos.y);
+        break;
+    default:
+        z = 0.0f;
+        break;
+    }
+    return std::isfinite(z) ? static_cast<int>(z) : 0;
+}
+
+// ---- Positions --------------------------------------------------------------------------------
+
+Vec2 TMXLayer::layerOffsetFor(const Vec2& pos)
+{
+    const float tw = _mapTileSize.width;
+    const float th = _mapTileSize.height;
+    switch (_layerOrientation) {
+    case TMXOrientationOrtho:
+        return Vec2(pos.x * tw, -pos.y * th);
+    case TMXOrientationIso:
+        return Vec2(tw / 2.0f * (pos.x - pos.y), th / 2.0f * (-pos.x - pos.y));
+    case TMXOrientationStaggered: {
+        float x = pos.x * tw;
+        if (tmxLayerIsOdd(std::fabs(pos.y)))
+            x += tw / 2.0f;
+        return Vec2(x, pos.y * th * -0.5f);
+    }
+    default:
+        return Vec2::ZERO;
+    }
+}
+
+Vec2 TMXLayer::getPositionAt(const Vec2& pos)
+{
+    Vec2 ret;
+    switch (_layerOrientation) {
+    case TMXOrientationOrtho:
+        ret = getPositionForOrthoAt(pos);
+        break;
+    case TMXOrientationIso:
+        ret = getPositionForIsoAt(pos);
+        break;
+    case TMXOrientationHex:
+        ret = getPositionForHexAt(pos);
+        break;
+    case TMXOrientationStaggered:
+        ret = getPositionForStaggeredAt(pos);
+        break;
+    default:
+        break;
+    }
+    const float scale = tmxLayerContentScale();
+    return Vec2(ret.x / scale, ret.y / scale);
+}
+
+Vec2 TMXLayer::getPositionForOrthoAt(const Vec2& pos)
+{
+    return Vec2(pos.x * _mapTileSize.width, _mapTileSize.height * (_layerSize.height - pos.y - 1.0f));
+}
+
+Vec2 TMXLayer::getPositionForIsoAt(const Vec2& pos)
+{
+    return Vec2(_mapTileSize.width / 2.0f * (_layerSize.width + pos.x - pos.y - 1.0f),
+                _mapTileSize.height / 2.0f * ((_layerSize.height * 2.0f - pos.x - pos.y) - 2.0f));
+}
+
+Vec2 TMXLayer::getPositionForHexAt(const Vec2& pos)
+{
+    const float diffY = tmxLayerIsOdd(pos.x) ? -_mapTileSize.height / 2.0f : 0.0f;
+    return Vec2(pos.x * _mapTileSize.width * 3.0f / 4.0f,
+                (_layerSize.height - pos.y - 1.0f) * _mapTileSize.height + diffY);
+}
+
+Vec2 TMXLayer::getPositionForStaggeredAt(const Vec2& pos)
+{
+    const float diffX = tmxLayerIsOdd(pos.y) ? _mapTileSize.width / 2.0f : 0.0f;
+    return Vec2(pos.x * _mapTileSize.width + diffX,
+                (_layerSize.height - pos.y - 1.0f) * _mapTileSize.height / 2.0f);
+}
+
+// ---- Tile sprites -----------------------------------------------------------------------------
+
+int64_t TMXLayer::tileIndexAt(const Vec2& pos) const
+{
+    if (!_tiles)
+        return -1;
+    if (!(pos.x >= 0.0f && pos.y >= 0.0f && pos.x < _layerSize.width && pos.y < _layerSize.height))
+        return -1;
+    const float x = std::trunc(pos.x);
+    const float y = std::trunc(pos.y);
+    const auto z = static_cast<int64_t>(x + y * _layerSize.width);
+    const auto cells = static_cast<int64_t>(static_cast<double>(_layerSize.width) * _layerSize.height);
+    return z < cells ? z : -1;
+}
+
+ssize_t TMXLayer::quadIndexForZ(int z) const
+{
+    if (!_quadZOrder)
+        return -1;
+    auto found = std::lower_bound(_quadZOrder->begin(), _quadZOrder->end(), z);
+    if (found == _quadZOrder->end() || *found != z)
+        return -1;
+    return found - _quadZOrder->begin();
+}
+
+bool TMXLayer::tilesetHasGID(uint32_t gid) const
+{
+    if (!_tileSet || gid < _tileSet->_firstGid)
+        return false;
+    return gid - _tileSet->_firstGid < _tilesetTileCount;
+}
+
+Rect TMXLayer::rectForGID(uint32_t gid, float contentScale) const
+{
+    Rect rect = _tileSet->getRectForGID(gid);
+    rect.origin.x /= contentScale;
+    rect.origin.y /= contentScale;
+    rect.size.width /= contentScale;
+    rect.size.height /= contentScale;
+    return rect;
+}
+
+Sprite* TMXLayer::reuseTileSprite(const Rect& rect)
+{
+    if (!_spareTileSprite) {
+        _spareTileSprite = Sprite::createWithTexture(getTexture(), rect, false);
+        if (!_spareTileSprite)
+            return nullptr;
+        _spareTileSprite->setBatchNode(this);
+        _spareTileSprite->retain();
+    } else {
+        // Detached first: a sprite in a batch only marks itself dirty when its rectangle
+        // changes, and the spare sprite must compute its new quad at once.
+        _spareTileSprite->setBatchNode(nullptr);
+        _spareTileSprite->setTextureRect(rect, false, rect.size);
+        _spareTileSprite->setBatchNode(this);
+    }
+    return _spareTileSprite;
+}
+
+void TMXLayer::configureTileSprite(Sprite* sprite, const Vec2& pos, uint32_t gid)
+{
+    const Vec2 position = getPositionAt(pos);
+    sprite->setPosition(position);
+    sprite->setPositionZ(static_cast<float>(vertexZAt(pos)));
+    sprite->setAnchorPoint(Vec2::ZERO);
+    sprite->setOpacity(_opacity);
+    sprite->setFlippedX(false);
+    sprite->setFlippedY(false);
+    sprite->setRotation(0.0f);
+
+    if (gid & kTMXTileDiagonalFlag) {
+        // A diagonal flip is a turn about the tile's centre, with a mirror for two of the cases.
+        sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+        const Size& size = sprite->getContentSize();
+        sprite->setPosition(Vec2(position.x + size.height / 2.0f, position.y + size.width / 2.0f));
+        const uint32_t flag = gid & (kTMXTileHorizontalFlag | kTMXTileVerticalFlag);
+        if (flag == kTMXTileHorizontalFlag) {
+            sprite->setRotation(90.0f);
+        } else if (flag == kTMXTileVerticalFlag) {
+            sprite->setRotation(270.0f);
+        } else if (flag == (kTMXTileVerticalFlag | kTMXTileHorizontalFlag)) {
+            sprite->setRotation(90.0f);
+            sprite->setFlippedX(true);
+        } else {
+            sprite->setRotation(270.0f);
+            sprite->setFlippedX(true);
+        }
+    } else {
+        if (gid & kTMXTileHorizontalFlag)
+            sprite->setFlippedX(true);
+        if (gid & kTMXTileVerticalFlag)
+            sprite->setFlippedY(true);
+    }
+}
+
+Sprite* TMXLayer::appendTileSprite(uint32_t gid, const Vec2& pos)
+{
+    const uint32_t id = gid & kTMXFlippedMask;
+    if (id == 0 || !tilesetHasGID(id))
+        return nullptr;
+    const auto z = static_cast<int>(pos.x + pos.y * _layerSize.width);
+    Sprite* tile = reuseTileSprite(rectForGID(gid, tmxLayerContentScale()));
+    if (!tile)
+        return nullptr;
+    configureTileSprite(tile, pos, gid);
+
+    const auto indexForZ = static_cast<ssize_t>(_quadZOrder->size());
+    const ssize_t before = _textureAtlas->getTotalQuads();
+    insertQuadFromSprite(tile, indexForZ);
+    if (_textureAtlas->getTotalQuads() != before + 1)
+        return nullptr; // the atlas could not grow; the tile stays without a quad
+    _quadZOrder->push_back(z);
+    return tile;
+}
+
+Sprite* TMXLayer::insertTileSprite(uint32_t gid, const Vec2& pos)
+{
+    const uint32_t id = gid & kTMXFlippedMask;
+    if (id == 0 || !tilesetHasGID(id) || !_quadZOrder)
+        return nullptr;
+    const auto z = static_cast<int>(pos.x + pos.y * _layerSize.width);
+    Sprite* tile = reuseTileSprite(rectForGID(gid, tmxLayerContentScale()));
+    if (!tile)
+        return nullptr;
+    configureTileSprite(tile, pos, gid);
+
+    auto next = std::find_if(_quadZOrder->begin(), _quadZOrder->end(), [z](int entry) { return entry > z; });
+    const auto indexForZ = static_cast<ssize_t>(next - _quadZOrder->begin());
+    const ssize_t before = _textureAtlas->getTotalQuads();
+    insertQuadFromSprite(tile, indexForZ);
+    if (_textureAtlas->getTotalQuads() != before + 1)
+        return nullptr;
+    _quadZOrder->insert(_quadZOrder->begin() + indexForZ, z);
+
+    for (Node* child : _children) {
+        auto* sprite = static_cast<Sprite*>(child);
+        if (sprite->getAtlasIndex() >= indexForZ)
+            sprite->setAtlasIndex(sprite->getAtlasIndex() + 1);
+    }
+    _tiles[z] = gid;
+    return tile;
+}
+
+Sprite* TMXLayer::updateTileSprite(uint32_t gid, const Vec2& pos)
+{
+    const auto z = static_cast<int>(pos.x + pos.y * _layerSize.width);
+    const ssize_t atlasIndex = quadIndexForZ(z);
+    if (atlasIndex < 0)
+        return nullptr;
+    Sprite* tile = reuseTileSprite(rectForGID(gid, _contentScaleFactor));
+    if (!tile)
+        return nullptr;
+    configureTileSprite(tile, pos, gid);
+    tile->setAtlasIndex(atlasIndex);
+    tile->setDirty(true);
+    tile->updateTransform();
+    _tiles[z] = gid;
+    return tile;
+}
+
+Sprite* TMXLayer::getTileAt(const Vec2& pos)
+{
+    const int64_t z = tileIndexAt(pos);
+    if (z < 0 || !_tileSet)
+        return nullptr;
+    const uint32_t value = _tiles[z];
+    const uint32_t gid = value & kTMXFlippedMask;
+    if (gid == 0)
+        return nullptr;
+    const auto tag = static_cast<int>(z);
+    if (auto* existing = static_cast<Sprite*>(getChildByTag(tag)))
+        return existing;
+
+    // A tile that was never drawn has no quad for a sprite to take over.
+    const ssize_t atlasIndex = quadIndexForZ(tag);
+    if (atlasIndex < 0)
+        return nullptr;
+    const Vec2 tilePos(std::trunc(pos.x), std::trunc(pos.y));
+    Sprite* tile = Sprite::createWithTexture(getTexture(), rectForGID(gid, tmxLayerContentScale()), false);
+    if (!tile)
+        return nullptr;
+    tile->setBatchNode(this);
+    // The sprite rewrites the tile's quad from now on, so it takes the tile's flips too: asking
+    // for a tile must not change how it looks.
+    configureTileSprite(tile, tilePos, value);
+    addSpriteWithoutQuad(tile, static_cast<int>(atlasIndex), tag);
+    return tile;
+}
+
+uint32_t TMXLayer::getTileGIDAt(const Vec2& pos, uint32_t* flags)
+{
+    const int64_t z = tileIndexAt(pos);
+    const uint32_t tile = z < 0 ? 0 : _tiles[z];
+    if (flags)
+        *flags = tile & kTMXFlipedAll;
+    return tile & kTMXFlippedMask;
+}
+
+void TMXLayer::setTileGID(uint32_t gid, const Vec2& pos)
+{
+    setTileGID(gid, pos, 0);
+}
+
+void TMXLayer::setTileGID(uint32_t gid, const Vec2& pos, uint32_t flags)
+{
+    const int64_t z = tileIndexAt(pos);
+    if (z < 0 || !_tileSet) {
+        log("TMX: layer \"%s\": setTileGID at (%g, %g), outside the layer, is ignored", _layerName.c_str(),
+            static_cast<double>(pos.x), static_cast<double>(pos.y));
+        return;
+    }
+    const Vec2 tilePos(std::trunc(pos.x), std::trunc(pos.y));
+    uint32_t currentFlags = 0;
+    const uint32_t currentGID = getTileGIDAt(tilePos, &currentFlags);
+    if (currentGID == gid && currentFlags == flags)
+        return;
+
+    const uint32_t gidAndFlags = gid | flags;
+    const uint32_t id = gidAndFlags & kTMXFlippedMask;
+    if (id == 0) {
+        removeTileAt(tilePos);
+        return;
+    }
+    if (!tilesetHasGID(id)) {
+        log("TMX: layer \"%s\": GID %u is not a tile of tileset \"%s\"; the tile is left as it is",
+            _layerName.c_str(), id, _tileSet->_name.c_str());
+        return;
+    }
+    const auto tag = static_cast<int>(z);
+    if (currentGID == 0 || quadIndexForZ(tag) < 0) {
+        // An empty tile, or one that was never drawn: it gets a quad of its own.
+        insertTileSprite(gidAndFlags, tilePos);
+        return;
+    }
+    if (auto* sprite = static_cast<Sprite*>(getChildByTag(tag))) {
+        const Rect rect = rectForGID(gid, tmxLayerContentScale());
+        sprite->setTextureRect(rect, false, rect.size);
+        if (flags)
+            configureTileSprite(sprite, tilePos, gidAndFlags);
+        _tiles[z] = gidAndFlags;
+    } else {
+        updateTileSprite(gidAndFlags, tilePos);
+    }
+}
+
+void TMXLayer::removeTileAt(const Vec2& pos)
+{
+    const int64_t z = tileIndexAt(pos);
+    if (z < 0) {
+        log("TMX: layer \"%s\": removeTileAt at (%g, %g), outside the layer, is ignored", _layerName.c_str(),
+            static_cast<double>(pos.x), static_cast<double>(pos.y));
+        return;
+    }
+    const uint32_t gid = _tiles[z] & kTMXFlippedMask;
+    if (gid == 0)
+        return;
+    const auto tag = static_cast<int>(z);
+    const ssize_t atlasIndex = quadIndexForZ(tag);
+    _tiles[z] = 0;
+    if (atlasIndex < 0)
+        return; // the tile had no quad
+    _quadZOrder->erase(_quadZOrder->begin() + atlasIndex);
+
+    if (auto* sprite = static_cast<Sprite*>(getChildByTag(tag))) {
+        SpriteBatchNode::removeChild(sprite, true);
+        return;
+    }
+    _textureAtlas->removeQuadAtIndex(atlasIndex);
+    for (Node* child : _children) {
+        auto* sprite = static_cast<Sprite*>(child);
+        if (sprite->getAtlasIndex() >= atlasIndex)
+            sprite->setAtlasIndex(sprite->getAtlasIndex() - 1);
+    }
+}
+
+// ---- Children ---------------------------------------------------------------------------------
+
+void TMXLayer::addChild(Node* /*child*/, int /*zOrder*/, int /*tag*/)
+{
+    log("TMX: layer \"%s\": addChild is not supported; tiles come from getTileAt", _layerName.c_str());
+}
+
+void TMXLayer::addChild(Node* /*child*/, int /*zOrder*/, const std::string& /*name*/)
+{
+    log("TMX: layer \"%s\": addChild is not supported; tiles come from getTileAt", _layerName.c_str());
+}
+
+void TMXLayer::removeChild(Node* child, bool cleanup)
+{
+    if (!child || child->getParent() != this)
+        return;
+    auto* sprite = static_cast<Sprite*>(child);
+    const ssize_t atlasIndex = sprite->getAtlasIndex();
+    if (_quadZOrder && atlasIndex >= 0 && static_cast<size_t>(atlasIndex) < _quadZOrder->size()) {
+        const int z = (*_quadZOrder)[static_cast<size_t>(atlasIndex)];
+        if (_tiles)
+            _tiles[z] = 0;
+        _quadZOrder->erase(_quadZOrder->begin() + atlasIndex);
+    }
+    SpriteBatchNode::removeChild(sprite, cleanup);
+}
+
+void TMXLayer::removeAllChildrenWithCleanup(bool cleanup)
+{
+    // The batch's own version empties the whole atlas, and with it the quads of tiles that have
+    // no sprite: only the tile sprites go, each with its tile.
+    while (!_children.empty())
+        removeChild(_children.back(), cleanup);
+}
+
+} // namespace engine

@@ -1,0 +1,468 @@
+// Tile layers on a real GL surface: tile positions for the four orientations, the pixels of an
+// orthogonal and an isometric map saved by the Tiled editor (flipped tiles included), tiles changed,
+// added and removed at run time, tile sprites, vertex z, and the map node's layers and look-ups.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "TilemapsTestSupport.h"
+#include "renderer/TextureAtlas.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "scene/tilemaps/TMXTiledMap.h"
+
+namespace {
+
+using engine::Scene;
+using engine::Sprite;
+using engine::TMXLayer;
+using engine::TMXTiledMap;
+using engine::Vec2;
+using spritetest::kBlack;
+using spritetest::kBlue;
+using spritetest::kGreen;
+using spritetest::kRed;
+using spritetest::kYellow;
+using spritetest::Pixel;
+using spritetest::pixelNear;
+using spritetest::readPixel;
+using tilemaptest::fixture;
+using tilemaptest::kD;
+using tilemaptest::kH;
+using tilemaptest::kV;
+
+const Pixel kMagenta{255, 0, 255, 255};
+const Pixel kCyan{0, 255, 255, 255};
+const Pixel kWhite{255, 255, 255, 255};
+
+// Where the maps of the pixel tests are placed in the window.
+constexpr float kMapX = 100.0f;
+constexpr float kMapY = 100.0f;
+
+class TMXLayerTest : public tilemaptest::TilemapsGLTest {
+protected:
+    // A map given as text whose tileset is tiles.png (16-pixel tiles) from the fixtures.
+    static TMXTiledMap* textMap(const std::string& orientation, int width, int height, int tileWidth,
+                                int tileHeight, const std::string& layers)
+    {
+        const std::string text =
+            "<map orientation=\"" + orientation + "\" width=\"" + std::to_string(width) + "\" height=\"" +
+            std::to_string(height) + "\" tilewidth=\"" + std::to_string(tileWidth) + "\" tileheight=\"" +
+            std::to_string(tileHeight) +
+            "\"><tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" tileheight=\"16\">"
+            "<image source=\"tiles.png\"/></tileset>" +
+            layers + "</map>";
+        return TMXTiledMap::createWithXML(text, tilemaptest::fixtureDir());
+    }
+
+    // `attributes` go into the layer element, `inside` before its data.
+    static std::string xmlLayer(const std::string& name, int width, int height, const std::vector<int>& gids,
+                                const std::string& attributes = "", const std::string& inside = "")
+    {
+        std::string text = "<layer name=\"" + name + "\" width=\"" + std::to_string(width) + "\" height=\"" +
+                           std::to_string(height) + "\"" + attributes + ">" + inside + "<data>";
+        for (int i = 0; i < width * height; ++i)
+            text += "<tile gid=\"" + std::to_string(i < static_cast<int>(gids.size()) ? gids[i] : 0) + "\"/>";
+        return text + "</data></layer>";
+    }
+
+    // The window pixel at (dx, dy) from the centre of orthogonal cell (x, y) of a 3-row map of
+    // 16-pixel tiles placed at (kMapX, kMapY).
+    static Pixel cellPixel(int x, int y, int dx = 0, int dy = 0)
+    {
+        return readPixel(static_cast<int>(kMapX) + 16 * x + 8 + dx,
+                         static_cast<int>(kMapY) + 16 * (2 - y) + 8 + dy);
+    }
+
+    // Shows the map for one frame and checks the four quadrants of each listed cell.
+    struct CellColours {
+        int x;
+        int y;
+        Pixel topLeft, topRight, bottomLeft, bottomRight;
+    };
+    void expectCells(TMXTiledMap* map, const std::vector<CellColours>& cells)
+    {
+        keep(map);
+        Scene* scene = Scene::create();
+        map->setPosition(kMapX, kMapY);
+        scene->addChild(map);
+        showForOneFrame(scene, [&]() {
+            for (const CellColours& c : cells) {
+                SCOPED_TRACE(testing::Message() << "cell (" << c.x << ", " << c.y << ")");
+                EXPECT_TRUE(pixelNear(cellPixel(c.x, c.y, -4, 4), c.topLeft, 3));
+                EXPECT_TRUE(pixelNear(cellPixel(c.x, c.y, 4, 4), c.topRight, 3));
+                EXPECT_TRUE(pixelNear(cellPixel(c.x, c.y, -4, -4), c.bottomLeft, 3));
+                EXPECT_TRUE(pixelNear(cellPixel(c.x, c.y, 4, -4), c.bottomRight, 3));
+            }
+        });
+        map->removeFromParent();
+    }
+
+    static CellColours solid(int x, int y, const Pixel& colour)
+    {
+        return {x, y, colour, colour, colour, colour};
+    }
+};
+
+// ---- Positions ----------------------------------------------------------------------------------
+
+TEST_F(TMXLayerTest, TilePositionsForEachOrientation)
+{
+    struct Case {
+        const char* file;
+        int orientation;
+        std::vector<std::pair<Vec2, Vec2>> positions;
+    };
+    const Case cases[] = {
+        {"ortho_zlib.tmx",
+         engine::TMXOrientationOrtho,
+         {{Vec2(0, 0), Vec2(0, 32)}, {Vec2(3, 2), Vec2(48, 0)}, {Vec2(1, 1), Vec2(16, 16)}}},
+        {"hex_zlib.tmx",
+         engine::TMXOrientationHex,
+         {{Vec2(0, 0), Vec2(0, 32)},
+          {Vec2(1, 0), Vec2(12, 24)},
+          {Vec2(2, 1), Vec2(24, 16)},
+          {Vec2(3, 2), Vec2(36, -8)}}},
+        {"staggered_zlib.tmx",
+         engine::TMXOrientationStaggered,
+         {{Vec2(0, 0), Vec2(0, 16)},
+          {Vec2(1, 0), Vec2(16, 16)},
+          {Vec2(1, 1), Vec2(24, 8)},
+          {Vec2(0, 2), Vec2(0, 0)}}},
+        {"iso_zlib.tmx",
+         engine::TMXOrientationIso,
+         {{Vec2(0, 0), Vec2(32, 32)},
+          {Vec2(2, 0), Vec2(64, 16)},
+          {Vec2(0, 2), Vec2(0, 16)},
+          {Vec2(2, 2), Vec2(32, 0)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TMXTiledMap* map = TMXTiledMap::create(fixture(c.file));
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->getMapOrientation(), c.orientation);
+        TMXLayer* layer = map->getLayer("ground");
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->getLayerOrientation(), c.orientation);
+        for (const auto& p : c.positions)
+            EXPECT_EQ(layer->getPositionAt(p.first), p.second) << p.first.x << "," << p.first.y;
+    }
+}
+
+TEST_F(TMXLayerTest, PositionsOfLargeMapsAndLayerOffsets)
+{
+    const std::vector<int> one = {1};
+    TMXTiledMap* ortho = textMap("orthogonal", 10, 10, 32, 32, xmlLayer("l", 10, 10, one));
+    ASSERT_NE(ortho->getLayer("l"), nullptr);
+    EXPECT_EQ(ortho->getLayer("l")->getPositionAt(Vec2(0, 0)), Vec2(0, 288));
+    EXPECT_EQ(ortho->getLayer("l")->getPositionAt(Vec2(9, 9)), Vec2(288, 0));
+    TMXTiledMap* iso = textMap("isometric", 10, 10, 64, 32, xmlLayer("l", 10, 10, one));
+    EXPECT_EQ(iso->getLayer("l")->getPositionAt(Vec2(0, 0)), Vec2(288, 288));
+
+    // Layer x and y are in tiles; odd rows of staggered maps shift half a tile.
+    const struct {
+        const char* orientation;
+        const char* offset;
+        Vec2 position;
+    } offsets[] = {
+        {"orthogonal", " x=\"2\" y=\"1\"", Vec2(64, -32)}, {"isometric", " x=\"2\" y=\"1\"", Vec2(16, -48)},
+        {"staggered", " x=\"2\" y=\"1\"", Vec2(80, -16)},  {"staggered", " x=\"2\" y=\"-2\"", Vec2(64, 32)},
+        {"hexagonal", " x=\"2\" y=\"1\"", Vec2(0, 0)},
+    };
+    for (const auto& o : offsets) {
+        TMXTiledMap* map = textMap(o.orientation, 2, 2, 32, 32, xmlLayer("l", 2, 2, one, o.offset));
+        ASSERT_NE(map->getLayer("l"), nullptr) << o.orientation;
+        EXPECT_EQ(map->getLayer("l")->getPosition(), o.position) << o.orientation << o.offset;
+    }
+}
+
+// ---- Pixels -------------------------------------------------------------------------------------
+
+TEST_F(TMXLayerTest, OrthogonalMapDrawsItsTilesWithTheirFlips)
+{
+    TMXTiledMap* map = TMXTiledMap::create(fixture("ortho_zlib.tmx"));
+    ASSERT_NE(map, nullptr);
+    // The hidden layer has no node; the half-transparent overlay puts blue over the red tile at
+    // (3, 2).
+    ASSERT_EQ(map->getChildrenCount(), 2);
+    EXPECT_TRUE(map->getContentSize().equals(engine::Size(64, 48)));
+    const Pixel purple{128, 0, 127, 255};
+    expectCells(map, {
+                         solid(0, 0, kRed),
+                         solid(1, 0, kGreen),
+                         solid(2, 0, kBlue),
+                         solid(3, 0, kYellow),
+                         // Tile 5 in quadrants: mirrored left to right, top to bottom, and turned a
+                         // quarter clockwise (diagonal and horizontal flags).
+                         {0, 1, kGreen, kRed, kYellow, kBlue},
+                         {1, 1, kBlue, kYellow, kRed, kGreen},
+                         {2, 1, kBlue, kRed, kYellow, kGreen},
+                         solid(3, 1, kMagenta),
+                         solid(0, 2, kBlack),
+                         solid(1, 2, kCyan),
+                         solid(2, 2, kWhite),
+                         solid(3, 2, purple),
+                     });
+}
+
+TEST_F(TMXLayerTest, IsometricMapPutsEachDiamondWhereItBelongs)
+{
+    TMXTiledMap* map = keep(TMXTiledMap::create(fixture("iso_zlib.tmx")));
+    ASSERT_NE(map, nullptr);
+    TMXLayer* layer = map->getLayer("ground");
+    ASSERT_NE(layer, nullptr);
+    Scene* scene = Scene::create();
+    map->setPosition(kMapX, kMapY);
+    scene->addChild(map);
+    showForOneFrame(scene, [&]() {
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                const Vec2 corner = layer->getPositionAt(Vec2(static_cast<float>(x), static_cast<float>(y)));
+                const int px = static_cast<int>(kMapX + corner.x) + 16;
+                const int py = static_cast<int>(kMapY + corner.y) + 8;
+                EXPECT_TRUE(pixelNear(readPixel(px, py), (x + 3 * y) % 2 == 0 ? kRed : kGreen, 3))
+                    << "tile (" << x << ", " << y << ")";
+            }
+        }
+        // The corners of the map's box lie outside every diamond.
+        EXPECT_TRUE(pixelNear(readPixel(static_cast<int>(kMapX) + 2, static_cast<int>(kMapY) + 2), kBlack));
+        EXPECT_TRUE(pixelNear(readPixel(static_cast<int>(kMapX) + 93, static_cast<int>(kMapY) + 45), kBlack));
+    });
+}
+
+// ---- Run-time changes ---------------------------------------------------------------------------
+
+TEST_F(TMXLayerTest, TilesChangeAppearAndDisappearAtRunTime)
+{
+    TMXTiledMap* map = TMXTiledMap::create(fixture("ortho_zlib.tmx"));
+    ASSERT_NE(map, nullptr);
+    TMXLayer* layer = map->getLayer("ground");
+    ASSERT_NE(layer, nullptr);
+    engine::TextureAtlas* atlas = layer->getTextureAtlas();
+    ASSERT_EQ(atlas->getTotalQuads(), 11);
+
+    uint32_t flags = 0;
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(2, 1), &flags), 5u);
+    EXPECT_EQ(flags, kD | kH);
+
+    layer->setTileGID(2, Vec2(0, 0));     // red to green, in its quad
+    layer->setTileGID(1, Vec2(0, 2));     // an empty cell gets a red tile
+    layer->setTileGID(0, Vec2(1, 0));     // green removed
+    layer->removeTileAt(Vec2(3, 0));      // yellow removed
+    layer->setTileGID(5, Vec2(3, 1), kV); // magenta becomes flipped quadrants
+    layer->setTileGID(8, Vec2(2, 2));     // same GID and flags: nothing changes
+    EXPECT_EQ(atlas->getTotalQuads(), 10);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(0, 2)), 1u);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 0)), 0u);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(3, 1), &flags), 5u);
+    EXPECT_EQ(flags, kV);
+    // quadZOrder stays sorted, one entry per quad.
+    const std::vector<int>& order = *layer->getQuadZOrder();
+    EXPECT_EQ(order.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+
+    expectCells(map, {
+                         solid(0, 0, kGreen),
+                         solid(1, 0, kBlack),
+                         solid(3, 0, kBlack),
+                         solid(0, 2, kRed),
+                         {3, 1, kBlue, kYellow, kRed, kGreen},
+                         solid(2, 2, kWhite),
+                     });
+}
+
+TEST_F(TMXLayerTest, TileSpritesOwnTheirQuads)
+{
+    TMXTiledMap* map = TMXTiledMap::create(fixture("ortho_zlib.tmx"));
+    ASSERT_NE(map, nullptr);
+    TMXLayer* layer = map->getLayer("ground");
+    ASSERT_NE(layer, nullptr);
+
+    EXPECT_EQ(layer->getTileAt(Vec2(0, 2)), nullptr); // empty
+    Sprite* magenta = layer->getTileAt(Vec2(3, 1));
+    ASSERT_NE(magenta, nullptr);
+    EXPECT_EQ(layer->getTileAt(Vec2(3, 1)), magenta);
+    EXPECT_EQ(magenta->getTag(), 7);
+    EXPECT_EQ(magenta->getAtlasIndex(), 7);
+    // The sprite of a flipped tile keeps the flip; it writes the quad from now on.
+    Sprite* flipped = layer->getTileAt(Vec2(0, 1));
+    ASSERT_NE(flipped, nullptr);
+    EXPECT_TRUE(flipped->isFlippedX());
+    magenta->setColor(engine::Color3B(0, 0, 0)); // the sprite writes the tile's quad
+
+    // Removing a tile before it in the atlas moves it down one slot.
+    layer->removeTileAt(Vec2(1, 0));
+    EXPECT_EQ(magenta->getAtlasIndex(), 6);
+    expectCells(map, {solid(3, 1, kBlack), {0, 1, kGreen, kRed, kYellow, kBlue}, solid(1, 0, kBlack)});
+
+    // Removing the tile removes its sprite; removing a sprite removes its tile.
+    layer->removeTileAt(Vec2(3, 1));
+    EXPECT_EQ(layer->getChildrenCount(), 1);
+    layer->removeChild(flipped, true);
+    EXPECT_EQ(layer->getChildrenCount(), 0);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(0, 1)), 0u);
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 8);
+
+    // Nothing can be added from outside.
+    Sprite* stranger = Sprite::createWithTexture(layer->getTexture());
+    layer->addChild(stranger);
+    layer->addChild(stranger, 0, 99);
+    EXPECT_EQ(layer->getChildrenCount(), 0);
+}
+
+TEST_F(TMXLayerTest, CoordinatesOutsideTheLayerAndGidsPastTheTilesetAreRefused)
+{
+    TMXTiledMap* map = TMXTiledMap::create(fixture("ortho_zlib.tmx"));
+    ASSERT_NE(map, nullptr);
+    TMXLayer* layer = map->getLayer("ground");
+    ASSERT_NE(layer, nullptr);
+    test::LogCapture log;
+    for (const Vec2& outside : {Vec2(4, 0), Vec2(0, 3), Vec2(-1, 0), Vec2(NAN, 0)}) {
+        EXPECT_EQ(layer->getTileAt(outside), nullptr);
+        EXPECT_EQ(layer->getTileGIDAt(outside), 0u);
+        layer->setTileGID(1, outside);
+        layer->removeTileAt(outside);
+    }
+    EXPECT_EQ(log.lineCount(), 8);
+    {
+        test::LogCapture pastTileset;
+        layer->setTileGID(9, Vec2(0, 0));
+        EXPECT_EQ(pastTileset.lineCount(), 1);
+    }
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(0, 0)), 1u);
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 11);
+
+    layer->releaseMap();
+    EXPECT_EQ(layer->getTiles(), nullptr);
+    EXPECT_EQ(layer->getTileAt(Vec2(0, 0)), nullptr);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(0, 0)), 0u);
+}
+
+TEST_F(TMXLayerTest, VertexZFromLayerProperties)
+{
+    const std::vector<int> column = {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0};
+    TMXTiledMap* automatic =
+        textMap("orthogonal", 2, 10, 16, 16,
+                xmlLayer("l", 2, 10, column, "",
+                         "<properties><property name=\"cc_vertexz\" value=\"automatic\"/></properties>"));
+    ASSERT_NE(automatic, nullptr);
+    TMXLayer* layer = automatic->getLayer("l");
+    ASSERT_NE(layer, nullptr);
+    for (int y : {0, 3, 9}) {
+        Sprite* tile = layer->getTileAt(Vec2(0, static_cast<float>(y)));
+        ASSERT_NE(tile, nullptr);
+        EXPECT_FLOAT_EQ(tile->getPositionZ(), static_cast<float>(-(10 - y)));
+    }
+    EXPECT_EQ(layer->getGLProgramState(), engine::GLProgramState::getOrCreateWithGLProgramName(
+                                              engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST));
+
+    TMXTiledMap* fixed =
+        textMap("orthogonal", 2, 10, 16, 16,
+                xmlLayer("l", 2, 10, column, "",
+                         "<properties><property name=\"cc_vertexz\" value=\"-5\"/></properties>"));
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_FLOAT_EQ(fixed->getLayer("l")->getTileAt(Vec2(0, 4))->getPositionZ(), -5.0f);
+}
+
+TEST_F(TMXLayerTest, TilesBelowTheChosenTilesetAreNotDrawn)
+{
+    // Two tilesets; the layer draws with the last one any of its tiles reaches (first GID 9), so
+    // its tile 2 has no quad.
+    const std::string text =
+        "<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"16\" tileheight=\"16\">"
+        "<tileset firstgid=\"1\" name=\"a\" tilewidth=\"16\" tileheight=\"16\"><image "
+        "source=\"tiles.png\"/></tileset>"
+        "<tileset firstgid=\"9\" name=\"b\" tilewidth=\"16\" tileheight=\"16\"><image "
+        "source=\"tiles.png\"/></tileset>"
+        "<layer name=\"l\" width=\"2\" height=\"1\"><data><tile gid=\"2\"/><tile "
+        "gid=\"10\"/></data></layer></map>";
+    TMXTiledMap* map = TMXTiledMap::createWithXML(text, tilemaptest::fixtureDir());
+    TMXLayer* layer = map->getLayer("l");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getTileSet()->_name, "b");
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 1);
+    EXPECT_EQ(layer->getTileAt(Vec2(0, 0)), nullptr);
+    // Such a tile can be given a drawable GID later, and then has a quad.
+    layer->setTileGID(11, Vec2(0, 0));
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 2);
+    EXPECT_EQ(*layer->getQuadZOrder(), (std::vector<int>{0, 1}));
+    layer->removeTileAt(Vec2(1, 0));
+    EXPECT_EQ(*layer->getQuadZOrder(), (std::vector<int>{0}));
+}
+
+// ---- The map node -------------------------------------------------------------------------------
+
+TEST_F(TMXLayerTest, MapMakesOneChildPerDrawableVisibleLayer)
+{
+    const std::vector<int> one = {1};
+    TMXTiledMap* map =
+        textMap("orthogonal", 2, 2, 16, 16,
+                xmlLayer("A", 2, 2, one) + xmlLayer("B", 2, 2, one, " visible=\"0\"") +
+                    xmlLayer("empty", 2, 2, {}) + xmlLayer("C", 3, 1, one) + xmlLayer("C", 1, 1, one));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getLayerNum(), 4);
+    ASSERT_EQ(map->getChildrenCount(), 3);
+    const int expectedTags[] = {0, 2, 3};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(map->getChildren().at(static_cast<size_t>(i))->getTag(), expectedTags[i]);
+        EXPECT_EQ(map->getChildren().at(static_cast<size_t>(i))->getLocalZOrder(), expectedTags[i]);
+    }
+    EXPECT_EQ(map->getLayer("B"), nullptr);
+    EXPECT_EQ(map->getLayer("empty"), nullptr);
+    EXPECT_TRUE(map->getLayer("C")->getLayerSize().equals(engine::Size(3, 1)));
+    // The largest layer in each direction.
+    EXPECT_TRUE(map->getContentSize().equals(engine::Size(48, 32)));
+    EXPECT_EQ(map->getDescription(), "<TMXTiledMap | Tag = -1, Layers = 3");
+    EXPECT_EQ(map->getLayer("A")->getDescription(), "<TMXLayer | tag = 0, size = 16,16>");
+}
+
+TEST_F(TMXLayerTest, ALayerWhoseImageFailsStillUsesItsIndex)
+{
+    const std::string text =
+        "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"16\" tileheight=\"16\">"
+        "<tileset firstgid=\"1\" name=\"gone\" tilewidth=\"16\" tileheight=\"16\"><image "
+        "source=\"none.png\"/></tileset>"
+        "<tileset firstgid=\"100\" name=\"t\" tilewidth=\"16\" tileheight=\"16\"><image "
+        "source=\"tiles.png\"/></tileset>"
+        "<layer name=\"a\" width=\"1\" height=\"1\"><data><tile gid=\"1\"/></data></layer>"
+        "<layer name=\"b\" width=\"1\" height=\"1\"><data><tile gid=\"100\"/></data></layer></map>";
+    test::LogCapture log;
+    TMXTiledMap* map = TMXTiledMap::createWithXML(text, tilemaptest::fixtureDir());
+    const std::string logged = log.take();
+    EXPECT_NE(logged.find("\"none.png\" of tileset \"gone\" cannot be loaded"), std::string::npos) << logged;
+    ASSERT_EQ(map->getChildrenCount(), 1);
+    EXPECT_EQ(map->getLayer("b")->getTag(), 1);
+    EXPECT_EQ(map->getLayerNum(), 2);
+    EXPECT_EQ(map->getResourceFile(), text);
+}
+
+TEST_F(TMXLayerTest, MapLookUps)
+{
+    TMXTiledMap* map = TMXTiledMap::create(fixture("ortho_zlib.tmx"));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getResourceFile(), fixture("ortho_zlib.tmx"));
+    EXPECT_EQ(map->getProperty("title").asString(), "fixture");
+    EXPECT_EQ(map->getProperty("nothing").getType(), engine::Value::Type::NONE);
+    EXPECT_EQ(map->getPropertiesForGID(4).asValueMap().at("kind").asString(), "water");
+    EXPECT_EQ(map->getPropertiesForGID(3).getType(), engine::Value::Type::NONE);
+    engine::Value* stored = nullptr;
+    EXPECT_TRUE(map->getPropertiesForGID(4, &stored));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->asValueMap().size(), 1u);
+    EXPECT_FALSE(map->getPropertiesForGID(5, &stored));
+    ASSERT_NE(map->getObjectGroup("objects"), nullptr);
+    EXPECT_EQ(map->getObjectGroup("Objects"), nullptr);
+    EXPECT_EQ(map->getLayer("ground")->getProperty("none").getType(), engine::Value::Type::NONE);
+
+    // Maps from text are made even when the text cannot be read; files are not.
+    TMXTiledMap* broken = TMXTiledMap::createWithXML("<map", "");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->getChildrenCount(), 0);
+    EXPECT_TRUE(broken->getContentSize().equals(engine::Size(0, 0)));
+    EXPECT_EQ(TMXTiledMap::create(fixture("missing.tmx")), nullptr);
+}
+
+} // namespace

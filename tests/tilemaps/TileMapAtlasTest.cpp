@@ -1,0 +1,152 @@
+// Tile map atlases: a 24-bit TGA map written by ImageMagick over a tile image of 8 items a row,
+// its quads in column order, tiles changed at run time, and maps that cannot be used.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "TilemapsTestSupport.h"
+#include "platform/Image.h"
+#include "renderer/TextureAtlas.h"
+#include "scene/Scene.h"
+#include "scene/tilemaps/TileMapAtlas.h"
+
+namespace {
+
+using engine::Color3B;
+using engine::Scene;
+using engine::TileMapAtlas;
+using engine::Vec2;
+using spritetest::Pixel;
+using spritetest::pixelNear;
+using spritetest::readPixel;
+using tilemaptest::fixture;
+
+class TileMapAtlasTest : public tilemaptest::TilemapsGLTest {
+protected:
+    static TileMapAtlas* makeAtlas()
+    {
+        return TileMapAtlas::create(fixture("atlas.png"), fixture("atlas_map.tga"), 8, 8);
+    }
+
+    // Item n of atlas.png is (n * 16, 255 - n * 16, 0).
+    static Pixel item(int n) { return {n * 16, 255 - n * 16, 0, 255}; }
+};
+
+bool sameColour(const Color3B& a, const Color3B& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+TEST_F(TileMapAtlasTest, OneQuadPerTileInColumnOrder)
+{
+    TileMapAtlas* atlas = makeAtlas();
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->getTileCount(), 2);
+    EXPECT_EQ(atlas->getTextureAtlas()->getTotalQuads(), 2);
+    EXPECT_TRUE(atlas->getContentSize().equals(engine::Size(32, 32)));
+    const engine::ValueMap& index = atlas->getQuadIndexByPosition();
+    ASSERT_EQ(index.size(), 2u);
+    EXPECT_EQ(index.at("1,2").asInt(), 0);
+    EXPECT_EQ(index.at("3,0").asInt(), 1);
+
+    const engine::VertexQuad& first = atlas->getTextureAtlas()->getQuads()[0];
+    EXPECT_EQ(first.bl.vertices, engine::Vec3(8, 16, 0));
+    EXPECT_EQ(first.tr.vertices, engine::Vec3(16, 24, 0));
+    EXPECT_FLOAT_EQ(first.tl.texCoords.u, 5 * 8 / 64.0f);
+    EXPECT_FLOAT_EQ(first.tl.texCoords.v, 0.0f);
+    EXPECT_FLOAT_EQ(atlas->getTextureAtlas()->getQuads()[1].tl.texCoords.u, 2 * 8 / 64.0f);
+
+    // Green and blue are kept though they do not draw.
+    EXPECT_TRUE(sameColour(atlas->getTileAt(Vec2(3, 0)), Color3B(2, 30, 200)));
+    EXPECT_TRUE(sameColour(atlas->getTileAt(Vec2(0, 0)), Color3B(0, 0, 200)));
+    EXPECT_TRUE(sameColour(atlas->getTileAt(Vec2(2, 3)), Color3B(0, 23, 200)));
+}
+
+TEST_F(TileMapAtlasTest, ChangedTilesShowTheirItem)
+{
+    TileMapAtlas* atlas = keep(makeAtlas());
+    ASSERT_NE(atlas, nullptr);
+    atlas->setPosition(200, 100);
+    Scene* scene = keep(Scene::create());
+    scene->addChild(atlas);
+    showForOneFrame(scene, [&]() {
+        EXPECT_TRUE(pixelNear(readPixel(212, 120), item(5)));
+        EXPECT_TRUE(pixelNear(readPixel(228, 104), item(2)));
+        EXPECT_TRUE(pixelNear(readPixel(204, 104), spritetest::kBlack));
+    });
+
+    // Tile 10 is the item in column 2 of row 1.
+    atlas->setTile(Color3B(10, 1, 2), Vec2(1, 2));
+    const engine::VertexQuad& first = atlas->getTextureAtlas()->getQuads()[0];
+    EXPECT_FLOAT_EQ(first.tl.texCoords.u, 0.25f);
+    EXPECT_FLOAT_EQ(first.tl.texCoords.v, 0.5f);
+    EXPECT_FLOAT_EQ(first.br.texCoords.u, 0.375f);
+    EXPECT_FLOAT_EQ(first.br.texCoords.v, 1.0f);
+    EXPECT_TRUE(sameColour(atlas->getTileAt(Vec2(1, 2)), Color3B(10, 1, 2)));
+
+    // A position without a tile cannot get one; a tile set to 0 draws item 0 and then counts as
+    // empty.
+    atlas->setTile(Color3B(7, 7, 7), Vec2(0, 0));
+    EXPECT_TRUE(sameColour(atlas->getTileAt(Vec2(0, 0)), Color3B(0, 0, 200)));
+    atlas->setTile(Color3B(0, 9, 9), Vec2(3, 0));
+    atlas->setTile(Color3B(6, 6, 6), Vec2(3, 0));
+    EXPECT_TRUE(sameColour(atlas->getTileAt(Vec2(3, 0)), Color3B(0, 9, 9)));
+    EXPECT_EQ(atlas->getTextureAtlas()->getTotalQuads(), 2);
+
+    showForOneFrame(scene, [&]() {
+        EXPECT_TRUE(pixelNear(readPixel(212, 120), item(10)));
+        EXPECT_TRUE(pixelNear(readPixel(228, 104), item(0)));
+    });
+    atlas->removeFromParent();
+}
+
+TEST_F(TileMapAtlasTest, PositionsOutsideTheMapAndAReleasedMapAreIgnored)
+{
+    TileMapAtlas* atlas = makeAtlas();
+    ASSERT_NE(atlas, nullptr);
+    for (const Vec2& outside : {Vec2(4, 0), Vec2(0, 4), Vec2(-1, 2), Vec2(NAN, 1)}) {
+        EXPECT_TRUE(sameColour(atlas->getTileAt(outside), Color3B(0, 0, 0)));
+        atlas->setTile(Color3B(1, 1, 1), outside);
+    }
+    atlas->releaseMap();
+    EXPECT_EQ(atlas->getTGAInfo(), nullptr);
+    EXPECT_TRUE(sameColour(atlas->getTileAt(Vec2(1, 2)), Color3B(0, 0, 0)));
+    atlas->setTile(Color3B(3, 3, 3), Vec2(1, 2));
+    EXPECT_FLOAT_EQ(atlas->getTextureAtlas()->getQuads()[0].tl.texCoords.u, 5 * 8 / 64.0f);
+}
+
+TEST_F(TileMapAtlasTest, MapsThatCannotBeUsedGiveNoNode)
+{
+    test::TempDir dir;
+    // A 2 x 2 map of 32-bit pixels: the tiles are read three bytes a pixel.
+    std::string wide(18, '\0');
+    wide[2] = 2;
+    wide[12] = 2;
+    wide[14] = 2;
+    wide[16] = 32;
+    wide += std::string(16, '\x05');
+    const std::string widePath = dir.write("wide.tga", wide);
+    const std::string truncatedPath = dir.write("cut.tga", wide.substr(0, 24));
+
+    const struct {
+        std::string tiles;
+        std::string map;
+        const char* logged;
+    } cases[] = {
+        {fixture("atlas.png"), fixture("none.tga"), "none.tga"},
+        {fixture("atlas.png"), widePath, "32-bit map"},
+        {fixture("atlas.png"), truncatedPath, "cut.tga"},
+        {fixture("none.png"), fixture("atlas_map.tga"), nullptr},
+    };
+    for (const auto& c : cases) {
+        test::LogCapture log;
+        EXPECT_EQ(TileMapAtlas::create(c.tiles, c.map, 8, 8), nullptr) << c.map;
+        const std::string text = log.take();
+        if (c.logged) {
+            EXPECT_NE(text.find(c.logged), std::string::npos) << text;
+        }
+    }
+}
+
+} // namespace
