@@ -1,0 +1,222 @@
+// Helpers of the particle tests: a fixture that leaves the texture cache, the search paths and the
+// C library's random seed as it found them; a probe system that shows its particle data, quads and
+// buffers; textures made in code; and one director frame with a read-back of its pixels.
+#pragma once
+
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GLTestFixture.h"
+#include "TestSupport.h"
+#include "foundation/base/AutoreleasePool.h"
+#include "foundation/director/Director.h"
+#include "foundation/events/EventDispatcher.h"
+#include "foundation/events/EventListenerCustom.h"
+#include "platform/FileUtils.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/GLProgramState.h"
+#include "renderer/GLStateCache.h"
+#include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+#include "scene/Scene.h"
+#include "scene/particles/ParticleSystemQuad.h"
+
+namespace particletest {
+
+using Pixel = std::array<int, 4>;
+
+const Pixel kBlack{0, 0, 0, 255};
+const Pixel kRed{255, 0, 0, 255};
+const Pixel kGreen{0, 255, 0, 255};
+const Pixel kBlue{0, 0, 255, 255};
+const Pixel kWhite{255, 255, 255, 255};
+
+inline std::string fixturesFolder()
+{
+    return test::fixturesDir() + "/particles/";
+}
+
+inline std::string fixture(const std::string& name)
+{
+    return fixturesFolder() + name;
+}
+
+// The pixel at window (x, y), row 0 at the bottom.
+inline Pixel readPixel(int x, int y)
+{
+    uint8_t rgba[4] = {0, 0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+inline testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expected, int tolerance = 2)
+{
+    for (size_t i = 0; i < 3; ++i) {
+        if (std::abs(actual[i] - expected[i]) > tolerance) {
+            return testing::AssertionFailure()
+                   << "(" << actual[0] << ", " << actual[1] << ", " << actual[2] << ") is not ("
+                   << expected[0] << ", " << expected[1] << ", " << expected[2] << ")";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// A new w x h texture of one opaque colour (the caller releases it), nearest filtering.
+inline engine::Texture2D* makeSolidTexture(int w, int h, const Pixel& colour)
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 4));
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8_t>(colour[i % 4]);
+    auto* texture = new engine::Texture2D();
+    texture->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()),
+                          engine::Texture2D::PixelFormat::RGBA8888, w, h,
+                          engine::Size(static_cast<float>(w), static_cast<float>(h)));
+    texture->setAliasTexParameters();
+    return texture;
+}
+
+// A quad system whose insides the tests may read and set.
+class ProbeSystem : public engine::ParticleSystemQuad {
+public:
+    static ProbeSystem* createWithTotalParticles(int count)
+    {
+        auto* system = new ProbeSystem();
+        if (!system->initWithTotalParticles(count)) {
+            delete system;
+            return nullptr;
+        }
+        system->autorelease();
+        return system;
+    }
+    static ProbeSystem* createFromFile(const std::string& file)
+    {
+        auto* system = new ProbeSystem();
+        if (!system->initWithFile(file)) {
+            delete system;
+            return nullptr;
+        }
+        system->autorelease();
+        return system;
+    }
+
+    static ProbeSystem* createFromDictionary(engine::ValueMap& dictionary)
+    {
+        auto* system = new ProbeSystem();
+        if (!system->initWithDictionary(dictionary)) {
+            delete system;
+            return nullptr;
+        }
+        system->autorelease();
+        return system;
+    }
+
+    engine::ParticleData& data() { return _particleData; }
+    engine::VertexQuad* quads() { return _quads; }
+    GLuint vertexBuffer() const { return _buffersVBO[0]; }
+    GLuint indexBuffer() const { return _buffersVBO[1]; }
+    int yCoordFlipped() const { return _yCoordFlipped; }
+    int allocatedParticles() const { return _allocatedParticles; }
+    const std::string& configName() const { return _configName; }
+
+    // A plain emitter: no variance, no gravity, long lives, no emission of its own; one particle
+    // is `size` points wide, `colour` all its life, at the node's origin.
+    void makePlain(float size, const engine::Color4F& colour)
+    {
+        setEmissionRate(0.0f);
+        setDuration(kDurationInfinity);
+        setLife(100.0f);
+        setStartSize(size);
+        setEndSize(kStartSizeEqualToEndSize);
+        setStartColor(colour);
+        setEndColor(colour);
+        setPositionType(PositionType::grouped);
+    }
+
+protected:
+    ProbeSystem() = default;
+};
+
+// The centre of a drawn quad.
+inline engine::Vec2 quadCentre(const engine::VertexQuad& quad)
+{
+    return engine::Vec2((quad.bl.vertices.x + quad.tr.vertices.x) * 0.5f,
+                        (quad.bl.vertices.y + quad.tr.vertices.y) * 0.5f);
+}
+
+class ParticlesGLTest : public test::GLTestFixture {
+protected:
+    // Built-in programs and their shared states outlive single tests: made before the first.
+    static void SetUpTestSuite()
+    {
+        engine::GLProgramCache::getInstance();
+        engine::GLProgramState::getOrCreateWithGLProgramName(engine::GLProgram::SHADER_CAMERA_CLEAR);
+        engine::GLProgramState::getOrCreateWithGLProgramName(
+            engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+        engine::GLProgramState::getOrCreateWithGLProgramName(
+            engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+    }
+
+    void SetUp() override
+    {
+        test::GLTestFixture::SetUp();
+        _oldClearColor = director()->getRenderer()->getClearColor();
+        director()->setClearColor(engine::Color4F(0.0f, 0.0f, 0.0f, 1.0f));
+        _oldSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
+        std::srand(20240607u);
+    }
+
+    // The textures only the cache holds go with the test, and the search paths come back.
+    void TearDown() override
+    {
+        director()->setClearColor(_oldClearColor);
+        engine::FileUtils::getInstance()->setSearchPaths(_oldSearchPaths);
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        if (engine::TextureCache* cache = director()->getTextureCache())
+            cache->removeUnusedTextures();
+        test::GLTestFixture::TearDown();
+    }
+
+    engine::Renderer* renderer() const { return director()->getRenderer(); }
+    engine::TextureCache* textureCache() const { return director()->getTextureCache(); }
+
+    // Shows `scene` for one frame and runs `inspect` after it is drawn and before it is
+    // presented; then goes back to the scene underneath.
+    void showForOneFrame(engine::Scene* scene, const std::function<void()>& inspect)
+    {
+        engine::GL::invalidateStateCache();
+        engine::EventDispatcher* dispatcher = director()->getEventDispatcher();
+        engine::EventListenerCustom* listener = dispatcher->addCustomEventListener(
+            engine::Director::EVENT_AFTER_DRAW, [&inspect](engine::EventCustom*) { inspect(); });
+        director()->pushScene(scene);
+        test::stepFrames(1);
+        dispatcher->removeEventListener(listener);
+        EXPECT_EQ(director()->getRunningScene(), scene);
+        director()->popScene();
+        test::stepFrames(1);
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+
+    // The draw calls of one frame showing `scene`.
+    ssize_t drawCallsShowing(engine::Scene* scene)
+    {
+        ssize_t draws = -1;
+        showForOneFrame(scene, [&] { draws = renderer()->getDrawnBatches(); });
+        return draws;
+    }
+
+private:
+    engine::Color4F _oldClearColor;
+    std::vector<std::string> _oldSearchPaths;
+};
+
+} // namespace particletest
