@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "MovingSprites.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Configuration.h"
 #include "foundation/director/Director.h"
@@ -34,66 +35,13 @@
 
 namespace {
 
-constexpr float kRendererBenchW = 800.0f;
-constexpr float kRendererBenchH = 600.0f;
-constexpr int kRendererBenchTexW = 26;
-constexpr int kRendererBenchTexH = 37;
+using bench::MovingSprites;
+
+constexpr float kRendererBenchW = bench::kMovingSpritesViewW;
+constexpr float kRendererBenchH = bench::kMovingSpritesViewH;
+constexpr int kRendererBenchTexW = bench::kMovingSpritesTexW;
+constexpr int kRendererBenchTexH = bench::kMovingSpritesTexH;
 constexpr int kRendererBenchWarmUpFrames = 3;
-
-// ---- The workload -------------------------------------------------------------------------------
-
-struct Mulberry32 {
-    uint32_t state;
-    float next()
-    {
-        uint32_t t = (state += 0x6D2B79F5u);
-        t = (t ^ (t >> 15)) * (t | 1u);
-        t ^= t + (t ^ (t >> 7)) * (t | 61u);
-        return static_cast<float>((t ^ (t >> 14)) >> 8) / 16777216.0f;
-    }
-};
-
-// Positions in y-down view coordinates, as the workload is defined; drawing flips them.
-struct MovingSprites {
-    std::vector<float> x, y, vx, vy;
-    Mulberry32 random{20240607u};
-
-    explicit MovingSprites(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            x.push_back(random.next() * kRendererBenchW);
-            y.push_back(random.next() * kRendererBenchH);
-            vx.push_back(random.next() * 10.0f);
-            vy.push_back(random.next() * 10.0f - 5.0f);
-        }
-    }
-
-    void step()
-    {
-        const size_t n = x.size();
-        for (size_t i = 0; i < n; ++i) {
-            x[i] += vx[i];
-            y[i] += vy[i];
-            vy[i] += 0.5f;
-            if (x[i] > kRendererBenchW) {
-                vx[i] = -vx[i];
-                x[i] = kRendererBenchW;
-            } else if (x[i] < 0.0f) {
-                vx[i] = -vx[i];
-                x[i] = 0.0f;
-            }
-            if (y[i] > kRendererBenchH) {
-                vy[i] *= -0.85f;
-                y[i] = kRendererBenchH;
-                if (random.next() > 0.5f)
-                    vy[i] -= random.next() * 6.0f;
-            } else if (y[i] < 0.0f) {
-                vy[i] = 0.0f;
-                y[i] = 0.0f;
-            }
-        }
-    }
-};
 
 // ---- The view, the texture and the shared GL objects --------------------------------------------
 
@@ -116,20 +64,7 @@ RendererBenchWorld& rendererBenchWorld()
 // A lozenge of two colours on a transparent ground: alpha is 0 or 255, colours premultiplied.
 GLuint makeRendererBenchTexture()
 {
-    std::vector<uint8_t> pixels(kRendererBenchTexW * kRendererBenchTexH * 4, 0);
-    for (int row = 0; row < kRendererBenchTexH; ++row) {
-        for (int col = 0; col < kRendererBenchTexW; ++col) {
-            const float dx = (col + 0.5f) / kRendererBenchTexW - 0.5f;
-            const float dy = (row + 0.5f) / kRendererBenchTexH - 0.5f;
-            if (std::abs(dx) + std::abs(dy) > 0.5f)
-                continue;
-            uint8_t* p = &pixels[(row * kRendererBenchTexW + col) * 4];
-            p[0] = row < kRendererBenchTexH / 2 ? 255 : 40;
-            p[1] = 200;
-            p[2] = static_cast<uint8_t>(col * 9);
-            p[3] = 255;
-        }
-    }
+    const std::vector<uint8_t> pixels = bench::movingSpritesPixels();
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -141,32 +76,6 @@ GLuint makeRendererBenchTexture()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return texture;
 }
-
-// The engine's sprite shader text with its own uniform names: the same work per vertex and
-// per pixel.
-const char* const kRendererBenchLoopVert = R"(precision highp float;
-uniform mat4 u_projection;
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-varying lowp vec4 v_fragmentColor;
-varying mediump vec2 v_texCoord;
-void main()
-{
-    gl_Position = u_projection * a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
-const char* const kRendererBenchLoopFrag = R"(precision mediump float;
-uniform sampler2D u_texture;
-varying lowp vec4 v_fragmentColor;
-varying mediump vec2 v_texCoord;
-void main()
-{
-    gl_FragColor = v_fragmentColor * texture2D(u_texture, v_texCoord);
-}
-)";
 
 GLuint compileRendererBenchShader(GLenum type, const char* source)
 {
@@ -207,8 +116,9 @@ bool setUpRendererBenchWorld()
     world.spriteState = engine::GLProgramState::create(sprite);
     world.spriteState->retain();
 
-    const GLuint vert = compileRendererBenchShader(GL_VERTEX_SHADER, kRendererBenchLoopVert);
-    const GLuint frag = compileRendererBenchShader(GL_FRAGMENT_SHADER, kRendererBenchLoopFrag);
+    const GLuint vert = compileRendererBenchShader(GL_VERTEX_SHADER, bench::movingSpritesLoopVertexShader());
+    const GLuint frag =
+        compileRendererBenchShader(GL_FRAGMENT_SHADER, bench::movingSpritesLoopFragmentShader());
     if (!vert || !frag)
         return false;
     world.loopProgram = glCreateProgram();
@@ -230,12 +140,6 @@ bool setUpRendererBenchWorld()
     glViewport(0, 0, static_cast<GLsizei>(kRendererBenchW), static_cast<GLsizei>(kRendererBenchH));
     world.ready = true;
     return true;
-}
-
-void clearRendererBenchView()
-{
-    glClearColor(0x10 / 255.0f, 0x99 / 255.0f, 0xbb / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void reportRendererBenchFps(benchmark::State& state, std::chrono::steady_clock::duration elapsed, int frames)
@@ -475,7 +379,7 @@ void BM_GLLoop(benchmark::State& state)
     LoopSprites sprites(static_cast<int>(state.range(0)));
     sprites.bindState(world);
     for (int i = 0; i < kRendererBenchWarmUpFrames; ++i) {
-        clearRendererBenchView();
+        bench::clearMovingSpritesView();
         sprites.fillAndDraw();
         glFinish();
     }
@@ -483,7 +387,7 @@ void BM_GLLoop(benchmark::State& state)
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         sprites.motion.step();
-        clearRendererBenchView();
+        bench::clearMovingSpritesView();
         sprites.fillAndDraw();
         glFinish();
         ++frames;
@@ -504,7 +408,7 @@ void BM_GLLoopCpu(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         sprites.motion.step();
-        clearRendererBenchView();
+        bench::clearMovingSpritesView();
         glFinish();
         state.ResumeTiming();
         sprites.fillAndDraw();
