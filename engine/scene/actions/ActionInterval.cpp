@@ -1431,27 +1431,33 @@ void FadeTo::update(float time)
     _target->setOpacity(intervalActionToByte(from + (static_cast<float>(_toOpacity) - from) * time));
 }
 
+FadeTo::~FadeTo()
+{
+    if (_reverseAction)
+        _reverseAction->release();
+}
+
+void FadeTo::linkReverseAction(FadeTo* action)
+{
+    if (action == this || action == _reverseAction)
+        return;
+    if (action)
+        action->retain();
+    if (_reverseAction)
+        _reverseAction->release();
+    _reverseAction = action;
+}
+
+void FadeTo::startFadingTo(Node* target, uint8_t opacity)
+{
+    _toOpacity = _reverseAction ? _reverseAction->_fromOpacity : opacity;
+    FadeTo::startWithTarget(target);
+}
+
 FadeIn* FadeIn::create(float d)
 {
     auto* ret = new (std::nothrow) FadeIn();
     return intervalActionFinish(ret, ret && ret->initWithDuration(d, 255));
-}
-
-FadeIn::~FadeIn()
-{
-    if (_reverseAction)
-        _reverseAction->release();
-}
-
-void FadeIn::setReverseAction(FadeTo* ac)
-{
-    if (ac == this || ac == _reverseAction)
-        return;
-    if (ac)
-        ac->retain();
-    if (_reverseAction)
-        _reverseAction->release();
-    _reverseAction = ac;
 }
 
 FadeIn* FadeIn::clone() const
@@ -1467,33 +1473,10 @@ FadeTo* FadeIn::reverse() const
     return action;
 }
 
-void FadeIn::startWithTarget(Node* target)
-{
-    _toOpacity = _reverseAction ? _reverseAction->_fromOpacity : 255;
-    FadeTo::startWithTarget(target);
-}
-
 FadeOut* FadeOut::create(float d)
 {
     auto* ret = new (std::nothrow) FadeOut();
     return intervalActionFinish(ret, ret && ret->initWithDuration(d, 0));
-}
-
-FadeOut::~FadeOut()
-{
-    if (_reverseAction)
-        _reverseAction->release();
-}
-
-void FadeOut::setReverseAction(FadeTo* ac)
-{
-    if (ac == this || ac == _reverseAction)
-        return;
-    if (ac)
-        ac->retain();
-    if (_reverseAction)
-        _reverseAction->release();
-    _reverseAction = ac;
 }
 
 FadeOut* FadeOut::clone() const
@@ -1507,12 +1490,6 @@ FadeTo* FadeOut::reverse() const
     if (action)
         action->setReverseAction(const_cast<FadeOut*>(this));
     return action;
-}
-
-void FadeOut::startWithTarget(Node* target)
-{
-    _toOpacity = _reverseAction ? _reverseAction->_fromOpacity : 0;
-    FadeTo::startWithTarget(target);
 }
 
 // =============================================================================================

@@ -522,6 +522,7 @@ public:
     static FadeTo* create(float duration, uint8_t opacity);
 
     FadeTo() = default;
+    ~FadeTo() override;
 
     bool initWithDuration(float duration, uint8_t opacity);
 
@@ -533,8 +534,15 @@ public:
 protected:
     friend class FadeIn;
     friend class FadeOut;
+    // The fade in or out this one reverses: retained, so that the link cannot outlive it;
+    // linking an action to itself is ignored.
+    void linkReverseAction(FadeTo* action);
+    // Starts fading to the opacity the linked action started from, else to `opacity`.
+    void startFadingTo(Node* target, uint8_t opacity);
+
     uint8_t _toOpacity = 0;
     uint8_t _fromOpacity = 0;
+    FadeTo* _reverseAction = nullptr;
 };
 
 // Fades to 255, or, as the reverse of a FadeOut, back to the opacity that FadeOut started from.
@@ -543,18 +551,14 @@ public:
     static FadeIn* create(float d);
 
     FadeIn() = default;
-    ~FadeIn() override;
 
     // The action whose start opacity this one fades to. Retained, so that the link cannot
     // outlive it; linking an action to itself is ignored.
-    void setReverseAction(FadeTo* ac);
+    void setReverseAction(FadeTo* ac) { linkReverseAction(ac); }
 
     FadeIn* clone() const override;
     FadeTo* reverse() const override;
-    void startWithTarget(Node* target) override;
-
-protected:
-    FadeTo* _reverseAction = nullptr;
+    void startWithTarget(Node* target) override { startFadingTo(target, 255); }
 };
 
 // Fades to 0, or, as the reverse of a FadeIn, back to the opacity that FadeIn started from.
@@ -563,17 +567,13 @@ public:
     static FadeOut* create(float d);
 
     FadeOut() = default;
-    ~FadeOut() override;
 
     // As FadeIn::setReverseAction.
-    void setReverseAction(FadeTo* ac);
+    void setReverseAction(FadeTo* ac) { linkReverseAction(ac); }
 
     FadeOut* clone() const override;
     FadeTo* reverse() const override;
-    void startWithTarget(Node* target) override;
-
-protected:
-    FadeTo* _reverseAction = nullptr;
+    void startWithTarget(Node* target) override { startFadingTo(target, 0); }
 };
 
 class TintTo : public ActionInterval {
