@@ -1,0 +1,103 @@
+// HttpAsynConnection: one HTTP transfer for the HTTP client, performed over libcurl on the
+// thread that calls startRequest, with what the transfer produced kept for the client to read
+// afterwards: status code and reason text, header fields, body bytes, and the two kinds of
+// error (a bad status, or a failed connection). Server trust is either libcurl's standard
+// verification (system anchors and host name) or, when a certificate file is named, OpenSSL
+// verification of the server's chain against that one certificate, host name included.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+namespace network {
+
+// The request handed to a connection, in place of the platform's URL request object.
+struct HttpURLRequest {
+    std::string url;
+    // Empty: no method is set and the transfer is a GET.
+    std::string method;
+    // Header fields in the order first set; setting a name again replaces its value.
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::vector<char> body;
+    bool hasBody = false;
+    // Seconds without progress (or to connect) after which the transfer fails.
+    int timeoutInterval = 30;
+
+    void setValueForHTTPHeaderField(const std::string& value, const std::string& name);
+};
+
+struct HttpConnectionError {
+    bool set = false;
+    std::string domain;
+    long code = 0;
+    std::string localizedDescription;
+};
+
+class HttpAsynConnection {
+public:
+    // Bodies larger than this end the transfer as a failed connection, so a peer cannot make the
+    // client hold an unbounded amount of memory.
+    static constexpr size_t kMaxResponseBytes = 16u * 1024u * 1024u;
+    static constexpr size_t kMaxHeaderBytes = 256u * 1024u;
+
+    void setSrcURL(const std::string& url) { _srcURL = url; }
+    const std::string& getSrcURL() const { return _srcURL; }
+    // Name (without extension) of a DER certificate resource that server trust is anchored on;
+    // empty for the standard evaluation.
+    void setSslFile(const std::string& name) { _sslFile = name; }
+    const std::string& getSslFile() const { return _sslFile; }
+    // Where that resource was found (resolved on the main thread, since the file utilities are
+    // not for worker threads); empty when it was not, which makes every evaluation fail.
+    void setSslAnchorPath(const std::string& path) { _sslAnchorPath = path; }
+
+    // Performs the whole transfer before returning; finished is true afterwards.
+    void startRequest(const HttpURLRequest& request);
+
+    bool isFinished() const { return _finish; }
+    int getResponseCode() const { return _responseCode; }
+    const std::string& getStatusString() const { return _statusString; }
+    // Header fields of the last response, in the order they arrived; repeated names are joined
+    // with ", " into the first field of that name.
+    const std::vector<std::pair<std::string, std::string>>& getResponseHeader() const
+    {
+        return _responseHeader;
+    }
+    const std::vector<char>& getResponseData() const { return _responseData; }
+    std::vector<char>& responseData() { return _responseData; }
+    int getDataTime() const { return _getDataTime; }
+    const HttpConnectionError& getResponseError() const { return _responseError; }
+    const HttpConnectionError& getConnError() const { return _connError; }
+
+    // The reason phrase this layer reports for a status code ("OK" for 200).
+    static std::string localizedStringForStatusCode(int code);
+
+    // Internal: libcurl callbacks.
+    void didReceiveHeaderLine(const char* data, size_t length);
+    bool didReceiveData(const char* data, size_t length);
+
+private:
+    void didReceiveResponse(int code);
+    void didFailWithError(long code, const std::string& description);
+
+    std::string _srcURL;
+    std::string _sslFile;
+    std::string _sslAnchorPath;
+    std::vector<std::pair<std::string, std::string>> _responseHeader;
+    std::vector<char> _responseData;
+    int _getDataTime = 0;
+    int _responseCode = 0;
+    std::string _statusString;
+    HttpConnectionError _responseError;
+    HttpConnectionError _connError;
+    bool _finish = false;
+    bool _tooLarge = false;
+    size_t _headerBytes = 0;
+    // Header fields as they arrive, before the status line of a later response resets them.
+    std::vector<std::pair<std::string, std::string>> _pendingHeader;
+    int _pendingCode = 0;
+};
+
+} // namespace network
+} // namespace engine

@@ -1,0 +1,331 @@
+// The HTTP client: request queue, network thread, immediate threads, main-thread dispatch, and
+// the translation of a request into a platform URL request and of the connection's results into
+// the response.
+#include "network/HttpClient.h"
+
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "foundation/director/Director.h"
+#include "foundation/director/Scheduler.h"
+#include "network/HttpAsynConnection.h"
+#include "network/HttpCookie.h"
+#include "platform/FileUtils.h"
+
+namespace engine {
+namespace network {
+
+namespace {
+
+HttpClient* s_httpClient = nullptr;
+
+// Copies as much of the text as fits with its terminating zero, never cutting a UTF-8
+// character in two.
+void httpClientCopyError(char* buffer, const std::string& text)
+{
+    size_t length = std::min(text.size(), static_cast<size_t>(255));
+    if (length < text.size()) {
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+}
+
+} // namespace
+
+// ---- Requests and responses --------------------------------------------------------------------
+
+HttpRequest::~HttpRequest()
+{
+    if (_target)
+        _target->release();
+}
+
+void HttpRequest::setRequestData(const char* buffer, size_t length)
+{
+    _requestData.assign(buffer, buffer + (buffer ? length : 0));
+}
+
+void HttpRequest::setResponseCallback(Ref* target, SEL_HttpResponse selector)
+{
+    if (target)
+        target->retain();
+    if (_target)
+        _target->release();
+    _target = target;
+    _selector = selector;
+}
+
+HttpResponse::HttpResponse(HttpRequest* request) : _httpRequest(request)
+{
+    if (_httpRequest)
+        _httpRequest->retain();
+}
+
+HttpResponse::~HttpResponse()
+{
+    if (_httpRequest)
+        _httpRequest->release();
+}
+
+// ---- The client --------------------------------------------------------------------------------
+
+HttpClient* HttpClient::getInstance()
+{
+    if (!s_httpClient)
+        s_httpClient = new (std::nothrow) HttpClient();
+    return s_httpClient;
+}
+
+HttpClient::HttpClient()
+{
+    Director* director = Director::getInstance();
+    _scheduler = director ? director->getScheduler() : nullptr;
+}
+
+HttpClient::~HttpClient()
+{
+    if (_cookie) {
+        _cookie->writeFile();
+        delete _cookie;
+    }
+    if (s_httpClient == this)
+        s_httpClient = nullptr;
+}
+
+void HttpClient::setRequestTimeout(int seconds)
+{
+    std::lock_guard<std::mutex> lock(_requestTimeoutMutex);
+    _requestTimeout = seconds;
+}
+
+int HttpClient::getRequestTimeout()
+{
+    std::lock_guard<std::mutex> lock(_requestTimeoutMutex);
+    return _requestTimeout;
+}
+
+void HttpClient::setCertificateFileName(const std::string& name)
+{
+    std::string path;
+    if (!name.empty()) {
+        const size_t dot = name.rfind('.');
+        path = FileUtils::getInstance()->fullPathForFilename(
+            (dot == std::string::npos ? name : name.substr(0, dot)) + ".der");
+    }
+    std::lock_guard<std::mutex> lock(_sslCaFileMutex);
+    _sslCaFilename = name;
+    _sslCaPath = path;
+}
+
+std::string HttpClient::getCertificateFileName()
+{
+    std::lock_guard<std::mutex> lock(_sslCaFileMutex);
+    return _sslCaFilename;
+}
+
+void HttpClient::increaseThreadCount()
+{
+    std::lock_guard<std::mutex> lock(_threadCountMutex);
+    ++_threadCount;
+}
+
+void HttpClient::decreaseThreadCountAndMayDeleteThis()
+{
+    bool last = false;
+    {
+        std::lock_guard<std::mutex> lock(_threadCountMutex);
+        last = --_threadCount == 0;
+    }
+    if (last)
+        delete this;
+}
+
+void HttpClient::send(HttpRequest* request)
+{
+    if (!_isInited) {
+        std::thread thread(&HttpClient::networkThread, this);
+        thread.detach();
+        _isInited = true;
+    }
+    if (!request)
+        return;
+    request->retain();
+    auto* response = new (std::nothrow) HttpResponse(request);
+    if (!response) {
+        request->release();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(_requestQueueMutex);
+        _requestQueue.push_back(response);
+    }
+    _sleepCondition.notify_one();
+}
+
+void HttpClient::networkThread()
+{
+    increaseThreadCount();
+    for (;;) {
+        HttpResponse* response = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(_requestQueueMutex);
+            _sleepCondition.wait(lock, [this] { return !_requestQueue.empty(); });
+            response = _requestQueue.front();
+            _requestQueue.pop_front();
+        }
+        performRequest(response, _responseMessage);
+        {
+            std::lock_guard<std::mutex> lock(_responseQueueMutex);
+            _responseQueue.push_back(response);
+        }
+        std::lock_guard<std::mutex> lock(_schedulerMutex);
+        if (_scheduler)
+            _scheduler->performFunctionInMainThread([this] { dispatchResponse(); });
+    }
+}
+
+void HttpClient::callResponseCallback(HttpResponse* response)
+{
+    HttpRequest* request = response->getHttpRequest();
+    if (request->getCallback()) {
+        request->getCallback()(this, response);
+    } else if (request->getTarget() && request->getSelector()) {
+        (request->getTarget()->*request->getSelector())(this, response);
+    }
+}
+
+void HttpClient::dispatchResponse()
+{
+    HttpResponse* response = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(_responseQueueMutex);
+        if (_responseQueue.empty())
+            return;
+        response = _responseQueue.front();
+        _responseQueue.pop_front();
+    }
+    HttpRequest* request = response->getHttpRequest();
+    callResponseCallback(response);
+    response->release();
+    request->release();
+}
+
+void HttpClient::sendImmediate(HttpRequest* request)
+{
+    if (!request)
+        return;
+    request->retain();
+    auto* response = new (std::nothrow) HttpResponse(request);
+    if (!response) {
+        request->release();
+        return;
+    }
+    // The thread count is raised before the thread runs, so the client cannot go while the
+    // thread is on its way.
+    increaseThreadCount();
+    std::thread thread([this, response] {
+        char errorBuffer[256] = {};
+        performRequest(response, errorBuffer);
+        {
+            std::lock_guard<std::mutex> lock(_schedulerMutex);
+            if (_scheduler) {
+                _scheduler->performFunctionInMainThread([this, response] {
+                    HttpRequest* sent = response->getHttpRequest();
+                    callResponseCallback(response);
+                    response->release();
+                    sent->release();
+                });
+            }
+        }
+        decreaseThreadCountAndMayDeleteThis();
+    });
+    thread.detach();
+}
+
+void HttpClient::performRequest(HttpResponse* response, char* errorBuffer)
+{
+    HttpRequest* request = response->getHttpRequest();
+    HttpURLRequest platformRequest;
+    switch (request->getRequestType()) {
+    case HttpRequest::Type::GET:
+        platformRequest.method = "GET";
+        break;
+    case HttpRequest::Type::POST:
+        platformRequest.method = "POST";
+        break;
+    case HttpRequest::Type::PUT:
+        platformRequest.method = "PUT";
+        break;
+    case HttpRequest::Type::DELETE:
+        platformRequest.method = "DELETE";
+        break;
+    case HttpRequest::Type::UNKNOWN:
+        break;
+    }
+    platformRequest.url = request->getUrl();
+    platformRequest.timeoutInterval = getRequestTimeout();
+
+    for (const std::string& entry : request->getHeaders()) {
+        const size_t colon = entry.find(':');
+        if (colon == std::string::npos)
+            platformRequest.setValueForHTTPHeaderField(entry, entry);
+        else
+            platformRequest.setValueForHTTPHeaderField(entry.substr(colon + 1), entry.substr(0, colon));
+    }
+
+    if (platformRequest.method == "POST" || platformRequest.method == "PUT") {
+        if (platformRequest.method == "PUT")
+            platformRequest.setValueForHTTPHeaderField("application/x-www-form-urlencoded", "Content-Type");
+        if (!request->getRequestData().empty()) {
+            platformRequest.body = request->getRequestData();
+            platformRequest.hasBody = true;
+        }
+    }
+
+    HttpAsynConnection connection;
+    connection.setSrcURL(platformRequest.url);
+    std::string certificate, anchorPath;
+    {
+        std::lock_guard<std::mutex> lock(_sslCaFileMutex);
+        certificate = _sslCaFilename;
+        anchorPath = _sslCaPath;
+    }
+    if (!certificate.empty()) {
+        const size_t dot = certificate.rfind('.');
+        connection.setSslFile(dot == std::string::npos ? certificate : certificate.substr(0, dot));
+        connection.setSslAnchorPath(anchorPath);
+    }
+    connection.startRequest(platformRequest);
+
+    if (connection.getConnError().set) {
+        httpClientCopyError(errorBuffer, connection.getConnError().localizedDescription);
+        response->setResponseCode(-1);
+        response->setSucceed(false);
+        response->setErrorBuffer(errorBuffer);
+        return;
+    }
+    if (connection.getResponseError().set)
+        httpClientCopyError(errorBuffer, connection.getResponseError().localizedDescription);
+    response->setResponseCode(connection.getResponseCode());
+
+    std::string headerText = "HTTP/1.1 " + std::to_string(connection.getResponseCode()) + " " +
+                             connection.getStatusString() + "\n";
+    for (const auto& field : connection.getResponseHeader())
+        headerText += field.first + ": " + field.second + "\n";
+    if (!headerText.empty())
+        headerText.pop_back();
+    response->getResponseHeader()->insert(response->getResponseHeader()->end(), headerText.begin(),
+                                          headerText.end());
+    std::vector<char>& body = connection.responseData();
+    if (response->getResponseData()->empty())
+        response->getResponseData()->swap(body);
+    else
+        response->getResponseData()->insert(response->getResponseData()->end(), body.begin(), body.end());
+    response->setSucceed(true);
+}
+
+} // namespace network
+} // namespace engine

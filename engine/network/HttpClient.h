@@ -1,0 +1,85 @@
+// HttpClient: the process-wide HTTP client. `send` queues a request for the one network thread,
+// which performs queued requests one at a time in order; `sendImmediate` gives a request a thread
+// of its own. Either way the request's callback runs on the main thread, through the director's
+// scheduler, once, with the response; right after it the client releases both.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+
+#include "network/HttpRequest.h"
+#include "network/HttpResponse.h"
+
+namespace engine {
+
+class Scheduler;
+
+namespace network {
+
+class CookieStore;
+
+class HttpClient {
+public:
+    // Made on the first call, which must come from the main thread.
+    static HttpClient* getInstance();
+
+    // Null is ignored (the network thread is still started).
+    void send(HttpRequest* request);
+    void sendImmediate(HttpRequest* request);
+
+    // Seconds without progress after which a transfer fails; 30 unless changed.
+    void setRequestTimeout(int seconds);
+    int getRequestTimeout();
+    // Name of a certificate file among the application's resources that server trust is
+    // anchored on (its extension is replaced by ".der"); empty for the standard evaluation.
+    // Main thread only: the name is resolved through the file utilities here.
+    void setCertificateFileName(const std::string& name);
+    std::string getCertificateFileName();
+
+    virtual ~HttpClient();
+
+private:
+    HttpClient();
+
+    void networkThread();
+    void dispatchResponse();
+    void performRequest(HttpResponse* response, char* errorBuffer);
+    // Calls the request's callback as the contract says.
+    void callResponseCallback(HttpResponse* response);
+    void increaseThreadCount();
+    void decreaseThreadCountAndMayDeleteThis();
+
+    bool _isInited = false;
+
+    int _requestTimeout = 30;
+    std::mutex _requestTimeoutMutex;
+    int _readTimeout = 60;
+    std::mutex _readTimeoutMutex;
+    int _threadCount = 1;
+    std::mutex _threadCountMutex;
+    Scheduler* _scheduler = nullptr;
+    std::mutex _schedulerMutex;
+
+    // Reference counts are plain integers, so worker threads never retain or release: a queued
+    // request travels with the response made for it on the main thread, and every count change
+    // happens on the main thread (in send, and after the callback).
+    std::deque<HttpResponse*> _requestQueue;
+    std::mutex _requestQueueMutex;
+    std::deque<HttpResponse*> _responseQueue;
+    std::mutex _responseQueueMutex;
+
+    std::string _cookieFilename;
+    std::mutex _cookieFileMutex;
+    std::string _sslCaFilename;
+    std::string _sslCaPath;
+    std::mutex _sslCaFileMutex;
+    CookieStore* _cookie = nullptr;
+
+    std::condition_variable _sleepCondition;
+    char _responseMessage[256] = {};
+};
+
+} // namespace network
+} // namespace engine

@@ -1,0 +1,755 @@
+// The hot-update asset manager: choosing the local manifest, the version and manifest checks,
+// the asset pass with its progress, staging and verification, installation, and unpacking.
+#include "extensions/assets-manager/AssetsManagerEx.h"
+
+#include <minizip/unzip.h>
+#include <openssl/evp.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
+#include "foundation/base/Log.h"
+#include "foundation/base/Macros.h"
+#include "foundation/base/StringFormat.h"
+#include "foundation/director/AsyncTaskPool.h"
+#include "foundation/director/Director.h"
+#include "foundation/events/EventDispatcher.h"
+#include "network/Downloader.h"
+#include "platform/FileUtils.h"
+
+namespace engine {
+namespace extension {
+
+const std::string AssetsManagerEx::VERSION_ID = "@version";
+const std::string AssetsManagerEx::MANIFEST_ID = "@manifest";
+const std::string AssetsManagerEx::STAGING_FOLDER = ".update/";
+
+namespace {
+
+const char* const kAmVersionFile = "version.manifest";
+const char* const kAmManifestFile = "project.manifest";
+const char* const kAmTempManifestFile = "project.manifest.temp";
+
+// Hex MD5 of a file's content, empty when it cannot be read.
+std::string amFileMd5(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return std::string();
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    std::string hex;
+    if (context && EVP_DigestInit_ex(context, EVP_md5(), nullptr) == 1) {
+        unsigned char block[8192];
+        size_t n;
+        bool ok = true;
+        while ((n = std::fread(block, 1, sizeof(block), file)) > 0) {
+            if (EVP_DigestUpdate(context, block, n) != 1) {
+                ok = false;
+                break;
+            }
+        }
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        if (ok && !std::ferror(file) && EVP_DigestFinal_ex(context, digest, &length) == 1) {
+            static const char* digits = "0123456789abcdef";
+            for (unsigned int i = 0; i < length; ++i) {
+                hex += digits[digest[i] >> 4];
+                hex += digits[digest[i] & 15];
+            }
+        }
+    }
+    EVP_MD_CTX_free(context);
+    std::fclose(file);
+    return hex;
+}
+
+bool amSameDigest(const std::string& expected, const std::string& actual)
+{
+    if (expected.size() != actual.size())
+        return false;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(expected[i])) != actual[i])
+            return false;
+    }
+    return true;
+}
+
+// An asset path the manager may write, delete or download to: relative, without "..", and
+// not inside the staging folder.
+bool amSafeAssetPath(const std::string& path)
+{
+    if (!Manifest::isSafeRelativePath(path))
+        return false;
+    const std::string& staging = AssetsManagerEx::STAGING_FOLDER;
+    return path.substr(0, path.find_first_of("/\\")) != staging.substr(0, staging.size() - 1);
+}
+
+struct AmUnpackJob {
+    std::vector<std::string> archives;
+    std::string failedArchive;
+};
+
+} // namespace
+
+// ---- Construction ------------------------------------------------------------------------------
+
+AssetsManagerEx* AssetsManagerEx::create(const std::string& manifestUrl, const std::string& storagePath)
+{
+    auto* manager = new (std::nothrow) AssetsManagerEx(manifestUrl, storagePath);
+    if (manager)
+        manager->autorelease();
+    return manager;
+}
+
+AssetsManagerEx::AssetsManagerEx(const std::string& manifestUrl, const std::string& storagePath)
+    : _manifestUrl(manifestUrl)
+{
+    _eventName = EventListenerAssetsManagerEx::listenerIdFor(this);
+    Director* director = Director::getInstance();
+    _eventDispatcher = director ? director->getEventDispatcher() : nullptr;
+    _fileUtils = FileUtils::getInstance();
+
+    _downloader = std::make_shared<network::Downloader>();
+    _downloader->onTaskProgress = [this](const network::DownloadTask& task, int64_t,
+                                         int64_t totalBytesReceived, int64_t totalBytesExpected) {
+        onDownloadProgress(static_cast<double>(totalBytesExpected), static_cast<double>(totalBytesReceived),
+                           task.url, task.identifier);
+    };
+    _downloader->onFileTaskSuccess = [this](const network::DownloadTask& task) {
+        onDownloadSuccess(task.url, task.storagePath, task.identifier);
+    };
+    _downloader->onTaskError = [this](const network::DownloadTask& task, int errorCode, int internalErrorCode,
+                                      const std::string& message) {
+        onDownloadError(task, errorCode, internalErrorCode, message);
+    };
+
+    _storagePath = withTrailingSlash(storagePath);
+    _fileUtils->createDirectory(_storagePath);
+    _cacheVersionPath = _storagePath + kAmVersionFile;
+    _cacheManifestPath = _storagePath + kAmManifestFile;
+    _tempManifestPath = _storagePath + kAmTempManifestFile;
+
+    setUpManifests();
+}
+
+AssetsManagerEx::~AssetsManagerEx()
+{
+    _downloader->onTaskError = nullptr;
+    _downloader->onFileTaskSuccess = nullptr;
+    _downloader->onTaskProgress = nullptr;
+    if (_localManifest)
+        _localManifest->release();
+    if (_tempManifest && _tempManifest != _localManifest && _tempManifest != _remoteManifest)
+        _tempManifest->release();
+    if (_remoteManifest)
+        _remoteManifest->release();
+    _downloader.reset();
+}
+
+std::string AssetsManagerEx::withTrailingSlash(const std::string& path)
+{
+    if (!path.empty() && path.back() != '/')
+        return path + "/";
+    return path;
+}
+
+std::string AssetsManagerEx::parentPathOf(const std::string& path)
+{
+    const size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? std::string() : path.substr(0, separator);
+}
+
+void AssetsManagerEx::setUpManifests()
+{
+    _inited = true;
+    _localManifest = new (std::nothrow) Manifest();
+    if (_localManifest) {
+        chooseLocalManifest();
+        _tempManifest = new (std::nothrow) Manifest();
+        if (_tempManifest) {
+            _tempManifest->loadManifestFile(_tempManifestPath);
+            if (!_tempManifest->isLoaded() && _fileUtils->isFileExist(_tempManifestPath))
+                _fileUtils->removeFile(_tempManifestPath);
+        }
+        _remoteManifest = new (std::nothrow) Manifest();
+    }
+    if (!_localManifest || !_tempManifest || !_remoteManifest) {
+        ENGINE_SAFE_RELEASE(_localManifest);
+        ENGINE_SAFE_RELEASE(_tempManifest);
+        ENGINE_SAFE_RELEASE(_remoteManifest);
+        _localManifest = _tempManifest = _remoteManifest = nullptr;
+        _inited = false;
+    }
+}
+
+void AssetsManagerEx::chooseLocalManifest()
+{
+    Manifest* cached = nullptr;
+    if (_fileUtils->isFileExist(_cacheManifestPath)) {
+        cached = new (std::nothrow) Manifest();
+        if (cached) {
+            cached->loadManifestFile(_cacheManifestPath);
+            if (!cached->isLoaded()) {
+                _fileUtils->removeFile(_cacheManifestPath);
+                cached->release();
+                cached = nullptr;
+            }
+        }
+    }
+    _localManifest->loadManifestFile(_manifestUrl);
+    if (_localManifest->isLoaded() && cached) {
+        if (std::strcmp(_localManifest->getVersion().c_str(), cached->getVersion().c_str()) > 0) {
+            // The application ships something newer than what was downloaded: start afresh.
+            _fileUtils->removeDirectory(_storagePath);
+            _fileUtils->createDirectory(_storagePath);
+            cached->release();
+        } else {
+            _localManifest->release();
+            _localManifest = cached;
+        }
+    } else if (cached) {
+        cached->release();
+    }
+    if (_localManifest->isLoaded())
+        _localManifest->applySearchPaths();
+    else
+        postUpdateEvent(EventAssetsManagerEx::LOCAL_MANIFEST_MISSING);
+}
+
+// ---- Events ------------------------------------------------------------------------------------
+
+void AssetsManagerEx::postUpdateEvent(EventAssetsManagerEx::EventCode code, const std::string& assetId,
+                                      const std::string& message, int curleCode, int curlmCode)
+{
+    if (!_eventDispatcher)
+        return;
+    EventAssetsManagerEx event(_eventName, this, code, _percent, _percentByFile, assetId, message, curleCode,
+                               curlmCode);
+    _eventDispatcher->dispatchEvent(&event);
+}
+
+// ---- Checks ------------------------------------------------------------------------------------
+
+void AssetsManagerEx::checkUpdate()
+{
+    if (!_inited || !_localManifest->isLoaded()) {
+        postUpdateEvent(EventAssetsManagerEx::LOCAL_MANIFEST_MISSING);
+        return;
+    }
+    switch (_updateState) {
+    case State::IDLE:
+    case State::VERSION_PENDING:
+        fetchVersionFile();
+        break;
+    case State::NEEDS_UPDATE:
+    case State::FAILED:
+        postUpdateEvent(EventAssetsManagerEx::UPDATE_FOUND);
+        break;
+    case State::CURRENT:
+        postUpdateEvent(EventAssetsManagerEx::ALREADY_CURRENT);
+        break;
+    default:
+        break;
+    }
+}
+
+void AssetsManagerEx::update()
+{
+    if (!_inited || !_localManifest->isLoaded()) {
+        postUpdateEvent(EventAssetsManagerEx::LOCAL_MANIFEST_MISSING);
+        return;
+    }
+    _waitToUpdate = true;
+    switch (_updateState) {
+    case State::IDLE:
+        _updateState = State::VERSION_PENDING;
+        fetchVersionFile();
+        break;
+    case State::VERSION_PENDING:
+        fetchVersionFile();
+        break;
+    case State::VERSION_DOWNLOADED:
+        checkVersionFile();
+        break;
+    case State::MANIFEST_DOWNLOADED:
+        checkManifestFile();
+        break;
+    case State::NEEDS_UPDATE:
+    case State::FAILED:
+        if (_remoteManifest) {
+            if (_remoteManifest->isLoaded()) {
+                beginUpdate();
+            } else {
+                _updateState = State::MANIFEST_PENDING;
+                fetchManifestFile();
+            }
+        }
+        break;
+    case State::MANIFEST_PENDING:
+        fetchManifestFile();
+        break;
+    case State::UPDATING_ASSETS:
+    case State::UNPACKING:
+    case State::CURRENT:
+        _waitToUpdate = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void AssetsManagerEx::fetchVersionFile()
+{
+    if (_updateState != State::IDLE && _updateState != State::VERSION_PENDING)
+        return;
+    const std::string& url = _localManifest->getVersionFileUrl();
+    if (!url.empty()) {
+        _updateState = State::VERSION_DOWNLOADING;
+        _downloader->createDownloadFileTask(url, _cacheVersionPath, VERSION_ID);
+    } else {
+        _updateState = State::MANIFEST_PENDING;
+        fetchManifestFile();
+    }
+}
+
+void AssetsManagerEx::fetchManifestFile()
+{
+    if (_updateState != State::MANIFEST_PENDING)
+        return;
+    const std::string& url = _localManifest->getManifestFileUrl();
+    if (!url.empty()) {
+        _updateState = State::MANIFEST_DOWNLOADING;
+        _downloader->createDownloadFileTask(url, _tempManifestPath, MANIFEST_ID);
+    } else {
+        postUpdateEvent(EventAssetsManagerEx::MANIFEST_DOWNLOAD_ERROR);
+        _updateState = State::IDLE;
+    }
+}
+
+void AssetsManagerEx::checkVersionFile()
+{
+    if (_updateState != State::VERSION_DOWNLOADED)
+        return;
+    _remoteManifest->loadVersionFile(_cacheVersionPath);
+    if (_remoteManifest->isVersionLoaded()) {
+        if (_localManifest->sameVersionAs(_remoteManifest)) {
+            _updateState = State::CURRENT;
+            postUpdateEvent(EventAssetsManagerEx::ALREADY_CURRENT);
+            return;
+        }
+        _updateState = State::NEEDS_UPDATE;
+        postUpdateEvent(EventAssetsManagerEx::UPDATE_FOUND);
+        if (!_waitToUpdate)
+            return;
+    }
+    _updateState = State::MANIFEST_PENDING;
+    fetchManifestFile();
+}
+
+void AssetsManagerEx::checkManifestFile()
+{
+    if (_updateState != State::MANIFEST_DOWNLOADED)
+        return;
+    _remoteManifest->loadManifestFile(_tempManifestPath);
+    if (!_remoteManifest->isLoaded()) {
+        postUpdateEvent(EventAssetsManagerEx::MANIFEST_PARSE_ERROR);
+        _updateState = State::IDLE;
+        return;
+    }
+    if (_localManifest->sameVersionAs(_remoteManifest)) {
+        _updateState = State::CURRENT;
+        postUpdateEvent(EventAssetsManagerEx::ALREADY_CURRENT);
+        return;
+    }
+    _updateState = State::NEEDS_UPDATE;
+    postUpdateEvent(EventAssetsManagerEx::UPDATE_FOUND);
+    if (_waitToUpdate)
+        beginUpdate();
+}
+
+// ---- The asset pass ----------------------------------------------------------------------------
+
+void AssetsManagerEx::beginUpdate()
+{
+    if (_updateState != State::NEEDS_UPDATE)
+        return;
+    _updateState = State::UPDATING_ASSETS;
+    _failedUnits.clear();
+    _downloadUnits.clear();
+    _compressedFiles.clear();
+    _totalToDownload = _totalWaitToDownload = 0;
+    _percent = _percentByFile = 0;
+    _sizeCollected = 0;
+    _totalSize = 0;
+    _downloadedSize.clear();
+    _totalEnabled = 0;
+
+    const std::string staging = _storagePath + STAGING_FOLDER;
+    if (_tempManifest->isLoaded() && _tempManifest->sameVersionAs(_remoteManifest)) {
+        Manifest::AssetDownloadTable collected;
+        _tempManifest->collectResumeUnits(collected);
+        const auto& assets = _tempManifest->getAssetTable();
+        for (auto& unit : collected) {
+            auto asset = assets.find(unit.first);
+            if (asset == assets.end() || !amSafeAssetPath(asset->second.path))
+                continue;
+            unit.second.storagePath = staging + asset->second.path;
+            _downloadUnits.emplace(unit.first, unit.second);
+        }
+        _totalToDownload = _totalWaitToDownload = static_cast<int>(_downloadUnits.size());
+        startAllDownloads();
+        postUpdateEvent(
+            EventAssetsManagerEx::PROGRESS, "",
+            StringUtils::format("Resuming from previous unfinished update, %d files remains to be "
+                                "finished.",
+                                _totalToDownload));
+    } else {
+        if (_tempManifest != _remoteManifest) {
+            _tempManifest->release();
+            _tempManifest = _remoteManifest;
+        }
+        // Whatever an earlier, abandoned version left in the staging folder is not this update.
+        _fileUtils->removeDirectory(staging);
+        const auto changes = _localManifest->diffAssets(_remoteManifest);
+        if (changes.empty()) {
+            updateSucceed();
+            _waitToUpdate = false;
+            return;
+        }
+        const std::string& packageUrl = _remoteManifest->getPackageUrl();
+        for (const auto& change : changes) {
+            const Manifest::AssetEntry& entry = change.second.entry;
+            if (!amSafeAssetPath(entry.path) || change.second.kind == Manifest::ChangeKind::REMOVED)
+                continue;
+            const std::string target = staging + entry.path;
+            _fileUtils->createDirectory(parentPathOf(target));
+            _downloadUnits.emplace(change.first,
+                                   Manifest::AssetDownload{packageUrl + entry.path, target, change.first});
+        }
+        for (const auto& asset : _remoteManifest->getAssetTable()) {
+            if (changes.find(asset.first) == changes.end())
+                _tempManifest->setAssetState(asset.first, Manifest::DONE);
+        }
+        _totalToDownload = _totalWaitToDownload = static_cast<int>(_downloadUnits.size());
+        startAllDownloads();
+        postUpdateEvent(
+            EventAssetsManagerEx::PROGRESS, "",
+            StringUtils::format("Start to update %d files from remote package.", _totalToDownload));
+    }
+    if (_totalWaitToDownload <= 0 && _updateState == State::UPDATING_ASSETS)
+        finishDownloads();
+    _waitToUpdate = false;
+}
+
+void AssetsManagerEx::startAllDownloads()
+{
+    // Copied first: a task refused at once reports inside the call and changes the tables.
+    const Manifest::AssetDownloadTable units = _downloadUnits;
+    for (const auto& unit : units)
+        _downloader->createDownloadFileTask(unit.second.url, unit.second.storagePath, unit.second.assetId);
+}
+
+void AssetsManagerEx::failUnit(const std::string& id, int errorCode, int internalErrorCode,
+                               const std::string& message)
+{
+    auto unit = _downloadUnits.find(id);
+    if (unit != _downloadUnits.end()) {
+        --_totalWaitToDownload;
+        _failedUnits.emplace(id, unit->second);
+    }
+    postUpdateEvent(EventAssetsManagerEx::ASSET_ERROR, id, message, errorCode, internalErrorCode);
+    if (_totalWaitToDownload <= 0 && _updateState == State::UPDATING_ASSETS)
+        finishDownloads();
+}
+
+void AssetsManagerEx::onDownloadError(const network::DownloadTask& task, int errorCode, int internalErrorCode,
+                                      const std::string& errorText)
+{
+    if (task.identifier == VERSION_ID) {
+        _updateState = State::MANIFEST_PENDING;
+        fetchManifestFile();
+    } else if (task.identifier == MANIFEST_ID) {
+        postUpdateEvent(EventAssetsManagerEx::MANIFEST_DOWNLOAD_ERROR, task.identifier, errorText, errorCode,
+                        internalErrorCode);
+    } else {
+        failUnit(task.identifier, errorCode, internalErrorCode, errorText);
+    }
+}
+
+void AssetsManagerEx::onDownloadProgress(double total, double downloaded, const std::string&,
+                                         const std::string& id)
+{
+    if (id == VERSION_ID || id == MANIFEST_ID) {
+        if (total > 0) {
+            _percent = static_cast<float>(downloaded * 100.0 / total);
+            postUpdateEvent(EventAssetsManagerEx::PROGRESS, id);
+        }
+        return;
+    }
+    bool found = false;
+    double sum = 0;
+    for (auto& entry : _downloadedSize) {
+        if (entry.first == id) {
+            entry.second = downloaded;
+            found = true;
+        }
+        sum += entry.second;
+    }
+    if (!found) {
+        _tempManifest->setAssetState(id, Manifest::IN_PROGRESS);
+        _downloadedSize.emplace(id, downloaded);
+        _totalSize += total;
+        ++_sizeCollected;
+        if (_sizeCollected == _totalToDownload)
+            _totalEnabled = 1;
+    }
+    if (_totalEnabled && _updateState == State::UPDATING_ASSETS && _totalSize > 0) {
+        const float current = static_cast<float>(100.0 * sum / _totalSize);
+        if (static_cast<int>(current) != static_cast<int>(_percent)) {
+            _percent = current;
+            postUpdateEvent(EventAssetsManagerEx::PROGRESS, id);
+        }
+    }
+}
+
+void AssetsManagerEx::onDownloadSuccess(const std::string&, const std::string& storagePath,
+                                        const std::string& id)
+{
+    if (id == VERSION_ID) {
+        _updateState = State::VERSION_DOWNLOADED;
+        checkVersionFile();
+        return;
+    }
+    if (id == MANIFEST_ID) {
+        _updateState = State::MANIFEST_DOWNLOADED;
+        checkManifestFile();
+        return;
+    }
+    if (_remoteManifest) {
+        const auto& assets = _remoteManifest->getAssetTable();
+        auto asset = assets.find(id);
+        if (asset != assets.end()) {
+            // A file that is not what the manifest describes is never installed.
+            const std::string& expected = asset->second.md5;
+            if (!expected.empty() && !amSameDigest(expected, amFileMd5(storagePath))) {
+                _fileUtils->removeFile(storagePath);
+                failUnit(id, network::DownloadTask::ERROR_IMPLEMENTATION, 0,
+                         "The downloaded file does not match its md5: " + id);
+                return;
+            }
+            _tempManifest->setAssetState(id, Manifest::DONE);
+        }
+    }
+    if (_downloadUnits.count(id)) {
+        --_totalWaitToDownload;
+        _percentByFile = 100.0f * static_cast<float>(_totalToDownload - _totalWaitToDownload) /
+                         static_cast<float>(_totalToDownload);
+        postUpdateEvent(EventAssetsManagerEx::PROGRESS);
+    }
+    postUpdateEvent(EventAssetsManagerEx::ASSET_DOWNLOADED, id);
+    _failedUnits.erase(id);
+    if (_totalWaitToDownload <= 0 && _updateState == State::UPDATING_ASSETS)
+        finishDownloads();
+}
+
+void AssetsManagerEx::finishDownloads()
+{
+    if (_failedUnits.empty()) {
+        updateSucceed();
+        return;
+    }
+    // What arrived stays staged and marked done, so that a later pass (or the next start)
+    // fetches only the rest; the installed assets stay as they were.
+    _tempManifest->saveManifestFile(_tempManifestPath);
+    _updateState = State::FAILED;
+    postUpdateEvent(EventAssetsManagerEx::UPDATE_INCOMPLETE);
+}
+
+void AssetsManagerEx::downloadFailedAssets()
+{
+    retryUnits(_failedUnits);
+}
+
+void AssetsManagerEx::retryUnits(const Manifest::AssetDownloadTable& units)
+{
+    if (!_inited) {
+        postUpdateEvent(EventAssetsManagerEx::LOCAL_MANIFEST_MISSING);
+        return;
+    }
+    if (_updateState == State::UPDATING_ASSETS || !_localManifest->isLoaded() || !_remoteManifest ||
+        !_remoteManifest->isLoaded())
+        return;
+    if (units.empty())
+        return;
+    _updateState = State::UPDATING_ASSETS;
+    _downloadUnits = units;
+    _totalToDownload = _totalWaitToDownload = static_cast<int>(_downloadUnits.size());
+    startAllDownloads();
+}
+
+// ---- Installing --------------------------------------------------------------------------------
+
+void AssetsManagerEx::installStagedAssets(std::vector<std::string>& archives)
+{
+    const std::string staging = _storagePath + STAGING_FOLDER;
+    for (const auto& asset : _remoteManifest->getAssetTable()) {
+        const std::string& path = asset.second.path;
+        if (!amSafeAssetPath(path))
+            continue;
+        const std::string staged = staging + path;
+        const std::string target = _storagePath + path;
+        if (!_fileUtils->isFileExist(staged))
+            continue;
+        _fileUtils->createDirectory(parentPathOf(target));
+        if (!_fileUtils->renameFile(staged, target)) {
+            engine::log("AssetsManagerEx: could not install %s", path.c_str());
+            continue;
+        }
+        if (asset.second.compressed)
+            archives.push_back(target);
+    }
+    for (const auto& change : _localManifest->diffAssets(_remoteManifest)) {
+        if (change.second.kind == Manifest::ChangeKind::REMOVED &&
+            amSafeAssetPath(change.second.entry.path) &&
+            _fileUtils->isFileExist(_storagePath + change.second.entry.path))
+            _fileUtils->removeFile(_storagePath + change.second.entry.path);
+    }
+    if (_fileUtils->isDirectoryExist(staging))
+        _fileUtils->removeDirectory(staging);
+}
+
+void AssetsManagerEx::updateSucceed()
+{
+    std::vector<std::string> archives;
+    installStagedAssets(archives);
+    _fileUtils->renameFile(_storagePath, kAmTempManifestFile, kAmManifestFile);
+
+    if (_localManifest)
+        _localManifest->release();
+    _localManifest = _remoteManifest;
+    _remoteManifest = nullptr;
+    if (_tempManifest == _localManifest) {
+        // The temporary and the remote manifest were one object: it now serves as local.
+        _tempManifest = nullptr;
+    } else if (_tempManifest) {
+        _tempManifest->release();
+        _tempManifest = nullptr;
+    }
+    _localManifest->applySearchPaths();
+    _updateState = State::UNPACKING;
+    _compressedFiles.clear();
+
+    auto* job = new (std::nothrow) AmUnpackJob();
+    AsyncTaskPool* pool = AsyncTaskPool::getInstance();
+    if (!job || !pool) {
+        delete job;
+        _updateState = State::CURRENT;
+        postUpdateEvent(EventAssetsManagerEx::UPDATE_DONE);
+        return;
+    }
+    job->archives = std::move(archives);
+    // The job and its completion refer to the manager: it stays alive until the last event.
+    retain();
+    pool->enqueue(
+        AsyncTaskPool::TaskType::TASK_OTHER,
+        [this](void* param) {
+            auto* finished = static_cast<AmUnpackJob*>(param);
+            if (!finished->failedArchive.empty()) {
+                _updateState = State::FAILED;
+                postUpdateEvent(EventAssetsManagerEx::UNPACK_ERROR, "",
+                                "Unable to decompress file " + finished->failedArchive);
+            } else {
+                _updateState = State::CURRENT;
+                postUpdateEvent(EventAssetsManagerEx::UPDATE_DONE);
+            }
+            delete finished;
+            release();
+        },
+        job,
+        [job] {
+            for (const std::string& archive : job->archives) {
+                if (!unzipArchive(archive)) {
+                    job->failedArchive = archive;
+                    break;
+                }
+                std::remove(archive.c_str());
+            }
+        });
+}
+
+bool AssetsManagerEx::unzipArchive(const std::string& path)
+{
+    const size_t separator = path.find_last_of("/\\");
+    if (separator == std::string::npos)
+        return false;
+    const std::string root = path.substr(0, separator + 1);
+    unzFile archive = unzOpen(path.c_str());
+    if (!archive)
+        return false;
+    unz_global_info global;
+    if (unzGetGlobalInfo(archive, &global) != UNZ_OK) {
+        unzClose(archive);
+        return false;
+    }
+    bool ok = true;
+    char name[512];
+    std::vector<char> block(8192);
+    for (uLong i = 0; i < global.number_entry && ok; ++i) {
+        unz_file_info info;
+        if (unzGetCurrentFileInfo(archive, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK ||
+            info.size_filename >= sizeof(name)) {
+            ok = false;
+            break;
+        }
+        name[info.size_filename] = '\0';
+        const std::string entry(name);
+        if (!Manifest::isSafeRelativePath(entry)) {
+            engine::log("AssetsManagerEx: %s has an entry outside its folder", path.c_str());
+            ok = false;
+            break;
+        }
+        const std::string full = root + entry;
+        if (!entry.empty() && (entry.back() == '/' || entry.back() == '\\')) {
+            if (!FileUtils::getInstance()->createDirectory(parentPathOf(full))) {
+                ok = false;
+                break;
+            }
+        } else {
+            if (info.uncompressed_size > kMaxArchiveEntryBytes || unzOpenCurrentFile(archive) != UNZ_OK) {
+                ok = false;
+                break;
+            }
+            FILE* out = std::fopen(full.c_str(), "wb");
+            if (!out) {
+                unzCloseCurrentFile(archive);
+                ok = false;
+                break;
+            }
+            unsigned long written = 0;
+            int n;
+            while ((n = unzReadCurrentFile(archive, block.data(), static_cast<unsigned>(block.size()))) > 0) {
+                written += static_cast<unsigned long>(n);
+                if (written > kMaxArchiveEntryBytes) {
+                    n = -1;
+                    break;
+                }
+                std::fwrite(block.data(), 1, static_cast<size_t>(n), out);
+            }
+            std::fclose(out);
+            unzCloseCurrentFile(archive);
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+        }
+        if (i + 1 < global.number_entry && unzGoToNextFile(archive) != UNZ_OK)
+            ok = false;
+    }
+    unzClose(archive);
+    return ok;
+}
+
+} // namespace extension
+} // namespace engine

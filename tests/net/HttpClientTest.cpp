@@ -1,0 +1,373 @@
+// HTTP client against the local HTTP(S) peer: the callback contract, statuses and headers,
+// request shaping, redirects, faults, server trust and the body cap.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "NetTestSupport.h"
+#include "foundation/base/Ref.h"
+#include "network/HttpAsynConnection.h"
+#include "network/HttpClient.h"
+
+using engine::network::HttpClient;
+using engine::network::HttpRequest;
+using engine::network::HttpResponse;
+
+namespace {
+
+struct Outcome {
+    int calls = 0;
+    bool onMainThread = false;
+    bool succeeded = false;
+    long code = 0;
+    std::string body;
+    std::string header;
+    std::string error;
+    std::string tag;
+};
+
+class HttpClientTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_peer = new nettest::Peer({"http_peer.py", "--idle", "120"});
+        const auto& certs = nettest::certificates();
+        s_tlsPeer =
+            new nettest::Peer({"http_peer.py", "--idle", "120", "--tls", certs.serverCert, certs.serverKey});
+        s_wrongHostPeer = new nettest::Peer(
+            {"http_peer.py", "--idle", "120", "--tls", certs.wrongHostCert, certs.wrongHostKey});
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_peer;
+        delete s_tlsPeer;
+        delete s_wrongHostPeer;
+    }
+    void SetUp() override { ASSERT_TRUE(s_peer->ok()); }
+    void TearDown() override { HttpClient::getInstance()->setCertificateFileName(""); }
+
+    static std::string url(const std::string& path) { return "http://" + s_peer->hostPort() + path; }
+
+    // Sends the request (queued, or on its own thread) and pumps until its callback ran.
+    static Outcome perform(HttpRequest* request, bool immediate = false, double seconds = 15)
+    {
+        auto outcome = std::make_shared<Outcome>();
+        const std::thread::id mainThread = std::this_thread::get_id();
+        request->setResponseCallback([outcome, mainThread](HttpClient*, HttpResponse* response) {
+            ++outcome->calls;
+            outcome->onMainThread = std::this_thread::get_id() == mainThread;
+            outcome->succeeded = response->isSucceed();
+            outcome->code = response->getResponseCode();
+            outcome->body.assign(response->getResponseData()->begin(), response->getResponseData()->end());
+            outcome->header.assign(response->getResponseHeader()->begin(),
+                                   response->getResponseHeader()->end());
+            outcome->error = response->getErrorBuffer();
+            outcome->tag = response->getHttpRequest()->getTag();
+        });
+        if (immediate)
+            HttpClient::getInstance()->sendImmediate(request);
+        else
+            HttpClient::getInstance()->send(request);
+        nettest::pumpUntil([&] { return outcome->calls > 0; }, seconds);
+        // One more frame: a second call would show here.
+        nettest::pumpFor(0.05);
+        return *outcome;
+    }
+
+    static HttpRequest* makeRequest(HttpRequest::Type type, const std::string& target)
+    {
+        auto* request = new HttpRequest();
+        request->setRequestType(type);
+        request->setUrl(target);
+        return request;
+    }
+
+    static nettest::Peer* s_peer;
+    static nettest::Peer* s_tlsPeer;
+    static nettest::Peer* s_wrongHostPeer;
+};
+
+nettest::Peer* HttpClientTest::s_peer = nullptr;
+nettest::Peer* HttpClientTest::s_tlsPeer = nullptr;
+nettest::Peer* HttpClientTest::s_wrongHostPeer = nullptr;
+
+TEST_F(HttpClientTest, GetRunsTheCallbackOnceOnTheMainThreadWithBodyAndHeader)
+{
+    for (bool immediate : {false, true}) {
+        HttpRequest* request = makeRequest(HttpRequest::Type::GET, url("/bytes/10240"));
+        request->setTag("t1");
+        const Outcome outcome = perform(request, immediate);
+        request->release();
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_TRUE(outcome.onMainThread);
+        EXPECT_TRUE(outcome.succeeded);
+        EXPECT_EQ(outcome.code, 200);
+        EXPECT_EQ(outcome.body.size(), 10240u);
+        EXPECT_EQ(outcome.tag, "t1");
+        EXPECT_EQ(outcome.header.rfind("HTTP/1.1 200 OK\n", 0), 0u) << outcome.header;
+        EXPECT_NE(outcome.header.find("Content-Length: 10240"), std::string::npos);
+        EXPECT_NE(outcome.header.back(), '\n');
+        EXPECT_TRUE(outcome.error.empty());
+    }
+}
+
+TEST_F(HttpClientTest, StatusesOutsideTwoHundredStillSucceedWithTheirBody)
+{
+    struct Case {
+        int code;
+        const char* firstLine;
+    } cases[] = {
+        {404, "HTTP/1.1 404 "}, {500, "HTTP/1.1 500 "}, {201, "HTTP/1.1 201 "}, {204, "HTTP/1.1 204 "}};
+    for (const auto& c : cases) {
+        HttpRequest* request = makeRequest(HttpRequest::Type::GET, url("/status/" + std::to_string(c.code)));
+        const Outcome outcome = perform(request);
+        request->release();
+        SCOPED_TRACE(c.code);
+        EXPECT_TRUE(outcome.succeeded);
+        EXPECT_EQ(outcome.code, c.code);
+        EXPECT_EQ(outcome.header.rfind(c.firstLine, 0), 0u) << outcome.header;
+        EXPECT_TRUE(outcome.error.empty());
+        if (c.code != 204) {
+            EXPECT_EQ(outcome.body, "status " + std::to_string(c.code));
+        }
+    }
+}
+
+TEST_F(HttpClientTest, ConnectionReportsBadStatusAsResponseErrorAndKeepsTheBody)
+{
+    engine::network::HttpAsynConnection connection;
+    engine::network::HttpURLRequest request;
+    request.url = url("/status/500");
+    connection.startRequest(request);
+    EXPECT_TRUE(connection.isFinished());
+    EXPECT_FALSE(connection.getConnError().set);
+    EXPECT_EQ(connection.getResponseCode(), 500);
+    ASSERT_TRUE(connection.getResponseError().set);
+    EXPECT_EQ(connection.getResponseError().code, 500);
+    EXPECT_EQ(connection.getResponseError().domain, "CCBackendDomain");
+    EXPECT_EQ(connection.getResponseError().localizedDescription, "Bad HTTP Response Code");
+    EXPECT_EQ(std::string(connection.getResponseData().begin(), connection.getResponseData().end()),
+              "status 500");
+
+    request.url = url("/status/201");
+    connection.startRequest(request);
+    EXPECT_FALSE(connection.getResponseError().set);
+    EXPECT_EQ(connection.getStatusString(),
+              engine::network::HttpAsynConnection::localizedStringForStatusCode(201));
+    EXPECT_NE(connection.getStatusString(), "OK");
+}
+
+TEST_F(HttpClientTest, QueuedRequestsAnswerInOrderOnePerDispatch)
+{
+    std::vector<int> order;
+    std::vector<HttpRequest*> requests;
+    for (int i = 0; i < 3; ++i) {
+        HttpRequest* request = makeRequest(HttpRequest::Type::GET, url(i == 0 ? "/slow?delay=0.3" : "/echo"));
+        request->setResponseCallback([&order, i](HttpClient*, HttpResponse*) { order.push_back(i); });
+        HttpClient::getInstance()->send(request);
+        requests.push_back(request);
+    }
+    for (HttpRequest* request : requests)
+        request->release();
+    ASSERT_TRUE(nettest::pumpUntil([&] { return order.size() == 3; }));
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(HttpClientTest, RequestsAreShapedAsTheCallerSays)
+{
+    struct Case {
+        const char* name;
+        HttpRequest::Type type;
+        std::vector<std::string> headers;
+        std::string data;
+        std::string expectMethod;
+        std::string expectBody;
+        std::vector<std::string> expectLines;
+        std::vector<std::string> forbidLines;
+    } cases[] = {
+        {"put forces the form type",
+         HttpRequest::Type::PUT,
+         {"Content-Type: text/plain"},
+         "a=1",
+         "PUT",
+         "a=1",
+         {"Content-Type: application/x-www-form-urlencoded"},
+         {"Content-Type: text/plain"}},
+        {"get sends no body", HttpRequest::Type::GET, {}, "ignored", "GET", "", {}, {"Content-Length: 7"}},
+        {"post without data sends none", HttpRequest::Type::POST, {}, "", "POST", "", {}, {}},
+        {"post sends its data",
+         HttpRequest::Type::POST,
+         {},
+         "hello",
+         "POST",
+         "hello",
+         {"Content-Length: 5"},
+         {}},
+        {"delete", HttpRequest::Type::DELETE, {}, "x", "DELETE", "", {}, {}},
+        {"header forms",
+         HttpRequest::Type::GET,
+         {"X-Mode:fast", "X-Other: slow", "Flag", "X-Bad: a\r\nX-Injected: 1"},
+         "",
+         "GET",
+         "",
+         {"X-Mode: fast", "X-Other: slow", "Flag: Flag"},
+         {"X-Injected: 1"}},
+        {"later entry of a name wins",
+         HttpRequest::Type::GET,
+         {"X-Twice: one", "X-Twice: two"},
+         "",
+         "GET",
+         "",
+         {"X-Twice: two"},
+         {"X-Twice: one"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpRequest* request = makeRequest(c.type, url("/echo"));
+        request->setHeaders(c.headers);
+        request->setRequestData(c.data.data(), c.data.size());
+        const Outcome outcome = perform(request);
+        request->release();
+        ASSERT_TRUE(outcome.succeeded);
+        EXPECT_NE(outcome.body.find("\"method\": \"" + c.expectMethod + "\""), std::string::npos)
+            << outcome.body;
+        EXPECT_NE(outcome.body.find("\"body\": \"" + c.expectBody + "\""), std::string::npos) << outcome.body;
+        for (const auto& line : c.expectLines)
+            EXPECT_NE(outcome.body.find("\"" + line + "\""), std::string::npos)
+                << line << " in " << outcome.body;
+        for (const auto& line : c.forbidLines)
+            EXPECT_EQ(outcome.body.find(line), std::string::npos) << line << " in " << outcome.body;
+    }
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToWebUrls)
+{
+    HttpRequest* request = makeRequest(HttpRequest::Type::GET, url("/redirect?to=/status/201"));
+    Outcome outcome = perform(request);
+    request->release();
+    EXPECT_TRUE(outcome.succeeded);
+    EXPECT_EQ(outcome.code, 201);
+    EXPECT_EQ(outcome.body, "status 201");
+    EXPECT_EQ(outcome.header.rfind("HTTP/1.1 201 ", 0), 0u);
+
+    for (const std::string& target : {url("/redirect?to=file:///etc/passwd"),
+                                      std::string("file:///etc/passwd"), std::string("ftp://127.0.0.1/x")}) {
+        request = makeRequest(HttpRequest::Type::GET, target);
+        outcome = perform(request);
+        request->release();
+        EXPECT_FALSE(outcome.succeeded) << target;
+        EXPECT_EQ(outcome.code, -1);
+        EXPECT_EQ(outcome.body.find("root:"), std::string::npos);
+    }
+}
+
+TEST_F(HttpClientTest, FaultsAreReportedAsFailures)
+{
+    const std::string refused = [] {
+        nettest::Peer gone({"http_peer.py", "--idle", "5"});
+        const int port = gone.port();
+        gone.kill();
+        return "http://127.0.0.1:" + std::to_string(port) + "/echo";
+    }();
+    struct Case {
+        const char* name;
+        std::string target;
+    } cases[] = {
+        {"closed mid-body", url("/reset")},
+        {"stalled body", url("/stall?delay=10")},
+        {"no answer", url("/hang?delay=10")},
+        {"unknown host", "http://no-such-host.invalid/echo"},
+        {"refused port", refused},
+        {"too large",
+         url("/bytes/" + std::to_string(engine::network::HttpAsynConnection::kMaxResponseBytes + 1))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpRequest* request = makeRequest(HttpRequest::Type::GET, c.target);
+        const Outcome outcome = perform(request, false, 30);
+        request->release();
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_FALSE(outcome.succeeded);
+        EXPECT_EQ(outcome.code, -1);
+        EXPECT_FALSE(outcome.error.empty());
+        EXPECT_LT(outcome.error.size(), 256u);
+    }
+}
+
+TEST_F(HttpClientTest, ServerTrustIsAnchoredOnTheCertificateFileWithTheHostNameChecked)
+{
+    const auto& certs = nettest::certificates();
+    ASSERT_TRUE(certs.ok);
+    ASSERT_TRUE(s_tlsPeer->ok() && s_wrongHostPeer->ok());
+    struct Case {
+        const char* name;
+        std::string anchor;
+        nettest::Peer* peer;
+        bool trusted;
+    } cases[] = {
+        {"system anchors do not know the test CA", "", s_tlsPeer, false},
+        {"anchored on the test CA", certs.caDer, s_tlsPeer, true},
+        {"anchored on an unrelated CA", certs.otherCaDer, s_tlsPeer, false},
+        {"right CA, wrong host name", certs.caDer, s_wrongHostPeer, false},
+        {"missing anchor file", certs.dir + "/missing.der", s_tlsPeer, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpClient::getInstance()->setCertificateFileName(c.anchor);
+        HttpRequest* request =
+            makeRequest(HttpRequest::Type::GET, "https://" + c.peer->hostPort() + "/status/200");
+        const Outcome outcome = perform(request);
+        request->release();
+        EXPECT_EQ(outcome.succeeded, c.trusted) << outcome.error;
+        EXPECT_EQ(outcome.code, c.trusted ? 200 : -1);
+    }
+}
+
+TEST_F(HttpClientTest, CookiesThatServersSetGoBackWithLaterRequests)
+{
+    HttpRequest* request = makeRequest(HttpRequest::Type::GET, url("/cookie/set?v=abc"));
+    perform(request);
+    request->release();
+    request = makeRequest(HttpRequest::Type::GET, url("/cookie/get"));
+    const Outcome outcome = perform(request);
+    request->release();
+    EXPECT_EQ(outcome.body, "k=abc");
+}
+
+class SelectorTarget : public engine::Ref {
+public:
+    void onResponse(HttpClient*, HttpResponse* response)
+    {
+        ++calls;
+        code = response->getResponseCode();
+    }
+    int calls = 0;
+    long code = 0;
+};
+
+TEST_F(HttpClientTest, TargetFormAndBareRequestsKeepTheirReferencesRight)
+{
+    auto* target = new SelectorTarget();
+    HttpRequest* request = makeRequest(HttpRequest::Type::GET, url("/status/202"));
+    request->setResponseCallback(target, httpresponse_selector(SelectorTarget::onResponse));
+    EXPECT_EQ(target->getReferenceCount(), 2u);
+    HttpClient::getInstance()->send(request);
+    // The owner lets go while the request is in flight: the client's reference carries it.
+    request->release();
+    ASSERT_TRUE(nettest::pumpUntil([&] { return target->calls > 0; }));
+    nettest::pumpFor(0.05);
+    EXPECT_EQ(target->calls, 1);
+    EXPECT_EQ(target->code, 202);
+    EXPECT_EQ(target->getReferenceCount(), 1u);
+    target->release();
+
+    // Neither callback nor target: performed, then released without a call.
+    HttpRequest* bare = makeRequest(HttpRequest::Type::GET, url("/echo"));
+    HttpClient::getInstance()->send(bare);
+    HttpClient::getInstance()->send(nullptr);
+    bare->release();
+    const long before = engine::Ref::liveObjectCount();
+    ASSERT_TRUE(nettest::pumpUntil([&] { return engine::Ref::liveObjectCount() <= before - 1; }));
+}
+
+} // namespace

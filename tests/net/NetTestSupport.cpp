@@ -1,0 +1,235 @@
+// Peer processes, certificates and scheduler pumping for the net tier.
+#include "NetTestSupport.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "TestSupport.h"
+#include "foundation/base/AutoreleasePool.h"
+#include "foundation/director/Director.h"
+#include "foundation/director/Scheduler.h"
+#include "foundation/events/EventDispatcher.h"
+#include "network/HttpClient.h"
+#include "network/SocketIO.h"
+
+extern char** environ;
+
+namespace nettest {
+
+namespace {
+
+// Made before the first test so that the singletons every test shares are not counted against
+// it by the reference balance check.
+class NetEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        signal(SIGPIPE, SIG_IGN);
+        // Without a GL view the director keeps its dispatcher off; events are what is tested here.
+        engine::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+        engine::network::HttpClient::getInstance()->setRequestTimeout(3);
+        engine::network::SocketIO::getInstance();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+};
+
+testing::Environment* const netEnvironment = testing::AddGlobalTestEnvironment(new NetEnvironment);
+
+bool runCommand(const std::vector<std::string>& argv)
+{
+    std::vector<char*> raw;
+    for (const auto& arg : argv)
+        raw.push_back(const_cast<char*>(arg.c_str()));
+    raw.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    const int spawned = posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+size_t fetchWrite(char* data, size_t size, size_t count, void* user)
+{
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+} // namespace
+
+std::string peersDir()
+{
+    return test::fixturesDir() + "/../peers";
+}
+
+Peer::Peer(const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv;
+    const std::string program = peersDir() + "/" + args.at(0);
+    if (args[0].size() > 3 && args[0].compare(args[0].size() - 3, 3, ".js") == 0)
+        argv = {"node", program};
+    else
+        argv = {"/usr/bin/python3", program};
+    argv.insert(argv.end(), args.begin() + 1, args.end());
+    std::vector<char*> raw;
+    for (const auto& arg : argv)
+        raw.push_back(const_cast<char*>(arg.c_str()));
+    raw.push_back(nullptr);
+
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    const int spawned = posix_spawnp(&_pid, raw[0], &actions, nullptr, raw.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        _pid = -1;
+        close(pipeFds[0]);
+        return;
+    }
+    std::string out;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::chrono::steady_clock::now() < deadline) {
+        struct pollfd fd = {pipeFds[0], POLLIN, 0};
+        if (poll(&fd, 1, 100) <= 0)
+            continue;
+        char buffer[256];
+        const ssize_t n = read(pipeFds[0], buffer, sizeof(buffer));
+        if (n <= 0)
+            break;
+        out.append(buffer, static_cast<size_t>(n));
+        const size_t at = out.find("PORT ");
+        if (at != std::string::npos && out.find('\n', at) != std::string::npos) {
+            _port = std::atoi(out.c_str() + at + 5);
+            break;
+        }
+    }
+    close(pipeFds[0]);
+}
+
+Peer::~Peer()
+{
+    kill();
+}
+
+void Peer::kill()
+{
+    if (_pid <= 0)
+        return;
+    ::kill(_pid, SIGKILL);
+    int status = 0;
+    waitpid(_pid, &status, 0);
+    _pid = -1;
+}
+
+std::string Peer::hostPort() const
+{
+    return "127.0.0.1:" + std::to_string(_port);
+}
+
+const Certificates& certificates()
+{
+    static test::TempDir* dir = new test::TempDir();
+    static Certificates made = [] {
+        Certificates c;
+        c.dir = dir->path();
+        auto at = [&](const char* name) { return c.dir + "/" + name; };
+        c.caPem = at("ca.pem");
+        c.caDer = at("ca.der");
+        c.serverCert = at("server.pem");
+        c.serverKey = at("server.key");
+        c.wrongHostCert = at("wronghost.pem");
+        c.wrongHostKey = at("wronghost.key");
+        c.otherCaPem = at("otherca.pem");
+        c.otherCaDer = at("otherca.der");
+        const std::string serverExt = at("server.ext");
+        const std::string wrongExt = at("wrong.ext");
+        FILE* f = std::fopen(serverExt.c_str(), "w");
+        std::fputs("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n", f);
+        std::fclose(f);
+        f = std::fopen(wrongExt.c_str(), "w");
+        std::fputs("subjectAltName=DNS:wrong.example\nbasicConstraints=CA:FALSE\n", f);
+        std::fclose(f);
+        const std::string caKey = at("ca.key"), otherKey = at("otherca.key");
+        c.ok = runCommand({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", caKey,
+                           "-out", c.caPem, "-days", "2", "-subj", "/CN=Engine Test CA"}) &&
+               runCommand({"openssl", "x509", "-in", c.caPem, "-outform", "DER", "-out", c.caDer}) &&
+               runCommand({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", otherKey,
+                           "-out", c.otherCaPem, "-days", "2", "-subj", "/CN=Other Test CA"}) &&
+               runCommand({"openssl", "x509", "-in", c.otherCaPem, "-outform", "DER", "-out", c.otherCaDer});
+        for (const auto& leaf : {std::make_pair(std::make_pair(c.serverCert, c.serverKey), serverExt),
+                                 std::make_pair(std::make_pair(c.wrongHostCert, c.wrongHostKey), wrongExt)}) {
+            const std::string csr = leaf.first.first + ".csr";
+            c.ok = c.ok &&
+                   runCommand({"openssl", "req", "-newkey", "rsa:2048", "-nodes", "-keyout",
+                               leaf.first.second, "-out", csr, "-subj", "/CN=127.0.0.1"}) &&
+                   runCommand({"openssl", "x509", "-req", "-in", csr, "-CA", c.caPem, "-CAkey", caKey,
+                               "-CAcreateserial", "-out", leaf.first.first, "-days", "2", "-extfile",
+                               leaf.second});
+        }
+        return c;
+    }();
+    return made;
+}
+
+bool pumpUntil(const std::function<bool()>& done, double seconds)
+{
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+    // Frames advance the clock by the real time that passed, as the display link would.
+    auto last = std::chrono::steady_clock::now();
+    while (!done()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now > deadline)
+            return false;
+        scheduler->update(std::chrono::duration<float>(now - last).count());
+        last = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+void pumpFor(double seconds)
+{
+    pumpUntil([] { return false; }, seconds);
+}
+
+std::string fetch(int port, const std::string& path)
+{
+    std::string body;
+    CURL* handle = curl_easy_init();
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + path;
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, fetchWrite);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, 5L);
+    curl_easy_perform(handle);
+    curl_easy_cleanup(handle);
+    return body;
+}
+
+} // namespace nettest

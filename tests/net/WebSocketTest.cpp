@@ -1,0 +1,343 @@
+// WebSocket client against the local WebSocket peer: URL parsing, text and binary messages,
+// fragments, server pings and closes, faults, TLS trust, lifetime and the message cap.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "NetTestSupport.h"
+#include "foundation/director/Director.h"
+#include "foundation/events/EventDispatcher.h"
+#include "network/WebSocket.h"
+
+using engine::network::WebSocket;
+
+namespace {
+
+// Writes down what the socket tells it, and checks that it hears it on the main thread.
+class Recorder : public WebSocket::Delegate {
+public:
+    Recorder() : _main(std::this_thread::get_id()) {}
+
+    void onOpen(WebSocket*) override
+    {
+        check();
+        ++opens;
+    }
+    void onMessage(WebSocket* ws, const WebSocket::Message& data) override
+    {
+        check();
+        if (!data.isBinary) {
+            EXPECT_EQ(data.bytes[data.len], '\0');
+        }
+        messages.emplace_back(data.bytes, static_cast<size_t>(data.len));
+        binary.push_back(data.isBinary);
+        if (onMessageHook)
+            onMessageHook(ws);
+    }
+    void onClose(WebSocket* ws) override
+    {
+        check();
+        ++closes;
+        if (onCloseHook)
+            onCloseHook(ws);
+    }
+    void onError(WebSocket*, const WebSocket::ErrorCode& error) override
+    {
+        check();
+        ++errors;
+        lastError = error;
+    }
+
+    int opens = 0, closes = 0, errors = 0;
+    WebSocket::ErrorCode lastError = WebSocket::ErrorCode::UNKNOWN;
+    std::vector<std::string> messages;
+    std::vector<bool> binary;
+    bool wrongThread = false;
+    std::function<void(WebSocket*)> onMessageHook;
+    std::function<void(WebSocket*)> onCloseHook;
+
+private:
+    void check()
+    {
+        if (std::this_thread::get_id() != _main)
+            wrongThread = true;
+    }
+    std::thread::id _main;
+};
+
+class WebSocketTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_peer = new nettest::Peer({"ws_peer.py", "--idle", "120"});
+        const auto& certs = nettest::certificates();
+        s_tlsPeer =
+            new nettest::Peer({"ws_peer.py", "--idle", "120", "--tls", certs.serverCert, certs.serverKey});
+        s_wrongHostPeer = new nettest::Peer(
+            {"ws_peer.py", "--idle", "120", "--tls", certs.wrongHostCert, certs.wrongHostKey});
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_peer;
+        delete s_tlsPeer;
+        delete s_wrongHostPeer;
+    }
+    void SetUp() override { ASSERT_TRUE(s_peer->ok()); }
+
+    static std::string url(const std::string& path) { return "ws://" + s_peer->hostPort() + path; }
+
+    // Opens a socket to `target` and waits until it is open (or failed).
+    static WebSocket* open(Recorder& recorder, const std::string& target, const std::string& ca = "")
+    {
+        auto* ws = new WebSocket();
+        ws->init(recorder, target, nullptr, ca);
+        nettest::pumpUntil([&] { return recorder.opens + recorder.errors + recorder.closes > 0; });
+        return ws;
+    }
+
+    static void closeAndDelete(WebSocket* ws, Recorder& recorder)
+    {
+        if (recorder.closes == 0) {
+            ws->close();
+            nettest::pumpUntil([&] { return recorder.closes > 0; });
+        }
+        delete ws;
+        EXPECT_EQ(recorder.closes, 1);
+        EXPECT_FALSE(recorder.wrongThread);
+    }
+
+    static nettest::Peer* s_peer;
+    static nettest::Peer* s_tlsPeer;
+    static nettest::Peer* s_wrongHostPeer;
+};
+
+nettest::Peer* WebSocketTest::s_peer = nullptr;
+nettest::Peer* WebSocketTest::s_tlsPeer = nullptr;
+nettest::Peer* WebSocketTest::s_wrongHostPeer = nullptr;
+
+TEST_F(WebSocketTest, UrlsGiveHostPortPathAndTls)
+{
+    struct Case {
+        const char* url;
+        const char* host;
+        int port;
+        const char* path;
+        bool secure;
+    } cases[] = {
+        {"ws://127.0.0.1:9/chat?x=1", "127.0.0.1", 9, "/chat?x=1", false},
+        {"wss://127.0.0.1/a", "127.0.0.1", 443, "/a", true},
+        {"ws://127.0.0.1", "127.0.0.1", 80, "/", false},
+        {"127.0.0.1:7", "127.0.0.1", 7, "/", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        Recorder recorder;
+        auto* ws = new WebSocket();
+        ws->init(recorder, c.url);
+        EXPECT_EQ(ws->getHost(), c.host);
+        EXPECT_EQ(ws->getPort(), c.port);
+        EXPECT_EQ(ws->getPath(), c.path);
+        EXPECT_EQ(ws->isSecure(), c.secure);
+        // Nothing listens there: the error comes, then the close, once each.
+        ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.closes > 0; }));
+        nettest::pumpFor(0.1);
+        EXPECT_EQ(recorder.opens, 0);
+        EXPECT_EQ(recorder.errors, 1);
+        EXPECT_EQ(recorder.lastError, WebSocket::ErrorCode::CONNECT_FAILED);
+        EXPECT_EQ(ws->getReadyState(), WebSocket::State::CLOSED);
+        closeAndDelete(ws, recorder);
+    }
+}
+
+TEST_F(WebSocketTest, TextAndBinaryMessagesComeBackWhole)
+{
+    Recorder recorder;
+    WebSocket* ws = open(recorder, url("/echo"));
+    ASSERT_EQ(recorder.opens, 1);
+    EXPECT_EQ(ws->getReadyState(), WebSocket::State::OPEN);
+
+    std::string large(100000, 'x');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>('a' + i % 26);
+    std::string exactFrame(WebSocket::kFrameBytes, '\x7f');
+    unsigned char bytes[256];
+    for (int i = 0; i < 256; ++i)
+        bytes[i] = static_cast<unsigned char>(i);
+
+    ws->send(std::string("hello"));
+    ws->send(bytes, sizeof(bytes));
+    ws->send(bytes, 0);
+    ws->send(large);
+    ws->send(reinterpret_cast<const unsigned char*>(exactFrame.data()),
+             static_cast<unsigned>(exactFrame.size()));
+    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.messages.size() == 5; }));
+    EXPECT_EQ(recorder.messages[0], "hello");
+    EXPECT_FALSE(recorder.binary[0]);
+    EXPECT_EQ(recorder.messages[1], std::string(reinterpret_cast<char*>(bytes), sizeof(bytes)));
+    EXPECT_TRUE(recorder.binary[1]);
+    EXPECT_EQ(recorder.messages[2], "");
+    EXPECT_TRUE(recorder.binary[2]);
+    EXPECT_EQ(recorder.messages[3], large);
+    EXPECT_EQ(recorder.messages[4], exactFrame);
+    EXPECT_TRUE(recorder.binary[4]);
+    closeAndDelete(ws, recorder);
+    EXPECT_EQ(recorder.errors, 0);
+}
+
+TEST_F(WebSocketTest, ServerFragmentsPingsAndBinaryArriveAsWholeMessages)
+{
+    {
+        Recorder recorder;
+        WebSocket* ws = open(recorder, url("/fragments"));
+        ASSERT_TRUE(nettest::pumpUntil([&] { return !recorder.messages.empty(); }));
+        EXPECT_EQ(recorder.messages[0], "frag-one frag-two frag-three");
+        closeAndDelete(ws, recorder);
+    }
+    {
+        Recorder recorder;
+        WebSocket* ws = open(recorder, url("/binary"));
+        ASSERT_TRUE(nettest::pumpUntil([&] { return !recorder.messages.empty(); }));
+        EXPECT_TRUE(recorder.binary[0]);
+        EXPECT_EQ(recorder.messages[0].size(), 256u);
+        closeAndDelete(ws, recorder);
+    }
+    {
+        Recorder recorder;
+        WebSocket* ws = open(recorder, url("/ping"));
+        nettest::pumpFor(0.4);
+        ws->send(std::string("still here"));
+        ASSERT_TRUE(nettest::pumpUntil([&] { return !recorder.messages.empty(); }));
+        EXPECT_EQ(recorder.messages[0], "still here");
+        closeAndDelete(ws, recorder);
+    }
+}
+
+TEST_F(WebSocketTest, ClosesFromTheServerOrItsDisappearanceReachTheDelegateOnce)
+{
+    {
+        Recorder recorder;
+        WebSocket* ws = open(recorder, url("/close?code=4001"));
+        ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.closes > 0; }));
+        nettest::pumpFor(0.1);
+        EXPECT_EQ(recorder.errors, 0);
+        EXPECT_EQ(ws->getReadyState(), WebSocket::State::CLOSED);
+        // Sending on a closed socket is dropped.
+        ws->send(std::string("late"));
+        closeAndDelete(ws, recorder);
+    }
+    {
+        nettest::Peer vanishing({"ws_peer.py", "--idle", "30"});
+        Recorder recorder;
+        WebSocket* ws = open(recorder, "ws://" + vanishing.hostPort() + "/echo");
+        ASSERT_EQ(recorder.opens, 1);
+        vanishing.kill();
+        ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.closes > 0; }));
+        closeAndDelete(ws, recorder);
+    }
+}
+
+TEST_F(WebSocketTest, UnknownHostsAndTlsTrustFailuresAreConnectErrors)
+{
+    const auto& certs = nettest::certificates();
+    ASSERT_TRUE(certs.ok);
+    struct Case {
+        const char* name;
+        std::string url;
+        std::string ca;
+        bool opens;
+    } cases[] = {
+        {"unknown host", "ws://no-such-host.invalid:80/", "", false},
+        {"anchored on the test CA", "wss://" + s_tlsPeer->hostPort() + "/echo", certs.caPem, true},
+        {"system anchors", "wss://" + s_tlsPeer->hostPort() + "/echo", "", false},
+        {"unrelated CA", "wss://" + s_tlsPeer->hostPort() + "/echo", certs.otherCaPem, false},
+        {"wrong host name", "wss://" + s_wrongHostPeer->hostPort() + "/echo", certs.caPem, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder recorder;
+        WebSocket* ws = open(recorder, c.url, c.ca);
+        if (c.opens) {
+            ASSERT_EQ(recorder.opens, 1);
+            ws->send(std::string("secure"));
+            ASSERT_TRUE(nettest::pumpUntil([&] { return !recorder.messages.empty(); }));
+            EXPECT_EQ(recorder.messages[0], "secure");
+        } else {
+            ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.closes > 0; }));
+            EXPECT_EQ(recorder.opens, 0);
+            EXPECT_EQ(recorder.errors, 1);
+        }
+        closeAndDelete(ws, recorder);
+    }
+}
+
+TEST_F(WebSocketTest, DeletingTheSocketFromItsOwnCallbacksIsSafe)
+{
+    // Deleted inside onClose; a message posted just before is skipped and still freed.
+    {
+        Recorder recorder;
+        WebSocket* ws = open(recorder, url("/echo"));
+        ASSERT_EQ(recorder.opens, 1);
+        bool deleted = false;
+        recorder.onCloseHook = [&](WebSocket* socket) {
+            delete socket;
+            deleted = true;
+        };
+        ws->send(std::string("one"));
+        ws->close();
+        ASSERT_TRUE(nettest::pumpUntil([&] { return deleted; }));
+        nettest::pumpFor(0.1);
+        EXPECT_EQ(recorder.closes, 1);
+    }
+    // closeAndWait and delete inside onMessage: later deliveries of that socket are skipped.
+    {
+        Recorder recorder;
+        WebSocket* ws = open(recorder, url("/echo"));
+        ASSERT_EQ(recorder.opens, 1);
+        recorder.onMessageHook = [&](WebSocket* socket) {
+            socket->closeAndWait();
+            delete socket;
+        };
+        ws->send(std::string("a"));
+        ws->send(std::string("b"));
+        ws->send(std::string("c"));
+        ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.closes > 0; }));
+        nettest::pumpFor(0.2);
+        EXPECT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(recorder.closes, 1);
+    }
+    // Deleted while its thread still runs: nothing reaches the delegate afterwards.
+    {
+        Recorder recorder;
+        WebSocket* ws = open(recorder, url("/echo"));
+        ws->send(std::string("x"));
+        delete ws;
+        nettest::pumpFor(0.2);
+        EXPECT_EQ(recorder.closes, 0);
+        EXPECT_TRUE(recorder.messages.empty());
+    }
+}
+
+TEST_F(WebSocketTest, DirectorResetClosesEveryLiveSocketSynchronously)
+{
+    Recorder first, second;
+    WebSocket* a = open(first, url("/echo"));
+    WebSocket* b = open(second, url("/echo"));
+    ASSERT_EQ(first.opens + second.opens, 2);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(engine::Director::EVENT_RESET);
+    EXPECT_EQ(first.closes, 1);
+    EXPECT_EQ(second.closes, 1);
+    nettest::pumpFor(0.2);
+    closeAndDelete(a, first);
+    closeAndDelete(b, second);
+}
+
+TEST_F(WebSocketTest, AMessageAboveTheCapClosesTheConnection)
+{
+    Recorder recorder;
+    WebSocket* ws = open(recorder, url("/big?n=" + std::to_string(WebSocket::kMaxMessageBytes + 1)));
+    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.closes > 0; }, 20));
+    EXPECT_TRUE(recorder.messages.empty());
+    closeAndDelete(ws, recorder);
+}
+
+} // namespace

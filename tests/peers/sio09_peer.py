@@ -1,0 +1,109 @@
+#!/usr/bin/python3
+"""Socket.IO 0.9 peer of the net test tier: the 0.9 handshake and WebSocket transport.
+
+Listens on 127.0.0.1 on a free port and prints "PORT <n>" once it is ready.
+  GET /socket.io/1/...            answers "<sid>:<heartbeat>:25:websocket"
+  WS  /socket.io/1/websocket/<sid> says "1::", sends "2::" every heartbeat / 2 seconds, and:
+      "1::/ep"   -> "1::/ep"            (endpoint confirmed)
+      "0::/ep"   -> nothing            (endpoint left)
+      "3:..."    -> echoed as it came
+      "5:..."    -> echoed as it came, except the events named
+                    "kick"    -> "0::<endpoint>" (the server disconnects that endpoint)
+                    "silence" -> the server stops sending anything, heartbeats included
+      "2::"      -> nothing
+Stops by itself after --idle seconds without a connection or message.
+"""
+import argparse
+import asyncio
+import http
+import json
+import os
+import ssl
+import time
+import uuid
+
+import websockets
+
+LAST = [time.time()]
+ARGS = None
+
+
+async def process_request(path, headers):
+    LAST[0] = time.time()
+    if path.startswith("/socket.io/1/websocket/"):
+        return None
+    if path.startswith("/socket.io/1/"):
+        sid = uuid.uuid4().hex
+        body = ("%s:%d:25:websocket" % (sid, ARGS.heartbeat)).encode()
+        return http.HTTPStatus.OK, [("Content-Type", "text/plain"), ("Content-Length", str(len(body)))], body
+    return http.HTTPStatus.NOT_FOUND, [("Content-Length", "0")], b""
+
+
+def endpoint_of(text):
+    parts = text.split(":", 3)
+    return parts[2] if len(parts) > 2 else ""
+
+
+async def handler(websocket, path):
+    LAST[0] = time.time()
+    state = {"silent": False}
+
+    async def heartbeats():
+        while True:
+            await asyncio.sleep(max(ARGS.heartbeat / 2.0, 0.2))
+            if not state["silent"]:
+                await websocket.send("2::")
+
+    beat = asyncio.ensure_future(heartbeats())
+    try:
+        await websocket.send("1::")
+        async for message in websocket:
+            LAST[0] = time.time()
+            if state["silent"]:
+                continue
+            kind = message[:1]
+            if kind == "1":
+                await websocket.send("1::" + endpoint_of(message))
+            elif kind == "3":
+                await websocket.send(message)
+            elif kind == "5":
+                endpoint = endpoint_of(message)
+                data = message.split(":", 3)[3] if message.count(":") >= 3 else ""
+                name = ""
+                try:
+                    name = json.loads(data).get("name", "")
+                except ValueError:
+                    pass
+                if name == "kick":
+                    await websocket.send("0::" + endpoint)
+                elif name == "silence":
+                    state["silent"] = True
+                else:
+                    await websocket.send(message)
+    except websockets.exceptions.ConnectionClosed:
+        pass
+    finally:
+        beat.cancel()
+
+
+async def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
+    parser.add_argument("--heartbeat", type=int, default=2)
+    parser.add_argument("--idle", type=float, default=60)
+    ARGS = parser.parse_args()
+    context = None
+    if ARGS.tls:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(ARGS.tls[0], ARGS.tls[1])
+    server = await websockets.serve(handler, "127.0.0.1", 0, ssl=context, process_request=process_request,
+                                    ping_interval=None, max_size=16 * 1024 * 1024)
+    print("PORT %d" % server.sockets[0].getsockname()[1], flush=True)
+    while time.time() - LAST[0] < ARGS.idle:
+        await asyncio.sleep(0.5)
+    os._exit(0)
+
+
+if __name__ == "__main__":
+    asyncio.run(main())
