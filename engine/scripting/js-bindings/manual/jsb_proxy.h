@@ -75,9 +75,12 @@ template <class T> js_proxy_t* jsb_new_proxy(T* native, JS::HandleObject jsobj)
     if constexpr (std::is_void_v<Plain>)
         return jsb_new_proxy_untyped(const_cast<void*>(static_cast<const void*>(native)), false, nullptr,
                                      jsobj);
+    else if constexpr (std::is_base_of_v<engine::Ref, Plain>)
+        return jsb_new_proxy_untyped(jsb_native_key(native), true, &typeid(*native), jsobj);
     else
-        return jsb_new_proxy_untyped(jsb_native_key(native), std::is_base_of_v<engine::Ref, Plain>,
-                                     &typeid(*native), jsobj);
+        // Only a Ref comes back through dynamic_cast; any other object can only come back as the
+        // class it was bound as.
+        return jsb_new_proxy_untyped(jsb_native_key(native), false, &typeid(Plain), jsobj);
 }
 
 // Erases the record from both maps and frees it. Does not look at the root flag.
@@ -164,9 +167,10 @@ JSObject* jsb_create_weak_jsobject(JSContext* cx, T* native, js_type_class_t* ty
 {
     if (!native)
         return nullptr;
-    return jsb_create_weak_jsobject_untyped(cx, jsb_native_key(native),
-                                            std::is_base_of_v<engine::Ref, std::remove_cv_t<T>>,
-                                            &typeid(*native), typeClass, debugName);
+    constexpr bool isRef = std::is_base_of_v<engine::Ref, std::remove_cv_t<T>>;
+    // As in jsb_new_proxy: only a Ref keeps its exact class.
+    const std::type_info* type = isRef ? &typeid(*native) : &typeid(std::remove_cv_t<T>);
+    return jsb_create_weak_jsobject_untyped(cx, jsb_native_key(native), isRef, type, typeClass, debugName);
 }
 template <class T>
 JSObject* jsb_get_or_create_weak_jsobject(JSContext* cx, T* native, js_type_class_t* typeClass,
