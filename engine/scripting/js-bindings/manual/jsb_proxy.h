@@ -117,8 +117,9 @@ inline void jsb_unroot_proxy(js_proxy_t* proxy)
 }
 
 // The native object of a record as a T, or null when there is none or it is not a T (for Ref
-// natives: not a T or derived from T; for other natives: not exactly a T). Calling a method of
-// one class on another class's object must never reach memory.
+// natives: not a T or derived from T, or not implementing T when T is an interface; for other
+// natives: not exactly a T). Calling a method of one class on another class's object must never
+// reach memory.
 template <class T> T* jsb_native_cast(const js_proxy_t* proxy)
 {
     if (!proxy || !proxy->ptr)
@@ -128,7 +129,13 @@ template <class T> T* jsb_native_cast(const js_proxy_t* proxy)
             return nullptr;
         return dynamic_cast<T*>(static_cast<engine::Ref*>(proxy->ptr));
     } else {
-        if (proxy->isRef || !proxy->type || *proxy->type != typeid(T))
+        if (proxy->isRef) {
+            // An interface that Ref classes implement (a second base) is reached by a cross-cast.
+            if constexpr (std::is_polymorphic_v<T>)
+                return dynamic_cast<T*>(static_cast<engine::Ref*>(proxy->ptr));
+            return nullptr;
+        }
+        if (!proxy->type || *proxy->type != typeid(T))
             return nullptr;
         return static_cast<T*>(proxy->ptr);
     }
