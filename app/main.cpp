@@ -1,54 +1,79 @@
 // engine-play: the program. It opens the game's window (or, with --headless or without a
-// display, the headless view on SDL's offscreen driver), brings the engine up the way the launch
-// sequence does, runs a small native scene, and optionally stops after a number of frames and
-// writes the last one to a PNG file.
+// display, the headless view on SDL's offscreen driver), launches the engine and the game's
+// scripts from the game folder, and runs until the window closes or a number of frames is drawn.
 //
 //   engine-play [game-folder] [--headless] [--frames N] [--screenshot FILE]
+//               [--touch X,Y@FRAME]... [--key NAME@FRAME]... [--background-at FRAME]
 //
-// The game folder joins the front of the resource search path; until the script runtime exists
-// nothing else is read from it.
+// The game folder (the sample game when none is given) joins the front of the resource search
+// path; "script/jsb_prepare.js", "script/jsb_boot.js" and "main.js" are read from it.
+// --screenshot writes the last frame to a PNG file. The remaining options drive the game the way
+// a player and the platform would, for tests: --touch taps the view at X,Y (points, origin top
+// left) once FRAME frames are drawn; --key presses and releases a key (left, right, up, down,
+// enter, space, escape, a-z) then; --background-at sends the application to the background then
+// and brings it back half a second (30 display refreshes) later.
 //
-// Sections: [OPTIONS] [SCREENSHOT] [NATIVE SCENE] [APPLICATION] [MAIN]
+// Sections: [OPTIONS] [SCREENSHOT] [KEYBOARD] [DRIVER] [MAIN]
 #include <GLES2/gl2.h>
-#include <GLES2/gl2ext.h>
 #include <SDL.h>
 #include <png.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "AppController.h"
+#include "AppDelegate.h"
+#include "audio/SimpleAudioEngine.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Log.h"
-#include "foundation/base/Types.h"
+#include "foundation/base/ScriptSupport.h"
 #include "foundation/director/Director.h"
 #include "foundation/events/EventDispatcher.h"
+#include "foundation/events/EventKeyboard.h"
 #include "foundation/events/EventListenerCustom.h"
-#include "platform/Application.h"
 #include "platform/FileUtils.h"
 #include "platform/linux/CCEAGLView.h"
-#include "platform/linux/GLViewImpl.h"
 #include "platform/linux/PlatformApplication.h"
 #include "scene/Scene.h"
 
 #ifndef ENGINE_PLAY_VERSION
 #define ENGINE_PLAY_VERSION ""
 #endif
+#ifndef ENGINE_PLAY_DEFAULT_GAME
+#define ENGINE_PLAY_DEFAULT_GAME ""
+#endif
+#ifndef ENGINE_PLAY_AD_TRACKING_APP_ID
+#define ENGINE_PLAY_AD_TRACKING_APP_ID ""
+#endif
 
 namespace {
 
 // ---- [OPTIONS] ----------------------------------------------------------------------------------
 
-// The window the game is shown in, in points.
-constexpr float kPlayWindowWidth = 800.0f;
-constexpr float kPlayWindowHeight = 600.0f;
-// What the native scene clears to.
-const engine::Color4B kPlayBackground(0x10, 0x99, 0xbb, 0xff);
+// The main screen the game is shown on, in points.
+constexpr float kPlayScreenWidth = 800.0f;
+constexpr float kPlayScreenHeight = 600.0f;
+// How long --background-at keeps the application in the background, in display refreshes.
+constexpr long kPlayBackgroundTicks = 30;
+
+struct PlayTouch {
+    float x = 0.0f;
+    float y = 0.0f;
+    long frame = 0;
+};
+
+struct PlayKey {
+    int code = 0;
+    long frame = 0;
+};
 
 struct PlayOptions {
     std::string gameFolder;
@@ -56,30 +81,100 @@ struct PlayOptions {
     // 0: run until the window is closed.
     long frames = 0;
     std::string screenshot;
+    std::vector<PlayTouch> touches;
+    std::vector<PlayKey> keys;
+    long backgroundAt = 0;
 };
 
 void playUsage()
 {
-    std::fprintf(stderr, "usage: engine-play [game-folder] [--headless] [--frames N] [--screenshot FILE]\n");
+    std::fprintf(stderr,
+                 "usage: engine-play [game-folder] [--headless] [--frames N] [--screenshot FILE]\n"
+                 "                   [--touch X,Y@FRAME]... [--key NAME@FRAME]... [--background-at FRAME]\n");
+}
+
+bool playParseWhole(const char* begin, const char* end, long& out)
+{
+    auto parsed = std::from_chars(begin, end, out);
+    return parsed.ec == std::errc() && parsed.ptr == end;
+}
+
+bool playParseNumber(const char* begin, const char* end, float& out)
+{
+    // from_chars for floats ignores the process locale.
+    auto parsed = std::from_chars(begin, end, out);
+    return parsed.ec == std::errc() && parsed.ptr == end;
+}
+
+// The key codes the game's scripts receive: the engine's d-pad codes for the arrows, the ASCII
+// codes of return, escape and space, and the upper-case ASCII codes of the letters.
+int playKeyCodeForName(const std::string& name)
+{
+    static const struct {
+        const char* name;
+        int code;
+    } kNamed[] = {{"left", 159}, {"right", 160}, {"up", 161},  {"down", 162},
+                  {"enter", 13}, {"escape", 27}, {"space", 32}};
+    for (const auto& named : kNamed) {
+        if (name == named.name)
+            return named.code;
+    }
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z')
+        return name[0] - 'a' + 'A';
+    return 0;
+}
+
+// "A@FRAME": splits at the last '@' and reads the frame.
+bool playSplitAtFrame(const std::string& text, std::string& head, long& frame)
+{
+    const size_t at = text.rfind('@');
+    if (at == std::string::npos)
+        return false;
+    head = text.substr(0, at);
+    return playParseWhole(text.data() + at + 1, text.data() + text.size(), frame) && frame >= 0;
 }
 
 bool playParseOptions(int argc, char** argv, PlayOptions& options)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
         if (arg == "--headless") {
             options.headless = true;
-        } else if (arg == "--frames" && i + 1 < argc) {
-            const char* text = argv[++i];
-            const char* end = text + std::strlen(text);
-            auto parsed = std::from_chars(text, end, options.frames);
-            if (parsed.ec != std::errc() || parsed.ptr != end || options.frames <= 0) {
-                std::fprintf(stderr, "engine-play: --frames needs a positive whole number, not \"%s\"\n",
-                             text);
+        } else if ((arg == "--frames" || arg == "--background-at") && hasValue) {
+            const std::string text = argv[++i];
+            long value = 0;
+            if (!playParseWhole(text.data(), text.data() + text.size(), value) || value <= 0) {
+                std::fprintf(stderr, "engine-play: %s needs a positive whole number, not \"%s\"\n",
+                             arg.c_str(), text.c_str());
                 return false;
             }
-        } else if (arg == "--screenshot" && i + 1 < argc) {
+            (arg == "--frames" ? options.frames : options.backgroundAt) = value;
+        } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = argv[++i];
+        } else if (arg == "--touch" && hasValue) {
+            const std::string text = argv[++i];
+            std::string point;
+            PlayTouch touch;
+            const bool split = playSplitAtFrame(text, point, touch.frame);
+            const size_t comma = point.find(',');
+            if (!split || comma == std::string::npos ||
+                !playParseNumber(point.data(), point.data() + comma, touch.x) ||
+                !playParseNumber(point.data() + comma + 1, point.data() + point.size(), touch.y)) {
+                std::fprintf(stderr, "engine-play: --touch needs X,Y@FRAME, not \"%s\"\n", text.c_str());
+                return false;
+            }
+            options.touches.push_back(touch);
+        } else if (arg == "--key" && hasValue) {
+            const std::string text = argv[++i];
+            std::string name;
+            PlayKey key;
+            if (!playSplitAtFrame(text, name, key.frame) || (key.code = playKeyCodeForName(name)) == 0) {
+                std::fprintf(stderr, "engine-play: --key needs NAME@FRAME with a known key, not \"%s\"\n",
+                             text.c_str());
+                return false;
+            }
+            options.keys.push_back(key);
         } else if (arg == "--help" || arg == "-h") {
             return false;
         } else if (!arg.empty() && arg[0] != '-' && options.gameFolder.empty()) {
@@ -161,80 +256,132 @@ bool playSaveScreenshot(const std::string& path, engine::CCEAGLView* view)
     return playWritePNG(path, width, height, rgb);
 }
 
-// ---- [NATIVE SCENE] -----------------------------------------------------------------------------
+// ---- [KEYBOARD] ---------------------------------------------------------------------------------
 
-// The scene the program shows until the game's scripts can bring their own: a background colour,
-// which the renderer clears every frame to as the director's clear colour. The default camera's
-// depth brush leaves the colour as it is.
-class PlayScene : public engine::Scene {
+void playDispatchKey(int code, bool pressed)
+{
+    engine::EventKeyboard event(static_cast<engine::EventKeyboard::KeyCode>(code), pressed);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+}
+
+int playKeyCodeForSDL(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_LEFT:
+        return playKeyCodeForName("left");
+    case SDLK_RIGHT:
+        return playKeyCodeForName("right");
+    case SDLK_UP:
+        return playKeyCodeForName("up");
+    case SDLK_DOWN:
+        return playKeyCodeForName("down");
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return playKeyCodeForName("enter");
+    case SDLK_ESCAPE:
+        return playKeyCodeForName("escape");
+    case SDLK_SPACE:
+        return playKeyCodeForName("space");
+    default:
+        if (key >= SDLK_a && key <= SDLK_z)
+            return static_cast<int>(key - SDLK_a) + 'A';
+        return 0;
+    }
+}
+
+// The platform's event pump knows no hardware keys (a phone has none); a desktop does, so the
+// program hands them to the game's keyboard listeners. Auto-repeats are not new presses.
+int playKeyWatch(void*, SDL_Event* event)
+{
+    if (event->type != SDL_KEYDOWN && event->type != SDL_KEYUP)
+        return 0;
+    if (event->key.repeat)
+        return 0;
+    const int code = playKeyCodeForSDL(event->key.keysym.sym);
+    if (code != 0)
+        playDispatchKey(code, event->type == SDL_KEYDOWN);
+    return 0;
+}
+
+// ---- [DRIVER] -----------------------------------------------------------------------------------
+
+// Plays the options' touches, keys and background visit on a display link of its own, so that
+// they happen between frames and go on while the director draws nothing (in the background).
+class PlayDriver {
 public:
-    static PlayScene* create(const engine::Color4B& background)
+    PlayDriver(const PlayOptions& options, AppController& controller, const long& framesDrawn)
+        : _options(options), _controller(controller), _framesDrawn(framesDrawn)
     {
-        auto* scene = new (std::nothrow) PlayScene();
-        if (!scene || !scene->init()) {
-            delete scene;
-            return nullptr;
-        }
-        scene->_background = background;
-        scene->autorelease();
-        return scene;
     }
 
-    void onEnter() override
+    bool hasWork() const
     {
-        engine::Scene::onEnter();
-        engine::Director::getInstance()->setClearColor(engine::Color4F(
-            _background.r / 255.0f, _background.g / 255.0f, _background.b / 255.0f, _background.a / 255.0f));
+        return !_options.touches.empty() || !_options.keys.empty() || _options.backgroundAt > 0;
+    }
+
+    void start()
+    {
+        _link = engine::DisplayLink::create([this](engine::DisplayLink*) { tick(); });
+        _link->addToRunLoop();
+    }
+
+    void stop()
+    {
+        if (_link)
+            _link->invalidate();
+        _link.reset();
     }
 
 private:
-    engine::Color4B _background;
-};
-
-// ---- [APPLICATION] ------------------------------------------------------------------------------
-
-// The engine side of the program.
-class PlayApplication : public engine::Application {
-public:
-    bool applicationDidFinishLaunching() override
+    void tick()
     {
-        engine::Director* director = engine::Director::getInstance();
-        director->setAnimationInterval(1.0f / 60.0f);
-        if (PlayScene* scene = PlayScene::create(kPlayBackground))
-            director->runWithScene(scene);
-        return true;
+        const long frame = _framesDrawn;
+        engine::CCEAGLView* view = _controller.window();
+        for (size_t i = 0; i < _options.touches.size(); ++i) {
+            const PlayTouch& touch = _options.touches[i];
+            engine::PlatformTouch platformTouch;
+            platformTouch.id = static_cast<int32_t>(1000 + i);
+            platformTouch.locationInView = engine::Vec2(touch.x, touch.y);
+            // Down once the frame is drawn, up two frames later: a tap the menu sees whole.
+            if (frame >= touch.frame && _touchState.size() <= i) {
+                _touchState.push_back(frame);
+                engine::log("engine-play: touch down at %g,%g", static_cast<double>(touch.x),
+                            static_cast<double>(touch.y));
+                view->touchesBegan({platformTouch});
+            } else if (_touchState.size() > i && _touchState[i] >= 0 && frame >= _touchState[i] + 2) {
+                _touchState[i] = -1;
+                view->touchesEnded({platformTouch});
+            }
+        }
+        for (size_t i = 0; i < _options.keys.size(); ++i) {
+            if (_keysDone.size() <= i && frame >= _options.keys[i].frame) {
+                _keysDone.push_back(true);
+                engine::log("engine-play: key %d", _options.keys[i].code);
+                playDispatchKey(_options.keys[i].code, true);
+                playDispatchKey(_options.keys[i].code, false);
+            }
+        }
+        engine::PlatformApplication* platform = engine::PlatformApplication::sharedApplication();
+        if (_options.backgroundAt > 0 && _backgroundTicks < 0 && frame >= _options.backgroundAt) {
+            engine::log("engine-play: entering the background");
+            _backgroundTicks = 0;
+            platform->enterBackground();
+        } else if (_backgroundTicks >= 0 && _backgroundTicks < kPlayBackgroundTicks &&
+                   ++_backgroundTicks == kPlayBackgroundTicks) {
+            engine::log("engine-play: returning to the foreground");
+            platform->enterForeground();
+            platform->becomeActive();
+        }
     }
 
-    void applicationDidEnterBackground() override
-    {
-        engine::Director* director = engine::Director::getInstance();
-        director->stopAnimation();
-        director->getEventDispatcher()->dispatchCustomEvent("game_on_hide");
-    }
-
-    void applicationWillEnterForeground() override
-    {
-        engine::Director* director = engine::Director::getInstance();
-        director->startAnimation();
-        director->getEventDispatcher()->dispatchCustomEvent("game_on_show");
-    }
-};
-
-// The platform side: carries the platform's lifecycle to the director and the application.
-class PlayShell : public engine::PlatformApplicationDelegate {
-public:
-    void applicationWillResignActive() override { engine::Director::getInstance()->pause(); }
-    void applicationDidBecomeActive() override { engine::Director::getInstance()->resume(); }
-    void applicationDidEnterBackground() override
-    {
-        if (engine::Application* application = engine::Application::getInstance())
-            application->applicationDidEnterBackground();
-    }
-    void applicationWillEnterForeground() override
-    {
-        if (engine::Application* application = engine::Application::getInstance())
-            application->applicationWillEnterForeground();
-    }
+    const PlayOptions& _options;
+    AppController& _controller;
+    const long& _framesDrawn;
+    std::shared_ptr<engine::DisplayLink> _link;
+    // Per touch: the frame it went down at, -1 once it is up.
+    std::vector<long> _touchState;
+    std::vector<bool> _keysDone;
+    long _backgroundTicks = -1;
 };
 
 bool playIsDirectory(const std::string& path)
@@ -246,6 +393,9 @@ bool playIsDirectory(const std::string& path)
 } // namespace
 
 // ---- [MAIN] -------------------------------------------------------------------------------------
+
+// The one engine-side application of the program, made before main as the shell expects.
+static AppDelegate s_appDelegate;
 
 int main(int argc, char** argv)
 {
@@ -263,62 +413,72 @@ int main(int argc, char** argv)
         setenv("SDL_VIDEO_X11_FORCE_EGL", "1", 0);
     }
 
-    if (!options.gameFolder.empty()) {
-        if (!playIsDirectory(options.gameFolder)) {
-            std::fprintf(stderr, "engine-play: no game folder at %s\n", options.gameFolder.c_str());
-            return 2;
-        }
-        if (engine::FileUtils* files = engine::FileUtils::getInstance())
-            files->addSearchPath(options.gameFolder, true);
+    if (options.gameFolder.empty())
+        options.gameFolder = ENGINE_PLAY_DEFAULT_GAME;
+    char resolved[PATH_MAX];
+    if (options.gameFolder.empty() || !playIsDirectory(options.gameFolder) ||
+        !realpath(options.gameFolder.c_str(), resolved)) {
+        std::fprintf(stderr, "engine-play: no game folder at \"%s\"\n", options.gameFolder.c_str());
+        return 2;
     }
+    options.gameFolder = resolved;
+    if (engine::FileUtils* files = engine::FileUtils::getInstance())
+        files->addSearchPath(options.gameFolder, true);
 
-    static PlayApplication application;
-    PlayShell shell;
+    AppController controller(ENGINE_PLAY_AD_TRACKING_APP_ID);
     engine::PlatformApplication* platform = engine::PlatformApplication::sharedApplication();
-    platform->setDelegate(&shell);
+    platform->setDelegate(&controller);
     platform->setInfoValue("CFBundleShortVersionString", ENGINE_PLAY_VERSION);
 
-    // The launch configuration: RGBA8 colour, packed 24-bit depth and 8-bit stencil, no retained
-    // back buffer, no multisampling, one touch at a time.
-    engine::CCEAGLView* eaglview = engine::CCEAGLView::viewWithFrame(
-        engine::Rect(0, 0, kPlayWindowWidth, kPlayWindowHeight), engine::CCEAGLView::kEAGLColorFormatRGBA8,
-        GL_DEPTH24_STENCIL8_OES, false, nullptr, false, 0);
-    if (!eaglview) {
-        std::fprintf(stderr, "engine-play: could not open the %s\n",
-                     options.headless ? "headless view" : "window");
-        return 1;
-    }
-    eaglview->setMultipleTouchEnabled(false);
-    SDL_SetWindowTitle(eaglview->getWindow(), "engine-play");
-    engine::log("engine-play: %s video, %dx%d pixels", SDL_GetCurrentVideoDriver(),
-                static_cast<int>(eaglview->surfaceSize().width),
-                static_cast<int>(eaglview->surfaceSize().height));
-
     engine::Director* director = engine::Director::getInstance();
-    director->setOpenGLView(engine::GLViewImpl::createWithEAGLView(eaglview));
-
     long framesDrawn = 0;
     bool screenshotFailed = false;
-    engine::EventListenerCustom* counter = nullptr;
-    if (options.frames > 0) {
-        counter = director->getEventDispatcher()->addCustomEventListener(
-            engine::Director::EVENT_AFTER_DRAW, [&](engine::EventCustom*) {
-                if (++framesDrawn != options.frames)
-                    return;
-                if (!options.screenshot.empty() && !playSaveScreenshot(options.screenshot, eaglview))
-                    screenshotFailed = true;
-                platform->requestQuit();
-            });
-    }
+    engine::EventListenerCustom* counter = director->getEventDispatcher()->addCustomEventListener(
+        engine::Director::EVENT_AFTER_DRAW, [&](engine::EventCustom*) {
+            ++framesDrawn;
+            if (options.frames == 0 || framesDrawn != options.frames)
+                return;
+            if (!options.screenshot.empty() && !playSaveScreenshot(options.screenshot, controller.window()))
+                screenshotFailed = true;
+            platform->requestQuit();
+        });
 
-    application.run();
+    if (!controller.didFinishLaunching(engine::Rect(0, 0, kPlayScreenWidth, kPlayScreenHeight))) {
+        std::fprintf(stderr, "engine-play: could not open the %s\n",
+                     options.headless ? "headless view" : "window");
+        director->getEventDispatcher()->removeEventListener(counter);
+        platform->setDelegate(nullptr);
+        return 1;
+    }
+    SDL_SetWindowTitle(controller.window()->getWindow(), "engine-play");
+    engine::log("engine-play: %s video, %dx%d pixels, game %s", SDL_GetCurrentVideoDriver(),
+                static_cast<int>(controller.window()->surfaceSize().width),
+                static_cast<int>(controller.window()->surfaceSize().height), options.gameFolder.c_str());
+    SDL_AddEventWatch(playKeyWatch, nullptr);
+
+    PlayDriver driver(options, controller, framesDrawn);
+    if (driver.hasWork())
+        driver.start();
+
     platform->run();
 
-    if (counter)
-        director->getEventDispatcher()->removeEventListener(counter);
+    driver.stop();
+    SDL_DelEventWatch(playKeyWatch, nullptr);
+    director->getEventDispatcher()->removeEventListener(counter);
+    // The director's purge empties the event dispatcher before it lets go of the scenes, while
+    // labels still take their own font listeners out of it as they go; so the scene's content
+    // goes first, with the dispatcher intact.
+    if (engine::Scene* running = director->getRunningScene())
+        running->removeAllChildrenWithCleanup(true);
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
     // Ending the director ends the GL view, which stops the display link and closes the window.
     director->end();
     director->mainLoop();
+    // The delegate's own teardown would run this only among the static destructors, after the
+    // runtime's statics it still needs are gone; it runs here while everything is alive, and the
+    // delegate's destructor then finds nothing left to destroy.
+    engine::ScriptEngineManager::destroyInstance();
+    engine::simpleaudio::SimpleAudioEngine::end();
     platform->setDelegate(nullptr);
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
     SDL_Quit();

@@ -232,9 +232,11 @@ void HttpAsynConnection::didReceiveHeaderLine(const char* data, size_t length)
         return;
     }
     if (line[0] == ' ' || line[0] == '\t') {
-        // An obsolete folded continuation belongs to the field before it.
-        if (!_pendingHeader.empty())
-            _pendingHeader.back().second += " " + line.substr(line.find_first_not_of(" \t"));
+        // An obsolete folded continuation belongs to the field before it; one of blanks only
+        // adds nothing.
+        const size_t text = line.find_first_not_of(" \t");
+        if (!_pendingHeader.empty() && text != std::string::npos)
+            _pendingHeader.back().second += " " + line.substr(text);
         return;
     }
     const size_t colon = line.find(':');

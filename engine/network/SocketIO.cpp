@@ -420,33 +420,39 @@ void SIOClientImpl::onHandshakeResponse(HttpClient*, HttpResponse* response)
         return;
     }
     std::vector<char>* bytes = response->getResponseData();
-    std::string body(bytes->begin(), bytes->end());
+    const Handshake handshake = parseHandshake(std::string(bytes->begin(), bytes->end()));
+    _version = handshake.version;
+    _sid = handshake.sid;
+    _heartbeat = handshake.heartbeat;
+    openSocket();
+}
 
+SIOClientImpl::Handshake SIOClientImpl::parseHandshake(const std::string& body)
+{
+    Handshake result;
     if (!body.empty() && body.back() == '}') {
-        _version = SocketIOPacket::ProtocolVersion::V10x;
+        result.version = SocketIOPacket::ProtocolVersion::V10x;
         const size_t brace = body.find('{');
         std::string res = brace == std::string::npos ? std::string() : body.substr(brace);
         const size_t colon = res.find(':');
         const size_t comma = res.find(',');
         if (colon != std::string::npos && comma != std::string::npos && comma >= colon + 3)
-            _sid = res.substr(colon + 2, comma - 1 - (colon + 2));
-        else
-            _sid.clear();
+            result.sid = res.substr(colon + 2, comma - 1 - (colon + 2));
         size_t cut = res.find(',');
         res = cut == std::string::npos ? std::string() : res.substr(cut + 1);
         cut = res.find(',');
         res = cut == std::string::npos ? std::string() : res.substr(cut + 1);
         cut = res.find(':');
         const std::string interval = cut == std::string::npos ? std::string() : res.substr(cut + 1);
-        _heartbeat = std::atoi(interval.c_str()) / 1000;
+        result.heartbeat = std::atoi(interval.c_str()) / 1000;
     } else {
-        _version = SocketIOPacket::ProtocolVersion::V09x;
+        result.version = SocketIOPacket::ProtocolVersion::V09x;
         const size_t colon = body.find(':');
-        _sid = colon == std::string::npos ? std::string() : body.substr(0, colon);
+        result.sid = colon == std::string::npos ? std::string() : body.substr(0, colon);
         const std::string rest = colon == std::string::npos ? body : body.substr(colon + 1);
-        _heartbeat = std::atoi(rest.c_str());
+        result.heartbeat = std::atoi(rest.c_str());
     }
-    openSocket();
+    return result;
 }
 
 void SIOClientImpl::openSocket()

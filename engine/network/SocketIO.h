@@ -183,6 +183,14 @@ public:
     void heartbeat(float dt);
 
     void onHandshakeResponse(HttpClient* sender, HttpResponse* response);
+    // What the body of a successful handshake response gives: the protocol generation (1.x when
+    // it ends in "}"), the session id and the heartbeat interval in seconds.
+    struct Handshake {
+        SocketIOPacket::ProtocolVersion version = SocketIOPacket::ProtocolVersion::V09x;
+        std::string sid;
+        int heartbeat = 0;
+    };
+    static Handshake parseHandshake(const std::string& body);
 
     // WebSocket::Delegate
     void onOpen(WebSocket* ws) override;

@@ -443,8 +443,18 @@ bool Image::initWithETCData(const unsigned char* data, ssize_t dataLen)
         logFailure("ETC1 data cannot be kept compressed");
         return false;
     }
-    releaseData();
     const size_t bytes = size_t(width) * size_t(height) * 3;
+    if (bytes > size_t(kMaxImageBytes)) {
+        logFailure("PKM size is out of range");
+        return false;
+    }
+    // Every block must be there before room is made for the pixels they decode to.
+    const uint64_t blocks = uint64_t((width + 3) / 4) * uint64_t((height + 3) / 4);
+    if (uint64_t(dataLen) - kPKMHeaderSize < blocks * 8) {
+        logFailure("ETC1 data is cut short");
+        return false;
+    }
+    releaseData();
     _data = static_cast<unsigned char*>(std::malloc(bytes));
     if (!_data) {
         logFailure("out of memory");

@@ -1,23 +1,62 @@
 #!/usr/bin/env python3
-"""Runs engine-play for a number of frames with a screenshot and checks the picture.
+"""Runs engine-play on the sample game for a number of frames, as a player would drive it, and
+checks its screenshot and its log.
 
-    play_check.py --program PATH --mode headless|xvfb --out FILE.png --color RRGGBB [--frames N]
+    play_check.py --program PATH --game DIR --mode headless|xvfb --scenario NAME --out FILE.png
 
-The screenshot must be the program's surface (800 x 600) filled with the native scene's
-background colour. In xvfb mode the program runs in a real X window under xvfb-run; the test is
-skipped (exit 77) when xvfb-run is not installed. Python standard library only.
+Scenarios:
+  menu       the menu as it first shows: its sky, the grass and earth of the tile map, the button
+  touch      a tap on the menu's button starts a game: the play field's sky shows
+  key        the return key starts a game the same way
+  lifecycle  the application goes to the background and comes back: the game hears
+             "game_on_hide" and "game_on_show" in that order and frames go on afterwards
+Every run must end cleanly, log no script error and show the game's own log lines. In xvfb mode
+the program runs in a real X window under xvfb-run; the test is skipped (exit 77) when xvfb-run
+is not installed. Python standard library only.
 """
 
 import argparse
 import os
+import re
 import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import zlib
 
 SKIP = 77
 EXPECTED_SIZE = (800, 600)
+
+MENU_SKY = (0x1B, 0x24, 0x40)
+PLAY_SKY = (0x12, 0x38, 0x4A)
+GRASS = (0x6F, 0xD0, 0x5A)
+EARTH = (0x7A, 0x4A, 0x26)
+BUTTON = (0xF0, 0x8C, 0x1E)
+
+# Pixels (x, y from the top left) whose colours the scene fixes, with what they show.
+MENU_PIXELS = [((4, 4), MENU_SKY, "sky, top left"), ((796, 4), MENU_SKY, "sky, top right"),
+               ((60, 380), MENU_SKY, "sky, left"), ((100, 507), GRASS, "grass along the ground's top"),
+               ((14, 588), EARTH, "earth under the grass"), ((300, 300), BUTTON, "the play button")]
+# Falling pieces and the basket never reach the field's outer four pixels.
+PLAY_PIXELS = [((4, 4), PLAY_SKY, "play sky, top left"), ((4, 300), PLAY_SKY, "play sky, left"),
+               ((796, 300), PLAY_SKY, "play sky, right"), ((2, 507), GRASS, "grass along the ground's top"),
+               ((2, 588), EARTH, "earth under the grass")]
+
+SCENARIOS = {
+    "menu": {"args": ["--frames", "90"], "pixels": MENU_PIXELS, "log": ["starfall: menu scene"]},
+    "touch": {"args": ["--frames", "160", "--touch", "400,300@30"], "pixels": PLAY_PIXELS,
+              "log": ["starfall: menu scene", "engine-play: touch down at 400,300", "starfall: play scene"]},
+    "key": {"args": ["--frames", "160", "--key", "enter@30"], "pixels": PLAY_PIXELS,
+            "log": ["starfall: menu scene", "engine-play: key 13", "starfall: play scene"]},
+    "lifecycle": {"args": ["--frames", "90", "--background-at", "30"], "pixels": MENU_PIXELS,
+                  "log": ["starfall: menu scene", "engine-play: entering the background", "starfall: game_on_hide",
+                          "engine-play: returning to the foreground", "starfall: game_on_show"]},
+}
+
+# What the script runtime writes when a script fails: "file.js:line:message" reports, the
+# natives' logged failures, and scripts that did not load or run.
+SCRIPT_ERRORS = re.compile(r"\.js:\d+:|jsb: ERROR|Error running script|Evaluating .* failed")
 
 
 def read_png(path):
@@ -82,19 +121,37 @@ def read_png(path):
     return width, height, rows
 
 
+def check_log(output, expected):
+    """Returns a failure text, or None: the expected lines in order, and no script error."""
+    for line in output.splitlines():
+        if SCRIPT_ERRORS.search(line):
+            return "script error in the log: %s" % line
+    position = 0
+    for text in expected:
+        found = output.find(text, position)
+        if found < 0:
+            return "the log lacks %r (in this order: %s)" % (text, expected)
+        position = found + len(text)
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
+    parser.add_argument("--game", required=True)
     parser.add_argument("--mode", choices=("headless", "xvfb"), required=True)
+    parser.add_argument("--scenario", choices=sorted(SCENARIOS), required=True)
     parser.add_argument("--out", required=True)
-    parser.add_argument("--color", required=True, help="expected RRGGBB")
-    parser.add_argument("--frames", type=int, default=120)
     args = parser.parse_args()
+    scenario = SCENARIOS[args.scenario]
 
-    expected = tuple(int(args.color[i:i + 2], 16) for i in (0, 2, 4))
-    play = [args.program, "--frames", str(args.frames), "--screenshot", args.out]
+    play = [args.program, args.game, "--screenshot", args.out] + scenario["args"]
     env = dict(os.environ)
     env.pop("SDL_VIDEODRIVER", None)
+    # No sound card is assumed; the game's best score goes to a scratch folder, not the home.
+    env["ALSOFT_DRIVERS"] = "null"
+    data_home = tempfile.mkdtemp(prefix="play-check-")
+    env["XDG_DATA_HOME"] = data_home
     # Only read by sanitizer builds: system-library leaks that are not the engine's.
     suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
     env["LSAN_OPTIONS"] = ":".join(filter(None, ["suppressions=" + suppressions, env.get("LSAN_OPTIONS")]))
@@ -111,7 +168,10 @@ def main():
 
     if os.path.exists(args.out):
         os.remove(args.out)
-    result = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=100)
+    try:
+        result = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=150)
+    finally:
+        shutil.rmtree(data_home, ignore_errors=True)
     output = result.stdout.decode("utf-8", "replace")
     sys.stdout.write(output)
     if result.returncode != 0:
@@ -120,20 +180,21 @@ def main():
     if ("engine-play: %s video" % driver) not in output:
         print("FAIL: engine-play did not run on the %s video driver" % driver)
         return 1
+    failure = check_log(output, scenario["log"])
+    if failure:
+        print("FAIL: " + failure)
+        return 1
 
     width, height, rows = read_png(args.out)
     if (width, height) != EXPECTED_SIZE:
         print("FAIL: screenshot is %dx%d, not %dx%d" % ((width, height) + EXPECTED_SIZE))
         return 1
-    # Corners, edges and centre: the whole surface is the background.
-    points = [(0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1), (width // 2, height // 2),
-              (width // 4, height // 3), (width - 2, height // 2)]
-    for x, y in points:
+    for (x, y), expected, what in scenario["pixels"]:
         got = rows[y][x]
-        if any(abs(a - b) > 1 for a, b in zip(got, expected)):
-            print("FAIL: pixel (%d, %d) is %02x%02x%02x, expected %s" % ((x, y) + got + (args.color,)))
+        if any(abs(a - b) > 6 for a, b in zip(got, expected)):
+            print("FAIL: pixel (%d, %d), %s, is %02x%02x%02x, expected %02x%02x%02x" % ((x, y, what) + got + expected))
             return 1
-    print("OK: %dx%d screenshot filled with %s" % (width, height, args.color))
+    print("OK: %s (%s): %d pixels and the log as expected" % (args.scenario, args.mode, len(scenario["pixels"])))
     return 0
 
 

@@ -1,15 +1,17 @@
 // script_test_runner: runs one script test file in the real script runtime.
 //
-//   script_test_runner FILE.js --support DIR --fixtures DIR
+//   script_test_runner FILE.js --support DIR [--fixtures DIR] [--generated DIR] [--stand-ins]
 //
-// The start-up is the application's: the core with the test bindings registered, then
-// "script/jsb_boot.js" (the support folder's: the script side of native references and the
-// assert helpers), then the engine's script engine is installed, then FILE.js in the part of
-// main.js. Frames the file asks for with test.runFrames run afterwards, outside any script, as
-// the display link would run them (a restart can only happen there). Each failed case prints
-// "FAIL file:line: [case] message"; the exit status is 0 only when every case passed, the file
-// ran to its end, the runtime started as many times as the file expected, and nothing the test
-// made was left alive at the end.
+// The start-up is the application's: the core with the generated engine bindings, the
+// hand-written core natives and the test bindings registered (or, with --stand-ins, the test
+// bindings' stand-in classes alone), then "script/jsb_boot.js" (the support folder's: the script
+// side of native references and the assert helpers), then the engine's script engine is
+// installed, then FILE.js in the part of main.js. --generated names the folder of the generated
+// bindings, whose manifests the cases can load (require("jsb_engine_auto_manifest.js")). Frames the file asks
+// for with test.runFrames run afterwards, outside any script, as the display link would run them (a restart
+// can only happen there). Each failed case prints "FAIL file:line: [case] message"; the exit status is 0 only
+// when every case passed, the file ran to its end, the runtime started as many times as the file expected,
+// and nothing the test made was left alive at the end.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -23,9 +25,11 @@
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/director/Director.h"
 #include "foundation/events/EventDispatcher.h"
+#include "jsb_engine_auto.h"
 #include "platform/Application.h"
 #include "platform/FileUtils.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/jsb_engine_manual.h"
 
 namespace {
 
@@ -33,6 +37,8 @@ struct RunnerOptions {
     std::string file;
     std::string supportDir;
     std::string fixturesDir;
+    std::string generatedDir;
+    bool standIns = false;
 };
 
 class ScriptTestApplication : public engine::Application {
@@ -49,8 +55,17 @@ public:
         files->addSearchPath(scripttest::runState().tempDir, true);
         files->addSearchPath(_options.supportDir);
         files->addSearchPath(_options.fixturesDir);
+        if (!_options.generatedDir.empty())
+            files->addSearchPath(_options.generatedDir);
 
         ScriptingCore* core = ScriptingCore::getInstance();
+        scripttest::classSet() =
+            _options.standIns ? scripttest::ClassSet::standIns : scripttest::ClassSet::generated;
+        if (!_options.standIns) {
+            core->addRegisterCallback(register_all_engine);
+            core->addRegisterCallback(scripttest::snapshotGeneratedFunctions);
+            core->addRegisterCallback(register_all_engine_manual);
+        }
         core->addRegisterCallback(scripttest::registerScriptTestBindings);
         core->start();
         ++scripttest::runState().starts;
@@ -78,6 +93,10 @@ bool runnerParse(int argc, char** argv, RunnerOptions& options)
             options.supportDir = argv[++i];
         else if (arg == "--fixtures" && i + 1 < argc)
             options.fixturesDir = argv[++i];
+        else if (arg == "--generated" && i + 1 < argc)
+            options.generatedDir = argv[++i];
+        else if (arg == "--stand-ins")
+            options.standIns = true;
         else if (options.file.empty())
             options.file = arg;
         else
@@ -86,7 +105,8 @@ bool runnerParse(int argc, char** argv, RunnerOptions& options)
     if (options.file.empty() || options.supportDir.empty())
         return false;
     // Search paths and script paths are resolved from the resource root, not the working folder.
-    for (std::string* path : {&options.file, &options.supportDir, &options.fixturesDir}) {
+    for (std::string* path :
+         {&options.file, &options.supportDir, &options.fixturesDir, &options.generatedDir}) {
         if (path->empty())
             continue;
         char resolved[PATH_MAX];
@@ -103,7 +123,9 @@ int main(int argc, char** argv)
 {
     RunnerOptions options;
     if (!runnerParse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: script_test_runner FILE.js --support DIR [--fixtures DIR]\n");
+        std::fprintf(stderr,
+                     "usage: script_test_runner FILE.js --support DIR [--fixtures DIR] [--generated DIR] "
+                     "[--stand-ins]\n");
         return 2;
     }
     char tempTemplate[] = "/tmp/script-test-XXXXXX";
@@ -126,10 +148,15 @@ int main(int argc, char** argv)
     // Teardown in the application's order: the director goes first (scripts see their nodes
     // exit), then the script engine, then whatever the pool still owes.
     scripttest::releaseScriptTestState();
+    // Objects nothing owns go before the director purges the engine's caches: a node made by a case
+    // and never added (a clipping node, a render texture) would otherwise fill the purged shader
+    // cache again from its destructor, and those programs would outlive the run.
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
     if (engine::Director* director = engine::Director::getInstance()) {
         director->end();
         director->mainLoop();
     }
+    scripttest::closeScriptTestGL();
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
     engine::ScriptEngineManager::destroyInstance();
     engine::PoolManager::getInstance()->getCurrentPool()->clear();

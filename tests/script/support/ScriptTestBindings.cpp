@@ -986,6 +986,12 @@ const JSFunctionSpec kStbTestFunctions[] = {JS_FN("step", stbStep, 0, 0),
 
 } // namespace
 
+ClassSet& classSet()
+{
+    static ClassSet set = ClassSet::standIns;
+    return set;
+}
+
 void registerScriptTestBindings(JSContext* cx, JS::HandleObject global)
 {
     JS::RootedObject cc(cx), jsb(cx), testNs(cx), none(cx);
@@ -994,6 +1000,13 @@ void registerScriptTestBindings(JSContext* cx, JS::HandleObject global)
     get_or_create_js_obj(cx, global, "test", &testNs);
     if (!cc || !jsb || !testNs)
         return;
+    registerScriptTestGL(cx, testNs);
+    if (classSet() == ClassSet::generated) {
+        stbRegister<TestObject>(cx, testNs, "TestObject", stbTestObjectNew, none, kStbTestObjectMethods,
+                                kStbTestObjectStatics);
+        JS_DefineFunctions(cx, testNs, kStbTestFunctions);
+        return;
+    }
 
     JS::RootedObject node(
         cx, stbRegister<engine::Node>(cx, cc, "Node", stbNodeNew, none, kStbNodeMethods, nullptr));
@@ -1028,6 +1041,42 @@ void registerScriptTestBindings(JSContext* cx, JS::HandleObject global)
     stbRegister<TestObject>(cx, testNs, "TestObject", stbTestObjectNew, none, kStbTestObjectMethods,
                             kStbTestObjectStatics);
     JS_DefineFunctions(cx, testNs, kStbTestFunctions);
+}
+
+void snapshotGeneratedFunctions(JSContext* cx, JS::HandleObject global)
+{
+    static const char kSnapshot[] = R"js(
+(function (global) {
+    var snapshot = new Map();
+    function keep(owner) {
+        if (!owner || snapshot.has(owner))
+            return;
+        var own = {};
+        Object.getOwnPropertyNames(owner).forEach(function (name) {
+            var d = Object.getOwnPropertyDescriptor(owner, name);
+            if (d && typeof d.value === "function")
+                own[name] = d.value;
+        });
+        snapshot.set(owner, own);
+    }
+    Object.getOwnPropertyNames(global.cc || {}).forEach(function (name) {
+        var d = Object.getOwnPropertyDescriptor(global.cc, name);
+        var ctor = d && d.value;
+        if (typeof ctor !== "function" || !ctor.prototype)
+            return;
+        keep(ctor);
+        for (var p = ctor.prototype; p && p !== Object.prototype; p = Object.getPrototypeOf(p)) {
+            keep(p);
+            var d2 = Object.getOwnPropertyDescriptor(p, "constructor");
+            if (d2 && typeof d2.value === "function")
+                keep(d2.value);
+        }
+    });
+    Object.defineProperty(global, "__generatedFunctions", {value: snapshot, enumerable: false});
+})(this);
+)js";
+    JS::RootedValue ignored(cx);
+    js_evaluate_snippet(cx, global, kSnapshot, &ignored);
 }
 
 void releaseScriptTestState()

@@ -1,8 +1,8 @@
-// The minimum script classes the script tier needs before the generated bindings exist:
-// cc.Node, cc.Scene, cc.Scheduler, cc.Touch and the events, the event listeners, cc.ComponentJS,
-// jsb.FinalizeHook, a counting native class test.TestObject, and the `test` helpers that step
-// frames, inject input, capture the log and record results. Registered with the 7.130
-// templates, like the generated bindings will be.
+// What the script tier adds to the runtime: a counting native class test.TestObject, the `test`
+// helpers that step frames, inject input, capture the log, open a headless GL view and record
+// results, and, for the cases that check the runtime core alone, minimal stand-ins of cc.Node,
+// cc.Scene, cc.Scheduler, cc.Touch, the events, the event listeners and cc.ComponentJS registered
+// with the runtime's class templates.
 #pragma once
 
 #include <map>
@@ -52,8 +52,28 @@ RunState& runState();
 // Advances the runner's clock by dt and runs one director frame.
 void stepFrame(double dt);
 
-// The register callback: all the classes and `test` above, on the given global.
+// Which engine classes the scripts see: the generated bindings with the hand-written natives
+// (registered by the runner before the test bindings), or the small stand-ins below, for the cases
+// that check the runtime core on its own (their nodes count their native enter and exit calls).
+enum class ClassSet { generated, standIns };
+ClassSet& classSet();
+
+// The register callback: `test`, test.TestObject, and with the stand-ins also their cc classes,
+// jsb.FinalizeHook and the touch-delegate functions (the hand-written natives give those otherwise).
 void registerScriptTestBindings(JSContext* cx, JS::HandleObject global);
+
+// A register callback for between the generated bindings and the hand-written natives: keeps the
+// generated functions of every class on `cc` (prototype chains included) in a hidden global,
+// __generatedFunctions, a Map from each prototype or constructor to an object of its own
+// functions, so that the shape test reaches the generated natives also where the hand-written ones
+// define a name again.
+void snapshotGeneratedFunctions(JSContext* cx, JS::HandleObject global);
+
+// The headless GL view, on request of a case (test.openGLView()), and the pixel readback
+// (test.readPixel(x, y) -> [r, g, b, a], row 0 at the bottom). Defined in ScriptTestGL.cpp.
+void registerScriptTestGL(JSContext* cx, JS::HandleObject testNs);
+// Closes the view when a case opened one; called once the director has ended.
+void closeScriptTestGL();
 
 // Drops the helpers' native state (held objects, touches); called before teardown.
 void releaseScriptTestState();

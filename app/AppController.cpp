@@ -1,0 +1,118 @@
+// AppController: the launch sequence and the lifecycle handlers of the platform application.
+#include "AppController.h"
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include "foundation/director/Director.h"
+#include "platform/Application.h"
+#include "platform/linux/AnalyticsClient.h"
+#include "platform/linux/CCEAGLView.h"
+#include "platform/linux/GLViewImpl.h"
+#include "platform/linux/LocalNotifications.h"
+
+namespace {
+
+void appLowerBadge()
+{
+    if (engine::LocalNotifications* notifications = engine::LocalNotifications::getInstance())
+        notifications->setApplicationIconBadgeNumber(notifications->getApplicationIconBadgeNumber() - 1);
+}
+
+engine::AnalyticsClient::Text appOptionalText(const std::string& text)
+{
+    if (text.empty())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+AppController::AppController(std::string adTrackingAppId) : _adTrackingAppId(std::move(adTrackingAppId)) {}
+
+AppController::~AppController()
+{
+    if (_window) {
+        if (engine::LocalNotifications* notifications = engine::LocalNotifications::getInstance()) {
+            notifications->stopDelivery();
+            notifications->setReceiver(nullptr);
+        }
+    }
+    if (_window)
+        _window->release();
+}
+
+bool AppController::didFinishLaunching(const engine::Rect& screenBounds)
+{
+    // RGBA8 colour, packed 24-bit depth with 8-bit stencil, no retained back buffer, no shared
+    // context, no multisampling.
+    engine::CCEAGLView* view =
+        engine::CCEAGLView::viewWithFrame(screenBounds, engine::CCEAGLView::kEAGLColorFormatRGBA8,
+                                          GL_DEPTH24_STENCIL8_OES, false, nullptr, false, 0);
+    if (!view)
+        return false;
+    // One touch at a time reaches the engine.
+    view->setMultipleTouchEnabled(false);
+    _window = view;
+    _window->retain();
+
+    engine::Director::getInstance()->setOpenGLView(engine::GLViewImpl::createWithEAGLView(view));
+    if (engine::Application* application = engine::Application::getInstance())
+        application->run();
+
+    if (engine::AnalyticsClient* analytics = engine::AnalyticsClient::getInstance())
+        analytics->startAdTracking(appOptionalText(_adTrackingAppId), std::string(kAdTrackingChannel));
+
+    if (engine::LocalNotifications* notifications = engine::LocalNotifications::getInstance()) {
+        notifications->setReceiver(
+            [this](const engine::LocalNotification&) { didReceiveLocalNotification(); });
+        notifications->startDelivery();
+    }
+    return true;
+}
+
+void AppController::applicationWillResignActive()
+{
+    engine::Director::getInstance()->pause();
+    appLowerBadge();
+}
+
+void AppController::applicationDidBecomeActive()
+{
+    engine::Director::getInstance()->resume();
+}
+
+void AppController::applicationDidEnterBackground()
+{
+    if (engine::Application* application = engine::Application::getInstance())
+        application->applicationDidEnterBackground();
+}
+
+void AppController::applicationWillEnterForeground()
+{
+    if (engine::Application* application = engine::Application::getInstance())
+        application->applicationWillEnterForeground();
+}
+
+void AppController::didReceiveLocalNotification()
+{
+    appLowerBadge();
+}
+
+bool AppController::openURL(const char* url)
+{
+    if (url) {
+        if (engine::AnalyticsClient* analytics = engine::AnalyticsClient::getInstance())
+            analytics->onReceiveDeepLink(std::string(url));
+    }
+    return true;
+}
+
+bool AppController::continueUserActivity(const std::string& webpageURL)
+{
+    if (!webpageURL.empty()) {
+        if (engine::AnalyticsClient* analytics = engine::AnalyticsClient::getInstance())
+            analytics->onReceiveDeepLink(webpageURL);
+    }
+    return true;
+}

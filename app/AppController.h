@@ -1,0 +1,49 @@
+// AppController: the platform side of the application shell. It opens the game's view (an SDL
+// window, or the headless surface), hands it to the director, starts the engine-side
+// application and the ad-attribution side of the analytics client, and carries every lifecycle
+// notification of the platform application to the director, the application and the badge.
+// Main thread only.
+#pragma once
+
+#include <string>
+
+#include "foundation/math/Geometry.h"
+#include "platform/linux/PlatformApplication.h"
+
+namespace engine {
+class CCEAGLView;
+}
+
+class AppController : public engine::PlatformApplicationDelegate {
+public:
+    static constexpr const char* kAdTrackingChannel = "AppStore";
+
+    // `adTrackingAppId` is the build's configured ad-attribution identifier ("" when the build
+    // has none: it is then reported as absent).
+    explicit AppController(std::string adTrackingAppId);
+    ~AppController() override;
+
+    // The launch sequence over a screen of `screenBounds` points. False only when no view could
+    // be opened; nothing the scripts do makes it fail.
+    bool didFinishLaunching(const engine::Rect& screenBounds);
+
+    // The view the game is shown in (not owned); null before launch.
+    engine::CCEAGLView* window() const { return _window; }
+
+    void applicationWillResignActive() override;
+    void applicationDidBecomeActive() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+    void applicationWillTerminate() override {}
+    void applicationDidReceiveMemoryWarning() override {}
+
+    void didReceiveLocalNotification();
+    // The older open-URL callback passes a URL that may be null.
+    bool openURL(const char* url);
+    // A user activity hands over its web page URL, which may be empty.
+    bool continueUserActivity(const std::string& webpageURL);
+
+private:
+    std::string _adTrackingAppId;
+    engine::CCEAGLView* _window = nullptr;
+};

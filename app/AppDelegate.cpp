@@ -1,0 +1,121 @@
+// AppDelegate: start-up of the engine and the game's scripts, and the game's side of the
+// background and foreground transitions.
+//
+// The binding modules are handed to the script core in one fixed order; a module that this
+// build does not have yet has a null entry in its place, so it slots in there once it exists.
+#include "AppDelegate.h"
+
+#include "audio/SimpleAudioEngine.h"
+#include "foundation/base/ScriptSupport.h"
+#include "foundation/director/Director.h"
+#include "foundation/events/EventDispatcher.h"
+#include "foundation/math/Geometry.h"
+#include "platform/GLView.h"
+#include "platform/linux/GLViewImpl.h"
+#include "scripting/js-bindings/manual/ScriptingCore.h"
+
+#if __has_include("jsb_engine_auto.h")
+#include "jsb_engine_auto.h"
+#include "scripting/js-bindings/manual/jsb_engine_manual.h"
+#define APP_ENGINE_MODULE register_all_engine
+#define APP_ENGINE_MANUAL_MODULE register_all_engine_manual
+#else
+#define APP_ENGINE_MODULE nullptr
+#define APP_ENGINE_MANUAL_MODULE nullptr
+#endif
+
+namespace {
+
+struct AppModule {
+    const char* name;
+    sc_register_sth callback;
+};
+
+const AppModule kAppModules[] = {
+    {"register_all_engine", APP_ENGINE_MODULE},
+    {"register_all_engine_manual", APP_ENGINE_MANUAL_MODULE},
+    {"jsb_register_system", nullptr},
+    {"register_all_engine_extension", nullptr},
+    {"register_all_engine_extension_manual", nullptr},
+    {"jsb_register_chipmunk", nullptr},
+    {"JSB_register_opengl", nullptr},
+    {"register_all_engine_builder", nullptr},
+    {"register_all_engine_builder_manual", nullptr},
+    {"register_all_engine_ui", nullptr},
+    {"register_all_engine_ui_manual", nullptr},
+    {"register_all_engine_studio", nullptr},
+    {"register_all_engine_studio_manual", nullptr},
+    {"register_all_engine_skeleton", nullptr},
+    {"register_all_engine_skeleton_manual", nullptr},
+    {"jsb_register_XMLHttpRequest", nullptr},
+    {"jsb_register_WebSocket", nullptr},
+    {"jsb_register_SocketIO", nullptr},
+    {"register_all_engine_3d", nullptr},
+    {"register_all_engine_3d_manual", nullptr},
+    {"register_all_engine_3d_extension", nullptr},
+    {"register_all_engine_physics3d", nullptr},
+    {"register_all_engine_physics3d_manual", nullptr},
+    {"register_all_engine_navmesh", nullptr},
+    {"register_all_engine_navmesh_manual", nullptr},
+    {"register_all_engine_experimental_video", nullptr},
+    {"register_all_engine_experimental_video_manual", nullptr},
+    {"register_all_engine_experimental_webView", nullptr},
+    {"register_all_engine_experimental_webView_manual", nullptr},
+    {"register_all_engine_audioengine", nullptr},
+    {"jsb_register_JavaScriptObjCBridge", nullptr},
+};
+
+} // namespace
+
+AppDelegate::~AppDelegate()
+{
+    engine::ScriptEngineManager::destroyInstance();
+}
+
+void AppDelegate::initGLContextAttrs()
+{
+    engine::GLContextAttrs attrs = {8, 8, 8, 8, 24, 8};
+    engine::GLView::setGLContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getOpenGLView()) {
+        director->setOpenGLView(engine::GLViewImpl::createWithRect(
+            kViewName, engine::Rect(0, 0, kFallbackViewWidth, kFallbackViewHeight), 1.0f));
+    }
+    director->setAnimationInterval(1.0f / 60.0f);
+
+    ScriptingCore* core = ScriptingCore::getInstance();
+    for (const AppModule& module : kAppModules) {
+        if (module.callback)
+            core->addRegisterCallback(module.callback);
+    }
+    // A script that does not load or throws is reported by the runtime; the frames go on.
+    core->start();
+    core->runScript(kBootScript);
+    engine::ScriptEngineManager::getInstance()->setScriptEngine(core);
+    core->runScript(kMainScript);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    engine::Director* director = engine::Director::getInstance();
+    director->stopAnimation();
+    director->getEventDispatcher()->dispatchCustomEvent("game_on_hide");
+    engine::simpleaudio::SimpleAudioEngine* audio = engine::simpleaudio::SimpleAudioEngine::getInstance();
+    audio->pauseBackgroundMusic();
+    audio->pauseAllEffects();
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    engine::Director* director = engine::Director::getInstance();
+    director->startAnimation();
+    director->getEventDispatcher()->dispatchCustomEvent("game_on_show");
+    engine::simpleaudio::SimpleAudioEngine* audio = engine::simpleaudio::SimpleAudioEngine::getInstance();
+    audio->resumeBackgroundMusic();
+    audio->resumeAllEffects();
+}

@@ -1,0 +1,141 @@
+// The cost of the binding frame on the two calls a game makes most: setting and reading a node's
+// position. A script calls node.setPosition(x, y) (hand-written native) and node.getPosition()
+// (generated native: this lookup, count test, the call, a new {x, y}) one million times each; C++
+// makes the same engine calls as often in the same run. The ratio is the binding's overhead per call
+// (interpreter only: the JIT is off in this engine).
+#include <chrono>
+
+#include "BenchSupport.h"
+#include "foundation/base/AutoreleasePool.h"
+#include "jsb_engine_auto.h"
+#include "scene/Node.h"
+#include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/jsb_engine_manual.h"
+
+namespace {
+
+constexpr long kBindingsBenchCalls = 1000000;
+
+const char* const kBindingsBenchSource = R"(
+var benchNode = new cc.Node();
+benchNode.retain();
+function loopSetPosition(n) { var o = benchNode; for (var i = 0; i < n; i++) o.setPosition(i, 2); }
+function loopGetPosition(n) { var o = benchNode, p; for (var i = 0; i < n; i++) p = o.getPosition(); return p; }
+)";
+
+// What a game's preparation script gives the register functions: a cc.Class whose extend the
+// extendable classes copy.
+void bindingsBenchPrepare(JSContext* cx, JS::HandleObject global)
+{
+    JS::RootedValue ignored(cx);
+    ScriptingCore::getInstance()->evalString(
+        "var cc = cc || {}; cc.Class = function () {}; cc.Class.extend = function () {};", &ignored, nullptr,
+        cx, global);
+}
+
+ScriptingCore* bindingsBenchCore()
+{
+    static ScriptingCore* core = [] {
+        ScriptingCore* started = ScriptingCore::getInstance();
+        started->addRegisterCallback(bindingsBenchPrepare);
+        started->addRegisterCallback(register_all_engine);
+        started->addRegisterCallback(register_all_engine_manual);
+        started->start();
+        JS::RootedValue ignored(started->getGlobalContext());
+        started->evalString(kBindingsBenchSource, &ignored);
+        return started;
+    }();
+    return core;
+}
+
+void bindingsBenchReport(benchmark::State& state, std::chrono::steady_clock::duration elapsed)
+{
+    const double ns = std::chrono::duration<double, std::nano>(elapsed).count();
+    state.counters["ns_per_call"] = benchmark::Counter(ns / static_cast<double>(kBindingsBenchCalls));
+}
+
+void bindingsBenchScript(benchmark::State& state, const char* loop)
+{
+    ScriptingCore* core = bindingsBenchCore();
+    JSContext* cx = core->getGlobalContext();
+    JSAutoRealm realm(cx, core->getGlobalObject());
+    JS::RootedValueArray<1> args(cx);
+    args[0].setNumber(static_cast<double>(kBindingsBenchCalls));
+    JS::RootedValue ignored(cx);
+    std::chrono::steady_clock::duration total{};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!JS_CallFunctionName(cx, core->getGlobalObject(), loop, args, &ignored)) {
+            ScriptingCore::reportPendingException(cx);
+            state.SkipWithError("the script loop failed");
+            return;
+        }
+        total += std::chrono::steady_clock::now() - start;
+    }
+    bindingsBenchReport(state, total / state.iterations());
+}
+
+void BM_ScriptSetPosition(benchmark::State& state)
+{
+    bindingsBenchScript(state, "loopSetPosition");
+}
+
+void BM_ScriptGetPosition(benchmark::State& state)
+{
+    bindingsBenchScript(state, "loopGetPosition");
+}
+
+// The C++ side works on a node of its own, through a pointer the compiler cannot see through, so
+// that the calls are made as a game's code makes them.
+engine::Node* volatile s_bindingsBenchNode = nullptr;
+volatile float s_bindingsBenchSink = 0.0f;
+
+void BM_CppSetPosition(benchmark::State& state)
+{
+    std::chrono::steady_clock::duration total{};
+    for (auto _ : state) {
+        engine::Node* node = s_bindingsBenchNode;
+        const auto start = std::chrono::steady_clock::now();
+        for (long i = 0; i < kBindingsBenchCalls; ++i)
+            node->setPosition(static_cast<float>(i), 2.0f);
+        total += std::chrono::steady_clock::now() - start;
+    }
+    bindingsBenchReport(state, total / state.iterations());
+}
+
+void BM_CppGetPosition(benchmark::State& state)
+{
+    std::chrono::steady_clock::duration total{};
+    for (auto _ : state) {
+        engine::Node* node = s_bindingsBenchNode;
+        float sum = 0.0f;
+        const auto start = std::chrono::steady_clock::now();
+        for (long i = 0; i < kBindingsBenchCalls; ++i)
+            sum += s_bindingsBenchNode->getPosition().x;
+        total += std::chrono::steady_clock::now() - start;
+        s_bindingsBenchSink = sum + node->getPosition().y;
+    }
+    bindingsBenchReport(state, total / state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(BM_CppSetPosition)->Name("cpp-setPosition")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CppGetPosition)->Name("cpp-getPosition")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptSetPosition)->Name("script-setPosition")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptGetPosition)->Name("script-getPosition")->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    engine::Node* node = engine::Node::create();
+    node->retain();
+    s_bindingsBenchNode = node;
+    const std::string unit = "ns_per_call";
+    bench::compare("bindings", "script-setPosition", "cpp-setPosition", unit);
+    bench::compare("bindings", "script-getPosition", "cpp-getPosition", unit);
+    const int status = bench::runAndReport(argc, argv);
+    node->release();
+    delete ScriptingCore::getInstance();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    return status;
+}

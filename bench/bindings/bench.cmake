@@ -1,0 +1,3 @@
+# The binding overhead: node.setPosition(x, y) and node.getPosition() called from a script through
+# the generated and hand-written natives, against the same engine calls made from C++.
+engine_bench(NAME bindings SOURCES ${CMAKE_CURRENT_LIST_DIR}/BindingsBench.cpp DEPS engine_scripting)

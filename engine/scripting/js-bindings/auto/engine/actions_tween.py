@@ -1,0 +1,25 @@
+# The tween action, which animates a named property of a tween delegate between two values.
+# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+{
+    "classes": [
+        {
+            "script": "ActionTween",
+            "native": "engine::ActionTween",
+            "header": "scene/actions/ActionTween.h",
+            "parent": "engine::ActionInterval",
+            "constructor": "unavailable",
+            "extend": True,
+            "sample": "cc.ActionTween.create(1, 'width', 0, 1)",
+            "note": "a target that is not a tween delegate is left alone",
+            "functions": [
+                {"script": "initWithDuration", "args": ["float duration", "string key", "float from",
+                                                        "float to"],
+                 "result": "bool"},
+            ],
+            "static_functions": [
+                {"script": "create", "args": ["float duration", "string key", "float from", "float to"],
+                 "result": "new object ActionTween"},
+            ],
+        },
+    ],
+}

@@ -1,0 +1,66 @@
+# cc.FileUtils: the engine's file-system singleton, reached through getInstance.
+# Format: tools/bindgen/README.md.
+{
+    "classes": [
+        {
+            "script": "FileUtils",
+            "native": "engine::FileUtils",
+            "header": "platform/FileUtils.h",
+            "parent": None,
+            "constructor": "silent",
+            "is_ref": False,
+            "sample": "cc.FileUtils.getInstance()",
+            "note": "the search-path and resolution-order getters and setters are the hand-written core natives' "
+                    "(they report the string-array conversion's own errors); the generated ones would stand in their way",
+            "functions": [
+                {"script": "fullPathForFilename", "args": ["string filename"], "result": "string"},
+                {"script": "getStringFromFile", "args": ["string filename"], "result": "string"},
+                {"script": "removeFile", "args": ["string filepath"], "result": "bool"},
+                {"script": "isAbsolutePath", "args": ["string path"], "result": "bool"},
+                {"script": "renameFile", "arity": 2, "result": "bool", "forms": [
+                    {"args": ["string path", "string oldname", "string name"]},
+                    {"args": ["string oldfullpath", "string newfullpath"]},
+                ]},
+                {"script": "loadFilenameLookup", "call": "loadFilenameLookupDictionaryFromFile",
+                 "args": ["string filename"]},
+                {"script": "isPopupNotify", "result": "bool"},
+                {"script": "getValueVectorFromFile", "args": ["string filename"], "result": "ValueVector"},
+                {"script": "writeToFile", "args": ["ValueMap dict", "string fullPath"], "result": "bool"},
+                {"script": "getValueMapFromFile", "args": ["string filename"], "result": "ValueMap"},
+                {"script": "getFileSize", "args": ["string filepath"], "result": "long"},
+                {"script": "getValueMapFromData", "args": ["string filedata", "int filesize"],
+                 "check": "{1} >= 0 && static_cast<size_t>({1}) <= {0}.size()",
+                 "call": "{self}->getValueMapFromData({0}.data(), {1})", "result": "ValueMap",
+                 "note": "the engine reads filesize bytes: more than the converted text holds is refused"},
+                {"script": "removeDirectory", "args": ["string dirPath"], "result": "bool"},
+                {"script": "writeStringToFile", "args": ["string dataStr", "string fullPath"], "result": "bool"},
+                {"script": "addSearchResolutionsOrder", "args": ["string order", "bool front = false"]},
+                {"script": "addSearchPath", "args": ["string path", "bool front = false"]},
+                {"script": "writeValueVectorToFile", "args": ["ValueVector vecData", "string fullPath"],
+                 "result": "bool"},
+                {"script": "isFileExist", "args": ["string filename"], "result": "bool"},
+                {"script": "purgeCachedEntries"},
+                {"script": "fullPathFromRelativeFile", "args": ["string filename", "string relativeFile"],
+                 "result": "string"},
+                {"script": "getSuitableFOpen", "args": ["string filenameUtf8"], "result": "string"},
+                {"script": "writeValueMapToFile", "args": ["ValueMap dict", "string fullPath"], "result": "bool"},
+                {"script": "getFileExtension", "args": ["string filePath"], "result": "string"},
+                {"script": "setWritablePath", "args": ["string writablePath"]},
+                {"script": "setPopupNotify", "args": ["bool notify"]},
+                {"script": "isDirectoryExist", "args": ["string dirPath"], "result": "bool"},
+                {"script": "setDefaultResourceRootPath", "args": ["string path"]},
+                {"script": "createDirectory", "args": ["string dirPath"], "result": "bool"},
+                {"script": "getWritablePath", "result": "string"},
+            ],
+            "static_functions": [
+                {"script": "getInstance", "result": "object FileUtils"},
+                {"script": "setDelegate", "args": ["object FileUtils delegate"],
+                 "check": "{0} != engine::FileUtils::getInstance()",
+                 "call": "(jsb_remove_native_object(cx, engine::FileUtils::getInstance()), "
+                         "engine::FileUtils::setDelegate({0}))",
+                 "note": "the engine destroys the current singleton first: it cannot be its own delegate, and "
+                         "its script object goes with it"},
+            ],
+        },
+    ],
+}

@@ -1,0 +1,55 @@
+# The touch point and the base of the dispatched events: cc.Touch, cc.Event, cc.EventTouch.
+# Format: tools/bindgen/README.md.
+{
+    "classes": [
+        {
+            "script": "Touch",
+            "native": "engine::Touch",
+            "header": "foundation/events/Touch.h",
+            "parent": None,
+            "constructor": "native",
+            "functions": [
+                {"script": "getPreviousLocationInView", "result": "Vec2"},
+                {"script": "getLocation", "result": "Vec2"},
+                {"script": "getDelta", "result": "Vec2"},
+                {"script": "getStartLocationInView", "result": "Vec2"},
+                {"script": "getCurrentForce", "result": "float"},
+                {"script": "getStartLocation", "result": "Vec2"},
+                {"script": "getID", "result": "int"},
+                {"script": "setTouchInfo", "arity": 3, "forms": [
+                    {"args": ["int id", "float x", "float y", "float force", "float maxForce"]},
+                    {"args": ["int id", "float x", "float y"]},
+                ]},
+                {"script": "getMaxForce", "result": "float"},
+                {"script": "getLocationInView", "result": "Vec2"},
+                {"script": "getPreviousLocation", "result": "Vec2"},
+            ],
+        },
+        {
+            "script": "Event",
+            "native": "engine::Event",
+            "header": ["foundation/events/Event.h", "scene/Node.h"],
+            "parent": None,
+            "constructor": "native",
+            "constructor_args": ["enum engine::Event::Type type"],
+            "sample": "new cc.Event(6)",
+            "functions": [
+                {"script": "isStopped", "result": "bool"},
+                {"script": "getType", "result": "enum"},
+                {"script": "getCurrentTarget", "result": "object Node"},
+                {"script": "stopPropagation"},
+            ],
+        },
+        {
+            "script": "EventTouch",
+            "native": "engine::EventTouch",
+            "header": "foundation/events/EventTouch.h",
+            "parent": "engine::Event",
+            "constructor": "native",
+            "functions": [
+                {"script": "getEventCode", "result": "enum"},
+                {"script": "setEventCode", "args": ["enum engine::EventTouch::EventCode code"]},
+            ],
+        },
+    ],
+}

@@ -1,0 +1,95 @@
+// sys.localStorage natives (see js_bindings_system_functions.h).
+#include "js_bindings_system_functions.h"
+
+#include <string>
+
+#include "ScriptingCore.h"
+#include "js_manual_conversions.h"
+#include "jsb_frame.h"
+#include "platform/FileUtils.h"
+#include "platform/LocalStorage.h"
+
+namespace {
+
+void jsbSystemCloseStorage()
+{
+    engine::localStorageFree();
+}
+
+} // namespace
+
+bool JSB_localStorageGetItem(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JSB_PRECONDITION2(argc == 1, cx, "Invalid number of arguments");
+    std::string key;
+    JSB_PRECONDITION2(jsval_to_std_string(cx, args[0], &key), cx, "Error processing arguments");
+    std::string value;
+    if (engine::localStorageGetItem(key, &value)) {
+        JS::Value result = std_string_to_jsval(cx, value);
+        // A stored text that is not UTF-8 (written by another program) reads as absent.
+        args.rval().set(result.isString() ? result : JS::NullValue());
+    } else {
+        args.rval().setNull();
+    }
+    return true;
+}
+
+bool JSB_localStorageSetItem(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JSB_PRECONDITION2(argc == 2, cx, "Invalid number of arguments");
+    std::string key, value;
+    const bool keyOk = jsval_to_std_string(cx, args[0], &key);
+    const bool valueOk = jsval_to_std_string(cx, args[1], &value);
+    JSB_PRECONDITION2(keyOk && valueOk, cx, "Error processing arguments");
+    engine::localStorageSetItem(key, value);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool JSB_localStorageRemoveItem(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JSB_PRECONDITION2(argc == 1, cx, "Invalid number of arguments");
+    std::string key;
+    JSB_PRECONDITION2(jsval_to_std_string(cx, args[0], &key), cx, "Error processing arguments");
+    engine::localStorageRemoveItem(key);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool JSB_localStorageClear(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JSB_PRECONDITION2(argc == 0, cx, "Invalid number of arguments");
+    engine::localStorageClear();
+    args.rval().setUndefined();
+    return true;
+}
+
+void jsb_register_system(JSContext* cx, JS::HandleObject global)
+{
+    JS::RootedObject sys(cx, JS_NewPlainObject(cx));
+    JS::RootedObject storage(cx, JS_NewPlainObject(cx));
+    if (!sys || !storage)
+        return;
+    JS::RootedValue sysValue(cx, JS::ObjectValue(*sys));
+    JS::RootedValue storageValue(cx, JS::ObjectValue(*storage));
+    if (!JS_SetProperty(cx, global, "sys", sysValue) ||
+        !JS_SetProperty(cx, sys, "localStorage", storageValue))
+        return;
+    const unsigned flags = JSPROP_READONLY | JSPROP_PERMANENT | JSPROP_ENUMERATE;
+    JS_DefineFunction(cx, storage, "getItem", JSB_localStorageGetItem, 1, flags);
+    JS_DefineFunction(cx, storage, "removeItem", JSB_localStorageRemoveItem, 1, flags);
+    JS_DefineFunction(cx, storage, "setItem", JSB_localStorageSetItem, 2, flags);
+    JS_DefineFunction(cx, storage, "clear", JSB_localStorageClear, 0, flags);
+
+    static bool closesAtCleanup = false;
+    if (!closesAtCleanup) {
+        closesAtCleanup = true;
+        jsb_add_cleanup_step(jsbSystemCloseStorage);
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    engine::localStorageInit((files ? files->getWritablePath() : std::string()) + "/jsb.sqlite");
+}

@@ -1,0 +1,196 @@
+// The frame of the generated natives: failure reports, construction, callbacks, registration
+// (see jsb_bind_frame.h).
+#include "jsb_bind_frame.h"
+
+#include <cstdlib>
+#include <vector>
+
+// ---- Failures -----------------------------------------------------------------------------------
+
+bool jsb_fail_this(JSContext* cx, const char* file, int line, const char* native)
+{
+    return jsb_report_logged(cx, file, line, native, "%s : Invalid Native Object", native);
+}
+
+bool jsb_fail_args(JSContext* cx, const char* file, int line, const char* native)
+{
+    return jsb_report_logged(cx, file, line, native, "%s : Error processing arguments", native);
+}
+
+bool jsb_fail_object(JSContext* cx, const char* file, int line, const char* native)
+{
+    return jsb_report_logged(cx, file, line, native, "Invalid Native Object");
+}
+
+bool jsb_fail_count(JSContext* cx, const char* native, unsigned given, unsigned expected)
+{
+    return jsb_report_bare(cx, "%s : wrong number of arguments: %u, was expecting %u", native, given,
+                           expected);
+}
+
+bool jsb_fail_no_match(JSContext* cx, const char* native)
+{
+    return jsb_report_bare(cx, "%s : wrong number of arguments", native);
+}
+
+bool jsb_fail_unavailable(JSContext* cx)
+{
+    return jsb_report_bare(cx,
+                           "Constructor for the requested class is not available, please refer to the API "
+                           "reference.");
+}
+
+bool jsb_fail_alloc(JSContext* cx, const char* name)
+{
+    return jsb_report_bare(cx, "%s : out of memory", name);
+}
+
+bool refusing_constructor(JSContext* cx, unsigned, JS::Value*)
+{
+    return jsb_report_bare(cx, "%s", "");
+}
+
+// ---- Construction -------------------------------------------------------------------------------
+
+void jsb_call_ctor_hook(JSContext* cx, JS::HandleObject jsobj, const JS::CallArgs& args)
+{
+    bool found = false;
+    if (!JS_HasProperty(cx, jsobj, "_ctor", &found) || !found)
+        return;
+    JS::RootedValue owner(cx, JS::ObjectValue(*jsobj));
+    ScriptingCore::getInstance()->executeFunctionWithOwner(owner, "_ctor", args.length(), args.array());
+}
+
+// ---- Callbacks ----------------------------------------------------------------------------------
+
+std::shared_ptr<JSFunctionWrapper> jsb_make_callback(JSContext* cx, const JS::CallArgs& args,
+                                                     JS::HandleValue function)
+{
+    if (JS_TypeOfValue(cx, function) != JSTYPE_FUNCTION)
+        return nullptr;
+    JS::RootedObject jsthis(cx, args.thisv().isObject() ? &args.thisv().toObject() : nullptr);
+    JS::RootedValue owner(cx, args.thisv());
+    return std::make_shared<JSFunctionWrapper>(cx, jsthis, function, owner);
+}
+
+JSBCallbackScope::JSBCallbackScope()
+{
+    ScriptingCore* core = ScriptingCore::getInstance();
+    if (!core)
+        return;
+    JSContext* cx = core->getGlobalContext();
+    JS::HandleObject global = core->getGlobalObject();
+    if (!cx || !global)
+        return;
+    _cx = cx;
+    _realm.emplace(cx, global);
+}
+
+bool JSBCallbackScope::invoke(JSFunctionWrapper& function, const JS::HandleValueArray& argv,
+                              JS::MutableHandleValue rval)
+{
+    const bool ok = function.invoke(argv, rval);
+    if (!ok && JS_IsExceptionPending(_cx))
+        ScriptingCore::reportPendingException(_cx);
+    return ok;
+}
+
+// ---- Registration -------------------------------------------------------------------------------
+
+namespace {
+
+struct JsbBoundGlobals {
+    JSClass** jsclass;
+    JS::Heap<JSObject*>* proto;
+};
+
+std::vector<JsbBoundGlobals>& jsbBindGlobals()
+{
+    static std::vector<JsbBoundGlobals> globals;
+    return globals;
+}
+
+JSContext* s_jsbBindTracedContext = nullptr;
+
+void jsbBindTrace(JSTracer* trc, void*)
+{
+    for (const JsbBoundGlobals& entry : jsbBindGlobals())
+        JS::TraceEdge(trc, entry.proto, "jsb prototype global");
+}
+
+// Runs while the context still exists: the globals must not outlive it, and the tracer goes with
+// them. The class records themselves are the type registry's to free.
+void jsbBindCleanup()
+{
+    for (const JsbBoundGlobals& entry : jsbBindGlobals()) {
+        *entry.proto = nullptr;
+        *entry.jsclass = nullptr;
+    }
+    jsbBindGlobals().clear();
+    if (s_jsbBindTracedContext)
+        JS_RemoveExtraGCRootsTracer(s_jsbBindTracedContext, jsbBindTrace, nullptr);
+    s_jsbBindTracedContext = nullptr;
+}
+
+} // namespace
+
+JSClass* jsb_bind_class(const char* scriptName, const JSClassOps* finalizingOps)
+{
+    JSClass* jsclass = jsb_alloc_bound_class(scriptName);
+    if (!jsclass)
+        return nullptr;
+    jsclass->flags = JSCLASS_HAS_RESERVED_SLOTS(2);
+    if (finalizingOps) {
+        jsclass->cOps = finalizingOps;
+        jsclass->flags |= JSCLASS_FOREGROUND_FINALIZE;
+    }
+    return jsclass;
+}
+
+void jsb_bind_prototype(JSContext* cx, JSClass** classGlobal, JSClass* jsclass,
+                        JS::Heap<JSObject*>* protoGlobal, JS::HandleObject proto, const char* className,
+                        bool isRef)
+{
+    if (s_jsbBindTracedContext != cx) {
+        static bool cleanupAdded = false;
+        if (!cleanupAdded) {
+            jsb_add_cleanup_step(jsbBindCleanup);
+            cleanupAdded = true;
+        }
+        if (s_jsbBindTracedContext)
+            JS_RemoveExtraGCRootsTracer(s_jsbBindTracedContext, jsbBindTrace, nullptr);
+        jsbBindGlobals().clear();
+        JS_AddExtraGCRootsTracer(cx, jsbBindTrace, nullptr);
+        s_jsbBindTracedContext = cx;
+    }
+    bool known = false;
+    for (const JsbBoundGlobals& entry : jsbBindGlobals())
+        known = known || entry.proto == protoGlobal;
+    if (!known)
+        jsbBindGlobals().push_back({classGlobal, protoGlobal});
+    *classGlobal = jsclass;
+    *protoGlobal = proto;
+    if (!proto)
+        return;
+
+    JS::RootedValue value(cx, std_string_to_jsval(cx, className));
+    JS_SetProperty(cx, proto, "_className", value);
+    value.setBoolean(true);
+    JS_SetProperty(cx, proto, "__nativeObj", value);
+    value.setBoolean(isRef);
+    JS_SetProperty(cx, proto, "__is_ref", value);
+}
+
+void jsb_bind_extend(JSContext* cx, JS::HandleObject ns, const char* nsName, const char* scriptName)
+{
+    std::string source = "(function () { ";
+    source.append(nsName).append(".").append(scriptName).append(".extend = ");
+    source.append(nsName).append(".Class.extend; })()");
+    JS::RootedValue ignored(cx);
+    js_evaluate_snippet(cx, ns, source.c_str(), &ignored);
+}
+
+void jsb_bind_namespace(JSContext* cx, JS::HandleObject global, const char* name, JS::MutableHandleObject ns)
+{
+    get_or_create_js_obj(cx, global, name, ns);
+}

@@ -1,0 +1,391 @@
+// The frame of every generated native (tools/bindgen writes them; hand-written bodies that a
+// binding table names use it too): the failure reports with their exact texts, the typed lookup
+// of the native object, the argument conversions with their fast paths, the result conversions,
+// object creation for constructors, ctor natives and create functions, the callback scope, and
+// the class registration steps.
+//
+// The success path of a native builds no string and allocates nothing beyond what its
+// conversions must (a std::string argument, a callback wrapper): the reports below format their
+// text only once a native has failed.
+//
+// Failure texts (every native's name is the one its messages begin with):
+//   invalid this     "<native> : Invalid Native Object"          logged, reported unless pending
+//   wrong count      "<native> : wrong number of arguments: %d, was expecting %d"   reported
+//   no form fits     "<native> : wrong number of arguments"      reported
+//   bad argument     "<native> : Error processing arguments"     logged, reported unless pending
+//   bad object arg   "Invalid Native Object"                     logged (the header names the native)
+// The "reported" ones replace an exception already pending: the script sees the count problem.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+
+#include "ScriptingCore.h"
+#include "engine_specifics.h"
+#include "js_manual_conversions.h"
+#include "jsb_frame.h"
+#include "jsb_templates.h"
+
+// ---- Failures -----------------------------------------------------------------------------------
+
+bool jsb_fail_this(JSContext* cx, const char* file, int line, const char* native);
+bool jsb_fail_args(JSContext* cx, const char* file, int line, const char* native);
+bool jsb_fail_object(JSContext* cx, const char* file, int line, const char* native);
+bool jsb_fail_count(JSContext* cx, const char* native, unsigned given, unsigned expected);
+bool jsb_fail_no_match(JSContext* cx, const char* native);
+// A constructor that scripts may not call and that says so.
+bool jsb_fail_unavailable(JSContext* cx);
+// The native object (or its record) could not be allocated: "<name> : out of memory".
+bool jsb_fail_alloc(JSContext* cx, const char* name);
+
+#define JSB_FAIL_THIS(cx, native) jsb_fail_this((cx), __FILE__, __LINE__, (native))
+#define JSB_FAIL_ARGS(cx, native) jsb_fail_args((cx), __FILE__, __LINE__, (native))
+#define JSB_FAIL_OBJECT(cx, native) jsb_fail_object((cx), __FILE__, __LINE__, (native))
+
+// The constructor of the classes that scripts may not construct and that do not say why. It
+// still leaves an error pending (its message is empty): a native that returns false without
+// one ends the whole script uncatchably.
+bool refusing_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
+
+// An abandoned form may have left an exception (a throwing valueOf); the next form starts clean.
+inline void jsb_next_form(JSContext* cx)
+{
+    if (JS_IsExceptionPending(cx))
+        JS_ClearPendingException(cx);
+}
+
+// ---- Native objects -----------------------------------------------------------------------------
+
+// The record's native object as a T, or null (no native object, or one of another class). The
+// exact class is the common case and needs no dynamic_cast.
+template <class T> T* jsb_frame_cast(const js_proxy_t* proxy)
+{
+    if (!proxy || !proxy->ptr)
+        return nullptr;
+    if constexpr (std::is_base_of_v<engine::Ref, T>) {
+        if (proxy->isRef && proxy->type && *proxy->type == typeid(T))
+            return static_cast<T*>(static_cast<engine::Ref*>(proxy->ptr));
+    }
+    return jsb_native_cast<T>(proxy);
+}
+
+// The native object of the call's this value, or null.
+template <class T> T* jsb_this(const JS::CallArgs& args)
+{
+    const JS::Value& thisv = args.thisv();
+    return thisv.isObject() ? jsb_frame_cast<T>(jsb_get_js_proxy(&thisv.toObject())) : nullptr;
+}
+
+// What a bound-object argument turned out to be.
+enum class JsbObjectArg : uint8_t {
+    ok,         // null, or an object whose native object is a T
+    notObject,  // neither null nor an object: the conversion fails
+    noNative,   // an object without a native object: the object failure, at once
+    otherClass, // a native object that is not a T
+};
+
+template <class T> JsbObjectArg jsb_to_object(JS::HandleValue value, T** out)
+{
+    if (value.isNull()) {
+        *out = nullptr;
+        return JsbObjectArg::ok;
+    }
+    if (!value.isObject())
+        return JsbObjectArg::notObject;
+    const js_proxy_t* proxy = jsb_get_js_proxy(&value.toObject());
+    if (!proxy || !proxy->ptr)
+        return JsbObjectArg::noNative;
+    T* native = jsb_frame_cast<T>(proxy);
+    if (!native)
+        return JsbObjectArg::otherClass;
+    *out = native;
+    return JsbObjectArg::ok;
+}
+
+// An argument of a class the engine only declares (no script object can stand for one): null
+// passes, an object without a native object is the object failure, and any bound object is of
+// another class.
+template <class T> JsbObjectArg jsb_to_opaque(JS::HandleValue value, T** out)
+{
+    if (value.isNull()) {
+        *out = nullptr;
+        return JsbObjectArg::ok;
+    }
+    if (!value.isObject())
+        return JsbObjectArg::notObject;
+    const js_proxy_t* proxy = jsb_get_js_proxy(&value.toObject());
+    return proxy && proxy->ptr ? JsbObjectArg::otherClass : JsbObjectArg::noNative;
+}
+
+// ---- Argument conversions -----------------------------------------------------------------------
+// Each returns success and writes out only on success. The fast paths take int32 and double
+// values as they are; everything else goes through the runtime's conversions.
+
+inline bool jsb_to_double(JSContext* cx, JS::HandleValue value, double* out)
+{
+    double d;
+    if (value.isInt32())
+        d = value.toInt32();
+    else if (value.isDouble())
+        d = value.toDouble();
+    else if (!JS::ToNumber(cx, value, &d))
+        return false;
+    if (std::isnan(d))
+        return false;
+    *out = d;
+    return true;
+}
+
+inline bool jsb_to_float(JSContext* cx, JS::HandleValue value, float* out)
+{
+    double d;
+    if (!jsb_to_double(cx, value, &d))
+        return false;
+    *out = static_cast<float>(d);
+    return true;
+}
+
+inline bool jsb_to_int32(JSContext* cx, JS::HandleValue value, int32_t* out)
+{
+    if (value.isInt32()) {
+        *out = value.toInt32();
+        return true;
+    }
+    return jsval_to_int32(cx, value, out);
+}
+
+inline bool jsb_to_uint32(JSContext* cx, JS::HandleValue value, uint32_t* out)
+{
+    if (value.isInt32() && value.toInt32() >= 0) {
+        *out = static_cast<uint32_t>(value.toInt32());
+        return true;
+    }
+    return jsval_to_uint32(cx, value, out);
+}
+
+// Opacity and other byte values: the 16-bit conversion, of which the low 8 bits are kept.
+inline bool jsb_to_ubyte(JSContext* cx, JS::HandleValue value, uint8_t* out)
+{
+    uint16_t wide = 0;
+    if (!jsval_to_uint16(cx, value, &wide))
+        return false;
+    *out = static_cast<uint8_t>(wide & 0xff);
+    return true;
+}
+
+// A `const char*` argument: the text lives in storage the native owns for the call.
+inline bool jsb_to_cstring(JSContext* cx, JS::HandleValue value, std::string* storage, const char** out)
+{
+    if (!jsval_to_std_string(cx, value, storage))
+        return false;
+    *out = storage->c_str();
+    return true;
+}
+
+template <class E> bool jsb_to_enum(JSContext* cx, JS::HandleValue value, E* out)
+{
+    int32_t number = 0;
+    if (!jsb_to_int32(cx, value, &number))
+        return false;
+    *out = static_cast<E>(number);
+    return true;
+}
+
+// ---- Result conversions -------------------------------------------------------------------------
+
+// The script object of a native object (its own, or a new one of its run-time class's record,
+// else T's); null for a null pointer or when none can be made. A new script object of a class that
+// does not count references records T as the bound type: such objects are cast by exact type, and
+// their run-time class (an application delegate deriving from engine::Application) is no class
+// any native names.
+template <class T> JS::Value jsb_object_to_jsval(JSContext* cx, const T* constNative)
+{
+    T* native = const_cast<T*>(constNative);
+    if (!native)
+        return JS::NullValue();
+    JSObject* jsobj = nullptr;
+    if constexpr (std::is_base_of_v<engine::Ref, T>) {
+        jsobj = js_get_or_create_jsobject<T>(cx, native);
+    } else {
+        if (js_proxy_t* proxy = jsb_get_native_proxy(native))
+            jsobj = proxy->obj;
+        else
+            jsobj = jsb_create_weak_jsobject_untyped(cx, jsb_native_key(native), false, &typeid(T),
+                                                     jsb_get_type_class(native), typeid(T).name());
+    }
+    return jsobj ? JS::ObjectValue(*jsobj) : JS::NullValue();
+}
+
+// An object result the caller owns (a new image the engine made for it): handed to the current
+// autorelease pool, then converted as any object result.
+template <class T> JS::Value jsb_owned_object_to_jsval(JSContext* cx, T* native)
+{
+    if (native)
+        native->autorelease();
+    return jsb_object_to_jsval<T>(cx, native);
+}
+
+// A fresh script object for the already autoreleased result of a create function.
+template <class T> JS::Value jsb_new_object_to_jsval(JSContext* cx, T* native, const char* debugName)
+{
+    if (!native)
+        return JS::NullValue();
+    JSObject* jsobj = jsb_ref_autoreleased_create_jsobject(cx, native, jsb_get_type_class(native), debugName);
+    return jsobj ? JS::ObjectValue(*jsobj) : JS::NullValue();
+}
+
+// ---- Construction -------------------------------------------------------------------------------
+
+namespace jsb_detail {
+
+// Most engine classes keep their constructors protected (create functions are the public way);
+// the bindings reach them through this final subclass, which adds nothing. Its objects find the
+// type record of T through the fallback every lookup has.
+template <class T> class JSBConstructible final : public T {
+public:
+    template <class... A> explicit JSBConstructible(A&&... a) : T(std::forward<A>(a)...) {}
+};
+
+template <class T, class Tuple, class = void> struct JSBPublicCtor : std::false_type {
+};
+template <class T, class... A>
+struct JSBPublicCtor<T, std::tuple<A...>, std::void_t<decltype(::new (std::nothrow) T(std::declval<A>()...))>>
+    : std::true_type {
+};
+
+} // namespace jsb_detail
+
+// A new native object made with the non-throwing new and the given constructor arguments, or null.
+template <class T, class... A> T* jsb_new_native(A&&... a)
+{
+    if constexpr (jsb_detail::JSBPublicCtor<T, std::tuple<A...>>::value)
+        return new (std::nothrow) T(std::forward<A>(a)...);
+    else
+        return new (std::nothrow) jsb_detail::JSBConstructible<T>(std::forward<A>(a)...);
+}
+
+// Calls `_ctor` on the new script object with the caller's arguments when it has one. Its result
+// is ignored; an exception it throws is the runtime's to report.
+void jsb_call_ctor_hook(JSContext* cx, JS::HandleObject jsobj, const JS::CallArgs& args);
+
+// The constructor native's body once the native object exists: a new script object of the
+// record of the native's run-time class (else T's), bound, the native autoreleased, then
+// `_ctor`. The new object is the result.
+template <class T>
+bool jsb_construct(JSContext* cx, const JS::CallArgs& args, T* native, const char* debugName)
+{
+    JS::RootedObject jsobj(cx, jsb_ref_create_jsobject(cx, native, jsb_get_type_class(native), debugName));
+    if (!jsobj) {
+        // Nothing took the object over: it would leak.
+        native->release();
+        args.rval().setNull();
+        return true;
+    }
+    args.rval().setObject(*jsobj);
+    jsb_call_ctor_hook(cx, jsobj, args);
+    return true;
+}
+
+// The reserved slot of weakly bound objects that holds the native object they own.
+constexpr uint32_t JSB_OWNED_NATIVE_SLOT = 1;
+
+// The same for classes that do not count references: the script object owns the native one
+// (the class's finalizer deletes it).
+template <class T>
+bool jsb_construct_weak(JSContext* cx, const JS::CallArgs& args, T* native, const char* debugName)
+{
+    JS::RootedObject jsobj(
+        cx, jsb_create_weak_jsobject(cx, native, jsb_find_type_class(typeid(T).name()), debugName));
+    if (!jsobj) {
+        delete native;
+        args.rval().setNull();
+        return true;
+    }
+    JS::SetReservedSlot(jsobj, JSB_OWNED_NATIVE_SLOT, JS::PrivateValue(native));
+    args.rval().setObject(*jsobj);
+    jsb_call_ctor_hook(cx, jsobj, args);
+    return true;
+}
+
+// The ctor native's body: binds the native object to the script object under construction (the
+// caller has made sure the this value is an object).
+template <class T> bool jsb_ctor(JSContext* cx, const JS::CallArgs& args, T* native, const char* debugName)
+{
+    JS::RootedObject jsobj(cx, &args.thisv().toObject());
+    js_proxy_t* proxy = jsb_new_proxy(native, jsobj);
+    if (!proxy) {
+        native->release();
+        return jsb_fail_alloc(cx, debugName);
+    }
+    jsb_ref_init(cx, proxy, native, debugName);
+    jsb_call_ctor_hook(cx, jsobj, args);
+    args.rval().setUndefined();
+    return true;
+}
+
+// Finalizer of weakly bound classes: deletes the native object the script object owns. Its record
+// is gone by then (a record keeps its object alive; the sweep drops the others first).
+template <class T> void jsb_finalize_weak(JS::GCContext*, JSObject* obj)
+{
+    delete JS::GetMaybePtrFromReservedSlot<T>(obj, JSB_OWNED_NATIVE_SLOT);
+}
+
+// ---- Callbacks ----------------------------------------------------------------------------------
+
+// A script function handed to the engine as a callback, with the this value of the native that
+// received it as this object and owner. Null for a value that is not a function.
+std::shared_ptr<JSFunctionWrapper> jsb_make_callback(JSContext* cx, const JS::CallArgs& args,
+                                                     JS::HandleValue function);
+
+// Entered at the start of every callback body: the live runtime's context in its global's realm.
+// After the runtime has gone (a restart while the engine still held the callback) live() is false
+// and the body returns at once.
+class JSBCallbackScope {
+public:
+    JSBCallbackScope();
+    JSBCallbackScope(const JSBCallbackScope&) = delete;
+    JSBCallbackScope& operator=(const JSBCallbackScope&) = delete;
+
+    bool live() const { return _cx != nullptr; }
+    JSContext* cx() const { return _cx; }
+    // Calls the function; an exception it left is reported. The script's result goes to rval.
+    bool invoke(JSFunctionWrapper& function, const JS::HandleValueArray& argv, JS::MutableHandleValue rval);
+
+private:
+    JSContext* _cx = nullptr;
+    std::optional<JSAutoRealm> _realm;
+};
+
+// ---- Registration -------------------------------------------------------------------------------
+
+// The attributes of every generated function: enumerable and permanent, and writable, so that the
+// hand-written natives can define a name again with the same attributes.
+constexpr unsigned JSB_FUNCTION_ATTRS = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+
+// A zero-filled class record named after the script class with two reserved slots, the first of
+// which caches the proxy record. Classes with a finalizer give their own hooks (the record is then
+// finalized in the foreground); the hooks must outlive the record. The type registry frees the
+// record at cleanup once jsb_register_class has entered it.
+JSClass* jsb_bind_class(const char* scriptName, const JSClassOps* finalizingOps = nullptr);
+
+// After JS_InitClass: keeps the class record and prototype in their globals (the prototype traced
+// while the context lives; both reset to null when it goes) and sets "_className", "__nativeObj"
+// and "__is_ref" on the prototype.
+void jsb_bind_prototype(JSContext* cx, JSClass** classGlobal, JSClass* jsclass,
+                        JS::Heap<JSObject*>* protoGlobal, JS::HandleObject proto, const char* className,
+                        bool isRef);
+
+// Evaluates "(function () { cc.<scriptName>.extend = cc.Class.extend; })()" with the namespace object
+// as scope; a missing cc.Class leaves the class without extend.
+void jsb_bind_extend(JSContext* cx, JS::HandleObject ns, const char* nsName, const char* scriptName);
+
+// The namespace object of a module register function: global[name], made when undefined.
+void jsb_bind_namespace(JSContext* cx, JS::HandleObject global, const char* name, JS::MutableHandleObject ns);

@@ -1,0 +1,717 @@
+// Hand-written natives of the action classes and the natives that hand script functions to the
+// engine: sequences and spawns from argument lists or one array, the chaining forms of interval
+// actions (repeat, repeatForever, _speed, easing), the callback action, the spline and Bezier
+// actions whose points arrive as script arrays, and cc.RenderTexture.prototype.saveToFile.
+//
+// Chaining rebinds the script object in place: from then on it stands for the wrapping action.
+// The wrapping action is treated like one a create native made: autoreleased, with its script
+// object rooted until it goes, so it lives exactly while the engine or a script retain holds it.
+//
+// Sections: [HELPERS] [COMPOSITES] [CHAINING] [PATHS] [CALLBACKS]
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <new>
+#include <string>
+#include <typeinfo>
+
+#include "ScriptingCore.h"
+#include "engine_specifics.h"
+#include "js_manual_conversions.h"
+#include "jsb_engine_manual.h"
+#include "jsb_frame.h"
+#include "jsb_templates.h"
+#include "scene/Node.h"
+#include "scene/RenderTexture.h"
+#include "scene/actions/ActionCatmullRom.h"
+#include "scene/actions/ActionEase.h"
+#include "scene/actions/ActionInstant.h"
+#include "scene/actions/ActionInterval.h"
+
+// ---- [HELPERS] ----------------------------------------------------------------------------------
+
+namespace {
+
+// A new script object for a new action (reference count 1), which it autoreleases. The action
+// is released again when no script class is registered for it.
+template <class T>
+bool actionsReturnNew(JSContext* cx, const JS::CallArgs& args, T* action, const char* rootName)
+{
+    JSObject* jsobj = jsb_ref_create_jsobject(cx, action, jsb_get_type_class(action), rootName);
+    if (!jsobj) {
+        action->release();
+        return jsb_report_bare(cx, "Invalid Native Object");
+    }
+    args.rval().setObject(*jsobj);
+    return true;
+}
+
+// The script object of this now stands for `wrapper`, a new action (count 1) that holds the
+// action it stood for before.
+bool actionsRebind(JSContext* cx, const JS::CallArgs& args, engine::Action* old, engine::Action* wrapper,
+                   const char* rootName)
+{
+    JS::RootedObject self(cx, &args.thisv().toObject());
+    js_proxy_t* proxy = jsb_ref_rebind(cx, self, jsb_get_js_proxy(self), old, wrapper, rootName);
+    jsb_ref_init(cx, proxy, wrapper, rootName);
+    args.rval().setObject(*self);
+    return true;
+}
+
+// ToNumber truncated toward zero into the signed 32-bit range (NaN gives 0).
+int32_t actionsSaturatedInt(double number)
+{
+    if (std::isnan(number))
+        return 0;
+    if (number >= 2147483647.0)
+        return std::numeric_limits<int32_t>::max();
+    if (number <= -2147483648.0)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(number);
+}
+
+// A block of points converted from a script array, freed with the holder.
+struct ActionsPoints {
+    engine::Vec2* points = nullptr;
+    int count = 0;
+    ~ActionsPoints() { delete[] points; }
+    bool convert(JSContext* cx, JS::HandleValue value)
+    {
+        return !JS_IsExceptionPending(cx) && jsval_to_Vec2_array(cx, value, &points, &count);
+    }
+    engine::PointArray* toPointArray() const
+    {
+        engine::PointArray* array = engine::PointArray::create(count);
+        if (array)
+            for (int i = 0; i < count; ++i)
+                array->addControlPoint(points[i]);
+        return array;
+    }
+};
+
+bool actionsNumber(JSContext* cx, JS::HandleValue value, double* out)
+{
+    return !JS_IsExceptionPending(cx) && JS::ToNumber(cx, value, out);
+}
+
+// The node callback of both callback-action natives. The values live in the wrapper's traced
+// slots; a restart empties them, and the callback then does nothing.
+void actionsCallNodeCallback(const std::shared_ptr<JSCallbackWrapper>& wrapper, engine::Node* sender)
+{
+    ScriptingCore* core = ScriptingCore::getInstance();
+    JSContext* cx = core->getGlobalContext();
+    if (!cx || !core->getGlobalObject())
+        return;
+    JSAutoRealm realm(cx, core->getGlobalObject());
+    JS::RootedValue callback(cx, wrapper->getJSCallbackFunc());
+    if (callback.isNullOrUndefined())
+        return;
+    JS::RootedValueArray<2> callArgs(cx);
+    JSObject* senderObject =
+        sender ? jsb_ref_get_or_create_jsobject(cx, sender, jsb_get_type_class(sender), "engine::Node")
+               : nullptr;
+    if (senderObject)
+        callArgs[0].setObject(*senderObject);
+    else
+        callArgs[0].setNull();
+    callArgs[1].set(wrapper->getJSExtraData());
+    if (callArgs[1].isUndefined())
+        callArgs[1].setNull();
+    JS::RootedValue thisValue(cx, wrapper->getJSCallbackThis());
+    JS::RootedObject thisObject(cx, thisValue.isObject() ? &thisValue.toObject() : nullptr);
+    JS::RootedValue ignored(cx);
+    // The action manager is native code: what the function throws is reported here, as on every
+    // other way into scripts, rather than left pending for whichever script runs next.
+    if (!JS_CallFunctionValue(cx, thisObject, callback, callArgs, &ignored))
+        ScriptingCore::reportPendingException(cx);
+}
+
+std::shared_ptr<JSCallbackWrapper> actionsMakeWrapper(const JS::CallArgs& args, JS::HandleValue owner)
+{
+    auto* raw = new (std::nothrow) JSCallbackWrapper(owner);
+    if (!raw)
+        return nullptr;
+    std::shared_ptr<JSCallbackWrapper> wrapper(raw, [](JSCallbackWrapper* held) { held->release(); });
+    wrapper->setJSCallbackFunc(args[0]);
+    if (args.length() >= 2)
+        wrapper->setJSCallbackThis(args[1]);
+    if (args.length() >= 3)
+        wrapper->setJSExtraData(args[2]);
+    return wrapper;
+}
+
+} // namespace
+
+// ---- [COMPOSITES] -------------------------------------------------------------------------------
+
+namespace {
+
+template <class T>
+bool actionsComposite(JSContext* cx, uint32_t argc, JS::Value* vp, const char* rootName, const char* native)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc == 0)
+        return jsb_report_bare(cx, "wrong number of arguments");
+    engine::Vector<engine::FiniteTimeAction*> actions;
+    bool isArray = false;
+    if (argc == 1 && args[0].isObject()) {
+        JS::RootedObject first(cx, &args[0].toObject());
+        if (!JS::IsArrayObject(cx, first, &isArray))
+            return false;
+    }
+    if (isArray) {
+        if (!jsval_to_ccvector(cx, args[0], &actions))
+            return jsb_report_logged(cx, __FILE__, __LINE__, native, "Error processing arguments");
+    } else {
+        for (unsigned i = 0; i < argc; ++i) {
+            auto* action = jsb_get_native<engine::FiniteTimeAction>(args[i]);
+            if (!action)
+                return jsb_report_bare(cx, "Invalid Native Object");
+            actions.pushBack(action);
+        }
+    }
+    auto* composite = new (std::nothrow) T();
+    if (!composite || !composite->init(actions)) {
+        if (composite)
+            composite->release();
+        return jsb_report_bare(cx, "wrong number of arguments");
+    }
+    return actionsReturnNew(cx, args, composite, rootName);
+}
+
+} // namespace
+
+bool js_engine_CCSequence_create(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return actionsComposite<engine::Sequence>(cx, argc, vp, "engine::Sequence", __func__);
+}
+
+bool js_engine_CCSpawn_create(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return actionsComposite<engine::Spawn>(cx, argc, vp, "engine::Spawn", __func__);
+}
+
+// ---- [CHAINING] ---------------------------------------------------------------------------------
+
+bool js_engine_ActionInterval_repeat(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    auto* action = jsb_get_native_this<engine::ActionInterval>(args);
+    JSB_PRECONDITION2(action, cx, "js_engine_ActionInterval_repeat : Invalid Native Object");
+    if (argc != 1)
+        return jsb_report_bare(
+            cx, "js_engine_ActionInterval_repeat : wrong number of arguments: %u, was expecting %d", argc, 1);
+    double number = 0.0;
+    if (!JS::ToNumber(cx, args[0], &number))
+        return false;
+    const int32_t times = actionsSaturatedInt(number);
+    if (times < 1)
+        return jsb_report_bare(cx, "js_engine_ActionInterval_repeat : Repeat times must be greater than 0");
+    auto* repeat = new (std::nothrow) engine::Repeat();
+    if (!repeat) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    repeat->initWithAction(action, static_cast<unsigned int>(times));
+    return actionsRebind(cx, args, action, repeat, "engine::Repeat");
+}
+
+bool js_engine_ActionInterval_repeatForever(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    auto* action = jsb_get_native_this<engine::ActionInterval>(args);
+    JSB_PRECONDITION2(action, cx, "js_engine_ActionInterval_repeatForever : Invalid Native Object");
+    if (argc != 0)
+        return jsb_report_bare(
+            cx, "js_engine_ActionInterval_repeatForever : wrong number of arguments: %u, was expecting %d",
+            argc, 0);
+    auto* forever = new (std::nothrow) engine::RepeatForever();
+    if (!forever) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    forever->initWithAction(action);
+    return actionsRebind(cx, args, action, forever, "engine::RepeatForever");
+}
+
+bool js_engine_ActionInterval_speed(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    auto* action = jsb_get_native_this<engine::ActionInterval>(args);
+    JSB_PRECONDITION2(action, cx, "js_engine_ActionInterval_speed : Invalid Native Object");
+    if (argc != 1)
+        return jsb_report_bare(
+            cx, "js_engine_ActionInterval_speed : wrong number of arguments: %u, was expecting %d", argc, 1);
+    double factor = 0.0;
+    if (!JS::ToNumber(cx, args[0], &factor))
+        return false;
+    if (factor < 0.0)
+        return jsb_report_bare(cx, "js_engine_ActionInterval_speed : Speed must not be negative");
+    auto* speed = new (std::nothrow) engine::Speed();
+    if (!speed) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    speed->initWithAction(action, static_cast<float>(factor));
+    return actionsRebind(cx, args, action, speed, "engine::Speed");
+}
+
+namespace {
+
+// Reads obj[name] as a number: NaN when absent; false when the read or the conversion throws
+// (the exception is dropped: such a descriptor is only skipped).
+bool actionsEaseNumber(JSContext* cx, JS::HandleObject obj, const char* name, double* out)
+{
+    JS::RootedValue value(cx);
+    if (!JS_GetProperty(cx, obj, name, &value) || !JS::ToNumber(cx, value, out)) {
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    return true;
+}
+
+template <class T> engine::ActionInterval* actionsEase(engine::ActionInterval* inner)
+{
+    auto* ease = new (std::nothrow) T();
+    if (ease)
+        ease->initWithAction(inner);
+    return ease;
+}
+
+template <class T> engine::ActionInterval* actionsRateEase(engine::ActionInterval* inner, double rate)
+{
+    auto* ease = new (std::nothrow) T();
+    if (ease)
+        ease->initWithAction(inner, static_cast<float>(rate));
+    return ease;
+}
+
+template <class T> engine::ActionInterval* actionsElasticEase(engine::ActionInterval* inner, double period)
+{
+    auto* ease = new (std::nothrow) T();
+    if (ease)
+        ease->initWithAction(inner, std::isnan(period) ? 0.3f : static_cast<float>(period));
+    return ease;
+}
+
+// The ease of one tag around inner (count 1), or null when the allocation failed.
+engine::ActionInterval* actionsMakeEase(int tag, engine::ActionInterval* inner, double param)
+{
+    using namespace engine;
+    switch (tag) {
+    case 0:
+        return actionsRateEase<EaseIn>(inner, param);
+    case 1:
+        return actionsRateEase<EaseOut>(inner, param);
+    case 2:
+        return actionsRateEase<EaseInOut>(inner, param);
+    case 3:
+        return actionsEase<EaseExponentialIn>(inner);
+    case 4:
+        return actionsEase<EaseExponentialOut>(inner);
+    case 5:
+        return actionsEase<EaseExponentialInOut>(inner);
+    case 6:
+        return actionsEase<EaseSineIn>(inner);
+    case 7:
+        return actionsEase<EaseSineOut>(inner);
+    case 8:
+        return actionsEase<EaseSineInOut>(inner);
+    case 9:
+        return actionsElasticEase<EaseElasticIn>(inner, param);
+    case 10:
+        return actionsElasticEase<EaseElasticOut>(inner, param);
+    case 11:
+        return actionsElasticEase<EaseElasticInOut>(inner, param);
+    case 12:
+        return actionsEase<EaseBounceIn>(inner);
+    case 13:
+        return actionsEase<EaseBounceOut>(inner);
+    case 14:
+        return actionsEase<EaseBounceInOut>(inner);
+    case 15:
+        return actionsEase<EaseBackIn>(inner);
+    case 16:
+        return actionsEase<EaseBackOut>(inner);
+    case 17:
+        return actionsEase<EaseBackInOut>(inner);
+    case 18:
+        return actionsEase<EaseBezierAction>(inner);
+    case 19:
+        return actionsEase<EaseQuadraticActionIn>(inner);
+    case 20:
+        return actionsEase<EaseQuadraticActionOut>(inner);
+    case 21:
+        return actionsEase<EaseQuadraticActionInOut>(inner);
+    case 22:
+        return actionsEase<EaseQuarticActionIn>(inner);
+    case 23:
+        return actionsEase<EaseQuarticActionOut>(inner);
+    case 24:
+        return actionsEase<EaseQuarticActionInOut>(inner);
+    case 25:
+        return actionsEase<EaseQuinticActionIn>(inner);
+    case 26:
+        return actionsEase<EaseQuinticActionOut>(inner);
+    case 27:
+        return actionsEase<EaseQuinticActionInOut>(inner);
+    case 28:
+        return actionsEase<EaseCircleActionIn>(inner);
+    case 29:
+        return actionsEase<EaseCircleActionOut>(inner);
+    case 30:
+        return actionsEase<EaseCircleActionInOut>(inner);
+    case 31:
+        return actionsEase<EaseCubicActionIn>(inner);
+    case 32:
+        return actionsEase<EaseCubicActionOut>(inner);
+    default:
+        return actionsEase<EaseCubicActionInOut>(inner);
+    }
+}
+
+} // namespace
+
+bool js_engine_ActionInterval_easing(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    auto* action = jsb_get_native_this<engine::ActionInterval>(args);
+    JSB_PRECONDITION2(action, cx, "js_engine_ActionInterval_easing : Invalid Native Object");
+    engine::ActionInterval* result = nullptr;
+    for (unsigned i = 0; i < argc; ++i) {
+        if (!args[i].isObject())
+            continue;
+        JS::RootedObject descriptor(cx, &args[i].toObject());
+        double tagNumber = 0.0;
+        double param = 0.0;
+        if (!actionsEaseNumber(cx, descriptor, "tag", &tagNumber) ||
+            !actionsEaseNumber(cx, descriptor, "param", &param))
+            continue;
+        if (!(tagNumber >= 0.0 && tagNumber <= 33.0) || tagNumber != std::floor(tagNumber))
+            continue;
+        const int tag = static_cast<int>(tagNumber);
+        double bezier[3] = {0.0, 0.0, 0.0};
+        if (tag == 18 && (!actionsEaseNumber(cx, descriptor, "param2", &bezier[0]) ||
+                          !actionsEaseNumber(cx, descriptor, "param3", &bezier[1]) ||
+                          !actionsEaseNumber(cx, descriptor, "param4", &bezier[2])))
+            continue;
+        engine::ActionInterval* ease = nullptr;
+        if (tag > 2 || !std::isnan(param))
+            ease = actionsMakeEase(tag, action, param);
+        if (!ease) {
+            if (result)
+                result->release();
+            return jsb_report_bare(cx, "js_engine_ActionInterval_easing : Invalid action: At least one "
+                                       "action was expecting parameter");
+        }
+        if (tag == 18)
+            static_cast<engine::EaseBezierAction*>(ease)->setBezierParamer(
+                static_cast<float>(param), static_cast<float>(bezier[0]), static_cast<float>(bezier[1]),
+                static_cast<float>(bezier[2]));
+        // Only the last descriptor's ease is kept; each wraps the action this stood for.
+        if (result)
+            result->release();
+        result = ease;
+    }
+    if (!result) {
+        // Nothing to ease with: the object keeps standing for its action.
+        args.rval().set(args.thisv());
+        return true;
+    }
+    return actionsRebind(cx, args, action, result, "engine::EaseAction");
+}
+
+// ---- [PATHS] ------------------------------------------------------------------------------------
+
+namespace {
+
+template <class T> bool actionsBezierCreate(JSContext* cx, uint32_t argc, JS::Value* vp, const char* native)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 2)
+        return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", argc, 2);
+    double duration = 0.0;
+    if (!JS::ToNumber(cx, args[0], &duration))
+        return false;
+    ActionsPoints points;
+    if (!points.convert(cx, args[1]) || points.count < 3)
+        return jsb_report_logged(cx, __FILE__, __LINE__, native, "Error processing arguments");
+    engine::ccBezierConfig config;
+    config.controlPoint_1 = points.points[0];
+    config.controlPoint_2 = points.points[1];
+    config.endPosition = points.points[2];
+    auto* action = new (std::nothrow) T();
+    if (!action) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    action->initWithDuration(static_cast<float>(duration), config);
+    return actionsReturnNew(cx, args, action, typeid(*action).name());
+}
+
+template <class T> bool actionsBezierInit(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    const char* native = "js_engine_Bezier_initWithDuration";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    T* action = jsb_get_native_this<T>(args);
+    if (!action)
+        return jsb_report_logged(cx, __FILE__, __LINE__, native, "%s : Invalid Native Object", native);
+    if (argc != 2)
+        return jsb_report_bare(
+            cx, "js_engine_BezierTo_initWithDuration : wrong number of arguments: %u, was expecting %d", argc,
+            2);
+    double duration = 0.0;
+    ActionsPoints points;
+    bool ok = actionsNumber(cx, args[0], &duration);
+    ok &= points.convert(cx, args[1]);
+    if (!ok || points.count < 3)
+        return jsb_report_logged(cx, __FILE__, __LINE__, native, "%s : Error processing arguments", native);
+    engine::ccBezierConfig config;
+    config.controlPoint_1 = points.points[0];
+    config.controlPoint_2 = points.points[1];
+    config.endPosition = points.points[2];
+    args.rval().setBoolean(action->initWithDuration(static_cast<float>(duration), config));
+    return true;
+}
+
+template <class T> bool actionsCardinalCreate(JSContext* cx, uint32_t argc, JS::Value* vp, const char* native)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 3)
+        return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", argc, 3);
+    double duration = 0.0;
+    double tension = 0.0;
+    ActionsPoints points;
+    bool ok = actionsNumber(cx, args[0], &duration);
+    ok &= points.convert(cx, args[1]);
+    ok &= actionsNumber(cx, args[2], &tension);
+    if (!ok)
+        return jsb_report_logged(cx, __FILE__, __LINE__, native, "Error processing arguments");
+    engine::PointArray* pointArray = points.toPointArray();
+    auto* action = new (std::nothrow) T();
+    if (!action || !pointArray) {
+        if (action)
+            action->release();
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    action->initWithDuration(static_cast<float>(duration), pointArray, static_cast<float>(tension));
+    return actionsReturnNew(cx, args, action, typeid(*action).name());
+}
+
+template <class T>
+bool actionsCatmullRomCreate(JSContext* cx, uint32_t argc, JS::Value* vp, const char* native)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 2)
+        return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", argc, 2);
+    double duration = 0.0;
+    ActionsPoints points;
+    bool ok = actionsNumber(cx, args[0], &duration);
+    ok &= points.convert(cx, args[1]);
+    if (!ok)
+        return jsb_report_logged(cx, __FILE__, __LINE__, native, "Error processing arguments");
+    engine::PointArray* pointArray = points.toPointArray();
+    auto* action = new (std::nothrow) T();
+    if (!action || !pointArray) {
+        if (action)
+            action->release();
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    action->initWithDuration(static_cast<float>(duration), pointArray);
+    return actionsReturnNew(cx, args, action, typeid(*action).name());
+}
+
+} // namespace
+
+bool js_BezierBy_create(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return actionsBezierCreate<engine::BezierBy>(cx, argc, vp, "js_BezierActions_create");
+}
+
+bool js_BezierTo_create(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return actionsBezierCreate<engine::BezierTo>(cx, argc, vp, "js_BezierActions_create");
+}
+
+bool js_BezierBy_initWithDuration(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return actionsBezierInit<engine::BezierBy>(cx, argc, vp);
+}
+
+bool js_BezierTo_initWithDuration(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return actionsBezierInit<engine::BezierTo>(cx, argc, vp);
+}
+
+bool js_CardinalSplineBy_create(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return actionsCardinalCreate<engine::CardinalSplineBy>(cx, argc, vp, "js_CardinalSplineActions_create");
+}
+
+bool js_CardinalSplineTo_create(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return actionsCardinalCreate<engine::CardinalSplineTo>(cx, argc, vp, "js_CardinalSplineActions_create");
+}
+
+bool js_engine_CardinalSplineTo_initWithDuration(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    auto* action = jsb_get_native_this<engine::CardinalSplineTo>(args);
+    JSB_PRECONDITION2(action, cx, "js_engine_CardinalSplineTo_initWithDuration : Invalid Native Object");
+    if (argc != 3)
+        return jsb_report_bare(
+            cx,
+            "js_engine_CardinalSplineTo_initWithDuration : wrong number of arguments: %u, was expecting %d",
+            argc, 3);
+    double duration = 0.0;
+    double tension = 0.0;
+    ActionsPoints points;
+    bool ok = actionsNumber(cx, args[0], &duration);
+    ok &= points.convert(cx, args[1]);
+    ok &= actionsNumber(cx, args[2], &tension);
+    JSB_PRECONDITION2(ok, cx, "js_engine_CardinalSplineTo_initWithDuration : Error processing arguments");
+    engine::PointArray* pointArray = points.toPointArray();
+    if (!pointArray) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    args.rval().setBoolean(
+        action->initWithDuration(static_cast<float>(duration), pointArray, static_cast<float>(tension)));
+    return true;
+}
+
+bool js_CatmullRomBy_create(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return actionsCatmullRomCreate<engine::CatmullRomBy>(cx, argc, vp, "js_CatmullRomActions_create");
+}
+
+bool js_CatmullRomTo_create(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return actionsCatmullRomCreate<engine::CatmullRomTo>(cx, argc, vp, "js_CatmullRomActions_create");
+}
+
+bool js_CatmullRomActions_initWithDuration(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    // One native for both Catmull-Rom classes: each is a cardinal spline of tension 0.5.
+    auto* action = jsb_get_native_this<engine::CardinalSplineTo>(args);
+    JSB_PRECONDITION2(action, cx, "js_engine_CatmullRom_initWithDuration : Invalid Native Object");
+    if (argc != 2)
+        return jsb_report_bare(
+            cx, "js_engine_CatmullRom_initWithDuration : wrong number of arguments: %u, was expecting %d",
+            argc, 2);
+    double duration = 0.0;
+    ActionsPoints points;
+    bool ok = actionsNumber(cx, args[0], &duration);
+    ok &= points.convert(cx, args[1]);
+    JSB_PRECONDITION2(ok, cx, "js_engine_CatmullRom_initWithDuration : Error processing arguments");
+    engine::PointArray* pointArray = points.toPointArray();
+    if (!pointArray) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    args.rval().setBoolean(action->initWithDuration(static_cast<float>(duration), pointArray, 0.5f));
+    return true;
+}
+
+// ---- [CALLBACKS] --------------------------------------------------------------------------------
+
+bool js_engine_CallFunc_initWithFunction(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc < 1 || argc > 3)
+        return jsb_report_bare(cx, "Invalid number of arguments");
+    auto* action = jsb_get_native_this<engine::CallFuncN>(args);
+    JSB_PRECONDITION2(action, cx, "Invalid Native Object");
+    std::shared_ptr<JSCallbackWrapper> wrapper = actionsMakeWrapper(args, args.thisv());
+    if (!wrapper) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    action->initWithFunction([wrapper](engine::Node* sender) { actionsCallNodeCallback(wrapper, sender); });
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_callFunc(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc < 1 || argc > 3)
+        return jsb_report_bare(cx, "js_callFunc: Invalid number of arguments");
+    auto* action = new (std::nothrow) engine::CallFuncN();
+    if (!action) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    JS::RootedObject jsobj(
+        cx, jsb_ref_create_jsobject(cx, action, jsb_get_type_class(action), "engine::CallFuncN"));
+    if (!jsobj) {
+        action->release();
+        return jsb_report_bare(cx, "Invalid Native Object");
+    }
+    JS::RootedValue owner(cx, JS::ObjectValue(*jsobj));
+    std::shared_ptr<JSCallbackWrapper> wrapper = actionsMakeWrapper(args, owner);
+    if (!wrapper) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    // The sender is the node the action runs on, which is also its target: the callback holds no
+    // pointer to the action itself, which a clone of the action would outlive.
+    if (action->initWithFunction(
+            [wrapper](engine::Node* sender) { actionsCallNodeCallback(wrapper, sender); }))
+        args.rval().setObject(*jsobj);
+    return true;
+}
+
+bool js_engine_RenderTexture_saveToFile(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    auto* texture = jsb_get_native_this<engine::RenderTexture>(args);
+    JSB_PRECONDITION2(texture, cx, "js_engine_RenderTexture_saveToFile : Invalid Native Object");
+
+    auto makeCallback = [cx, &args](JS::HandleValue function) -> engine::RenderTexture::SaveCallback {
+        JS::RootedObject self(cx, &args.thisv().toObject());
+        auto wrapper = std::make_shared<JSFunctionWrapper>(cx, self, function, args.thisv());
+        return [wrapper](engine::RenderTexture* rendered, const std::string& path) {
+            ScriptingCore* core = ScriptingCore::getInstance();
+            JSContext* context = core->getGlobalContext();
+            if (!context || !core->getGlobalObject())
+                return;
+            JSAutoRealm realm(context, core->getGlobalObject());
+            JS::RootedValueArray<2> callArgs(context);
+            JSObject* renderedObject =
+                rendered ? js_get_or_create_jsobject<engine::RenderTexture>(context, rendered) : nullptr;
+            if (renderedObject)
+                callArgs[0].setObject(*renderedObject);
+            else
+                callArgs[0].setNull();
+            callArgs[1].set(std_string_to_jsval(context, path));
+            JS::RootedValue ignored(context);
+            if (!wrapper->invoke(callArgs, &ignored))
+                ScriptingCore::reportPendingException(context);
+        };
+    };
+
+    using Format = engine::RenderTexture::SaveFormat;
+    std::string name;
+    int32_t format = 0;
+    // The forms with a format come first: a second argument that converts to a number is one.
+    if (argc >= 2 && argc <= 4 && jsval_to_std_string(cx, args[0], &name) &&
+        jsval_to_int32(cx, args[1], &format)) {
+        const bool rgba = argc >= 3 ? JS::ToBoolean(args[2]) : true;
+        engine::RenderTexture::SaveCallback callback = argc == 4 ? makeCallback(args[3]) : nullptr;
+        args.rval().setBoolean(texture->saveToFile(name, static_cast<Format>(format), rgba, callback));
+        return true;
+    }
+    JS_ClearPendingException(cx);
+    if (argc >= 1 && argc <= 3 && jsval_to_std_string(cx, args[0], &name)) {
+        const bool rgba = argc >= 2 ? JS::ToBoolean(args[1]) : true;
+        engine::RenderTexture::SaveCallback callback = argc == 3 ? makeCallback(args[2]) : nullptr;
+        args.rval().setBoolean(texture->saveToFile(name, rgba, callback));
+        return true;
+    }
+    JS_ClearPendingException(cx);
+    return jsb_report_bare(cx, "js_engine_RenderTexture_saveToFile : wrong number of arguments");
+}

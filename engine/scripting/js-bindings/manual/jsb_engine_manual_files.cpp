@@ -1,0 +1,384 @@
+// File-utility, shader-program and texture natives whose arguments the generated form cannot
+// convert (string arrays, byte arrays, float lists, GL enums), and console.log.
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "foundation/base/Data.h"
+#include "foundation/base/Log.h"
+#include "foundation/math/Vec4.h"
+#include "js_manual_conversions.h"
+#include "jsb_engine_manual.h"
+#include "jsb_frame.h"
+#include "platform/FileUtils.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramState.h"
+#include "renderer/Texture2D.h"
+
+namespace {
+
+// The file utilities are bound as their platform class, so the exact-type lookup of a non-Ref
+// native does not find them as engine::FileUtils; the one instance there is, is.
+engine::FileUtils* filesNativeThis(const JS::CallArgs& args)
+{
+    if (engine::FileUtils* files = jsb_get_native_this<engine::FileUtils>(args))
+        return files;
+    if (!args.thisv().isObject())
+        return nullptr;
+    js_proxy_t* proxy = jsb_get_js_proxy(&args.thisv().toObject());
+    if (!proxy || !proxy->ptr || proxy->isRef)
+        return nullptr;
+    engine::FileUtils* instance = engine::FileUtils::getInstance();
+    return proxy->ptr == static_cast<void*>(instance) ? instance : nullptr;
+}
+
+// A new array of the strings, filled by index until a store fails.
+JS::Value filesStringArray(JSContext* cx, const std::vector<std::string>& strings)
+{
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
+    if (!array)
+        return JS::NullValue();
+    uint32_t index = 0;
+    for (const std::string& text : strings) {
+        JS::RootedValue value(cx, std_string_to_jsval(cx, text));
+        if (!JS_SetElement(cx, array, index++, value)) {
+            JS_ClearPendingException(cx);
+            break;
+        }
+    }
+    return JS::ObjectValue(*array);
+}
+
+bool filesWrongCount(JSContext* cx, unsigned argc, int expected)
+{
+    return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", argc, expected);
+}
+
+using FilesSetter = void (engine::FileUtils::*)(const std::vector<std::string>&);
+using FilesGetter = const std::vector<std::string>& (engine::FileUtils::*)();
+
+bool filesSetStrings(JSContext* cx, uint32_t argc, JS::Value* vp, FilesSetter setter, const char* native)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::FileUtils* files = filesNativeThis(args);
+    if (!files)
+        return jsb_report_logged(cx, __FILE__, __LINE__, native, "Invalid Native Object");
+    if (argc != 1)
+        return filesWrongCount(cx, argc, 1);
+    std::vector<std::string> strings;
+    if (!jsval_to_string_vector(cx, args[0], &strings))
+        return jsb_report_logged(cx, __FILE__, __LINE__, native, "Error processing arguments");
+    (files->*setter)(strings);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool filesGetStrings(JSContext* cx, uint32_t argc, JS::Value* vp, FilesGetter getter, const char* native)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::FileUtils* files = filesNativeThis(args);
+    if (!files)
+        return jsb_report_logged(cx, __FILE__, __LINE__, native, "Invalid Native Object");
+    if (argc != 0)
+        return filesWrongCount(cx, argc, 0);
+    const std::vector<std::string> strings = (files->*getter)();
+    args.rval().set(filesStringArray(cx, strings));
+    return true;
+}
+
+} // namespace
+
+bool jsval_to_string_vector(JSContext* cx, JS::HandleValue value, std::vector<std::string>* ret)
+{
+    JS::RootedObject jsobj(cx);
+    if (value.isNullOrUndefined() || !JS_ValueToObject(cx, value, &jsobj) || !jsobj)
+        return JSB_REPORT_LOGGED(cx, "Error converting value to object");
+    bool isArray = false;
+    if (!JS::IsArrayObject(cx, jsobj, &isArray) || !isArray)
+        return JSB_REPORT_LOGGED(cx, "Object must be an array");
+    uint32_t length = 0;
+    if (!JS::GetArrayLength(cx, jsobj, &length))
+        return false;
+    for (uint32_t i = 0; i < length; ++i) {
+        JS::RootedValue element(cx);
+        if (!JS_GetElement(cx, jsobj, i, &element)) {
+            JS_ClearPendingException(cx);
+            continue;
+        }
+        if (!element.isString())
+            continue;
+        JSStringWrapper text(element, cx);
+        ret->push_back(text.get());
+    }
+    return true;
+}
+
+// ---- File utilities -------------------------------------------------------------------------------
+
+bool js_engine_CCFileUtils_setSearchPaths(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return filesSetStrings(cx, argc, vp, &engine::FileUtils::setSearchPaths, __func__);
+}
+
+bool js_engine_CCFileUtils_getSearchPaths(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return filesGetStrings(cx, argc, vp, &engine::FileUtils::getSearchPaths, __func__);
+}
+
+bool js_engine_CCFileUtils_setSearchResolutionsOrder(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return filesSetStrings(cx, argc, vp, &engine::FileUtils::setSearchResolutionsOrder, __func__);
+}
+
+bool js_engine_CCFileUtils_getSearchResolutionsOrder(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return filesGetStrings(cx, argc, vp, &engine::FileUtils::getSearchResolutionsOrder, __func__);
+}
+
+bool js_engine_FileUtils_createDictionaryWithContentsOfFile(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JSB_PRECONDITION2(filesNativeThis(args), cx, "Invalid Native Object");
+    if (argc != 1)
+        return filesWrongCount(cx, argc, 1);
+    std::string file;
+    JSB_PRECONDITION2(jsval_to_std_string(cx, args[0], &file), cx, "Error processing arguments");
+    const engine::ValueMap dictionary = engine::FileUtils::getInstance()->getValueMapFromFile(file);
+    args.rval().set(ValueMap_to_jsval(cx, dictionary));
+    return true;
+}
+
+bool js_engine_CCFileUtils_getDataFromFile(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::FileUtils* files = filesNativeThis(args);
+    JSB_PRECONDITION2(files, cx, "Invalid Native Object");
+    if (argc != 1)
+        return filesWrongCount(cx, argc, 1);
+    std::string file;
+    JSB_PRECONDITION2(jsval_to_std_string(cx, args[0], &file), cx, "Error processing arguments");
+    const engine::Data data = files->getDataFromFile(file);
+    JS::RootedObject array(cx);
+    if (!data.isNull() && data.getSize() > 0)
+        array = JS_NewUint8Array(cx, static_cast<size_t>(data.getSize()));
+    if (!array)
+        return jsb_report_bare(cx, "get file(%s) data fails", file.c_str());
+    {
+        JS::AutoCheckCannotGC nogc;
+        bool isShared = false;
+        std::memcpy(JS_GetUint8ArrayData(array, &isShared, nogc), data.getBytes(),
+                    static_cast<size_t>(data.getSize()));
+    }
+    args.rval().setObject(*array);
+    return true;
+}
+
+bool js_engine_CCFileUtils_writeDataToFile(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::FileUtils* files = filesNativeThis(args);
+    JSB_PRECONDITION2(files, cx, "js_engine_CCFileUtils_writeDataToFile : Invalid Native Object");
+    if (argc != 2)
+        return jsb_report_bare(
+            cx, "js_engine_CCFileUtils_writeDataToFile : wrong number of arguments: %u, was expecting %d",
+            argc, 2);
+    engine::Data data;
+    bool ok = false;
+    if (args[0].isObject()) {
+        JSObject* view = &args[0].toObject();
+        // Data counts its bytes in an int: larger arrays are refused rather than cut.
+        if (JS_IsUint8Array(view) &&
+            JS_GetTypedArrayByteLength(view) <= static_cast<size_t>(std::numeric_limits<int>::max())) {
+            JS::AutoCheckCannotGC nogc;
+            bool isShared = false;
+            const uint8_t* bytes = JS_GetUint8ArrayData(view, &isShared, nogc);
+            data.copy(bytes, static_cast<int>(JS_GetTypedArrayByteLength(view)));
+            ok = true;
+        }
+    }
+    std::string path;
+    ok &= jsval_to_std_string(cx, args[1], &path);
+    JSB_PRECONDITION2(ok, cx, "js_engine_CCFileUtils_writeDataToFile : Error processing arguments");
+    args.rval().setBoolean(files->writeDataToFile(data, path));
+    return true;
+}
+
+// ---- Shader programs and textures ---------------------------------------------------------------
+
+bool js_engine_CCGLProgram_setUniformLocationWith4f(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::GLProgram* program = jsb_get_native_this<engine::GLProgram>(args);
+    JSB_PRECONDITION2(program, cx, "Invalid Native Object");
+    // Other counts set nothing and succeed, as scripts have always seen.
+    if (argc < 2 || argc > 5) {
+        args.rval().setUndefined();
+        return true;
+    }
+    int32_t location = 0;
+    double f[4] = {0.0, 0.0, 0.0, 0.0};
+    bool ok = jsval_to_int32(cx, args[0], &location);
+    ok &= JS::ToNumber(cx, args[1], &f[0]);
+    for (unsigned i = 2; i < argc; ++i)
+        ok &= JS::ToNumber(cx, args[i], &f[i - 1]);
+    JSB_PRECONDITION2(ok, cx, "Error processing arguments");
+    const auto x = static_cast<float>(f[0]);
+    const auto y = static_cast<float>(f[1]);
+    const auto z = static_cast<float>(f[2]);
+    const auto w = static_cast<float>(f[3]);
+    switch (argc) {
+    case 2:
+        program->setUniformLocationWith1f(location, x);
+        break;
+    case 3:
+        program->setUniformLocationWith2f(location, x, y);
+        break;
+    case 4:
+        program->setUniformLocationWith3f(location, x, y, z);
+        break;
+    default:
+        program->setUniformLocationWith4f(location, x, y, z, w);
+        break;
+    }
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_engine_CCGLProgram_getProgram(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::GLProgram* program = jsb_get_native_this<engine::GLProgram>(args);
+    JSB_PRECONDITION2(program, cx, "Invalid Native Object");
+    if (argc != 0)
+        return filesWrongCount(cx, argc, 0);
+    args.rval().set(uint32_to_jsval(cx, program->getProgram()));
+    return true;
+}
+
+bool js_engine_CCGLProgram_setUniformLocationWithMatrixfvUnion(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::GLProgram* program = jsb_get_native_this<engine::GLProgram>(args);
+    JSB_PRECONDITION2(program, cx, "Invalid Native Object");
+    if (argc != 4)
+        return filesWrongCount(cx, argc, 4);
+    int32_t location = 0;
+    std::vector<float> values;
+    uint32_t count = 0;
+    uint32_t dimension = 0;
+    bool ok = jsval_to_int32(cx, args[0], &location);
+    ok &= jsval_to_std_vector_float(cx, args[1], &values);
+    ok &= jsval_to_uint32(cx, args[2], &count);
+    ok &= jsval_to_uint32(cx, args[3], &dimension);
+    // GL reads count matrices from the array: one that holds fewer would be read past its end.
+    if (ok && dimension >= 2 && dimension <= 4)
+        ok = static_cast<uint64_t>(count) * dimension * dimension <= values.size();
+    JSB_PRECONDITION2(ok, cx, "Error processing arguments");
+    switch (dimension) {
+    case 2:
+        program->setUniformLocationWithMatrix2fv(location, values.data(), count);
+        break;
+    case 3:
+        program->setUniformLocationWithMatrix3fv(location, values.data(), count);
+        break;
+    case 4:
+        program->setUniformLocationWithMatrix4fv(location, values.data(), count);
+        break;
+    default:
+        break;
+    }
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_engine_GLProgramState_setVertexAttribPointer(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::GLProgramState* state = jsb_get_native_this<engine::GLProgramState>(args);
+    JSB_PRECONDITION2(state, cx, "js_engine_GLProgramState_setVertexAttribPointer : Invalid Native Object");
+    if (argc != 6)
+        return jsb_report_bare(cx,
+                               "js_engine_GLProgramState_setVertexAttribPointer : wrong number of arguments: "
+                               "%u, was expecting %d",
+                               argc, 6);
+    std::string name;
+    int32_t size = 0;
+    uint32_t type = 0;
+    uint16_t normalized = 0;
+    int32_t stride = 0;
+    long offset = 0;
+    bool ok = jsval_to_std_string(cx, args[0], &name);
+    ok &= jsval_to_int32(cx, args[1], &size);
+    ok &= jsval_to_uint32(cx, args[2], &type);
+    ok &= jsval_to_uint16(cx, args[3], &normalized);
+    ok &= jsval_to_int32(cx, args[4], &stride);
+    ok &= jsval_to_long(cx, args[5], &offset);
+    JSB_PRECONDITION2(ok, cx, "js_engine_GLProgramState_setVertexAttribPointer : Error processing arguments");
+    // The offset is into the vertex buffer bound when the state is applied.
+    state->setVertexAttribPointer(name, size, type, static_cast<GLboolean>(normalized & 0xff), stride,
+                                  reinterpret_cast<GLvoid*>(offset));
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_engine_GLProgramState_setUniformVec4(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::GLProgramState* state = jsb_get_native_this<engine::GLProgramState>(args);
+    JSB_PRECONDITION2(state, cx, "js_engine_GLProgramState_setUniformVec4 : Invalid Native Object");
+    if (argc == 2) {
+        std::string name;
+        engine::Vec4 value;
+        if (jsval_to_std_string(cx, args[0], &name) && jsval_to_Vec4(cx, args[1], &value)) {
+            state->setUniformVec4(name, value);
+            args.rval().setUndefined();
+            return true;
+        }
+        JS_ClearPendingException(cx);
+        int32_t location = 0;
+        if (jsval_to_int32(cx, args[0], &location) && jsval_to_Vec4(cx, args[1], &value)) {
+            state->setUniformVec4(static_cast<GLint>(static_cast<uint32_t>(location)), value);
+            args.rval().setUndefined();
+            return true;
+        }
+    }
+    return jsb_report_bare(
+        cx, "js_engine_GLProgramState_setUniformVec4 : wrong number of arguments: %u, was expecting %d", argc,
+        2);
+}
+
+bool js_engine_CCTexture2D_setTexParameters(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::Texture2D* texture = jsb_get_native_this<engine::Texture2D>(args);
+    if (!texture)
+        return jsb_report_bare(cx, "Invalid Native Object");
+    if (argc != 4)
+        return filesWrongCount(cx, argc, 4);
+    uint32_t values[4] = {0, 0, 0, 0};
+    bool ok = true;
+    for (unsigned i = 0; i < 4; ++i)
+        ok &= jsval_to_uint32(cx, args[i], &values[i]);
+    JSB_PRECONDITION2(ok, cx, "Error processing arguments");
+    const engine::Texture2D::TexParams params = {values[0], values[1], values[2], values[3]};
+    texture->setTexParameters(params);
+    args.rval().setUndefined();
+    return true;
+}
+
+// ---- Console ------------------------------------------------------------------------------------
+
+bool js_console_log(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1)
+        return jsb_report_bare(cx, "js_console_log : wrong number of arguments");
+    std::string text;
+    JSB_PRECONDITION2(jsval_to_std_string(cx, args[0], &text), cx,
+                      "js_console_log : Error processing arguments");
+    engine::log("%s", text.c_str());
+    args.rval().setUndefined();
+    return true;
+}

@@ -1,0 +1,837 @@
+// Hand-written natives of the node classes and their neighbours: script retain and release, the
+// node setters that take a value object or separate numbers, pause and resume that cover script
+// schedules too, world-space conversion, tile arrays and flags, the touch list of a touch event,
+// scene, layer and clipping-node initialisers, menus from argument lists, polygon sprites,
+// TrueType labels, batch-node children, camera projections, extra node transforms and
+// cc.EventKeyboard.
+//
+// Sections: [REFERENCES] [NODE] [TILES AND TOUCHES] [SCENE AND MENUS] [NODE FAMILY] [LABELS]
+// [CAMERA AND TRANSFORMS] [KEYBOARD EVENTS]
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "ScriptingCore.h"
+#include "engine_specifics.h"
+#include "foundation/base/AutoreleasePool.h"
+#include "foundation/base/Log.h"
+#include "foundation/base/Value.h"
+#include "foundation/director/Director.h"
+#include "foundation/events/EventKeyboard.h"
+#include "foundation/events/EventTouch.h"
+#include "foundation/events/Touch.h"
+#include "js_manual_conversions.h"
+#include "jsb_engine_manual.h"
+#include "jsb_engine_manual_generated.h"
+#include "jsb_frame.h"
+#include "jsb_templates.h"
+#include "renderer/GLStateCache.h"
+#include "scene/AutoPolygon.h"
+#include "scene/Camera.h"
+#include "scene/ClippingNode.h"
+#include "scene/FontAtlasCache.h"
+#include "scene/Label.h"
+#include "scene/Layer.h"
+#include "scene/Menu.h"
+#include "scene/MenuItem.h"
+#include "scene/Node.h"
+#include "scene/NodeGrid.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "scene/SpriteBatchNode.h"
+#include "scene/actions/Grid.h"
+#include "scene/tilemaps/TMXLayer.h"
+
+namespace {
+
+bool nodesWrongCount(JSContext* cx, const char* prefix, unsigned argc, int expected)
+{
+    return jsb_report_bare(cx, "%swrong number of arguments: %u, was expecting %d", prefix, argc, expected);
+}
+
+// Converts one argument unless an earlier conversion left an exception pending: every argument
+// is converted even after one failed, but scripts never run under a pending exception.
+template <class T>
+bool nodesConvert(JSContext* cx, bool (*convert)(JSContext*, JS::HandleValue, T*), JS::HandleValue value,
+                  T* out)
+{
+    return !JS_IsExceptionPending(cx) && convert(cx, value, out);
+}
+
+bool nodesToNumber(JSContext* cx, JS::HandleValue value, double* out)
+{
+    return JS::ToNumber(cx, value, out);
+}
+
+// A bound-object argument: null passes as null where `allowNull`; an object must have a native
+// object of the expected class. `fail` names the native for the non-object report.
+enum class NodesArgument { Ok, NotAnObject, NoNative };
+
+template <class T> NodesArgument nodesBoundArgument(JS::HandleValue value, bool allowNull, T** out)
+{
+    *out = nullptr;
+    if (value.isNull() && allowNull)
+        return NodesArgument::Ok;
+    if (!value.isObject())
+        return NodesArgument::NotAnObject;
+    *out = jsb_get_native<T>(value);
+    return *out ? NodesArgument::Ok : NodesArgument::NoNative;
+}
+
+} // namespace
+
+// ---- [REFERENCES] -------------------------------------------------------------------------------
+
+bool js_engine_retain(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::Ref* ref = jsb_get_native_this<engine::Ref>(args);
+    JSB_PRECONDITION2(ref, cx, "js_engine_retain : Invalid Native Object");
+    ref->retain();
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_engine_release(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::Ref* ref = jsb_get_native_this<engine::Ref>(args);
+    JSB_PRECONDITION2(ref, cx, "js_engine_release : Invalid Native Object");
+    // The last reference of an object the autorelease pool still owes a release to: dropping it
+    // here would leave the pool a freed object to release at the end of the frame.
+    if (ref->getReferenceCount() == 1 && engine::PoolManager::getInstance()->isObjectInPools(ref))
+        return JSB_REPORT_LOGGED(cx, "js_engine_release : release without a matching retain");
+    ref->release();
+    args.rval().setUndefined();
+    return true;
+}
+
+// ---- [NODE] -------------------------------------------------------------------------------------
+
+namespace {
+
+// setPosition and setAnchorPoint: (point) or (x, y).
+bool nodesSetPoint(JSContext* cx, uint32_t argc, JS::Value* vp,
+                   void (engine::Node::*setter)(const engine::Vec2&))
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::Node* node = jsb_get_native_this<engine::Node>(args);
+    if (!node)
+        return jsb_report_bare(cx, "Invalid Native Object");
+    engine::Vec2 point;
+    if (argc == 2) {
+        double x = 0.0;
+        double y = 0.0;
+        bool ok = nodesConvert(cx, nodesToNumber, args[0], &x);
+        ok &= nodesConvert(cx, nodesToNumber, args[1], &y);
+        JSB_PRECONDITION2(ok, cx, "Error processing arguments");
+        point.set(static_cast<float>(x), static_cast<float>(y));
+    } else if (argc == 1) {
+        JSB_PRECONDITION2(jsval_to_point(cx, args[0], &point), cx, "Error processing arguments");
+    } else {
+        return nodesWrongCount(cx, "", argc, 1);
+    }
+    (node->*setter)(point);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool nodesPauseOrResume(JSContext* cx, uint32_t argc, JS::Value* vp, bool pause, const char* name)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::Node* node = jsb_get_native_this<engine::Node>(args);
+    if (!node)
+        return jsb_report_logged(cx, __FILE__, __LINE__, name, "%s : Invalid Native Object", name);
+    if (argc != 0)
+        return jsb_report_bare(cx, "%s : wrong number of arguments: %u, was expecting %d", name, argc, 0);
+    ScriptingCore* core = ScriptingCore::getInstance();
+    js_proxy_t* proxy = jsb_get_js_proxy(&args.thisv().toObject());
+    if (pause) {
+        core->pauseSchedulesAndActions(proxy);
+        node->pause();
+    } else {
+        core->resumeSchedulesAndActions(proxy);
+        node->resume();
+    }
+    args.rval().setUndefined();
+    return true;
+}
+
+bool nodesToWorld(JSContext* cx, uint32_t argc, JS::Value* vp, bool fromAnchor, const char* name)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::Node* node = jsb_get_native_this<engine::Node>(args);
+    if (!node)
+        return jsb_report_logged(cx, __FILE__, __LINE__, name, "%s : Invalid Native Object", name);
+    if (argc > 1)
+        return jsb_report_bare(cx, "%s : wrong number of arguments: %u, was expecting 0 or 1", name, argc);
+    engine::Vec2 point;
+    if (argc == 1 && !jsval_to_Vec2(cx, args[0], &point))
+        return jsb_report_logged(cx, __FILE__, __LINE__, name, "%s : Error processing arguments", name);
+    const engine::Vec2 world =
+        fromAnchor ? node->convertToWorldSpaceAR(point) : node->convertToWorldSpace(point);
+    args.rval().set(Vec2_to_jsval(cx, world));
+    return true;
+}
+
+} // namespace
+
+bool js_engine_CCNode_setPosition(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return nodesSetPoint(cx, argc, vp, &engine::Node::setPosition);
+}
+
+bool js_engine_CCNode_setAnchorPoint(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return nodesSetPoint(cx, argc, vp, &engine::Node::setAnchorPoint);
+}
+
+bool js_engine_CCNode_setContentSize(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::Node* node = jsb_get_native_this<engine::Node>(args);
+    if (!node)
+        return jsb_report_bare(cx, "Invalid Native Object");
+    engine::Size size;
+    if (argc == 2) {
+        double width = 0.0;
+        double height = 0.0;
+        bool ok = nodesConvert(cx, nodesToNumber, args[0], &width);
+        ok &= nodesConvert(cx, nodesToNumber, args[1], &height);
+        JSB_PRECONDITION2(ok, cx, "Error processing arguments");
+        size.setSize(static_cast<float>(width), static_cast<float>(height));
+    } else if (argc == 1) {
+        JSB_PRECONDITION2(jsval_to_Size(cx, args[0], &size), cx, "Error processing arguments");
+    } else {
+        return nodesWrongCount(cx, "", argc, 1);
+    }
+    node->setContentSize(size);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_engine_CCNode_setColor(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::Node* node = jsb_get_native_this<engine::Node>(args);
+    JSB_PRECONDITION2(node, cx, "js_engine_Node_setColor : Invalid Native Object");
+    if (argc != 1)
+        return nodesWrongCount(cx, "js_engine_Node_setColor : ", argc, 1);
+    engine::Color3B color;
+    JSB_PRECONDITION2(jsval_to_Color3B(cx, args[0], &color), cx,
+                      "js_engine_Node_setColor : Error processing arguments");
+    node->setColor(color);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_engine_CCNode_pause(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return nodesPauseOrResume(cx, argc, vp, true, "js_engine_Node_pause");
+}
+
+bool js_engine_CCNode_resume(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return nodesPauseOrResume(cx, argc, vp, false, "js_engine_Node_resume");
+}
+
+bool js_engine_CCNode_convertToWorldSpace(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return nodesToWorld(cx, argc, vp, false, "js_engine_CCNode_convertToWorldSpace");
+}
+
+bool js_engine_CCNode_convertToWorldSpaceAR(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return nodesToWorld(cx, argc, vp, true, "js_engine_CCNode_convertToWorldSpaceAR");
+}
+
+// ---- [TILES AND TOUCHES] ------------------------------------------------------------------------
+
+bool js_engine_CCTMXLayer_getTiles(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::TMXLayer* layer = jsb_get_native_this<engine::TMXLayer>(args);
+    JSB_PRECONDITION2(layer, cx, "Invalid Native Object");
+    if (argc != 0)
+        return nodesWrongCount(cx, "", argc, 0);
+    const engine::Size& size = layer->getLayerSize();
+    const float cells = size.width * size.height;
+    const uint32_t* tiles = layer->getTiles();
+    // A layer without tiles, or with a size that is no count, has nothing to copy.
+    const size_t count = tiles && cells >= 1.0f && std::isfinite(cells) ? static_cast<size_t>(cells) : 0;
+    JS::RootedObject array(cx, JS_NewUint32Array(cx, count));
+    if (!array)
+        return jsb_report_bare(cx, "Can't allocate enough memory.");
+    if (count > 0) {
+        JS::AutoCheckCannotGC nogc;
+        bool isShared = false;
+        std::copy(tiles, tiles + count, JS_GetUint32ArrayData(array, &isShared, nogc));
+    }
+    args.rval().setObject(*array);
+    return true;
+}
+
+bool js_engine_EventTouch_getTouches(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::EventTouch* event = jsb_get_native_this<engine::EventTouch>(args);
+    JSB_PRECONDITION2(event, cx, "js_engine_EventTouch_getTouches : Invalid Native Object");
+    if (argc != 0)
+        return nodesWrongCount(cx, "js_engine_EventTouch_getTouches : ", argc, 0);
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
+    if (!array)
+        return false;
+    const std::vector<engine::Touch*> touches = event->getTouches();
+    uint32_t index = 0;
+    for (engine::Touch* touch : touches) {
+        JS::RootedValue value(cx);
+        if (touch) {
+            if (JSObject* jsobj = js_get_or_create_jsobject<engine::Touch>(cx, touch))
+                value.setObject(*jsobj);
+        }
+        if (!JS_SetElement(cx, array, index++, value)) {
+            JS_ClearPendingException(cx);
+            break;
+        }
+    }
+    args.rval().setObject(*array);
+    return true;
+}
+
+bool js_engine_EventTouch_setTouches(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::EventTouch* event = jsb_get_native_this<engine::EventTouch>(args);
+    JSB_PRECONDITION2(event, cx, "js_engine_EventTouch_setTouches : Invalid Native Object");
+    if (argc != 1)
+        return nodesWrongCount(cx, "js_engine_EventTouch_setTouches : ", argc, 1);
+    bool isArray = false;
+    JS::RootedObject array(cx, args[0].isObject() ? &args[0].toObject() : nullptr);
+    if (!array || !JS::IsArrayObject(cx, array, &isArray) || !isArray) {
+        // Refused without a message of its own; the script still gets an error to catch.
+        if (!JS_IsExceptionPending(cx))
+            JS_ReportErrorUTF8(cx, "%s", "js_engine_EventTouch_setTouches : Error processing arguments");
+        return false;
+    }
+    uint32_t length = 0;
+    if (!JS::GetArrayLength(cx, array, &length))
+        return false;
+    std::vector<engine::Touch*> touches;
+    for (uint32_t i = 0; i < length; ++i) {
+        JS::RootedValue element(cx);
+        if (!JS_GetElement(cx, array, i, &element)) {
+            JS_ClearPendingException(cx);
+            continue;
+        }
+        if (engine::Touch* touch = jsb_get_native<engine::Touch>(element))
+            touches.push_back(touch);
+    }
+    event->setTouches(touches);
+    args.rval().setUndefined();
+    return true;
+}
+
+// ---- [SCENE AND MENUS] --------------------------------------------------------------------------
+
+bool js_engine_CCScene_init(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::Scene* scene = jsb_get_native_this<engine::Scene>(args);
+    JSB_PRECONDITION2(scene, cx, "js_engine_Scene_init : Invalid Native Object");
+    if (argc != 0)
+        return nodesWrongCount(cx, "js_engine_Scene_init : ", argc, 0);
+    args.rval().setBoolean(scene->init());
+    return true;
+}
+
+bool js_engine_Scene_initWithPhysics(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::Scene* scene = jsb_get_native_this<engine::Scene>(args);
+    JSB_PRECONDITION2(scene, cx, "js_engine_Scene_initWithPhysics : Invalid Native Object");
+    if (argc != 0)
+        return nodesWrongCount(cx, "js_engine_Scene_initWithPhysics : ", argc, 0);
+    args.rval().setBoolean(scene->initWithPhysics());
+    return true;
+}
+
+namespace {
+
+// The new autoreleased object as a new script object of its own class (else `fallback`'s).
+template <class T>
+bool nodesReturnNew(JSContext* cx, const JS::CallArgs& args, T* native, const char* rootName)
+{
+    JSObject* jsobj = jsb_ref_autoreleased_create_jsobject(cx, native, jsb_get_type_class(native), rootName);
+    if (!jsobj)
+        return jsb_report_bare(cx, "Invalid Native Object");
+    args.rval().setObject(*jsobj);
+    return true;
+}
+
+} // namespace
+
+bool js_engine_CCMenu_create(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::Vector<engine::MenuItem*> items;
+    for (unsigned i = 0; i < argc; ++i) {
+        engine::MenuItem* item = jsb_get_native<engine::MenuItem>(args[i]);
+        if (!item)
+            return jsb_report_bare(cx, "Invalid Native Object");
+        items.pushBack(item);
+    }
+    engine::Menu* menu = engine::Menu::createWithArray(items);
+    if (!menu)
+        return jsb_report_bare(cx, "wrong number of arguments");
+    return nodesReturnNew(cx, args, menu, "engine::Menu");
+}
+
+bool js_engine_CCMenuItemToggle_create(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc < 1)
+        return jsb_report_bare(cx, "wrong number of arguments");
+    engine::MenuItemToggle* toggle = engine::MenuItemToggle::create();
+    if (!toggle)
+        return jsb_report_bare(cx, "wrong number of arguments");
+    for (unsigned i = 0; i < argc; ++i) {
+        engine::MenuItem* item = jsb_get_native<engine::MenuItem>(args[i]);
+        if (!item)
+            return jsb_report_bare(cx, "Invalid Native Object");
+        toggle->addSubItem(item);
+    }
+    toggle->setSelectedIndex(0);
+    return nodesReturnNew(cx, args, toggle, "engine::MenuItemToggle");
+}
+
+bool js_engine_ccGLEnableVertexAttribs(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1)
+        return nodesWrongCount(cx, "", argc, 1);
+    uint32_t flags = 0;
+    JSB_PRECONDITION2(jsval_to_uint32(cx, args[0], &flags), cx, "Error processing arguments");
+    engine::GL::enableVertexAttribs(flags);
+    args.rval().setUndefined();
+    return true;
+}
+
+// ---- [NODE FAMILY] ------------------------------------------------------------------------------
+
+namespace {
+
+// initWithPolygon and setPolygonInfo: one jsb.PolygonInfo. Null carries no polygon (the sprite
+// takes it by reference), so it is refused like any other non-object.
+bool nodesPolygonArgument(JSContext* cx, const JS::CallArgs& args, const char* name, engine::Sprite** sprite,
+                          engine::PolygonInfo** info)
+{
+    *sprite = jsb_get_native_this<engine::Sprite>(args);
+    if (!*sprite)
+        return jsb_report_logged(cx, __FILE__, __LINE__, name, "%s : Invalid Native Object", name);
+    if (args.length() != 1)
+        return jsb_report_bare(cx, "%s : wrong number of arguments: %u, was expecting %d", name,
+                               args.length(), 1);
+    switch (nodesBoundArgument(args[0], false, info)) {
+    case NodesArgument::NotAnObject:
+        return jsb_report_logged(cx, __FILE__, __LINE__, name, "%s : Error processing arguments", name);
+    case NodesArgument::NoNative:
+        return jsb_report_logged(cx, __FILE__, __LINE__, name, "Invalid Native Object");
+    case NodesArgument::Ok:
+        break;
+    }
+    return true;
+}
+
+bool nodesAlign(JSContext* cx, uint32_t argc, JS::Value* vp,
+                void (engine::Menu::*align)(const std::vector<int>&), const char* name)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::Menu* menu = jsb_get_native_this<engine::Menu>(args);
+    if (!menu)
+        return jsb_report_bare(cx, "Invalid Native Object");
+    engine::ValueVector values;
+    if (!jsvals_variadic_to_ValueVector(cx, args.array(), static_cast<int>(argc), &values))
+        return jsb_report_bare(cx, "Error in %s", name);
+    std::vector<int> counts;
+    counts.reserve(values.size());
+    for (const engine::Value& value : values)
+        counts.push_back(value.asInt());
+    (menu->*align)(counts);
+    args.rval().setUndefined();
+    return true;
+}
+
+} // namespace
+
+bool js_engine_Sprite_initWithPolygon(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::Sprite* sprite = nullptr;
+    engine::PolygonInfo* info = nullptr;
+    if (!nodesPolygonArgument(cx, args, "js_engine_Sprite_initWithPolygon", &sprite, &info))
+        return false;
+    args.rval().setBoolean(sprite->initWithPolygon(*info));
+    return true;
+}
+
+bool js_engine_Sprite_setPolygonInfo(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::Sprite* sprite = nullptr;
+    engine::PolygonInfo* info = nullptr;
+    if (!nodesPolygonArgument(cx, args, "js_engine_Sprite_setPolygonInfo", &sprite, &info))
+        return false;
+    sprite->setPolygonInfo(*info);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_engine_Sprite_textureLoaded(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::Sprite* sprite = jsb_get_native_this<engine::Sprite>(args);
+    if (!sprite)
+        return jsb_report_bare(cx, "Invalid Native Object");
+    args.rval().setBoolean(sprite->getTexture() != nullptr);
+    return true;
+}
+
+bool js_engine_CCMenu_alignItemsInRows(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return nodesAlign(cx, argc, vp, &engine::Menu::alignItemsInRows, "js_engine_CCMenu_alignItemsInRows");
+}
+
+bool js_engine_CCMenu_alignItemsInColumns(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return nodesAlign(cx, argc, vp, &engine::Menu::alignItemsInColumns,
+                      "js_engine_CCMenu_alignItemsInColumns");
+}
+
+bool js_engine_CCLayer_init(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::Layer* layer = jsb_get_native_this<engine::Layer>(args);
+    JSB_PRECONDITION2(layer, cx, "js_engine_CCLayer_init : Invalid Native Object");
+    if (argc != 0)
+        return nodesWrongCount(cx, "js_engine_CCLayer_init : ", argc, 0);
+    args.rval().setBoolean(layer->init());
+    return true;
+}
+
+bool js_engine_ClippingNode_init(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::ClippingNode* clipper = jsb_get_native_this<engine::ClippingNode>(args);
+    JSB_PRECONDITION2(clipper, cx, "js_engine_ClippingNode_init : Invalid Native Object");
+    if (argc == 0) {
+        args.rval().setBoolean(clipper->init());
+        return true;
+    }
+    if (argc != 1)
+        return nodesWrongCount(cx, "js_engine_ClippingNode_init : ", argc, 1);
+    engine::Node* stencil = nullptr;
+    switch (nodesBoundArgument(args[0], false, &stencil)) {
+    case NodesArgument::NotAnObject:
+        return JSB_REPORT_LOGGED(cx, "js_engine_ClippingNode_init : Error processing arguments");
+    case NodesArgument::NoNative:
+        return JSB_REPORT_LOGGED(cx, "Invalid Native Object");
+    case NodesArgument::Ok:
+        break;
+    }
+    args.rval().setBoolean(clipper->init(stencil));
+    return true;
+}
+
+bool js_engine_CCTMXLayer_getTileFlagsAt(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::TMXLayer* layer = jsb_get_native_this<engine::TMXLayer>(args);
+    if (!layer)
+        return jsb_report_bare(cx, "Invalid Native Object");
+    if (argc != 1)
+        return nodesWrongCount(cx, "", argc, 1);
+    engine::Vec2 position;
+    JSB_PRECONDITION2(jsval_to_Vec2(cx, args[0], &position), cx, "Error processing arguments");
+    uint32_t flags = 0;
+    layer->getTileGIDAt(position, &flags);
+    args.rval().set(uint32_to_jsval(cx, flags));
+    return true;
+}
+
+bool js_engine_SpriteBatchNode_getDescendants(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::SpriteBatchNode* batch = jsb_get_native_this<engine::SpriteBatchNode>(args);
+    JSB_PRECONDITION2(batch, cx, "js_engine_SpriteBatchNode_getDescendants : Invalid Native Object");
+    if (argc != 0)
+        return nodesWrongCount(cx, "js_engine_SpriteBatchNode_getDescendants : ", argc, 0);
+    const std::vector<engine::Sprite*> descendants = batch->getDescendants();
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
+    if (!array)
+        return false;
+    if (!descendants.empty()) {
+        // One class for every element: the first descendant's.
+        js_type_class_t* typeClass = jsb_get_type_class(descendants.front());
+        uint32_t index = 0;
+        for (engine::Sprite* sprite : descendants) {
+            JS::RootedValue value(cx);
+            if (JSObject* jsobj = jsb_ref_get_or_create_jsobject(cx, sprite, typeClass, "engine::Sprite"))
+                value.setObject(*jsobj);
+            if (!JS_SetElement(cx, array, index++, value))
+                return false;
+        }
+    }
+    args.rval().setObject(*array);
+    return true;
+}
+
+bool js_engine_NodeGrid_setGrid(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::NodeGrid* node = jsb_get_native_this<engine::NodeGrid>(args);
+    JSB_PRECONDITION2(node, cx, "js_engine_NodeGrid_setGrid : Invalid Native Object");
+    if (argc != 1)
+        return nodesWrongCount(cx, "js_engine_NodeGrid_setGrid : ", argc, 1);
+    engine::GridBase* grid = nullptr;
+    switch (nodesBoundArgument(args[0], true, &grid)) {
+    case NodesArgument::NotAnObject:
+        return JSB_REPORT_LOGGED(cx, "js_engine_NodeGrid_setGrid : Error processing arguments");
+    case NodesArgument::NoNative:
+        return JSB_REPORT_LOGGED(cx, "Invalid Native Object");
+    case NodesArgument::Ok:
+        break;
+    }
+    node->setGrid(grid);
+    args.rval().setUndefined();
+    return true;
+}
+
+// ---- [LABELS] -----------------------------------------------------------------------------------
+
+bool jsval_to_TTFConfig(JSContext* cx, JS::HandleValue value, engine::TTFConfig* config,
+                        std::string* customGlyphs)
+{
+    if (!value.isObject())
+        return false;
+    JS::RootedObject jsobj(cx, &value.toObject());
+    JS::RootedValue fontFilePath(cx);
+    JS::RootedValue fontSize(cx);
+    JS::RootedValue glyphs(cx);
+    JS::RootedValue custom(cx);
+    JS::RootedValue distanceField(cx);
+    JS::RootedValue outlineSize(cx);
+    if (!JS_GetProperty(cx, jsobj, "fontFilePath", &fontFilePath) ||
+        !JS_GetProperty(cx, jsobj, "fontSize", &fontSize) || !JS_GetProperty(cx, jsobj, "glyphs", &glyphs) ||
+        !JS_GetProperty(cx, jsobj, "customGlyphs", &custom) ||
+        !JS_GetProperty(cx, jsobj, "distanceFieldEnable", &distanceField) ||
+        !JS_GetProperty(cx, jsobj, "outlineSize", &outlineSize))
+        return false;
+    double size = 0.0;
+    double glyphSet = 0.0;
+    double outline = 0.0;
+    std::string path;
+    std::string customText;
+    if (!JS::ToNumber(cx, fontSize, &size) || !JS::ToNumber(cx, glyphs, &glyphSet) ||
+        !JS::ToNumber(cx, outlineSize, &outline) || !jsval_to_std_string(cx, fontFilePath, &path) ||
+        !jsval_to_std_string(cx, custom, &customText))
+        return false;
+    // Truncated like a C cast; NaN and out-of-range values give 0 rather than undefined behaviour.
+    auto truncated = [](double number) {
+        return std::isfinite(number) && std::fabs(number) < 2147483648.0 ? static_cast<int>(number) : 0;
+    };
+    config->fontFilePath = path;
+    config->fontSize = static_cast<float>(truncated(size));
+    config->glyphs = static_cast<engine::GlyphSet>(truncated(glyphSet));
+    config->distanceFieldEnabled = JS::ToBoolean(distanceField);
+    config->outlineSize = truncated(outline);
+    *customGlyphs = customText;
+    config->customGlyphs = config->glyphs == engine::GlyphSet::CUSTOM && !customGlyphs->empty()
+                               ? customGlyphs->c_str()
+                               : nullptr;
+    return true;
+}
+
+bool js_engine_Label_createWithTTF(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc < 2) {
+        // Refused without a message of its own; the script still gets an error to catch.
+        if (!JS_IsExceptionPending(cx))
+            JS_ReportErrorUTF8(cx, "%s", "js_engine_Label_createWithTTF : wrong number of arguments");
+        return false;
+    }
+    if (argc > 4)
+        return jsb_report_bare(cx, "js_engine_Label_createWithTTF : wrong number of arguments");
+    engine::TTFConfig config;
+    std::string customGlyphs;
+    std::string text;
+    int32_t alignment = 0;
+    int32_t maxLineWidth = 0;
+    bool ok = jsval_to_TTFConfig(cx, args[0], &config, &customGlyphs);
+    ok &= nodesConvert(cx, jsval_to_std_string, args[1], &text);
+    if (argc >= 3)
+        ok &= nodesConvert(cx, jsval_to_int32, args[2], &alignment);
+    if (argc == 4)
+        ok &= nodesConvert(cx, jsval_to_int32, args[3], &maxLineWidth);
+    JSB_PRECONDITION2(ok, cx, "js_engine_Label_createWithTTF : Error processing arguments");
+    engine::Label* label = engine::Label::create();
+    if (!label) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    // A font that cannot be set up still gives a label, as scripts expect.
+    label->initWithTTF(config, text, static_cast<engine::TextHAlignment>(alignment), maxLineWidth);
+    return nodesReturnNew(cx, args, label, "engine::Label");
+}
+
+bool js_engine_Label_setTTFConfig(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::Label* label = jsb_get_native_this<engine::Label>(args);
+    JSB_PRECONDITION2(label, cx, "js_engine_Label_setTTFConfig : Invalid Native Object");
+    if (argc != 1)
+        return jsb_report_bare(cx, "js_engine_Label_setTTFConfig : wrong number of arguments");
+    engine::TTFConfig config;
+    std::string customGlyphs;
+    JSB_PRECONDITION2(jsval_to_TTFConfig(cx, args[0], &config, &customGlyphs), cx,
+                      "js_engine_Label_setTTFConfig : Error processing arguments");
+    label->setTTFConfig(config);
+    args.rval().setUndefined();
+    return true;
+}
+
+// ---- [CAMERA AND TRANSFORMS] --------------------------------------------------------------------
+
+bool js_engine_Camera_unproject(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::Camera* camera = jsb_get_native_this<engine::Camera>(args);
+    JSB_PRECONDITION2(camera, cx, "js_engine_Camera_unproject : Invalid Native Object");
+    if (argc == 0)
+        return nodesWrongCount(cx, "js_engine_Camera_unproject : ", argc, 1);
+    engine::Vec3 result;
+    if (argc == 1) {
+        engine::Vec3 source;
+        JSB_PRECONDITION2(jsval_to_Vec3(cx, args[0], &source), cx,
+                          "js_engine_Camera_unproject : Error processing arguments");
+        result = camera->unproject(source);
+    } else {
+        engine::Size viewport;
+        engine::Vec3 source;
+        bool ok = nodesConvert(cx, jsval_to_Size, args[0], &viewport);
+        ok &= nodesConvert(cx, jsval_to_Vec3, args[1], &source);
+        JSB_PRECONDITION2(ok, cx, "js_engine_Camera_unproject : Error processing arguments");
+        camera->unproject(viewport, &source, &result);
+    }
+    args.rval().set(Vec3_to_jsval(cx, result));
+    return true;
+}
+
+bool js_engine_Camera_isVisibleInFrustum(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::Camera* camera = jsb_get_native_this<engine::Camera>(args);
+    JSB_PRECONDITION2(camera, cx, "js_engine_Camera_isVisibleInFrustum : Invalid Native Object");
+    if (argc != 1)
+        return nodesWrongCount(cx, "js_engine_Camera_isVisibleInFrustum : ", argc, 1);
+    bool ok = args[0].isObject();
+    engine::Vec3 min;
+    engine::Vec3 max;
+    if (ok) {
+        JS::RootedObject box(cx, &args[0].toObject());
+        JS::RootedValue minValue(cx);
+        JS::RootedValue maxValue(cx);
+        ok = JS_GetProperty(cx, box, "min", &minValue) && JS_GetProperty(cx, box, "max", &maxValue) &&
+             jsval_to_Vec3(cx, minValue, &min) && jsval_to_Vec3(cx, maxValue, &max);
+    }
+    JSB_PRECONDITION2(ok, cx, "js_engine_Camera_isVisibleInFrustum : Error processing arguments");
+    args.rval().setBoolean(camera->isVisibleInFrustum(min, max));
+    return true;
+}
+
+bool js_engine_Node_setAdditionalTransform(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::Node* node = jsb_get_native_this<engine::Node>(args);
+    JSB_PRECONDITION2(node, cx, "js_engine_Node_setAdditionalTransform : Invalid Native Object");
+    if (argc == 1) {
+        engine::Mat4 matrix;
+        if (jsval_to_Mat4(cx, args[0], &matrix)) {
+            node->setAdditionalTransform(matrix);
+            args.rval().setUndefined();
+            return true;
+        }
+        // The matrix form's complaint does not outlive the try; the affine form is next.
+        JS_ClearPendingException(cx);
+        engine::AffineTransform transform;
+        if (jsval_to_AffineTransform(cx, args[0], &transform)) {
+            node->setAdditionalTransform(transform);
+            args.rval().setUndefined();
+            return true;
+        }
+    }
+    return jsb_report_bare(cx, "js_engine_Node_setAdditionalTransform : wrong number of arguments");
+}
+
+// ---- [KEYBOARD EVENTS] --------------------------------------------------------------------------
+
+namespace {
+
+bool keyboardIsNativeObject(JSContext*, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setBoolean(true);
+    return true;
+}
+
+} // namespace
+
+bool js_engine_EventKeyboard_constructor(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    ScriptingCore* core = ScriptingCore::getInstance();
+    JS::RootedValue global(cx, JS::ObjectValue(*JS::CurrentGlobalOrNull(cx)));
+    JS::RootedValue keyValue(cx);
+    // The key names are the game scripts' own: they translate them into key codes.
+    core->executeFunctionWithOwner(global, "parseKeyCode", argc, args.array(), &keyValue);
+    int32_t keyCode = 0;
+    JSB_PRECONDITION2(jsval_to_int32(cx, keyValue, &keyCode), cx,
+                      "js_engine_EventKeyboard_constructor : Error processing arguments");
+    const bool pressed = JS::ToBoolean(args.get(1));
+    auto* event = new (std::nothrow)
+        engine::EventKeyboard(static_cast<engine::EventKeyboard::KeyCode>(keyCode), pressed);
+    if (!event) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    JSObject* jsobj = jsb_ref_create_jsobject(cx, event, jsb_get_type_class(event), "engine::EventKeyboard");
+    if (!jsobj) {
+        event->release();
+        return jsb_report_bare(cx, "js_engine_EventKeyboard_constructor : Invalid Native Object");
+    }
+    args.rval().setObject(*jsobj);
+    return true;
+}
+
+void js_register_engine_EventKeyboard(JSContext* cx, JS::HandleObject ns)
+{
+    JSClass* jsclass = jsb_alloc_bound_class("EventKeyboard");
+    if (!jsclass)
+        return;
+    // The bound class's slot 0 caches the proxy; the second is the one every class record has.
+    jsclass->flags = JSCLASS_HAS_RESERVED_SLOTS(2);
+    static const JSPropertySpec properties[] = {
+        JS_PSG("__nativeObj", keyboardIsNativeObject, JSPROP_ENUMERATE | JSPROP_PERMANENT), JS_PS_END};
+    JS::RootedObject parent(cx, JSB_MANUAL_PROTOTYPE(Event));
+    JS::RootedObject proto(cx, JS_InitClass(cx, ns, parent, jsclass, js_engine_EventKeyboard_constructor, 0,
+                                            properties, nullptr, nullptr, nullptr));
+    if (!proto) {
+        ScriptingCore::reportPendingException(cx);
+        std::free(jsclass);
+        return;
+    }
+    if (!jsb_register_class<engine::EventKeyboard>(cx, jsclass, proto, parent))
+        engine::log("jsb: EventKeyboard is registered already");
+}

@@ -1,0 +1,307 @@
+// jsb.PolygonInfo and jsb.AutoPolygon: the polygon-sprite data for scripts. Neither native is a
+// reference-counted engine object: each script object owns its native object and its finalizer
+// deletes it.
+//
+// The owned native lives in reserved slot 1 of its script object, not only in its proxy: the
+// collector drops the proxies of dying objects before finalizers run, and the runtime's cleanup
+// drops every proxy before the last collection, so a finalizer that looked for the proxy would
+// find none and leak the native.
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <typeinfo>
+
+#include "ScriptingCore.h"
+#include "foundation/base/Log.h"
+#include "js_manual_conversions.h"
+#include "jsb_engine_manual.h"
+#include "jsb_frame.h"
+#include "jsb_templates.h"
+#include "scene/AutoPolygon.h"
+
+namespace {
+
+constexpr uint32_t kPolygonOwnedSlot = 1;
+
+void polygonInfoFinalize(JS::GCContext*, JSObject* obj)
+{
+    delete JS::GetMaybePtrFromReservedSlot<engine::PolygonInfo>(obj, kPolygonOwnedSlot);
+}
+
+void autoPolygonFinalize(JS::GCContext*, JSObject* obj)
+{
+    delete JS::GetMaybePtrFromReservedSlot<engine::AutoPolygon>(obj, kPolygonOwnedSlot);
+}
+
+const JSClassOps s_polygonInfoOps = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, polygonInfoFinalize, nullptr, nullptr, nullptr};
+const JSClassOps s_autoPolygonOps = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, autoPolygonFinalize, nullptr, nullptr, nullptr};
+
+// The type registry frees its classes with the runtime, so each start makes its own.
+JSClass* polygonAllocClass(const char* name, const JSClassOps* ops)
+{
+    auto* jsclass = static_cast<JSClass*>(std::calloc(1, sizeof(JSClass)));
+    if (!jsclass)
+        return nullptr;
+    jsclass->name = name;
+    jsclass->flags = JSCLASS_HAS_RESERVED_SLOTS(2) | JSCLASS_FOREGROUND_FINALIZE;
+    jsclass->cOps = ops;
+    return jsclass;
+}
+
+constexpr unsigned kPolygonPropertyFlags = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+
+bool polygonIsNativeObject(JSContext*, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setBoolean(true);
+    return true;
+}
+
+// A new script object of the class registered for T that owns `native` (deleted when the
+// allocation of the object fails). Not rooted: the collector decides when the pair goes.
+template <class T> JSObject* polygonMakeOwner(JSContext* cx, T* native)
+{
+    js_type_class_t* typeClass = jsb_find_type_class(typeid(T).name());
+    JS::RootedObject jsobj(cx);
+    if (typeClass && typeClass->jsclass) {
+        JS::RootedObject proto(cx, typeClass->proto);
+        jsobj = JS_NewObjectWithGivenProto(cx, typeClass->jsclass, proto);
+    }
+    if (!jsobj) {
+        delete native;
+        if (!JS_IsExceptionPending(cx))
+            JS_ReportOutOfMemory(cx);
+        return nullptr;
+    }
+    JS::SetReservedSlot(jsobj, kPolygonOwnedSlot, JS::PrivateValue(native));
+    jsb_new_proxy(native, jsobj);
+    return jsobj;
+}
+
+// Script subclasses: the object's own _ctor, when it has one, runs with the constructor's
+// arguments.
+bool polygonRunCtor(JSContext* cx, JS::HandleObject jsobj, const JS::CallArgs& args)
+{
+    bool hasCtor = false;
+    if (!JS_HasProperty(cx, jsobj, "_ctor", &hasCtor))
+        return false;
+    if (hasCtor) {
+        JS::RootedValue self(cx, JS::ObjectValue(*jsobj));
+        ScriptingCore::getInstance()->executeFunctionWithOwner(self, "_ctor", args.length(), args.array());
+    }
+    return true;
+}
+
+template <class T>
+void polygonRegister(JSContext* cx, JS::HandleObject ns, const char* name, const JSClassOps* ops,
+                     JSNative constructor, const JSPropertySpec* properties, const JSFunctionSpec* functions,
+                     const JSFunctionSpec* statics)
+{
+    JSClass* jsclass = polygonAllocClass(name, ops);
+    if (!jsclass)
+        return;
+    JS::RootedObject proto(
+        cx, JS_InitClass(cx, ns, nullptr, jsclass, constructor, 0, properties, functions, nullptr, statics));
+    if (!proto) {
+        ScriptingCore::reportPendingException(cx);
+        std::free(jsclass);
+        return;
+    }
+    // A class registered under the name already keeps its record; this one stays with its
+    // prototype (its objects still refer to it) for the life of the process.
+    JS::RootedObject noParent(cx);
+    if (!jsb_register_class<T>(cx, jsclass, proto, noParent))
+        engine::log("jsb: %s is registered already", name);
+}
+
+} // namespace
+
+// ---- jsb.PolygonInfo -----------------------------------------------------------------------------
+
+bool js_engine_PolygonInfo_constructor(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    auto* info = new (std::nothrow) engine::PolygonInfo();
+    if (!info) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    JS::RootedObject jsobj(cx, polygonMakeOwner(cx, info));
+    if (!jsobj || !polygonRunCtor(cx, jsobj, args))
+        return false;
+    args.rval().setObject(*jsobj);
+    return true;
+}
+
+bool js_engine_PolygonInfo_getArea(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::PolygonInfo* info = jsb_get_native_this<engine::PolygonInfo>(args);
+    JSB_PRECONDITION2(info, cx, "js_engine_PolygonInfo_getArea : Invalid Native Object");
+    if (argc != 0)
+        return jsb_report_bare(
+            cx, "js_engine_PolygonInfo_getArea : wrong number of arguments: %u, was expecting %d", argc, 0);
+    args.rval().setNumber(static_cast<double>(info->getArea()));
+    return true;
+}
+
+bool js_engine_PolygonInfo_getTrianglesCount(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::PolygonInfo* info = jsb_get_native_this<engine::PolygonInfo>(args);
+    JSB_PRECONDITION2(info, cx, "js_engine_PolygonInfo_getTrianglesCount : Invalid Native Object");
+    if (argc != 0)
+        return jsb_report_bare(
+            cx, "js_engine_PolygonInfo_getTrianglesCount : wrong number of arguments: %u, was expecting %d",
+            argc, 0);
+    args.rval().set(uint32_to_jsval(cx, info->getTrianglesCount()));
+    return true;
+}
+
+bool js_engine_PolygonInfo_getVertCount(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::PolygonInfo* info = jsb_get_native_this<engine::PolygonInfo>(args);
+    JSB_PRECONDITION2(info, cx, "js_engine_PolygonInfo_getVertCount : Invalid Native Object");
+    if (argc != 0)
+        return jsb_report_bare(
+            cx, "js_engine_PolygonInfo_getVertCount : wrong number of arguments: %u, was expecting %d", argc,
+            0);
+    args.rval().set(uint32_to_jsval(cx, info->getVertCount()));
+    return true;
+}
+
+bool js_get_PolygonInfo_rect(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::PolygonInfo* info = jsb_get_native_this<engine::PolygonInfo>(args);
+    if (!info)
+        return jsb_report_bare(cx, "js_get_PolygonInfo_rect : Invalid native object.");
+    JS::RootedValue rect(cx, Rect_to_jsval(cx, info->rect));
+    if (rect.isNull()) {
+        if (!JS_IsExceptionPending(cx))
+            JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    args.rval().set(rect);
+    return true;
+}
+
+bool js_set_PolygonInfo_rect(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::PolygonInfo* info = jsb_get_native_this<engine::PolygonInfo>(args);
+    if (!info)
+        return jsb_report_bare(cx, "js_set_PolygonInfo_rect : Invalid native object.");
+    // A value that is not a rect leaves the rect as it was.
+    engine::Rect rect;
+    if (jsval_to_Rect(cx, args.get(0), &rect))
+        info->rect = rect;
+    JS_ClearPendingException(cx);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_get_PolygonInfo_filename(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::PolygonInfo* info = jsb_get_native_this<engine::PolygonInfo>(args);
+    if (!info)
+        return jsb_report_bare(cx, "js_get_PolygonInfo_filename : Invalid native object.");
+    args.rval().set(std_string_to_jsval(cx, info->filename));
+    return true;
+}
+
+bool js_set_PolygonInfo_filename(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::PolygonInfo* info = jsb_get_native_this<engine::PolygonInfo>(args);
+    if (!info)
+        return jsb_report_bare(cx, "js_set_PolygonInfo_filename : Invalid native object.");
+    std::string filename;
+    if (jsval_to_std_string(cx, args.get(0), &filename))
+        info->filename = filename;
+    JS_ClearPendingException(cx);
+    args.rval().setUndefined();
+    return true;
+}
+
+void js_register_engine_PolygonInfo(JSContext* cx, JS::HandleObject ns)
+{
+    static const JSPropertySpec properties[] = {
+        JS_PSG("__nativeObj", polygonIsNativeObject, kPolygonPropertyFlags),
+        JS_PSGS("rect", js_get_PolygonInfo_rect, js_set_PolygonInfo_rect, kPolygonPropertyFlags),
+        JS_PSGS("filename", js_get_PolygonInfo_filename, js_set_PolygonInfo_filename, kPolygonPropertyFlags),
+        JS_PS_END};
+    static const JSFunctionSpec functions[] = {
+        JS_FN("getArea", js_engine_PolygonInfo_getArea, 0, kPolygonPropertyFlags),
+        JS_FN("getTrianglesCount", js_engine_PolygonInfo_getTrianglesCount, 0, kPolygonPropertyFlags),
+        JS_FN("getTriaglesCount", js_engine_PolygonInfo_getTrianglesCount, 0, kPolygonPropertyFlags),
+        JS_FN("getVertCount", js_engine_PolygonInfo_getVertCount, 0, kPolygonPropertyFlags), JS_FS_END};
+    polygonRegister<engine::PolygonInfo>(cx, ns, "PolygonInfo", &s_polygonInfoOps,
+                                         js_engine_PolygonInfo_constructor, properties, functions, nullptr);
+}
+
+// ---- jsb.AutoPolygon -----------------------------------------------------------------------------
+
+bool js_engine_AutoPolygon_constructor(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::string file;
+    JSB_PRECONDITION2(jsval_to_std_string(cx, args.get(0), &file), cx,
+                      "js_engine_AutoPolygon_constructor : Error processing arguments");
+    auto* tracer = new (std::nothrow) engine::AutoPolygon(file);
+    if (!tracer) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    JS::RootedObject jsobj(cx, polygonMakeOwner(cx, tracer));
+    if (!jsobj || !polygonRunCtor(cx, jsobj, args))
+        return false;
+    args.rval().setObject(*jsobj);
+    return true;
+}
+
+bool js_engine_AutoPolygon_generatePolygon(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc < 1 || argc > 4)
+        return jsb_report_bare(cx, "js_engine_AutoPolygon_generatePolygon : wrong number of arguments");
+    std::string file;
+    engine::Rect rect = engine::Rect::ZERO;
+    double epsilon = 2.0;
+    double threshold = 0.05;
+    bool ok = jsval_to_std_string(cx, args[0], &file);
+    if (argc >= 2)
+        ok &= jsval_to_Rect(cx, args[1], &rect);
+    if (argc >= 3)
+        ok &= JS::ToNumber(cx, args[2], &epsilon) && !std::isnan(epsilon);
+    if (argc >= 4)
+        ok &= JS::ToNumber(cx, args[3], &threshold) && !std::isnan(threshold);
+    JSB_PRECONDITION2(ok, cx, "js_engine_AutoPolygon_generatePolygon : Error processing arguments");
+    auto* info = new (std::nothrow) engine::PolygonInfo(engine::AutoPolygon::generatePolygon(
+        file, rect, static_cast<float>(epsilon), static_cast<float>(threshold)));
+    if (!info) {
+        args.rval().setNull();
+        return true;
+    }
+    // Owned by its script object like a constructed one, so that what scripts drop is freed.
+    JSObject* jsobj = polygonMakeOwner(cx, info);
+    if (!jsobj)
+        return false;
+    args.rval().setObject(*jsobj);
+    return true;
+}
+
+void js_register_engine_AutoPolygon(JSContext* cx, JS::HandleObject ns)
+{
+    static const JSPropertySpec properties[] = {
+        JS_PSG("__nativeObj", polygonIsNativeObject, kPolygonPropertyFlags), JS_PS_END};
+    static const JSFunctionSpec statics[] = {
+        JS_FN("generatePolygon", js_engine_AutoPolygon_generatePolygon, 1, kPolygonPropertyFlags), JS_FS_END};
+    polygonRegister<engine::AutoPolygon>(cx, ns, "AutoPolygon", &s_autoPolygonOps,
+                                         js_engine_AutoPolygon_constructor, properties, nullptr, statics);
+}

@@ -1,0 +1,362 @@
+// WebSocket script class (see jsb_websocket.h).
+//
+// Sections: [DELEGATE] [NATIVES] [REGISTRATION]
+#include "jsb_websocket.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <set>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "ScriptingCore.h"
+#include "js_manual_conversions.h"
+#include "jsb_frame.h"
+#include "jsb_proxy.h"
+#include "jsb_templates.h"
+
+using engine::network::WebSocket;
+
+// ---- [DELEGATE] ---------------------------------------------------------------------------------
+
+namespace {
+
+std::set<JSB_WebSocketDelegate*>& jsbWebSocketLiveDelegates()
+{
+    static std::set<JSB_WebSocketDelegate*> live;
+    return live;
+}
+
+} // namespace
+
+JSB_WebSocketDelegate::JSB_WebSocketDelegate()
+{
+    jsbWebSocketLiveDelegates().insert(this);
+}
+
+JSB_WebSocketDelegate::~JSB_WebSocketDelegate()
+{
+    jsbWebSocketLiveDelegates().erase(this);
+}
+
+void JSB_WebSocketDelegate::closeAll()
+{
+    const std::set<JSB_WebSocketDelegate*> live = jsbWebSocketLiveDelegates();
+    for (JSB_WebSocketDelegate* delegate : live) {
+        WebSocket* socket = delegate->_socket;
+        if (socket) {
+            if (js_proxy_t* proxy = jsb_get_native_proxy(socket)) {
+                jsb_unroot_proxy(proxy);
+                jsb_remove_proxy(proxy);
+            }
+        }
+        // Stops and joins the service thread; nothing it had queued is delivered any more.
+        delete socket;
+        delete delegate;
+    }
+}
+
+void JSB_WebSocketDelegate::callHandler(WebSocket* ws, const char* type, const char* handler,
+                                        JS::HandleValue data)
+{
+    if (!jsb_get_native_proxy(ws))
+        return;
+    ScriptingCore* core = ScriptingCore::getInstance();
+    JSContext* cx = core->getGlobalContext();
+    if (!cx || !core->getGlobalObject() || !_JSDelegate.get())
+        return;
+    JSAutoRealm realm(cx, core->getGlobalObject());
+    JS::RootedObject event(cx, JS_NewPlainObject(cx));
+    if (!event) {
+        ScriptingCore::reportPendingException(cx);
+        return;
+    }
+    JS::RootedValue typeValue(cx, c_string_to_jsval(cx, type));
+    bool built = JS_SetProperty(cx, event, "type", typeValue);
+    if (built && !data.isUndefined())
+        built = JS_SetProperty(cx, event, "data", data);
+    if (!built) {
+        ScriptingCore::reportPendingException(cx);
+        return;
+    }
+    JS::RootedValue owner(cx, JS::ObjectValue(*_JSDelegate.get()));
+    JS::RootedValueArray<1> args(cx);
+    args[0].setObject(*event);
+    core->executeFunctionWithOwner(owner, handler, args);
+}
+
+void JSB_WebSocketDelegate::onOpen(WebSocket* ws)
+{
+    callHandler(ws, "open", "onopen");
+}
+
+void JSB_WebSocketDelegate::onMessage(WebSocket* ws, const WebSocket::Message& data)
+{
+    if (!jsb_get_native_proxy(ws))
+        return;
+    ScriptingCore* core = ScriptingCore::getInstance();
+    JSContext* cx = core->getGlobalContext();
+    if (!cx || !core->getGlobalObject())
+        return;
+    JSAutoRealm realm(cx, core->getGlobalObject());
+    JS::RootedValue payload(cx);
+    const size_t length = data.len > 0 ? static_cast<size_t>(data.len) : 0;
+    if (data.isBinary) {
+        JS::RootedObject buffer(cx, JS::NewArrayBuffer(cx, length));
+        if (!buffer) {
+            ScriptingCore::reportPendingException(cx);
+            return;
+        }
+        if (length > 0 && data.bytes) {
+            JS::AutoCheckCannotGC nogc;
+            bool shared = false;
+            std::memcpy(JS::GetArrayBufferData(buffer, &shared, nogc), data.bytes, length);
+        }
+        payload.setObject(*buffer);
+    } else if (length == 0 || !data.bytes || data.bytes[0] != '\0') {
+        payload =
+            c_string_to_jsval(cx, data.bytes ? data.bytes : "", data.bytes ? strnlen(data.bytes, length) : 0);
+    } else {
+        // A text that starts with a zero byte comes through whole, one character per byte.
+        JSString* str = JS_NewStringCopyN(cx, data.bytes, length);
+        if (str)
+            payload.setString(str);
+        else
+            ScriptingCore::reportPendingException(cx);
+    }
+    if (payload.isNullOrUndefined()) {
+        // A text that cannot be read as text ends the connection instead of reaching the script.
+        ws->close();
+        return;
+    }
+    callHandler(ws, "message", "onmessage", payload);
+}
+
+void JSB_WebSocketDelegate::onError(WebSocket* ws, const WebSocket::ErrorCode&)
+{
+    callHandler(ws, "error", "onerror");
+}
+
+void JSB_WebSocketDelegate::onClose(WebSocket* ws)
+{
+    callHandler(ws, "close", "onclose");
+    tearDown(ws);
+}
+
+void JSB_WebSocketDelegate::tearDown(WebSocket* ws)
+{
+    if (js_proxy_t* proxy = jsb_get_native_proxy(ws)) {
+        jsb_unroot_proxy(proxy);
+        jsb_remove_proxy(proxy);
+    }
+    // The service thread has ended before the close is delivered, so this does not wait.
+    delete ws;
+    delete this;
+}
+
+// ---- [NATIVES] ----------------------------------------------------------------------------------
+
+namespace {
+
+WebSocket* jsbWebSocketThis(const JS::CallArgs& args)
+{
+    return jsb_get_native_this<WebSocket>(args);
+}
+
+} // namespace
+
+bool js_engine_extension_WebSocket_send(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    WebSocket* socket = jsbWebSocketThis(args);
+    JSB_PRECONDITION2(socket, cx, "Invalid Native Object");
+    if (argc != 1)
+        return jsb_report_bare(cx, "wrong number of arguments: %d, was expecting %d", static_cast<int>(argc),
+                               1);
+    JS::HandleValue data = args[0];
+    if (data.isObject()) {
+        JS::RootedObject obj(cx, &data.toObject());
+        std::vector<unsigned char> bytes;
+        if (JS::IsArrayBufferObject(obj)) {
+            size_t length = 0;
+            bool shared = false;
+            uint8_t* raw = nullptr;
+            JS::GetArrayBufferLengthAndData(obj, &length, &shared, &raw);
+            if (raw && length)
+                bytes.assign(raw, raw + length);
+        } else if (JS_IsArrayBufferViewObject(obj)) {
+            const size_t length = JS_GetArrayBufferViewByteLength(obj);
+            JS::AutoCheckCannotGC nogc;
+            bool shared = false;
+            const auto* raw =
+                static_cast<const unsigned char*>(JS_GetArrayBufferViewData(obj, &shared, nogc));
+            if (raw && length)
+                bytes.assign(raw, raw + length);
+        }
+        // Any other object goes out as an empty binary message.
+        socket->send(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    } else if (data.isString()) {
+        std::string text;
+        JSB_PRECONDITION2(jsval_to_std_string(cx, data, &text), cx, "Error processing arguments");
+        socket->send(text);
+    } else {
+        return jsb_report_bare(cx, "data type to be sent is unsupported.");
+    }
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_engine_extension_WebSocket_close(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    WebSocket* socket = jsbWebSocketThis(args);
+    JSB_PRECONDITION2(socket, cx, "Invalid Native Object");
+    if (argc != 0)
+        return jsb_report_bare(cx, "wrong number of arguments: %d, was expecting %d", static_cast<int>(argc),
+                               0);
+    socket->close();
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_engine_extension_WebSocket_get_readyState(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    WebSocket* socket = jsbWebSocketThis(args);
+    JSB_PRECONDITION2(socket, cx, "Invalid Native Object");
+    args.rval().setInt32(static_cast<int32_t>(socket->getReadyState()));
+    return true;
+}
+
+bool js_engine_extension_WebSocket_constructor(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc < 1 || argc > 2)
+        return jsb_report_bare(cx, "wrong number of arguments: %d, was expecting %d", static_cast<int>(argc),
+                               1);
+    std::string url;
+    JSB_PRECONDITION2(jsval_to_std_string(cx, args[0], &url), cx, "Error processing arguments");
+
+    std::vector<std::string> protocols;
+    if (argc == 2) {
+        JS::HandleValue list = args[1];
+        if (list.isObject()) {
+            JS::RootedObject array(cx, &list.toObject());
+            bool isArray = false;
+            JSB_PRECONDITION2(JS::IsArrayObject(cx, array, &isArray) && isArray, cx,
+                              "Object must be an array");
+            uint32_t length = 0;
+            JSB_PRECONDITION2(JS::GetArrayLength(cx, array, &length), cx, "Error processing arguments");
+            for (uint32_t i = 0; i < length; ++i) {
+                JS::RootedValue element(cx);
+                std::string protocol;
+                JSB_PRECONDITION2(JS_GetElement(cx, array, i, &element) &&
+                                      jsval_to_std_string(cx, element, &protocol),
+                                  cx, "Error processing arguments");
+                protocols.push_back(protocol);
+            }
+        } else if (list.isString()) {
+            std::string protocol;
+            JSB_PRECONDITION2(jsval_to_std_string(cx, list, &protocol), cx, "Error processing arguments");
+            protocols.push_back(protocol);
+        }
+    }
+
+    js_type_class_t* typeClass = jsb_find_type_class(typeid(WebSocket).name());
+    if (!typeClass)
+        return jsb_report_bare(cx, "WebSocket is not registered");
+    JS::RootedObject proto(cx, typeClass->proto);
+    JS::RootedObject jsobj(cx, JS_NewObjectWithGivenProto(cx, typeClass->jsclass, proto));
+    if (!jsobj)
+        return false;
+    auto* socket = new (std::nothrow) WebSocket();
+    auto* delegate = new (std::nothrow) JSB_WebSocketDelegate();
+    if (!socket || !delegate) {
+        delete socket;
+        delete delegate;
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    delegate->setScriptObject(jsobj);
+    delegate->setSocket(socket);
+    if (argc == 2)
+        socket->init(*delegate, url, &protocols);
+    else
+        socket->init(*delegate, url);
+
+    const unsigned fixed = JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT;
+    JS::RootedValue protocolValue(cx, JS_GetEmptyStringValue(cx));
+    if (!JS_DefineProperty(cx, jsobj, "URL", args[0], fixed) ||
+        !JS_DefineProperty(cx, jsobj, "protocol", protocolValue, fixed)) {
+        delete socket;
+        delete delegate;
+        return false;
+    }
+    js_proxy_t* proxy = jsb_new_proxy(socket, jsobj);
+    jsb_root_proxy(proxy);
+    args.rval().setObject(*jsobj);
+    return true;
+}
+
+// ---- [REGISTRATION] -----------------------------------------------------------------------------
+
+namespace {
+
+void jsbWebSocketCloseAll()
+{
+    JSB_WebSocketDelegate::closeAll();
+}
+
+const JSPropertySpec kJsbWebSocketProperties[] = {
+    JS_PSG("readyState", js_engine_extension_WebSocket_get_readyState, JSPROP_ENUMERATE | JSPROP_PERMANENT),
+    JS_PS_END};
+
+const JSFunctionSpec kJsbWebSocketFunctions[] = {
+    JS_FN("send", js_engine_extension_WebSocket_send, 1, JSPROP_ENUMERATE | JSPROP_PERMANENT),
+    JS_FN("close", js_engine_extension_WebSocket_close, 0, JSPROP_ENUMERATE | JSPROP_PERMANENT), JS_FS_END};
+
+} // namespace
+
+void js_register_engine_extension_WebSocket(JSContext* cx, JS::HandleObject global)
+{
+    if (jsb_find_type_class(typeid(WebSocket).name()))
+        return;
+    JSClass* jsclass = jsb_alloc_bound_class("WebSocket");
+    if (!jsclass)
+        return;
+    jsclass->flags = JSCLASS_HAS_RESERVED_SLOTS(2);
+    JS::RootedObject proto(
+        cx, JS_InitClass(cx, global, nullptr, jsclass, js_engine_extension_WebSocket_constructor, 0,
+                         kJsbWebSocketProperties, kJsbWebSocketFunctions, nullptr, nullptr));
+    if (!proto || !jsb_register_class<WebSocket>(cx, jsclass, proto, nullptr)) {
+        ScriptingCore::reportPendingException(cx);
+        std::free(jsclass);
+        return;
+    }
+    static bool closesAtCleanup = false;
+    if (!closesAtCleanup) {
+        closesAtCleanup = true;
+        jsb_add_cleanup_step(jsbWebSocketCloseAll);
+    }
+
+    JS::RootedValue constructor(cx);
+    ScriptingCore::getInstance()->evalString("(function () { return WebSocket; })()", &constructor, nullptr,
+                                             cx, global);
+    if (!constructor.isObject())
+        return;
+    JS::RootedObject ctor(cx, &constructor.toObject());
+    const unsigned fixed = JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT;
+    const struct {
+        const char* name;
+        WebSocket::State state;
+    } states[] = {{"CONNECTING", WebSocket::State::CONNECTING},
+                  {"OPEN", WebSocket::State::OPEN},
+                  {"CLOSING", WebSocket::State::CLOSING},
+                  {"CLOSED", WebSocket::State::CLOSED}};
+    for (const auto& entry : states) {
+        if (!JS_DefineProperty(cx, ctor, entry.name, static_cast<int32_t>(entry.state), fixed))
+            ScriptingCore::reportPendingException(cx);
+    }
+}

@@ -1,0 +1,46 @@
+// WebSocket for scripts: a browser-like WebSocket over engine::network::WebSocket. One native
+// socket and one JSB_WebSocketDelegate per script object; the delegate turns the socket's events
+// (delivered on the main thread) into calls of the script's onopen, onmessage, onclose and
+// onerror with an event object. The script object is kept alive from construction until its
+// close has been delivered; then the native socket, the delegate and the proxy go. Sockets still
+// open when the script runtime is cleaned up are closed without telling the scripts.
+#pragma once
+
+#include "jsb_js_api.h"
+#include "jsb_roots.h"
+#include "network/WebSocket.h"
+
+class JSB_WebSocketDelegate : public engine::network::WebSocket::Delegate {
+public:
+    JSB_WebSocketDelegate();
+    ~JSB_WebSocketDelegate() override;
+
+    void onOpen(engine::network::WebSocket* ws) override;
+    void onMessage(engine::network::WebSocket* ws, const engine::network::WebSocket::Message& data) override;
+    void onClose(engine::network::WebSocket* ws) override;
+    void onError(engine::network::WebSocket* ws, const engine::network::WebSocket::ErrorCode& error) override;
+
+    void setScriptObject(JSObject* object) { _JSDelegate.set(object); }
+    // The socket this delegate serves, deleted with it at teardown.
+    void setSocket(engine::network::WebSocket* socket) { _socket = socket; }
+
+    // Closes and deletes every socket scripts still hold (the script runtime's cleanup step).
+    static void closeAll();
+
+private:
+    // Calls the named handler with an event of the type; `data` (when not null) becomes its data.
+    void callHandler(engine::network::WebSocket* ws, const char* type, const char* handler,
+                     JS::HandleValue data = JS::UndefinedHandleValue);
+    // Drops the root, the proxy, the socket and this delegate.
+    void tearDown(engine::network::WebSocket* ws);
+
+    JSBRoot<JSObject*> _JSDelegate;
+    engine::network::WebSocket* _socket = nullptr;
+};
+
+void js_register_engine_extension_WebSocket(JSContext* cx, JS::HandleObject global);
+// The name the application delegate registers it under.
+inline void jsb_register_WebSocket(JSContext* cx, JS::HandleObject global)
+{
+    js_register_engine_extension_WebSocket(cx, global);
+}

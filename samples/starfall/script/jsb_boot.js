@@ -1,0 +1,268 @@
+// The boot script: runs once every module has registered its classes and before main.js. It
+// gives the natives what they call back into (jsb.registerNativeRef and kin, parseKeyCode) and
+// adds the small conveniences the game is written with: value makers, the singletons, listener
+// and menu helpers, constructor arguments for the engine classes ("_ctor"), ease descriptors and
+// action shortcuts. Classes that this build does not bind are skipped, so the script always runs
+// to its end.
+//
+// Sections: [REFERENCES] [KEYS] [VALUES] [SINGLETONS] [LISTENERS] [CONSTRUCTORS] [ACTIONS]
+var cc = cc || {};
+var jsb = jsb || {};
+
+// ---- [REFERENCES] --------------------------------------------------------------------------------
+// Native holders of script values (callbacks, listeners, targets) keep them alive through these:
+// while an owner is reachable, every target registered under it is too. Each registration is one
+// entry, so a target registered twice stays until it is unregistered twice.
+(function () {
+    function refsOf(owner, create) {
+        if (owner === null || (typeof owner !== "object" && typeof owner !== "function"))
+            return null;
+        if (!Object.prototype.hasOwnProperty.call(owner, "__nativeRefs")) {
+            if (!create || !Object.isExtensible(owner))
+                return null;
+            Object.defineProperty(owner, "__nativeRefs", {value: [], writable: true});
+        }
+        return owner.__nativeRefs;
+    }
+    jsb.registerNativeRef = function (owner, target) {
+        var refs = refsOf(owner, true);
+        if (refs && target !== undefined && target !== null)
+            refs.push(target);
+    };
+    jsb.unregisterNativeRef = function (owner, target) {
+        var refs = refsOf(owner, false);
+        if (!refs)
+            return;
+        var index = refs.lastIndexOf(target);
+        if (index >= 0)
+            refs.splice(index, 1);
+    };
+    jsb.unregisterAllNativeRefs = function (owner) {
+        var refs = refsOf(owner, false);
+        if (refs)
+            refs.length = 0;
+    };
+})();
+
+// ---- [KEYS] --------------------------------------------------------------------------------------
+// The key codes the program delivers: the engine's d-pad codes for the arrows, ASCII for return,
+// escape and space, upper-case ASCII for the letters.
+cc.KEY = {left: 159, right: 160, up: 161, down: 162, enter: 13, escape: 27, space: 32};
+(function () {
+    for (var c = 65; c <= 90; c++)
+        cc.KEY[String.fromCharCode(c + 32)] = c;
+})();
+
+// new cc.EventKeyboard(key, pressed) asks this for the code of `key`: a code or a key's name.
+function parseKeyCode(key) {
+    if (typeof key === "number")
+        return key;
+    if (typeof key === "string" && Object.prototype.hasOwnProperty.call(cc.KEY, key.toLowerCase()))
+        return cc.KEY[key.toLowerCase()];
+    throw new TypeError("parseKeyCode: no key named " + String(key));
+}
+
+// ---- [VALUES] ------------------------------------------------------------------------------------
+cc.log = function () {
+    log(Array.prototype.join.call(arguments, " "));
+};
+cc.p = function (x, y) {
+    return y === undefined ? {x: x.x, y: x.y} : {x: x, y: y};
+};
+cc.size = function (width, height) {
+    return height === undefined ? {width: width.width, height: width.height} : {width: width, height: height};
+};
+cc.rect = function (x, y, width, height) {
+    return {x: x, y: y, width: width, height: height};
+};
+cc.color = function (r, g, b, a) {
+    if (typeof r === "string") {
+        var hex = r.charAt(0) === "#" ? r.slice(1) : r;
+        return {r: parseInt(hex.slice(0, 2), 16), g: parseInt(hex.slice(2, 4), 16), b: parseInt(hex.slice(4, 6), 16),
+                a: hex.length >= 8 ? parseInt(hex.slice(6, 8), 16) : 255};
+    }
+    return {r: r, g: g, b: b, a: a === undefined ? 255 : a};
+};
+cc.rectContainsPoint = function (rect, point) {
+    return point.x >= rect.x && point.x <= rect.x + rect.width && point.y >= rect.y && point.y <= rect.y + rect.height;
+};
+cc.rectIntersectsRect = function (a, b) {
+    return !(a.x + a.width < b.x || b.x + b.width < a.x || a.y + a.height < b.y || b.y + b.height < a.y);
+};
+
+// ---- [SINGLETONS] --------------------------------------------------------------------------------
+(function () {
+    if (cc.Director && cc.Director.getInstance) {
+        cc.director = cc.Director.getInstance();
+        Object.defineProperty(cc, "winSize", {get: function () { return cc.director.getWinSize(); }});
+        cc.view = cc.director.getOpenGLView();
+        cc.eventManager = cc.director.getEventDispatcher();
+        if (cc.director.getTextureCache)
+            cc.textureCache = cc.director.getTextureCache();
+    }
+    if (cc.SpriteFrameCache && cc.SpriteFrameCache.getInstance)
+        cc.spriteFrameCache = cc.SpriteFrameCache.getInstance();
+    if (cc.AudioEngine && cc.AudioEngine.getInstance)
+        cc.audioEngine = cc.AudioEngine.getInstance();
+    if (cc.FileUtils && cc.FileUtils.getInstance)
+        cc.fileUtils = cc.FileUtils.getInstance();
+})();
+
+// ---- [LISTENERS] ---------------------------------------------------------------------------------
+// cc.EventListener.create({event: cc.EventListener.TOUCH_ONE_BY_ONE, onTouchBegan: ...}) makes the
+// listener of that kind and gives it the handlers; cc.eventManager.addListener(listener, node)
+// registers it under the node's place in the scene (or with a fixed priority, given a number).
+(function () {
+    if (!cc.EventListener)
+        return;
+    var L = cc.EventListener;
+    L.TOUCH_ONE_BY_ONE = 1;
+    L.TOUCH_ALL_AT_ONCE = 2;
+    L.KEYBOARD = 3;
+    L.MOUSE = 4;
+    L.ACCELERATION = 5;
+    L.FOCUS = 6;
+    L.CUSTOM = 8;
+
+    var makers = {};
+    makers[L.TOUCH_ONE_BY_ONE] = function () { return cc.EventListenerTouchOneByOne.create(); };
+    makers[L.TOUCH_ALL_AT_ONCE] = function () { return cc.EventListenerTouchAllAtOnce.create(); };
+    makers[L.KEYBOARD] = function () { return cc.EventListenerKeyboard.create(); };
+    makers[L.MOUSE] = function () { return cc.EventListenerMouse.create(); };
+    makers[L.FOCUS] = function () { return cc.EventListenerFocus.create(); };
+
+    L.create = function (description) {
+        var listener;
+        if (description.event === L.CUSTOM) {
+            listener = cc.EventListenerCustom.create(description.eventName, description.callback);
+        } else {
+            var make = makers[description.event];
+            if (!make)
+                throw new TypeError("cc.EventListener.create: unknown event kind " + description.event);
+            listener = make();
+        }
+        Object.keys(description).forEach(function (name) {
+            if (name === "event" || name === "eventName" || name === "callback")
+                return;
+            if (name === "swallowTouches") {
+                listener.setSwallowTouches(description.swallowTouches);
+                return;
+            }
+            listener[name] = description[name];
+        });
+        // The keyboard listener's natives call these two names.
+        if (description.onKeyPressed)
+            listener._onKeyPressed = function (code, event) { return this.onKeyPressed(code, event); };
+        if (description.onKeyReleased)
+            listener._onKeyReleased = function (code, event) { return this.onKeyReleased(code, event); };
+        return listener;
+    };
+
+    if (cc.eventManager) {
+        cc.eventManager.addListener = function (listener, nodeOrPriority) {
+            if (!(listener instanceof cc.EventListener))
+                listener = L.create(listener);
+            if (typeof nodeOrPriority === "number")
+                this.addEventListenerWithFixedPriority(listener, nodeOrPriority);
+            else
+                this.addEventListenerWithSceneGraphPriority(listener, nodeOrPriority);
+            return listener;
+        };
+    }
+})();
+
+// ---- [CONSTRUCTORS] ------------------------------------------------------------------------------
+// What `new cc.X(...)` does with its arguments: the native constructor makes the engine object and
+// then calls its "_ctor" with them.
+(function () {
+    if (cc.Sprite) {
+        // new cc.Sprite("file.png"), new cc.Sprite("#frame name"), new cc.Sprite(texture, rect).
+        cc.Sprite.prototype._ctor = function (source, rect) {
+            if (source === undefined)
+                return this.init ? this.init() : undefined;
+            if (typeof source === "string") {
+                if (source.charAt(0) === "#")
+                    return this.initWithSpriteFrameName(source.slice(1));
+                return rect ? this.initWithFile(source, rect) : this.initWithFile(source);
+            }
+            if (cc.SpriteFrame && source instanceof cc.SpriteFrame)
+                return this.initWithSpriteFrame(source);
+            return rect ? this.initWithTexture(source, rect) : this.initWithTexture(source);
+        };
+    }
+    if (cc.LayerColor) {
+        cc.LayerColor.prototype._ctor = function (colour, width, height) {
+            if (colour !== undefined)
+                return width === undefined ? this.init(colour) : this.init(colour, width, height);
+        };
+    }
+    // Menu items: (label or images..., callback, target). The engine calls the callback with the
+    // item; the target, when given, becomes `this`.
+    function itemCallback(callback, target) {
+        if (typeof callback !== "function")
+            return null;
+        return target ? function (sender) { return callback.call(target, sender); } : callback;
+    }
+    if (cc.MenuItemLabel) {
+        cc.MenuItemLabel.prototype._ctor = function (label, callback, target) {
+            if (label !== undefined)
+                this.initWithLabel(label, itemCallback(callback, target));
+        };
+    }
+    if (cc.MenuItemSprite) {
+        cc.MenuItemSprite.prototype._ctor = function (normal, selected, third, fourth, fifth) {
+            if (normal === undefined)
+                return;
+            var disabled = null, callback = third, target = fourth;
+            if (third !== undefined && typeof third !== "function") {
+                disabled = third;
+                callback = fourth;
+                target = fifth;
+            }
+            this.initWithNormalSprite(normal, selected || null, disabled, itemCallback(callback, target));
+        };
+    }
+    if (cc.Menu && cc.Menu._create) {
+        // cc.Menu.create(item, item, ...) or cc.Menu.create([items]).
+        cc.Menu.create = function () {
+            var items = arguments.length === 1 && Array.isArray(arguments[0]) ? arguments[0]
+                                                                               : Array.prototype.slice.call(arguments);
+            return cc.Menu._create.apply(cc.Menu, items);
+        };
+    }
+})();
+
+// ---- [ACTIONS] -----------------------------------------------------------------------------------
+// Ease descriptors for action.easing(...): the tag picks the ease, param is its rate or period.
+cc.easeIn = function (rate) { return {tag: 0, param: rate}; };
+cc.easeOut = function (rate) { return {tag: 1, param: rate}; };
+cc.easeInOut = function (rate) { return {tag: 2, param: rate}; };
+cc.easeExponentialOut = function () { return {tag: 4}; };
+cc.easeSineIn = function () { return {tag: 6}; };
+cc.easeSineOut = function () { return {tag: 7}; };
+cc.easeSineInOut = function () { return {tag: 8}; };
+cc.easeElasticOut = function (period) { return {tag: 10, param: period === undefined ? NaN : period}; };
+cc.easeBounceOut = function () { return {tag: 13}; };
+cc.easeBackOut = function () { return {tag: 16}; };
+cc.easeQuadraticActionIn = function () { return {tag: 19}; };
+
+// Shortcuts: cc.moveTo(...) is cc.MoveTo.create(...), looked up at the call so that a class this
+// build lacks fails only where it is used, with its name.
+(function () {
+    var shortcuts = {
+        moveTo: "MoveTo", moveBy: "MoveBy", scaleTo: "ScaleTo", scaleBy: "ScaleBy", rotateBy: "RotateBy",
+        rotateTo: "RotateTo", fadeIn: "FadeIn", fadeOut: "FadeOut", fadeTo: "FadeTo", tintTo: "TintTo",
+        delayTime: "DelayTime", jumpBy: "JumpBy", blink: "Blink", sequence: "Sequence", spawn: "Spawn",
+        repeatForever: "RepeatForever", repeat: "Repeat", callFunc: "CallFunc", removeSelf: "RemoveSelf",
+        show: "Show", hide: "Hide",
+    };
+    Object.keys(shortcuts).forEach(function (name) {
+        var className = shortcuts[name];
+        cc[name] = function () {
+            var cls = cc[className];
+            if (!cls || typeof cls.create !== "function")
+                throw new TypeError("cc." + name + ": cc." + className + ".create is not bound in this build");
+            return cls.create.apply(cls, arguments);
+        };
+    });
+})();

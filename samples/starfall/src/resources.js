@@ -1,0 +1,81 @@
+// The game's resources, its few constants and the helpers every scene uses to make its labels,
+// its ground and its sounds.
+var starfall = starfall || {};
+
+starfall.WIDTH = 800;
+starfall.HEIGHT = 600;
+// The design resolution policy that keeps the whole 800 x 600 field visible.
+starfall.RESOLUTION_SHOW_ALL = 2;
+starfall.GROUND_HEIGHT = 96;
+
+starfall.res = {
+    sheet: "res/images/sprites.plist",
+    ground: "res/maps/ground.tmx",
+    ttf: "res/fonts/starfall.ttf",
+    titleFont: "res/fonts/title.fnt",
+    sparkle: "res/particles/sparkle.plist",
+    music: "res/sounds/music.ogg",
+    catchSound: "res/sounds/catch.wav",
+    missSound: "res/sounds/miss.wav",
+    clickSound: "res/sounds/click.wav",
+};
+
+starfall.colours = {
+    menuSky: cc.color(27, 36, 64),
+    playSky: cc.color(18, 56, 74),
+    text: cc.color(255, 255, 255),
+    score: cc.color(255, 228, 92),
+};
+
+starfall.loadResources = function () {
+    cc.spriteFrameCache.addSpriteFrames(starfall.res.sheet);
+    var audio = cc.audioEngine;
+    audio.preloadMusic(starfall.res.music);
+    [starfall.res.catchSound, starfall.res.missSound, starfall.res.clickSound].forEach(function (file) {
+        audio.preloadEffect(file);
+    });
+};
+
+// A label in the game's TrueType font.
+starfall.textLabel = function (text, size, colour) {
+    var label = cc.Label.createWithTTF({
+        fontFilePath: starfall.res.ttf,
+        fontSize: size,
+        glyphs: 0,
+        customGlyphs: "",
+        distanceFieldEnable: false,
+        outlineSize: 0,
+    }, text);
+    label.setTextColor(colour || starfall.colours.text);
+    return label;
+};
+
+// A label in the title's bitmap font (capitals, digits and ! : - only).
+starfall.titleLabel = function (text) {
+    return cc.Label.createWithBMFont(starfall.res.titleFont, text);
+};
+
+// The grass and earth strip along the bottom, from the tile map.
+starfall.ground = function () {
+    var map = cc.TMXTiledMap.create(starfall.res.ground);
+    map.setPosition(0, 0);
+    return map;
+};
+
+starfall.sparkle = function () {
+    return cc.ParticleSystem.create(starfall.res.sparkle);
+};
+
+starfall.playEffect = function (file) {
+    cc.audioEngine.playEffect(file, false);
+};
+
+starfall.startMusic = function () {
+    if (!cc.audioEngine.isMusicPlaying())
+        cc.audioEngine.playMusic(starfall.res.music, true);
+};
+
+// A colour layer filling the field.
+starfall.sky = function (colour) {
+    return new cc.LayerColor(colour, starfall.WIDTH, starfall.HEIGHT);
+};

@@ -1,0 +1,91 @@
+// The native classes of the generator's own tests: small, self-counting classes with one member of
+// each shape the binding tables can describe (overloads, optional arguments, callbacks, protected
+// members, pointer results the caller owns, members without a script form), bound by the tables in
+// demo/ and driven from scripts by BindgenTest.cpp.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "foundation/base/Ref.h"
+#include "foundation/math/Vec2.h"
+#include "scripting/js-bindings/manual/jsb_js_api.h"
+
+namespace bindgendemo {
+
+// A reference-counted object whose constructor is protected, like most engine classes.
+class Gadget : public engine::Ref {
+public:
+    static Gadget* create();
+    static int liveCount();
+
+    int getCount() const { return _count; }
+    void setCount(int count) { _count = count; }
+    // Overloads under one script name.
+    void set(int count) { _count = count; }
+    void set(const std::string& label) { _label = label; }
+    void set(Gadget* other) { _count = other ? other->_count : -1; }
+    const std::string& getLabel() const { return _label; }
+    // Trailing defaults.
+    int add(int a, int b = 10, bool twice = false) { return _count = (a + b) * (twice ? 2 : 1); }
+    float scale(float factor) const { return static_cast<float>(_count) * factor; }
+    engine::Vec2 offset(const engine::Vec2& by) const { return by + engine::Vec2(1, 2); }
+    // Stored and called back later.
+    void setOnChange(const std::function<bool(Gadget*, int)>& callback) { _onChange = callback; }
+    bool change(int value)
+    {
+        _count = value;
+        return _onChange ? _onChange(this, value) : false;
+    }
+    Gadget* getPeer() const { return _peer; }
+    void setPeer(Gadget* peer);
+    // A new gadget the caller owns (one reference for it).
+    Gadget* spawn() const;
+    // Writes through a pointer.
+    bool split(int* half) const;
+    // Takes a pointer to raw data, which scripts cannot give.
+    void fill(const unsigned char* data, int length) { _count = data ? length : -1; }
+    const char* getKind() const { return _label.empty() ? nullptr : _label.c_str(); }
+
+protected:
+    Gadget();
+    ~Gadget() override;
+    bool init(int start)
+    {
+        _count = start;
+        return true;
+    }
+
+    int _count = 0;
+    std::string _label;
+    Gadget* _peer = nullptr;
+    std::function<bool(Gadget*, int)> _onChange;
+};
+
+// A script-extendable child class.
+class Widget : public Gadget {
+public:
+    static Widget* create();
+    int getSize() const { return _count * 2; }
+
+protected:
+    Widget() = default;
+};
+
+// Not reference-counted: the script object owns it.
+class Plain {
+public:
+    explicit Plain(int value);
+    ~Plain();
+    static int liveCount();
+    int getValue() const { return _value; }
+
+private:
+    int _value;
+};
+
+} // namespace bindgendemo
+
+// The hand-written body of one demo native (the tables' escape hatch).
+bool bindgendemo_manual_Gadget_describe(JSContext* cx, const JS::CallArgs& args, bindgendemo::Gadget* cobj,
+                                        const char* native);

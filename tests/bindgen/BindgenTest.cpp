@@ -1,0 +1,248 @@
+// The generator's own tests: the demo tables (demo/) go through tools/bindgen at build time, the
+// natives they give are compiled into this program, and scripts drive them here. Each test pins one
+// shape of the frame: the failure texts and their order, form selection, optional arguments,
+// callbacks, object arguments of the wrong class, refusals, registration and lifetime.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "BindgenDemo.h"
+#include "foundation/base/AutoreleasePool.h"
+#include "jsb_demo_auto.h"
+#include "scripting/js-bindings/manual/ScriptingCore.h"
+
+namespace {
+
+class BindgenEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        ScriptingCore* core = ScriptingCore::getInstance();
+        core->addRegisterCallback(register_all_demo);
+        core->start();
+    }
+    void TearDown() override
+    {
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        delete ScriptingCore::getInstance();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+};
+
+const auto* const s_bindgenEnvironment = ::testing::AddGlobalTestEnvironment(new BindgenEnvironment());
+
+class BindgenTest : public ::testing::Test {
+protected:
+    BindgenTest() : _cx(ScriptingCore::getInstance()->getGlobalContext()), _realm(_cx, global()) {}
+    ~BindgenTest() override { EXPECT_FALSE(JS_IsExceptionPending(_cx)); }
+
+    JS::HandleObject global() const { return ScriptingCore::getInstance()->getGlobalObject(); }
+
+    // The script's completion value as text ("undefined", "3", "a,b"), or "threw: <message>".
+    std::string run(const char* source)
+    {
+        JS::CompileOptions options(_cx);
+        options.setFileAndLine("bindgen-test.js", 1);
+        JS::SourceText<mozilla::Utf8Unit> text;
+        JS::RootedValue result(_cx);
+        if (!text.init(_cx, source, std::strlen(source), JS::SourceOwnership::Borrowed))
+            return "threw: (no source)";
+        if (!JS::Evaluate(_cx, options, text, &result)) {
+            JS::RootedValue exception(_cx);
+            if (!JS_GetPendingException(_cx, &exception))
+                return "failed without an exception";
+            JS_ClearPendingException(_cx);
+            std::string message = "(not an error)";
+            if (exception.isObject()) {
+                JS::RootedObject error(_cx, &exception.toObject());
+                JS::RootedValue text2(_cx);
+                if (JS_GetProperty(_cx, error, "message", &text2) && text2.isString())
+                    message = stringOf(text2);
+            }
+            return "threw: " + message;
+        }
+        return stringOf(result);
+    }
+
+    std::string stringOf(JS::HandleValue value)
+    {
+        JS::RootedString str(_cx, JS::ToString(_cx, value));
+        if (!str)
+            return "(no string)";
+        JS::UniqueChars chars = JS_EncodeStringToUTF8(_cx, str);
+        return chars ? chars.get() : "";
+    }
+
+    JSContext* _cx;
+    JSAutoRealm _realm;
+};
+
+TEST_F(BindgenTest, RegistersClassesInOrderWithTheirPrototypeProperties)
+{
+    EXPECT_EQ(run("[typeof demo.Gadget, typeof demo.Thing, typeof demo.Missing].join()"),
+              "function,function,undefined");
+    EXPECT_EQ(run("Object.getPrototypeOf(demo.Thing.prototype) === demo.Gadget.prototype"), "true");
+    EXPECT_EQ(run("Object.getPrototypeOf(demo.Gadget.prototype) === Object.prototype"), "true");
+    EXPECT_EQ(run("[demo.Thing.prototype._className, demo.Thing.prototype.__nativeObj, "
+                  "demo.Thing.prototype.__is_ref, demo.Plain.prototype.__is_ref].join()"),
+              "Widget,true,true,false");
+    // No cc.Class here: the extend snippet fails quietly and the class has no extend.
+    EXPECT_EQ(run("demo.Gadget.extend"), "undefined");
+    EXPECT_EQ(run("[demo.Gadget.prototype.add.length, demo.Gadget.prototype.set.length, "
+                  "demo.Gadget.prototype.ctor.length].join()"),
+              "1,1,0");
+    EXPECT_NE(jsb_demo_Gadget_prototype.get(), nullptr);
+    EXPECT_NE(jsb_demo_Widget_class, nullptr);
+    EXPECT_STREQ(jsb_demo_Widget_class->name, "Thing");
+}
+
+TEST_F(BindgenTest, FailuresGiveTheirExactTextsInTheFramesOrder)
+{
+    EXPECT_EQ(run("demo.Gadget.prototype.getCount()"),
+              "threw: js_demo_Gadget_getCount : Invalid Native Object");
+    EXPECT_EQ(run("demo.Gadget.prototype.getCount.call(new demo.Plain(1))"),
+              "threw: js_demo_Gadget_getCount : Invalid Native Object");
+    // The this-object is tested before the count.
+    EXPECT_EQ(run("demo.Gadget.prototype.getCount.call({}, 1, 2)"),
+              "threw: js_demo_Gadget_getCount : Invalid Native Object");
+    EXPECT_EQ(run("new demo.Gadget().getCount(1)"),
+              "threw: js_demo_Gadget_getCount : wrong number of arguments: 1, was expecting 0");
+    EXPECT_EQ(run("new demo.Gadget().getPeer(1)"),
+              "threw: js_demo_Gadget_getPeer : wrong number of arguments");
+    EXPECT_EQ(run("demo.Gadget.create(1)"), "threw: js_demo_Gadget_create : wrong number of arguments");
+    EXPECT_EQ(run("new demo.Gadget().setCount('x')"),
+              "threw: js_demo_Gadget_setCount : Error processing arguments");
+    EXPECT_EQ(run("new demo.Gadget().setPeer({})"), "threw: Invalid Native Object");
+    // Every failure is catchable.
+    EXPECT_EQ(
+        run("var n = 0; for (var i = 0; i < 3; i++) { try { new demo.Gadget().setCount('x'); } catch (e) "
+            "{ n++; } } n"),
+        "3");
+}
+
+TEST_F(BindgenTest, FormsAreTriedInOrderAndAnUnboundObjectEndsTheTrial)
+{
+    EXPECT_EQ(run("var g = new demo.Gadget(); g.set(7); g.getCount()"), "7");
+    EXPECT_EQ(run("var g = new demo.Gadget(); g.set('12'); [g.getCount(), g.getLabel()].join()"), "12,")
+        << "a numeric string is taken by the earlier int form";
+    EXPECT_EQ(run("var g = new demo.Gadget(); g.set('abc'); [g.getCount(), g.getLabel()].join()"), "0,abc");
+    EXPECT_EQ(run("var a = new demo.Gadget(), b = new demo.Gadget(); b.setCount(5); a.set(b); a.getCount()"),
+              "5");
+    EXPECT_EQ(run("var g = new demo.Gadget(); g.set(null); g.getCount()"), "-1");
+    EXPECT_EQ(run("new demo.Gadget().set({})"), "threw: Invalid Native Object");
+    // An object of another class rejects the object form, and no later form takes an object.
+    EXPECT_EQ(run("new demo.Gadget().set(new demo.Plain(1))"),
+              "threw: js_demo_Gadget_set : wrong number of arguments");
+    EXPECT_EQ(run("new demo.Gadget().set()"), "threw: js_demo_Gadget_set : wrong number of arguments");
+    EXPECT_EQ(run("new demo.Gadget().set(undefined)"),
+              "threw: js_demo_Gadget_set : wrong number of arguments");
+}
+
+TEST_F(BindgenTest, OptionalArgumentsTakeTheirDefaultsAndNameTheRequiredCount)
+{
+    EXPECT_EQ(run("new demo.Gadget().add(1)"), "11");
+    EXPECT_EQ(run("new demo.Gadget().add(1, 2)"), "3");
+    EXPECT_EQ(run("new demo.Gadget().add(1, 2, 'yes')"), "6");
+    EXPECT_EQ(run("new demo.Gadget().add()"),
+              "threw: js_demo_Gadget_add : wrong number of arguments: 0, was expecting 1");
+    EXPECT_EQ(run("new demo.Gadget().add(1, 2, 3, 4)"),
+              "threw: js_demo_Gadget_add : wrong number of arguments: 4, was expecting 1");
+    EXPECT_EQ(run("new demo.Gadget().add(1, 'x')"), "threw: js_demo_Gadget_add : Error processing arguments");
+}
+
+TEST_F(BindgenTest, ResultsConvertByTheirKinds)
+{
+    EXPECT_EQ(run("var g = new demo.Gadget(); g.setCount(3); g.scale(0.5)"), "1.5");
+    EXPECT_EQ(run("var g = new demo.Gadget(); g.setCount(3); g.scale(NaN)"),
+              "threw: js_demo_Gadget_scale : Error processing arguments");
+    EXPECT_EQ(run("JSON.stringify(new demo.Gadget().offset({x: 1, y: 1}))"), "{\"x\":2,\"y\":3}");
+    EXPECT_EQ(run("new demo.Gadget().getKind()"), "null") << "a null C string is null";
+    EXPECT_EQ(run("var g = new demo.Gadget(); g.set('box'); g.getKind()"), "box");
+    EXPECT_EQ(run("new demo.Gadget().getHandle()"), "null");
+    EXPECT_EQ(run("var g = new demo.Gadget(); g.setCount(4); [g.twice(), g.describe()].join()"),
+              "8,gadget 4");
+    EXPECT_EQ(run("new demo.Gadget().describe(1)"),
+              "threw: js_demo_Gadget_describe : wrong number of arguments: 1, was expecting 0")
+        << "a hand-written body reports under the native's name";
+    EXPECT_EQ(run("demo.Gadget.prototype.describe()"),
+              "threw: js_demo_Gadget_describe : Invalid Native Object");
+}
+
+TEST_F(BindgenTest, ObjectResultsKeepTheirScriptObjectAndTheMostDerivedClass)
+{
+    EXPECT_EQ(run("var a = new demo.Gadget(), b = new demo.Gadget(); a.setPeer(b); a.getPeer() === b"),
+              "true");
+    EXPECT_EQ(
+        run("var a = new demo.Gadget(); a.setPeer(demo.Thing.create()); a.getPeer() instanceof demo.Thing"),
+        "true");
+    EXPECT_EQ(run("new demo.Gadget().getPeer()"), "null");
+    EXPECT_EQ(run("demo.Gadget.create().getCount()"), "1");
+    EXPECT_EQ(run("var t = demo.Thing.create(); [t instanceof demo.Thing, t.getSize(), t.getCount()].join()"),
+              "true,4,2");
+}
+
+TEST_F(BindgenTest, OwnedResultsAreAutoreleasedOnce)
+{
+    const int before = bindgendemo::Gadget::liveCount();
+    EXPECT_EQ(run("var g = new demo.Gadget(); g.setCount(3); g.spawn().getCount()"), "4");
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(bindgendemo::Gadget::liveCount(), before);
+}
+
+TEST_F(BindgenTest, ChecksRefuseWhatTheEngineMustNotGet)
+{
+    EXPECT_EQ(run("new demo.Gadget().setPeerChecked(null)"),
+              "threw: js_demo_Gadget_setPeerChecked : Error processing arguments");
+    EXPECT_EQ(run("var a = new demo.Gadget(), b = new demo.Gadget(); a.setPeerChecked(b); a.getPeer() === b"),
+              "true");
+    // A raw pointer has no script form: the other arguments are converted, then the native refuses.
+    EXPECT_EQ(run("new demo.Gadget().fill(null, 3)"),
+              "threw: js_demo_Gadget_fill : Error processing arguments");
+    EXPECT_EQ(run("new demo.Gadget().fill(null)"),
+              "threw: js_demo_Gadget_fill : wrong number of arguments: 1, was expecting 2");
+}
+
+TEST_F(BindgenTest, OutArgumentsAndProtectedMembers)
+{
+    EXPECT_EQ(run("var g = new demo.Gadget(); g.setCount(6); var x = 1; [g.split(x), x].join()"), "true,1")
+        << "the engine writes into a local, never into the script value";
+    EXPECT_EQ(run("new demo.Gadget().split('x')"),
+              "threw: js_demo_Gadget_split : Error processing arguments");
+    EXPECT_EQ(run("var g = new demo.Gadget(); [g.restart(9), g.getCount()].join()"), "true,9");
+}
+
+TEST_F(BindgenTest, CallbacksRunWithTheirThisObjectAndAnExceptionCountsAsFalse)
+{
+    EXPECT_EQ(
+        run("var g = new demo.Gadget(), seen = []; g.setOnChange(function (who, v) { seen.push(who === g, "
+            "v, this === g); return v > 1; }); [g.change(1), g.change(2), seen.join()].join()"),
+        "false,true,true,1,true,true,2,true");
+    EXPECT_EQ(
+        run("var g = new demo.Gadget(); g.setOnChange(function () { throw new Error('no'); }); g.change(5)"),
+        "false");
+    EXPECT_FALSE(JS_IsExceptionPending(_cx)) << "the callback's exception was reported and cleared";
+    EXPECT_EQ(run("var g = new demo.Gadget(); g.setOnChange(function () { return true; }); g.setOnChange(7); "
+                  "g.change(1)"),
+              "false")
+        << "a non-function clears the callback";
+}
+
+TEST_F(BindgenTest, ConstructorsPassTheirArgumentsToCtorAndWeakObjectsAreOwnedByScript)
+{
+    EXPECT_EQ(run("demo.Gadget.prototype._ctor = function (a, b) { this.args = [a, b]; }; "
+                  "var g = new demo.Gadget(1, 2); delete demo.Gadget.prototype._ctor; g.args.join()"),
+              "1,2");
+    EXPECT_EQ(run("var o = {}, p = demo.Gadget.prototype; p.ctor.call(o); p.setCount.call(o, 3); "
+                  "p.getCount.call(o)"),
+              "3")
+        << "ctor binds a new native object to the object it is called on";
+    EXPECT_EQ(run("demo.Gadget.prototype.ctor.call(5)"),
+              "threw: js_demo_Gadget_ctor : Invalid Native Object");
+    EXPECT_EQ(run("new demo.Plain(4).getValue()"), "4");
+    EXPECT_EQ(run("new demo.Plain('x')"), "threw: js_demo_Plain_constructor : Error processing arguments");
+    EXPECT_EQ(run("new demo.Plain()"), "threw: js_demo_Plain_constructor : Error processing arguments")
+        << "a missing constructor argument is undefined";
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+# The demo classes: one member of each shape the format describes. Format: tools/bindgen/README.md.
+{
+    "classes": [
+        {
+            "script": "Gadget",
+            "native": "bindgendemo::Gadget",
+            "header": "bindgen/BindgenDemo.h",
+            "parent": None,
+            "constructor": "native",
+            "extend": True,
+            "functions": [
+                {"script": "getCount", "result": "int"},
+                {"script": "setCount", "args": ["int count"]},
+                {"script": "set", "arity": 1, "forms": [
+                    {"args": ["object Gadget other"]},
+                    {"args": ["int count"]},
+                    {"args": ["string label"]},
+                ]},
+                {"script": "getLabel", "result": "string"},
+                {"script": "add", "args": ["int a", "int b = 10", "bool twice = false"], "result": "int"},
+                {"script": "scale", "args": ["float factor"], "result": "float"},
+                {"script": "offset", "args": ["Vec2 by"], "result": "Vec2"},
+                {"script": "setOnChange", "args": ["function callback(object Gadget gadget, int value) -> bool"]},
+                {"script": "change", "args": ["int value"], "result": "bool"},
+                {"script": "getPeer", "result": "object Gadget", "count_report": "plain"},
+                {"script": "setPeer", "args": ["object Gadget peer"]},
+                {"script": "setPeerChecked", "call": "setPeer", "native": "setPeerChecked",
+                 "args": ["object Gadget peer"], "check": "{0} != nullptr"},
+                {"script": "spawn", "result": "owned object Gadget"},
+                {"script": "split", "args": ["out int half"], "result": "bool"},
+                {"script": "fill", "args": ["raw const unsigned char* data", "int length"]},
+                {"script": "getKind", "result": "cstring"},
+                {"script": "restart", "call": "init", "access": "protected", "args": ["int start"], "result": "bool"},
+                {"script": "twice", "native": "getCountTwice", "call": "{self}->getCount() * 2", "result": "int"},
+                {"script": "describe", "manual": "bindgendemo_manual_Gadget_describe",
+                 "manual_header": "bindgen/BindgenDemo.h"},
+                {"script": "getHandle", "call": None, "result": "null"},
+            ],
+            "static_functions": [
+                {"script": "create", "result": "new object Gadget"},
+                {"script": "liveCount", "result": "int"},
+            ],
+        },
+        {
+            "script": "Thing",
+            "native": "bindgendemo::Widget",
+            "header": "bindgen/BindgenDemo.h",
+            "parent": "bindgendemo::Gadget",
+            "constructor": "native",
+            "extend": True,
+            "functions": [
+                {"script": "getSize", "result": "int"},
+            ],
+            "static_functions": [
+                {"script": "create", "result": "new object Widget"},
+            ],
+        },
+        {
+            "script": "Plain",
+            "native": "bindgendemo::Plain",
+            "header": "bindgen/BindgenDemo.h",
+            "parent": None,
+            "constructor": "weak",
+            "is_ref": False,
+            "constructor_args": ["int value"],
+            "functions": [
+                {"script": "getValue", "result": "int"},
+            ],
+            "static_functions": [
+                {"script": "liveCount", "result": "int"},
+            ],
+        },
+    ],
+}

@@ -1,0 +1,163 @@
+"""The generator's checks of the tables: a faulty table is refused with a message that names the
+table file, the class and the function; the registration order is enforced; outputs are listed
+from the file names alone; and a second run over unchanged tables rewrites nothing.
+
+Run by ctest as `python3 -m unittest` from this folder (BINDGEN names the generator)."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import textwrap
+import unittest
+
+BINDGEN = os.environ.get("BINDGEN") or os.path.join(os.path.dirname(__file__), "..", "..", "tools", "bindgen",
+                                                    "bindgen.py")
+MODULE = '{"module": "t", "namespace": "t", "register_all": "register_all_t", "cpp_namespace": "n"}'
+
+
+class BindgenCase(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.auto = os.path.join(self.tmp.name, "auto")
+        self.out = os.path.join(self.tmp.name, "out")
+        os.makedirs(os.path.join(self.auto, "t"))
+        self.write("module.py", MODULE)
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def write(self, name, text):
+        with open(os.path.join(self.auto, "t", name), "w") as f:
+            f.write(textwrap.dedent(text))
+
+    def run_bindgen(self, *extra):
+        return subprocess.run([sys.executable, BINDGEN, "--auto", self.auto, "--out", self.out] + list(extra),
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def table(self, functions="[]", parent="None", extra=""):
+        self.write("things.py", """
+            {"classes": [
+                {"script": "Thing", "native": "n::Thing", "header": "thing.h", "parent": %s,
+                 "functions": %s, %s},
+            ]}
+            """ % (parent, functions, extra))
+
+    def order(self, *entries):
+        self.write("order.py", '{"order": [%s]}' % ", ".join(repr(e) for e in entries))
+
+    def assertRefused(self, *fragments):
+        done = self.run_bindgen()
+        self.assertNotEqual(done.returncode, 0, done.stderr)
+        for fragment in fragments:
+            self.assertIn(fragment, done.stderr)
+        return done.stderr
+
+
+class TableFaults(BindgenCase):
+    def test_faults_name_the_file_class_and_function(self):
+        self.order("Thing")
+        cases = [
+            ('[{"script": "f", "args": ["integer x"]}]', "unknown argument kind 'integer'"),
+            ('[{"script": "f", "result": "vector2"}]', "unknown result kind 'vector2'"),
+            ('[{"script": "f", "argz": []}]', "unknown key(s) argz"),
+            ('[{"script": "f", "args": ["int a = 1", "int b"]}]', "optional arguments must come last"),
+            ('[{"script": "f", "forms": [{"args": ["int a = 1"]}, {"args": []}]}]',
+             "optional arguments belong to a function with one form"),
+            ('[{"script": "f", "call": None, "result": "int"}]', "without a call the result can only be null"),
+            ('[{"script": "f", "args": ["int a"], "call": "{self}->g({1})"}]', "{1} is used but the form has 1"),
+            ('[{"script": "f"}, {"script": "g", "native": "f"}]', "make the native js_t_Thing_f"),
+            ('[{"script": "f", "args": ["function cb(int x) -> int"]}]', "a callback returns void or bool"),
+        ]
+        for functions, message in cases:
+            with self.subTest(functions=functions):
+                self.table(functions)
+                self.assertRefused(message, "things.py", "class Thing: function ")
+
+    def test_a_file_that_is_not_a_plain_literal_is_refused_unrun(self):
+        self.order("Thing")
+        self.write("things.py", '__import__("os").system("touch ran")\n')
+        self.assertRefused("things.py", "not a plain literal")
+        self.assertFalse(os.path.exists("ran"))
+
+    def test_every_faulty_class_of_a_run_is_named(self):
+        self.order("A", "B")
+        self.write("things.py", """
+            {"classes": [
+                {"script": "A", "native": "n::A", "header": "a.h", "functions": [{"script": "f", "args": ["x"]}]},
+                {"script": "B", "native": "n::B", "header": "b.h", "constructor": "maybe"},
+            ]}
+            """)
+        self.assertRefused("class A", "class B: constructor is one of")
+
+    def test_class_level_rules(self):
+        self.order("Thing")
+        for extra, message in [
+            ('"ctor": True, "constructor": "silent"', "a ctor native needs a constructible class"),
+            ('"is_ref": False', "a class not derived from engine::Ref constructs with \"weak\""),
+            ('"constructor": "weak"', "the weak constructor is for classes not derived from engine::Ref"),
+        ]:
+            with self.subTest(extra=extra):
+                self.table(extra=extra)
+                self.assertRefused("class Thing", message)
+
+
+class Order(BindgenCase):
+    def test_a_class_missing_from_the_order_is_refused(self):
+        self.order("Other")
+        self.table()
+        self.assertRefused("class Thing", "is missing from", "order.py")
+
+    def test_a_class_before_its_parent_is_refused(self):
+        self.order("Child", "Thing")
+        self.table()
+        self.write("child.py", """
+            {"classes": [{"script": "Child", "native": "n::Child", "header": "c.h", "parent": "n::Thing"}]}
+            """)
+        self.assertRefused("class Child", "before its parent Thing")
+
+    def test_a_script_name_other_than_the_orders_is_refused(self):
+        self.order(("Other", "Thing"))
+        self.table()
+        self.assertRefused("class Thing", "lists native Thing as script class Other")
+
+    def test_a_class_whose_parent_has_no_table_waits_with_a_warning(self):
+        self.order("Base", "Thing")
+        self.table(parent='"n::Base"')
+        done = self.run_bindgen()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("warning", done.stderr)
+        self.assertIn("left out until its parent n::Base has a table", done.stderr)
+        with open(os.path.join(self.out, "jsb_t_auto.cpp")) as f:
+            text = f.read()
+        self.assertIn("// 1 t.Base (Base): no table yet", text)
+        self.assertIn("// 2 t.Thing (Thing): its parent has no table yet", text)
+
+
+class Outputs(BindgenCase):
+    def test_outputs_are_listed_from_file_names_even_when_a_table_is_faulty(self):
+        self.order("Thing")
+        self.write("things.py", "{ not python")
+        done = self.run_bindgen("--list-outputs")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        names = sorted(os.path.basename(line) for line in done.stdout.split())
+        self.assertEqual(names, ["jsb_t_auto.cpp", "jsb_t_auto.h", "jsb_t_auto_manifest.js",
+                                 "jsb_t_auto_things.cpp"])
+
+    def test_generated_files_say_where_they_come_from_and_unchanged_runs_rewrite_nothing(self):
+        self.order("Thing")
+        self.table('[{"script": "f", "args": ["int a"], "result": "bool"}]')
+        self.assertEqual(self.run_bindgen().returncode, 0)
+        source = os.path.join(self.out, "jsb_t_auto_things.cpp")
+        with open(source) as f:
+            first = f.readline()
+        self.assertIn("generated from", first)
+        self.assertIn("things.py, edits are lost", first)
+        stamp = os.stat(source).st_mtime_ns
+        os.utime(source, ns=(stamp - 10**9, stamp - 10**9))
+        self.assertEqual(self.run_bindgen().returncode, 0)
+        self.assertEqual(os.stat(source).st_mtime_ns, stamp - 10**9)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,191 @@
+// Interval actions and the composites that run other actions (sequence, spawn, repeat, repeat
+// forever), run on nodes of a running scene and checked after stepping frames.
+
+var scene = new cc.Scene();
+test.runScene(scene);
+test.step(1);
+
+function stagedNode() {
+    var node = new cc.Node();
+    scene.addChild(node);
+    return node;
+}
+
+// Runs the action on the node and moves the action's clock on by `seconds` in `frames` frames (the
+// first frame of an action only starts its clock).
+function play(node, action, seconds, frames) {
+    node.runAction(action);
+    test.step(1);
+    advance(seconds, frames);
+    return action;
+}
+
+function advance(seconds, frames) {
+    frames = frames || 1;
+    test.step(frames, seconds / frames);
+}
+
+function moveX(seconds, dx) {
+    return cc.MoveBy.create(seconds, {x: dx, y: 0});
+}
+
+function moveY(seconds, dy) {
+    return cc.MoveBy.create(seconds, {x: 0, y: dy});
+}
+
+testCase("cc.ActionInterval: duration, elapsed time and the amplitude rate it has not", function () {
+    var delay = new cc.DelayTime();
+    assertEq(delay.initWithDuration(2), true);
+    assertNear(delay.getDuration(), 2, 1e-6);
+    assertEq(delay.getElapsed(), 0, "not stepped yet");
+    assertEq(delay.initWithDuration(0), true);
+    assertNear(delay.getDuration(), 1.1920929e-7, 1e-12, "a zero duration is stored as 2^-23");
+    assertEq(delay.getAmplitudeRate(), 0, "an interval action has no amplitude");
+    delay.setAmplitudeRate(5);
+    assertEq(delay.getAmplitudeRate(), 0, "and setting one changes nothing");
+    assertThrows(function () { delay.setAmplitudeRate(NaN); },
+                 "js_engine_ActionInterval_setAmplitudeRate : Error processing arguments");
+    assertThrows(function () { delay.initWithDuration("x"); },
+                 "js_engine_ActionInterval_initWithDuration : Error processing arguments");
+    assertThrows(function () { new cc.ActionInterval(); }, "", "the base cannot be constructed");
+    assertEq(Object.prototype.hasOwnProperty.call(cc.ActionInterval.prototype, "ctor"), false);
+});
+
+testCase("the elapsed time follows the frames", function () {
+    var node = stagedNode();
+    var delay = cc.DelayTime.create(10);
+    play(node, delay, 0.5, 5);
+    assertNear(delay.getElapsed(), 0.5, 1e-4);
+    node.removeFromParent();
+});
+
+testCase("Sequence.init skips what is not a bound action and runs the rest in order", function () {
+    var node = stagedNode();
+    var sequence = new cc.Sequence();
+    assertEq(sequence.init([moveX(0.5, 10), 5, null, "x", {}, moveY(0.5, 20)]), true);
+    assertNear(sequence.getDuration(), 1, 1e-6, "the two moves only");
+    play(node, sequence, 0.5);
+    assertNear(node.getPositionX(), 10, 1e-3, "the first half has run");
+    assertNear(node.getPositionY(), 0, 1e-3, "the second not yet");
+    advance(0.5);
+    assertNear(node.getPositionY(), 20, 1e-3, "then the second");
+    node.removeFromParent();
+});
+
+testCase("Sequence.init folds three actions; one action alone is padded", function () {
+    var node = stagedNode();
+    var three = new cc.Sequence();
+    three.init([moveX(0.25, 1), moveX(0.25, 2), moveX(0.5, 4)]);
+    assertNear(three.getDuration(), 1, 1e-6);
+    play(node, three, 1, 4);
+    assertNear(node.getPositionX(), 7, 1e-3);
+    var one = new cc.Sequence();
+    assertEq(one.init([moveY(0.5, 3)]), true);
+    assertNear(one.getDuration(), 0.5, 1e-6, "a lone action keeps its duration");
+    var none = new cc.Sequence();
+    assertEq(none.init([]), true, "an empty list is accepted");
+    node.removeFromParent();
+});
+
+testCase("Sequence and Spawn: argument and count failures", function () {
+    var sequence = new cc.Sequence();
+    assertThrows(function () { sequence.init({}); }, "js_engine_Sequence_init : Error processing arguments");
+    assertThrows(function () { sequence.init(5); }, "js_engine_Sequence_init : Error processing arguments");
+    assertThrows(function () { sequence.init(null); },
+                 "js_engine_Sequence_init : Error processing arguments");
+    var spawn = new cc.Spawn();
+    var a = moveX(1, 1);
+    assertThrows(function () { spawn.init(a, a); },
+                 "js_engine_Spawn_init : wrong number of arguments: 2, was expecting 1");
+    assertThrows(function () { spawn.initWithTwoActions(a, 3); },
+                 "js_engine_Spawn_initWithTwoActions : Error processing arguments");
+    assertThrows(function () { spawn.initWithTwoActions(a, {}); }, "Invalid Native Object");
+    assertEq(spawn.initWithTwoActions(a, null), false, "the engine refuses a missing half");
+    assertEq(sequence.initWithTwoActions(null, a), false);
+});
+
+testCase("Sequence.initWithTwoActions adds the durations, Spawn takes the longer", function () {
+    var node = stagedNode();
+    var sequence = new cc.Sequence();
+    assertEq(sequence.initWithTwoActions(moveX(0.5, 10), moveY(0.25, 10)), true);
+    assertNear(sequence.getDuration(), 0.75, 1e-6);
+    var spawn = new cc.Spawn();
+    assertEq(spawn.initWithTwoActions(moveX(0.5, 10), moveY(1, 30)), true);
+    assertNear(spawn.getDuration(), 1, 1e-6);
+    play(node, spawn, 0.5);
+    assertNear(node.getPositionX(), 10, 1e-3, "the short half is done");
+    assertNear(node.getPositionY(), 15, 1e-3, "the long half is half way");
+    advance(0.5);
+    assertNear(node.getPositionY(), 30, 1e-3);
+    node.removeFromParent();
+});
+
+testCase("Spawn.init runs its actions side by side", function () {
+    var node = stagedNode();
+    var spawn = new cc.Spawn();
+    assertEq(spawn.init([moveX(0.5, 10), undefined, moveY(1, 20), moveX(1, 5)]), true);
+    assertNear(spawn.getDuration(), 1, 1e-6);
+    play(node, spawn, 1, 4);
+    assertNear(node.getPositionX(), 15, 1e-3);
+    assertNear(node.getPositionY(), 20, 1e-3);
+    node.removeFromParent();
+});
+
+testCase("Repeat: the count truncates and saturates", function () {
+    var node = stagedNode();
+    var repeat = cc.Repeat.create(moveX(0.25, 10), 2.7);
+    assert(repeat instanceof cc.Repeat);
+    assertNear(repeat.getDuration(), 0.5, 1e-6, "two repetitions");
+    play(node, repeat, 1, 8);
+    assertNear(node.getPositionX(), 20, 1e-3, "moved twice, not three times");
+    assertNear(cc.Repeat.create(moveX(1, 1), 4294967296 * 2).getDuration(), 4294967295, 1e3, "saturated");
+    var never = cc.Repeat.create(moveX(1, 1), -3);
+    assertNear(never.getDuration(), 1.1920929e-7, 1e-12, "a negative count is 0");
+    assertThrows(function () { cc.Repeat.create(moveX(1, 1)); },
+                 "js_engine_Repeat_create : wrong number of arguments");
+    assertThrows(function () { cc.Repeat.create(moveX(1, 1), NaN); },
+                 "js_engine_Repeat_create : Error processing arguments");
+    assertThrows(function () { cc.Repeat.create(7, 2); },
+                 "js_engine_Repeat_create : Error processing arguments");
+    assertEq(cc.Repeat.create(null, 2), null, "nothing to repeat");
+    node.removeFromParent();
+});
+
+testCase("Repeat and RepeatForever: the inner action can be read and replaced", function () {
+    [cc.Repeat, cc.RepeatForever].forEach(function (Class) {
+        var outer = new Class();
+        assertEq(outer.getInnerAction(), null, "new and not initialised");
+        var inner = moveX(1, 1);
+        outer.setInnerAction(inner);
+        assert(outer.getInnerAction() === inner, "the same script object comes back");
+        outer.setInnerAction(outer.getInnerAction());
+        assert(outer.getInnerAction() === inner, "setting the held action changes nothing");
+        outer.setInnerAction(null);
+        assertEq(outer.getInnerAction(), null, "null clears it");
+    });
+    var repeat = new cc.Repeat();
+    assertEq(repeat.initWithAction(moveX(0.5, 1), 3), true);
+    assertNear(repeat.getDuration(), 1.5, 1e-6);
+    assertEq(repeat.initWithAction(null, 3), false);
+    var forever = new cc.RepeatForever();
+    assertEq(forever.initWithAction(moveX(0.5, 1)), true);
+    assertEq(forever.initWithAction(null), false);
+    assertThrows(function () { forever.initWithAction(cc.Show.create()); }, "Invalid Native Object",
+                 "an instant action is no interval action");
+});
+
+testCase("RepeatForever keeps its inner action going and is never done", function () {
+    var node = stagedNode();
+    var inner = moveX(0.25, 10);
+    var forever = cc.RepeatForever.create(inner);
+    assert(forever.getInnerAction() === inner);
+    play(node, forever, 1, 8);
+    assertNear(node.getPositionX(), 40, 1e-3, "four cycles");
+    assertEq(forever.isDone(), false);
+    assertEq(node.getNumberOfRunningActions(), 1);
+    node.stopAllActions();
+    assertThrows(function () { cc.RepeatForever.create(); },
+                 "js_engine_RepeatForever_create : wrong number of arguments");
+    assertEq(cc.RepeatForever.create(null), null);
+    node.removeFromParent();
+});

@@ -1,0 +1,211 @@
+// The shape of every generated native, driven by the manifest the generator writes next to the
+// bindings (one entry per native of every table): an unbound this-object, a wrong argument count
+// and arguments that do not convert each give their exact message as a catchable error, and the
+// functions carry their declared lengths. Also the prototypes and constructors of every class.
+//
+// The natives are reached through the functions the generator registered (kept by the runner
+// before the hand-written natives may define a name again).
+
+require("jsb_engine_auto_manifest.js");
+var manifest = jsbManifest_engine;
+
+function valueOf(expression) {
+    return Function("return " + expression)();
+}
+
+function generated(owner, name) {
+    var own = __generatedFunctions.get(owner);
+    return own ? own[name] : undefined;
+}
+
+function messageOf(fn) {
+    try {
+        fn();
+    } catch (e) {
+        return String(e && e.message);
+    }
+    return "(no error)";
+}
+
+function undefinedArgs(count) {
+    var list = [];
+    for (var i = 0; i < count; i++)
+        list.push(undefined);
+    return list;
+}
+
+// Every failure of a class's natives in one list, so that one run names them all.
+function checkNatives(natives) {
+    var failures = [];
+    var samples = {};
+    var stranger = new test.TestObject(1);
+    natives.forEach(function (n) {
+        function expect(what, actual, expected) {
+            if (actual !== expected)
+                failures.push(n.native + " (" + what + "): expected " + JSON.stringify(expected) + ", got " +
+                              JSON.stringify(actual));
+        }
+        var owner = n.owner === null ? undefined : valueOf(n.owner);
+        var fn = owner && generated(owner, n.name);
+        if (typeof fn !== "function") {
+            failures.push(n.native + ": no function " + n.name + " on " + n.owner);
+            return;
+        }
+        expect("length", fn.length, n.arity);
+        // Undefined for every argument fails a conversion; a converter that raises its own error
+        // first (a font definition) keeps that one, and only its being catchable is told.
+        function expectBad(self) {
+            var message = messageOf(function () { fn.apply(self, undefinedArgs(n.bad)); });
+            if (n.badKind === "any") {
+                if (message === "(no error)")
+                    failures.push(n.native + " (bad arguments): no error");
+                return;
+            }
+            expect("bad arguments", message,
+                   n.badKind === "args" ? n.native + " : Error processing arguments" : plainCount);
+        }
+        var plainCount = n.native + " : wrong number of arguments";
+        var wrongCount = n.counts[n.counts.length - 1] + 1;
+        var countText = n.plain ? plainCount
+                                : plainCount + ": " + wrongCount + ", was expecting " + n.required;
+        if (n.isStatic) {
+            if (n.manual)
+                return;
+            expect("wrong count", messageOf(function () { fn.apply(owner, undefinedArgs(wrongCount)); }), countText);
+            if (n.bad !== null)
+                expectBad(owner);
+            return;
+        }
+        var invalid = n.native + " : Invalid Native Object";
+        expect("plain this", messageOf(function () { fn.call({}); }), invalid);
+        expect("prototype as this", messageOf(function () { fn.call(owner); }), invalid);
+        expect("number as this", messageOf(function () { fn.call(5); }), invalid);
+        expect("object of another class as this", messageOf(function () { fn.call(stranger); }), invalid);
+        if (n.manual || n.sample === null)
+            return;
+        if (!(n.sample in samples)) {
+            try {
+                samples[n.sample] = valueOf(n.sample);
+            } catch (e) {
+                samples[n.sample] = null;
+                failures.push(n.className + ": the sample " + n.sample + " threw " + e);
+            }
+        }
+        var self = samples[n.sample];
+        if (!self)
+            return;
+        expect("wrong count", messageOf(function () { fn.apply(self, undefinedArgs(wrongCount)); }), countText);
+        if (n.required > 0 && n.counts.indexOf(n.required - 1) < 0) {
+            var fewer = n.plain ? plainCount
+                                : plainCount + ": " + (n.required - 1) + ", was expecting " + n.required;
+            expect("too few", messageOf(function () { fn.apply(self, undefinedArgs(n.required - 1)); }), fewer);
+        }
+        if (n.bad !== null)
+            expectBad(self);
+    });
+    return failures;
+}
+
+var byClass = {};
+manifest.natives.forEach(function (n) {
+    (byClass[n.className] = byClass[n.className] || []).push(n);
+});
+
+Object.keys(byClass).sort().forEach(function (className) {
+    testCase("natives of cc." + className, function () {
+        test.captureLog();
+        var failures = checkNatives(byClass[className]);
+        test.takeLog();
+        if (failures.length)
+            fail(failures.length + " fault(s):\n    " + failures.join("\n    "));
+    });
+});
+
+testCase("every generated prototype carries _className, __nativeObj and __is_ref, and chains to its parent", function () {
+    var failures = [];
+    manifest.classes.forEach(function (c) {
+        var proto = valueOf(c.prototype);
+        function expect(what, actual, expected) {
+            if (actual !== expected)
+                failures.push("cc." + c.className + " (" + c.native + ") " + what + ": expected " +
+                              JSON.stringify(expected) + ", got " + JSON.stringify(actual));
+        }
+        expect("own _className", Object.prototype.hasOwnProperty.call(proto, "_className"), true);
+        expect("_className", proto._className, c.classNameValue);
+        expect("__nativeObj", proto.__nativeObj, true);
+        expect("__is_ref", proto.__is_ref, c.isRef);
+        var parent = c.parent === null ? Object.prototype : valueOf(c.parent);
+        expect("parent prototype", Object.getPrototypeOf(proto) === parent, true);
+        if (c.prototype === "cc." + c.className + ".prototype") {
+            var ctor = valueOf("cc." + c.className);
+            expect("extend", ctor.extend === cc.Class.extend, c.extend);
+            expect("ctor", typeof generated(proto, "ctor"), c.ctor ? "function" : "undefined");
+        }
+    });
+    if (failures.length)
+        fail(failures.length + " fault(s):\n    " + failures.join("\n    "));
+});
+
+testCase("every constructor of cc answers new as its kind says", function () {
+    var failures = [];
+    test.captureLog();
+    manifest.classes.forEach(function (c) {
+        if (c.prototype !== "cc." + c.className + ".prototype")
+            return;
+        var Ctor = valueOf("cc." + c.className);
+        var made;
+        var message = messageOf(function () { made = new Ctor(); });
+        if (c.constructor === "silent" && message !== "")
+            failures.push("cc." + c.className + ": the silent constructor gave " + JSON.stringify(message));
+        if (c.constructor === "unavailable" &&
+            message !== "Constructor for the requested class is not available, please refer to the API reference.")
+            failures.push("cc." + c.className + ": the unavailable constructor gave " + JSON.stringify(message));
+        if (c.constructor === "native" && message === "(no error)" && !(made instanceof Ctor))
+            failures.push("cc." + c.className + ": new made no instance of the class");
+    });
+    test.takeLog();
+    if (failures.length)
+        fail(failures.length + " fault(s):\n    " + failures.join("\n    "));
+});
+
+testCase("the manifest covers the core classes this file is about", function () {
+    var names = manifest.classes.map(function (c) { return c.className; });
+    ["Node", "NodeRGBA", "Texture2D", "Touch", "Event", "EventTouch", "Component", "ComponentContainer",
+     "Director", "Scene", "GLView", "Scheduler", "AsyncTaskPool", "Image", "GLProgramState", "Configuration",
+     "Properties", "FileUtils", "EventDispatcher", "EventListener", "EventListenerCustom", "EventCustom",
+     "EventMouse"].forEach(function (name) {
+        assert(names.indexOf(name) >= 0, "cc." + name + " is in the manifest");
+    });
+});
+
+testCase("every class with a ctor native: a script subclass made with extend gets a native object of its class", function () {
+    var failures = [];
+    test.captureLog();
+    manifest.classes.forEach(function (c) {
+        if (!c.ctor || c.prototype !== "cc." + c.className + ".prototype")
+            return;
+        var Base = valueOf("cc." + c.className);
+        var probe = manifest.natives.filter(function (n) {
+            return n.className === c.className && !n.isStatic && !n.manual;
+        })[0];
+        try {
+            var Sub = Base.extend({ctor: function () { this._super(); this.mine = c.className; }});
+            var made = new Sub();
+            if (!(made instanceof Base) || made.mine !== c.className || made._className !== c.classNameValue)
+                failures.push("cc." + c.className + ": the subclass instance is not one of the class");
+            test.compactGC();
+            if (probe) {
+                var fn = generated(valueOf(probe.owner), probe.name);
+                var count = probe.counts[probe.counts.length - 1] + 1;
+                var message = messageOf(function () { fn.apply(made, undefinedArgs(count)); });
+                if (message === probe.native + " : Invalid Native Object")
+                    failures.push("cc." + c.className + ": the subclass instance has no native object");
+            }
+        } catch (e) {
+            failures.push("cc." + c.className + ": " + e);
+        }
+    });
+    test.takeLog();
+    if (failures.length)
+        fail(failures.length + " fault(s):\n    " + failures.join("\n    "));
+});

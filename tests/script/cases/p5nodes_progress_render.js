@@ -1,0 +1,183 @@
+// Progress timers and render textures as a game's scripts use them: a health bar over a sprite,
+// radial timers, and drawing a scene into a texture that becomes a sprite or an image.
+
+var thisFile = new Error().fileName;
+var fixtures = thisFile.replace(/script\/cases\/[^\/]*$/, "fixtures/");
+test.openGLView();
+var IMAGE = fixtures + "images/rgba8.png";      // 16 x 12
+
+function error(fn) {
+    return String(assertThrows(fn).message);
+}
+
+function spriteOf(file) {
+    var sprite = new cc.Sprite();
+    sprite.initWithFile(file);
+    return sprite;
+}
+
+testCase("a bar timer over a sprite: percentage, type, midpoint, rate and direction", function () {
+    var sprite = spriteOf(IMAGE);
+    var bar = cc.ProgressTimer.create(sprite);
+    assert(bar instanceof cc.ProgressTimer);
+    assert(bar.getSprite() === sprite, "the sprite's own script object");
+    assertEq(bar.getContentSize(), {width: 16, height: 12});
+    assertEq([bar.getType(), bar.getPercentage(), bar.isReverseDirection()], [0, 0, false]);
+    bar.setType(1);
+    bar.setMidpoint({x: 0, y: 0.5});
+    bar.setBarChangeRate({x: 1, y: 0});
+    bar.setPercentage(75);
+    bar.setReverseDirection(true);
+    assertEq([bar.getType(), bar.getPercentage(), bar.isReverseDirection()], [1, 75, true]);
+    assertEq([bar.getMidpoint(), bar.getBarChangeRate()], [{x: 0, y: 0.5}, {x: 1, y: 0}]);
+    bar.setPercentage(150);
+    assertEq(bar.getPercentage(), 100, "clamped to a full bar");
+
+    var cases = [
+        [function () { bar.setReverseDirection(); },
+         "js_engine_ProgressTimer_setReverseDirection : wrong number of arguments"],
+        [function () { bar.setPercentage(NaN); },
+         "js_engine_ProgressTimer_setPercentage : Error processing arguments"],
+        [function () { bar.setPercentage(undefined); },
+         "js_engine_ProgressTimer_setPercentage : Error processing arguments"],
+        [function () { cc.ProgressTimer.create(); },
+         "js_engine_ProgressTimer_create : wrong number of arguments"],
+        [function () { cc.ProgressTimer.create(sprite, 1); },
+         "js_engine_ProgressTimer_create : wrong number of arguments"],
+        [function () { cc.ProgressTimer.create(5); },
+         "js_engine_ProgressTimer_create : Error processing arguments"],
+        [function () { cc.ProgressTimer.create({}); }, "Invalid Native Object"],
+    ];
+    cases.forEach(function (c, i) { assertEq(error(c[0]), c[1], "case " + i); });
+});
+
+testCase("a half-full bar timer shows the left half of its sprite on screen", function () {
+    var scene = new cc.Scene();
+    test.runScene(scene);
+    test.step(1);
+    // A solid red sprite: the texture of a render texture cleared to red in a frame.
+    var rt = cc.RenderTexture.create(40, 20);
+    scene.addChild(rt);
+    rt.setPosition(-100, -100);
+    scene.scheduleOnce(function () { rt.clear(1, 0, 0, 1); }, 0);
+    test.step(2);
+    var bar = cc.ProgressTimer.create(rt.getSprite());
+    bar.setType(1);
+    bar.setMidpoint({x: 0, y: 0.5});
+    bar.setBarChangeRate({x: 1, y: 0});
+    bar.setPercentage(50);
+    bar.setPosition(100, 100);
+    scene.addChild(bar);
+    test.step(1);
+    // The bar covers 80..120 x 90..110: filled from the left up to the middle.
+    assertEq(test.readPixel(85, 100).slice(0, 3), [255, 0, 0], "left quarter filled");
+    assertEq(test.readPixel(115, 100).slice(0, 3), [0, 0, 0], "right quarter empty");
+    bar.setPercentage(100);
+    test.step(1);
+    assertEq(test.readPixel(115, 100).slice(0, 3), [255, 0, 0], "full");
+    bar.setMidpoint({x: 1, y: 0.5});
+    bar.setPercentage(25);
+    test.step(1);
+    assertEq(test.readPixel(115, 100).slice(0, 3), [255, 0, 0], "from the right: its last quarter filled");
+    assertEq(test.readPixel(95, 100).slice(0, 3), [0, 0, 0], "from the right: the rest empty");
+    scene.removeChild(bar);
+    scene.removeChild(rt);
+});
+
+testCase("timers without a sprite, and sprites swapped in later", function () {
+    var empty = cc.ProgressTimer.create(null);
+    assert(empty instanceof cc.ProgressTimer);
+    assertEq(empty.getSprite(), null);
+    empty.setPercentage(50);
+    var sprite = spriteOf(IMAGE);
+    empty.setSprite(sprite);
+    assert(empty.getSprite() === sprite);
+    var made = new cc.ProgressTimer();
+    assertEq(made.initWithSprite(sprite), true);
+    assertEq(made.getPercentage(), 0);
+    var Ring = cc.ProgressTimer.extend({});
+    assert(new Ring() instanceof cc.ProgressTimer);
+});
+
+testCase("a render texture: create's forms, the clear values it keeps and its sprite", function () {
+    var rt = cc.RenderTexture.create(32, 16);
+    assert(rt instanceof cc.RenderTexture);
+    var sprite = rt.getSprite();
+    assert(sprite instanceof cc.Sprite);
+    assertEq(sprite.getTexture().getPixelsWide(), 32);
+    assert(cc.RenderTexture.create(8, 8, 2) instanceof cc.RenderTexture);
+    assert(cc.RenderTexture.create(8, 8, 2, 0x88F0) instanceof cc.RenderTexture);
+
+    rt.setClearColor({r: 255, g: 0, b: 0, a: 255});
+    assertEq(rt.getClearColor(), {r: 255, g: 0, b: 0, a: 255});
+    rt.setClearDepth(0.5);
+    rt.setClearStencil(3);
+    rt.setClearFlags(0x4000);
+    rt.setAutoDraw(true);
+    rt.setKeepMatrix(false);
+    assertEq([rt.getClearDepth(), rt.getClearStencil(), rt.getClearFlags(), rt.isAutoDraw()], [0.5, 3, 0x4000,
+                                                                                               true]);
+
+    var made = new cc.RenderTexture();
+    assertEq(made.initWithWidthAndHeight(4, 4, 2), true);
+    assertEq(new cc.RenderTexture().initWithWidthAndHeight(4, 4, 2, 0x88F0), true);
+    made.setSprite(null);
+    assertEq(made.getSprite(), null);
+
+    var cases = [
+        [function () { cc.RenderTexture.create(32); },
+         "js_engine_RenderTexture_create : wrong number of arguments"],
+        [function () { cc.RenderTexture.create(32, "tall"); },
+         "js_engine_RenderTexture_create : wrong number of arguments"],
+        [function () { made.initWithWidthAndHeight(4, 4); },
+         "js_engine_RenderTexture_initWithWidthAndHeight : wrong number of arguments"],
+        [function () { rt.beginWithClear(1, 0, 0, 1, undefined); },
+         "js_engine_RenderTexture_beginWithClear : wrong number of arguments"],
+        [function () { rt.beginWithClear(1, 0, 0); },
+         "js_engine_RenderTexture_beginWithClear : wrong number of arguments"],
+        [function () { rt.newImage(true, true); },
+         "js_engine_RenderTexture_newImage : wrong number of arguments: 2, was expecting 0"],
+    ];
+    cases.forEach(function (c, i) { assertEq(error(c[0]), c[1], "case " + i); });
+});
+
+testCase("drawing into a render texture in a frame: begin forms, end, endToLua; the sprite", function () {
+    var scene = new cc.Scene();
+    test.runScene(scene);
+    test.step(1);
+    var rt = cc.RenderTexture.create(16, 8);
+    rt.setPosition(100, 100);
+    scene.addChild(rt);
+    // As a game does it: from a callback of the frame, whose drawing then renders the commands.
+    scene.scheduleOnce(function () {
+        var bar = cc.DrawNode.create();
+        bar.drawSolidRect({x: 0, y: 0}, {x: 8, y: 8}, {r: 0, g: 0, b: 255, a: 255});
+        rt.beginWithClear(1, 1, 1, 1);
+        rt.end();
+        rt.beginWithClear(0, 1, 0, 1, 1);
+        rt.endToLua();
+        rt.beginWithClear(0, 0, 0, 0, 1, 0);
+        rt.end();
+        rt.clear(1, 0, 0, 1);
+        rt.clearDepth(1);
+        rt.clearStencil(0);
+        rt.begin();
+        bar.visit();
+        rt.end();
+    }, 0);
+    test.step(3);
+    // The sprite is centred on the node: its left half holds the blue bar, its right half the red.
+    assertEq(test.readPixel(96, 100), [0, 0, 255, 255], "left half");
+    assertEq(test.readPixel(104, 100), [255, 0, 0, 255], "right half");
+    assertEq(test.readPixel(120, 100), [0, 0, 0, 255], "outside");
+
+    var image = rt.newImage();
+    assert(image instanceof cc.Image);
+    assertEq([image.getWidth(), image.getHeight()], [16, 8]);
+    var unflipped = rt.newImage(false);
+    assertEq(unflipped.getWidth(), 16);
+    // Each image is the caller's: a script that keeps none leaves nothing alive after the frame.
+    for (var i = 0; i < 20; i++)
+        rt.newImage();
+    scene.removeChild(rt);
+});

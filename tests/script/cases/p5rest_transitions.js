@@ -1,0 +1,227 @@
+// Scene transitions from scripts: every transition class run between two scenes to its end, the
+// roots' natives and constructors, the eased and grid building blocks the transitions expose, and
+// the forms of the flip, fade and page-turn transitions.
+
+test.openGLView();
+
+var director = cc.Director.getInstance();
+var sceneA = cc.Scene.create();
+var sceneB = cc.Scene.create();
+test.hold(sceneA);
+test.hold(sceneB);
+test.runScene(sceneA);
+test.step(1);
+
+function running() {
+    return director.getRunningScene();
+}
+
+// Runs the transition from the running scene to its in-scene and steps past its duration.
+function runToEnd(transition, target, label) {
+    test.runScene(transition);
+    test.step(2);
+    assertEq(running(), transition, label + " runs");
+    test.step(40);
+    assertEq(running(), target, label + " hands over to its in-scene");
+}
+
+var TWO_ARGUMENT = [
+    "TransitionRotoZoom", "TransitionJumpZoom", "TransitionMoveInL", "TransitionMoveInR", "TransitionMoveInT",
+    "TransitionMoveInB", "TransitionSlideInL", "TransitionSlideInR", "TransitionSlideInB", "TransitionSlideInT",
+    "TransitionShrinkGrow", "TransitionCrossFade", "TransitionTurnOffTiles", "TransitionSplitCols",
+    "TransitionSplitRows", "TransitionFadeTR", "TransitionFadeBL", "TransitionFadeUp", "TransitionFadeDown",
+    "TransitionProgress", "TransitionProgressRadialCCW", "TransitionProgressRadialCW",
+    "TransitionProgressHorizontal", "TransitionProgressVertical", "TransitionProgressInOut",
+    "TransitionProgressOutIn",
+];
+
+testCase("every two-argument transition runs from one scene to the other", function () {
+    var target = sceneB;
+    TWO_ARGUMENT.forEach(function (name) {
+        var transition = cc[name].create(0.3, target);
+        assertEq(transition._className, name);
+        assert(transition instanceof cc.TransitionScene && transition instanceof cc.Scene, name);
+        assertEq(transition.getInScene(), target, name + " keeps the script object of its scene");
+        assertNear(transition.getDuration(), 0.3, 1e-6, name);
+        runToEnd(transition, target, name);
+        target = target === sceneB ? sceneA : sceneB;
+    });
+});
+
+testCase("the oriented, fade and page-turn transitions run to their end", function () {
+    var makers = [
+        function (s) { return cc.TransitionFlipX.create(0.3, s); },
+        function (s) { return cc.TransitionFlipY.create(0.3, s, 1); },
+        function (s) { return cc.TransitionFlipAngular.create(0.3, s, 7); },
+        function (s) { return cc.TransitionZoomFlipX.create(0.3, s, 0); },
+        function (s) { return cc.TransitionZoomFlipY.create(0.3, s); },
+        function (s) { return cc.TransitionZoomFlipAngular.create(0.3, s, 1); },
+        function (s) { return cc.TransitionFade.create(0.3, s, {r: 255, g: 0, b: 0}); },
+        function (s) { return cc.TransitionFade.create(0.3, s); },
+        function (s) { return cc.TransitionPageTurn.create(0.3, s, false); },
+        function (s) { return cc.TransitionPageTurn.create(0.3, s, "no"); },
+    ];
+    var target = running() === sceneA ? sceneB : sceneA;
+    makers.forEach(function (make, i) {
+        var transition = make(target);
+        assert(transition !== null, "maker " + i);
+        runToEnd(transition, target, transition._className + " (maker " + i + ")");
+        target = target === sceneB ? sceneA : sceneB;
+    });
+});
+
+testCase("the roots play nothing themselves: finish hands over to the in-scene", function () {
+    [function (s) { return cc.TransitionScene.create(0.3, s); },
+     function (s) { return cc.TransitionSceneOriented.create(0.3, s, 1); }].forEach(function (make) {
+        var target = running() === sceneA ? sceneB : sceneA;
+        var transition = make(target);
+        test.runScene(transition);
+        test.step(40);
+        assertEq(running(), transition, transition._className + " waits for finish");
+        transition.finish();
+        test.step(2);
+        assertEq(running(), target, "finish hands over");
+    });
+});
+
+testCase("cc.TransitionScene: creation, its failures and an uninitialised transition", function () {
+    test.captureLog();
+    assertThrows(function () { cc.TransitionScene.create(1); }, "js_engine_TransitionScene_create : wrong number of arguments");
+    assertEq(test.takeLog(), "", "a count report is not logged");
+    assertThrows(function () { cc.TransitionScene.create(NaN, sceneB); },
+                 "js_engine_TransitionScene_create : Error processing arguments");
+    assertThrows(function () { cc.TransitionScene.create(1, 5); },
+                 "js_engine_TransitionScene_create : Error processing arguments");
+    test.captureLog();
+    assertThrows(function () { cc.TransitionScene.create(1, {}); }, "Invalid Native Object");
+    assert(test.takeLog().indexOf("js_engine_TransitionScene_create") >= 0, "the log names the native");
+    assertThrows(function () { cc.TransitionScene.create(NaN, {}); }, "Invalid Native Object");
+    assertEq(cc.TransitionScene.create("2", sceneB).getDuration(), 2);
+
+    var fresh = new cc.TransitionScene();
+    assertEq(fresh.getInScene(), null);
+    assertEq(fresh.getDuration(), 0);
+    assertEq(fresh.initWithDuration(0.5, sceneB), true);
+    assertEq(fresh.getInScene(), sceneB);
+    assertEq(fresh.getDuration(), 0.5);
+    var jump = new cc.TransitionJumpZoom();
+    assertEq(jump.getInScene(), null);
+    assertEq(jump.getDuration(), 0);
+    var before = running();
+    jump.hideOutShowIn();
+    jump.finish();
+    test.step(2);
+    assertEq(running(), before, "a transition without scenes hands nothing over");
+});
+
+testCase("cc.TransitionSceneOriented and the flips take an orientation", function () {
+    assertThrows(function () { cc.TransitionSceneOriented.create(1, sceneB, "left"); },
+                 "js_engine_TransitionSceneOriented_create : Error processing arguments");
+    assertThrows(function () { cc.TransitionSceneOriented.create(1, sceneB); },
+                 "js_engine_TransitionSceneOriented_create : wrong number of arguments");
+    var oriented = cc.TransitionSceneOriented.create(1, sceneB, 1.9);
+    assertEq(oriented._className, "TransitionSceneOriented");
+    assertEq(oriented.getInScene, cc.TransitionScene.prototype.getInScene);
+    assertThrows(function () { oriented.initWithDuration(1, sceneB); },
+                 "js_engine_TransitionSceneOriented_initWithDuration : wrong number of arguments: 2, was expecting 3");
+    var flip = cc.TransitionFlipX.create(1, sceneB);
+    assertThrows(function () { flip.initWithDuration(1, sceneB, 0, 1); },
+                 "js_engine_TransitionSceneOriented_initWithDuration : wrong number of arguments: 4, was expecting 3");
+    [[1, sceneB, "left"], [NaN, sceneB], [1, 5], [1]].forEach(function (args) {
+        assertThrows(function () { cc.TransitionFlipX.create.apply(null, args); },
+                     "js_engine_TransitionFlipX_create : wrong number of arguments", JSON.stringify(args.length));
+    });
+    assertThrows(function () { cc.TransitionFlipX.create(1, {}); }, "Invalid Native Object");
+    assertEq(Object.getPrototypeOf(cc.TransitionZoomFlipAngular.prototype), cc.TransitionSceneOriented.prototype);
+});
+
+testCase("cc.TransitionFade and cc.TransitionPageTurn forms", function () {
+    assertThrows(function () { cc.TransitionFade.create(2, sceneB, 7); },
+                 "js_engine_TransitionFade_create : wrong number of arguments");
+    var fade = new cc.TransitionFade();
+    assertEq(fade.initWithDuration(1, sceneB), true);
+    assertEq(fade.initWithDuration(1, sceneB, {r: 0, g: 0, b: 255}), true);
+    assertThrows(function () { fade.initWithDuration(1, sceneB, {r: 0, g: 0, b: 255}, 1); },
+                 "js_engine_TransitionFade_initWithDuration : wrong number of arguments");
+    assertThrows(function () { cc.TransitionPageTurn.create(1, sceneB); },
+                 "js_engine_TransitionPageTurn_create : wrong number of arguments");
+    var forward = cc.TransitionPageTurn.create(1, sceneB, 0);
+    var backward = cc.TransitionPageTurn.create(1, sceneB, "no");
+    assertEq(forward.actionWithSize({width: 10, height: 8})._className, "PageTurn3D");
+    assertEq(backward.actionWithSize({width: 10, height: 8})._className, "ReverseTime");
+    assertThrows(function () { forward.actionWithSize(5); },
+                 "js_engine_TransitionPageTurn_actionWithSize : Error processing arguments");
+});
+
+testCase("the eased and grid building blocks of the transitions", function () {
+    var action = cc.MoveBy.create(1, {x: 5, y: 5});
+    ["TransitionTurnOffTiles", "TransitionFadeTR", "TransitionFadeUp"].forEach(function (name) {
+        assertEq(cc[name].create(1, sceneB).easeActionWithAction(action), action, name + " returns the action");
+    });
+    ["TransitionMoveInL", "TransitionMoveInB", "TransitionSlideInL", "TransitionShrinkGrow", "TransitionSplitCols",
+     "TransitionSplitRows"].forEach(function (name) {
+        var eased = cc[name].create(1, sceneB).easeActionWithAction(action);
+        assert(eased !== null && eased !== action, name + " wraps the action");
+    });
+    assertEq(cc.TransitionTurnOffTiles.create(1, sceneB).easeActionWithAction(null), null);
+    assertEq(cc.TransitionMoveInL.create(1, sceneB).easeActionWithAction(action)._className, "EaseOut");
+    assertEq(cc.TransitionMoveInL.create(1, sceneB).action()._className, "MoveTo");
+    assertEq(cc.TransitionMoveInT.create(1, sceneB).action()._className, "MoveTo");
+    assertEq(cc.TransitionSlideInL.create(1, sceneB).action()._className, "MoveBy");
+    assertEq(cc.TransitionSlideInR.create(1, sceneB).action, cc.TransitionSlideInL.prototype.action);
+    assertEq(cc.TransitionFadeDown.create(1, sceneB).actionWithSize({width: 12, height: 16})._className,
+             "FadeOutDownTiles");
+    assertEq(cc.TransitionFadeTR.create(1, sceneB).actionWithSize({width: 12, height: 16})._className,
+             "FadeOutTRTiles");
+    assertThrows(function () { cc.TransitionFadeTR.create(1, sceneB).actionWithSize(5); },
+                 "js_engine_TransitionFadeTR_actionWithSize : Error processing arguments");
+    assertThrows(function () { cc.TransitionSplitCols.create(1, sceneB).easeActionWithAction(5); },
+                 "js_engine_TransitionSplitCols_easeActionWithAction : Error processing arguments");
+    ["TransitionRotoZoom", "TransitionCrossFade", "TransitionProgressRadialCW"].forEach(function (name) {
+        var t = cc[name].create(1, sceneB);
+        assertEq([t.action, t.easeActionWithAction, t.actionWithSize], [undefined, undefined, undefined], name);
+    });
+    var radial = cc.TransitionProgressRadialCW.create(0.8, sceneB);
+    assert(radial instanceof cc.TransitionProgress && radial instanceof cc.TransitionScene && radial instanceof cc.Scene);
+    assertThrows(function () { cc.TransitionCrossFade.create(1, sceneB, 2); },
+                 "js_engine_TransitionCrossFade_create : wrong number of arguments");
+    assertThrows(function () { cc.TransitionCrossFade.create(undefined, sceneB); },
+                 "js_engine_TransitionCrossFade_create : Error processing arguments");
+});
+
+testCase("cc.TransitionEaseScene is an interface scripts cannot make", function () {
+    assertThrows(function () { new cc.TransitionEaseScene(); });
+    assertEq(cc.TransitionEaseScene.create, undefined);
+    assertEq(cc.TransitionEaseScene.extend, undefined);
+    assertEq(cc.TransitionEaseScene.prototype.__is_ref, false);
+    assertEq(cc.TransitionScene.prototype.__is_ref, true);
+    var ease = cc.TransitionEaseScene.prototype.easeActionWithAction;
+    var action = cc.MoveBy.create(1, {x: 1, y: 1});
+    var moveIn = cc.TransitionMoveInL.create(1, sceneB);
+    assertEq(ease.call(moveIn, action)._className, moveIn.easeActionWithAction(action)._className);
+    assertEq(ease.call(cc.TransitionTurnOffTiles.create(1, sceneB), action), action);
+    assertThrows(function () { ease.call(cc.TransitionRotoZoom.create(1, sceneB), action); },
+                 "js_engine_TransitionEaseScene_easeActionWithAction : Invalid Native Object");
+    assertThrows(function () { ease.call(moveIn); },
+                 "js_engine_TransitionEaseScene_easeActionWithAction : wrong number of arguments: 0, was expecting 1");
+});
+
+testCase("script subclasses of a transition bind their own native transition", function () {
+    if (!cc.Class)
+        return;
+    var Custom = cc.TransitionFade.extend({
+        ctor: function () {
+            cc.TransitionFade.prototype.ctor.call(this);
+            this.made = true;
+        },
+    });
+    var custom = new Custom();
+    assertEq(custom.made, true);
+    assertEq(custom.initWithDuration(0.3, running() === sceneA ? sceneB : sceneA), true);
+    runToEnd(custom, custom.getInScene(), "a script subclass");
+});
+
+test.releaseHeld();
+
+// Objects made since the last frame go back to the engine in a frame of their own.
+test.step(1);

@@ -1,0 +1,210 @@
+// Peers, registration and frame stepping of the native-side network, storage and bridge tests
+// (see NetScriptSupport.h).
+#include "NetScriptSupport.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "ScriptTestBindings.h"
+#include "foundation/base/AutoreleasePool.h"
+#include "network/HttpClient.h"
+#include "network/SocketIO.h"
+#include "platform/FileUtils.h"
+#include "platform/LocalStorage.h"
+#include "platform/linux/AnalyticsClient.h"
+#include "platform/linux/LocalNotifications.h"
+#include "platform/linux/LocalStore.h"
+#include "platform/linux/RootViewController.h"
+#include "scripting/js-bindings/manual/XMLHTTPRequest.h"
+#include "scripting/js-bindings/manual/js_bindings_system_functions.h"
+#include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_native_bridge.h"
+#include "scripting/js-bindings/manual/jsb_socketio.h"
+#include "scripting/js-bindings/manual/jsb_websocket.h"
+
+extern char** environ;
+
+namespace netscript {
+
+PeerProcess::PeerProcess(const std::vector<std::string>& args)
+{
+    const std::string program = test::fixturesDir() + "/../peers/" + args.at(0);
+    std::vector<std::string> argv;
+    if (args[0].size() > 3 && args[0].compare(args[0].size() - 3, 3, ".js") == 0)
+        argv = {"node", program};
+    else
+        argv = {"/usr/bin/python3", program};
+    argv.insert(argv.end(), args.begin() + 1, args.end());
+    std::vector<char*> raw;
+    for (auto& arg : argv)
+        raw.push_back(arg.data());
+    raw.push_back(nullptr);
+
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    const int spawned = posix_spawnp(&_pid, raw[0], &actions, nullptr, raw.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        _pid = -1;
+        close(fds[0]);
+        return;
+    }
+    std::string out;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::chrono::steady_clock::now() < deadline) {
+        struct pollfd fd = {fds[0], POLLIN, 0};
+        if (poll(&fd, 1, 100) <= 0)
+            continue;
+        char buffer[256];
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        out.append(buffer, static_cast<size_t>(n));
+        const size_t at = out.find("PORT ");
+        if (at != std::string::npos && out.find('\n', at) != std::string::npos) {
+            _port = std::atoi(out.c_str() + at + 5);
+            break;
+        }
+    }
+    close(fds[0]);
+}
+
+PeerProcess::~PeerProcess()
+{
+    if (_pid <= 0)
+        return;
+    ::kill(_pid, SIGKILL);
+    int status = 0;
+    waitpid(_pid, &status, 0);
+}
+
+int closedPort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    close(fd);
+    return port;
+}
+
+void NetScriptTest::SetUpTestSuite()
+{
+    signal(SIGPIPE, SIG_IGN);
+    // Made before the first test, so that the reference check does not count these singletons.
+    engine::network::HttpClient::getInstance()->setRequestTimeout(3);
+    engine::network::SocketIO::getInstance();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+namespace {
+
+// The shell keeps its purchase object, store queue, notification store and analytics client for
+// the life of the program; each test starts them afresh over its own writable path.
+void netScriptDropShellState()
+{
+    engine::RootViewController::destroyPurchaseObject();
+    engine::LocalStorePaymentQueue::destroyInstance();
+    engine::LocalNotifications::destroyInstance();
+    engine::AnalyticsClient::destroyInstance();
+}
+
+} // namespace
+
+void NetScriptTest::SetUp()
+{
+    netScriptDropShellState();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    _previousWritable = files->getWritablePath();
+    _writable = std::make_unique<test::TempDir>();
+    files->setWritablePath(_writable->path() + "/");
+    // The database follows the writable path of this test.
+    engine::localStorageFree();
+
+    JSContext* context = cx();
+    JS::RootedObject globalObject(context, global());
+    js_register_MinXmlHttpRequest(context, globalObject);
+    jsb_register_system(context, globalObject);
+    js_register_engine_extension_WebSocket(context, globalObject);
+    js_register_engine_SocketIO(context, globalObject);
+    register_javascript_objc_bridge(context, globalObject);
+    ASSERT_TRUE(core()->runScript("netscript/helpers.js"));
+}
+
+void NetScriptTest::TearDown()
+{
+    // What the test queued for the main thread (store answers, script events) runs now, not in
+    // the next test.
+    pumpFor(0.05);
+    netScriptDropShellState();
+    engine::localStorageFree();
+    engine::FileUtils::getInstance()->setWritablePath(_previousWritable);
+    _writable.reset();
+}
+
+void NetScriptTest::run(const std::string& source)
+{
+    JS::RootedValue ignored(cx());
+    eval(source.c_str(), &ignored);
+}
+
+std::string NetScriptTest::value(const std::string& expression)
+{
+    const std::string source = "(function () { try { return String(" + expression +
+                               "); } catch (e) { return '<threw: ' + e.message + '>'; } })()";
+    JS::RootedValue result(cx());
+    if (!eval(source.c_str(), &result))
+        return "<eval failed>";
+    std::string text;
+    jsval_to_std_string(cx(), result, &text);
+    return text;
+}
+
+bool NetScriptTest::pumpUntilNative(const std::function<bool()>& done, double seconds)
+{
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        scripttest::stepFrame(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+bool NetScriptTest::pumpUntil(const std::string& expression, double seconds)
+{
+    return pumpUntilNative([&] { return value("!!(" + expression + ")") == "true"; }, seconds);
+}
+
+void NetScriptTest::pumpFor(double seconds)
+{
+    pumpUntilNative([] { return false; }, seconds);
+}
+
+} // namespace netscript

@@ -1,0 +1,180 @@
+// SocketIO against the local Socket.IO peers of both protocol generations (the project's 0.9
+// server and npm socket.io 1.7.4): connecting, emitting and the server's answering event,
+// messages, namespaces, the tag, disconnecting from either side, handshake failures and the
+// argument errors of the natives.
+#include <gtest/gtest.h>
+
+#include "NetScriptSupport.h"
+
+namespace {
+
+struct SocketIOServer {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+class NetSocketIOTest : public netscript::NetScriptTest, public testing::WithParamInterface<SocketIOServer> {
+protected:
+    void SetUp() override
+    {
+        NetScriptTest::SetUp();
+        _peer = std::make_unique<netscript::PeerProcess>(GetParam().args);
+        ASSERT_TRUE(_peer->ok());
+        run("var base = 'http://" + _peer->hostPort() + "';");
+        run(R"(
+            function record(socket, prefix, names) {
+                names.forEach(function (name) {
+                    socket.on(name, function (data) { netlog.note(prefix + name + ":" + data); });
+                });
+                return socket;
+            }
+        )");
+    }
+    void TearDown() override
+    {
+        // Clients the test let go leave their connection within a few frames.
+        pumpFor(0.2);
+        _peer.reset();
+        NetScriptTest::TearDown();
+    }
+
+    std::unique_ptr<netscript::PeerProcess> _peer;
+};
+
+TEST_P(NetSocketIOTest, EmitsAreAnsweredAndMessagesEchoed)
+{
+    run(R"(
+        var s = SocketIO.connect(base);
+        var chained = s.on("connect", function (data) {
+            netlog.note("connect:" + data);
+            s.emit("echo", "hi");
+        }) === s;
+        s.on("echo", function (data) { netlog.note("echo:" + data); s.send("text"); });
+        s.on("message", function (data) { netlog.note("message:" + (typeof data)); });
+    )");
+    EXPECT_EQ(value("chained"), "true");
+    ASSERT_TRUE(pumpUntil("netlog.events.some(function (e) { return /^echo:/.test(e); })"));
+    EXPECT_EQ(value("netlog.events[0]"), "connect:null");
+    EXPECT_EQ(value("netlog.events.indexOf('echo:\"hi\"') > 0"), "true") << value("netlog.text()");
+    ASSERT_TRUE(pumpUntil("netlog.has('message:string')")) << value("netlog.text()");
+    run("s.disconnect();");
+    EXPECT_EQ(value("s.emit('echo', 'late')"), "<threw: Invalid Native Object>");
+}
+
+TEST_P(NetSocketIOTest, NamespacesAreSeparateEndpointsOfOneServer)
+{
+    run(R"(
+        var main = record(SocketIO.connect(base), "main.", ["connect", "echo"]);
+        var chat;
+        main.on("connect", function () {
+            chat = record(SocketIO.connect(base + "/chat"), "chat.", ["connect", "echo", "error"]);
+            chat.on("connect", function () { netlog.note("chat.connect"); chat.emit("echo", "room"); });
+        });
+    )");
+    ASSERT_TRUE(pumpUntil("netlog.has('chat.echo:\"room\"')")) << value("netlog.text()");
+    EXPECT_EQ(value("netlog.has('main.echo:\"room\"')"), "false");
+    run("chat.disconnect(); main.disconnect();");
+}
+
+TEST_P(NetSocketIOTest, TheServerDisconnectingRaisesDisconnect)
+{
+    run(R"(
+        var s = SocketIO.connect(base);
+        s.on("connect", function () { s.emit("kick", ""); });
+        s.on("disconnect", function (data) { netlog.note("disconnect"); });
+    )");
+    ASSERT_TRUE(pumpUntil("netlog.has('disconnect')"));
+    // The object keeps its client until the script lets it go.
+    run("s.disconnect();");
+}
+
+TEST_P(NetSocketIOTest, SendingBeforeTheEndpointIsConfirmedIsAnError)
+{
+    run(R"(
+        var s = record(SocketIO.connect(base), "", ["error", "connect"]);
+        s.emit("echo", "early");
+    )");
+    EXPECT_EQ(value("netlog.text()"), "error:Client not yet connected");
+    ASSERT_TRUE(pumpUntil("netlog.has('connect:null')"));
+    run("s.disconnect();");
+}
+
+TEST_P(NetSocketIOTest, TheTagAndTheNativesCheckTheirArguments)
+{
+    run(R"(
+        function error(f) { try { f(); return "no error"; } catch (e) { return e.message; } }
+        var s = SocketIO.connect(base);
+        s.tag = "lobby";
+        var results = {tag: s.tag};
+        s.tag = {};
+        results.objectTag = JSON.stringify(s.tag);
+        s.tag = 7;
+        results.numberTag = s.tag;
+        results.construct = error(function () { new SocketIO(); });
+        results.connectNone = error(function () { SocketIO.connect(); });
+        results.emitObject = error(function () { s.emit("echo", {a: 1}); });
+        results.emitOne = error(function () { s.emit("echo"); });
+        results.sendTwo = error(function () { s.send("a", "b"); });
+        results.onOne = error(function () { s.on("x"); });
+        results.disconnectArg = error(function () { s.disconnect(1); });
+        results.close = String(SocketIO.close());
+        results.closeArg = error(function () { SocketIO.close(1); });
+        s.disconnect();
+    )");
+    const struct {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"tag", "lobby"},
+        {"objectTag", "\"\""},
+        {"numberTag", "7"},
+        {"construct", "SocketIO isn't meant to be instantiated, use SocketIO.connect() instead"},
+        {"connectNone", "JSB SocketIO.connect: Wrong number of arguments"},
+        {"emitObject", "Error processing arguments"},
+        {"emitOne", "JSB SocketIO.emit: Wrong number of arguments"},
+        {"sendTwo", "Wrong number of arguments"},
+        {"onOne", "JSB SocketIO.on: Wrong number of arguments"},
+        {"disconnectArg", "JSB SocketIO.disconnect: Wrong number of arguments"},
+        {"close", "undefined"},
+        {"closeArg", "JSB SocketIO.close: Wrong number of arguments"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(value(std::string("results.") + c.name), c.expected) << c.name;
+}
+
+TEST_P(NetSocketIOTest, ASecondHandlerForANameReplacesTheFirst)
+{
+    run(R"(
+        var s = SocketIO.connect(base);
+        s.on("connect", function () { netlog.note("first"); });
+        s.on("connect", function () { netlog.note("second"); });
+    )");
+    forceCompaction();
+    ASSERT_TRUE(pumpUntil("netlog.events.length > 0"));
+    pumpFor(0.1);
+    EXPECT_EQ(value("netlog.text()"), "second");
+    run("s.disconnect();");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Generations, NetSocketIOTest,
+    testing::Values(SocketIOServer{"v09", {"sio09_peer.py", "--heartbeat", "2", "--idle", "60"}},
+                    SocketIOServer{"v1x", {"sio1_peer.js", "--ping", "1000", "--idle", "60"}}),
+    [](const testing::TestParamInfo<SocketIOServer>& info) { return std::string(info.param.name); });
+
+class NetSocketIOFaultTest : public netscript::NetScriptTest {};
+
+TEST_F(NetSocketIOFaultTest, AFailedHandshakeReachesTheErrorHandler)
+{
+    run("var refused = 'http://127.0.0.1:" + std::to_string(netscript::closedPort()) + "';");
+    run(R"(
+        var s = SocketIO.connect(refused);
+        s.on("error", function (text) { netlog.note("error:" + (typeof text) + ":" + (text.length > 0)); });
+        s.on("connect", function () { netlog.note("connect"); });
+    )");
+    ASSERT_TRUE(pumpUntil("netlog.events.length > 0"));
+    EXPECT_EQ(value("netlog.text()"), "error:string:true");
+    run("s.disconnect();");
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+// WebSocket against the local WebSocket peer: ready states through a connection's life, text and
+// binary messages both ways, a text that starts with a zero byte, server closes, failed
+// connections, sub-protocol arguments and the argument errors of the natives.
+#include <gtest/gtest.h>
+
+#include "NetScriptSupport.h"
+#include "scripting/js-bindings/manual/jsb_websocket.h"
+
+namespace {
+
+class NetWebSocketTest : public netscript::NetScriptTest {
+protected:
+    void SetUp() override
+    {
+        NetScriptTest::SetUp();
+        _peer =
+            std::make_unique<netscript::PeerProcess>(std::vector<std::string>{"ws_peer.py", "--idle", "60"});
+        ASSERT_TRUE(_peer->ok());
+        run("var base = 'ws://" + _peer->hostPort() + "';");
+        run(R"(
+            function watchSocket(ws, onopen) {
+                ws.onopen = function (e) { netlog.note("open:" + ws.readyState + ":" + e.type); if (onopen) onopen(); };
+                ws.onerror = function (e) { netlog.note("error:" + ws.readyState + ":" + e.type); };
+                ws.onclose = function (e) { netlog.note("close:" + ws.readyState + ":" + e.type); };
+            }
+        )");
+    }
+    void TearDown() override
+    {
+        _peer.reset();
+        NetScriptTest::TearDown();
+    }
+
+    std::unique_ptr<netscript::PeerProcess> _peer;
+};
+
+TEST_F(NetWebSocketTest, TextAndBinaryMessagesTravelBothWays)
+{
+    run(R"(
+        var received = [];
+        var ws = new WebSocket(base + "/echo");
+        var initialState = ws.readyState;
+        watchSocket(ws, function () {
+            ws.send("hello");
+            ws.send(new Uint8Array([1, 2, 3, 4]));
+            ws.send(new Uint8Array([9, 8, 7, 6, 5]).subarray(1, 3));
+            ws.send({not: "bytes"});
+            ws.send("\u0000zero first");
+        });
+        ws.onmessage = function (e) {
+            if (typeof e.data === "string")
+                received.push(e.type + ":text:" + e.data.length + ":" + JSON.stringify(e.data));
+            else
+                received.push(e.type + ":binary:" + (e.data instanceof ArrayBuffer) + ":" +
+                              Array.from(new Uint8Array(e.data)).join(" "));
+            if (received.length === 5)
+                ws.close();
+        };
+    )");
+    EXPECT_EQ(value("initialState"), "0");
+    ASSERT_TRUE(pumpUntil("netlog.has('close:3:close')"));
+    EXPECT_EQ(value("netlog.text()"), "open:1:open,close:3:close");
+    EXPECT_EQ(value("received.join('|')"),
+              "message:text:5:\"hello\"|message:binary:true:1 2 3 4|message:binary:true:8 7|"
+              "message:binary:true:|message:text:11:\"\\u0000zero first\"");
+    // Torn down: the natives refuse, what was defined on the object stays.
+    EXPECT_EQ(value("ws.send('late')"), "<threw: Invalid Native Object>");
+    EXPECT_EQ(value("ws.readyState"), "<threw: Invalid Native Object>");
+    EXPECT_EQ(value("ws.URL === base + '/echo' && ws.protocol === ''"), "true");
+}
+
+TEST_F(NetWebSocketTest, ABinaryMessageFromTheServerArrivesAsAnArrayBuffer)
+{
+    run(R"(
+        var ws = new WebSocket(base + "/binary");
+        var bytes;
+        ws.onmessage = function (e) { bytes = new Uint8Array(e.data); ws.close(); };
+        watchSocket(ws);
+    )");
+    ASSERT_TRUE(pumpUntil("netlog.has('close:3:close')"));
+    EXPECT_EQ(value("bytes.length + ':' + bytes[0] + ':' + bytes[255]"), "256:0:255");
+}
+
+TEST_F(NetWebSocketTest, TheServerClosingAndAFailedConnectionReachTheHandlers)
+{
+    run("var refused = 'ws://127.0.0.1:" + std::to_string(netscript::closedPort()) + "/';");
+    run(R"(
+        var fromServer = new WebSocket(base + "/close?code=4001");
+        fromServer.onopen = function () { netlog.note("server.open"); };
+        fromServer.onclose = function (e) { netlog.note("server.close:" + fromServer.readyState); };
+        var failed = new WebSocket(refused);
+        watchSocket(failed);
+    )");
+    ASSERT_TRUE(pumpUntil("netlog.has('server.close:3') && netlog.has('close:3:close')"));
+    EXPECT_EQ(value("netlog.events.indexOf('server.open') < netlog.events.indexOf('server.close:3')"),
+              "true");
+    // A connection that never opened tells of the error, then of the close. The state read in
+    // onerror is the socket's at that moment: closing, or closed when the service thread has
+    // finished by then.
+    const std::string failed =
+        value("netlog.events.filter(function (e) { return !/^server/.test(e); }).join(',')");
+    EXPECT_TRUE(failed == "error:2:error,close:3:close" || failed == "error:3:error,close:3:close") << failed;
+}
+
+TEST_F(NetWebSocketTest, SubProtocolArgumentsOfEveryKindConnect)
+{
+    run(R"(
+        var opened = 0;
+        [["chat"], [["a", "b"]], [5], []].forEach(function (extra) {
+            var ws = extra.length ? new WebSocket(base + "/echo", extra[0]) : new WebSocket(base + "/echo");
+            ws.onopen = function () { opened++; ws.close(); };
+            ws.onclose = function () { netlog.note("closed"); };
+        });
+    )");
+    ASSERT_TRUE(pumpUntil("netlog.events.length === 4"));
+    EXPECT_EQ(value("opened"), "4");
+}
+
+TEST_F(NetWebSocketTest, ArgumentsAreCheckedBeforeAnythingConnects)
+{
+    run(R"(
+        function error(f) { try { f(); return "no error"; } catch (e) { return e.message; } }
+        var open = new WebSocket(base + "/echo");
+        open.onclose = function () { netlog.note("closed"); };
+        var results = {
+            none: error(function () { new WebSocket(); }),
+            three: error(function () { new WebSocket(base, "a", "b"); }),
+            plainObject: error(function () { new WebSocket(base, {a: 1}); }),
+            badElement: error(function () { new WebSocket(base, ["a", {}]); }),
+            sendNumber: error(function () { open.send(42); }),
+            sendNothing: error(function () { open.send(); }),
+            closeWithArgument: error(function () { open.close(1000); }),
+            constants: [WebSocket.CONNECTING, WebSocket.OPEN, WebSocket.CLOSING, WebSocket.CLOSED].join(" ")
+        };
+        open.close();
+    )");
+    const struct {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"none", "wrong number of arguments: 0, was expecting 1"},
+        {"three", "wrong number of arguments: 3, was expecting 1"},
+        {"plainObject", "Object must be an array"},
+        {"badElement", "Error processing arguments"},
+        {"sendNumber", "data type to be sent is unsupported."},
+        {"sendNothing", "wrong number of arguments: 0, was expecting 1"},
+        {"closeWithArgument", "wrong number of arguments: 1, was expecting 0"},
+        {"constants", "0 1 2 3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(value(std::string("results.") + c.name), c.expected) << c.name;
+    ASSERT_TRUE(pumpUntil("netlog.has('closed')"));
+}
+
+TEST_F(NetWebSocketTest, AnOpenSocketKeepsItsObjectWithoutScriptReferences)
+{
+    run(R"(
+        (function () {
+            var ws = new WebSocket(base + "/echo");
+            ws.onopen = function () { ws.send("kept"); };
+            ws.onmessage = function (e) { netlog.note("message:" + e.data); ws.close(); };
+            ws.onclose = function () { netlog.note("closed"); };
+        })();
+    )");
+    forceCompaction();
+    ASSERT_TRUE(pumpUntil("netlog.has('closed')"));
+    EXPECT_EQ(value("netlog.text()"), "message:kept,closed");
+}
+
+TEST_F(NetWebSocketTest, TheRuntimesCleanupClosesOpenSocketsWithoutCallingScripts)
+{
+    run(R"(
+        var ws = new WebSocket(base + "/echo");
+        watchSocket(ws);
+    )");
+    ASSERT_TRUE(pumpUntil("netlog.has('open:1:open')"));
+    JSB_WebSocketDelegate::closeAll();
+    pumpFor(0.2);
+    EXPECT_EQ(value("netlog.text()"), "open:1:open");
+    EXPECT_EQ(value("ws.readyState"), "<threw: Invalid Native Object>");
+}
+
+} // namespace

@@ -1,0 +1,340 @@
+// XMLHttpRequest against the local HTTP peer: ready states and the order of the handlers,
+// status, status text and headers, text, JSON and array-buffer responses, request headers and
+// bodies, timeouts, abort, failures, and what a script object can do once its native request
+// is gone.
+#include <gtest/gtest.h>
+
+#include "NetScriptSupport.h"
+
+namespace {
+
+class NetXhrTest : public netscript::NetScriptTest {
+protected:
+    void SetUp() override
+    {
+        NetScriptTest::SetUp();
+        _peer = std::make_unique<netscript::PeerProcess>(
+            std::vector<std::string>{"http_peer.py", "--idle", "60"});
+        ASSERT_TRUE(_peer->ok());
+        run("var base = 'http://" + _peer->hostPort() + "';");
+    }
+    void TearDown() override
+    {
+        _peer.reset();
+        NetScriptTest::TearDown();
+    }
+
+    std::unique_ptr<netscript::PeerProcess> _peer;
+};
+
+TEST_F(NetXhrTest, ACompletedRequestRunsItsHandlersInOrderWithStatusAndHeaders)
+{
+    run(R"(
+        var x = new XMLHttpRequest();
+        netlog.watchXhr(x);
+        var seen = {};
+        x.onload = function () {
+            netlog.note("load:" + x.readyState + ":" + x.status);
+            seen.statusText = x.statusText;
+            seen.type = x.getResponseHeader("Content-Type");
+            seen.absent = x.getResponseHeader("X-Not-There");
+            seen.all = x.getAllResponseHeaders();
+            seen.body = JSON.parse(x.responseText);
+            seen.thisIsRequest = (this === x);
+        };
+        x.open("GET", base + "/echo");
+        netlog.note("opened:" + x.readyState);
+        x.send();
+        netlog.note("sent");
+    )");
+    // onloadstart runs inside send, after the request went out.
+    EXPECT_EQ(value("netlog.text()"), "opened:1,loadstart:1:0,sent");
+    ASSERT_TRUE(pumpUntil("netlog.has('loadend:4:200')"));
+    EXPECT_EQ(value("netlog.text()"),
+              "opened:1,loadstart:1:0,sent,readystatechange:4:200,load:4:200,loadend:4:200");
+    EXPECT_EQ(value("seen.statusText"), "200 OK");
+    EXPECT_EQ(value("seen.type"), "application/json");
+    EXPECT_EQ(value("seen.absent === undefined"), "true");
+    EXPECT_EQ(value("seen.all.indexOf('content-type: application/json\\n') >= 0"), "true");
+    EXPECT_EQ(value("seen.body.method"), "GET");
+    EXPECT_EQ(value("seen.thisIsRequest"), "false");
+}
+
+TEST_F(NetXhrTest, AnHttpErrorStatusIsACompletedTransferNotAFailure)
+{
+    run(R"(
+        var x = new XMLHttpRequest();
+        netlog.watchXhr(x);
+        var text;
+        x.onloadend = function () { netlog.note("loadend:" + x.readyState + ":" + x.status); text = x.statusText; };
+        x.open("GET", base + "/status/404");
+        x.send();
+    )");
+    ASSERT_TRUE(pumpUntil("netlog.has('loadend:4:404')"));
+    EXPECT_EQ(value("netlog.text()"), "loadstart:1:0,readystatechange:4:404,load:4:404,loadend:4:404");
+    EXPECT_EQ(value("text.indexOf('404 ')"), "0");
+}
+
+TEST_F(NetXhrTest, ResponsesComeAsTextJsonOrArrayBuffer)
+{
+    run(R"(
+        var results = {};
+        function fetch(name, path, type, read) {
+            var x = new XMLHttpRequest();
+            x.open("GET", base + path);
+            if (type !== undefined)
+                x.responseType = type;
+            results[name + ".before"] = x.response === null ? "null" : typeof x.response;
+            x.onload = function () { results[name] = read(x); };
+            x.send();
+        }
+        fetch("text", "/echo", undefined, function (x) { return typeof x.response + "|" + JSON.parse(x.response).path; });
+        fetch("json", "/echo", "json", function (x) { return x.response.method + "|" + x.responseType; });
+        fetch("jsonByName", "/echo?f=data.json", undefined, function (x) { return x.response.path + "|" + x.responseType; });
+        fetch("buffer", "/bytes/5", "arraybuffer", function (x) {
+            return (x.response instanceof ArrayBuffer) + "|" + Array.from(new Uint8Array(x.response)).join(" ");
+        });
+        fetch("notJson", "/status/200", "json", function (x) { return typeof x.response + "|" + x.response; });
+    )");
+    ASSERT_TRUE(pumpUntil("Object.keys(results).length === 10"));
+    const struct {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"text", "string|/echo"},
+        {"text.before", "string"},
+        {"json", "GET|"},
+        {"json.before", "null"},
+        {"jsonByName", "/echo?f=data.json|"},
+        {"buffer", "true|3 10 17 24 31"},
+        {"buffer.before", "null"},
+        {"notJson", "string|status 200"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(value(std::string("results['") + c.name + "']"), c.expected) << c.name;
+}
+
+TEST_F(NetXhrTest, HeadersMergeAndBodiesGoOnlyWithPostAndPut)
+{
+    run(R"(
+        var echoed = {};
+        function send(name, method, body, headers) {
+            var x = new XMLHttpRequest();
+            x.open(method, base + "/echo");
+            (headers || []).forEach(function (h) { x.setRequestHeader(h[0], h[1]); });
+            x.onload = function () { echoed[name] = JSON.parse(x.responseText); };
+            if (body === undefined)
+                x.send();
+            else
+                x.send(body);
+        }
+        send("post", "POST", "hello", [["X-A", "1"], ["X-A", "2"]]);
+        send("put", "PUT", new Uint8Array([104, 105]));
+        send("buffer", "POST", new Uint8Array([111, 107]).buffer);
+        send("get", "GET", "dropped");
+        send("delete", "DELETE", "dropped");
+        send("mixedCase", "Post", "dropped");
+    )");
+    ASSERT_TRUE(pumpUntil("Object.keys(echoed).length === 6"));
+    EXPECT_EQ(value("echoed.post.body"), "hello");
+    EXPECT_EQ(value("echoed.post.headers.filter(function (h) { return /^X-A:\\s*1,2$/.test(h); }).length"),
+              "1");
+    EXPECT_EQ(value("echoed.put.body"), "hi");
+    EXPECT_EQ(value("echoed.buffer.body"), "ok");
+    for (const char* name : {"get", "delete", "mixedCase"})
+        EXPECT_EQ(value(std::string("echoed.") + name + ".body"), "") << name;
+    EXPECT_EQ(value("echoed.delete.method"), "DELETE");
+}
+
+TEST_F(NetXhrTest, SendRefusesAnUnusableBodyAndSendsWithoutOne)
+{
+    run(R"(
+        var x = new XMLHttpRequest();
+        netlog.watchXhr(x);
+        x.open("GET", base + "/echo");
+        var refused = "";
+        try { x.send(null); } catch (e) { refused = e.message; }
+        netlog.note("refused:" + refused);
+        x.retain();
+    )");
+    EXPECT_EQ(value("netlog.text()"), "refused:invalid call: send");
+    run("x.send();");
+    ASSERT_TRUE(pumpUntil("netlog.has('loadend:4:200')"));
+    run("x.release();");
+}
+
+TEST_F(NetXhrTest, ATimeoutEndsTheWaitAndTheLateResponseCallsNothing)
+{
+    run(R"(
+        var x = new XMLHttpRequest();
+        netlog.watchXhr(x);
+        x.timeout = 1;
+        var timeoutText = typeof x.timeout + ":" + x.timeout;
+        x.open("GET", base + "/slow?delay=0.4");
+        x.send();
+    )");
+    EXPECT_EQ(value("timeoutText"), "string:1");
+    // One frame of 1/60 s is past 1 ms. The handler runs before the state goes back to 0.
+    ASSERT_TRUE(pumpUntil("netlog.has('timeout:1:0')", 2)) << value("netlog.text()");
+    EXPECT_EQ(value("x.readyState"), "0");
+    pumpFor(1.0);
+    EXPECT_EQ(value("netlog.text()"), "loadstart:1:0,timeout:1:0");
+}
+
+TEST_F(NetXhrTest, AbortCallsOnabortAtOnceAndTheResponseCallsNothing)
+{
+    run(R"(
+        var x = new XMLHttpRequest();
+        netlog.watchXhr(x);
+        x.open("GET", base + "/slow?delay=0.2");
+        x.send();
+        x.abort();
+        netlog.note("after:" + x.readyState);
+    )");
+    EXPECT_EQ(value("netlog.text()"), "loadstart:1:0,abort:0:0,after:0");
+    pumpFor(0.8);
+    EXPECT_EQ(value("netlog.text()"), "loadstart:1:0,abort:0:0,after:0");
+}
+
+TEST_F(NetXhrTest, FailedTransfersRunOnerrorThenOnloadend)
+{
+    run("var closed = 'http://127.0.0.1:" + std::to_string(netscript::closedPort()) + "/';");
+    run(R"(
+        var texts = {};
+        function fail(name, url) {
+            var x = new XMLHttpRequest();
+            x.onerror = function () { netlog.note(name + ".error:" + x.readyState + ":" + x.status); texts[name] = x.statusText; };
+            x.onloadend = function () { netlog.note(name + ".loadend"); };
+            x.onload = function () { netlog.note(name + ".load"); };
+            x.open("GET", url);
+            x.send();
+        }
+        fail("refused", closed);
+        fail("file", "file:///etc/hostname");
+        fail("ftp", "ftp://127.0.0.1/x");
+        fail("huge", base + "/bytes/17000000");
+    )");
+    ASSERT_TRUE(pumpUntil("netlog.events.length === 8", 15));
+    for (const char* name : {"refused", "file", "ftp", "huge"}) {
+        const std::string n = name;
+        EXPECT_EQ(value("netlog.events.indexOf('" + n + ".error:1:0') >= 0 && netlog.events.indexOf('" + n +
+                        ".error:1:0') + 0 < netlog.events.indexOf('" + n + ".loadend')"),
+                  "true")
+            << name << ": " << value("netlog.text()");
+        EXPECT_EQ(value("texts['" + n + "']"), "") << name;
+    }
+    EXPECT_EQ(value("netlog.text().indexOf('.load,')"), "-1");
+}
+
+TEST_F(NetXhrTest, SendingWithoutOpenCallsNothingAfterOnloadstart)
+{
+    run(R"(
+        var x = new XMLHttpRequest();
+        netlog.watchXhr(x);
+        x.send();
+    )");
+    pumpFor(0.3);
+    EXPECT_EQ(value("netlog.text()"), "loadstart:0:0");
+}
+
+TEST_F(NetXhrTest, PropertiesKeepTheirOwnRules)
+{
+    run(R"(
+        var x = new XMLHttpRequest();
+        var f = function () {};
+        x.onload = f;
+        x.onload = null;
+        x.onload = 5;
+        var results = {
+            handlerKept: x.onload === f,
+            unsetHandler: x.onerror === null,
+            readyState: x.readyState,
+            credentials: x.withCredentials,
+            responseXML: x.responseXML === null,
+            mime: x.overrideMimeType("text/plain") === undefined
+        };
+        x.responseType = "json";
+        results.typeReads = JSON.stringify(x.responseType);
+        x.responseType = "bogus";
+        x.withCredentials = false;
+        x.withCredentials = null;
+        x.withCredentials = "yes";
+        results.credentialsAfter = x.withCredentials;
+        x.timeout = 5000;
+        results.timeout = typeof x.timeout + ":" + x.timeout;
+        function error(f) { try { f(); return "no error"; } catch (e) { return e.message; } }
+        results.badType = error(function () { x.responseType = 5; });
+        results.openOne = error(function () { x.open("GET"); });
+        results.headerOne = error(function () { x.setRequestHeader("X-A"); });
+        results.getHeaderNumber = error(function () { x.getResponseHeader(5); });
+    )");
+    const struct {
+        const char* expression;
+        const char* expected;
+    } cases[] = {
+        {"results.handlerKept", "true"},
+        {"results.unsetHandler", "true"},
+        {"results.readyState", "0"},
+        {"results.credentials", "true"},
+        {"results.responseXML", "true"},
+        {"results.mime", "true"},
+        {"results.typeReads", "\"\""},
+        {"results.credentialsAfter", "false"},
+        {"results.timeout", "string:5000"},
+        {"results.badType", "Invalid response type"},
+        {"results.openOne", "invalid call: open"},
+        {"results.headerOne", "invalid call: setRequestHeader"},
+        {"results.getHeaderNumber", "invalid call: getResponseHeader"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(value(c.expression), c.expected) << c.expression;
+}
+
+TEST_F(NetXhrTest, AnObjectNobodyKeepsLosesItsNativeAtTheEndOfTheFrame)
+{
+    run(R"(
+        var lost = new XMLHttpRequest();
+        var kept = new XMLHttpRequest();
+        kept.retain();
+    )");
+    pumpFor(0.05);
+    const struct {
+        const char* expression;
+        const char* expected;
+    } cases[] = {
+        {"lost.open('GET', base)", "<threw: Invalid object call for function open>"},
+        {"lost.status", "<threw: Invalid getter call for property status>"},
+        {"(lost.onload = function () {})", "<threw: Invalid setter call for property onload>"},
+        {"kept.readyState", "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(value(c.expression), c.expected) << c.expression;
+    run("kept.release();");
+    pumpFor(0.05);
+    EXPECT_EQ(value("kept.readyState"), "<threw: Invalid getter call for property readyState>");
+}
+
+TEST_F(NetXhrTest, HandlersSurviveACompactingCollectionWhileTheRequestIsOut)
+{
+    run(R"(
+        (function () {
+            var x = new XMLHttpRequest();
+            x.onload = function () { netlog.note("load:" + x.status); };
+            x.open("GET", base + "/slow?delay=0.2");
+            x.send();
+        })();
+    )");
+    forceCompaction();
+    ASSERT_TRUE(pumpUntil("netlog.has('load:200')"));
+}
+
+TEST_F(NetXhrTest, TheOpenLogLineLeavesOutTheQuery)
+{
+    test::LogCapture capture;
+    run("var x = new XMLHttpRequest(); x.open('GET', 'http://127.0.0.1:9/p?token=s3cret#part');");
+    const std::string log = capture.take();
+    EXPECT_NE(log.find("[XMLHttpRequest] GET http://127.0.0.1:9/p?..."), std::string::npos) << log;
+    EXPECT_EQ(log.find("s3cret"), std::string::npos) << log;
+}
+
+} // namespace

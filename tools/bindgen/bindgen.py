@@ -1,0 +1,1382 @@
+#!/usr/bin/env python3
+"""bindgen: writes the script bindings of the engine from the binding tables.
+
+    bindgen.py --auto engine/scripting/js-bindings/auto --out BUILD_DIR [--clang-format PATH]
+    bindgen.py --auto ... --list-outputs      the files a run writes, one per line
+    bindgen.py --auto ... --check             parse and validate only
+
+The tables are plain Python literals read with ast.literal_eval (nothing in them is run); their
+format is described in README.md next to this file. Each module folder (auto/<module>/ with a
+module.py and an order.py) gives a header, one source file per table file, a source file with the
+module register function, and a manifest of every native for the shape test. Files whose content
+did not change are left alone, so that a table edit rebuilds only what it touches.
+"""
+
+import argparse
+import ast
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+
+class BindgenError(Exception):
+    pass
+
+
+# ---- Kinds -------------------------------------------------------------------------------------
+
+# kind -> (C++ type, initial value or None, conversion function). Conversions take (cx, value, &out).
+SIMPLE_ARG_KINDS = {
+    "int": ("int32_t", "0", "jsb_to_int32"),
+    "uint": ("uint32_t", "0", "jsb_to_uint32"),
+    "ushort": ("unsigned short", "0", "jsval_to_ushort"),
+    "uint16": ("uint16_t", "0", "jsval_to_uint16"),
+    "ubyte": ("uint8_t", "0", "jsb_to_ubyte"),
+    "ssize": ("ssize_t", "0", "jsval_to_ssize"),
+    "long": ("long", "0", "jsval_to_long"),
+    "ulong": ("unsigned long", "0", "jsval_to_ulong"),
+    "float": ("float", "0.0f", "jsb_to_float"),
+    "number": ("float", "0.0f", "jsb_to_float"),
+    "double": ("double", "0.0", "jsb_to_double"),
+    "string": ("std::string", None, "jsval_to_std_string"),
+    "Vec2": ("engine::Vec2", None, "jsval_to_Vec2"),
+    "Vec3": ("engine::Vec3", None, "jsval_to_Vec3"),
+    "Vec4": ("engine::Vec4", None, "jsval_to_Vec4"),
+    "Quaternion": ("engine::Quaternion", None, "jsval_to_Quaternion"),
+    "Size": ("engine::Size", None, "jsval_to_Size"),
+    "Rect": ("engine::Rect", None, "jsval_to_Rect"),
+    "Color3B": ("engine::Color3B", None, "jsval_to_Color3B"),
+    "Color4B": ("engine::Color4B", None, "jsval_to_Color4B"),
+    "Color4F": ("engine::Color4F", None, "jsval_to_Color4F"),
+    "BlendFunc": ("engine::BlendFunc", None, "jsval_to_BlendFunc"),
+    "Mat4": ("engine::Mat4", None, "jsval_to_Mat4"),
+    "AffineTransform": ("engine::AffineTransform", None, "jsval_to_AffineTransform"),
+    "FontDefinition": ("engine::FontDefinition", None, "jsval_to_FontDefinition"),
+    "Acceleration": ("engine::Acceleration", None, "jsval_to_Acceleration"),
+    "Value": ("engine::Value", None, "jsval_to_Value"),
+    "ValueMap": ("engine::ValueMap", None, "jsval_to_ValueMap"),
+    "ValueVector": ("engine::ValueVector", None, "jsval_to_ValueVector"),
+    "ValueMapIntKey": ("engine::ValueMapIntKey", None, "jsval_to_ValueMapIntKey"),
+    "string_vector": ("std::vector<std::string>", None, "jsval_to_std_vector_string"),
+    "int_vector": ("std::vector<int>", None, "jsval_to_std_vector_int"),
+    "float_vector": ("std::vector<float>", None, "jsval_to_std_vector_float"),
+    "Vec2_vector": ("std::vector<engine::Vec2>", None, "jsval_to_std_vector_Vec2"),
+    "string_map": ("std::map<std::string, std::string>", None, "jsval_to_std_map_string_string"),
+}
+# Kinds whose conversion accepts undefined (the shape test must not expect them to fail).
+ACCEPT_UNDEFINED = {"bool", "function", "Value", "ValueMap", "ValueMapIntKey"}
+# Kinds whose conversion raises an error of its own for undefined (the argument failure then keeps
+# that error, so the script sees its text).
+OWN_ERROR_ON_UNDEFINED = {"FontDefinition"}
+TYPED_ARG_KINDS = {"object", "enum", "vector", "raw", "out", "opaque"}
+# `cstring`: converted as `string`, passed as a `const char*` into the converted text (a default, such
+# as nullptr, when an optional one is not passed).
+
+# Result kinds: kind -> expression template over `result` (None: handled specially).
+SIMPLE_RESULT_KINDS = {
+    "bool": "JS::BooleanValue(result)",
+    "int": "int32_to_jsval(cx, result)",
+    "uint": "uint32_to_jsval(cx, result)",
+    "ushort": "ushort_to_jsval(cx, result)",
+    "uint16": "ushort_to_jsval(cx, result)",
+    "ubyte": "uint32_to_jsval(cx, result)",
+    "ssize": "ssize_to_jsval(cx, result)",
+    "long": "long_to_jsval(cx, result)",
+    "ulong": "JS::NumberValue(static_cast<double>(result))",
+    "float": "JS::NumberValue(static_cast<double>(result))",
+    "number": "JS::NumberValue(static_cast<double>(result))",
+    "double": "JS::NumberValue(result)",
+    "string": "std_string_to_jsval(cx, result)",
+    "cstring": "c_string_to_jsval(cx, result)",
+    "Vec2": "Vec2_to_jsval(cx, result)",
+    "Vec3": "Vec3_to_jsval(cx, result)",
+    "Vec4": "Vec4_to_jsval(cx, result)",
+    "Quaternion": "Quaternion_to_jsval(cx, result)",
+    "Size": "Size_to_jsval(cx, result)",
+    "Rect": "Rect_to_jsval(cx, result)",
+    "Color3B": "Color3B_to_jsval(cx, result)",
+    "Color4B": "Color4B_to_jsval(cx, result)",
+    "Color4F": "Color4F_to_jsval(cx, result)",
+    "BlendFunc": "BlendFunc_to_jsval(cx, result)",
+    "Mat4": "Mat4_to_jsval(cx, result)",
+    "AffineTransform": "AffineTransform_to_jsval(cx, result)",
+    "FontDefinition": "FontDefinition_to_jsval(cx, result)",
+    "Acceleration": "Acceleration_to_jsval(cx, result)",
+    "Uniform": "Uniform_to_jsval(cx, result)",
+    "Value": "Value_to_jsval(cx, result)",
+    "ValueMap": "ValueMap_to_jsval(cx, result)",
+    "ValueVector": "ValueVector_to_jsval(cx, result)",
+    "ValueMapIntKey": "ValueMapIntKey_to_jsval(cx, result)",
+    "string_vector": "std_vector_string_to_jsval(cx, result)",
+    "float_vector": "std_vector_float_to_jsval(cx, result)",
+}
+# The C++ parameter type of a callback parameter of that kind.
+CALLBACK_PARAM_TYPES = {
+    "bool": "bool", "int": "int", "uint": "unsigned int", "ushort": "unsigned short", "uint16": "uint16_t",
+    "ubyte": "uint8_t", "ssize": "ssize_t", "long": "long", "ulong": "unsigned long", "float": "float",
+    "number": "float", "double": "double", "string": "const std::string&", "cstring": "const char*",
+}
+# Headers the kinds need beyond the conversions header.
+KIND_HEADERS = {
+    "BlendFunc": "renderer/RenderTypes.h",
+    "FontDefinition": "platform/Device.h",
+    "Acceleration": "foundation/events/Acceleration.h",
+    "Uniform": "renderer/GLProgram.h",
+}
+
+CPP_KEYWORDS = set("""alignas alignof and and_eq asm auto bitand bitor bool break case catch char char16_t
+char32_t class compl const constexpr const_cast continue decltype default delete do double dynamic_cast else
+enum explicit export extern false float for friend goto if inline int long mutable namespace new noexcept
+not not_eq nullptr operator or or_eq private protected public register reinterpret_cast return short signed
+sizeof static static_assert static_cast struct switch template this thread_local throw true try typedef
+typeid typename union unsigned using virtual void volatile wchar_t while xor xor_eq""".split())
+RESERVED_LOCALS = {"cx", "args", "argc", "vp", "cobj", "ok", "result", "function", "scope", "argv", "rval",
+                   "callback", "jsclass", "proto", "ns", "global", "native"}
+
+CLASS_KEYS = {"script", "native", "header", "parent", "constructor", "constructor_args", "extend", "ctor",
+              "is_ref", "debug_name", "class_name", "functions", "static_functions", "sample", "note",
+              "constructor_access", "constructor_check", "constructor_call"}
+FUNCTION_KEYS = {"script", "native", "args", "call", "result", "forms", "arity", "count_report", "manual",
+                 "manual_header", "note", "check", "access"}
+FORM_KEYS = {"args", "call", "result", "note", "check"}
+CONSTRUCTOR_KINDS = {"native", "silent", "unavailable", "weak"}
+
+
+# ---- Table model -------------------------------------------------------------------------------
+
+class Arg:
+    """One argument of a form (or one parameter of a callback)."""
+
+    def __init__(self, kind, ctype_name=None, name=None, default=None, callback=None, inner=None):
+        self.kind = kind            # base kind word
+        self.type = ctype_name      # object/enum/vector/raw: the qualified C++ class or type
+        self.name = name
+        self.default = default      # C++ expression for an optional argument
+        self.callback = callback    # function: (list of Arg, result Result)
+        self.inner = inner          # out: the Arg of the wrapped kind
+
+    def fails_on_undefined(self):
+        if self.kind == "out":
+            return self.inner.fails_on_undefined()
+        return self.kind not in ACCEPT_UNDEFINED
+
+    def own_error_on_undefined(self):
+        return (self.inner or self).kind in OWN_ERROR_ON_UNDEFINED
+
+
+class Result:
+    def __init__(self, kind, ctype_name=None):
+        self.kind = kind
+        self.type = ctype_name
+
+
+class Form:
+    def __init__(self, args, call, result, check=None):
+        self.args = args
+        self.call = call
+        self.result = result
+        self.check = check          # C++ condition over the converted arguments, or None
+
+    def required(self):
+        return sum(1 for a in self.args if a.default is None)
+
+
+class Function:
+    def __init__(self):
+        self.script = None
+        self.native = None
+        self.forms = []
+        self.arity = None
+        self.plain_count = False
+        self.manual = None
+        self.manual_header = None
+        self.static = False
+        self.access = "public"
+        self.where = ""
+
+    def counts(self):
+        counts = set()
+        for form in self.forms:
+            counts.update(range(form.required(), len(form.args) + 1))
+        return sorted(counts)
+
+
+class BoundClass:
+    def __init__(self):
+        self.where = ""
+        self.table = None
+        self.module = None
+
+
+def split_top_level(text, sep=","):
+    parts, depth, current = [], 0, ""
+    for ch in text:
+        if ch in "(<[":
+            depth += 1
+        elif ch in ")>]":
+            depth -= 1
+        if ch == sep and depth == 0:
+            parts.append(current)
+            current = ""
+        else:
+            current += ch
+    if current.strip():
+        parts.append(current)
+    return [p.strip() for p in parts]
+
+
+class Module:
+    def __init__(self, folder, settings, order, where_order):
+        self.folder = folder
+        self.name = settings["module"]
+        self.namespace = settings["namespace"]
+        self.register_all = settings["register_all"]
+        self.cpp_namespace = settings.get("cpp_namespace", "engine")
+        self.includes = list(settings.get("includes", []))
+        self.order = order
+        self.where_order = where_order
+        self.tables = []            # (table stem, path, [BoundClass])
+        self.classes = []
+        self.left_out = []          # classes whose parent has no table yet
+
+    def qualify(self, name):
+        return name if "::" in name else "%s::%s" % (self.cpp_namespace, name)
+
+    # -- specs --------------------------------------------------------------------------------
+
+    def parse_result(self, text, where):
+        if not isinstance(text, str):
+            raise BindgenError("%s: a result kind is a string, not %r" % (where, text))
+        words = text.split()
+        if not words:
+            raise BindgenError("%s: empty result kind" % where)
+        if words[0] in ("void", "undefined"):
+            kind = Result("void")
+        elif words[0] in ("null", "callback"):
+            kind = Result("null")
+        elif words[:2] == ["new", "object"] and len(words) == 3:
+            kind = Result("new object", self.qualify(words[2]))
+        elif words[:2] == ["owned", "object"] and len(words) == 3:
+            kind = Result("owned object", self.qualify(words[2]))
+        elif words[0] in ("object", "array", "map") and len(words) == 2:
+            kind = Result(words[0], self.qualify(words[1]))
+        elif words[0] == "enum" and len(words) <= 2:
+            kind = Result("enum")
+        elif words[0] in SIMPLE_RESULT_KINDS and len(words) == 1:
+            kind = Result(words[0])
+        else:
+            raise BindgenError("%s: unknown result kind %r (see tools/bindgen/README.md)" % (where, text))
+        return kind
+
+    def parse_arg(self, text, where, callback_param=False):
+        if isinstance(text, dict):
+            unknown = set(text) - {"kind", "name", "default"}
+            if unknown or "kind" not in text:
+                raise BindgenError("%s: an argument dict has the keys kind, name, default" % where)
+            spec = text["kind"] + (" " + text["name"] if text.get("name") else "")
+            if text.get("default") is not None:
+                spec += " = " + str(text["default"])
+            text = spec
+        if not isinstance(text, str) or not text.strip():
+            raise BindgenError("%s: an argument is a string such as \"int tag\", not %r" % (where, text))
+        default = None
+        if "=" in text and not text.strip().startswith("function"):
+            text, default = text.split("=", 1)
+            default = default.strip()
+            if not default:
+                raise BindgenError("%s: empty default in %r" % (where, text))
+        text = text.strip()
+        if text.startswith("function"):
+            m = re.match(r"^function(?:\s+(\w+))?\s*(?:\((.*)\))?\s*(?:->\s*(\w+))?$", text)
+            if not m:
+                raise BindgenError("%s: a callback argument reads \"function name(kind name, ...) -> result\", "
+                                   "not %r" % (where, text))
+            params = []
+            for i, p in enumerate(split_top_level(m.group(2) or "")):
+                params.append(self.parse_callback_param(p, "%s: callback parameter %d" % (where, i + 1)))
+            result = self.parse_result(m.group(3) or "void", where)
+            if result.kind not in ("void", "bool"):
+                raise BindgenError("%s: a callback returns void or bool, not %s" % (where, result.kind))
+            return Arg("function", name=m.group(1), callback=(params, result))
+        words = text.split()
+        kind = words[0]
+        rest = words[1:]
+        if kind == "out":
+            if not rest or rest[0] not in SIMPLE_ARG_KINDS:
+                raise BindgenError("%s: \"out\" takes a simple kind (out int x), not %r" % (where, text))
+            inner = Arg(rest[0])
+            name = rest[1] if len(rest) > 1 else None
+            if len(rest) > 2:
+                raise BindgenError("%s: too many words in %r" % (where, text))
+            return Arg("out", name=name, default=default, inner=inner)
+        ctype = None
+        if kind == "raw":
+            # The C++ type may take several words ("raw unsigned int* array"); a last word that is a
+            # plain name (not a C++ keyword) names the argument.
+            if not rest:
+                raise BindgenError("%s: %r needs a type (\"raw engine::Viewport* viewport\")" % (where, text))
+            name = None
+            if len(rest) > 1 and re.match(r"^[A-Za-z_]\w*$", rest[-1]) and rest[-1] not in CPP_KEYWORDS:
+                name = rest[-1]
+                rest = rest[:-1]
+            return Arg("raw", " ".join(rest), name, default)
+        if kind in TYPED_ARG_KINDS:
+            if not rest:
+                raise BindgenError("%s: %r needs a type (\"%s Node child\")" % (where, text, kind))
+            ctype = rest[0] if kind == "raw" else self.qualify(rest[0])
+            rest = rest[1:]
+        elif kind not in SIMPLE_ARG_KINDS and kind not in ("bool", "cstring"):
+            raise BindgenError("%s: unknown argument kind %r in %r (see tools/bindgen/README.md)"
+                               % (where, kind, text))
+        if len(rest) > 1:
+            raise BindgenError("%s: too many words in %r" % (where, text))
+        name = rest[0] if rest else None
+        if name is not None and not re.match(r"^[A-Za-z_]\w*$", name):
+            raise BindgenError("%s: %r is not a name" % (where, name))
+        return Arg(kind, ctype, name, default)
+
+    def parse_callback_param(self, text, where):
+        words = text.split()
+        if not words:
+            raise BindgenError("%s: empty parameter" % where)
+        if words[0] == "raw" and len(words) >= 2:
+            # A parameter without a script form: the script function receives null in its place.
+            name = None
+            if len(words) > 2 and re.match(r"^[A-Za-z_]\w*$", words[-1]) and words[-1] not in CPP_KEYWORDS:
+                name = words[-1]
+                words = words[:-1]
+            return Arg("raw", " ".join(words[1:]), name)
+        if words[0] == "object" and len(words) in (2, 3):
+            return Arg("object", self.qualify(words[1]), words[2] if len(words) == 3 else None)
+        if words[0] in SIMPLE_RESULT_KINDS and len(words) in (1, 2):
+            return Arg(words[0], None, words[1] if len(words) == 2 else None)
+        raise BindgenError("%s: unknown callback parameter %r" % (where, text))
+
+    # -- tables --------------------------------------------------------------------------------
+
+    def parse_function(self, cls, spec, static, where):
+        if not isinstance(spec, dict):
+            raise BindgenError("%s: a function is a dict, not %r" % (where, spec))
+        if "script" not in spec or not isinstance(spec["script"], str):
+            raise BindgenError("%s: a function without \"script\"" % where)
+        where = "%s: %sfunction %s" % (where, "static " if static else "", spec["script"])
+        unknown = set(spec) - FUNCTION_KEYS
+        if unknown:
+            raise BindgenError("%s: unknown key(s) %s" % (where, ", ".join(sorted(unknown))))
+        fn = Function()
+        fn.where = where
+        fn.static = static
+        fn.script = spec["script"]
+        default_result = spec.get("result", "void")
+        default_call = spec.get("call", fn.script)
+        if "forms" in spec:
+            if "args" in spec:
+                raise BindgenError("%s: give \"args\" or \"forms\", not both" % where)
+            if not isinstance(spec["forms"], list) or not spec["forms"]:
+                raise BindgenError("%s: \"forms\" is a non-empty list" % where)
+            for i, form in enumerate(spec["forms"]):
+                fwhere = "%s: form %d" % (where, i + 1)
+                if not isinstance(form, dict) or set(form) - FORM_KEYS:
+                    raise BindgenError("%s: a form is a dict with the keys %s" % (fwhere, ", ".join(sorted(FORM_KEYS))))
+                args = [self.parse_arg(a, fwhere) for a in form.get("args", [])]
+                if any(a.default is not None for a in args):
+                    raise BindgenError("%s: optional arguments belong to a function with one form" % fwhere)
+                fn.forms.append(Form(args, form.get("call", default_call),
+                                     self.parse_result(form.get("result", default_result), fwhere),
+                                     form.get("check", spec.get("check"))))
+        else:
+            args = [self.parse_arg(a, where) for a in spec.get("args", [])]
+            seen_default = False
+            for a in args:
+                if a.default is not None:
+                    seen_default = True
+                elif seen_default:
+                    raise BindgenError("%s: optional arguments must come last" % where)
+            fn.forms.append(Form(args, default_call, self.parse_result(default_result, where), spec.get("check")))
+        for form in fn.forms:
+            if form.check is not None and not isinstance(form.check, str):
+                raise BindgenError("%s: \"check\" is a C++ condition such as \"{0} != nullptr\"" % where)
+            if form.call is not None and not isinstance(form.call, str):
+                raise BindgenError("%s: \"call\" is a member name, an expression or None" % where)
+            if form.call is None and form.result.kind not in ("void", "null"):
+                raise BindgenError("%s: without a call the result can only be null or void" % where)
+            if form.result.kind == "new object" and len(fn.forms) > 1:
+                raise BindgenError("%s: \"new object\" is the result of a create function with one form" % where)
+        first_call = fn.forms[0].call
+        member = first_call if first_call and re.match(r"^\w+$", first_call) else None
+        fn.native = spec.get("native", member or fn.script)
+        if not re.match(r"^\w+$", fn.native):
+            raise BindgenError("%s: native %r is not a name" % (where, fn.native))
+        fn.arity = spec.get("arity", min(f.required() for f in fn.forms))
+        if not isinstance(fn.arity, int) or fn.arity < 0:
+            raise BindgenError("%s: arity is a count" % where)
+        report = spec.get("count_report")
+        if report not in (None, "plain", "numbers"):
+            raise BindgenError("%s: count_report is \"plain\" or \"numbers\"" % where)
+        fn.plain_count = static or len(fn.forms) > 1 or report == "plain"
+        if report == "numbers" and (static or len(fn.forms) > 1):
+            raise BindgenError("%s: static natives and natives with forms report counts plainly" % where)
+        fn.access = spec.get("access", "public")
+        if fn.access not in ("public", "protected"):
+            raise BindgenError("%s: access is \"public\" or \"protected\"" % where)
+        if fn.access == "protected":
+            for form in fn.forms:
+                if not (form.call and re.match(r"^\w+$", form.call)):
+                    raise BindgenError("%s: a protected call names a member" % where)
+        fn.manual = spec.get("manual")
+        fn.manual_header = spec.get("manual_header")
+        if fn.manual is not None and not re.match(r"^\w+$", str(fn.manual)):
+            raise BindgenError("%s: manual names a function" % where)
+        return fn
+
+    def parse_class(self, spec, path):
+        where = os.path.relpath(path)
+        if not isinstance(spec, dict):
+            raise BindgenError("%s: a class is a dict, not %r" % (where, spec))
+        if "script" not in spec:
+            raise BindgenError("%s: a class without \"script\"" % where)
+        where = "%s: class %s" % (where, spec["script"])
+        unknown = set(spec) - CLASS_KEYS
+        if unknown:
+            raise BindgenError("%s: unknown key(s) %s" % (where, ", ".join(sorted(unknown))))
+        for key in ("native", "header"):
+            if key not in spec:
+                raise BindgenError("%s: missing \"%s\"" % (where, key))
+        c = BoundClass()
+        c.where = where
+        c.module = self
+        c.script = spec["script"]
+        c.native = spec["native"]
+        if "::" not in c.native:
+            raise BindgenError("%s: native is qualified (\"engine::Node\")" % where)
+        c.cls = c.native.split("::")[-1]
+        headers = spec["header"]
+        c.headers = [headers] if isinstance(headers, str) else list(headers)
+        c.parent = spec.get("parent")
+        c.constructor = spec.get("constructor", "native")
+        if c.constructor not in CONSTRUCTOR_KINDS:
+            raise BindgenError("%s: constructor is one of %s" % (where, ", ".join(sorted(CONSTRUCTOR_KINDS))))
+        c.constructor_args = [self.parse_arg(a, where + ": constructor") for a in spec.get("constructor_args", [])]
+        c.constructor_check = spec.get("constructor_check")
+        c.constructor_call = spec.get("constructor_call")
+        if c.constructor_args and c.constructor not in ("native", "weak"):
+            raise BindgenError("%s: constructor_args need a constructor that constructs" % where)
+        c.extend = bool(spec.get("extend", False))
+        c.ctor = bool(spec.get("ctor", c.extend and c.constructor == "native"))
+        if c.ctor and c.constructor != "native":
+            raise BindgenError("%s: a ctor native needs a constructible class (constructor \"native\")" % where)
+        c.is_ref = bool(spec.get("is_ref", True))
+        if c.constructor == "weak" and c.is_ref:
+            raise BindgenError("%s: the weak constructor is for classes not derived from engine::Ref" % where)
+        if c.constructor == "native" and not c.is_ref:
+            raise BindgenError("%s: a class not derived from engine::Ref constructs with \"weak\"" % where)
+        c.debug_name = spec.get("debug_name", c.native)
+        c.class_name = spec.get("class_name", c.cls)
+        c.functions = [self.parse_function(c, f, False, where) for f in spec.get("functions", [])]
+        c.static_functions = [self.parse_function(c, f, True, where) for f in spec.get("static_functions", [])]
+        sample = spec.get("sample")
+        if sample is None and c.constructor == "native" and not c.constructor_args:
+            sample = "new %s.%s()" % (self.namespace, c.script)
+        c.sample = sample
+        names = {}
+        for fn in c.functions + c.static_functions:
+            key = fn.native
+            if key in names:
+                raise BindgenError("%s: two functions (%s and %s) make the native js_%s_%s; give one a "
+                                   "\"native\"" % (fn.where, names[key], fn.script, self.name, c.cls + "_" + key))
+            names[key] = fn.script
+        for label, fns in (("prototype", c.functions), ("static", c.static_functions)):
+            seen = set()
+            for fn in fns:
+                if fn.script in seen:
+                    raise BindgenError("%s: %s function listed twice" % (fn.where, label))
+                seen.add(fn.script)
+        if c.ctor and any(fn.script == "ctor" for fn in c.functions):
+            raise BindgenError("%s: \"ctor\" comes from the ctor key, not from the functions" % where)
+        return c
+
+
+def read_literal(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            source = f.read()
+    except OSError as e:
+        raise BindgenError("%s: cannot read: %s" % (path, e))
+    try:
+        return ast.literal_eval(source)
+    except (SyntaxError, ValueError) as e:
+        line = getattr(e, "lineno", None)
+        raise BindgenError("%s%s: not a plain literal (%s)" % (os.path.relpath(path), ":%d" % line if line else "",
+                                                               e.__class__.__name__ + ": " + str(e)))
+
+
+def load_modules(auto):
+    """Reads every module; errors of single classes are collected so that one run names them all."""
+    modules = []
+    errors = []
+    if not os.path.isdir(auto):
+        raise BindgenError("%s: no such folder" % auto)
+    for entry in sorted(os.listdir(auto)):
+        folder = os.path.join(auto, entry)
+        settings_path = os.path.join(folder, "module.py")
+        if not os.path.isfile(settings_path):
+            continue
+        settings = read_literal(settings_path)
+        where = os.path.relpath(settings_path)
+        if not isinstance(settings, dict):
+            raise BindgenError("%s: a dict" % where)
+        for key in ("module", "namespace", "register_all"):
+            if key not in settings:
+                raise BindgenError("%s: missing \"%s\"" % (where, key))
+        order_path = os.path.join(folder, "order.py")
+        order_data = read_literal(order_path) if os.path.isfile(order_path) else {"order": []}
+        order = []
+        for i, item in enumerate(order_data.get("order", [])):
+            if isinstance(item, str):
+                order.append((item, item))
+            elif isinstance(item, (tuple, list)) and len(item) == 2:
+                order.append((item[0], item[1]))
+            else:
+                raise BindgenError("%s: entry %d is a name or (script name, native class)"
+                                   % (os.path.relpath(order_path), i + 1))
+        module = Module(folder, settings, order, os.path.relpath(order_path))
+        for name in sorted(os.listdir(folder)):
+            if not name.endswith(".py") or name in ("module.py", "order.py"):
+                continue
+            path = os.path.join(folder, name)
+            data = read_literal(path)
+            if not isinstance(data, dict) or set(data) - {"classes"}:
+                raise BindgenError("%s: a table file holds {\"classes\": [...]}" % os.path.relpath(path))
+            stem = name[:-3]
+            if not re.match(r"^\w+$", stem):
+                raise BindgenError("%s: table file names are words (node.py, actions_interval.py)"
+                                   % os.path.relpath(path))
+            classes = []
+            for spec in data.get("classes", []):
+                try:
+                    classes.append(module.parse_class(spec, path))
+                except BindgenError as e:
+                    errors.append(str(e))
+            for c in classes:
+                c.table = stem
+                c.table_path = path
+            module.tables.append((stem, path, classes))
+            module.classes.extend(classes)
+        modules.append(module)
+    if errors:
+        raise BindgenError("\n".join(errors))
+    return modules
+
+
+def link(modules):
+    """Checks the classes against each other and the order; sets parents and registration order.
+
+    A class whose parent has no table yet (someone is still writing it) is left out with a warning,
+    together with its own children: it cannot be registered without its parent's prototype."""
+    by_native = {}
+    for m in modules:
+        for c in m.classes:
+            if c.native in by_native:
+                raise BindgenError("%s: %s is bound twice (also %s)" % (c.where, c.native, by_native[c.native].where))
+            by_native[c.native] = c
+    changed = True
+    while changed:
+        changed = False
+        for m in modules:
+            for c in list(m.classes):
+                if c.parent is not None and c.parent not in by_native:
+                    print("bindgen: warning: %s: left out until its parent %s has a table" % (c.where, c.parent),
+                          file=sys.stderr)
+                    m.classes.remove(c)
+                    m.left_out.append(c)
+                    del by_native[c.native]
+                    changed = True
+    for m in modules:
+        m.tables = [(stem, path, [c for c in classes if c not in m.left_out]) for stem, path, classes in m.tables]
+    for m in modules:
+        by_cls = {}
+        for c in m.classes:
+            if c.cls in by_cls:
+                raise BindgenError("%s: two classes of module %s are called %s (also %s)"
+                                   % (c.where, m.name, c.cls, by_cls[c.cls].where))
+            by_cls[c.cls] = c
+        for c in m.classes:
+            c.parent_class = by_native.get(c.parent) if c.parent is not None else None
+        position = {}
+        for index, (script, cls) in enumerate(m.order):
+            if cls in position:
+                raise BindgenError("%s: %s is listed twice" % (m.where_order, cls))
+            position[cls] = index
+        for c in m.classes:
+            if c.cls not in position:
+                raise BindgenError("%s: %s (native %s) is missing from %s" % (c.where, c.script, c.native, m.where_order))
+            script = m.order[position[c.cls]][0]
+            if script != c.script:
+                raise BindgenError("%s: %s lists native %s as script class %s" % (c.where, m.where_order, c.cls, script))
+            c.position = position[c.cls]
+        for c in m.classes:
+            p = c.parent_class
+            if p is not None and p.module is m and p.position > c.position:
+                raise BindgenError("%s: registered at %d, before its parent %s at %d (%s)"
+                                   % (c.where, c.position + 1, p.script, p.position + 1, m.where_order))
+        m.registered = sorted(m.classes, key=lambda c: c.position)
+        m.by_cls = by_cls
+
+
+# ---- Code ----------------------------------------------------------------------------------------
+
+def native_name(c, fn):
+    return "js_%s_%s_%s" % (c.module.name, c.cls, fn.native)
+
+
+def local_name(arg, index, taken):
+    name = arg.name or "arg%d" % index
+    if name in CPP_KEYWORDS or name in RESERVED_LOCALS or name in taken:
+        name = name + "Arg"
+    while name in taken:
+        name += "_"
+    taken.add(name)
+    return name
+
+
+class Emitter:
+    def __init__(self):
+        self.lines = []
+
+    def __call__(self, text=""):
+        self.lines.append(text)
+
+    def text(self):
+        return "\n".join(self.lines) + "\n"
+
+
+def arg_declaration(arg, name):
+    if arg.kind == "out":
+        return arg_declaration(arg.inner, name)
+    if arg.kind == "cstring":
+        return "std::string %sText;\n%sconst char* %s = %s;" % (name, "{indent}", name, arg.default or "nullptr")
+    if arg.kind == "bool":
+        return "bool %s = %s;" % (name, arg.default or "false")
+    if arg.kind in ("object", "opaque"):
+        return "%s* %s = %s;" % (arg.type, name, arg.default or "nullptr")
+    if arg.kind == "enum":
+        return "%s %s%s;" % (arg.type, name, " = " + arg.default if arg.default else "{}")
+    if arg.kind == "vector":
+        return "engine::Vector<%s*> %s;" % (arg.type, name)
+    if arg.kind == "function":
+        return None
+    ctype, init, _ = SIMPLE_ARG_KINDS[arg.kind]
+    value = arg.default or init
+    return "%s %s%s;" % (ctype, name, " = " + value if value else "")
+
+
+def conversion_call(arg, name, value):
+    """The expression converting value into name, for kinds whose conversion returns success."""
+    if arg.kind == "out":
+        return conversion_call(arg.inner, name, value)
+    if arg.kind == "cstring":
+        return "jsb_to_cstring(cx, %s, &%sText, &%s)" % (value, name, name)
+    if arg.kind == "enum":
+        return "jsb_to_enum(cx, %s, &%s)" % (value, name)
+    if arg.kind == "vector":
+        return "jsval_to_ccvector(cx, %s, &%s)" % (value, name)
+    return "%s(cx, %s, &%s)" % (SIMPLE_ARG_KINDS[arg.kind][2], value, name)
+
+
+def object_conversion(arg):
+    # An opaque class has no definition the frame could test a native object against.
+    return "jsb_to_opaque" if arg.kind == "opaque" else "jsb_to_object"
+
+
+def callback_param_type(param):
+    if param.kind == "object":
+        return "%s*" % param.type
+    if param.kind == "raw":
+        return param.type
+    if param.kind == "Uniform":
+        return "engine::Uniform*"
+    if param.kind in CALLBACK_PARAM_TYPES:
+        return CALLBACK_PARAM_TYPES[param.kind]
+    if param.kind in SIMPLE_RESULT_KINDS:
+        if param.kind == "Acceleration":
+            return "engine::Acceleration*"
+        return "const %s&" % SIMPLE_ARG_KINDS[param.kind][0]
+    raise BindgenError("no parameter type for %s" % param.kind)
+
+
+def value_of(kind, ctype_name, expr):
+    """A JS::Value expression for a native value of a result kind."""
+    if kind == "raw":
+        return "JS::NullValue()"
+    if kind == "object":
+        return "jsb_object_to_jsval<%s>(cx, %s)" % (ctype_name, expr)
+    if kind == "enum":
+        return "int32_to_jsval(cx, static_cast<int32_t>(%s))" % expr
+    return SIMPLE_RESULT_KINDS[kind].replace("result", expr)
+
+
+def emit_callback(e, indent, arg, name, value):
+    params, result = arg.callback
+    ptypes = [callback_param_type(p) for p in params]
+    ret = "bool" if result.kind == "bool" else "void"
+    fail_return = "return false;" if ret == "bool" else "return;"
+    pnames = []
+    taken = set()
+    for i, p in enumerate(params):
+        pnames.append(local_name(p, i, taken))
+    e("%sstd::function<%s(%s)> %s;" % (indent, ret, ", ".join(ptypes), name))
+    e("%sif (std::shared_ptr<JSFunctionWrapper> function = jsb_make_callback(cx, args, %s)) {" % (indent, value))
+    params_text = ", ".join(t if p.kind == "raw" else "%s %s" % (t, n) for t, n, p in zip(ptypes, pnames, params))
+    e("%s    %s = [function](%s) {" % (indent, name, params_text))
+    body = indent + "        "
+    e("%sJSBCallbackScope scope;" % body)
+    e("%sif (!scope.live())" % body)
+    e("%s    %s" % (body, fail_return))
+    e("%sJSContext* cx = scope.cx();" % body)
+    if params:
+        e("%sJS::RootedValueArray<%d> argv(cx);" % (body, len(params)))
+        for i, (p, n) in enumerate(zip(params, pnames)):
+            e("%sargv[%d].set(%s);" % (body, i, value_of(p.kind, p.type, n)))
+    e("%sJS::RootedValue rval(cx);" % body)
+    argv = "argv" if params else "JS::HandleValueArray::empty()"
+    if ret == "bool":
+        e("%sreturn scope.invoke(*function, %s, &rval) && JS::ToBoolean(rval);" % (body, argv))
+    else:
+        e("%sscope.invoke(*function, %s, &rval);" % (body, argv))
+    e("%s    };" % indent)
+    e("%s}" % indent)
+
+
+def substitute(fn, text, names):
+    text = text.replace("{self}", "cobj").replace("{args}", ", ".join(names))
+
+    def index(m):
+        i = int(m.group(1))
+        if i >= len(names):
+            raise BindgenError("%s: {%d} is used but the form has %d argument(s)" % (fn.where, i, len(names)))
+        return names[i]
+    return re.sub(r"\{(\d+)\}", index, text)
+
+
+def protected_accessor(c, member):
+    return "jsb_protected_%s_%s_%s" % (c.module.name, c.cls, member)
+
+
+def call_expression(c, fn, form, names):
+    call = form.call
+    if re.match(r"^\w+$", call):
+        if fn.access == "protected":
+            accessor = protected_accessor(c, call)
+            if fn.static:
+                return "%s::%s(%s)" % (accessor, call, ", ".join(names))
+            return "(cobj->*&%s::%s)(%s)" % (accessor, call, ", ".join(names))
+        target = "%s::%s" % (c.native, call) if fn.static else "cobj->%s" % call
+        return "%s(%s)" % (target, ", ".join(names))
+    return substitute(fn, call, names)
+
+
+def emit_call_and_result(e, indent, c, fn, form, names):
+    r = form.result
+    if form.call is None:
+        e("%sargs.rval().set%s();" % (indent, "Null" if r.kind == "null" else "Undefined"))
+        e("%sreturn true;" % indent)
+        return
+    call = call_expression(c, fn, form, names)
+    if r.kind == "void":
+        e("%s%s;" % (indent, call))
+        e("%sargs.rval().setUndefined();" % indent)
+    elif r.kind == "null":
+        e("%s%s;" % (indent, call))
+        e("%sargs.rval().setNull();" % indent)
+    else:
+        e("%sconst auto& result = %s;" % (indent, call))
+        if r.kind == "object":
+            e("%sargs.rval().set(jsb_object_to_jsval<%s>(cx, result));" % (indent, r.type))
+        elif r.kind == "owned object":
+            e("%sargs.rval().set(jsb_owned_object_to_jsval<%s>(cx, result));" % (indent, r.type))
+        elif r.kind == "new object":
+            e("%sargs.rval().set(jsb_new_object_to_jsval<%s>(cx, result, \"%s\"));" % (indent, r.type, r.type))
+        elif r.kind == "array":
+            e("%sargs.rval().set(ccvector_to_jsval(cx, result));" % indent)
+        elif r.kind == "map":
+            e("%sargs.rval().set(ccmap_to_jsval(cx, result));" % indent)
+        elif r.kind == "bool":
+            e("%sargs.rval().setBoolean(result);" % indent)
+        else:
+            e("%sargs.rval().set(%s);" % (indent, value_of(r.kind, r.type, "result")))
+    e("%sreturn true;" % indent)
+
+
+def arg_names(form):
+    taken, names = set(), []
+    for i, a in enumerate(form.args):
+        names.append(local_name(a, i, taken))
+    return names
+
+
+def call_names(form, names):
+    return ["&" + n if a.kind == "out" else n for a, n in zip(form.args, names)]
+
+
+def emit_single_form(e, c, fn, name):
+    form = fn.forms[0]
+    req, full = form.required(), len(form.args)
+    if req == full:
+        cond = "argc != %d" % req
+    elif req == 0:
+        cond = "argc > %d" % full
+    else:
+        cond = "argc < %d || argc > %d" % (req, full)
+    e("    if (%s)" % cond)
+    if fn.plain_count:
+        e("        return jsb_fail_no_match(cx, \"%s\");" % name)
+    else:
+        e("        return jsb_fail_count(cx, \"%s\", argc, %d);" % (name, req))
+    names = arg_names(form)
+    raw = any(a.kind == "raw" for a in form.args)
+    failable = any(a.kind not in ("bool", "function", "raw") for a in form.args)
+    if failable:
+        e("    bool ok = true;")
+    raw_said = set()
+    for i, (a, n) in enumerate(zip(form.args, names)):
+        value = "args[%d]" % i
+        indent = "    "
+        if raw and a.kind in ("bool", "function"):
+            # Never fails and is never used: the native refuses whatever it is.
+            continue
+        if a.kind == "raw":
+            if a.type not in raw_said:
+                e("    // %s has no script form: this native can never call the engine." % a.type)
+                raw_said.add(a.type)
+            continue
+        if a.default is not None:
+            decl = arg_declaration(a, n)
+            if decl:
+                e("    " + decl.replace("{indent}", "    "))
+            e("    if (argc > %d) {" % i)
+            indent = "        "
+        if a.kind == "bool":
+            if a.default is None:
+                e("%sconst bool %s = JS::ToBoolean(%s);" % (indent, n, value))
+            else:
+                e("%s%s = JS::ToBoolean(%s);" % (indent, n, value))
+        elif a.kind == "function":
+            emit_callback(e, indent, a, n, value)
+        elif a.kind in ("object", "opaque"):
+            if a.default is None:
+                e("%s%s" % (indent, arg_declaration(a, n)))
+            e("%sconst JsbObjectArg %sState = %s(%s, &%s);" % (indent, n, object_conversion(a), value, n))
+            e("%sif (%sState == JsbObjectArg::noNative || %sState == JsbObjectArg::otherClass)" % (indent, n, n))
+            e("%s    return JSB_FAIL_OBJECT(cx, \"%s\");" % (indent, name))
+            e("%sok &= %sState == JsbObjectArg::ok;" % (indent, n))
+        else:
+            if a.default is None:
+                e("%s%s" % (indent, arg_declaration(a, n).replace("{indent}", indent)))
+            e("%sok &= %s;" % (indent, conversion_call(a, n, value)))
+        if a.default is not None:
+            e("    }")
+    if raw:
+        # Nothing the script passes can stand for the engine's argument: after converting the others
+        # (their failures are the same failure) the native always refuses.
+        if failable:
+            e("    (void)ok;")
+        else:
+            e("    (void)args;")
+        e("    return JSB_FAIL_ARGS(cx, \"%s\");" % name)
+        return
+    if failable:
+        e("    if (!ok)")
+        e("        return JSB_FAIL_ARGS(cx, \"%s\");" % name)
+    if form.check:
+        e("    if (!(%s))" % substitute(fn, form.check, names))
+        e("        return JSB_FAIL_ARGS(cx, \"%s\");" % name)
+    emit_call_and_result(e, "    ", c, fn, form, call_names(form, names))
+
+
+def emit_forms(e, c, fn, name):
+    # Forms are tried in table order; neighbours of one count share their count test.
+    for number, form in enumerate(fn.forms):
+        names = arg_names(form)
+        count = len(form.args)
+        opens = number == 0 or len(fn.forms[number - 1].args) != count
+        closes = number == len(fn.forms) - 1 or len(fn.forms[number + 1].args) != count
+        if opens:
+            e("    if (argc == %d) {" % count)
+        else:
+            e("        jsb_next_form(cx);")
+        e("        do {")
+        ind = "            "
+        complete = True
+        for i, (a, n) in enumerate(zip(form.args, names)):
+            value = "args[%d]" % i
+            if a.kind == "raw":
+                e("%s// %s has no script form: this form never matches." % (ind, a.type))
+                e("%sbreak;" % ind)
+                complete = False
+                break
+            if a.kind == "bool":
+                e("%sconst bool %s = JS::ToBoolean(%s);" % (ind, n, value))
+            elif a.kind == "function":
+                emit_callback(e, ind, a, n, value)
+            elif a.kind in ("object", "opaque"):
+                e("%s%s" % (ind, arg_declaration(a, n)))
+                e("%sconst JsbObjectArg %sState = %s(%s, &%s);" % (ind, n, object_conversion(a), value, n))
+                e("%sif (%sState == JsbObjectArg::noNative)" % (ind, n))
+                e("%s    return JSB_FAIL_OBJECT(cx, \"%s\");" % (ind, name))
+                e("%sif (%sState != JsbObjectArg::ok)" % (ind, n))
+                e("%s    break;" % ind)
+            else:
+                e("%s%s" % (ind, arg_declaration(a, n).replace("{indent}", ind)))
+                e("%sif (!%s)" % (ind, conversion_call(a, n, value)))
+                e("%s    break;" % ind)
+        if complete:
+            if form.check:
+                e("%sif (!(%s))" % (ind, substitute(fn, form.check, names)))
+                e("%s    break;" % ind)
+            emit_call_and_result(e, ind, c, fn, form, call_names(form, names))
+        e("        } while (false);")
+        if closes:
+            e("    }")
+    e("    return jsb_fail_no_match(cx, \"%s\");" % name)
+
+
+def emit_native(e, c, fn):
+    name = native_name(c, fn)
+    e("bool %s(JSContext* cx, uint32_t argc, JS::Value* vp)" % name)
+    e("{")
+    e("    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);")
+    if not fn.static:
+        e("    %s* cobj = jsb_this<%s>(args);" % (c.native, c.native))
+        e("    if (!cobj)")
+        e("        return JSB_FAIL_THIS(cx, \"%s\");" % name)
+    if fn.manual:
+        if fn.static:
+            e("    return %s(cx, args, \"%s\");" % (fn.manual, name))
+        else:
+            e("    return %s(cx, args, cobj, \"%s\");" % (fn.manual, name))
+    elif len(fn.forms) == 1:
+        emit_single_form(e, c, fn, name)
+    else:
+        emit_forms(e, c, fn, name)
+    e("}")
+    e()
+
+
+def emit_constructor_args(e, c, name):
+    """Converts the engine constructor's arguments (undefined when not passed); returns their names."""
+    names = arg_names(Form(c.constructor_args, None, None))
+    if not c.constructor_args:
+        return names
+    failable = any(a.kind not in ("bool", "function") for a in c.constructor_args)
+    if failable:
+        e("    bool ok = true;")
+    for i, (a, n) in enumerate(zip(c.constructor_args, names)):
+        value = "args.get(%d)" % i
+        if a.kind == "bool":
+            e("    const bool %s = JS::ToBoolean(%s);" % (n, value))
+        elif a.kind in ("object", "opaque"):
+            e("    " + arg_declaration(a, n))
+            e("    const JsbObjectArg %sState = %s(%s, &%s);" % (n, object_conversion(a), value, n))
+            e("    if (%sState == JsbObjectArg::noNative || %sState == JsbObjectArg::otherClass)" % (n, n))
+            e("        return JSB_FAIL_OBJECT(cx, \"%s\");" % name)
+            e("    ok &= %sState == JsbObjectArg::ok;" % n)
+        elif a.kind in ("function", "raw", "out"):
+            raise BindgenError("%s: constructor arguments of kind %s are not supported" % (c.where, a.kind))
+        else:
+            e("    " + arg_declaration(a, n).replace("{indent}", "    "))
+            e("    ok &= %s;" % conversion_call(a, n, value))
+    if failable:
+        e("    if (!ok)")
+        e("        return JSB_FAIL_ARGS(cx, \"%s\");" % name)
+    if c.constructor_check:
+        e("    if (!(%s))" % substitute(c, c.constructor_check, names))
+        e("        return JSB_FAIL_ARGS(cx, \"%s\");" % name)
+    if c.constructor_call:
+        return [substitute(c, c.constructor_call, names)]
+    return names
+
+
+def emit_constructor(e, c):
+    prefix = "js_%s_%s" % (c.module.name, c.cls)
+    if c.constructor == "unavailable":
+        e("bool %s_constructor(JSContext* cx, uint32_t, JS::Value*)" % prefix)
+        e("{")
+        e("    return jsb_fail_unavailable(cx);")
+        e("}")
+        e()
+        return
+    if c.constructor == "silent":
+        return
+    name = prefix + "_constructor"
+    e("bool %s(JSContext* cx, uint32_t argc, JS::Value* vp)" % name)
+    e("{")
+    e("    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);")
+    names = emit_constructor_args(e, c, name)
+    if c.constructor == "weak":
+        e("    auto* cobj = new (std::nothrow) %s(%s);" % (c.native, ", ".join(names)))
+    else:
+        e("    auto* cobj = jsb_new_native<%s>(%s);" % (c.native, ", ".join(names)))
+    e("    if (!cobj)")
+    e("        return jsb_fail_alloc(cx, \"%s\");" % name)
+    if c.constructor == "weak":
+        e("    return jsb_construct_weak(cx, args, cobj, \"%s\");" % c.debug_name)
+    else:
+        e("    return jsb_construct(cx, args, cobj, \"%s\");" % c.debug_name)
+    e("}")
+    e()
+    if c.ctor:
+        name = prefix + "_ctor"
+        e("bool %s(JSContext* cx, uint32_t argc, JS::Value* vp)" % name)
+        e("{")
+        e("    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);")
+        e("    if (!args.thisv().isObject())")
+        e("        return JSB_FAIL_THIS(cx, \"%s\");" % name)
+        names = emit_constructor_args(e, c, name)
+        e("    auto* cobj = jsb_new_native<%s>(%s);" % (c.native, ", ".join(names)))
+        e("    if (!cobj)")
+        e("        return jsb_fail_alloc(cx, \"%s\");" % name)
+        e("    return jsb_ctor(cx, args, cobj, \"%s\");" % c.debug_name)
+        e("}")
+        e()
+
+
+def constructor_native(c):
+    if c.constructor == "silent":
+        return "refusing_constructor"
+    return "js_%s_%s_constructor" % (c.module.name, c.cls)
+
+
+def prototype_global(c):
+    return "jsb_%s_%s_prototype" % (c.module.name, c.cls)
+
+
+def class_global(c):
+    return "jsb_%s_%s_class" % (c.module.name, c.cls)
+
+
+def emit_spec_table(e, c, fns, var, with_ctor):
+    e("    static const JSFunctionSpec %s[] = {" % var)
+    for fn in fns:
+        e("        JS_FN(\"%s\", %s, %d, JSB_FUNCTION_ATTRS)," % (fn.script, native_name(c, fn), fn.arity))
+    if with_ctor:
+        e("        JS_FN(\"ctor\", js_%s_%s_ctor, 0, JSB_FUNCTION_ATTRS)," % (c.module.name, c.cls))
+    e("        JS_FS_END,")
+    e("    };")
+
+
+def emit_register(e, c):
+    m = c.module
+    e("void js_register_%s_%s(JSContext* cx, JS::HandleObject ns)" % (m.name, c.cls))
+    e("{")
+    emit_spec_table(e, c, c.functions, "methods", c.ctor)
+    if c.static_functions:
+        emit_spec_table(e, c, c.static_functions, "staticMethods", False)
+    e("    static const JSPropertySpec properties[] = {JS_PS_END};")
+    if c.constructor == "weak":
+        e("    static const JSClassOps finalizingOps = {nullptr, nullptr, nullptr, nullptr, nullptr,")
+        e("                                             nullptr, jsb_finalize_weak<%s>, nullptr, nullptr, nullptr};"
+          % c.native)
+        e("    JSClass* jsclass = jsb_bind_class(\"%s\", &finalizingOps);" % c.script)
+    else:
+        e("    JSClass* jsclass = jsb_bind_class(\"%s\");" % c.script)
+    e("    if (!jsclass)")
+    e("        return;")
+    if c.parent_class is not None:
+        e("    JS::RootedObject parentProto(cx, %s);" % prototype_global(c.parent_class))
+    else:
+        e("    JS::RootedObject parentProto(cx);")
+    e("    JS::RootedObject proto(cx, JS_InitClass(cx, ns, parentProto, jsclass, %s, 0, properties, methods, nullptr,"
+      % constructor_native(c))
+    e("                                            %s));" % ("staticMethods" if c.static_functions else "nullptr"))
+    e("    jsb_bind_prototype(cx, &%s, jsclass, &%s, proto, \"%s\", %s);"
+      % (class_global(c), prototype_global(c), c.class_name, "true" if c.is_ref else "false"))
+    e("    if (!proto)")
+    e("        return;")
+    e("    jsb_register_class<%s>(cx, jsclass, proto, parentProto);" % c.native)
+    if c.extend:
+        e("    jsb_bind_extend(cx, ns, \"%s\", \"%s\");" % (m.namespace, c.script))
+    e("}")
+    e()
+
+
+def table_relpath(path, root):
+    return os.path.relpath(path, root).replace(os.sep, "/")
+
+
+def generate_table(m, stem, path, classes, root):
+    e = Emitter()
+    e("// generated from %s, edits are lost" % table_relpath(path, root))
+    e("// Classes: %s." % ", ".join("%s.%s (%s)" % (m.namespace, c.script, c.native) for c in classes))
+    e("#include \"jsb_%s_auto.h\"" % m.name)
+    e()
+    headers = []
+    for c in classes:
+        for h in c.headers:
+            if h not in headers:
+                headers.append(h)
+        for fn in c.functions + c.static_functions:
+            if fn.manual_header:
+                # A bare name is a header of manual/; a path is relative to engine/ (or the include path).
+                h = fn.manual_header if "/" in fn.manual_header else "scripting/js-bindings/manual/" + fn.manual_header
+                if h not in headers:
+                    headers.append(h)
+            for form in fn.forms:
+                for a in form.args:
+                    for kind in (a.kind, a.inner.kind if a.inner else None):
+                        if kind in KIND_HEADERS and KIND_HEADERS[kind] not in headers:
+                            headers.append(KIND_HEADERS[kind])
+                if form.result.kind in KIND_HEADERS and KIND_HEADERS[form.result.kind] not in headers:
+                    headers.append(KIND_HEADERS[form.result.kind])
+    for h in m.includes + headers:
+        e("#include \"%s\"" % h)
+    e("#include \"scripting/js-bindings/manual/jsb_bind_frame.h\"")
+    e()
+    for c in classes:
+        e("// ---- %s.%s %s" % (m.namespace, c.script, "-" * max(4, 96 - len(c.script) - len(m.namespace))))
+        e()
+        e("JSClass* %s = nullptr;" % class_global(c))
+        e("JS::Heap<JSObject*> %s;" % prototype_global(c))
+        e()
+        members = []
+        for fn in c.functions + c.static_functions:
+            if fn.access == "protected":
+                for form in fn.forms:
+                    if form.call not in members:
+                        members.append(form.call)
+        for member in members:
+            e("// %s::%s is protected (the class's create functions call it); this gives the natives the" % (c.native, member))
+            e("// same access without changing the class.")
+            e("struct %s : %s {" % (protected_accessor(c, member), c.native))
+            e("    using %s::%s;" % (c.native, member))
+            e("};")
+            e()
+        for fn in c.functions:
+            emit_native(e, c, fn)
+        for fn in c.static_functions:
+            emit_native(e, c, fn)
+        emit_constructor(e, c)
+        emit_register(e, c)
+    return e.text()
+
+
+def generate_header(m, root):
+    e = Emitter()
+    e("// generated from %s, edits are lost" % table_relpath(m.folder, root))
+    e("// The %s module's script classes on `%s`: per class its register function, its class record and" % (m.name, m.namespace))
+    e("// prototype globals (null until registered, reset when the global context goes) and its natives.")
+    e("#pragma once")
+    e()
+    e("#include \"scripting/js-bindings/manual/jsb_js_api.h\"")
+    e()
+    for c in m.registered:
+        e("// %s.%s (%s)" % (m.namespace, c.script, c.native))
+        e("extern JSClass* %s;" % class_global(c))
+        e("extern JS::Heap<JSObject*> %s;" % prototype_global(c))
+        e("void js_register_%s_%s(JSContext* cx, JS::HandleObject ns);" % (m.name, c.cls))
+        for fn in c.functions + c.static_functions:
+            e("bool %s(JSContext* cx, uint32_t argc, JS::Value* vp);" % native_name(c, fn))
+        if c.constructor != "silent":
+            e("bool %s(JSContext* cx, uint32_t argc, JS::Value* vp);" % constructor_native(c))
+        if c.ctor:
+            e("bool js_%s_%s_ctor(JSContext* cx, uint32_t argc, JS::Value* vp);" % (m.name, c.cls))
+        e()
+    e("bool refusing_constructor(JSContext* cx, unsigned argc, JS::Value* vp);")
+    e()
+    e("// Defines every class above on `%s` (made on the global when it is missing), parents first." % m.namespace)
+    e("void %s(JSContext* cx, JS::HandleObject global);" % m.register_all)
+    return e.text()
+
+
+def generate_register_all(m, root):
+    e = Emitter()
+    e("// generated from %s and the tables beside it, edits are lost" % table_relpath(os.path.join(m.folder, "order.py"), root))
+    e("#include \"jsb_%s_auto.h\"" % m.name)
+    e()
+    e("#include \"scripting/js-bindings/manual/jsb_bind_frame.h\"")
+    e()
+    e("void %s(JSContext* cx, JS::HandleObject global)" % m.register_all)
+    e("{")
+    e("    JS::RootedObject ns(cx);")
+    e("    jsb_bind_namespace(cx, global, \"%s\", &ns);" % m.namespace)
+    e("    if (!ns)")
+    e("        return;")
+    by_cls = m.by_cls
+    for index, (script, cls) in enumerate(m.order):
+        if cls in by_cls:
+            e("    js_register_%s_%s(cx, ns);" % (m.name, cls))
+        elif any(c.cls == cls for c in m.left_out):
+            e("    // %d %s.%s (%s): its parent has no table yet" % (index + 1, m.namespace, script, cls))
+        else:
+            e("    // %d %s.%s (%s): no table yet" % (index + 1, m.namespace, script, cls))
+    e("}")
+    return e.text()
+
+
+def script_path(c):
+    """A script expression for the class's prototype, also when a later class took its name."""
+    m = c.module
+    later = [o for o in m.registered if o.script == c.script and o.position > c.position]
+    if not later:
+        return "%s.%s.prototype" % (m.namespace, c.script)
+    last = max(later, key=lambda o: o.position)
+    depth, p = 0, last
+    while p is not None and p is not c:
+        p = p.parent_class
+        depth += 1
+    if p is None:
+        return None
+    expr = "%s.%s.prototype" % (m.namespace, c.script)
+    for _ in range(depth):
+        expr = "Object.getPrototypeOf(%s)" % expr
+    return expr
+
+
+def bad_count(fn):
+    """The argument count whose undefined arguments must fail, and the failure expected then."""
+    if fn.manual:
+        return None, None
+    if len(fn.forms) == 1:
+        form = fn.forms[0]
+        req = form.required()
+        for count in (req, len(form.args)):
+            if any(a.fails_on_undefined() for a in form.args[:count]):
+                own = any(a.own_error_on_undefined() for a in form.args[:count])
+                return count, "any" if own else "args"
+        return None, None
+    for count in fn.counts():
+        forms = [f for f in fn.forms if len(f.args) == count]
+        if forms and all(any(a.fails_on_undefined() for a in f.args) for f in forms):
+            return count, "nomatch"
+    return None, None
+
+
+def generate_manifest(m):
+    entries = []
+    for c in m.registered:
+        path = script_path(c)
+        for fn in c.functions + c.static_functions:
+            bad, bad_kind = bad_count(fn)
+            entries.append({
+                "className": c.script,
+                "native": native_name(c, fn),
+                "name": fn.script,
+                "isStatic": fn.static,
+                "owner": (path[:-len(".prototype")] if path.endswith("%s.prototype" % c.script) else
+                          path + ".constructor") if fn.static and path else path,
+                "counts": fn.counts(),
+                "arity": fn.arity,
+                "required": min(f.required() for f in fn.forms),
+                "plain": fn.plain_count,
+                "bad": bad,
+                "badKind": bad_kind,
+                "manual": bool(fn.manual),
+                "sample": c.sample,
+            })
+    classes = [{"className": c.script, "native": c.native, "prototype": script_path(c), "classNameValue": c.class_name,
+                "isRef": c.is_ref, "constructor": c.constructor, "extend": c.extend, "ctor": c.ctor,
+                "parent": script_path(c.parent_class) if c.parent_class is not None else None, "sample": c.sample}
+               for c in m.registered]
+    body = json.dumps({"module": m.name, "namespace": m.namespace, "classes": classes, "natives": entries},
+                      indent=1, sort_keys=True)
+    return ("// generated from the tables of module %s, edits are lost\n"
+            "// Every native of the module, for the table-driven shape test.\n"
+            "var jsbManifest_%s = %s;\n" % (m.name, m.name, body))
+
+
+def list_outputs(auto, out):
+    """The files a run writes. Taken from the folder and file names alone, so that the build can
+    be configured while a table does not parse yet (the run names the fault then)."""
+    files = []
+    for entry in sorted(os.listdir(auto)):
+        folder = os.path.join(auto, entry)
+        settings_path = os.path.join(folder, "module.py")
+        if not os.path.isfile(settings_path):
+            continue
+        settings = read_literal(settings_path)
+        name = settings.get("module") if isinstance(settings, dict) else None
+        if not name:
+            raise BindgenError("%s: missing \"module\"" % os.path.relpath(settings_path))
+        files.append(os.path.join(out, "jsb_%s_auto.h" % name))
+        files.append(os.path.join(out, "jsb_%s_auto.cpp" % name))
+        for table in sorted(os.listdir(folder)):
+            if table.endswith(".py") and table not in ("module.py", "order.py"):
+                files.append(os.path.join(out, "jsb_%s_auto_%s.cpp" % (name, table[:-3])))
+        files.append(os.path.join(out, "jsb_%s_auto_manifest.js" % name))
+    return files
+
+
+def format_code(text, clang_format, style_file):
+    if not clang_format:
+        return text
+    try:
+        done = subprocess.run([clang_format, "--style=file:" + style_file, "--assume-filename=generated.cpp"],
+                              input=text.encode(), stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True)
+    except (OSError, subprocess.CalledProcessError):
+        # Formatting is a courtesy to readers; the code is valid without it.
+        return text
+    return done.stdout.decode()
+
+
+def write_if_changed(path, text):
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except OSError:
+        pass
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(tmp, path)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description="Writes the script bindings from the binding tables.")
+    parser.add_argument("--auto", required=True, help="the folder of the module folders")
+    parser.add_argument("--out", help="where the generated files go")
+    parser.add_argument("--root", help="paths in the generated comments are relative to it")
+    parser.add_argument("--clang-format", default=None, help="format the generated code with it")
+    parser.add_argument("--list-outputs", action="store_true")
+    parser.add_argument("--check", action="store_true")
+    options = parser.parse_args(argv)
+    root = options.root or os.path.dirname(os.path.abspath(options.auto.rstrip("/")))
+    try:
+        if options.list_outputs:
+            if not options.out:
+                raise BindgenError("--out is required")
+            for f in list_outputs(options.auto, options.out):
+                print(f.replace(os.sep, "/"))
+            return 0
+        modules = load_modules(options.auto)
+        link(modules)
+        if options.check:
+            return 0
+        if not options.out:
+            raise BindgenError("--out is required")
+        os.makedirs(options.out, exist_ok=True)
+        style = None
+        clang_format = options.clang_format
+        if clang_format:
+            style = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".clang-format")
+            if not os.path.isfile(style):
+                clang_format = None
+        for m in modules:
+            files = {"jsb_%s_auto.h" % m.name: generate_header(m, root),
+                     "jsb_%s_auto.cpp" % m.name: generate_register_all(m, root)}
+            for stem, path, classes in m.tables:
+                files["jsb_%s_auto_%s.cpp" % (m.name, stem)] = generate_table(m, stem, path, classes, root)
+            for name, text in files.items():
+                write_if_changed(os.path.join(options.out, name), format_code(text, clang_format, style))
+            write_if_changed(os.path.join(options.out, "jsb_%s_auto_manifest.js" % m.name), generate_manifest(m))
+        return 0
+    except BindgenError as e:
+        for line in str(e).split("\n"):
+            print("bindgen: error: %s" % line, file=sys.stderr)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
