@@ -13,6 +13,11 @@
 #include "platform/GLView.h"
 #include "platform/linux/GLViewImpl.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/XMLHTTPRequest.h"
+#include "scripting/js-bindings/manual/js_bindings_system_functions.h"
+#include "scripting/js-bindings/manual/jsb_native_bridge.h"
+#include "scripting/js-bindings/manual/jsb_socketio.h"
+#include "scripting/js-bindings/manual/jsb_websocket.h"
 
 #if __has_include("jsb_engine_auto.h")
 #include "jsb_engine_auto.h"
@@ -34,7 +39,7 @@ struct AppModule {
 const AppModule kAppModules[] = {
     {"register_all_engine", APP_ENGINE_MODULE},
     {"register_all_engine_manual", APP_ENGINE_MANUAL_MODULE},
-    {"jsb_register_system", nullptr},
+    {"jsb_register_system", jsb_register_system},
     {"register_all_engine_extension", nullptr},
     {"register_all_engine_extension_manual", nullptr},
     {"jsb_register_chipmunk", nullptr},
@@ -47,9 +52,9 @@ const AppModule kAppModules[] = {
     {"register_all_engine_studio_manual", nullptr},
     {"register_all_engine_skeleton", nullptr},
     {"register_all_engine_skeleton_manual", nullptr},
-    {"jsb_register_XMLHttpRequest", nullptr},
-    {"jsb_register_WebSocket", nullptr},
-    {"jsb_register_SocketIO", nullptr},
+    {"jsb_register_XMLHttpRequest", jsb_register_XMLHttpRequest},
+    {"jsb_register_WebSocket", jsb_register_WebSocket},
+    {"jsb_register_SocketIO", jsb_register_SocketIO},
     {"register_all_engine_3d", nullptr},
     {"register_all_engine_3d_manual", nullptr},
     {"register_all_engine_3d_extension", nullptr},
@@ -62,7 +67,7 @@ const AppModule kAppModules[] = {
     {"register_all_engine_experimental_webView", nullptr},
     {"register_all_engine_experimental_webView_manual", nullptr},
     {"register_all_engine_audioengine", nullptr},
-    {"jsb_register_JavaScriptObjCBridge", nullptr},
+    {"jsb_register_JavaScriptObjCBridge", jsb_register_JavaScriptObjCBridge},
 };
 
 } // namespace
