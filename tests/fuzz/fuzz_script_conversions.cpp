@@ -4,6 +4,7 @@
 // throw, valueOf and toString that run script, cycles, symbols and big integers. Each value goes
 // through every script-to-native conversion, and what converts to a Value comes back to script.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -190,7 +191,10 @@ void fuzzScriptValue(fuzz::Bytes& in, int depth, std::string& out)
         out += "; }})";
         break;
     case 12:
-        out += "(function () { var o = {x: 1, y: 2}; o.self = o; o.list = [o]; return o; })()";
+        // One way back into itself. Objects whose references back branch (o.a = o.b = o) are
+        // left out: the conversions walk such a graph once per path, which is 2^depth walks
+        // at their depth cap.
+        out += "(function () { var o = {x: 1, y: 2}; o.self = o; return o; })()";
         break;
     case 13:
         out += "(function () { var a = [1]; a.push(a); return a; })()";
@@ -300,6 +304,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::initFiles();
     ScriptingCore::getInstance()->start();
+    // Registered after the runtime's own exit handler, so it runs first: the context goes before
+    // the runtime shuts down, and SpiderMonkey's static destructors then find it shut down.
+    std::atexit([] { ScriptingCore::getInstance()->cleanup(); });
     return 0;
 }
 

@@ -138,7 +138,7 @@ RESERVED_LOCALS = {"cx", "args", "argc", "vp", "cobj", "ok", "result", "function
 
 CLASS_KEYS = {"script", "native", "header", "parent", "constructor", "constructor_args", "extend", "ctor",
               "is_ref", "debug_name", "class_name", "functions", "static_functions", "sample", "note",
-              "constructor_access", "constructor_check", "constructor_call"}
+              "constructor_access", "constructor_check", "constructor_call", "finalize"}
 FUNCTION_KEYS = {"script", "native", "args", "call", "result", "forms", "arity", "count_report", "manual",
                  "manual_header", "note", "check", "access"}
 FORM_KEYS = {"args", "call", "result", "note", "check"}
@@ -261,6 +261,8 @@ class Module:
             kind = Result("new object", self.qualify(words[2]))
         elif words[:2] == ["owned", "object"] and len(words) == 3:
             kind = Result("owned object", self.qualify(words[2]))
+        elif words[:2] == ["adopted", "object"] and len(words) == 3:
+            kind = Result("adopted object", self.qualify(words[2]))
         elif words[0] in ("object", "array", "map") and len(words) == 2:
             kind = Result(words[0], self.qualify(words[1]))
         elif words[0] == "enum" and len(words) <= 2:
@@ -473,6 +475,9 @@ class Module:
             raise BindgenError("%s: the weak constructor is for classes not derived from engine::Ref" % where)
         if c.constructor == "native" and not c.is_ref:
             raise BindgenError("%s: a class not derived from engine::Ref constructs with \"weak\"" % where)
+        c.finalize = bool(spec.get("finalize", False)) or c.constructor == "weak"
+        if c.finalize and c.is_ref:
+            raise BindgenError("%s: a finalizer deletes natives that scripts own: not for engine::Ref classes" % where)
         c.debug_name = spec.get("debug_name", c.native)
         c.class_name = spec.get("class_name", c.cls)
         c.functions = [self.parse_function(c, f, False, where) for f in spec.get("functions", [])]
@@ -623,6 +628,15 @@ def link(modules):
                 raise BindgenError("%s: registered at %d, before its parent %s at %d (%s)"
                                    % (c.where, c.position + 1, p.script, p.position + 1, m.where_order))
         m.registered = sorted(m.classes, key=lambda c: c.position)
+        for c in m.classes:
+            for fn in c.functions + c.static_functions:
+                for form in fn.forms:
+                    r = form.result
+                    if r.kind == "adopted object":
+                        target = by_native.get(r.type)
+                        if target is None or not target.finalize:
+                            raise BindgenError("%s: an adopted %s is deleted by its class's finalizer: that class "
+                                               "needs a table with \"finalize\": True" % (fn.where, r.type))
         m.by_cls = by_cls
 
 
@@ -795,6 +809,8 @@ def emit_call_and_result(e, indent, c, fn, form, names):
         e("%sconst auto& result = %s;" % (indent, call))
         if r.kind == "object":
             e("%sargs.rval().set(jsb_object_to_jsval<%s>(cx, result));" % (indent, r.type))
+        elif r.kind == "adopted object":
+            e("%sargs.rval().set(jsb_adopted_object_to_jsval<%s>(cx, result));" % (indent, r.type))
         elif r.kind == "owned object":
             e("%sargs.rval().set(jsb_owned_object_to_jsval<%s>(cx, result));" % (indent, r.type))
         elif r.kind == "new object":
@@ -1075,7 +1091,7 @@ def emit_register(e, c):
     if c.static_functions:
         emit_spec_table(e, c, c.static_functions, "staticMethods", False)
     e("    static const JSPropertySpec properties[] = {JS_PS_END};")
-    if c.constructor == "weak":
+    if c.finalize:
         e("    static const JSClassOps finalizingOps = {nullptr, nullptr, nullptr, nullptr, nullptr,")
         e("                                             nullptr, jsb_finalize_weak<%s>, nullptr, nullptr, nullptr};"
           % c.native)

@@ -242,6 +242,28 @@ template <class T> JS::Value jsb_new_object_to_jsval(JSContext* cx, T* native, c
     return jsobj ? JS::ObjectValue(*jsobj) : JS::NullValue();
 }
 
+// The reserved slot of weakly bound objects that holds the native object they own.
+constexpr uint32_t JSB_OWNED_NATIVE_SLOT = 1;
+
+// A result of a class not derived from engine::Ref that nobody else owns (a parsed file that
+// createNonRefCounted hands over): its script object, made here and rooted for the rest of the
+// context's life, owns it, and the class's finalizer deletes it when the context goes.
+template <class T> JS::Value jsb_adopted_object_to_jsval(JSContext* cx, T* native)
+{
+    if (!native)
+        return JS::NullValue();
+    if (js_proxy_t* proxy = jsb_get_native_proxy(native))
+        return JS::ObjectValue(*proxy->obj);
+    JS::RootedObject jsobj(cx, jsb_create_weak_jsobject_untyped(cx, jsb_native_key(native), false, &typeid(T),
+                                                                jsb_get_type_class(native), typeid(T).name()));
+    if (!jsobj) {
+        delete native;
+        return JS::NullValue();
+    }
+    JS::SetReservedSlot(jsobj, JSB_OWNED_NATIVE_SLOT, JS::PrivateValue(native));
+    return JS::ObjectValue(*jsobj);
+}
+
 // ---- Construction -------------------------------------------------------------------------------
 
 namespace jsb_detail {
@@ -293,9 +315,6 @@ bool jsb_construct(JSContext* cx, const JS::CallArgs& args, T* native, const cha
     jsb_call_ctor_hook(cx, jsobj, args);
     return true;
 }
-
-// The reserved slot of weakly bound objects that holds the native object they own.
-constexpr uint32_t JSB_OWNED_NATIVE_SLOT = 1;
 
 // The same for classes that do not count references: the script object owns the native one
 // (the class's finalizer deletes it).

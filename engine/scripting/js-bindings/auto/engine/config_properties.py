@@ -51,6 +51,7 @@
             "parent": None,
             "constructor": "unavailable",
             "is_ref": False,
+            "finalize": True,
             "note": "out arguments take null (a bound object of any class is refused: the engine would write into it); "
                     "the parsed value never reaches the script, only whether the text parsed",
             "functions": [
@@ -106,7 +107,8 @@
                  "call": "engine::Properties::parseAxisAngle({0}, nullptr)", "result": "bool"},
                 {"script": "parseVec2", "args": ["cstring text", "Vec2_vector out"],
                  "call": "engine::Properties::parseVec2({0}, {1}.empty() ? nullptr : &{1}[0])", "result": "bool"},
-                {"script": "createNonRefCounted", "args": ["string url"], "result": "object Properties"},
+                {"script": "createNonRefCounted", "args": ["string url"], "result": "adopted object Properties",
+                 "note": "the file's script object owns it: it goes with the script context, not before"},
                 {"script": "parseVec4", "args": ["cstring text", "object Ref out"], "check": "{1} == nullptr",
                  "call": "engine::Properties::parseVec4({0}, nullptr)", "result": "bool"},
             ],
