@@ -42,7 +42,6 @@
 #include "platform/FileUtils.h"
 #include "platform/linux/CCEAGLView.h"
 #include "platform/linux/PlatformApplication.h"
-#include "scene/Scene.h"
 
 #ifndef ENGINE_PLAY_VERSION
 #define ENGINE_PLAY_VERSION ""
@@ -465,12 +464,6 @@ int main(int argc, char** argv)
     driver.stop();
     SDL_DelEventWatch(playKeyWatch, nullptr);
     director->getEventDispatcher()->removeEventListener(counter);
-    // The director's purge empties the event dispatcher before it lets go of the scenes, while
-    // labels still take their own font listeners out of it as they go; so the scene's content
-    // goes first, with the dispatcher intact.
-    if (engine::Scene* running = director->getRunningScene())
-        running->removeAllChildrenWithCleanup(true);
-    engine::PoolManager::getInstance()->getCurrentPool()->clear();
     // Ending the director ends the GL view, which stops the display link and closes the window.
     director->end();
     director->mainLoop();

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "BenchSupport.h"
+#include "ScriptBenchSupport.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "jsb_engine_auto.h"
 #include "scene/Node.h"
@@ -50,39 +51,17 @@ ScriptingCore* bindingsBenchCore()
 
 void bindingsBenchReport(benchmark::State& state, std::chrono::steady_clock::duration elapsed)
 {
-    const double ns = std::chrono::duration<double, std::nano>(elapsed).count();
-    state.counters["ns_per_call"] = benchmark::Counter(ns / static_cast<double>(kBindingsBenchCalls));
-}
-
-void bindingsBenchScript(benchmark::State& state, const char* loop)
-{
-    ScriptingCore* core = bindingsBenchCore();
-    JSContext* cx = core->getGlobalContext();
-    JSAutoRealm realm(cx, core->getGlobalObject());
-    JS::RootedValueArray<1> args(cx);
-    args[0].setNumber(static_cast<double>(kBindingsBenchCalls));
-    JS::RootedValue ignored(cx);
-    std::chrono::steady_clock::duration total{};
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!JS_CallFunctionName(cx, core->getGlobalObject(), loop, args, &ignored)) {
-            ScriptingCore::reportPendingException(cx);
-            state.SkipWithError("the script loop failed");
-            return;
-        }
-        total += std::chrono::steady_clock::now() - start;
-    }
-    bindingsBenchReport(state, total / state.iterations());
+    bench::reportNsPerCall(state, elapsed, kBindingsBenchCalls);
 }
 
 void BM_ScriptSetPosition(benchmark::State& state)
 {
-    bindingsBenchScript(state, "loopSetPosition");
+    bench::runScriptLoop(state, bindingsBenchCore(), "loopSetPosition", kBindingsBenchCalls);
 }
 
 void BM_ScriptGetPosition(benchmark::State& state)
 {
-    bindingsBenchScript(state, "loopGetPosition");
+    bench::runScriptLoop(state, bindingsBenchCore(), "loopGetPosition", kBindingsBenchCalls);
 }
 
 // The C++ side works on a node of its own, through a pointer the compiler cannot see through, so

@@ -5,7 +5,6 @@
 // sample game's preparation and boot scripts around the core modules. Every counted frame ends
 // with glFinish.
 #include <GLES2/gl2.h>
-#include <GLES2/gl2ext.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,14 +13,13 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "HeadlessView.h"
 #include "MovingSprites.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
-#include "platform/linux/CCEAGLView.h"
-#include "platform/linux/GLViewImpl.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "scene/Node.h"
@@ -108,16 +106,10 @@ bool gameBenchStartScripts()
 bool setUpGameBenchWorld()
 {
     GameBenchWorld& world = gameBenchWorld();
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::Director* director = engine::Director::getInstance();
-    engine::CCEAGLView* eagl = engine::CCEAGLView::viewWithFrame(
-        engine::Rect(0, 0, bench::kMovingSpritesViewW, bench::kMovingSpritesViewH),
-        engine::CCEAGLView::kEAGLColorFormatRGBA8, GL_DEPTH24_STENCIL8_OES, false, nullptr, false, 0);
-    engine::GLViewImpl* view = eagl ? engine::GLViewImpl::createWithEAGLView(eagl) : nullptr;
-    if (!view)
+    engine::Director* director =
+        bench::openHeadlessView(bench::kMovingSpritesViewW, bench::kMovingSpritesViewH);
+    if (!director)
         return false;
-    director->setOpenGLView(view);
-    director->setDisplayStats(false);
     director->setClearColor(engine::Color4F(0x10 / 255.0f, 0x99 / 255.0f, 0xbb / 255.0f, 1.0f));
     if (!gameBenchWriteTexture(world))
         return false;
@@ -134,12 +126,6 @@ void gameBenchFrame()
     glFinish();
 }
 
-void gameBenchReport(benchmark::State& state, std::chrono::steady_clock::duration elapsed, int frames)
-{
-    const double seconds = std::chrono::duration<double>(elapsed).count();
-    state.counters["fps"] = seconds > 0.0 ? frames / seconds : 0.0;
-}
-
 // ---- The C++ game: the same sprites moved through their setters ------------------------------
 
 void BM_CppSprites(benchmark::State& state)
@@ -149,36 +135,21 @@ void BM_CppSprites(benchmark::State& state)
         state.SkipWithError("no headless GL view");
         return;
     }
-    const int count = static_cast<int>(state.range(0));
-    bench::MovingSprites motion(count);
     engine::Node* root = engine::Node::create();
     root->retain();
-    std::vector<engine::Sprite*> sprites;
-    sprites.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        engine::Sprite* sprite = engine::Sprite::createWithTexture(world.texture);
-        sprite->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
-        sprite->setBlendFunc({GL_ONE, GL_ONE_MINUS_SRC_ALPHA});
-        root->addChild(sprite);
-        sprites.push_back(sprite);
-    }
-    auto place = [&] {
-        for (size_t i = 0; i < sprites.size(); ++i)
-            sprites[i]->setPosition(motion.x[i], bench::kMovingSpritesViewH - motion.y[i]);
-    };
-    place();
+    bench::MovingSpritesNodes nodes(static_cast<int>(state.range(0)), root, world.texture);
     engine::Director::getInstance()->getRunningScene()->addChild(root);
     for (int i = 0; i < kGameBenchWarmUpFrames; ++i)
         gameBenchFrame();
     int frames = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        motion.step();
-        place();
+        nodes.motion.step();
+        nodes.place();
         gameBenchFrame();
         ++frames;
     }
-    gameBenchReport(state, std::chrono::steady_clock::now() - start, frames);
+    bench::reportFps(state, std::chrono::steady_clock::now() - start, frames);
     root->removeFromParent();
     root->release();
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
@@ -239,7 +210,7 @@ void BM_ScriptSprites(benchmark::State& state)
         gameBenchFrame();
         ++frames;
     }
-    gameBenchReport(state, std::chrono::steady_clock::now() - start, frames);
+    bench::reportFps(state, std::chrono::steady_clock::now() - start, frames);
     gameBenchCall("tearDown");
     core->garbageCollect();
     engine::PoolManager::getInstance()->getCurrentPool()->clear();

@@ -4,22 +4,17 @@
 // same scene under the same node without a grid, measured in the same run. Every counted frame
 // ends with glFinish.
 #include <GLES2/gl2.h>
-#include <GLES2/gl2ext.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "BenchSupport.h"
+#include "HeadlessView.h"
 #include "MovingSprites.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/base/Configuration.h"
 #include "foundation/director/Director.h"
-#include "platform/linux/CCEAGLView.h"
-#include "platform/linux/GLViewImpl.h"
-#include "renderer/GLStateCache.h"
 #include "renderer/Texture2D.h"
 #include "scene/NodeGrid.h"
 #include "scene/Scene.h"
@@ -47,28 +42,15 @@ GridsBenchWorld& gridsBenchWorld()
 bool setUpGridsBenchWorld()
 {
     GridsBenchWorld& world = gridsBenchWorld();
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::Director* director = engine::Director::getInstance();
+    engine::Director* director =
+        bench::openHeadlessView(bench::kMovingSpritesViewW, bench::kMovingSpritesViewH);
     if (!director)
         return false;
-    engine::CCEAGLView* eagl = engine::CCEAGLView::viewWithFrame(
-        engine::Rect(0, 0, bench::kMovingSpritesViewW, bench::kMovingSpritesViewH),
-        engine::CCEAGLView::kEAGLColorFormatRGBA8, GL_DEPTH24_STENCIL8_OES, false, nullptr, false, 0);
-    engine::GLViewImpl* view = eagl ? engine::GLViewImpl::createWithEAGLView(eagl) : nullptr;
-    if (!view)
-        return false;
-    director->setOpenGLView(view);
-    director->setDisplayStats(false);
     director->setClearColor(engine::Color4F(0x10 / 255.0f, 0x99 / 255.0f, 0xbb / 255.0f, 1.0f));
-
-    const std::vector<uint8_t> pixels = bench::movingSpritesPixels();
-    world.texture = new engine::Texture2D();
-    if (!world.texture->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()),
-                                     engine::Texture2D::PixelFormat::RGBA8888, bench::kMovingSpritesTexW,
-                                     bench::kMovingSpritesTexH,
-                                     engine::Size(bench::kMovingSpritesTexW, bench::kMovingSpritesTexH)))
+    world.texture = bench::createBenchTexture(bench::movingSpritesPixels(), bench::kMovingSpritesTexW,
+                                              bench::kMovingSpritesTexH);
+    if (!world.texture)
         return false;
-    world.texture->setAntiAliasTexParameters();
 
     director->runWithScene(engine::Scene::create());
     director->mainLoop();
@@ -78,22 +60,13 @@ bool setUpGridsBenchWorld()
 
 // The moving sprites under one NodeGrid of the running scene.
 struct GridsBenchScene {
-    bench::MovingSprites motion{kGridsBenchSprites};
     engine::NodeGrid* root = nullptr;
-    std::vector<engine::Sprite*> sprites;
+    bench::MovingSpritesNodes nodes;
 
     GridsBenchScene()
+        : root(engine::NodeGrid::create()), nodes(kGridsBenchSprites, root, gridsBenchWorld().texture)
     {
-        root = engine::NodeGrid::create();
         root->retain();
-        for (int i = 0; i < kGridsBenchSprites; ++i) {
-            engine::Sprite* sprite = engine::Sprite::createWithTexture(gridsBenchWorld().texture);
-            sprite->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
-            sprite->setBlendFunc({GL_ONE, GL_ONE_MINUS_SRC_ALPHA});
-            root->addChild(sprite);
-            sprites.push_back(sprite);
-        }
-        place();
         engine::Director::getInstance()->getRunningScene()->addChild(root);
     }
 
@@ -104,26 +77,7 @@ struct GridsBenchScene {
         root->release();
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
     }
-
-    void place()
-    {
-        for (size_t i = 0; i < sprites.size(); ++i)
-            sprites[i]->setPosition(motion.x[i], bench::kMovingSpritesViewH - motion.y[i]);
-    }
-
-    static void frame()
-    {
-        engine::GL::invalidateStateCache();
-        engine::Director::getInstance()->mainLoop();
-        glFinish();
-    }
 };
-
-void reportGridsBenchFps(benchmark::State& state, std::chrono::steady_clock::duration elapsed, int frames)
-{
-    const double seconds = std::chrono::duration<double>(elapsed).count();
-    state.counters["fps"] = seconds > 0.0 ? frames / seconds : 0.0;
-}
 
 // columns 0 draws the scene without a grid.
 void runGridsBench(benchmark::State& state, int columns, int rows)
@@ -139,7 +93,7 @@ void runGridsBench(benchmark::State& state, int columns, int rows)
         scene.root->runAction(engine::RepeatForever::create(waves));
     }
     for (int i = 0; i < kGridsBenchWarmUpFrames; ++i)
-        GridsBenchScene::frame();
+        bench::headlessFrame();
     if (columns > 0 && !(scene.root->getGrid() && scene.root->getGrid()->isActive())) {
         state.SkipWithError("the grid was not installed");
         return;
@@ -147,12 +101,12 @@ void runGridsBench(benchmark::State& state, int columns, int rows)
     int frames = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        scene.motion.step();
-        scene.place();
-        GridsBenchScene::frame();
+        scene.nodes.motion.step();
+        scene.nodes.place();
+        bench::headlessFrame();
         ++frames;
     }
-    reportGridsBenchFps(state, std::chrono::steady_clock::now() - start, frames);
+    bench::reportFps(state, std::chrono::steady_clock::now() - start, frames);
     state.counters["cells"] = static_cast<double>(columns * rows);
 }
 

@@ -2,14 +2,10 @@
 // thread) against libcurl's multi interface fetching the same file one transfer at a time over
 // a reused connection; and 10,000 WebSocket echo round trips through the engine's WebSocket
 // (service thread, main-thread delivery) against a plain libwebsockets client on one thread.
-// Both pairs talk to the same local peers from tests/peers, started here on free ports.
+// Both pairs talk to the same local peers from tests/peers, started here on free ports as the
+// net tier starts them.
 #include <curl/curl.h>
-#include <fcntl.h>
 #include <libwebsockets.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,13 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "../../tests/net/NetTestSupportPeer.h"
 #include "BenchSupport.h"
 #include "foundation/director/Director.h"
 #include "foundation/director/Scheduler.h"
 #include "network/HttpClient.h"
 #include "network/WebSocket.h"
-
-extern char** environ;
 
 namespace {
 
@@ -35,59 +30,10 @@ const std::string kNetBenchMessage(64, 'm');
 
 // ---- Peers -------------------------------------------------------------------------------------
 
-struct NetBenchPeer {
-    pid_t pid = -1;
-    int port = 0;
-
-    explicit NetBenchPeer(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), "/usr/bin/python3");
-        args[1] = std::string(ENGINE_NET_BENCH_PEERS) + "/" + args[1];
-        std::vector<char*> raw;
-        for (auto& arg : args)
-            raw.push_back(arg.data());
-        raw.push_back(nullptr);
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        if (posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        std::string out;
-        for (int waited = 0; pid > 0 && waited < 150 && port == 0; ++waited) {
-            struct pollfd fd = {fds[0], POLLIN, 0};
-            if (poll(&fd, 1, 100) <= 0)
-                continue;
-            char buffer[128];
-            const ssize_t n = read(fds[0], buffer, sizeof(buffer));
-            if (n <= 0)
-                break;
-            out.append(buffer, static_cast<size_t>(n));
-            const size_t at = out.find("PORT ");
-            if (at != std::string::npos && out.find('\n', at) != std::string::npos)
-                port = std::atoi(out.c_str() + at + 5);
-        }
-        close(fds[0]);
-    }
-    ~NetBenchPeer()
-    {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
 struct NetBenchPeers {
     std::string root;
-    NetBenchPeer* http = nullptr;
-    NetBenchPeer* ws = nullptr;
+    nettest::Peer* http = nullptr;
+    nettest::Peer* ws = nullptr;
 
     NetBenchPeers()
     {
@@ -97,8 +43,8 @@ struct NetBenchPeers {
         std::vector<char> bytes(10240, 'x');
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
-        http = new NetBenchPeer({"http_peer.py", "--root", root, "--idle", "120"});
-        ws = new NetBenchPeer({"ws_peer.py", "--idle", "120"});
+        http = new nettest::Peer(ENGINE_NET_BENCH_PEERS, {"http_peer.py", "--root", root, "--idle", "120"});
+        ws = new nettest::Peer(ENGINE_NET_BENCH_PEERS, {"ws_peer.py", "--idle", "120"});
     }
     ~NetBenchPeers()
     {
@@ -107,10 +53,7 @@ struct NetBenchPeers {
         std::remove((root + "/ten.bin").c_str());
         rmdir(root.c_str());
     }
-    std::string fileUrl() const
-    {
-        return "http://127.0.0.1:" + std::to_string(http->port) + "/files/ten.bin";
-    }
+    std::string fileUrl() const { return "http://" + http->hostPort() + "/files/ten.bin"; }
 };
 
 NetBenchPeers* s_netBenchPeers = nullptr;
@@ -226,7 +169,7 @@ public:
 void BM_WebSocketEngine(benchmark::State& state)
 {
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
-    const std::string url = "ws://127.0.0.1:" + std::to_string(peers().ws->port) + "/echo";
+    const std::string url = "ws://" + peers().ws->hostPort() + "/echo";
     for (auto _ : state) {
         NetBenchEcho echo;
         auto* ws = new engine::network::WebSocket();
@@ -303,10 +246,10 @@ void BM_WebSocketPlainLws(benchmark::State& state)
         struct lws_context* context = lws_create_context(&info);
         struct lws_client_connect_info connect;
         std::memset(&connect, 0, sizeof(connect));
-        const std::string host = "127.0.0.1:" + std::to_string(peers().ws->port);
+        const std::string host = peers().ws->hostPort();
         connect.context = context;
         connect.address = "127.0.0.1";
-        connect.port = peers().ws->port;
+        connect.port = peers().ws->port();
         connect.path = "/echo";
         connect.host = host.c_str();
         connect.origin = host.c_str();
@@ -338,7 +281,7 @@ int main(int argc, char** argv)
     signal(SIGPIPE, SIG_IGN);
     curl_global_init(CURL_GLOBAL_DEFAULT);
     engine::Director::getInstance();
-    if (peers().http->port == 0 || peers().ws->port == 0) {
+    if (!peers().http->ok() || !peers().ws->ok()) {
         std::fprintf(stderr, "network bench: the local peers did not start\n");
         return 1;
     }

@@ -12,7 +12,6 @@
 //     applying the same motion to 40,000 points held as an array of structures;
 //   - update-no-upload: the same update of hidden systems, which skip the vertex-buffer refresh.
 #include <GLES2/gl2.h>
-#include <GLES2/gl2ext.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,17 +19,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "BenchSupport.h"
+#include "HeadlessView.h"
+#include "MovingSprites.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Configuration.h"
 #include "foundation/director/Director.h"
 #include "foundation/math/Mat4.h"
-#include "platform/linux/CCEAGLView.h"
-#include "platform/linux/GLViewImpl.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
@@ -78,9 +76,7 @@ struct ParticlesBenchWorld {
     bool ready = false;
     engine::Texture2D* texture = nullptr;
     engine::Mat4 projection;
-    GLuint loopProgram = 0;
-    GLint loopProjection = -1;
-    GLint loopSampler = -1;
+    bench::SpriteLoopProgram loop;
 };
 
 ParticlesBenchWorld& particlesBenchWorld()
@@ -184,18 +180,6 @@ struct ParticlesBenchSystems {
 
 // ---- The plain loop: the same motion over an array of structures --------------------------------
 
-struct Mulberry32 {
-    uint32_t state;
-    float next()
-    {
-        uint32_t t = (state += 0x6D2B79F5u);
-        t = (t ^ (t >> 15)) * (t | 1u);
-        t ^= t + (t ^ (t >> 7)) * (t | 61u);
-        return static_cast<float>((t ^ (t >> 14)) >> 8) / 16777216.0f;
-    }
-    float plusMinus() { return next() * 2.0f - 1.0f; }
-};
-
 struct PlainPoint {
     float x, y; // relative to the point's origin
     float originX, originY;
@@ -210,7 +194,7 @@ struct PlainPoint {
 
 struct PlainPoints {
     std::vector<PlainPoint> points;
-    Mulberry32 random{20240607u};
+    bench::Mulberry32 random{20240607u};
     ParticlesBenchLook look;
 
     PlainPoints() : points(kParticlesBenchPoints)
@@ -283,40 +267,6 @@ struct PlainPoints {
 
 // ---- The hand-written GL loop -----------------------------------------------------------------
 
-const char* const kParticlesBenchLoopVert = R"(precision highp float;
-uniform mat4 u_projection;
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-varying lowp vec4 v_fragmentColor;
-varying mediump vec2 v_texCoord;
-void main()
-{
-    gl_Position = u_projection * a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
-const char* const kParticlesBenchLoopFrag = R"(precision mediump float;
-uniform sampler2D u_texture;
-varying lowp vec4 v_fragmentColor;
-varying mediump vec2 v_texCoord;
-void main()
-{
-    gl_FragColor = v_fragmentColor * texture2D(u_texture, v_texCoord);
-}
-)";
-
-GLuint particlesBenchCompile(GLenum type, const char* source)
-{
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    return ok ? shader : 0;
-}
-
 inline uint8_t particlesBenchByte(float value)
 {
     return value > 0.0f ? (value < 1.0f ? static_cast<uint8_t>(value * 255.0f) : 255) : 0;
@@ -335,11 +285,7 @@ struct LoopParticles {
             vertices[i + 2].texCoords = {1.0f, 0.0f};
             vertices[i + 3].texCoords = {1.0f, 1.0f};
         }
-        std::vector<GLuint> indices(static_cast<size_t>(kParticlesBenchPoints) * 6);
-        for (GLuint q = 0; q < static_cast<GLuint>(kParticlesBenchPoints); ++q) {
-            const GLuint quad[6] = {4 * q, 4 * q + 1, 4 * q + 2, 4 * q + 3, 4 * q + 2, 4 * q + 1};
-            std::memcpy(&indices[q * 6], quad, sizeof(quad));
-        }
+        const std::vector<GLuint> indices = bench::spriteLoopQuadIndices(kParticlesBenchPoints);
         glGenBuffers(2, buffers);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
@@ -350,9 +296,9 @@ struct LoopParticles {
     void bindState(const ParticlesBenchWorld& world)
     {
         engine::GL::bindVAO(0);
-        glUseProgram(world.loopProgram);
-        glUniformMatrix4fv(world.loopProjection, 1, GL_FALSE, world.projection.m);
-        glUniform1i(world.loopSampler, 0);
+        glUseProgram(world.loop.program);
+        glUniformMatrix4fv(world.loop.projection, 1, GL_FALSE, world.projection.m);
+        glUniform1i(world.loop.sampler, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, world.texture->getName());
         glDisable(GL_DEPTH_TEST);
@@ -360,12 +306,7 @@ struct LoopParticles {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-        const auto stride = static_cast<GLsizei>(sizeof(engine::PosColorTexVertex));
-        for (GLuint i = 0; i < 3; ++i)
-            glEnableVertexAttribArray(i);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const GLvoid*>(12));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const GLvoid*>(16));
+        bench::pointSpriteLoopAttributes();
     }
 
     void fill()
@@ -405,64 +346,27 @@ struct LoopParticles {
 bool setUpParticlesBenchWorld()
 {
     ParticlesBenchWorld& world = particlesBenchWorld();
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::Director* director = engine::Director::getInstance();
+    engine::Director* director = bench::openHeadlessView(kParticlesBenchW, kParticlesBenchH);
     if (!director)
         return false;
-    engine::CCEAGLView* eagl = engine::CCEAGLView::viewWithFrame(
-        engine::Rect(0, 0, kParticlesBenchW, kParticlesBenchH), engine::CCEAGLView::kEAGLColorFormatRGBA8,
-        GL_DEPTH24_STENCIL8_OES, false, nullptr, false, 0);
-    engine::GLViewImpl* view = eagl ? engine::GLViewImpl::createWithEAGLView(eagl) : nullptr;
-    if (!view)
-        return false;
-    director->setOpenGLView(view);
-    director->setDisplayStats(false);
     engine::Configuration* configuration = engine::Configuration::getInstance();
     if (!configuration || !configuration->checkForGLExtension("GL_OES_element_index_uint"))
         return false;
     director->setClearColor(engine::Color4F(0.0f, 0.0f, 0.0f, 1.0f));
-
-    const std::vector<uint8_t> pixels = particlesBenchPixels();
-    world.texture = new engine::Texture2D();
-    if (!world.texture->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()),
-                                     engine::Texture2D::PixelFormat::RGBA8888, kParticlesBenchTexSide,
-                                     kParticlesBenchTexSide,
-                                     engine::Size(kParticlesBenchTexSide, kParticlesBenchTexSide)))
+    world.texture =
+        bench::createBenchTexture(particlesBenchPixels(), kParticlesBenchTexSide, kParticlesBenchTexSide);
+    if (!world.texture)
         return false;
-    world.texture->setAntiAliasTexParameters();
 
     engine::Mat4::createOrthographicOffCenter(0.0f, kParticlesBenchW, 0.0f, kParticlesBenchH, -1024.0f,
                                               1024.0f, &world.projection);
-    const GLuint vert = particlesBenchCompile(GL_VERTEX_SHADER, kParticlesBenchLoopVert);
-    const GLuint frag = particlesBenchCompile(GL_FRAGMENT_SHADER, kParticlesBenchLoopFrag);
-    if (!vert || !frag)
+    if (!bench::buildSpriteLoopProgram(world.loop))
         return false;
-    world.loopProgram = glCreateProgram();
-    glAttachShader(world.loopProgram, vert);
-    glAttachShader(world.loopProgram, frag);
-    glBindAttribLocation(world.loopProgram, 0, "a_position");
-    glBindAttribLocation(world.loopProgram, 1, "a_color");
-    glBindAttribLocation(world.loopProgram, 2, "a_texCoord");
-    glLinkProgram(world.loopProgram);
-    glDeleteShader(vert);
-    glDeleteShader(frag);
-    GLint linked = 0;
-    glGetProgramiv(world.loopProgram, GL_LINK_STATUS, &linked);
-    if (!linked)
-        return false;
-    world.loopProjection = glGetUniformLocation(world.loopProgram, "u_projection");
-    world.loopSampler = glGetUniformLocation(world.loopProgram, "u_texture");
 
     director->runWithScene(engine::Scene::create());
     director->mainLoop();
     world.ready = true;
     return true;
-}
-
-void reportParticlesBenchFps(benchmark::State& state, std::chrono::steady_clock::duration elapsed, int frames)
-{
-    const double seconds = std::chrono::duration<double>(elapsed).count();
-    state.counters["fps"] = seconds > 0.0 ? frames / seconds : 0.0;
 }
 
 // ---- The cases ------------------------------------------------------------------------------------
@@ -476,21 +380,15 @@ void BM_EngineFrames(benchmark::State& state)
     engine::Director* director = engine::Director::getInstance();
     ParticlesBenchSystems scene(true);
     director->getRunningScene()->addChild(scene.root);
-    auto frame = [director] {
-        // The hand loop changes bindings behind the state cache's back.
-        engine::GL::invalidateStateCache();
-        director->mainLoop();
-        glFinish();
-    };
     for (int i = 0; i < 3; ++i)
-        frame();
+        bench::headlessFrame();
     int frames = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        frame();
+        bench::headlessFrame();
         ++frames;
     }
-    reportParticlesBenchFps(state, std::chrono::steady_clock::now() - start, frames);
+    bench::reportFps(state, std::chrono::steady_clock::now() - start, frames);
     state.counters["particles"] = scene.live();
     state.counters["draws"] = static_cast<double>(director->getRenderer()->getDrawnBatches());
 }
@@ -519,7 +417,7 @@ void BM_GLLoopFrames(benchmark::State& state)
         glFinish();
         ++frames;
     }
-    reportParticlesBenchFps(state, std::chrono::steady_clock::now() - start, frames);
+    bench::reportFps(state, std::chrono::steady_clock::now() - start, frames);
     state.counters["particles"] = kParticlesBenchPoints;
     state.counters["draws"] = 1;
     glBindBuffer(GL_ARRAY_BUFFER, 0);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "BenchSupport.h"
+#include "ScriptBenchSupport.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Ref.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
@@ -116,54 +117,25 @@ ScriptingCore* scriptBenchCore()
     return core;
 }
 
-void scriptBenchReport(benchmark::State& state, std::chrono::steady_clock::duration elapsed, long calls)
-{
-    const double ns = std::chrono::duration<double, std::nano>(elapsed).count();
-    state.counters["ns_per_call"] = benchmark::Counter(ns / static_cast<double>(calls));
-}
-
-// Runs the script function `loop` with the count once per iteration.
-void scriptBenchLoop(benchmark::State& state, const char* loop, long calls)
-{
-    ScriptingCore* core = scriptBenchCore();
-    JSContext* cx = core->getGlobalContext();
-    JSAutoRealm realm(cx, core->getGlobalObject());
-    JS::RootedValueArray<1> args(cx);
-    args[0].setNumber(static_cast<double>(calls));
-    JS::RootedValue ignored(cx);
-    std::chrono::steady_clock::duration total{};
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!JS_CallFunctionName(cx, core->getGlobalObject(), loop, args, &ignored)) {
-            ScriptingCore::reportPendingException(cx);
-            state.SkipWithError("the script loop failed");
-            return;
-        }
-        total += std::chrono::steady_clock::now() - start;
-        engine::PoolManager::getInstance()->getCurrentPool()->clear();
-    }
-    scriptBenchReport(state, total / state.iterations(), calls);
-}
-
 void BM_Getter(benchmark::State& state)
 {
-    scriptBenchLoop(state, "loopGetter", kScriptBenchNativeCalls);
+    bench::runScriptLoop(state, scriptBenchCore(), "loopGetter", kScriptBenchNativeCalls);
 }
 void BM_EmptyNative(benchmark::State& state)
 {
-    scriptBenchLoop(state, "loopEmptyNative", kScriptBenchNativeCalls);
+    bench::runScriptLoop(state, scriptBenchCore(), "loopEmptyNative", kScriptBenchNativeCalls);
 }
 void BM_ScriptFunction(benchmark::State& state)
 {
-    scriptBenchLoop(state, "loopScriptFunction", kScriptBenchNativeCalls);
+    bench::runScriptLoop(state, scriptBenchCore(), "loopScriptFunction", kScriptBenchNativeCalls);
 }
 void BM_Vec2(benchmark::State& state)
 {
-    scriptBenchLoop(state, "loopVec2", kScriptBenchVec2Calls);
+    bench::runScriptLoop(state, scriptBenchCore(), "loopVec2", kScriptBenchVec2Calls);
 }
 void BM_Vec2EmptyNative(benchmark::State& state)
 {
-    scriptBenchLoop(state, "loopVec2Empty", kScriptBenchVec2Calls);
+    bench::runScriptLoop(state, scriptBenchCore(), "loopVec2Empty", kScriptBenchVec2Calls);
 }
 
 // Native code calling the empty script method `callback` of an object.
@@ -183,7 +155,7 @@ void BM_CallbackByName(benchmark::State& state)
             core->executeFunctionWithOwner(owner, "callback", args);
         total += std::chrono::steady_clock::now() - start;
     }
-    scriptBenchReport(state, total / state.iterations(), kScriptBenchCallbacks);
+    bench::reportNsPerCall(state, total / state.iterations(), kScriptBenchCallbacks);
 }
 
 void BM_CallbackDirect(benchmark::State& state)
@@ -203,7 +175,7 @@ void BM_CallbackDirect(benchmark::State& state)
             JS_CallFunctionValue(cx, nullptr, function, args, &ignored);
         total += std::chrono::steady_clock::now() - start;
     }
-    scriptBenchReport(state, total / state.iterations(), kScriptBenchCallbacks);
+    bench::reportNsPerCall(state, total / state.iterations(), kScriptBenchCallbacks);
 }
 
 volatile int s_scriptBenchSink = 0;
@@ -218,7 +190,7 @@ void BM_CallbackNative(benchmark::State& state)
             empty(static_cast<int>(i));
         total += std::chrono::steady_clock::now() - start;
     }
-    scriptBenchReport(state, total / state.iterations(), kScriptBenchCallbacks);
+    bench::reportNsPerCall(state, total / state.iterations(), kScriptBenchCallbacks);
 }
 
 } // namespace

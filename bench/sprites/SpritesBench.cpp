@@ -4,22 +4,19 @@
 // hand-written GL ES 2.0 loop drawing the same quads from one buffer in one call, measured in the
 // same run. Every counted frame ends with glFinish.
 #include <GLES2/gl2.h>
-#include <GLES2/gl2ext.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "BenchSupport.h"
+#include "HeadlessView.h"
 #include "MovingSprites.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Configuration.h"
 #include "foundation/director/Director.h"
-#include "platform/linux/CCEAGLView.h"
-#include "platform/linux/GLViewImpl.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
@@ -46,31 +43,18 @@ SpritesBenchWorld& spritesBenchWorld()
 bool setUpSpritesBenchWorld()
 {
     SpritesBenchWorld& world = spritesBenchWorld();
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::Director* director = engine::Director::getInstance();
+    engine::Director* director =
+        bench::openHeadlessView(bench::kMovingSpritesViewW, bench::kMovingSpritesViewH);
     if (!director)
         return false;
-    engine::CCEAGLView* eagl = engine::CCEAGLView::viewWithFrame(
-        engine::Rect(0, 0, bench::kMovingSpritesViewW, bench::kMovingSpritesViewH),
-        engine::CCEAGLView::kEAGLColorFormatRGBA8, GL_DEPTH24_STENCIL8_OES, false, nullptr, false, 0);
-    engine::GLViewImpl* view = eagl ? engine::GLViewImpl::createWithEAGLView(eagl) : nullptr;
-    if (!view)
-        return false;
-    director->setOpenGLView(view);
-    director->setDisplayStats(false);
     engine::Configuration* configuration = engine::Configuration::getInstance();
     if (!configuration || !configuration->checkForGLExtension("GL_OES_element_index_uint"))
         return false;
     director->setClearColor(engine::Color4F(0x10 / 255.0f, 0x99 / 255.0f, 0xbb / 255.0f, 1.0f));
-
-    const std::vector<uint8_t> pixels = bench::movingSpritesPixels();
-    world.texture = new engine::Texture2D();
-    if (!world.texture->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()),
-                                     engine::Texture2D::PixelFormat::RGBA8888, bench::kMovingSpritesTexW,
-                                     bench::kMovingSpritesTexH,
-                                     engine::Size(bench::kMovingSpritesTexW, bench::kMovingSpritesTexH)))
+    world.texture = bench::createBenchTexture(bench::movingSpritesPixels(), bench::kMovingSpritesTexW,
+                                              bench::kMovingSpritesTexH);
+    if (!world.texture)
         return false;
-    world.texture->setAntiAliasTexParameters();
 
     director->runWithScene(engine::Scene::create());
     director->mainLoop();
@@ -78,44 +62,29 @@ bool setUpSpritesBenchWorld()
     return true;
 }
 
-void reportSpritesBenchFps(benchmark::State& state, std::chrono::steady_clock::duration elapsed, int frames)
-{
-    const double seconds = std::chrono::duration<double>(elapsed).count();
-    state.counters["fps"] = seconds > 0.0 ? frames / seconds : 0.0;
-}
-
 // ---- The engine: sprites moved through their setters, drawn by the director's frame ----------
 
 // The sprites sit under one node of the running scene, directly (each queues its own command) or
 // under a batch node.
-struct EngineSpritesScene {
-    bench::MovingSprites motion;
-    engine::Node* root = nullptr;
-    std::vector<engine::Sprite*> sprites;
+engine::Node* engineSpritesParent(int count, bool batched)
+{
+    if (!batched)
+        return engine::Node::create();
+    engine::SpriteBatchNode* batch =
+        engine::SpriteBatchNode::createWithTexture(spritesBenchWorld().texture, count);
+    batch->setBlendFunc({GL_ONE, GL_ONE_MINUS_SRC_ALPHA});
+    return batch;
+}
 
-    EngineSpritesScene(int count, bool batched) : motion(count)
+struct EngineSpritesScene {
+    engine::Node* root = nullptr;
+    bench::MovingSpritesNodes nodes;
+
+    EngineSpritesScene(int count, bool batched)
+        : root(engineSpritesParent(count, batched)), nodes(count, root, spritesBenchWorld().texture)
     {
-        engine::Director* director = engine::Director::getInstance();
-        engine::Texture2D* texture = spritesBenchWorld().texture;
-        engine::Node* parent = nullptr;
-        if (batched) {
-            parent = engine::SpriteBatchNode::createWithTexture(texture, count);
-            static_cast<engine::SpriteBatchNode*>(parent)->setBlendFunc({GL_ONE, GL_ONE_MINUS_SRC_ALPHA});
-        } else {
-            parent = engine::Node::create();
-        }
-        root = parent;
         root->retain();
-        sprites.reserve(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
-            sprite->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
-            sprite->setBlendFunc({GL_ONE, GL_ONE_MINUS_SRC_ALPHA});
-            parent->addChild(sprite);
-            sprites.push_back(sprite);
-        }
-        place();
-        director->getRunningScene()->addChild(root);
+        engine::Director::getInstance()->getRunningScene()->addChild(root);
     }
 
     ~EngineSpritesScene()
@@ -123,21 +92,6 @@ struct EngineSpritesScene {
         root->removeFromParent();
         root->release();
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
-    }
-
-    void place()
-    {
-        const size_t n = sprites.size();
-        for (size_t i = 0; i < n; ++i)
-            sprites[i]->setPosition(motion.x[i], bench::kMovingSpritesViewH - motion.y[i]);
-    }
-
-    static void frame()
-    {
-        // The hand loop changes bindings behind the state cache's back.
-        engine::GL::invalidateStateCache();
-        engine::Director::getInstance()->mainLoop();
-        glFinish();
     }
 };
 
@@ -149,19 +103,19 @@ void runEngineSprites(benchmark::State& state, bool batched)
     }
     EngineSpritesScene scene(static_cast<int>(state.range(0)), batched);
     for (int i = 0; i < kSpritesBenchWarmUpFrames; ++i)
-        EngineSpritesScene::frame();
+        bench::headlessFrame();
     engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
     int frames = 0;
     ssize_t draws = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        scene.motion.step();
-        scene.place();
-        EngineSpritesScene::frame();
+        scene.nodes.motion.step();
+        scene.nodes.place();
+        bench::headlessFrame();
         draws = renderer->getDrawnBatches();
         ++frames;
     }
-    reportSpritesBenchFps(state, std::chrono::steady_clock::now() - start, frames);
+    bench::reportFps(state, std::chrono::steady_clock::now() - start, frames);
     state.counters["draws"] = static_cast<double>(draws);
 }
 
@@ -203,7 +157,7 @@ void BM_GLLoop(benchmark::State& state)
         glFinish();
         ++frames;
     }
-    reportSpritesBenchFps(state, std::chrono::steady_clock::now() - start, frames);
+    bench::reportFps(state, std::chrono::steady_clock::now() - start, frames);
     state.counters["draws"] = 1;
     engine::GL::invalidateStateCache();
 }

@@ -56,6 +56,18 @@ void compare(const std::string& benchmark, const std::string& caseName, const st
     comparisons().push_back({benchmark, caseName, baselineName, unit});
 }
 
+void reportFps(benchmark::State& state, std::chrono::steady_clock::duration elapsed, int frames)
+{
+    const double seconds = std::chrono::duration<double>(elapsed).count();
+    state.counters["fps"] = seconds > 0.0 ? frames / seconds : 0.0;
+}
+
+void reportNsPerCall(benchmark::State& state, std::chrono::steady_clock::duration elapsed, long calls)
+{
+    const double ns = std::chrono::duration<double, std::nano>(elapsed).count();
+    state.counters["ns_per_call"] = benchmark::Counter(ns / static_cast<double>(calls));
+}
+
 int runAndReport(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 namespace bench {
@@ -14,6 +15,12 @@ namespace bench {
 // `unit` is "ms", "us" or "ns" for times (per iteration), or the name of a user counter for rates.
 void compare(const std::string& benchmark, const std::string& caseName, const std::string& baselineName,
              const std::string& unit = "us");
+
+// The "fps" counter: `frames` frames in `elapsed`.
+void reportFps(benchmark::State& state, std::chrono::steady_clock::duration elapsed, int frames);
+
+// The "ns_per_call" counter: `calls` calls in `elapsed`.
+void reportNsPerCall(benchmark::State& state, std::chrono::steady_clock::duration elapsed, long calls);
 
 // Runs the registered benchmarks and prints the BENCH lines; use as the program's main.
 int runAndReport(int argc, char** argv);

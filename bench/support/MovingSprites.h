@@ -1,6 +1,8 @@
 // The moving-sprites workload shared by the sprite benchmarks, and its baseline: a minimal
 // hand-written GL ES 2.0 loop that writes every quad into one client array, uploads it into one
-// buffer and draws it in one call. Header-only, so any benchmark program can take it in.
+// buffer and draws it in one call. The loop's parts (random numbers, program, quad indices,
+// vertex layout) serve the other hand-written loops too, and MovingSpritesNodes is the workload
+// as engine sprites. Header-only, so any benchmark program can take it in.
 //
 // The workload: an 800 x 600 view cleared to 0x1099bb; one 26 x 37 RGBA texture with binary alpha
 // made here; N sprites anchored at their bottom centre, started at random positions with velocity
@@ -19,6 +21,9 @@
 #include "foundation/math/Mat4.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/RenderTypes.h"
+#include "renderer/Texture2D.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
 
 namespace bench {
 
@@ -42,6 +47,8 @@ struct Mulberry32 {
         t ^= t + (t ^ (t >> 7)) * (t | 61u);
         return static_cast<float>((t ^ (t >> 14)) >> 8) / 16777216.0f;
     }
+    // In [-1, 1).
+    float plusMinus() { return next() * 2.0f - 1.0f; }
 };
 
 // Positions in y-down view coordinates, as the workload is defined; drawing flips them.
@@ -83,6 +90,33 @@ struct MovingSprites {
                 y[i] = 0.0f;
             }
         }
+    }
+};
+
+// The workload as engine sprites, children of `parent` (premultiplied blending, anchored at the
+// bottom centre) and placed at the motion's start; place() moves them to where the motion is.
+struct MovingSpritesNodes {
+    MovingSprites motion;
+    std::vector<engine::Sprite*> sprites;
+
+    MovingSpritesNodes(int count, engine::Node* parent, engine::Texture2D* texture) : motion(count)
+    {
+        sprites.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+            sprite->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+            sprite->setBlendFunc({GL_ONE, GL_ONE_MINUS_SRC_ALPHA});
+            parent->addChild(sprite);
+            sprites.push_back(sprite);
+        }
+        place();
+    }
+
+    void place()
+    {
+        const size_t n = sprites.size();
+        for (size_t i = 0; i < n; ++i)
+            sprites[i]->setPosition(motion.x[i], kMovingSpritesViewH - motion.y[i]);
     }
 };
 
@@ -139,6 +173,76 @@ void main()
 )";
 }
 
+// A hand-written loop's program: the shaders above, attributes 0 (position), 1 (colour) and 2
+// (texture coordinates) as in PosColorTexVertex.
+struct SpriteLoopProgram {
+    GLuint program = 0;
+    GLint projection = -1;
+    GLint sampler = -1;
+};
+
+inline GLuint compileSpriteLoopShader(GLenum type, const char* source)
+{
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+// False when the program does not build; a program made but not linked is left in `out`.
+inline bool buildSpriteLoopProgram(SpriteLoopProgram& out)
+{
+    const GLuint vert = compileSpriteLoopShader(GL_VERTEX_SHADER, movingSpritesLoopVertexShader());
+    const GLuint frag = compileSpriteLoopShader(GL_FRAGMENT_SHADER, movingSpritesLoopFragmentShader());
+    if (!vert || !frag)
+        return false;
+    out.program = glCreateProgram();
+    glAttachShader(out.program, vert);
+    glAttachShader(out.program, frag);
+    glBindAttribLocation(out.program, 0, "a_position");
+    glBindAttribLocation(out.program, 1, "a_color");
+    glBindAttribLocation(out.program, 2, "a_texCoord");
+    glLinkProgram(out.program);
+    glDeleteShader(vert);
+    glDeleteShader(frag);
+    GLint linked = 0;
+    glGetProgramiv(out.program, GL_LINK_STATUS, &linked);
+    if (!linked)
+        return false;
+    out.projection = glGetUniformLocation(out.program, "u_projection");
+    out.sampler = glGetUniformLocation(out.program, "u_texture");
+    return true;
+}
+
+// The 32-bit indices of `quads` quads of four vertices each, drawn as the triangles (0, 1, 2) and
+// (3, 2, 1).
+inline std::vector<GLuint> spriteLoopQuadIndices(GLuint quads)
+{
+    std::vector<GLuint> indices(static_cast<size_t>(quads) * 6);
+    for (GLuint q = 0; q < quads; ++q) {
+        const GLuint quad[6] = {4 * q, 4 * q + 1, 4 * q + 2, 4 * q + 3, 4 * q + 2, 4 * q + 1};
+        std::memcpy(&indices[q * 6], quad, sizeof(quad));
+    }
+    return indices;
+}
+
+// Attributes 0 to 2 read PosColorTexVertex from the bound array buffer.
+inline void pointSpriteLoopAttributes()
+{
+    const auto stride = static_cast<GLsizei>(sizeof(engine::PosColorTexVertex));
+    for (GLuint i = 0; i < 3; ++i)
+        glEnableVertexAttribArray(i);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const GLvoid*>(12));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const GLvoid*>(16));
+}
+
 // The hand-written loop: its own program, one vertex buffer, one 32-bit index buffer, one draw.
 class MovingSpritesLoop {
 public:
@@ -149,8 +253,8 @@ public:
     {
         if (_buffers[0] || _buffers[1])
             glDeleteBuffers(2, _buffers);
-        if (_program)
-            glDeleteProgram(_program);
+        if (_program.program)
+            glDeleteProgram(_program.program);
     }
     MovingSpritesLoop(const MovingSpritesLoop&) = delete;
     MovingSpritesLoop& operator=(const MovingSpritesLoop&) = delete;
@@ -166,37 +270,15 @@ public:
             _vertices[i + 2] = {engine::Vec3(), white, {1.0f, 0.0f}};
             _vertices[i + 3] = {engine::Vec3(), white, {1.0f, 1.0f}};
         }
-        const auto count = static_cast<GLuint>(motion.x.size());
-        std::vector<GLuint> indices(static_cast<size_t>(count) * 6);
-        for (GLuint q = 0; q < count; ++q) {
-            const GLuint quad[6] = {4 * q, 4 * q + 1, 4 * q + 2, 4 * q + 3, 4 * q + 2, 4 * q + 1};
-            std::memcpy(&indices[q * 6], quad, sizeof(quad));
-        }
+        const std::vector<GLuint> indices = spriteLoopQuadIndices(static_cast<GLuint>(motion.x.size()));
         glGenBuffers(2, _buffers);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffers[1]);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
                      indices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 
-        const GLuint vert = compile(GL_VERTEX_SHADER, movingSpritesLoopVertexShader());
-        const GLuint frag = compile(GL_FRAGMENT_SHADER, movingSpritesLoopFragmentShader());
-        if (!vert || !frag)
+        if (!buildSpriteLoopProgram(_program))
             return false;
-        _program = glCreateProgram();
-        glAttachShader(_program, vert);
-        glAttachShader(_program, frag);
-        glBindAttribLocation(_program, 0, "a_position");
-        glBindAttribLocation(_program, 1, "a_color");
-        glBindAttribLocation(_program, 2, "a_texCoord");
-        glLinkProgram(_program);
-        glDeleteShader(vert);
-        glDeleteShader(frag);
-        GLint linked = 0;
-        glGetProgramiv(_program, GL_LINK_STATUS, &linked);
-        if (!linked)
-            return false;
-        _projectionLocation = glGetUniformLocation(_program, "u_projection");
-        _samplerLocation = glGetUniformLocation(_program, "u_texture");
         engine::Mat4::createOrthographicOffCenter(0.0f, kMovingSpritesViewW, 0.0f, kMovingSpritesViewH,
                                                   -1024.0f, 1024.0f, &_projection);
         return true;
@@ -208,9 +290,9 @@ public:
         engine::GL::bindVAO(0);
         glViewport(0, 0, static_cast<GLsizei>(kMovingSpritesViewW),
                    static_cast<GLsizei>(kMovingSpritesViewH));
-        glUseProgram(_program);
-        glUniformMatrix4fv(_projectionLocation, 1, GL_FALSE, _projection.m);
-        glUniform1i(_samplerLocation, 0);
+        glUseProgram(_program.program);
+        glUniformMatrix4fv(_program.projection, 1, GL_FALSE, _projection.m);
+        glUniform1i(_program.sampler, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, _texture);
         glDisable(GL_DEPTH_TEST);
@@ -218,12 +300,7 @@ public:
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindBuffer(GL_ARRAY_BUFFER, _buffers[0]);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffers[1]);
-        const auto stride = static_cast<GLsizei>(sizeof(engine::PosColorTexVertex));
-        for (GLuint i = 0; i < 3; ++i)
-            glEnableVertexAttribArray(i);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const GLvoid*>(12));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const GLvoid*>(16));
+        pointSpriteLoopAttributes();
     }
 
     void fill()
@@ -252,26 +329,10 @@ public:
     }
 
 private:
-    static GLuint compile(GLenum type, const char* source)
-    {
-        GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        GLint ok = 0;
-        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            glDeleteShader(shader);
-            return 0;
-        }
-        return shader;
-    }
-
     std::vector<engine::PosColorTexVertex> _vertices;
     GLuint _buffers[2] = {0, 0};
     GLuint _texture = 0;
-    GLuint _program = 0;
-    GLint _projectionLocation = -1;
-    GLint _samplerLocation = -1;
+    SpriteLoopProgram _program;
     engine::Mat4 _projection;
 };
 

@@ -52,12 +52,13 @@ float CDFloatInterpolator::interpolate(float t) const
     }
 }
 
-// ---- CDPropertyModifier -----------------------------------------------------------------------------
+namespace {
 
-CDPropertyModifier* CDPropertyModifier::create(Ref* target, int interpolationType, float startVal,
-                                               float endVal)
+// Two-phase creation of every modifier: released when init fails, autoreleased when it works.
+template <class Modifier, class Target>
+Modifier* cdMakeModifier(Modifier* modifier, Target* target, int interpolationType, float startVal,
+                         float endVal)
 {
-    auto* modifier = new (std::nothrow) CDPropertyModifier();
     if (!modifier)
         return nullptr;
     if (!modifier->init(target, interpolationType, startVal, endVal)) {
@@ -66,6 +67,17 @@ CDPropertyModifier* CDPropertyModifier::create(Ref* target, int interpolationTyp
     }
     modifier->autorelease();
     return modifier;
+}
+
+} // namespace
+
+// ---- CDPropertyModifier -----------------------------------------------------------------------------
+
+CDPropertyModifier* CDPropertyModifier::create(Ref* target, int interpolationType, float startVal,
+                                               float endVal)
+{
+    return cdMakeModifier(new (std::nothrow) CDPropertyModifier(), target, interpolationType, startVal,
+                          endVal);
 }
 
 bool CDPropertyModifier::init(Ref* target, int interpolationType, float startVal, float endVal)
@@ -131,24 +143,6 @@ float CDPropertyModifier::_getTargetProperty()
 
 void CDPropertyModifier::_stopTarget() {}
 
-namespace {
-
-template <class Modifier, class Target>
-Modifier* cdMakeModifier(Modifier* modifier, Target* target, int interpolationType, float startVal,
-                         float endVal)
-{
-    if (!modifier)
-        return nullptr;
-    if (!modifier->init(target, interpolationType, startVal, endVal)) {
-        modifier->release();
-        return nullptr;
-    }
-    modifier->autorelease();
-    return modifier;
-}
-
-} // namespace
-
 // ---- Subclasses --------------------------------------------------------------------------------------
 
 CDSoundSourceFader* CDSoundSourceFader::create(CDSoundSource* target, int interpolationType, float startVal,
@@ -158,47 +152,11 @@ CDSoundSourceFader* CDSoundSourceFader::create(CDSoundSource* target, int interp
                           endVal);
 }
 
-void CDSoundSourceFader::_setTargetProperty(float newVal)
-{
-    if (auto* source = dynamic_cast<CDSoundSource*>(_target))
-        source->setGain(newVal);
-}
-
-float CDSoundSourceFader::_getTargetProperty()
-{
-    auto* source = dynamic_cast<CDSoundSource*>(_target);
-    return source ? source->gain() : 0.0f;
-}
-
-void CDSoundSourceFader::_stopTarget()
-{
-    if (auto* source = dynamic_cast<CDSoundSource*>(_target))
-        source->stop();
-}
-
 CDSoundSourcePanner* CDSoundSourcePanner::create(CDSoundSource* target, int interpolationType, float startVal,
                                                  float endVal)
 {
     return cdMakeModifier(new (std::nothrow) CDSoundSourcePanner(), target, interpolationType, startVal,
                           endVal);
-}
-
-void CDSoundSourcePanner::_setTargetProperty(float newVal)
-{
-    if (auto* source = dynamic_cast<CDSoundSource*>(_target))
-        source->setPan(newVal);
-}
-
-float CDSoundSourcePanner::_getTargetProperty()
-{
-    auto* source = dynamic_cast<CDSoundSource*>(_target);
-    return source ? source->pan() : 0.0f;
-}
-
-void CDSoundSourcePanner::_stopTarget()
-{
-    if (auto* source = dynamic_cast<CDSoundSource*>(_target))
-        source->stop();
 }
 
 CDSoundSourcePitchBender* CDSoundSourcePitchBender::create(CDSoundSource* target, int interpolationType,
@@ -208,24 +166,6 @@ CDSoundSourcePitchBender* CDSoundSourcePitchBender::create(CDSoundSource* target
                           endVal);
 }
 
-void CDSoundSourcePitchBender::_setTargetProperty(float newVal)
-{
-    if (auto* source = dynamic_cast<CDSoundSource*>(_target))
-        source->setPitch(newVal);
-}
-
-float CDSoundSourcePitchBender::_getTargetProperty()
-{
-    auto* source = dynamic_cast<CDSoundSource*>(_target);
-    return source ? source->pitch() : 0.0f;
-}
-
-void CDSoundSourcePitchBender::_stopTarget()
-{
-    if (auto* source = dynamic_cast<CDSoundSource*>(_target))
-        source->stop();
-}
-
 CDSoundEngineFader* CDSoundEngineFader::create(CDSoundEngine* target, int interpolationType, float startVal,
                                                float endVal)
 {
@@ -233,47 +173,11 @@ CDSoundEngineFader* CDSoundEngineFader::create(CDSoundEngine* target, int interp
                           endVal);
 }
 
-void CDSoundEngineFader::_setTargetProperty(float newVal)
-{
-    if (auto* engine = dynamic_cast<CDSoundEngine*>(_target))
-        engine->setMasterGain(newVal);
-}
-
-float CDSoundEngineFader::_getTargetProperty()
-{
-    auto* engine = dynamic_cast<CDSoundEngine*>(_target);
-    return engine ? engine->masterGain() : 0.0f;
-}
-
-void CDSoundEngineFader::_stopTarget()
-{
-    if (auto* engine = dynamic_cast<CDSoundEngine*>(_target))
-        engine->stopAllSounds();
-}
-
 CDLongAudioSourceFader* CDLongAudioSourceFader::create(CDLongAudioSource* target, int interpolationType,
                                                        float startVal, float endVal)
 {
     return cdMakeModifier(new (std::nothrow) CDLongAudioSourceFader(), target, interpolationType, startVal,
                           endVal);
-}
-
-void CDLongAudioSourceFader::_setTargetProperty(float newVal)
-{
-    if (auto* source = dynamic_cast<CDLongAudioSource*>(_target))
-        source->setVolume(newVal);
-}
-
-float CDLongAudioSourceFader::_getTargetProperty()
-{
-    auto* source = dynamic_cast<CDLongAudioSource*>(_target);
-    return source ? source->volume() : 0.0f;
-}
-
-void CDLongAudioSourceFader::_stopTarget()
-{
-    if (auto* source = dynamic_cast<CDLongAudioSource*>(_target))
-        source->pause();
 }
 
 // ---- CDAudioInterruptTargetGroup -------------------------------------------------------------------

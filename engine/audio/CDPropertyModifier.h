@@ -87,65 +87,83 @@ protected:
     bool _stopTargetWhenComplete = false;
 };
 
-class CDSoundSourceFader : public CDPropertyModifier {
+// The one body of the modifiers below: the property is read and written through `Get` and `Set`
+// of a target of class `Target`, and `Stop` ends it; a target of another class is left alone.
+template <class Target, auto Get, auto Set, auto Stop>
+class CDTargetPropertyModifier : public CDPropertyModifier {
+public:
+    void _setTargetProperty(float newVal) override
+    {
+        if (Target* target = dynamic_cast<Target*>(_target))
+            (target->*Set)(newVal);
+    }
+    float _getTargetProperty() override
+    {
+        Target* target = dynamic_cast<Target*>(_target);
+        return target ? (target->*Get)() : 0.0f;
+    }
+    void _stopTarget() override
+    {
+        if (Target* target = dynamic_cast<Target*>(_target))
+            (target->*Stop)();
+    }
+
+protected:
+    CDTargetPropertyModifier() = default;
+};
+
+class CDSoundSourceFader : public CDTargetPropertyModifier<CDSoundSource, &CDSoundSource::gain,
+                                                           &CDSoundSource::setGain, &CDSoundSource::stop> {
 public:
     static CDSoundSourceFader* create(CDSoundSource* target, int interpolationType, float startVal,
                                       float endVal);
-    void _setTargetProperty(float newVal) override;
-    float _getTargetProperty() override;
-    void _stopTarget() override;
     const char* _allowableType() const override { return "CDSoundSource"; }
 
 private:
     CDSoundSourceFader() = default;
 };
 
-class CDSoundSourcePanner : public CDPropertyModifier {
+class CDSoundSourcePanner : public CDTargetPropertyModifier<CDSoundSource, &CDSoundSource::pan,
+                                                            &CDSoundSource::setPan, &CDSoundSource::stop> {
 public:
     static CDSoundSourcePanner* create(CDSoundSource* target, int interpolationType, float startVal,
                                        float endVal);
-    void _setTargetProperty(float newVal) override;
-    float _getTargetProperty() override;
-    void _stopTarget() override;
     const char* _allowableType() const override { return "CDSoundSource"; }
 
 private:
     CDSoundSourcePanner() = default;
 };
 
-class CDSoundSourcePitchBender : public CDPropertyModifier {
+class CDSoundSourcePitchBender
+    : public CDTargetPropertyModifier<CDSoundSource, &CDSoundSource::pitch, &CDSoundSource::setPitch,
+                                      &CDSoundSource::stop> {
 public:
     static CDSoundSourcePitchBender* create(CDSoundSource* target, int interpolationType, float startVal,
                                             float endVal);
-    void _setTargetProperty(float newVal) override;
-    float _getTargetProperty() override;
-    void _stopTarget() override;
     const char* _allowableType() const override { return "CDSoundSource"; }
 
 private:
     CDSoundSourcePitchBender() = default;
 };
 
-class CDSoundEngineFader : public CDPropertyModifier {
+class CDSoundEngineFader
+    : public CDTargetPropertyModifier<CDSoundEngine, &CDSoundEngine::masterGain,
+                                      &CDSoundEngine::setMasterGain, &CDSoundEngine::stopAllSounds> {
 public:
     static CDSoundEngineFader* create(CDSoundEngine* target, int interpolationType, float startVal,
                                       float endVal);
-    void _setTargetProperty(float newVal) override;
-    float _getTargetProperty() override;
-    void _stopTarget() override;
     const char* _allowableType() const override { return "CDSoundEngine"; }
 
 private:
     CDSoundEngineFader() = default;
 };
 
-class CDLongAudioSourceFader : public CDPropertyModifier {
+class CDLongAudioSourceFader
+    : public CDTargetPropertyModifier<CDLongAudioSource, &CDLongAudioSource::volume,
+                                      &CDLongAudioSource::setVolume, &CDLongAudioSource::pause> {
 public:
     static CDLongAudioSourceFader* create(CDLongAudioSource* target, int interpolationType, float startVal,
                                           float endVal);
-    void _setTargetProperty(float newVal) override;
-    float _getTargetProperty() override;
-    void _stopTarget() override;
     const char* _allowableType() const override { return "CDLongAudioSource"; }
 
 private:

@@ -189,7 +189,11 @@ SocketIOPacket::Decoded SocketIOPacket::decode(const std::string& text, Protocol
     const size_t s = rest.find('/');
     const size_t b = rest.find('[');
     if (s != std::string::npos && (b == std::string::npos || s < b)) {
-        if (b == std::string::npos)
+        // The namespace ends at its comma, which may stand before an ack id rather than the array.
+        const size_t comma = rest.find(',', s);
+        if (comma != std::string::npos && (b == std::string::npos || comma < b))
+            result.endpoint = rest.substr(s, comma - s);
+        else if (b == std::string::npos)
             result.endpoint = rest.substr(s);
         else
             result.endpoint = b >= s + 1 ? rest.substr(s, b - 1 - s) : std::string();
@@ -207,9 +211,11 @@ SocketIOPacket::Decoded SocketIOPacket::decode(const std::string& text, Protocol
         const size_t q = data.find('"');
         const size_t next = q == std::string::npos ? std::string::npos : data.find('"', q + 1);
         if (q != std::string::npos && next != std::string::npos) {
-            const size_t r = next - (q + 1);
-            result.eventName = r + 1 >= q ? sioSub(data, q + 1, r + 1 - q) : std::string();
-            result.data = data.size() >= r + 5 ? sioSub(data, r + 4, data.size() - r - 5) : std::string();
+            // The array may follow an ack id ("7[\"name\",...]"): the name is what the first
+            // pair of quotes holds, the data what follows its comma up to the closing bracket.
+            result.eventName = data.substr(q + 1, next - q - 1);
+            const size_t start = next + 2;
+            result.data = data.size() >= start + 1 ? sioSub(data, start, data.size() - start - 1) : std::string();
         }
     }
     return result;

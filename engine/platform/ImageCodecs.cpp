@@ -84,6 +84,11 @@ bool imagePngDecode(ImagePngJob* job)
 
     png_set_read_fn(job->png, job, imagePngRead);
     png_set_user_limits(job->png, Image::kMaxImageSide, Image::kMaxImageSide);
+    // libpng allocates a chunk's declared length before it reads the chunk (and decompresses
+    // text and profiles up to the same cap): keep that to libpng's own default of 8 MB rather
+    // than the 2 GiB a length field can claim, so a few bytes of file allocate nothing big.
+    // Image data is not held to it: libpng lets a picture's own chunks be as large as it needs.
+    png_set_chunk_malloc_max(job->png, 8000000);
     png_read_info(job->png, job->info);
 
     job->width = png_get_image_width(job->png, job->info);

@@ -159,6 +159,84 @@ uint64_t containerBlockLevelSize(uint32_t width, uint32_t height, uint32_t block
     return uint64_t((width + 3) / 4) * uint64_t((height + 3) / 4) * blockBytes;
 }
 
+using ContainerBlockDecoder = bool (*)(const uint8_t* data, size_t dataLength, uint8_t* out, size_t outLength,
+                                       int width, int height, int kind);
+
+// A block-compressed picture as a container holds it: levels from width x height down to 1 x 1
+// (`levels` of them at the most) in the `available` bytes at `levelData`, each `gapBytes` after
+// the end of the one before; and the failures, in the container's own words.
+struct ContainerBlockPicture {
+    const unsigned char* levelData;
+    uint64_t available;
+    uint32_t width, height, levels, blockBytes;
+    uint64_t gapBytes;
+    ContainerBlockDecoder decode;
+    int kind;
+    const char* levelPastEnd;
+    const char* sizeOutOfRange;
+    const char* levelUndecodable;
+};
+
+// Reads the levels into a new buffer given through `data` and `dataLength`, kept compressed (a
+// copy of every available byte) or decoded by the picture's decoder to RGBA8888, with one entry
+// of `mipmaps` a level and their number in `count`. Every level is checked against the data
+// before any room is made. Returns null, or the reason it failed.
+const char* containerReadBlockLevels(const ContainerBlockPicture& picture, bool keepCompressed,
+                                     unsigned char*& data, int& dataLength, Image::MipmapInfo* mipmaps,
+                                     int& count)
+{
+    // The walk stops after the 1 x 1 level even if the header counts more.
+    uint64_t compressedOffsets[Image::kMaxMipmaps], compressedSizes[Image::kMaxMipmaps], decodedTotal = 0;
+    uint32_t levelWidths[Image::kMaxMipmaps], levelHeights[Image::kMaxMipmaps];
+    int levelCount = 0;
+    uint64_t offset = 0;
+    for (uint32_t w = picture.width, h = picture.height; levelCount < int(picture.levels);) {
+        const uint32_t lw = w < 1 ? 1 : w, lh = h < 1 ? 1 : h;
+        const uint64_t size = containerBlockLevelSize(lw, lh, picture.blockBytes);
+        if (offset + size > picture.available)
+            return picture.levelPastEnd;
+        compressedOffsets[levelCount] = offset;
+        compressedSizes[levelCount] = size;
+        levelWidths[levelCount] = lw;
+        levelHeights[levelCount] = lh;
+        decodedTotal += uint64_t(lw) * lh * 4;
+        ++levelCount;
+        offset += size + picture.gapBytes;
+        if (lw == 1 && lh == 1)
+            break;
+        w = lw / 2, h = lh / 2;
+    }
+
+    if (keepCompressed) {
+        data = static_cast<unsigned char*>(std::malloc(size_t(picture.available)));
+        if (!data)
+            return "out of memory";
+        std::memcpy(data, picture.levelData, size_t(picture.available));
+        dataLength = static_cast<int>(picture.available);
+        for (int i = 0; i < levelCount; ++i)
+            mipmaps[i] = {data + compressedOffsets[i], static_cast<int>(compressedSizes[i])};
+    } else {
+        if (decodedTotal > uint64_t(Image::kMaxImageBytes))
+            return picture.sizeOutOfRange;
+        data = static_cast<unsigned char*>(std::malloc(size_t(decodedTotal)));
+        if (!data)
+            return "out of memory";
+        dataLength = static_cast<int>(decodedTotal);
+        uint64_t decodedOffset = 0;
+        for (int i = 0; i < levelCount; ++i) {
+            const uint64_t bytes = uint64_t(levelWidths[i]) * levelHeights[i] * 4;
+            if (!picture.decode(picture.levelData + compressedOffsets[i], size_t(compressedSizes[i]),
+                                data + decodedOffset, size_t(bytes), int(levelWidths[i]),
+                                int(levelHeights[i]), picture.kind))
+                return picture.levelUndecodable;
+            mipmaps[i] = {data + decodedOffset, static_cast<int>(bytes)};
+            decodedOffset += bytes;
+        }
+    }
+    count = levelCount;
+    return nullptr;
+}
+
 // ---- TGA ---------------------------------------------------------------------------------------
 
 uint16_t containerLE16(const unsigned char* p)
@@ -509,70 +587,25 @@ bool Image::initWithS3TCData(const unsigned char* data, ssize_t dataLen)
         logFailure("DDS level count is out of range");
         return false;
     }
-    const uint32_t blockBytes = kind == 1 ? 8 : 16;
-    const uint64_t available = uint64_t(dataLen - kContainerDDSHeaderSize);
-
-    // Walk the levels once to check that each lies inside the data and to size the decoded
-    // buffer; the walk stops after the 1 x 1 level even if the header counts more.
-    uint64_t compressedOffsets[kMaxMipmaps], compressedSizes[kMaxMipmaps], decodedTotal = 0;
-    uint32_t levelWidths[kMaxMipmaps], levelHeights[kMaxMipmaps];
+    const ContainerBlockPicture picture{data + kContainerDDSHeaderSize,
+                                        uint64_t(dataLen - kContainerDDSHeaderSize),
+                                        width,
+                                        height,
+                                        levels,
+                                        kind == 1 ? 8u : 16u,
+                                        0,
+                                        decodeS3TCImage,
+                                        kind,
+                                        "a DDS level runs past the end of the data",
+                                        "DDS size is out of range",
+                                        "a DDS level cannot be decoded"};
     int count = 0;
-    uint64_t offset = 0;
-    for (uint32_t w = width, h = height; count < int(levels);) {
-        const uint32_t lw = w < 1 ? 1 : w, lh = h < 1 ? 1 : h;
-        const uint64_t size = containerBlockLevelSize(lw, lh, blockBytes);
-        if (offset + size > available) {
-            logFailure("a DDS level runs past the end of the data");
-            return false;
-        }
-        compressedOffsets[count] = offset;
-        compressedSizes[count] = size;
-        levelWidths[count] = lw;
-        levelHeights[count] = lh;
-        decodedTotal += uint64_t(lw) * lh * 4;
-        ++count;
-        offset += size;
-        if (lw == 1 && lh == 1)
-            break;
-        w = lw / 2, h = lh / 2;
+    if (const char* failure =
+            containerReadBlockLevels(picture, support.s3tc, _data, _dataLen, _mipmaps, count)) {
+        logFailure(failure);
+        return false;
     }
-
-    if (support.s3tc) {
-        _data = static_cast<unsigned char*>(std::malloc(size_t(available)));
-        if (!_data) {
-            logFailure("out of memory");
-            return false;
-        }
-        std::memcpy(_data, data + kContainerDDSHeaderSize, size_t(available));
-        _dataLen = static_cast<int>(available);
-        _renderFormat = compressedFormat;
-        for (int i = 0; i < count; ++i)
-            _mipmaps[i] = {_data + compressedOffsets[i], static_cast<int>(compressedSizes[i])};
-    } else {
-        if (decodedTotal > uint64_t(kMaxImageBytes)) {
-            logFailure("DDS size is out of range");
-            return false;
-        }
-        _data = static_cast<unsigned char*>(std::malloc(size_t(decodedTotal)));
-        if (!_data) {
-            logFailure("out of memory");
-            return false;
-        }
-        _dataLen = static_cast<int>(decodedTotal);
-        _renderFormat = ContainerFormat::RGBA8888;
-        uint64_t decodedOffset = 0;
-        for (int i = 0; i < count; ++i) {
-            const uint64_t bytes = uint64_t(levelWidths[i]) * levelHeights[i] * 4;
-            if (!decodeS3TCImage(data + kContainerDDSHeaderSize + compressedOffsets[i],
-                                 size_t(compressedSizes[i]), _data + decodedOffset, size_t(bytes),
-                                 int(levelWidths[i]), int(levelHeights[i]), kind)) {
-                logFailure("a DDS level cannot be decoded");
-                return false;
-            }
-            _mipmaps[i] = {_data + decodedOffset, static_cast<int>(bytes)};
-            decodedOffset += bytes;
-        }
-    }
+    _renderFormat = support.s3tc ? compressedFormat : ContainerFormat::RGBA8888;
     _width = int(width);
     _height = int(height);
     _numberOfMipmaps = count;
@@ -630,67 +663,26 @@ bool Image::initWithATITCData(const unsigned char* data, ssize_t dataLen)
         logFailure("KTX level count is out of range");
         return false;
     }
-    const uint64_t available = uint64_t(dataLen) - start;
-    uint64_t compressedOffsets[kMaxMipmaps], compressedSizes[kMaxMipmaps], decodedTotal = 0;
-    uint32_t levelWidths[kMaxMipmaps], levelHeights[kMaxMipmaps];
+    // The 32-bit size field in front of each level after the first is stepped over.
+    const ContainerBlockPicture picture{data + start,
+                                        uint64_t(dataLen) - start,
+                                        width,
+                                        height,
+                                        levels,
+                                        blockBytes,
+                                        4,
+                                        decodeATITCImage,
+                                        kind,
+                                        "a KTX level runs past the end of the data",
+                                        "KTX size is out of range",
+                                        "a KTX level cannot be decoded"};
     int count = 0;
-    uint64_t offset = 0;
-    for (uint32_t w = width, h = height; count < int(levels);) {
-        const uint32_t lw = w < 1 ? 1 : w, lh = h < 1 ? 1 : h;
-        const uint64_t size = containerBlockLevelSize(lw, lh, blockBytes);
-        if (offset + size > available) {
-            logFailure("a KTX level runs past the end of the data");
-            return false;
-        }
-        compressedOffsets[count] = offset;
-        compressedSizes[count] = size;
-        levelWidths[count] = lw;
-        levelHeights[count] = lh;
-        decodedTotal += uint64_t(lw) * lh * 4;
-        ++count;
-        // The next level's 32-bit size field is skipped.
-        offset += size + 4;
-        if (lw == 1 && lh == 1)
-            break;
-        w = lw / 2, h = lh / 2;
+    if (const char* failure =
+            containerReadBlockLevels(picture, support.atitc, _data, _dataLen, _mipmaps, count)) {
+        logFailure(failure);
+        return false;
     }
-
-    if (support.atitc) {
-        _data = static_cast<unsigned char*>(std::malloc(size_t(available)));
-        if (!_data) {
-            logFailure("out of memory");
-            return false;
-        }
-        std::memcpy(_data, data + start, size_t(available));
-        _dataLen = static_cast<int>(available);
-        _renderFormat = compressedFormat;
-        for (int i = 0; i < count; ++i)
-            _mipmaps[i] = {_data + compressedOffsets[i], static_cast<int>(compressedSizes[i])};
-    } else {
-        if (decodedTotal > uint64_t(kMaxImageBytes)) {
-            logFailure("KTX size is out of range");
-            return false;
-        }
-        _data = static_cast<unsigned char*>(std::malloc(size_t(decodedTotal)));
-        if (!_data) {
-            logFailure("out of memory");
-            return false;
-        }
-        _dataLen = static_cast<int>(decodedTotal);
-        _renderFormat = ContainerFormat::RGBA8888;
-        uint64_t decodedOffset = 0;
-        for (int i = 0; i < count; ++i) {
-            const uint64_t bytes = uint64_t(levelWidths[i]) * levelHeights[i] * 4;
-            if (!decodeATITCImage(data + start + compressedOffsets[i], size_t(compressedSizes[i]),
-                                  _data + decodedOffset, size_t(bytes), int(levelWidths[i]),
-                                  int(levelHeights[i]), kind)) {
-                logFailure("a KTX level cannot be decoded");
-                return false;
-            }
-            _mipmaps[i] = {_data + decodedOffset, static_cast<int>(bytes)};
-            decodedOffset += bytes;
-        }
-    }
+    _renderFormat = support.atitc ? compressedFormat : ContainerFormat::RGBA8888;
     _width = int(width);
     _height = int(height);
     _numberOfMipmaps = count;

@@ -226,13 +226,20 @@ bool GLProgram::initWithFilenames(const std::string& vShaderFilename, const std:
                                   const std::string& compileTimeDefines)
 {
     FileUtils* fileUtils = FileUtils::getInstance();
-    std::string vertexSource;
-    std::string fragmentSource;
-    if (fileUtils) {
-        vertexSource = fileUtils->getStringFromFile(fileUtils->fullPathForFilename(vShaderFilename));
-        fragmentSource = fileUtils->getStringFromFile(fileUtils->fullPathForFilename(fShaderFilename));
+    // A shader file that cannot be read would compile as an empty stage and leave a program
+    // that never links: the program is refused instead, before any GL object is made.
+    std::string sources[2];
+    const std::string* names[2] = {&vShaderFilename, &fShaderFilename};
+    for (int stage = 0; stage < 2; ++stage) {
+        if (fileUtils)
+            sources[stage] = fileUtils->getStringFromFile(fileUtils->fullPathForFilename(*names[stage]));
+        if (sources[stage].empty()) {
+            log("GLProgram: cannot read the %s shader file \"%s\"", stage == 0 ? "vertex" : "fragment",
+                names[stage]->c_str());
+            return false;
+        }
     }
-    return initWithByteArrays(vertexSource.c_str(), fragmentSource.c_str(), compileTimeDefines);
+    return initWithByteArrays(sources[0].c_str(), sources[1].c_str(), compileTimeDefines);
 }
 
 bool GLProgram::compileShader(GLuint* shader, GLenum type, const GLchar* source,

@@ -1,13 +1,16 @@
 // The small value types that render commands, atlases and the renderer share: blend factors, the
-// one vertex layout 2D drawing uses (position, colour, texture coordinates; 24 bytes, the layout
-// the GPU reads) and the four-corner quad made of it.
+// vertex layout 2D drawing uses (position, colour, texture coordinates; 24 bytes, the layout the
+// GPU reads), the four-corner quad made of it, and the 20-byte vertex with a 2D position that
+// vector shapes and the progress timer draw with.
 #pragma once
 
 #include <GLES2/gl2.h>
 
+#include <cstddef>
 #include <type_traits>
 
 #include "foundation/base/Types.h"
+#include "foundation/math/Vec2.h"
 #include "foundation/math/Vec3.h"
 
 namespace engine {
@@ -48,5 +51,16 @@ static_assert(sizeof(VertexQuad) == 96, "a quad is four vertices in a row");
 // Quads are copied with memcpy into the staging arrays. (They are not trivial types, as their
 // members construct to zero: clear them by assignment, not memset.)
 static_assert(std::is_trivially_copyable<VertexQuad>::value, "quads are copied bytewise");
+
+// Position, colour, texture coordinates; attribute 0 at byte 0, 1 (normalised bytes) at byte 8,
+// 2 at byte 12, stride 20.
+struct Vertex2D {
+    Vec2 vertices;
+    Color4B colors;
+    Tex2F texCoords;
+};
+static_assert(sizeof(Vertex2D) == 20, "the GPU reads 20-byte 2D vertices");
+static_assert(offsetof(Vertex2D, colors) == 8 && offsetof(Vertex2D, texCoords) == 12,
+              "attribute offsets of the 2D vertex");
 
 } // namespace engine

@@ -22,6 +22,7 @@
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
 
+#include "platform/Device.h"
 #include "platform/Image.h"
 
 namespace engine {
@@ -509,6 +510,74 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format)
             std::free(converted);
     }
     _hasPremultipliedAlpha = image->hasPremultipliedAlpha();
+    return uploaded;
+}
+
+bool Texture2D::initWithString(const char* text, const std::string& fontName, float fontSize,
+                               const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment)
+{
+    FontDefinition definition;
+    definition._fontName = fontName;
+    definition._fontSize = static_cast<int>(fontSize);
+    definition._dimensions = dimensions;
+    definition._alignment = hAlignment;
+    definition._vertAlignment = vAlignment;
+    definition._fontFillColor = Color3B::WHITE;
+    return initWithString(text, definition);
+}
+
+bool Texture2D::initWithString(const char* text, const FontDefinition& textDefinition)
+{
+    if (!text || !*text)
+        return false;
+
+    int vertical = 0;
+    switch (textDefinition._vertAlignment) {
+    case TextVAlignment::TOP:
+        vertical = 0x10;
+        break;
+    case TextVAlignment::CENTER:
+        vertical = 0x30;
+        break;
+    case TextVAlignment::BOTTOM:
+        vertical = 0x20;
+        break;
+    default:
+        return false;
+    }
+    const int horizontal = textDefinition._alignment == TextHAlignment::LEFT     ? 0x1
+                           : textDefinition._alignment == TextHAlignment::CENTER ? 0x3
+                                                                                 : 0x2;
+
+    // The platform renders in pixels.
+    Director* director = Director::getInstance();
+    const float scale = director ? director->getContentScaleFactor() : 1.0f;
+    FontDefinition pixels = textDefinition;
+    pixels._fontSize = static_cast<int>(static_cast<float>(textDefinition._fontSize) * scale);
+    pixels._dimensions.width *= scale;
+    pixels._dimensions.height *= scale;
+    pixels._stroke._strokeSize *= scale;
+    pixels._shadow._shadowEnabled = false;
+
+    int width = 0;
+    int height = 0;
+    bool premultiplied = false;
+    Data data = Device::getTextureDataForText(text, pixels, static_cast<Device::TextAlign>(vertical | horizontal),
+                                              width, height, premultiplied);
+    if (data.isNull() || width <= 0 || height <= 0)
+        return false;
+
+    const PixelFormat target =
+        _defaultAlphaPixelFormat == PixelFormat::AUTO ? PixelFormat::RGBA8888 : _defaultAlphaPixelFormat;
+    unsigned char* converted = nullptr;
+    ssize_t convertedLen = 0;
+    const PixelFormat result = convertDataToFormat(data.getBytes(), data.getSize(), PixelFormat::RGBA8888, target,
+                                                   &converted, &convertedLen);
+    const bool uploaded = initWithData(converted, convertedLen, result, width, height,
+                                       Size(static_cast<float>(width), static_cast<float>(height)));
+    if (converted != data.getBytes())
+        std::free(converted);
+    _hasPremultipliedAlpha = premultiplied;
     return uploaded;
 }
 

@@ -21,6 +21,9 @@ namespace engine {
 class GLProgram;
 class Image;
 class SpriteFrame;
+struct FontDefinition;
+enum class TextHAlignment : int;
+enum class TextVAlignment : int;
 
 struct NinePatchInfo {
     Rect capInsetSize;
@@ -122,6 +125,11 @@ public:
     // image's own); defined when the build has engine::Image.
     bool initWithImage(Image* image);
     bool initWithImage(Image* image, PixelFormat format);
+    // The text drawn by the platform's system fonts, in the default alpha pixel format (RGBA8888
+    // when that is AUTO). The font size counts whole points; false for a null or empty text.
+    bool initWithString(const char* text, const std::string& fontName, float fontSize, const Size& dimensions,
+                        TextHAlignment hAlignment, TextVAlignment vAlignment);
+    bool initWithString(const char* text, const FontDefinition& textDefinition);
     void releaseGLTexture();
 
     // ---- Filtering ----------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 // frame until clear. Triangles, GL points and GL lines live in three buffers, each drawn with one
 // call. Shapes are in the node's own coordinates. Main thread only.
 //
-// Vertex2D, the 20-byte vertex of these buffers, is also the vertex of the progress timer.
+// The buffers hold Vertex2D (20 bytes a vertex, a 2D position), the vertex of the progress timer too.
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -18,17 +18,6 @@
 namespace engine {
 
 class PointArray;
-
-// Position, colour, texture coordinates; attribute 0 at byte 0, 1 (normalised bytes) at byte 8,
-// 2 at byte 12, stride 20.
-struct Vertex2D {
-    Vec2 vertices;
-    Color4B colors;
-    Tex2F texCoords;
-};
-static_assert(sizeof(Vertex2D) == 20, "the GPU reads 20-byte 2D vertices");
-static_assert(offsetof(Vertex2D, colors) == 8 && offsetof(Vertex2D, texCoords) == 12,
-              "attribute offsets of the 2D vertex");
 
 class DrawNode : public Node {
 public:

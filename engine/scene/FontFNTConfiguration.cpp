@@ -237,6 +237,10 @@ std::set<unsigned int>* BMFontConfiguration::parseTextConfigFile(const unsigned 
             // Labels scale by the ratio to this size.
             if (fontSize == 0)
                 return fail(lineNumber, "font size 0");
+            // The binary form stores the size in 16 bits; a label shrinking to fit steps its size
+            // down one at a time, so a size of millions would keep it busy for hours.
+            if (fontSize < INT16_MIN || fontSize > INT16_MAX)
+                return fail(lineNumber, "font size out of range");
             _fontSize = fontSize;
             sawSize = true;
             // The padding is optional; when given it must be complete.

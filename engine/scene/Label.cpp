@@ -33,6 +33,18 @@ float labelContentScale()
     return director ? director->getContentScaleFactor() : 1.0f;
 }
 
+// The tail of the create functions: the label autoreleased when it was made, freed otherwise.
+Label* labelCreated(Label* label, bool made)
+{
+    if (!made) {
+        if (label)
+            label->release();
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
+}
+
 } // namespace
 
 // ---- [LETTER] -----------------------------------------------------------------------------------
@@ -163,72 +175,46 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
                             VerticalAlignment vAlignment)
 {
     auto* label = new (std::nothrow) Label(hAlignment, vAlignment);
-    if (label && label->initWithTTF(text, fontFilePath, fontSize, dimensions, hAlignment, vAlignment)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return labelCreated(
+        label, label && label->initWithTTF(text, fontFilePath, fontSize, dimensions, hAlignment, vAlignment));
 }
 
 Label* Label::createWithTTF(const TTFConfig& ttfConfig, const std::string& text,
                             HorizontalAlignment hAlignment, int maxLineWidth)
 {
     auto* label = new (std::nothrow) Label(hAlignment);
-    if (label && label->initWithTTF(ttfConfig, text, hAlignment, maxLineWidth)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return labelCreated(label, label && label->initWithTTF(ttfConfig, text, hAlignment, maxLineWidth));
 }
 
 Label* Label::createWithBMFont(const std::string& bmfontPath, const std::string& text,
                                HorizontalAlignment hAlignment, int maxLineWidth, const Vec2& imageOffset)
 {
     auto* label = new (std::nothrow) Label(hAlignment);
-    if (label && label->setBMFontFilePath(bmfontPath, imageOffset, 0.0f)) {
+    const bool made = label && label->setBMFontFilePath(bmfontPath, imageOffset, 0.0f);
+    if (made) {
         label->setMaxLineWidth(static_cast<float>(maxLineWidth));
         label->setString(text);
-        label->autorelease();
-        return label;
     }
-    delete label;
-    return nullptr;
+    return labelCreated(label, made);
 }
 
 Label* Label::createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight,
                                 int startCharMap)
 {
     auto* label = new (std::nothrow) Label();
-    if (label && label->setCharMap(charMapFile, itemWidth, itemHeight, startCharMap)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return labelCreated(label, label && label->setCharMap(charMapFile, itemWidth, itemHeight, startCharMap));
 }
 
 Label* Label::createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap)
 {
     auto* label = new (std::nothrow) Label();
-    if (label && label->setCharMap(texture, itemWidth, itemHeight, startCharMap)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return labelCreated(label, label && label->setCharMap(texture, itemWidth, itemHeight, startCharMap));
 }
 
 Label* Label::createWithCharMap(const std::string& plistFile)
 {
     auto* label = new (std::nothrow) Label();
-    if (label && label->setCharMap(plistFile)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return labelCreated(label, label && label->setCharMap(plistFile));
 }
 
 bool Label::initWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
@@ -398,15 +384,8 @@ void Label::setFontAtlas(FontAtlas* atlas, bool distanceFieldEnabled, bool useA8
         FontAtlasCache::releaseFontAtlas(atlas);
         return;
     }
-    if (_fontAtlas) {
-        for (auto& entry : _letters)
-            entry.second->setTextureAtlas(nullptr);
-        for (SpriteBatchNode* batchNode : _batchNodes)
-            batchNode->release();
-        _batchNodes.clear();
-        FontAtlasCache::releaseFontAtlas(_fontAtlas);
-        _fontAtlas = nullptr;
-    }
+    if (_fontAtlas)
+        releaseFontAtlas();
     _fontAtlas = atlas;
     if (!_reusedLetter) {
         _reusedLetter = Sprite::create();
@@ -427,6 +406,17 @@ void Label::setFontAtlas(FontAtlas* atlas, bool distanceFieldEnabled, bool useA8
         _currLabelEffect = LabelEffectType::NORMAL;
         updateShaderProgram();
     }
+}
+
+void Label::releaseFontAtlas()
+{
+    for (auto& entry : _letters)
+        entry.second->setTextureAtlas(nullptr);
+    for (SpriteBatchNode* batchNode : _batchNodes)
+        batchNode->release();
+    _batchNodes.clear();
+    FontAtlasCache::releaseFontAtlas(_fontAtlas);
+    _fontAtlas = nullptr;
 }
 
 bool Label::setTTFConfig(const TTFConfig& ttfConfig)
@@ -488,38 +478,28 @@ bool Label::setBMFontFilePath(const std::string& bmfontFilePath, const Vec2& ima
 
 bool Label::setCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap)
 {
-    FontAtlas* newAtlas =
-        FontAtlasCache::getFontAtlasCharMap(charMapFile, itemWidth, itemHeight, startCharMap);
-    if (!newAtlas) {
-        reset();
-        return false;
-    }
-    _currentLabelType = LabelKind::CHARMAP;
-    setFontAtlas(newAtlas);
-    return true;
+    return setCharMapAtlas(
+        FontAtlasCache::getFontAtlasCharMap(charMapFile, itemWidth, itemHeight, startCharMap));
 }
 
 bool Label::setCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap)
 {
-    FontAtlas* newAtlas = FontAtlasCache::getFontAtlasCharMap(texture, itemWidth, itemHeight, startCharMap);
-    if (!newAtlas) {
-        reset();
-        return false;
-    }
-    _currentLabelType = LabelKind::CHARMAP;
-    setFontAtlas(newAtlas);
-    return true;
+    return setCharMapAtlas(FontAtlasCache::getFontAtlasCharMap(texture, itemWidth, itemHeight, startCharMap));
 }
 
 bool Label::setCharMap(const std::string& plistFile)
 {
-    FontAtlas* newAtlas = FontAtlasCache::getFontAtlasCharMap(plistFile);
-    if (!newAtlas) {
+    return setCharMapAtlas(FontAtlasCache::getFontAtlasCharMap(plistFile));
+}
+
+bool Label::setCharMapAtlas(FontAtlas* atlas)
+{
+    if (!atlas) {
         reset();
         return false;
     }
     _currentLabelType = LabelKind::CHARMAP;
-    setFontAtlas(newAtlas);
+    setFontAtlas(atlas);
     return true;
 }
 
@@ -771,15 +751,8 @@ void Label::computeStringNumLines()
 void Label::updateContent()
 {
     if (_systemFontDirty) {
-        if (_fontAtlas) {
-            for (auto& entry : _letters)
-                entry.second->setTextureAtlas(nullptr);
-            for (SpriteBatchNode* batchNode : _batchNodes)
-                batchNode->release();
-            _batchNodes.clear();
-            FontAtlasCache::releaseFontAtlas(_fontAtlas);
-            _fontAtlas = nullptr;
-        }
+        if (_fontAtlas)
+            releaseFontAtlas();
         _systemFontDirty = false;
     }
 

@@ -249,6 +249,11 @@ protected:
     // ---- Content ------------------------------------------------------------------------------
     void reset();
     void setFontAtlas(FontAtlas* atlas, bool distanceFieldEnabled = false, bool useA8Shader = false);
+    // Lets go of the font atlas, its batch nodes and the letters' hold on them.
+    void releaseFontAtlas();
+    // The font atlas of a char map label; a null atlas (the font did not load) resets the label
+    // and gives false.
+    bool setCharMapAtlas(FontAtlas* atlas);
     bool applyTTFConfig(const TTFConfig& ttfConfig);
     void updateLetterSpriteScale(Sprite* sprite);
     // Re-applies a font size (shrinking) and updates the content at it.
@@ -269,6 +274,9 @@ protected:
     bool multilineTextWrapByChar();
     bool multilineTextWrapByWord();
     bool multilineTextWrap(bool byWord);
+    // Breaks the text into lines (by word when a width is set and breaking without spaces is
+    // off, by character otherwise) and aligns them.
+    void wrapAndAlignLines();
     int getFirstCharLen(const std::u16string& utf16Text, int startIndex, int textLen) const;
     int getFirstWordLen(const std::u16string& utf16Text, int startIndex, int textLen) const;
     void shrinkLabelToContentSize(bool (Label::*isClamped)());

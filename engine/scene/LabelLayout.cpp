@@ -58,11 +58,7 @@ bool Label::alignText()
     _lengthOfString = 0;
     _textDesiredHeight = 0.0f;
     _linesWidth.clear();
-    if (_maxLineWidth > 0.0f && !_lineBreakWithoutSpaces)
-        multilineTextWrapByWord();
-    else
-        multilineTextWrapByChar();
-    computeAlignmentOffset();
+    wrapAndAlignLines();
 
     if (_overflow == Overflow::SHRINK && getRenderingFontSize() > 0.0f && isVerticalClamped())
         shrinkLabelToContentSize(&Label::isVerticalClamped);
@@ -132,6 +128,15 @@ void Label::recordPlaceholderInfo(int letterIndex, char16_t utf16Char)
     LetterPlacement& info = _lettersInfo[static_cast<size_t>(letterIndex)];
     info.utf16Char = utf16Char;
     info.valid = false;
+}
+
+void Label::wrapAndAlignLines()
+{
+    if (_maxLineWidth > 0.0f && !_lineBreakWithoutSpaces)
+        multilineTextWrapByWord();
+    else
+        multilineTextWrapByChar();
+    computeAlignmentOffset();
 }
 
 bool Label::multilineTextWrapByWord()
@@ -424,11 +429,7 @@ void Label::shrinkLabelToContentSize(bool (Label::*isClamped)())
         std::swap(_fontAtlas->getLetterDefinitions(), tempLetterDefinition);
         _fontAtlas->scaleLetterDefinition(scale);
         _lineHeight = originalLineHeight * scale;
-        if (_maxLineWidth > 0.0f && !_lineBreakWithoutSpaces)
-            multilineTextWrapByWord();
-        else
-            multilineTextWrapByChar();
-        computeAlignmentOffset();
+        wrapAndAlignLines();
         tempLetterDefinition = letterDefinition;
     }
     _lineHeight = originalLineHeight;

@@ -30,47 +30,6 @@ Color4F labelRenderingColorF(const Color4B& color)
     return Color4F(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
 }
 
-// A texture of the text rendered by the platform's system fonts, sized in pixels.
-bool labelRenderingTextTexture(Texture2D* texture, const std::string& text, const FontDefinition& definition)
-{
-    if (text.empty())
-        return false;
-    int vertical = 0;
-    switch (definition._vertAlignment) {
-    case TextVAlignment::TOP:
-        vertical = 0x10;
-        break;
-    case TextVAlignment::CENTER:
-        vertical = 0x30;
-        break;
-    case TextVAlignment::BOTTOM:
-        vertical = 0x20;
-        break;
-    }
-    const int horizontal = definition._alignment == TextHAlignment::LEFT     ? 0x1
-                           : definition._alignment == TextHAlignment::CENTER ? 0x3
-                                                                             : 0x2;
-    Director* director = Director::getInstance();
-    const float scale = director ? director->getContentScaleFactor() : 1.0f;
-    FontDefinition pixels = definition;
-    pixels._fontSize = static_cast<int>(static_cast<float>(definition._fontSize) * scale);
-    pixels._dimensions.width *= scale;
-    pixels._dimensions.height *= scale;
-    pixels._stroke._strokeSize *= scale;
-    pixels._shadow._shadowEnabled = false;
-
-    int width = 0;
-    int height = 0;
-    bool premultiplied = false;
-    Data data = Device::getTextureDataForText(text.c_str(), pixels,
-                                              static_cast<Device::TextAlign>(vertical | horizontal), width,
-                                              height, premultiplied);
-    if (data.isNull() || width <= 0 || height <= 0)
-        return false;
-    return texture->initWithData(data.getBytes(), data.getSize(), Texture2D::PixelFormat::RGBA8888, width,
-                                 height, Size(static_cast<float>(width), static_cast<float>(height)));
-}
-
 } // namespace
 
 // ---- [PROGRAM] ----------------------------------------------------------------------------------
@@ -347,7 +306,7 @@ void Label::createSpriteForSystemFont(const FontDefinition& fontDef)
     auto* texture = new (std::nothrow) Texture2D();
     if (!texture)
         return;
-    labelRenderingTextTexture(texture, _utf8Text, fontDef);
+    texture->initWithString(_utf8Text.c_str(), fontDef);
     _textSprite = Sprite::createWithTexture(texture);
     texture->release();
     if (!_textSprite)
@@ -379,7 +338,7 @@ void Label::createShadowSpriteForSystemFont(const FontDefinition& fontDef)
         auto* texture = new (std::nothrow) Texture2D();
         if (!texture)
             return;
-        labelRenderingTextTexture(texture, _utf8Text, shadowFontDefinition);
+        texture->initWithString(_utf8Text.c_str(), shadowFontDefinition);
         _shadowNode = Sprite::createWithTexture(texture);
         texture->release();
     }

@@ -21,37 +21,6 @@ class Event;
 class EventListener;
 class Touch;
 
-// Script event records of layer input. A touch event carries one touch, a touches event the
-// list; action codes 0 to 3 are began, moved, ended and cancelled.
-struct TouchScriptData {
-    int actionType;
-    void* nativeObject;
-    Touch* touch;
-    Event* event;
-    TouchScriptData(int type, void* object, Touch* t, Event* e)
-        : actionType(type), nativeObject(object), touch(t), event(e)
-    {
-    }
-};
-
-struct TouchesScriptData {
-    int actionType;
-    void* nativeObject;
-    const std::vector<Touch*>& touches;
-    Event* event;
-    TouchesScriptData(int type, void* object, const std::vector<Touch*>& list, Event* e)
-        : actionType(type), nativeObject(object), touches(list), event(e)
-    {
-    }
-};
-
-// A key event: the key code and the layer.
-struct KeypadScriptData {
-    int actionType;
-    void* nativeObject;
-    KeypadScriptData(int key, void* object) : actionType(key), nativeObject(object) {}
-};
-
 class Layer : public Node {
 public:
     static Layer* create();

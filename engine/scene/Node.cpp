@@ -237,33 +237,42 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name)
 
 void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag)
 {
-    // A node in two parents, or an ancestor added below itself, would break the tree (and a
-    // cycle would make every walk recurse forever), so such adds are refused.
-    if (!child) {
-        log("Node::addChild: the child is null");
+    if (!canAdoptChild(child, "Node::addChild"))
         return;
-    }
-    if (child->_parent) {
-        log("Node::addChild: the child already has a parent");
-        return;
-    }
-    for (const Node* ancestor = this; ancestor; ancestor = ancestor->_parent) {
-        if (ancestor == child) {
-            log("Node::addChild: a node cannot be added below itself");
-            return;
-        }
-    }
-
-    if (_children.empty())
-        _children.reserve(4);
     _transformUpdated = true;
     _reorderChildDirty = true;
-    _children.pushBack(child);
     child->_localZOrder = localZOrder;
     if (setTag)
         child->setTag(tag);
     else
         child->setName(name);
+    adoptChild(_children, child);
+}
+
+bool Node::canAdoptChild(const Node* child, const char* caller) const
+{
+    if (!child) {
+        log("%s: the child is null", caller);
+        return false;
+    }
+    if (child->_parent) {
+        log("%s: the child already has a parent", caller);
+        return false;
+    }
+    for (const Node* ancestor = this; ancestor; ancestor = ancestor->_parent) {
+        if (ancestor == child) {
+            log("%s: a node cannot be added below itself", caller);
+            return false;
+        }
+    }
+    return true;
+}
+
+void Node::adoptChild(Vector<Node*>& list, Node* child)
+{
+    if (list.empty())
+        list.reserve(4);
+    list.pushBack(child);
     child->setParent(this);
     child->setOrderOfArrival(s_globalOrderOfArrival++);
 
@@ -317,17 +326,22 @@ void Node::detachChild(Node* child, bool doCleanup)
 
 void Node::removeChild(Node* child, bool cleanup)
 {
-    if (_children.empty() || !child)
+    removeChildFromList(_children, child, cleanup);
+}
+
+void Node::removeChildFromList(Vector<Node*>& list, Node* child, bool cleanup)
+{
+    if (list.empty() || !child)
         return;
-    ptrdiff_t index = _children.getIndex(child);
+    ptrdiff_t index = list.getIndex(child);
     if (index < 0)
         return;
-    // The exit calls may rearrange the children; the child is erased wherever it is then.
+    // The exit calls may rearrange the list; the child is erased wherever it is then.
     child->retain();
     detachChild(child, cleanup);
-    ptrdiff_t now = _children.getIndex(child);
+    ptrdiff_t now = list.getIndex(child);
     if (now >= 0)
-        _children.erase(static_cast<size_t>(now));
+        list.erase(static_cast<size_t>(now));
     child->release();
 }
 
@@ -352,21 +366,19 @@ void Node::removeAllChildren()
 
 void Node::removeAllChildrenWithCleanup(bool cleanup)
 {
-    if (_children.empty())
+    removeAllChildrenFromList(_children, cleanup);
+}
+
+void Node::removeAllChildrenFromList(Vector<Node*>& list, bool cleanup)
+{
+    if (list.empty())
         return;
     // Taken out first: a child's exit that removes a sibling then finds nothing to do, and
     // every child taken out is detached exactly once.
     Vector<Node*> children;
-    children.swap(_children);
-    for (Node* child : children) {
-        if (_running) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup)
-            child->cleanup();
-        child->setParent(nullptr);
-    }
+    children.swap(list);
+    for (Node* child : children)
+        detachChild(child, cleanup);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -375,7 +387,12 @@ void Node::removeAllChildrenWithCleanup(bool cleanup)
 
 Node* Node::getChildByTag(int tag) const
 {
-    for (Node* child : _children) {
+    return childInListByTag(_children, tag);
+}
+
+Node* Node::childInListByTag(const Vector<Node*>& list, int tag)
+{
+    for (Node* child : list) {
         if (child->_tag == tag)
             return child;
     }
@@ -1222,33 +1239,31 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
 
     if (!_children.empty()) {
         sortAllChildren();
-        // A child may remove itself or its siblings while it is visited: each child is
-        // retained for its visit and the walk resumes after it wherever it stands then.
         size_t index = 0;
-        while (index < _children.size()) {
-            Node* child = _children.at(index);
-            if (child->_localZOrder >= 0)
-                break;
-            child->retain();
-            child->visit(renderer, _modelViewTransform, flags);
-            index = nextIndexAfter(_children, index, child);
-            child->release();
-        }
+        visitChildrenFrom(_children, index, true, renderer, flags);
         if (visibleByCamera)
             draw(renderer, _modelViewTransform, flags);
-        while (index < _children.size()) {
-            Node* child = _children.at(index);
-            child->retain();
-            child->visit(renderer, _modelViewTransform, flags);
-            index = nextIndexAfter(_children, index, child);
-            child->release();
-        }
+        visitChildrenFrom(_children, index, false, renderer, flags);
     } else if (visibleByCamera) {
         draw(renderer, _modelViewTransform, flags);
     }
 
     if (_director)
         _director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+}
+
+void Node::visitChildrenFrom(Vector<Node*>& list, size_t& index, bool negativeOnly, Renderer* renderer,
+                             uint32_t flags)
+{
+    while (index < list.size()) {
+        Node* child = list.at(index);
+        if (negativeOnly && child->_localZOrder >= 0)
+            break;
+        child->retain();
+        child->visit(renderer, _modelViewTransform, flags);
+        index = nextIndexAfter(list, index, child);
+        child->release();
+    }
 }
 
 void Node::updateTransform()

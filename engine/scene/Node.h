@@ -373,8 +373,28 @@ protected:
     void updateRotation3D();
     // The common tail of every addChild form.
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
+
+    // What the child list and the lists of subclasses (the protected children) share.
+    // The tree rules of an add: `child` is not null, has no parent and is not this node or one of
+    // its ancestors (a cycle would make every walk recurse forever). A refusal is logged as
+    // `caller`'s.
+    bool canAdoptChild(const Node* child, const char* caller) const;
+    // Appends `child`, its order and tag or name set, to `list` as a child of this node; it
+    // enters a running tree and takes the cascaded colour and opacity.
+    void adoptChild(Vector<Node*>& list, Node* child);
     // The exit/cleanup/unparent steps of removing one child; the caller erases it.
     void detachChild(Node* child, bool doCleanup);
+    // Detaches `child` and erases it from `list`; nothing when it is not there.
+    void removeChildFromList(Vector<Node*>& list, Node* child, bool cleanup);
+    // Empties `list` first, then detaches every node that was in it.
+    void removeAllChildrenFromList(Vector<Node*>& list, bool cleanup);
+    // Visits the nodes of `list` from `index` on, up to the first of local z order 0 or more when
+    // `negativeOnly`; `index` is left where the walk stopped. Each node is retained for its
+    // visit, and the walk resumes after it wherever it stands then, so a node that removes
+    // itself or its siblings while visited cannot break the walk.
+    void visitChildrenFrom(Vector<Node*>& list, size_t& index, bool negativeOnly, Renderer* renderer,
+                           uint32_t flags);
+    static Node* childInListByTag(const Vector<Node*>& list, int tag);
     // Calls `func` on every node of `list` in order; a true result stops the walk and is
     // returned. Each node is retained during its call, and the walk goes on after it wherever
     // it stands then, so nodes removed or reordered by `func` cannot break the walk.

@@ -3,7 +3,6 @@
 
 #include <new>
 
-#include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/director/Director.h"
 
@@ -50,66 +49,22 @@ void ProtectedNode::addProtectedChild(Node* child, int localZOrder)
 void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag)
 {
     // The same tree rules as addChild: no second parent, no cycle.
-    if (!child) {
-        log("ProtectedNode::addProtectedChild: the child is null");
+    if (!canAdoptChild(child, "ProtectedNode::addProtectedChild"))
         return;
-    }
-    if (child->getParent()) {
-        log("ProtectedNode::addProtectedChild: the child already has a parent");
-        return;
-    }
-    for (const Node* ancestor = this; ancestor; ancestor = ancestor->getParent()) {
-        if (ancestor == child) {
-            log("ProtectedNode::addProtectedChild: a node cannot be added below itself");
-            return;
-        }
-    }
-
-    if (_protectedChildren.empty())
-        _protectedChildren.reserve(4);
     _reorderProtectedChildDirty = true;
-    _protectedChildren.pushBack(child);
     child->setLocalZOrder(localZOrder);
     child->setTag(tag);
-    child->setParent(this);
-    child->setOrderOfArrival(s_globalOrderOfArrival++);
-
-    if (_running) {
-        child->retain();
-        child->onEnter();
-        if (_isTransitionFinished && child->getParent() == this)
-            child->onEnterTransitionDidFinish();
-        child->release();
-    }
-
-    if (_cascadeColorEnabled)
-        updateCascadeColor();
-    if (_cascadeOpacityEnabled)
-        updateCascadeOpacity();
+    adoptChild(_protectedChildren, child);
 }
 
 Node* ProtectedNode::getProtectedChildByTag(int tag)
 {
-    for (Node* child : _protectedChildren) {
-        if (child->getTag() == tag)
-            return child;
-    }
-    return nullptr;
+    return childInListByTag(_protectedChildren, tag);
 }
 
 void ProtectedNode::removeProtectedChild(Node* child, bool cleanup)
 {
-    if (_protectedChildren.empty() || !child)
-        return;
-    ptrdiff_t index = _protectedChildren.getIndex(child);
-    if (index < 0)
-        return;
-    child->retain();
-    detachChild(child, cleanup);
-    ptrdiff_t now = _protectedChildren.getIndex(child);
-    if (now >= 0)
-        _protectedChildren.erase(static_cast<size_t>(now));
-    child->release();
+    removeChildFromList(_protectedChildren, child, cleanup);
 }
 
 void ProtectedNode::removeProtectedChildByTag(int tag, bool cleanup)
@@ -126,19 +81,7 @@ void ProtectedNode::removeAllProtectedChildren()
 
 void ProtectedNode::removeAllProtectedChildrenWithCleanup(bool cleanup)
 {
-    if (_protectedChildren.empty())
-        return;
-    Vector<Node*> children;
-    children.swap(_protectedChildren);
-    for (Node* child : children) {
-        if (_running) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup)
-            child->cleanup();
-        child->setParent(nullptr);
-    }
+    removeAllChildrenFromList(_protectedChildren, cleanup);
 }
 
 void ProtectedNode::reorderProtectedChild(Node* child, int localZOrder)
@@ -172,28 +115,15 @@ void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint3
     sortAllChildren();
     sortAllProtectedChildren();
 
-    // Each list is walked in two parts, before and after the node draws; children removed by
-    // a visit are handled as in the node's own visit.
-    auto visitPart = [&](Vector<Node*>& list, size_t& index, bool negativeOnly) {
-        while (index < list.size()) {
-            Node* child = list.at(index);
-            if (negativeOnly && child->getLocalZOrder() >= 0)
-                break;
-            child->retain();
-            child->visit(renderer, _modelViewTransform, flags);
-            index = nextIndexAfter(list, index, child);
-            child->release();
-        }
-    };
-
+    // Each list is walked in two parts, before and after the node draws.
     size_t childIndex = 0;
     size_t protectedIndex = 0;
-    visitPart(_children, childIndex, true);
-    visitPart(_protectedChildren, protectedIndex, true);
+    visitChildrenFrom(_children, childIndex, true, renderer, flags);
+    visitChildrenFrom(_protectedChildren, protectedIndex, true, renderer, flags);
     if (isVisitableByVisitingCamera())
         draw(renderer, _modelViewTransform, flags);
-    visitPart(_protectedChildren, protectedIndex, false);
-    visitPart(_children, childIndex, false);
+    visitChildrenFrom(_protectedChildren, protectedIndex, false, renderer, flags);
+    visitChildrenFrom(_children, childIndex, false, renderer, flags);
 
     if (_director)
         _director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
@@ -256,43 +186,28 @@ void ProtectedNode::cleanup()
 
 void ProtectedNode::updateDisplayedOpacity(uint8_t parentOpacity)
 {
-    _displayedOpacity = static_cast<uint8_t>(_realOpacity * parentOpacity / 255.0);
-    updateColor();
-    if (_cascadeOpacityEnabled) {
-        for (Node* child : _children)
-            child->updateDisplayedOpacity(_displayedOpacity);
-    }
+    Node::updateDisplayedOpacity(parentOpacity);
     for (Node* child : _protectedChildren)
         child->updateDisplayedOpacity(_displayedOpacity);
 }
 
 void ProtectedNode::updateDisplayedColor(const Color3B& parentColor)
 {
-    _displayedColor.r = static_cast<uint8_t>(_realColor.r * parentColor.r / 255.0);
-    _displayedColor.g = static_cast<uint8_t>(_realColor.g * parentColor.g / 255.0);
-    _displayedColor.b = static_cast<uint8_t>(_realColor.b * parentColor.b / 255.0);
-    updateColor();
-    if (_cascadeColorEnabled) {
-        for (Node* child : _children)
-            child->updateDisplayedColor(_displayedColor);
-    }
+    Node::updateDisplayedColor(parentColor);
     for (Node* child : _protectedChildren)
         child->updateDisplayedColor(_displayedColor);
 }
 
 void ProtectedNode::disableCascadeOpacity()
 {
-    _displayedOpacity = _realOpacity;
-    for (Node* child : _children)
-        child->updateDisplayedOpacity(255);
+    Node::disableCascadeOpacity();
     for (Node* child : _protectedChildren)
         child->updateDisplayedOpacity(255);
 }
 
 void ProtectedNode::disableCascadeColor()
 {
-    for (Node* child : _children)
-        child->updateDisplayedColor(Color3B::WHITE);
+    Node::disableCascadeColor();
     for (Node* child : _protectedChildren)
         child->updateDisplayedColor(Color3B::WHITE);
 }

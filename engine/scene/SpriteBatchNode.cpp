@@ -213,6 +213,9 @@ void SpriteBatchNode::reorderChild(Node* child, int zOrder)
 
 void SpriteBatchNode::increaseAtlasCapacity()
 {
+    // A batch node made without an init, or whose init failed, has no atlas to grow.
+    if (!_textureAtlas)
+        return;
     const ssize_t quantity = (_textureAtlas->getCapacity() + 1) * 4 / 3;
     if (!_textureAtlas->resizeCapacity(quantity))
         engine::log("SpriteBatchNode: the atlas could not grow to %zd quads", quantity);
@@ -250,7 +253,8 @@ void SpriteBatchNode::removeSpriteFromAtlas(Sprite* sprite)
     if (!sprite)
         return;
     const ssize_t index = sprite->getAtlasIndex();
-    _textureAtlas->removeQuadAtIndex(index);
+    if (_textureAtlas)
+        _textureAtlas->removeQuadAtIndex(index);
     sprite->setBatchNode(nullptr);
 
     // The atlas index finds the sprite at once while the list is consistent.
@@ -325,7 +329,7 @@ void SpriteBatchNode::updateAtlasIndex(Sprite* sprite, ssize_t* curIndex)
 void SpriteBatchNode::swap(ssize_t oldIndex, ssize_t newIndex)
 {
     const auto count = static_cast<ssize_t>(_descendants.size());
-    if (oldIndex < 0 || newIndex < 0 || oldIndex >= count || newIndex >= count ||
+    if (!_textureAtlas || oldIndex < 0 || newIndex < 0 || oldIndex >= count || newIndex >= count ||
         oldIndex >= _textureAtlas->getTotalQuads() || newIndex >= _textureAtlas->getTotalQuads())
         return;
     VertexQuad* quads = _textureAtlas->getQuads();
@@ -336,6 +340,8 @@ void SpriteBatchNode::swap(ssize_t oldIndex, ssize_t newIndex)
 
 ssize_t SpriteBatchNode::rebuildIndexInOrder(Sprite* parent, ssize_t index)
 {
+    if (!parent)
+        return index;
     for (Node* child : parent->getChildren())
         if (child->getLocalZOrder() < 0)
             if (auto* sprite = dynamic_cast<Sprite*>(child))
@@ -399,7 +405,7 @@ ssize_t SpriteBatchNode::atlasIndexForChild(Sprite* sprite, int z)
 
 void SpriteBatchNode::insertQuadFromSprite(Sprite* sprite, ssize_t index)
 {
-    if (!sprite || index < 0)
+    if (!sprite || index < 0 || !_textureAtlas)
         return;
     while (index >= _textureAtlas->getCapacity() ||
            _textureAtlas->getCapacity() == _textureAtlas->getTotalQuads()) {

@@ -8,38 +8,12 @@
 
 #include "foundation/base/Log.h"
 #include "platform/FileUtils.h"
+#include "platform/linux/ShellJson.h"
 
 namespace engine {
 namespace extension {
 
 namespace {
-
-// The deepest nesting of arrays and objects in a JSON text, strings skipped; stops counting
-// once past `limit`.
-int manifestJsonDepth(const std::string& text, int limit)
-{
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit)
-                return deepest;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 std::string manifestWithSlash(const std::string& path)
 {
@@ -109,7 +83,7 @@ void Manifest::readJsonFile(const std::string& path)
     const std::string text = _fileUtils->getStringFromFile(path);
     if (text.empty())
         return;
-    if (manifestJsonDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
+    if (!engine::shelljson::depthWithin(text, kMaxJsonDepth)) {
         engine::log("Manifest: %s nests deeper than %d levels; not read", path.c_str(), kMaxJsonDepth);
         return;
     }

@@ -10,6 +10,12 @@ Scenarios:
   key        the return key starts a game the same way
   lifecycle  the application goes to the background and comes back: the game hears
              "game_on_hide" and "game_on_show" in that order and frames go on afterwards
+  restart    the best score survives a restart: three runs over one writable folder. The first
+             shows the menu with no best score yet; the second plays a game (the basket waits
+             where the seeded pieces bring stars) and leaves it, and the menu comes back; the
+             third starts afresh. The stored pair must be in the local
+             storage database, and the third run's menu must show the best score exactly as the
+             second run's last frame does and unlike the first run's.
 Every run must end cleanly, log no script error and show the game's own log lines. In xvfb mode
 the program runs in a real X window under xvfb-run; the test is skipped (exit 77) when xvfb-run
 is not installed. Python standard library only.
@@ -19,6 +25,7 @@ import argparse
 import os
 import re
 import shutil
+import sqlite3
 import struct
 import subprocess
 import sys
@@ -43,6 +50,11 @@ PLAY_PIXELS = [((4, 4), PLAY_SKY, "play sky, top left"), ((4, 300), PLAY_SKY, "p
                ((796, 300), PLAY_SKY, "play sky, right"), ((2, 507), GRASS, "grass along the ground's top"),
                ((2, 588), EARTH, "earth under the grass")]
 
+# The menu's "Best: N" line (x from, x to, y from, y to): nothing else is drawn there.
+BEST_LABEL_BOX = (250, 550, 382, 418)
+BEST_SCORE_KEY = "starfall.best"
+GAME_OVER = re.compile(r"starfall: game over, score (\d+) \(best\)")
+
 SCENARIOS = {
     "menu": {"args": ["--frames", "90"], "pixels": MENU_PIXELS, "log": ["starfall: menu scene"]},
     "touch": {"args": ["--frames", "160", "--touch", "400,300@30"], "pixels": PLAY_PIXELS,
@@ -52,6 +64,22 @@ SCENARIOS = {
     "lifecycle": {"args": ["--frames", "90", "--background-at", "30"], "pixels": MENU_PIXELS,
                   "log": ["starfall: menu scene", "engine-play: entering the background", "starfall: game_on_hide",
                           "engine-play: returning to the foreground", "starfall: game_on_show"]},
+    # The pieces fall by the game's clock, and at most 60 frames are drawn a second: slower
+    # frames only bring each step sooner. The taps on the play field move the basket to x 447,
+    # under the stars that fall as the 7th and 9th pieces (past the basket about 9 and 10.5
+    # seconds into the game); the player then leaves with escape, which keeps the score as a
+    # game over would. Taps during the menu's fade are not heard, so they go on for a while; a
+    # machine too busy to draw a frame while a star crosses the basket's height misses it, so
+    # the score is read from the storage rather than fixed here.
+    "restart": {"runs": [
+        {"args": ["--frames", "90"], "pixels": MENU_PIXELS, "log": ["starfall: menu scene"]},
+        {"args": ["--frames", "1000", "--touch", "400,300@30"] +
+                 [arg for frame in range(80, 400, 20) for arg in ("--touch", "447,300@%d" % frame)] +
+                 ["--key", "escape@840"],
+         "pixels": MENU_PIXELS,
+         "log": ["starfall: menu scene", "starfall: play scene", "engine-play: key 27", "starfall: menu scene"]},
+        {"args": ["--frames", "90"], "pixels": MENU_PIXELS, "log": ["starfall: menu scene"]},
+    ]},
 }
 
 # What the script runtime writes when a script fails: "file.js:line:message" reports, the
@@ -135,6 +163,90 @@ def check_log(output, expected):
     return None
 
 
+def check_pixels(rows, pixels):
+    """Returns a failure text, or None."""
+    for (x, y), expected, what in pixels:
+        got = rows[y][x]
+        if any(abs(a - b) > 6 for a, b in zip(got, expected)):
+            return "pixel (%d, %d), %s, is %02x%02x%02x, expected %02x%02x%02x" % ((x, y, what) + got + expected)
+    return None
+
+
+def box(rows, area):
+    x0, x1, y0, y1 = area
+    return [row[x0:x1] for row in rows[y0:y1]]
+
+
+def boxes_alike(first, second):
+    return all(abs(a - b) <= 6 for row_a, row_b in zip(first, second) for pa, pb in zip(row_a, row_b)
+               for a, b in zip(pa, pb))
+
+
+def play(args, run, data_home, out):
+    """Runs engine-play once; returns (failure text or None, log, screenshot rows)."""
+    play = [args.program, args.game, "--screenshot", out] + run["args"]
+    env = dict(os.environ)
+    env.pop("SDL_VIDEODRIVER", None)
+    # No sound card is assumed; the game's best score goes to a scratch folder, not the home.
+    env["ALSOFT_DRIVERS"] = "null"
+    env["XDG_DATA_HOME"] = data_home
+    # Only read by sanitizer builds: system-library leaks that are not the engine's.
+    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+    env["LSAN_OPTIONS"] = ":".join(filter(None, ["suppressions=" + suppressions, env.get("LSAN_OPTIONS")]))
+    if args.mode == "headless":
+        command = play[:1] + ["--headless"] + play[1:]
+        driver = "offscreen"
+    else:
+        command = ["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "env", "SDL_VIDEO_X11_FORCE_EGL=1"] + play
+        env.pop("DISPLAY", None)
+        driver = "x11"
+
+    if os.path.exists(out):
+        os.remove(out)
+    result = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=150)
+    output = result.stdout.decode("utf-8", "replace")
+    sys.stdout.write(output)
+    if result.returncode != 0:
+        return "engine-play exited with %d" % result.returncode, output, None
+    if ("engine-play: %s video" % driver) not in output:
+        return "engine-play did not run on the %s video driver" % driver, output, None
+    failure = check_log(output, run["log"])
+    if failure:
+        return failure, output, None
+
+    width, height, rows = read_png(out)
+    if (width, height) != EXPECTED_SIZE:
+        return "screenshot is %dx%d, not %dx%d" % ((width, height) + EXPECTED_SIZE), output, None
+    failure = check_pixels(rows, run["pixels"])
+    return failure, output, rows
+
+
+def check_restart(args, data_home, logs, shots):
+    """The restart scenario's own checks over its three runs; a failure text, or None."""
+    database = os.path.join(data_home, os.path.basename(args.program), "jsb.sqlite")
+    if not os.path.exists(database):
+        return "no local storage database at %s" % database
+    connection = sqlite3.connect("file:%s?mode=ro" % database, uri=True)
+    try:
+        stored = connection.execute("SELECT value FROM data WHERE key = ?", (BEST_SCORE_KEY,)).fetchall()
+    finally:
+        connection.close()
+    if len(stored) != 1 or not stored[0][0].isdigit() or int(stored[0][0]) < 1:
+        return "the local storage holds %r for %r, not a best score" % (stored, BEST_SCORE_KEY)
+    best = stored[0][0]
+    # A game that ended by itself names its score; it must be the one kept.
+    ended = GAME_OVER.findall(logs[1])
+    if ended and ended != [best]:
+        return "the game ended with the best score %s but the local storage holds %s" % (ended, best)
+    fresh, after_game, restarted = (box(rows, BEST_LABEL_BOX) for rows in shots)
+    if not boxes_alike(restarted, after_game):
+        return "after the restart the menu's best score differs from the one shown after the game"
+    if boxes_alike(restarted, fresh):
+        return "after the restart the menu shows the best score of a game never played"
+    print("best score %s kept in %s and shown after the restart" % (best, database))
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -144,57 +256,32 @@ def main():
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     scenario = SCENARIOS[args.scenario]
+    runs = scenario.get("runs", [scenario])
+    if args.mode == "xvfb" and shutil.which("xvfb-run") is None:
+        print("xvfb-run is not installed: skipped")
+        return SKIP
 
-    play = [args.program, args.game, "--screenshot", args.out] + scenario["args"]
-    env = dict(os.environ)
-    env.pop("SDL_VIDEODRIVER", None)
-    # No sound card is assumed; the game's best score goes to a scratch folder, not the home.
-    env["ALSOFT_DRIVERS"] = "null"
+    # One writable folder for every run of the scenario, as one player's machine would keep it.
     data_home = tempfile.mkdtemp(prefix="play-check-")
-    env["XDG_DATA_HOME"] = data_home
-    # Only read by sanitizer builds: system-library leaks that are not the engine's.
-    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
-    env["LSAN_OPTIONS"] = ":".join(filter(None, ["suppressions=" + suppressions, env.get("LSAN_OPTIONS")]))
-    if args.mode == "headless":
-        command = play[:1] + ["--headless"] + play[1:]
-        driver = "offscreen"
-    else:
-        if shutil.which("xvfb-run") is None:
-            print("xvfb-run is not installed: skipped")
-            return SKIP
-        command = ["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "env", "SDL_VIDEO_X11_FORCE_EGL=1"] + play
-        env.pop("DISPLAY", None)
-        driver = "x11"
-
-    if os.path.exists(args.out):
-        os.remove(args.out)
     try:
-        result = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=150)
+        logs, shots = [], []
+        for index, run in enumerate(runs):
+            # The last run's screenshot is the one named; earlier ones sit beside it.
+            out = args.out if index == len(runs) - 1 else "%s.run%d.png" % (os.path.splitext(args.out)[0], index + 1)
+            failure, output, rows = play(args, run, data_home, out)
+            if failure:
+                print("FAIL: %s%s" % ("run %d: " % (index + 1) if len(runs) > 1 else "", failure))
+                return 1
+            logs.append(output)
+            shots.append(rows)
+        if args.scenario == "restart":
+            failure = check_restart(args, data_home, logs, shots)
+            if failure:
+                print("FAIL: " + failure)
+                return 1
     finally:
         shutil.rmtree(data_home, ignore_errors=True)
-    output = result.stdout.decode("utf-8", "replace")
-    sys.stdout.write(output)
-    if result.returncode != 0:
-        print("FAIL: engine-play exited with %d" % result.returncode)
-        return 1
-    if ("engine-play: %s video" % driver) not in output:
-        print("FAIL: engine-play did not run on the %s video driver" % driver)
-        return 1
-    failure = check_log(output, scenario["log"])
-    if failure:
-        print("FAIL: " + failure)
-        return 1
-
-    width, height, rows = read_png(args.out)
-    if (width, height) != EXPECTED_SIZE:
-        print("FAIL: screenshot is %dx%d, not %dx%d" % ((width, height) + EXPECTED_SIZE))
-        return 1
-    for (x, y), expected, what in scenario["pixels"]:
-        got = rows[y][x]
-        if any(abs(a - b) > 6 for a, b in zip(got, expected)):
-            print("FAIL: pixel (%d, %d), %s, is %02x%02x%02x, expected %02x%02x%02x" % ((x, y, what) + got + expected))
-            return 1
-    print("OK: %s (%s): %d pixels and the log as expected" % (args.scenario, args.mode, len(scenario["pixels"])))
+    print("OK: %s (%s): %d runs, the pixels and the log as expected" % (args.scenario, args.mode, len(runs)))
     return 0
 
 

@@ -182,6 +182,22 @@ TEST_F(BindgenTest, ObjectResultsKeepTheirScriptObjectAndTheMostDerivedClass)
               "true,4,2");
 }
 
+TEST_F(BindgenTest, NativesTakeObjectsOfTheirClassOrDerivedOnesHoweverTheyWereMade)
+{
+    // Child-class objects made by the constructor and by create, and a parent-class object, called
+    // round after round: the lookup remembers the classes it has seen, and a child-class native must
+    // still refuse the parent-class object every time.
+    EXPECT_EQ(
+        run("var things = [new demo.Thing(), demo.Thing.create()], gadget = new demo.Gadget(), out = [];"
+            "for (var round = 0; round < 3; round++) {"
+            "  things.forEach(function (t, i) { t.setCount(round + i); out.push(t.getSize()); });"
+            "  gadget.setCount(round); out.push(gadget.getCount());"
+            "  try { demo.Thing.prototype.getSize.call(gadget); out.push('passed'); }"
+            "  catch (e) { out.push(e.message === 'js_demo_Widget_getSize : Invalid Native Object'); }"
+            "} out.join()"),
+        "0,2,0,true,2,4,1,true,4,6,2,true");
+}
+
 TEST_F(BindgenTest, OwnedResultsAreAutoreleasedOnce)
 {
     const int before = bindgendemo::Gadget::liveCount();
@@ -243,6 +259,32 @@ TEST_F(BindgenTest, ConstructorsPassTheirArgumentsToCtorAndWeakObjectsAreOwnedBy
     EXPECT_EQ(run("new demo.Plain('x')"), "threw: js_demo_Plain_constructor : Error processing arguments");
     EXPECT_EQ(run("new demo.Plain()"), "threw: js_demo_Plain_constructor : Error processing arguments")
         << "a missing constructor argument is undefined";
+}
+
+// Runs last: it restarts the runtime. The structure conversions keep their property keys pinned in
+// the runtime; the restarted one must not be handed the keys of the one before.
+TEST(BindgenRestartTest, StructureConversionsWorkAfterTheRuntimeRestarts)
+{
+    ScriptingCore* core = ScriptingCore::getInstance();
+    const auto offset = [core]() -> std::string {
+        JSContext* cx = core->getGlobalContext();
+        JSAutoRealm realm(cx, core->getGlobalObject());
+        JS::RootedValue result(cx);
+        if (!core->evalString("var p = new demo.Gadget().offset({x: 1, y: 5}); Object.keys(p).join() + ' ' + "
+                              "[p.x, p.y].join()",
+                              &result) ||
+            !result.isString())
+            return "failed";
+        JS::RootedString text(cx, result.toString());
+        JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, text);
+        return chars ? chars.get() : "";
+    };
+    EXPECT_EQ(offset(), "x,y 2,7");
+    core->reset();
+    core->addRegisterCallback(register_all_demo);
+    core->start();
+    EXPECT_EQ(offset(), "x,y 2,7");
+    EXPECT_EQ(offset(), "x,y 2,7");
 }
 
 } // namespace

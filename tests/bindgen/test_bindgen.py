@@ -1,6 +1,7 @@
 """The generator's checks of the tables: a faulty table is refused with a message that names the
-table file, the class and the function; the registration order is enforced; outputs are listed
-from the file names alone; and a second run over unchanged tables rewrites nothing.
+table file, the class and the function; signature sets stand for their functions; the registration
+order is enforced; outputs are listed from the file names alone; and a second run over unchanged
+tables rewrites nothing.
 
 Run by ctest as `python3 -m unittest` from this folder (BINDGEN names the generator)."""
 
@@ -100,6 +101,57 @@ class TableFaults(BindgenCase):
             with self.subTest(extra=extra):
                 self.table(extra=extra)
                 self.assertRefused("class Thing", message)
+
+
+class SignatureSets(BindgenCase):
+    PAIR = ('{"pair": [{"script": "first", "result": "object {class}"}, '
+            '{"script": "second", "args": ["int n"], "result": "new object {class}"}]}')
+
+    def things(self, signatures, a_functions, b_functions):
+        self.write("things.py", """
+            {%s
+             "classes": [
+                {"script": "A", "native": "n::A", "header": "a.h", "functions": %s},
+                {"script": "B", "native": "n::B", "header": "b.h", "static_functions": %s},
+            ]}
+            """ % ('"signatures": %s,' % signatures if signatures else "", a_functions, b_functions))
+
+    def generated(self):
+        done = self.run_bindgen()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        texts = {}
+        for name in sorted(os.listdir(self.out)):
+            with open(os.path.join(self.out, name)) as f:
+                texts[name] = f.read()
+        return texts
+
+    def test_a_set_generates_what_its_functions_written_out_in_its_place_do(self):
+        self.order("A", "B")
+        self.things(self.PAIR, '[{"script": "before"}, "pair", {"script": "after"}]', '["pair"]')
+        with_sets = self.generated()
+        self.things(None,
+                    '[{"script": "before"}, {"script": "first", "result": "object n::A"}, '
+                    '{"script": "second", "args": ["int n"], "result": "new object n::A"}, {"script": "after"}]',
+                    '[{"script": "first", "result": "object n::B"}, '
+                    '{"script": "second", "args": ["int n"], "result": "new object n::B"}]')
+        self.assertEqual(with_sets, self.generated())
+        source = with_sets["jsb_t_auto_things.cpp"]
+        self.assertIn("jsb_object_to_jsval<n::A>", source)
+        self.assertIn("jsb_new_object_to_jsval<n::B>", source)
+
+    def test_faulty_sets_are_refused(self):
+        self.order("A", "B")
+        for signatures, a_functions, message in [
+            (self.PAIR, '["pair", "triple"]', "class A: no signature set 'triple' in this file"),
+            ('{"pair": [{"script": "first"}], "spare": [{"script": "x"}]}', '["pair"]',
+             "signature set 'spare' is used by no class"),
+            ('{"pair": []}', '["pair"]', "\"signatures\" maps names to non-empty lists of functions"),
+            ('{"pair": [{"script": "first", "args": ["integer x"]}]}', '["pair"]',
+             "class A: function first: unknown argument kind 'integer'"),
+        ]:
+            with self.subTest(signatures=signatures, functions=a_functions):
+                self.things(signatures, a_functions, '["pair"]' if "pair" in signatures else "[]")
+                self.assertRefused(message, "things.py")
 
 
 class Order(BindgenCase):

@@ -16,11 +16,13 @@
 #include "foundation/director/Director.h"
 #include "foundation/director/Scheduler.h"
 #include "foundation/math/Vec4.h"
+#include "scene/Label.h"
 #include "scene/Scene.h"
 #include "scene/actions/Action.h"
 
 #include "foundation/events/EventCustom.h"
 #include "foundation/events/EventDispatcher.h"
+#include "foundation/events/EventListenerCustom.h"
 #include "platform/GLView.h"
 
 using engine::Director;
@@ -573,6 +575,84 @@ TEST_F(DirectorTest, RestartKeepsTheDirectorAndTellsTheScripts)
     EXPECT_EQ(takeJournal(), (Lines{"n.enter", "n.enterDone"}));
 
     engine::ScriptEngineManager::getInstance()->setScriptEngine(nullptr);
+}
+
+// A node that keeps a listener of its own in the dispatcher and takes it out when it goes, as
+// labels do with their font listeners. It notes whether the dispatcher still held the listener.
+class ListenerKeepingNode : public engine::Node {
+public:
+    static ListenerKeepingNode* create(const std::string& name, std::vector<std::string>* journal)
+    {
+        auto* node = new ListenerKeepingNode(name, journal);
+        node->autorelease();
+        return node;
+    }
+
+private:
+    ListenerKeepingNode(std::string name, std::vector<std::string>* journal)
+        : _name(std::move(name)), _journal(journal)
+    {
+        _listener = engine::EventListenerCustom::create("keeping_node_event", [](engine::EventCustom*) {});
+        _listener->retain();
+        if (_eventDispatcher)
+            _eventDispatcher->addEventListenerWithFixedPriority(_listener, 1);
+    }
+    ~ListenerKeepingNode() override
+    {
+        _journal->push_back(_name + (_listener->isRegistered() ? ".listenerHeld" : ".listenerGone"));
+        if (_eventDispatcher)
+            _eventDispatcher->removeEventListener(_listener);
+        _listener->release();
+    }
+
+    std::string _name;
+    std::vector<std::string>* _journal;
+    engine::EventListenerCustom* _listener = nullptr;
+};
+
+TEST_F(DirectorTest, TeardownLetsNodesGoBeforeTheListeners)
+{
+    // Labels and listener-keeping nodes at every place a reset finds them: in the running scene,
+    // in a scene covered on the stack, as the notification node, and only in the autorelease
+    // pool (made since the last frame). The sanitizer build checks that no label touches a
+    // listener the dispatcher has freed.
+    auto populate = [this](const std::string& name) {
+        JournalScene* s = scene(name);
+        s->addChild(engine::Label::create());
+        engine::Node* holder = engine::Node::create();
+        holder->addChild(engine::Label::create());
+        holder->addChild(ListenerKeepingNode::create(name + ".node", &journal));
+        s->addChild(holder);
+        return s;
+    };
+    for (bool restart : {true, false}) {
+        SCOPED_TRACE(restart ? "restart" : "purge");
+        if (!director)
+            director = Director::getInstance();
+        director->runWithScene(populate("a"));
+        frame();
+        director->pushScene(populate("b"));
+        frame();
+        director->setNotificationNode(ListenerKeepingNode::create("notification", &journal));
+        engine::Label::create();
+        ListenerKeepingNode::create("pooled", &journal);
+        takeJournal();
+
+        if (restart)
+            director->restart();
+        else
+            director->end();
+        director->mainLoop();
+        if (!restart)
+            director = nullptr;
+        Lines held;
+        for (const std::string& line : takeJournal())
+            if (line.find(".listener") != std::string::npos)
+                held.push_back(line);
+        std::sort(held.begin(), held.end());
+        EXPECT_EQ(held, (Lines{"a.node.listenerHeld", "b.node.listenerHeld", "notification.listenerHeld",
+                               "pooled.listenerHeld"}));
+    }
 }
 
 TEST_F(DirectorTest, NotificationNodeEntersLeavesAndSurvivesBeingSetAgain)

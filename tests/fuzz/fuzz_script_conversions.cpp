@@ -1,8 +1,9 @@
 // The conversions between script values and native values, fed with script values generated from
 // the input: numbers at every edge, strings with lone surrogates and NULs, arrays, sparse and
 // over-long arrays, typed arrays, objects with the fields the conversions read, getters that
-// throw, valueOf and toString that run script, cycles, symbols and big integers. Each value goes
-// through every script-to-native conversion, and what converts to a Value comes back to script.
+// throw, valueOf and toString that run script, cycles, shared sub-objects, symbols and big
+// integers. Each value goes through every script-to-native conversion, and what converts to a
+// Value comes back to script.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -190,12 +191,19 @@ void fuzzScriptValue(fuzz::Bytes& in, int depth, std::string& out)
         fuzzScriptValue(in, depth + 1, out);
         out += "; }})";
         break;
-    case 12:
-        // One way back into itself. Objects whose references back branch (o.a = o.b = o) are
-        // left out: the conversions walk such a graph once per path, which is 2^depth walks
-        // at their depth cap.
-        out += "(function () { var o = {x: 1, y: 2}; o.self = o; return o; })()";
+    case 12: {
+        // Ways back into itself, one or branching, and a chain of objects each naming the next
+        // twice: a graph with 2^n paths through it, past the conversions' budget at the top end.
+        const uint8_t shape = in.byte();
+        if (shape % 3 == 0)
+            out += "(function () { var o = {x: 1, y: 2}; o.self = o; return o; })()";
+        else if (shape % 3 == 1)
+            out += "(function () { var o = {x: 1, y: 2}; o.a = o.b = o; o.list = [o, o]; return o; })()";
+        else
+            out += "(function () { var o = {x: 1}; for (var i = 0; i < " + std::to_string(shape % 21) +
+                   "; ++i) o = {a: o, b: [o, o]}; return o; })()";
         break;
+    }
     case 13:
         out += "(function () { var a = [1]; a.push(a); return a; })()";
         break;

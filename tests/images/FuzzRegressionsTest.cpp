@@ -46,4 +46,22 @@ TEST(ImageFuzzRegressionsTest, PkmHeadersClaimingMoreThanTheDataOrTheCapFailBefo
     }
 }
 
+TEST(ImageFuzzRegressionsTest, PngChunksClaimingMoreThanTheChunkCapAllocateNothing)
+{
+    // 90 bytes whose zTXt chunk claims 1645552235 bytes: libpng allocated the whole chunk before
+    // reading it, 1.5 GiB for a few bytes of file (the fuzz tier's allocation limit shows it;
+    // here it showed as a decode that took a minute). The reader caps what one chunk may
+    // allocate, so libpng skips the chunk and the file fails where its data ends.
+    ScopedSupport support(softwareOnly());
+    const imagetest::Bytes bytes = imageFuzzRegression("png_text_chunk_claiming_1_5_gib.png");
+    ASSERT_EQ(bytes.size(), 90u);
+    ImageRef image;
+    test::LogCapture logs;
+    EXPECT_FALSE(image->initWithImageData(bytes.data(), ssize_t(bytes.size())));
+    const std::string text = logs.take();
+    EXPECT_NE(text.find("PNG: "), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(image->getData(), nullptr);
+}
+
 } // namespace

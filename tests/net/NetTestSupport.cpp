@@ -80,75 +80,7 @@ std::string peersDir()
     return test::fixturesDir() + "/../peers";
 }
 
-Peer::Peer(const std::vector<std::string>& args)
-{
-    std::vector<std::string> argv;
-    const std::string program = peersDir() + "/" + args.at(0);
-    if (args[0].size() > 3 && args[0].compare(args[0].size() - 3, 3, ".js") == 0)
-        argv = {"node", program};
-    else
-        argv = {"/usr/bin/python3", program};
-    argv.insert(argv.end(), args.begin() + 1, args.end());
-    std::vector<char*> raw;
-    for (const auto& arg : argv)
-        raw.push_back(const_cast<char*>(arg.c_str()));
-    raw.push_back(nullptr);
-
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-    const int spawned = posix_spawnp(&_pid, raw[0], &actions, nullptr, raw.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    if (spawned != 0) {
-        _pid = -1;
-        close(pipeFds[0]);
-        return;
-    }
-    std::string out;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (std::chrono::steady_clock::now() < deadline) {
-        struct pollfd fd = {pipeFds[0], POLLIN, 0};
-        if (poll(&fd, 1, 100) <= 0)
-            continue;
-        char buffer[256];
-        const ssize_t n = read(pipeFds[0], buffer, sizeof(buffer));
-        if (n <= 0)
-            break;
-        out.append(buffer, static_cast<size_t>(n));
-        const size_t at = out.find("PORT ");
-        if (at != std::string::npos && out.find('\n', at) != std::string::npos) {
-            _port = std::atoi(out.c_str() + at + 5);
-            break;
-        }
-    }
-    close(pipeFds[0]);
-}
-
-Peer::~Peer()
-{
-    kill();
-}
-
-void Peer::kill()
-{
-    if (_pid <= 0)
-        return;
-    ::kill(_pid, SIGKILL);
-    int status = 0;
-    waitpid(_pid, &status, 0);
-    _pid = -1;
-}
-
-std::string Peer::hostPort() const
-{
-    return "127.0.0.1:" + std::to_string(_port);
-}
+Peer::Peer(const std::vector<std::string>& args) : Peer(peersDir(), args) {}
 
 const Certificates& certificates()
 {

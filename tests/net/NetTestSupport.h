@@ -1,36 +1,14 @@
-// Helpers of the net tier: local peer processes on free ports, certificates made with openssl
-// for the run, and pumping the main thread's scheduler until a condition holds.
+// Helpers of the net tier: local peer processes on free ports (NetTestSupportPeer.h),
+// certificates made with openssl for the run, and pumping the main thread's scheduler until a
+// condition holds.
 #pragma once
-
-#include <sys/types.h>
 
 #include <functional>
 #include <string>
-#include <vector>
+
+#include "NetTestSupportPeer.h"
 
 namespace nettest {
-
-// A peer program from tests/peers, started on 127.0.0.1; it prints "PORT <n>" when it is ready.
-// The destructor stops it (the peers also stop by themselves when idle).
-class Peer {
-public:
-    // `args` follow the program name: "http_peer.py", "--root", dir, ...
-    explicit Peer(const std::vector<std::string>& args);
-    ~Peer();
-    Peer(const Peer&) = delete;
-    Peer& operator=(const Peer&) = delete;
-
-    bool ok() const { return _port > 0; }
-    int port() const { return _port; }
-    // "127.0.0.1:<port>"
-    std::string hostPort() const;
-    // Kills the process at once (a server that vanishes).
-    void kill();
-
-private:
-    pid_t _pid = -1;
-    int _port = 0;
-};
 
 // Certificates for one test program, made once: a CA and a server certificate it signs for
 // 127.0.0.1 and localhost; a certificate from the same CA for another host name; and an

@@ -74,6 +74,10 @@ TEST(SocketIOPacketTest, IncomingTextsDecodeIntoTypeEndpointNameAndData)
         {"x", Version::V09x, 0, 0, "/", "", ""},
         {"42/chat,[\"chat\",\"hi\"]", Version::V10x, 4, 2, "/chat", "chat", "\"hi\""},
         {"42[\"chat\",\"hi\",\"there\"]", Version::V10x, 4, 2, "/", "chat", "\"hi\",\"there\""},
+        // A server event that asks for an ack carries its id ahead of the array.
+        {"427[\"asked\",\"hi\"]", Version::V10x, 4, 2, "/", "asked", "\"hi\""},
+        {"42/chat,12[\"asked\",\"hi\"]", Version::V10x, 4, 2, "/chat", "asked", "\"hi\""},
+        {"42[\"bare\"]", Version::V10x, 4, 2, "/", "bare", ""},
         {"40/chat", Version::V10x, 4, 0, "/chat", "", ""},
         {"40", Version::V10x, 4, 0, "/", "", ""},
         {"41/chat", Version::V10x, 4, 1, "/chat", "", ""},

@@ -10,6 +10,8 @@ Listens on 127.0.0.1 on a free port and prints "PORT <n>" once it is ready.
       "5:..."    -> echoed as it came, except the events named
                     "kick"    -> "0::<endpoint>" (the server disconnects that endpoint)
                     "silence" -> the server stops sending anything, heartbeats included
+                    "ask"     -> the event "asked" with the same arguments, as an event that
+                                 asks for an acknowledgement with data (id 7, "5:7+:...")
       "2::"      -> nothing
 Stops by itself after --idle seconds without a connection or message.
 """
@@ -78,6 +80,9 @@ async def handler(websocket, path):
                     await websocket.send("0::" + endpoint)
                 elif name == "silence":
                     state["silent"] = True
+                elif name == "ask":
+                    asked = {"name": "asked", "args": json.loads(data).get("args", [])}
+                    await websocket.send("5:7+:%s:%s" % (endpoint, json.dumps(asked, separators=(",", ":"))))
                 else:
                     await websocket.send(message)
     except websockets.exceptions.ConnectionClosed:

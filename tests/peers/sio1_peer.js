@@ -1,7 +1,8 @@
 // Socket.IO 1.x peer of the net test tier (npm socket.io, pinned in package.json).
 // Listens on 127.0.0.1 on a free port and prints "PORT <n>" once it is ready. On the default
-// namespace and on /chat: "echo" and "message" events come back as they went; "kick"
-// disconnects that socket. --ping <ms> sets the ping interval the handshake announces; --tls
+// namespace and on /chat: "echo" and "message" events come back as they went; "ask" comes back
+// as "asked", an event that asks the client for an acknowledgement; "kick" disconnects that
+// socket. --ping <ms> sets the ping interval the handshake announces; --tls
 // <cert> <key> serves HTTPS. Stops by itself after --idle seconds without traffic.
 'use strict';
 const fs = require('fs');
@@ -26,6 +27,7 @@ function serve(socket) {
     touch();
     socket.on('echo', (data) => { touch(); socket.emit('echo', data); });
     socket.on('message', (data) => { touch(); socket.emit('message', data); });
+    socket.on('ask', (data) => { touch(); socket.emit('asked', data, () => touch()); });
     socket.on('kick', () => { touch(); socket.disconnect(); });
     socket.conn.on('packet', touch);
 }

@@ -139,14 +139,31 @@ TEST_F(GLProgramTest, ShaderFilesAreReadThroughTheFileUtilities)
     ASSERT_NE(program, nullptr);
     EXPECT_NE(program->getVertexAttrib("a_position"), nullptr);
 
-    // A file that cannot be read is empty source. It compiles, but a vertex stage without main
-    // does not link: the program comes back empty and the link failure is logged.
-    test::LogCapture capture;
-    GLProgram* empty = GLProgram::createWithFilenames(dir.file("missing.vsh"), fragmentPath);
-    ASSERT_NE(empty, nullptr);
-    EXPECT_TRUE(empty->getVertexAttribs().empty());
-    EXPECT_FALSE(empty->getUniformFlags().usesModelViewProjection);
-    EXPECT_NE(capture.take().find("failed to link"), std::string::npos);
+    // A shader file that is missing or empty gives no program (it could never link), with one
+    // line naming the file, and both creation paths agree.
+    const std::string emptyPath = dir.write("empty.fsh", "");
+    const struct {
+        std::string vertex;
+        std::string fragment;
+        std::string named;
+    } unreadable[] = {
+        {dir.file("missing.vsh"), fragmentPath, "missing.vsh"},
+        {vertexPath, dir.file("missing.fsh"), "missing.fsh"},
+        {vertexPath, emptyPath, "empty.fsh"},
+    };
+    for (const auto& c : unreadable) {
+        SCOPED_TRACE(c.named);
+        test::LogCapture capture;
+        EXPECT_EQ(GLProgram::createWithFilenames(c.vertex, c.fragment), nullptr);
+        const std::string logged = capture.take();
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+        EXPECT_NE(logged.find(c.named), std::string::npos) << logged;
+
+        GLProgram* kept = new GLProgram();
+        EXPECT_FALSE(kept->initWithFilenames(c.vertex, c.fragment));
+        EXPECT_EQ(kept->getProgram(), 0u) << "no GL program is made for it";
+        kept->release();
+    }
 }
 
 TEST_F(GLProgramTest, LinkRecordsAttributesAtFixedLocationsAndUserUniforms)

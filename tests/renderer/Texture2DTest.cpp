@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLStateCache.h"
+#include "platform/Device.h"
 #include "renderer/Texture2D.h"
 
 namespace {
@@ -635,6 +636,73 @@ TEST_F(Texture2DTest, DrawAtPointShowsThePartUpToMaxS)
     EXPECT_EQ(readPixel(121, 110), (Pixel{0, 0, 0, 255}));
     EXPECT_EQ(renderer()->getDrawnBatches(), 2);
     EXPECT_EQ(renderer()->getDrawnVertices(), 8);
+}
+
+TEST_F(Texture2DTest, TextTexturesFollowAlignmentAndTheDefaultFormat)
+{
+    using engine::TextHAlignment;
+    using engine::TextVAlignment;
+    const engine::Size box(200.0f, 40.0f);
+
+    // Drawn unblended at (0, 0): the columns with ink tell where the text went.
+    auto inkColumns = [](Texture2D* texture, int& first, int& last) {
+        renderertest::clearTo(0.0f, 0.0f, 0.0f, 0.0f);
+        draw(texture, engine::Rect(0.0f, 0.0f, 200.0f, 40.0f));
+        first = last = -1;
+        for (int x = 0; x < 200; ++x) {
+            for (int y = 0; y < 40; ++y) {
+                if (readPixel(x, y)[3] == 0)
+                    continue;
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    };
+
+    Texture2D left, right;
+    ASSERT_TRUE(left.initWithString("Ab", "DejaVu Sans", 20.0f, box, TextHAlignment::LEFT, TextVAlignment::TOP));
+    ASSERT_TRUE(right.initWithString("Ab", "DejaVu Sans", 20.0f, box, TextHAlignment::RIGHT, TextVAlignment::TOP));
+    EXPECT_EQ(left.getPixelsWide(), 200);
+    EXPECT_EQ(left.getPixelsHigh(), 40);
+    EXPECT_EQ(left.getPixelFormat(), PixelFormat::RGBA8888);
+    // The platform renders premultiplied pixels, and the texture says so.
+    EXPECT_TRUE(left.hasPremultipliedAlpha());
+    int leftFirst, leftLast, rightFirst, rightLast;
+    inkColumns(&left, leftFirst, leftLast);
+    inkColumns(&right, rightFirst, rightLast);
+    ASSERT_GE(leftFirst, 0);
+    EXPECT_LT(leftFirst, 10);
+    EXPECT_GT(rightLast, 190);
+    EXPECT_EQ(leftLast - leftFirst, rightLast - rightFirst);
+
+    // The definition form draws the same text the same size.
+    engine::FontDefinition definition;
+    definition._fontName = "DejaVu Sans";
+    definition._fontSize = 20;
+    definition._dimensions = box;
+    definition._alignment = TextHAlignment::LEFT;
+    Texture2D fromDefinition;
+    ASSERT_TRUE(fromDefinition.initWithString("Ab", definition));
+    int first, last;
+    inkColumns(&fromDefinition, first, last);
+    EXPECT_EQ(first, leftFirst);
+    EXPECT_EQ(last, leftLast);
+
+    // Other default formats convert the text's pixels.
+    const PixelFormat saved = Texture2D::getDefaultAlphaPixelFormat();
+    Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA4444);
+    Texture2D sixteenBit;
+    EXPECT_TRUE(sixteenBit.initWithString("Ab", definition));
+    EXPECT_EQ(sixteenBit.getPixelFormat(), PixelFormat::RGBA4444);
+    Texture2D::setDefaultAlphaPixelFormat(saved);
+
+    Texture2D refused;
+    EXPECT_FALSE(refused.initWithString("", definition));
+    EXPECT_FALSE(refused.initWithString(nullptr, definition));
+    definition._vertAlignment = static_cast<TextVAlignment>(3);
+    EXPECT_FALSE(refused.initWithString("Ab", definition));
+    EXPECT_EQ(refused.getName(), 0u);
 }
 
 TEST(Texture2DNineSlice, FramesKeepTheirOwnInsetsOverTheTexturesOnes)

@@ -267,6 +267,71 @@ TEST_F(SpriteBatchNodeTest, SlotsFollowTheEdgeCases)
     EXPECT_EQ(row->getTextureAtlas()->getTotalQuads(), 4);
 }
 
+// A batch node as scripts can make one: by its constructor, with an init still to come.
+class UninitialisedBatchNode : public SpriteBatchNode {
+public:
+    static UninitialisedBatchNode* create()
+    {
+        auto* batch = new UninitialisedBatchNode();
+        batch->autorelease();
+        return batch;
+    }
+};
+
+TEST_F(SpriteBatchNodeTest, ABatchNodeWithoutAnAtlasIgnoresTheAtlasWork)
+{
+    struct Case {
+        const char* name;
+        std::function<SpriteBatchNode*()> make;
+    };
+    const Case cases[] = {
+        {"never initialised", [] { return UninitialisedBatchNode::create(); }},
+        {"failed init",
+         [] {
+             SpriteBatchNode* batch = UninitialisedBatchNode::create();
+             EXPECT_FALSE(batch->initWithTexture(nullptr, 4));
+             return batch;
+         }},
+        {"atlas taken away",
+         [this] {
+             SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(_texture);
+             batch->setTextureAtlas(nullptr);
+             return batch;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteBatchNode* batch = c.make();
+        ASSERT_EQ(batch->getTextureAtlas(), nullptr);
+        batch->increaseAtlasCapacity();
+
+        Sprite* loose = sprite(1, Vec2(0, 0));
+        batch->insertQuadFromSprite(loose, 0);
+        EXPECT_EQ(loose->getBatchNode(), nullptr);
+        batch->removeSpriteFromAtlas(loose);
+
+        // Children in an order the sort must change, and one placed without a quad.
+        Sprite* parent = sprite(2, Vec2(10, 10), 1);
+        parent->addChild(sprite(3, Vec2(0, 0)), -1);
+        batch->addChild(parent);
+        batch->addChild(sprite(4, Vec2(20, 20), -1));
+        batch->addSpriteWithoutQuad(sprite(5, Vec2(0, 0)), 0, 5);
+        batch->reorderBatch(true);
+        drawOnce(batch);
+        EXPECT_EQ(batch->rebuildIndexInOrder(parent, 0), 2);
+        EXPECT_EQ(batch->rebuildIndexInOrder(nullptr, 7), 7);
+
+        batch->removeChild(batch->getChildByTag(5), true);
+        batch->removeChild(parent, true);
+        batch->removeAllChildrenWithCleanup(true);
+        EXPECT_EQ(batch->getChildrenCount(), 0);
+    }
+
+    // A batch with an atlas numbers nothing for a null parent either.
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(_texture);
+    EXPECT_EQ(batch->rebuildIndexInOrder(nullptr, 3), 3);
+}
+
 TEST_F(SpriteBatchNodeTest, MovedAndHiddenSpritesRewriteTheirQuads)
 {
     SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(_texture);

@@ -208,6 +208,73 @@ TEST_F(TMXLayerTest, OrthogonalMapDrawsItsTilesWithTheirFlips)
                      });
 }
 
+TEST_F(TMXLayerTest, TilesSampleOnlyTheirOwnTexels)
+{
+    // The green tile of tiles.png has red on its left, blue on its right and cyan below it in
+    // the image. Placed between pixels, scaled or turned, every pixel it covers is still green:
+    // no sample reaches into a neighbouring tile, also when the tileset texture is smoothed (it
+    // is shared through the texture cache with whatever else draws that image).
+    const struct {
+        float x;
+        float y;
+        float scale;
+        uint32_t flags;
+    } placements[] = {
+        {100.0f, 100.0f, 1.0f, 0},  {100.5f, 100.5f, 1.0f, 0},       {100.25f, 99.75f, 1.0f, 0},
+        {100.5f, 100.5f, 2.0f, 0},  {100.0f, 100.0f, 1.5f, 0},       {100.3f, 100.7f, 2.5f, 0},
+        {100.5f, 100.5f, 0.75f, 0}, {100.5f, 100.5f, 2.0f, kH | kV}, {100.5f, 100.5f, 1.5f, kD | kH},
+    };
+    for (const bool smooth : {false, true}) {
+        for (const auto& p : placements) {
+            SCOPED_TRACE(testing::Message()
+                         << (smooth ? "smooth" : "nearest") << " at (" << p.x << ", " << p.y << ") scale "
+                         << p.scale << " flags " << std::hex << p.flags);
+            TMXTiledMap* map = keep(
+                textMap("orthogonal", 1, 1, 16, 16, xmlLayer("l", 1, 1, {static_cast<int>(2u | p.flags)})));
+            ASSERT_NE(map, nullptr);
+            engine::Texture2D* tileset = map->getLayer("l")->getTexture();
+            if (smooth)
+                tileset->setAntiAliasTexParameters();
+            Scene* scene = Scene::create();
+            map->setPosition(p.x, p.y);
+            map->setScale(p.scale);
+            scene->addChild(map);
+            const float size = 16.0f * p.scale;
+            showForOneFrame(scene, [&]() {
+                // Around the tile only its green or the cleared background may show, and well
+                // inside it only green.
+                int wrong = 0;
+                int green = 0;
+                std::string first;
+                const int left = static_cast<int>(std::floor(p.x)) - 2;
+                const int bottom = static_cast<int>(std::floor(p.y)) - 2;
+                const int span = static_cast<int>(std::ceil(size)) + 4;
+                for (int py = bottom; py < bottom + span; ++py) {
+                    for (int px = left; px < left + span; ++px) {
+                        const Pixel pixel = readPixel(px, py);
+                        if (pixelNear(pixel, kGreen, 3)) {
+                            ++green;
+                            continue;
+                        }
+                        const bool inside = px >= p.x + 1.0f && px + 2.0f <= p.x + size && py >= p.y + 1.0f &&
+                                            py + 2.0f <= p.y + size;
+                        if (!inside && pixelNear(pixel, kBlack, 3))
+                            continue;
+                        if (wrong++ == 0)
+                            first = (testing::Message() << "(" << px << ", " << py << ") is " << pixel[0]
+                                                        << "," << pixel[1] << "," << pixel[2])
+                                        .GetString();
+                    }
+                }
+                EXPECT_EQ(wrong, 0) << "first: " << first;
+                EXPECT_GT(green, 0);
+            });
+            map->removeFromParent();
+            tileset->setAliasTexParameters();
+        }
+    }
+}
+
 TEST_F(TMXLayerTest, IsometricMapPutsEachDiamondWhereItBelongs)
 {
     TMXTiledMap* map = keep(TMXTiledMap::create(fixture("iso_zlib.tmx")));
@@ -391,6 +458,47 @@ TEST_F(TMXLayerTest, TilesBelowTheChosenTilesetAreNotDrawn)
     EXPECT_EQ(*layer->getQuadZOrder(), (std::vector<int>{0, 1}));
     layer->removeTileAt(Vec2(1, 0));
     EXPECT_EQ(*layer->getQuadZOrder(), (std::vector<int>{0}));
+}
+
+TEST_F(TMXLayerTest, ALayerMadeFromALayerInfoTakesItsTilesOnce)
+{
+    // Layers made straight from the parsed description, as scripts do: the first takes the tile
+    // array over, the description lets go of it, and a second layer cannot share it. Each array
+    // is freed once, whichever object goes first.
+    const std::string text =
+        "<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"16\" tileheight=\"16\">"
+        "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"16\"><image "
+        "source=\"tiles.png\"/></tileset>"
+        "<layer name=\"l\" width=\"2\" height=\"1\"><data><tile gid=\"2\"/><tile gid=\"3\"/></data>"
+        "</layer></map>";
+    for (bool layerGoesFirst : {true, false}) {
+        SCOPED_TRACE(layerGoesFirst ? "the layer goes first" : "the description goes first");
+        engine::TMXMapInfo* info = engine::TMXMapInfo::createWithXML(text, tilemaptest::fixtureDir());
+        ASSERT_NE(info, nullptr);
+        info->retain();
+        engine::TMXLayerInfo* layerInfo = info->getLayers().at(0);
+        engine::TMXTilesetInfo* tileset = info->getTilesets().at(0);
+        const uint32_t* parsed = layerInfo->_tiles;
+        ASSERT_NE(parsed, nullptr);
+
+        TMXLayer* layer = TMXLayer::create(tileset, layerInfo, info);
+        ASSERT_NE(layer, nullptr);
+        layer->retain();
+        EXPECT_EQ(layer->getTiles(), parsed);
+        EXPECT_EQ(layerInfo->_tiles, nullptr);
+        EXPECT_EQ(TMXLayer::create(tileset, layerInfo, info), nullptr);
+
+        layer->setupTiles();
+        EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 0)), 3u);
+        if (layerGoesFirst) {
+            layer->release();
+            info->release();
+        } else {
+            info->release();
+            EXPECT_EQ(layer->getTileGIDAt(Vec2(0, 0)), 2u);
+            layer->release();
+        }
+    }
 }
 
 // ---- The map node -------------------------------------------------------------------------------

@@ -240,6 +240,39 @@ TEST_F(TransitionsTest, NullAndRunningScenesAreRefused)
     EXPECT_EQ(TransitionScene::create(1.0f, nullptr), nullptr);
 }
 
+// A transition as scripts can make one: by its constructor, with no scene until initWithDuration.
+class BareTransition : public TransitionScene {
+public:
+    static BareTransition* create()
+    {
+        auto* transition = new BareTransition();
+        transition->autorelease();
+        return transition;
+    }
+};
+
+TEST_F(TransitionsTest, ATransitionWithoutScenesDoesNothingOfItsOwn)
+{
+    BareTransition* bare = BareTransition::create();
+    ASSERT_EQ(bare->getInScene(), nullptr);
+    bare->hideOutShowIn();
+    bare->finish();
+
+    // Shown by the director it draws nothing, hands nothing over and lets events flow again
+    // when it leaves.
+    Scene* base = director()->getRunningScene();
+    director()->pushScene(bare);
+    test::stepFrames(3);
+    EXPECT_EQ(director()->getRunningScene(), bare);
+    bare->finish();
+    test::stepFrames(2);
+    EXPECT_EQ(director()->getRunningScene(), bare) << "no scene to hand over";
+    director()->popScene();
+    test::stepFrames(1);
+    EXPECT_EQ(director()->getRunningScene(), base);
+    EXPECT_TRUE(eventsFlow());
+}
+
 // A transition cut short: the director is told to show another scene (or to pop back) before
 // the hand-over. The scene it moves to is entered, events flow again, and every scene and
 // transition is freed (the test main checks the balance of objects; the sanitizer build checks

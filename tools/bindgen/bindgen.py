@@ -71,7 +71,7 @@ ACCEPT_UNDEFINED = {"bool", "function", "Value", "ValueMap", "ValueMapIntKey"}
 # Kinds whose conversion raises an error of its own for undefined (the argument failure then keeps
 # that error, so the script sees its text).
 OWN_ERROR_ON_UNDEFINED = {"FontDefinition"}
-TYPED_ARG_KINDS = {"object", "enum", "vector", "raw", "out", "opaque"}
+TYPED_ARG_KINDS = {"object", "enum", "vector", "opaque"}
 # `cstring`: converted as `string`, passed as a `const char*` into the converted text (a default, such
 # as nullptr, when an optional one is not passed).
 
@@ -207,8 +207,15 @@ class Function:
 class BoundClass:
     def __init__(self):
         self.where = ""
-        self.table = None
         self.module = None
+
+
+def raw_type_and_name(words):
+    """(C++ type, name or None) of the words after "raw": the type may take several words
+    ("raw unsigned int* array"); a last word that is a plain name (not a C++ keyword) names it."""
+    if len(words) > 1 and re.match(r"^[A-Za-z_]\w*$", words[-1]) and words[-1] not in CPP_KEYWORDS:
+        return " ".join(words[:-1]), words[-1]
+    return " ".join(words), None
 
 
 def split_top_level(text, sep=","):
@@ -316,19 +323,13 @@ class Module:
             return Arg("out", name=name, default=default, inner=inner)
         ctype = None
         if kind == "raw":
-            # The C++ type may take several words ("raw unsigned int* array"); a last word that is a
-            # plain name (not a C++ keyword) names the argument.
             if not rest:
                 raise BindgenError("%s: %r needs a type (\"raw engine::Viewport* viewport\")" % (where, text))
-            name = None
-            if len(rest) > 1 and re.match(r"^[A-Za-z_]\w*$", rest[-1]) and rest[-1] not in CPP_KEYWORDS:
-                name = rest[-1]
-                rest = rest[:-1]
-            return Arg("raw", " ".join(rest), name, default)
+            return Arg("raw", *raw_type_and_name(rest), default)
         if kind in TYPED_ARG_KINDS:
             if not rest:
                 raise BindgenError("%s: %r needs a type (\"%s Node child\")" % (where, text, kind))
-            ctype = rest[0] if kind == "raw" else self.qualify(rest[0])
+            ctype = self.qualify(rest[0])
             rest = rest[1:]
         elif kind not in SIMPLE_ARG_KINDS and kind not in ("bool", "cstring"):
             raise BindgenError("%s: unknown argument kind %r in %r (see tools/bindgen/README.md)"
@@ -346,11 +347,7 @@ class Module:
             raise BindgenError("%s: empty parameter" % where)
         if words[0] == "raw" and len(words) >= 2:
             # A parameter without a script form: the script function receives null in its place.
-            name = None
-            if len(words) > 2 and re.match(r"^[A-Za-z_]\w*$", words[-1]) and words[-1] not in CPP_KEYWORDS:
-                name = words[-1]
-                words = words[:-1]
-            return Arg("raw", " ".join(words[1:]), name)
+            return Arg("raw", *raw_type_and_name(words[1:]))
         if words[0] == "object" and len(words) in (2, 3):
             return Arg("object", self.qualify(words[1]), words[2] if len(words) == 3 else None)
         if words[0] in SIMPLE_RESULT_KINDS and len(words) in (1, 2):
@@ -518,12 +515,53 @@ def read_literal(path):
                                                                e.__class__.__name__ + ": " + str(e)))
 
 
-def load_modules(auto):
-    """Reads every module; errors of single classes are collected so that one run names them all."""
-    modules = []
-    errors = []
-    if not os.path.isdir(auto):
-        raise BindgenError("%s: no such folder" % auto)
+def signature_sets(data, path):
+    """The table file's named function sets: name -> list of function dicts."""
+    sets = data.get("signatures", {})
+    if not isinstance(sets, dict) or not all(isinstance(name, str) and isinstance(functions, list) and functions
+                                             and all(isinstance(f, dict) for f in functions)
+                                             for name, functions in sets.items()):
+        raise BindgenError("%s: \"signatures\" maps names to non-empty lists of functions" % os.path.relpath(path))
+    return sets
+
+
+def for_class(value, native):
+    """A signature set's value as a class sees it: {class} in its strings is the class's native class."""
+    if isinstance(value, str):
+        return value.replace("{class}", native)
+    if isinstance(value, (list, tuple)):
+        return type(value)(for_class(v, native) for v in value)
+    if isinstance(value, dict):
+        return {k: for_class(v, native) for k, v in value.items()}
+    return value
+
+
+def with_signatures(spec, sets, used, path):
+    """The class with each signature set name in its function lists replaced by the set's functions,
+    in place; the names of the sets it uses are added to used."""
+    if not isinstance(spec, dict):
+        return spec
+    expanded = dict(spec)
+    for key in ("functions", "static_functions"):
+        if not isinstance(spec.get(key), list):
+            continue
+        functions = []
+        for item in spec[key]:
+            if not isinstance(item, str):
+                functions.append(item)
+                continue
+            if item not in sets:
+                raise BindgenError("%s: class %s: no signature set %r in this file"
+                                   % (os.path.relpath(path), spec.get("script"), item))
+            used.add(item)
+            functions.extend(for_class(f, str(spec.get("native", ""))) for f in sets[item])
+        expanded[key] = functions
+    return expanded
+
+
+def module_folders(auto):
+    """(folder, settings) of each module folder under auto, in name order: the folders that hold a
+    module.py, whose settings are a dict naming the module."""
     for entry in sorted(os.listdir(auto)):
         folder = os.path.join(auto, entry)
         settings_path = os.path.join(folder, "module.py")
@@ -533,7 +571,20 @@ def load_modules(auto):
         where = os.path.relpath(settings_path)
         if not isinstance(settings, dict):
             raise BindgenError("%s: a dict" % where)
-        for key in ("module", "namespace", "register_all"):
+        if not settings.get("module"):
+            raise BindgenError("%s: missing \"module\"" % where)
+        yield folder, settings
+
+
+def load_modules(auto):
+    """Reads every module; errors of single classes are collected so that one run names them all."""
+    modules = []
+    errors = []
+    if not os.path.isdir(auto):
+        raise BindgenError("%s: no such folder" % auto)
+    for folder, settings in module_folders(auto):
+        where = os.path.relpath(os.path.join(folder, "module.py"))
+        for key in ("namespace", "register_all"):
             if key not in settings:
                 raise BindgenError("%s: missing \"%s\"" % (where, key))
         order_path = os.path.join(folder, "order.py")
@@ -553,21 +604,23 @@ def load_modules(auto):
                 continue
             path = os.path.join(folder, name)
             data = read_literal(path)
-            if not isinstance(data, dict) or set(data) - {"classes"}:
-                raise BindgenError("%s: a table file holds {\"classes\": [...]}" % os.path.relpath(path))
+            if not isinstance(data, dict) or set(data) - {"classes", "signatures"}:
+                raise BindgenError("%s: a table file holds {\"classes\": [...]} and maybe {\"signatures\": {...}}"
+                                   % os.path.relpath(path))
             stem = name[:-3]
             if not re.match(r"^\w+$", stem):
                 raise BindgenError("%s: table file names are words (node.py, actions_interval.py)"
                                    % os.path.relpath(path))
+            sets = signature_sets(data, path)
+            used = set()
             classes = []
             for spec in data.get("classes", []):
                 try:
-                    classes.append(module.parse_class(spec, path))
+                    classes.append(module.parse_class(with_signatures(spec, sets, used, path), path))
                 except BindgenError as e:
                     errors.append(str(e))
-            for c in classes:
-                c.table = stem
-                c.table_path = path
+            for unused in sorted(set(sets) - used):
+                errors.append("%s: signature set %r is used by no class" % (os.path.relpath(path), unused))
             module.tables.append((stem, path, classes))
             module.classes.extend(classes)
         modules.append(module)
@@ -642,8 +695,23 @@ def link(modules):
 
 # ---- Code ----------------------------------------------------------------------------------------
 
+# A native's definition and declaration start with it.
+NATIVE_SIGNATURE = "bool %s(JSContext* cx, uint32_t argc, JS::Value* vp)"
+
+
+def class_native_name(c, method):
+    """js_<module>_<Class>_<method>: the natives' names, which their messages begin with."""
+    return "js_%s_%s_%s" % (c.module.name, c.cls, method)
+
+
 def native_name(c, fn):
-    return "js_%s_%s_%s" % (c.module.name, c.cls, fn.native)
+    return class_native_name(c, fn.native)
+
+
+def emit_native_head(e, name):
+    e(NATIVE_SIGNATURE % name)
+    e("{")
+    e("    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);")
 
 
 def local_name(arg, index, taken):
@@ -837,6 +905,37 @@ def call_names(form, names):
     return ["&" + n if a.kind == "out" else n for a, n in zip(form.args, names)]
 
 
+def emit_collected_arg(e, indent, a, n, value, name, declared):
+    """One argument of a native with one form (or of a constructor): every conversion is attempted
+    and `ok` collects them; only the object failure ends the native at once. `declared`: the local
+    exists already (an optional argument declares it with its default)."""
+    if a.kind == "bool":
+        e("%s%s = JS::ToBoolean(%s);" % (indent, n if declared else "const bool " + n, value))
+    elif a.kind == "function":
+        emit_callback(e, indent, a, n, value)
+    elif a.kind in ("object", "opaque"):
+        if not declared:
+            e("%s%s" % (indent, arg_declaration(a, n)))
+        e("%sconst JsbObjectArg %sState = %s(%s, &%s);" % (indent, n, object_conversion(a), value, n))
+        e("%sif (%sState == JsbObjectArg::noNative || %sState == JsbObjectArg::otherClass)" % (indent, n, n))
+        e("%s    return JSB_FAIL_OBJECT(cx, \"%s\");" % (indent, name))
+        e("%sok &= %sState == JsbObjectArg::ok;" % (indent, n))
+    else:
+        if not declared:
+            e("%s%s" % (indent, arg_declaration(a, n).replace("{indent}", indent)))
+        e("%sok &= %s;" % (indent, conversion_call(a, n, value)))
+
+
+def emit_collected_verdict(e, failable, check, name):
+    """After the collected conversions: the argument failure when one failed or the check does not hold."""
+    if failable:
+        e("    if (!ok)")
+        e("        return JSB_FAIL_ARGS(cx, \"%s\");" % name)
+    if check:
+        e("    if (!(%s))" % check)
+        e("        return JSB_FAIL_ARGS(cx, \"%s\");" % name)
+
+
 def emit_single_form(e, c, fn, name):
     form = fn.forms[0]
     req, full = form.required(), len(form.args)
@@ -874,24 +973,7 @@ def emit_single_form(e, c, fn, name):
                 e("    " + decl.replace("{indent}", "    "))
             e("    if (argc > %d) {" % i)
             indent = "        "
-        if a.kind == "bool":
-            if a.default is None:
-                e("%sconst bool %s = JS::ToBoolean(%s);" % (indent, n, value))
-            else:
-                e("%s%s = JS::ToBoolean(%s);" % (indent, n, value))
-        elif a.kind == "function":
-            emit_callback(e, indent, a, n, value)
-        elif a.kind in ("object", "opaque"):
-            if a.default is None:
-                e("%s%s" % (indent, arg_declaration(a, n)))
-            e("%sconst JsbObjectArg %sState = %s(%s, &%s);" % (indent, n, object_conversion(a), value, n))
-            e("%sif (%sState == JsbObjectArg::noNative || %sState == JsbObjectArg::otherClass)" % (indent, n, n))
-            e("%s    return JSB_FAIL_OBJECT(cx, \"%s\");" % (indent, name))
-            e("%sok &= %sState == JsbObjectArg::ok;" % (indent, n))
-        else:
-            if a.default is None:
-                e("%s%s" % (indent, arg_declaration(a, n).replace("{indent}", indent)))
-            e("%sok &= %s;" % (indent, conversion_call(a, n, value)))
+        emit_collected_arg(e, indent, a, n, value, name, a.default is not None)
         if a.default is not None:
             e("    }")
     if raw:
@@ -899,16 +981,11 @@ def emit_single_form(e, c, fn, name):
         # (their failures are the same failure) the native always refuses.
         if failable:
             e("    (void)ok;")
-        else:
+        elif fn.static:
             e("    (void)args;")
         e("    return JSB_FAIL_ARGS(cx, \"%s\");" % name)
         return
-    if failable:
-        e("    if (!ok)")
-        e("        return JSB_FAIL_ARGS(cx, \"%s\");" % name)
-    if form.check:
-        e("    if (!(%s))" % substitute(fn, form.check, names))
-        e("        return JSB_FAIL_ARGS(cx, \"%s\");" % name)
+    emit_collected_verdict(e, failable, substitute(fn, form.check, names) if form.check else None, name)
     emit_call_and_result(e, "    ", c, fn, form, call_names(form, names))
 
 
@@ -961,11 +1038,9 @@ def emit_forms(e, c, fn, name):
 
 def emit_native(e, c, fn):
     name = native_name(c, fn)
-    e("bool %s(JSContext* cx, uint32_t argc, JS::Value* vp)" % name)
-    e("{")
-    e("    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);")
+    emit_native_head(e, name)
     if not fn.static:
-        e("    %s* cobj = jsb_this<%s>(args);" % (c.native, c.native))
+        e("    %s* cobj = jsb_get_native_this<%s>(args);" % (c.native, c.native))
         e("    if (!cobj)")
         e("        return JSB_FAIL_THIS(cx, \"%s\");" % name)
     if fn.manual:
@@ -990,35 +1065,19 @@ def emit_constructor_args(e, c, name):
     if failable:
         e("    bool ok = true;")
     for i, (a, n) in enumerate(zip(c.constructor_args, names)):
-        value = "args.get(%d)" % i
-        if a.kind == "bool":
-            e("    const bool %s = JS::ToBoolean(%s);" % (n, value))
-        elif a.kind in ("object", "opaque"):
-            e("    " + arg_declaration(a, n))
-            e("    const JsbObjectArg %sState = %s(%s, &%s);" % (n, object_conversion(a), value, n))
-            e("    if (%sState == JsbObjectArg::noNative || %sState == JsbObjectArg::otherClass)" % (n, n))
-            e("        return JSB_FAIL_OBJECT(cx, \"%s\");" % name)
-            e("    ok &= %sState == JsbObjectArg::ok;" % n)
-        elif a.kind in ("function", "raw", "out"):
+        if a.kind in ("function", "raw", "out"):
             raise BindgenError("%s: constructor arguments of kind %s are not supported" % (c.where, a.kind))
-        else:
-            e("    " + arg_declaration(a, n).replace("{indent}", "    "))
-            e("    ok &= %s;" % conversion_call(a, n, value))
-    if failable:
-        e("    if (!ok)")
-        e("        return JSB_FAIL_ARGS(cx, \"%s\");" % name)
-    if c.constructor_check:
-        e("    if (!(%s))" % substitute(c, c.constructor_check, names))
-        e("        return JSB_FAIL_ARGS(cx, \"%s\");" % name)
+        emit_collected_arg(e, "    ", a, n, "args.get(%d)" % i, name, False)
+    emit_collected_verdict(e, failable, substitute(c, c.constructor_check, names) if c.constructor_check else None,
+                           name)
     if c.constructor_call:
         return [substitute(c, c.constructor_call, names)]
     return names
 
 
 def emit_constructor(e, c):
-    prefix = "js_%s_%s" % (c.module.name, c.cls)
     if c.constructor == "unavailable":
-        e("bool %s_constructor(JSContext* cx, uint32_t, JS::Value*)" % prefix)
+        e("bool %s(JSContext* cx, uint32_t, JS::Value*)" % class_native_name(c, "constructor"))
         e("{")
         e("    return jsb_fail_unavailable(cx);")
         e("}")
@@ -1026,10 +1085,8 @@ def emit_constructor(e, c):
         return
     if c.constructor == "silent":
         return
-    name = prefix + "_constructor"
-    e("bool %s(JSContext* cx, uint32_t argc, JS::Value* vp)" % name)
-    e("{")
-    e("    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);")
+    name = class_native_name(c, "constructor")
+    emit_native_head(e, name)
     names = emit_constructor_args(e, c, name)
     if c.constructor == "weak":
         e("    auto* cobj = new (std::nothrow) %s(%s);" % (c.native, ", ".join(names)))
@@ -1044,10 +1101,8 @@ def emit_constructor(e, c):
     e("}")
     e()
     if c.ctor:
-        name = prefix + "_ctor"
-        e("bool %s(JSContext* cx, uint32_t argc, JS::Value* vp)" % name)
-        e("{")
-        e("    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);")
+        name = class_native_name(c, "ctor")
+        emit_native_head(e, name)
         e("    if (!args.thisv().isObject())")
         e("        return JSB_FAIL_THIS(cx, \"%s\");" % name)
         names = emit_constructor_args(e, c, name)
@@ -1062,7 +1117,7 @@ def emit_constructor(e, c):
 def constructor_native(c):
     if c.constructor == "silent":
         return "refusing_constructor"
-    return "js_%s_%s_constructor" % (c.module.name, c.cls)
+    return class_native_name(c, "constructor")
 
 
 def prototype_global(c):
@@ -1078,7 +1133,7 @@ def emit_spec_table(e, c, fns, var, with_ctor):
     for fn in fns:
         e("        JS_FN(\"%s\", %s, %d, JSB_FUNCTION_ATTRS)," % (fn.script, native_name(c, fn), fn.arity))
     if with_ctor:
-        e("        JS_FN(\"ctor\", js_%s_%s_ctor, 0, JSB_FUNCTION_ATTRS)," % (c.module.name, c.cls))
+        e("        JS_FN(\"ctor\", %s, 0, JSB_FUNCTION_ATTRS)," % class_native_name(c, "ctor"))
     e("        JS_FS_END,")
     e("    };")
 
@@ -1129,23 +1184,24 @@ def generate_table(m, stem, path, classes, root):
     e("#include \"jsb_%s_auto.h\"" % m.name)
     e()
     headers = []
+
+    def include(header):
+        if header not in headers:
+            headers.append(header)
+
     for c in classes:
         for h in c.headers:
-            if h not in headers:
-                headers.append(h)
+            include(h)
         for fn in c.functions + c.static_functions:
             if fn.manual_header:
                 # A bare name is a header of manual/; a path is relative to engine/ (or the include path).
-                h = fn.manual_header if "/" in fn.manual_header else "scripting/js-bindings/manual/" + fn.manual_header
-                if h not in headers:
-                    headers.append(h)
+                include(fn.manual_header if "/" in fn.manual_header else
+                        "scripting/js-bindings/manual/" + fn.manual_header)
             for form in fn.forms:
-                for a in form.args:
-                    for kind in (a.kind, a.inner.kind if a.inner else None):
-                        if kind in KIND_HEADERS and KIND_HEADERS[kind] not in headers:
-                            headers.append(KIND_HEADERS[kind])
-                if form.result.kind in KIND_HEADERS and KIND_HEADERS[form.result.kind] not in headers:
-                    headers.append(KIND_HEADERS[form.result.kind])
+                kinds = [a.kind for a in form.args] + [a.inner.kind for a in form.args if a.inner]
+                for kind in kinds + [form.result.kind]:
+                    if kind in KIND_HEADERS:
+                        include(KIND_HEADERS[kind])
     for h in m.includes + headers:
         e("#include \"%s\"" % h)
     e("#include \"scripting/js-bindings/manual/jsb_bind_frame.h\"")
@@ -1193,11 +1249,11 @@ def generate_header(m, root):
         e("extern JS::Heap<JSObject*> %s;" % prototype_global(c))
         e("void js_register_%s_%s(JSContext* cx, JS::HandleObject ns);" % (m.name, c.cls))
         for fn in c.functions + c.static_functions:
-            e("bool %s(JSContext* cx, uint32_t argc, JS::Value* vp);" % native_name(c, fn))
+            e(NATIVE_SIGNATURE % native_name(c, fn) + ";")
         if c.constructor != "silent":
-            e("bool %s(JSContext* cx, uint32_t argc, JS::Value* vp);" % constructor_native(c))
+            e(NATIVE_SIGNATURE % constructor_native(c) + ";")
         if c.ctor:
-            e("bool js_%s_%s_ctor(JSContext* cx, uint32_t argc, JS::Value* vp);" % (m.name, c.cls))
+            e(NATIVE_SIGNATURE % class_native_name(c, "ctor") + ";")
         e()
     e("bool refusing_constructor(JSContext* cx, unsigned argc, JS::Value* vp);")
     e()
@@ -1306,15 +1362,8 @@ def list_outputs(auto, out):
     """The files a run writes. Taken from the folder and file names alone, so that the build can
     be configured while a table does not parse yet (the run names the fault then)."""
     files = []
-    for entry in sorted(os.listdir(auto)):
-        folder = os.path.join(auto, entry)
-        settings_path = os.path.join(folder, "module.py")
-        if not os.path.isfile(settings_path):
-            continue
-        settings = read_literal(settings_path)
-        name = settings.get("module") if isinstance(settings, dict) else None
-        if not name:
-            raise BindgenError("%s: missing \"module\"" % os.path.relpath(settings_path))
+    for folder, settings in module_folders(auto):
+        name = settings["module"]
         files.append(os.path.join(out, "jsb_%s_auto.h" % name))
         files.append(os.path.join(out, "jsb_%s_auto.cpp" % name))
         for table in sorted(os.listdir(folder)):

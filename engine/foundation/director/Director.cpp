@@ -989,8 +989,6 @@ void Director::resetEngineState()
 
     if (_scheduler)
         _scheduler->unscheduleAll();
-    if (_eventDispatcher)
-        _eventDispatcher->removeAllEventListeners();
 
     if (_scenesStack) {
         // The scenes waiting under the running one still have paused actions, and the action
@@ -1000,11 +998,17 @@ void Director::resetEngineState()
                 scene->cleanup();
         _scenesStack->clear();
     }
-
-    stopAnimation();
-
     ENGINE_SAFE_RELEASE_NULL(_notificationNode);
     releaseStatisticsLabels();
+    // Nodes made since the last frame go as the end of a frame would have let them go.
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    // Only now, with the nodes gone: a node leaving takes its own listeners out of the
+    // dispatcher (labels keep theirs by a plain pointer), and the dispatcher would already have
+    // freed them.
+    if (_eventDispatcher)
+        _eventDispatcher->removeAllEventListeners();
+
+    stopAnimation();
 
     // scene caches: parsed bitmap fonts, and FreeType with the font files it had loaded.
     FontFNT::purgeCachedData();

@@ -18,8 +18,15 @@ namespace shelljson {
 
 namespace {
 
-// Counts nesting outside strings; the parser itself is iterative, but the writer is not.
-bool shellJsonDepthWithin(const std::string& text, int limit)
+void shellJsonSetReason(std::string* reason, const std::string& text)
+{
+    if (reason)
+        *reason = text;
+}
+
+} // namespace
+
+bool depthWithin(const std::string& text, int limit)
 {
     int depth = 0;
     bool inString = false;
@@ -44,14 +51,6 @@ bool shellJsonDepthWithin(const std::string& text, int limit)
     return true;
 }
 
-void shellJsonSetReason(std::string* reason, const std::string& text)
-{
-    if (reason)
-        *reason = text;
-}
-
-} // namespace
-
 bool parse(const std::string& text, rapidjson::Document& doc, std::string* reason)
 {
     doc.SetNull();
@@ -59,7 +58,7 @@ bool parse(const std::string& text, rapidjson::Document& doc, std::string* reaso
         shellJsonSetReason(reason, "larger than " + std::to_string(kMaxJsonBytes) + " bytes");
         return false;
     }
-    if (!shellJsonDepthWithin(text, kMaxJsonDepth)) {
+    if (!depthWithin(text, kMaxJsonDepth)) {
         shellJsonSetReason(reason, "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
         return false;
     }

@@ -18,6 +18,11 @@ constexpr size_t kMaxJsonBytes = 1u << 20;
 // Nesting deeper than this is refused: the writer recurses once per level.
 constexpr int kMaxJsonDepth = 64;
 
+// True when arrays and objects in the JSON text `text` nest at most `limit` deep (brackets
+// inside strings do not count). Checked before parsing: rapidjson's iterative parser copes with
+// any depth, but its writer and the code that walks a document recurse once per level.
+bool depthWithin(const std::string& text, int limit);
+
 // Parses `text` into `doc`. False (with the reason) for text that is too large, too deep or not
 // JSON; `doc` is then left as a null value.
 bool parse(const std::string& text, rapidjson::Document& doc, std::string* reason = nullptr);

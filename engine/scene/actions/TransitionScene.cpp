@@ -122,13 +122,13 @@ void TransitionScene::chooseDrawOrder()
 void TransitionScene::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
     Scene::draw(renderer, transform, flags);
-    if (_isInSceneOnTop) {
-        _outScene->visit(renderer, transform, flags);
-        _inScene->visit(renderer, transform, flags);
-    } else {
-        _inScene->visit(renderer, transform, flags);
-        _outScene->visit(renderer, transform, flags);
-    }
+    // A transition made by its constructor and never initialised has neither scene.
+    Scene* first = _isInSceneOnTop ? _outScene : _inScene;
+    Scene* second = _isInSceneOnTop ? _inScene : _outScene;
+    if (first)
+        first->visit(renderer, transform, flags);
+    if (second)
+        second->visit(renderer, transform, flags);
 }
 
 void TransitionScene::placeSceneBack(Node* scene, bool visible)
@@ -144,6 +144,9 @@ void TransitionScene::placeSceneBack(Node* scene, bool visible)
 
 void TransitionScene::finish()
 {
+    // Without an in scene there is nothing to hand over.
+    if (!_inScene)
+        return;
     placeSceneBack(_inScene, true);
     placeSceneBack(_outScene, false);
     schedule(static_cast<SEL_SCHEDULE>(&TransitionScene::handOverToInScene), 0.0f);
@@ -151,8 +154,10 @@ void TransitionScene::finish()
 
 void TransitionScene::hideOutShowIn()
 {
-    _inScene->setVisible(true);
-    _outScene->setVisible(false);
+    if (_inScene)
+        _inScene->setVisible(true);
+    if (_outScene)
+        _outScene->setVisible(false);
 }
 
 void TransitionScene::handOverToInScene(float /*dt*/)
@@ -186,8 +191,10 @@ void TransitionScene::onEnter()
     Scene::onEnter();
     if (_eventDispatcher)
         _eventDispatcher->setEnabled(false);
-    _outScene->onExitTransitionDidStart();
-    _inScene->onEnter();
+    if (_outScene)
+        _outScene->onExitTransitionDidStart();
+    if (_inScene)
+        _inScene->onEnter();
 }
 
 void TransitionScene::onExit()
@@ -202,16 +209,19 @@ void TransitionScene::onExit()
         // Cut short: the director moves on to another scene. Nothing the animation still runs
         // may call back into this transition, and a scene that stays in use is back in place.
         unschedule(static_cast<SEL_SCHEDULE>(&TransitionScene::handOverToInScene));
-        _inScene->stopAllActionsByTag(kTransitionSceneActionTag);
-        _outScene->stopAllActionsByTag(kTransitionSceneActionTag);
+        if (_inScene)
+            _inScene->stopAllActionsByTag(kTransitionSceneActionTag);
+        if (_outScene)
+            _outScene->stopAllActionsByTag(kTransitionSceneActionTag);
         placeSceneBack(_inScene, true);
         placeSceneBack(_outScene, true);
     }
 
-    _outScene->onExit();
+    if (_outScene)
+        _outScene->onExit();
     // The director may have dropped the in scene already, when it was replaced right after the
     // hand-over.
-    if (_inScene->isRunning())
+    if (_inScene && _inScene->isRunning())
         _inScene->onEnterTransitionDidFinish();
 
     if (ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine())
@@ -223,7 +233,7 @@ void TransitionScene::cleanup()
     if (transitionScriptTakesOver(this, kNodeOnCleanup))
         return;
     Scene::cleanup();
-    if (_isSendCleanupToScene) {
+    if (_isSendCleanupToScene && _outScene) {
         _outScene->cleanup();
         _outSceneCleanedUp = true;
     }

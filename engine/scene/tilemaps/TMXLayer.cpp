@@ -37,6 +37,53 @@ bool tmxLayerIsOdd(float value)
     return std::fmod(std::trunc(value), 2.0f) == 1.0f;
 }
 
+// The sprite of a tile. Its texture coordinates stop at the centres of the tile's outer texels
+// rather than at the tile's edges: a sample at the edge, smoothed or rounded, would otherwise
+// take in the next tile of the tileset whenever the layer is scaled or placed between pixels.
+class TMXTileSprite : public Sprite {
+public:
+    static Sprite* create(Texture2D* texture, const Rect& rect)
+    {
+        auto* sprite = new (std::nothrow) TMXTileSprite();
+        if (sprite && sprite->initWithTexture(texture, rect, false)) {
+            sprite->autorelease();
+            return sprite;
+        }
+        delete sprite;
+        return nullptr;
+    }
+
+    void computeTextureCoords(const Rect& rect) override
+    {
+        Sprite::computeTextureCoords(rect);
+        Texture2D* texture = _batchNode ? (_textureAtlas ? _textureAtlas->getTexture() : nullptr) : _texture;
+        if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0)
+            return;
+        // Whatever the flips and the rotation, each corner moves half a texel towards the
+        // middle of the tile; a tile one texel wide or less keeps its middle.
+        const float halfU = 0.5f / static_cast<float>(texture->getPixelsWide());
+        const float halfV = 0.5f / static_cast<float>(texture->getPixelsHigh());
+        PosColorTexVertex* corners[] = {&_quad.bl, &_quad.br, &_quad.tl, &_quad.tr};
+        float middleU = 0.0f;
+        float middleV = 0.0f;
+        for (const PosColorTexVertex* corner : corners) {
+            middleU += corner->texCoords.u / 4.0f;
+            middleV += corner->texCoords.v / 4.0f;
+        }
+        auto towards = [](float value, float middle, float step) {
+            if (value < middle)
+                return std::min(value + step, middle);
+            if (value > middle)
+                return std::max(value - step, middle);
+            return value;
+        };
+        for (PosColorTexVertex* corner : corners) {
+            corner->texCoords.u = towards(corner->texCoords.u, middleU, halfU);
+            corner->texCoords.v = towards(corner->texCoords.v, middleV, halfV);
+        }
+    }
+};
+
 } // namespace
 
 TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo)
@@ -91,12 +138,16 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     // The layer's size was capped by the reader, so this reservation is bounded.
     order->reserve(static_cast<size_t>(size.width * size.height));
 
-    // Nothing fails from here on: the layer takes the tile array, which the map then stops
-    // the layer info from freeing.
+    // Nothing fails from here on: the layer takes the tile array over, and the layer info lets go
+    // of it, so that it is freed once, and a second layer made from the same info cannot share it.
+    delete _quadZOrder;
     _quadZOrder = order;
     _layerName = layerInfo->_name;
     _layerSize = size;
+    std::free(_tiles);
     _tiles = layerInfo->_tiles;
+    layerInfo->_tiles = nullptr;
+    layerInfo->_ownTiles = true;
     _opacity = layerInfo->_opacity;
     setProperties(layerInfo->getProperties());
     _contentScaleFactor = tmxLayerContentScale();
@@ -363,7 +414,7 @@ Rect TMXLayer::rectForGID(uint32_t gid, float contentScale) const
 Sprite* TMXLayer::reuseTileSprite(const Rect& rect)
 {
     if (!_spareTileSprite) {
-        _spareTileSprite = Sprite::createWithTexture(getTexture(), rect, false);
+        _spareTileSprite = TMXTileSprite::create(getTexture(), rect);
         if (!_spareTileSprite)
             return nullptr;
         _spareTileSprite->setBatchNode(this);
@@ -497,7 +548,7 @@ Sprite* TMXLayer::getTileAt(const Vec2& pos)
     if (atlasIndex < 0)
         return nullptr;
     const Vec2 tilePos(std::trunc(pos.x), std::trunc(pos.y));
-    Sprite* tile = Sprite::createWithTexture(getTexture(), rectForGID(gid, tmxLayerContentScale()), false);
+    Sprite* tile = TMXTileSprite::create(getTexture(), rectForGID(gid, tmxLayerContentScale()));
     if (!tile)
         return nullptr;
     tile->setBatchNode(this);

@@ -87,8 +87,6 @@ TMXLayer* TMXTiledMap::createLayer(TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo)
     TMXLayer* layer = TMXLayer::create(tileset, layerInfo, mapInfo);
     if (!layer)
         return nullptr;
-    // The layer owns the tile array from now on.
-    layerInfo->_ownTiles = false;
     layer->setupTiles();
     return layer;
 }

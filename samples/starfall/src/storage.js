@@ -1,6 +1,6 @@
-// Where the best score is kept between runs: the user defaults when this build binds them, else
-// the local storage, else (a build with neither) only for as long as the program runs. Every
-// read and write of the score goes through here.
+// Where the best score is kept between runs: the local storage (sys.localStorage), or, in a
+// build without it, only for as long as the program runs. Every read and write of the score goes
+// through here.
 var starfall = starfall || {};
 
 starfall.storage = (function () {
@@ -8,16 +8,6 @@ starfall.storage = (function () {
     var memory = {};
 
     function backend() {
-        if (cc.UserDefault && cc.UserDefault.getInstance) {
-            var defaults = cc.UserDefault.getInstance();
-            return {
-                read: function () { return defaults.getIntegerForKey(KEY, 0); },
-                write: function (value) {
-                    defaults.setIntegerForKey(KEY, value);
-                    defaults.flush();
-                },
-            };
-        }
         var local = typeof sys !== "undefined" && sys.localStorage;
         if (local) {
             return {

@@ -4,15 +4,7 @@
 
 // Sprites and grids need a GL context: the headless view gives one.
 test.openGLView();
-var scene = new cc.Scene();
-test.runScene(scene);
-test.step(1);
-
-function stagedNode() {
-    var node = new cc.Node();
-    scene.addChild(node);
-    return node;
-}
+var scene = runningScene();
 
 var thisFile = new Error().fileName;
 var IMAGE = thisFile.replace(/script\/cases\/[^\/]*$/, "fixtures/images/rgb8.png");
@@ -240,8 +232,8 @@ testCase("Animate: the held animation and refusals", function () {
 });
 
 testCase("TargetedAction runs its action on the forced target", function () {
-    var runner = stagedNode();
-    var target = stagedNode();
+    var runner = stagedNode(scene);
+    var target = stagedNode(scene);
     var targeted = cc.TargetedAction.create(target, cc.MoveBy.create(0.5, {x: 40, y: 0}));
     assert(targeted.getForcedTarget() === target);
     runner.runAction(targeted);
@@ -270,7 +262,7 @@ testCase("TargetedAction runs its action on the forced target", function () {
 });
 
 testCase("ActionFloat hands rising values to the script function, this being the class", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var values = [];
     var self = null;
     var action = cc.ActionFloat.create(1, 0, 100, function (v) {
@@ -290,7 +282,7 @@ testCase("ActionFloat hands rising values to the script function, this being the
 });
 
 testCase("ActionFloat: initWithDuration calls back with the action as this", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var action = new cc.ActionFloat();
     var self = null;
     var last;
@@ -304,7 +296,7 @@ testCase("ActionFloat: initWithDuration calls back with the action as this", fun
 });
 
 testCase("ActionFloat: a missing callback is no error; a throwing one does not stop the action", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var quiet = cc.ActionFloat.create(0.1, 0, 1, null);
     assert(quiet instanceof cc.ActionFloat);
     assert(cc.ActionFloat.create(0.1, 0, 1, 5) instanceof cc.ActionFloat);

@@ -2,15 +2,7 @@
 // cc.Speed playing an inner action at another pace and cc.Follow keeping a node in view, run on
 // nodes of a running scene and checked after stepping frames.
 
-var scene = new cc.Scene();
-test.runScene(scene);
-test.step(1);
-
-function stagedNode() {
-    var node = new cc.Node();
-    scene.addChild(node);
-    return node;
-}
+var scene = runningScene();
 
 // Runs the action on the node and moves the action's clock on by `seconds` in `frames` frames (the
 // first frame of an action only starts its clock).
@@ -95,7 +87,7 @@ testCase("clone and reverse come back as objects of the action's own class", fun
     assertEq(copy.getDuration(), 1);
     var back = move.reverse();
     assert(back instanceof cc.MoveBy, "reverse of a cc.MoveBy");
-    var node = stagedNode();
+    var node = stagedNode(scene);
     node.setPositionX(100);
     play(node, back, 1);
     assertNear(node.getPositionX(), 70, 1e-3, "the reverse moves the other way");
@@ -113,7 +105,7 @@ testCase("the duration of a finite action can be read and changed", function () 
 });
 
 testCase("cc.Speed plays its inner action faster and reports what it holds", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var move = cc.MoveBy.create(1, {x: 100, y: 0});
     var speed = cc.Speed.create(move, 2);
     test.hold(speed);
@@ -157,7 +149,7 @@ testCase("cc.Speed: inner action changes and refusals", function () {
 });
 
 testCase("cc.Follow: the boundary is set by a rectangle that is not zero", function () {
-    var hero = stagedNode();
+    var hero = stagedNode(scene);
     var follow = cc.Follow.create(hero);
     assert(follow instanceof cc.Follow);
     assertEq(follow.isBoundarySet(), false, "no rectangle");
@@ -179,7 +171,7 @@ testCase("cc.Follow: the boundary is set by a rectangle that is not zero", funct
 });
 
 testCase("cc.Follow keeps the followed node at the same place on screen", function () {
-    var world = stagedNode();
+    var world = stagedNode(scene);
     var hero = new cc.Node();
     world.addChild(hero);
     hero.setPositionX(10);
@@ -192,7 +184,7 @@ testCase("cc.Follow keeps the followed node at the same place on screen", functi
 });
 
 testCase("a script subclass made through ctor receives the progress in its own update", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var seen = [];
     var move = Object.create(cc.MoveBy.prototype);
     cc.MoveBy.prototype.ctor.call(move);

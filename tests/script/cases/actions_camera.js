@@ -2,15 +2,7 @@
 // generated part of the spline actions (constructors, getPoints, updatePosition), on nodes of a
 // running scene.
 
-var scene = new cc.Scene();
-test.runScene(scene);
-test.step(1);
-
-function stagedNode() {
-    var node = new cc.Node();
-    scene.addChild(node);
-    return node;
-}
+var scene = runningScene();
 
 function near3(actual, expected, tolerance, what) {
     ["x", "y", "z"].forEach(function (k) {
@@ -27,7 +19,7 @@ testCase("a new camera action looks from just in front of the centre", function 
 });
 
 testCase("setEye: three numbers and a vector store the same eye", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var camera = new cc.ActionCamera();
     camera.initWithDuration(1);
     node.runAction(camera);
@@ -85,7 +77,7 @@ testCase("sphericalRadius can never be called from a script", function () {
 });
 
 testCase("an orbit over 180 degrees of zenith ends behind the centre", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var orbit = cc.OrbitCamera.create(1, 1, 0, 0, 180, 0, 0);
     test.hold(orbit);
     node.runAction(orbit);

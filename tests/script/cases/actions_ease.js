@@ -1,19 +1,11 @@
 // The easing actions: every curve wraps a move on a node of a running scene and is read back at
 // chosen times; the rate, period and Bezier parameters; the bases, creates and their failures.
 
-var scene = new cc.Scene();
-test.runScene(scene);
-test.step(1);
-
-function stagedNode() {
-    var node = new cc.Node();
-    scene.addChild(node);
-    return node;
-}
+var scene = runningScene();
 
 // The eased progress of `ease(move)` at the given times, read from how far the move got.
 function easedAt(makeEase, times) {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     node.runAction(makeEase(cc.MoveBy.create(1, {x: 1000, y: 0})));
     test.step(1);
     var elapsed = 0;

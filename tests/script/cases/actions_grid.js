@@ -4,9 +4,7 @@
 
 // Sprites and grids need a GL context: the headless view gives one.
 test.openGLView();
-var scene = new cc.Scene();
-test.runScene(scene);
-test.step(1);
+var scene = runningScene();
 
 var SIZE = {width: 8, height: 6};
 

@@ -3,15 +3,7 @@
 
 // Sprites and grids need a GL context: the headless view gives one.
 test.openGLView();
-var scene = new cc.Scene();
-test.runScene(scene);
-test.step(1);
-
-function stagedNode() {
-    var node = new cc.Node();
-    scene.addChild(node);
-    return node;
-}
+var scene = runningScene();
 
 function runNow(node, action) {
     node.runAction(action);
@@ -19,7 +11,7 @@ function runNow(node, action) {
 }
 
 testCase("Show, Hide and ToggleVisibility set the visibility of their target", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     runNow(node, cc.Hide.create());
     assertEq(node.isVisible(), false, "hidden");
     runNow(node, cc.Show.create());
@@ -36,14 +28,14 @@ testCase("Show, Hide and ToggleVisibility set the visibility of their target", f
 });
 
 testCase("RemoveSelf removes its target, with clean-up unless told otherwise", function () {
-    var cleaned = stagedNode();
+    var cleaned = stagedNode(scene);
     test.hold(cleaned);
     cleaned.runAction(cc.RepeatForever.create(cc.MoveBy.create(1, {x: 1, y: 0})));
     runNow(cleaned, cc.RemoveSelf.create());
     assertEq(cleaned.getParent(), null, "removed");
     assertEq(cleaned.getNumberOfRunningActions(), 0, "and cleaned up: its actions are gone");
 
-    var kept = stagedNode();
+    var kept = stagedNode(scene);
     test.hold(kept);
     kept.runAction(cc.RepeatForever.create(cc.MoveBy.create(1, {x: 1, y: 0})));
     runNow(kept, cc.RemoveSelf.create(false));
@@ -84,7 +76,7 @@ testCase("FlipX and FlipY set the flips of a sprite by the truth of their argume
 });
 
 testCase("Place puts its target at a position", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     runNow(node, cc.Place.create({x: 10, y: 20}));
     assertEq(node.getPosition(), {x: 10, y: 20});
     var place = new cc.Place();
@@ -116,7 +108,7 @@ testCase("the callback classes: names, prototypes and execute", function () {
 testCase("cc.CallFunc from the hand-written create calls back with its target", function () {
     if (typeof cc.CallFunc.create !== "function")
         return;
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var got = [];
     var action = cc.CallFunc.create(function (target) { got.push(target); });
     runNow(node, action);

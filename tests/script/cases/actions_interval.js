@@ -1,15 +1,7 @@
 // Interval actions and the composites that run other actions (sequence, spawn, repeat, repeat
 // forever), run on nodes of a running scene and checked after stepping frames.
 
-var scene = new cc.Scene();
-test.runScene(scene);
-test.step(1);
-
-function stagedNode() {
-    var node = new cc.Node();
-    scene.addChild(node);
-    return node;
-}
+var scene = runningScene();
 
 // Runs the action on the node and moves the action's clock on by `seconds` in `frames` frames (the
 // first frame of an action only starts its clock).
@@ -52,7 +44,7 @@ testCase("cc.ActionInterval: duration, elapsed time and the amplitude rate it ha
 });
 
 testCase("the elapsed time follows the frames", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var delay = cc.DelayTime.create(10);
     play(node, delay, 0.5, 5);
     assertNear(delay.getElapsed(), 0.5, 1e-4);
@@ -60,7 +52,7 @@ testCase("the elapsed time follows the frames", function () {
 });
 
 testCase("Sequence.init skips what is not a bound action and runs the rest in order", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var sequence = new cc.Sequence();
     assertEq(sequence.init([moveX(0.5, 10), 5, null, "x", {}, moveY(0.5, 20)]), true);
     assertNear(sequence.getDuration(), 1, 1e-6, "the two moves only");
@@ -73,7 +65,7 @@ testCase("Sequence.init skips what is not a bound action and runs the rest in or
 });
 
 testCase("Sequence.init folds three actions; one action alone is padded", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var three = new cc.Sequence();
     three.init([moveX(0.25, 1), moveX(0.25, 2), moveX(0.5, 4)]);
     assertNear(three.getDuration(), 1, 1e-6);
@@ -105,7 +97,7 @@ testCase("Sequence and Spawn: argument and count failures", function () {
 });
 
 testCase("Sequence.initWithTwoActions adds the durations, Spawn takes the longer", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var sequence = new cc.Sequence();
     assertEq(sequence.initWithTwoActions(moveX(0.5, 10), moveY(0.25, 10)), true);
     assertNear(sequence.getDuration(), 0.75, 1e-6);
@@ -121,7 +113,7 @@ testCase("Sequence.initWithTwoActions adds the durations, Spawn takes the longer
 });
 
 testCase("Spawn.init runs its actions side by side", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var spawn = new cc.Spawn();
     assertEq(spawn.init([moveX(0.5, 10), undefined, moveY(1, 20), moveX(1, 5)]), true);
     assertNear(spawn.getDuration(), 1, 1e-6);
@@ -132,7 +124,7 @@ testCase("Spawn.init runs its actions side by side", function () {
 });
 
 testCase("Repeat: the count truncates and saturates", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var repeat = cc.Repeat.create(moveX(0.25, 10), 2.7);
     assert(repeat instanceof cc.Repeat);
     assertNear(repeat.getDuration(), 0.5, 1e-6, "two repetitions");
@@ -175,7 +167,7 @@ testCase("Repeat and RepeatForever: the inner action can be read and replaced", 
 });
 
 testCase("RepeatForever keeps its inner action going and is never done", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var inner = moveX(0.25, 10);
     var forever = cc.RepeatForever.create(inner);
     assert(forever.getInnerAction() === inner);

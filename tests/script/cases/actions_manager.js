@@ -1,15 +1,7 @@
 // The action manager through scripts: a manager of the script's own stepped with update, and the
 // director's manager that nodes use, with the counts, lookups, pauses and removals it offers.
 
-var scene = new cc.Scene();
-test.runScene(scene);
-test.step(1);
-
-function stagedNode() {
-    var node = new cc.Node();
-    scene.addChild(node);
-    return node;
-}
+var scene = runningScene();
 
 function moveX(seconds, dx, tag) {
     var move = cc.MoveBy.create(seconds, {x: dx, y: 0});
@@ -149,7 +141,7 @@ testCase("pauseAllRunningActions gives back exactly the targets that resumeTarge
 });
 
 testCase("the director's manager steps the actions of nodes in the scene", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var manager = node.getActionManager();
     assert(manager instanceof cc.ActionManager);
     var move = moveX(1, 60, 8);

@@ -1,9 +1,7 @@
 // The progress actions on a progress timer of a running scene, and the tween action: creation,
 // re-initialisation, conversions and failures, run and checked after stepping frames.
 
-var scene = new cc.Scene();
-test.runScene(scene);
-test.step(1);
+var scene = runningScene();
 
 function stagedTimer(percentage) {
     var timer = new cc.ProgressTimer();

@@ -1,19 +1,11 @@
 // Scale, blink, fade, tint, delay and reverse actions with their argument forms and narrowing,
 // run on nodes of a running scene and checked after stepping frames.
 
-var scene = new cc.Scene();
-test.runScene(scene);
-test.step(1);
-
-function stagedNode() {
-    var node = new cc.Node();
-    scene.addChild(node);
-    return node;
-}
+var scene = runningScene();
 
 // Runs the action on a new node to its end and gives the node back.
 function playToEnd(action, prepare) {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     if (prepare)
         prepare(node);
     node.runAction(action);
@@ -62,7 +54,7 @@ testCase("ScaleBy multiplies, and answers initWithDuration through cc.ScaleTo", 
 });
 
 testCase("Blink hides and shows, and gives the starting visibility back", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     node.runAction(cc.Blink.create(1, 2));
     test.step(1);
     var seen = {};
@@ -135,7 +127,7 @@ testCase("TintBy: the deltas are the low 16 bits read as signed", function () {
 });
 
 testCase("DelayTime waits; ReverseTime plays an action backwards", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var sequence = new cc.Sequence();
     sequence.init([cc.DelayTime.create(0.5), cc.MoveBy.create(0.5, {x: 10, y: 0})]);
     node.runAction(sequence);
@@ -146,7 +138,7 @@ testCase("DelayTime waits; ReverseTime plays an action backwards", function () {
     assertNear(node.getPositionX(), 10, 1e-3);
     node.removeFromParent();
 
-    node = stagedNode();
+    node = stagedNode(scene);
     node.runAction(cc.ReverseTime.create(cc.MoveBy.create(1, {x: 100, y: 0})));
     test.step(1);
     assertNear(node.getPositionX(), 100, 1e-3, "it starts where the move ends");

@@ -1,19 +1,11 @@
 // The transform actions (rotate, move, skew, jump; the Bezier classes' constructors) with their
 // argument forms, run on nodes of a running scene and checked after stepping frames.
 
-var scene = new cc.Scene();
-test.runScene(scene);
-test.step(1);
-
-function stagedNode() {
-    var node = new cc.Node();
-    scene.addChild(node);
-    return node;
-}
+var scene = runningScene();
 
 // Runs the action on the node to its end and gives the node back.
 function playToEnd(action) {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     node.runAction(action);
     test.step(1);
     test.step(1, action.getDuration() + 0.01);
@@ -77,7 +69,7 @@ testCase("MoveBy: a point without a numeric z takes the 2D form", function () {
 });
 
 testCase("MoveTo: a NaN z falls through to the 2D form", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     node.setVertexZ(7);
     node.runAction(cc.MoveTo.create(1, {x: 1, y: 2, z: NaN}));
     test.step(1);
@@ -93,7 +85,7 @@ testCase("MoveTo: a NaN z falls through to the 2D form", function () {
 });
 
 testCase("a move is half way at half its duration", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     node.runAction(cc.MoveTo.create(2, {x: 200, y: -100}));
     test.step(1);
     test.step(4, 0.25);
@@ -103,7 +95,7 @@ testCase("a move is half way at half its duration", function () {
 });
 
 testCase("SkewTo and SkewBy take exactly three numbers", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     node.runAction(makeSequence([cc.SkewTo.create(0.5, 10, 20), cc.SkewBy.create(0.5, 5, -5)]));
     test.step(1);
     test.step(1, 0.5);
@@ -130,7 +122,7 @@ function makeSequence(actions) {
 }
 
 testCase("JumpBy: the jump count truncates; a negative count fails only the initialiser", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     node.runAction(cc.JumpBy.create(1, {x: 100, y: 0}, 50, 2.9));
     test.step(1);
     test.step(1, 0.25);
@@ -152,7 +144,7 @@ testCase("JumpBy: the jump count truncates; a negative count fails only the init
 });
 
 testCase("JumpTo lands on its end position", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     node.setPositionX(30);
     node.runAction(cc.JumpTo.create(0.5, {x: -20, y: 40}, 10, 3));
     test.step(1);

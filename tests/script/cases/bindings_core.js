@@ -66,6 +66,28 @@ testCase("a texture from an image: its size, format and filtering natives", func
              "js_engine_Texture2D_setDefaultAlphaPixelFormat : wrong number of arguments");
 });
 
+testCase("a texture of text in each of its argument forms", function () {
+    test.openGLView();
+    var forms = [
+        ["Ab", "DejaVu Sans", 20],
+        ["Ab", {fontName: "DejaVu Sans", fontSize: 20}],
+        ["Ab", "DejaVu Sans", 20, {width: 120, height: 40}],
+        ["Ab", "DejaVu Sans", 20, {width: 120, height: 40}, 2],
+        ["Ab", "DejaVu Sans", 20, {width: 120, height: 40}, 2, 1],
+    ];
+    forms.forEach(function (args) {
+        var texture = new cc.Texture2D();
+        assertEq(texture.initWithString.apply(texture, args), true, args.length + " arguments");
+        assert(texture.getName() > 0 && texture.hasPremultipliedAlpha());
+        if (args.length > 3)
+            assertEq([texture.getPixelsWide(), texture.getPixelsHigh()], [120, 40]);
+    });
+    var texture = new cc.Texture2D();
+    assertEq(texture.initWithString("", "DejaVu Sans", 20), false);
+    assertEq(error(function () { texture.initWithString("Ab"); }),
+             "js_engine_Texture2D_initWithString : wrong number of arguments");
+});
+
 testCase("touches and events made by scripts", function () {
     var touch = new cc.Touch();
     touch.setTouchInfo(1, 10, 20);

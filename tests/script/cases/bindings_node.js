@@ -6,13 +6,6 @@ function error(fn) {
     return String(assertThrows(fn).message);
 }
 
-function runningScene() {
-    var scene = new cc.Scene();
-    test.runScene(scene);
-    test.step(1);
-    return scene;
-}
-
 testCase("addChild: the count and the third argument's conversion pick the form", function () {
     var parent = new cc.Node();
     var a = new cc.Node(), b = new cc.Node(), c = new cc.Node(), d = new cc.Node();

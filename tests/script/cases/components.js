@@ -1,9 +1,7 @@
 // Script components: cc.ComponentJS runs a file whose completion value is a class, makes one
 // object of it and forwards the component's life to that object's methods.
 
-var scene = new cc.Scene();
-test.runScene(scene);
-test.step(1);
+var scene = runningScene();
 var componentEvents = [];
 
 testCase("a component's object gets onAdd, onEnter and update with the frame time", function () {

@@ -4,12 +4,6 @@
 
 var thisFile = new Error().fileName;
 
-function runningScene() {
-    var scene = new cc.Scene();
-    test.runScene(scene);
-    test.step(1);
-    return scene;
-}
 var scene = runningScene();
 
 function logHas(log, text) {

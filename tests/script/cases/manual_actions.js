@@ -2,15 +2,7 @@
 // forms that rebind the script object to a wrapping action, the callback action, and the Bezier,
 // cardinal-spline and Catmull-Rom actions whose points arrive as script arrays.
 
-var scene = new cc.Scene();
-test.runScene(scene);
-test.step(1);
-
-function staged() {
-    var node = new cc.Node();
-    scene.addChild(node);
-    return node;
-}
+var scene = runningScene();
 
 function delay(t) { return cc.DelayTime.create(t); }
 
@@ -31,7 +23,7 @@ testCase("Sequence.create and Spawn.create from arguments or one array", functio
 });
 
 testCase("a sequence runs its actions in order on a node", function () {
-    var node = staged();
+    var node = stagedNode(scene);
     var seen = [];
     node.runAction(cc.Sequence.create(cc.MoveBy.create(0.1, {x: 10, y: 0}),
                                       cc.CallFunc.create(function () { seen.push(node.getPosition().x); }),
@@ -60,7 +52,7 @@ testCase("repeat rebinds the object to a Repeat; a count below 1 leaves it alone
 });
 
 testCase("repeatForever and _speed", function () {
-    var node = staged();
+    var node = stagedNode(scene);
     var forever = cc.MoveBy.create(0.1, {x: 1, y: 0}).repeatForever();
     node.runAction(forever);
     test.step(60);
@@ -111,7 +103,7 @@ testCase("repeat on the eased object wraps the ease that wraps the action", func
 });
 
 testCase("CallFunc.create calls with (node, data) on the target it was given", function () {
-    var node = staged();
+    var node = stagedNode(scene);
     var calls = [];
     var target = {name: "target"};
     node.runAction(cc.CallFunc.create(function (sender, data) { calls.push([this, sender, data]); }, target, 42));
@@ -127,7 +119,7 @@ testCase("CallFunc.create calls with (node, data) on the target it was given", f
 });
 
 testCase("initWithFunction on a constructed CallFunc; a null callback does nothing", function () {
-    var node = staged();
+    var node = stagedNode(scene);
     var calls = [];
     var action = new cc.CallFunc();
     action.initWithFunction(function (sender, data) { calls.push([sender, data]); }, null, "d");
@@ -143,7 +135,7 @@ testCase("initWithFunction on a constructed CallFunc; a null callback does nothi
 });
 
 testCase("a callback that throws is reported and the frame goes on", function () {
-    var node = staged();
+    var node = stagedNode(scene);
     var after = 0;
     node.runAction(cc.Sequence.create(cc.CallFunc.create(function () { throw new Error("boom in callback"); }),
                                       cc.CallFunc.create(function () { after++; })));
@@ -156,7 +148,7 @@ testCase("a callback that throws is reported and the frame goes on", function ()
 });
 
 testCase("Bezier actions from an array of points", function () {
-    var node = staged();
+    var node = stagedNode(scene);
     node.setPosition(10, 10);
     var by = cc.BezierBy.create(0.2, [{x: 0, y: 50}, {x: 50, y: 50}, {x: 50, y: 0}, {x: 999, y: 999}]);
     assert(by instanceof cc.BezierBy);
@@ -185,7 +177,7 @@ testCase("Bezier actions from an array of points", function () {
 });
 
 testCase("cardinal-spline and Catmull-Rom actions", function () {
-    var node = staged();
+    var node = stagedNode(scene);
     var points = [{x: 0, y: 0}, {x: 30, y: 10}, {x: 40, y: 40}];
     var to = cc.CardinalSplineTo.create(0.2, points, 0);
     assert(to instanceof cc.CardinalSplineTo);
@@ -220,7 +212,7 @@ testCase("cardinal-spline and Catmull-Rom actions", function () {
 testCase("chained and created actions are freed once they are done", function () {
     test.step(2);
     var before = test.liveRefs();
-    var node = staged();
+    var node = stagedNode(scene);
     node.runAction(cc.Sequence.create(delay(0.05).easing({tag: 1, param: 2}).repeat(2),
                                       cc.CallFunc.create(function () {}), cc.Spawn.create(delay(0.05))));
     test.step(30);

@@ -3,9 +3,7 @@
 
 test.openGLView();
 var TILEMAPS = new Error().fileName.replace(/tests\/script\/cases\/[^\/]*$/, "tests/fixtures/tilemaps/");
-var scene = new cc.Scene();
-test.runScene(scene);
-test.step(1);
+var scene = runningScene();
 
 testCase("getTiles copies the layer's global ids, flip bits included", function () {
     var layer = cc.TMXTiledMap.create(TILEMAPS + "ortho_xml.tmx").getLayer("ground");

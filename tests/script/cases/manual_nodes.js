@@ -3,15 +3,7 @@
 // conversion, the touch list of a touch event, scene init, menus made from argument lists, and
 // what each refuses.
 
-var scene = new cc.Scene();
-test.runScene(scene);
-test.step(1);
-
-function staged() {
-    var node = new cc.Node();
-    scene.addChild(node);
-    return node;
-}
+var scene = runningScene();
 
 testCase("setPosition, setAnchorPoint and setContentSize take an object or two numbers", function () {
     var node = new cc.Node();
@@ -59,7 +51,7 @@ testCase("the natives refuse this objects of another class", function () {
 });
 
 testCase("convertToWorldSpace with and without a point", function () {
-    var parent = staged();
+    var parent = stagedNode(scene);
     parent.setPosition(100, 50);
     var child = new cc.Node();
     child.setPosition(10, 20);
@@ -78,7 +70,7 @@ testCase("convertToWorldSpace with and without a point", function () {
 });
 
 testCase("pause and resume cover the node's script schedules and its actions", function () {
-    var node = staged();
+    var node = stagedNode(scene);
     var ticks = 0;
     node.schedule(function () { ticks++; });
     node.runAction(cc.MoveBy.create(1, {x: 60, y: 0}));
@@ -133,6 +125,23 @@ testCase("a release the autorelease pool still owes is refused", function () {
     assertThrows(function () { node.release(); }, "js_engine_release : release without a matching retain");
     test.step(1);
     assert(!__isObjectValid(node), "the pool's release still frees it");
+});
+
+testCase("a release beyond the script's own retains is refused: the parent keeps its child", function () {
+    var scene = runningScene();
+    var node = stagedNode(scene);
+    test.step(1);
+    assertThrows(function () { node.release(); }, "js_engine_release : release without a matching retain");
+    node.retain();
+    node.retain();
+    node.release();
+    node.release();
+    assertThrows(function () { node.release(); }, "js_engine_release : release without a matching retain");
+    test.step(2);
+    assert(__isObjectValid(node), "alive while its parent holds it");
+    assertEq(node.getParent(), scene);
+    node.removeFromParent();
+    assert(!__isObjectValid(node), "the parent's reference was the last");
 });
 
 testCase("getTouches and setTouches", function () {

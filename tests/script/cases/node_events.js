@@ -2,9 +2,7 @@
 // the base natives that let an override run the native work once, and the pausing, resuming and
 // clearing of a node's script schedules that go with entering, leaving and cleaning up.
 
-var scene = new cc.Scene();
-test.runScene(scene);
-test.step(1);
+var scene = runningScene();
 
 testCase("a node without overrides: no script call, its schedules resume on enter and pause on exit", function () {
     var node = new cc.Node();

@@ -20,13 +20,6 @@ function near(pixel, rgb, what) {
     }
 }
 
-function newScene() {
-    var scene = new cc.Scene();
-    test.runScene(scene);
-    test.step(1);
-    return scene;
-}
-
 testCase("line widths: create with none gives 2, with one gives it, and new gives 2 too", function () {
     assertEq(cc.DrawNode.create().getLineWidth(), 2);
     assertEq(cc.DrawNode.create(5).getLineWidth(), 5);
@@ -71,7 +64,7 @@ testCase("every shape of a game's HUD draws from script values without a report"
 });
 
 testCase("shapes land on screen in their colours, in the node's own coordinates, until clear", function () {
-    var scene = newScene();
+    var scene = runningScene();
     var node = cc.DrawNode.create();
     node.drawSolidRect({x: 10, y: 10}, {x: 50, y: 50}, {r: 128, g: 64, b: 0, a: 255});
     node.drawDot({x: 100, y: 30}, 10, {r: 0, g: 255, b: 0, a: 255});
@@ -97,7 +90,7 @@ testCase("shapes land on screen in their colours, in the node's own coordinates,
 });
 
 testCase("a clipping node shows its children only inside its stencil, or outside when inverted", function () {
-    var scene = newScene();
+    var scene = runningScene();
     var stencil = cc.DrawNode.create();
     stencil.drawSolidRect({x: 100, y: 100}, {x: 200, y: 200}, {r: 255, g: 255, b: 255, a: 255});
     var clip = cc.ClippingNode.create(stencil);

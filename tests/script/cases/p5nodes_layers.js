@@ -52,9 +52,7 @@ testCase("colour layers: the colour and the size each create form gives", functi
 });
 
 testCase("on screen: a colour layer's rectangle in its colour, a gradient's two ends", function () {
-    var scene = new cc.Scene();
-    test.runScene(scene);
-    test.step(1);
+    var scene = runningScene();
     var layer = cc.LayerColor.create({r: 0, g: 128, b: 255, a: 255}, 50, 40);
     layer.setPosition(10, 10);
     var gradient = cc.LayerGradient.create(RED, {r: 0, g: 0, b: 255, a: 255});

@@ -11,12 +11,6 @@ function error(fn) {
     return String(assertThrows(fn).message);
 }
 
-function runningScene() {
-    var scene = new cc.Scene();
-    test.runScene(scene);
-    test.step(1);
-    return scene;
-}
 var scene = runningScene();
 
 // A touch in view coordinates (y down) on the point given in scene coordinates.

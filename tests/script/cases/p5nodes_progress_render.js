@@ -52,9 +52,7 @@ testCase("a bar timer over a sprite: percentage, type, midpoint, rate and direct
 });
 
 testCase("a half-full bar timer shows the left half of its sprite on screen", function () {
-    var scene = new cc.Scene();
-    test.runScene(scene);
-    test.step(1);
+    var scene = runningScene();
     // A solid red sprite: the texture of a render texture cleared to red in a frame.
     var rt = cc.RenderTexture.create(40, 20);
     scene.addChild(rt);
@@ -142,9 +140,7 @@ testCase("a render texture: create's forms, the clear values it keeps and its sp
 });
 
 testCase("drawing into a render texture in a frame: begin forms, end, endToLua; the sprite", function () {
-    var scene = new cc.Scene();
-    test.runScene(scene);
-    test.step(1);
+    var scene = runningScene();
     var rt = cc.RenderTexture.create(16, 8);
     rt.setPosition(100, 100);
     scene.addChild(rt);

@@ -3,15 +3,7 @@
 // functions and objects that change or go away while they run. A timer's first frame only
 // starts its clock, so n frames give n - 1 firings of a timer that fires every frame.
 
-var scene = new cc.Scene();
-test.runScene(scene);
-test.step(1);
-
-function stagedNode() {
-    var node = new cc.Node();
-    scene.addChild(node);
-    return node;
-}
+var scene = runningScene();
 
 function compact() {
     forceGC();
@@ -19,7 +11,7 @@ function compact() {
 }
 
 testCase("the same function scheduled twice on a node makes one timer", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var calls = 0;
     var tick = function () { calls++; };
     node.schedule(tick);
@@ -30,7 +22,7 @@ testCase("the same function scheduled twice on a node makes one timer", function
 });
 
 testCase("scheduleOnce after schedule only changes the interval of the repeating timer", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var calls = 0;
     var tick = function () { calls++; };
     node.schedule(tick, 1);
@@ -43,8 +35,8 @@ testCase("scheduleOnce after schedule only changes the interval of the repeating
 });
 
 testCase("one function on two nodes: unschedule on one node leaves the other", function () {
-    var a = stagedNode();
-    var b = stagedNode();
+    var a = stagedNode(scene);
+    var b = stagedNode(scene);
     var seen = [];
     var tick = function () { seen.push(this === a ? "a" : this === b ? "b" : "?"); };
     a.schedule(tick);
@@ -74,7 +66,7 @@ testCase("a node off the stage schedules paused; entering the stage resumes", fu
 });
 
 testCase("repeat counts: negative and NaN fire once, huge counts keep going", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var counts = {neg: 0, nan: 0, huge: 0, two: 0};
     node.schedule(function () { counts.neg++; }, 0, -1);
     node.schedule(function () { counts.nan++; }, 0, NaN);
@@ -86,7 +78,7 @@ testCase("repeat counts: negative and NaN fire once, huge counts keep going", fu
 });
 
 testCase("unschedule with no argument or two does nothing", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var calls = 0;
     var tick = function () { calls++; };
     node.schedule(tick);
@@ -101,7 +93,7 @@ testCase("unschedule with no argument or two does nothing", function () {
 });
 
 testCase("scheduleUpdate calls the update defined or replaced after registration", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     node.scheduleUpdate();
     node.scheduleUpdate();
     test.step(2);
@@ -169,7 +161,7 @@ testCase("scheduleUpdateForTarget calls target.update each frame until unschedul
 
 testCase("scheduled targets and functions survive the collector while scheduled", function () {
     var scheduler = test.scheduler();
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var counts = {wrapper: 0, keyed: 0, node: 0};
     (function () {
         var a = {name: "a"};
@@ -190,7 +182,7 @@ testCase("scheduled targets and functions survive the collector while scheduled"
 });
 
 testCase("a callback may unschedule itself, or end its own node", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var calls = 0;
     var once = function () {
         calls++;
@@ -200,7 +192,7 @@ testCase("a callback may unschedule itself, or end its own node", function () {
     test.step(4);
     assertEq(calls, 1, "unscheduled from inside");
 
-    var doomed = stagedNode();
+    var doomed = stagedNode(scene);
     var doomedCalls = 0;
     doomed.schedule(function () {
         doomedCalls++;
@@ -215,7 +207,7 @@ testCase("a callback may unschedule itself, or end its own node", function () {
 });
 
 testCase("schedule natives refuse bad calls with the documented messages", function () {
-    var node = stagedNode();
+    var node = stagedNode(scene);
     var scheduler = test.scheduler();
     var cases = [
         [function () { node.schedule(); }, "wrong number of arguments"],

@@ -2,6 +2,7 @@
 // conversion: numbers at the 32- and 64-bit edges, NaN, strings with surrogate pairs and NULs,
 // objects missing fields, wrong types and values whose getters throw. Each is converted as the
 // conversion promises or refused (with its message where it has one); none crashes.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -496,14 +497,8 @@ TEST_F(ConversionsTest, CyclesAndHugeLengthsEndCleanly)
     engine::ValueMap cyclic;
     ASSERT_TRUE(convert("(function () { var a = {n: 1}; a.self = a; return a; })()", jsval_to_ValueMap,
                         &cyclic, &error));
-    int depth = 0;
-    const engine::ValueMap* level = &cyclic;
-    while (level->count("self")) {
-        level = &level->at("self").asValueMap();
-        ++depth;
-    }
-    EXPECT_GT(depth, 0);
-    EXPECT_LE(depth, kJsbConversionMaxDepth) << "a cycle is cut at the depth limit";
+    EXPECT_EQ(cyclic.count("n"), 1u);
+    EXPECT_EQ(cyclic.count("self"), 0u) << "a cycle is cut where it comes back";
 
     engine::ValueVector vector;
     EXPECT_FALSE(convert("(function () { var a = []; a.length = 4294967295; return a; })()",
@@ -517,6 +512,112 @@ TEST_F(ConversionsTest, CyclesAndHugeLengthsEndCleanly)
     ASSERT_TRUE(eval("(function () { var a = []; a.length = 1000000; return a; })()", &sparse));
     EXPECT_FALSE(jsval_to_Vec2_array(cx(), sparse, &points, &numPoints)) << "holes are not points";
     EXPECT_EQ(takeException(), "");
+}
+
+// The walk meets each object once per path to it: a reference back into the path is dropped
+// like a container past the depth cap, a shared sub-object off the path converts at each place,
+// and a graph whose sharing multiplies the paths (each object naming the next twice) fails once
+// its budget of values is spent, with one log line, leaving the output as it was.
+TEST_F(ConversionsTest, SharedAndCyclicGraphs)
+{
+    const char* const kShared =
+        "(function () { var o = {n: 1}; o.self = o; o.list = [o, 2]; var s = {k: 'v'};"
+        " o.pair = [s, s]; var a = {}; var b = {a: a}; a.b = b; o.mutual = a; return o; })()";
+    std::string error;
+    engine::ValueMap map;
+    ASSERT_TRUE(convert(kShared, jsval_to_ValueMap, &map, &error));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(map.count("self"), 0u);
+    ASSERT_EQ(map.count("list"), 1u);
+    const engine::ValueVector& list = map.at("list").asValueVector();
+    ASSERT_EQ(list.size(), 1u) << "the reference back inside the array is dropped";
+    EXPECT_EQ(list[0].asInt(), 2);
+    const engine::ValueVector& pair = map.at("pair").asValueVector();
+    ASSERT_EQ(pair.size(), 2u) << "a shared object off the path converts at each place";
+    EXPECT_EQ(pair[1].asValueMap().at("k").asString(), "v");
+    const engine::ValueMap& mutual = map.at("mutual").asValueMap();
+    ASSERT_EQ(mutual.count("b"), 1u);
+    EXPECT_TRUE(mutual.at("b").asValueMap().empty()) << "b's way back to a is dropped";
+
+    engine::Value value;
+    ASSERT_TRUE(convert(kShared, jsval_to_Value, &value, &error));
+    EXPECT_EQ(value.asValueMap().at("pair").asValueVector().size(), 2u);
+    engine::ValueVector vector;
+    ASSERT_TRUE(convert("(function () { var a = [1]; a.push(a, [a]); return a; })()", jsval_to_ValueVector,
+                        &vector, &error));
+    ASSERT_EQ(vector.size(), 2u);
+    EXPECT_TRUE(vector[1].asValueVector().empty());
+
+    // chain(n): n objects, each naming the next twice; 2^n paths to the last one.
+    const char* const kChain = "function chain(n) { var o = {end: true}; for (var i = 0; i < n; ++i)"
+                               " o = {left: o, right: o}; return o; }";
+    JS::RootedValue unused(cx());
+    ASSERT_TRUE(eval(kChain, &unused));
+    engine::ValueMap small;
+    ASSERT_TRUE(convert("chain(10)", jsval_to_ValueMap, &small, &error));
+    const engine::ValueMap* level = &small;
+    int depth = 0;
+    while (level->count("left") && level->count("right")) {
+        level = &level->at("right").asValueMap();
+        ++depth;
+    }
+    EXPECT_EQ(depth, 10) << "a small shared graph converts whole";
+    EXPECT_EQ(level->count("end"), 1u);
+
+    struct BudgetCase {
+        const char* name;
+        bool (*run)(JSContext*, JS::HandleValue);
+    };
+    const BudgetCase budgetCases[] = {
+        {"jsval_to_Value",
+         [](JSContext* cx, JS::HandleValue v) {
+             engine::Value out(7);
+             const bool ok = jsval_to_Value(cx, v, &out);
+             EXPECT_EQ(out.asInt(), 7) << "written on failure";
+             return ok;
+         }},
+        {"jsval_to_ValueMap",
+         [](JSContext* cx, JS::HandleValue v) {
+             engine::ValueMap out{{"kept", engine::Value(1)}};
+             const bool ok = jsval_to_ValueMap(cx, v, &out);
+             EXPECT_EQ(out.size(), 1u) << "written on failure";
+             return ok;
+         }},
+        {"jsval_to_ValueMapIntKey",
+         [](JSContext* cx, JS::HandleValue v) {
+             engine::ValueMapIntKey out;
+             const bool ok = jsval_to_ValueMapIntKey(cx, v, &out);
+             EXPECT_TRUE(out.empty()) << "written on failure";
+             return ok;
+         }},
+        {"jsval_to_ValueVector",
+         [](JSContext* cx, JS::HandleValue v) {
+             engine::ValueVector out;
+             const bool ok = jsval_to_ValueVector(cx, v, &out);
+             EXPECT_TRUE(out.empty()) << "written on failure";
+             return ok;
+         }},
+        {"jsvals_variadic_to_ValueVector",
+         [](JSContext* cx, JS::HandleValue v) {
+             JS::RootedValueArray<2> args(cx);
+             args[0].setInt32(1);
+             args[1].set(v);
+             engine::ValueVector out;
+             const bool ok = jsvals_variadic_to_ValueVector(cx, args.begin(), 2, &out);
+             EXPECT_TRUE(out.empty()) << "written on failure";
+             return ok;
+         }},
+    };
+    JS::RootedValue big(cx());
+    ASSERT_TRUE(eval("(function () { var a = [chain(40)]; a.deep = chain(40); return a; })()", &big));
+    for (const BudgetCase& c : budgetCases) {
+        test::LogCapture capture;
+        EXPECT_FALSE(c.run(cx(), big)) << c.name;
+        const std::string logged = capture.take();
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << c.name << ": " << logged;
+        EXPECT_NE(logged.find(c.name), std::string::npos) << logged;
+        EXPECT_EQ(takeException(), "") << c.name;
+    }
 }
 
 TEST_F(ConversionsTest, StandardLibraryContainers)

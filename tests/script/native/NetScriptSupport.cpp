@@ -3,17 +3,12 @@
 #include "NetScriptSupport.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 #include "ScriptTestBindings.h"
@@ -33,67 +28,11 @@
 #include "scripting/js-bindings/manual/jsb_socketio.h"
 #include "scripting/js-bindings/manual/jsb_websocket.h"
 
-extern char** environ;
-
 namespace netscript {
 
-PeerProcess::PeerProcess(const std::vector<std::string>& args)
+std::string peersDir()
 {
-    const std::string program = test::fixturesDir() + "/../peers/" + args.at(0);
-    std::vector<std::string> argv;
-    if (args[0].size() > 3 && args[0].compare(args[0].size() - 3, 3, ".js") == 0)
-        argv = {"node", program};
-    else
-        argv = {"/usr/bin/python3", program};
-    argv.insert(argv.end(), args.begin() + 1, args.end());
-    std::vector<char*> raw;
-    for (auto& arg : argv)
-        raw.push_back(arg.data());
-    raw.push_back(nullptr);
-
-    int fds[2];
-    if (pipe(fds) != 0)
-        return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    const int spawned = posix_spawnp(&_pid, raw[0], &actions, nullptr, raw.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) {
-        _pid = -1;
-        close(fds[0]);
-        return;
-    }
-    std::string out;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (std::chrono::steady_clock::now() < deadline) {
-        struct pollfd fd = {fds[0], POLLIN, 0};
-        if (poll(&fd, 1, 100) <= 0)
-            continue;
-        char buffer[256];
-        const ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        out.append(buffer, static_cast<size_t>(n));
-        const size_t at = out.find("PORT ");
-        if (at != std::string::npos && out.find('\n', at) != std::string::npos) {
-            _port = std::atoi(out.c_str() + at + 5);
-            break;
-        }
-    }
-    close(fds[0]);
-}
-
-PeerProcess::~PeerProcess()
-{
-    if (_pid <= 0)
-        return;
-    ::kill(_pid, SIGKILL);
-    int status = 0;
-    waitpid(_pid, &status, 0);
+    return test::fixturesDir() + "/../peers";
 }
 
 int closedPort()

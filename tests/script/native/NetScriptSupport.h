@@ -4,35 +4,19 @@
 // writable path per test.
 #pragma once
 
-#include <sys/types.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../../net/NetTestSupportPeer.h"
 #include "ScriptNativeFixture.h"
 #include "TestSupport.h"
 
 namespace netscript {
 
-// A peer program from tests/peers started on 127.0.0.1; ok() once it printed "PORT <n>". The
-// destructor kills it (the peers also stop by themselves when idle).
-class PeerProcess {
-public:
-    explicit PeerProcess(const std::vector<std::string>& args);
-    ~PeerProcess();
-    PeerProcess(const PeerProcess&) = delete;
-    PeerProcess& operator=(const PeerProcess&) = delete;
-
-    bool ok() const { return _port > 0; }
-    int port() const { return _port; }
-    std::string hostPort() const { return "127.0.0.1:" + std::to_string(_port); }
-
-private:
-    pid_t _pid = -1;
-    int _port = 0;
-};
+// The folder of the local peers (tests/peers), for nettest::Peer.
+std::string peersDir();
 
 // A port on 127.0.0.1 where nothing listens (bound once, then closed).
 int closedPort();

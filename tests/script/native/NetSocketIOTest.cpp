@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         NetScriptTest::SetUp();
-        _peer = std::make_unique<netscript::PeerProcess>(GetParam().args);
+        _peer = std::make_unique<nettest::Peer>(netscript::peersDir(), GetParam().args);
         ASSERT_TRUE(_peer->ok());
         run("var base = 'http://" + _peer->hostPort() + "';");
         run(R"(
@@ -38,7 +38,7 @@ protected:
         NetScriptTest::TearDown();
     }
 
-    std::unique_ptr<netscript::PeerProcess> _peer;
+    std::unique_ptr<nettest::Peer> _peer;
 };
 
 TEST_P(NetSocketIOTest, EmitsAreAnsweredAndMessagesEchoed)
@@ -59,6 +59,19 @@ TEST_P(NetSocketIOTest, EmitsAreAnsweredAndMessagesEchoed)
     ASSERT_TRUE(pumpUntil("netlog.has('message:string')")) << value("netlog.text()");
     run("s.disconnect();");
     EXPECT_EQ(value("s.emit('echo', 'late')"), "<threw: Invalid Native Object>");
+}
+
+// The client answers no acknowledgement; an event that asks for one still reaches its handler
+// whole, with the id kept out of the name and the data.
+TEST_P(NetSocketIOTest, AServerEventAskingForAnAcknowledgementReachesItsHandler)
+{
+    run(R"(
+        var s = record(SocketIO.connect(base), "", ["asked", "error"]);
+        s.on("connect", function () { s.emit("ask", "q"); });
+    )");
+    ASSERT_TRUE(pumpUntil("netlog.events.length > 0")) << value("netlog.text()");
+    EXPECT_EQ(value("netlog.events[0]"), "asked:\"q\"");
+    run("s.disconnect();");
 }
 
 TEST_P(NetSocketIOTest, NamespacesAreSeparateEndpointsOfOneServer)

@@ -13,8 +13,8 @@ protected:
     void SetUp() override
     {
         NetScriptTest::SetUp();
-        _peer =
-            std::make_unique<netscript::PeerProcess>(std::vector<std::string>{"ws_peer.py", "--idle", "60"});
+        _peer = std::make_unique<nettest::Peer>(netscript::peersDir(),
+                                                std::vector<std::string>{"ws_peer.py", "--idle", "60"});
         ASSERT_TRUE(_peer->ok());
         run("var base = 'ws://" + _peer->hostPort() + "';");
         run(R"(
@@ -31,7 +31,7 @@ protected:
         NetScriptTest::TearDown();
     }
 
-    std::unique_ptr<netscript::PeerProcess> _peer;
+    std::unique_ptr<nettest::Peer> _peer;
 };
 
 TEST_F(NetWebSocketTest, TextAndBinaryMessagesTravelBothWays)

@@ -13,8 +13,8 @@ protected:
     void SetUp() override
     {
         NetScriptTest::SetUp();
-        _peer = std::make_unique<netscript::PeerProcess>(
-            std::vector<std::string>{"http_peer.py", "--idle", "60"});
+        _peer = std::make_unique<nettest::Peer>(netscript::peersDir(),
+                                                std::vector<std::string>{"http_peer.py", "--idle", "60"});
         ASSERT_TRUE(_peer->ok());
         run("var base = 'http://" + _peer->hostPort() + "';");
     }
@@ -24,7 +24,7 @@ protected:
         NetScriptTest::TearDown();
     }
 
-    std::unique_ptr<netscript::PeerProcess> _peer;
+    std::unique_ptr<nettest::Peer> _peer;
 };
 
 TEST_F(NetXhrTest, ACompletedRequestRunsItsHandlersInOrderWithStatusAndHeaders)
@@ -163,37 +163,44 @@ TEST_F(NetXhrTest, SendRefusesAnUnusableBodyAndSendsWithoutOne)
     run("x.release();");
 }
 
-TEST_F(NetXhrTest, ATimeoutEndsTheWaitAndTheLateResponseCallsNothing)
+// A timeout and an abort both end a request early: the handler of each runs once, the state goes
+// back to 0, and the response arriving later calls nothing, though the script keeps the object.
+TEST_F(NetXhrTest, ARequestEndedEarlyIgnoresItsLateResponse)
 {
-    run(R"(
-        var x = new XMLHttpRequest();
-        netlog.watchXhr(x);
-        x.timeout = 1;
-        var timeoutText = typeof x.timeout + ":" + x.timeout;
-        x.open("GET", base + "/slow?delay=0.4");
-        x.send();
-    )");
-    EXPECT_EQ(value("timeoutText"), "string:1");
-    // One frame of 1/60 s is past 1 ms. The handler runs before the state goes back to 0.
-    ASSERT_TRUE(pumpUntil("netlog.has('timeout:1:0')", 2)) << value("netlog.text()");
-    EXPECT_EQ(value("x.readyState"), "0");
-    pumpFor(1.0);
-    EXPECT_EQ(value("netlog.text()"), "loadstart:1:0,timeout:1:0");
-}
-
-TEST_F(NetXhrTest, AbortCallsOnabortAtOnceAndTheResponseCallsNothing)
-{
-    run(R"(
-        var x = new XMLHttpRequest();
-        netlog.watchXhr(x);
-        x.open("GET", base + "/slow?delay=0.2");
-        x.send();
-        x.abort();
-        netlog.note("after:" + x.readyState);
-    )");
-    EXPECT_EQ(value("netlog.text()"), "loadstart:1:0,abort:0:0,after:0");
-    pumpFor(0.8);
-    EXPECT_EQ(value("netlog.text()"), "loadstart:1:0,abort:0:0,after:0");
+    const struct {
+        const char* name;
+        // Runs between open and send, then right after send.
+        const char* beforeSend;
+        const char* afterSend;
+        // The log right after the script, then once the request has ended.
+        const char* atOnce;
+        const char* ended;
+        // An expression read after the script ran, with its value.
+        const char* check;
+        const char* checked;
+    } cases[] = {
+        // One frame of 1/60 s is past 1 ms. The handler runs before the state goes back to 0.
+        {"timeout", "x.timeout = 1;", "", "loadstart:1:0", "loadstart:1:0,timeout:1:0",
+         "typeof x.timeout + ':' + x.timeout", "string:1"},
+        // onabort runs inside abort.
+        {"abort", "", "x.abort(); netlog.note('after:' + x.readyState);", "loadstart:1:0,abort:0:0,after:0",
+         "loadstart:1:0,abort:0:0,after:0", "x.readyState", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run("netlog.events = [];");
+        run(std::string("var x = new XMLHttpRequest(); x.retain(); netlog.watchXhr(x); "
+                        "x.open('GET', base + '/slow?delay=0.3'); ") +
+            c.beforeSend + " x.send(); " + c.afterSend);
+        EXPECT_EQ(value("netlog.text()"), c.atOnce);
+        EXPECT_EQ(value(c.check), c.checked);
+        ASSERT_TRUE(pumpUntil(std::string("netlog.text() === '") + c.ended + "'", 2))
+            << value("netlog.text()");
+        EXPECT_EQ(value("x.readyState"), "0");
+        pumpFor(0.8);
+        EXPECT_EQ(value("netlog.text()"), c.ended);
+        run("x.release();");
+    }
 }
 
 TEST_F(NetXhrTest, FailedTransfersRunOnerrorThenOnloadend)
@@ -306,6 +313,8 @@ TEST_F(NetXhrTest, AnObjectNobodyKeepsLosesItsNativeAtTheEndOfTheFrame)
         {"lost.status", "<threw: Invalid getter call for property status>"},
         {"(lost.onload = function () {})", "<threw: Invalid setter call for property onload>"},
         {"kept.readyState", "0"},
+        // The frame's pool still owes a new object its release: one more would free it early.
+        {"new XMLHttpRequest().release()", "<threw: js_engine_release : release without a matching retain>"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(value(c.expression), c.expected) << c.expression;

@@ -17,6 +17,7 @@
 #include "foundation/director/Director.h"
 #include "foundation/director/Scheduler.h"
 #include "js_manual_conversions.h"
+#include "jsb_engine_manual.h"
 #include "jsb_frame.h"
 #include "jsb_proxy.h"
 #include "jsb_templates.h"
@@ -457,22 +458,6 @@ bool jsbXhrOverrideMimeType(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-bool jsbXhrRetain(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JSB_XHR_NATIVE_OR_FAIL("retain");
-    xhr->retain();
-    args.rval().setUndefined();
-    return true;
-}
-
-bool jsbXhrRelease(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JSB_XHR_NATIVE_OR_FAIL("release");
-    xhr->release();
-    args.rval().setUndefined();
-    return true;
-}
-
 // ---- [PROPERTIES] -------------------------------------------------------------------------------
 
 #define JSB_XHR_GETTER_OR_FAIL(name)                                                                         \
@@ -653,9 +638,9 @@ const JSFunctionSpec kJsbXhrFunctions[] = {
     JS_FN("getAllResponseHeaders", jsbXhrGetAllResponseHeaders, 0, JSPROP_ENUMERATE | JSPROP_PERMANENT),
     JS_FN("getResponseHeader", jsbXhrGetResponseHeader, 0, JSPROP_ENUMERATE | JSPROP_PERMANENT),
     JS_FN("overrideMimeType", jsbXhrOverrideMimeType, 0, JSPROP_ENUMERATE | JSPROP_PERMANENT),
-    JS_FN("retain", jsbXhrRetain, 0, JSPROP_ENUMERATE | JSPROP_PERMANENT),
-    JS_FN("release", jsbXhrRelease, 0, JSPROP_ENUMERATE | JSPROP_PERMANENT),
-    JS_FS_END};
+    // The core natives every bound reference-counted class shares.
+    JS_FN("retain", js_engine_retain, 0, JSPROP_ENUMERATE | JSPROP_PERMANENT),
+    JS_FN("release", js_engine_release, 0, JSPROP_ENUMERATE | JSPROP_PERMANENT), JS_FS_END};
 
 constexpr unsigned kJsbXhrPropFlags = JSPROP_ENUMERATE | JSPROP_PERMANENT;
 

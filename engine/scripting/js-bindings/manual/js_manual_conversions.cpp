@@ -7,13 +7,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "ScriptingCore.h"
 #include "engine_specifics.h"
 #include "foundation/base/LegacyString.h"
+#include "foundation/base/Log.h"
 #include "foundation/base/StringUtils.h"
 #include "foundation/events/Acceleration.h"
 #include "jsb_frame.h"
@@ -51,16 +54,66 @@ bool jsbConvNumber(JSContext* cx, JS::HandleObject obj, const char* name, double
     return JS_GetProperty(cx, obj, name, &value) && JS::ToNumber(cx, value, out);
 }
 
-// Reads the named fields as numbers, in order; the value must be an object.
-template <size_t N>
-bool jsbConvFields(JSContext* cx, JS::HandleValue value, const char* const (&names)[N], double (&out)[N])
+// Bumped when the runtime goes: the keys pinned in it are gone with it.
+unsigned s_jsbConvKeyEpoch = 1;
+
+void jsbConvForgetKeys()
 {
-    if (!value.isObject())
+    ++s_jsbConvKeyEpoch;
+}
+
+void jsbConvPinningKeys()
+{
+    static bool forgetAdded = false;
+    if (!forgetAdded) {
+        jsb_add_cleanup_step(jsbConvForgetKeys);
+        forgetAdded = true;
+    }
+}
+
+// The field names of a structure ({x, y}, {width, height} ...) and their property keys. The
+// structure conversions run on every call of the natives that take or give one: the keys are
+// pinned in the runtime on first use instead of being looked up from the names each time.
+template <size_t N> struct JsbConvFieldSet {
+    template <class... Names> explicit JsbConvFieldSet(Names... fieldNames) : names{fieldNames...} {}
+
+    const char* names[N];
+    mutable JS::PropertyKey keys[N];
+    mutable JSContext* keysContext = nullptr;
+    mutable unsigned keysEpoch = 0;
+
+    // Pins the keys in the context's runtime unless they are; false when that fails.
+    bool ready(JSContext* cx) const
+    {
+        if (keysEpoch == s_jsbConvKeyEpoch && keysContext == cx)
+            return true;
+        jsbConvPinningKeys();
+        for (size_t i = 0; i < N; ++i) {
+            JSString* pinned = JS_AtomizeAndPinString(cx, names[i]);
+            if (!pinned)
+                return false;
+            keys[i] = JS::PropertyKey::fromPinnedString(pinned);
+        }
+        keysContext = cx;
+        keysEpoch = s_jsbConvKeyEpoch;
+        return true;
+    }
+};
+
+// Reads the fields as numbers, in order; the value must be an object.
+template <size_t N>
+bool jsbConvFields(JSContext* cx, JS::HandleValue value, const JsbConvFieldSet<N>& fields, double (&out)[N])
+{
+    if (!value.isObject() || !fields.ready(cx))
         return false;
     JS::RootedObject obj(cx, &value.toObject());
-    for (size_t i = 0; i < N; ++i)
-        if (!jsbConvNumber(cx, obj, names[i], &out[i]))
+    JS::RootedId key(cx);
+    JS::RootedValue field(cx);
+    for (size_t i = 0; i < N; ++i) {
+        key = fields.keys[i];
+        if (!JS_GetPropertyById(cx, obj, key, &field) || !JS::ToNumber(cx, field, &out[i]))
             return false;
+    }
     return true;
 }
 
@@ -74,14 +127,17 @@ template <size_t N> bool jsbConvAnyNaN(const double (&values)[N])
 
 // A new plain object with the given numeric fields, enumerable and permanent; null on failure.
 template <size_t N>
-JS::Value jsbConvMakeObject(JSContext* cx, const char* const (&names)[N], const double (&values)[N])
+JS::Value jsbConvMakeObject(JSContext* cx, const JsbConvFieldSet<N>& fields, const double (&values)[N])
 {
+    if (!fields.ready(cx))
+        return JS::NullValue();
     JS::RootedObject obj(cx, JS_NewPlainObject(cx));
     if (!obj)
         return JS::NullValue();
+    JS::RootedId key(cx);
     for (size_t i = 0; i < N; ++i) {
-        JS::RootedValue field(cx, JS::NumberValue(values[i]));
-        if (!JS_DefineProperty(cx, obj, names[i], field, JSPROP_ENUMERATE | JSPROP_PERMANENT))
+        key = fields.keys[i];
+        if (!JS_DefinePropertyById(cx, obj, key, values[i], JSPROP_ENUMERATE | JSPROP_PERMANENT))
             return JS::NullValue();
     }
     return JS::ObjectValue(*obj);
@@ -589,16 +645,16 @@ bool JSB_get_arraybufferview_dataptr(JSContext* cx, JS::HandleValue value, int32
 // ---- [STRUCTURES] -------------------------------------------------------------------------------
 
 namespace {
-const char* const kJsbXY[] = {"x", "y"};
-const char* const kJsbXYZ[] = {"x", "y", "z"};
-const char* const kJsbXYZW[] = {"x", "y", "z", "w"};
-const char* const kJsbSize[] = {"width", "height"};
-const char* const kJsbRect[] = {"x", "y", "width", "height"};
-const char* const kJsbRGB[] = {"r", "g", "b"};
-const char* const kJsbRGBA[] = {"r", "g", "b", "a"};
-const char* const kJsbBlend[] = {"src", "dst"};
-const char* const kJsbAccel[] = {"x", "y", "z", "timestamp"};
-const char* const kJsbAffine[] = {"a", "b", "c", "d", "tx", "ty"};
+const JsbConvFieldSet<2> kJsbXY{"x", "y"};
+const JsbConvFieldSet<3> kJsbXYZ{"x", "y", "z"};
+const JsbConvFieldSet<4> kJsbXYZW{"x", "y", "z", "w"};
+const JsbConvFieldSet<2> kJsbSize{"width", "height"};
+const JsbConvFieldSet<4> kJsbRect{"x", "y", "width", "height"};
+const JsbConvFieldSet<3> kJsbRGB{"r", "g", "b"};
+const JsbConvFieldSet<4> kJsbRGBA{"r", "g", "b", "a"};
+const JsbConvFieldSet<2> kJsbBlend{"src", "dst"};
+const JsbConvFieldSet<4> kJsbAccel{"x", "y", "z", "timestamp"};
+const JsbConvFieldSet<6> kJsbAffine{"a", "b", "c", "d", "tx", "ty"};
 
 uint8_t jsbConvColorByte(double d)
 {
@@ -1066,13 +1122,78 @@ JS::Value jsbConvValueElement(JSContext* cx, const engine::Value& value)
     return jsbConvValue(cx, value, true);
 }
 
-bool jsbConvToValueVector(JSContext* cx, JS::HandleValue value, engine::ValueVector* ret, int depth);
-bool jsbConvToValueMap(JSContext* cx, JS::HandleValue value, engine::ValueMap* ret, int depth);
-bool jsbConvToValueMapIntKey(JSContext* cx, JS::HandleValue value, engine::ValueMapIntKey* ret, int depth);
+// Values one conversion visits at most. A graph whose objects share sub-objects is walked once per
+// path to each of them (a chain of objects each naming the next twice is 2^depth walks), so the
+// walk stops at this budget instead of taking exponential time.
+constexpr size_t kJsbConversionMaxValues = 100000;
+
+// One conversion's walk through a script object graph. `path` holds the containers being
+// converted, outermost first (rooted by their frames, so a moving collection keeps them current):
+// a reference back to one of them is dropped the way a container past the depth cap is.
+struct JsbConvWalkState {
+    explicit JsbConvWalkState(const char* name) : conversion(name) {}
+    const char* conversion;
+    const JS::RootedObject* path[kJsbConversionMaxDepth + 1] = {};
+    int pathLength = 0;
+    size_t visited = 0;
+    bool exhausted = false;
+
+    bool onPath(JSObject* obj) const
+    {
+        for (int i = 0; i < pathLength; ++i)
+            if (path[i]->get() == obj)
+                return true;
+        return false;
+    }
+    // Counts one more value; false once the budget is spent (logged the first time).
+    bool visit()
+    {
+        if (exhausted)
+            return false;
+        if (++visited <= kJsbConversionMaxValues)
+            return true;
+        exhausted = true;
+        engine::log("%s: more than %zu values (a shared object counts once per reference), not converted",
+                    conversion, kJsbConversionMaxValues);
+        return false;
+    }
+};
+
+// Keeps a container on the walk's path while its elements are converted.
+class JsbConvPathEntry {
+public:
+    JsbConvPathEntry(JsbConvWalkState& walk, const JS::RootedObject& obj) : _walk(walk)
+    {
+        _pushed = walk.pathLength <= kJsbConversionMaxDepth;
+        if (_pushed)
+            walk.path[walk.pathLength++] = &obj;
+    }
+    ~JsbConvPathEntry()
+    {
+        if (_pushed)
+            --_walk.pathLength;
+    }
+    JsbConvPathEntry(const JsbConvPathEntry&) = delete;
+    JsbConvPathEntry& operator=(const JsbConvPathEntry&) = delete;
+
+private:
+    JsbConvWalkState& _walk;
+    bool _pushed;
+};
+
+bool jsbConvToValueVector(JSContext* cx, JS::HandleValue value, engine::ValueVector* ret, int depth,
+                          JsbConvWalkState& walk);
+bool jsbConvToValueMap(JSContext* cx, JS::HandleValue value, engine::ValueMap* ret, int depth,
+                       JsbConvWalkState& walk);
+bool jsbConvToValueMapIntKey(JSContext* cx, JS::HandleValue value, engine::ValueMapIntKey* ret, int depth,
+                             JsbConvWalkState& walk);
 
 // The element rules shared by vectors and maps: false when the value gives no element.
-bool jsbConvElement(JSContext* cx, JS::HandleValue value, engine::Value* out, int depth)
+bool jsbConvElement(JSContext* cx, JS::HandleValue value, engine::Value* out, int depth,
+                    JsbConvWalkState& walk)
 {
+    if (!walk.visit())
+        return false;
     if (value.isString()) {
         std::string text;
         if (!jsval_to_std_string(cx, value, &text))
@@ -1091,42 +1212,46 @@ bool jsbConvElement(JSContext* cx, JS::HandleValue value, engine::Value* out, in
     if (!value.isObject() || depth >= kJsbConversionMaxDepth)
         return false;
     JS::RootedObject obj(cx, &value.toObject());
+    if (walk.onPath(obj))
+        return false;
     bool isArray = false;
     if (!JS::IsArrayObject(cx, obj, &isArray))
         return false;
     if (isArray) {
         engine::ValueVector nested;
-        if (!jsbConvToValueVector(cx, value, &nested, depth + 1))
+        if (!jsbConvToValueVector(cx, value, &nested, depth + 1, walk))
             return false;
         *out = engine::Value(nested);
         return true;
     }
     engine::ValueMap nested;
-    if (!jsbConvToValueMap(cx, value, &nested, depth + 1))
+    if (!jsbConvToValueMap(cx, value, &nested, depth + 1, walk))
         return false;
     *out = engine::Value(std::move(nested));
     return true;
 }
 
-bool jsbConvToValueVector(JSContext* cx, JS::HandleValue value, engine::ValueVector* ret, int depth)
+bool jsbConvToValueVector(JSContext* cx, JS::HandleValue value, engine::ValueVector* ret, int depth,
+                          JsbConvWalkState& walk)
 {
     JS::RootedObject array(cx);
     uint32_t length = 0;
     if (!jsbConvArrayLength(cx, value, &array, &length))
         return false;
-    for (uint32_t i = 0; i < length; ++i) {
+    JsbConvPathEntry onPath(walk, array);
+    for (uint32_t i = 0; i < length && !walk.exhausted; ++i) {
         JS::RootedValue element(cx);
         if (!JS_GetElement(cx, array, i, &element)) {
             JS_ClearPendingException(cx);
             continue;
         }
         engine::Value converted;
-        if (jsbConvElement(cx, element, &converted, depth))
+        if (jsbConvElement(cx, element, &converted, depth, walk))
             ret->push_back(std::move(converted));
         else
             JS_ClearPendingException(cx);
     }
-    return true;
+    return !walk.exhausted;
 }
 
 // Walks the own enumerable properties; `visit` gets each id and its value.
@@ -1145,44 +1270,73 @@ template <class Visit> bool jsbConvWalk(JSContext* cx, JS::HandleObject obj, Vis
     return true;
 }
 
-bool jsbConvToValueMap(JSContext* cx, JS::HandleValue value, engine::ValueMap* ret, int depth)
+bool jsbConvToValueMap(JSContext* cx, JS::HandleValue value, engine::ValueMap* ret, int depth,
+                       JsbConvWalkState& walk)
 {
     if (value.isNullOrUndefined())
         return true;
     if (!value.isObject())
         return false;
     JS::RootedObject obj(cx, &value.toObject());
-    return jsbConvWalk(cx, obj, [&](JS::HandleId id, JS::HandleValue element) {
-        if (!id.isString())
+    JsbConvPathEntry onPath(walk, obj);
+    const bool walked = jsbConvWalk(cx, obj, [&](JS::HandleId id, JS::HandleValue element) {
+        if (walk.exhausted || !id.isString())
             return;
         JS::RootedString name(cx, id.toString());
         std::string key;
         engine::Value converted;
         if (!jsbConvUtf8(cx, name, &key) || ret->count(key))
             return;
-        if (jsbConvElement(cx, element, &converted, depth))
+        if (jsbConvElement(cx, element, &converted, depth, walk))
             ret->emplace(std::move(key), std::move(converted));
         else
             JS_ClearPendingException(cx);
     });
+    return walked && !walk.exhausted;
 }
 
-bool jsbConvToValueMapIntKey(JSContext* cx, JS::HandleValue value, engine::ValueMapIntKey* ret, int depth)
+bool jsbConvToValueMapIntKey(JSContext* cx, JS::HandleValue value, engine::ValueMapIntKey* ret, int depth,
+                             JsbConvWalkState& walk)
 {
     if (value.isNullOrUndefined())
         return true;
     if (!value.isObject())
         return false;
     JS::RootedObject obj(cx, &value.toObject());
-    return jsbConvWalk(cx, obj, [&](JS::HandleId id, JS::HandleValue element) {
-        if (!id.isInt() || ret->count(id.toInt()))
+    JsbConvPathEntry onPath(walk, obj);
+    const bool walked = jsbConvWalk(cx, obj, [&](JS::HandleId id, JS::HandleValue element) {
+        if (walk.exhausted || !id.isInt() || ret->count(id.toInt()))
             return;
         engine::Value converted;
-        if (jsbConvElement(cx, element, &converted, depth))
+        if (jsbConvElement(cx, element, &converted, depth, walk))
             ret->emplace(id.toInt(), std::move(converted));
         else
             JS_ClearPendingException(cx);
     });
+    return walked && !walk.exhausted;
+}
+
+// Converts into a fresh container and adds it to *ret only when the whole walk succeeded, so a
+// conversion stopped at the budget leaves *ret as it was. Keys already in *ret stay as they were.
+template <class Container, class Convert>
+bool jsbConvWhole(JSContext* cx, JS::HandleValue value, Container* ret, const char* name, Convert convert)
+{
+    try {
+        JsbConvWalkState walk(name);
+        Container converted;
+        if (!convert(cx, value, &converted, 0, walk))
+            return false;
+        if (ret->empty())
+            *ret = std::move(converted);
+        else if constexpr (std::is_same_v<Container, engine::ValueVector>)
+            ret->insert(ret->end(), std::make_move_iterator(converted.begin()),
+                        std::make_move_iterator(converted.end()));
+        else
+            ret->insert(std::make_move_iterator(converted.begin()), std::make_move_iterator(converted.end()));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -1245,11 +1399,14 @@ bool jsval_to_Value(JSContext* cx, JS::HandleValue value, engine::Value* ret)
         if (jsval_to_std_string(cx, value, &text))
             *ret = engine::Value(text);
     } else if (value.isObject()) {
+        JsbConvWalkState walk("jsval_to_Value");
         engine::Value converted;
-        if (jsbConvElement(cx, value, &converted, 0))
+        if (jsbConvElement(cx, value, &converted, 0, walk))
             *ret = std::move(converted);
         else
             JS_ClearPendingException(cx);
+        if (walk.exhausted)
+            return false;
     } else if (value.isNumber()) {
         *ret = engine::Value(value.toNumber());
     } else if (value.isBoolean()) {
@@ -1260,41 +1417,36 @@ bool jsval_to_Value(JSContext* cx, JS::HandleValue value, engine::Value* ret)
 
 bool jsval_to_ValueVector(JSContext* cx, JS::HandleValue value, engine::ValueVector* ret)
 {
-    try {
-        return jsbConvToValueVector(cx, value, ret, 0);
-    } catch (const std::exception&) {
-        return false;
-    }
+    return jsbConvWhole(cx, value, ret, "jsval_to_ValueVector", jsbConvToValueVector);
 }
 
 bool jsval_to_ValueMap(JSContext* cx, JS::HandleValue value, engine::ValueMap* ret)
 {
-    try {
-        return jsbConvToValueMap(cx, value, ret, 0);
-    } catch (const std::exception&) {
-        return false;
-    }
+    return jsbConvWhole(cx, value, ret, "jsval_to_ValueMap", jsbConvToValueMap);
 }
 
 bool jsval_to_ValueMapIntKey(JSContext* cx, JS::HandleValue value, engine::ValueMapIntKey* ret)
 {
-    try {
-        return jsbConvToValueMapIntKey(cx, value, ret, 0);
-    } catch (const std::exception&) {
-        return false;
-    }
+    return jsbConvWhole(cx, value, ret, "jsval_to_ValueMapIntKey", jsbConvToValueMapIntKey);
 }
 
 bool jsvals_variadic_to_ValueVector(JSContext* cx, JS::Value* argv, int argc, engine::ValueVector* ret)
 {
-    for (int i = 0; i < argc; ++i) {
+    // One budget for all the arguments: together they are one conversion.
+    JsbConvWalkState walk("jsvals_variadic_to_ValueVector");
+    engine::ValueVector converted;
+    for (int i = 0; i < argc && !walk.exhausted; ++i) {
         JS::HandleValue element = JS::HandleValue::fromMarkedLocation(&argv[i]);
-        engine::Value converted;
-        if (jsbConvElement(cx, element, &converted, 0))
-            ret->push_back(std::move(converted));
+        engine::Value one;
+        if (jsbConvElement(cx, element, &one, 0, walk))
+            converted.push_back(std::move(one));
         else
             JS_ClearPendingException(cx);
     }
+    if (walk.exhausted)
+        return false;
+    ret->insert(ret->end(), std::make_move_iterator(converted.begin()),
+                std::make_move_iterator(converted.end()));
     return true;
 }
 

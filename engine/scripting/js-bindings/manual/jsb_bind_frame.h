@@ -1,8 +1,8 @@
 // The frame of every generated native (tools/bindgen writes them; hand-written bodies that a
-// binding table names use it too): the failure reports with their exact texts, the typed lookup
-// of the native object, the argument conversions with their fast paths, the result conversions,
-// object creation for constructors, ctor natives and create functions, the callback scope, and
-// the class registration steps.
+// binding table names use it too): the failure reports with their exact texts, the bound-object
+// arguments (the this-object is found by jsb_get_native_this, as in every native), the argument
+// conversions with their fast paths, the result conversions, object creation for constructors,
+// ctor natives and create functions, the callback scope, and the class registration steps.
 //
 // The success path of a native builds no string and allocates nothing beyond what its
 // conversions must (a std::string argument, a callback wrapper): the reports below format their
@@ -64,26 +64,6 @@ inline void jsb_next_form(JSContext* cx)
 
 // ---- Native objects -----------------------------------------------------------------------------
 
-// The record's native object as a T, or null (no native object, or one of another class). The
-// exact class is the common case and needs no dynamic_cast.
-template <class T> T* jsb_frame_cast(const js_proxy_t* proxy)
-{
-    if (!proxy || !proxy->ptr)
-        return nullptr;
-    if constexpr (std::is_base_of_v<engine::Ref, T>) {
-        if (proxy->isRef && proxy->type && *proxy->type == typeid(T))
-            return static_cast<T*>(static_cast<engine::Ref*>(proxy->ptr));
-    }
-    return jsb_native_cast<T>(proxy);
-}
-
-// The native object of the call's this value, or null.
-template <class T> T* jsb_this(const JS::CallArgs& args)
-{
-    const JS::Value& thisv = args.thisv();
-    return thisv.isObject() ? jsb_frame_cast<T>(jsb_get_js_proxy(&thisv.toObject())) : nullptr;
-}
-
 // What a bound-object argument turned out to be.
 enum class JsbObjectArg : uint8_t {
     ok,         // null, or an object whose native object is a T
@@ -103,7 +83,7 @@ template <class T> JsbObjectArg jsb_to_object(JS::HandleValue value, T** out)
     const js_proxy_t* proxy = jsb_get_js_proxy(&value.toObject());
     if (!proxy || !proxy->ptr)
         return JsbObjectArg::noNative;
-    T* native = jsb_frame_cast<T>(proxy);
+    T* native = jsb_native_cast<T>(proxy);
     if (!native)
         return JsbObjectArg::otherClass;
     *out = native;
@@ -211,16 +191,16 @@ template <class T> JS::Value jsb_object_to_jsval(JSContext* cx, const T* constNa
     T* native = const_cast<T*>(constNative);
     if (!native)
         return JS::NullValue();
+    // Most results (a parent, a child, the running scene) have their script object already; only
+    // a new one needs the type registry.
     JSObject* jsobj = nullptr;
-    if constexpr (std::is_base_of_v<engine::Ref, T>) {
+    if (js_proxy_t* proxy = jsb_get_native_proxy(native))
+        jsobj = proxy->obj;
+    else if constexpr (std::is_base_of_v<engine::Ref, T>)
         jsobj = js_get_or_create_jsobject<T>(cx, native);
-    } else {
-        if (js_proxy_t* proxy = jsb_get_native_proxy(native))
-            jsobj = proxy->obj;
-        else
-            jsobj = jsb_create_weak_jsobject_untyped(cx, jsb_native_key(native), false, &typeid(T),
-                                                     jsb_get_type_class(native), typeid(T).name());
-    }
+    else
+        jsobj = jsb_create_weak_jsobject_untyped(cx, jsb_native_key(native), false, &typeid(T),
+                                                 jsb_get_type_class(native), typeid(T).name());
     return jsobj ? JS::ObjectValue(*jsobj) : JS::NullValue();
 }
 
@@ -254,8 +234,9 @@ template <class T> JS::Value jsb_adopted_object_to_jsval(JSContext* cx, T* nativ
         return JS::NullValue();
     if (js_proxy_t* proxy = jsb_get_native_proxy(native))
         return JS::ObjectValue(*proxy->obj);
-    JS::RootedObject jsobj(cx, jsb_create_weak_jsobject_untyped(cx, jsb_native_key(native), false, &typeid(T),
-                                                                jsb_get_type_class(native), typeid(T).name()));
+    JS::RootedObject jsobj(cx,
+                           jsb_create_weak_jsobject_untyped(cx, jsb_native_key(native), false, &typeid(T),
+                                                            jsb_get_type_class(native), typeid(T).name()));
     if (!jsobj) {
         delete native;
         return JS::NullValue();
@@ -270,7 +251,8 @@ namespace jsb_detail {
 
 // Most engine classes keep their constructors protected (create functions are the public way);
 // the bindings reach them through this final subclass, which adds nothing. Its objects find the
-// type record of T through the fallback every lookup has.
+// type record of T through the fallback every lookup has, and their proxy records name T as the
+// bound type (jsb_record_constructed_type).
 template <class T> class JSBConstructible final : public T {
 public:
     template <class... A> explicit JSBConstructible(A&&... a) : T(std::forward<A>(a)...) {}
@@ -294,13 +276,22 @@ template <class T, class... A> T* jsb_new_native(A&&... a)
         return new (std::nothrow) jsb_detail::JSBConstructible<T>(std::forward<A>(a)...);
 }
 
+// A JSBConstructible<T> is a T for every purpose of the bindings: the record of an object that
+// jsb_new_native<T> made names T as its type, so that the natives of T find it without a
+// dynamic_cast.
+template <class T> void jsb_record_constructed_type(js_proxy_t* proxy)
+{
+    if (proxy)
+        proxy->type = &typeid(T);
+}
+
 // Calls `_ctor` on the new script object with the caller's arguments when it has one. Its result
 // is ignored; an exception it throws is the runtime's to report.
 void jsb_call_ctor_hook(JSContext* cx, JS::HandleObject jsobj, const JS::CallArgs& args);
 
-// The constructor native's body once the native object exists: a new script object of the
-// record of the native's run-time class (else T's), bound, the native autoreleased, then
-// `_ctor`. The new object is the result.
+// The constructor native's body once jsb_new_native<T> has made the native object: a new script
+// object of the record of the native's run-time class (else T's), bound, the native
+// autoreleased, then `_ctor`. The new object is the result.
 template <class T>
 bool jsb_construct(JSContext* cx, const JS::CallArgs& args, T* native, const char* debugName)
 {
@@ -311,6 +302,7 @@ bool jsb_construct(JSContext* cx, const JS::CallArgs& args, T* native, const cha
         args.rval().setNull();
         return true;
     }
+    jsb_record_constructed_type<T>(jsb_get_native_proxy(native));
     args.rval().setObject(*jsobj);
     jsb_call_ctor_hook(cx, jsobj, args);
     return true;
@@ -334,8 +326,8 @@ bool jsb_construct_weak(JSContext* cx, const JS::CallArgs& args, T* native, cons
     return true;
 }
 
-// The ctor native's body: binds the native object to the script object under construction (the
-// caller has made sure the this value is an object).
+// The ctor native's body: binds the native object jsb_new_native<T> made to the script object
+// under construction (the caller has made sure the this value is an object).
 template <class T> bool jsb_ctor(JSContext* cx, const JS::CallArgs& args, T* native, const char* debugName)
 {
     JS::RootedObject jsobj(cx, &args.thisv().toObject());
@@ -344,6 +336,7 @@ template <class T> bool jsb_ctor(JSContext* cx, const JS::CallArgs& args, T* nat
         native->release();
         return jsb_fail_alloc(cx, debugName);
     }
+    jsb_record_constructed_type<T>(proxy);
     jsb_ref_init(cx, proxy, native, debugName);
     jsb_call_ctor_hook(cx, jsobj, args);
     args.rval().setUndefined();

@@ -18,6 +18,7 @@
 #include "ScriptingCore.h"
 #include "engine_specifics.h"
 #include "js_manual_conversions.h"
+#include "jsb_bind_frame.h"
 #include "jsb_engine_manual.h"
 #include "jsb_frame.h"
 #include "jsb_templates.h"
@@ -197,10 +198,10 @@ bool js_engine_ActionInterval_repeat(JSContext* cx, uint32_t argc, JS::Value* vp
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     auto* action = jsb_get_native_this<engine::ActionInterval>(args);
-    JSB_PRECONDITION2(action, cx, "js_engine_ActionInterval_repeat : Invalid Native Object");
+    if (!action)
+        return JSB_FAIL_THIS(cx, __func__);
     if (argc != 1)
-        return jsb_report_bare(
-            cx, "js_engine_ActionInterval_repeat : wrong number of arguments: %u, was expecting %d", argc, 1);
+        return jsb_fail_count(cx, __func__, argc, 1);
     double number = 0.0;
     if (!JS::ToNumber(cx, args[0], &number))
         return false;
@@ -220,11 +221,10 @@ bool js_engine_ActionInterval_repeatForever(JSContext* cx, uint32_t argc, JS::Va
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     auto* action = jsb_get_native_this<engine::ActionInterval>(args);
-    JSB_PRECONDITION2(action, cx, "js_engine_ActionInterval_repeatForever : Invalid Native Object");
+    if (!action)
+        return JSB_FAIL_THIS(cx, __func__);
     if (argc != 0)
-        return jsb_report_bare(
-            cx, "js_engine_ActionInterval_repeatForever : wrong number of arguments: %u, was expecting %d",
-            argc, 0);
+        return jsb_fail_count(cx, __func__, argc, 0);
     auto* forever = new (std::nothrow) engine::RepeatForever();
     if (!forever) {
         JS_ReportOutOfMemory(cx);
@@ -238,10 +238,10 @@ bool js_engine_ActionInterval_speed(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     auto* action = jsb_get_native_this<engine::ActionInterval>(args);
-    JSB_PRECONDITION2(action, cx, "js_engine_ActionInterval_speed : Invalid Native Object");
+    if (!action)
+        return JSB_FAIL_THIS(cx, __func__);
     if (argc != 1)
-        return jsb_report_bare(
-            cx, "js_engine_ActionInterval_speed : wrong number of arguments: %u, was expecting %d", argc, 1);
+        return jsb_fail_count(cx, __func__, argc, 1);
     double factor = 0.0;
     if (!JS::ToNumber(cx, args[0], &factor))
         return false;
@@ -376,7 +376,8 @@ bool js_engine_ActionInterval_easing(JSContext* cx, uint32_t argc, JS::Value* vp
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     auto* action = jsb_get_native_this<engine::ActionInterval>(args);
-    JSB_PRECONDITION2(action, cx, "js_engine_ActionInterval_easing : Invalid Native Object");
+    if (!action)
+        return JSB_FAIL_THIS(cx, __func__);
     engine::ActionInterval* result = nullptr;
     for (unsigned i = 0; i < argc; ++i) {
         if (!args[i].isObject())
@@ -425,6 +426,16 @@ bool js_engine_ActionInterval_easing(JSContext* cx, uint32_t argc, JS::Value* vp
 
 namespace {
 
+// The first three points of a Bezier path: two control points and the end position.
+engine::ccBezierConfig actionsBezierConfig(const ActionsPoints& points)
+{
+    engine::ccBezierConfig config;
+    config.controlPoint_1 = points.points[0];
+    config.controlPoint_2 = points.points[1];
+    config.endPosition = points.points[2];
+    return config;
+}
+
 template <class T> bool actionsBezierCreate(JSContext* cx, uint32_t argc, JS::Value* vp, const char* native)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -436,16 +447,12 @@ template <class T> bool actionsBezierCreate(JSContext* cx, uint32_t argc, JS::Va
     ActionsPoints points;
     if (!points.convert(cx, args[1]) || points.count < 3)
         return jsb_report_logged(cx, __FILE__, __LINE__, native, "Error processing arguments");
-    engine::ccBezierConfig config;
-    config.controlPoint_1 = points.points[0];
-    config.controlPoint_2 = points.points[1];
-    config.endPosition = points.points[2];
     auto* action = new (std::nothrow) T();
     if (!action) {
         JS_ReportOutOfMemory(cx);
         return false;
     }
-    action->initWithDuration(static_cast<float>(duration), config);
+    action->initWithDuration(static_cast<float>(duration), actionsBezierConfig(points));
     return actionsReturnNew(cx, args, action, typeid(*action).name());
 }
 
@@ -455,39 +462,51 @@ template <class T> bool actionsBezierInit(JSContext* cx, uint32_t argc, JS::Valu
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     T* action = jsb_get_native_this<T>(args);
     if (!action)
-        return jsb_report_logged(cx, __FILE__, __LINE__, native, "%s : Invalid Native Object", native);
+        return JSB_FAIL_THIS(cx, native);
     if (argc != 2)
-        return jsb_report_bare(
-            cx, "js_engine_BezierTo_initWithDuration : wrong number of arguments: %u, was expecting %d", argc,
-            2);
+        return jsb_fail_count(cx, "js_engine_BezierTo_initWithDuration", argc, 2);
     double duration = 0.0;
     ActionsPoints points;
     bool ok = actionsNumber(cx, args[0], &duration);
     ok &= points.convert(cx, args[1]);
     if (!ok || points.count < 3)
-        return jsb_report_logged(cx, __FILE__, __LINE__, native, "%s : Error processing arguments", native);
-    engine::ccBezierConfig config;
-    config.controlPoint_1 = points.points[0];
-    config.controlPoint_2 = points.points[1];
-    config.endPosition = points.points[2];
-    args.rval().setBoolean(action->initWithDuration(static_cast<float>(duration), config));
+        return JSB_FAIL_ARGS(cx, native);
+    args.rval().setBoolean(
+        action->initWithDuration(static_cast<float>(duration), actionsBezierConfig(points)));
     return true;
 }
 
-template <class T> bool actionsCardinalCreate(JSContext* cx, uint32_t argc, JS::Value* vp, const char* native)
+// The arguments of the spline natives: (duration, points) and, for the cardinal splines, a
+// tension; Catmull-Rom splines are cardinal splines of tension 0.5. All are converted before any
+// is judged.
+struct ActionsSpline {
+    double duration = 0.0;
+    double tension = 0.5;
+    ActionsPoints points;
+
+    static unsigned count(bool withTension) { return withTension ? 3 : 2; }
+    bool convert(JSContext* cx, const JS::CallArgs& args, bool withTension)
+    {
+        bool ok = actionsNumber(cx, args[0], &duration);
+        ok &= points.convert(cx, args[1]);
+        if (withTension)
+            ok &= actionsNumber(cx, args[2], &tension);
+        return ok;
+    }
+};
+
+// cc.CardinalSplineBy/To.create and cc.CatmullRomBy/To.create.
+template <class T, bool WithTension>
+bool actionsSplineCreate(JSContext* cx, uint32_t argc, JS::Value* vp, const char* native)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 3)
-        return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", argc, 3);
-    double duration = 0.0;
-    double tension = 0.0;
-    ActionsPoints points;
-    bool ok = actionsNumber(cx, args[0], &duration);
-    ok &= points.convert(cx, args[1]);
-    ok &= actionsNumber(cx, args[2], &tension);
-    if (!ok)
+    const unsigned needed = ActionsSpline::count(WithTension);
+    if (argc != needed)
+        return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %u", argc, needed);
+    ActionsSpline spline;
+    if (!spline.convert(cx, args, WithTension))
         return jsb_report_logged(cx, __FILE__, __LINE__, native, "Error processing arguments");
-    engine::PointArray* pointArray = points.toPointArray();
+    engine::PointArray* pointArray = spline.points.toPointArray();
     auto* action = new (std::nothrow) T();
     if (!action || !pointArray) {
         if (action)
@@ -495,32 +514,36 @@ template <class T> bool actionsCardinalCreate(JSContext* cx, uint32_t argc, JS::
         JS_ReportOutOfMemory(cx);
         return false;
     }
-    action->initWithDuration(static_cast<float>(duration), pointArray, static_cast<float>(tension));
+    if constexpr (WithTension)
+        action->initWithDuration(static_cast<float>(spline.duration), pointArray,
+                                 static_cast<float>(spline.tension));
+    else
+        action->initWithDuration(static_cast<float>(spline.duration), pointArray);
     return actionsReturnNew(cx, args, action, typeid(*action).name());
 }
 
-template <class T>
-bool actionsCatmullRomCreate(JSContext* cx, uint32_t argc, JS::Value* vp, const char* native)
+// The initWithDuration natives of the cardinal and Catmull-Rom splines; `function` is the native's
+// own name for the log, `native` the name its messages begin with.
+bool actionsSplineInit(JSContext* cx, uint32_t argc, JS::Value* vp, bool withTension, const char* function,
+                       const char* native)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 2)
-        return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", argc, 2);
-    double duration = 0.0;
-    ActionsPoints points;
-    bool ok = actionsNumber(cx, args[0], &duration);
-    ok &= points.convert(cx, args[1]);
-    if (!ok)
-        return jsb_report_logged(cx, __FILE__, __LINE__, native, "Error processing arguments");
-    engine::PointArray* pointArray = points.toPointArray();
-    auto* action = new (std::nothrow) T();
-    if (!action || !pointArray) {
-        if (action)
-            action->release();
+    auto* action = jsb_get_native_this<engine::CardinalSplineTo>(args);
+    if (!action)
+        return jsb_report_logged(cx, __FILE__, __LINE__, function, "%s : Invalid Native Object", native);
+    if (argc != ActionsSpline::count(withTension))
+        return jsb_fail_count(cx, native, argc, ActionsSpline::count(withTension));
+    ActionsSpline spline;
+    if (!spline.convert(cx, args, withTension))
+        return jsb_report_logged(cx, __FILE__, __LINE__, function, "%s : Error processing arguments", native);
+    engine::PointArray* pointArray = spline.points.toPointArray();
+    if (!pointArray) {
         JS_ReportOutOfMemory(cx);
         return false;
     }
-    action->initWithDuration(static_cast<float>(duration), pointArray);
-    return actionsReturnNew(cx, args, action, typeid(*action).name());
+    args.rval().setBoolean(action->initWithDuration(static_cast<float>(spline.duration), pointArray,
+                                                    static_cast<float>(spline.tension)));
+    return true;
 }
 
 } // namespace
@@ -547,73 +570,35 @@ bool js_BezierTo_initWithDuration(JSContext* cx, uint32_t argc, JS::Value* vp)
 
 bool js_CardinalSplineBy_create(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    return actionsCardinalCreate<engine::CardinalSplineBy>(cx, argc, vp, "js_CardinalSplineActions_create");
+    return actionsSplineCreate<engine::CardinalSplineBy, true>(cx, argc, vp,
+                                                               "js_CardinalSplineActions_create");
 }
 
 bool js_CardinalSplineTo_create(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    return actionsCardinalCreate<engine::CardinalSplineTo>(cx, argc, vp, "js_CardinalSplineActions_create");
+    return actionsSplineCreate<engine::CardinalSplineTo, true>(cx, argc, vp,
+                                                               "js_CardinalSplineActions_create");
 }
 
 bool js_engine_CardinalSplineTo_initWithDuration(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    auto* action = jsb_get_native_this<engine::CardinalSplineTo>(args);
-    JSB_PRECONDITION2(action, cx, "js_engine_CardinalSplineTo_initWithDuration : Invalid Native Object");
-    if (argc != 3)
-        return jsb_report_bare(
-            cx,
-            "js_engine_CardinalSplineTo_initWithDuration : wrong number of arguments: %u, was expecting %d",
-            argc, 3);
-    double duration = 0.0;
-    double tension = 0.0;
-    ActionsPoints points;
-    bool ok = actionsNumber(cx, args[0], &duration);
-    ok &= points.convert(cx, args[1]);
-    ok &= actionsNumber(cx, args[2], &tension);
-    JSB_PRECONDITION2(ok, cx, "js_engine_CardinalSplineTo_initWithDuration : Error processing arguments");
-    engine::PointArray* pointArray = points.toPointArray();
-    if (!pointArray) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
-    args.rval().setBoolean(
-        action->initWithDuration(static_cast<float>(duration), pointArray, static_cast<float>(tension)));
-    return true;
+    return actionsSplineInit(cx, argc, vp, true, __func__, __func__);
 }
 
 bool js_CatmullRomBy_create(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    return actionsCatmullRomCreate<engine::CatmullRomBy>(cx, argc, vp, "js_CatmullRomActions_create");
+    return actionsSplineCreate<engine::CatmullRomBy, false>(cx, argc, vp, "js_CatmullRomActions_create");
 }
 
 bool js_CatmullRomTo_create(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    return actionsCatmullRomCreate<engine::CatmullRomTo>(cx, argc, vp, "js_CatmullRomActions_create");
+    return actionsSplineCreate<engine::CatmullRomTo, false>(cx, argc, vp, "js_CatmullRomActions_create");
 }
 
 bool js_CatmullRomActions_initWithDuration(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     // One native for both Catmull-Rom classes: each is a cardinal spline of tension 0.5.
-    auto* action = jsb_get_native_this<engine::CardinalSplineTo>(args);
-    JSB_PRECONDITION2(action, cx, "js_engine_CatmullRom_initWithDuration : Invalid Native Object");
-    if (argc != 2)
-        return jsb_report_bare(
-            cx, "js_engine_CatmullRom_initWithDuration : wrong number of arguments: %u, was expecting %d",
-            argc, 2);
-    double duration = 0.0;
-    ActionsPoints points;
-    bool ok = actionsNumber(cx, args[0], &duration);
-    ok &= points.convert(cx, args[1]);
-    JSB_PRECONDITION2(ok, cx, "js_engine_CatmullRom_initWithDuration : Error processing arguments");
-    engine::PointArray* pointArray = points.toPointArray();
-    if (!pointArray) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
-    args.rval().setBoolean(action->initWithDuration(static_cast<float>(duration), pointArray, 0.5f));
-    return true;
+    return actionsSplineInit(cx, argc, vp, false, __func__, "js_engine_CatmullRom_initWithDuration");
 }
 
 // ---- [CALLBACKS] --------------------------------------------------------------------------------
@@ -669,7 +654,8 @@ bool js_engine_RenderTexture_saveToFile(JSContext* cx, uint32_t argc, JS::Value*
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     auto* texture = jsb_get_native_this<engine::RenderTexture>(args);
-    JSB_PRECONDITION2(texture, cx, "js_engine_RenderTexture_saveToFile : Invalid Native Object");
+    if (!texture)
+        return JSB_FAIL_THIS(cx, __func__);
 
     auto makeCallback = [cx, &args](JS::HandleValue function) -> engine::RenderTexture::SaveCallback {
         JS::RootedObject self(cx, &args.thisv().toObject());
@@ -713,5 +699,5 @@ bool js_engine_RenderTexture_saveToFile(JSContext* cx, uint32_t argc, JS::Value*
         return true;
     }
     JS_ClearPendingException(cx);
-    return jsb_report_bare(cx, "js_engine_RenderTexture_saveToFile : wrong number of arguments");
+    return jsb_fail_no_match(cx, __func__);
 }

@@ -1,5 +1,5 @@
-// File-utility, shader-program and texture natives whose arguments the generated form cannot
-// convert (string arrays, byte arrays, float lists, GL enums), and console.log.
+// File-utility, shader-program and texture natives whose arguments or messages the generated form
+// cannot give (string arrays, byte arrays, float lists, GL enums, unnamed reports), and console.log.
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -10,6 +10,7 @@
 #include "foundation/base/Log.h"
 #include "foundation/math/Vec4.h"
 #include "js_manual_conversions.h"
+#include "jsb_bind_frame.h"
 #include "jsb_engine_manual.h"
 #include "jsb_frame.h"
 #include "platform/FileUtils.h"
@@ -179,11 +180,10 @@ bool js_engine_CCFileUtils_writeDataToFile(JSContext* cx, uint32_t argc, JS::Val
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::FileUtils* files = filesNativeThis(args);
-    JSB_PRECONDITION2(files, cx, "js_engine_CCFileUtils_writeDataToFile : Invalid Native Object");
+    if (!files)
+        return JSB_FAIL_THIS(cx, __func__);
     if (argc != 2)
-        return jsb_report_bare(
-            cx, "js_engine_CCFileUtils_writeDataToFile : wrong number of arguments: %u, was expecting %d",
-            argc, 2);
+        return jsb_fail_count(cx, __func__, argc, 2);
     engine::Data data;
     bool ok = false;
     if (args[0].isObject()) {
@@ -200,7 +200,8 @@ bool js_engine_CCFileUtils_writeDataToFile(JSContext* cx, uint32_t argc, JS::Val
     }
     std::string path;
     ok &= jsval_to_std_string(cx, args[1], &path);
-    JSB_PRECONDITION2(ok, cx, "js_engine_CCFileUtils_writeDataToFile : Error processing arguments");
+    if (!ok)
+        return JSB_FAIL_ARGS(cx, __func__);
     args.rval().setBoolean(files->writeDataToFile(data, path));
     return true;
 }
@@ -293,41 +294,12 @@ bool js_engine_CCGLProgram_setUniformLocationWithMatrixfvUnion(JSContext* cx, ui
     return true;
 }
 
-bool js_engine_GLProgramState_setVertexAttribPointer(JSContext* cx, uint32_t argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::GLProgramState* state = jsb_get_native_this<engine::GLProgramState>(args);
-    JSB_PRECONDITION2(state, cx, "js_engine_GLProgramState_setVertexAttribPointer : Invalid Native Object");
-    if (argc != 6)
-        return jsb_report_bare(cx,
-                               "js_engine_GLProgramState_setVertexAttribPointer : wrong number of arguments: "
-                               "%u, was expecting %d",
-                               argc, 6);
-    std::string name;
-    int32_t size = 0;
-    uint32_t type = 0;
-    uint16_t normalized = 0;
-    int32_t stride = 0;
-    long offset = 0;
-    bool ok = jsval_to_std_string(cx, args[0], &name);
-    ok &= jsval_to_int32(cx, args[1], &size);
-    ok &= jsval_to_uint32(cx, args[2], &type);
-    ok &= jsval_to_uint16(cx, args[3], &normalized);
-    ok &= jsval_to_int32(cx, args[4], &stride);
-    ok &= jsval_to_long(cx, args[5], &offset);
-    JSB_PRECONDITION2(ok, cx, "js_engine_GLProgramState_setVertexAttribPointer : Error processing arguments");
-    // The offset is into the vertex buffer bound when the state is applied.
-    state->setVertexAttribPointer(name, size, type, static_cast<GLboolean>(normalized & 0xff), stride,
-                                  reinterpret_cast<GLvoid*>(offset));
-    args.rval().setUndefined();
-    return true;
-}
-
 bool js_engine_GLProgramState_setUniformVec4(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::GLProgramState* state = jsb_get_native_this<engine::GLProgramState>(args);
-    JSB_PRECONDITION2(state, cx, "js_engine_GLProgramState_setUniformVec4 : Invalid Native Object");
+    if (!state)
+        return JSB_FAIL_THIS(cx, __func__);
     if (argc == 2) {
         std::string name;
         engine::Vec4 value;
@@ -344,9 +316,7 @@ bool js_engine_GLProgramState_setUniformVec4(JSContext* cx, uint32_t argc, JS::V
             return true;
         }
     }
-    return jsb_report_bare(
-        cx, "js_engine_GLProgramState_setUniformVec4 : wrong number of arguments: %u, was expecting %d", argc,
-        2);
+    return jsb_fail_count(cx, __func__, argc, 2);
 }
 
 bool js_engine_CCTexture2D_setTexParameters(JSContext* cx, uint32_t argc, JS::Value* vp)

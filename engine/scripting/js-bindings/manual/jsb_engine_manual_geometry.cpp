@@ -26,27 +26,88 @@ bool geometryBadArguments(JSContext* cx, const char* native)
     return jsb_report_logged(cx, __FILE__, __LINE__, native, "Error processing arguments");
 }
 
-// Converts the first `count` arguments, which must be exactly all of them.
-bool geometryPoints(JSContext* cx, const JS::CallArgs& args, unsigned count, engine::Vec2* points,
-                    const char* native, GeometryPointConversion convert = jsval_to_point)
+// The script form of a result.
+JS::Value geometryToValue(JSContext* cx, const engine::Vec2& point)
 {
-    if (args.length() != count)
-        return geometryWrongCount(cx, args.length(), static_cast<int>(count));
-    bool ok = true;
-    for (unsigned i = 0; i < count; ++i)
-        ok &= convert(cx, args[i], &points[i]);
-    return ok || geometryBadArguments(cx, native);
+    return point_to_jsval(cx, point);
+}
+JS::Value geometryToValue(JSContext*, float number)
+{
+    return JS::NumberValue(static_cast<double>(number));
+}
+JS::Value geometryToValue(JSContext* cx, const engine::Vec3& vector)
+{
+    return Vec3_to_jsval(cx, vector);
+}
+JS::Value geometryToValue(JSContext* cx, const engine::Vec4& vector)
+{
+    return Vec4_to_jsval(cx, vector);
+}
+JS::Value geometryToValue(JSContext* cx, const engine::Quaternion& quaternion)
+{
+    return Quaternion_to_jsval(cx, quaternion);
+}
+JS::Value geometryToValue(JSContext* cx, const engine::Mat4& matrix)
+{
+    return Mat4_to_jsval(cx, matrix);
 }
 
-bool geometryReturnPoint(const JS::CallArgs& args, JSContext* cx, const engine::Vec2& point)
+// The factor of pMult: the number conversion, narrowed by the caller.
+bool geometryFactor(JSContext* cx, JS::HandleValue value, double* out)
 {
-    args.rval().set(point_to_jsval(cx, point));
+    return JS::ToNumber(cx, value, out);
+}
+
+// The point functions: exactly Count points in (converted with `convert`), one point or number
+// out.
+template <unsigned Count, class Compute>
+bool geometryPointNative(JSContext* cx, uint32_t argc, JS::Value* vp, const char* native, Compute compute,
+                         GeometryPointConversion convert = jsval_to_point)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != Count)
+        return geometryWrongCount(cx, argc, static_cast<int>(Count));
+    engine::Vec2 p[Count];
+    bool ok = true;
+    for (unsigned i = 0; i < Count; ++i)
+        ok &= convert(cx, args[i], &p[i]);
+    if (!ok)
+        return geometryBadArguments(cx, native);
+    args.rval().set(geometryToValue(cx, compute(p)));
     return true;
 }
 
-bool geometryReturnNumber(const JS::CallArgs& args, float number)
+// The one-argument cc.math helpers.
+template <class A, class Compute>
+bool geometryUnary(JSContext* cx, uint32_t argc, JS::Value* vp, const char* native,
+                   bool (*convert)(JSContext*, JS::HandleValue, A*), Compute compute)
 {
-    args.rval().setNumber(static_cast<double>(number));
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1)
+        return geometryWrongCount(cx, argc, 1);
+    A a;
+    if (!convert(cx, args[0], &a))
+        return geometryBadArguments(cx, native);
+    args.rval().set(geometryToValue(cx, compute(a)));
+    return true;
+}
+
+// The two-argument helpers; `atLeast` lets further arguments through unread.
+template <class A, class B, class Compute>
+bool geometryBinary(JSContext* cx, uint32_t argc, JS::Value* vp, const char* native, bool atLeast,
+                    bool (*convertA)(JSContext*, JS::HandleValue, A*),
+                    bool (*convertB)(JSContext*, JS::HandleValue, B*), Compute compute)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (atLeast ? argc < 2 : argc != 2)
+        return geometryWrongCount(cx, argc, 2);
+    A a;
+    B b;
+    bool ok = convertA(cx, args[0], &a);
+    ok &= convertB(cx, args[1], &b);
+    if (!ok)
+        return geometryBadArguments(cx, native);
+    args.rval().set(geometryToValue(cx, compute(a, b)));
     return true;
 }
 
@@ -62,19 +123,7 @@ float geometryClamp(float value, float m, float n)
     return hi;
 }
 
-// Converts (matrix, second) for the two-argument cc.math helpers; `atLeast` lets further
-// arguments through unread.
-template <class Second>
-bool geometryMatrixAnd(JSContext* cx, const JS::CallArgs& args, bool atLeast, engine::Mat4* matrix,
-                       Second* second, bool (*convert)(JSContext*, JS::HandleValue, Second*),
-                       const char* native)
-{
-    if (atLeast ? args.length() < 2 : args.length() != 2)
-        return geometryWrongCount(cx, args.length(), 2);
-    bool ok = jsval_to_Mat4(cx, args[0], matrix);
-    ok &= convert(cx, args[1], second);
-    return ok || geometryBadArguments(cx, native);
-}
+using GeometryPoints = const engine::Vec2*;
 
 } // namespace
 
@@ -82,282 +131,207 @@ bool geometryMatrixAnd(JSContext* cx, const JS::CallArgs& args, bool atLeast, en
 
 bool js_engine_ccpAdd(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Vec2 p[2];
-    if (!geometryPoints(cx, args, 2, p, __func__))
-        return false;
-    return geometryReturnPoint(args, cx, engine::Vec2(p[0].x + p[1].x, p[0].y + p[1].y));
+    return geometryPointNative<2>(cx, argc, vp, __func__, [](GeometryPoints p) {
+        return engine::Vec2(p[0].x + p[1].x, p[0].y + p[1].y);
+    });
 }
 
 bool js_engine_ccpSub(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Vec2 p[2];
-    if (!geometryPoints(cx, args, 2, p, __func__))
-        return false;
-    return geometryReturnPoint(args, cx, engine::Vec2(p[0].x - p[1].x, p[0].y - p[1].y));
+    return geometryPointNative<2>(cx, argc, vp, __func__, [](GeometryPoints p) {
+        return engine::Vec2(p[0].x - p[1].x, p[0].y - p[1].y);
+    });
 }
 
 bool js_engine_ccpNeg(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Vec2 p[1];
-    if (!geometryPoints(cx, args, 1, p, __func__))
-        return false;
-    return geometryReturnPoint(args, cx, engine::Vec2(-p[0].x, -p[0].y));
+    return geometryPointNative<1>(cx, argc, vp, __func__,
+                                  [](GeometryPoints p) { return engine::Vec2(-p[0].x, -p[0].y); });
 }
 
 bool js_engine_ccpMult(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 2)
-        return geometryWrongCount(cx, argc, 2);
-    engine::Vec2 point;
-    double factor = 0.0;
-    bool ok = jsval_to_point(cx, args[0], &point);
-    ok &= JS::ToNumber(cx, args[1], &factor);
-    if (!ok)
-        return geometryBadArguments(cx, __func__);
-    const float s = static_cast<float>(factor);
-    return geometryReturnPoint(args, cx, engine::Vec2(point.x * s, point.y * s));
+    return geometryBinary<engine::Vec2, double>(cx, argc, vp, __func__, false, jsval_to_point, geometryFactor,
+                                                [](const engine::Vec2& point, double factor) {
+                                                    const float s = static_cast<float>(factor);
+                                                    return engine::Vec2(point.x * s, point.y * s);
+                                                });
 }
 
 bool js_engine_ccpMidpoint(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Vec2 p[2];
-    if (!geometryPoints(cx, args, 2, p, __func__))
-        return false;
-    return geometryReturnPoint(args, cx, engine::Vec2((p[0].x + p[1].x) * 0.5f, (p[0].y + p[1].y) * 0.5f));
+    return geometryPointNative<2>(cx, argc, vp, __func__, [](GeometryPoints p) {
+        return engine::Vec2((p[0].x + p[1].x) * 0.5f, (p[0].y + p[1].y) * 0.5f);
+    });
 }
 
 bool js_engine_ccpDot(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Vec2 p[2];
-    if (!geometryPoints(cx, args, 2, p, __func__))
-        return false;
-    return geometryReturnNumber(args, p[0].x * p[1].x + p[0].y * p[1].y);
+    return geometryPointNative<2>(cx, argc, vp, __func__,
+                                  [](GeometryPoints p) { return p[0].x * p[1].x + p[0].y * p[1].y; });
 }
 
 bool js_engine_ccpCross(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Vec2 p[2];
-    if (!geometryPoints(cx, args, 2, p, __func__))
-        return false;
-    return geometryReturnNumber(args, p[0].x * p[1].y - p[0].y * p[1].x);
+    return geometryPointNative<2>(cx, argc, vp, __func__,
+                                  [](GeometryPoints p) { return p[0].x * p[1].y - p[0].y * p[1].x; });
 }
 
 bool js_engine_ccpPerp(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Vec2 p[1];
-    if (!geometryPoints(cx, args, 1, p, __func__))
-        return false;
-    return geometryReturnPoint(args, cx, engine::Vec2(-p[0].y, p[0].x));
+    return geometryPointNative<1>(cx, argc, vp, __func__,
+                                  [](GeometryPoints p) { return engine::Vec2(-p[0].y, p[0].x); });
 }
 
 bool js_engine_ccpRPerp(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Vec2 p[1];
-    if (!geometryPoints(cx, args, 1, p, __func__))
-        return false;
-    return geometryReturnPoint(args, cx, engine::Vec2(p[0].y, -p[0].x));
+    return geometryPointNative<1>(cx, argc, vp, __func__,
+                                  [](GeometryPoints p) { return engine::Vec2(p[0].y, -p[0].x); });
 }
 
 bool js_engine_ccpProject(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Vec2 p[2];
-    if (!geometryPoints(cx, args, 2, p, __func__))
-        return false;
-    const engine::Vec2& a = p[0];
-    const engine::Vec2& b = p[1];
-    // A zero-length b divides by zero: the NaN components go back as they are.
-    const float f = (a.x * b.x + a.y * b.y) / (b.x * b.x + b.y * b.y);
-    return geometryReturnPoint(args, cx, engine::Vec2(b.x * f, b.y * f));
+    return geometryPointNative<2>(cx, argc, vp, __func__, [](GeometryPoints p) {
+        const engine::Vec2& a = p[0];
+        const engine::Vec2& b = p[1];
+        // A zero-length b divides by zero: the NaN components go back as they are.
+        const float f = (a.x * b.x + a.y * b.y) / (b.x * b.x + b.y * b.y);
+        return engine::Vec2(b.x * f, b.y * f);
+    });
 }
 
 bool js_engine_ccpRotate(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Vec2 p[2];
-    if (!geometryPoints(cx, args, 2, p, __func__))
-        return false;
-    const engine::Vec2& a = p[0];
-    const engine::Vec2& b = p[1];
-    return geometryReturnPoint(args, cx, engine::Vec2(a.x * b.x - a.y * b.y, a.x * b.y + a.y * b.x));
+    return geometryPointNative<2>(cx, argc, vp, __func__, [](GeometryPoints p) {
+        const engine::Vec2& a = p[0];
+        const engine::Vec2& b = p[1];
+        return engine::Vec2(a.x * b.x - a.y * b.y, a.x * b.y + a.y * b.x);
+    });
 }
 
 bool js_engine_ccpNormalize(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Vec2 p[1];
     // The strict conversion: a NaN component is refused here rather than spread.
-    if (!geometryPoints(cx, args, 1, p, __func__, jsval_to_Vec2))
-        return false;
-    p[0].normalize();
-    return geometryReturnPoint(args, cx, p[0]);
+    return geometryPointNative<1>(
+        cx, argc, vp, __func__, [](GeometryPoints p) { return p[0].getNormalized(); }, jsval_to_Vec2);
 }
 
 bool js_engine_ccpClamp(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Vec2 p[3];
-    if (!geometryPoints(cx, args, 3, p, __func__))
-        return false;
-    return geometryReturnPoint(
-        args, cx, engine::Vec2(geometryClamp(p[0].x, p[1].x, p[2].x), geometryClamp(p[0].y, p[1].y, p[2].y)));
+    return geometryPointNative<3>(cx, argc, vp, __func__, [](GeometryPoints p) {
+        return engine::Vec2(geometryClamp(p[0].x, p[1].x, p[2].x), geometryClamp(p[0].y, p[1].y, p[2].y));
+    });
 }
 
 bool js_engine_ccpLengthSQ(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Vec2 p[1];
-    if (!geometryPoints(cx, args, 1, p, __func__))
-        return false;
-    return geometryReturnNumber(args, p[0].x * p[0].x + p[0].y * p[0].y);
+    return geometryPointNative<1>(cx, argc, vp, __func__,
+                                  [](GeometryPoints p) { return p[0].x * p[0].x + p[0].y * p[0].y; });
 }
 
 bool js_engine_ccpLength(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Vec2 p[1];
-    if (!geometryPoints(cx, args, 1, p, __func__))
-        return false;
-    return geometryReturnNumber(args, std::sqrt(p[0].x * p[0].x + p[0].y * p[0].y));
+    return geometryPointNative<1>(cx, argc, vp, __func__, [](GeometryPoints p) {
+        return std::sqrt(p[0].x * p[0].x + p[0].y * p[0].y);
+    });
 }
 
 bool js_engine_ccpDistanceSQ(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Vec2 p[2];
-    if (!geometryPoints(cx, args, 2, p, __func__))
-        return false;
-    const float dx = p[0].x - p[1].x;
-    const float dy = p[0].y - p[1].y;
-    return geometryReturnNumber(args, dx * dx + dy * dy);
+    return geometryPointNative<2>(cx, argc, vp, __func__, [](GeometryPoints p) {
+        const float dx = p[0].x - p[1].x;
+        const float dy = p[0].y - p[1].y;
+        return dx * dx + dy * dy;
+    });
 }
 
 bool js_engine_ccpDistance(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Vec2 p[2];
-    if (!geometryPoints(cx, args, 2, p, __func__))
-        return false;
-    const float dx = p[0].x - p[1].x;
-    const float dy = p[0].y - p[1].y;
-    return geometryReturnNumber(args, std::sqrt(dx * dx + dy * dy));
+    return geometryPointNative<2>(cx, argc, vp, __func__, [](GeometryPoints p) {
+        const float dx = p[0].x - p[1].x;
+        const float dy = p[0].y - p[1].y;
+        return std::sqrt(dx * dx + dy * dy);
+    });
 }
 
 // ---- Matrices and quaternions ---------------------------------------------------------------------
 
 bool js_engine_ccmat4CreateTranslation(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1)
-        return geometryWrongCount(cx, argc, 1);
-    engine::Vec3 translation;
-    if (!jsval_to_Vec3(cx, args[0], &translation))
-        return geometryBadArguments(cx, __func__);
-    engine::Mat4 result;
-    engine::Mat4::createTranslation(translation, &result);
-    args.rval().set(Mat4_to_jsval(cx, result));
-    return true;
+    return geometryUnary<engine::Vec3>(cx, argc, vp, __func__, jsval_to_Vec3,
+                                       [](const engine::Vec3& translation) {
+                                           engine::Mat4 result;
+                                           engine::Mat4::createTranslation(translation, &result);
+                                           return result;
+                                       });
 }
 
 bool js_engine_ccmat4CreateRotation(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1)
-        return geometryWrongCount(cx, argc, 1);
-    engine::Quaternion q;
-    if (!jsval_to_Quaternion(cx, args[0], &q))
-        return geometryBadArguments(cx, __func__);
-    engine::Mat4 result;
-    engine::Mat4::createRotation(q, &result);
-    args.rval().set(Mat4_to_jsval(cx, result));
-    return true;
+    return geometryUnary<engine::Quaternion>(cx, argc, vp, __func__, jsval_to_Quaternion,
+                                             [](const engine::Quaternion& q) {
+                                                 engine::Mat4 result;
+                                                 engine::Mat4::createRotation(q, &result);
+                                                 return result;
+                                             });
 }
 
 bool js_engine_ccmat4Multiply(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Mat4 a;
-    engine::Mat4 b;
-    if (!geometryMatrixAnd(cx, args, false, &a, &b, jsval_to_Mat4, __func__))
-        return false;
-    a.multiply(b);
-    args.rval().set(Mat4_to_jsval(cx, a));
-    return true;
+    return geometryBinary<engine::Mat4, engine::Mat4>(cx, argc, vp, __func__, false, jsval_to_Mat4,
+                                                      jsval_to_Mat4,
+                                                      [](engine::Mat4 a, const engine::Mat4& b) {
+                                                          a.multiply(b);
+                                                          return a;
+                                                      });
 }
 
 bool js_engine_ccmat4MultiplyVec3(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Mat4 m;
-    engine::Vec3 v;
-    if (!geometryMatrixAnd(cx, args, false, &m, &v, jsval_to_Vec3, __func__))
-        return false;
-    engine::Vec3 result;
-    m.transformVector(v, &result);
-    args.rval().set(Vec3_to_jsval(cx, result));
-    return true;
+    return geometryBinary<engine::Mat4, engine::Vec3>(cx, argc, vp, __func__, false, jsval_to_Mat4,
+                                                      jsval_to_Vec3,
+                                                      [](const engine::Mat4& m, const engine::Vec3& v) {
+                                                          engine::Vec3 result;
+                                                          m.transformVector(v, &result);
+                                                          return result;
+                                                      });
 }
 
 bool js_engine_ccmat4GetInversed(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1)
-        return geometryWrongCount(cx, argc, 1);
-    engine::Mat4 m;
-    if (!jsval_to_Mat4(cx, args[0], &m))
-        return geometryBadArguments(cx, __func__);
-    args.rval().set(Mat4_to_jsval(cx, m.getInversed()));
-    return true;
+    return geometryUnary<engine::Mat4>(cx, argc, vp, __func__, jsval_to_Mat4,
+                                       [](const engine::Mat4& m) { return m.getInversed(); });
 }
 
 bool js_engine_ccmat4TransformVector(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Mat4 m;
-    engine::Vec4 v;
-    if (!geometryMatrixAnd(cx, args, true, &m, &v, jsval_to_Vec4, __func__))
-        return false;
-    engine::Vec4 result;
-    m.transformVector(v, &result);
-    args.rval().set(Vec4_to_jsval(cx, result));
-    return true;
+    return geometryBinary<engine::Mat4, engine::Vec4>(cx, argc, vp, __func__, true, jsval_to_Mat4,
+                                                      jsval_to_Vec4,
+                                                      [](const engine::Mat4& m, const engine::Vec4& v) {
+                                                          engine::Vec4 result;
+                                                          m.transformVector(v, &result);
+                                                          return result;
+                                                      });
 }
 
 bool js_engine_ccmat4TransformPoint(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Mat4 m;
-    engine::Vec3 v;
-    if (!geometryMatrixAnd(cx, args, true, &m, &v, jsval_to_Vec3, __func__))
-        return false;
-    engine::Vec3 result;
-    m.transformPoint(v, &result);
-    args.rval().set(Vec3_to_jsval(cx, result));
-    return true;
+    return geometryBinary<engine::Mat4, engine::Vec3>(cx, argc, vp, __func__, true, jsval_to_Mat4,
+                                                      jsval_to_Vec3,
+                                                      [](const engine::Mat4& m, const engine::Vec3& v) {
+                                                          engine::Vec3 result;
+                                                          m.transformPoint(v, &result);
+                                                          return result;
+                                                      });
 }
 
 bool js_engine_ccquatMultiply(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 2)
-        return geometryWrongCount(cx, argc, 2);
-    engine::Quaternion a;
-    engine::Quaternion b;
-    bool ok = jsval_to_Quaternion(cx, args[0], &a);
-    ok &= jsval_to_Quaternion(cx, args[1], &b);
-    if (!ok)
-        return geometryBadArguments(cx, __func__);
-    engine::Quaternion result;
-    engine::Quaternion::multiply(a, b, &result);
-    args.rval().set(Quaternion_to_jsval(cx, result));
-    return true;
+    return geometryBinary<engine::Quaternion, engine::Quaternion>(
+        cx, argc, vp, __func__, false, jsval_to_Quaternion, jsval_to_Quaternion,
+        [](const engine::Quaternion& a, const engine::Quaternion& b) {
+            engine::Quaternion result;
+            engine::Quaternion::multiply(a, b, &result);
+            return result;
+        });
 }

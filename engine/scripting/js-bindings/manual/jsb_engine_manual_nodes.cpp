@@ -1,16 +1,18 @@
 // Hand-written natives of the node classes and their neighbours: script retain and release, the
 // node setters that take a value object or separate numbers, pause and resume that cover script
 // schedules too, world-space conversion, tile arrays and flags, the touch list of a touch event,
-// scene, layer and clipping-node initialisers, menus from argument lists, polygon sprites,
-// TrueType labels, batch-node children, camera projections, extra node transforms and
-// cc.EventKeyboard.
+// layer and clipping-node initialisers, menus from argument lists, TrueType labels, batch-node
+// children, camera projections and cc.EventKeyboard.
 //
-// Sections: [REFERENCES] [NODE] [TILES AND TOUCHES] [SCENE AND MENUS] [NODE FAMILY] [LABELS]
-// [CAMERA AND TRANSFORMS] [KEYBOARD EVENTS]
+// Sections: [REFERENCES] [NODE] [TILES AND TOUCHES] [MENUS] [NODE FAMILY] [LABELS] [CAMERA]
+// [KEYBOARD EVENTS]
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ScriptingCore.h"
@@ -23,12 +25,12 @@
 #include "foundation/events/EventTouch.h"
 #include "foundation/events/Touch.h"
 #include "js_manual_conversions.h"
+#include "jsb_bind_frame.h"
 #include "jsb_engine_manual.h"
 #include "jsb_engine_manual_generated.h"
 #include "jsb_frame.h"
 #include "jsb_templates.h"
 #include "renderer/GLStateCache.h"
-#include "scene/AutoPolygon.h"
 #include "scene/Camera.h"
 #include "scene/ClippingNode.h"
 #include "scene/FontAtlasCache.h"
@@ -37,18 +39,16 @@
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Node.h"
-#include "scene/NodeGrid.h"
-#include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteBatchNode.h"
-#include "scene/actions/Grid.h"
 #include "scene/tilemaps/TMXLayer.h"
 
 namespace {
 
-bool nodesWrongCount(JSContext* cx, const char* prefix, unsigned argc, int expected)
+// The count report of the natives whose messages carry no name.
+bool nodesWrongCount(JSContext* cx, unsigned argc, int expected)
 {
-    return jsb_report_bare(cx, "%swrong number of arguments: %u, was expecting %d", prefix, argc, expected);
+    return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", argc, expected);
 }
 
 // Converts one argument unless an earlier conversion left an exception pending: every argument
@@ -65,30 +65,36 @@ bool nodesToNumber(JSContext* cx, JS::HandleValue value, double* out)
     return JS::ToNumber(cx, value, out);
 }
 
-// A bound-object argument: null passes as null where `allowNull`; an object must have a native
-// object of the expected class. `fail` names the native for the non-object report.
-enum class NodesArgument { Ok, NotAnObject, NoNative };
-
-template <class T> NodesArgument nodesBoundArgument(JS::HandleValue value, bool allowNull, T** out)
-{
-    *out = nullptr;
-    if (value.isNull() && allowNull)
-        return NodesArgument::Ok;
-    if (!value.isObject())
-        return NodesArgument::NotAnObject;
-    *out = jsb_get_native<T>(value);
-    return *out ? NodesArgument::Ok : NodesArgument::NoNative;
-}
-
 } // namespace
 
 // ---- [REFERENCES] -------------------------------------------------------------------------------
+
+namespace {
+
+// The retains scripts have made and not yet released, per object. A release is taken only against
+// one of them: a script that releases what it never retained would otherwise free an object that
+// its parent, an action or the autorelease pool still holds. An object retained here cannot go
+// before its release, so no entry outlives its object.
+std::unordered_map<const engine::Ref*, uint32_t>& nodesScriptRetains()
+{
+    static std::unordered_map<const engine::Ref*, uint32_t> retains;
+    return retains;
+}
+
+} // namespace
 
 bool js_engine_retain(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::Ref* ref = jsb_get_native_this<engine::Ref>(args);
-    JSB_PRECONDITION2(ref, cx, "js_engine_retain : Invalid Native Object");
+    if (!ref)
+        return JSB_FAIL_THIS(cx, __func__);
+    try {
+        ++nodesScriptRetains()[ref];
+    } catch (const std::exception&) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
     ref->retain();
     args.rval().setUndefined();
     return true;
@@ -98,11 +104,17 @@ bool js_engine_release(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::Ref* ref = jsb_get_native_this<engine::Ref>(args);
-    JSB_PRECONDITION2(ref, cx, "js_engine_release : Invalid Native Object");
-    // The last reference of an object the autorelease pool still owes a release to: dropping it
-    // here would leave the pool a freed object to release at the end of the frame.
-    if (ref->getReferenceCount() == 1 && engine::PoolManager::getInstance()->isObjectInPools(ref))
+    if (!ref)
+        return JSB_FAIL_THIS(cx, __func__);
+    auto& retains = nodesScriptRetains();
+    const auto retained = retains.find(ref);
+    // Also the last reference of an object the autorelease pool still owes a release to: dropping
+    // it here would leave the pool a freed object to release at the end of the frame.
+    if (retained == retains.end() ||
+        (ref->getReferenceCount() == 1 && engine::PoolManager::getInstance()->isObjectInPools(ref)))
         return JSB_REPORT_LOGGED(cx, "js_engine_release : release without a matching retain");
+    if (--retained->second == 0)
+        retains.erase(retained);
     ref->release();
     args.rval().setUndefined();
     return true;
@@ -112,28 +124,29 @@ bool js_engine_release(JSContext* cx, uint32_t argc, JS::Value* vp)
 
 namespace {
 
-// setPosition and setAnchorPoint: (point) or (x, y).
-bool nodesSetPoint(JSContext* cx, uint32_t argc, JS::Value* vp,
-                   void (engine::Node::*setter)(const engine::Vec2&))
+// setPosition, setAnchorPoint and setContentSize: (value object) or its two numbers.
+template <class V>
+bool nodesSetPair(JSContext* cx, uint32_t argc, JS::Value* vp,
+                  bool (*convert)(JSContext*, JS::HandleValue, V*), void (engine::Node::*setter)(const V&))
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::Node* node = jsb_get_native_this<engine::Node>(args);
     if (!node)
         return jsb_report_bare(cx, "Invalid Native Object");
-    engine::Vec2 point;
+    V value;
     if (argc == 2) {
-        double x = 0.0;
-        double y = 0.0;
-        bool ok = nodesConvert(cx, nodesToNumber, args[0], &x);
-        ok &= nodesConvert(cx, nodesToNumber, args[1], &y);
+        double first = 0.0;
+        double second = 0.0;
+        bool ok = nodesConvert(cx, nodesToNumber, args[0], &first);
+        ok &= nodesConvert(cx, nodesToNumber, args[1], &second);
         JSB_PRECONDITION2(ok, cx, "Error processing arguments");
-        point.set(static_cast<float>(x), static_cast<float>(y));
+        value = V(static_cast<float>(first), static_cast<float>(second));
     } else if (argc == 1) {
-        JSB_PRECONDITION2(jsval_to_point(cx, args[0], &point), cx, "Error processing arguments");
+        JSB_PRECONDITION2(convert(cx, args[0], &value), cx, "Error processing arguments");
     } else {
-        return nodesWrongCount(cx, "", argc, 1);
+        return nodesWrongCount(cx, argc, 1);
     }
-    (node->*setter)(point);
+    (node->*setter)(value);
     args.rval().setUndefined();
     return true;
 }
@@ -143,9 +156,9 @@ bool nodesPauseOrResume(JSContext* cx, uint32_t argc, JS::Value* vp, bool pause,
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::Node* node = jsb_get_native_this<engine::Node>(args);
     if (!node)
-        return jsb_report_logged(cx, __FILE__, __LINE__, name, "%s : Invalid Native Object", name);
+        return JSB_FAIL_THIS(cx, name);
     if (argc != 0)
-        return jsb_report_bare(cx, "%s : wrong number of arguments: %u, was expecting %d", name, argc, 0);
+        return jsb_fail_count(cx, name, argc, 0);
     ScriptingCore* core = ScriptingCore::getInstance();
     js_proxy_t* proxy = jsb_get_js_proxy(&args.thisv().toObject());
     if (pause) {
@@ -164,12 +177,12 @@ bool nodesToWorld(JSContext* cx, uint32_t argc, JS::Value* vp, bool fromAnchor, 
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::Node* node = jsb_get_native_this<engine::Node>(args);
     if (!node)
-        return jsb_report_logged(cx, __FILE__, __LINE__, name, "%s : Invalid Native Object", name);
+        return JSB_FAIL_THIS(cx, name);
     if (argc > 1)
         return jsb_report_bare(cx, "%s : wrong number of arguments: %u, was expecting 0 or 1", name, argc);
     engine::Vec2 point;
     if (argc == 1 && !jsval_to_Vec2(cx, args[0], &point))
-        return jsb_report_logged(cx, __FILE__, __LINE__, name, "%s : Error processing arguments", name);
+        return JSB_FAIL_ARGS(cx, name);
     const engine::Vec2 world =
         fromAnchor ? node->convertToWorldSpaceAR(point) : node->convertToWorldSpace(point);
     args.rval().set(Vec2_to_jsval(cx, world));
@@ -180,36 +193,17 @@ bool nodesToWorld(JSContext* cx, uint32_t argc, JS::Value* vp, bool fromAnchor, 
 
 bool js_engine_CCNode_setPosition(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    return nodesSetPoint(cx, argc, vp, &engine::Node::setPosition);
+    return nodesSetPair<engine::Vec2>(cx, argc, vp, jsval_to_point, &engine::Node::setPosition);
 }
 
 bool js_engine_CCNode_setAnchorPoint(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    return nodesSetPoint(cx, argc, vp, &engine::Node::setAnchorPoint);
+    return nodesSetPair<engine::Vec2>(cx, argc, vp, jsval_to_point, &engine::Node::setAnchorPoint);
 }
 
 bool js_engine_CCNode_setContentSize(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Node* node = jsb_get_native_this<engine::Node>(args);
-    if (!node)
-        return jsb_report_bare(cx, "Invalid Native Object");
-    engine::Size size;
-    if (argc == 2) {
-        double width = 0.0;
-        double height = 0.0;
-        bool ok = nodesConvert(cx, nodesToNumber, args[0], &width);
-        ok &= nodesConvert(cx, nodesToNumber, args[1], &height);
-        JSB_PRECONDITION2(ok, cx, "Error processing arguments");
-        size.setSize(static_cast<float>(width), static_cast<float>(height));
-    } else if (argc == 1) {
-        JSB_PRECONDITION2(jsval_to_Size(cx, args[0], &size), cx, "Error processing arguments");
-    } else {
-        return nodesWrongCount(cx, "", argc, 1);
-    }
-    node->setContentSize(size);
-    args.rval().setUndefined();
-    return true;
+    return nodesSetPair<engine::Size>(cx, argc, vp, jsval_to_Size, &engine::Node::setContentSize);
 }
 
 bool js_engine_CCNode_setColor(JSContext* cx, uint32_t argc, JS::Value* vp)
@@ -218,7 +212,7 @@ bool js_engine_CCNode_setColor(JSContext* cx, uint32_t argc, JS::Value* vp)
     engine::Node* node = jsb_get_native_this<engine::Node>(args);
     JSB_PRECONDITION2(node, cx, "js_engine_Node_setColor : Invalid Native Object");
     if (argc != 1)
-        return nodesWrongCount(cx, "js_engine_Node_setColor : ", argc, 1);
+        return jsb_fail_count(cx, "js_engine_Node_setColor", argc, 1);
     engine::Color3B color;
     JSB_PRECONDITION2(jsval_to_Color3B(cx, args[0], &color), cx,
                       "js_engine_Node_setColor : Error processing arguments");
@@ -255,7 +249,7 @@ bool js_engine_CCTMXLayer_getTiles(JSContext* cx, uint32_t argc, JS::Value* vp)
     engine::TMXLayer* layer = jsb_get_native_this<engine::TMXLayer>(args);
     JSB_PRECONDITION2(layer, cx, "Invalid Native Object");
     if (argc != 0)
-        return nodesWrongCount(cx, "", argc, 0);
+        return nodesWrongCount(cx, argc, 0);
     const engine::Size& size = layer->getLayerSize();
     const float cells = size.width * size.height;
     const uint32_t* tiles = layer->getTiles();
@@ -277,9 +271,10 @@ bool js_engine_EventTouch_getTouches(JSContext* cx, uint32_t argc, JS::Value* vp
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::EventTouch* event = jsb_get_native_this<engine::EventTouch>(args);
-    JSB_PRECONDITION2(event, cx, "js_engine_EventTouch_getTouches : Invalid Native Object");
+    if (!event)
+        return JSB_FAIL_THIS(cx, __func__);
     if (argc != 0)
-        return nodesWrongCount(cx, "js_engine_EventTouch_getTouches : ", argc, 0);
+        return jsb_fail_count(cx, __func__, argc, 0);
     JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
     if (!array)
         return false;
@@ -304,9 +299,10 @@ bool js_engine_EventTouch_setTouches(JSContext* cx, uint32_t argc, JS::Value* vp
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::EventTouch* event = jsb_get_native_this<engine::EventTouch>(args);
-    JSB_PRECONDITION2(event, cx, "js_engine_EventTouch_setTouches : Invalid Native Object");
+    if (!event)
+        return JSB_FAIL_THIS(cx, __func__);
     if (argc != 1)
-        return nodesWrongCount(cx, "js_engine_EventTouch_setTouches : ", argc, 1);
+        return jsb_fail_count(cx, __func__, argc, 1);
     bool isArray = false;
     JS::RootedObject array(cx, args[0].isObject() ? &args[0].toObject() : nullptr);
     if (!array || !JS::IsArrayObject(cx, array, &isArray) || !isArray) {
@@ -333,29 +329,7 @@ bool js_engine_EventTouch_setTouches(JSContext* cx, uint32_t argc, JS::Value* vp
     return true;
 }
 
-// ---- [SCENE AND MENUS] --------------------------------------------------------------------------
-
-bool js_engine_CCScene_init(JSContext* cx, uint32_t argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Scene* scene = jsb_get_native_this<engine::Scene>(args);
-    JSB_PRECONDITION2(scene, cx, "js_engine_Scene_init : Invalid Native Object");
-    if (argc != 0)
-        return nodesWrongCount(cx, "js_engine_Scene_init : ", argc, 0);
-    args.rval().setBoolean(scene->init());
-    return true;
-}
-
-bool js_engine_Scene_initWithPhysics(JSContext* cx, uint32_t argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Scene* scene = jsb_get_native_this<engine::Scene>(args);
-    JSB_PRECONDITION2(scene, cx, "js_engine_Scene_initWithPhysics : Invalid Native Object");
-    if (argc != 0)
-        return nodesWrongCount(cx, "js_engine_Scene_initWithPhysics : ", argc, 0);
-    args.rval().setBoolean(scene->initWithPhysics());
-    return true;
-}
+// ---- [MENUS] ------------------------------------------------------------------------------------
 
 namespace {
 
@@ -410,7 +384,7 @@ bool js_engine_ccGLEnableVertexAttribs(JSContext* cx, uint32_t argc, JS::Value* 
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1)
-        return nodesWrongCount(cx, "", argc, 1);
+        return nodesWrongCount(cx, argc, 1);
     uint32_t flags = 0;
     JSB_PRECONDITION2(jsval_to_uint32(cx, args[0], &flags), cx, "Error processing arguments");
     engine::GL::enableVertexAttribs(flags);
@@ -421,28 +395,6 @@ bool js_engine_ccGLEnableVertexAttribs(JSContext* cx, uint32_t argc, JS::Value* 
 // ---- [NODE FAMILY] ------------------------------------------------------------------------------
 
 namespace {
-
-// initWithPolygon and setPolygonInfo: one jsb.PolygonInfo. Null carries no polygon (the sprite
-// takes it by reference), so it is refused like any other non-object.
-bool nodesPolygonArgument(JSContext* cx, const JS::CallArgs& args, const char* name, engine::Sprite** sprite,
-                          engine::PolygonInfo** info)
-{
-    *sprite = jsb_get_native_this<engine::Sprite>(args);
-    if (!*sprite)
-        return jsb_report_logged(cx, __FILE__, __LINE__, name, "%s : Invalid Native Object", name);
-    if (args.length() != 1)
-        return jsb_report_bare(cx, "%s : wrong number of arguments: %u, was expecting %d", name,
-                               args.length(), 1);
-    switch (nodesBoundArgument(args[0], false, info)) {
-    case NodesArgument::NotAnObject:
-        return jsb_report_logged(cx, __FILE__, __LINE__, name, "%s : Error processing arguments", name);
-    case NodesArgument::NoNative:
-        return jsb_report_logged(cx, __FILE__, __LINE__, name, "Invalid Native Object");
-    case NodesArgument::Ok:
-        break;
-    }
-    return true;
-}
 
 bool nodesAlign(JSContext* cx, uint32_t argc, JS::Value* vp,
                 void (engine::Menu::*align)(const std::vector<int>&), const char* name)
@@ -464,29 +416,6 @@ bool nodesAlign(JSContext* cx, uint32_t argc, JS::Value* vp,
 }
 
 } // namespace
-
-bool js_engine_Sprite_initWithPolygon(JSContext* cx, uint32_t argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Sprite* sprite = nullptr;
-    engine::PolygonInfo* info = nullptr;
-    if (!nodesPolygonArgument(cx, args, "js_engine_Sprite_initWithPolygon", &sprite, &info))
-        return false;
-    args.rval().setBoolean(sprite->initWithPolygon(*info));
-    return true;
-}
-
-bool js_engine_Sprite_setPolygonInfo(JSContext* cx, uint32_t argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Sprite* sprite = nullptr;
-    engine::PolygonInfo* info = nullptr;
-    if (!nodesPolygonArgument(cx, args, "js_engine_Sprite_setPolygonInfo", &sprite, &info))
-        return false;
-    sprite->setPolygonInfo(*info);
-    args.rval().setUndefined();
-    return true;
-}
 
 bool js_engine_Sprite_textureLoaded(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
@@ -513,9 +442,10 @@ bool js_engine_CCLayer_init(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::Layer* layer = jsb_get_native_this<engine::Layer>(args);
-    JSB_PRECONDITION2(layer, cx, "js_engine_CCLayer_init : Invalid Native Object");
+    if (!layer)
+        return JSB_FAIL_THIS(cx, __func__);
     if (argc != 0)
-        return nodesWrongCount(cx, "js_engine_CCLayer_init : ", argc, 0);
+        return jsb_fail_count(cx, __func__, argc, 0);
     args.rval().setBoolean(layer->init());
     return true;
 }
@@ -524,22 +454,21 @@ bool js_engine_ClippingNode_init(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::ClippingNode* clipper = jsb_get_native_this<engine::ClippingNode>(args);
-    JSB_PRECONDITION2(clipper, cx, "js_engine_ClippingNode_init : Invalid Native Object");
+    if (!clipper)
+        return JSB_FAIL_THIS(cx, __func__);
     if (argc == 0) {
         args.rval().setBoolean(clipper->init());
         return true;
     }
     if (argc != 1)
-        return nodesWrongCount(cx, "js_engine_ClippingNode_init : ", argc, 1);
+        return jsb_fail_count(cx, __func__, argc, 1);
+    // A stencil is required when one is passed: null is no node.
     engine::Node* stencil = nullptr;
-    switch (nodesBoundArgument(args[0], false, &stencil)) {
-    case NodesArgument::NotAnObject:
-        return JSB_REPORT_LOGGED(cx, "js_engine_ClippingNode_init : Error processing arguments");
-    case NodesArgument::NoNative:
-        return JSB_REPORT_LOGGED(cx, "Invalid Native Object");
-    case NodesArgument::Ok:
-        break;
-    }
+    const JsbObjectArg state = args[0].isNull() ? JsbObjectArg::notObject : jsb_to_object(args[0], &stencil);
+    if (state == JsbObjectArg::notObject)
+        return JSB_FAIL_ARGS(cx, __func__);
+    if (state != JsbObjectArg::ok)
+        return JSB_FAIL_OBJECT(cx, __func__);
     args.rval().setBoolean(clipper->init(stencil));
     return true;
 }
@@ -551,7 +480,7 @@ bool js_engine_CCTMXLayer_getTileFlagsAt(JSContext* cx, uint32_t argc, JS::Value
     if (!layer)
         return jsb_report_bare(cx, "Invalid Native Object");
     if (argc != 1)
-        return nodesWrongCount(cx, "", argc, 1);
+        return nodesWrongCount(cx, argc, 1);
     engine::Vec2 position;
     JSB_PRECONDITION2(jsval_to_Vec2(cx, args[0], &position), cx, "Error processing arguments");
     uint32_t flags = 0;
@@ -564,9 +493,10 @@ bool js_engine_SpriteBatchNode_getDescendants(JSContext* cx, uint32_t argc, JS::
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::SpriteBatchNode* batch = jsb_get_native_this<engine::SpriteBatchNode>(args);
-    JSB_PRECONDITION2(batch, cx, "js_engine_SpriteBatchNode_getDescendants : Invalid Native Object");
+    if (!batch)
+        return JSB_FAIL_THIS(cx, __func__);
     if (argc != 0)
-        return nodesWrongCount(cx, "js_engine_SpriteBatchNode_getDescendants : ", argc, 0);
+        return jsb_fail_count(cx, __func__, argc, 0);
     const std::vector<engine::Sprite*> descendants = batch->getDescendants();
     JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
     if (!array)
@@ -584,27 +514,6 @@ bool js_engine_SpriteBatchNode_getDescendants(JSContext* cx, uint32_t argc, JS::
         }
     }
     args.rval().setObject(*array);
-    return true;
-}
-
-bool js_engine_NodeGrid_setGrid(JSContext* cx, uint32_t argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::NodeGrid* node = jsb_get_native_this<engine::NodeGrid>(args);
-    JSB_PRECONDITION2(node, cx, "js_engine_NodeGrid_setGrid : Invalid Native Object");
-    if (argc != 1)
-        return nodesWrongCount(cx, "js_engine_NodeGrid_setGrid : ", argc, 1);
-    engine::GridBase* grid = nullptr;
-    switch (nodesBoundArgument(args[0], true, &grid)) {
-    case NodesArgument::NotAnObject:
-        return JSB_REPORT_LOGGED(cx, "js_engine_NodeGrid_setGrid : Error processing arguments");
-    case NodesArgument::NoNative:
-        return JSB_REPORT_LOGGED(cx, "Invalid Native Object");
-    case NodesArgument::Ok:
-        break;
-    }
-    node->setGrid(grid);
-    args.rval().setUndefined();
     return true;
 }
 
@@ -690,39 +599,42 @@ bool js_engine_Label_setTTFConfig(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::Label* label = jsb_get_native_this<engine::Label>(args);
-    JSB_PRECONDITION2(label, cx, "js_engine_Label_setTTFConfig : Invalid Native Object");
+    if (!label)
+        return JSB_FAIL_THIS(cx, __func__);
     if (argc != 1)
-        return jsb_report_bare(cx, "js_engine_Label_setTTFConfig : wrong number of arguments");
+        return jsb_fail_no_match(cx, __func__);
     engine::TTFConfig config;
     std::string customGlyphs;
-    JSB_PRECONDITION2(jsval_to_TTFConfig(cx, args[0], &config, &customGlyphs), cx,
-                      "js_engine_Label_setTTFConfig : Error processing arguments");
+    if (!jsval_to_TTFConfig(cx, args[0], &config, &customGlyphs))
+        return JSB_FAIL_ARGS(cx, __func__);
     label->setTTFConfig(config);
     args.rval().setUndefined();
     return true;
 }
 
-// ---- [CAMERA AND TRANSFORMS] --------------------------------------------------------------------
+// ---- [CAMERA] -----------------------------------------------------------------------------------
 
 bool js_engine_Camera_unproject(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::Camera* camera = jsb_get_native_this<engine::Camera>(args);
-    JSB_PRECONDITION2(camera, cx, "js_engine_Camera_unproject : Invalid Native Object");
+    if (!camera)
+        return JSB_FAIL_THIS(cx, __func__);
     if (argc == 0)
-        return nodesWrongCount(cx, "js_engine_Camera_unproject : ", argc, 1);
+        return jsb_fail_count(cx, __func__, argc, 1);
     engine::Vec3 result;
     if (argc == 1) {
         engine::Vec3 source;
-        JSB_PRECONDITION2(jsval_to_Vec3(cx, args[0], &source), cx,
-                          "js_engine_Camera_unproject : Error processing arguments");
+        if (!jsval_to_Vec3(cx, args[0], &source))
+            return JSB_FAIL_ARGS(cx, __func__);
         result = camera->unproject(source);
     } else {
         engine::Size viewport;
         engine::Vec3 source;
         bool ok = nodesConvert(cx, jsval_to_Size, args[0], &viewport);
         ok &= nodesConvert(cx, jsval_to_Vec3, args[1], &source);
-        JSB_PRECONDITION2(ok, cx, "js_engine_Camera_unproject : Error processing arguments");
+        if (!ok)
+            return JSB_FAIL_ARGS(cx, __func__);
         camera->unproject(viewport, &source, &result);
     }
     args.rval().set(Vec3_to_jsval(cx, result));
@@ -733,9 +645,10 @@ bool js_engine_Camera_isVisibleInFrustum(JSContext* cx, uint32_t argc, JS::Value
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::Camera* camera = jsb_get_native_this<engine::Camera>(args);
-    JSB_PRECONDITION2(camera, cx, "js_engine_Camera_isVisibleInFrustum : Invalid Native Object");
+    if (!camera)
+        return JSB_FAIL_THIS(cx, __func__);
     if (argc != 1)
-        return nodesWrongCount(cx, "js_engine_Camera_isVisibleInFrustum : ", argc, 1);
+        return jsb_fail_count(cx, __func__, argc, 1);
     bool ok = args[0].isObject();
     engine::Vec3 min;
     engine::Vec3 max;
@@ -746,47 +659,13 @@ bool js_engine_Camera_isVisibleInFrustum(JSContext* cx, uint32_t argc, JS::Value
         ok = JS_GetProperty(cx, box, "min", &minValue) && JS_GetProperty(cx, box, "max", &maxValue) &&
              jsval_to_Vec3(cx, minValue, &min) && jsval_to_Vec3(cx, maxValue, &max);
     }
-    JSB_PRECONDITION2(ok, cx, "js_engine_Camera_isVisibleInFrustum : Error processing arguments");
+    if (!ok)
+        return JSB_FAIL_ARGS(cx, __func__);
     args.rval().setBoolean(camera->isVisibleInFrustum(min, max));
     return true;
 }
 
-bool js_engine_Node_setAdditionalTransform(JSContext* cx, uint32_t argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Node* node = jsb_get_native_this<engine::Node>(args);
-    JSB_PRECONDITION2(node, cx, "js_engine_Node_setAdditionalTransform : Invalid Native Object");
-    if (argc == 1) {
-        engine::Mat4 matrix;
-        if (jsval_to_Mat4(cx, args[0], &matrix)) {
-            node->setAdditionalTransform(matrix);
-            args.rval().setUndefined();
-            return true;
-        }
-        // The matrix form's complaint does not outlive the try; the affine form is next.
-        JS_ClearPendingException(cx);
-        engine::AffineTransform transform;
-        if (jsval_to_AffineTransform(cx, args[0], &transform)) {
-            node->setAdditionalTransform(transform);
-            args.rval().setUndefined();
-            return true;
-        }
-    }
-    return jsb_report_bare(cx, "js_engine_Node_setAdditionalTransform : wrong number of arguments");
-}
-
 // ---- [KEYBOARD EVENTS] --------------------------------------------------------------------------
-
-namespace {
-
-bool keyboardIsNativeObject(JSContext*, unsigned argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    args.rval().setBoolean(true);
-    return true;
-}
-
-} // namespace
 
 bool js_engine_EventKeyboard_constructor(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
@@ -817,13 +696,11 @@ bool js_engine_EventKeyboard_constructor(JSContext* cx, uint32_t argc, JS::Value
 
 void js_register_engine_EventKeyboard(JSContext* cx, JS::HandleObject ns)
 {
-    JSClass* jsclass = jsb_alloc_bound_class("EventKeyboard");
+    JSClass* jsclass = jsb_bind_class("EventKeyboard");
     if (!jsclass)
         return;
-    // The bound class's slot 0 caches the proxy; the second is the one every class record has.
-    jsclass->flags = JSCLASS_HAS_RESERVED_SLOTS(2);
     static const JSPropertySpec properties[] = {
-        JS_PSG("__nativeObj", keyboardIsNativeObject, JSPROP_ENUMERATE | JSPROP_PERMANENT), JS_PS_END};
+        JS_PSG("__nativeObj", js_is_native_obj, JSPROP_ENUMERATE | JSPROP_PERMANENT), JS_PS_END};
     JS::RootedObject parent(cx, JSB_MANUAL_PROTOTYPE(Event));
     JS::RootedObject proto(cx, JS_InitClass(cx, ns, parent, jsclass, js_engine_EventKeyboard_constructor, 0,
                                             properties, nullptr, nullptr, nullptr));

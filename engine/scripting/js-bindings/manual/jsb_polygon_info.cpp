@@ -15,6 +15,7 @@
 #include "ScriptingCore.h"
 #include "foundation/base/Log.h"
 #include "js_manual_conversions.h"
+#include "jsb_bind_frame.h"
 #include "jsb_engine_manual.h"
 #include "jsb_frame.h"
 #include "jsb_templates.h"
@@ -39,26 +40,7 @@ const JSClassOps s_polygonInfoOps = {
 const JSClassOps s_autoPolygonOps = {
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, autoPolygonFinalize, nullptr, nullptr, nullptr};
 
-// The type registry frees its classes with the runtime, so each start makes its own.
-JSClass* polygonAllocClass(const char* name, const JSClassOps* ops)
-{
-    auto* jsclass = static_cast<JSClass*>(std::calloc(1, sizeof(JSClass)));
-    if (!jsclass)
-        return nullptr;
-    jsclass->name = name;
-    jsclass->flags = JSCLASS_HAS_RESERVED_SLOTS(2) | JSCLASS_FOREGROUND_FINALIZE;
-    jsclass->cOps = ops;
-    return jsclass;
-}
-
 constexpr unsigned kPolygonPropertyFlags = JSPROP_ENUMERATE | JSPROP_PERMANENT;
-
-bool polygonIsNativeObject(JSContext*, unsigned argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    args.rval().setBoolean(true);
-    return true;
-}
 
 // A new script object of the class registered for T that owns `native` (deleted when the
 // allocation of the object fails). Not rooted: the collector decides when the pair goes.
@@ -100,7 +82,8 @@ void polygonRegister(JSContext* cx, JS::HandleObject ns, const char* name, const
                      JSNative constructor, const JSPropertySpec* properties, const JSFunctionSpec* functions,
                      const JSFunctionSpec* statics)
 {
-    JSClass* jsclass = polygonAllocClass(name, ops);
+    // The type registry frees its classes with the runtime, so each start makes its own.
+    JSClass* jsclass = jsb_bind_class(name, ops);
     if (!jsclass)
         return;
     JS::RootedObject proto(
@@ -119,6 +102,13 @@ void polygonRegister(JSContext* cx, JS::HandleObject ns, const char* name, const
 
 } // namespace
 
+bool js_is_native_obj(JSContext*, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setBoolean(true);
+    return true;
+}
+
 // ---- jsb.PolygonInfo -----------------------------------------------------------------------------
 
 bool js_engine_PolygonInfo_constructor(JSContext* cx, uint32_t argc, JS::Value* vp)
@@ -136,103 +126,105 @@ bool js_engine_PolygonInfo_constructor(JSContext* cx, uint32_t argc, JS::Value* 
     return true;
 }
 
-bool js_engine_PolygonInfo_getArea(JSContext* cx, uint32_t argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::PolygonInfo* info = jsb_get_native_this<engine::PolygonInfo>(args);
-    JSB_PRECONDITION2(info, cx, "js_engine_PolygonInfo_getArea : Invalid Native Object");
-    if (argc != 0)
-        return jsb_report_bare(
-            cx, "js_engine_PolygonInfo_getArea : wrong number of arguments: %u, was expecting %d", argc, 0);
-    args.rval().setNumber(static_cast<double>(info->getArea()));
-    return true;
-}
+namespace {
 
-bool js_engine_PolygonInfo_getTrianglesCount(JSContext* cx, uint32_t argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::PolygonInfo* info = jsb_get_native_this<engine::PolygonInfo>(args);
-    JSB_PRECONDITION2(info, cx, "js_engine_PolygonInfo_getTrianglesCount : Invalid Native Object");
-    if (argc != 0)
-        return jsb_report_bare(
-            cx, "js_engine_PolygonInfo_getTrianglesCount : wrong number of arguments: %u, was expecting %d",
-            argc, 0);
-    args.rval().set(uint32_to_jsval(cx, info->getTrianglesCount()));
-    return true;
-}
-
-bool js_engine_PolygonInfo_getVertCount(JSContext* cx, uint32_t argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::PolygonInfo* info = jsb_get_native_this<engine::PolygonInfo>(args);
-    JSB_PRECONDITION2(info, cx, "js_engine_PolygonInfo_getVertCount : Invalid Native Object");
-    if (argc != 0)
-        return jsb_report_bare(
-            cx, "js_engine_PolygonInfo_getVertCount : wrong number of arguments: %u, was expecting %d", argc,
-            0);
-    args.rval().set(uint32_to_jsval(cx, info->getVertCount()));
-    return true;
-}
-
-bool js_get_PolygonInfo_rect(JSContext* cx, uint32_t argc, JS::Value* vp)
+// getArea, getTrianglesCount and getVertCount: no arguments, one number of the polygon.
+template <class Count>
+bool polygonInfoCount(JSContext* cx, uint32_t argc, JS::Value* vp, const char* native, Count count)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::PolygonInfo* info = jsb_get_native_this<engine::PolygonInfo>(args);
     if (!info)
-        return jsb_report_bare(cx, "js_get_PolygonInfo_rect : Invalid native object.");
-    JS::RootedValue rect(cx, Rect_to_jsval(cx, info->rect));
-    if (rect.isNull()) {
+        return JSB_FAIL_THIS(cx, native);
+    if (argc != 0)
+        return jsb_fail_count(cx, native, argc, 0);
+    args.rval().set(count(cx, *info));
+    return true;
+}
+
+// The rect and filename accessors. A getter whose value cannot be made fails; a setter ignores a
+// value that does not convert and leaves the field as it was.
+template <class V>
+bool polygonInfoRead(JSContext* cx, uint32_t argc, JS::Value* vp, const char* name,
+                     V engine::PolygonInfo::*field, JS::Value (*toValue)(JSContext*, const V&))
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::PolygonInfo* info = jsb_get_native_this<engine::PolygonInfo>(args);
+    if (!info)
+        return jsb_report_bare(cx, "%s : Invalid native object.", name);
+    JS::RootedValue value(cx, toValue(cx, info->*field));
+    if (value.isNull()) {
         if (!JS_IsExceptionPending(cx))
             JS_ReportOutOfMemory(cx);
         return false;
     }
-    args.rval().set(rect);
+    args.rval().set(value);
     return true;
+}
+
+template <class V>
+bool polygonInfoWrite(JSContext* cx, uint32_t argc, JS::Value* vp, const char* name,
+                      V engine::PolygonInfo::*field, bool (*fromValue)(JSContext*, JS::HandleValue, V*))
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::PolygonInfo* info = jsb_get_native_this<engine::PolygonInfo>(args);
+    if (!info)
+        return jsb_report_bare(cx, "%s : Invalid native object.", name);
+    V value;
+    if (fromValue(cx, args.get(0), &value))
+        info->*field = value;
+    JS_ClearPendingException(cx);
+    args.rval().setUndefined();
+    return true;
+}
+
+} // namespace
+
+bool js_engine_PolygonInfo_getArea(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return polygonInfoCount(cx, argc, vp, __func__, [](JSContext*, const engine::PolygonInfo& info) {
+        return JS::NumberValue(static_cast<double>(info.getArea()));
+    });
+}
+
+bool js_engine_PolygonInfo_getTrianglesCount(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return polygonInfoCount(cx, argc, vp, __func__, [](JSContext* context, const engine::PolygonInfo& info) {
+        return uint32_to_jsval(context, info.getTrianglesCount());
+    });
+}
+
+bool js_engine_PolygonInfo_getVertCount(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return polygonInfoCount(cx, argc, vp, __func__, [](JSContext* context, const engine::PolygonInfo& info) {
+        return uint32_to_jsval(context, info.getVertCount());
+    });
+}
+
+bool js_get_PolygonInfo_rect(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return polygonInfoRead(cx, argc, vp, __func__, &engine::PolygonInfo::rect, Rect_to_jsval);
 }
 
 bool js_set_PolygonInfo_rect(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::PolygonInfo* info = jsb_get_native_this<engine::PolygonInfo>(args);
-    if (!info)
-        return jsb_report_bare(cx, "js_set_PolygonInfo_rect : Invalid native object.");
-    // A value that is not a rect leaves the rect as it was.
-    engine::Rect rect;
-    if (jsval_to_Rect(cx, args.get(0), &rect))
-        info->rect = rect;
-    JS_ClearPendingException(cx);
-    args.rval().setUndefined();
-    return true;
+    return polygonInfoWrite(cx, argc, vp, __func__, &engine::PolygonInfo::rect, jsval_to_Rect);
 }
 
 bool js_get_PolygonInfo_filename(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::PolygonInfo* info = jsb_get_native_this<engine::PolygonInfo>(args);
-    if (!info)
-        return jsb_report_bare(cx, "js_get_PolygonInfo_filename : Invalid native object.");
-    args.rval().set(std_string_to_jsval(cx, info->filename));
-    return true;
+    return polygonInfoRead(cx, argc, vp, __func__, &engine::PolygonInfo::filename, std_string_to_jsval);
 }
 
 bool js_set_PolygonInfo_filename(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::PolygonInfo* info = jsb_get_native_this<engine::PolygonInfo>(args);
-    if (!info)
-        return jsb_report_bare(cx, "js_set_PolygonInfo_filename : Invalid native object.");
-    std::string filename;
-    if (jsval_to_std_string(cx, args.get(0), &filename))
-        info->filename = filename;
-    JS_ClearPendingException(cx);
-    args.rval().setUndefined();
-    return true;
+    return polygonInfoWrite(cx, argc, vp, __func__, &engine::PolygonInfo::filename, jsval_to_std_string);
 }
 
 void js_register_engine_PolygonInfo(JSContext* cx, JS::HandleObject ns)
 {
     static const JSPropertySpec properties[] = {
-        JS_PSG("__nativeObj", polygonIsNativeObject, kPolygonPropertyFlags),
+        JS_PSG("__nativeObj", js_is_native_obj, kPolygonPropertyFlags),
         JS_PSGS("rect", js_get_PolygonInfo_rect, js_set_PolygonInfo_rect, kPolygonPropertyFlags),
         JS_PSGS("filename", js_get_PolygonInfo_filename, js_set_PolygonInfo_filename, kPolygonPropertyFlags),
         JS_PS_END};
@@ -299,7 +291,7 @@ bool js_engine_AutoPolygon_generatePolygon(JSContext* cx, uint32_t argc, JS::Val
 void js_register_engine_AutoPolygon(JSContext* cx, JS::HandleObject ns)
 {
     static const JSPropertySpec properties[] = {
-        JS_PSG("__nativeObj", polygonIsNativeObject, kPolygonPropertyFlags), JS_PS_END};
+        JS_PSG("__nativeObj", js_is_native_obj, kPolygonPropertyFlags), JS_PS_END};
     static const JSFunctionSpec statics[] = {
         JS_FN("generatePolygon", js_engine_AutoPolygon_generatePolygon, 1, kPolygonPropertyFlags), JS_FS_END};
     polygonRegister<engine::AutoPolygon>(cx, ns, "AutoPolygon", &s_autoPolygonOps,

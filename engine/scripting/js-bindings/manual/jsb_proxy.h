@@ -37,7 +37,10 @@ struct js_proxy_t {
     bool rooted = false;
     // ptr is an engine::Ref; typed lookups then use dynamic_cast.
     bool isRef = false;
-    // The native's exact type when it was bound; typed lookups of non-Ref natives compare it.
+    // The native's exact type when it was bound (for a Ref made through the bindings' subclass
+    // that only opens a protected constructor, the class it opens): every object recorded with a
+    // type is of that type or derived from it. Typed lookups of non-Ref natives compare it; those
+    // of Ref natives use it to skip the dynamic_cast.
     const std::type_info* type = nullptr;
 };
 
@@ -120,6 +123,12 @@ inline void jsb_unroot_proxy(js_proxy_t* proxy)
 // natives: not a T or derived from T, or not implementing T when T is an interface; for other
 // natives: not exactly a T). Calling a method of one class on another class's object must never
 // reach memory.
+//
+// Natives call this on every call, so a Ref native of the exact class T, or of the class last
+// found to derive from T (a sprite given to the natives of cc.Node), costs a pointer comparison:
+// the object is then known to be a T, and the static downcast from its one Ref base is what the
+// dynamic_cast would give. Any other class takes the dynamic_cast (as does a type_info that is
+// duplicated across shared objects).
 template <class T> T* jsb_native_cast(const js_proxy_t* proxy)
 {
     if (!proxy || !proxy->ptr)
@@ -127,7 +136,14 @@ template <class T> T* jsb_native_cast(const js_proxy_t* proxy)
     if constexpr (std::is_base_of_v<engine::Ref, T>) {
         if (!proxy->isRef)
             return nullptr;
-        return dynamic_cast<T*>(static_cast<engine::Ref*>(proxy->ptr));
+        auto* ref = static_cast<engine::Ref*>(proxy->ptr);
+        static const std::type_info* s_lastDerived = nullptr;
+        if (proxy->type && (proxy->type == &typeid(T) || proxy->type == s_lastDerived))
+            return static_cast<T*>(ref);
+        T* native = dynamic_cast<T*>(ref);
+        if (native)
+            s_lastDerived = proxy->type;
+        return native;
     } else {
         if (proxy->isRef) {
             // An interface that Ref classes implement (a second base) is reached by a cross-cast.

@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "ScriptingCore.h"
+#include "jsb_bind_frame.h"
 #include "jsb_frame.h"
 #include "jsb_proxy.h"
 #include "jsb_templates.h"
@@ -67,18 +68,16 @@ void JSB_SocketIODelegate::onEvent(SIOClient* client, const std::string& eventNa
         return;
     // The handler may replace itself; the call keeps it alive to the end.
     std::shared_ptr<JSFunctionWrapper> handler = it->second;
-    ScriptingCore* core = ScriptingCore::getInstance();
-    JSContext* cx = core->getGlobalContext();
-    if (!cx || !core->getGlobalObject())
+    JSBCallbackScope scope;
+    if (!scope.live())
         return;
-    JSAutoRealm realm(cx, core->getGlobalObject());
-    JS::RootedValueArray<1> args(cx);
+    JS::RootedValueArray<1> args(scope.cx());
     if (!data.empty())
-        args[0].set(std_string_to_jsval(cx, data));
+        args[0].set(std_string_to_jsval(scope.cx(), data));
     else
         args[0].setNull();
-    JS::RootedValue ignored(cx);
-    handler->invoke(args, &ignored);
+    JS::RootedValue ignored(scope.cx());
+    scope.invoke(*handler, args, &ignored);
 }
 
 // ---- [NATIVES] ----------------------------------------------------------------------------------
@@ -251,10 +250,9 @@ void js_register_engine_SocketIO(JSContext* cx, JS::HandleObject global)
 {
     if (jsb_find_type_class(typeid(SIOClient).name()))
         return;
-    JSClass* jsclass = jsb_alloc_bound_class("SocketIO");
+    JSClass* jsclass = jsb_bind_class("SocketIO");
     if (!jsclass)
         return;
-    jsclass->flags = JSCLASS_HAS_RESERVED_SLOTS(2);
     JS::RootedObject proto(cx, JS_InitClass(cx, global, nullptr, jsclass, js_engine_SocketIO_constructor, 0,
                                             kJsbSocketIOProperties, kJsbSocketIOFunctions, nullptr,
                                             kJsbSocketIOStatics));

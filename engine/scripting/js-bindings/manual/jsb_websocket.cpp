@@ -13,6 +13,7 @@
 
 #include "ScriptingCore.h"
 #include "js_manual_conversions.h"
+#include "jsb_bind_frame.h"
 #include "jsb_frame.h"
 #include "jsb_proxy.h"
 #include "jsb_templates.h"
@@ -59,15 +60,19 @@ void JSB_WebSocketDelegate::closeAll()
 }
 
 void JSB_WebSocketDelegate::callHandler(WebSocket* ws, const char* type, const char* handler,
-                                        JS::HandleValue data)
+                                        const DataMaker& makeData)
 {
     if (!jsb_get_native_proxy(ws))
         return;
-    ScriptingCore* core = ScriptingCore::getInstance();
-    JSContext* cx = core->getGlobalContext();
-    if (!cx || !core->getGlobalObject() || !_JSDelegate.get())
+    JSBCallbackScope scope;
+    if (!scope.live())
         return;
-    JSAutoRealm realm(cx, core->getGlobalObject());
+    JSContext* cx = scope.cx();
+    JS::RootedValue data(cx);
+    if (makeData && !makeData(cx, &data))
+        return;
+    if (!_JSDelegate.get())
+        return;
     JS::RootedObject event(cx, JS_NewPlainObject(cx));
     if (!event) {
         ScriptingCore::reportPendingException(cx);
@@ -75,7 +80,7 @@ void JSB_WebSocketDelegate::callHandler(WebSocket* ws, const char* type, const c
     }
     JS::RootedValue typeValue(cx, c_string_to_jsval(cx, type));
     bool built = JS_SetProperty(cx, event, "type", typeValue);
-    if (built && !data.isUndefined())
+    if (built && makeData)
         built = JS_SetProperty(cx, event, "data", data);
     if (!built) {
         ScriptingCore::reportPendingException(cx);
@@ -84,7 +89,7 @@ void JSB_WebSocketDelegate::callHandler(WebSocket* ws, const char* type, const c
     JS::RootedValue owner(cx, JS::ObjectValue(*_JSDelegate.get()));
     JS::RootedValueArray<1> args(cx);
     args[0].setObject(*event);
-    core->executeFunctionWithOwner(owner, handler, args);
+    ScriptingCore::getInstance()->executeFunctionWithOwner(owner, handler, args);
 }
 
 void JSB_WebSocketDelegate::onOpen(WebSocket* ws)
@@ -94,44 +99,38 @@ void JSB_WebSocketDelegate::onOpen(WebSocket* ws)
 
 void JSB_WebSocketDelegate::onMessage(WebSocket* ws, const WebSocket::Message& data)
 {
-    if (!jsb_get_native_proxy(ws))
-        return;
-    ScriptingCore* core = ScriptingCore::getInstance();
-    JSContext* cx = core->getGlobalContext();
-    if (!cx || !core->getGlobalObject())
-        return;
-    JSAutoRealm realm(cx, core->getGlobalObject());
-    JS::RootedValue payload(cx);
-    const size_t length = data.len > 0 ? static_cast<size_t>(data.len) : 0;
-    if (data.isBinary) {
-        JS::RootedObject buffer(cx, JS::NewArrayBuffer(cx, length));
-        if (!buffer) {
-            ScriptingCore::reportPendingException(cx);
-            return;
+    callHandler(ws, "message", "onmessage", [ws, &data](JSContext* cx, JS::MutableHandleValue payload) {
+        const size_t length = data.len > 0 ? static_cast<size_t>(data.len) : 0;
+        if (data.isBinary) {
+            JS::RootedObject buffer(cx, JS::NewArrayBuffer(cx, length));
+            if (!buffer) {
+                ScriptingCore::reportPendingException(cx);
+                return false;
+            }
+            if (length > 0 && data.bytes) {
+                JS::AutoCheckCannotGC nogc;
+                bool shared = false;
+                std::memcpy(JS::GetArrayBufferData(buffer, &shared, nogc), data.bytes, length);
+            }
+            payload.setObject(*buffer);
+        } else if (length == 0 || !data.bytes || data.bytes[0] != '\0') {
+            payload.set(c_string_to_jsval(cx, data.bytes ? data.bytes : "",
+                                          data.bytes ? strnlen(data.bytes, length) : 0));
+        } else {
+            // A text that starts with a zero byte comes through whole, one character per byte.
+            JSString* str = JS_NewStringCopyN(cx, data.bytes, length);
+            if (str)
+                payload.setString(str);
+            else
+                ScriptingCore::reportPendingException(cx);
         }
-        if (length > 0 && data.bytes) {
-            JS::AutoCheckCannotGC nogc;
-            bool shared = false;
-            std::memcpy(JS::GetArrayBufferData(buffer, &shared, nogc), data.bytes, length);
+        if (payload.isNullOrUndefined()) {
+            // A text that cannot be read as text ends the connection instead of reaching the script.
+            ws->close();
+            return false;
         }
-        payload.setObject(*buffer);
-    } else if (length == 0 || !data.bytes || data.bytes[0] != '\0') {
-        payload =
-            c_string_to_jsval(cx, data.bytes ? data.bytes : "", data.bytes ? strnlen(data.bytes, length) : 0);
-    } else {
-        // A text that starts with a zero byte comes through whole, one character per byte.
-        JSString* str = JS_NewStringCopyN(cx, data.bytes, length);
-        if (str)
-            payload.setString(str);
-        else
-            ScriptingCore::reportPendingException(cx);
-    }
-    if (payload.isNullOrUndefined()) {
-        // A text that cannot be read as text ends the connection instead of reaching the script.
-        ws->close();
-        return;
-    }
-    callHandler(ws, "message", "onmessage", payload);
+        return true;
+    });
 }
 
 void JSB_WebSocketDelegate::onError(WebSocket* ws, const WebSocket::ErrorCode&)
@@ -323,10 +322,9 @@ void js_register_engine_extension_WebSocket(JSContext* cx, JS::HandleObject glob
 {
     if (jsb_find_type_class(typeid(WebSocket).name()))
         return;
-    JSClass* jsclass = jsb_alloc_bound_class("WebSocket");
+    JSClass* jsclass = jsb_bind_class("WebSocket");
     if (!jsclass)
         return;
-    jsclass->flags = JSCLASS_HAS_RESERVED_SLOTS(2);
     JS::RootedObject proto(
         cx, JS_InitClass(cx, global, nullptr, jsclass, js_engine_extension_WebSocket_constructor, 0,
                          kJsbWebSocketProperties, kJsbWebSocketFunctions, nullptr, nullptr));

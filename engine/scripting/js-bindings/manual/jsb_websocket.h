@@ -6,6 +6,8 @@
 // open when the script runtime is cleaned up are closed without telling the scripts.
 #pragma once
 
+#include <functional>
+
 #include "jsb_js_api.h"
 #include "jsb_roots.h"
 #include "network/WebSocket.h"
@@ -28,9 +30,12 @@ public:
     static void closeAll();
 
 private:
-    // Calls the named handler with an event of the type; `data` (when not null) becomes its data.
+    // Makes the data of an event in the script realm; false drops the event.
+    using DataMaker = std::function<bool(JSContext*, JS::MutableHandleValue)>;
+    // Calls the named handler with an event of the type; the event has data when `makeData`
+    // is given. Nothing is called once the socket has lost its script object.
     void callHandler(engine::network::WebSocket* ws, const char* type, const char* handler,
-                     JS::HandleValue data = JS::UndefinedHandleValue);
+                     const DataMaker& makeData = nullptr);
     // Drops the root, the proxy, the socket and this delegate.
     void tearDown(engine::network::WebSocket* ws);
 

@@ -5,7 +5,8 @@
 //   testCase("name", function () { assertEq(actual, expected, "what"); });
 //
 // A failing case is reported with the file and line of the failing assertion (or of the
-// exception it threw) and the run goes on with the next case.
+// exception it threw) and the run goes on with the next case. runningScene() and stagedNode(scene)
+// set up what most cases act on: a running scene and nodes in it.
 var jsb = jsb || {};
 
 (function () {
@@ -134,4 +135,20 @@ function testCase(name, body) {
         var text = e instanceof AssertionError ? e.message : String(e && e.name ? e.name + ": " + e.message : e);
         test.fail(where.file, where.line, name, text);
     }
+}
+
+// A new scene made the running one and stepped one frame, so that what is added to it enters a
+// running tree.
+function runningScene() {
+    var scene = new cc.Scene();
+    test.runScene(scene);
+    test.step(1);
+    return scene;
+}
+
+// A new node added to `scene`.
+function stagedNode(scene) {
+    var node = new cc.Node();
+    scene.addChild(node);
+    return node;
 }

@@ -2,6 +2,23 @@
 # and the 34 concrete curves, each wrapping an inner interval action.
 # Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
 {
+    # Signatures that many of the classes below share: a name in a class's function list stands for
+    # the set's functions, {class} for the class's native class (tools/bindgen/README.md).
+    "signatures": {
+        "ease create": [
+            {"script": "create", "args": ["object ActionInterval action"], "result": "new object {class}"},
+        ],
+        "rate ease create": [
+            {"script": "create", "args": ["object ActionInterval action", "float rate"],
+             "result": "new object {class}"},
+        ],
+        "elastic ease create": [
+            {"script": "create", "arity": 1, "result": "object {class}", "forms": [
+                {"args": ["object ActionInterval action", "float period"]},
+                {"args": ["object ActionInterval action"]},
+            ]},
+        ],
+    },
     "classes": [
         {
             "script": "ActionEase",
@@ -29,10 +46,7 @@
                  "result": "bool"},
                 {"script": "getRate", "result": "float"},
             ],
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action", "float rate"],
-                 "result": "new object EaseRateAction"},
-            ],
+            "static_functions": ["rate ease create"],
         },
         {
             "script": "EaseIn",
@@ -41,10 +55,7 @@
             "parent": "engine::EaseRateAction",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action", "float rate"],
-                 "result": "new object EaseIn"},
-            ],
+            "static_functions": ["rate ease create"],
         },
         {
             "script": "EaseOut",
@@ -53,10 +64,7 @@
             "parent": "engine::EaseRateAction",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action", "float rate"],
-                 "result": "new object EaseOut"},
-            ],
+            "static_functions": ["rate ease create"],
         },
         {
             "script": "EaseInOut",
@@ -65,10 +73,7 @@
             "parent": "engine::EaseRateAction",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action", "float rate"],
-                 "result": "new object EaseInOut"},
-            ],
+            "static_functions": ["rate ease create"],
         },
         {
             "script": "EaseExponentialIn",
@@ -77,10 +82,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseExponentialIn"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseExponentialOut",
@@ -89,10 +91,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseExponentialOut"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseExponentialInOut",
@@ -101,10 +100,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseExponentialInOut"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseSineIn",
@@ -113,10 +109,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseSineIn"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseSineOut",
@@ -125,10 +118,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseSineOut"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseSineInOut",
@@ -137,10 +127,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseSineInOut"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseElastic",
@@ -163,12 +150,7 @@
             "parent": "engine::EaseElastic",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "arity": 1, "result": "object EaseElasticIn", "forms": [
-                    {"args": ["object ActionInterval action", "float period"]},
-                    {"args": ["object ActionInterval action"]},
-                ]},
-            ],
+            "static_functions": ["elastic ease create"],
         },
         {
             "script": "EaseElasticOut",
@@ -177,12 +159,7 @@
             "parent": "engine::EaseElastic",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "arity": 1, "result": "object EaseElasticOut", "forms": [
-                    {"args": ["object ActionInterval action", "float period"]},
-                    {"args": ["object ActionInterval action"]},
-                ]},
-            ],
+            "static_functions": ["elastic ease create"],
         },
         {
             "script": "EaseElasticInOut",
@@ -191,12 +168,7 @@
             "parent": "engine::EaseElastic",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "arity": 1, "result": "object EaseElasticInOut", "forms": [
-                    {"args": ["object ActionInterval action", "float period"]},
-                    {"args": ["object ActionInterval action"]},
-                ]},
-            ],
+            "static_functions": ["elastic ease create"],
         },
         {
             "script": "EaseBounce",
@@ -212,10 +184,7 @@
             "parent": "engine::EaseBounce",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseBounceIn"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseBounceOut",
@@ -224,10 +193,7 @@
             "parent": "engine::EaseBounce",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseBounceOut"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseBounceInOut",
@@ -236,10 +202,7 @@
             "parent": "engine::EaseBounce",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseBounceInOut"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseBackIn",
@@ -248,10 +211,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseBackIn"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseBackOut",
@@ -260,10 +220,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseBackOut"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseBackInOut",
@@ -272,10 +229,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseBackInOut"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseBezierAction",
@@ -287,10 +241,7 @@
             "functions": [
                 {"script": "setBezierParamer", "args": ["float p0", "float p1", "float p2", "float p3"]},
             ],
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseBezierAction"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseQuadraticActionIn",
@@ -299,10 +250,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseQuadraticActionIn"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseQuadraticActionOut",
@@ -311,10 +259,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseQuadraticActionOut"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseQuadraticActionInOut",
@@ -323,10 +268,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseQuadraticActionInOut"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseQuarticActionIn",
@@ -335,10 +277,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseQuarticActionIn"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseQuarticActionOut",
@@ -347,10 +286,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseQuarticActionOut"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseQuarticActionInOut",
@@ -359,10 +295,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseQuarticActionInOut"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseQuinticActionIn",
@@ -371,10 +304,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseQuinticActionIn"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseQuinticActionOut",
@@ -383,10 +313,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseQuinticActionOut"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseQuinticActionInOut",
@@ -395,10 +322,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseQuinticActionInOut"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseCircleActionIn",
@@ -407,10 +331,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseCircleActionIn"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseCircleActionOut",
@@ -419,10 +340,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseCircleActionOut"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseCircleActionInOut",
@@ -431,10 +349,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseCircleActionInOut"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseCubicActionIn",
@@ -443,10 +358,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseCubicActionIn"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseCubicActionOut",
@@ -455,10 +367,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseCubicActionOut"},
-            ],
+            "static_functions": ["ease create"],
         },
         {
             "script": "EaseCubicActionInOut",
@@ -467,10 +376,7 @@
             "parent": "engine::ActionEase",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["object ActionInterval action"],
-                 "result": "new object EaseCubicActionInOut"},
-            ],
+            "static_functions": ["ease create"],
         },
     ],
 }

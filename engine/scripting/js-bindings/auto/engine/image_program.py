@@ -105,6 +105,13 @@
                 {"script": "getUniformCount", "result": "ssize"},
                 {"script": "getVertexAttribCount", "result": "ssize"},
                 {"script": "getVertexAttribsFlags", "result": "uint"},
+                # Added after the generated table. The offset is into the vertex buffer bound when
+                # the state is applied; normalized passes its low byte as the GL boolean.
+                {"script": "setVertexAttribPointer",
+                 "args": ["string name", "int size", "uint type", "uint16 normalized", "int stride",
+                          "long offset"],
+                 "call": "{self}->setVertexAttribPointer({0}, {1}, {2}, static_cast<GLboolean>({3} & 0xff), "
+                         "{4}, reinterpret_cast<GLvoid*>({5}))"},
             ],
             "static_functions": [
                 {"script": "create", "args": ["object GLProgram program"], "check": "{0} != nullptr",

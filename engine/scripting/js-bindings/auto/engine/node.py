@@ -183,6 +183,11 @@
                 {"script": "setRotationQuat", "args": ["Quaternion quat"]},
                 {"script": "stopAction", "args": ["object Action action"]},
                 {"script": "getActionManager", "result": "object ActionManager", "count_report": "plain"},
+                # Added after the generated table: a matrix first, then an affine transform.
+                {"script": "setAdditionalTransform", "forms": [
+                    {"args": ["Mat4 transform"]},
+                    {"args": ["AffineTransform transform"]},
+                ]},
             ],
             "static_functions": [
                 {"script": "create", "result": "new object Node"},

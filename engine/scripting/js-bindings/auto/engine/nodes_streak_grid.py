@@ -49,6 +49,8 @@
                 {"script": "setTarget", "args": ["object Node target"]},
                 {"script": "getGrid", "result": "object GridBase", "count_report": "plain"},
                 {"script": "getGridRect", "result": "Rect"},
+                # Added after the generated table; null takes the grid away.
+                {"script": "setGrid", "args": ["object GridBase grid"]},
             ],
             "static_functions": [
                 {"script": "create", "arity": 0, "result": "object NodeGrid", "forms": [

@@ -3,6 +3,18 @@
 # the eleven preset emitters.
 # Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
 {
+    # Signatures that the preset emitters share: a name in a class's function list stands for the
+    # set's functions, {class} for the class's native class (tools/bindgen/README.md).
+    "signatures": {
+        "preset init": [
+            {"script": "init", "result": "bool"},
+            {"script": "initWithTotalParticles", "args": ["int numberOfParticles"], "result": "bool"},
+        ],
+        "preset create": [
+            {"script": "create", "result": "new object {class}"},
+            {"script": "createWithTotalParticles", "args": ["int numberOfParticles"], "result": "new object {class}"},
+        ],
+    },
     "classes": [
         {
             "script": "ParticleSystem",
@@ -208,11 +220,7 @@
             "parent": "engine::ParticleSystemQuad",
             "constructor": "native",
             "note": "init and initWithTotalParticles come from the node and emitter prototypes",
-            "static_functions": [
-                {"script": "create", "result": "new object ParticleFire"},
-                {"script": "createWithTotalParticles", "args": ["int numberOfParticles"],
-                 "result": "new object ParticleFire"},
-            ],
+            "static_functions": ["preset create"],
         },
         {
             "script": "ParticleFireworks",
@@ -220,15 +228,8 @@
             "header": "scene/particles/ParticleExamples.h",
             "parent": "engine::ParticleSystemQuad",
             "constructor": "native",
-            "functions": [
-                {"script": "init", "result": "bool"},
-                {"script": "initWithTotalParticles", "args": ["int numberOfParticles"], "result": "bool"},
-            ],
-            "static_functions": [
-                {"script": "create", "result": "new object ParticleFireworks"},
-                {"script": "createWithTotalParticles", "args": ["int numberOfParticles"],
-                 "result": "new object ParticleFireworks"},
-            ],
+            "functions": ["preset init"],
+            "static_functions": ["preset create"],
         },
         {
             "script": "ParticleSun",
@@ -236,15 +237,8 @@
             "header": "scene/particles/ParticleExamples.h",
             "parent": "engine::ParticleSystemQuad",
             "constructor": "native",
-            "functions": [
-                {"script": "init", "result": "bool"},
-                {"script": "initWithTotalParticles", "args": ["int numberOfParticles"], "result": "bool"},
-            ],
-            "static_functions": [
-                {"script": "create", "result": "new object ParticleSun"},
-                {"script": "createWithTotalParticles", "args": ["int numberOfParticles"],
-                 "result": "new object ParticleSun"},
-            ],
+            "functions": ["preset init"],
+            "static_functions": ["preset create"],
         },
         {
             "script": "ParticleGalaxy",
@@ -252,15 +246,8 @@
             "header": "scene/particles/ParticleExamples.h",
             "parent": "engine::ParticleSystemQuad",
             "constructor": "native",
-            "functions": [
-                {"script": "init", "result": "bool"},
-                {"script": "initWithTotalParticles", "args": ["int numberOfParticles"], "result": "bool"},
-            ],
-            "static_functions": [
-                {"script": "create", "result": "new object ParticleGalaxy"},
-                {"script": "createWithTotalParticles", "args": ["int numberOfParticles"],
-                 "result": "new object ParticleGalaxy"},
-            ],
+            "functions": ["preset init"],
+            "static_functions": ["preset create"],
         },
         {
             "script": "ParticleFlower",
@@ -268,15 +255,8 @@
             "header": "scene/particles/ParticleExamples.h",
             "parent": "engine::ParticleSystemQuad",
             "constructor": "native",
-            "functions": [
-                {"script": "init", "result": "bool"},
-                {"script": "initWithTotalParticles", "args": ["int numberOfParticles"], "result": "bool"},
-            ],
-            "static_functions": [
-                {"script": "create", "result": "new object ParticleFlower"},
-                {"script": "createWithTotalParticles", "args": ["int numberOfParticles"],
-                 "result": "new object ParticleFlower"},
-            ],
+            "functions": ["preset init"],
+            "static_functions": ["preset create"],
         },
         {
             "script": "ParticleMeteor",
@@ -284,15 +264,8 @@
             "header": "scene/particles/ParticleExamples.h",
             "parent": "engine::ParticleSystemQuad",
             "constructor": "native",
-            "functions": [
-                {"script": "init", "result": "bool"},
-                {"script": "initWithTotalParticles", "args": ["int numberOfParticles"], "result": "bool"},
-            ],
-            "static_functions": [
-                {"script": "create", "result": "new object ParticleMeteor"},
-                {"script": "createWithTotalParticles", "args": ["int numberOfParticles"],
-                 "result": "new object ParticleMeteor"},
-            ],
+            "functions": ["preset init"],
+            "static_functions": ["preset create"],
         },
         {
             "script": "ParticleSpiral",
@@ -300,15 +273,8 @@
             "header": "scene/particles/ParticleExamples.h",
             "parent": "engine::ParticleSystemQuad",
             "constructor": "native",
-            "functions": [
-                {"script": "init", "result": "bool"},
-                {"script": "initWithTotalParticles", "args": ["int numberOfParticles"], "result": "bool"},
-            ],
-            "static_functions": [
-                {"script": "create", "result": "new object ParticleSpiral"},
-                {"script": "createWithTotalParticles", "args": ["int numberOfParticles"],
-                 "result": "new object ParticleSpiral"},
-            ],
+            "functions": ["preset init"],
+            "static_functions": ["preset create"],
         },
         {
             "script": "ParticleExplosion",
@@ -316,15 +282,8 @@
             "header": "scene/particles/ParticleExamples.h",
             "parent": "engine::ParticleSystemQuad",
             "constructor": "native",
-            "functions": [
-                {"script": "init", "result": "bool"},
-                {"script": "initWithTotalParticles", "args": ["int numberOfParticles"], "result": "bool"},
-            ],
-            "static_functions": [
-                {"script": "create", "result": "new object ParticleExplosion"},
-                {"script": "createWithTotalParticles", "args": ["int numberOfParticles"],
-                 "result": "new object ParticleExplosion"},
-            ],
+            "functions": ["preset init"],
+            "static_functions": ["preset create"],
         },
         {
             "script": "ParticleSmoke",
@@ -332,15 +291,8 @@
             "header": "scene/particles/ParticleExamples.h",
             "parent": "engine::ParticleSystemQuad",
             "constructor": "native",
-            "functions": [
-                {"script": "init", "result": "bool"},
-                {"script": "initWithTotalParticles", "args": ["int numberOfParticles"], "result": "bool"},
-            ],
-            "static_functions": [
-                {"script": "create", "result": "new object ParticleSmoke"},
-                {"script": "createWithTotalParticles", "args": ["int numberOfParticles"],
-                 "result": "new object ParticleSmoke"},
-            ],
+            "functions": ["preset init"],
+            "static_functions": ["preset create"],
         },
         {
             "script": "ParticleSnow",
@@ -348,15 +300,8 @@
             "header": "scene/particles/ParticleExamples.h",
             "parent": "engine::ParticleSystemQuad",
             "constructor": "native",
-            "functions": [
-                {"script": "init", "result": "bool"},
-                {"script": "initWithTotalParticles", "args": ["int numberOfParticles"], "result": "bool"},
-            ],
-            "static_functions": [
-                {"script": "create", "result": "new object ParticleSnow"},
-                {"script": "createWithTotalParticles", "args": ["int numberOfParticles"],
-                 "result": "new object ParticleSnow"},
-            ],
+            "functions": ["preset init"],
+            "static_functions": ["preset create"],
         },
         {
             "script": "ParticleRain",
@@ -364,15 +309,8 @@
             "header": "scene/particles/ParticleExamples.h",
             "parent": "engine::ParticleSystemQuad",
             "constructor": "native",
-            "functions": [
-                {"script": "init", "result": "bool"},
-                {"script": "initWithTotalParticles", "args": ["int numberOfParticles"], "result": "bool"},
-            ],
-            "static_functions": [
-                {"script": "create", "result": "new object ParticleRain"},
-                {"script": "createWithTotalParticles", "args": ["int numberOfParticles"],
-                 "result": "new object ParticleRain"},
-            ],
+            "functions": ["preset init"],
+            "static_functions": ["preset create"],
         },
     ],
 }

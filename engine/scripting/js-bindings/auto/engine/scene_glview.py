@@ -18,6 +18,10 @@
                 {"script": "onProjectionChanged", "args": ["object EventCustom event"]},
                 {"script": "initWithSize", "args": ["Size size"], "result": "bool"},
                 {"script": "getDefaultCamera", "result": "object Camera"},
+                # Added to the scene's prototype after the generated table: the script-side scene
+                # initialisers.
+                {"script": "init", "result": "bool"},
+                {"script": "initWithPhysics", "result": "bool"},
             ],
             "static_functions": [
                 {"script": "create", "result": "new object Scene"},

@@ -1,7 +1,7 @@
 # The textured quad node and the node with a second, protected child list: cc.Sprite and
 # cc.ProtectedNode. Format: tools/bindgen/README.md. Functions are listed in the order of the
 # function-spec table. The sprite's create functions are script-side; the hand-written natives add
-# initWithPolygon, setPolygonInfo and textureLoaded to its prototype.
+# textureLoaded to its prototype.
 {
     "classes": [
         {
@@ -68,6 +68,12 @@
                 {"script": "isFlippedX", "result": "bool"},
                 {"script": "isFlippedY", "result": "bool"},
                 {"script": "setVertexRect", "args": ["Rect rect"]},
+                # Added after the generated table. The sprite takes the polygon by reference: null
+                # carries none and is refused.
+                {"script": "initWithPolygon", "args": ["object PolygonInfo info"], "check": "{0} != nullptr",
+                 "call": "{self}->initWithPolygon(*{0})", "result": "bool"},
+                {"script": "setPolygonInfo", "args": ["object PolygonInfo info"], "check": "{0} != nullptr",
+                 "call": "{self}->setPolygonInfo(*{0})"},
             ],
         },
         {

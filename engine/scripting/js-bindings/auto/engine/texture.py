@@ -4,10 +4,9 @@
         {
             "script": "Texture2D",
             "native": "engine::Texture2D",
-            "header": ["renderer/Texture2D.h", "renderer/GLProgram.h", "platform/Image.h"],
+            "header": ["renderer/Texture2D.h", "renderer/GLProgram.h", "platform/Device.h", "platform/Image.h"],
             "parent": None,
             "constructor": "native",
-            "note": "initWithString is left out: the engine's texture has no text initialiser",
             "functions": [
                 {"script": "getShaderProgram", "call": "getGLProgram", "result": "object GLProgram"},
                 {"script": "getMaxT", "result": "float"},
@@ -30,6 +29,21 @@
                     {"args": []},
                 ]},
                 {"script": "getName", "result": "uint"},
+                # Missing arguments take the text definition's defaults: unbounded, centred, top.
+                {"script": "initWithString", "arity": 2, "result": "bool", "forms": [
+                    {"args": ["cstring text", "string fontName", "float fontSize"],
+                     "call": "{self}->initWithString({0}, {1}, {2}, engine::Size::ZERO, "
+                             "engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP)"},
+                    {"args": ["cstring text", "FontDefinition definition"]},
+                    {"args": ["cstring text", "string fontName", "float fontSize", "Size dimensions"],
+                     "call": "{self}->initWithString({0}, {1}, {2}, {3}, engine::TextHAlignment::CENTER, "
+                             "engine::TextVAlignment::TOP)"},
+                    {"args": ["cstring text", "string fontName", "float fontSize", "Size dimensions",
+                              "enum engine::TextHAlignment hAlignment"],
+                     "call": "{self}->initWithString({0}, {1}, {2}, {3}, {4}, engine::TextVAlignment::TOP)"},
+                    {"args": ["cstring text", "string fontName", "float fontSize", "Size dimensions",
+                              "enum engine::TextHAlignment hAlignment", "enum engine::TextVAlignment vAlignment"]},
+                ]},
                 {"script": "setMaxT", "args": ["float maxT"]},
                 {"script": "getPath", "result": "string"},
                 {"script": "drawInRect", "args": ["Rect rect"]},

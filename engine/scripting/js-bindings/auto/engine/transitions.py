@@ -3,6 +3,19 @@
 # and page-turn transitions whose creation takes more.
 # Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
 {
+    # Signatures that many of the classes below share: a name in a class's function list stands for
+    # the set's functions, {class} for the class's native class (tools/bindgen/README.md).
+    "signatures": {
+        "transition create": [
+            {"script": "create", "args": ["float duration", "object Scene scene"], "result": "new object {class}"},
+        ],
+        "oriented transition create": [
+            {"script": "create", "arity": 2, "result": "object {class}", "forms": [
+                {"args": ["float duration", "object Scene scene", "int orientation"]},
+                {"args": ["float duration", "object Scene scene"]},
+            ]},
+        ],
+    },
     "classes": [
         {
             "script": "TransitionEaseScene",
@@ -35,10 +48,7 @@
                 {"script": "hideOutShowIn", "native": "hideOutShowIn",
                  "call": "{self}->getInScene() ? {self}->hideOutShowIn() : void()"},
             ],
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionScene"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionSceneOriented",
@@ -63,10 +73,7 @@
             "parent": "engine::TransitionScene",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionRotoZoom"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionJumpZoom",
@@ -75,10 +82,7 @@
             "parent": "engine::TransitionScene",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionJumpZoom"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionMoveInL",
@@ -91,10 +95,7 @@
                 {"script": "action", "result": "object ActionInterval"},
                 {"script": "easeActionWithAction", "args": ["object ActionInterval action"], "result": "object ActionInterval"},
             ],
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionMoveInL"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionMoveInR",
@@ -103,10 +104,7 @@
             "parent": "engine::TransitionMoveInL",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionMoveInR"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionMoveInT",
@@ -115,10 +113,7 @@
             "parent": "engine::TransitionMoveInL",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionMoveInT"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionMoveInB",
@@ -127,10 +122,7 @@
             "parent": "engine::TransitionMoveInL",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionMoveInB"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionSlideInL",
@@ -143,10 +135,7 @@
                 {"script": "action", "result": "object ActionInterval"},
                 {"script": "easeActionWithAction", "args": ["object ActionInterval action"], "result": "object ActionInterval"},
             ],
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionSlideInL"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionSlideInR",
@@ -155,10 +144,7 @@
             "parent": "engine::TransitionSlideInL",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionSlideInR"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionSlideInB",
@@ -167,10 +153,7 @@
             "parent": "engine::TransitionSlideInL",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionSlideInB"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionSlideInT",
@@ -179,10 +162,7 @@
             "parent": "engine::TransitionSlideInL",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionSlideInT"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionShrinkGrow",
@@ -194,10 +174,7 @@
             "functions": [
                 {"script": "easeActionWithAction", "args": ["object ActionInterval action"], "result": "object ActionInterval"},
             ],
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionShrinkGrow"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionCrossFade",
@@ -206,10 +183,7 @@
             "parent": "engine::TransitionScene",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionCrossFade"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionTurnOffTiles",
@@ -221,10 +195,7 @@
             "functions": [
                 {"script": "easeActionWithAction", "args": ["object ActionInterval action"], "result": "object ActionInterval"},
             ],
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionTurnOffTiles"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionSplitCols",
@@ -237,10 +208,7 @@
                 {"script": "action", "result": "object ActionInterval"},
                 {"script": "easeActionWithAction", "args": ["object ActionInterval action"], "result": "object ActionInterval"},
             ],
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionSplitCols"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionSplitRows",
@@ -249,10 +217,7 @@
             "parent": "engine::TransitionSplitCols",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionSplitRows"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionFadeTR",
@@ -265,10 +230,7 @@
                 {"script": "easeActionWithAction", "args": ["object ActionInterval action"], "result": "object ActionInterval"},
                 {"script": "actionWithSize", "args": ["Size size"], "result": "object ActionInterval"},
             ],
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionFadeTR"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionFadeBL",
@@ -277,10 +239,7 @@
             "parent": "engine::TransitionFadeTR",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionFadeBL"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionFadeUp",
@@ -289,10 +248,7 @@
             "parent": "engine::TransitionFadeTR",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionFadeUp"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionFadeDown",
@@ -301,10 +257,7 @@
             "parent": "engine::TransitionFadeTR",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionFadeDown"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionProgress",
@@ -313,10 +266,7 @@
             "parent": "engine::TransitionScene",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionProgress"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionProgressRadialCCW",
@@ -325,10 +275,7 @@
             "parent": "engine::TransitionProgress",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionProgressRadialCCW"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionProgressRadialCW",
@@ -337,10 +284,7 @@
             "parent": "engine::TransitionProgress",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionProgressRadialCW"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionProgressHorizontal",
@@ -349,10 +293,7 @@
             "parent": "engine::TransitionProgress",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionProgressHorizontal"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionProgressVertical",
@@ -361,10 +302,7 @@
             "parent": "engine::TransitionProgress",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionProgressVertical"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionProgressInOut",
@@ -373,10 +311,7 @@
             "parent": "engine::TransitionProgress",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionProgressInOut"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionProgressOutIn",
@@ -385,10 +320,7 @@
             "parent": "engine::TransitionProgress",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "object Scene scene"],
-                 "result": "new object TransitionProgressOutIn"},
-            ],
+            "static_functions": ["transition create"],
         },
         {
             "script": "TransitionFlipX",
@@ -397,12 +329,7 @@
             "parent": "engine::TransitionSceneOriented",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "arity": 2, "result": "object TransitionFlipX", "forms": [
-                    {"args": ["float duration", "object Scene scene", "int orientation"]},
-                    {"args": ["float duration", "object Scene scene"]},
-                ]},
-            ],
+            "static_functions": ["oriented transition create"],
         },
         {
             "script": "TransitionFlipY",
@@ -411,12 +338,7 @@
             "parent": "engine::TransitionSceneOriented",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "arity": 2, "result": "object TransitionFlipY", "forms": [
-                    {"args": ["float duration", "object Scene scene", "int orientation"]},
-                    {"args": ["float duration", "object Scene scene"]},
-                ]},
-            ],
+            "static_functions": ["oriented transition create"],
         },
         {
             "script": "TransitionFlipAngular",
@@ -425,12 +347,7 @@
             "parent": "engine::TransitionSceneOriented",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "arity": 2, "result": "object TransitionFlipAngular", "forms": [
-                    {"args": ["float duration", "object Scene scene", "int orientation"]},
-                    {"args": ["float duration", "object Scene scene"]},
-                ]},
-            ],
+            "static_functions": ["oriented transition create"],
         },
         {
             "script": "TransitionZoomFlipX",
@@ -439,12 +356,7 @@
             "parent": "engine::TransitionSceneOriented",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "arity": 2, "result": "object TransitionZoomFlipX", "forms": [
-                    {"args": ["float duration", "object Scene scene", "int orientation"]},
-                    {"args": ["float duration", "object Scene scene"]},
-                ]},
-            ],
+            "static_functions": ["oriented transition create"],
         },
         {
             "script": "TransitionZoomFlipY",
@@ -453,12 +365,7 @@
             "parent": "engine::TransitionSceneOriented",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "arity": 2, "result": "object TransitionZoomFlipY", "forms": [
-                    {"args": ["float duration", "object Scene scene", "int orientation"]},
-                    {"args": ["float duration", "object Scene scene"]},
-                ]},
-            ],
+            "static_functions": ["oriented transition create"],
         },
         {
             "script": "TransitionZoomFlipAngular",
@@ -467,12 +374,7 @@
             "parent": "engine::TransitionSceneOriented",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "arity": 2, "result": "object TransitionZoomFlipAngular", "forms": [
-                    {"args": ["float duration", "object Scene scene", "int orientation"]},
-                    {"args": ["float duration", "object Scene scene"]},
-                ]},
-            ],
+            "static_functions": ["oriented transition create"],
         },
         {
             "script": "TransitionFade",
