@@ -79,25 +79,15 @@
                  "args": ["string fileImage", "ssize capacity = engine::SpriteBatchNode::DEFAULT_CAPACITY"],
                  "result": "bool"},
                 {"script": "getTexture", "result": "object Texture2D"},
-                # increaseAtlasCapacity, insertQuadFromSprite and removeSpriteFromAtlas use the atlas
-                # without a test: a batch node made by the constructor has none until an init
-                # function runs, and until then they do nothing.
-                {"script": "increaseAtlasCapacity", "native": "increaseAtlasCapacity",
-                 "call": "{self}->getTextureAtlas() ? {self}->increaseAtlasCapacity() : void()"},
+                {"script": "increaseAtlasCapacity"},
                 {"script": "getTextureAtlas", "result": "object TextureAtlas",
                  "note": "atlases have no script class: null unless the atlas already has a script object"},
-                {"script": "insertQuadFromSprite", "native": "insertQuadFromSprite",
-                 "args": ["object Sprite sprite", "ssize index"],
-                 "call": "{self}->getTextureAtlas() ? {self}->insertQuadFromSprite({0}, {1}) : void()"},
+                {"script": "insertQuadFromSprite", "args": ["object Sprite sprite", "ssize index"]},
                 {"script": "setTexture", "args": ["object Texture2D texture"]},
-                # A null parent has no children to number: the index comes back unchanged.
-                {"script": "rebuildIndexInOrder", "native": "rebuildIndexInOrder",
-                 "args": ["object Sprite parent", "ssize index"],
-                 "call": "{0} ? {self}->rebuildIndexInOrder({0}, {1}) : {1}", "result": "ssize"},
+                {"script": "rebuildIndexInOrder", "args": ["object Sprite parent", "ssize index"], "result": "ssize"},
                 {"script": "highestAtlasIndexInChild", "args": ["object Sprite sprite"], "result": "ssize"},
                 {"script": "removeChildAtIndex", "args": ["ssize index", "bool cleanup"]},
-                {"script": "removeSpriteFromAtlas", "native": "removeSpriteFromAtlas", "args": ["object Sprite sprite"],
-                 "call": "{self}->getTextureAtlas() ? {self}->removeSpriteFromAtlas({0}) : void()"},
+                {"script": "removeSpriteFromAtlas", "args": ["object Sprite sprite"]},
                 {"script": "setBlendFunc", "args": ["BlendFunc blendFunc"]},
             ],
             "static_functions": [

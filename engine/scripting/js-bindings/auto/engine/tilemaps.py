@@ -96,13 +96,9 @@
                 {"script": "setProperties", "args": ["ValueMap properties"]},
                 {"script": "setLayerName", "args": ["string layerName"]},
                 {"script": "removeTileAt", "args": ["Vec2 tileCoordinate"]},
-                # The layer takes the layer description's tile array and frees it itself; the
-                # description must let go of it, or both free it (and a second layer would share it).
-                {"script": "initWithTilesetInfo", "native": "initWithTilesetInfo",
+                {"script": "initWithTilesetInfo",
                  "args": ["object TMXTilesetInfo tilesetInfo", "object TMXLayerInfo layerInfo",
                           "object TMXMapInfo mapInfo"],
-                 "call": "[&] { const bool done = {self}->initWithTilesetInfo({0}, {1}, {2}); "
-                         "if (done) {1}->_tiles = nullptr; return done; }()",
                  "result": "bool"},
                 {"script": "setupTiles"},
                 {"script": "setTileGID", "arity": 2, "forms": [
@@ -119,12 +115,9 @@
                 {"script": "getTileAt", "args": ["Vec2 tileCoordinate"], "result": "object Sprite"},
             ],
             "static_functions": [
-                # As initWithTilesetInfo: the new layer owns the tile array from now on.
-                {"script": "create", "native": "create",
+                {"script": "create",
                  "args": ["object TMXTilesetInfo tilesetInfo", "object TMXLayerInfo layerInfo",
                           "object TMXMapInfo mapInfo"],
-                 "call": "[&] { engine::TMXLayer* layer = engine::TMXLayer::create({0}, {1}, {2}); "
-                         "if (layer) {1}->_tiles = nullptr; return layer; }()",
                  "result": "new object TMXLayer"},
             ],
         },

@@ -39,14 +39,10 @@
             "extend": True,
             "functions": [
                 {"script": "getInScene", "result": "object Scene"},
-                # Both members use the scenes without a test; a transition made by the constructor
-                # has none until initWithDuration, and then they do nothing.
-                {"script": "finish", "native": "finish",
-                 "call": "{self}->getInScene() ? {self}->finish() : void()"},
+                {"script": "finish"},
                 {"script": "initWithDuration", "args": ["float duration", "object Scene scene"], "result": "bool"},
                 {"script": "getDuration", "result": "float"},
-                {"script": "hideOutShowIn", "native": "hideOutShowIn",
-                 "call": "{self}->getInScene() ? {self}->hideOutShowIn() : void()"},
+                {"script": "hideOutShowIn"},
             ],
             "static_functions": ["transition create"],
         },
