@@ -10,6 +10,7 @@
 #include "platform/linux/CCEAGLView.h"
 #include "platform/linux/GLViewImpl.h"
 #include "platform/linux/LocalNotifications.h"
+#include "platform/linux/RootViewController.h"
 
 namespace {
 
@@ -28,16 +29,19 @@ engine::AnalyticsClient::Text appOptionalText(const std::string& text)
 
 } // namespace
 
-AppController::AppController(std::string adTrackingAppId) : _adTrackingAppId(std::move(adTrackingAppId)) {}
+AppController::AppController(std::string adTrackingAppId, std::string gameAnalyticsAppKey)
+    : _adTrackingAppId(std::move(adTrackingAppId)), _gameAnalyticsAppKey(std::move(gameAnalyticsAppKey))
+{
+}
 
 AppController::~AppController()
 {
     if (_window) {
-        if (engine::LocalNotifications* notifications = engine::LocalNotifications::getInstance()) {
-            notifications->stopDelivery();
+        if (engine::LocalNotifications* notifications = engine::LocalNotifications::getInstance())
             notifications->setReceiver(nullptr);
-        }
     }
+    // The controller stops the delivery of local notifications and lets go of its view.
+    _viewController.reset();
     if (_window)
         _window->release();
 }
@@ -56,6 +60,11 @@ bool AppController::didFinishLaunching(const engine::Rect& screenBounds)
     _window = view;
     _window->retain();
 
+    // The controller keeps the screen on, starts the game-analytics side of the analytics client
+    // and the delivery of due local notifications, and holds the view.
+    _viewController = std::make_unique<engine::RootViewController>(_gameAnalyticsAppKey);
+    _viewController->setView(view);
+
     engine::Director::getInstance()->setOpenGLView(engine::GLViewImpl::createWithEAGLView(view));
     if (engine::Application* application = engine::Application::getInstance())
         application->run();
@@ -63,11 +72,9 @@ bool AppController::didFinishLaunching(const engine::Rect& screenBounds)
     if (engine::AnalyticsClient* analytics = engine::AnalyticsClient::getInstance())
         analytics->startAdTracking(appOptionalText(_adTrackingAppId), std::string(kAdTrackingChannel));
 
-    if (engine::LocalNotifications* notifications = engine::LocalNotifications::getInstance()) {
+    if (engine::LocalNotifications* notifications = engine::LocalNotifications::getInstance())
         notifications->setReceiver(
             [this](const engine::LocalNotification&) { didReceiveLocalNotification(); });
-        notifications->startDelivery();
-    }
     return true;
 }
 

@@ -1,10 +1,11 @@
 // AppController: the platform side of the application shell. It opens the game's view (an SDL
-// window, or the headless surface), hands it to the director, starts the engine-side
-// application and the ad-attribution side of the analytics client, and carries every lifecycle
-// notification of the platform application to the director, the application and the badge.
-// Main thread only.
+// window, or the headless surface), puts it under the root view controller, hands it to the
+// director, starts the engine-side application and the ad-attribution side of the analytics
+// client, and carries every lifecycle notification of the platform application to the
+// director, the application and the badge. Main thread only.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "foundation/math/Geometry.h"
@@ -12,6 +13,7 @@
 
 namespace engine {
 class CCEAGLView;
+class RootViewController;
 }
 
 class AppController : public engine::PlatformApplicationDelegate {
@@ -19,8 +21,9 @@ public:
     static constexpr const char* kAdTrackingChannel = "AppStore";
 
     // `adTrackingAppId` is the build's configured ad-attribution identifier ("" when the build
-    // has none: it is then reported as absent).
-    explicit AppController(std::string adTrackingAppId);
+    // has none: it is then reported as absent); `gameAnalyticsAppKey` the game-analytics
+    // application key the root view controller starts the analytics client with.
+    explicit AppController(std::string adTrackingAppId, std::string gameAnalyticsAppKey = std::string());
     ~AppController() override;
 
     // The launch sequence over a screen of `screenBounds` points. False only when no view could
@@ -29,6 +32,8 @@ public:
 
     // The view the game is shown in (not owned); null before launch.
     engine::CCEAGLView* window() const { return _window; }
+    // The controller whose view the game's view is; null before launch.
+    engine::RootViewController* viewController() const { return _viewController.get(); }
 
     void applicationWillResignActive() override;
     void applicationDidBecomeActive() override;
@@ -45,5 +50,7 @@ public:
 
 private:
     std::string _adTrackingAppId;
+    std::string _gameAnalyticsAppKey;
     engine::CCEAGLView* _window = nullptr;
+    std::unique_ptr<engine::RootViewController> _viewController;
 };

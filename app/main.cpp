@@ -424,7 +424,7 @@ int main(int argc, char** argv)
     if (engine::FileUtils* files = engine::FileUtils::getInstance())
         files->addSearchPath(options.gameFolder, true);
 
-    AppController controller(ENGINE_PLAY_AD_TRACKING_APP_ID);
+    AppController controller(ENGINE_PLAY_AD_TRACKING_APP_ID, ENGINE_PLAY_GAME_ANALYTICS_APP_KEY);
     engine::PlatformApplication* platform = engine::PlatformApplication::sharedApplication();
     platform->setDelegate(&controller);
     platform->setInfoValue("CFBundleShortVersionString", ENGINE_PLAY_VERSION);

@@ -247,6 +247,17 @@ def check_restart(args, data_home, logs, shots):
     return None
 
 
+def check_launch_analytics(args, data_home):
+    """The root view controller of the launch started the game-analytics session."""
+    path = os.path.join(data_home, os.path.basename(args.program), "analytics.jsonl")
+    if not os.path.exists(path):
+        return "the launch wrote no analytics record to %s" % path
+    with open(path, encoding="utf-8") as records:
+        if '"sessionStart"' not in records.read():
+            return "the launch did not start the game-analytics session"
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -279,6 +290,10 @@ def main():
             if failure:
                 print("FAIL: " + failure)
                 return 1
+        failure = check_launch_analytics(args, data_home)
+        if failure:
+            print("FAIL: " + failure)
+            return 1
     finally:
         shutil.rmtree(data_home, ignore_errors=True)
     print("OK: %s (%s): %d runs, the pixels and the log as expected" % (args.scenario, args.mode, len(runs)))
