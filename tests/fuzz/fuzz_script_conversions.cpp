@@ -306,29 +306,10 @@ void fuzzScriptConvertAll(JSContext* cx, JS::HandleValue v)
     fuzzScriptConvert<engine::ValueMapIntKey>(cx, v, jsval_to_ValueMapIntKey);
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+// Evaluates `source` (an array literal) and puts each element through every conversion, one by
+// one and then all as the variadic arguments of a call.
+void fuzzScriptRun(const std::string& source)
 {
-    fuzz::initFiles();
-    ScriptingCore::getInstance()->start();
-    // Registered after the runtime's own exit handler, so it runs first: the context goes before
-    // the runtime shuts down, and SpiderMonkey's static destructors then find it shut down.
-    std::atexit([] { ScriptingCore::getInstance()->cleanup(); });
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    fuzz::Bytes in(data, size);
-    std::string source = "[";
-    for (int i = 0; i < 4 && in.size() > 0; ++i) {
-        if (i)
-            source += ",";
-        fuzzScriptValue(in, 0, source);
-    }
-    source += "]";
-
     ScriptingCore* core = ScriptingCore::getInstance();
     JSContext* cx = core->getGlobalContext();
     JSAutoRealm realm(cx, core->getGlobalObject());
@@ -347,7 +328,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 fuzzScriptConvertAll(cx, element);
             JS_ClearPendingException(cx);
         }
-        // Each value as the variadic arguments of a call.
         JS::RootedValueVector args(cx);
         for (uint32_t i = 0; i < length; ++i)
             if (JS_GetElement(cx, array, i, &element) && !args.append(element))
@@ -357,5 +337,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     JS_ClearPendingException(cx);
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::initFiles();
+    ScriptingCore::getInstance()->start();
+    // One pass over every conversion first: what the conversions make on first use (the
+    // runtime's clean-up steps among them) then exists before the exit handler below, so it is
+    // destroyed after the handler has used it, not before.
+    fuzzScriptRun(
+        "[1, 'a', true, [1, 2], {x: 1, y: 2, z: 3, w: 4, width: 5, height: 6, r: 1, g: 2, b: 3, a: 4}]");
+    // Registered after the runtime's own exit handler, so it runs first: the context goes before
+    // the runtime shuts down, and SpiderMonkey's static destructors then find it shut down.
+    std::atexit([] { ScriptingCore::getInstance()->cleanup(); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::Bytes in(data, size);
+    std::string source = "[";
+    for (int i = 0; i < 4 && in.size() > 0; ++i) {
+        if (i)
+            source += ",";
+        fuzzScriptValue(in, 0, source);
+    }
+    source += "]";
+    fuzzScriptRun(source);
     return 0;
 }

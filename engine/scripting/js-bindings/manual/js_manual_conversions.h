@@ -7,9 +7,10 @@
 // slot at once.
 //
 // Limits this runtime adds to untrusted script input: nested containers deeper than
-// kJsbConversionMaxDepth fail (a cycle such as `a.self = a` no longer recurses without end),
-// and arrays longer than kJsbConversionMaxLength elements are refused before anything is
-// reserved for them.
+// kJsbConversionMaxDepth fail, arrays longer than kJsbConversionMaxLength elements are refused
+// before anything is reserved for them, and the Value walks drop a reference back to an object
+// on their own path (`a.self = a` converts as `a` without `self`) and give up, with one log
+// line, after 100,000 values, so graphs that share sub-objects cannot take exponential time.
 //
 // Sections: [WRAPPERS] [SCALARS] [STRINGS] [TYPED ARRAYS] [STRUCTURES] [ENGINE VALUES]
 // [STANDARD LIBRARY]
