@@ -76,6 +76,25 @@ void imagePngRead(png_structp png, png_bytep out, png_size_t length)
     job->offset += length;
 }
 
+// Whether every chunk up to IEND lies within the data. libpng reads each of them, and allocates
+// some (text chunks among them) at their declared length before reading a byte of them, so a
+// few bytes of file claiming a gigabyte would allocate it only to fail where the data ends.
+bool imagePngChunksFit(const unsigned char* data, size_t length)
+{
+    size_t offset = 8;
+    while (length - offset >= 12) {
+        const unsigned char* chunk = data + offset;
+        const size_t size = (size_t(chunk[0]) << 24) | (size_t(chunk[1]) << 16) | (size_t(chunk[2]) << 8) |
+                            size_t(chunk[3]);
+        if (size > length - offset - 12)
+            return false;
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0)
+            return true;
+        offset += 12 + size;
+    }
+    return false;
+}
+
 // Runs the decode proper; false after any libpng error or a refused size.
 bool imagePngDecode(ImagePngJob* job)
 {
@@ -397,6 +416,10 @@ bool Image::initWithPngData(const unsigned char* data, ssize_t dataLen)
 {
     if (!data || dataLen < 8 || png_sig_cmp(data, 0, 8) != 0) {
         logFailure("not PNG data");
+        return false;
+    }
+    if (!imagePngChunksFit(data, static_cast<size_t>(dataLen))) {
+        logFailure("PNG: a chunk runs past the end of the data");
         return false;
     }
     ImagePngJob job;

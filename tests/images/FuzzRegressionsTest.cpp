@@ -48,20 +48,23 @@ TEST(ImageFuzzRegressionsTest, PkmHeadersClaimingMoreThanTheDataOrTheCapFailBefo
 
 TEST(ImageFuzzRegressionsTest, PngChunksClaimingMoreThanTheChunkCapAllocateNothing)
 {
-    // 90 bytes whose zTXt chunk claims 1645552235 bytes: libpng allocated the whole chunk before
-    // reading it, 1.5 GiB for a few bytes of file (the fuzz tier's allocation limit shows it;
-    // here it showed as a decode that took a minute). The reader caps what one chunk may
-    // allocate, so libpng skips the chunk and the file fails where its data ends.
+    // A few bytes of file whose text chunk claims over a gigabyte (a zTXt and an iTXt one):
+    // libpng allocated the whole chunk before reading it (the fuzz tier's allocation limit
+    // shows it; here it showed as a decode that took a minute). A chunk that cannot fit in the
+    // data is refused before libpng sees the file.
     ScopedSupport support(softwareOnly());
-    const imagetest::Bytes bytes = imageFuzzRegression("png_text_chunk_claiming_1_5_gib.png");
-    ASSERT_EQ(bytes.size(), 90u);
-    ImageRef image;
-    test::LogCapture logs;
-    EXPECT_FALSE(image->initWithImageData(bytes.data(), ssize_t(bytes.size())));
-    const std::string text = logs.take();
-    EXPECT_NE(text.find("PNG: "), std::string::npos) << text;
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
-    EXPECT_EQ(image->getData(), nullptr);
+    for (const char* name : {"png_text_chunk_claiming_1_5_gib.png", "png_itxt_chunk_claiming_1_3_gib.png"}) {
+        SCOPED_TRACE(name);
+        const imagetest::Bytes bytes = imageFuzzRegression(name);
+        ASSERT_LT(bytes.size(), 100u);
+        ImageRef image;
+        test::LogCapture logs;
+        EXPECT_FALSE(image->initWithImageData(bytes.data(), ssize_t(bytes.size())));
+        const std::string text = logs.take();
+        EXPECT_NE(text.find("PNG: a chunk runs past the end of the data"), std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_EQ(image->getData(), nullptr);
+    }
 }
 
 } // namespace

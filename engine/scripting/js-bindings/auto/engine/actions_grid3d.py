@@ -2,6 +2,35 @@
 # liquid, twirl and the page turn.
 # Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
 {
+    # Signatures that several of the classes below share: a name in a class's function list stands for
+    # the set's functions, {class} for the class's native class (tools/bindgen/README.md).
+    "signatures": {
+        # cc.Waves3D and cc.Liquid: waves of an amplitude over the grid.
+        "waves init": [
+            {"script": "initWithDuration", "args": ["float duration", "Size gridSize", "uint waves",
+                                                    "float amplitude"],
+             "result": "bool"},
+        ],
+        "waves create": [
+            {"script": "create", "args": ["float duration", "Size gridSize", "uint waves",
+                                          "float amplitude"],
+             "result": "new object {class}"},
+        ],
+        # cc.Waves3D, cc.Liquid and cc.Waves: the amplitude after the initWithDuration.
+        "wave amplitude": [
+            {"script": "getAmplitude", "result": "float"},
+            {"script": "getAmplitudeRate", "result": "float"},
+            {"script": "setAmplitude", "args": ["float amplitude"]},
+        ],
+        # cc.Ripple3D and cc.Twirl: the amplitude and the centre after the initWithDuration.
+        "centred amplitude": [
+            {"script": "getAmplitudeRate", "result": "float"},
+            {"script": "setAmplitude", "args": ["float amplitude"]},
+            {"script": "getAmplitude", "result": "float"},
+            {"script": "setPosition", "args": ["Vec2 position"]},
+            {"script": "getPosition", "result": "Vec2"},
+        ],
+    },
     "classes": [
         {
             "script": "Waves3D",
@@ -11,18 +40,10 @@
             "constructor": "native",
             "functions": [
                 {"script": "setAmplitudeRate", "args": ["float amplitudeRate"]},
-                {"script": "initWithDuration", "args": ["float duration", "Size gridSize", "uint waves",
-                                                        "float amplitude"],
-                 "result": "bool"},
-                {"script": "getAmplitude", "result": "float"},
-                {"script": "getAmplitudeRate", "result": "float"},
-                {"script": "setAmplitude", "args": ["float amplitude"]},
+                "waves init",
+                "wave amplitude",
             ],
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "Size gridSize", "uint waves",
-                                              "float amplitude"],
-                 "result": "new object Waves3D"},
-            ],
+            "static_functions": ["waves create"],
         },
         {
             "script": "FlipX3D",
@@ -86,11 +107,7 @@
                 {"script": "initWithDuration", "args": ["float duration", "Size gridSize", "Vec2 position",
                                                         "float radius", "uint waves", "float amplitude"],
                  "result": "bool"},
-                {"script": "getAmplitudeRate", "result": "float"},
-                {"script": "setAmplitude", "args": ["float amplitude"]},
-                {"script": "getAmplitude", "result": "float"},
-                {"script": "setPosition", "args": ["Vec2 position"]},
-                {"script": "getPosition", "result": "Vec2"},
+                "centred amplitude",
             ],
             "static_functions": [
                 {"script": "create", "args": ["float duration", "Size gridSize", "Vec2 position",
@@ -122,18 +139,10 @@
             "constructor": "native",
             "functions": [
                 {"script": "setAmplitudeRate", "args": ["float amplitudeRate"]},
-                {"script": "initWithDuration", "args": ["float duration", "Size gridSize", "uint waves",
-                                                        "float amplitude"],
-                 "result": "bool"},
-                {"script": "getAmplitude", "result": "float"},
-                {"script": "getAmplitudeRate", "result": "float"},
-                {"script": "setAmplitude", "args": ["float amplitude"]},
+                "waves init",
+                "wave amplitude",
             ],
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "Size gridSize", "uint waves",
-                                              "float amplitude"],
-                 "result": "new object Liquid"},
-            ],
+            "static_functions": ["waves create"],
         },
         {
             "script": "Waves",
@@ -147,9 +156,7 @@
                                                         "float amplitude", "bool horizontal",
                                                         "bool vertical"],
                  "result": "bool"},
-                {"script": "getAmplitude", "result": "float"},
-                {"script": "getAmplitudeRate", "result": "float"},
-                {"script": "setAmplitude", "args": ["float amplitude"]},
+                "wave amplitude",
             ],
             "static_functions": [
                 {"script": "create", "args": ["float duration", "Size gridSize", "uint waves",
@@ -168,11 +175,7 @@
                 {"script": "initWithDuration", "args": ["float duration", "Size gridSize",
                                                         "Vec2 position", "uint twirls", "float amplitude"],
                  "result": "bool"},
-                {"script": "getAmplitudeRate", "result": "float"},
-                {"script": "setAmplitude", "args": ["float amplitude"]},
-                {"script": "getAmplitude", "result": "float"},
-                {"script": "setPosition", "args": ["Vec2 position"]},
-                {"script": "getPosition", "result": "Vec2"},
+                "centred amplitude",
             ],
             "static_functions": [
                 {"script": "create", "args": ["float duration", "Size gridSize", "Vec2 position",

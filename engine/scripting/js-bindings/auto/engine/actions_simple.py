@@ -1,6 +1,25 @@
 # The simple interval actions: scale, blink, fade, tint, delay and time reversal.
 # Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
 {
+    # Signatures that several of the classes below share: a name in a class's function list stands for
+    # the set's functions, {class} for the class's native class (tools/bindgen/README.md).
+    "signatures": {
+        # cc.ScaleTo and cc.ScaleBy: one scale for all axes, x, y and z, or x and y.
+        "scale create": [
+            {"script": "create", "arity": 2, "result": "object {class}", "forms": [
+                {"args": ["float duration", "float s"]},
+                {"args": ["float duration", "float sx", "float sy", "float sz"]},
+                {"args": ["float duration", "float sx", "float sy"]},
+            ]},
+        ],
+        # cc.FadeIn and cc.FadeOut: made from a duration, each the other's reverse.
+        "fade in or out": [
+            {"script": "setReverseAction", "args": ["object FadeTo action"]},
+        ],
+        "fade in or out create": [
+            {"script": "create", "args": ["float duration"], "result": "new object {class}"},
+        ],
+    },
     "classes": [
         {
             "script": "ScaleTo",
@@ -16,13 +35,7 @@
                     {"args": ["float duration", "float sx", "float sy"]},
                 ]},
             ],
-            "static_functions": [
-                {"script": "create", "arity": 2, "result": "object ScaleTo", "forms": [
-                    {"args": ["float duration", "float s"]},
-                    {"args": ["float duration", "float sx", "float sy", "float sz"]},
-                    {"args": ["float duration", "float sx", "float sy"]},
-                ]},
-            ],
+            "static_functions": ["scale create"],
         },
         {
             "script": "ScaleBy",
@@ -31,13 +44,7 @@
             "parent": "engine::ScaleTo",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "arity": 2, "result": "object ScaleBy", "forms": [
-                    {"args": ["float duration", "float s"]},
-                    {"args": ["float duration", "float sx", "float sy", "float sz"]},
-                    {"args": ["float duration", "float sx", "float sy"]},
-                ]},
-            ],
+            "static_functions": ["scale create"],
         },
         {
             "script": "Blink",
@@ -75,12 +82,8 @@
             "parent": "engine::FadeTo",
             "constructor": "native",
             "extend": True,
-            "functions": [
-                {"script": "setReverseAction", "args": ["object FadeTo action"]},
-            ],
-            "static_functions": [
-                {"script": "create", "args": ["float duration"], "result": "new object FadeIn"},
-            ],
+            "functions": ["fade in or out"],
+            "static_functions": ["fade in or out create"],
         },
         {
             "script": "FadeOut",
@@ -89,12 +92,8 @@
             "parent": "engine::FadeTo",
             "constructor": "native",
             "extend": True,
-            "functions": [
-                {"script": "setReverseAction", "args": ["object FadeTo action"]},
-            ],
-            "static_functions": [
-                {"script": "create", "args": ["float duration"], "result": "new object FadeOut"},
-            ],
+            "functions": ["fade in or out"],
+            "static_functions": ["fade in or out create"],
         },
         {
             "script": "TintTo",

@@ -2,6 +2,22 @@
 # fade, hide, wave, jump or split them.
 # Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
 {
+    # Signatures that several of the classes below share: a name in a class's function list stands for
+    # the set's functions, {class} for the class's native class (tools/bindgen/README.md).
+    "signatures": {
+        # cc.FadeOutTRTiles, cc.FadeOutBLTiles, cc.FadeOutUpTiles and cc.FadeOutDownTiles.
+        "fade out tiles create": [
+            {"script": "create", "args": ["float duration", "Size gridSize"],
+             "result": "new object {class}"},
+        ],
+        # cc.WavesTiles3D and cc.JumpTiles3D: the amplitude before the initWithDuration.
+        "tile amplitude": [
+            {"script": "getAmplitude", "result": "float"},
+            {"script": "setAmplitude", "args": ["float amplitude"]},
+            {"script": "getAmplitudeRate", "result": "float"},
+            {"script": "setAmplitudeRate", "args": ["float amplitudeRate"]},
+        ],
+    },
     "classes": [
         {
             "script": "ShakyTiles3D",
@@ -69,10 +85,7 @@
                 {"script": "transformTile", "args": ["Vec2 pos", "float distance"]},
                 {"script": "testFunc", "args": ["Size pos", "float time"], "result": "float"},
             ],
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "Size gridSize"],
-                 "result": "new object FadeOutTRTiles"},
-            ],
+            "static_functions": ["fade out tiles create"],
         },
         {
             "script": "FadeOutBLTiles",
@@ -81,10 +94,7 @@
             "parent": "engine::FadeOutTRTiles",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "Size gridSize"],
-                 "result": "new object FadeOutBLTiles"},
-            ],
+            "static_functions": ["fade out tiles create"],
         },
         {
             "script": "FadeOutUpTiles",
@@ -93,10 +103,7 @@
             "parent": "engine::FadeOutTRTiles",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "Size gridSize"],
-                 "result": "new object FadeOutUpTiles"},
-            ],
+            "static_functions": ["fade out tiles create"],
         },
         {
             "script": "FadeOutDownTiles",
@@ -105,10 +112,7 @@
             "parent": "engine::FadeOutUpTiles",
             "constructor": "native",
             "extend": True,
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "Size gridSize"],
-                 "result": "new object FadeOutDownTiles"},
-            ],
+            "static_functions": ["fade out tiles create"],
         },
         {
             "script": "TurnOffTiles",
@@ -138,10 +142,7 @@
             "parent": "engine::TiledGrid3DAction",
             "constructor": "native",
             "functions": [
-                {"script": "getAmplitude", "result": "float"},
-                {"script": "setAmplitude", "args": ["float amplitude"]},
-                {"script": "getAmplitudeRate", "result": "float"},
-                {"script": "setAmplitudeRate", "args": ["float amplitudeRate"]},
+                "tile amplitude",
                 {"script": "initWithDuration", "args": ["float duration", "Size gridSize", "uint waves",
                                                         "float amplitude"],
                  "result": "bool"},
@@ -160,10 +161,7 @@
             "constructor": "native",
             "extend": True,
             "functions": [
-                {"script": "getAmplitude", "result": "float"},
-                {"script": "setAmplitude", "args": ["float amplitude"]},
-                {"script": "getAmplitudeRate", "result": "float"},
-                {"script": "setAmplitudeRate", "args": ["float amplitudeRate"]},
+                "tile amplitude",
                 {"script": "initWithDuration", "args": ["float duration", "Size gridSize",
                                                         "uint numberOfJumps", "float amplitude"],
                  "result": "bool"},

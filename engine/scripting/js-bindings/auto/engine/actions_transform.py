@@ -3,6 +3,19 @@
 # (manual/); here those two classes have only their constructors.
 # Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
 {
+    # Signatures that several of the classes below share: a name in a class's function list stands for
+    # the set's functions, {class} for the class's native class (tools/bindgen/README.md).
+    "signatures": {
+        # cc.JumpBy and cc.JumpTo: a number of jumps of a height towards or by a position.
+        "jump init": [
+            {"script": "initWithDuration", "args": ["float duration", "Vec2 position", "float height",
+                                                    "int jumps"], "result": "bool"},
+        ],
+        "jump create": [
+            {"script": "create", "args": ["float duration", "Vec2 position", "float height", "int jumps"],
+             "result": "new object {class}"},
+        ],
+    },
     "classes": [
         {
             "script": "RotateTo",
@@ -126,14 +139,8 @@
             "parent": "engine::ActionInterval",
             "constructor": "native",
             "extend": True,
-            "functions": [
-                {"script": "initWithDuration", "args": ["float duration", "Vec2 position", "float height",
-                                                        "int jumps"], "result": "bool"},
-            ],
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "Vec2 position", "float height", "int jumps"],
-                 "result": "new object JumpBy"},
-            ],
+            "functions": ["jump init"],
+            "static_functions": ["jump create"],
         },
         {
             "script": "JumpTo",
@@ -142,14 +149,8 @@
             "parent": "engine::JumpBy",
             "constructor": "native",
             "extend": True,
-            "functions": [
-                {"script": "initWithDuration", "args": ["float duration", "Vec2 position", "float height",
-                                                        "int jumps"], "result": "bool"},
-            ],
-            "static_functions": [
-                {"script": "create", "args": ["float duration", "Vec2 position", "float height", "int jumps"],
-                 "result": "new object JumpTo"},
-            ],
+            "functions": ["jump init"],
+            "static_functions": ["jump create"],
         },
         {
             "script": "BezierBy",

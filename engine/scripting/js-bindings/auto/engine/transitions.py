@@ -9,6 +9,12 @@
         "transition create": [
             {"script": "create", "args": ["float duration", "object Scene scene"], "result": "new object {class}"},
         ],
+        # The function of the interface cc.TransitionEaseScene, bound again by the six transitions that
+        # implement it: cc.TransitionMoveInL, cc.TransitionSlideInL, cc.TransitionSplitCols (after their
+        # action), cc.TransitionShrinkGrow, cc.TransitionTurnOffTiles and cc.TransitionFadeTR.
+        "transition ease": [
+            {"script": "easeActionWithAction", "args": ["object ActionInterval action"], "result": "object ActionInterval"},
+        ],
         "oriented transition create": [
             {"script": "create", "arity": 2, "result": "object {class}", "forms": [
                 {"args": ["float duration", "object Scene scene", "int orientation"]},
@@ -25,10 +31,7 @@
             "constructor": "silent",
             "is_ref": False,
             "note": "an interface of six transition classes; no script class inherits this prototype",
-            "functions": [
-                {"script": "easeActionWithAction", "args": ["object ActionInterval action"],
-                 "result": "object ActionInterval"},
-            ],
+            "functions": ["transition ease"],
         },
         {
             "script": "TransitionScene",
@@ -87,10 +90,7 @@
             "parent": "engine::TransitionScene",
             "constructor": "native",
             "extend": True,
-            "functions": [
-                {"script": "action", "result": "object ActionInterval"},
-                {"script": "easeActionWithAction", "args": ["object ActionInterval action"], "result": "object ActionInterval"},
-            ],
+            "functions": [{"script": "action", "result": "object ActionInterval"}, "transition ease"],
             "static_functions": ["transition create"],
         },
         {
@@ -127,10 +127,7 @@
             "parent": "engine::TransitionScene",
             "constructor": "native",
             "extend": True,
-            "functions": [
-                {"script": "action", "result": "object ActionInterval"},
-                {"script": "easeActionWithAction", "args": ["object ActionInterval action"], "result": "object ActionInterval"},
-            ],
+            "functions": [{"script": "action", "result": "object ActionInterval"}, "transition ease"],
             "static_functions": ["transition create"],
         },
         {
@@ -167,9 +164,7 @@
             "parent": "engine::TransitionScene",
             "constructor": "native",
             "extend": True,
-            "functions": [
-                {"script": "easeActionWithAction", "args": ["object ActionInterval action"], "result": "object ActionInterval"},
-            ],
+            "functions": ["transition ease"],
             "static_functions": ["transition create"],
         },
         {
@@ -188,9 +183,7 @@
             "parent": "engine::TransitionScene",
             "constructor": "native",
             "extend": True,
-            "functions": [
-                {"script": "easeActionWithAction", "args": ["object ActionInterval action"], "result": "object ActionInterval"},
-            ],
+            "functions": ["transition ease"],
             "static_functions": ["transition create"],
         },
         {
@@ -200,10 +193,7 @@
             "parent": "engine::TransitionScene",
             "constructor": "native",
             "extend": True,
-            "functions": [
-                {"script": "action", "result": "object ActionInterval"},
-                {"script": "easeActionWithAction", "args": ["object ActionInterval action"], "result": "object ActionInterval"},
-            ],
+            "functions": [{"script": "action", "result": "object ActionInterval"}, "transition ease"],
             "static_functions": ["transition create"],
         },
         {
@@ -223,7 +213,7 @@
             "constructor": "native",
             "extend": True,
             "functions": [
-                {"script": "easeActionWithAction", "args": ["object ActionInterval action"], "result": "object ActionInterval"},
+                "transition ease",
                 {"script": "actionWithSize", "args": ["Size size"], "result": "object ActionInterval"},
             ],
             "static_functions": ["transition create"],
