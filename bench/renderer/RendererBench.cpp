@@ -50,9 +50,7 @@ struct RendererBenchWorld {
     GLuint texture = 0;
     engine::Mat4 projection;
     engine::GLProgramState* spriteState = nullptr;
-    GLuint loopProgram = 0;
-    GLint loopProjection = -1;
-    GLint loopSampler = -1;
+    bench::SpriteLoopProgram loop;
 };
 
 RendererBenchWorld& rendererBenchWorld()
@@ -75,16 +73,6 @@ GLuint makeRendererBenchTexture()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return texture;
-}
-
-GLuint compileRendererBenchShader(GLenum type, const char* source)
-{
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    return ok ? shader : 0;
 }
 
 bool setUpRendererBenchWorld()
@@ -116,26 +104,8 @@ bool setUpRendererBenchWorld()
     world.spriteState = engine::GLProgramState::create(sprite);
     world.spriteState->retain();
 
-    const GLuint vert = compileRendererBenchShader(GL_VERTEX_SHADER, bench::movingSpritesLoopVertexShader());
-    const GLuint frag =
-        compileRendererBenchShader(GL_FRAGMENT_SHADER, bench::movingSpritesLoopFragmentShader());
-    if (!vert || !frag)
+    if (!bench::buildSpriteLoopProgram(world.loop))
         return false;
-    world.loopProgram = glCreateProgram();
-    glAttachShader(world.loopProgram, vert);
-    glAttachShader(world.loopProgram, frag);
-    glBindAttribLocation(world.loopProgram, 0, "a_position");
-    glBindAttribLocation(world.loopProgram, 1, "a_color");
-    glBindAttribLocation(world.loopProgram, 2, "a_texCoord");
-    glLinkProgram(world.loopProgram);
-    glDeleteShader(vert);
-    glDeleteShader(frag);
-    GLint linked = 0;
-    glGetProgramiv(world.loopProgram, GL_LINK_STATUS, &linked);
-    if (!linked)
-        return false;
-    world.loopProjection = glGetUniformLocation(world.loopProgram, "u_projection");
-    world.loopSampler = glGetUniformLocation(world.loopProgram, "u_texture");
 
     glViewport(0, 0, static_cast<GLsizei>(kRendererBenchW), static_cast<GLsizei>(kRendererBenchH));
     world.ready = true;
@@ -325,9 +295,9 @@ struct LoopSprites {
     void bindState(const RendererBenchWorld& world)
     {
         engine::GL::bindVAO(0);
-        glUseProgram(world.loopProgram);
-        glUniformMatrix4fv(world.loopProjection, 1, GL_FALSE, world.projection.m);
-        glUniform1i(world.loopSampler, 0);
+        glUseProgram(world.loop.program);
+        glUniformMatrix4fv(world.loop.projection, 1, GL_FALSE, world.projection.m);
+        glUniform1i(world.loop.sampler, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, world.texture);
         glDisable(GL_DEPTH_TEST);
