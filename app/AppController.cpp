@@ -4,13 +4,13 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
+#include "AnalyticsClient.h"
+#include "LocalNotifications.h"
+#include "RootViewController.h"
 #include "foundation/director/Director.h"
 #include "platform/Application.h"
-#include "platform/linux/AnalyticsClient.h"
 #include "platform/linux/CCEAGLView.h"
 #include "platform/linux/GLViewImpl.h"
-#include "platform/linux/LocalNotifications.h"
-#include "platform/linux/RootViewController.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 // build does not have yet has a null entry in its place, so it slots in there once it exists.
 #include "AppDelegate.h"
 
+#include "RootViewController.h"
 #include "audio/SimpleAudioEngine.h"
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/director/Director.h"
@@ -92,6 +93,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     }
     director->setAnimationInterval(1.0f / 60.0f);
 
+    // The bridge's registry holds what scripts may call before the first script runs.
+    engine::RootViewController::registerScriptBridge();
     ScriptingCore* core = ScriptingCore::getInstance();
     for (const AppModule& module : kAppModules) {
         if (module.callback)

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "foundation/base/Log.h"
+#include "foundation/base/ShellJson.h"
 #include "platform/FileUtils.h"
-#include "platform/linux/ShellJson.h"
 
 namespace engine {
 namespace extension {

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "AnalyticsClient.h"
 #include "AppController.h"
 #include "AppDelegate.h"
 #include "AudioTestSupport.h"
+#include "LocalNotifications.h"
 #include "TestSupport.h"
 #include "audio/CDAudioManager.h"
 #include "audio/SimpleAudioEngine.h"
@@ -25,8 +27,6 @@
 #include "foundation/events/EventListenerCustom.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
-#include "platform/linux/AnalyticsClient.h"
-#include "platform/linux/LocalNotifications.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
 

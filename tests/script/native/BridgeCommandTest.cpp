@@ -6,13 +6,13 @@
 
 #include <chrono>
 
+#include "AnalyticsClient.h"
+#include "IOSiAP.h"
+#include "LocalNotifications.h"
 #include "NetScriptSupport.h"
+#include "RootViewController.h"
 #include "platform/Device.h"
-#include "platform/linux/AnalyticsClient.h"
-#include "platform/linux/IOSiAP.h"
-#include "platform/linux/LocalNotifications.h"
 #include "platform/linux/PlatformApplication.h"
-#include "platform/linux/RootViewController.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 #include <chrono>
 #include <thread>
 
+#include "AnalyticsClient.h"
+#include "LocalNotifications.h"
+#include "LocalStore.h"
+#include "RootViewController.h"
 #include "ScriptTestBindings.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "network/HttpClient.h"
 #include "network/SocketIO.h"
 #include "platform/FileUtils.h"
 #include "platform/LocalStorage.h"
-#include "platform/linux/AnalyticsClient.h"
-#include "platform/linux/LocalNotifications.h"
-#include "platform/linux/LocalStore.h"
-#include "platform/linux/RootViewController.h"
 #include "scripting/js-bindings/manual/XMLHTTPRequest.h"
 #include "scripting/js-bindings/manual/js_bindings_system_functions.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
@@ -91,6 +91,7 @@ void NetScriptTest::SetUp()
     js_register_engine_extension_WebSocket(context, globalObject);
     js_register_engine_SocketIO(context, globalObject);
     register_javascript_objc_bridge(context, globalObject);
+    engine::RootViewController::registerScriptBridge();
     ASSERT_TRUE(core()->runScript("netscript/helpers.js"));
 }
 

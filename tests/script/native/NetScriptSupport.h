@@ -22,7 +22,8 @@ std::string peersDir();
 int closedPort();
 
 // The fixture of these tests: the runtime of ScriptRuntimeTest with XMLHttpRequest,
-// sys.localStorage, WebSocket, SocketIO and JavaScriptObjCBridge registered, the recorder of
+// sys.localStorage, WebSocket, SocketIO and JavaScriptObjCBridge registered (with the root view
+// controller's class methods in its registry, as the application enters them), the recorder of
 // fixtures/netscript/helpers.js loaded afresh, and the writable path moved to a scratch folder
 // for the test (the local-storage database is reopened there).
 class NetScriptTest : public scriptnative::ScriptRuntimeTest {

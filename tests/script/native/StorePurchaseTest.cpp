@@ -4,10 +4,10 @@
 // the receipt's encoding, and event texts that no data can break out of.
 #include <gtest/gtest.h>
 
+#include "IOSiAP.h"
+#include "LocalStore.h"
 #include "NetScriptSupport.h"
-#include "platform/linux/IOSiAP.h"
-#include "platform/linux/LocalStore.h"
-#include "platform/linux/RootViewController.h"
+#include "RootViewController.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
 
 namespace {

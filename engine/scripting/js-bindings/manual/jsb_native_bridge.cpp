@@ -8,14 +8,12 @@
 #include <cstdio>
 #include <exception>
 #include <new>
-#include <optional>
 
 #include "ScriptingCore.h"
 #include "foundation/base/Log.h"
 #include "js_manual_conversions.h"
 #include "jsb_frame.h"
 #include "jsb_roots.h"
-#include "platform/linux/RootViewController.h"
 
 // ---- [VALUES] -----------------------------------------------------------------------------------
 
@@ -91,33 +89,6 @@ bool jsbBridgeIsUtf8(const std::string& text)
         i += extra + 1;
     }
     return true;
-}
-
-std::optional<std::string> jsbBridgeText(const std::vector<JsbBridgeValue>& arguments, size_t index)
-{
-    if (index >= arguments.size() || arguments[index].kind != JsbBridgeValue::Kind::String)
-        return std::nullopt;
-    return arguments[index].text;
-}
-
-JsbBridgeValue jsbBridgeOptionalString(const std::optional<std::string>& text)
-{
-    return text ? JsbBridgeValue::string(*text) : JsbBridgeValue::nil();
-}
-
-void jsbBridgeRegisterShell()
-{
-    jsb_bridge_register_static_method("RootViewController", "jsbHelper:", "@", [](const auto& arguments) {
-        return jsbBridgeOptionalString(engine::RootViewController::jsbHelper(jsbBridgeText(arguments, 0)));
-    });
-    jsb_bridge_register_static_method("RootViewController", "MOX:", "@", [](const auto& arguments) {
-        return JsbBridgeValue::string(engine::RootViewController::MOX(jsbBridgeText(arguments, 0)));
-    });
-    jsb_bridge_register_static_method("RootViewController", "eval:", "v", [](const auto& arguments) {
-        if (std::optional<std::string> script = jsbBridgeText(arguments, 0))
-            engine::RootViewController::eval(*script);
-        return JsbBridgeValue::nil();
-    });
 }
 
 } // namespace
@@ -352,10 +323,6 @@ bool js_engine_JSObjCBridge(JSContext* cx, unsigned argc, JS::Value* vp)
 
 void register_javascript_objc_bridge(JSContext* cx, JS::HandleObject global)
 {
-    jsbBridgeRegisterShell();
-    engine::jsbhelper::setEvaluator([](const std::string& script) {
-        return ScriptingCore::getInstance()->evalString(script.c_str()) != 0;
-    });
     if (jsbBridgePrototype().get())
         return;
     JS::RootedObject proto(cx, JS_InitClass(cx, global, nullptr, &kJsbBridgeClass, jsbBridgeConstructor, 0,

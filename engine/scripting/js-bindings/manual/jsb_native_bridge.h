@@ -5,9 +5,8 @@
 //
 // There is no object runtime here to look classes up in: only the class methods entered in the
 // bridge's registry can be called, and every other name is refused with the error code of a
-// class or method that does not exist. The registry holds the root controller's command
-// dispatcher "jsbHelper:", analytics forwarder "MOX:" and evaluator "eval:" (class
-// "RootViewController"); native code may enter more. Main thread only.
+// class or method that does not exist. The registry starts empty: the application enters the
+// class methods it offers scripts at launch, before the script runtime starts. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -90,8 +89,8 @@ private:
     void takeObject(const JsbBridgeValue& object);
 };
 
-// The register callback: the class "JavaScriptObjCBridge" on the global object, and the root
-// controller's methods in the registry. Registering again in the same runtime does nothing.
+// The register callback: the class "JavaScriptObjCBridge" on the global object. Registering
+// again in the same runtime does nothing.
 void register_javascript_objc_bridge(JSContext* cx, JS::HandleObject global);
 // The name the application delegate registers it under.
 inline void jsb_register_JavaScriptObjCBridge(JSContext* cx, JS::HandleObject global)

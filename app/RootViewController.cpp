@@ -1,8 +1,8 @@
 // RootViewController and jsbhelper: the command bridge of the application shell (see
 // RootViewController.h).
 //
-// Sections: [CONTROLLER] [COMMANDS] [ANALYTICS] [NOTIFICATIONS] [HELPER]
-#include "platform/linux/RootViewController.h"
+// Sections: [CONTROLLER] [COMMANDS] [ANALYTICS] [NOTIFICATIONS] [SCRIPT BRIDGE] [HELPER]
+#include "RootViewController.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -13,18 +13,20 @@
 #include <memory>
 #include <random>
 
+#include "AnalyticsClient.h"
+#include "IOSiAP.h"
+#include "LocalNotifications.h"
 #include "foundation/base/Log.h"
+#include "foundation/base/ShellJson.h"
 #include "foundation/director/Director.h"
 #include "foundation/director/Scheduler.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
 #include "platform/GLView.h"
-#include "platform/linux/AnalyticsClient.h"
 #include "platform/linux/CCEAGLView.h"
-#include "platform/linux/IOSiAP.h"
-#include "platform/linux/LocalNotifications.h"
 #include "platform/linux/PlatformApplication.h"
-#include "platform/linux/ShellJson.h"
+#include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/jsb_native_bridge.h"
 
 namespace engine {
 
@@ -265,6 +267,38 @@ void RootViewController::setNotify(const rapidjson::Value& command)
     notification.applicationIconBadgeNumber += 1;
     if (LocalNotifications* notifications = LocalNotifications::getInstance())
         notifications->schedule(notification);
+}
+
+// ---- [SCRIPT BRIDGE] ----------------------------------------------------------------------------
+
+namespace {
+
+RootText rootBridgeText(const std::vector<JsbBridgeValue>& arguments, size_t index)
+{
+    if (index >= arguments.size() || arguments[index].kind != JsbBridgeValue::Kind::String)
+        return std::nullopt;
+    return arguments[index].text;
+}
+
+} // namespace
+
+void RootViewController::registerScriptBridge()
+{
+    jsb_bridge_register_static_method("RootViewController", "jsbHelper:", "@", [](const auto& arguments) {
+        const RootText reply = jsbHelper(rootBridgeText(arguments, 0));
+        return reply ? JsbBridgeValue::string(*reply) : JsbBridgeValue::nil();
+    });
+    jsb_bridge_register_static_method("RootViewController", "MOX:", "@", [](const auto& arguments) {
+        return JsbBridgeValue::string(MOX(rootBridgeText(arguments, 0)));
+    });
+    jsb_bridge_register_static_method("RootViewController", "eval:", "v", [](const auto& arguments) {
+        if (RootText script = rootBridgeText(arguments, 0))
+            eval(*script);
+        return JsbBridgeValue::nil();
+    });
+    jsbhelper::setEvaluator([](const std::string& script) {
+        return ScriptingCore::getInstance()->evalString(script.c_str()) != 0;
+    });
 }
 
 // ---- [HELPER] -----------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // LocalNotifications: scheduled notifications in a JSON file of the writable path (see
 // LocalNotifications.h).
-#include "platform/linux/LocalNotifications.h"
+#include "LocalNotifications.h"
 
 #include <rapidjson/document.h>
 
@@ -8,10 +8,10 @@
 #include <new>
 
 #include "foundation/base/Log.h"
+#include "foundation/base/ShellJson.h"
 #include "foundation/director/Director.h"
 #include "foundation/director/Scheduler.h"
 #include "platform/FileUtils.h"
-#include "platform/linux/ShellJson.h"
 
 namespace engine {
 

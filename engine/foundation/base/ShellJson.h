@@ -1,7 +1,8 @@
-// JSON and small-file helpers of the application shell: the command bridge, the local store, the
-// analytics client and the notification store read JSON that comes from scripts or from files
-// in the writable path, so every text is size- and depth-checked before it is parsed, and every
-// file is replaced in one rename so that a crash never leaves half a file behind.
+// The bounded JSON reader and its small-file helpers. The application shell (the command bridge,
+// the local store, the analytics client, the notification store) and the asset manager's
+// manifests read JSON that comes from scripts, from files in the writable path or from a server,
+// so every text is size- and depth-checked before it is parsed, and every file is replaced in one
+// rename so that a crash never leaves half a file behind.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
-// JSON and small-file helpers of the application shell (see ShellJson.h).
-#include "platform/linux/ShellJson.h"
+// The bounded JSON reader and its small-file helpers (see ShellJson.h).
+#include "foundation/base/ShellJson.h"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>

@@ -1,11 +1,11 @@
 // IOSiAP: the purchase flow over the local store (see IOSiAP.h).
-#include "platform/linux/IOSiAP.h"
+#include "IOSiAP.h"
 
 #include <algorithm>
 #include <cstdio>
 
+#include "AlertView.h"
 #include "foundation/base/Log.h"
-#include "platform/linux/AlertView.h"
 
 namespace engine {
 

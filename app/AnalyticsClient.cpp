@@ -1,5 +1,5 @@
 // AnalyticsClient: one JSON line per event in the writable path (see AnalyticsClient.h).
-#include "platform/linux/AnalyticsClient.h"
+#include "AnalyticsClient.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

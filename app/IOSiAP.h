@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/LocalStore.h"
+#include "LocalStore.h"
 
 namespace engine {
 

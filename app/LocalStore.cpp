@@ -2,7 +2,7 @@
 // LocalStore.h).
 //
 // Sections: [CATALOGUE] [PRODUCTS] [TRANSACTIONS] [QUEUE]
-#include "platform/linux/LocalStore.h"
+#include "LocalStore.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -13,10 +13,10 @@
 #include <new>
 
 #include "foundation/base/Log.h"
+#include "foundation/base/ShellJson.h"
 #include "foundation/director/Director.h"
 #include "foundation/director/Scheduler.h"
 #include "platform/FileUtils.h"
-#include "platform/linux/ShellJson.h"
 
 namespace engine {
 

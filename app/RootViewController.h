@@ -64,6 +64,11 @@ public:
     // Drops the purchase object, as the end of the program does.
     static void destroyPurchaseObject();
 
+    // Enters "jsbHelper:", "MOX:" and "eval:" (class "RootViewController") into the native-method
+    // bridge's registry and has jsbhelper evaluate in the script core. The application does this
+    // at launch, before the script runtime starts; doing it again changes nothing.
+    static void registerScriptBridge();
+
 private:
     CCEAGLView* _view = nullptr;
 };
@@ -77,8 +82,9 @@ public:
     static bool JSONParse(const std::string& text, rapidjson::Document& out);
     // Compact JSON.
     static std::string JSONStringify(const rapidjson::Value& value);
-    // Evaluates at once, on the calling thread, through the evaluator the script runtime
-    // installed; without one the text is dropped with a log line.
+    // Evaluates at once, on the calling thread, through the evaluator that
+    // RootViewController::registerScriptBridge installed; without one the text is dropped with a
+    // log line.
     static void eval(const std::string& script);
     static void setEvaluator(Evaluator evaluator);
 };

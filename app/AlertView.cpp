@@ -1,5 +1,5 @@
 // AlertView over the log and SDL message boxes (see AlertView.h).
-#include "platform/linux/AlertView.h"
+#include "AlertView.h"
 
 #include <SDL.h>
 
