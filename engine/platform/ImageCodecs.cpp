@@ -642,6 +642,16 @@ bool Image::saveToFile(const std::string& filename, bool isToRGB)
         log("Image: cannot save %s: %s", filename.c_str(), why.c_str());
         return false;
     }
+    return saveAs(target, filename, isToRGB);
+}
+
+bool Image::saveToPath(const std::string& path, bool isToRGB)
+{
+    return saveAs(path, path, isToRGB);
+}
+
+bool Image::saveAs(const std::string& target, const std::string& name, bool isToRGB)
+{
     if (!_data || _width <= 0 || _height <= 0 ||
         (_renderFormat != Texture2D::PixelFormat::RGBA8888 &&
          _renderFormat != Texture2D::PixelFormat::RGB888)) {
@@ -649,7 +659,7 @@ bool Image::saveToFile(const std::string& filename, bool isToRGB)
         return false;
     }
 
-    std::string lower = filename;
+    std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const bool ok =
