@@ -16,10 +16,8 @@
 // Sections: [OPTIONS] [SCREENSHOT] [KEYBOARD] [DRIVER] [MAIN]
 #include <GLES2/gl2.h>
 #include <SDL.h>
-#include <png.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdio>
@@ -40,6 +38,7 @@
 #include "foundation/events/EventKeyboard.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "platform/FileUtils.h"
+#include "platform/Image.h"
 #include "platform/linux/CCEAGLView.h"
 #include "platform/linux/PlatformApplication.h"
 
@@ -191,68 +190,33 @@ bool playParseOptions(int argc, char** argv, PlayOptions& options)
 
 // ---- [SCREENSHOT] -------------------------------------------------------------------------------
 
-// Writes `rgb` (rows top-down, 3 bytes a pixel) as an 8-bit RGB PNG.
-bool playWritePNG(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        engine::log("engine-play: cannot write %s: %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = false;
-    if (png && info) {
-        std::vector<png_bytep> rows(static_cast<size_t>(height));
-        for (int y = 0; y < height; ++y)
-            rows[static_cast<size_t>(y)] =
-                const_cast<png_bytep>(rgb.data() + static_cast<size_t>(y) * width * 3);
-        // libpng reports failure by jumping back here; nothing with a destructor is live below.
-        if (setjmp(png_jmpbuf(png)) == 0) {
-            png_init_io(png, file);
-            png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                         PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                         PNG_FILTER_TYPE_DEFAULT);
-            png_write_info(png, info);
-            png_write_image(png, rows.data());
-            png_write_end(png, nullptr);
-            ok = true;
-        }
-    }
-    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    if (std::fclose(file) != 0)
-        ok = false;
-    if (!ok)
-        engine::log("engine-play: could not write the PNG %s", path.c_str());
-    return ok;
-}
-
-// Reads the back buffer of the current frame, before it is presented. GL's row 0 is the bottom
-// of the surface; the file is written top-down.
+// Reads the back buffer of the current frame, before it is presented, and writes it as an 8-bit
+// RGB PNG. GL's row 0 is the bottom of the surface; the file is written top-down.
 bool playSaveScreenshot(const std::string& path, engine::CCEAGLView* view)
 {
     const int width = static_cast<int>(view->surfaceSize().width);
     const int height = static_cast<int>(view->surfaceSize().height);
     if (width <= 0 || height <= 0)
         return false;
-    std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    std::vector<unsigned char> rgba(rowBytes * height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     if (glGetError() != GL_NO_ERROR) {
         engine::log("engine-play: could not read the frame back");
         return false;
     }
-    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* from = rgba.data() + static_cast<size_t>(height - 1 - y) * width * 4;
-        unsigned char* to = rgb.data() + static_cast<size_t>(y) * width * 3;
-        for (int x = 0; x < width; ++x) {
-            to[x * 3 + 0] = from[x * 4 + 0];
-            to[x * 3 + 1] = from[x * 4 + 1];
-            to[x * 3 + 2] = from[x * 4 + 2];
-        }
-    }
-    return playWritePNG(path, width, height, rgb);
+    std::vector<unsigned char> topDown(rgba.size());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(topDown.data() + static_cast<size_t>(y) * rowBytes,
+                    rgba.data() + static_cast<size_t>(height - 1 - y) * rowBytes, rowBytes);
+    engine::Image image;
+    const bool ok =
+        image.initWithRawData(topDown.data(), static_cast<ssize_t>(topDown.size()), width, height, 8) &&
+        image.saveToPath(path, true);
+    if (!ok)
+        engine::log("engine-play: could not write the PNG %s", path.c_str());
+    return ok;
 }
 
 // ---- [KEYBOARD] ---------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // Image decoding and texture loading on 512 x 512 pictures: 100 RGBA PNG and 100 RGB JPEG files,
-// written at start-up with libpng and libjpeg into a scratch folder.
+// written at start-up into a scratch folder (the PNG files by engine::Image, the JPEG files by
+// libjpeg at a photo's usual quality).
 //
 // - Decoding: every file of one kind through engine::Image (file read through the file
 //   utilities, decode, and for PNG with alpha the premultiplication) against libpng or libjpeg
@@ -97,29 +98,10 @@ std::vector<uint8_t> imagesBenchPicture(uint32_t seed)
 
 bool imagesBenchWritePng(const std::string& path, const std::vector<uint8_t>& rgba)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const int n = kImagesBenchSide;
-    std::vector<png_bytep> rows(static_cast<size_t>(n));
-    for (int y = 0; y < n; ++y)
-        rows[static_cast<size_t>(y)] = const_cast<png_bytep>(&rgba[static_cast<size_t>(y) * n * 4]);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_compression_level(png, 6);
-    png_set_IHDR(png, info, n, n, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    engine::Image image;
+    return image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), kImagesBenchSide,
+                                 kImagesBenchSide, 8) &&
+           image.saveToPath(path, false);
 }
 
 bool imagesBenchWriteJpeg(const std::string& path, const std::vector<uint8_t>& rgba)

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <new>
 
+#include "foundation/base/ByteCursor.h"
 #include "foundation/base/Configuration.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/ZipUtils.h"
@@ -25,16 +26,6 @@ std::atomic<bool> g_imagePVRHaveAlphaPremultiplied{false};
 std::mutex g_imageSupportMutex;
 bool g_imageSupportOverridden = false;
 Image::TextureSupport g_imageSupportOverride;
-
-uint32_t imageReadBE32(const unsigned char* p)
-{
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
-uint32_t imageReadLE32(const unsigned char* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 // Bits per pixel, alpha and compression of the formats the texture table leaves out (the GPU
 // formats this platform never uploads), so that the queries still describe the data truthfully.
@@ -224,7 +215,7 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen)
     if (ZipUtils::isCCZBuffer(data, dataLen)) {
         // The stated size is checked here first so that a header claiming a huge size is refused
         // before anything is allocated for it.
-        const uint32_t stated = imageReadBE32(data + 12);
+        const uint32_t stated = ByteCursor(data, size_t(dataLen)).seek(12).readU32BE();
         if (stated == 0 || stated > uint64_t(ZipUtils::kDefaultInflateLimit)) {
             logFailure("CCZ header states an unpacked size outside the limit");
             return false;
@@ -240,7 +231,7 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen)
         // 1032 times, so a larger claim is a lie and the data is refused as it stands.
         ssize_t hint = ZipUtils::kDefaultInflateHint;
         if (dataLen >= 18) {
-            const uint64_t stated = imageReadLE32(data + dataLen - 4);
+            const uint64_t stated = ByteCursor(data, size_t(dataLen)).seek(size_t(dataLen) - 4).readU32LE();
             if (stated > uint64_t(ZipUtils::kDefaultInflateLimit) ||
                 stated > uint64_t(dataLen) * 1032 + 1024) {
                 logFailure("gzip data states an unpacked size outside the limit");

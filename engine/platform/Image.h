@@ -124,6 +124,9 @@ public:
     // file is written under a temporary name in the same folder and renamed over the target,
     // so a failed save never leaves a half-written file in place of a good one.
     bool saveToFile(const std::string& filename, bool isToRGB = true);
+    // The same for a path the program itself chose (a command-line option, a tool's output),
+    // written where it names: names that come from the game's data go through saveToFile.
+    bool saveToPath(const std::string& path, bool isToRGB = true);
 
     // Whether PVR version 2 files carry premultiplied colour (they cannot say so themselves).
     static void setPVRImagesHavePremultipliedAlpha(bool haveAlphaPremultiplied);
@@ -167,6 +170,8 @@ protected:
     bool initWithTiffData(const unsigned char* data, ssize_t dataLen);
     bool initWithWebpData(const unsigned char* data, ssize_t dataLen);
 
+    // Checks the pixels and writes `target` in the format that `name` asks for.
+    bool saveAs(const std::string& target, const std::string& name, bool isToRGB);
     bool saveImageToPNG(const std::string& filePath, bool isToRGB);
     bool saveImageToJPG(const std::string& filePath);
 

@@ -22,6 +22,7 @@
 #include <tiffio.h>
 #include <webp/decode.h>
 
+#include "foundation/base/ByteCursor.h"
 #include "foundation/base/Log.h"
 #include "platform/FileUtils.h"
 
@@ -40,9 +41,7 @@ bool imageCodecSizeOk(int64_t width, int64_t height, int64_t bytesPerPixel)
 struct ImagePngJob {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    const unsigned char* bytes = nullptr;
-    size_t length = 0;
-    size_t offset = 0;
+    ByteCursor input;
     unsigned char* pixels = nullptr;
     png_bytep* rows = nullptr;
     png_uint_32 width = 0;
@@ -70,10 +69,10 @@ void imagePngOnWarning(png_structp, png_const_charp)
 void imagePngRead(png_structp png, png_bytep out, png_size_t length)
 {
     auto* job = static_cast<ImagePngJob*>(png_get_io_ptr(png));
-    if (!job || length > job->length - job->offset)
+    const uint8_t* bytes = job ? job->input.bytes(length) : nullptr;
+    if (!bytes)
         png_error(png, "pngReaderCallback failed");
-    std::memcpy(out, job->bytes + job->offset, length);
-    job->offset += length;
+    std::memcpy(out, bytes, length);
 }
 
 // Whether every chunk up to IEND lies within the data. libpng reads each of them, and allocates
@@ -81,16 +80,17 @@ void imagePngRead(png_structp png, png_bytep out, png_size_t length)
 // few bytes of file claiming a gigabyte would allocate it only to fail where the data ends.
 bool imagePngChunksFit(const unsigned char* data, size_t length)
 {
-    size_t offset = 8;
-    while (length - offset >= 12) {
-        const unsigned char* chunk = data + offset;
-        const size_t size = (size_t(chunk[0]) << 24) | (size_t(chunk[1]) << 16) | (size_t(chunk[2]) << 8) |
-                            size_t(chunk[3]);
-        if (size > length - offset - 12)
+    ByteCursor chunks(data, length);
+    chunks.seek(8);
+    // Each chunk is its length, its type, its data and a 4-byte checksum.
+    while (chunks.remaining() >= 12) {
+        const uint32_t size = chunks.readU32BE();
+        const bool end = chunks.readTag("IEND");
+        if (size > chunks.remaining() - 4)
             return false;
-        if (std::memcmp(chunk + 4, "IEND", 4) == 0)
+        if (end)
             return true;
-        offset += 12 + size;
+        chunks.skip(size_t(size) + 4);
     }
     return false;
 }
@@ -236,10 +236,10 @@ bool imageJpegDecode(ImageJpegJob* job)
 
 // ---- TIFF reading ------------------------------------------------------------------------------
 
+// libtiff reads and seeks where it likes; a read that would pass the end reads nothing, and the
+// cursor never fails, so a later seek back still works.
 struct ImageTiffSource {
-    const unsigned char* bytes = nullptr;
-    toff_t length = 0;
-    toff_t offset = 0;
+    ByteCursor input;
     int errors = 0;
     char message[160] = {};
 };
@@ -247,10 +247,9 @@ struct ImageTiffSource {
 tmsize_t imageTiffRead(thandle_t handle, void* buffer, tmsize_t count)
 {
     auto* source = static_cast<ImageTiffSource*>(handle);
-    if (count < 0 || source->offset > source->length || toff_t(count) > source->length - source->offset)
+    if (count < 0 || toff_t(count) > source->input.remaining())
         return 0;
-    std::memcpy(buffer, source->bytes + source->offset, static_cast<size_t>(count));
-    source->offset += toff_t(count);
+    std::memcpy(buffer, source->input.bytes(static_cast<size_t>(count)), static_cast<size_t>(count));
     return count;
 }
 
@@ -267,19 +266,19 @@ toff_t imageTiffSeek(thandle_t handle, toff_t offset, int whence)
     int64_t target;
     switch (whence) {
     case SEEK_CUR:
-        target = static_cast<int64_t>(source->offset) + delta;
+        target = static_cast<int64_t>(source->input.position()) + delta;
         break;
     case SEEK_END:
-        target = static_cast<int64_t>(source->length) + delta;
+        target = static_cast<int64_t>(source->input.size()) + delta;
         break;
     default:
         target = delta;
         break;
     }
-    if (target < 0 || target > static_cast<int64_t>(source->length))
+    if (target < 0 || target > static_cast<int64_t>(source->input.size()))
         return static_cast<toff_t>(-1);
-    source->offset = static_cast<toff_t>(target);
-    return source->offset;
+    source->input.seek(static_cast<size_t>(target));
+    return static_cast<toff_t>(target);
 }
 
 int imageTiffClose(thandle_t)
@@ -289,7 +288,7 @@ int imageTiffClose(thandle_t)
 
 toff_t imageTiffSize(thandle_t handle)
 {
-    return static_cast<ImageTiffSource*>(handle)->length;
+    return static_cast<toff_t>(static_cast<ImageTiffSource*>(handle)->input.size());
 }
 
 int imageTiffMap(thandle_t, void**, toff_t*)
@@ -423,8 +422,7 @@ bool Image::initWithPngData(const unsigned char* data, ssize_t dataLen)
         return false;
     }
     ImagePngJob job;
-    job.bytes = data;
-    job.length = static_cast<size_t>(dataLen);
+    job.input = ByteCursor(data, static_cast<size_t>(dataLen));
     job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, imagePngOnError, imagePngOnWarning);
     job.info = job.png ? png_create_info_struct(job.png) : nullptr;
     if (!job.png || !job.info) {
@@ -509,8 +507,7 @@ bool Image::initWithTiffData(const unsigned char* data, ssize_t dataLen)
         return false;
     }
     ImageTiffSource source;
-    source.bytes = data;
-    source.length = static_cast<toff_t>(dataLen);
+    source.input = ByteCursor(data, static_cast<size_t>(dataLen));
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options) {
         logFailure("out of memory");
@@ -645,6 +642,16 @@ bool Image::saveToFile(const std::string& filename, bool isToRGB)
         log("Image: cannot save %s: %s", filename.c_str(), why.c_str());
         return false;
     }
+    return saveAs(target, filename, isToRGB);
+}
+
+bool Image::saveToPath(const std::string& path, bool isToRGB)
+{
+    return saveAs(path, path, isToRGB);
+}
+
+bool Image::saveAs(const std::string& target, const std::string& name, bool isToRGB)
+{
     if (!_data || _width <= 0 || _height <= 0 ||
         (_renderFormat != Texture2D::PixelFormat::RGBA8888 &&
          _renderFormat != Texture2D::PixelFormat::RGB888)) {
@@ -652,7 +659,7 @@ bool Image::saveToFile(const std::string& filename, bool isToRGB)
         return false;
     }
 
-    std::string lower = filename;
+    std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const bool ok =

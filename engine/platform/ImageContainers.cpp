@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/base/ByteCursor.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/Utils.h"
 #include "platform/FileUtils.h"
@@ -26,16 +27,6 @@ constexpr ssize_t kContainerPVRHeaderSize = 52;
 constexpr ssize_t kContainerDDSHeaderSize = 128;
 constexpr ssize_t kContainerKTXHeaderSize = 64;
 constexpr ssize_t kContainerTGAHeaderSize = 18;
-
-uint32_t containerLE32(const unsigned char* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-uint64_t containerLE64(const unsigned char* p)
-{
-    return uint64_t(containerLE32(p)) | (uint64_t(containerLE32(p + 4)) << 32);
-}
 
 bool containerSideOk(uint32_t side)
 {
@@ -189,19 +180,19 @@ const char* containerReadBlockLevels(const ContainerBlockPicture& picture, bool 
     uint64_t compressedOffsets[Image::kMaxMipmaps], compressedSizes[Image::kMaxMipmaps], decodedTotal = 0;
     uint32_t levelWidths[Image::kMaxMipmaps], levelHeights[Image::kMaxMipmaps];
     int levelCount = 0;
-    uint64_t offset = 0;
+    ByteCursor levels(picture.levelData, size_t(picture.available));
     for (uint32_t w = picture.width, h = picture.height; levelCount < int(picture.levels);) {
         const uint32_t lw = w < 1 ? 1 : w, lh = h < 1 ? 1 : h;
         const uint64_t size = containerBlockLevelSize(lw, lh, picture.blockBytes);
-        if (offset + size > picture.available)
+        compressedOffsets[levelCount] = levels.position();
+        if (!levels.bytes(size_t(size)))
             return picture.levelPastEnd;
-        compressedOffsets[levelCount] = offset;
         compressedSizes[levelCount] = size;
         levelWidths[levelCount] = lw;
         levelHeights[levelCount] = lh;
         decodedTotal += uint64_t(lw) * lh * 4;
         ++levelCount;
-        offset += size + picture.gapBytes;
+        levels.skip(size_t(picture.gapBytes));
         if (lw == 1 && lh == 1)
             break;
         w = lw / 2, h = lh / 2;
@@ -239,11 +230,6 @@ const char* containerReadBlockLevels(const ContainerBlockPicture& picture, bool 
 
 // ---- TGA ---------------------------------------------------------------------------------------
 
-uint16_t containerLE16(const unsigned char* p)
-{
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
 void containerTgaSwapRedBlue(unsigned char* pixels, size_t count, int bytesPerPixel)
 {
     for (size_t i = 0; i < count; ++i, pixels += bytesPerPixel) {
@@ -258,8 +244,8 @@ bool containerTgaLoadRunLength(const unsigned char* buffer, ssize_t bufSize, Tga
 {
     const int bytesPerPixel = info->pixelDepth / 8;
     const size_t total = size_t(info->width) * size_t(info->height);
-    size_t position = kContainerTGAHeaderSize;
-    const size_t size = static_cast<size_t>(bufSize);
+    ByteCursor packets(buffer, static_cast<size_t>(bufSize));
+    packets.seek(kContainerTGAHeaderSize);
     unsigned char held[4] = {0, 0, 0, 0};
     int runLeft = 0;
     bool repeat = false;
@@ -270,18 +256,18 @@ bool containerTgaLoadRunLength(const unsigned char* buffer, ssize_t bufSize, Tga
             --runLeft;
             readPixel = !repeat;
         } else {
-            if (position >= size)
+            const unsigned char header = packets.readU8();
+            if (packets.failed())
                 return false;
-            const unsigned char header = buffer[position++];
             repeat = (header & 0x80) != 0;
             runLeft = header & 0x7F;
             readPixel = true;
         }
         if (readPixel) {
-            if (size - position < size_t(bytesPerPixel))
+            const uint8_t* pixel = packets.bytes(size_t(bytesPerPixel));
+            if (!pixel)
                 return false;
-            std::memcpy(held, buffer + position, size_t(bytesPerPixel));
-            position += size_t(bytesPerPixel);
+            std::memcpy(held, pixel, size_t(bytesPerPixel));
             if (bytesPerPixel >= 3)
                 containerTgaSwapRedBlue(held, 1, bytesPerPixel);
         }
@@ -304,7 +290,7 @@ bool Image::fillPVRLevels(bool pvrtc2Bit, bool pvrtc4Bit, bool etc1, ssize_t lev
     const bool pvrtc = pvrtc2Bit || pvrtc4Bit;
     const bool decode = (pvrtc && !support.pvrtc) || etc1;
     uint32_t width = uint32_t(_width), height = uint32_t(_height);
-    int64_t offset = 0;
+    ByteCursor levels(levelData, size_t(levelDataLen));
     int level = 0;
     // Until the first level is decoded the copy is _data and goes with the image; after that it
     // is only held here.
@@ -314,7 +300,7 @@ bool Image::fillPVRLevels(bool pvrtc2Bit, bool pvrtc4Bit, bool etc1, ssize_t lev
         logFailure(reason);
         return false;
     };
-    while (levelCount < 0 ? offset < levelDataLen : level < levelCount) {
+    while (levelCount < 0 ? levels.remaining() > 0 : level < levelCount) {
         if (level >= kMaxMipmaps) {
             return fail("PVR data holds more than 16 levels");
         }
@@ -334,9 +320,9 @@ bool Image::fillPVRLevels(bool pvrtc2Bit, bool pvrtc4Bit, bool etc1, ssize_t lev
             heightBlocks = heightBlocks < 2 ? 2 : heightBlocks;
         }
         const uint64_t levelSize = (widthBlocks * heightBlocks * blockPixels * levelBpp + 7) / 8;
-        const uint64_t left = uint64_t(levelDataLen - offset);
-        const uint64_t packet = levelSize < left ? levelSize : left;
-        if (packet < levelSize) {
+        const size_t at = levels.position();
+        const uint8_t* packet = levels.bytes(size_t(levelSize));
+        if (!packet) {
             return fail("a PVR level runs past the end of the data");
         }
         if (decode) {
@@ -347,11 +333,11 @@ bool Image::fillPVRLevels(bool pvrtc2Bit, bool pvrtc4Bit, bool etc1, ssize_t lev
             }
             bool decoded;
             if (etc1)
-                decoded = decodeETC1Image(levelData + offset, size_t(packet), out, outBytes, int(width),
-                                          int(height), 3, int(width) * 3) == 0;
+                decoded = decodeETC1Image(packet, size_t(levelSize), out, outBytes, int(width), int(height),
+                                          3, int(width) * 3) == 0;
             else
-                decoded = decompressPVRTC(levelData + offset, size_t(packet), int(width), int(height), out,
-                                          outBytes, pvrtc2Bit);
+                decoded = decompressPVRTC(packet, size_t(levelSize), int(width), int(height), out, outBytes,
+                                          pvrtc2Bit);
             if (!decoded) {
                 delete[] out;
                 return fail("a PVR level cannot be decoded");
@@ -365,11 +351,10 @@ bool Image::fillPVRLevels(bool pvrtc2Bit, bool pvrtc4Bit, bool etc1, ssize_t lev
             _mipmaps[level].address = out;
             _mipmaps[level].len = static_cast<int>(outBytes);
         } else {
-            _mipmaps[level].address = levelData + offset;
-            _mipmaps[level].len = static_cast<int>(packet);
+            _mipmaps[level].address = levelData + at;
+            _mipmaps[level].len = static_cast<int>(levelSize);
         }
         _numberOfMipmaps = ++level;
-        offset += int64_t(packet);
         width = width / 2 < 1 ? 1 : width / 2;
         height = height / 2 < 1 ? 1 : height / 2;
     }
@@ -399,9 +384,12 @@ bool Image::initWithPVRv2Data(const unsigned char* data, ssize_t dataLen)
     releaseData();
     const TextureSupport support = currentTextureSupport();
     _hasPremultipliedAlpha = imagePVRv2HasPremultipliedAlpha();
-    const uint32_t code = containerLE32(data + 16) & 0xFF;
-    const uint32_t height = containerLE32(data + 4), width = containerLE32(data + 8);
-    const uint32_t levelDataLength = containerLE32(data + 20);
+    ByteCursor header(data, size_t(kContainerPVRHeaderSize));
+    header.seek(4);
+    const uint32_t height = header.readU32LE(), width = header.readU32LE();
+    header.seek(16);
+    const uint32_t code = header.readU32LE() & 0xFF;
+    const uint32_t levelDataLength = header.readU32LE();
     if (!containerSideOk(width) || !containerSideOk(height)) {
         logFailure("PVR size is out of range");
         return false;
@@ -455,7 +443,14 @@ bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLen)
     }
     releaseData();
     const TextureSupport support = currentTextureSupport();
-    const uint64_t code = containerLE64(data + 8);
+    ByteCursor header(data, size_t(kContainerPVRHeaderSize));
+    header.seek(4);
+    const uint32_t flags = header.readU32LE();
+    const uint64_t code = header.readU64LE();
+    header.seek(24);
+    const uint32_t height = header.readU32LE(), width = header.readU32LE();
+    header.seek(44);
+    const uint32_t levels = header.readU32LE(), metadata = header.readU32LE();
     if (code == 7 || code == 9 || code == 11) {
         logFailure("S3TC data in a PVR file is not supported");
         return false;
@@ -475,9 +470,7 @@ bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLen)
         logFailure("PVR pixel format has no texture format");
         return false;
     }
-    _hasPremultipliedAlpha = (containerLE32(data + 4) & 2) != 0;
-    const uint32_t height = containerLE32(data + 24), width = containerLE32(data + 28);
-    const uint32_t levels = containerLE32(data + 44), metadata = containerLE32(data + 48);
+    _hasPremultipliedAlpha = (flags & 2) != 0;
     if (!containerSideOk(width) || !containerSideOk(height)) {
         logFailure("PVR size is out of range");
         return false;
@@ -563,10 +556,13 @@ bool Image::initWithS3TCData(const unsigned char* data, ssize_t dataLen)
     releaseData();
     const TextureSupport support = currentTextureSupport();
     _hasPremultipliedAlpha = false;
-    const uint32_t height = containerLE32(data + 12), width = containerLE32(data + 16);
-    uint32_t levels = containerLE32(data + 28);
+    ByteCursor header(data, size_t(kContainerDDSHeaderSize));
+    header.seek(12);
+    const uint32_t height = header.readU32LE(), width = header.readU32LE();
+    header.seek(28);
+    uint32_t levels = header.readU32LE();
     levels = levels < 1 ? 1 : levels;
-    const unsigned char* fourCC = data + 84;
+    const unsigned char* fourCC = header.seek(84).bytes(4);
     int kind;
     ContainerFormat compressedFormat;
     if (std::memcmp(fourCC, "DXT1", 4) == 0) {
@@ -622,9 +618,13 @@ bool Image::initWithATITCData(const unsigned char* data, ssize_t dataLen)
     }
     releaseData();
     const TextureSupport support = currentTextureSupport();
-    const uint32_t internalFormat = containerLE32(data + 28);
-    const uint32_t width = containerLE32(data + 36), height = containerLE32(data + 40);
-    const uint32_t levels = containerLE32(data + 56), keyValueBytes = containerLE32(data + 60);
+    ByteCursor header(data, size_t(kContainerKTXHeaderSize));
+    header.seek(28);
+    const uint32_t internalFormat = header.readU32LE();
+    header.seek(36);
+    const uint32_t width = header.readU32LE(), height = header.readU32LE();
+    header.seek(56);
+    const uint32_t levels = header.readU32LE(), keyValueBytes = header.readU32LE();
     if (uint64_t(kContainerKTXHeaderSize) + keyValueBytes > uint64_t(dataLen)) {
         logFailure("KTX key/value data runs past the end of the data");
         return false;
@@ -695,10 +695,12 @@ bool tgaLoadHeader(const unsigned char* buffer, ssize_t bufSize, TgaImageInfo* i
 {
     if (!buffer || !info || bufSize < kContainerTGAHeaderSize)
         return false;
-    info->type = buffer[2];
-    const uint16_t width = containerLE16(buffer + 12), height = containerLE16(buffer + 14);
-    info->pixelDepth = buffer[16];
-    info->flipped = (buffer[17] & 0x20) ? 1 : 0;
+    ByteCursor header(buffer, size_t(kContainerTGAHeaderSize));
+    info->type = header.seek(2).readU8();
+    header.seek(12);
+    const uint16_t width = header.readU16LE(), height = header.readU16LE();
+    info->pixelDepth = header.readU8();
+    info->flipped = (header.readU8() & 0x20) ? 1 : 0;
     // Sizes above the cap (or above the signed 16-bit range of the record) are not believed.
     if (width == 0 || height == 0 || width > Image::kMaxImageSide || height > Image::kMaxImageSide)
         return false;
@@ -714,9 +716,13 @@ bool tgaLoadImageData(const unsigned char* buffer, ssize_t bufSize, TgaImageInfo
     const int bytesPerPixel = info->pixelDepth / 8;
     const size_t pixels = size_t(info->width) * size_t(info->height);
     const uint64_t bytes = uint64_t(pixels) * uint64_t(bytesPerPixel);
-    if (bufSize < 0 || uint64_t(bufSize) < bytes + kContainerTGAHeaderSize)
+    if (bufSize < 0)
         return false;
-    std::memcpy(info->imageData, buffer + kContainerTGAHeaderSize, size_t(bytes));
+    const uint8_t* stored =
+        ByteCursor(buffer, size_t(bufSize)).seek(kContainerTGAHeaderSize).bytes(size_t(bytes));
+    if (!stored)
+        return false;
+    std::memcpy(info->imageData, stored, size_t(bytes));
     if (bytesPerPixel >= 3)
         containerTgaSwapRedBlue(info->imageData, pixels, bytesPerPixel);
     return true;
@@ -857,7 +863,7 @@ bool Image::initWithTGAData(TgaImageInfo* tgaData)
         // R5 G5 B5 A1, so the fields move to where the upload reads them.
         unsigned char* p = tgaData->imageData;
         for (size_t i = 0; i < pixels; ++i, p += 2) {
-            const uint16_t v = containerLE16(p);
+            const uint16_t v = loadLE16(p);
             const uint16_t converted = uint16_t((((v >> 10) & 0x1F) << 11) | (((v >> 5) & 0x1F) << 6) |
                                                 ((v & 0x1F) << 1) | (v >> 15));
             std::memcpy(p, &converted, 2);

@@ -12,6 +12,8 @@
 #include <limits>
 #include <vector>
 
+#include "foundation/base/ByteCursor.h"
+
 namespace engine {
 namespace plist {
 
@@ -638,7 +640,7 @@ bool PlistXmlParser::parse(Value& out)
 
 class BinaryPlistParser {
 public:
-    BinaryPlistParser(const unsigned char* data, size_t size) : _data(data), _size(size) {}
+    BinaryPlistParser(const unsigned char* data, size_t size) : _file(data, size) {}
 
     bool parse(Value& out);
     const std::string& error() const { return _error; }
@@ -650,20 +652,15 @@ private:
             _error = reason;
         return false;
     }
-    uint64_t readBigEndian(size_t offset, unsigned width) const
-    {
-        uint64_t v = 0;
-        for (unsigned i = 0; i < width; ++i)
-            v = (v << 8) | _data[offset + i];
-        return v;
-    }
     bool objectOffset(uint64_t ref, size_t& offset);
-    bool readCount(size_t& pos, unsigned low, uint64_t& count);
+    bool readCount(ByteCursor& object, unsigned low, uint64_t& count);
     bool parseObject(uint64_t ref, int depth, Value& out, bool& skipped);
-    bool readUtf16String(size_t pos, uint64_t units, Value& out);
+    bool readUtf16String(ByteCursor units, uint64_t count, Value& out);
 
-    const unsigned char* _data;
-    size_t _size;
+    ByteCursor _file;
+    // The objects, which end where the offset table starts, and the offset table.
+    ByteCursor _objects;
+    ByteCursor _offsets;
     unsigned _offsetSize = 0;
     unsigned _refSize = 0;
     uint64_t _numObjects = 0;
@@ -677,43 +674,43 @@ bool BinaryPlistParser::objectOffset(uint64_t ref, size_t& offset)
 {
     if (ref >= _numObjects)
         return fail("object reference out of range");
-    uint64_t at = readBigEndian(static_cast<size_t>(_tableOffset + ref * _offsetSize), _offsetSize);
+    uint64_t at = _offsets.at(static_cast<size_t>(ref * _offsetSize)).readUBE(_offsetSize);
     if (at < 8 || at >= _tableOffset)
         return fail("object offset out of range");
     offset = static_cast<size_t>(at);
     return true;
 }
 
-bool BinaryPlistParser::readCount(size_t& pos, unsigned low, uint64_t& count)
+bool BinaryPlistParser::readCount(ByteCursor& object, unsigned low, uint64_t& count)
 {
-    // pos is just past the marker; a low nibble of 0xF means an integer object holds the count.
+    // The object is just past its marker; a low nibble of 0xF means an integer object holds the
+    // count.
     if (low != 0xF) {
         count = low;
         return true;
     }
-    if (pos >= _tableOffset)
+    if (object.remaining() == 0)
         return fail("truncated object");
-    unsigned marker = _data[pos];
+    unsigned marker = object.readU8();
     if ((marker >> 4) != 0x1 || (marker & 0xF) > 3)
         return fail("malformed object count");
     unsigned width = 1u << (marker & 0xF);
-    if (pos + 1 + width > _tableOffset)
+    if (width > object.remaining())
         return fail("truncated object");
-    count = readBigEndian(pos + 1, width);
-    pos += 1 + width;
+    count = object.readUBE(width);
     return true;
 }
 
-bool BinaryPlistParser::readUtf16String(size_t pos, uint64_t units, Value& out)
+bool BinaryPlistParser::readUtf16String(ByteCursor units, uint64_t count, Value& out)
 {
     std::string text;
-    text.reserve(static_cast<size_t>(units));
-    for (uint64_t i = 0; i < units; ++i) {
-        uint32_t unit = static_cast<uint32_t>(readBigEndian(static_cast<size_t>(pos + i * 2), 2));
+    text.reserve(static_cast<size_t>(count));
+    for (uint64_t i = 0; i < count; ++i) {
+        uint32_t unit = units.readU16BE();
         if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (i + 1 >= units)
+            if (i + 1 >= count)
                 return fail("invalid UTF-16 string");
-            uint32_t low = static_cast<uint32_t>(readBigEndian(static_cast<size_t>(pos + (i + 1) * 2), 2));
+            uint32_t low = units.readU16BE();
             if (low < 0xDC00 || low > 0xDFFF)
                 return fail("invalid UTF-16 string");
             unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
@@ -738,10 +735,11 @@ bool BinaryPlistParser::parseObject(uint64_t ref, int depth, Value& out, bool& s
     size_t pos = 0;
     if (!objectOffset(ref, pos))
         return false;
-    unsigned marker = _data[pos++];
+    ByteCursor object = _objects.at(pos);
+    unsigned marker = object.readU8();
     unsigned type = marker >> 4;
     unsigned low = marker & 0xF;
-    size_t room = static_cast<size_t>(_tableOffset) - pos; // bytes an object may occupy after its marker
+    size_t room = object.remaining(); // bytes an object may occupy after its marker
     switch (type) {
     case 0x0:
         if (low == 0x8 || low == 0x9) {
@@ -760,7 +758,7 @@ bool BinaryPlistParser::parseObject(uint64_t ref, int depth, Value& out, bool& s
         if (width > room)
             return fail("truncated object");
         // 16-byte integers hold values above 2^63; their low 8 bytes carry the bits kept.
-        out = plistNarrowInt(readBigEndian(pos + width - std::min(width, 8u), std::min(width, 8u)));
+        out = plistNarrowInt(object.skip(width - std::min(width, 8u)).readUBE(std::min(width, 8u)));
         return true;
     }
     case 0x2: {
@@ -769,7 +767,7 @@ bool BinaryPlistParser::parseObject(uint64_t ref, int depth, Value& out, bool& s
         unsigned width = 1u << low;
         if (width > room)
             return fail("truncated object");
-        uint64_t bits = readBigEndian(pos, width);
+        uint64_t bits = object.readUBE(width);
         if (width == 4) {
             uint32_t b32 = static_cast<uint32_t>(bits);
             float f;
@@ -791,9 +789,9 @@ bool BinaryPlistParser::parseObject(uint64_t ref, int depth, Value& out, bool& s
     case 0x5:
     case 0x6: {
         uint64_t count = 0;
-        if (!readCount(pos, low, count))
+        if (!readCount(object, low, count))
             return false;
-        room = static_cast<size_t>(_tableOffset) - pos;
+        room = object.remaining();
         uint64_t bytes = type == 0x6 ? count * 2 : count;
         if (count > room || bytes > room)
             return fail("truncated object");
@@ -802,10 +800,10 @@ bool BinaryPlistParser::parseObject(uint64_t ref, int depth, Value& out, bool& s
             return true;
         }
         if (type == 0x5) {
-            out = std::string(reinterpret_cast<const char*>(_data + pos), static_cast<size_t>(count));
+            out = object.readString(static_cast<size_t>(count));
             return true;
         }
-        return readUtf16String(pos, count, out);
+        return readUtf16String(object, count, out);
     }
     case 0x8:
         if (low + 1u > room)
@@ -817,9 +815,9 @@ bool BinaryPlistParser::parseObject(uint64_t ref, int depth, Value& out, bool& s
     case 0xC:
     case 0xD: {
         uint64_t count = 0;
-        if (!readCount(pos, low, count))
+        if (!readCount(object, low, count))
             return false;
-        room = static_cast<size_t>(_tableOffset) - pos;
+        room = object.remaining();
         uint64_t slots = type == 0xD ? 2 : 1;
         if (count > room / _refSize / slots)
             return fail("truncated object");
@@ -837,8 +835,7 @@ bool BinaryPlistParser::parseObject(uint64_t ref, int depth, Value& out, bool& s
             for (uint64_t i = 0; i < count; ++i) {
                 Value element;
                 bool skip = false;
-                if (!parseObject(readBigEndian(static_cast<size_t>(pos + i * _refSize), _refSize), depth + 1,
-                                 element, skip))
+                if (!parseObject(object.readUBE(_refSize), depth + 1, element, skip))
                     return false;
                 if (!skip)
                     vector.push_back(std::move(element));
@@ -846,14 +843,14 @@ bool BinaryPlistParser::parseObject(uint64_t ref, int depth, Value& out, bool& s
         } else {
             out = ValueMap();
             ValueMap& map = out.asValueMap();
+            // All the key references come first, then all the value references.
+            ByteCursor values = object.at(object.position() + static_cast<size_t>(count) * _refSize);
             for (uint64_t i = 0; i < count; ++i) {
                 Value key, value;
                 bool skipKey = false, skipValue = false;
-                if (!parseObject(readBigEndian(static_cast<size_t>(pos + i * _refSize), _refSize), depth + 1,
-                                 key, skipKey))
+                if (!parseObject(object.readUBE(_refSize), depth + 1, key, skipKey))
                     return false;
-                if (!parseObject(readBigEndian(static_cast<size_t>(pos + (count + i) * _refSize), _refSize),
-                                 depth + 1, value, skipValue))
+                if (!parseObject(values.readUBE(_refSize), depth + 1, value, skipValue))
                     return false;
                 // Only string keys have a counterpart in ValueMap.
                 if (!skipKey && !skipValue && key.getType() == Value::Type::STRING)
@@ -870,24 +867,28 @@ bool BinaryPlistParser::parseObject(uint64_t ref, int depth, Value& out, bool& s
 
 bool BinaryPlistParser::parse(Value& out)
 {
-    if (_size < 8 + 32 || std::memcmp(_data, "bplist0", 7) != 0)
+    if (_file.size() < 8 + 32 || std::memcmp(_file.data(), "bplist0", 7) != 0)
         return fail("not a binary property list or truncated");
-    size_t trailer = _size - 32;
-    _offsetSize = _data[trailer + 6];
-    _refSize = _data[trailer + 7];
-    _numObjects = readBigEndian(trailer + 8, 8);
-    uint64_t top = readBigEndian(trailer + 16, 8);
-    _tableOffset = readBigEndian(trailer + 24, 8);
+    size_t trailer = _file.size() - 32;
+    ByteCursor fields = _file.at(trailer + 6);
+    _offsetSize = fields.readU8();
+    _refSize = fields.readU8();
+    _numObjects = fields.readU64BE();
+    uint64_t top = fields.readU64BE();
+    _tableOffset = fields.readU64BE();
     auto validWidth = [](unsigned w) { return w == 1 || w == 2 || w == 4 || w == 8; };
     if (!validWidth(_offsetSize) || !validWidth(_refSize))
         return fail("malformed trailer");
     if (_tableOffset < 9 || _tableOffset > trailer || _numObjects == 0 ||
         _numObjects > (trailer - _tableOffset) / _offsetSize || top >= _numObjects)
         return fail("malformed trailer (truncated?)");
+    _objects = ByteCursor(_file.data(), static_cast<size_t>(_tableOffset));
+    _offsets =
+        _file.at(static_cast<size_t>(_tableOffset)).take(static_cast<size_t>(_numObjects * _offsetSize));
     _onPath.assign(static_cast<size_t>(_numObjects), 0);
     // Shared references can make a small file expand exponentially; a legitimate file expands
     // little beyond one value per byte.
-    _budget = std::max<uint64_t>(uint64_t{1} << 20, uint64_t{4} * _size);
+    _budget = std::max<uint64_t>(uint64_t{1} << 20, uint64_t{4} * _file.size());
     Value root;
     bool skipped = false;
     if (!parseObject(top, 1, root, skipped))

@@ -3,7 +3,7 @@
 // it read past the compressed data or write past the pixel buffer.
 #include "platform/TextureDecoders.h"
 
-#include <cstring>
+#include "foundation/base/ByteCursor.h"
 
 namespace engine {
 
@@ -66,10 +66,8 @@ int etc1Diff3(int v)
 
 void decodeETC1Block(const uint8_t* block, uint8_t* scratch)
 {
-    const uint32_t high =
-        (uint32_t(block[0]) << 24) | (uint32_t(block[1]) << 16) | (uint32_t(block[2]) << 8) | block[3];
-    const uint32_t low =
-        (uint32_t(block[4]) << 24) | (uint32_t(block[5]) << 16) | (uint32_t(block[6]) << 8) | block[7];
+    const uint32_t high = loadBE32(block);
+    const uint32_t low = loadBE32(block + 4);
     const bool diff = (high & 2) != 0;
     const bool flip = (high & 1) != 0;
     const int table1 = (high >> 5) & 7;
@@ -98,26 +96,11 @@ void decodeETC1Block(const uint8_t* block, uint8_t* scratch)
 
 // ---- S3TC / ATITC shared pieces ----
 
-uint32_t texdecLoad16(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8);
-}
-
-uint32_t texdecLoad32(const uint8_t* p)
-{
-    return texdecLoad16(p) | (texdecLoad16(p + 2) << 16);
-}
-
-uint64_t texdecLoad64(const uint8_t* p)
-{
-    return uint64_t(texdecLoad32(p)) | (uint64_t(texdecLoad32(p + 4)) << 32);
-}
-
 // Fills alpha[16] from an 8-byte DXT3 (kind 3) or DXT5 (kind 5) alpha block.
 void decodeAlphaBlock(const uint8_t* block, int kind, uint8_t* alpha)
 {
     if (kind == 3) {
-        const uint64_t bits = texdecLoad64(block);
+        const uint64_t bits = loadLE64(block);
         for (int i = 0; i < 16; ++i)
             alpha[i] = static_cast<uint8_t>(((bits >> (4 * i)) & 15) * 17);
         return;
@@ -133,9 +116,8 @@ void decodeAlphaBlock(const uint8_t* block, int kind, uint8_t* alpha)
         values[6] = 0;
         values[7] = 255;
     }
-    uint64_t bits = 0;
-    for (int i = 0; i < 6; ++i)
-        bits |= uint64_t(block[2 + i]) << (8 * i);
+    // The 48 index bits follow the two end values.
+    const uint64_t bits = loadLE64(block) >> 16;
     for (int i = 0; i < 16; ++i)
         alpha[i] = static_cast<uint8_t>(values[(bits >> (3 * i)) & 7]);
 }
@@ -143,7 +125,7 @@ void decodeAlphaBlock(const uint8_t* block, int kind, uint8_t* alpha)
 // The four palette entries of a block, each as bytes R, G, B, A.
 void decodeS3TCBlock(const uint8_t* block, int kind, uint8_t palette[4][4])
 {
-    const uint32_t c0 = texdecLoad16(block), c1 = texdecLoad16(block + 2);
+    const uint32_t c0 = loadLE16(block), c1 = loadLE16(block + 2);
     const int alpha = kind == 1 ? 255 : 0;
     int e[2][3];
     const uint32_t ends[2] = {c0, c1};
@@ -180,7 +162,7 @@ void atitcWordToBytes(uint32_t w, uint8_t* p)
 
 void decodeATITCBlock(const uint8_t* block, int kind, uint8_t palette[4][4])
 {
-    const uint32_t c0 = texdecLoad16(block), c1 = texdecLoad16(block + 2);
+    const uint32_t c0 = loadLE16(block), c1 = loadLE16(block + 2);
     const uint32_t a = (kind == 1 ? 255u : 0u) << 24;
     const uint32_t rbMask = 0x00F800F8u;
     const uint32_t rb0 = ((c0 << 3) | (c0 << 9)) & rbMask;
@@ -229,7 +211,7 @@ bool decodeBlockImage(const uint8_t* data, size_t dataLength, uint8_t* out, size
             const uint8_t* colourBlock = src + (kind == 1 ? 0 : 8);
             uint8_t palette[4][4];
             paletteOf(colourBlock, kind, palette);
-            const uint32_t indices = texdecLoad32(colourBlock + 4);
+            const uint32_t indices = loadLE32(colourBlock + 4);
             for (int y = 0; y < 4; ++y) {
                 const int py = by * 4 + y;
                 if (py >= height)
@@ -250,11 +232,6 @@ bool decodeBlockImage(const uint8_t* data, size_t dataLength, uint8_t* out, size
         }
     }
     return true;
-}
-
-uint32_t pkmLoad16(const uint8_t* p)
-{
-    return (uint32_t(p[0]) << 8) | p[1];
 }
 
 } // namespace
@@ -316,24 +293,25 @@ bool decodeATITCImage(const uint8_t* data, size_t dataLength, uint8_t* out, size
 
 bool isValidPKMHeader(const uint8_t* header, size_t length)
 {
-    if (!header || length < kPKMHeaderSize || std::memcmp(header, "PKM 10", 6) != 0)
+    ByteCursor fields(header, length);
+    if (!header || length < kPKMHeaderSize || !fields.readTag("PKM 10"))
         return false;
-    if (pkmLoad16(header + 6) != 0)
+    if (fields.readU16BE() != 0)
         return false;
-    const uint32_t encodedWidth = pkmLoad16(header + 8), encodedHeight = pkmLoad16(header + 10);
-    const uint32_t width = pkmLoad16(header + 12), height = pkmLoad16(header + 14);
+    const uint32_t encodedWidth = fields.readU16BE(), encodedHeight = fields.readU16BE();
+    const uint32_t width = fields.readU16BE(), height = fields.readU16BE();
     return encodedWidth >= width && encodedWidth - width < 4 && encodedHeight >= height &&
            encodedHeight - height < 4;
 }
 
 int getPKMWidth(const uint8_t* header)
 {
-    return int(pkmLoad16(header + 12));
+    return int(loadBE16(header + 12));
 }
 
 int getPKMHeight(const uint8_t* header)
 {
-    return int(pkmLoad16(header + 14));
+    return int(loadBE16(header + 14));
 }
 
 } // namespace engine

@@ -3,6 +3,8 @@
 // them.
 #include "platform/TextureDecoders.h"
 
+#include "foundation/base/ByteCursor.h"
+
 namespace engine {
 
 namespace {
@@ -18,11 +20,6 @@ int pvrtcLog2(int v)
     while ((1 << (n + 1)) <= v)
         ++n;
     return n;
-}
-
-uint32_t pvrtcLoad32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
 // Twiddled block order: low bits of the two coordinates interleaved, the rest of the longer side above.
@@ -153,8 +150,8 @@ bool decompressPVRTC(const uint8_t* data, size_t dataLength, int width, int heig
                 indices[3] != cached[3]) {
                 for (int i = 0; i < 4; ++i) {
                     const uint8_t* block = data + size_t(indices[i]) * 8;
-                    const uint32_t modWord = pvrtcLoad32(block);
-                    const uint32_t colourWord = pvrtcLoad32(block + 4);
+                    const uint32_t modWord = loadLE32(block);
+                    const uint32_t colourWord = loadLE32(block + 4);
                     const int flag = int(colourWord & 1);
                     pvrtcUnpackColour(colourWord & 0xFFFEu, true, colours[i].a);
                     pvrtcUnpackColour(colourWord >> 16, false, colours[i].b);

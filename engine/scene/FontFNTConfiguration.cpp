@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "foundation/base/ByteCursor.h"
 #include "foundation/base/Data.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/StringFormat.h"
@@ -317,26 +318,6 @@ std::set<unsigned int>* BMFontConfiguration::parseTextConfigFile(const unsigned 
 
 // ---- [BINARY FORM] ------------------------------------------------------------------------------
 
-namespace {
-
-uint16_t fntReadU16(const unsigned char* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-int16_t fntReadI16(const unsigned char* p)
-{
-    return static_cast<int16_t>(fntReadU16(p));
-}
-
-uint32_t fntReadU32(const unsigned char* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-} // namespace
-
 std::set<unsigned int>* BMFontConfiguration::parseBinaryConfigFile(const unsigned char* data, size_t size,
                                                                    const std::string& controlFile)
 {
@@ -351,44 +332,42 @@ std::set<unsigned int>* BMFontConfiguration::parseBinaryConfigFile(const unsigne
 
     if (size < 4)
         return fail("header cut short", 0);
-    size_t remains = size - 4;
-    const unsigned char* cursor = data + 4;
+    ByteCursor file(data, size);
+    file.skip(4);
     bool sawPage = false;
     bool sawInfo = false;
     int blockNumber = 0;
-    while (remains > 0) {
+    while (file.remaining() > 0) {
         ++blockNumber;
-        if (remains < 5)
+        if (file.remaining() < 5)
             return fail("block header cut short", blockNumber);
-        const unsigned char blockId = cursor[0];
-        const uint32_t blockSize = fntReadU32(cursor + 1);
-        cursor += 5;
-        remains -= 5;
-        if (blockSize > remains)
+        const unsigned char blockId = file.readU8();
+        const uint32_t blockSize = file.readU32LE();
+        if (blockSize > file.remaining())
             return fail("block runs past the end of the file", blockNumber);
+        ByteCursor block = file.take(blockSize);
 
         if (blockId == 1) {
             if (blockSize < 11)
                 return fail("info block cut short", blockNumber);
-            _fontSize = fntReadI16(cursor);
+            _fontSize = block.readI16LE();
             if (_fontSize == 0)
                 return fail("font size 0", blockNumber);
-            _padding.top = cursor[7];
-            _padding.right = cursor[8];
-            _padding.bottom = cursor[9];
-            _padding.left = cursor[10];
+            block.seek(7);
+            _padding.top = block.readU8();
+            _padding.right = block.readU8();
+            _padding.bottom = block.readU8();
+            _padding.left = block.readU8();
             sawInfo = true;
         } else if (blockId == 2) {
             if (blockSize < 2)
                 return fail("common block cut short", blockNumber);
-            _commonHeight = fntReadU16(cursor);
+            _commonHeight = block.readU16LE();
         } else if (blockId == 3) {
-            const void* nul = std::memchr(cursor, 0, blockSize);
-            if (!nul || nul == cursor)
+            const std::string_view pageFile = block.readCString();
+            if (block.failed() || pageFile.empty())
                 return fail("pages block without a file name", blockNumber);
-            const std::string pageFile(reinterpret_cast<const char*>(cursor),
-                                       static_cast<size_t>(static_cast<const unsigned char*>(nul) - cursor));
-            if (!resolveAtlasName(pageFile, controlFile)) {
+            if (!resolveAtlasName(std::string(pageFile), controlFile)) {
                 delete validCharsString;
                 return nullptr;
             }
@@ -396,34 +375,33 @@ std::set<unsigned int>* BMFontConfiguration::parseBinaryConfigFile(const unsigne
         } else if (blockId == 4) {
             if (blockSize % 20 != 0)
                 return fail("chars block cut short", blockNumber);
-            for (uint32_t offset = 0; offset < blockSize; offset += 20) {
-                const unsigned char* record = cursor + offset;
-                const uint32_t id = fntReadU32(record);
+            while (block.remaining() > 0) {
+                ByteCursor record = block.take(20);
+                const uint32_t id = record.readU32LE();
                 if (id > kFntMaxCharId)
                     return fail("char id outside 0-65535", blockNumber);
+                const uint16_t x = record.readU16LE(), y = record.readU16LE();
+                const uint16_t width = record.readU16LE(), height = record.readU16LE();
                 BMFontCharDef def;
                 def.charID = id;
-                def.rect = Rect(fntReadU16(record + 4), fntReadU16(record + 6), fntReadU16(record + 8),
-                                fntReadU16(record + 10));
-                def.xOffset = fntReadI16(record + 12);
-                def.yOffset = fntReadI16(record + 14);
-                def.xAdvance = fntReadI16(record + 16);
+                def.rect = Rect(x, y, width, height);
+                def.xOffset = record.readI16LE();
+                def.yOffset = record.readI16LE();
+                def.xAdvance = record.readI16LE();
                 _fontDefDictionary[def.charID] = def;
                 validCharsString->insert(def.charID);
             }
         } else if (blockId == 5) {
             if (blockSize % 10 != 0)
                 return fail("kerning block cut short", blockNumber);
-            for (uint32_t offset = 0; offset < blockSize; offset += 10) {
-                const unsigned char* record = cursor + offset;
-                const uint32_t first = fntReadU32(record);
-                const uint32_t second = fntReadU32(record + 4);
-                const int amount = fntReadI16(record + 8);
+            while (block.remaining() > 0) {
+                ByteCursor record = block.take(10);
+                const uint32_t first = record.readU32LE();
+                const uint32_t second = record.readU32LE();
+                const int amount = record.readI16LE();
                 _kerningDictionary[(first << 16) | (second & 0xFFFF)] = amount;
             }
         }
-        cursor += blockSize;
-        remains -= blockSize;
     }
     if (!sawInfo)
         return fail("no info block", blockNumber);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "GLReadBack.h"
 #include "GLTestFixture.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/director/Director.h"
@@ -42,7 +43,7 @@ using engine::Size;
 using engine::Vec2;
 using FrameBuffer = engine::experimental::FrameBuffer;
 
-using Pixel = std::array<int, 4>;
+using test::Pixel;
 
 constexpr float kW = test::kGLViewWidth;
 constexpr float kH = test::kGLViewHeight;
@@ -51,15 +52,6 @@ const Pixel kRed{255, 0, 0, 255};
 const Pixel kGreen{0, 255, 0, 255};
 const Pixel kBlue{0, 0, 255, 255};
 const Pixel kYellow{255, 255, 0, 255};
-
-// The pixel at (x, y), row 0 at the bottom, of the bound frame buffer.
-Pixel sceneReadPixel(int x, int y)
-{
-    uint8_t rgba[4] = {0, 0, 0, 0};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
 
 // Channels within one step of each other: float colours are rounded to bytes by GL.
 testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expected)
@@ -240,14 +232,14 @@ TEST_F(SceneRenderTest, EachCameraDrawsOnlyItsNodesIntoItsTargetAndViewport)
 
     Pixel screenLow, screenHigh, fboLeft, fboRightLow, fboRightHigh;
     showForOneFrame(scene, [&]() {
-        screenLow = sceneReadPixel(20, 20);
-        screenHigh = sceneReadPixel(400, 300);
+        screenLow = test::readPixel(20, 20);
+        screenHigh = test::readPixel(400, 300);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo->getFBO());
-        fboLeft = sceneReadPixel(50, 50);
+        fboLeft = test::readPixel(50, 50);
         // The frame buffer's right half is the whole window seen smaller: the yellow quarter
         // fills its lower-left eighth.
-        fboRightLow = sceneReadPixel(110, 10);
-        fboRightHigh = sceneReadPixel(180, 80);
+        fboRightLow = test::readPixel(110, 10);
+        fboRightHigh = test::readPixel(180, 80);
         FrameBuffer::applyDefaultFBO();
     });
 
@@ -303,8 +295,8 @@ TEST_F(SceneRenderTest, BrushesClearColourAndDepthByKind)
 
         Pixel left, right;
         showForOneFrame(scene, [&]() {
-            left = sceneReadPixel(100, 160);
-            right = sceneReadPixel(380, 160);
+            left = test::readPixel(100, 160);
+            right = test::readPixel(380, 160);
         });
         EXPECT_TRUE(pixelNear(left, c.left));
         EXPECT_TRUE(pixelNear(right, c.right));
@@ -350,7 +342,7 @@ TEST_F(SceneRenderTest, DepthAndColourBrushesPutTheGLStateBack)
             glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
             for (GLboolean channel : colourMask)
                 EXPECT_EQ(channel, GL_TRUE);
-            EXPECT_TRUE(pixelNear(sceneReadPixel(240, 160), colour ? kGreen : kRed));
+            EXPECT_TRUE(pixelNear(test::readPixel(240, 160), colour ? kGreen : kRed));
             EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         }
     }
@@ -377,8 +369,8 @@ TEST_F(SceneRenderTest, ActiveSkyboxDrawsItsCubeOverTheViewport)
         sky->drawBackground(camera);
 
         // Without a cube texture the environment samples as opaque black, on every pixel.
-        EXPECT_TRUE(pixelNear(sceneReadPixel(240, 160), Pixel{0, 0, 0, 255}));
-        EXPECT_TRUE(pixelNear(sceneReadPixel(1, 318), Pixel{0, 0, 0, 255}));
+        EXPECT_TRUE(pixelNear(test::readPixel(240, 160), Pixel{0, 0, 0, 255}));
+        EXPECT_TRUE(pixelNear(test::readPixel(1, 318), Pixel{0, 0, 0, 255}));
         EXPECT_EQ(renderer->getDrawnBatches(), batches + 1);
         EXPECT_EQ(renderer->getDrawnVertices(), vertices + 8);
         EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
@@ -402,8 +394,8 @@ TEST_F(SceneRenderTest, DirectorClearColourFillsAnEmptyScene)
         Pixel centre, corner;
         // The scene's default camera keeps its depth brush, which leaves the colour alone.
         showForOneFrame(Scene::create(), [&]() {
-            centre = sceneReadPixel(240, 160);
-            corner = sceneReadPixel(0, 319);
+            centre = test::readPixel(240, 160);
+            corner = test::readPixel(0, 319);
         });
         EXPECT_TRUE(pixelNear(centre, colour));
         EXPECT_TRUE(pixelNear(corner, colour));

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "ImageTestSupport.h"
+#include "foundation/base/ByteCursor.h"
 #include "support/TestSupport.h"
 
 using engine::Image;
@@ -185,12 +186,11 @@ TEST_F(ImageBadInput, HeadersBeyondTheDataOrTheCapsFail)
     // TIFF (little-endian): the value of the first IFD's tag 256 (width) or 257 (height).
     auto tiffTag = [](uint16_t tag, uint32_t value) {
         return Patch([=](Bytes& b) {
-            const uint32_t ifd =
-                uint32_t(b[4]) | uint32_t(b[5]) << 8 | uint32_t(b[6]) << 16 | uint32_t(b[7]) << 24;
-            const unsigned count = b[ifd] | b[ifd + 1] << 8;
+            const uint32_t ifd = engine::loadLE32(b.data() + 4);
+            const unsigned count = engine::loadLE16(b.data() + ifd);
             for (unsigned i = 0; i < count; ++i) {
                 const size_t entry = ifd + 2 + i * 12;
-                if ((b[entry] | b[entry + 1] << 8) == tag) {
+                if (engine::loadLE16(b.data() + entry) == tag) {
                     b[entry + 2] = 4, b[entry + 3] = 0; // LONG
                     putLE32(b, entry + 8, value);
                 }

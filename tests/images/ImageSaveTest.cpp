@@ -152,6 +152,31 @@ TEST_F(ImageSave, PathsOutsideTheWritableFolderAreRefused)
     EXPECT_FALSE(fs::exists(_dir.file("writable-twin.png")));
 }
 
+TEST_F(ImageSave, APathTheProgramChoseIsWrittenWhereItNamesWithTheSameFormatRule)
+{
+    ImageRef image;
+    ASSERT_TRUE(loadFixture(image, "rgba8.png"));
+    fs::create_directories(_dir.file("outside"));
+    ASSERT_TRUE(image->saveToPath(_dir.file("outside/shot.PNG"), true));
+    const std::string file = test::readFile(_dir.file("outside/shot.PNG"));
+    ASSERT_GT(file.size(), 26u);
+    EXPECT_EQ(file.substr(1, 3), "PNG");
+    EXPECT_EQ(int(file[25]), 2) << "RGB without alpha";
+    ImageRef again;
+    ASSERT_TRUE(again->initWithFullPathImageFile(_dir.file("outside/shot.PNG")));
+    Bytes expected = toRGBA(*image.get());
+    for (size_t i = 3; i < expected.size(); i += 4)
+        expected[i] = 255;
+    EXPECT_EQ(maxChannelDifference(toRGBA(*again.get()), expected), 0);
+    EXPECT_EQ(fs::directory_iterator(_dir.file("outside"))->path().filename(), "shot.PNG")
+        << "no temporary is left beside it";
+
+    test::LogCapture logs;
+    EXPECT_FALSE(image->saveToPath(_dir.file("missing/shot.png")));
+    EXPECT_EQ(logs.lineCount(), 1);
+    EXPECT_TRUE(fs::is_empty(_dir.file("writable/sub")));
+}
+
 TEST_F(ImageSave, AFailedSaveLeavesTheOldFileAndNoTemporary)
 {
     ImageRef image;

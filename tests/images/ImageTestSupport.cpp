@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/base/ByteCursor.h"
 #include "support/TestSupport.h"
 
 namespace imagetest {
@@ -172,13 +173,15 @@ Bytes makePng(uint32_t width, uint32_t height, int colorType, const Bytes& pixel
 
 size_t pngChunkOffset(const Bytes& png, const char* type)
 {
-    size_t offset = 8;
-    while (offset + 12 <= png.size()) {
-        const uint32_t length = (uint32_t(png[offset]) << 24) | (uint32_t(png[offset + 1]) << 16) |
-                                (uint32_t(png[offset + 2]) << 8) | png[offset + 3];
-        if (std::memcmp(png.data() + offset + 4, type, 4) == 0)
+    engine::ByteCursor chunks(png.data(), png.size());
+    chunks.seek(8);
+    while (chunks.remaining() >= 12) {
+        const size_t offset = chunks.position();
+        const uint32_t length = chunks.readU32BE();
+        if (std::memcmp(chunks.bytes(4), type, 4) == 0)
             return offset;
-        offset += 12 + size_t(length);
+        // The data and the checksum.
+        chunks.skip(size_t(length) + 4);
     }
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "GLReadBack.h"
 #include "GLTestFixture.h"
 #include "TestSupport.h"
 #include "foundation/base/AutoreleasePool.h"
@@ -51,7 +52,7 @@ inline std::string bmfontDir()
     return fontsDir() + "/bmfont";
 }
 
-using Pixel = std::array<int, 4>;
+using test::Pixel;
 
 // A frame read back from the view: width x height RGBA, row 0 at the bottom.
 struct Frame {
@@ -261,9 +262,7 @@ protected:
             engine::Director::EVENT_AFTER_DRAW, [&frame](engine::EventCustom*) {
                 frame.width = static_cast<int>(test::kGLViewWidth);
                 frame.height = static_cast<int>(test::kGLViewHeight);
-                frame.rgba.assign(static_cast<size_t>(frame.width * frame.height * 4), 0);
-                glPixelStorei(GL_PACK_ALIGNMENT, 1);
-                glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
+                frame.rgba = test::readPixels(0, 0, frame.width, frame.height);
             });
         director()->pushScene(scene);
         test::stepFrames(1);

@@ -31,9 +31,7 @@ protected:
             engine::Director::EVENT_AFTER_DRAW, [&frame](engine::EventCustom*) {
                 frame.width = static_cast<int>(test::kGLViewWidth);
                 frame.height = static_cast<int>(test::kGLViewHeight);
-                frame.rgba.assign(static_cast<size_t>(frame.width * frame.height * 4), 0);
-                glPixelStorei(GL_PACK_ALIGNMENT, 1);
-                glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
+                frame.rgba = test::readPixels(0, 0, frame.width, frame.height);
             });
         director()->pushScene(scene);
         test::stepFrames(frames, 1.0f / 60.0f);

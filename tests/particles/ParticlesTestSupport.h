@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GLReadBack.h"
 #include "GLTestFixture.h"
 #include "TestSupport.h"
 #include "foundation/base/AutoreleasePool.h"
@@ -32,7 +33,7 @@
 
 namespace particletest {
 
-using Pixel = std::array<int, 4>;
+using test::Pixel;
 
 const Pixel kBlack{0, 0, 0, 255};
 const Pixel kRed{255, 0, 0, 255};
@@ -50,14 +51,7 @@ inline std::string fixture(const std::string& name)
     return fixturesFolder() + name;
 }
 
-// The pixel at window (x, y), row 0 at the bottom.
-inline Pixel readPixel(int x, int y)
-{
-    uint8_t rgba[4] = {0, 0, 0, 0};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
+using test::readPixel;
 
 inline testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expected, int tolerance = 2)
 {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "GLReadBack.h"
 #include "GLTestFixture.h"
 #include "foundation/director/Director.h"
 #include "renderer/GLProgram.h"
@@ -16,16 +17,9 @@
 
 namespace programtest {
 
-using Pixel = std::array<int, 4>;
+using test::Pixel;
 
-// The pixel at window coordinates (x, y), row 0 at the bottom.
-inline Pixel readPixel(int x, int y)
-{
-    uint8_t rgba[4] = {0, 0, 0, 0};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
+using test::readPixel;
 
 // The viewport's point at normalised device coordinates (ndcX, ndcY).
 inline Pixel readPixelAtNdc(float ndcX, float ndcY)

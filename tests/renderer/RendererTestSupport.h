@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "GLReadBack.h"
 #include "GLTestFixture.h"
 #include "foundation/director/Director.h"
 #include "foundation/math/Mat4.h"
@@ -24,19 +25,12 @@
 
 namespace renderertest {
 
-using Pixel = std::array<int, 4>;
+using test::Pixel;
 
 constexpr int kViewW = static_cast<int>(test::kGLViewWidth);
 constexpr int kViewH = static_cast<int>(test::kGLViewHeight);
 
-// The pixel at window coordinates (x, y), row 0 at the bottom, of the bound frame buffer.
-inline Pixel readPixel(int x, int y)
-{
-    uint8_t rgba[4] = {0, 0, 0, 0};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
+using test::readPixel;
 
 // Clears colour, depth (to 1) and stencil (to 0) whatever the write masks are, and leaves the
 // masks as they were.

@@ -15,6 +15,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "GLReadBack.h"
 #include "GLTestFixture.h"
 #include "TestSupport.h"
 #include "foundation/base/AutoreleasePool.h"
@@ -143,19 +144,15 @@ inline Bytes readTexture(const engine::Texture2D* texture)
 {
     const int w = texture->getPixelsWide();
     const int h = texture->getPixelsHigh();
-    Bytes rgba(static_cast<size_t>(w) * h * 4);
+    Bytes rgba;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     GLuint frameBuffer = 0;
     glGenFramebuffers(1, &frameBuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    } else {
-        rgba.clear();
-    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+        rgba = test::readPixels(0, 0, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glDeleteFramebuffers(1, &frameBuffer);
     return rgba;

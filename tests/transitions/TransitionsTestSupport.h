@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "GLReadBack.h"
 #include "GLTestFixture.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/director/Director.h"
@@ -29,7 +30,7 @@
 
 namespace transitiontest {
 
-using Pixel = std::array<int, 4>;
+using test::Pixel;
 
 constexpr float kW = test::kGLViewWidth;
 constexpr float kH = test::kGLViewHeight;
@@ -41,13 +42,7 @@ const Pixel kYellow{255, 255, 0, 255};
 const Pixel kBlack{0, 0, 0, 255};
 const Pixel kWhite{255, 255, 255, 255};
 
-inline Pixel readPixel(int x, int y)
-{
-    uint8_t rgba[4] = {0, 0, 0, 0};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
+using test::readPixel;
 
 inline testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expected, int tolerance = 2)
 {

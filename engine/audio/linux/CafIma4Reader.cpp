@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/base/ByteCursor.h"
+
 namespace engine {
 
 namespace {
@@ -18,16 +20,6 @@ const int kCafIma4StepTable[89] = {
     9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 
 const int kCafIma4IndexTable[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
-
-uint32_t cafIma4Be32(const unsigned char* p)
-{
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
-uint64_t cafIma4Be64(const unsigned char* p)
-{
-    return (uint64_t(cafIma4Be32(p)) << 32) | cafIma4Be32(p + 4);
-}
 
 bool cafIma4ReadAt(FILE* file, int64_t offset, unsigned char* out, size_t count)
 {
@@ -89,7 +81,7 @@ CafIma4Reader::Probe CafIma4Reader::open(const std::string& path)
         unsigned char chunk[12];
         if (!cafIma4ReadAt(_file, offset, chunk, sizeof chunk))
             break;
-        const int64_t size = static_cast<int64_t>(cafIma4Be64(chunk + 4));
+        const int64_t size = static_cast<int64_t>(loadBE64(chunk + 4));
         const int64_t body = offset + 12;
         const bool isData = std::memcmp(chunk, "data", 4) == 0;
         if (!haveDesc) {
@@ -103,16 +95,16 @@ CafIma4Reader::Probe CafIma4Reader::open(const std::string& path)
                 close();
                 return Probe::NotIma4;
             }
-            if (std::memcmp(desc + 8, "ima4", 4) != 0) {
+            ByteCursor fields(desc, sizeof desc);
+            const double rate = fields.readF64BE();
+            if (!fields.readTag("ima4")) {
                 close();
                 return Probe::NotIma4;
             }
-            uint64_t rateBits = cafIma4Be64(desc);
-            double rate;
-            std::memcpy(&rate, &rateBits, sizeof rate);
-            const uint32_t bytesPerPacket = cafIma4Be32(desc + 16);
-            const uint32_t framesPerPacket = cafIma4Be32(desc + 20);
-            const uint32_t channels = cafIma4Be32(desc + 24);
+            fields.skip(4);
+            const uint32_t bytesPerPacket = fields.readU32BE();
+            const uint32_t framesPerPacket = fields.readU32BE();
+            const uint32_t channels = fields.readU32BE();
             if (!std::isfinite(rate) || rate < 1.0 || rate > 768000.0)
                 return failed("the sample rate is out of range");
             if (channels < 1 || channels > 8)
@@ -125,9 +117,10 @@ CafIma4Reader::Probe CafIma4Reader::open(const std::string& path)
         } else if (std::memcmp(chunk, "pakt", 4) == 0 && size >= 24 && body + 24 <= fileSize) {
             unsigned char pakt[24];
             if (cafIma4ReadAt(_file, body, pakt, sizeof pakt)) {
-                paktPackets = static_cast<int64_t>(cafIma4Be64(pakt));
-                paktValidFrames = static_cast<int64_t>(cafIma4Be64(pakt + 8));
-                priming = static_cast<int32_t>(cafIma4Be32(pakt + 16));
+                ByteCursor fields(pakt, sizeof pakt);
+                paktPackets = static_cast<int64_t>(fields.readU64BE());
+                paktValidFrames = static_cast<int64_t>(fields.readU64BE());
+                priming = fields.readI32BE();
             }
         } else if (isData) {
             // A size of -1 means "up to the end of the file"; the first 4 bytes are an edit count.
@@ -182,7 +175,7 @@ bool CafIma4Reader::decodePacket(int64_t packet)
         return false;
     for (int channel = 0; channel < _channels; ++channel) {
         const unsigned char* block = _packetBytes.data() + channel * kBytesPerChannelPacket;
-        const int header = (block[0] << 8) | block[1];
+        const int header = loadBE16(block);
         int predictor = static_cast<int16_t>(header & 0xFF80);
         int index = std::min(header & 0x7F, 88);
         for (int i = 0; i < kFramesPerPacket; ++i) {

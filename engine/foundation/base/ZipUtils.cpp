@@ -2,6 +2,7 @@
 // zip entries through minizip.
 #include "foundation/base/ZipUtils.h"
 
+#include "foundation/base/ByteCursor.h"
 #include "foundation/base/Log.h"
 
 #include <unzip.h>
@@ -72,16 +73,13 @@ ZipInflateStatus zipInflateRun(z_stream& stream, const std::function<bool(z_stre
 
 // Feeds an in-memory buffer in slices.
 struct ZipMemorySource {
-    const unsigned char* next;
-    size_t remaining;
+    ByteCursor input;
 
     bool operator()(z_stream& stream)
     {
-        const size_t slice = std::min(remaining, kZipMaxSlice);
-        stream.next_in = const_cast<Bytef*>(next);
+        const size_t slice = std::min(input.remaining(), kZipMaxSlice);
+        stream.next_in = const_cast<Bytef*>(input.bytes(slice));
         stream.avail_in = static_cast<uInt>(slice);
-        next += slice;
-        remaining -= slice;
         return true;
     }
 };
@@ -231,16 +229,6 @@ bool cczCopyInitialState(uint32_t out[16])
     return true;
 }
 
-uint32_t cczReadBE32(const unsigned char* p)
-{
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
-uint16_t cczReadBE16(const unsigned char* p)
-{
-    return static_cast<uint16_t>((p[0] << 8) | p[1]);
-}
-
 constexpr size_t kCCZHeaderSize = 16;
 constexpr size_t kCCZDecipherChunk = 16384;
 
@@ -279,7 +267,7 @@ ssize_t ZipUtils::inflateMemoryWithHint(const unsigned char* in, ssize_t inLengt
     }
     stream.next_out = buffer;
     stream.avail_out = static_cast<uInt>(bufferSize);
-    ZipMemorySource source{in, static_cast<size_t>(inLength)};
+    ZipMemorySource source{ByteCursor(in, static_cast<size_t>(inLength))};
 
     ZipInflateStatus status;
     for (;;) {
@@ -344,8 +332,10 @@ ssize_t ZipUtils::inflateCCZBuffer(const unsigned char* buffer, ssize_t length, 
         return -1;
     }
     const bool enciphered = buffer[3] == 'p';
-    const uint16_t compressionType = cczReadBE16(buffer + 4);
-    const uint16_t version = cczReadBE16(buffer + 6);
+    ByteCursor header(buffer, kCCZHeaderSize);
+    header.seek(4);
+    const uint16_t compressionType = header.readU16BE();
+    const uint16_t version = header.readU16BE();
     if (compressionType != 0) {
         log("ZipUtils: CCZ compression type %u is not supported", compressionType);
         return -1;
@@ -362,11 +352,12 @@ ssize_t ZipUtils::inflateCCZBuffer(const unsigned char* buffer, ssize_t length, 
     }
     CCZKeyStream keyStream(keyState);
 
+    // The stated length is the first enciphered field, so it is deciphered from a copy.
     unsigned char lengthField[4];
-    std::memcpy(lengthField, buffer + 12, sizeof lengthField);
+    std::memcpy(lengthField, header.seek(12).bytes(sizeof lengthField), sizeof lengthField);
     if (enciphered)
         keyStream.apply(lengthField, sizeof lengthField);
-    const uint32_t statedLength = cczReadBE32(lengthField);
+    const uint32_t statedLength = loadBE32(lengthField);
     const size_t cap = zipClampLimit(limit);
     if (statedLength == 0 || statedLength > cap) {
         log("ZipUtils: CCZ data states %u bytes, outside 1..%zu", statedLength, cap);
@@ -378,15 +369,14 @@ ssize_t ZipUtils::inflateCCZBuffer(const unsigned char* buffer, ssize_t length, 
         log("ZipUtils: CCZ inflate failed: out of memory");
         return -1;
     }
-    ZipMemorySource plainSource{buffer + kCCZHeaderSize, static_cast<size_t>(length) - kCCZHeaderSize};
+    ZipMemorySource plainSource{ByteCursor(buffer, static_cast<size_t>(length))};
+    plainSource.input.seek(kCCZHeaderSize);
     // Deciphers a copy chunk by chunk so that the caller's buffer stays as it was.
     unsigned char chunk[kCCZDecipherChunk];
     auto decipheringSource = [&](z_stream& s) {
-        const size_t n = std::min(plainSource.remaining, sizeof chunk);
-        std::memcpy(chunk, plainSource.next, n);
+        const size_t n = std::min(plainSource.input.remaining(), sizeof chunk);
+        std::memcpy(chunk, plainSource.input.bytes(n), n);
         keyStream.apply(chunk, n);
-        plainSource.next += n;
-        plainSource.remaining -= n;
         s.next_in = chunk;
         s.avail_in = static_cast<uInt>(n);
         return true;

@@ -13,6 +13,7 @@
 #include <new>
 
 #include "foundation/base/Base64.h"
+#include "foundation/base/ByteCursor.h"
 #include "foundation/base/Log.h"
 #include "foundation/director/Director.h"
 #include "platform/FileUtils.h"
@@ -783,8 +784,7 @@ void TMXMapInfo::finishLayerData()
     auto* tiles = reinterpret_cast<uint32_t*>(bytes);
     for (size_t i = 0; i < static_cast<size_t>(cells); ++i) {
         const unsigned char* p = bytes + i * 4;
-        tiles[i] = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                   (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+        tiles[i] = loadLE32(p);
     }
     if (layer->_ownTiles)
         std::free(layer->_tiles);

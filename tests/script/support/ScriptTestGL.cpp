@@ -21,6 +21,7 @@
 #include "platform/linux/GLViewImpl.h"
 #include "platform/linux/PlatformApplication.h"
 #include "scripting/js-bindings/manual/jsb_frame.h"
+#include "support/GLReadBack.h"
 
 // Mesa's software rasteriser loses about 1 MiB inside its DRI driver whenever a multisampled
 // surface is destroyed; the leak is Mesa's, and the sanitizer build would report it on every run.
@@ -82,12 +83,10 @@ bool stbReadPixel(JSContext* cx, unsigned argc, JS::Value* vp)
         return jsb_report_bare(cx, "test.readPixel: call test.openGLView() first");
     if (argc != 2 || !JS::ToInt32(cx, args[0], &x) || !JS::ToInt32(cx, args[1], &y))
         return jsb_report_bare(cx, "test.readPixel(x, y): two numbers");
-    uint8_t rgba[4] = {0, 0, 0, 0};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    const test::Pixel rgba = test::readPixel(x, y);
     JS::RootedValueArray<4> channels(cx);
     for (int i = 0; i < 4; ++i)
-        channels[i].setInt32(rgba[i]);
+        channels[i].setInt32(rgba[size_t(i)]);
     JS::RootedObject array(cx, JS::NewArrayObject(cx, channels));
     if (!array)
         return false;

@@ -1,0 +1,34 @@
+// Reading back what GL drew, for the tests that check pixels. Coordinates are GL's window
+// coordinates: (0, 0) is the bottom-left pixel of the bound frame buffer, and the rows of a
+// rectangle read back run bottom-up.
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace test {
+
+// RGBA channels, 0 to 255.
+using Pixel = std::array<int, 4>;
+
+// The RGBA bytes of the width x height rectangle at (x, y), rows packed without padding.
+inline std::vector<uint8_t> readPixels(int x, int y, int width, int height)
+{
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
+// The pixel at (x, y).
+inline Pixel readPixel(int x, int y)
+{
+    const std::vector<uint8_t> rgba = readPixels(x, y, 1, 1);
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+} // namespace test
