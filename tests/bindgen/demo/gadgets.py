@@ -32,8 +32,7 @@
                 {"script": "getKind", "result": "cstring"},
                 {"script": "restart", "call": "init", "access": "protected", "args": ["int start"], "result": "bool"},
                 {"script": "twice", "native": "getCountTwice", "call": "{self}->getCount() * 2", "result": "int"},
-                {"script": "describe", "manual": "bindgendemo_manual_Gadget_describe",
-                 "manual_header": "bindgen/BindgenDemo.h"},
+                {"script": "describe", "manual": "js_demo_Gadget_describe", "arity": 0},
                 {"script": "getHandle", "call": None, "result": "null"},
             ],
             "static_functions": [

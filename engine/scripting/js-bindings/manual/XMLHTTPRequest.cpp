@@ -17,6 +17,7 @@
 #include "foundation/director/Director.h"
 #include "foundation/director/Scheduler.h"
 #include "js_manual_conversions.h"
+#include "jsb_engine_auto.h"
 #include "jsb_engine_manual.h"
 #include "jsb_frame.h"
 #include "jsb_proxy.h"

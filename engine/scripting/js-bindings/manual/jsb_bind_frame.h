@@ -378,9 +378,12 @@ private:
 
 // ---- Registration -------------------------------------------------------------------------------
 
-// The attributes of every generated function: enumerable and permanent, and writable, so that the
-// hand-written natives can define a name again with the same attributes.
+// The attributes of a table function ("property" in its entry): by default enumerable, writable and
+// permanent; "readonly" for the static create functions that the script side must not replace;
+// "hidden" for functions left out of enumeration.
 constexpr unsigned JSB_FUNCTION_ATTRS = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+constexpr unsigned JSB_FUNCTION_ATTRS_READONLY = JSPROP_READONLY | JSPROP_PERMANENT;
+constexpr unsigned JSB_FUNCTION_ATTRS_HIDDEN = JSPROP_PERMANENT;
 
 // A zero-filled class record named after the script class with two reserved slots, the first of
 // which caches the proxy record. Classes with a finalizer give their own hooks (the record is then

@@ -19,6 +19,7 @@
 #include "engine_specifics.h"
 #include "js_manual_conversions.h"
 #include "jsb_bind_frame.h"
+#include "jsb_engine_auto.h"
 #include "jsb_engine_manual.h"
 #include "jsb_frame.h"
 #include "jsb_templates.h"

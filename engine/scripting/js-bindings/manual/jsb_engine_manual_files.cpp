@@ -11,6 +11,7 @@
 #include "foundation/math/Vec4.h"
 #include "js_manual_conversions.h"
 #include "jsb_bind_frame.h"
+#include "jsb_engine_auto.h"
 #include "jsb_engine_manual.h"
 #include "jsb_frame.h"
 #include "platform/FileUtils.h"

@@ -26,8 +26,8 @@
 #include "foundation/events/Touch.h"
 #include "js_manual_conversions.h"
 #include "jsb_bind_frame.h"
+#include "jsb_engine_auto.h"
 #include "jsb_engine_manual.h"
-#include "jsb_engine_manual_generated.h"
 #include "jsb_frame.h"
 #include "jsb_templates.h"
 #include "renderer/GLStateCache.h"
@@ -701,7 +701,7 @@ void js_register_engine_EventKeyboard(JSContext* cx, JS::HandleObject ns)
         return;
     static const JSPropertySpec properties[] = {
         JS_PSG("__nativeObj", js_is_native_obj, JSPROP_ENUMERATE | JSPROP_PERMANENT), JS_PS_END};
-    JS::RootedObject parent(cx, JSB_MANUAL_PROTOTYPE(Event));
+    JS::RootedObject parent(cx, jsb_engine_Event_prototype);
     JS::RootedObject proto(cx, JS_InitClass(cx, ns, parent, jsclass, js_engine_EventKeyboard_constructor, 0,
                                             properties, nullptr, nullptr, nullptr));
     if (!proto) {

@@ -14,6 +14,7 @@
 
 #include "foundation/base/Log.h"
 #include "js_manual_conversions.h"
+#include "jsb_engine_auto.h"
 #include "jsb_engine_manual.h"
 #include "jsb_frame.h"
 #include "jsb_templates.h"

@@ -1,9 +1,10 @@
 # The interval actions that carry an object or a callback: cc.Animate plays a frame animation,
 # cc.TargetedAction runs an action on a forced target, cc.ActionFloat hands a running value to a
 # script function.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
+        # the engine refuses a null animation (initWithAnimation false, create null)
         {
             "script": "Animate",
             "native": "engine::Animate",
@@ -11,11 +12,10 @@
             "parent": "engine::ActionInterval",
             "constructor": "native",
             "extend": True,
-            "note": "the engine refuses a null animation (initWithAnimation false, create null)",
             "functions": [
                 {"script": "initWithAnimation", "args": ["object Animation animation"], "result": "bool"},
-                {"script": "getAnimation", "result": "object Animation", "count_report": "plain",
-                 "note": "a const and a non-const getter"},
+                # a const and a non-const getter
+                {"script": "getAnimation", "result": "object Animation", "count_report": "plain"},
                 {"script": "getCurrentFrameIndex", "result": "int"},
                 {"script": "setAnimation", "args": ["object Animation animation"]},
             ],
@@ -23,6 +23,7 @@
                 {"script": "create", "args": ["object Animation animation"], "result": "new object Animate"},
             ],
         },
+        # the engine refuses a null action (initWithTarget false, create null); a null target is allowed
         {
             "script": "TargetedAction",
             "native": "engine::TargetedAction",
@@ -30,11 +31,9 @@
             "parent": "engine::ActionInterval",
             "constructor": "native",
             "extend": True,
-            "note": "the engine refuses a null action (initWithTarget false, create null); a null target is "
-                    "allowed",
             "functions": [
-                {"script": "getForcedTarget", "result": "object Node", "count_report": "plain",
-                 "note": "a const and a non-const getter"},
+                # a const and a non-const getter
+                {"script": "getForcedTarget", "result": "object Node", "count_report": "plain"},
                 {"script": "initWithTarget", "args": ["object Node target", "object FiniteTimeAction action"],
                  "result": "bool"},
                 {"script": "setForcedTarget", "args": ["object Node forcedTarget"]},

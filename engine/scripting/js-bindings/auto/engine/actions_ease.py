@@ -1,6 +1,6 @@
 # The easing actions: cc.ActionEase and its bases cc.EaseRateAction, cc.EaseElastic and cc.EaseBounce,
 # and the 34 concrete curves, each wrapping an inner interval action.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     # Signatures that many of the classes below share: a name in a class's function list stands for
     # the set's functions, {class} for the class's native class (tools/bindgen/README.md).
@@ -20,6 +20,7 @@
         ],
     },
     "classes": [
+        # the engine refuses a null inner action (initWithAction false, create null)
         {
             "script": "ActionEase",
             "native": "engine::ActionEase",
@@ -27,7 +28,6 @@
             "parent": "engine::ActionInterval",
             "constructor": "silent",
             "sample": "cc.EaseSineIn.create(cc.DelayTime.create(1))",
-            "note": "the engine refuses a null inner action (initWithAction false, create null)",
             "functions": [
                 {"script": "initWithAction", "args": ["object ActionInterval action"], "result": "bool"},
                 {"script": "getInnerAction", "result": "object ActionInterval"},

@@ -1,6 +1,6 @@
 # The 3D grid effects, which bend the vertex grid of a node grid: waves, flips, lens, ripple, shaking,
 # liquid, twirl and the page turn.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     # Signatures that several of the classes below share: a name in a class's function list stands for
     # the set's functions, {class} for the class's native class (tools/bindgen/README.md).

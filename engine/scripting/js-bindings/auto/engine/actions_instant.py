@@ -1,7 +1,7 @@
-# The instant actions: show, hide, toggle, remove, flip and place a node, and the two callback actions.
-# The callback natives of cc.CallFunc (create, initWithFunction) take a script function and are
-# hand-written (manual/); cc._CallFunc gets none.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# The instant actions: show, hide, toggle, remove, flip and place a node, and the two callback actions. The
+# callback natives of cc.CallFunc (create, initWithFunction) take a script function and are hand-written
+# (manual/); cc._CallFunc gets none. Format: tools/bindgen/README.md. Functions are listed in registration
+# order.
 {
     "classes": [
         {
@@ -117,6 +117,12 @@
             "parent": "engine::CallFunc",
             "constructor": "native",
             "extend": True,
+            "functions": [
+                {"script": "initWithFunction", "manual": "js_engine_CallFunc_initWithFunction", "arity": 1},
+            ],
+            "static_functions": [
+                {"script": "create", "manual": "js_callFunc", "arity": 1, "property": "readonly"},
+            ],
         },
     ],
 }

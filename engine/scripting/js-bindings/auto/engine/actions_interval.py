@@ -1,7 +1,7 @@
-# The interval action base and the composite actions that run other actions: cc.ActionInterval,
-# cc.Sequence, cc.Repeat, cc.RepeatForever and cc.Spawn. The static create of cc.Sequence and cc.Spawn
-# and the prototype natives "repeat", "repeatForever", "_speed" and "easing" are hand-written (manual/).
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# The interval action base and the composite actions that run other actions: cc.ActionInterval, cc.Sequence,
+# cc.Repeat, cc.RepeatForever and cc.Spawn. The static create of cc.Sequence and cc.Spawn and the prototype
+# natives "repeat", "repeatForever", "_speed" and "easing" are hand-written (manual/). Format:
+# tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
@@ -16,8 +16,13 @@
                 {"script": "initWithDuration", "args": ["float duration"], "result": "bool"},
                 {"script": "setAmplitudeRate", "args": ["float amplitudeRate"]},
                 {"script": "getElapsed", "result": "float"},
+                {"script": "repeat", "manual": "js_engine_ActionInterval_repeat", "arity": 1},
+                {"script": "repeatForever", "manual": "js_engine_ActionInterval_repeatForever", "arity": 0},
+                {"script": "_speed", "manual": "js_engine_ActionInterval_speed", "arity": 1},
+                {"script": "easing", "manual": "js_engine_ActionInterval_easing", "arity": 0},
             ],
         },
+        # the engine refuses null halves (initWithTwoActions false)
         {
             "script": "Sequence",
             "native": "engine::Sequence",
@@ -25,14 +30,18 @@
             "parent": "engine::ActionInterval",
             "constructor": "native",
             "extend": True,
-            "note": "the engine refuses null halves (initWithTwoActions false)",
             "functions": [
                 {"script": "init", "args": ["vector FiniteTimeAction arrayOfActions"], "result": "bool"},
                 {"script": "initWithTwoActions", "args": ["object FiniteTimeAction actionOne",
                                                           "object FiniteTimeAction actionTwo"],
                  "result": "bool"},
             ],
+            "static_functions": [
+                {"script": "create", "manual": "js_engine_CCSequence_create",
+                 "arity": 0, "property": "readonly"},
+            ],
         },
+        # the engine refuses a null inner action (initWithAction false, create null)
         {
             "script": "Repeat",
             "native": "engine::Repeat",
@@ -40,7 +49,6 @@
             "parent": "engine::ActionInterval",
             "constructor": "native",
             "extend": True,
-            "note": "the engine refuses a null inner action (initWithAction false, create null)",
             "functions": [
                 {"script": "setInnerAction", "args": ["object FiniteTimeAction action"]},
                 {"script": "initWithAction", "args": ["object FiniteTimeAction action", "uint times"],
@@ -52,6 +60,7 @@
                  "result": "new object Repeat"},
             ],
         },
+        # the engine refuses a null inner action (initWithAction false, create null)
         {
             "script": "RepeatForever",
             "native": "engine::RepeatForever",
@@ -59,7 +68,6 @@
             "parent": "engine::ActionInterval",
             "constructor": "native",
             "extend": True,
-            "note": "the engine refuses a null inner action (initWithAction false, create null)",
             "functions": [
                 {"script": "setInnerAction", "args": ["object ActionInterval action"]},
                 {"script": "initWithAction", "args": ["object ActionInterval action"], "result": "bool"},
@@ -70,6 +78,7 @@
                  "result": "new object RepeatForever"},
             ],
         },
+        # the engine refuses null halves (initWithTwoActions false)
         {
             "script": "Spawn",
             "native": "engine::Spawn",
@@ -77,12 +86,14 @@
             "parent": "engine::ActionInterval",
             "constructor": "native",
             "extend": True,
-            "note": "the engine refuses null halves (initWithTwoActions false)",
             "functions": [
                 {"script": "init", "args": ["vector FiniteTimeAction arrayOfActions"], "result": "bool"},
                 {"script": "initWithTwoActions", "args": ["object FiniteTimeAction action1",
                                                           "object FiniteTimeAction action2"],
                  "result": "bool"},
+            ],
+            "static_functions": [
+                {"script": "create", "manual": "js_engine_CCSpawn_create", "arity": 0, "property": "readonly"},
             ],
         },
     ],

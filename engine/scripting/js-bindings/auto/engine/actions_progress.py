@@ -1,5 +1,5 @@
 # The progress actions, which animate the percentage of a progress timer.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {

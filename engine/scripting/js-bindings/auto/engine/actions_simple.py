@@ -1,5 +1,5 @@
 # The simple interval actions: scale, blink, fade, tint, delay and time reversal.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     # Signatures that several of the classes below share: a name in a class's function list stands for
     # the set's functions, {class} for the class's native class (tools/bindgen/README.md).
@@ -114,6 +114,7 @@
                 ]},
             ],
         },
+        # the deltas reach the engine as the low 16 bits of their int conversion, read as signed
         {
             "script": "TintBy",
             "native": "engine::TintBy",
@@ -121,7 +122,6 @@
             "parent": "engine::ActionInterval",
             "constructor": "native",
             "extend": True,
-            "note": "the deltas reach the engine as the low 16 bits of their int conversion, read as signed",
             "functions": [
                 {"script": "initWithDuration",
                  "args": ["float duration", "int deltaRed", "int deltaGreen", "int deltaBlue"],
@@ -148,6 +148,7 @@
                 {"script": "create", "args": ["float d"], "result": "new object DelayTime"},
             ],
         },
+        # the engine refuses a null action (initWithAction false, create null)
         {
             "script": "ReverseTime",
             "native": "engine::ReverseTime",
@@ -155,7 +156,6 @@
             "parent": "engine::ActionInterval",
             "constructor": "native",
             "extend": True,
-            "note": "the engine refuses a null action (initWithAction false, create null)",
             "functions": [
                 {"script": "initWithAction", "args": ["object FiniteTimeAction action"], "result": "bool"},
             ],

@@ -1,6 +1,6 @@
 # The tiled grid effects, which cut the target's picture into tiles and move, shake, shatter, shuffle,
 # fade, hide, wave, jump or split them.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     # Signatures that several of the classes below share: a name in a class's function list stands for
     # the set's functions, {class} for the class's native class (tools/bindgen/README.md).
@@ -59,10 +59,10 @@
             "parent": "engine::TiledGrid3DAction",
             "constructor": "native",
             "functions": [
-                {"script": "placeTile", "args": ["Vec2 pos", "raw engine::Tile* t"],
-                 "note": "the tile record has no script form: every call fails"},
-                {"script": "shuffle", "args": ["raw unsigned* array", "uint len"],
-                 "note": "the index array has no script form: every call fails"},
+                # the tile record has no script form: every call fails
+                {"script": "placeTile", "args": ["Vec2 pos", "raw engine::Tile* t"]},
+                # the index array has no script form: every call fails
+                {"script": "shuffle", "args": ["raw unsigned* array", "uint len"]},
                 {"script": "initWithDuration", "args": ["float duration", "Size gridSize", "uint seed"],
                  "result": "bool"},
                 {"script": "getDelta", "args": ["Size pos"], "result": "Size"},
@@ -123,8 +123,8 @@
             "functions": [
                 {"script": "turnOnTile", "args": ["Vec2 pos"]},
                 {"script": "turnOffTile", "args": ["Vec2 pos"]},
-                {"script": "shuffle", "args": ["raw unsigned* array", "uint len"],
-                 "note": "the index array has no script form: every call fails"},
+                # the index array has no script form: every call fails
+                {"script": "shuffle", "args": ["raw unsigned* array", "uint len"]},
                 {"script": "initWithDuration", "args": ["float duration", "Size gridSize", "uint seed"],
                  "result": "bool"},
             ],

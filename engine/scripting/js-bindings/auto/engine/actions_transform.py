@@ -1,7 +1,6 @@
-# The transform actions: rotations, moves, skews, jumps and Bezier paths. The create and
-# initWithDuration of cc.BezierBy and cc.BezierTo take a configuration of points and are hand-written
-# (manual/); here those two classes have only their constructors.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# The transform actions: rotations, moves, skews, jumps and Bezier paths. The create and initWithDuration of
+# cc.BezierBy and cc.BezierTo take a configuration of points and are hand-written (manual/). Format:
+# tools/bindgen/README.md. Functions are listed in registration order.
 {
     # Signatures that several of the classes below share: a name in a class's function list stands for
     # the set's functions, {class} for the class's native class (tools/bindgen/README.md).
@@ -60,6 +59,7 @@
                 ]},
             ],
         },
+        # the Vec3 form first: a point without a numeric z falls through to the Vec2 form
         {
             "script": "MoveBy",
             "native": "engine::MoveBy",
@@ -67,7 +67,6 @@
             "parent": "engine::ActionInterval",
             "constructor": "native",
             "extend": True,
-            "note": "the Vec3 form first: a point without a numeric z falls through to the Vec2 form",
             "functions": [
                 {"script": "initWithDuration", "arity": 2, "result": "bool", "forms": [
                     {"args": ["float duration", "Vec3 deltaPosition"]},
@@ -159,6 +158,12 @@
             "parent": "engine::ActionInterval",
             "constructor": "native",
             "extend": True,
+            "functions": [
+                {"script": "initWithDuration", "manual": "js_BezierBy_initWithDuration", "arity": 2},
+            ],
+            "static_functions": [
+                {"script": "create", "manual": "js_BezierBy_create", "arity": 2, "property": "readonly"},
+            ],
         },
         {
             "script": "BezierTo",
@@ -167,6 +172,12 @@
             "parent": "engine::BezierBy",
             "constructor": "native",
             "extend": True,
+            "functions": [
+                {"script": "initWithDuration", "manual": "js_BezierTo_initWithDuration", "arity": 2},
+            ],
+            "static_functions": [
+                {"script": "create", "manual": "js_BezierTo_create", "arity": 2, "property": "readonly"},
+            ],
         },
     ],
 }

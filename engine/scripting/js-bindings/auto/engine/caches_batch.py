@@ -1,6 +1,6 @@
 # The named-resource caches of 2D content and the sprite batch node as scripts see them:
 # cc.AnimationCache, cc.SpriteFrameCache and cc.SpriteBatchNode.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
@@ -80,8 +80,8 @@
                  "result": "bool"},
                 {"script": "getTexture", "result": "object Texture2D"},
                 {"script": "increaseAtlasCapacity"},
-                {"script": "getTextureAtlas", "result": "object TextureAtlas",
-                 "note": "atlases have no script class: null unless the atlas already has a script object"},
+                # atlases have no script class: null unless the atlas already has a script object
+                {"script": "getTextureAtlas", "result": "object TextureAtlas"},
                 {"script": "insertQuadFromSprite", "args": ["object Sprite sprite", "ssize index"]},
                 {"script": "setTexture", "args": ["object Texture2D texture"]},
                 {"script": "rebuildIndexInOrder", "args": ["object Sprite parent", "ssize index"], "result": "ssize"},
@@ -89,6 +89,7 @@
                 {"script": "removeChildAtIndex", "args": ["ssize index", "bool cleanup"]},
                 {"script": "removeSpriteFromAtlas", "args": ["object Sprite sprite"]},
                 {"script": "setBlendFunc", "args": ["BlendFunc blendFunc"]},
+                {"script": "getDescendants", "manual": "js_engine_SpriteBatchNode_getDescendants", "arity": 0},
             ],
             "static_functions": [
                 {"script": "create",

@@ -1,6 +1,6 @@
 # Cameras, the brushes that clear behind them, and lights, as scripts see them: cc.Camera, the four
 # cc.CameraBackground*Brush classes, cc.BaseLight and its four kinds.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
@@ -85,8 +85,8 @@
             "parent": "engine::Node",
             "constructor": "native",
             "functions": [
-                {"script": "getDepth", "call": None, "result": "null",
-                 "note": "the signed 8-bit depth has no result conversion"},
+                # the signed 8-bit depth has no result conversion
+                {"script": "getDepth", "call": None, "result": "null"},
                 {"script": "getViewProjectionMatrix", "result": "Mat4"},
                 {"script": "applyViewport"},
                 {"script": "setBackgroundBrush", "args": ["object CameraBackgroundBrush brush"]},
@@ -98,8 +98,8 @@
                 {"script": "getDepthInView", "args": ["Mat4 transform"], "result": "float"},
                 {"script": "clearBackground"},
                 {"script": "setAdditionalProjection", "args": ["Mat4 projection"]},
-                {"script": "setViewport", "args": ["raw engine::experimental::Viewport viewport"],
-                 "note": "viewports have no conversion from a script value"},
+                # viewports have no conversion from a script value
+                {"script": "setViewport", "args": ["raw engine::experimental::Viewport viewport"]},
                 {"script": "initDefault", "result": "bool"},
                 {"script": "getCameraFlag", "result": "enum"},
                 {"script": "getType", "result": "enum"},
@@ -121,6 +121,8 @@
                 {"script": "initPerspective",
                  "args": ["float fieldOfView", "float aspectRatio", "float nearPlane", "float farPlane"],
                  "result": "bool"},
+                {"script": "unproject", "manual": "js_engine_Camera_unproject", "arity": 1},
+                {"script": "isVisibleInFrustum", "manual": "js_engine_Camera_isVisibleInFrustum", "arity": 1},
             ],
             "static_functions": [
                 {"script": "createOrthographic", "args": ["float zoomX", "float zoomY", "float nearPlane", "float farPlane"],
@@ -132,8 +134,8 @@
                 {"script": "createPerspective",
                  "args": ["float fieldOfView", "float aspectRatio", "float nearPlane", "float farPlane"],
                  "result": "new object Camera"},
-                {"script": "getDefaultViewport", "call": None, "result": "null",
-                 "note": "viewports have no result conversion"},
+                # viewports have no result conversion
+                {"script": "getDefaultViewport", "call": None, "result": "null"},
                 {"script": "setDefaultViewport", "args": ["raw engine::experimental::Viewport viewport"]},
                 {"script": "getDefaultCamera", "result": "object Camera"},
             ],

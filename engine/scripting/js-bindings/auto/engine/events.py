@@ -54,15 +54,17 @@
                 {"script": "isEnabled", "result": "bool"},
                 {"script": "clone", "result": "object EventListener"},
                 {"script": "checkAvailable", "result": "bool"},
+                {"script": "retain", "manual": "js_engine_retain", "arity": 0},
+                {"script": "release", "manual": "js_engine_release", "arity": 0},
             ],
         },
+        # the engine calls an acceleration listener's callback unconditionally: a non-function is refused
         {
             "script": "EventListenerAcceleration",
             "native": "engine::EventListenerAcceleration",
             "header": ["foundation/events/EventListenerAcceleration.h", "foundation/events/Acceleration.h"],
             "parent": "engine::EventListener",
             "constructor": "native",
-            "note": "the engine calls an acceleration listener's callback unconditionally: a non-function is refused",
             "functions": [
                 {"script": "init", "access": "protected", "result": "bool",
                  "args": ["function callback(Acceleration acceleration, object Event event)"],
@@ -94,6 +96,10 @@
             "functions": [
                 {"script": "init", "access": "protected", "result": "bool"},
             ],
+            "static_functions": [
+                {"script": "create", "manual": "js_EventListenerFocus_create",
+                 "arity": 0, "property": "readonly"},
+            ],
         },
         {
             "script": "EventListenerKeyboard",
@@ -104,6 +110,10 @@
             "functions": [
                 {"script": "init", "access": "protected", "result": "bool"},
             ],
+            "static_functions": [
+                {"script": "create", "manual": "js_EventListenerKeyboard_create",
+                 "arity": 0, "property": "readonly"},
+            ],
         },
         {
             "script": "EventListenerMouse",
@@ -113,6 +123,10 @@
             "constructor": "native",
             "functions": [
                 {"script": "init", "access": "protected", "result": "bool"},
+            ],
+            "static_functions": [
+                {"script": "create", "manual": "js_EventListenerMouse_create",
+                 "arity": 0, "property": "readonly"},
             ],
         },
         {
@@ -126,6 +140,10 @@
                 {"script": "isSwallowTouches", "result": "bool"},
                 {"script": "setSwallowTouches", "args": ["bool needSwallow"]},
             ],
+            "static_functions": [
+                {"script": "create", "manual": "js_EventListenerTouchOneByOne_create",
+                 "arity": 0, "property": "readonly"},
+            ],
         },
         {
             "script": "EventListenerTouchAllAtOnce",
@@ -135,6 +153,10 @@
             "constructor": "native",
             "functions": [
                 {"script": "init", "access": "protected", "result": "bool"},
+            ],
+            "static_functions": [
+                {"script": "create", "manual": "js_EventListenerTouchAllAtOnce_create",
+                 "arity": 0, "property": "readonly"},
             ],
         },
         {
@@ -158,13 +180,13 @@
                 {"script": "getEventName", "result": "string"},
             ],
         },
+        # no widget class exists in this engine yet: null is the only widget a script can pass
         {
             "script": "EventFocus",
             "native": "engine::EventFocus",
             "header": "foundation/events/EventFocus.h",
             "parent": "engine::Event",
             "constructor": "native",
-            "note": "no widget class exists in this engine yet: null is the only widget a script can pass",
             "constructor_args": ["object Ref widgetLoseFocus", "object Ref widgetGetFocus"],
             "constructor_check": "{0} == nullptr && {1} == nullptr",
             "constructor_call": "static_cast<engine::ui::Widget*>(nullptr), static_cast<engine::ui::Widget*>(nullptr)",

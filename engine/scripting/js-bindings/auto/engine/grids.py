@@ -1,6 +1,6 @@
 # The grids that grid effects draw a node through, as scripts see them: cc.GridBase, cc.Grid3D and
 # cc.TiledGrid3D.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {

@@ -32,6 +32,8 @@
                 {"script": "setPVRImagesHavePremultipliedAlpha", "args": ["bool haveAlphaPremultiplied"]},
             ],
         },
+        # callbacks that are not functions are refused: the engine calls a stored callback unconditionally;
+        # the value arrays of the v-setters have no script form
         {
             "script": "GLProgramState",
             "native": "engine::GLProgramState",
@@ -39,8 +41,6 @@
             "parent": None,
             "constructor": "unavailable",
             "sample": "cc.GLProgramState.getOrCreateWithGLProgramName('ShaderPositionTextureColor')",
-            "note": "callbacks that are not functions are refused: the engine calls a stored callback "
-                    "unconditionally; the value arrays of the v-setters have no script form",
             "functions": [
                 {"script": "setUniformInt", "forms": [
                     {"args": ["int location", "int value"]},
@@ -112,6 +112,7 @@
                           "long offset"],
                  "call": "{self}->setVertexAttribPointer({0}, {1}, {2}, static_cast<GLboolean>({3} & 0xff), "
                          "{4}, reinterpret_cast<GLvoid*>({5}))"},
+                {"script": "setUniformVec4", "manual": "js_engine_GLProgramState_setUniformVec4", "arity": 2},
             ],
             "static_functions": [
                 {"script": "create", "args": ["object GLProgram program"], "check": "{0} != nullptr",

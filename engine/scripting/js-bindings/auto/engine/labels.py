@@ -1,5 +1,5 @@
 # The text node: cc.Label (system, TrueType, bitmap and char-map fonts). Format: tools/bindgen/README.md.
-# Functions are listed in the order of the function-spec table. Alignments, overflow and effects travel as
+# Functions are listed in registration order. Alignments, overflow and effects travel as
 # the engine's integer codes.
 {
     "classes": [
@@ -103,6 +103,7 @@
                     {"args": ["enum engine::TextHAlignment hAlignment",
                               "enum engine::TextVAlignment vAlignment"]},
                 ]},
+                {"script": "setTTFConfig", "manual": "js_engine_Label_setTTFConfig", "arity": 1},
             ],
             "static_functions": [
                 {"script": "createWithBMFont", "result": "new object Label",
@@ -121,6 +122,8 @@
                           "Size dimensions = engine::Size::ZERO",
                           "enum engine::TextHAlignment hAlignment = engine::TextHAlignment::LEFT",
                           "enum engine::TextVAlignment vAlignment = engine::TextVAlignment::TOP"]},
+                {"script": "createWithTTF", "manual": "js_engine_Label_createWithTTF",
+                 "arity": 4, "property": "readonly"},
             ],
         },
     ],

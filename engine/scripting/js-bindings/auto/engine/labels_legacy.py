@@ -1,6 +1,6 @@
 # The older label classes: cc.LabelAtlas (char-map label), cc.LabelBMFont (bitmap font) and cc.LabelTTF
-# (TrueType). Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec
-# table. Alignments travel as the engine's integer codes (0 left/top, 1 centre, 2 right/bottom).
+# (TrueType). Format: tools/bindgen/README.md. Functions are listed in registration order. Alignments travel
+# as the engine's integer codes (0 left/top, 1 centre, 2 right/bottom).
 {
     "classes": [
         {

@@ -1,5 +1,5 @@
 # The layers: cc.Layer, cc.LayerRGBA, cc.LayerColor, cc.LayerGradient and cc.LayerMultiplex.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
@@ -11,6 +11,9 @@
             "extend": True,
             "static_functions": [
                 {"script": "create", "result": "new object Layer"},
+            ],
+            "functions": [
+                {"script": "init", "manual": "js_engine_CCLayer_init", "arity": 0},
             ],
         },
         {
@@ -82,6 +85,7 @@
                 ]},
             ],
         },
+        # the engine ignores an index that holds no layer (with a log line) and a null layer
         {
             "script": "LayerMultiplex",
             "native": "engine::LayerMultiplex",
@@ -89,7 +93,6 @@
             "parent": "engine::Layer",
             "constructor": "native",
             "extend": True,
-            "note": "the engine ignores an index that holds no layer (with a log line) and a null layer",
             "functions": [
                 {"script": "initWithArray", "args": ["vector Layer arrayOfLayers"], "result": "bool"},
                 {"script": "switchToAndReleaseMe", "args": ["int n"]},

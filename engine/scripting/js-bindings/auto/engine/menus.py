@@ -1,5 +1,5 @@
 # Menu items and the menu: cc.MenuItem and its six subclasses, and cc.Menu. Format:
-# tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# tools/bindgen/README.md. Functions are listed in registration order.
 #
 # The item's callback is called by the engine with the sender (the item itself); the script function
 # runs with the script object the callback native was called on as this.
@@ -20,7 +20,8 @@
                 {"script": "isEnabled", "result": "bool"},
                 {"script": "selected"},
                 {"script": "isSelected", "result": "bool"},
-                {"script": "setCallback", "args": ["function callback(object Ref sender)"]},
+                # Declared with a length of 2; the native takes the callback alone.
+                {"script": "setCallback", "arity": 2, "args": ["function callback(object Ref sender)"]},
                 {"script": "unselected"},
                 {"script": "rect", "result": "Rect"},
             ],
@@ -60,6 +61,7 @@
                  "call": "{self}->initWithString({0}, {1}, {2}, {3}, static_cast<signed char>({4}), {5})"},
             ],
         },
+        # the prototype functions reach the item's own font; the static ones the defaults new items take
         {
             "script": "MenuItemFont",
             "native": "engine::MenuItemFont",
@@ -67,8 +69,6 @@
             "parent": "engine::MenuItemLabel",
             "constructor": "native",
             "extend": True,
-            "note": "the prototype functions reach the item's own font; the static ones the defaults "
-                    "new items take",
             "functions": [
                 {"script": "setFontName", "native": "setFontNameObj", "args": ["string name"],
                  "call": "setFontNameObj"},
@@ -143,6 +143,10 @@
                 {"script": "getSelectedItem", "result": "object MenuItem"},
                 {"script": "setSelectedIndex", "args": ["uint index"]},
             ],
+            "static_functions": [
+                {"script": "_create", "manual": "js_engine_CCMenuItemToggle_create",
+                 "arity": 1, "property": "readonly"},
+            ],
         },
         {
             "script": "Menu",
@@ -159,6 +163,11 @@
                 {"script": "alignItemsHorizontallyWithPadding", "args": ["float padding"]},
                 {"script": "alignItemsVerticallyWithPadding", "args": ["float padding"]},
                 {"script": "alignItemsHorizontally"},
+                {"script": "alignItemsInRows", "manual": "js_engine_CCMenu_alignItemsInRows", "arity": 1},
+                {"script": "alignItemsInColumns", "manual": "js_engine_CCMenu_alignItemsInColumns", "arity": 1},
+            ],
+            "static_functions": [
+                {"script": "_create", "manual": "js_engine_CCMenu_create", "arity": 0, "property": "readonly"},
             ],
         },
     ],

@@ -1,6 +1,5 @@
-# The tile-grid node, the stencil-clipping node and the vector-drawing node: cc.AtlasNode,
-# cc.ClippingNode and cc.DrawNode. Format: tools/bindgen/README.md. Functions are listed in the order
-# of the function-spec table.
+# The tile-grid node, the stencil-clipping node and the vector-drawing node: cc.AtlasNode, cc.ClippingNode and
+# cc.DrawNode. Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
@@ -46,6 +45,7 @@
                 {"script": "getStencil", "result": "object Node"},
                 {"script": "setAlphaThreshold", "args": ["float alphaThreshold"]},
                 {"script": "isInverted", "result": "bool"},
+                {"script": "init", "manual": "js_engine_ClippingNode_init", "arity": 0},
             ],
             "static_functions": [
                 {"script": "create", "arity": 0, "result": "object ClippingNode", "forms": [
@@ -54,6 +54,8 @@
                 ]},
             ],
         },
+        # the engine reads as many points as the count says from the array: a count beyond the points the
+        # script gave (or a negative one) is cut to the array's length
         {
             "script": "DrawNode",
             "native": "engine::DrawNode",
@@ -61,8 +63,6 @@
             "parent": "engine::Node",
             "constructor": "native",
             "extend": True,
-            "note": "the engine reads as many points as the count says from the array: a count beyond "
-                    "the points the script gave (or a negative one) is cut to the array's length",
             "functions": [
                 {"script": "drawLine", "args": ["Vec2 origin", "Vec2 destination", "Color4F color"]},
                 {"script": "drawPoints", "arity": 3, "forms": [

@@ -1,6 +1,6 @@
 # The fading ribbon behind a moving node and the node that renders its children through a grid:
-# cc.MotionStreak and cc.NodeGrid. Format: tools/bindgen/README.md. Functions are listed in the order of
-# the function-spec table.
+# cc.MotionStreak and cc.NodeGrid. Format: tools/bindgen/README.md. Functions are listed in registration
+# order.
 {
     "classes": [
         {

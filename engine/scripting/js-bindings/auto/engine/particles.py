@@ -1,7 +1,7 @@
 # The 2D particle emitters as scripts see them: cc.ParticleSystem (registered twice: the emitter
 # base, then the quad emitter that takes the name over), cc.ParticleBatchNode, cc.ParticleData and
 # the eleven preset emitters.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     # Signatures that the preset emitters share: a name in a class's function list stands for the
     # set's functions, {class} for the class's native class (tools/bindgen/README.md).
@@ -16,6 +16,7 @@
         ],
     },
     "classes": [
+        # the mode accessors read and write their mode's value whatever the current mode is
         {
             "script": "ParticleSystem",
             "native": "engine::ParticleSystem",
@@ -24,7 +25,6 @@
             "parent": "engine::Node",
             "constructor": "native",
             "extend": True,
-            "note": "the mode accessors read and write their mode's value whatever the current mode is",
             "functions": [
                 {"script": "getAngle", "result": "float"},
                 {"script": "setAngle", "args": ["float angle"]},
@@ -137,6 +137,7 @@
                  "result": "new object ParticleSystem"},
             ],
         },
+        # defines cc.ParticleSystem a second time; the first prototype stays in the chain
         {
             "script": "ParticleSystem",
             "native": "engine::ParticleSystemQuad",
@@ -146,7 +147,6 @@
             "constructor": "native",
             "extend": False,
             "ctor": False,
-            "note": "defines cc.ParticleSystem a second time; the first prototype stays in the chain",
             "functions": [
                 {"script": "setDisplayFrame", "args": ["object SpriteFrame spriteFrame"]},
                 {"script": "setTextureWithRect", "args": ["object Texture2D texture", "Rect rect"]},
@@ -176,8 +176,8 @@
                 {"script": "initWithFile", "args": ["string fileImage", "int capacity"], "result": "bool"},
                 {"script": "getTexture", "result": "object Texture2D"},
                 {"script": "setTexture", "args": ["object Texture2D texture"]},
-                {"script": "getTextureAtlas", "result": "object TextureAtlas",
-                 "note": "atlases have no script class: null unless the atlas already has a script object"},
+                # atlases have no script class: null unless the atlas already has a script object
+                {"script": "getTextureAtlas", "result": "object TextureAtlas"},
                 {"script": "setTextureAtlas", "args": ["object TextureAtlas atlas"]},
                 {"script": "getBlendFunc", "result": "BlendFunc"},
                 {"script": "setBlendFunc", "args": ["BlendFunc blendFunc"]},
@@ -213,13 +213,13 @@
                          "{self}->copyParticle({0}, {1}) : void()"},
             ],
         },
+        # init and initWithTotalParticles come from the node and emitter prototypes
         {
             "script": "ParticleFire",
             "native": "engine::ParticleFire",
             "header": "scene/particles/ParticleExamples.h",
             "parent": "engine::ParticleSystemQuad",
             "constructor": "native",
-            "note": "init and initWithTotalParticles come from the node and emitter prototypes",
             "static_functions": ["preset create"],
         },
         {

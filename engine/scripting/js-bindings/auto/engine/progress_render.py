@@ -1,6 +1,5 @@
-# The node that shows a sprite partially and the node that renders into a texture: cc.ProgressTimer
-# and cc.RenderTexture. Format: tools/bindgen/README.md. Functions are listed in the order of the
-# function-spec table. The hand-written natives add saveToFile to the render texture's prototype.
+# The node that shows a sprite partially and the node that renders into a texture: cc.ProgressTimer and
+# cc.RenderTexture. Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
@@ -75,6 +74,7 @@
                     {"args": ["int w", "int h", "enum engine::Texture2D::PixelFormat format",
                               "uint depthStencilFormat"]},
                 ]},
+                {"script": "saveToFile", "manual": "js_engine_RenderTexture_saveToFile", "arity": 4},
             ],
             "static_functions": [
                 {"script": "create", "arity": 2, "result": "object RenderTexture", "forms": [

@@ -12,8 +12,8 @@
             "extend": True,
             "functions": [
                 {"script": "setCameraOrderDirty"},
-                {"script": "render", "args": ["object Renderer renderer"], "check": "{0} != nullptr",
-                 "note": "the renderer has no script class: only a bound renderer could pass, never null"},
+                # the renderer has no script class: only a bound renderer could pass, never null
+                {"script": "render", "args": ["object Renderer renderer"], "check": "{0} != nullptr"},
                 {"script": "stepPhysicsAndNavigation", "args": ["float deltaTime"]},
                 {"script": "onProjectionChanged", "args": ["object EventCustom event"]},
                 {"script": "initWithSize", "args": ["Size size"], "result": "bool"},

@@ -1,7 +1,6 @@
-# The textured quad node and the node with a second, protected child list: cc.Sprite and
-# cc.ProtectedNode. Format: tools/bindgen/README.md. Functions are listed in the order of the
-# function-spec table. The sprite's create functions are script-side; the hand-written natives add
-# textureLoaded to its prototype.
+# The textured quad node and the node with a second, protected child list: cc.Sprite and cc.ProtectedNode.
+# Format: tools/bindgen/README.md. Functions are listed in registration order. The sprite's create functions
+# are script-side.
 {
     "classes": [
         {
@@ -74,6 +73,7 @@
                  "call": "{self}->initWithPolygon(*{0})", "result": "bool"},
                 {"script": "setPolygonInfo", "args": ["object PolygonInfo info"], "check": "{0} != nullptr",
                  "call": "{self}->setPolygonInfo(*{0})"},
+                {"script": "textureLoaded", "manual": "js_engine_Sprite_textureLoaded", "arity": 0},
             ],
         },
         {

@@ -1,6 +1,5 @@
 # Engine services scripts reach as classes: cc.TextureCache, cc.Device, cc.PlistParser (the engine's SAX
-# parser) and cc.Application. Format: tools/bindgen/README.md. Functions are listed in the order of the
-# function-spec table. The hand-written natives add getInstance and parse to cc.PlistParser.
+# parser) and cc.Application. Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
@@ -58,6 +57,11 @@
                 {"script": "init", "args": ["string encoding"], "call": "{self}->init({0}.c_str())",
                  "native": "init",
                  "result": "bool"},
+                {"script": "parse", "manual": "js_PlistParser_parse", "arity": 1, "property": "readonly"},
+            ],
+            "static_functions": [
+                {"script": "getInstance", "manual": "js_PlistParser_getInstance",
+                 "arity": 0, "property": "readonly"},
             ],
         },
         {

@@ -1,7 +1,7 @@
 # Tile maps as scripts see them: cc.TMXTiledMap and its layers cc.TMXLayer, the parser-side records
 # cc.TMXMapInfo, cc.TMXLayerInfo, cc.TMXTilesetInfo and cc.TMXObjectGroup, and cc.TileMapAtlas (a
 # tile grid read from a TGA image).
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
@@ -15,8 +15,8 @@
                 {"script": "initWithTileFile", "args": ["string tile", "string mapFile", "int tileWidth", "int tileHeight"],
                  "result": "bool"},
                 {"script": "releaseMap"},
-                {"script": "getTGAInfo", "call": None, "result": "null",
-                 "note": "the decoded image record has no script form"},
+                # the decoded image record has no script form
+                {"script": "getTGAInfo", "call": None, "result": "null"},
                 {"script": "getTileAt", "args": ["Vec2 position"], "result": "Color3B"},
                 {"script": "setTile", "args": ["Color3B tile", "Vec2 position"]},
                 {"script": "setTGAInfo", "args": ["raw engine::TgaImageInfo* info"]},
@@ -88,8 +88,8 @@
                 {"script": "getPositionAt", "args": ["Vec2 tileCoordinate"], "result": "Vec2"},
                 {"script": "setLayerOrientation", "args": ["int orientation"]},
                 {"script": "releaseMap"},
-                {"script": "setTiles", "args": ["raw uint32_t* tiles"],
-                 "note": "the tile array has no script form"},
+                # the tile array has no script form
+                {"script": "setTiles", "args": ["raw uint32_t* tiles"]},
                 {"script": "getLayerSize", "result": "Size"},
                 {"script": "setMapTileSize", "args": ["Size size"]},
                 {"script": "getLayerOrientation", "result": "int"},
@@ -113,6 +113,8 @@
                 {"script": "getTileSet", "result": "object TMXTilesetInfo"},
                 {"script": "getProperties", "result": "ValueMap", "count_report": "plain"},
                 {"script": "getTileAt", "args": ["Vec2 tileCoordinate"], "result": "object Sprite"},
+                {"script": "getTileFlagsAt", "manual": "js_engine_CCTMXLayer_getTileFlagsAt", "arity": 1},
+                {"script": "getTiles", "manual": "js_engine_CCTMXLayer_getTiles", "arity": 0},
             ],
             "static_functions": [
                 {"script": "create",

@@ -23,6 +23,8 @@
                 {"script": "getMaxForce", "result": "float"},
                 {"script": "getLocationInView", "result": "Vec2"},
                 {"script": "getPreviousLocation", "result": "Vec2"},
+                {"script": "retain", "manual": "js_engine_retain", "arity": 0},
+                {"script": "release", "manual": "js_engine_release", "arity": 0},
             ],
         },
         {
@@ -49,6 +51,8 @@
             "functions": [
                 {"script": "getEventCode", "result": "enum"},
                 {"script": "setEventCode", "args": ["enum engine::EventTouch::EventCode code"]},
+                {"script": "getTouches", "manual": "js_engine_EventTouch_getTouches", "arity": 0},
+                {"script": "setTouches", "manual": "js_engine_EventTouch_setTouches", "arity": 0},
             ],
         },
     ],

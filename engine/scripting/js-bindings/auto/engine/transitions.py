@@ -1,7 +1,7 @@
 # Scene transitions as scripts see them: the roots cc.TransitionScene, cc.TransitionSceneOriented
 # and cc.TransitionEaseScene, the transitions made from a duration and a scene, and the flip, fade
 # and page-turn transitions whose creation takes more.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     # Signatures that many of the classes below share: a name in a class's function list stands for
     # the set's functions, {class} for the class's native class (tools/bindgen/README.md).
@@ -23,6 +23,7 @@
         ],
     },
     "classes": [
+        # an interface of six transition classes; no script class inherits this prototype
         {
             "script": "TransitionEaseScene",
             "native": "engine::TransitionEaseScene",
@@ -30,7 +31,6 @@
             "parent": None,
             "constructor": "silent",
             "is_ref": False,
-            "note": "an interface of six transition classes; no script class inherits this prototype",
             "functions": ["transition ease"],
         },
         {
