@@ -3,7 +3,7 @@
 
 var files = cc.FileUtils.getInstance();
 // The runner's temporary folder, which is also its first search path.
-var tempDir = test.writeFile("manual_files_probe.txt", "probe").replace(/manual_files_probe\.txt$/, "");
+var tempDir = tempDir();
 
 testCase("bytes written with writeDataToFile come back with getDataFromFile", function () {
     var bytes = new Uint8Array([0, 1, 2, 127, 128, 200, 255, 0]);
