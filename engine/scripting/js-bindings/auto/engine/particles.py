@@ -145,7 +145,6 @@
                        "foundation/events/EventCustom.h"],
             "parent": "engine::ParticleSystem",
             "constructor": "native",
-            "extend": False,
             "ctor": False,
             "functions": [
                 {"script": "setDisplayFrame", "args": ["object SpriteFrame spriteFrame"]},
