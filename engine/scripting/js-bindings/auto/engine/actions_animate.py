@@ -4,7 +4,7 @@
 # Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
-        # the engine refuses a null animation (initWithAnimation false, create null)
+        # The engine refuses a null animation (initWithAnimation false, create null).
         {
             "script": "Animate",
             "native": "engine::Animate",
@@ -14,7 +14,7 @@
             "extend": True,
             "functions": [
                 {"script": "initWithAnimation", "args": ["object Animation animation"], "result": "bool"},
-                # a const and a non-const getter
+                # A const and a non-const getter.
                 {"script": "getAnimation", "result": "object Animation", "count_report": "plain"},
                 {"script": "getCurrentFrameIndex", "result": "int"},
                 {"script": "setAnimation", "args": ["object Animation animation"]},
@@ -23,7 +23,7 @@
                 {"script": "create", "args": ["object Animation animation"], "result": "new object Animate"},
             ],
         },
-        # the engine refuses a null action (initWithTarget false, create null); a null target is allowed
+        # The engine refuses a null action (initWithTarget false, create null); a null target is allowed.
         {
             "script": "TargetedAction",
             "native": "engine::TargetedAction",
@@ -32,7 +32,7 @@
             "constructor": "native",
             "extend": True,
             "functions": [
-                # a const and a non-const getter
+                # A const and a non-const getter.
                 {"script": "getForcedTarget", "result": "object Node", "count_report": "plain"},
                 {"script": "initWithTarget", "args": ["object Node target", "object FiniteTimeAction action"],
                  "result": "bool"},

@@ -42,7 +42,7 @@
                 {"script": "getDuration", "result": "float"},
             ],
         },
-        # the engine refuses a null inner action (initWithAction false, create null)
+        # The engine refuses a null inner action (initWithAction false, create null).
         {
             "script": "Speed",
             "native": "engine::Speed",
@@ -62,8 +62,8 @@
                  "result": "new object Speed"},
             ],
         },
-        # the engine refuses a null followed node (initWithTarget false, create null); the zero rectangle
-        # stands for no boundary
+        # The engine refuses a null followed node (initWithTarget false, create null); the zero rectangle
+        # stands for no boundary.
         {
             "script": "Follow",
             "native": "engine::Follow",

@@ -3,7 +3,7 @@
 # Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
-        # the setters leave the target alone while the action has none
+        # The setters leave the target alone while the action has none.
         {
             "script": "ActionCamera",
             "native": "engine::ActionCamera",
@@ -31,7 +31,7 @@
             "constructor": "native",
             "extend": True,
             "functions": [
-                # the engine writes its results through pointers, which have no script form: every call fails
+                # The engine writes its results through pointers, which have no script form: every call fails.
                 {"script": "sphericalRadius", "args": ["raw float* newRadius", "raw float* zenith",
                                                        "raw float* azimuth"]},
                 {"script": "initWithDuration", "args": ["float t", "float radius", "float deltaRadius",
@@ -51,9 +51,9 @@
             "parent": "engine::ActionInterval",
             "constructor": "native",
             "functions": [
-                # the point array has no script class: the points come back as null
+                # The point array has no script class: the points come back as null.
                 {"script": "getPoints", "call": None, "result": "null"},
-                # leaves the target alone while the action has none
+                # Leaves the target alone while the action has none.
                 {"script": "updatePosition", "args": ["Vec2 newPos"]},
                 {"script": "initWithDuration", "manual": "js_engine_CardinalSplineTo_initWithDuration",
                  "arity": 3},

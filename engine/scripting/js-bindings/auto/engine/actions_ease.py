@@ -20,7 +20,7 @@
         ],
     },
     "classes": [
-        # the engine refuses a null inner action (initWithAction false, create null)
+        # The engine refuses a null inner action (initWithAction false, create null).
         {
             "script": "ActionEase",
             "native": "engine::ActionEase",

@@ -3,7 +3,7 @@
 # Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
-        # no natives for the polygon information or the texture file name
+        # No natives for the polygon information or the texture file name.
         {
             "script": "SpriteFrame",
             "native": "engine::SpriteFrame",
@@ -73,7 +73,7 @@
                 {"script": "setDelayUnits", "args": ["float delayUnits"]},
                 {"script": "getDelayUnits", "result": "float"},
                 {"script": "setUserInfo", "args": ["ValueMap userInfo"]},
-                # a const and a non-const getter: one form, a wrong count reported without numbers
+                # A const and a non-const getter: one form, a wrong count reported without numbers.
                 {"script": "getUserInfo", "result": "ValueMap", "count_report": "plain"},
                 {"script": "clone", "result": "object AnimationFrame"},
                 {"script": "initWithSpriteFrame", "args": ["object SpriteFrame spriteFrame",

@@ -3,7 +3,7 @@
 # Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
-        # before the action starts on a node grid, getGrid makes a grid over the empty rectangle
+        # Before the action starts on a node grid, getGrid makes a grid over the empty rectangle.
         {
             "script": "GridAction",
             "native": "engine::GridAction",
@@ -16,7 +16,7 @@
                 {"script": "initWithDuration", "args": ["float duration", "Size gridSize"], "result": "bool"},
             ],
         },
-        # getGridRect is the empty rectangle while the target has no 3D grid installed
+        # GetGridRect is the empty rectangle while the target has no 3D grid installed.
         {
             "script": "Grid3DAction",
             "native": "engine::Grid3DAction",

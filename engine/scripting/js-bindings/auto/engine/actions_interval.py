@@ -22,7 +22,7 @@
                 {"script": "easing", "manual": "js_engine_ActionInterval_easing", "arity": 0},
             ],
         },
-        # the engine refuses null halves (initWithTwoActions false)
+        # The engine refuses null halves (initWithTwoActions false).
         {
             "script": "Sequence",
             "native": "engine::Sequence",
@@ -41,7 +41,7 @@
                  "arity": 0, "property": "readonly"},
             ],
         },
-        # the engine refuses a null inner action (initWithAction false, create null)
+        # The engine refuses a null inner action (initWithAction false, create null).
         {
             "script": "Repeat",
             "native": "engine::Repeat",
@@ -60,7 +60,7 @@
                  "result": "new object Repeat"},
             ],
         },
-        # the engine refuses a null inner action (initWithAction false, create null)
+        # The engine refuses a null inner action (initWithAction false, create null).
         {
             "script": "RepeatForever",
             "native": "engine::RepeatForever",
@@ -78,7 +78,7 @@
                  "result": "new object RepeatForever"},
             ],
         },
-        # the engine refuses null halves (initWithTwoActions false)
+        # The engine refuses null halves (initWithTwoActions false).
         {
             "script": "Spawn",
             "native": "engine::Spawn",

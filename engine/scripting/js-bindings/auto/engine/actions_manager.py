@@ -15,8 +15,8 @@
                 {"script": "removeActionByTag", "args": ["int tag", "object Node target"]},
                 {"script": "removeActionsByFlags", "args": ["uint flags", "object Node target"]},
                 {"script": "removeAllActions"},
-                # the engine starts the action on the target and retains both: a null action or target adds
-                # nothing
+                # The engine starts the action on the target and retains both: a null action or target adds
+                # nothing.
                 {"script": "addAction", "args": ["object Action action", "object Node target", "bool paused"],
                  "call": "{0} && {1} ? {self}->addAction({0}, {1}, {2}) : void()"},
                 {"script": "resumeTarget", "args": ["object Node target"]},

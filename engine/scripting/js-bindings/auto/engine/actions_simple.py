@@ -114,7 +114,7 @@
                 ]},
             ],
         },
-        # the deltas reach the engine as the low 16 bits of their int conversion, read as signed
+        # The deltas reach the engine as the low 16 bits of their int conversion, read as signed.
         {
             "script": "TintBy",
             "native": "engine::TintBy",
@@ -148,7 +148,7 @@
                 {"script": "create", "args": ["float d"], "result": "new object DelayTime"},
             ],
         },
-        # the engine refuses a null action (initWithAction false, create null)
+        # The engine refuses a null action (initWithAction false, create null).
         {
             "script": "ReverseTime",
             "native": "engine::ReverseTime",

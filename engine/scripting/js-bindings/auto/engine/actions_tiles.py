@@ -59,9 +59,9 @@
             "parent": "engine::TiledGrid3DAction",
             "constructor": "native",
             "functions": [
-                # the tile record has no script form: every call fails
+                # The tile record has no script form: every call fails.
                 {"script": "placeTile", "args": ["Vec2 pos", "raw engine::Tile* t"]},
-                # the index array has no script form: every call fails
+                # The index array has no script form: every call fails.
                 {"script": "shuffle", "args": ["raw unsigned* array", "uint len"]},
                 {"script": "initWithDuration", "args": ["float duration", "Size gridSize", "uint seed"],
                  "result": "bool"},
@@ -123,7 +123,7 @@
             "functions": [
                 {"script": "turnOnTile", "args": ["Vec2 pos"]},
                 {"script": "turnOffTile", "args": ["Vec2 pos"]},
-                # the index array has no script form: every call fails
+                # The index array has no script form: every call fails.
                 {"script": "shuffle", "args": ["raw unsigned* array", "uint len"]},
                 {"script": "initWithDuration", "args": ["float duration", "Size gridSize", "uint seed"],
                  "result": "bool"},

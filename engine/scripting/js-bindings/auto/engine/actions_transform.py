@@ -59,7 +59,7 @@
                 ]},
             ],
         },
-        # the Vec3 form first: a point without a numeric z falls through to the Vec2 form
+        # The Vec3 form first: a point without a numeric z falls through to the Vec2 form.
         {
             "script": "MoveBy",
             "native": "engine::MoveBy",

@@ -2,7 +2,7 @@
 # Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
-        # a target that is not a tween delegate is left alone
+        # A target that is not a tween delegate is left alone.
         {
             "script": "ActionTween",
             "native": "engine::ActionTween",

@@ -85,7 +85,7 @@
             "parent": "engine::Node",
             "constructor": "native",
             "functions": [
-                # the signed 8-bit depth has no result conversion
+                # The signed 8-bit depth has no result conversion.
                 {"script": "getDepth", "call": None, "result": "null"},
                 {"script": "getViewProjectionMatrix", "result": "Mat4"},
                 {"script": "applyViewport"},
@@ -98,7 +98,7 @@
                 {"script": "getDepthInView", "args": ["Mat4 transform"], "result": "float"},
                 {"script": "clearBackground"},
                 {"script": "setAdditionalProjection", "args": ["Mat4 projection"]},
-                # viewports have no conversion from a script value
+                # Viewports have no conversion from a script value.
                 {"script": "setViewport", "args": ["raw engine::experimental::Viewport viewport"]},
                 {"script": "initDefault", "result": "bool"},
                 {"script": "getCameraFlag", "result": "enum"},
@@ -134,7 +134,7 @@
                 {"script": "createPerspective",
                  "args": ["float fieldOfView", "float aspectRatio", "float nearPlane", "float farPlane"],
                  "result": "new object Camera"},
-                # viewports have no result conversion
+                # Viewports have no result conversion.
                 {"script": "getDefaultViewport", "call": None, "result": "null"},
                 {"script": "setDefaultViewport", "args": ["raw engine::experimental::Viewport viewport"]},
                 {"script": "getDefaultCamera", "result": "object Camera"},

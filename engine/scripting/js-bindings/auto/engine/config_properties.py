@@ -38,15 +38,15 @@
             ],
             "static_functions": [
                 {"script": "getInstance", "result": "object Configuration"},
-                # the script object goes with the singleton: natives on it fail instead of reaching freed
-                # memory
+                # The script object goes with the singleton: natives on it fail instead of reaching freed
+                # memory.
                 {"script": "destroyInstance",
                  "call": "(jsb_remove_native_object(cx, engine::Configuration::getInstance()), "
                          "engine::Configuration::destroyInstance())"},
             ],
         },
-        # out arguments take null (a bound object of any class is refused: the engine would write into it);
-        # the parsed value never reaches the script, only whether the text parsed
+        # Out arguments take null (a bound object of any class is refused: the engine would write into it);
+        # the parsed value never reaches the script, only whether the text parsed.
         {
             "script": "Properties",
             "native": "engine::Properties",
@@ -108,7 +108,7 @@
                  "call": "engine::Properties::parseAxisAngle({0}, nullptr)", "result": "bool"},
                 {"script": "parseVec2", "args": ["cstring text", "Vec2_vector out"],
                  "call": "engine::Properties::parseVec2({0}, {1}.empty() ? nullptr : &{1}[0])", "result": "bool"},
-                # the file's script object owns it: it goes with the script context, not before
+                # The file's script object owns it: it goes with the script context, not before.
                 {"script": "createNonRefCounted", "args": ["string url"], "result": "adopted object Properties"},
                 {"script": "parseVec4", "args": ["cstring text", "object Ref out"], "check": "{1} == nullptr",
                  "call": "engine::Properties::parseVec4({0}, nullptr)", "result": "bool"},

@@ -58,7 +58,7 @@
                 {"script": "release", "manual": "js_engine_release", "arity": 0},
             ],
         },
-        # the engine calls an acceleration listener's callback unconditionally: a non-function is refused
+        # The engine calls an acceleration listener's callback unconditionally: a non-function is refused.
         {
             "script": "EventListenerAcceleration",
             "native": "engine::EventListenerAcceleration",
@@ -180,7 +180,7 @@
                 {"script": "getEventName", "result": "string"},
             ],
         },
-        # no widget class exists in this engine yet: null is the only widget a script can pass
+        # No widget class exists in this engine yet: null is the only widget a script can pass.
         {
             "script": "EventFocus",
             "native": "engine::EventFocus",

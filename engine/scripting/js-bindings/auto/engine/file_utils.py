@@ -28,7 +28,7 @@
                 {"script": "writeToFile", "args": ["ValueMap dict", "string fullPath"], "result": "bool"},
                 {"script": "getValueMapFromFile", "args": ["string filename"], "result": "ValueMap"},
                 {"script": "getFileSize", "args": ["string filepath"], "result": "long"},
-                # the engine reads filesize bytes: more than the converted text holds is refused
+                # The engine reads filesize bytes: more than the converted text holds is refused.
                 {"script": "getValueMapFromData", "args": ["string filedata", "int filesize"],
                  "check": "{1} >= 0 && static_cast<size_t>({1}) <= {0}.size()",
                  "call": "{self}->getValueMapFromData({0}.data(), {1})", "result": "ValueMap"},
@@ -66,8 +66,8 @@
             ],
             "static_functions": [
                 {"script": "getInstance", "result": "object FileUtils"},
-                # the engine destroys the current singleton first: it cannot be its own delegate, and its
-                # script object goes with it
+                # The engine destroys the current singleton first: it cannot be its own delegate, and its
+                # script object goes with it.
                 {"script": "setDelegate", "args": ["object FileUtils delegate"],
                  "check": "{0} != engine::FileUtils::getInstance()",
                  "call": "(jsb_remove_native_object(cx, engine::FileUtils::getInstance()), "

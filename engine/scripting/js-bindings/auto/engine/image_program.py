@@ -32,8 +32,8 @@
                 {"script": "setPVRImagesHavePremultipliedAlpha", "args": ["bool haveAlphaPremultiplied"]},
             ],
         },
-        # callbacks that are not functions are refused: the engine calls a stored callback unconditionally;
-        # the value arrays of the v-setters have no script form
+        # Callbacks that are not functions are refused: the engine calls a stored callback unconditionally;
+        # the value arrays of the v-setters have no script form.
         {
             "script": "GLProgramState",
             "native": "engine::GLProgramState",

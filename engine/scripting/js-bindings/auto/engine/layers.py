@@ -85,7 +85,7 @@
                 ]},
             ],
         },
-        # the engine ignores an index that holds no layer (with a log line) and a null layer
+        # The engine ignores an index that holds no layer (with a log line) and a null layer.
         {
             "script": "LayerMultiplex",
             "native": "engine::LayerMultiplex",

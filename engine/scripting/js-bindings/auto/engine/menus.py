@@ -61,7 +61,7 @@
                  "call": "{self}->initWithString({0}, {1}, {2}, {3}, static_cast<signed char>({4}), {5})"},
             ],
         },
-        # the prototype functions reach the item's own font; the static ones the defaults new items take
+        # The prototype functions reach the item's own font; the static ones the defaults new items take.
         {
             "script": "MenuItemFont",
             "native": "engine::MenuItemFont",

@@ -102,7 +102,7 @@
                 ]},
                 {"script": "setShaderProgram", "args": ["object GLProgram program"], "call": "setGLProgram"},
                 {"script": "getRotation", "result": "float"},
-                # no script class stands for physics bodies: a body comes back as its component
+                # No script class stands for physics bodies: a body comes back as its component.
                 {"script": "getPhysicsBody", "result": "object Component"},
                 {"script": "getAnchorPointInPoints", "result": "Vec2"},
                 {"script": "getRotationQuat", "result": "Quaternion"},

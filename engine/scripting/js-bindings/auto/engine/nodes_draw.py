@@ -54,8 +54,8 @@
                 ]},
             ],
         },
-        # the engine reads as many points as the count says from the array: a count beyond the points the
-        # script gave (or a negative one) is cut to the array's length
+        # The engine reads as many points as the count says from the array: a count beyond the points the
+        # script gave (or a negative one) is cut to the array's length.
         {
             "script": "DrawNode",
             "native": "engine::DrawNode",

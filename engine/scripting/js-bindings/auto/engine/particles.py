@@ -16,7 +16,7 @@
         ],
     },
     "classes": [
-        # the mode accessors read and write their mode's value whatever the current mode is
+        # The mode accessors read and write their mode's value whatever the current mode is.
         {
             "script": "ParticleSystem",
             "native": "engine::ParticleSystem",
@@ -137,7 +137,7 @@
                  "result": "new object ParticleSystem"},
             ],
         },
-        # defines cc.ParticleSystem a second time; the first prototype stays in the chain
+        # Defines cc.ParticleSystem a second time; the first prototype stays in the chain.
         {
             "script": "ParticleSystem",
             "native": "engine::ParticleSystemQuad",
@@ -175,7 +175,7 @@
                 {"script": "initWithFile", "args": ["string fileImage", "int capacity"], "result": "bool"},
                 {"script": "getTexture", "result": "object Texture2D"},
                 {"script": "setTexture", "args": ["object Texture2D texture"]},
-                # atlases have no script class: null unless the atlas already has a script object
+                # Atlases have no script class: null unless the atlas already has a script object.
                 {"script": "getTextureAtlas", "result": "object TextureAtlas"},
                 {"script": "setTextureAtlas", "args": ["object TextureAtlas atlas"]},
                 {"script": "getBlendFunc", "result": "BlendFunc"},
@@ -212,7 +212,7 @@
                          "{self}->copyParticle({0}, {1}) : void()"},
             ],
         },
-        # init and initWithTotalParticles come from the node and emitter prototypes
+        # Init and initWithTotalParticles come from the node and emitter prototypes.
         {
             "script": "ParticleFire",
             "native": "engine::ParticleFire",

@@ -12,7 +12,7 @@
             "extend": True,
             "functions": [
                 {"script": "setCameraOrderDirty"},
-                # the renderer has no script class: only a bound renderer could pass, never null
+                # The renderer has no script class: only a bound renderer could pass, never null.
                 {"script": "render", "args": ["object Renderer renderer"], "check": "{0} != nullptr"},
                 {"script": "stepPhysicsAndNavigation", "args": ["float deltaTime"]},
                 {"script": "onProjectionChanged", "args": ["object EventCustom event"]},

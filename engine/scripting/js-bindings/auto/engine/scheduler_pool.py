@@ -14,7 +14,7 @@
                 {"script": "unscheduleAll"},
                 {"script": "unscheduleAllWithMinPriority", "args": ["int minPriority"]},
                 {"script": "unscheduleScriptEntry", "args": ["uint scheduleScriptEntryID"]},
-                # the scheduler calls every queued function: an empty one is refused
+                # The scheduler calls every queued function: an empty one is refused.
                 {"script": "performFunctionInMainThread", "args": ["function function"],
                  "check": "static_cast<bool>({0})"},
                 {"script": "retain", "manual": "js_engine_retain", "arity": 0},
@@ -49,7 +49,7 @@
             "is_ref": False,
             "sample": "cc.AsyncTaskPool.getInstance()",
             "functions": [
-                # the pool indexes its three queues by the type without a bound
+                # The pool indexes its three queues by the type without a bound.
                 {"script": "stopTasks", "args": ["enum engine::AsyncTaskPool::TaskType type"],
                  "check": "static_cast<int>({0}) >= 0 && static_cast<int>({0}) <= 2"},
             ],

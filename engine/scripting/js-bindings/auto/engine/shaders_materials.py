@@ -14,7 +14,7 @@
                 {"script": "getFragmentShaderLog", "result": "string"},
                 {"script": "addAttribute", "args": ["string attributeName", "uint index"],
                  "call": "bindAttribLocation"},
-                # the flag record has no script form
+                # The flag record has no script form.
                 {"script": "getUniformFlags", "call": None, "result": "null"},
                 {"script": "getUniformLocationForName", "native": "getUniformLocationForName",
                  "args": ["string name"], "call": "{self}->getUniformLocationForName({0}.c_str())",
@@ -48,7 +48,7 @@
                 {"script": "link", "result": "bool"},
                 {"script": "reset"},
                 {"script": "getAttribLocation", "args": ["string name"], "result": "int"},
-                # the attribute record has no script form: the member runs, its result is dropped
+                # The attribute record has no script form: the member runs, its result is dropped.
                 {"script": "getVertexAttrib", "args": ["string name"], "result": "null"},
                 {"script": "setUniformLocationWith2f", "args": ["int location", "float f1", "float f2"]},
                 {"script": "setUniformLocationWith4i", "args": ["int location", "int i1", "int i2", "int i3", "int i4"]},
@@ -106,7 +106,7 @@
                 {"script": "getTexture", "result": "object Texture2D"},
                 {"script": "bind", "args": ["object Pass pass"]},
                 {"script": "getName", "result": "string"},
-                # state blocks have no script class: null unless the block already has a script object
+                # State blocks have no script class: null unless the block already has a script object.
                 {"script": "getStateBlock", "result": "object engine::RenderState::StateBlock"},
                 {"script": "setParent", "args": ["object RenderState parent"]},
             ],
@@ -130,7 +130,7 @@
                 ]},
                 {"script": "clone", "result": "object Pass"},
                 {"script": "getGLProgramState", "result": "object GLProgramState"},
-                # bindings have no script class: null unless the binding already has a script object
+                # Bindings have no script class: null unless the binding already has a script object.
                 {"script": "getVertexAttributeBinding", "result": "object VertexAttribBinding"},
                 {"script": "getHash", "result": "uint"},
                 {"script": "setVertexAttribBinding", "args": ["object VertexAttribBinding binding"]},

@@ -80,7 +80,7 @@
                  "result": "bool"},
                 {"script": "getTexture", "result": "object Texture2D"},
                 {"script": "increaseAtlasCapacity"},
-                # atlases have no script class: null unless the atlas already has a script object
+                # Atlases have no script class: null unless the atlas already has a script object.
                 {"script": "getTextureAtlas", "result": "object TextureAtlas"},
                 {"script": "insertQuadFromSprite", "args": ["object Sprite sprite", "ssize index"]},
                 {"script": "setTexture", "args": ["object Texture2D texture"]},

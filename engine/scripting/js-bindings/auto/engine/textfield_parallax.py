@@ -11,7 +11,7 @@
             "constructor": "native",
             "extend": True,
             "functions": [
-                # the array of parallax records has no script form
+                # The array of parallax records has no script form.
                 {"script": "getParallaxArray", "call": None, "result": "null", "count_report": "plain"},
                 {"script": "addChild", "args": ["object Node child", "int z", "Vec2 ratio", "Vec2 offset"]},
                 {"script": "removeAllChildrenWithCleanup", "args": ["bool cleanup"]},

@@ -15,7 +15,7 @@
                 {"script": "initWithTileFile", "args": ["string tile", "string mapFile", "int tileWidth", "int tileHeight"],
                  "result": "bool"},
                 {"script": "releaseMap"},
-                # the decoded image record has no script form
+                # The decoded image record has no script form.
                 {"script": "getTGAInfo", "call": None, "result": "null"},
                 {"script": "getTileAt", "args": ["Vec2 position"], "result": "Color3B"},
                 {"script": "setTile", "args": ["Color3B tile", "Vec2 position"]},
@@ -88,7 +88,7 @@
                 {"script": "getPositionAt", "args": ["Vec2 tileCoordinate"], "result": "Vec2"},
                 {"script": "setLayerOrientation", "args": ["int orientation"]},
                 {"script": "releaseMap"},
-                # the tile array has no script form
+                # The tile array has no script form.
                 {"script": "setTiles", "args": ["raw uint32_t* tiles"]},
                 {"script": "getLayerSize", "result": "Size"},
                 {"script": "setMapTileSize", "args": ["Size size"]},

@@ -23,7 +23,7 @@
         ],
     },
     "classes": [
-        # an interface of six transition classes; no script class inherits this prototype
+        # An interface of six transition classes; no script class inherits this prototype.
         {
             "script": "TransitionEaseScene",
             "native": "engine::TransitionEaseScene",
