@@ -1,7 +1,8 @@
 """The generator's checks of the tables: a faulty table is refused with a message that names the
 table file, the class and the function; signature sets stand for their functions; the registration
-order is enforced; outputs are listed from the file names alone; and a second run over unchanged
-tables rewrites nothing.
+order is enforced and every entry and parent has a table; hand-written natives are registered in
+place, declared and listed; outputs are listed from the file names alone; and a second run over
+unchanged tables rewrites nothing.
 
 Run by ctest as `python3 -m unittest` from this folder (BINDGEN names the generator)."""
 
