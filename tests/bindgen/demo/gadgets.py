@@ -5,8 +5,6 @@
             "script": "Gadget",
             "native": "bindgendemo::Gadget",
             "header": "bindgen/BindgenDemo.h",
-            "parent": None,
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "getCount", "result": "int"},
@@ -45,7 +43,6 @@
             "native": "bindgendemo::Widget",
             "header": "bindgen/BindgenDemo.h",
             "parent": "bindgendemo::Gadget",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "getSize", "result": "int"},
@@ -58,7 +55,6 @@
             "script": "Plain",
             "native": "bindgendemo::Plain",
             "header": "bindgen/BindgenDemo.h",
-            "parent": None,
             "constructor": "weak",
             "is_ref": False,
             "constructor_args": ["int value"],

@@ -10,7 +10,6 @@
             "native": "engine::Animate",
             "header": ["scene/actions/ActionInterval.h", "scene/Animation.h"],
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithAnimation", "args": ["object Animation animation"], "result": "bool"},
@@ -29,7 +28,6 @@
             "native": "engine::TargetedAction",
             "header": ["scene/actions/ActionInterval.h", "scene/Node.h"],
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 # A const and a non-const getter.
@@ -48,7 +46,6 @@
             "native": "engine::ActionFloat",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "args": ["float duration", "float from", "float to",

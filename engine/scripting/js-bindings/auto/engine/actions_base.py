@@ -7,8 +7,6 @@
             "script": "Action",
             "native": "engine::Action",
             "header": ["scene/actions/Action.h", "scene/Node.h"],
-            "parent": None,
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "startWithTarget", "args": ["object Node target"]},
@@ -48,7 +46,6 @@
             "native": "engine::Speed",
             "header": ["scene/actions/Action.h", "scene/actions/ActionInterval.h"],
             "parent": "engine::Action",
-            "constructor": "native",
             "functions": [
                 {"script": "initWithAction", "args": ["object ActionInterval action", "float speed"],
                  "result": "bool"},
@@ -69,7 +66,6 @@
             "native": "engine::Follow",
             "header": ["scene/actions/Action.h", "scene/Node.h"],
             "parent": "engine::Action",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithTarget", "args": ["object Node followedNode",

@@ -9,7 +9,6 @@
             "native": "engine::ActionCamera",
             "header": "scene/actions/ActionCamera.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setEye", "arity": 1, "forms": [
@@ -28,7 +27,6 @@
             "native": "engine::OrbitCamera",
             "header": "scene/actions/ActionCamera.h",
             "parent": "engine::ActionCamera",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 # The engine writes its results through pointers, which have no script form: every call fails.
@@ -49,7 +47,6 @@
             "native": "engine::CardinalSplineTo",
             "header": "scene/actions/ActionCatmullRom.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "functions": [
                 # The point array has no script class: the points come back as null.
                 {"script": "getPoints", "call": None, "result": "null"},
@@ -68,7 +65,6 @@
             "native": "engine::CardinalSplineBy",
             "header": "scene/actions/ActionCatmullRom.h",
             "parent": "engine::CardinalSplineTo",
-            "constructor": "native",
             "static_functions": [
                 {"script": "create", "manual": "js_CardinalSplineBy_create",
                  "arity": 2, "property": "readonly"},

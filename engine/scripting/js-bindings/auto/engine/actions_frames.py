@@ -8,8 +8,6 @@
             "script": "SpriteFrame",
             "native": "engine::SpriteFrame",
             "header": ["scene/SpriteFrame.h", "renderer/Texture2D.h"],
-            "parent": None,
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setAnchorPoint", "args": ["Vec2 anchorPoint"]},
@@ -64,8 +62,6 @@
             "script": "AnimationFrame",
             "native": "engine::AnimationFrame",
             "header": ["scene/Animation.h", "scene/SpriteFrame.h"],
-            "parent": None,
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setSpriteFrame", "args": ["object SpriteFrame frame"]},
@@ -89,8 +85,6 @@
             "script": "Animation",
             "native": "engine::Animation",
             "header": ["scene/Animation.h", "scene/SpriteFrame.h", "renderer/Texture2D.h"],
-            "parent": None,
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "getLoops", "result": "uint"},

@@ -40,7 +40,6 @@
             "native": "engine::StopGrid",
             "header": "scene/actions/ActionGrid.h",
             "parent": "engine::ActionInstant",
-            "constructor": "native",
             "static_functions": [
                 {"script": "create", "result": "new object StopGrid"},
             ],
@@ -50,7 +49,6 @@
             "native": "engine::ReuseGrid",
             "header": "scene/actions/ActionGrid.h",
             "parent": "engine::ActionInstant",
-            "constructor": "native",
             "functions": [
                 {"script": "initWithTimes", "args": ["int times"], "result": "bool"},
             ],

@@ -28,7 +28,6 @@
             "native": "engine::Sequence",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "init", "args": ["vector FiniteTimeAction arrayOfActions"], "result": "bool"},
@@ -47,7 +46,6 @@
             "native": "engine::Repeat",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setInnerAction", "args": ["object FiniteTimeAction action"]},
@@ -66,7 +64,6 @@
             "native": "engine::RepeatForever",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setInnerAction", "args": ["object ActionInterval action"]},
@@ -84,7 +81,6 @@
             "native": "engine::Spawn",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "init", "args": ["vector FiniteTimeAction arrayOfActions"], "result": "bool"},

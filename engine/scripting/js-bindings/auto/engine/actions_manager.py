@@ -6,8 +6,6 @@
             "script": "ActionManager",
             "native": "engine::ActionManager",
             "header": ["scene/actions/ActionManager.h", "scene/actions/Action.h", "scene/Node.h"],
-            "parent": None,
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "getActionByTag", "args": ["int tag", "object Node target"],

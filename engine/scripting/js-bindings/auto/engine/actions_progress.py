@@ -7,7 +7,6 @@
             "native": "engine::ProgressTo",
             "header": "scene/actions/ActionProgressTimer.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "args": ["float duration", "float percent"], "result": "bool"},
@@ -22,7 +21,6 @@
             "native": "engine::ProgressFromTo",
             "header": "scene/actions/ActionProgressTimer.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "args": ["float duration", "float fromPercentage",

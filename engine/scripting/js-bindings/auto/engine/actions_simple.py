@@ -26,7 +26,6 @@
             "native": "engine::ScaleTo",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "arity": 2, "result": "bool", "forms": [
@@ -42,7 +41,6 @@
             "native": "engine::ScaleBy",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ScaleTo",
-            "constructor": "native",
             "extend": True,
             "static_functions": ["scale create"],
         },
@@ -51,7 +49,6 @@
             "native": "engine::Blink",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "args": ["float duration", "int blinks"], "result": "bool"},
@@ -65,7 +62,6 @@
             "native": "engine::FadeTo",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "args": ["float duration", "ubyte opacity"], "result": "bool"},
@@ -80,7 +76,6 @@
             "native": "engine::FadeIn",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::FadeTo",
-            "constructor": "native",
             "extend": True,
             "functions": ["fade in or out"],
             "static_functions": ["fade in or out create"],
@@ -90,7 +85,6 @@
             "native": "engine::FadeOut",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::FadeTo",
-            "constructor": "native",
             "extend": True,
             "functions": ["fade in or out"],
             "static_functions": ["fade in or out create"],
@@ -100,7 +94,6 @@
             "native": "engine::TintTo",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "args": ["float duration", "ubyte red", "ubyte green",
@@ -120,7 +113,6 @@
             "native": "engine::TintBy",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration",
@@ -142,7 +134,6 @@
             "native": "engine::DelayTime",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "static_functions": [
                 {"script": "create", "args": ["float d"], "result": "new object DelayTime"},
@@ -154,7 +145,6 @@
             "native": "engine::ReverseTime",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithAction", "args": ["object FiniteTimeAction action"], "result": "bool"},

@@ -21,7 +21,6 @@
             "native": "engine::RotateTo",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "arity": 2, "result": "bool", "forms": [
@@ -42,7 +41,6 @@
             "native": "engine::RotateBy",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "arity": 2, "result": "bool", "forms": [
@@ -65,7 +63,6 @@
             "native": "engine::MoveBy",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "arity": 2, "result": "bool", "forms": [
@@ -85,7 +82,6 @@
             "native": "engine::MoveTo",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::MoveBy",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "arity": 2, "result": "bool", "forms": [
@@ -105,7 +101,6 @@
             "native": "engine::SkewTo",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "args": ["float t", "float sx", "float sy"], "result": "bool"},
@@ -120,7 +115,6 @@
             "native": "engine::SkewBy",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::SkewTo",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "args": ["float t", "float deltaSkewX", "float deltaSkewY"],
@@ -136,7 +130,6 @@
             "native": "engine::JumpBy",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": ["jump init"],
             "static_functions": ["jump create"],
@@ -146,7 +139,6 @@
             "native": "engine::JumpTo",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::JumpBy",
-            "constructor": "native",
             "extend": True,
             "functions": ["jump init"],
             "static_functions": ["jump create"],
@@ -156,7 +148,6 @@
             "native": "engine::BezierBy",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "manual": "js_BezierBy_initWithDuration", "arity": 2},
@@ -170,7 +161,6 @@
             "native": "engine::BezierTo",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::BezierBy",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "manual": "js_BezierTo_initWithDuration", "arity": 2},

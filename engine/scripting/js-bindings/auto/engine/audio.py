@@ -7,7 +7,6 @@
             "script": "AudioEngine",
             "native": "engine::simpleaudio::SimpleAudioEngine",
             "header": "audio/SimpleAudioEngine.h",
-            "parent": None,
             "constructor": "silent",
             "is_ref": False,
             "sample": "cc.AudioEngine.getInstance()",

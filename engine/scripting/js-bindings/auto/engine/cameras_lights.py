@@ -7,8 +7,6 @@
             "script": "CameraBackgroundBrush",
             "native": "engine::CameraBackgroundBrush",
             "header": ["scene/CameraBackgroundBrush.h", "scene/Camera.h"],
-            "parent": None,
-            "constructor": "native",
             "functions": [
                 {"script": "getBrushType", "result": "enum"},
                 {"script": "drawBackground", "args": ["object Camera camera"]},
@@ -32,7 +30,6 @@
             "native": "engine::CameraBackgroundDepthBrush",
             "header": "scene/CameraBackgroundBrush.h",
             "parent": "engine::CameraBackgroundBrush",
-            "constructor": "native",
             "functions": [
                 {"script": "setDepth", "args": ["float depth"]},
             ],
@@ -45,7 +42,6 @@
             "native": "engine::CameraBackgroundColorBrush",
             "header": "scene/CameraBackgroundBrush.h",
             "parent": "engine::CameraBackgroundDepthBrush",
-            "constructor": "native",
             "functions": [
                 {"script": "setColor", "args": ["Color4F color"]},
             ],
@@ -59,7 +55,6 @@
             "native": "engine::CameraBackgroundSkyBoxBrush",
             "header": "scene/CameraBackgroundBrush.h",
             "parent": "engine::CameraBackgroundBrush",
-            "constructor": "native",
             "functions": [
                 {"script": "setTextureValid", "args": ["bool valid"]},
                 # Cube textures have no class in the engine yet, so no script object can stand for
@@ -83,7 +78,6 @@
             "header": ["scene/Camera.h", "scene/CameraBackgroundBrush.h", "scene/Scene.h",
                        "renderer/FrameBuffer.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "functions": [
                 # The signed 8-bit depth has no result conversion.
                 {"script": "getDepth", "call": None, "result": "null"},
@@ -162,7 +156,6 @@
             "native": "engine::DirectionLight",
             "header": "scene/Light.h",
             "parent": "engine::BaseLight",
-            "constructor": "native",
             "functions": [
                 {"script": "getDirection", "result": "Vec3"},
                 {"script": "getDirectionInWorld", "result": "Vec3"},
@@ -177,7 +170,6 @@
             "native": "engine::PointLight",
             "header": "scene/Light.h",
             "parent": "engine::BaseLight",
-            "constructor": "native",
             "functions": [
                 {"script": "getRange", "result": "float"},
                 {"script": "setRange", "args": ["float range"]},
@@ -192,7 +184,6 @@
             "native": "engine::SpotLight",
             "header": "scene/Light.h",
             "parent": "engine::BaseLight",
-            "constructor": "native",
             "functions": [
                 {"script": "getRange", "result": "float"},
                 {"script": "setDirection", "args": ["Vec3 direction"]},
@@ -218,7 +209,6 @@
             "native": "engine::AmbientLight",
             "header": "scene/Light.h",
             "parent": "engine::BaseLight",
-            "constructor": "native",
             "static_functions": [
                 {"script": "create", "args": ["Color3B color"], "result": "new object AmbientLight"},
             ],

@@ -6,7 +6,6 @@
             "script": "Configuration",
             "native": "engine::Configuration",
             "header": "foundation/base/Configuration.h",
-            "parent": None,
             "constructor": "silent",
             "sample": "cc.Configuration.getInstance()",
             "functions": [
@@ -51,7 +50,6 @@
             "script": "Properties",
             "native": "engine::Properties",
             "header": ["foundation/base/Properties.h", "foundation/math/Vec4.h"],
-            "parent": None,
             "constructor": "unavailable",
             "is_ref": False,
             "finalize": True,

@@ -11,8 +11,6 @@
             "header": ["foundation/events/EventDispatcher.h", "foundation/events/EventListener.h",
                        "foundation/events/EventListenerCustom.h", "foundation/events/EventCustom.h",
                        "foundation/events/Event.h", "scene/Node.h"],
-            "parent": None,
-            "constructor": "native",
             "functions": [
                 {"script": "setEnabled", "args": ["bool isEnabled"]},
                 {"script": "removeAllListeners", "call": "removeAllEventListeners"},
@@ -47,7 +45,6 @@
             "script": "EventListener",
             "native": "engine::EventListener",
             "header": "foundation/events/EventListener.h",
-            "parent": None,
             "constructor": "silent",
             "functions": [
                 {"script": "setEnabled", "args": ["bool enabled"]},
@@ -64,7 +61,6 @@
             "native": "engine::EventListenerAcceleration",
             "header": ["foundation/events/EventListenerAcceleration.h", "foundation/events/Acceleration.h"],
             "parent": "engine::EventListener",
-            "constructor": "native",
             "functions": [
                 {"script": "init", "access": "protected", "result": "bool",
                  "args": ["function callback(Acceleration acceleration, object Event event)"],
@@ -81,7 +77,6 @@
             "native": "engine::EventListenerCustom",
             "header": ["foundation/events/EventListenerCustom.h", "foundation/events/EventCustom.h"],
             "parent": "engine::EventListener",
-            "constructor": "native",
             "static_functions": [
                 {"script": "create", "result": "new object EventListenerCustom",
                  "args": ["string eventName", "function callback(object EventCustom event)"]},
@@ -92,7 +87,6 @@
             "native": "engine::EventListenerFocus",
             "header": "foundation/events/EventListenerFocus.h",
             "parent": "engine::EventListener",
-            "constructor": "native",
             "functions": [
                 {"script": "init", "access": "protected", "result": "bool"},
             ],
@@ -106,7 +100,6 @@
             "native": "engine::EventListenerKeyboard",
             "header": "foundation/events/EventListenerKeyboard.h",
             "parent": "engine::EventListener",
-            "constructor": "native",
             "functions": [
                 {"script": "init", "access": "protected", "result": "bool"},
             ],
@@ -120,7 +113,6 @@
             "native": "engine::EventListenerMouse",
             "header": "foundation/events/EventListenerMouse.h",
             "parent": "engine::EventListener",
-            "constructor": "native",
             "functions": [
                 {"script": "init", "access": "protected", "result": "bool"},
             ],
@@ -134,7 +126,6 @@
             "native": "engine::EventListenerTouchOneByOne",
             "header": "foundation/events/EventListenerTouch.h",
             "parent": "engine::EventListener",
-            "constructor": "native",
             "functions": [
                 {"script": "init", "access": "protected", "result": "bool"},
                 {"script": "isSwallowTouches", "result": "bool"},
@@ -150,7 +141,6 @@
             "native": "engine::EventListenerTouchAllAtOnce",
             "header": "foundation/events/EventListenerTouch.h",
             "parent": "engine::EventListener",
-            "constructor": "native",
             "functions": [
                 {"script": "init", "access": "protected", "result": "bool"},
             ],
@@ -164,7 +154,6 @@
             "native": "engine::EventAcceleration",
             "header": ["foundation/events/EventAcceleration.h", "foundation/events/Acceleration.h"],
             "parent": "engine::Event",
-            "constructor": "native",
             "constructor_args": ["Acceleration acceleration"],
             "sample": "new cc.EventAcceleration({x: 0, y: 0, z: 0, timestamp: 0})",
         },
@@ -173,7 +162,6 @@
             "native": "engine::EventCustom",
             "header": "foundation/events/EventCustom.h",
             "parent": "engine::Event",
-            "constructor": "native",
             "constructor_args": ["string eventName"],
             "sample": "new cc.EventCustom('sample')",
             "functions": [
@@ -186,7 +174,6 @@
             "native": "engine::EventFocus",
             "header": "foundation/events/EventFocus.h",
             "parent": "engine::Event",
-            "constructor": "native",
             "constructor_args": ["object Ref widgetLoseFocus", "object Ref widgetGetFocus"],
             "constructor_check": "{0} == nullptr && {1} == nullptr",
             "constructor_call": "static_cast<engine::ui::Widget*>(nullptr), static_cast<engine::ui::Widget*>(nullptr)",
@@ -197,7 +184,6 @@
             "native": "engine::EventMouse",
             "header": "foundation/events/EventMouse.h",
             "parent": "engine::Event",
-            "constructor": "native",
             "constructor_args": ["enum engine::EventMouse::MouseEventType mouseEventCode"],
             "sample": "new cc.EventMouse(1)",
             "functions": [

@@ -8,7 +8,6 @@
             "script": "FileUtils",
             "native": "engine::FileUtils",
             "header": "platform/FileUtils.h",
-            "parent": None,
             "constructor": "silent",
             "is_ref": False,
             "sample": "cc.FileUtils.getInstance()",

@@ -6,8 +6,6 @@
             "script": "Image",
             "native": "engine::Image",
             "header": "platform/Image.h",
-            "parent": None,
-            "constructor": "native",
             "functions": [
                 {"script": "initWithImageFile", "args": ["string path"], "result": "bool"},
                 {"script": "saveToFile", "args": ["string filename", "bool isToRGB = true"], "result": "bool"},
@@ -38,7 +36,6 @@
             "script": "GLProgramState",
             "native": "engine::GLProgramState",
             "header": ["renderer/GLProgramState.h", "renderer/GLProgram.h", "renderer/Texture2D.h", "scene/Node.h"],
-            "parent": None,
             "constructor": "unavailable",
             "sample": "cc.GLProgramState.getOrCreateWithGLProgramName('ShaderPositionTextureColor')",
             "functions": [

@@ -8,7 +8,6 @@
             "native": "engine::Label",
             "header": ["scene/Label.h", "renderer/Texture2D.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "getWidth", "result": "float"},
@@ -95,7 +94,7 @@
                     {"args": ["string plistFile"]},
                 ]},
                 # The TrueType configuration has no script form; the hand-written setTTFConfig takes one.
-                {"script": "getTTFConfig", "call": "getTTFConfig", "result": "null"},
+                {"script": "getTTFConfig", "result": "null"},
                 # Letters are engine::LabelLetter sprites, which have no script class of their own.
                 {"script": "getLetter", "args": ["int letterIndex"], "result": "object Sprite"},
                 {"script": "setAlignment", "arity": 1, "forms": [

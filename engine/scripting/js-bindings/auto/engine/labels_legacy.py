@@ -8,7 +8,6 @@
             "native": "engine::LabelAtlas",
             "header": ["scene/LabelAtlas.h", "renderer/Texture2D.h"],
             "parent": "engine::AtlasNode",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setString", "args": ["string label"]},
@@ -38,7 +37,6 @@
             "native": "engine::LabelBMFont",
             "header": ["scene/LabelBMFont.h", "scene/Sprite.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setLineBreakWithoutSpace", "args": ["bool breakWithoutSpace"]},
@@ -73,7 +71,6 @@
             "native": "engine::LabelTTF",
             "header": "scene/LabelTTF.h",
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "enableShadow",

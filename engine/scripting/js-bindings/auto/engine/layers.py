@@ -7,7 +7,6 @@
             "native": "engine::Layer",
             "header": "scene/Layer.h",
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "static_functions": [
                 {"script": "create", "result": "new object Layer"},
@@ -21,7 +20,6 @@
             "native": "engine::__LayerRGBA",
             "header": "scene/Layer.h",
             "parent": "engine::Layer",
-            "constructor": "native",
             "static_functions": [
                 {"script": "create", "result": "new object __LayerRGBA"},
             ],
@@ -31,7 +29,6 @@
             "native": "engine::LayerColor",
             "header": "scene/Layer.h",
             "parent": "engine::Layer",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "changeWidthAndHeight", "args": ["float w", "float h"]},
@@ -57,7 +54,6 @@
             "native": "engine::LayerGradient",
             "header": "scene/Layer.h",
             "parent": "engine::LayerColor",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "getStartColor", "result": "Color3B"},
@@ -91,7 +87,6 @@
             "native": "engine::LayerMultiplex",
             "header": "scene/Layer.h",
             "parent": "engine::Layer",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithArray", "args": ["vector Layer arrayOfLayers"], "result": "bool"},

@@ -10,7 +10,6 @@
             "native": "engine::MenuItem",
             "header": "scene/MenuItem.h",
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setEnabled", "args": ["bool value"]},
@@ -31,7 +30,6 @@
             "native": "engine::MenuItemLabel",
             "header": "scene/MenuItem.h",
             "parent": "engine::MenuItem",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setLabel", "args": ["object Node label"]},
@@ -50,7 +48,6 @@
             "native": "engine::MenuItemAtlasFont",
             "header": "scene/MenuItem.h",
             "parent": "engine::MenuItemLabel",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 # The start character is a signed 8-bit character: only the low 8 bits of the number count.
@@ -67,7 +64,6 @@
             "native": "engine::MenuItemFont",
             "header": "scene/MenuItem.h",
             "parent": "engine::MenuItemLabel",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setFontName", "native": "setFontNameObj", "args": ["string name"],
@@ -93,7 +89,6 @@
             "native": "engine::MenuItemSprite",
             "header": "scene/MenuItem.h",
             "parent": "engine::MenuItem",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setEnabled", "args": ["bool value"]},
@@ -116,7 +111,6 @@
             "native": "engine::MenuItemImage",
             "header": ["scene/MenuItem.h", "scene/SpriteFrame.h"],
             "parent": "engine::MenuItemSprite",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setDisabledSpriteFrame", "args": ["object SpriteFrame frame"]},
@@ -133,7 +127,6 @@
             "native": "engine::MenuItemToggle",
             "header": "scene/MenuItem.h",
             "parent": "engine::MenuItem",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setSubItems", "args": ["vector MenuItem items"]},
@@ -153,7 +146,6 @@
             "native": "engine::Menu",
             "header": ["scene/Menu.h", "scene/MenuItem.h"],
             "parent": "engine::Layer",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithArray", "args": ["vector MenuItem items"], "result": "bool"},

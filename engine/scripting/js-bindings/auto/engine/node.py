@@ -9,8 +9,6 @@
                        "foundation/events/EventDispatcher.h", "foundation/events/Touch.h",
                        "foundation/director/Scheduler.h", "renderer/GLProgram.h", "renderer/GLProgramState.h",
                        "renderer/Renderer.h", "scene/actions/Action.h", "scene/actions/ActionManager.h"],
-            "parent": None,
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "addChild", "arity": 1, "forms": [
@@ -224,7 +222,6 @@
             "native": "engine::__NodeRGBA",
             "header": "scene/Node.h",
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
         },
     ],

@@ -7,7 +7,6 @@
             "native": "engine::AtlasNode",
             "header": ["scene/AtlasNode.h", "renderer/Texture2D.h", "renderer/TextureAtlas.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "functions": [
                 {"script": "updateAtlasValues"},
                 {"script": "initWithTileFile", "result": "bool",
@@ -36,7 +35,6 @@
             "native": "engine::ClippingNode",
             "header": "scene/ClippingNode.h",
             "parent": "engine::Node",
-            "constructor": "native",
             "functions": [
                 {"script": "hasContent", "result": "bool"},
                 {"script": "setInverted", "args": ["bool inverted"]},
@@ -61,7 +59,6 @@
             "native": "engine::DrawNode",
             "header": ["scene/DrawNode.h", "scene/actions/ActionCatmullRom.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "drawLine", "args": ["Vec2 origin", "Vec2 destination", "Color4F color"]},

@@ -7,7 +7,6 @@
             "native": "engine::ProgressTimer",
             "header": ["scene/ProgressTimer.h", "scene/Sprite.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithSprite", "args": ["object Sprite sprite"], "result": "bool"},
@@ -33,7 +32,6 @@
             "native": "engine::RenderTexture",
             "header": ["scene/RenderTexture.h", "scene/Sprite.h", "platform/Image.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setVirtualViewport", "args": ["Vec2 rtBegin", "Rect fullRect",

@@ -8,7 +8,6 @@
             "header": ["scene/Scene.h", "scene/Camera.h", "renderer/Renderer.h",
                        "foundation/events/EventCustom.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setCameraOrderDirty"},
@@ -32,7 +31,6 @@
             "script": "GLView",
             "native": "engine::GLView",
             "header": "platform/GLView.h",
-            "parent": None,
             "constructor": "silent",
             "sample": "cc.Director.getInstance().getOpenGLView()",
             "functions": [

@@ -5,8 +5,6 @@
             "script": "Scheduler",
             "native": "engine::Scheduler",
             "header": "foundation/director/Scheduler.h",
-            "parent": None,
-            "constructor": "native",
             "functions": [
                 {"script": "setTimeScale", "args": ["float timeScale"]},
                 {"script": "getTimeScale", "result": "float"},
@@ -44,7 +42,6 @@
             "script": "AsyncTaskPool",
             "native": "engine::AsyncTaskPool",
             "header": "foundation/director/AsyncTaskPool.h",
-            "parent": None,
             "constructor": "silent",
             "is_ref": False,
             "sample": "cc.AsyncTaskPool.getInstance()",

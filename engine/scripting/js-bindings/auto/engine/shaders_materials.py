@@ -7,8 +7,6 @@
             "script": "GLProgram",
             "native": "engine::GLProgram",
             "header": "renderer/GLProgram.h",
-            "parent": None,
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "getFragmentShaderLog", "result": "string"},
@@ -80,8 +78,6 @@
             "script": "ShaderCache",
             "native": "engine::GLProgramCache",
             "header": ["renderer/GLProgramCache.h", "renderer/GLProgram.h"],
-            "parent": None,
-            "constructor": "native",
             "functions": [
                 {"script": "loadDefaultShaders", "call": "loadDefaultGLPrograms"},
                 {"script": "reloadDefaultGLProgramsRelativeToLights"},
@@ -98,7 +94,6 @@
             "script": "RenderState",
             "native": "engine::RenderState",
             "header": ["renderer/RenderState.h", "renderer/Pass.h", "renderer/Texture2D.h"],
-            "parent": None,
             "constructor": "unavailable",
             "functions": [
                 {"script": "setTexture", "args": ["object Texture2D texture"]},

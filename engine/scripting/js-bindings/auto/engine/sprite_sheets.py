@@ -7,8 +7,6 @@
             "script": "AnimationCache",
             "native": "engine::AnimationCache",
             "header": ["scene/AnimationCache.h", "scene/Animation.h"],
-            "parent": None,
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "getAnimation", "args": ["string name"], "result": "object Animation"},
@@ -27,7 +25,6 @@
             "script": "SpriteFrameCache",
             "native": "engine::SpriteFrameCache",
             "header": ["scene/SpriteFrameCache.h", "scene/SpriteFrame.h", "renderer/Texture2D.h"],
-            "parent": None,
             "constructor": "silent",
             "sample": "cc.SpriteFrameCache.getInstance()",
             "functions": [
@@ -61,7 +58,6 @@
             "header": ["scene/SpriteBatchNode.h", "scene/Sprite.h", "renderer/Texture2D.h",
                        "renderer/TextureAtlas.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "appendChild", "args": ["object Sprite sprite"]},

@@ -10,7 +10,6 @@
                        "renderer/Texture2D.h",
                        "renderer/TextureAtlas.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setSpriteFrame", "arity": 1, "forms": [
@@ -81,7 +80,6 @@
             "native": "engine::ProtectedNode",
             "header": "scene/ProtectedNode.h",
             "parent": "engine::Node",
-            "constructor": "native",
             "functions": [
                 {"script": "addProtectedChild", "arity": 1, "forms": [
                     {"args": ["object Node child"]},

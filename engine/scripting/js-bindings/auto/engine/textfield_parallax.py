@@ -8,7 +8,6 @@
             "native": "engine::ParallaxNode",
             "header": "scene/ParallaxNode.h",
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 # The array of parallax records has no script form.
@@ -26,7 +25,6 @@
             "native": "engine::TextFieldTTF",
             "header": ["scene/TextFieldTTF.h", "scene/Camera.h"],
             "parent": "engine::Label",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "getCharCount", "result": "uint"},

@@ -5,8 +5,6 @@
             "script": "Texture2D",
             "native": "engine::Texture2D",
             "header": ["renderer/Texture2D.h", "renderer/GLProgram.h", "platform/Device.h", "platform/Image.h"],
-            "parent": None,
-            "constructor": "native",
             "functions": [
                 {"script": "getShaderProgram", "call": "getGLProgram", "result": "object GLProgram"},
                 {"script": "getMaxT", "result": "float"},

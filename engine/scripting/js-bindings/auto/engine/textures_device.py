@@ -6,8 +6,6 @@
             "script": "TextureCache",
             "native": "engine::TextureCache",
             "header": ["renderer/TextureCache.h", "renderer/Texture2D.h", "platform/Image.h"],
-            "parent": None,
-            "constructor": "native",
             "functions": [
                 {"script": "reloadTexture", "args": ["string fileName"], "result": "bool"},
                 {"script": "unbindAllImageAsync"},
@@ -35,7 +33,6 @@
             "script": "Device",
             "native": "engine::Device",
             "header": "platform/Device.h",
-            "parent": None,
             "constructor": "unavailable",
             "is_ref": False,
             "static_functions": [
@@ -50,7 +47,6 @@
             "script": "PlistParser",
             "native": "engine::SAXParser",
             "header": "platform/SAXParser.h",
-            "parent": None,
             "constructor": "silent",
             "is_ref": False,
             "functions": [
@@ -68,7 +64,6 @@
             "script": "Application",
             "native": "engine::Application",
             "header": "platform/Application.h",
-            "parent": None,
             "constructor": "silent",
             "is_ref": False,
             "sample": "cc.Application.getInstance()",

@@ -9,7 +9,6 @@
             "native": "engine::TileMapAtlas",
             "header": "scene/tilemaps/TileMapAtlas.h",
             "parent": "engine::AtlasNode",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithTileFile", "args": ["string tile", "string mapFile", "int tileWidth", "int tileHeight"],
@@ -30,8 +29,6 @@
             "script": "TMXTilesetInfo",
             "native": "engine::TMXTilesetInfo",
             "header": "scene/tilemaps/TMXXMLParser.h",
-            "parent": None,
-            "constructor": "native",
             "functions": [
                 {"script": "getRectForGID", "args": ["uint gid"], "result": "Rect"},
             ],
@@ -41,7 +38,6 @@
             "native": "engine::TMXTiledMap",
             "header": "scene/tilemaps/TMXTiledMap.h",
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setObjectGroups", "args": ["vector TMXObjectGroup groups"]},
@@ -80,7 +76,6 @@
             "native": "engine::TMXLayer",
             "header": ["scene/tilemaps/TMXLayer.h", "scene/tilemaps/TMXXMLParser.h", "scene/Sprite.h"],
             "parent": "engine::SpriteBatchNode",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 # The flags word is the engine's to overwrite; scripts read flags with getTileFlagsAt.
@@ -127,8 +122,6 @@
             "script": "TMXObjectGroup",
             "native": "engine::TMXObjectGroup",
             "header": "scene/tilemaps/TMXObjectGroup.h",
-            "parent": None,
-            "constructor": "native",
             "functions": [
                 {"script": "setPositionOffset", "args": ["Vec2 offset"]},
                 {"script": "getProperty", "args": ["string propertyName"], "result": "Value"},
@@ -146,8 +139,6 @@
             "script": "TMXLayerInfo",
             "native": "engine::TMXLayerInfo",
             "header": "scene/tilemaps/TMXXMLParser.h",
-            "parent": None,
-            "constructor": "native",
             "functions": [
                 {"script": "setProperties", "args": ["ValueMap properties"]},
                 {"script": "getProperties", "result": "ValueMap"},
@@ -157,8 +148,6 @@
             "script": "TMXMapInfo",
             "native": "engine::TMXMapInfo",
             "header": "scene/tilemaps/TMXXMLParser.h",
-            "parent": None,
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setObjectGroups", "args": ["vector TMXObjectGroup groups"]},

@@ -6,8 +6,6 @@
             "script": "Touch",
             "native": "engine::Touch",
             "header": "foundation/events/Touch.h",
-            "parent": None,
-            "constructor": "native",
             "functions": [
                 {"script": "getPreviousLocationInView", "result": "Vec2"},
                 {"script": "getLocation", "result": "Vec2"},
@@ -31,8 +29,6 @@
             "script": "Event",
             "native": "engine::Event",
             "header": ["foundation/events/Event.h", "scene/Node.h"],
-            "parent": None,
-            "constructor": "native",
             "constructor_args": ["enum engine::Event::Type type"],
             "sample": "new cc.Event(6)",
             "functions": [
@@ -47,7 +43,6 @@
             "native": "engine::EventTouch",
             "header": "foundation/events/EventTouch.h",
             "parent": "engine::Event",
-            "constructor": "native",
             "functions": [
                 {"script": "getEventCode", "result": "enum"},
                 {"script": "setEventCode", "args": ["enum engine::EventTouch::EventCode code"]},
