@@ -20,15 +20,8 @@
 #include "scripting/js-bindings/manual/jsb_socketio.h"
 #include "scripting/js-bindings/manual/jsb_websocket.h"
 
-#if __has_include("jsb_engine_auto.h")
 #include "jsb_engine_auto.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
-#define APP_ENGINE_MODULE register_all_engine
-#define APP_ENGINE_MANUAL_MODULE register_all_engine_manual
-#else
-#define APP_ENGINE_MODULE nullptr
-#define APP_ENGINE_MANUAL_MODULE nullptr
-#endif
 
 namespace {
 
@@ -38,8 +31,8 @@ struct AppModule {
 };
 
 const AppModule kAppModules[] = {
-    {"register_all_engine", APP_ENGINE_MODULE},
-    {"register_all_engine_manual", APP_ENGINE_MANUAL_MODULE},
+    {"register_all_engine", register_all_engine},
+    {"register_all_engine_manual", register_all_engine_manual},
     {"jsb_register_system", jsb_register_system},
     {"register_all_engine_extension", nullptr},
     {"register_all_engine_extension_manual", nullptr},

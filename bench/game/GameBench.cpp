@@ -27,13 +27,8 @@
 #include "scene/Sprite.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
 
-#if __has_include("jsb_engine_auto.h")
 #include "jsb_engine_auto.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
-#define BENCH_GAME_HAS_BINDINGS 1
-#else
-#define BENCH_GAME_HAS_BINDINGS 0
-#endif
 
 #ifndef BENCH_GAME_SCRIPT
 #define BENCH_GAME_SCRIPT ""
@@ -89,7 +84,6 @@ bool gameBenchWriteTexture(GameBenchWorld& world)
 
 bool gameBenchStartScripts()
 {
-#if BENCH_GAME_HAS_BINDINGS
     engine::FileUtils::getInstance()->addSearchPath(BENCH_GAME_STARTUP_DIR, true);
     ScriptingCore* core = ScriptingCore::getInstance();
     core->addRegisterCallback(register_all_engine);
@@ -98,9 +92,6 @@ bool gameBenchStartScripts()
     core->runScript("script/jsb_boot.js");
     engine::ScriptEngineManager::getInstance()->setScriptEngine(core);
     return core->runScript(BENCH_GAME_SCRIPT);
-#else
-    return false;
-#endif
 }
 
 bool setUpGameBenchWorld()

@@ -1,8 +1,11 @@
 // The demo classes of the generator's tests (see BindgenDemo.h).
+// js_demo_Gadget_describe is the hand-written native that the demo table names (declared by the
+// generated header).
 #include "BindgenDemo.h"
 
 #include <new>
 
+#include "jsb_demo_auto.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
 #include "scripting/js-bindings/manual/jsb_bind_frame.h"
 
@@ -93,11 +96,14 @@ int Plain::liveCount()
 
 } // namespace bindgendemo
 
-bool bindgendemo_manual_Gadget_describe(JSContext* cx, const JS::CallArgs& args, bindgendemo::Gadget* cobj,
-                                        const char* native)
+bool js_demo_Gadget_describe(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    if (args.length() != 0)
-        return jsb_fail_count(cx, native, args.length(), 0);
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    auto* cobj = jsb_get_native_this<bindgendemo::Gadget>(args);
+    if (!cobj)
+        return JSB_FAIL_THIS(cx, __func__);
+    if (argc != 0)
+        return jsb_fail_count(cx, __func__, argc, 0);
     args.rval().set(std_string_to_jsval(cx, "gadget " + std::to_string(cobj->getCount())));
     return true;
 }

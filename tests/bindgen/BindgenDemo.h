@@ -85,7 +85,3 @@ private:
 };
 
 } // namespace bindgendemo
-
-// The hand-written body of one demo native (the tables' escape hatch).
-bool bindgendemo_manual_Gadget_describe(JSContext* cx, const JS::CallArgs& args, bindgendemo::Gadget* cobj,
-                                        const char* native);

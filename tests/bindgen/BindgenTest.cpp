@@ -80,8 +80,8 @@ protected:
 
 TEST_F(BindgenTest, RegistersClassesInOrderWithTheirPrototypeProperties)
 {
-    EXPECT_EQ(run("[typeof demo.Gadget, typeof demo.Thing, typeof demo.Missing].join()"),
-              "function,function,undefined");
+    EXPECT_EQ(run("[typeof demo.Gadget, typeof demo.Thing, typeof demo.Plain].join()"),
+              "function,function,function");
     EXPECT_EQ(run("Object.getPrototypeOf(demo.Thing.prototype) === demo.Gadget.prototype"), "true");
     EXPECT_EQ(run("Object.getPrototypeOf(demo.Gadget.prototype) === Object.prototype"), "true");
     EXPECT_EQ(run("[demo.Thing.prototype._className, demo.Thing.prototype.__nativeObj, "

@@ -1,10 +1,12 @@
 """The generator's checks of the tables: a faulty table is refused with a message that names the
 table file, the class and the function; signature sets stand for their functions; the registration
-order is enforced; outputs are listed from the file names alone; and a second run over unchanged
-tables rewrites nothing.
+order is enforced and every entry and parent has a table; hand-written natives are registered in
+place, declared and listed; outputs are listed from the file names alone; and a second run over
+unchanged tables rewrites nothing.
 
 Run by ctest as `python3 -m unittest` from this folder (BINDGEN names the generator)."""
 
+import json
 import os
 import subprocess
 import sys
@@ -173,17 +175,66 @@ class Order(BindgenCase):
         self.table()
         self.assertRefused("class Thing", "lists native Thing as script class Other")
 
-    def test_a_class_whose_parent_has_no_table_waits_with_a_warning(self):
+    def test_a_class_whose_parent_has_no_table_is_refused(self):
         self.order("Base", "Thing")
         self.table(parent='"n::Base"')
+        self.write("base.py", '{"classes": []}')
+        self.assertRefused("things.py: class Thing: its parent n::Base has no table")
+
+    def test_an_order_entry_without_a_table_is_refused(self):
+        # A misspelt entry would otherwise leave its class unregistered.
+        self.order("Thing", "Thnig")
+        self.table()
+        self.assertRefused("order.py: entry 2, class Thnig (native Thnig), has no table")
+
+
+class HandWritten(BindgenCase):
+    def test_a_hand_written_native_is_registered_in_place_declared_and_listed(self):
+        self.order("Thing")
+        self.table('[{"script": "first"}, {"script": "retain", "manual": "js_t_retain", "arity": 0}, '
+                   '{"script": "keep", "manual": "js_t_retain", "arity": 0, "property": "hidden"}, '
+                   '{"script": "last"}]',
+                   extra='"static_functions": [{"script": "make", "manual": "js_t_make", "arity": 2, '
+                         '"property": "readonly"}]')
         done = self.run_bindgen()
         self.assertEqual(done.returncode, 0, done.stderr)
-        self.assertIn("warning", done.stderr)
-        self.assertIn("left out until its parent n::Base has a table", done.stderr)
-        with open(os.path.join(self.out, "jsb_t_auto.cpp")) as f:
-            text = f.read()
-        self.assertIn("// 1 t.Base (Base): no table yet", text)
-        self.assertIn("// 2 t.Thing (Thing): its parent has no table yet", text)
+        with open(os.path.join(self.out, "jsb_t_auto_things.cpp")) as f:
+            source = f.read()
+        methods = source[source.index("methods[] = {"):]
+        methods = methods[:methods.index("};")]
+        self.assertEqual([line.strip() for line in methods.split("\n")[1:-1]],
+                         ['JS_FN("first", js_t_Thing_first, 0, JSB_FUNCTION_ATTRS),',
+                          'JS_FN("retain", js_t_retain, 0, JSB_FUNCTION_ATTRS),',
+                          'JS_FN("keep", js_t_retain, 0, JSB_FUNCTION_ATTRS_HIDDEN),',
+                          'JS_FN("last", js_t_Thing_last, 0, JSB_FUNCTION_ATTRS),',
+                          'JS_FS_END,'])
+        self.assertIn('JS_FN("make", js_t_make, 2, JSB_FUNCTION_ATTRS_READONLY)', source)
+        self.assertNotIn("bool js_t_retain(", source, "the hand-written body is not generated")
+        with open(os.path.join(self.out, "jsb_t_auto.h")) as f:
+            header = f.read()
+        self.assertEqual(header.count("bool js_t_retain(JSContext* cx, uint32_t argc, JS::Value* vp);"), 1)
+        self.assertIn("bool js_t_make(JSContext* cx, uint32_t argc, JS::Value* vp);", header)
+        with open(os.path.join(self.out, "jsb_t_auto_manifest.js")) as f:
+            manifest = json.loads(f.read().split(" = ", 1)[1].rstrip().rstrip(";"))
+        natives = {(n["name"], n["isStatic"]): n for n in manifest["natives"]}
+        self.assertEqual(sorted(natives), [("first", False), ("keep", False), ("last", False), ("make", True),
+                                           ("retain", False)])
+        self.assertEqual([natives[("keep", False)][k] for k in ("native", "manual", "arity", "owner")],
+                         ["js_t_retain", True, 0, "t.Thing.prototype"])
+        self.assertEqual(natives[("make", True)]["owner"], "t.Thing")
+
+    def test_faulty_hand_written_entries_are_refused(self):
+        self.order("Thing")
+        for functions, message in [
+            ('[{"script": "f", "manual": "js_f"}]', "a hand-written native states its arity"),
+            ('[{"script": "f", "manual": "js_f", "arity": 0, "args": ["int a"]}]',
+             "a hand-written native takes only the keys arity, manual, property, script (not args)"),
+            ('[{"script": "f", "manual": "js f", "arity": 0}]', "manual names a function"),
+            ('[{"script": "f", "property": "secret"}]', "property is one of enumerable, hidden, readonly"),
+        ]:
+            with self.subTest(functions=functions):
+                self.table(functions)
+                self.assertRefused("things.py", "class Thing: function f: " + message)
 
 
 class Outputs(BindgenCase):

@@ -4,14 +4,15 @@
 //
 // The start-up is the application's: the core with the generated engine bindings, the
 // hand-written core natives and the test bindings registered (or, with --stand-ins, the test
-// bindings' stand-in classes alone), then "script/jsb_boot.js" (the support folder's: the script
-// side of native references and the assert helpers), then the engine's script engine is
-// installed, then FILE.js in the part of main.js. --generated names the folder of the generated
-// bindings, whose manifests the cases can load (require("jsb_engine_auto_manifest.js")). Frames the file asks
-// for with test.runFrames run afterwards, outside any script, as the display link would run them (a restart
-// can only happen there). Each failed case prints "FAIL file:line: [case] message"; the exit status is 0 only
-// when every case passed, the file ran to its end, the runtime started as many times as the file expected,
-// and nothing the test made was left alive at the end.
+// bindings' stand-in classes alone), then the game's own boot script (SCRIPT_TEST_BOOT_SCRIPT: the
+// script side of native references), then "script/test_helpers.js" (the support folder's assert
+// helpers), then the engine's script engine is installed, then FILE.js in the part of main.js. --generated
+// names the folder of the generated bindings, whose manifests the cases can load
+// (require("jsb_engine_auto_manifest.js")). Frames the file asks for with test.runFrames run afterwards,
+// outside any script, as the display link would run them (a restart can only happen there). Each failed case
+// prints "FAIL file:line: [case] message"; the exit status is 0 only when every case passed, the file ran to
+// its end, the runtime started as many times as the file expected, and nothing the test made was left alive
+// at the end.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -69,7 +70,8 @@ public:
         core->addRegisterCallback(scripttest::registerScriptTestBindings);
         core->start();
         ++scripttest::runState().starts;
-        core->runScript("script/jsb_boot.js");
+        core->runScript(SCRIPT_TEST_BOOT_SCRIPT);
+        core->runScript("script/test_helpers.js");
         engine::ScriptEngineManager::getInstance()->setScriptEngine(core);
         if (!core->runScript(_options.file)) {
             ++scripttest::runState().failures;

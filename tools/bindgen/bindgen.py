@@ -137,12 +137,20 @@ RESERVED_LOCALS = {"cx", "args", "argc", "vp", "cobj", "ok", "result", "function
                    "callback", "jsclass", "proto", "ns", "global", "native"}
 
 CLASS_KEYS = {"script", "native", "header", "parent", "constructor", "constructor_args", "extend", "ctor",
-              "is_ref", "debug_name", "class_name", "functions", "static_functions", "sample", "note",
-              "constructor_access", "constructor_check", "constructor_call", "finalize"}
+              "is_ref", "debug_name", "class_name", "functions", "static_functions", "sample",
+              "constructor_check", "constructor_call", "finalize"}
 FUNCTION_KEYS = {"script", "native", "args", "call", "result", "forms", "arity", "count_report", "manual",
-                 "manual_header", "note", "check", "access"}
-FORM_KEYS = {"args", "call", "result", "note", "check"}
+                 "check", "access", "property"}
+# A hand-written native is named, counted and placed by its entry; everything else is its own.
+MANUAL_KEYS = {"script", "manual", "arity", "property"}
+FORM_KEYS = {"args", "call", "result", "check"}
 CONSTRUCTOR_KINDS = {"native", "silent", "unavailable", "weak"}
+# "property" of a function: the attributes it is defined with (the frame's constants).
+PROPERTY_ATTRS = {
+    "enumerable": "JSB_FUNCTION_ATTRS",
+    "readonly": "JSB_FUNCTION_ATTRS_READONLY",
+    "hidden": "JSB_FUNCTION_ATTRS_HIDDEN",
+}
 
 
 # ---- Table model -------------------------------------------------------------------------------
@@ -192,7 +200,7 @@ class Function:
         self.arity = None
         self.plain_count = False
         self.manual = None
-        self.manual_header = None
+        self.property = "enumerable"
         self.static = False
         self.access = "public"
         self.where = ""
@@ -247,7 +255,6 @@ class Module:
         self.where_order = where_order
         self.tables = []            # (table stem, path, [BoundClass])
         self.classes = []
-        self.left_out = []          # classes whose parent has no table yet
 
     def qualify(self, name):
         return name if "::" in name else "%s::%s" % (self.cpp_namespace, name)
@@ -369,6 +376,21 @@ class Module:
         fn.where = where
         fn.static = static
         fn.script = spec["script"]
+        fn.property = spec.get("property", "enumerable")
+        if fn.property not in PROPERTY_ATTRS:
+            raise BindgenError("%s: property is one of %s" % (where, ", ".join(sorted(PROPERTY_ATTRS))))
+        if "manual" in spec:
+            if set(spec) - MANUAL_KEYS:
+                raise BindgenError("%s: a hand-written native takes only the keys %s (not %s)"
+                                   % (where, ", ".join(sorted(MANUAL_KEYS)), ", ".join(sorted(set(spec) - MANUAL_KEYS))))
+            fn.manual = spec["manual"]
+            if not isinstance(fn.manual, str) or not re.match(r"^\w+$", fn.manual):
+                raise BindgenError("%s: manual names a function" % where)
+            if not isinstance(spec.get("arity"), int) or spec["arity"] < 0:
+                raise BindgenError("%s: a hand-written native states its arity" % where)
+            fn.native = fn.manual
+            fn.arity = spec["arity"]
+            return fn
         default_result = spec.get("result", "void")
         default_call = spec.get("call", fn.script)
         if "forms" in spec:
@@ -425,10 +447,6 @@ class Module:
             for form in fn.forms:
                 if not (form.call and re.match(r"^\w+$", form.call)):
                     raise BindgenError("%s: a protected call names a member" % where)
-        fn.manual = spec.get("manual")
-        fn.manual_header = spec.get("manual_header")
-        if fn.manual is not None and not re.match(r"^\w+$", str(fn.manual)):
-            raise BindgenError("%s: manual names a function" % where)
         return fn
 
     def parse_class(self, spec, path):
@@ -485,6 +503,9 @@ class Module:
         c.sample = sample
         names = {}
         for fn in c.functions + c.static_functions:
+            if fn.manual:
+                # One hand-written native may stand under several names (an alias).
+                continue
             key = fn.native
             if key in names:
                 raise BindgenError("%s: two functions (%s and %s) make the native js_%s_%s; give one a "
@@ -630,30 +651,17 @@ def load_modules(auto):
 
 
 def link(modules):
-    """Checks the classes against each other and the order; sets parents and registration order.
-
-    A class whose parent has no table yet (someone is still writing it) is left out with a warning,
-    together with its own children: it cannot be registered without its parent's prototype."""
+    """Checks the classes against each other and the order; sets parents and registration order."""
     by_native = {}
     for m in modules:
         for c in m.classes:
             if c.native in by_native:
                 raise BindgenError("%s: %s is bound twice (also %s)" % (c.where, c.native, by_native[c.native].where))
             by_native[c.native] = c
-    changed = True
-    while changed:
-        changed = False
-        for m in modules:
-            for c in list(m.classes):
-                if c.parent is not None and c.parent not in by_native:
-                    print("bindgen: warning: %s: left out until its parent %s has a table" % (c.where, c.parent),
-                          file=sys.stderr)
-                    m.classes.remove(c)
-                    m.left_out.append(c)
-                    del by_native[c.native]
-                    changed = True
-    for m in modules:
-        m.tables = [(stem, path, [c for c in classes if c not in m.left_out]) for stem, path, classes in m.tables]
+    errors = ["%s: its parent %s has no table" % (c.where, c.parent)
+              for m in modules for c in m.classes if c.parent is not None and c.parent not in by_native]
+    if errors:
+        raise BindgenError("\n".join(errors))
     for m in modules:
         by_cls = {}
         for c in m.classes:
@@ -668,9 +676,14 @@ def link(modules):
             if cls in position:
                 raise BindgenError("%s: %s is listed twice" % (m.where_order, cls))
             position[cls] = index
+        tabled = {c.cls for c in m.classes}
+        errors = ["%s: %s (native %s) is missing from %s" % (c.where, c.script, c.native, m.where_order)
+                  for c in m.classes if c.cls not in position]
+        errors += ["%s: entry %d, class %s (native %s), has no table" % (m.where_order, index + 1, script, cls)
+                   for index, (script, cls) in enumerate(m.order) if cls not in tabled]
+        if errors:
+            raise BindgenError("\n".join(errors))
         for c in m.classes:
-            if c.cls not in position:
-                raise BindgenError("%s: %s (native %s) is missing from %s" % (c.where, c.script, c.native, m.where_order))
             script = m.order[position[c.cls]][0]
             if script != c.script:
                 raise BindgenError("%s: %s lists native %s as script class %s" % (c.where, m.where_order, c.cls, script))
@@ -705,7 +718,8 @@ def class_native_name(c, method):
 
 
 def native_name(c, fn):
-    return class_native_name(c, fn.native)
+    """The C name of a table function's native: the generated one's, or the hand-written one it names."""
+    return fn.manual or class_native_name(c, fn.native)
 
 
 def emit_native_head(e, name):
@@ -1037,18 +1051,15 @@ def emit_forms(e, c, fn, name):
 
 
 def emit_native(e, c, fn):
+    if fn.manual:
+        return
     name = native_name(c, fn)
     emit_native_head(e, name)
     if not fn.static:
         e("    %s* cobj = jsb_get_native_this<%s>(args);" % (c.native, c.native))
         e("    if (!cobj)")
         e("        return JSB_FAIL_THIS(cx, \"%s\");" % name)
-    if fn.manual:
-        if fn.static:
-            e("    return %s(cx, args, \"%s\");" % (fn.manual, name))
-        else:
-            e("    return %s(cx, args, cobj, \"%s\");" % (fn.manual, name))
-    elif len(fn.forms) == 1:
+    if len(fn.forms) == 1:
         emit_single_form(e, c, fn, name)
     else:
         emit_forms(e, c, fn, name)
@@ -1131,7 +1142,7 @@ def class_global(c):
 def emit_spec_table(e, c, fns, var, with_ctor):
     e("    static const JSFunctionSpec %s[] = {" % var)
     for fn in fns:
-        e("        JS_FN(\"%s\", %s, %d, JSB_FUNCTION_ATTRS)," % (fn.script, native_name(c, fn), fn.arity))
+        e("        JS_FN(\"%s\", %s, %d, %s)," % (fn.script, native_name(c, fn), fn.arity, PROPERTY_ATTRS[fn.property]))
     if with_ctor:
         e("        JS_FN(\"ctor\", %s, 0, JSB_FUNCTION_ATTRS)," % class_native_name(c, "ctor"))
     e("        JS_FS_END,")
@@ -1193,10 +1204,6 @@ def generate_table(m, stem, path, classes, root):
         for h in c.headers:
             include(h)
         for fn in c.functions + c.static_functions:
-            if fn.manual_header:
-                # A bare name is a header of manual/; a path is relative to engine/ (or the include path).
-                include(fn.manual_header if "/" in fn.manual_header else
-                        "scripting/js-bindings/manual/" + fn.manual_header)
             for form in fn.forms:
                 kinds = [a.kind for a in form.args] + [a.inner.kind for a in form.args if a.inner]
                 for kind in kinds + [form.result.kind]:
@@ -1243,12 +1250,17 @@ def generate_header(m, root):
     e()
     e("#include \"scripting/js-bindings/manual/jsb_js_api.h\"")
     e()
+    declared = set()
     for c in m.registered:
         e("// %s.%s (%s)" % (m.namespace, c.script, c.native))
         e("extern JSClass* %s;" % class_global(c))
         e("extern JS::Heap<JSObject*> %s;" % prototype_global(c))
         e("void js_register_%s_%s(JSContext* cx, JS::HandleObject ns);" % (m.name, c.cls))
         for fn in c.functions + c.static_functions:
+            # A hand-written native may serve several classes; it is declared once, where it first appears.
+            if native_name(c, fn) in declared:
+                continue
+            declared.add(native_name(c, fn))
             e(NATIVE_SIGNATURE % native_name(c, fn) + ";")
         if c.constructor != "silent":
             e(NATIVE_SIGNATURE % constructor_native(c) + ";")
@@ -1275,14 +1287,8 @@ def generate_register_all(m, root):
     e("    jsb_bind_namespace(cx, global, \"%s\", &ns);" % m.namespace)
     e("    if (!ns)")
     e("        return;")
-    by_cls = m.by_cls
-    for index, (script, cls) in enumerate(m.order):
-        if cls in by_cls:
-            e("    js_register_%s_%s(cx, ns);" % (m.name, cls))
-        elif any(c.cls == cls for c in m.left_out):
-            e("    // %d %s.%s (%s): its parent has no table yet" % (index + 1, m.namespace, script, cls))
-        else:
-            e("    // %d %s.%s (%s): no table yet" % (index + 1, m.namespace, script, cls))
+    for c in m.registered:
+        e("    js_register_%s_%s(cx, ns);" % (m.name, c.cls))
     e("}")
     return e.text()
 
@@ -1340,7 +1346,7 @@ def generate_manifest(m):
                           path + ".constructor") if fn.static and path else path,
                 "counts": fn.counts(),
                 "arity": fn.arity,
-                "required": min(f.required() for f in fn.forms),
+                "required": min(f.required() for f in fn.forms) if fn.forms else None,
                 "plain": fn.plain_count,
                 "bad": bad,
                 "badKind": bad_kind,

@@ -5,8 +5,6 @@
             "script": "Gadget",
             "native": "bindgendemo::Gadget",
             "header": "bindgen/BindgenDemo.h",
-            "parent": None,
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "getCount", "result": "int"},
@@ -32,8 +30,7 @@
                 {"script": "getKind", "result": "cstring"},
                 {"script": "restart", "call": "init", "access": "protected", "args": ["int start"], "result": "bool"},
                 {"script": "twice", "native": "getCountTwice", "call": "{self}->getCount() * 2", "result": "int"},
-                {"script": "describe", "manual": "bindgendemo_manual_Gadget_describe",
-                 "manual_header": "bindgen/BindgenDemo.h"},
+                {"script": "describe", "manual": "js_demo_Gadget_describe", "arity": 0},
                 {"script": "getHandle", "call": None, "result": "null"},
             ],
             "static_functions": [
@@ -46,7 +43,6 @@
             "native": "bindgendemo::Widget",
             "header": "bindgen/BindgenDemo.h",
             "parent": "bindgendemo::Gadget",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "getSize", "result": "int"},
@@ -59,7 +55,6 @@
             "script": "Plain",
             "native": "bindgendemo::Plain",
             "header": "bindgen/BindgenDemo.h",
-            "parent": None,
             "constructor": "weak",
             "is_ref": False,
             "constructor_args": ["int value"],

@@ -1,8 +1,7 @@
-# The demo classes, parents first; one entry (Missing) has no table.
+# The demo classes, parents first.
 {
     "order": [
         "Gadget",
-        "Missing",
         ("Thing", "Widget"),
         "Plain",
     ],

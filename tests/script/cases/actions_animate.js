@@ -6,8 +6,7 @@
 test.openGLView();
 var scene = runningScene();
 
-var thisFile = new Error().fileName;
-var IMAGE = thisFile.replace(/script\/cases\/[^\/]*$/, "fixtures/images/rgb8.png");
+var IMAGE = fixture("images/rgb8.png");
 
 function rect(x, y, w, h) {
     return {x: x, y: y, width: w, height: h};
@@ -191,7 +190,7 @@ testCase("frames from image files: the texture is loaded, a missing file adds no
 });
 
 testCase("Animate shows the frames of its animation on a sprite", function () {
-    var sprite = new cc.Sprite();
+    var sprite = uninitialisedSprite();
     scene.addChild(sprite);
     var first = frame(0);
     var second = frame(8);

@@ -2,7 +2,6 @@
 // touches and events, the configuration, property files, the file utilities and the task pool, as
 // a game's scripts use them, with the failures and refusals a script can run into.
 
-var fixtures = new Error().fileName.replace(/script\/cases\/[^\/]*$/, "fixtures/");
 
 function error(fn) {
     return String(assertThrows(fn).message);
@@ -12,8 +11,8 @@ testCase("an image loads from a file, reports its size and format, and saves", f
     var image = new cc.Image();
     assertEq([image.getWidth(), image.getHeight(), image.getDataLen(), image.getNumberOfMipmaps()], [0, 0, 0, 0]);
     assertEq(image.getFileType(), 10, "unknown until loaded");
-    assertEq(image.initWithImageFile(fixtures + "images/missing.png"), false);
-    assertEq(image.initWithImageFile(fixtures + "images/rgb8.png"), true);
+    assertEq(image.initWithImageFile(fixture("images/missing.png")), false);
+    assertEq(image.initWithImageFile(fixture("images/rgb8.png")), true);
     assertEq([image.getWidth(), image.getHeight(), image.getFileType()], [16, 12, 1]);
     assertEq(image.hasAlpha(), false);
     assertEq(image.getData(), null, "pixel data has no script form");
@@ -37,7 +36,7 @@ testCase("an image loads from a file, reports its size and format, and saves", f
 testCase("a texture from an image: its size, format and filtering natives", function () {
     test.openGLView();
     var image = new cc.Image();
-    assert(image.initWithImageFile(fixtures + "images/grey_alpha.png"));
+    assert(image.initWithImageFile(fixture("images/grey_alpha.png")));
     var texture = new cc.Texture2D();
     assertEq(texture.initWithImage(image), true);
     assertEq([texture.getPixelsWide(), texture.getPixelsHigh()], [16, 12]);

@@ -1,10 +1,13 @@
-// The shape of every generated native, driven by the manifest the generator writes next to the
-// bindings (one entry per native of every table): an unbound this-object, a wrong argument count
-// and arguments that do not convert each give their exact message as a catchable error, and the
-// functions carry their declared lengths. Also the prototypes and constructors of every class.
+// The shape of every native of the binding tables, driven by the manifest the generator writes
+// next to the bindings (one entry per native of every table): an unbound this-object, a wrong
+// argument count and arguments that do not convert each give their exact message as a catchable
+// error, and the functions carry their declared lengths. A hand-written native that a table names
+// is checked for its place and length, and that an unbound this-object ends it catchably (its
+// texts are its own; its area's case checks them). Also the prototypes and constructors of every
+// class, and that the manifest lists every native function they carry.
 //
-// The natives are reached through the functions the generator registered (kept by the runner
-// before the hand-written natives may define a name again).
+// The natives are reached through the functions the tables registered (kept by the runner before
+// any script may define a name again).
 
 require("jsb_engine_auto_manifest.js");
 var manifest = jsbManifest_engine;
@@ -52,6 +55,12 @@ function checkNatives(natives) {
             return;
         }
         expect("length", fn.length, n.arity);
+        if (n.manual) {
+            // Only a native that leaves no exception pending ends the whole file here.
+            if (!n.isStatic)
+                [{}, owner, 5].forEach(function (self) { messageOf(function () { fn.call(self); }); });
+            return;
+        }
         // Undefined for every argument fails a conversion; a converter that raises its own error
         // first (a font definition) keeps that one, and only its being catchable is told.
         function expectBad(self) {
@@ -69,8 +78,6 @@ function checkNatives(natives) {
         var countText = n.plain ? plainCount
                                 : plainCount + ": " + wrongCount + ", was expecting " + n.required;
         if (n.isStatic) {
-            if (n.manual)
-                return;
             expect("wrong count", messageOf(function () { fn.apply(owner, undefinedArgs(wrongCount)); }), countText);
             if (n.bad !== null)
                 expectBad(owner);
@@ -81,7 +88,7 @@ function checkNatives(natives) {
         expect("prototype as this", messageOf(function () { fn.call(owner); }), invalid);
         expect("number as this", messageOf(function () { fn.call(5); }), invalid);
         expect("object of another class as this", messageOf(function () { fn.call(stranger); }), invalid);
-        if (n.manual || n.sample === null)
+        if (n.sample === null)
             return;
         if (!(n.sample in samples)) {
             try {
@@ -139,7 +146,10 @@ testCase("every generated prototype carries _className, __nativeObj and __is_ref
         if (c.prototype === "cc." + c.className + ".prototype") {
             var ctor = valueOf("cc." + c.className);
             expect("extend", ctor.extend === cc.Class.extend, c.extend);
-            expect("ctor", typeof generated(proto, "ctor"), c.ctor ? "function" : "undefined");
+            var handWrittenCtor = manifest.natives.some(function (n) {
+                return n.className === c.className && !n.isStatic && n.name === "ctor";
+            });
+            expect("ctor", typeof generated(proto, "ctor"), c.ctor || handWrittenCtor ? "function" : "undefined");
         }
     });
     if (failures.length)
@@ -166,6 +176,57 @@ testCase("every constructor of cc answers new as its kind says", function () {
     test.takeLog();
     if (failures.length)
         fail(failures.length + " fault(s):\n    " + failures.join("\n    "));
+});
+
+testCase("the manifest lists every native function on every prototype and constructor of cc", function () {
+    var listed = new Map();
+    function list(owner, name) {
+        if (!listed.has(owner))
+            listed.set(owner, new Set());
+        listed.get(owner).add(name);
+    }
+    manifest.natives.forEach(function (n) {
+        if (n.owner !== null)
+            list(valueOf(n.owner), n.name);
+    });
+    manifest.classes.forEach(function (c) {
+        if (c.ctor)
+            list(valueOf(c.prototype), "ctor");
+    });
+    var isNative = /\{\s*\[native code\]\s*\}\s*$/;
+    var failures = [];
+    var seen = new Set();
+    function walk(owner, label) {
+        if (!owner || seen.has(owner))
+            return;
+        seen.add(owner);
+        Object.getOwnPropertyNames(owner).forEach(function (name) {
+            var d = Object.getOwnPropertyDescriptor(owner, name);
+            if (name === "constructor" || !d || typeof d.value !== "function" ||
+                !isNative.test(Function.prototype.toString.call(d.value)))
+                return;
+            if (!(listed.has(owner) && listed.get(owner).has(name)))
+                failures.push(label + "." + name);
+        });
+    }
+    Object.getOwnPropertyNames(cc).forEach(function (key) {
+        var d = Object.getOwnPropertyDescriptor(cc, key);
+        var ctor = d && d.value;
+        if (typeof ctor !== "function" || !ctor.prototype)
+            return;
+        walk(ctor, "cc." + key);
+        var label = "cc." + key + ".prototype";
+        for (var p = ctor.prototype; p && p !== Object.prototype; p = Object.getPrototypeOf(p)) {
+            walk(p, label);
+            var c = Object.getOwnPropertyDescriptor(p, "constructor");
+            if (c && typeof c.value === "function")
+                walk(c.value, label + ".constructor");
+            label = "Object.getPrototypeOf(" + label + ")";
+        }
+    });
+    assert(seen.size > 100, "the walk reached the classes of cc");
+    if (failures.length)
+        fail(failures.length + " native(s) the manifest does not list:\n    " + failures.join("\n    "));
 });
 
 testCase("the manifest covers the core classes this file is about", function () {

@@ -89,8 +89,10 @@ if (test.startCount() === 1) {
     });
 
     testCase("cc.EventKeyboard asks the scripts' parseKeyCode for the key code", function () {
+        var shipped = parseKeyCode;
+        parseKeyCode = undefined;
         assertThrows(function () { new cc.EventKeyboard("a", true); },
-                     "js_engine_EventKeyboard_constructor : Error processing arguments", "no parseKeyCode yet");
+                     "js_engine_EventKeyboard_constructor : Error processing arguments", "no parseKeyCode");
         var asked = [];
         parseKeyCode = function (key, pressed) { asked.push([key, pressed]); return 124; };
         var event = new cc.EventKeyboard("a", true);
@@ -100,7 +102,8 @@ if (test.startCount() === 1) {
         assertEq(asked, [["a", true]]);
         parseKeyCode = function () { return "not a number"; };
         assertThrows(function () { new cc.EventKeyboard("b"); }, "js_engine_EventKeyboard_constructor : Error processing arguments");
-        delete this.parseKeyCode;
+        parseKeyCode = shipped;
+        assertEq(new cc.EventKeyboard("space", true).__nativeObj, true, "the boot script's parseKeyCode");
     });
 
     testCase("restart", function () {

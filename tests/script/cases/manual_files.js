@@ -3,28 +3,28 @@
 
 var files = cc.FileUtils.getInstance();
 // The runner's temporary folder, which is also its first search path.
-var tempDir = test.writeFile("manual_files_probe.txt", "probe").replace(/manual_files_probe\.txt$/, "");
+var TEMP = tempDir();
 
 testCase("bytes written with writeDataToFile come back with getDataFromFile", function () {
     var bytes = new Uint8Array([0, 1, 2, 127, 128, 200, 255, 0]);
-    assertEq(files.writeDataToFile(bytes, tempDir + "bytes.bin"), true);
+    assertEq(files.writeDataToFile(bytes, TEMP + "bytes.bin"), true);
     var back = files.getDataFromFile("bytes.bin");
     assert(back instanceof Uint8Array, "a Uint8Array");
     assertEq(Array.prototype.slice.call(back), Array.prototype.slice.call(bytes));
     back[0] = 99;
     assertEq(files.getDataFromFile("bytes.bin")[0], 0, "a copy");
-    assertEq(files.writeDataToFile(new Uint8Array(0), tempDir + "empty.bin"), true);
+    assertEq(files.writeDataToFile(new Uint8Array(0), TEMP + "empty.bin"), true);
 });
 
 testCase("missing and empty files report the name", function () {
     assertThrows(function () { files.getDataFromFile("no_such_file.bin"); }, "get file(no_such_file.bin) data fails");
-    files.writeDataToFile(new Uint8Array(0), tempDir + "empty2.bin");
+    files.writeDataToFile(new Uint8Array(0), TEMP + "empty2.bin");
     assertThrows(function () { files.getDataFromFile("empty2.bin"); }, "get file(empty2.bin) data fails");
 });
 
 testCase("writeDataToFile takes a Uint8Array only", function () {
     [[1, 2, 3], 5, new Int8Array(2), "bytes", null].forEach(function (data) {
-        assertThrows(function () { files.writeDataToFile(data, tempDir + "x.bin"); },
+        assertThrows(function () { files.writeDataToFile(data, TEMP + "x.bin"); },
                      "js_engine_CCFileUtils_writeDataToFile : Error processing arguments", String(data));
     });
     assertThrows(function () { files.writeDataToFile(new Uint8Array(1), {}); },

@@ -2,7 +2,7 @@
 // forms of RenderTexture.saveToFile and its callback, texture parameters and shader programs.
 
 test.openGLView();
-var TILEMAPS = new Error().fileName.replace(/tests\/script\/cases\/[^\/]*$/, "tests/fixtures/tilemaps/");
+var TILEMAPS = fixture("tilemaps/");
 var scene = runningScene();
 
 testCase("getTiles copies the layer's global ids, flip bits included", function () {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ScriptNativeFixture.h"
+#include "jsb_engine_auto.h"
 #include "platform/FileUtils.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
 #include "scripting/js-bindings/manual/jsb_proxy.h"

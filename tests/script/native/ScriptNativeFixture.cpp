@@ -33,7 +33,8 @@ public:
         ScriptingCore* core = ScriptingCore::getInstance();
         core->addRegisterCallback(scripttest::registerScriptTestBindings);
         core->start();
-        core->runScript("script/jsb_boot.js");
+        core->runScript(SCRIPT_TEST_BOOT_SCRIPT);
+        core->runScript("script/test_helpers.js");
         engine::ScriptEngineManager::getInstance()->setScriptEngine(core);
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
     }

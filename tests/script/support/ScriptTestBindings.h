@@ -62,11 +62,11 @@ ClassSet& classSet();
 // jsb.FinalizeHook and the touch-delegate functions (the hand-written natives give those otherwise).
 void registerScriptTestBindings(JSContext* cx, JS::HandleObject global);
 
-// A register callback for between the generated bindings and the hand-written natives: keeps the
-// generated functions of every class on `cc` (prototype chains included) in a hidden global,
+// A register callback for right after the generated bindings: keeps the functions the tables
+// registered on every class of `cc` (prototype chains included) in a hidden global,
 // __generatedFunctions, a Map from each prototype or constructor to an object of its own
-// functions, so that the shape test reaches the generated natives also where the hand-written ones
-// define a name again.
+// functions, so that the shape test reaches the tables' natives also where a script (the boot
+// script) defines a name again.
 void snapshotGeneratedFunctions(JSContext* cx, JS::HandleObject global);
 
 // The headless GL view, on request of a case (test.openGLView()), and the pixel readback

@@ -12,6 +12,7 @@
 #include "engine_specifics.h"
 #include "foundation/base/Log.h"
 #include "foundation/director/Director.h"
+#include "jsb_failures.h"
 #include "jsb_frame.h"
 #include "jsb_jsc.h"
 #include "jsb_proxy.h"
@@ -559,7 +560,7 @@ bool JSB_core_getPlatform(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 0)
-        return jsb_report_bare(cx, "Invalid number of arguments in __getPlatform");
+        return jsb_fail_invalid_count_in(cx, "__getPlatform");
     // This platform only ever reports a phone, with or without an application object.
     engine::Application* application = engine::Application::getInstance();
     const engine::Platform platform =
@@ -572,7 +573,7 @@ bool JSB_core_getOS(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 0)
-        return jsb_report_bare(cx, "Invalid number of arguments in __getOS");
+        return jsb_fail_invalid_count_in(cx, "__getOS");
     return scoreSetInternedString(cx, args, "iOS");
 }
 
@@ -580,7 +581,7 @@ bool JSB_core_getVersion(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 0)
-        return jsb_report_bare(cx, "Invalid number of arguments in __getVersion");
+        return jsb_fail_invalid_count_in(cx, "__getVersion");
     char version[256];
     std::snprintf(version, sizeof version - 1, "%s", engine::engineVersion());
     return scoreSetInternedString(cx, args, version);
@@ -589,7 +590,8 @@ bool JSB_core_getVersion(JSContext* cx, uint32_t argc, JS::Value* vp)
 bool JSB_core_restartVM(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JSB_PRECONDITION2(argc == 0, cx, "wrong number of arguments: %u, was expecting %d", argc, 0);
+    if (!(argc == 0))
+        return JSB_FAIL_COUNT_LOGGED(cx, argc, 0);
     // The director restarts at its next pass and then sends the restart event, which resets
     // the core: never from inside this call, while scripts still run in the context.
     if (engine::Director* director = engine::Director::getInstance())
@@ -602,10 +604,12 @@ bool JSB_cleanScript(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1)
-        return jsb_report_bare(cx, "Invalid number of arguments in JSB_cleanScript");
-    JSB_PRECONDITION2(args[0].isString(), cx, "Error js file in clean script");
+        return jsb_fail_invalid_count_in(cx, "JSB_cleanScript");
+    if (!args[0].isString())
+        return JSB_FAIL_LOGGED(cx, jsb_fail_clean_script);
     JS::UniqueChars path;
-    JSB_PRECONDITION2(scoreUtf8(cx, args[0], &path), cx, "Error js file in clean script");
+    if (!scoreUtf8(cx, args[0], &path))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_clean_script);
     ScriptingCore::getInstance()->cleanScript(path.get());
     args.rval().setUndefined();
     return true;
@@ -650,14 +654,14 @@ bool ScriptingCore::executeScript(JSContext* cx, uint32_t argc, JS::Value* vp)
         if (!scoreUtf8(cx, args[1], &name))
             return false;
         // Nothing makes the debug global in this system.
-        return jsb_report_bare(cx, "Invalid global object: %s", name.get());
+        return jsb_fail_global_object(cx, name.get());
     }
     JS::RootedObject global(cx, JS::CurrentGlobalOrNull(cx));
     ScriptingCore* core = getInstance();
     // An exception of the file stays pending for the caller to catch.
     const bool ok = core->runCompiled(path.get(), global, cx, args.rval(), true, true);
     if (!ok && !JS_IsExceptionPending(cx))
-        return jsb_report_bare(cx, "Error running script: %s", path.get());
+        return jsb_fail_run_script(cx, path.get());
     return ok;
 }
 
@@ -676,7 +680,7 @@ bool ScriptingCore::isObjectValid(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1)
-        return jsb_report_bare(cx, "Invalid number of arguments: %u. Expecting: 1", argc);
+        return jsb_fail_invalid_count_expecting(cx, argc, 1);
     const js_proxy_t* proxy = args[0].isObject() ? jsb_get_js_proxy(&args[0].toObject()) : nullptr;
     args.rval().setBoolean(proxy && proxy->ptr);
     return true;

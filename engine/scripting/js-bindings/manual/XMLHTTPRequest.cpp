@@ -17,7 +17,9 @@
 #include "foundation/director/Director.h"
 #include "foundation/director/Scheduler.h"
 #include "js_manual_conversions.h"
+#include "jsb_engine_auto.h"
 #include "jsb_engine_manual.h"
+#include "jsb_failures.h"
 #include "jsb_frame.h"
 #include "jsb_proxy.h"
 #include "jsb_templates.h"
@@ -325,7 +327,7 @@ MinXmlHttpRequest* jsbXhrThis(const JS::CallArgs& args)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);                                                        \
     MinXmlHttpRequest* xhr = jsbXhrThis(args);                                                               \
     if (!xhr)                                                                                                \
-        return jsb_report_bare(cx, "Invalid object call for function %s", name);
+        return jsb_fail_object_call(cx, name);
 
 bool jsbXhrToText(JSContext* cx, JS::HandleValue value, std::string* out)
 {
@@ -340,11 +342,11 @@ bool jsbXhrOpen(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JSB_XHR_NATIVE_OR_FAIL("open");
     if (argc < 2)
-        return jsb_report_bare(cx, "invalid call: %s", "open");
+        return jsb_fail_invalid_call(cx, "open");
     std::string method, url;
     if (!jsbXhrToText(cx, args[0], &method) || !jsbXhrToText(cx, args[1], &url)) {
         if (!JS_IsExceptionPending(cx))
-            return jsb_report_bare(cx, "invalid call: %s", "open");
+            return jsb_fail_invalid_call(cx, "open");
         return false;
     }
     const bool async = argc > 2 ? JS::ToBoolean(args[2]) : true;
@@ -371,7 +373,7 @@ bool jsbXhrSend(JSContext* cx, unsigned argc, JS::Value* vp)
         if (data.isString()) {
             std::string text;
             if (!jsval_to_std_string(cx, data, &text))
-                return JS_IsExceptionPending(cx) ? false : jsb_report_bare(cx, "invalid call: %s", "send");
+                return JS_IsExceptionPending(cx) ? false : jsb_fail_invalid_call(cx, "send");
             body.assign(text.begin(), text.end());
             hasBody = true;
         } else if (data.isObject() && JS::IsArrayBufferObject(&data.toObject())) {
@@ -394,7 +396,7 @@ bool jsbXhrSend(JSContext* cx, unsigned argc, JS::Value* vp)
             hasBody = true;
         } else {
             // Nothing is sent for a body of any other kind.
-            return jsb_report_bare(cx, "invalid call: %s", "send");
+            return jsb_fail_invalid_call(cx, "send");
         }
     }
     xhr->send(hasBody ? &body : nullptr);
@@ -406,11 +408,10 @@ bool jsbXhrSetRequestHeader(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JSB_XHR_NATIVE_OR_FAIL("setRequestHeader");
     if (argc < 2)
-        return jsb_report_bare(cx, "invalid call: %s", "setRequestHeader");
+        return jsb_fail_invalid_call(cx, "setRequestHeader");
     std::string name, value;
     if (!jsbXhrToText(cx, args[0], &name) || !jsbXhrToText(cx, args[1], &value))
-        return JS_IsExceptionPending(cx) ? false
-                                         : jsb_report_bare(cx, "invalid call: %s", "setRequestHeader");
+        return JS_IsExceptionPending(cx) ? false : jsb_fail_invalid_call(cx, "setRequestHeader");
     xhr->addRequestHeader(name, value);
     args.rval().setUndefined();
     return true;
@@ -420,7 +421,7 @@ bool jsbXhrSetString(JSContext* cx, JS::MutableHandleValue out, const std::strin
 {
     JS::Value value = std_string_to_jsval(cx, text);
     if (!value.isString())
-        return jsb_report_bare(cx, "Error trying to create JSString from data");
+        return jsb_fail_string_from_data(cx);
     out.set(value);
     return true;
 }
@@ -439,8 +440,7 @@ bool jsbXhrGetResponseHeader(JSContext* cx, unsigned argc, JS::Value* vp)
     JSB_XHR_NATIVE_OR_FAIL("getResponseHeader");
     std::string name;
     if (argc < 1 || !args[0].isString() || !jsval_to_std_string(cx, args[0], &name))
-        return JS_IsExceptionPending(cx) ? false
-                                         : jsb_report_bare(cx, "invalid call: %s", "getResponseHeader");
+        return JS_IsExceptionPending(cx) ? false : jsb_fail_invalid_call(cx, "getResponseHeader");
     const auto& headers = xhr->getResponseHeaders();
     auto it = headers.find(jsbXhrLower(name));
     if (it == headers.end()) {
@@ -464,13 +464,13 @@ bool jsbXhrOverrideMimeType(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);                                                        \
     MinXmlHttpRequest* xhr = jsbXhrThis(args);                                                               \
     if (!xhr)                                                                                                \
-        return jsb_report_bare(cx, "Invalid getter call for property %s", name);
+        return jsb_fail_getter_call(cx, name);
 
 #define JSB_XHR_SETTER_OR_FAIL(name)                                                                         \
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);                                                        \
     MinXmlHttpRequest* xhr = jsbXhrThis(args);                                                               \
     if (!xhr)                                                                                                \
-        return jsb_report_bare(cx, "Invalid setter call for property %s", name);                             \
+        return jsb_fail_setter_call(cx, name);                                                               \
     JS::HandleValue value = args.get(0);                                                                     \
     args.rval().setUndefined();
 
@@ -507,7 +507,7 @@ bool jsbXhrSetResponseType(JSContext* cx, unsigned argc, JS::Value* vp)
     JSB_XHR_SETTER_OR_FAIL("responseType");
     std::string type;
     if (!value.isString() || !jsval_to_std_string(cx, value, &type))
-        return JS_IsExceptionPending(cx) ? false : jsb_report_bare(cx, "Invalid response type");
+        return JS_IsExceptionPending(cx) ? false : jsb_fail_response_type(cx);
     if (type == "text")
         xhr->setResponseType(MinXmlHttpRequest::ResponseType::STRING);
     else if (type == "arraybuffer")
@@ -679,21 +679,18 @@ bool js_constructor_MinXmlHttpRequest(JSContext* cx, unsigned argc, JS::Value* v
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     js_type_class_t* typeClass = jsb_find_type_class(typeid(MinXmlHttpRequest).name());
     if (!typeClass)
-        return jsb_report_bare(cx, "XMLHttpRequest is not registered");
+        return jsb_fail_not_registered(cx, "XMLHttpRequest");
     JS::RootedObject proto(cx, typeClass->proto);
     JS::RootedObject jsobj(cx, JS_NewObjectWithGivenProto(cx, typeClass->jsclass, proto));
     if (!jsobj)
         return false;
     auto* native = new (std::nothrow) MinXmlHttpRequest(cx);
-    if (!native) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
+    if (!native)
+        return jsb_fail_out_of_memory(cx);
     js_proxy_t* proxy = jsb_new_proxy(native, jsobj);
     if (!proxy) {
         native->release();
-        JS_ReportOutOfMemory(cx);
-        return false;
+        return jsb_fail_out_of_memory(cx);
     }
     // Autoreleased, and the script object rooted for as long as the native object lives.
     jsb_ref_init(cx, proxy, native, "XMLHttpRequest");

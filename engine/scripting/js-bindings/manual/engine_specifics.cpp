@@ -20,6 +20,7 @@
 #include "foundation/events/EventListenerTouch.h"
 #include "foundation/events/EventMouse.h"
 #include "js_manual_conversions.h"
+#include "jsb_failures.h"
 #include "jsb_frame.h"
 #include "jsb_templates.h"
 #include "scene/Node.h"
@@ -269,8 +270,7 @@ bool specificsNodeBase(JSContext* cx, uint32_t argc, JS::Value* vp, const char* 
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::Node* node = jsb_get_native_this<engine::Node>(args);
     if (!node)
-        return jsb_report_logged(cx, __FILE__, __LINE__, nativeName, "%s : Invalid Native Object",
-                                 nativeName);
+        return JSB_FAIL_THIS(cx, nativeName);
     // The node's hook finds the flag, clears it and runs its native body instead of sending the
     // event back into the script override that is calling us.
     ScriptingCore::getInstance()->setCalledFromScript(true);
@@ -308,32 +308,16 @@ bool js_engine_Node_cleanup(JSContext* cx, uint32_t argc, JS::Value* vp)
     return specificsNodeBase<&engine::Node::cleanup>(cx, argc, vp, "js_engine_Node_cleanup");
 }
 
-__attribute__((weak)) bool js_engine_Action_update(JSContext* cx, uint32_t argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Action* action = jsb_get_native_this<engine::Action>(args);
-    JSB_PRECONDITION2(action, cx, "js_engine_Action_update : Invalid Native Object");
-    if (argc != 1)
-        return jsb_report_bare(
-            cx, "js_engine_Action_update : wrong number of arguments: %u, was expecting %d", argc, 1);
-    double t = 0.0;
-    JSB_PRECONDITION2(JS::ToNumber(cx, args[0], &t), cx,
-                      "js_engine_Action_update : Error processing arguments");
-    action->update(static_cast<float>(t));
-    args.rval().setUndefined();
-    return true;
-}
-
 // ---- [COMPONENTS] -------------------------------------------------------------------------------
 
 bool js_engine_ComponentJS_create(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1)
-        return jsb_report_bare(cx, "js_engine_ComponentJS_create : wrong number of arguments");
+        return jsb_fail_no_match(cx, "js_engine_ComponentJS_create");
     std::string file;
-    JSB_PRECONDITION2(jsval_to_std_string(cx, args[0], &file), cx,
-                      "js_engine_ComponentJS_create : Error processing arguments");
+    if (!jsval_to_std_string(cx, args[0], &file))
+        return JSB_FAIL_ARGS(cx, __func__);
     engine::ComponentJS* component = engine::ComponentJS::create(file);
     JSObject* jsobj = component ? component->getScriptObject() : nullptr;
     args.rval().set(jsobj ? JS::ObjectValue(*jsobj) : JS::NullValue());
@@ -344,11 +328,10 @@ bool js_engine_ComponentJS_getScriptObject(JSContext* cx, uint32_t argc, JS::Val
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::ComponentJS* component = jsb_get_native_this<engine::ComponentJS>(args);
-    JSB_PRECONDITION2(component, cx, "js_engine_ComponentJS_getScriptObject : Invalid Native Object");
+    if (!component)
+        return JSB_FAIL_THIS(cx, __func__);
     if (argc != 0)
-        return jsb_report_bare(
-            cx, "js_engine_ComponentJS_getScriptObject : wrong number of arguments: %u, was expecting %d",
-            argc, 0);
+        return jsb_fail_count(cx, "js_engine_ComponentJS_getScriptObject", argc, 0);
     JSObject* jsobj = component->getScriptObject();
     args.rval().set(jsobj ? JS::ObjectValue(*jsobj) : JS::NullValue());
     return true;
@@ -358,8 +341,8 @@ bool js_engine_ComponentJS_ctor(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     std::string file;
-    JSB_PRECONDITION2(jsval_to_std_string(cx, args.get(0), &file), cx,
-                      "js_engine_ComponentJS_ctor : Error processing arguments");
+    if (!jsval_to_std_string(cx, args.get(0), &file))
+        return JSB_FAIL_ARGS(cx, __func__);
     auto* component = new (std::nothrow) engine::ComponentJS(file);
     if (component)
         component->autorelease();
@@ -384,10 +367,8 @@ namespace {
 
 template <class Listener> bool specificsReturnListener(JSContext* cx, JS::CallArgs& args, Listener* listener)
 {
-    if (!listener) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
+    if (!listener)
+        return jsb_fail_out_of_memory(cx);
     JSObject* jsobj = js_get_or_create_jsobject<Listener>(cx, listener);
     args.rval().set(jsobj ? JS::ObjectValue(*jsobj) : JS::NullValue());
     return true;
@@ -397,7 +378,7 @@ bool specificsNoArguments(JSContext* cx, uint32_t argc)
 {
     if (argc == 0)
         return true;
-    return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", argc, 0);
+    return jsb_fail_count_unnamed(cx, argc, 0);
 }
 
 // The listener methods are looked up on the listener's own script object at every event;

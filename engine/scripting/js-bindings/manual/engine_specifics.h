@@ -183,8 +183,8 @@ bool js_engine_Node_onExit(JSContext* cx, uint32_t argc, JS::Value* vp);
 bool js_engine_Node_onEnterTransitionDidFinish(JSContext* cx, uint32_t argc, JS::Value* vp);
 bool js_engine_Node_onExitTransitionDidStart(JSContext* cx, uint32_t argc, JS::Value* vp);
 bool js_engine_Node_cleanup(JSContext* cx, uint32_t argc, JS::Value* vp);
-// The native behind cc.Action.prototype.update, which the action event compares script
-// functions with. Defined weakly here: the generated action bindings provide the real one.
+// The generated native behind cc.Action.prototype.update (its table is actions_base.py), which the
+// action event compares script functions with.
 bool js_engine_Action_update(JSContext* cx, uint32_t argc, JS::Value* vp);
 
 // ---- Script components and event listeners ------------------------------------------------------

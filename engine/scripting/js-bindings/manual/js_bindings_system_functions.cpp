@@ -5,6 +5,7 @@
 
 #include "ScriptingCore.h"
 #include "js_manual_conversions.h"
+#include "jsb_failures.h"
 #include "jsb_frame.h"
 #include "platform/FileUtils.h"
 #include "platform/LocalStorage.h"
@@ -21,9 +22,11 @@ void jsbSystemCloseStorage()
 bool JSB_localStorageGetItem(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JSB_PRECONDITION2(argc == 1, cx, "Invalid number of arguments");
+    if (!(argc == 1))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
     std::string key;
-    JSB_PRECONDITION2(jsval_to_std_string(cx, args[0], &key), cx, "Error processing arguments");
+    if (!jsval_to_std_string(cx, args[0], &key))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     std::string value;
     if (engine::localStorageGetItem(key, &value)) {
         JS::Value result = std_string_to_jsval(cx, value);
@@ -38,11 +41,13 @@ bool JSB_localStorageGetItem(JSContext* cx, uint32_t argc, JS::Value* vp)
 bool JSB_localStorageSetItem(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JSB_PRECONDITION2(argc == 2, cx, "Invalid number of arguments");
+    if (!(argc == 2))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
     std::string key, value;
     const bool keyOk = jsval_to_std_string(cx, args[0], &key);
     const bool valueOk = jsval_to_std_string(cx, args[1], &value);
-    JSB_PRECONDITION2(keyOk && valueOk, cx, "Error processing arguments");
+    if (!(keyOk && valueOk))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     engine::localStorageSetItem(key, value);
     args.rval().setUndefined();
     return true;
@@ -51,9 +56,11 @@ bool JSB_localStorageSetItem(JSContext* cx, uint32_t argc, JS::Value* vp)
 bool JSB_localStorageRemoveItem(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JSB_PRECONDITION2(argc == 1, cx, "Invalid number of arguments");
+    if (!(argc == 1))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
     std::string key;
-    JSB_PRECONDITION2(jsval_to_std_string(cx, args[0], &key), cx, "Error processing arguments");
+    if (!jsval_to_std_string(cx, args[0], &key))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     engine::localStorageRemoveItem(key);
     args.rval().setUndefined();
     return true;
@@ -62,7 +69,8 @@ bool JSB_localStorageRemoveItem(JSContext* cx, uint32_t argc, JS::Value* vp)
 bool JSB_localStorageClear(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JSB_PRECONDITION2(argc == 0, cx, "Invalid number of arguments");
+    if (!(argc == 0))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
     engine::localStorageClear();
     args.rval().setUndefined();
     return true;

@@ -19,6 +19,7 @@
 #include "foundation/base/Log.h"
 #include "foundation/base/StringUtils.h"
 #include "foundation/events/Acceleration.h"
+#include "jsb_failures.h"
 #include "jsb_frame.h"
 #include "platform/Device.h"
 #include "renderer/GLProgram.h"
@@ -160,8 +161,7 @@ bool jsbConvUtf8(JSContext* cx, JS::HandleString str, std::string* out)
         *out = std::move(text);
         return true;
     } catch (const std::exception&) {
-        JS_ReportOutOfMemory(cx);
-        return false;
+        return jsb_fail_out_of_memory(cx);
     }
 }
 
@@ -509,16 +509,19 @@ bool jsval_to_std_string(JSContext* cx, JS::HandleValue value, std::string* ret)
 bool jsval_to_charptr(JSContext* cx, JS::HandleValue value, const char** ret)
 {
     JS::RootedString str(cx, JS::ToString(cx, value));
-    JSB_PRECONDITION2(str, cx, "invalid string");
+    if (!str)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_string);
     std::string text;
-    JSB_PRECONDITION2(jsbConvUtf8(cx, str, &text), cx, "invalid string");
+    if (!jsbConvUtf8(cx, str, &text))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_string);
     engine::__String* holder = nullptr;
     try {
         holder = engine::__String::create(text);
     } catch (const std::exception&) {
         holder = nullptr;
     }
-    JSB_PRECONDITION2(holder, cx, "Error creating string from UTF8");
+    if (!holder)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_string_from_utf8);
     *ret = holder->getCString();
     return true;
 }
@@ -563,15 +566,16 @@ bool JSB_jsval_typedarray_to_dataptr(JSContext* cx, JS::HandleValue value, int32
 {
     JS::RootedObject jsobj(cx);
     const bool isObject = JS_ValueToObject(cx, value, &jsobj) && jsobj;
-    JSB_PRECONDITION2(isObject, cx, "Error converting value to object");
+    if (!isObject)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_value_to_object);
 
     if (JS_IsTypedArrayObject(jsobj)) {
         const size_t length = JS_GetTypedArrayLength(jsobj);
-        JSB_PRECONDITION2(length <= static_cast<size_t>(std::numeric_limits<int32_t>::max()), cx,
-                          "TypedArray is too large");
+        if (!(length <= static_cast<size_t>(std::numeric_limits<int32_t>::max())))
+            return JSB_FAIL_LOGGED(cx, jsb_fail_typed_array_size);
         *count = static_cast<int32_t>(length);
-        JSB_PRECONDITION2(JS_GetArrayBufferViewType(jsobj) == expected, cx,
-                          "TypedArray type different than expected type");
+        if (!(JS_GetArrayBufferViewType(jsobj) == expected))
+            return JSB_FAIL_LOGGED(cx, jsb_fail_typed_array_type);
         switch (expected) {
         case JS::Scalar::Int8:
         case JS::Scalar::Uint8:
@@ -586,19 +590,21 @@ bool JSB_jsval_typedarray_to_dataptr(JSContext* cx, JS::HandleValue value, int32
             return true;
         }
         default:
-            return JSB_REPORT_LOGGED(cx, "Unsupported typedarray type");
+            return JSB_FAIL_LOGGED(cx, jsb_fail_typed_array_kind);
         }
     }
 
     bool isArray = false;
     if (JS::IsArrayObject(cx, jsobj, &isArray) && isArray) {
         const bool integers = expected == JS::Scalar::Int32 || expected == JS::Scalar::Uint32;
-        JSB_PRECONDITION2(integers || expected == JS::Scalar::Float32, cx, "Unsupported typedarray type");
+        if (!(integers || expected == JS::Scalar::Float32))
+            return JSB_FAIL_LOGGED(cx, jsb_fail_typed_array_kind);
         uint32_t length = 0;
-        JSB_PRECONDITION2(JS::GetArrayLength(cx, jsobj, &length) && length <= kJsbConversionMaxLength, cx,
-                          "Object shall be a TypedArray or Sequence");
+        if (!(JS::GetArrayLength(cx, jsobj, &length) && length <= kJsbConversionMaxLength))
+            return JSB_FAIL_LOGGED(cx, jsb_fail_not_typed_array);
         JsbConversionBuffer* buffer = JsbConversionBuffer::create(static_cast<size_t>(length) * 4);
-        JSB_PRECONDITION2(buffer, cx, "Unsupported typedarray type");
+        if (!buffer)
+            return JSB_FAIL_LOGGED(cx, jsb_fail_typed_array_kind);
         // Converted before the buffer's address is handed out: element getters may collect, but
         // the buffer is native memory and stays put.
         auto* words = static_cast<unsigned char*>(buffer->data());
@@ -606,7 +612,7 @@ bool JSB_jsval_typedarray_to_dataptr(JSContext* cx, JS::HandleValue value, int32
             JS::RootedValue element(cx);
             double d = 0.0;
             if (!JS_GetElement(cx, jsobj, i, &element) || !JS::ToNumber(cx, element, &d))
-                return JSB_REPORT_LOGGED(cx, "Object shall be a TypedArray or Sequence");
+                return JSB_FAIL_LOGGED(cx, jsb_fail_not_typed_array);
             if (expected == JS::Scalar::Int32) {
                 const int32_t word = std::isnan(d) ? 0 : jsbConvClampInt32(d);
                 std::memcpy(words + i * 4, &word, 4);
@@ -623,18 +629,20 @@ bool JSB_jsval_typedarray_to_dataptr(JSContext* cx, JS::HandleValue value, int32
         return true;
     }
 
-    return JSB_REPORT_LOGGED(cx, "Object shall be a TypedArray or Sequence");
+    return JSB_FAIL_LOGGED(cx, jsb_fail_not_typed_array);
 }
 
 bool JSB_get_arraybufferview_dataptr(JSContext* cx, JS::HandleValue value, int32_t* count, void** data)
 {
     JS::RootedObject jsobj(cx);
     const bool isObject = JS_ValueToObject(cx, value, &jsobj) && jsobj;
-    JSB_PRECONDITION2(isObject, cx, "Error converting value to object");
-    JSB_PRECONDITION2(JS_IsArrayBufferViewObject(jsobj), cx, "Not an ArrayBufferView object");
+    if (!isObject)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_value_to_object);
+    if (!JS_IsArrayBufferViewObject(jsobj))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_not_buffer_view);
     const size_t bytes = JS_GetArrayBufferViewByteLength(jsobj);
-    JSB_PRECONDITION2(bytes <= static_cast<size_t>(std::numeric_limits<int32_t>::max()), cx,
-                      "Not an ArrayBufferView object");
+    if (!(bytes <= static_cast<size_t>(std::numeric_limits<int32_t>::max())))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_not_buffer_view);
     JS::AutoCheckCannotGC nogc;
     bool shared = false;
     *data = JS_GetArrayBufferViewData(jsobj, &shared, nogc);
@@ -830,7 +838,7 @@ bool jsval_to_Mat4(JSContext* cx, JS::HandleValue value, engine::Mat4* ret)
             continue;
         }
         if (!element.isNumber()) {
-            JS_ReportErrorUTF8(cx, "not supported type in matrix");
+            jsb_fail_matrix_element(cx);
             return false;
         }
         ret->m[i] = static_cast<float>(element.toNumber());
@@ -843,7 +851,8 @@ bool jsval_to_FontDefinition(JSContext* cx, JS::HandleValue value, engine::FontD
     JS::RootedObject obj(cx);
     if (!JS_ValueToObject(cx, value, &obj))
         return false;
-    JSB_PRECONDITION2(obj, cx, "Not a valid JS object");
+    if (!obj)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_not_object);
 
     auto has = [&](const char* name) {
         bool found = false;
@@ -1486,15 +1495,14 @@ bool jsval_to_std_vector_string(JSContext* cx, JS::HandleValue value, std::vecto
                 ret->reserve(std::min<size_t>(length, kJsbConversionReserveLimit));
             std::string text;
             if (!element.isString() || !jsval_to_std_string(cx, element, &text)) {
-                JS_ReportErrorUTF8(cx, "not supported type in array");
+                jsb_fail_array_element(cx);
                 return false;
             }
             ret->push_back(std::move(text));
             return true;
         });
     } catch (const std::exception&) {
-        JS_ReportOutOfMemory(cx);
-        return false;
+        return jsb_fail_out_of_memory(cx);
     }
 }
 
@@ -1506,7 +1514,7 @@ bool jsval_to_std_vector_int(JSContext* cx, JS::HandleValue value, std::vector<i
             if (ret->empty())
                 ret->reserve(std::min<size_t>(length, kJsbConversionReserveLimit));
             if (!element.isNumber()) {
-                JS_ReportErrorUTF8(cx, "not supported type in array");
+                jsb_fail_array_element(cx);
                 return false;
             }
             const double d = element.toNumber();
@@ -1514,8 +1522,7 @@ bool jsval_to_std_vector_int(JSContext* cx, JS::HandleValue value, std::vector<i
             return true;
         });
     } catch (const std::exception&) {
-        JS_ReportOutOfMemory(cx);
-        return false;
+        return jsb_fail_out_of_memory(cx);
     }
 }
 
@@ -1527,15 +1534,14 @@ bool jsval_to_std_vector_float(JSContext* cx, JS::HandleValue value, std::vector
             if (ret->empty())
                 ret->reserve(std::min<size_t>(length, kJsbConversionReserveLimit));
             if (!element.isNumber()) {
-                JS_ReportErrorUTF8(cx, "not supported type in array");
+                jsb_fail_array_element(cx);
                 return false;
             }
             ret->push_back(static_cast<float>(element.toNumber()));
             return true;
         });
     } catch (const std::exception&) {
-        JS_ReportOutOfMemory(cx);
-        return false;
+        return jsb_fail_out_of_memory(cx);
     }
 }
 
@@ -1558,8 +1564,7 @@ bool jsval_to_std_vector_Vec2(JSContext* cx, JS::HandleValue value, std::vector<
             return false;
         return all;
     } catch (const std::exception&) {
-        JS_ReportOutOfMemory(cx);
-        return false;
+        return jsb_fail_out_of_memory(cx);
     }
 }
 
@@ -1580,17 +1585,14 @@ bool jsval_to_Vec2_array(JSContext* cx, JS::HandleValue value, engine::Vec2** po
             converted.push_back(point);
         }
         auto* result = new (std::nothrow) engine::Vec2[converted.empty() ? 1 : converted.size()];
-        if (!result) {
-            JS_ReportOutOfMemory(cx);
-            return false;
-        }
+        if (!result)
+            return jsb_fail_out_of_memory(cx);
         std::copy(converted.begin(), converted.end(), result);
         *points = result;
         *numPoints = static_cast<int>(converted.size());
         return true;
     } catch (const std::exception&) {
-        JS_ReportOutOfMemory(cx);
-        return false;
+        return jsb_fail_out_of_memory(cx);
     }
 }
 
@@ -1612,8 +1614,7 @@ bool jsval_to_std_map_string_string(JSContext* cx, JS::HandleValue value,
                 (*ret)[key] = text;
         });
     } catch (const std::exception&) {
-        JS_ReportOutOfMemory(cx);
-        return false;
+        return jsb_fail_out_of_memory(cx);
     }
 }
 

@@ -7,47 +7,9 @@
 
 // ---- Failures -----------------------------------------------------------------------------------
 
-bool jsb_fail_this(JSContext* cx, const char* file, int line, const char* native)
-{
-    return jsb_report_logged(cx, file, line, native, "%s : Invalid Native Object", native);
-}
-
-bool jsb_fail_args(JSContext* cx, const char* file, int line, const char* native)
-{
-    return jsb_report_logged(cx, file, line, native, "%s : Error processing arguments", native);
-}
-
-bool jsb_fail_object(JSContext* cx, const char* file, int line, const char* native)
-{
-    return jsb_report_logged(cx, file, line, native, "Invalid Native Object");
-}
-
-bool jsb_fail_count(JSContext* cx, const char* native, unsigned given, unsigned expected)
-{
-    return jsb_report_bare(cx, "%s : wrong number of arguments: %u, was expecting %u", native, given,
-                           expected);
-}
-
-bool jsb_fail_no_match(JSContext* cx, const char* native)
-{
-    return jsb_report_bare(cx, "%s : wrong number of arguments", native);
-}
-
-bool jsb_fail_unavailable(JSContext* cx)
-{
-    return jsb_report_bare(cx,
-                           "Constructor for the requested class is not available, please refer to the API "
-                           "reference.");
-}
-
-bool jsb_fail_alloc(JSContext* cx, const char* name)
-{
-    return jsb_report_bare(cx, "%s : out of memory", name);
-}
-
 bool refusing_constructor(JSContext* cx, unsigned, JS::Value*)
 {
-    return jsb_report_bare(cx, "%s", "");
+    return jsb_fail_silent(cx);
 }
 
 // ---- Construction -------------------------------------------------------------------------------

@@ -8,13 +8,14 @@
 // conversions must (a std::string argument, a callback wrapper): the reports below format their
 // text only once a native has failed.
 //
-// Failure texts (every native's name is the one its messages begin with):
-//   invalid this     "<native> : Invalid Native Object"          logged, reported unless pending
-//   wrong count      "<native> : wrong number of arguments: %d, was expecting %d"   reported
-//   no form fits     "<native> : wrong number of arguments"      reported
-//   bad argument     "<native> : Error processing arguments"     logged, reported unless pending
-//   bad object arg   "Invalid Native Object"                     logged (the header names the native)
-// The "reported" ones replace an exception already pending: the script sees the count problem.
+// Failure texts of the generated natives (every native's name is the one its messages begin with;
+// the functions are in jsb_failures.h):
+//   invalid this     "<native> : Invalid Native Object"          jsb_fail_this, logged
+//   wrong count      "<native> : wrong number of arguments: %d, was expecting %d"   jsb_fail_count
+//   no form fits     "<native> : wrong number of arguments"      jsb_fail_no_match
+//   bad argument     "<native> : Error processing arguments"     jsb_fail_args, logged
+//   bad object arg   "Invalid Native Object"                     jsb_fail_object, logged
+// The bare ones replace an exception already pending: the script sees the count problem.
 #pragma once
 
 #include <cmath>
@@ -31,24 +32,9 @@
 #include "ScriptingCore.h"
 #include "engine_specifics.h"
 #include "js_manual_conversions.h"
+#include "jsb_failures.h"
 #include "jsb_frame.h"
 #include "jsb_templates.h"
-
-// ---- Failures -----------------------------------------------------------------------------------
-
-bool jsb_fail_this(JSContext* cx, const char* file, int line, const char* native);
-bool jsb_fail_args(JSContext* cx, const char* file, int line, const char* native);
-bool jsb_fail_object(JSContext* cx, const char* file, int line, const char* native);
-bool jsb_fail_count(JSContext* cx, const char* native, unsigned given, unsigned expected);
-bool jsb_fail_no_match(JSContext* cx, const char* native);
-// A constructor that scripts may not call and that says so.
-bool jsb_fail_unavailable(JSContext* cx);
-// The native object (or its record) could not be allocated: "<name> : out of memory".
-bool jsb_fail_alloc(JSContext* cx, const char* name);
-
-#define JSB_FAIL_THIS(cx, native) jsb_fail_this((cx), __FILE__, __LINE__, (native))
-#define JSB_FAIL_ARGS(cx, native) jsb_fail_args((cx), __FILE__, __LINE__, (native))
-#define JSB_FAIL_OBJECT(cx, native) jsb_fail_object((cx), __FILE__, __LINE__, (native))
 
 // The constructor of the classes that scripts may not construct and that do not say why. It
 // still leaves an error pending (its message is empty): a native that returns false without
@@ -378,9 +364,12 @@ private:
 
 // ---- Registration -------------------------------------------------------------------------------
 
-// The attributes of every generated function: enumerable and permanent, and writable, so that the
-// hand-written natives can define a name again with the same attributes.
+// The attributes of a table function ("property" in its entry): by default enumerable, writable and
+// permanent; "readonly" for the static create functions that the script side must not replace;
+// "hidden" for functions left out of enumeration.
 constexpr unsigned JSB_FUNCTION_ATTRS = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+constexpr unsigned JSB_FUNCTION_ATTRS_READONLY = JSPROP_READONLY | JSPROP_PERMANENT;
+constexpr unsigned JSB_FUNCTION_ATTRS_HIDDEN = JSPROP_PERMANENT;
 
 // A zero-filled class record named after the script class with two reserved slots, the first of
 // which caches the proxy record. Classes with a finalizer give their own hooks (the record is then

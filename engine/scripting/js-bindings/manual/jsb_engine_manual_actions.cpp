@@ -19,6 +19,7 @@
 #include "engine_specifics.h"
 #include "js_manual_conversions.h"
 #include "jsb_bind_frame.h"
+#include "jsb_engine_auto.h"
 #include "jsb_engine_manual.h"
 #include "jsb_frame.h"
 #include "jsb_templates.h"
@@ -41,7 +42,7 @@ bool actionsReturnNew(JSContext* cx, const JS::CallArgs& args, T* action, const 
     JSObject* jsobj = jsb_ref_create_jsobject(cx, action, jsb_get_type_class(action), rootName);
     if (!jsobj) {
         action->release();
-        return jsb_report_bare(cx, "Invalid Native Object");
+        return jsb_fail_invalid_object(cx);
     }
     args.rval().setObject(*jsobj);
     return true;
@@ -152,7 +153,7 @@ bool actionsComposite(JSContext* cx, uint32_t argc, JS::Value* vp, const char* r
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc == 0)
-        return jsb_report_bare(cx, "wrong number of arguments");
+        return jsb_fail_no_match_unnamed(cx);
     engine::Vector<engine::FiniteTimeAction*> actions;
     bool isArray = false;
     if (argc == 1 && args[0].isObject()) {
@@ -162,12 +163,12 @@ bool actionsComposite(JSContext* cx, uint32_t argc, JS::Value* vp, const char* r
     }
     if (isArray) {
         if (!jsval_to_ccvector(cx, args[0], &actions))
-            return jsb_report_logged(cx, __FILE__, __LINE__, native, "Error processing arguments");
+            return jsb_fail_processing(cx, __FILE__, __LINE__, native);
     } else {
         for (unsigned i = 0; i < argc; ++i) {
             auto* action = jsb_get_native<engine::FiniteTimeAction>(args[i]);
             if (!action)
-                return jsb_report_bare(cx, "Invalid Native Object");
+                return jsb_fail_invalid_object(cx);
             actions.pushBack(action);
         }
     }
@@ -175,7 +176,7 @@ bool actionsComposite(JSContext* cx, uint32_t argc, JS::Value* vp, const char* r
     if (!composite || !composite->init(actions)) {
         if (composite)
             composite->release();
-        return jsb_report_bare(cx, "wrong number of arguments");
+        return jsb_fail_no_match_unnamed(cx);
     }
     return actionsReturnNew(cx, args, composite, rootName);
 }
@@ -207,12 +208,10 @@ bool js_engine_ActionInterval_repeat(JSContext* cx, uint32_t argc, JS::Value* vp
         return false;
     const int32_t times = actionsSaturatedInt(number);
     if (times < 1)
-        return jsb_report_bare(cx, "js_engine_ActionInterval_repeat : Repeat times must be greater than 0");
+        return jsb_fail_repeat_times(cx);
     auto* repeat = new (std::nothrow) engine::Repeat();
-    if (!repeat) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
+    if (!repeat)
+        return jsb_fail_out_of_memory(cx);
     repeat->initWithAction(action, static_cast<unsigned int>(times));
     return actionsRebind(cx, args, action, repeat, "engine::Repeat");
 }
@@ -226,10 +225,8 @@ bool js_engine_ActionInterval_repeatForever(JSContext* cx, uint32_t argc, JS::Va
     if (argc != 0)
         return jsb_fail_count(cx, __func__, argc, 0);
     auto* forever = new (std::nothrow) engine::RepeatForever();
-    if (!forever) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
+    if (!forever)
+        return jsb_fail_out_of_memory(cx);
     forever->initWithAction(action);
     return actionsRebind(cx, args, action, forever, "engine::RepeatForever");
 }
@@ -246,12 +243,10 @@ bool js_engine_ActionInterval_speed(JSContext* cx, uint32_t argc, JS::Value* vp)
     if (!JS::ToNumber(cx, args[0], &factor))
         return false;
     if (factor < 0.0)
-        return jsb_report_bare(cx, "js_engine_ActionInterval_speed : Speed must not be negative");
+        return jsb_fail_negative_speed(cx);
     auto* speed = new (std::nothrow) engine::Speed();
-    if (!speed) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
+    if (!speed)
+        return jsb_fail_out_of_memory(cx);
     speed->initWithAction(action, static_cast<float>(factor));
     return actionsRebind(cx, args, action, speed, "engine::Speed");
 }
@@ -402,8 +397,7 @@ bool js_engine_ActionInterval_easing(JSContext* cx, uint32_t argc, JS::Value* vp
         if (!ease) {
             if (result)
                 result->release();
-            return jsb_report_bare(cx, "js_engine_ActionInterval_easing : Invalid action: At least one "
-                                       "action was expecting parameter");
+            return jsb_fail_ease_parameter(cx);
         }
         if (tag == 18)
             static_cast<engine::EaseBezierAction*>(ease)->setBezierParamer(
@@ -440,18 +434,16 @@ template <class T> bool actionsBezierCreate(JSContext* cx, uint32_t argc, JS::Va
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 2)
-        return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", argc, 2);
+        return jsb_fail_count_unnamed(cx, argc, 2);
     double duration = 0.0;
     if (!JS::ToNumber(cx, args[0], &duration))
         return false;
     ActionsPoints points;
     if (!points.convert(cx, args[1]) || points.count < 3)
-        return jsb_report_logged(cx, __FILE__, __LINE__, native, "Error processing arguments");
+        return jsb_fail_processing(cx, __FILE__, __LINE__, native);
     auto* action = new (std::nothrow) T();
-    if (!action) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
+    if (!action)
+        return jsb_fail_out_of_memory(cx);
     action->initWithDuration(static_cast<float>(duration), actionsBezierConfig(points));
     return actionsReturnNew(cx, args, action, typeid(*action).name());
 }
@@ -502,17 +494,16 @@ bool actionsSplineCreate(JSContext* cx, uint32_t argc, JS::Value* vp, const char
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     const unsigned needed = ActionsSpline::count(WithTension);
     if (argc != needed)
-        return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %u", argc, needed);
+        return jsb_fail_count_unnamed(cx, argc, needed);
     ActionsSpline spline;
     if (!spline.convert(cx, args, WithTension))
-        return jsb_report_logged(cx, __FILE__, __LINE__, native, "Error processing arguments");
+        return jsb_fail_processing(cx, __FILE__, __LINE__, native);
     engine::PointArray* pointArray = spline.points.toPointArray();
     auto* action = new (std::nothrow) T();
     if (!action || !pointArray) {
         if (action)
             action->release();
-        JS_ReportOutOfMemory(cx);
-        return false;
+        return jsb_fail_out_of_memory(cx);
     }
     if constexpr (WithTension)
         action->initWithDuration(static_cast<float>(spline.duration), pointArray,
@@ -530,17 +521,15 @@ bool actionsSplineInit(JSContext* cx, uint32_t argc, JS::Value* vp, bool withTen
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     auto* action = jsb_get_native_this<engine::CardinalSplineTo>(args);
     if (!action)
-        return jsb_report_logged(cx, __FILE__, __LINE__, function, "%s : Invalid Native Object", native);
+        return jsb_fail_this_of(cx, __FILE__, __LINE__, function, native);
     if (argc != ActionsSpline::count(withTension))
         return jsb_fail_count(cx, native, argc, ActionsSpline::count(withTension));
     ActionsSpline spline;
     if (!spline.convert(cx, args, withTension))
-        return jsb_report_logged(cx, __FILE__, __LINE__, function, "%s : Error processing arguments", native);
+        return jsb_fail_args_of(cx, __FILE__, __LINE__, function, native);
     engine::PointArray* pointArray = spline.points.toPointArray();
-    if (!pointArray) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
+    if (!pointArray)
+        return jsb_fail_out_of_memory(cx);
     args.rval().setBoolean(action->initWithDuration(static_cast<float>(spline.duration), pointArray,
                                                     static_cast<float>(spline.tension)));
     return true;
@@ -607,14 +596,13 @@ bool js_engine_CallFunc_initWithFunction(JSContext* cx, uint32_t argc, JS::Value
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 1 || argc > 3)
-        return jsb_report_bare(cx, "Invalid number of arguments");
+        return jsb_fail_invalid_count(cx);
     auto* action = jsb_get_native_this<engine::CallFuncN>(args);
-    JSB_PRECONDITION2(action, cx, "Invalid Native Object");
+    if (!action)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     std::shared_ptr<JSCallbackWrapper> wrapper = actionsMakeWrapper(args, args.thisv());
-    if (!wrapper) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
+    if (!wrapper)
+        return jsb_fail_out_of_memory(cx);
     action->initWithFunction([wrapper](engine::Node* sender) { actionsCallNodeCallback(wrapper, sender); });
     args.rval().setUndefined();
     return true;
@@ -624,24 +612,20 @@ bool js_callFunc(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 1 || argc > 3)
-        return jsb_report_bare(cx, "js_callFunc: Invalid number of arguments");
+        return jsb_fail_invalid_count_of(cx, "js_callFunc");
     auto* action = new (std::nothrow) engine::CallFuncN();
-    if (!action) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
+    if (!action)
+        return jsb_fail_out_of_memory(cx);
     JS::RootedObject jsobj(
         cx, jsb_ref_create_jsobject(cx, action, jsb_get_type_class(action), "engine::CallFuncN"));
     if (!jsobj) {
         action->release();
-        return jsb_report_bare(cx, "Invalid Native Object");
+        return jsb_fail_invalid_object(cx);
     }
     JS::RootedValue owner(cx, JS::ObjectValue(*jsobj));
     std::shared_ptr<JSCallbackWrapper> wrapper = actionsMakeWrapper(args, owner);
-    if (!wrapper) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
+    if (!wrapper)
+        return jsb_fail_out_of_memory(cx);
     // The sender is the node the action runs on, which is also its target: the callback holds no
     // pointer to the action itself, which a clone of the action would outlive.
     if (action->initWithFunction(

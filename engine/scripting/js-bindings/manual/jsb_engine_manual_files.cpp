@@ -11,6 +11,7 @@
 #include "foundation/math/Vec4.h"
 #include "js_manual_conversions.h"
 #include "jsb_bind_frame.h"
+#include "jsb_engine_auto.h"
 #include "jsb_engine_manual.h"
 #include "jsb_frame.h"
 #include "platform/FileUtils.h"
@@ -52,11 +53,6 @@ JS::Value filesStringArray(JSContext* cx, const std::vector<std::string>& string
     return JS::ObjectValue(*array);
 }
 
-bool filesWrongCount(JSContext* cx, unsigned argc, int expected)
-{
-    return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", argc, expected);
-}
-
 using FilesSetter = void (engine::FileUtils::*)(const std::vector<std::string>&);
 using FilesGetter = const std::vector<std::string>& (engine::FileUtils::*)();
 
@@ -65,12 +61,12 @@ bool filesSetStrings(JSContext* cx, uint32_t argc, JS::Value* vp, FilesSetter se
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::FileUtils* files = filesNativeThis(args);
     if (!files)
-        return jsb_report_logged(cx, __FILE__, __LINE__, native, "Invalid Native Object");
+        return JSB_FAIL_OBJECT(cx, native);
     if (argc != 1)
-        return filesWrongCount(cx, argc, 1);
+        return jsb_fail_count_unnamed(cx, argc, 1);
     std::vector<std::string> strings;
     if (!jsval_to_string_vector(cx, args[0], &strings))
-        return jsb_report_logged(cx, __FILE__, __LINE__, native, "Error processing arguments");
+        return jsb_fail_processing(cx, __FILE__, __LINE__, native);
     (files->*setter)(strings);
     args.rval().setUndefined();
     return true;
@@ -81,9 +77,9 @@ bool filesGetStrings(JSContext* cx, uint32_t argc, JS::Value* vp, FilesGetter ge
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::FileUtils* files = filesNativeThis(args);
     if (!files)
-        return jsb_report_logged(cx, __FILE__, __LINE__, native, "Invalid Native Object");
+        return JSB_FAIL_OBJECT(cx, native);
     if (argc != 0)
-        return filesWrongCount(cx, argc, 0);
+        return jsb_fail_count_unnamed(cx, argc, 0);
     const std::vector<std::string> strings = (files->*getter)();
     args.rval().set(filesStringArray(cx, strings));
     return true;
@@ -95,10 +91,10 @@ bool jsval_to_string_vector(JSContext* cx, JS::HandleValue value, std::vector<st
 {
     JS::RootedObject jsobj(cx);
     if (value.isNullOrUndefined() || !JS_ValueToObject(cx, value, &jsobj) || !jsobj)
-        return JSB_REPORT_LOGGED(cx, "Error converting value to object");
+        return JSB_FAIL_LOGGED(cx, jsb_fail_value_to_object);
     bool isArray = false;
     if (!JS::IsArrayObject(cx, jsobj, &isArray) || !isArray)
-        return JSB_REPORT_LOGGED(cx, "Object must be an array");
+        return JSB_FAIL_LOGGED(cx, jsb_fail_not_array);
     uint32_t length = 0;
     if (!JS::GetArrayLength(cx, jsobj, &length))
         return false;
@@ -141,11 +137,13 @@ bool js_engine_CCFileUtils_getSearchResolutionsOrder(JSContext* cx, uint32_t arg
 bool js_engine_FileUtils_createDictionaryWithContentsOfFile(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JSB_PRECONDITION2(filesNativeThis(args), cx, "Invalid Native Object");
+    if (!filesNativeThis(args))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     if (argc != 1)
-        return filesWrongCount(cx, argc, 1);
+        return jsb_fail_count_unnamed(cx, argc, 1);
     std::string file;
-    JSB_PRECONDITION2(jsval_to_std_string(cx, args[0], &file), cx, "Error processing arguments");
+    if (!jsval_to_std_string(cx, args[0], &file))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     const engine::ValueMap dictionary = engine::FileUtils::getInstance()->getValueMapFromFile(file);
     args.rval().set(ValueMap_to_jsval(cx, dictionary));
     return true;
@@ -155,17 +153,19 @@ bool js_engine_CCFileUtils_getDataFromFile(JSContext* cx, uint32_t argc, JS::Val
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::FileUtils* files = filesNativeThis(args);
-    JSB_PRECONDITION2(files, cx, "Invalid Native Object");
+    if (!files)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     if (argc != 1)
-        return filesWrongCount(cx, argc, 1);
+        return jsb_fail_count_unnamed(cx, argc, 1);
     std::string file;
-    JSB_PRECONDITION2(jsval_to_std_string(cx, args[0], &file), cx, "Error processing arguments");
+    if (!jsval_to_std_string(cx, args[0], &file))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     const engine::Data data = files->getDataFromFile(file);
     JS::RootedObject array(cx);
     if (!data.isNull() && data.getSize() > 0)
         array = JS_NewUint8Array(cx, static_cast<size_t>(data.getSize()));
     if (!array)
-        return jsb_report_bare(cx, "get file(%s) data fails", file.c_str());
+        return jsb_fail_file_data(cx, file.c_str());
     {
         JS::AutoCheckCannotGC nogc;
         bool isShared = false;
@@ -212,7 +212,8 @@ bool js_engine_CCGLProgram_setUniformLocationWith4f(JSContext* cx, uint32_t argc
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::GLProgram* program = jsb_get_native_this<engine::GLProgram>(args);
-    JSB_PRECONDITION2(program, cx, "Invalid Native Object");
+    if (!program)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     // Other counts set nothing and succeed, as scripts have always seen.
     if (argc < 2 || argc > 5) {
         args.rval().setUndefined();
@@ -224,7 +225,8 @@ bool js_engine_CCGLProgram_setUniformLocationWith4f(JSContext* cx, uint32_t argc
     ok &= JS::ToNumber(cx, args[1], &f[0]);
     for (unsigned i = 2; i < argc; ++i)
         ok &= JS::ToNumber(cx, args[i], &f[i - 1]);
-    JSB_PRECONDITION2(ok, cx, "Error processing arguments");
+    if (!ok)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     const auto x = static_cast<float>(f[0]);
     const auto y = static_cast<float>(f[1]);
     const auto z = static_cast<float>(f[2]);
@@ -251,9 +253,10 @@ bool js_engine_CCGLProgram_getProgram(JSContext* cx, uint32_t argc, JS::Value* v
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::GLProgram* program = jsb_get_native_this<engine::GLProgram>(args);
-    JSB_PRECONDITION2(program, cx, "Invalid Native Object");
+    if (!program)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     if (argc != 0)
-        return filesWrongCount(cx, argc, 0);
+        return jsb_fail_count_unnamed(cx, argc, 0);
     args.rval().set(uint32_to_jsval(cx, program->getProgram()));
     return true;
 }
@@ -262,9 +265,10 @@ bool js_engine_CCGLProgram_setUniformLocationWithMatrixfvUnion(JSContext* cx, ui
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::GLProgram* program = jsb_get_native_this<engine::GLProgram>(args);
-    JSB_PRECONDITION2(program, cx, "Invalid Native Object");
+    if (!program)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     if (argc != 4)
-        return filesWrongCount(cx, argc, 4);
+        return jsb_fail_count_unnamed(cx, argc, 4);
     int32_t location = 0;
     std::vector<float> values;
     uint32_t count = 0;
@@ -276,7 +280,8 @@ bool js_engine_CCGLProgram_setUniformLocationWithMatrixfvUnion(JSContext* cx, ui
     // GL reads count matrices from the array: one that holds fewer would be read past its end.
     if (ok && dimension >= 2 && dimension <= 4)
         ok = static_cast<uint64_t>(count) * dimension * dimension <= values.size();
-    JSB_PRECONDITION2(ok, cx, "Error processing arguments");
+    if (!ok)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     switch (dimension) {
     case 2:
         program->setUniformLocationWithMatrix2fv(location, values.data(), count);
@@ -324,14 +329,15 @@ bool js_engine_CCTexture2D_setTexParameters(JSContext* cx, uint32_t argc, JS::Va
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::Texture2D* texture = jsb_get_native_this<engine::Texture2D>(args);
     if (!texture)
-        return jsb_report_bare(cx, "Invalid Native Object");
+        return jsb_fail_invalid_object(cx);
     if (argc != 4)
-        return filesWrongCount(cx, argc, 4);
+        return jsb_fail_count_unnamed(cx, argc, 4);
     uint32_t values[4] = {0, 0, 0, 0};
     bool ok = true;
     for (unsigned i = 0; i < 4; ++i)
         ok &= jsval_to_uint32(cx, args[i], &values[i]);
-    JSB_PRECONDITION2(ok, cx, "Error processing arguments");
+    if (!ok)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     const engine::Texture2D::TexParams params = {values[0], values[1], values[2], values[3]};
     texture->setTexParameters(params);
     args.rval().setUndefined();
@@ -344,10 +350,10 @@ bool js_console_log(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1)
-        return jsb_report_bare(cx, "js_console_log : wrong number of arguments");
+        return jsb_fail_no_match(cx, "js_console_log");
     std::string text;
-    JSB_PRECONDITION2(jsval_to_std_string(cx, args[0], &text), cx,
-                      "js_console_log : Error processing arguments");
+    if (!jsval_to_std_string(cx, args[0], &text))
+        return JSB_FAIL_ARGS(cx, __func__);
     engine::log("%s", text.c_str());
     args.rval().setUndefined();
     return true;

@@ -10,20 +10,16 @@
 #include "foundation/math/Vec4.h"
 #include "js_manual_conversions.h"
 #include "jsb_engine_manual.h"
+#include "jsb_failures.h"
 #include "jsb_frame.h"
 
 namespace {
 
 using GeometryPointConversion = bool (*)(JSContext*, JS::HandleValue, engine::Vec2*);
 
-bool geometryWrongCount(JSContext* cx, unsigned argc, int needed)
-{
-    return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", argc, needed);
-}
-
 bool geometryBadArguments(JSContext* cx, const char* native)
 {
-    return jsb_report_logged(cx, __FILE__, __LINE__, native, "Error processing arguments");
+    return jsb_fail_processing(cx, __FILE__, __LINE__, native);
 }
 
 // The script form of a result.
@@ -66,7 +62,7 @@ bool geometryPointNative(JSContext* cx, uint32_t argc, JS::Value* vp, const char
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != Count)
-        return geometryWrongCount(cx, argc, static_cast<int>(Count));
+        return jsb_fail_count_unnamed(cx, argc, Count);
     engine::Vec2 p[Count];
     bool ok = true;
     for (unsigned i = 0; i < Count; ++i)
@@ -84,7 +80,7 @@ bool geometryUnary(JSContext* cx, uint32_t argc, JS::Value* vp, const char* nati
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1)
-        return geometryWrongCount(cx, argc, 1);
+        return jsb_fail_count_unnamed(cx, argc, 1);
     A a;
     if (!convert(cx, args[0], &a))
         return geometryBadArguments(cx, native);
@@ -100,7 +96,7 @@ bool geometryBinary(JSContext* cx, uint32_t argc, JS::Value* vp, const char* nat
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (atLeast ? argc < 2 : argc != 2)
-        return geometryWrongCount(cx, argc, 2);
+        return jsb_fail_count_unnamed(cx, argc, 2);
     A a;
     B b;
     bool ok = convertA(cx, args[0], &a);

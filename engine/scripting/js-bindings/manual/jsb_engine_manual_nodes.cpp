@@ -26,8 +26,8 @@
 #include "foundation/events/Touch.h"
 #include "js_manual_conversions.h"
 #include "jsb_bind_frame.h"
+#include "jsb_engine_auto.h"
 #include "jsb_engine_manual.h"
-#include "jsb_engine_manual_generated.h"
 #include "jsb_frame.h"
 #include "jsb_templates.h"
 #include "renderer/GLStateCache.h"
@@ -44,12 +44,6 @@
 #include "scene/tilemaps/TMXLayer.h"
 
 namespace {
-
-// The count report of the natives whose messages carry no name.
-bool nodesWrongCount(JSContext* cx, unsigned argc, int expected)
-{
-    return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", argc, expected);
-}
 
 // Converts one argument unless an earlier conversion left an exception pending: every argument
 // is converted even after one failed, but scripts never run under a pending exception.
@@ -92,8 +86,7 @@ bool js_engine_retain(JSContext* cx, uint32_t argc, JS::Value* vp)
     try {
         ++nodesScriptRetains()[ref];
     } catch (const std::exception&) {
-        JS_ReportOutOfMemory(cx);
-        return false;
+        return jsb_fail_out_of_memory(cx);
     }
     ref->retain();
     args.rval().setUndefined();
@@ -112,7 +105,7 @@ bool js_engine_release(JSContext* cx, uint32_t argc, JS::Value* vp)
     // it here would leave the pool a freed object to release at the end of the frame.
     if (retained == retains.end() ||
         (ref->getReferenceCount() == 1 && engine::PoolManager::getInstance()->isObjectInPools(ref)))
-        return JSB_REPORT_LOGGED(cx, "js_engine_release : release without a matching retain");
+        return JSB_FAIL_LOGGED(cx, jsb_fail_unmatched_release);
     if (--retained->second == 0)
         retains.erase(retained);
     ref->release();
@@ -132,19 +125,21 @@ bool nodesSetPair(JSContext* cx, uint32_t argc, JS::Value* vp,
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::Node* node = jsb_get_native_this<engine::Node>(args);
     if (!node)
-        return jsb_report_bare(cx, "Invalid Native Object");
+        return jsb_fail_invalid_object(cx);
     V value;
     if (argc == 2) {
         double first = 0.0;
         double second = 0.0;
         bool ok = nodesConvert(cx, nodesToNumber, args[0], &first);
         ok &= nodesConvert(cx, nodesToNumber, args[1], &second);
-        JSB_PRECONDITION2(ok, cx, "Error processing arguments");
+        if (!ok)
+            return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
         value = V(static_cast<float>(first), static_cast<float>(second));
     } else if (argc == 1) {
-        JSB_PRECONDITION2(convert(cx, args[0], &value), cx, "Error processing arguments");
+        if (!convert(cx, args[0], &value))
+            return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     } else {
-        return nodesWrongCount(cx, argc, 1);
+        return jsb_fail_count_unnamed(cx, argc, 1);
     }
     (node->*setter)(value);
     args.rval().setUndefined();
@@ -179,7 +174,7 @@ bool nodesToWorld(JSContext* cx, uint32_t argc, JS::Value* vp, bool fromAnchor, 
     if (!node)
         return JSB_FAIL_THIS(cx, name);
     if (argc > 1)
-        return jsb_report_bare(cx, "%s : wrong number of arguments: %u, was expecting 0 or 1", name, argc);
+        return jsb_fail_count_expecting(cx, name, argc, "0 or 1");
     engine::Vec2 point;
     if (argc == 1 && !jsval_to_Vec2(cx, args[0], &point))
         return JSB_FAIL_ARGS(cx, name);
@@ -210,12 +205,13 @@ bool js_engine_CCNode_setColor(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::Node* node = jsb_get_native_this<engine::Node>(args);
-    JSB_PRECONDITION2(node, cx, "js_engine_Node_setColor : Invalid Native Object");
+    if (!node)
+        return JSB_FAIL_THIS_OF(cx, "js_engine_Node_setColor");
     if (argc != 1)
         return jsb_fail_count(cx, "js_engine_Node_setColor", argc, 1);
     engine::Color3B color;
-    JSB_PRECONDITION2(jsval_to_Color3B(cx, args[0], &color), cx,
-                      "js_engine_Node_setColor : Error processing arguments");
+    if (!jsval_to_Color3B(cx, args[0], &color))
+        return JSB_FAIL_ARGS_OF(cx, "js_engine_Node_setColor");
     node->setColor(color);
     args.rval().setUndefined();
     return true;
@@ -247,9 +243,10 @@ bool js_engine_CCTMXLayer_getTiles(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::TMXLayer* layer = jsb_get_native_this<engine::TMXLayer>(args);
-    JSB_PRECONDITION2(layer, cx, "Invalid Native Object");
+    if (!layer)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     if (argc != 0)
-        return nodesWrongCount(cx, argc, 0);
+        return jsb_fail_count_unnamed(cx, argc, 0);
     const engine::Size& size = layer->getLayerSize();
     const float cells = size.width * size.height;
     const uint32_t* tiles = layer->getTiles();
@@ -257,7 +254,7 @@ bool js_engine_CCTMXLayer_getTiles(JSContext* cx, uint32_t argc, JS::Value* vp)
     const size_t count = tiles && cells >= 1.0f && std::isfinite(cells) ? static_cast<size_t>(cells) : 0;
     JS::RootedObject array(cx, JS_NewUint32Array(cx, count));
     if (!array)
-        return jsb_report_bare(cx, "Can't allocate enough memory.");
+        return jsb_fail_alloc_unnamed(cx);
     if (count > 0) {
         JS::AutoCheckCannotGC nogc;
         bool isShared = false;
@@ -307,9 +304,7 @@ bool js_engine_EventTouch_setTouches(JSContext* cx, uint32_t argc, JS::Value* vp
     JS::RootedObject array(cx, args[0].isObject() ? &args[0].toObject() : nullptr);
     if (!array || !JS::IsArrayObject(cx, array, &isArray) || !isArray) {
         // Refused without a message of its own; the script still gets an error to catch.
-        if (!JS_IsExceptionPending(cx))
-            JS_ReportErrorUTF8(cx, "%s", "js_engine_EventTouch_setTouches : Error processing arguments");
-        return false;
+        return jsb_fail_args_if_clear(cx, "js_engine_EventTouch_setTouches");
     }
     uint32_t length = 0;
     if (!JS::GetArrayLength(cx, array, &length))
@@ -339,7 +334,7 @@ bool nodesReturnNew(JSContext* cx, const JS::CallArgs& args, T* native, const ch
 {
     JSObject* jsobj = jsb_ref_autoreleased_create_jsobject(cx, native, jsb_get_type_class(native), rootName);
     if (!jsobj)
-        return jsb_report_bare(cx, "Invalid Native Object");
+        return jsb_fail_invalid_object(cx);
     args.rval().setObject(*jsobj);
     return true;
 }
@@ -353,12 +348,12 @@ bool js_engine_CCMenu_create(JSContext* cx, uint32_t argc, JS::Value* vp)
     for (unsigned i = 0; i < argc; ++i) {
         engine::MenuItem* item = jsb_get_native<engine::MenuItem>(args[i]);
         if (!item)
-            return jsb_report_bare(cx, "Invalid Native Object");
+            return jsb_fail_invalid_object(cx);
         items.pushBack(item);
     }
     engine::Menu* menu = engine::Menu::createWithArray(items);
     if (!menu)
-        return jsb_report_bare(cx, "wrong number of arguments");
+        return jsb_fail_no_match_unnamed(cx);
     return nodesReturnNew(cx, args, menu, "engine::Menu");
 }
 
@@ -366,14 +361,14 @@ bool js_engine_CCMenuItemToggle_create(JSContext* cx, uint32_t argc, JS::Value* 
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 1)
-        return jsb_report_bare(cx, "wrong number of arguments");
+        return jsb_fail_no_match_unnamed(cx);
     engine::MenuItemToggle* toggle = engine::MenuItemToggle::create();
     if (!toggle)
-        return jsb_report_bare(cx, "wrong number of arguments");
+        return jsb_fail_no_match_unnamed(cx);
     for (unsigned i = 0; i < argc; ++i) {
         engine::MenuItem* item = jsb_get_native<engine::MenuItem>(args[i]);
         if (!item)
-            return jsb_report_bare(cx, "Invalid Native Object");
+            return jsb_fail_invalid_object(cx);
         toggle->addSubItem(item);
     }
     toggle->setSelectedIndex(0);
@@ -384,9 +379,10 @@ bool js_engine_ccGLEnableVertexAttribs(JSContext* cx, uint32_t argc, JS::Value* 
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1)
-        return nodesWrongCount(cx, argc, 1);
+        return jsb_fail_count_unnamed(cx, argc, 1);
     uint32_t flags = 0;
-    JSB_PRECONDITION2(jsval_to_uint32(cx, args[0], &flags), cx, "Error processing arguments");
+    if (!jsval_to_uint32(cx, args[0], &flags))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     engine::GL::enableVertexAttribs(flags);
     args.rval().setUndefined();
     return true;
@@ -402,10 +398,10 @@ bool nodesAlign(JSContext* cx, uint32_t argc, JS::Value* vp,
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::Menu* menu = jsb_get_native_this<engine::Menu>(args);
     if (!menu)
-        return jsb_report_bare(cx, "Invalid Native Object");
+        return jsb_fail_invalid_object(cx);
     engine::ValueVector values;
     if (!jsvals_variadic_to_ValueVector(cx, args.array(), static_cast<int>(argc), &values))
-        return jsb_report_bare(cx, "Error in %s", name);
+        return jsb_fail_error_in(cx, name);
     std::vector<int> counts;
     counts.reserve(values.size());
     for (const engine::Value& value : values)
@@ -422,7 +418,7 @@ bool js_engine_Sprite_textureLoaded(JSContext* cx, uint32_t argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::Sprite* sprite = jsb_get_native_this<engine::Sprite>(args);
     if (!sprite)
-        return jsb_report_bare(cx, "Invalid Native Object");
+        return jsb_fail_invalid_object(cx);
     args.rval().setBoolean(sprite->getTexture() != nullptr);
     return true;
 }
@@ -468,7 +464,7 @@ bool js_engine_ClippingNode_init(JSContext* cx, uint32_t argc, JS::Value* vp)
     if (state == JsbObjectArg::notObject)
         return JSB_FAIL_ARGS(cx, __func__);
     if (state != JsbObjectArg::ok)
-        return JSB_FAIL_OBJECT(cx, __func__);
+        return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     args.rval().setBoolean(clipper->init(stencil));
     return true;
 }
@@ -478,11 +474,12 @@ bool js_engine_CCTMXLayer_getTileFlagsAt(JSContext* cx, uint32_t argc, JS::Value
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::TMXLayer* layer = jsb_get_native_this<engine::TMXLayer>(args);
     if (!layer)
-        return jsb_report_bare(cx, "Invalid Native Object");
+        return jsb_fail_invalid_object(cx);
     if (argc != 1)
-        return nodesWrongCount(cx, argc, 1);
+        return jsb_fail_count_unnamed(cx, argc, 1);
     engine::Vec2 position;
-    JSB_PRECONDITION2(jsval_to_Vec2(cx, args[0], &position), cx, "Error processing arguments");
+    if (!jsval_to_Vec2(cx, args[0], &position))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     uint32_t flags = 0;
     layer->getTileGIDAt(position, &flags);
     args.rval().set(uint32_to_jsval(cx, flags));
@@ -567,12 +564,10 @@ bool js_engine_Label_createWithTTF(JSContext* cx, uint32_t argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 2) {
         // Refused without a message of its own; the script still gets an error to catch.
-        if (!JS_IsExceptionPending(cx))
-            JS_ReportErrorUTF8(cx, "%s", "js_engine_Label_createWithTTF : wrong number of arguments");
-        return false;
+        return jsb_fail_no_match_if_clear(cx, "js_engine_Label_createWithTTF");
     }
     if (argc > 4)
-        return jsb_report_bare(cx, "js_engine_Label_createWithTTF : wrong number of arguments");
+        return jsb_fail_no_match(cx, "js_engine_Label_createWithTTF");
     engine::TTFConfig config;
     std::string customGlyphs;
     std::string text;
@@ -584,12 +579,11 @@ bool js_engine_Label_createWithTTF(JSContext* cx, uint32_t argc, JS::Value* vp)
         ok &= nodesConvert(cx, jsval_to_int32, args[2], &alignment);
     if (argc == 4)
         ok &= nodesConvert(cx, jsval_to_int32, args[3], &maxLineWidth);
-    JSB_PRECONDITION2(ok, cx, "js_engine_Label_createWithTTF : Error processing arguments");
+    if (!ok)
+        return JSB_FAIL_ARGS(cx, __func__);
     engine::Label* label = engine::Label::create();
-    if (!label) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
+    if (!label)
+        return jsb_fail_out_of_memory(cx);
     // A font that cannot be set up still gives a label, as scripts expect.
     label->initWithTTF(config, text, static_cast<engine::TextHAlignment>(alignment), maxLineWidth);
     return nodesReturnNew(cx, args, label, "engine::Label");
@@ -676,19 +670,17 @@ bool js_engine_EventKeyboard_constructor(JSContext* cx, uint32_t argc, JS::Value
     // The key names are the game scripts' own: they translate them into key codes.
     core->executeFunctionWithOwner(global, "parseKeyCode", argc, args.array(), &keyValue);
     int32_t keyCode = 0;
-    JSB_PRECONDITION2(jsval_to_int32(cx, keyValue, &keyCode), cx,
-                      "js_engine_EventKeyboard_constructor : Error processing arguments");
+    if (!jsval_to_int32(cx, keyValue, &keyCode))
+        return JSB_FAIL_ARGS(cx, __func__);
     const bool pressed = JS::ToBoolean(args.get(1));
     auto* event = new (std::nothrow)
         engine::EventKeyboard(static_cast<engine::EventKeyboard::KeyCode>(keyCode), pressed);
-    if (!event) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
+    if (!event)
+        return jsb_fail_out_of_memory(cx);
     JSObject* jsobj = jsb_ref_create_jsobject(cx, event, jsb_get_type_class(event), "engine::EventKeyboard");
     if (!jsobj) {
         event->release();
-        return jsb_report_bare(cx, "js_engine_EventKeyboard_constructor : Invalid Native Object");
+        return jsb_fail_this_bare(cx, "js_engine_EventKeyboard_constructor");
     }
     args.rval().setObject(*jsobj);
     return true;
@@ -701,7 +693,7 @@ void js_register_engine_EventKeyboard(JSContext* cx, JS::HandleObject ns)
         return;
     static const JSPropertySpec properties[] = {
         JS_PSG("__nativeObj", js_is_native_obj, JSPROP_ENUMERATE | JSPROP_PERMANENT), JS_PS_END};
-    JS::RootedObject parent(cx, JSB_MANUAL_PROTOTYPE(Event));
+    JS::RootedObject parent(cx, jsb_engine_Event_prototype);
     JS::RootedObject proto(cx, JS_InitClass(cx, ns, parent, jsclass, js_engine_EventKeyboard_constructor, 0,
                                             properties, nullptr, nullptr, nullptr));
     if (!proto) {

@@ -14,7 +14,9 @@
 
 #include "foundation/base/Log.h"
 #include "js_manual_conversions.h"
+#include "jsb_engine_auto.h"
 #include "jsb_engine_manual.h"
+#include "jsb_failures.h"
 #include "jsb_frame.h"
 #include "jsb_templates.h"
 #include "platform/SAXParser.h"
@@ -191,11 +193,10 @@ bool js_PlistParser_parse(JSContext* cx, uint32_t argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     __JSPlistDelegator* delegator = __JSPlistDelegator::getInstance();
     if (argc != 1)
-        return jsb_report_bare(cx, "js_PlistParser_parse : wrong number of arguments: %u, was expecting %d",
-                               argc, 1);
+        return jsb_fail_count(cx, "js_PlistParser_parse", argc, 1);
     std::string text;
     if (!jsval_to_std_string(cx, args[0], &text))
-        return JSB_REPORT_LOGGED(cx, "Error processing arguments");
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
 
     std::string json = delegator->parseText(text);
     for (char& c : json)

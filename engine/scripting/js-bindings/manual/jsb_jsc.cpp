@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "jsb_failures.h"
 #include "platform/Application.h"
 
 namespace {
@@ -141,15 +142,10 @@ bool jsb_jsc_compile(JSContext* cx, const char* source, size_t length, const cha
     if (!stencil)
         return false;
     JS::TranscodeBuffer buffer;
-    if (JS::EncodeStencil(cx, stencil, buffer) != JS::TranscodeResult::Ok) {
-        if (!JS_IsExceptionPending(cx))
-            JS_ReportErrorASCII(cx, "the compiled script could not be encoded");
-        return false;
-    }
-    if (!jsb_jsc_wrap(buffer.begin(), buffer.length(), out)) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
+    if (JS::EncodeStencil(cx, stencil, buffer) != JS::TranscodeResult::Ok)
+        return jsb_fail_encode_script_if_clear(cx);
+    if (!jsb_jsc_wrap(buffer.begin(), buffer.length(), out))
+        return jsb_fail_out_of_memory(cx);
     return true;
 }
 

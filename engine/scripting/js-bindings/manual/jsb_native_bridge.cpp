@@ -12,6 +12,7 @@
 #include "ScriptingCore.h"
 #include "foundation/base/Log.h"
 #include "js_manual_conversions.h"
+#include "jsb_failures.h"
 #include "jsb_frame.h"
 #include "jsb_roots.h"
 
@@ -228,10 +229,8 @@ bool jsbBridgeConstructor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     auto* native = new (std::nothrow) JavaScriptObjCBridge();
-    if (!native) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
+    if (!native)
+        return jsb_fail_out_of_memory(cx);
     JS::RootedObject proto(cx, jsbBridgePrototype().get());
     JS::RootedObject jsobj(cx, JS_NewObjectWithGivenProto(cx, &kJsbBridgeClass, proto));
     if (!jsobj) {
@@ -256,7 +255,7 @@ bool jsbBridgeCallStaticMethod(JSContext* cx, unsigned argc, JS::Value* vp)
     JSObject* self = args.thisv().isObject() ? &args.thisv().toObject() : nullptr;
     if (!self || JS::GetClass(self) != &kJsbBridgeClass ||
         !JS::GetMaybePtrFromReservedSlot<JavaScriptObjCBridge>(self, kJsbBridgeNativeSlot))
-        return jsb_report_bare(cx, "Invalid object call for function %s", "callStaticMethod");
+        return jsb_fail_object_call(cx, "callStaticMethod");
     return js_engine_JSObjCBridge(cx, argc, vp);
 }
 
@@ -273,8 +272,7 @@ bool js_engine_JSObjCBridge(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     // A refusal must leave an error the script can catch: a bare failure would end the script.
     if (argc < 2)
-        return jsb_report_bare(
-            cx, "js_engine_JSObjCBridge : wrong number of arguments: %u, was expecting at least 2", argc);
+        return jsb_fail_count_expecting(cx, "js_engine_JSObjCBridge", argc, "at least 2");
     JSStringWrapper className(args[0], cx);
     JSStringWrapper methodName(args[1], cx);
     NativeStaticCall call(className.get(), methodName.get());
@@ -297,7 +295,7 @@ bool js_engine_JSObjCBridge(JSContext* cx, unsigned argc, JS::Value* vp)
         }
     }
     if (!call.call(arguments))
-        return jsb_report_bare(cx, "js_engine_JSObjCBridge : call result code: %d", call.errorCode);
+        return jsb_fail_bridge_result(cx, call.errorCode);
 
     switch (call.returnType) {
     case NativeStaticCall::VALUE_INT:

@@ -55,7 +55,7 @@ template <class T> JSObject* polygonMakeOwner(JSContext* cx, T* native)
     if (!jsobj) {
         delete native;
         if (!JS_IsExceptionPending(cx))
-            JS_ReportOutOfMemory(cx);
+            jsb_fail_out_of_memory(cx);
         return nullptr;
     }
     JS::SetReservedSlot(jsobj, kPolygonOwnedSlot, JS::PrivateValue(native));
@@ -115,10 +115,8 @@ bool js_engine_PolygonInfo_constructor(JSContext* cx, uint32_t argc, JS::Value* 
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     auto* info = new (std::nothrow) engine::PolygonInfo();
-    if (!info) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
+    if (!info)
+        return jsb_fail_out_of_memory(cx);
     JS::RootedObject jsobj(cx, polygonMakeOwner(cx, info));
     if (!jsobj || !polygonRunCtor(cx, jsobj, args))
         return false;
@@ -151,11 +149,11 @@ bool polygonInfoRead(JSContext* cx, uint32_t argc, JS::Value* vp, const char* na
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::PolygonInfo* info = jsb_get_native_this<engine::PolygonInfo>(args);
     if (!info)
-        return jsb_report_bare(cx, "%s : Invalid native object.", name);
+        return jsb_fail_no_native(cx, name);
     JS::RootedValue value(cx, toValue(cx, info->*field));
     if (value.isNull()) {
         if (!JS_IsExceptionPending(cx))
-            JS_ReportOutOfMemory(cx);
+            return jsb_fail_out_of_memory(cx);
         return false;
     }
     args.rval().set(value);
@@ -169,7 +167,7 @@ bool polygonInfoWrite(JSContext* cx, uint32_t argc, JS::Value* vp, const char* n
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::PolygonInfo* info = jsb_get_native_this<engine::PolygonInfo>(args);
     if (!info)
-        return jsb_report_bare(cx, "%s : Invalid native object.", name);
+        return jsb_fail_no_native(cx, name);
     V value;
     if (fromValue(cx, args.get(0), &value))
         info->*field = value;
@@ -243,13 +241,11 @@ bool js_engine_AutoPolygon_constructor(JSContext* cx, uint32_t argc, JS::Value* 
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     std::string file;
-    JSB_PRECONDITION2(jsval_to_std_string(cx, args.get(0), &file), cx,
-                      "js_engine_AutoPolygon_constructor : Error processing arguments");
+    if (!jsval_to_std_string(cx, args.get(0), &file))
+        return JSB_FAIL_ARGS(cx, __func__);
     auto* tracer = new (std::nothrow) engine::AutoPolygon(file);
-    if (!tracer) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
+    if (!tracer)
+        return jsb_fail_out_of_memory(cx);
     JS::RootedObject jsobj(cx, polygonMakeOwner(cx, tracer));
     if (!jsobj || !polygonRunCtor(cx, jsobj, args))
         return false;
@@ -261,7 +257,7 @@ bool js_engine_AutoPolygon_generatePolygon(JSContext* cx, uint32_t argc, JS::Val
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 1 || argc > 4)
-        return jsb_report_bare(cx, "js_engine_AutoPolygon_generatePolygon : wrong number of arguments");
+        return jsb_fail_no_match(cx, "js_engine_AutoPolygon_generatePolygon");
     std::string file;
     engine::Rect rect = engine::Rect::ZERO;
     double epsilon = 2.0;
@@ -273,7 +269,8 @@ bool js_engine_AutoPolygon_generatePolygon(JSContext* cx, uint32_t argc, JS::Val
         ok &= JS::ToNumber(cx, args[2], &epsilon) && !std::isnan(epsilon);
     if (argc >= 4)
         ok &= JS::ToNumber(cx, args[3], &threshold) && !std::isnan(threshold);
-    JSB_PRECONDITION2(ok, cx, "js_engine_AutoPolygon_generatePolygon : Error processing arguments");
+    if (!ok)
+        return JSB_FAIL_ARGS(cx, __func__);
     auto* info = new (std::nothrow) engine::PolygonInfo(engine::AutoPolygon::generatePolygon(
         file, rect, static_cast<float>(epsilon), static_cast<float>(threshold)));
     if (!info) {

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "jsb_failures.h"
 #include "jsb_frame.h"
 #include "jsb_roots.h"
 
@@ -388,10 +389,8 @@ bool jsb_FinalizeHook_constructor(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!hook)
         return false;
     auto* record = new (std::nothrow) JsbFinalizeHookRecord();
-    if (!record) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
+    if (!record)
+        return jsb_fail_out_of_memory(cx);
     record->hook = hook;
     jsbFinalizeHooks().insert(record);
     JS::SetReservedSlot(hook, 0, JS::PrivateValue(record));
@@ -534,7 +533,8 @@ bool jsval_to_c_class(JSContext* cx, JS::HandleValue value, void** outHandle, js
     jsb_c_proxy_t* record = nullptr;
     if (JS_ValueToObject(cx, value, &jsobj) && jsobj)
         record = jsb_get_c_proxy_for_jsobject(jsobj);
-    JSB_PRECONDITION2(record, cx, "Error converting jsval to object");
+    if (!record)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_jsval_to_object);
     if (outHandle)
         *outHandle = record->handle;
     if (outProxy)

@@ -17,6 +17,7 @@
 #include "foundation/base/LegacyArray.h"
 #include "foundation/director/Scheduler.h"
 #include "js_manual_conversions.h"
+#include "jsb_failures.h"
 #include "jsb_frame.h"
 #include "scene/Node.h"
 
@@ -455,16 +456,17 @@ bool js_CCNode_schedule(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 1)
-        return jsb_report_bare(cx, "wrong number of arguments");
+        return jsb_fail_no_match_unnamed(cx);
     engine::Node* node = jsb_get_native_this<engine::Node>(args);
     if (!node)
-        return jsb_report_bare(cx, "Invalid Native Object");
+        return jsb_fail_invalid_object(cx);
     float interval = 0.0f, delay = 0.0f;
     unsigned repeat = engine::kRepeatForever;
     bool ok = schedFloat(cx, args, 1, 0.0f, &interval);
     ok = schedRepeat(cx, args, 2, engine::kRepeatForever, &repeat) && ok;
     ok = schedFloat(cx, args, 3, 0.0f, &delay) && ok;
-    JSB_PRECONDITION2(ok, cx, "Error processing arguments");
+    if (!ok)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     engine::Scheduler* scheduler = node->getScheduler();
     JS::RootedObject self(cx, &args.thisv().toObject());
     JSScheduleWrapper* wrapper = schedFindOrMake(cx, self, args[0], SchedVariant::Node, false, node);
@@ -488,12 +490,13 @@ bool js_CCNode_scheduleOnce(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 1)
-        return jsb_report_bare(cx, "wrong number of arguments");
+        return jsb_fail_no_match_unnamed(cx);
     engine::Node* node = jsb_get_native_this<engine::Node>(args);
     if (!node)
-        return jsb_report_bare(cx, "Invalid Native Object");
+        return jsb_fail_invalid_object(cx);
     float delay = 0.0f;
-    JSB_PRECONDITION2(schedFloat(cx, args, 1, 0.0f, &delay), cx, "Error processing arguments");
+    if (!schedFloat(cx, args, 1, 0.0f, &delay))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     JS::RootedObject self(cx, &args.thisv().toObject());
     JSScheduleWrapper* wrapper = schedFindOrMake(cx, self, args[0], SchedVariant::Node, false, node);
     if (wrapper && node->getScheduler())
@@ -509,7 +512,8 @@ bool js_CCNode_unschedule(JSContext* cx, uint32_t argc, JS::Value* vp)
     if (argc != 1)
         return true;
     engine::Node* node = jsb_get_native_this<engine::Node>(args);
-    JSB_PRECONDITION2(node, cx, "Invalid Native Object");
+    if (!node)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     JSScheduleWrapper* found = nullptr;
     schedEach(JSScheduleWrapper::getTargetForSchedule(args[0]), [&](JSScheduleWrapper* wrapper) {
         if (!found && wrapper->getTargetForNativeNode() == node)
@@ -529,9 +533,9 @@ bool js_CCNode_unscheduleAllSelectors(JSContext* cx, uint32_t argc, JS::Value* v
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::Node* node = jsb_get_native_this<engine::Node>(args);
     if (!node)
-        return jsb_report_bare(cx, "Invalid Native Object");
+        return jsb_fail_invalid_object(cx);
     if (argc != 0)
-        return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", argc, 0);
+        return jsb_fail_count_unnamed(cx, argc, 0);
     node->unscheduleAllCallbacks();
     JS::RootedObject self(cx, &args.thisv().toObject());
     if (engine::__Array* wrappers = JSScheduleWrapper::getTargetForJSObject(self)) {
@@ -569,9 +573,10 @@ bool js_engine_CCNode_scheduleUpdate(JSContext* cx, uint32_t argc, JS::Value* vp
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 0)
-        return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", argc, 0);
+        return jsb_fail_count_unnamed(cx, argc, 0);
     engine::Node* node = jsb_get_native_this<engine::Node>(args);
-    JSB_PRECONDITION2(node, cx, "Invalid Native Object");
+    if (!node)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     return schedNodeUpdate(cx, args, node, false, 0);
 }
 
@@ -579,11 +584,13 @@ bool js_engine_CCNode_scheduleUpdateWithPriority(JSContext* cx, uint32_t argc, J
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1)
-        return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", argc, 1);
+        return jsb_fail_count_unnamed(cx, argc, 1);
     engine::Node* node = jsb_get_native_this<engine::Node>(args);
-    JSB_PRECONDITION2(node, cx, "Invalid Native Object");
+    if (!node)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     int32_t priority = 0;
-    JSB_PRECONDITION2(jsval_to_int32(cx, args[0], &priority), cx, "Error processing arguments");
+    if (!jsval_to_int32(cx, args[0], &priority))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     return schedNodeUpdate(cx, args, node, true, priority);
 }
 
@@ -592,9 +599,9 @@ bool js_engine_CCNode_unscheduleUpdate(JSContext* cx, uint32_t argc, JS::Value* 
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::Node* node = jsb_get_native_this<engine::Node>(args);
     if (!node)
-        return jsb_report_bare(cx, "Invalid Native Object");
+        return jsb_fail_invalid_object(cx);
     if (argc != 0)
-        return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", argc, 0);
+        return jsb_fail_count_unnamed(cx, argc, 0);
     node->unscheduleUpdate();
     JS::RootedObject self(cx, &args.thisv().toObject());
     JSScheduleWrapper* found = nullptr;
@@ -617,19 +624,21 @@ bool js_CCScheduler_scheduleUpdateForTarget(JSContext* cx, uint32_t argc, JS::Va
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 1)
-        return jsb_report_bare(cx, "wrong number of arguments");
+        return jsb_fail_no_match_unnamed(cx);
     engine::Scheduler* scheduler = jsb_get_native_this<engine::Scheduler>(args);
     if (!scheduler)
-        return jsb_report_bare(cx, "Invalid Native Object");
+        return jsb_fail_invalid_object(cx);
     JS::RootedObject target(cx);
-    JSB_PRECONDITION2(schedTargetArg(args, 0, &target), cx, "Error processing arguments");
+    if (!schedTargetArg(args, 0, &target))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     args.rval().setUndefined();
     JS::RootedValue function(cx);
     if (!schedUpdateFunction(cx, target, &function))
         return true;
     int32_t priority = 0;
     if (argc > 1)
-        JSB_PRECONDITION2(jsval_to_int32(cx, args[1], &priority), cx, "Error processing arguments");
+        if (!jsval_to_int32(cx, args[1], &priority))
+            return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     const bool paused = schedBool(args, 2);
     JSScheduleWrapper* wrapper =
         schedFindOrMake(cx, target, function, SchedVariant::Scheduler, true, nullptr);
@@ -644,10 +653,10 @@ bool js_CCScheduler_scheduleCallbackForTarget(JSContext* cx, uint32_t argc, JS::
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 2)
-        return jsb_report_bare(cx, "wrong number of arguments");
+        return jsb_fail_no_match_unnamed(cx);
     engine::Scheduler* scheduler = jsb_get_native_this<engine::Scheduler>(args);
     if (!scheduler)
-        return jsb_report_bare(cx, "Invalid Native Object");
+        return jsb_fail_invalid_object(cx);
     JS::RootedObject target(cx);
     float interval = 0.0f, delay = 0.0f;
     unsigned repeat = engine::kRepeatForever;
@@ -655,7 +664,8 @@ bool js_CCScheduler_scheduleCallbackForTarget(JSContext* cx, uint32_t argc, JS::
     ok = schedFloat(cx, args, 2, 0.0f, &interval) && ok;
     ok = schedRepeat(cx, args, 3, engine::kRepeatForever, &repeat) && ok;
     ok = schedFloat(cx, args, 4, 0.0f, &delay) && ok;
-    JSB_PRECONDITION2(ok, cx, "Error processing arguments");
+    if (!ok)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     const bool paused = schedBool(args, 5);
     JSScheduleWrapper* wrapper =
         schedFindOrMake(cx, target, args[1], SchedVariant::Scheduler, false, nullptr);
@@ -669,10 +679,10 @@ bool js_CCScheduler_schedule(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 2)
-        return jsb_report_bare(cx, "wrong number of arguments");
+        return jsb_fail_no_match_unnamed(cx);
     engine::Scheduler* scheduler = jsb_get_native_this<engine::Scheduler>(args);
     if (!scheduler)
-        return jsb_report_bare(cx, "Invalid Native Object");
+        return jsb_fail_invalid_object(cx);
     JS::RootedValue callback(cx);
     JS::RootedObject target(cx);
     bool ok = true;
@@ -694,7 +704,8 @@ bool js_CCScheduler_schedule(JSContext* cx, uint32_t argc, JS::Value* vp)
     std::string key;
     if (argc > 6 && !jsval_to_std_string(cx, args[6], &key))
         JS_ClearPendingException(cx);
-    JSB_PRECONDITION2(ok, cx, "Error processing arguments");
+    if (!ok)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     void* anchor = schedAnchorFor(target, true);
     auto function = std::make_shared<JSFunctionWrapper>(cx, target, callback);
     if (anchor) {
@@ -719,13 +730,14 @@ bool js_CCScheduler_unscheduleCallbackForTarget(JSContext* cx, uint32_t argc, JS
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::Scheduler* scheduler = jsb_get_native_this<engine::Scheduler>(args);
     if (!scheduler)
-        return jsb_report_bare(cx, "Invalid Native Object");
+        return jsb_fail_invalid_object(cx);
     if (argc != 2)
-        return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", argc, 2);
+        return jsb_fail_count_unnamed(cx, argc, 2);
     args.rval().setUndefined();
     if (args[0].isString()) {
         std::string key;
-        JSB_PRECONDITION2(jsval_to_std_string(cx, args[0], &key), cx, "Error processing argument: key");
+        if (!jsval_to_std_string(cx, args[0], &key))
+            return JSB_FAIL_LOGGED(cx, jsb_fail_processing_key);
         if (args[1].isObject())
             if (void* anchor = schedAnchorFor(&args[1].toObject(), false))
                 scheduler->unschedule(schedKeyName(key), anchor);
@@ -754,10 +766,9 @@ bool schedOneTarget(JSContext* cx, JS::CallArgs& args, engine::Scheduler** sched
 {
     *scheduler = jsb_get_native_this<engine::Scheduler>(args);
     if (!*scheduler)
-        return loggedThis ? JSB_REPORT_LOGGED(cx, "Invalid Native Object")
-                          : jsb_report_bare(cx, "Invalid Native Object");
+        return loggedThis ? JSB_FAIL_LOGGED(cx, jsb_fail_object) : jsb_fail_invalid_object(cx);
     if (args.length() != 1)
-        return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", args.length(), 1);
+        return jsb_fail_count_unnamed(cx, args.length(), 1);
     schedTargetArg(args, 0, target);
     return true;
 }
@@ -807,9 +818,10 @@ bool js_engine_CCScheduler_unscheduleAll(JSContext* cx, uint32_t argc, JS::Value
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::Scheduler* scheduler = jsb_get_native_this<engine::Scheduler>(args);
-    JSB_PRECONDITION2(scheduler, cx, "Invalid Native Object");
+    if (!scheduler)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     if (argc != 0)
-        return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", argc, 0);
+        return jsb_fail_count_unnamed(cx, argc, 0);
     scheduler->unscheduleAll();
     JSScheduleWrapper::removeAllTargets();
     args.rval().setUndefined();
@@ -820,11 +832,13 @@ bool js_engine_CCScheduler_unscheduleAllCallbacksWithMinPriority(JSContext* cx, 
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::Scheduler* scheduler = jsb_get_native_this<engine::Scheduler>(args);
-    JSB_PRECONDITION2(scheduler, cx, "Invalid Native Object");
+    if (!scheduler)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     if (argc != 1)
-        return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", argc, 1);
+        return jsb_fail_count_unnamed(cx, argc, 1);
     int32_t minPriority = 0;
-    JSB_PRECONDITION2(jsval_to_int32(cx, args[0], &minPriority), cx, "Error processing arguments");
+    if (!jsval_to_int32(cx, args[0], &minPriority))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     scheduler->unscheduleAllWithMinPriority(minPriority);
     JSScheduleWrapper::removeAllTargetsForMinPriority(minPriority);
     args.rval().setUndefined();

@@ -93,21 +93,20 @@ SIOClient* jsbSocketIOThis(const JS::CallArgs& args)
 
 bool js_engine_SocketIO_constructor(JSContext* cx, unsigned, JS::Value*)
 {
-    return jsb_report_bare(cx, "SocketIO isn't meant to be instantiated, use SocketIO.connect() instead");
+    return jsb_fail_socketio_constructor(cx);
 }
 
 bool js_engine_SocketIO_connect(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 1 || argc > 2)
-        return jsb_report_bare(cx, "JSB SocketIO.connect: Wrong number of arguments");
+        return jsb_fail_socketio_count(cx, "connect");
     std::string url;
-    JSB_PRECONDITION2(jsval_to_std_string(cx, args[0], &url), cx, "Error processing arguments");
+    if (!jsval_to_std_string(cx, args[0], &url))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     auto* delegate = new (std::nothrow) JSB_SocketIODelegate();
-    if (!delegate) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
+    if (!delegate)
+        return jsb_fail_out_of_memory(cx);
     SIOClient* client = SocketIO::connect(url, *delegate);
     if (!client) {
         // Nothing will ever call this delegate.
@@ -121,7 +120,7 @@ bool js_engine_SocketIO_connect(JSContext* cx, unsigned argc, JS::Value* vp)
     }
     js_type_class_t* typeClass = jsb_find_type_class(typeid(SIOClient).name());
     if (!typeClass)
-        return jsb_report_bare(cx, "SocketIO is not registered");
+        return jsb_fail_not_registered(cx, "SocketIO");
     JS::RootedObject proto(cx, typeClass->proto);
     JS::RootedObject jsobj(cx, JS_NewObjectWithGivenProto(cx, typeClass->jsclass, proto));
     if (!jsobj)
@@ -136,7 +135,7 @@ bool js_engine_SocketIO_close(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 0)
-        return jsb_report_bare(cx, "JSB SocketIO.close: Wrong number of arguments");
+        return jsb_fail_socketio_count(cx, "close");
     args.rval().setUndefined();
     return true;
 }
@@ -145,11 +144,13 @@ bool js_engine_SocketIO_send(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     SIOClient* client = jsbSocketIOThis(args);
-    JSB_PRECONDITION2(client, cx, "Invalid Native Object");
+    if (!client)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     if (argc != 1)
-        return jsb_report_bare(cx, "Wrong number of arguments");
+        return jsb_fail_wrong_count(cx);
     std::string text;
-    JSB_PRECONDITION2(jsval_to_std_string(cx, args[0], &text), cx, "Error processing arguments");
+    if (!jsval_to_std_string(cx, args[0], &text))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     client->send(text);
     args.rval().setUndefined();
     return true;
@@ -159,13 +160,15 @@ bool js_engine_SocketIO_emit(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     SIOClient* client = jsbSocketIOThis(args);
-    JSB_PRECONDITION2(client, cx, "Invalid Native Object");
+    if (!client)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     if (argc != 2)
-        return jsb_report_bare(cx, "JSB SocketIO.emit: Wrong number of arguments");
+        return jsb_fail_socketio_count(cx, "emit");
     std::string name, text;
     const bool nameOk = jsval_to_std_string(cx, args[0], &name);
     const bool textOk = nameOk && jsval_to_std_string(cx, args[1], &text);
-    JSB_PRECONDITION2(textOk, cx, "Error processing arguments");
+    if (!textOk)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     client->emit(name, text);
     args.rval().setUndefined();
     return true;
@@ -175,9 +178,10 @@ bool js_engine_SocketIO_disconnect(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     SIOClient* client = jsbSocketIOThis(args);
-    JSB_PRECONDITION2(client, cx, "Invalid Native Object");
+    if (!client)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     if (argc != 0)
-        return jsb_report_bare(cx, "JSB SocketIO.disconnect: Wrong number of arguments");
+        return jsb_fail_socketio_count(cx, "disconnect");
     client->disconnect();
     args.rval().setUndefined();
     return true;
@@ -187,11 +191,13 @@ bool js_engine_SocketIO_on(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     SIOClient* client = jsbSocketIOThis(args);
-    JSB_PRECONDITION2(client, cx, "Invalid Native Object");
+    if (!client)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     if (argc != 2)
-        return jsb_report_bare(cx, "JSB SocketIO.on: Wrong number of arguments");
+        return jsb_fail_socketio_count(cx, "on");
     std::string name;
-    JSB_PRECONDITION2(jsval_to_std_string(cx, args[0], &name), cx, "Error processing arguments");
+    if (!jsval_to_std_string(cx, args[0], &name))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     JS::RootedObject self(cx, &args.thisv().toObject());
     JS::RootedValue owner(cx, args.thisv());
     auto handler = std::make_shared<JSFunctionWrapper>(cx, self, args[1], owner);
@@ -208,7 +214,8 @@ bool _js_get_SIOClient_tag(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     SIOClient* client = jsbSocketIOThis(args);
-    JSB_PRECONDITION2(client, cx, "Invalid Native Object");
+    if (!client)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     args.rval().set(c_string_to_jsval(cx, client->getTag()));
     return true;
 }
@@ -217,7 +224,8 @@ bool _js_set_SIOClient_tag(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     SIOClient* client = jsbSocketIOThis(args);
-    JSB_PRECONDITION2(client, cx, "Invalid Native Object");
+    if (!client)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     std::string tag;
     if (!jsval_to_std_string(cx, args.get(0), &tag))
         tag.clear();

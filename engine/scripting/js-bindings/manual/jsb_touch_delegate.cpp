@@ -13,6 +13,7 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerTouch.h"
 #include "js_manual_conversions.h"
+#include "jsb_failures.h"
 #include "jsb_frame.h"
 
 namespace {
@@ -208,17 +209,17 @@ bool js_engine_registerStandardDelegate(JSContext* cx, uint32_t argc, JS::Value*
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1 && argc != 2)
-        return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", argc, 2);
-    JSB_PRECONDITION2(args[0].isObject(), cx, "Error processing arguments");
+        return jsb_fail_count_unnamed(cx, argc, 2);
+    if (!(args[0].isObject()))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     int32_t priority = 1;
     if (argc == 2)
-        JSB_PRECONDITION2(jsval_to_int32(cx, args[1], &priority), cx, "Error processing arguments");
+        if (!jsval_to_int32(cx, args[1], &priority))
+            return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     JS::RootedObject target(cx, &args[0].toObject());
     auto* delegate = new (std::nothrow) JSTouchDelegate();
-    if (!delegate) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
+    if (!delegate)
+        return jsb_fail_out_of_memory(cx);
     delegate->registerStandardDelegate(priority);
     delegate->setJSObject(target);
     delegateRegister(target, delegate);
@@ -230,17 +231,15 @@ bool js_engine_registerTargetedDelegate(JSContext* cx, uint32_t argc, JS::Value*
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 3)
-        return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", argc, 3);
+        return jsb_fail_count_unnamed(cx, argc, 3);
     int32_t priority = 0;
-    JSB_PRECONDITION2(jsval_to_int32(cx, args[0], &priority) && args[2].isObject(), cx,
-                      "Error processing arguments");
+    if (!(jsval_to_int32(cx, args[0], &priority) && args[2].isObject()))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     const bool swallow = JS::ToBoolean(args[1]);
     JS::RootedObject target(cx, &args[2].toObject());
     auto* delegate = new (std::nothrow) JSTouchDelegate();
-    if (!delegate) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
+    if (!delegate)
+        return jsb_fail_out_of_memory(cx);
     delegate->registerTargetedDelegate(priority, swallow);
     delegate->setJSObject(target);
     delegateRegister(target, delegate);
@@ -252,7 +251,7 @@ bool js_engine_unregisterTouchDelegate(JSContext* cx, uint32_t argc, JS::Value* 
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1)
-        return jsb_report_bare(cx, "wrong number of arguments: %u, was expecting %d", argc, 1);
+        return jsb_fail_count_unnamed(cx, argc, 1);
     if (args[0].isObject())
         delegateUnregister(&args[0].toObject());
     args.rval().setUndefined();

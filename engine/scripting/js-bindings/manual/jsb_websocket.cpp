@@ -170,10 +170,10 @@ bool js_engine_extension_WebSocket_send(JSContext* cx, unsigned argc, JS::Value*
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     WebSocket* socket = jsbWebSocketThis(args);
-    JSB_PRECONDITION2(socket, cx, "Invalid Native Object");
+    if (!socket)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     if (argc != 1)
-        return jsb_report_bare(cx, "wrong number of arguments: %d, was expecting %d", static_cast<int>(argc),
-                               1);
+        return jsb_fail_count_unnamed(cx, argc, 1);
     JS::HandleValue data = args[0];
     if (data.isObject()) {
         JS::RootedObject obj(cx, &data.toObject());
@@ -198,10 +198,11 @@ bool js_engine_extension_WebSocket_send(JSContext* cx, unsigned argc, JS::Value*
         socket->send(bytes.data(), static_cast<unsigned int>(bytes.size()));
     } else if (data.isString()) {
         std::string text;
-        JSB_PRECONDITION2(jsval_to_std_string(cx, data, &text), cx, "Error processing arguments");
+        if (!jsval_to_std_string(cx, data, &text))
+            return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
         socket->send(text);
     } else {
-        return jsb_report_bare(cx, "data type to be sent is unsupported.");
+        return jsb_fail_send_type(cx);
     }
     args.rval().setUndefined();
     return true;
@@ -211,10 +212,10 @@ bool js_engine_extension_WebSocket_close(JSContext* cx, unsigned argc, JS::Value
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     WebSocket* socket = jsbWebSocketThis(args);
-    JSB_PRECONDITION2(socket, cx, "Invalid Native Object");
+    if (!socket)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     if (argc != 0)
-        return jsb_report_bare(cx, "wrong number of arguments: %d, was expecting %d", static_cast<int>(argc),
-                               0);
+        return jsb_fail_count_unnamed(cx, argc, 0);
     socket->close();
     args.rval().setUndefined();
     return true;
@@ -224,7 +225,8 @@ bool js_engine_extension_WebSocket_get_readyState(JSContext* cx, unsigned argc, 
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     WebSocket* socket = jsbWebSocketThis(args);
-    JSB_PRECONDITION2(socket, cx, "Invalid Native Object");
+    if (!socket)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     args.rval().setInt32(static_cast<int32_t>(socket->getReadyState()));
     return true;
 }
@@ -233,10 +235,10 @@ bool js_engine_extension_WebSocket_constructor(JSContext* cx, unsigned argc, JS:
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 1 || argc > 2)
-        return jsb_report_bare(cx, "wrong number of arguments: %d, was expecting %d", static_cast<int>(argc),
-                               1);
+        return jsb_fail_count_unnamed(cx, argc, 1);
     std::string url;
-    JSB_PRECONDITION2(jsval_to_std_string(cx, args[0], &url), cx, "Error processing arguments");
+    if (!jsval_to_std_string(cx, args[0], &url))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
 
     std::vector<std::string> protocols;
     if (argc == 2) {
@@ -244,28 +246,29 @@ bool js_engine_extension_WebSocket_constructor(JSContext* cx, unsigned argc, JS:
         if (list.isObject()) {
             JS::RootedObject array(cx, &list.toObject());
             bool isArray = false;
-            JSB_PRECONDITION2(JS::IsArrayObject(cx, array, &isArray) && isArray, cx,
-                              "Object must be an array");
+            if (!(JS::IsArrayObject(cx, array, &isArray) && isArray))
+                return JSB_FAIL_LOGGED(cx, jsb_fail_not_array);
             uint32_t length = 0;
-            JSB_PRECONDITION2(JS::GetArrayLength(cx, array, &length), cx, "Error processing arguments");
+            if (!JS::GetArrayLength(cx, array, &length))
+                return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
             for (uint32_t i = 0; i < length; ++i) {
                 JS::RootedValue element(cx);
                 std::string protocol;
-                JSB_PRECONDITION2(JS_GetElement(cx, array, i, &element) &&
-                                      jsval_to_std_string(cx, element, &protocol),
-                                  cx, "Error processing arguments");
+                if (!(JS_GetElement(cx, array, i, &element) && jsval_to_std_string(cx, element, &protocol)))
+                    return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
                 protocols.push_back(protocol);
             }
         } else if (list.isString()) {
             std::string protocol;
-            JSB_PRECONDITION2(jsval_to_std_string(cx, list, &protocol), cx, "Error processing arguments");
+            if (!jsval_to_std_string(cx, list, &protocol))
+                return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
             protocols.push_back(protocol);
         }
     }
 
     js_type_class_t* typeClass = jsb_find_type_class(typeid(WebSocket).name());
     if (!typeClass)
-        return jsb_report_bare(cx, "WebSocket is not registered");
+        return jsb_fail_not_registered(cx, "WebSocket");
     JS::RootedObject proto(cx, typeClass->proto);
     JS::RootedObject jsobj(cx, JS_NewObjectWithGivenProto(cx, typeClass->jsclass, proto));
     if (!jsobj)
@@ -275,8 +278,7 @@ bool js_engine_extension_WebSocket_constructor(JSContext* cx, unsigned argc, JS:
     if (!socket || !delegate) {
         delete socket;
         delete delegate;
-        JS_ReportOutOfMemory(cx);
-        return false;
+        return jsb_fail_out_of_memory(cx);
     }
     delegate->setScriptObject(jsobj);
     delegate->setSocket(socket);

@@ -1,14 +1,12 @@
 # The roots of the action classes: cc.Action (the protocol every action follows), cc.FiniteTimeAction
 # (an action with a duration) and the two actions made directly on the base, cc.Speed and cc.Follow.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
             "script": "Action",
             "native": "engine::Action",
             "header": ["scene/actions/Action.h", "scene/Node.h"],
-            "parent": None,
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "startWithTarget", "args": ["object Node target"]},
@@ -26,6 +24,8 @@
                 {"script": "setTag", "args": ["int tag"]},
                 {"script": "getFlags", "result": "uint"},
                 {"script": "setFlags", "args": ["uint flags"]},
+                {"script": "retain", "manual": "js_engine_retain", "arity": 0},
+                {"script": "release", "manual": "js_engine_release", "arity": 0},
             ],
         },
         {
@@ -40,13 +40,12 @@
                 {"script": "getDuration", "result": "float"},
             ],
         },
+        # The engine refuses a null inner action (initWithAction false, create null).
         {
             "script": "Speed",
             "native": "engine::Speed",
             "header": ["scene/actions/Action.h", "scene/actions/ActionInterval.h"],
             "parent": "engine::Action",
-            "constructor": "native",
-            "note": "the engine refuses a null inner action (initWithAction false, create null)",
             "functions": [
                 {"script": "initWithAction", "args": ["object ActionInterval action", "float speed"],
                  "result": "bool"},
@@ -60,15 +59,14 @@
                  "result": "new object Speed"},
             ],
         },
+        # The engine refuses a null followed node (initWithTarget false, create null); the zero rectangle
+        # stands for no boundary.
         {
             "script": "Follow",
             "native": "engine::Follow",
             "header": ["scene/actions/Action.h", "scene/Node.h"],
             "parent": "engine::Action",
-            "constructor": "native",
             "extend": True,
-            "note": "the engine refuses a null followed node (initWithTarget false, create null); the zero "
-                    "rectangle stands for no boundary",
             "functions": [
                 {"script": "initWithTarget", "args": ["object Node followedNode",
                                                       "Rect rect = engine::Rect::ZERO"],

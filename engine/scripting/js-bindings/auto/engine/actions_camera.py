@@ -1,17 +1,15 @@
 # The camera actions (cc.ActionCamera, cc.OrbitCamera) and the spline action classes. The natives that
-# make and initialise spline actions take arrays of points and are hand-written (manual/); here the
-# spline classes have only their constructors, getPoints and updatePosition.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# make and initialise spline actions take arrays of points and are hand-written (manual/).
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
+        # The setters leave the target alone while the action has none.
         {
             "script": "ActionCamera",
             "native": "engine::ActionCamera",
             "header": "scene/actions/ActionCamera.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
-            "note": "the setters leave the target alone while the action has none",
             "functions": [
                 {"script": "setEye", "arity": 1, "forms": [
                     {"args": ["Vec3 eye"]},
@@ -29,13 +27,11 @@
             "native": "engine::OrbitCamera",
             "header": "scene/actions/ActionCamera.h",
             "parent": "engine::ActionCamera",
-            "constructor": "native",
             "extend": True,
             "functions": [
+                # The engine writes its results through pointers, which have no script form: every call fails.
                 {"script": "sphericalRadius", "args": ["raw float* newRadius", "raw float* zenith",
-                                                       "raw float* azimuth"],
-                 "note": "the engine writes its results through pointers, which have no script form: every "
-                         "call fails"},
+                                                       "raw float* azimuth"]},
                 {"script": "initWithDuration", "args": ["float t", "float radius", "float deltaRadius",
                                                         "float angleZ", "float deltaAngleZ", "float angleX",
                                                         "float deltaAngleX"], "result": "bool"},
@@ -51,12 +47,17 @@
             "native": "engine::CardinalSplineTo",
             "header": "scene/actions/ActionCatmullRom.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "functions": [
-                {"script": "getPoints", "call": None, "result": "null",
-                 "note": "the point array has no script class: the points come back as null"},
-                {"script": "updatePosition", "args": ["Vec2 newPos"],
-                 "note": "leaves the target alone while the action has none"},
+                # The point array has no script class: the points come back as null.
+                {"script": "getPoints", "call": None, "result": "null"},
+                # Leaves the target alone while the action has none.
+                {"script": "updatePosition", "args": ["Vec2 newPos"]},
+                {"script": "initWithDuration", "manual": "js_engine_CardinalSplineTo_initWithDuration",
+                 "arity": 3},
+            ],
+            "static_functions": [
+                {"script": "create", "manual": "js_CardinalSplineTo_create",
+                 "arity": 2, "property": "readonly"},
             ],
         },
         {
@@ -64,7 +65,10 @@
             "native": "engine::CardinalSplineBy",
             "header": "scene/actions/ActionCatmullRom.h",
             "parent": "engine::CardinalSplineTo",
-            "constructor": "native",
+            "static_functions": [
+                {"script": "create", "manual": "js_CardinalSplineBy_create",
+                 "arity": 2, "property": "readonly"},
+            ],
         },
         {
             "script": "CatmullRomTo",
@@ -72,6 +76,12 @@
             "header": "scene/actions/ActionCatmullRom.h",
             "parent": "engine::CardinalSplineTo",
             "constructor": "unavailable",
+            "functions": [
+                {"script": "initWithDuration", "manual": "js_CatmullRomActions_initWithDuration", "arity": 2},
+            ],
+            "static_functions": [
+                {"script": "create", "manual": "js_CatmullRomTo_create", "arity": 2, "property": "readonly"},
+            ],
         },
         {
             "script": "CatmullRomBy",
@@ -79,6 +89,12 @@
             "header": "scene/actions/ActionCatmullRom.h",
             "parent": "engine::CardinalSplineBy",
             "constructor": "unavailable",
+            "functions": [
+                {"script": "initWithDuration", "manual": "js_CatmullRomActions_initWithDuration", "arity": 2},
+            ],
+            "static_functions": [
+                {"script": "create", "manual": "js_CatmullRomBy_create", "arity": 2, "property": "readonly"},
+            ],
         },
     ],
 }

@@ -1,16 +1,14 @@
 # Frame-animation data: cc.SpriteFrame (a region of a texture), cc.AnimationFrame (one step of an
 # animation) and cc.Animation (the ordered steps with their timing), which cc.Animate plays.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
+        # No natives for the polygon information or the texture file name.
         {
             "script": "SpriteFrame",
             "native": "engine::SpriteFrame",
             "header": ["scene/SpriteFrame.h", "renderer/Texture2D.h"],
-            "parent": None,
-            "constructor": "native",
             "extend": True,
-            "note": "no natives for the polygon information or the texture file name",
             "functions": [
                 {"script": "setAnchorPoint", "args": ["Vec2 anchorPoint"]},
                 {"script": "getAnchorPoint", "result": "Vec2"},
@@ -43,6 +41,8 @@
                     {"args": ["string filename", "Rect rectInPixels", "bool rotated", "Vec2 offsetInPixels",
                               "Size originalSizeInPixels"]},
                 ]},
+                {"script": "retain", "manual": "js_engine_retain", "arity": 0},
+                {"script": "release", "manual": "js_engine_release", "arity": 0},
             ],
             "static_functions": [
                 {"script": "create", "arity": 2, "result": "object SpriteFrame", "forms": [
@@ -62,8 +62,6 @@
             "script": "AnimationFrame",
             "native": "engine::AnimationFrame",
             "header": ["scene/Animation.h", "scene/SpriteFrame.h"],
-            "parent": None,
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setSpriteFrame", "args": ["object SpriteFrame frame"]},
@@ -71,8 +69,8 @@
                 {"script": "setDelayUnits", "args": ["float delayUnits"]},
                 {"script": "getDelayUnits", "result": "float"},
                 {"script": "setUserInfo", "args": ["ValueMap userInfo"]},
-                {"script": "getUserInfo", "result": "ValueMap", "count_report": "plain",
-                 "note": "a const and a non-const getter: one form, a wrong count reported without numbers"},
+                # A const and a non-const getter: one form, a wrong count reported without numbers.
+                {"script": "getUserInfo", "result": "ValueMap", "count_report": "plain"},
                 {"script": "clone", "result": "object AnimationFrame"},
                 {"script": "initWithSpriteFrame", "args": ["object SpriteFrame spriteFrame",
                                                            "float delayUnits",
@@ -87,8 +85,6 @@
             "script": "Animation",
             "native": "engine::Animation",
             "header": ["scene/Animation.h", "scene/SpriteFrame.h", "renderer/Texture2D.h"],
-            "parent": None,
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "getLoops", "result": "uint"},
@@ -111,6 +107,8 @@
                 {"script": "initWithSpriteFrames", "args": ["vector SpriteFrame frames", "float delay = 0.0f",
                                                             "uint loops = 1"], "result": "bool"},
                 {"script": "clone", "result": "object Animation"},
+                {"script": "retain", "manual": "js_engine_retain", "arity": 0},
+                {"script": "release", "manual": "js_engine_release", "arity": 0},
             ],
             "static_functions": [
                 {"script": "createWithAnimationFrames", "native": "create", "arity": 0,

@@ -1,8 +1,9 @@
 # The roots of the grid effects (cc.GridAction, cc.Grid3DAction, cc.TiledGrid3DAction) and the two
 # instant actions that manage a node's grid (cc.StopGrid, cc.ReuseGrid).
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
+        # Before the action starts on a node grid, getGrid makes a grid over the empty rectangle.
         {
             "script": "GridAction",
             "native": "engine::GridAction",
@@ -10,12 +11,12 @@
             "parent": "engine::ActionInterval",
             "constructor": "silent",
             "sample": "cc.PageTurn3D.create(1, {width: 4, height: 4})",
-            "note": "before the action starts on a node grid, getGrid makes a grid over the empty rectangle",
             "functions": [
                 {"script": "getGrid", "result": "object GridBase"},
                 {"script": "initWithDuration", "args": ["float duration", "Size gridSize"], "result": "bool"},
             ],
         },
+        # GetGridRect is the empty rectangle while the target has no 3D grid installed.
         {
             "script": "Grid3DAction",
             "native": "engine::Grid3DAction",
@@ -23,7 +24,6 @@
             "parent": "engine::GridAction",
             "constructor": "silent",
             "sample": "cc.PageTurn3D.create(1, {width: 4, height: 4})",
-            "note": "getGridRect is the empty rectangle while the target has no 3D grid installed",
             "functions": [
                 {"script": "getGridRect", "result": "Rect"},
             ],
@@ -40,7 +40,6 @@
             "native": "engine::StopGrid",
             "header": "scene/actions/ActionGrid.h",
             "parent": "engine::ActionInstant",
-            "constructor": "native",
             "static_functions": [
                 {"script": "create", "result": "new object StopGrid"},
             ],
@@ -50,7 +49,6 @@
             "native": "engine::ReuseGrid",
             "header": "scene/actions/ActionGrid.h",
             "parent": "engine::ActionInstant",
-            "constructor": "native",
             "functions": [
                 {"script": "initWithTimes", "args": ["int times"], "result": "bool"},
             ],

@@ -1,6 +1,6 @@
 # The 3D grid effects, which bend the vertex grid of a node grid: waves, flips, lens, ripple, shaking,
 # liquid, twirl and the page turn.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     # Signatures that several of the classes below share: a name in a class's function list stands for
     # the set's functions, {class} for the class's native class (tools/bindgen/README.md).
@@ -37,7 +37,6 @@
             "native": "engine::Waves3D",
             "header": "scene/actions/ActionGrid3D.h",
             "parent": "engine::Grid3DAction",
-            "constructor": "native",
             "functions": [
                 {"script": "setAmplitudeRate", "args": ["float amplitudeRate"]},
                 "waves init",
@@ -50,7 +49,6 @@
             "native": "engine::FlipX3D",
             "header": "scene/actions/ActionGrid3D.h",
             "parent": "engine::Grid3DAction",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithSize", "args": ["Size gridSize", "float duration"], "result": "bool"},
@@ -67,7 +65,6 @@
             "native": "engine::FlipY3D",
             "header": "scene/actions/ActionGrid3D.h",
             "parent": "engine::FlipX3D",
-            "constructor": "native",
             "extend": True,
             "static_functions": [
                 {"script": "create", "args": ["float duration"],
@@ -79,7 +76,6 @@
             "native": "engine::Lens3D",
             "header": "scene/actions/ActionGrid3D.h",
             "parent": "engine::Grid3DAction",
-            "constructor": "native",
             "functions": [
                 {"script": "setConcave", "args": ["bool concave"]},
                 {"script": "initWithDuration", "args": ["float duration", "Size gridSize",
@@ -101,7 +97,6 @@
             "native": "engine::Ripple3D",
             "header": "scene/actions/ActionGrid3D.h",
             "parent": "engine::Grid3DAction",
-            "constructor": "native",
             "functions": [
                 {"script": "setAmplitudeRate", "args": ["float amplitudeRate"]},
                 {"script": "initWithDuration", "args": ["float duration", "Size gridSize", "Vec2 position",
@@ -120,7 +115,6 @@
             "native": "engine::Shaky3D",
             "header": "scene/actions/ActionGrid3D.h",
             "parent": "engine::Grid3DAction",
-            "constructor": "native",
             "functions": [
                 {"script": "initWithDuration", "args": ["float duration", "Size gridSize", "int range",
                                                         "bool shakeZ"],
@@ -136,7 +130,6 @@
             "native": "engine::Liquid",
             "header": "scene/actions/ActionGrid3D.h",
             "parent": "engine::Grid3DAction",
-            "constructor": "native",
             "functions": [
                 {"script": "setAmplitudeRate", "args": ["float amplitudeRate"]},
                 "waves init",
@@ -149,7 +142,6 @@
             "native": "engine::Waves",
             "header": "scene/actions/ActionGrid3D.h",
             "parent": "engine::Grid3DAction",
-            "constructor": "native",
             "functions": [
                 {"script": "setAmplitudeRate", "args": ["float amplitudeRate"]},
                 {"script": "initWithDuration", "args": ["float duration", "Size gridSize", "uint waves",
@@ -169,7 +161,6 @@
             "native": "engine::Twirl",
             "header": "scene/actions/ActionGrid3D.h",
             "parent": "engine::Grid3DAction",
-            "constructor": "native",
             "functions": [
                 {"script": "setAmplitudeRate", "args": ["float amplitudeRate"]},
                 {"script": "initWithDuration", "args": ["float duration", "Size gridSize",

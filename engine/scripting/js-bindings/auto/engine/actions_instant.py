@@ -1,7 +1,7 @@
-# The instant actions: show, hide, toggle, remove, flip and place a node, and the two callback actions.
-# The callback natives of cc.CallFunc (create, initWithFunction) take a script function and are
-# hand-written (manual/); cc._CallFunc gets none.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# The instant actions: show, hide, toggle, remove, flip and place a node, and the two callback actions. The
+# callback natives of cc.CallFunc (create, initWithFunction) take a script function and are hand-written
+# (manual/); cc._CallFunc gets none. Format: tools/bindgen/README.md. Functions are listed in registration
+# order.
 {
     "classes": [
         {
@@ -16,7 +16,6 @@
             "native": "engine::Show",
             "header": "scene/actions/ActionInstant.h",
             "parent": "engine::ActionInstant",
-            "constructor": "native",
             "extend": True,
             "static_functions": [
                 {"script": "create", "result": "new object Show"},
@@ -27,7 +26,6 @@
             "native": "engine::Hide",
             "header": "scene/actions/ActionInstant.h",
             "parent": "engine::ActionInstant",
-            "constructor": "native",
             "extend": True,
             "static_functions": [
                 {"script": "create", "result": "new object Hide"},
@@ -38,7 +36,6 @@
             "native": "engine::ToggleVisibility",
             "header": "scene/actions/ActionInstant.h",
             "parent": "engine::ActionInstant",
-            "constructor": "native",
             "static_functions": [
                 {"script": "create", "result": "new object ToggleVisibility"},
             ],
@@ -48,7 +45,6 @@
             "native": "engine::RemoveSelf",
             "header": "scene/actions/ActionInstant.h",
             "parent": "engine::ActionInstant",
-            "constructor": "native",
             "functions": [
                 {"script": "init", "args": ["bool isNeedCleanUp"], "result": "bool"},
             ],
@@ -62,7 +58,6 @@
             "native": "engine::FlipX",
             "header": "scene/actions/ActionInstant.h",
             "parent": "engine::ActionInstant",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithFlipX", "args": ["bool x"], "result": "bool"},
@@ -76,7 +71,6 @@
             "native": "engine::FlipY",
             "header": "scene/actions/ActionInstant.h",
             "parent": "engine::ActionInstant",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithFlipY", "args": ["bool y"], "result": "bool"},
@@ -90,7 +84,6 @@
             "native": "engine::Place",
             "header": "scene/actions/ActionInstant.h",
             "parent": "engine::ActionInstant",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithPosition", "args": ["Vec2 pos"], "result": "bool"},
@@ -104,7 +97,6 @@
             "native": "engine::CallFunc",
             "header": ["scene/actions/ActionInstant.h", "scene/Node.h"],
             "parent": "engine::ActionInstant",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "execute"},
@@ -115,8 +107,13 @@
             "native": "engine::CallFuncN",
             "header": "scene/actions/ActionInstant.h",
             "parent": "engine::CallFunc",
-            "constructor": "native",
             "extend": True,
+            "functions": [
+                {"script": "initWithFunction", "manual": "js_engine_CallFunc_initWithFunction", "arity": 1},
+            ],
+            "static_functions": [
+                {"script": "create", "manual": "js_callFunc", "arity": 1, "property": "readonly"},
+            ],
         },
     ],
 }

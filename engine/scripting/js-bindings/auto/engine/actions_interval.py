@@ -1,7 +1,7 @@
-# The interval action base and the composite actions that run other actions: cc.ActionInterval,
-# cc.Sequence, cc.Repeat, cc.RepeatForever and cc.Spawn. The static create of cc.Sequence and cc.Spawn
-# and the prototype natives "repeat", "repeatForever", "_speed" and "easing" are hand-written (manual/).
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# The interval action base and the composite actions that run other actions: cc.ActionInterval, cc.Sequence,
+# cc.Repeat, cc.RepeatForever and cc.Spawn. The static create of cc.Sequence and cc.Spawn and the prototype
+# natives "repeat", "repeatForever", "_speed" and "easing" are hand-written (manual/). Format:
+# tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
@@ -16,31 +16,37 @@
                 {"script": "initWithDuration", "args": ["float duration"], "result": "bool"},
                 {"script": "setAmplitudeRate", "args": ["float amplitudeRate"]},
                 {"script": "getElapsed", "result": "float"},
+                {"script": "repeat", "manual": "js_engine_ActionInterval_repeat", "arity": 1},
+                {"script": "repeatForever", "manual": "js_engine_ActionInterval_repeatForever", "arity": 0},
+                {"script": "_speed", "manual": "js_engine_ActionInterval_speed", "arity": 1},
+                {"script": "easing", "manual": "js_engine_ActionInterval_easing", "arity": 0},
             ],
         },
+        # The engine refuses null halves (initWithTwoActions false).
         {
             "script": "Sequence",
             "native": "engine::Sequence",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
-            "note": "the engine refuses null halves (initWithTwoActions false)",
             "functions": [
                 {"script": "init", "args": ["vector FiniteTimeAction arrayOfActions"], "result": "bool"},
                 {"script": "initWithTwoActions", "args": ["object FiniteTimeAction actionOne",
                                                           "object FiniteTimeAction actionTwo"],
                  "result": "bool"},
             ],
+            "static_functions": [
+                {"script": "create", "manual": "js_engine_CCSequence_create",
+                 "arity": 0, "property": "readonly"},
+            ],
         },
+        # The engine refuses a null inner action (initWithAction false, create null).
         {
             "script": "Repeat",
             "native": "engine::Repeat",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
-            "note": "the engine refuses a null inner action (initWithAction false, create null)",
             "functions": [
                 {"script": "setInnerAction", "args": ["object FiniteTimeAction action"]},
                 {"script": "initWithAction", "args": ["object FiniteTimeAction action", "uint times"],
@@ -52,14 +58,13 @@
                  "result": "new object Repeat"},
             ],
         },
+        # The engine refuses a null inner action (initWithAction false, create null).
         {
             "script": "RepeatForever",
             "native": "engine::RepeatForever",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
-            "note": "the engine refuses a null inner action (initWithAction false, create null)",
             "functions": [
                 {"script": "setInnerAction", "args": ["object ActionInterval action"]},
                 {"script": "initWithAction", "args": ["object ActionInterval action"], "result": "bool"},
@@ -70,19 +75,21 @@
                  "result": "new object RepeatForever"},
             ],
         },
+        # The engine refuses null halves (initWithTwoActions false).
         {
             "script": "Spawn",
             "native": "engine::Spawn",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
-            "note": "the engine refuses null halves (initWithTwoActions false)",
             "functions": [
                 {"script": "init", "args": ["vector FiniteTimeAction arrayOfActions"], "result": "bool"},
                 {"script": "initWithTwoActions", "args": ["object FiniteTimeAction action1",
                                                           "object FiniteTimeAction action2"],
                  "result": "bool"},
+            ],
+            "static_functions": [
+                {"script": "create", "manual": "js_engine_CCSpawn_create", "arity": 0, "property": "readonly"},
             ],
         },
     ],

@@ -1,14 +1,11 @@
-# The action manager: the registry that holds the actions of every target node and steps them.
-# "retain" and "release" are added to its prototype by the hand-written core bindings (manual/).
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# The action manager: the registry that holds the actions of every target node and steps them. Format:
+# tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
             "script": "ActionManager",
             "native": "engine::ActionManager",
             "header": ["scene/actions/ActionManager.h", "scene/actions/Action.h", "scene/Node.h"],
-            "parent": None,
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "getActionByTag", "args": ["int tag", "object Node target"],
@@ -16,10 +13,10 @@
                 {"script": "removeActionByTag", "args": ["int tag", "object Node target"]},
                 {"script": "removeActionsByFlags", "args": ["uint flags", "object Node target"]},
                 {"script": "removeAllActions"},
+                # The engine starts the action on the target and retains both: a null action or target adds
+                # nothing.
                 {"script": "addAction", "args": ["object Action action", "object Node target", "bool paused"],
-                 "call": "{0} && {1} ? {self}->addAction({0}, {1}, {2}) : void()",
-                 "note": "the engine starts the action on the target and retains both: a null action or "
-                         "target adds nothing"},
+                 "call": "{0} && {1} ? {self}->addAction({0}, {1}, {2}) : void()"},
                 {"script": "resumeTarget", "args": ["object Node target"]},
                 {"script": "update", "args": ["float dt"]},
                 {"script": "pauseTarget", "args": ["object Node target"]},
@@ -30,6 +27,8 @@
                 {"script": "removeAction", "args": ["object Action action"]},
                 {"script": "removeAllActionsByTag", "args": ["int tag", "object Node target"]},
                 {"script": "pauseAllRunningActions", "result": "array Node"},
+                {"script": "retain", "manual": "js_engine_retain", "arity": 0},
+                {"script": "release", "manual": "js_engine_release", "arity": 0},
             ],
         },
     ],

@@ -1,5 +1,5 @@
 # The progress actions, which animate the percentage of a progress timer.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
@@ -7,7 +7,6 @@
             "native": "engine::ProgressTo",
             "header": "scene/actions/ActionProgressTimer.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "args": ["float duration", "float percent"], "result": "bool"},
@@ -22,7 +21,6 @@
             "native": "engine::ProgressFromTo",
             "header": "scene/actions/ActionProgressTimer.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "args": ["float duration", "float fromPercentage",

@@ -1,5 +1,5 @@
 # The simple interval actions: scale, blink, fade, tint, delay and time reversal.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     # Signatures that several of the classes below share: a name in a class's function list stands for
     # the set's functions, {class} for the class's native class (tools/bindgen/README.md).
@@ -26,7 +26,6 @@
             "native": "engine::ScaleTo",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "arity": 2, "result": "bool", "forms": [
@@ -42,7 +41,6 @@
             "native": "engine::ScaleBy",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ScaleTo",
-            "constructor": "native",
             "extend": True,
             "static_functions": ["scale create"],
         },
@@ -51,7 +49,6 @@
             "native": "engine::Blink",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "args": ["float duration", "int blinks"], "result": "bool"},
@@ -65,7 +62,6 @@
             "native": "engine::FadeTo",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "args": ["float duration", "ubyte opacity"], "result": "bool"},
@@ -80,7 +76,6 @@
             "native": "engine::FadeIn",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::FadeTo",
-            "constructor": "native",
             "extend": True,
             "functions": ["fade in or out"],
             "static_functions": ["fade in or out create"],
@@ -90,7 +85,6 @@
             "native": "engine::FadeOut",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::FadeTo",
-            "constructor": "native",
             "extend": True,
             "functions": ["fade in or out"],
             "static_functions": ["fade in or out create"],
@@ -100,7 +94,6 @@
             "native": "engine::TintTo",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "args": ["float duration", "ubyte red", "ubyte green",
@@ -114,14 +107,13 @@
                 ]},
             ],
         },
+        # The deltas reach the engine as the low 16 bits of their int conversion, read as signed.
         {
             "script": "TintBy",
             "native": "engine::TintBy",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
-            "note": "the deltas reach the engine as the low 16 bits of their int conversion, read as signed",
             "functions": [
                 {"script": "initWithDuration",
                  "args": ["float duration", "int deltaRed", "int deltaGreen", "int deltaBlue"],
@@ -142,20 +134,18 @@
             "native": "engine::DelayTime",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "static_functions": [
                 {"script": "create", "args": ["float d"], "result": "new object DelayTime"},
             ],
         },
+        # The engine refuses a null action (initWithAction false, create null).
         {
             "script": "ReverseTime",
             "native": "engine::ReverseTime",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
-            "note": "the engine refuses a null action (initWithAction false, create null)",
             "functions": [
                 {"script": "initWithAction", "args": ["object FiniteTimeAction action"], "result": "bool"},
             ],

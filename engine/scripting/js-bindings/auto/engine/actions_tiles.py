@@ -1,6 +1,6 @@
 # The tiled grid effects, which cut the target's picture into tiles and move, shake, shatter, shuffle,
 # fade, hide, wave, jump or split them.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     # Signatures that several of the classes below share: a name in a class's function list stands for
     # the set's functions, {class} for the class's native class (tools/bindgen/README.md).
@@ -24,7 +24,6 @@
             "native": "engine::ShakyTiles3D",
             "header": "scene/actions/ActionTiledGrid.h",
             "parent": "engine::TiledGrid3DAction",
-            "constructor": "native",
             "functions": [
                 {"script": "initWithDuration", "args": ["float duration", "Size gridSize", "int range",
                                                         "bool shakeZ"],
@@ -40,7 +39,6 @@
             "native": "engine::ShatteredTiles3D",
             "header": "scene/actions/ActionTiledGrid.h",
             "parent": "engine::TiledGrid3DAction",
-            "constructor": "native",
             "functions": [
                 {"script": "initWithDuration", "args": ["float duration", "Size gridSize", "int range",
                                                         "bool shatterZ"],
@@ -57,12 +55,11 @@
             "native": "engine::ShuffleTiles",
             "header": "scene/actions/ActionTiledGrid.h",
             "parent": "engine::TiledGrid3DAction",
-            "constructor": "native",
             "functions": [
-                {"script": "placeTile", "args": ["Vec2 pos", "raw engine::Tile* t"],
-                 "note": "the tile record has no script form: every call fails"},
-                {"script": "shuffle", "args": ["raw unsigned* array", "uint len"],
-                 "note": "the index array has no script form: every call fails"},
+                # The tile record has no script form: every call fails.
+                {"script": "placeTile", "args": ["Vec2 pos", "raw engine::Tile* t"]},
+                # The index array has no script form: every call fails.
+                {"script": "shuffle", "args": ["raw unsigned* array", "uint len"]},
                 {"script": "initWithDuration", "args": ["float duration", "Size gridSize", "uint seed"],
                  "result": "bool"},
                 {"script": "getDelta", "args": ["Size pos"], "result": "Size"},
@@ -77,7 +74,6 @@
             "native": "engine::FadeOutTRTiles",
             "header": "scene/actions/ActionTiledGrid.h",
             "parent": "engine::TiledGrid3DAction",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "turnOnTile", "args": ["Vec2 pos"]},
@@ -92,7 +88,6 @@
             "native": "engine::FadeOutBLTiles",
             "header": "scene/actions/ActionTiledGrid.h",
             "parent": "engine::FadeOutTRTiles",
-            "constructor": "native",
             "extend": True,
             "static_functions": ["fade out tiles create"],
         },
@@ -101,7 +96,6 @@
             "native": "engine::FadeOutUpTiles",
             "header": "scene/actions/ActionTiledGrid.h",
             "parent": "engine::FadeOutTRTiles",
-            "constructor": "native",
             "extend": True,
             "static_functions": ["fade out tiles create"],
         },
@@ -110,7 +104,6 @@
             "native": "engine::FadeOutDownTiles",
             "header": "scene/actions/ActionTiledGrid.h",
             "parent": "engine::FadeOutUpTiles",
-            "constructor": "native",
             "extend": True,
             "static_functions": ["fade out tiles create"],
         },
@@ -119,12 +112,11 @@
             "native": "engine::TurnOffTiles",
             "header": "scene/actions/ActionTiledGrid.h",
             "parent": "engine::TiledGrid3DAction",
-            "constructor": "native",
             "functions": [
                 {"script": "turnOnTile", "args": ["Vec2 pos"]},
                 {"script": "turnOffTile", "args": ["Vec2 pos"]},
-                {"script": "shuffle", "args": ["raw unsigned* array", "uint len"],
-                 "note": "the index array has no script form: every call fails"},
+                # The index array has no script form: every call fails.
+                {"script": "shuffle", "args": ["raw unsigned* array", "uint len"]},
                 {"script": "initWithDuration", "args": ["float duration", "Size gridSize", "uint seed"],
                  "result": "bool"},
             ],
@@ -140,7 +132,6 @@
             "native": "engine::WavesTiles3D",
             "header": "scene/actions/ActionTiledGrid.h",
             "parent": "engine::TiledGrid3DAction",
-            "constructor": "native",
             "functions": [
                 "tile amplitude",
                 {"script": "initWithDuration", "args": ["float duration", "Size gridSize", "uint waves",
@@ -158,7 +149,6 @@
             "native": "engine::JumpTiles3D",
             "header": "scene/actions/ActionTiledGrid.h",
             "parent": "engine::TiledGrid3DAction",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 "tile amplitude",
@@ -177,7 +167,6 @@
             "native": "engine::SplitRows",
             "header": "scene/actions/ActionTiledGrid.h",
             "parent": "engine::TiledGrid3DAction",
-            "constructor": "native",
             "functions": [
                 {"script": "initWithDuration", "args": ["float duration", "uint rows"],
                  "result": "bool"},
@@ -192,7 +181,6 @@
             "native": "engine::SplitCols",
             "header": "scene/actions/ActionTiledGrid.h",
             "parent": "engine::TiledGrid3DAction",
-            "constructor": "native",
             "functions": [
                 {"script": "initWithDuration", "args": ["float duration", "uint cols"],
                  "result": "bool"},

@@ -1,7 +1,6 @@
-# The transform actions: rotations, moves, skews, jumps and Bezier paths. The create and
-# initWithDuration of cc.BezierBy and cc.BezierTo take a configuration of points and are hand-written
-# (manual/); here those two classes have only their constructors.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# The transform actions: rotations, moves, skews, jumps and Bezier paths. The create and initWithDuration of
+# cc.BezierBy and cc.BezierTo take a configuration of points and are hand-written (manual/). Format:
+# tools/bindgen/README.md. Functions are listed in registration order.
 {
     # Signatures that several of the classes below share: a name in a class's function list stands for
     # the set's functions, {class} for the class's native class (tools/bindgen/README.md).
@@ -22,7 +21,6 @@
             "native": "engine::RotateTo",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "arity": 2, "result": "bool", "forms": [
@@ -43,7 +41,6 @@
             "native": "engine::RotateBy",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "arity": 2, "result": "bool", "forms": [
@@ -60,14 +57,13 @@
                 ]},
             ],
         },
+        # The Vec3 form first: a point without a numeric z falls through to the Vec2 form.
         {
             "script": "MoveBy",
             "native": "engine::MoveBy",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
-            "note": "the Vec3 form first: a point without a numeric z falls through to the Vec2 form",
             "functions": [
                 {"script": "initWithDuration", "arity": 2, "result": "bool", "forms": [
                     {"args": ["float duration", "Vec3 deltaPosition"]},
@@ -86,7 +82,6 @@
             "native": "engine::MoveTo",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::MoveBy",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "arity": 2, "result": "bool", "forms": [
@@ -106,7 +101,6 @@
             "native": "engine::SkewTo",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "args": ["float t", "float sx", "float sy"], "result": "bool"},
@@ -121,7 +115,6 @@
             "native": "engine::SkewBy",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::SkewTo",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithDuration", "args": ["float t", "float deltaSkewX", "float deltaSkewY"],
@@ -137,7 +130,6 @@
             "native": "engine::JumpBy",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
             "functions": ["jump init"],
             "static_functions": ["jump create"],
@@ -147,7 +139,6 @@
             "native": "engine::JumpTo",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::JumpBy",
-            "constructor": "native",
             "extend": True,
             "functions": ["jump init"],
             "static_functions": ["jump create"],
@@ -157,16 +148,26 @@
             "native": "engine::BezierBy",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::ActionInterval",
-            "constructor": "native",
             "extend": True,
+            "functions": [
+                {"script": "initWithDuration", "manual": "js_BezierBy_initWithDuration", "arity": 2},
+            ],
+            "static_functions": [
+                {"script": "create", "manual": "js_BezierBy_create", "arity": 2, "property": "readonly"},
+            ],
         },
         {
             "script": "BezierTo",
             "native": "engine::BezierTo",
             "header": "scene/actions/ActionInterval.h",
             "parent": "engine::BezierBy",
-            "constructor": "native",
             "extend": True,
+            "functions": [
+                {"script": "initWithDuration", "manual": "js_BezierTo_initWithDuration", "arity": 2},
+            ],
+            "static_functions": [
+                {"script": "create", "manual": "js_BezierTo_create", "arity": 2, "property": "readonly"},
+            ],
         },
     ],
 }

@@ -1,7 +1,8 @@
 # The tween action, which animates a named property of a tween delegate between two values.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
+        # A target that is not a tween delegate is left alone.
         {
             "script": "ActionTween",
             "native": "engine::ActionTween",
@@ -10,7 +11,6 @@
             "constructor": "unavailable",
             "extend": True,
             "sample": "cc.ActionTween.create(1, 'width', 0, 1)",
-            "note": "a target that is not a tween delegate is left alone",
             "functions": [
                 {"script": "initWithDuration", "args": ["float duration", "string key", "float from",
                                                         "float to"],

@@ -1,14 +1,12 @@
-# The simple audio engine as cc.AudioEngine, and the registration of cc.ComponentJS (its natives belong
-# to the script runtime). Format: tools/bindgen/README.md. Functions are listed in the order of the
-# function-spec table. The music functions drop "Background" from the engine members' names; the natives
-# keep them.
+# The simple audio engine as cc.AudioEngine, and the registration of cc.ComponentJS (its natives belong to the
+# script runtime). Format: tools/bindgen/README.md. Functions are listed in registration order. The music
+# functions drop "Background" from the engine members' names; the natives keep them.
 {
     "classes": [
         {
             "script": "AudioEngine",
             "native": "engine::simpleaudio::SimpleAudioEngine",
             "header": "audio/SimpleAudioEngine.h",
-            "parent": None,
             "constructor": "silent",
             "is_ref": False,
             "sample": "cc.AudioEngine.getInstance()",
@@ -67,6 +65,14 @@
             "header": "scripting/js-bindings/manual/ComponentJS.h",
             "parent": "engine::Component",
             "constructor": "silent",
+            "functions": [
+                {"script": "getScriptObject", "manual": "js_engine_ComponentJS_getScriptObject", "arity": 0},
+                {"script": "ctor", "manual": "js_engine_ComponentJS_ctor", "arity": 1},
+            ],
+            "static_functions": [
+                {"script": "create", "manual": "js_engine_ComponentJS_create",
+                 "arity": 1, "property": "readonly"},
+            ],
         },
     ],
 }

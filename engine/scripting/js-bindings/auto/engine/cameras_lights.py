@@ -1,14 +1,12 @@
 # Cameras, the brushes that clear behind them, and lights, as scripts see them: cc.Camera, the four
 # cc.CameraBackground*Brush classes, cc.BaseLight and its four kinds.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
             "script": "CameraBackgroundBrush",
             "native": "engine::CameraBackgroundBrush",
             "header": ["scene/CameraBackgroundBrush.h", "scene/Camera.h"],
-            "parent": None,
-            "constructor": "native",
             "functions": [
                 {"script": "getBrushType", "result": "enum"},
                 {"script": "drawBackground", "args": ["object Camera camera"]},
@@ -32,7 +30,6 @@
             "native": "engine::CameraBackgroundDepthBrush",
             "header": "scene/CameraBackgroundBrush.h",
             "parent": "engine::CameraBackgroundBrush",
-            "constructor": "native",
             "functions": [
                 {"script": "setDepth", "args": ["float depth"]},
             ],
@@ -45,7 +42,6 @@
             "native": "engine::CameraBackgroundColorBrush",
             "header": "scene/CameraBackgroundBrush.h",
             "parent": "engine::CameraBackgroundDepthBrush",
-            "constructor": "native",
             "functions": [
                 {"script": "setColor", "args": ["Color4F color"]},
             ],
@@ -59,7 +55,6 @@
             "native": "engine::CameraBackgroundSkyBoxBrush",
             "header": "scene/CameraBackgroundBrush.h",
             "parent": "engine::CameraBackgroundBrush",
-            "constructor": "native",
             "functions": [
                 {"script": "setTextureValid", "args": ["bool valid"]},
                 # Cube textures have no class in the engine yet, so no script object can stand for
@@ -83,10 +78,9 @@
             "header": ["scene/Camera.h", "scene/CameraBackgroundBrush.h", "scene/Scene.h",
                        "renderer/FrameBuffer.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "functions": [
-                {"script": "getDepth", "call": None, "result": "null",
-                 "note": "the signed 8-bit depth has no result conversion"},
+                # The signed 8-bit depth has no result conversion.
+                {"script": "getDepth", "call": None, "result": "null"},
                 {"script": "getViewProjectionMatrix", "result": "Mat4"},
                 {"script": "applyViewport"},
                 {"script": "setBackgroundBrush", "args": ["object CameraBackgroundBrush brush"]},
@@ -98,8 +92,8 @@
                 {"script": "getDepthInView", "args": ["Mat4 transform"], "result": "float"},
                 {"script": "clearBackground"},
                 {"script": "setAdditionalProjection", "args": ["Mat4 projection"]},
-                {"script": "setViewport", "args": ["raw engine::experimental::Viewport viewport"],
-                 "note": "viewports have no conversion from a script value"},
+                # Viewports have no conversion from a script value.
+                {"script": "setViewport", "args": ["raw engine::experimental::Viewport viewport"]},
                 {"script": "initDefault", "result": "bool"},
                 {"script": "getCameraFlag", "result": "enum"},
                 {"script": "getType", "result": "enum"},
@@ -121,6 +115,8 @@
                 {"script": "initPerspective",
                  "args": ["float fieldOfView", "float aspectRatio", "float nearPlane", "float farPlane"],
                  "result": "bool"},
+                {"script": "unproject", "manual": "js_engine_Camera_unproject", "arity": 1},
+                {"script": "isVisibleInFrustum", "manual": "js_engine_Camera_isVisibleInFrustum", "arity": 1},
             ],
             "static_functions": [
                 {"script": "createOrthographic", "args": ["float zoomX", "float zoomY", "float nearPlane", "float farPlane"],
@@ -132,8 +128,8 @@
                 {"script": "createPerspective",
                  "args": ["float fieldOfView", "float aspectRatio", "float nearPlane", "float farPlane"],
                  "result": "new object Camera"},
-                {"script": "getDefaultViewport", "call": None, "result": "null",
-                 "note": "viewports have no result conversion"},
+                # Viewports have no result conversion.
+                {"script": "getDefaultViewport", "call": None, "result": "null"},
                 {"script": "setDefaultViewport", "args": ["raw engine::experimental::Viewport viewport"]},
                 {"script": "getDefaultCamera", "result": "object Camera"},
             ],
@@ -160,7 +156,6 @@
             "native": "engine::DirectionLight",
             "header": "scene/Light.h",
             "parent": "engine::BaseLight",
-            "constructor": "native",
             "functions": [
                 {"script": "getDirection", "result": "Vec3"},
                 {"script": "getDirectionInWorld", "result": "Vec3"},
@@ -175,7 +170,6 @@
             "native": "engine::PointLight",
             "header": "scene/Light.h",
             "parent": "engine::BaseLight",
-            "constructor": "native",
             "functions": [
                 {"script": "getRange", "result": "float"},
                 {"script": "setRange", "args": ["float range"]},
@@ -190,7 +184,6 @@
             "native": "engine::SpotLight",
             "header": "scene/Light.h",
             "parent": "engine::BaseLight",
-            "constructor": "native",
             "functions": [
                 {"script": "getRange", "result": "float"},
                 {"script": "setDirection", "args": ["Vec3 direction"]},
@@ -216,7 +209,6 @@
             "native": "engine::AmbientLight",
             "header": "scene/Light.h",
             "parent": "engine::BaseLight",
-            "constructor": "native",
             "static_functions": [
                 {"script": "create", "args": ["Color3B color"], "result": "new object AmbientLight"},
             ],

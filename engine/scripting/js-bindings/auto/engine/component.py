@@ -5,7 +5,6 @@
             "script": "ComponentContainer",
             "native": "engine::ComponentContainer",
             "header": ["scene/ComponentContainer.h", "scene/Component.h"],
-            "parent": None,
             "constructor": "silent",
             "is_ref": False,
             "functions": [
@@ -25,8 +24,6 @@
             "script": "Component",
             "native": "engine::Component",
             "header": ["scene/Component.h", "scene/Node.h"],
-            "parent": None,
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setEnabled", "args": ["bool enabled"]},

@@ -6,7 +6,6 @@
             "script": "Configuration",
             "native": "engine::Configuration",
             "header": "foundation/base/Configuration.h",
-            "parent": None,
             "constructor": "silent",
             "sample": "cc.Configuration.getInstance()",
             "functions": [
@@ -38,22 +37,22 @@
             ],
             "static_functions": [
                 {"script": "getInstance", "result": "object Configuration"},
+                # The script object goes with the singleton: natives on it fail instead of reaching freed
+                # memory.
                 {"script": "destroyInstance",
-                 "note": "the script object goes with the singleton: natives on it fail instead of reaching freed memory",
                  "call": "(jsb_remove_native_object(cx, engine::Configuration::getInstance()), "
                          "engine::Configuration::destroyInstance())"},
             ],
         },
+        # Out arguments take null (a bound object of any class is refused: the engine would write into it);
+        # the parsed value never reaches the script, only whether the text parsed.
         {
             "script": "Properties",
             "native": "engine::Properties",
             "header": ["foundation/base/Properties.h", "foundation/math/Vec4.h"],
-            "parent": None,
             "constructor": "unavailable",
             "is_ref": False,
             "finalize": True,
-            "note": "out arguments take null (a bound object of any class is refused: the engine would write into it); "
-                    "the parsed value never reaches the script, only whether the text parsed",
             "functions": [
                 {"script": "getVariable", "args": ["cstring name", "cstring defaultValue = nullptr"],
                  "result": "cstring"},
@@ -107,8 +106,8 @@
                  "call": "engine::Properties::parseAxisAngle({0}, nullptr)", "result": "bool"},
                 {"script": "parseVec2", "args": ["cstring text", "Vec2_vector out"],
                  "call": "engine::Properties::parseVec2({0}, {1}.empty() ? nullptr : &{1}[0])", "result": "bool"},
-                {"script": "createNonRefCounted", "args": ["string url"], "result": "adopted object Properties",
-                 "note": "the file's script object owns it: it goes with the script context, not before"},
+                # The file's script object owns it: it goes with the script context, not before.
+                {"script": "createNonRefCounted", "args": ["string url"], "result": "adopted object Properties"},
                 {"script": "parseVec4", "args": ["cstring text", "object Ref out"], "check": "{1} == nullptr",
                  "call": "engine::Properties::parseVec4({0}, nullptr)", "result": "bool"},
             ],

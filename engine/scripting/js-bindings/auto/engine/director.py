@@ -8,7 +8,6 @@
             "header": ["foundation/director/Director.h", "scene/Scene.h", "platform/GLView.h",
                        "foundation/director/Scheduler.h", "scene/actions/ActionManager.h",
                        "foundation/events/EventDispatcher.h", "renderer/TextureCache.h"],
-            "parent": None,
             "constructor": "silent",
             "sample": "cc.Director.getInstance()",
             "functions": [

@@ -11,8 +11,6 @@
             "header": ["foundation/events/EventDispatcher.h", "foundation/events/EventListener.h",
                        "foundation/events/EventListenerCustom.h", "foundation/events/EventCustom.h",
                        "foundation/events/Event.h", "scene/Node.h"],
-            "parent": None,
-            "constructor": "native",
             "functions": [
                 {"script": "setEnabled", "args": ["bool isEnabled"]},
                 {"script": "removeAllListeners", "call": "removeAllEventListeners"},
@@ -47,22 +45,22 @@
             "script": "EventListener",
             "native": "engine::EventListener",
             "header": "foundation/events/EventListener.h",
-            "parent": None,
             "constructor": "silent",
             "functions": [
                 {"script": "setEnabled", "args": ["bool enabled"]},
                 {"script": "isEnabled", "result": "bool"},
                 {"script": "clone", "result": "object EventListener"},
                 {"script": "checkAvailable", "result": "bool"},
+                {"script": "retain", "manual": "js_engine_retain", "arity": 0},
+                {"script": "release", "manual": "js_engine_release", "arity": 0},
             ],
         },
+        # The engine calls an acceleration listener's callback unconditionally: a non-function is refused.
         {
             "script": "EventListenerAcceleration",
             "native": "engine::EventListenerAcceleration",
             "header": ["foundation/events/EventListenerAcceleration.h", "foundation/events/Acceleration.h"],
             "parent": "engine::EventListener",
-            "constructor": "native",
-            "note": "the engine calls an acceleration listener's callback unconditionally: a non-function is refused",
             "functions": [
                 {"script": "init", "access": "protected", "result": "bool",
                  "args": ["function callback(Acceleration acceleration, object Event event)"],
@@ -79,7 +77,6 @@
             "native": "engine::EventListenerCustom",
             "header": ["foundation/events/EventListenerCustom.h", "foundation/events/EventCustom.h"],
             "parent": "engine::EventListener",
-            "constructor": "native",
             "static_functions": [
                 {"script": "create", "result": "new object EventListenerCustom",
                  "args": ["string eventName", "function callback(object EventCustom event)"]},
@@ -90,9 +87,12 @@
             "native": "engine::EventListenerFocus",
             "header": "foundation/events/EventListenerFocus.h",
             "parent": "engine::EventListener",
-            "constructor": "native",
             "functions": [
                 {"script": "init", "access": "protected", "result": "bool"},
+            ],
+            "static_functions": [
+                {"script": "create", "manual": "js_EventListenerFocus_create",
+                 "arity": 0, "property": "readonly"},
             ],
         },
         {
@@ -100,9 +100,12 @@
             "native": "engine::EventListenerKeyboard",
             "header": "foundation/events/EventListenerKeyboard.h",
             "parent": "engine::EventListener",
-            "constructor": "native",
             "functions": [
                 {"script": "init", "access": "protected", "result": "bool"},
+            ],
+            "static_functions": [
+                {"script": "create", "manual": "js_EventListenerKeyboard_create",
+                 "arity": 0, "property": "readonly"},
             ],
         },
         {
@@ -110,9 +113,12 @@
             "native": "engine::EventListenerMouse",
             "header": "foundation/events/EventListenerMouse.h",
             "parent": "engine::EventListener",
-            "constructor": "native",
             "functions": [
                 {"script": "init", "access": "protected", "result": "bool"},
+            ],
+            "static_functions": [
+                {"script": "create", "manual": "js_EventListenerMouse_create",
+                 "arity": 0, "property": "readonly"},
             ],
         },
         {
@@ -120,11 +126,14 @@
             "native": "engine::EventListenerTouchOneByOne",
             "header": "foundation/events/EventListenerTouch.h",
             "parent": "engine::EventListener",
-            "constructor": "native",
             "functions": [
                 {"script": "init", "access": "protected", "result": "bool"},
                 {"script": "isSwallowTouches", "result": "bool"},
                 {"script": "setSwallowTouches", "args": ["bool needSwallow"]},
+            ],
+            "static_functions": [
+                {"script": "create", "manual": "js_EventListenerTouchOneByOne_create",
+                 "arity": 0, "property": "readonly"},
             ],
         },
         {
@@ -132,9 +141,12 @@
             "native": "engine::EventListenerTouchAllAtOnce",
             "header": "foundation/events/EventListenerTouch.h",
             "parent": "engine::EventListener",
-            "constructor": "native",
             "functions": [
                 {"script": "init", "access": "protected", "result": "bool"},
+            ],
+            "static_functions": [
+                {"script": "create", "manual": "js_EventListenerTouchAllAtOnce_create",
+                 "arity": 0, "property": "readonly"},
             ],
         },
         {
@@ -142,7 +154,6 @@
             "native": "engine::EventAcceleration",
             "header": ["foundation/events/EventAcceleration.h", "foundation/events/Acceleration.h"],
             "parent": "engine::Event",
-            "constructor": "native",
             "constructor_args": ["Acceleration acceleration"],
             "sample": "new cc.EventAcceleration({x: 0, y: 0, z: 0, timestamp: 0})",
         },
@@ -151,20 +162,18 @@
             "native": "engine::EventCustom",
             "header": "foundation/events/EventCustom.h",
             "parent": "engine::Event",
-            "constructor": "native",
             "constructor_args": ["string eventName"],
             "sample": "new cc.EventCustom('sample')",
             "functions": [
                 {"script": "getEventName", "result": "string"},
             ],
         },
+        # No widget class exists in this engine yet: null is the only widget a script can pass.
         {
             "script": "EventFocus",
             "native": "engine::EventFocus",
             "header": "foundation/events/EventFocus.h",
             "parent": "engine::Event",
-            "constructor": "native",
-            "note": "no widget class exists in this engine yet: null is the only widget a script can pass",
             "constructor_args": ["object Ref widgetLoseFocus", "object Ref widgetGetFocus"],
             "constructor_check": "{0} == nullptr && {1} == nullptr",
             "constructor_call": "static_cast<engine::ui::Widget*>(nullptr), static_cast<engine::ui::Widget*>(nullptr)",
@@ -175,7 +184,6 @@
             "native": "engine::EventMouse",
             "header": "foundation/events/EventMouse.h",
             "parent": "engine::Event",
-            "constructor": "native",
             "constructor_args": ["enum engine::EventMouse::MouseEventType mouseEventCode"],
             "sample": "new cc.EventMouse(1)",
             "functions": [

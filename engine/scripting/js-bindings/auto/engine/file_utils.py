@@ -2,16 +2,15 @@
 # Format: tools/bindgen/README.md.
 {
     "classes": [
+        # The search-path and resolution-order getters and setters are hand-written: they report the
+        # string-array conversion's own errors.
         {
             "script": "FileUtils",
             "native": "engine::FileUtils",
             "header": "platform/FileUtils.h",
-            "parent": None,
             "constructor": "silent",
             "is_ref": False,
             "sample": "cc.FileUtils.getInstance()",
-            "note": "the search-path and resolution-order getters and setters are the hand-written core natives' "
-                    "(they report the string-array conversion's own errors); the generated ones would stand in their way",
             "functions": [
                 {"script": "fullPathForFilename", "args": ["string filename"], "result": "string"},
                 {"script": "getStringFromFile", "args": ["string filename"], "result": "string"},
@@ -28,10 +27,10 @@
                 {"script": "writeToFile", "args": ["ValueMap dict", "string fullPath"], "result": "bool"},
                 {"script": "getValueMapFromFile", "args": ["string filename"], "result": "ValueMap"},
                 {"script": "getFileSize", "args": ["string filepath"], "result": "long"},
+                # The engine reads filesize bytes: more than the converted text holds is refused.
                 {"script": "getValueMapFromData", "args": ["string filedata", "int filesize"],
                  "check": "{1} >= 0 && static_cast<size_t>({1}) <= {0}.size()",
-                 "call": "{self}->getValueMapFromData({0}.data(), {1})", "result": "ValueMap",
-                 "note": "the engine reads filesize bytes: more than the converted text holds is refused"},
+                 "call": "{self}->getValueMapFromData({0}.data(), {1})", "result": "ValueMap"},
                 {"script": "removeDirectory", "args": ["string dirPath"], "result": "bool"},
                 {"script": "writeStringToFile", "args": ["string dataStr", "string fullPath"], "result": "bool"},
                 {"script": "addSearchResolutionsOrder", "args": ["string order", "bool front = false"]},
@@ -51,15 +50,27 @@
                 {"script": "setDefaultResourceRootPath", "args": ["string path"]},
                 {"script": "createDirectory", "args": ["string dirPath"], "result": "bool"},
                 {"script": "getWritablePath", "result": "string"},
+                {"script": "setSearchResolutionsOrder", "manual": "js_engine_CCFileUtils_setSearchResolutionsOrder",
+                 "arity": 1, "property": "hidden"},
+                {"script": "setSearchPaths", "manual": "js_engine_CCFileUtils_setSearchPaths",
+                 "arity": 1, "property": "hidden"},
+                {"script": "getSearchPaths", "manual": "js_engine_CCFileUtils_getSearchPaths",
+                 "arity": 0, "property": "hidden"},
+                {"script": "getSearchResolutionsOrder", "manual": "js_engine_CCFileUtils_getSearchResolutionsOrder",
+                 "arity": 0, "property": "hidden"},
+                {"script": "createDictionaryWithContentsOfFile", "manual": "js_engine_FileUtils_createDictionaryWithContentsOfFile",
+                 "arity": 1},
+                {"script": "getDataFromFile", "manual": "js_engine_CCFileUtils_getDataFromFile", "arity": 1},
+                {"script": "writeDataToFile", "manual": "js_engine_CCFileUtils_writeDataToFile", "arity": 2},
             ],
             "static_functions": [
                 {"script": "getInstance", "result": "object FileUtils"},
+                # The engine destroys the current singleton first: it cannot be its own delegate, and its
+                # script object goes with it.
                 {"script": "setDelegate", "args": ["object FileUtils delegate"],
                  "check": "{0} != engine::FileUtils::getInstance()",
                  "call": "(jsb_remove_native_object(cx, engine::FileUtils::getInstance()), "
-                         "engine::FileUtils::setDelegate({0}))",
-                 "note": "the engine destroys the current singleton first: it cannot be its own delegate, and "
-                         "its script object goes with it"},
+                         "engine::FileUtils::setDelegate({0}))"},
             ],
         },
     ],

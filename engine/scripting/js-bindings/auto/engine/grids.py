@@ -1,16 +1,14 @@
 # The grids that grid effects draw a node through, as scripts see them: cc.GridBase, cc.Grid3D and
 # cc.TiledGrid3D.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
             "script": "GridBase",
             "native": "engine::GridBase",
             "header": ["scene/actions/Grid.h", "scene/Node.h", "renderer/Texture2D.h"],
-            "parent": None,
             "constructor": "unavailable",
             "extend": True,
-            "ctor": False,
             "sample": "cc.Grid3D.create({width: 2, height: 2})",
             "functions": [
                 {"script": "setGridSize", "args": ["Size gridSize"]},
@@ -52,7 +50,6 @@
             "native": "engine::Grid3D",
             "header": ["scene/actions/Grid.h", "renderer/Texture2D.h"],
             "parent": "engine::GridBase",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "getNeedDepthTestForBlit", "result": "bool"},
@@ -72,7 +69,6 @@
             "native": "engine::TiledGrid3D",
             "header": ["scene/actions/Grid.h", "renderer/Texture2D.h"],
             "parent": "engine::GridBase",
-            "constructor": "native",
             "extend": True,
             "static_functions": [
                 {"script": "create", "arity": 1, "result": "object TiledGrid3D", "forms": [

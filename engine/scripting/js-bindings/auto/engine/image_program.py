@@ -6,8 +6,6 @@
             "script": "Image",
             "native": "engine::Image",
             "header": "platform/Image.h",
-            "parent": None,
-            "constructor": "native",
             "functions": [
                 {"script": "initWithImageFile", "args": ["string path"], "result": "bool"},
                 {"script": "saveToFile", "args": ["string filename", "bool isToRGB = true"], "result": "bool"},
@@ -32,15 +30,14 @@
                 {"script": "setPVRImagesHavePremultipliedAlpha", "args": ["bool haveAlphaPremultiplied"]},
             ],
         },
+        # Callbacks that are not functions are refused: the engine calls a stored callback unconditionally;
+        # the value arrays of the v-setters have no script form.
         {
             "script": "GLProgramState",
             "native": "engine::GLProgramState",
             "header": ["renderer/GLProgramState.h", "renderer/GLProgram.h", "renderer/Texture2D.h", "scene/Node.h"],
-            "parent": None,
             "constructor": "unavailable",
             "sample": "cc.GLProgramState.getOrCreateWithGLProgramName('ShaderPositionTextureColor')",
-            "note": "callbacks that are not functions are refused: the engine calls a stored callback "
-                    "unconditionally; the value arrays of the v-setters have no script form",
             "functions": [
                 {"script": "setUniformInt", "forms": [
                     {"args": ["int location", "int value"]},
@@ -112,6 +109,7 @@
                           "long offset"],
                  "call": "{self}->setVertexAttribPointer({0}, {1}, {2}, static_cast<GLboolean>({3} & 0xff), "
                          "{4}, reinterpret_cast<GLvoid*>({5}))"},
+                {"script": "setUniformVec4", "manual": "js_engine_GLProgramState_setUniformVec4", "arity": 2},
             ],
             "static_functions": [
                 {"script": "create", "args": ["object GLProgram program"], "check": "{0} != nullptr",

@@ -1,5 +1,5 @@
 # The text node: cc.Label (system, TrueType, bitmap and char-map fonts). Format: tools/bindgen/README.md.
-# Functions are listed in the order of the function-spec table. Alignments, overflow and effects travel as
+# Functions are listed in registration order. Alignments, overflow and effects travel as
 # the engine's integer codes.
 {
     "classes": [
@@ -8,7 +8,6 @@
             "native": "engine::Label",
             "header": ["scene/Label.h", "renderer/Texture2D.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "getWidth", "result": "float"},
@@ -95,7 +94,7 @@
                     {"args": ["string plistFile"]},
                 ]},
                 # The TrueType configuration has no script form; the hand-written setTTFConfig takes one.
-                {"script": "getTTFConfig", "call": "getTTFConfig", "result": "null"},
+                {"script": "getTTFConfig", "result": "null"},
                 # Letters are engine::LabelLetter sprites, which have no script class of their own.
                 {"script": "getLetter", "args": ["int letterIndex"], "result": "object Sprite"},
                 {"script": "setAlignment", "arity": 1, "forms": [
@@ -103,6 +102,7 @@
                     {"args": ["enum engine::TextHAlignment hAlignment",
                               "enum engine::TextVAlignment vAlignment"]},
                 ]},
+                {"script": "setTTFConfig", "manual": "js_engine_Label_setTTFConfig", "arity": 1},
             ],
             "static_functions": [
                 {"script": "createWithBMFont", "result": "new object Label",
@@ -121,6 +121,8 @@
                           "Size dimensions = engine::Size::ZERO",
                           "enum engine::TextHAlignment hAlignment = engine::TextHAlignment::LEFT",
                           "enum engine::TextVAlignment vAlignment = engine::TextVAlignment::TOP"]},
+                {"script": "createWithTTF", "manual": "js_engine_Label_createWithTTF",
+                 "arity": 4, "property": "readonly"},
             ],
         },
     ],

@@ -1,6 +1,6 @@
 # The older label classes: cc.LabelAtlas (char-map label), cc.LabelBMFont (bitmap font) and cc.LabelTTF
-# (TrueType). Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec
-# table. Alignments travel as the engine's integer codes (0 left/top, 1 centre, 2 right/bottom).
+# (TrueType). Format: tools/bindgen/README.md. Functions are listed in registration order. Alignments travel
+# as the engine's integer codes (0 left/top, 1 centre, 2 right/bottom).
 {
     "classes": [
         {
@@ -8,7 +8,6 @@
             "native": "engine::LabelAtlas",
             "header": ["scene/LabelAtlas.h", "renderer/Texture2D.h"],
             "parent": "engine::AtlasNode",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setString", "args": ["string label"]},
@@ -38,7 +37,6 @@
             "native": "engine::LabelBMFont",
             "header": ["scene/LabelBMFont.h", "scene/Sprite.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setLineBreakWithoutSpace", "args": ["bool breakWithoutSpace"]},
@@ -73,7 +71,6 @@
             "native": "engine::LabelTTF",
             "header": "scene/LabelTTF.h",
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "enableShadow",

@@ -1,5 +1,5 @@
 # The layers: cc.Layer, cc.LayerRGBA, cc.LayerColor, cc.LayerGradient and cc.LayerMultiplex.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
@@ -7,10 +7,12 @@
             "native": "engine::Layer",
             "header": "scene/Layer.h",
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "static_functions": [
                 {"script": "create", "result": "new object Layer"},
+            ],
+            "functions": [
+                {"script": "init", "manual": "js_engine_CCLayer_init", "arity": 0},
             ],
         },
         {
@@ -18,7 +20,6 @@
             "native": "engine::__LayerRGBA",
             "header": "scene/Layer.h",
             "parent": "engine::Layer",
-            "constructor": "native",
             "static_functions": [
                 {"script": "create", "result": "new object __LayerRGBA"},
             ],
@@ -28,7 +29,6 @@
             "native": "engine::LayerColor",
             "header": "scene/Layer.h",
             "parent": "engine::Layer",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "changeWidthAndHeight", "args": ["float w", "float h"]},
@@ -54,7 +54,6 @@
             "native": "engine::LayerGradient",
             "header": "scene/Layer.h",
             "parent": "engine::LayerColor",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "getStartColor", "result": "Color3B"},
@@ -82,14 +81,13 @@
                 ]},
             ],
         },
+        # The engine ignores an index that holds no layer (with a log line) and a null layer.
         {
             "script": "LayerMultiplex",
             "native": "engine::LayerMultiplex",
             "header": "scene/Layer.h",
             "parent": "engine::Layer",
-            "constructor": "native",
             "extend": True,
-            "note": "the engine ignores an index that holds no layer (with a log line) and a null layer",
             "functions": [
                 {"script": "initWithArray", "args": ["vector Layer arrayOfLayers"], "result": "bool"},
                 {"script": "switchToAndReleaseMe", "args": ["int n"]},

@@ -1,5 +1,5 @@
 # Menu items and the menu: cc.MenuItem and its six subclasses, and cc.Menu. Format:
-# tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# tools/bindgen/README.md. Functions are listed in registration order.
 #
 # The item's callback is called by the engine with the sender (the item itself); the script function
 # runs with the script object the callback native was called on as this.
@@ -10,7 +10,6 @@
             "native": "engine::MenuItem",
             "header": "scene/MenuItem.h",
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setEnabled", "args": ["bool value"]},
@@ -20,7 +19,8 @@
                 {"script": "isEnabled", "result": "bool"},
                 {"script": "selected"},
                 {"script": "isSelected", "result": "bool"},
-                {"script": "setCallback", "args": ["function callback(object Ref sender)"]},
+                # Declared with a length of 2; the native takes the callback alone.
+                {"script": "setCallback", "arity": 2, "args": ["function callback(object Ref sender)"]},
                 {"script": "unselected"},
                 {"script": "rect", "result": "Rect"},
             ],
@@ -30,7 +30,6 @@
             "native": "engine::MenuItemLabel",
             "header": "scene/MenuItem.h",
             "parent": "engine::MenuItem",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setLabel", "args": ["object Node label"]},
@@ -49,7 +48,6 @@
             "native": "engine::MenuItemAtlasFont",
             "header": "scene/MenuItem.h",
             "parent": "engine::MenuItemLabel",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 # The start character is a signed 8-bit character: only the low 8 bits of the number count.
@@ -60,15 +58,13 @@
                  "call": "{self}->initWithString({0}, {1}, {2}, {3}, static_cast<signed char>({4}), {5})"},
             ],
         },
+        # The prototype functions reach the item's own font; the static ones the defaults new items take.
         {
             "script": "MenuItemFont",
             "native": "engine::MenuItemFont",
             "header": "scene/MenuItem.h",
             "parent": "engine::MenuItemLabel",
-            "constructor": "native",
             "extend": True,
-            "note": "the prototype functions reach the item's own font; the static ones the defaults "
-                    "new items take",
             "functions": [
                 {"script": "setFontName", "native": "setFontNameObj", "args": ["string name"],
                  "call": "setFontNameObj"},
@@ -93,7 +89,6 @@
             "native": "engine::MenuItemSprite",
             "header": "scene/MenuItem.h",
             "parent": "engine::MenuItem",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setEnabled", "args": ["bool value"]},
@@ -116,7 +111,6 @@
             "native": "engine::MenuItemImage",
             "header": ["scene/MenuItem.h", "scene/SpriteFrame.h"],
             "parent": "engine::MenuItemSprite",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setDisabledSpriteFrame", "args": ["object SpriteFrame frame"]},
@@ -133,7 +127,6 @@
             "native": "engine::MenuItemToggle",
             "header": "scene/MenuItem.h",
             "parent": "engine::MenuItem",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setSubItems", "args": ["vector MenuItem items"]},
@@ -143,13 +136,16 @@
                 {"script": "getSelectedItem", "result": "object MenuItem"},
                 {"script": "setSelectedIndex", "args": ["uint index"]},
             ],
+            "static_functions": [
+                {"script": "_create", "manual": "js_engine_CCMenuItemToggle_create",
+                 "arity": 1, "property": "readonly"},
+            ],
         },
         {
             "script": "Menu",
             "native": "engine::Menu",
             "header": ["scene/Menu.h", "scene/MenuItem.h"],
             "parent": "engine::Layer",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithArray", "args": ["vector MenuItem items"], "result": "bool"},
@@ -159,6 +155,11 @@
                 {"script": "alignItemsHorizontallyWithPadding", "args": ["float padding"]},
                 {"script": "alignItemsVerticallyWithPadding", "args": ["float padding"]},
                 {"script": "alignItemsHorizontally"},
+                {"script": "alignItemsInRows", "manual": "js_engine_CCMenu_alignItemsInRows", "arity": 1},
+                {"script": "alignItemsInColumns", "manual": "js_engine_CCMenu_alignItemsInColumns", "arity": 1},
+            ],
+            "static_functions": [
+                {"script": "_create", "manual": "js_engine_CCMenu_create", "arity": 0, "property": "readonly"},
             ],
         },
     ],

@@ -4,6 +4,4 @@
     "module": "engine",
     "namespace": "cc",
     "register_all": "register_all_engine",
-    "cpp_namespace": "engine",
-    "includes": [],
 }

@@ -1,5 +1,5 @@
 # The scene-graph node as scripts see it: cc.Node and cc.NodeRGBA.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
@@ -9,8 +9,6 @@
                        "foundation/events/EventDispatcher.h", "foundation/events/Touch.h",
                        "foundation/director/Scheduler.h", "renderer/GLProgram.h", "renderer/GLProgramState.h",
                        "renderer/Renderer.h", "scene/actions/Action.h", "scene/actions/ActionManager.h"],
-            "parent": None,
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "addChild", "arity": 1, "forms": [
@@ -102,8 +100,8 @@
                 ]},
                 {"script": "setShaderProgram", "args": ["object GLProgram program"], "call": "setGLProgram"},
                 {"script": "getRotation", "result": "float"},
-                {"script": "getPhysicsBody", "result": "object Component",
-                 "note": "no script class stands for physics bodies: a body comes back as its component"},
+                # No script class stands for physics bodies: a body comes back as its component.
+                {"script": "getPhysicsBody", "result": "object Component"},
                 {"script": "getAnchorPointInPoints", "result": "Vec2"},
                 {"script": "getRotationQuat", "result": "Quaternion"},
                 {"script": "removeChildByName", "args": ["string name", "bool cleanup = true"]},
@@ -188,6 +186,32 @@
                     {"args": ["Mat4 transform"]},
                     {"args": ["AffineTransform transform"]},
                 ]},
+                {"script": "retain", "manual": "js_engine_retain", "arity": 0},
+                {"script": "release", "manual": "js_engine_release", "arity": 0},
+                {"script": "onEnter", "manual": "js_engine_Node_onEnter", "arity": 0},
+                {"script": "onExit", "manual": "js_engine_Node_onExit", "arity": 0},
+                {"script": "onEnterTransitionDidFinish", "manual": "js_engine_Node_onEnterTransitionDidFinish",
+                 "arity": 0},
+                {"script": "onExitTransitionDidStart", "manual": "js_engine_Node_onExitTransitionDidStart",
+                 "arity": 0},
+                {"script": "cleanup", "manual": "js_engine_Node_cleanup", "arity": 0},
+                {"script": "schedule", "manual": "js_CCNode_schedule", "arity": 1},
+                {"script": "scheduleOnce", "manual": "js_CCNode_scheduleOnce", "arity": 1},
+                {"script": "scheduleUpdateWithPriority", "manual": "js_engine_CCNode_scheduleUpdateWithPriority",
+                 "arity": 1},
+                {"script": "unscheduleUpdate", "manual": "js_engine_CCNode_unscheduleUpdate", "arity": 0},
+                {"script": "scheduleUpdate", "manual": "js_engine_CCNode_scheduleUpdate", "arity": 0},
+                {"script": "unschedule", "manual": "js_CCNode_unschedule", "arity": 1},
+                {"script": "unscheduleAllCallbacks", "manual": "js_CCNode_unscheduleAllSelectors", "arity": 0},
+                {"script": "setPosition", "manual": "js_engine_CCNode_setPosition", "arity": 1},
+                {"script": "setContentSize", "manual": "js_engine_CCNode_setContentSize", "arity": 1},
+                {"script": "setAnchorPoint", "manual": "js_engine_CCNode_setAnchorPoint", "arity": 1},
+                {"script": "setColor", "manual": "js_engine_CCNode_setColor", "arity": 1},
+                {"script": "pause", "manual": "js_engine_CCNode_pause", "arity": 0},
+                {"script": "resume", "manual": "js_engine_CCNode_resume", "arity": 0},
+                {"script": "convertToWorldSpace", "manual": "js_engine_CCNode_convertToWorldSpace", "arity": 0},
+                {"script": "convertToWorldSpaceAR", "manual": "js_engine_CCNode_convertToWorldSpaceAR",
+                 "arity": 0},
             ],
             "static_functions": [
                 {"script": "create", "result": "new object Node"},
@@ -198,7 +222,6 @@
             "native": "engine::__NodeRGBA",
             "header": "scene/Node.h",
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
         },
     ],

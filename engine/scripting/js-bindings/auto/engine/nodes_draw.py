@@ -1,6 +1,5 @@
-# The tile-grid node, the stencil-clipping node and the vector-drawing node: cc.AtlasNode,
-# cc.ClippingNode and cc.DrawNode. Format: tools/bindgen/README.md. Functions are listed in the order
-# of the function-spec table.
+# The tile-grid node, the stencil-clipping node and the vector-drawing node: cc.AtlasNode, cc.ClippingNode and
+# cc.DrawNode. Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
@@ -8,7 +7,6 @@
             "native": "engine::AtlasNode",
             "header": ["scene/AtlasNode.h", "renderer/Texture2D.h", "renderer/TextureAtlas.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "functions": [
                 {"script": "updateAtlasValues"},
                 {"script": "initWithTileFile", "result": "bool",
@@ -37,7 +35,6 @@
             "native": "engine::ClippingNode",
             "header": "scene/ClippingNode.h",
             "parent": "engine::Node",
-            "constructor": "native",
             "functions": [
                 {"script": "hasContent", "result": "bool"},
                 {"script": "setInverted", "args": ["bool inverted"]},
@@ -46,6 +43,7 @@
                 {"script": "getStencil", "result": "object Node"},
                 {"script": "setAlphaThreshold", "args": ["float alphaThreshold"]},
                 {"script": "isInverted", "result": "bool"},
+                {"script": "init", "manual": "js_engine_ClippingNode_init", "arity": 0},
             ],
             "static_functions": [
                 {"script": "create", "arity": 0, "result": "object ClippingNode", "forms": [
@@ -54,15 +52,14 @@
                 ]},
             ],
         },
+        # The engine reads as many points as the count says from the array: a count beyond the points the
+        # script gave (or a negative one) is cut to the array's length.
         {
             "script": "DrawNode",
             "native": "engine::DrawNode",
             "header": ["scene/DrawNode.h", "scene/actions/ActionCatmullRom.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
-            "note": "the engine reads as many points as the count says from the array: a count beyond "
-                    "the points the script gave (or a negative one) is cut to the array's length",
             "functions": [
                 {"script": "drawLine", "args": ["Vec2 origin", "Vec2 destination", "Color4F color"]},
                 {"script": "drawPoints", "arity": 3, "forms": [

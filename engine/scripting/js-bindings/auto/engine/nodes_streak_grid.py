@@ -1,6 +1,6 @@
 # The fading ribbon behind a moving node and the node that renders its children through a grid:
-# cc.MotionStreak and cc.NodeGrid. Format: tools/bindgen/README.md. Functions are listed in the order of
-# the function-spec table.
+# cc.MotionStreak and cc.NodeGrid. Format: tools/bindgen/README.md. Functions are listed in registration
+# order.
 {
     "classes": [
         {
@@ -8,7 +8,6 @@
             "native": "engine::MotionStreak",
             "header": ["scene/MotionStreak.h", "renderer/Texture2D.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "reset"},
@@ -44,7 +43,6 @@
             "native": "engine::NodeGrid",
             "header": ["scene/NodeGrid.h", "scene/actions/Grid.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "functions": [
                 {"script": "setTarget", "args": ["object Node target"]},
                 {"script": "getGrid", "result": "object GridBase", "count_report": "plain"},

@@ -1,7 +1,7 @@
 # The 2D particle emitters as scripts see them: cc.ParticleSystem (registered twice: the emitter
 # base, then the quad emitter that takes the name over), cc.ParticleBatchNode, cc.ParticleData and
 # the eleven preset emitters.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     # Signatures that the preset emitters share: a name in a class's function list stands for the
     # set's functions, {class} for the class's native class (tools/bindgen/README.md).
@@ -16,15 +16,14 @@
         ],
     },
     "classes": [
+        # The mode accessors read and write their mode's value whatever the current mode is.
         {
             "script": "ParticleSystem",
             "native": "engine::ParticleSystem",
             "header": ["scene/particles/ParticleSystem.h", "scene/particles/ParticleBatchNode.h",
                        "renderer/Texture2D.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
-            "note": "the mode accessors read and write their mode's value whatever the current mode is",
             "functions": [
                 {"script": "getAngle", "result": "float"},
                 {"script": "setAngle", "args": ["float angle"]},
@@ -137,16 +136,13 @@
                  "result": "new object ParticleSystem"},
             ],
         },
+        # Defines cc.ParticleSystem a second time; the first prototype stays in the chain.
         {
             "script": "ParticleSystem",
             "native": "engine::ParticleSystemQuad",
             "header": ["scene/particles/ParticleSystemQuad.h", "scene/SpriteFrame.h", "renderer/Texture2D.h",
                        "foundation/events/EventCustom.h"],
             "parent": "engine::ParticleSystem",
-            "constructor": "native",
-            "extend": False,
-            "ctor": False,
-            "note": "defines cc.ParticleSystem a second time; the first prototype stays in the chain",
             "functions": [
                 {"script": "setDisplayFrame", "args": ["object SpriteFrame spriteFrame"]},
                 {"script": "setTextureWithRect", "args": ["object Texture2D texture", "Rect rect"]},
@@ -168,7 +164,6 @@
             "header": ["scene/particles/ParticleBatchNode.h", "scene/particles/ParticleSystem.h",
                        "renderer/Texture2D.h", "renderer/TextureAtlas.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithTexture", "args": ["object Texture2D texture", "int capacity"],
@@ -176,8 +171,8 @@
                 {"script": "initWithFile", "args": ["string fileImage", "int capacity"], "result": "bool"},
                 {"script": "getTexture", "result": "object Texture2D"},
                 {"script": "setTexture", "args": ["object Texture2D texture"]},
-                {"script": "getTextureAtlas", "result": "object TextureAtlas",
-                 "note": "atlases have no script class: null unless the atlas already has a script object"},
+                # Atlases have no script class: null unless the atlas already has a script object.
+                {"script": "getTextureAtlas", "result": "object TextureAtlas"},
                 {"script": "setTextureAtlas", "args": ["object TextureAtlas atlas"]},
                 {"script": "getBlendFunc", "result": "BlendFunc"},
                 {"script": "setBlendFunc", "args": ["BlendFunc blendFunc"]},
@@ -197,7 +192,6 @@
             "script": "ParticleData",
             "native": "engine::ParticleData",
             "header": "scene/particles/ParticleSystem.h",
-            "parent": None,
             "constructor": "weak",
             "is_ref": False,
             "sample": "new cc.ParticleData()",
@@ -213,13 +207,12 @@
                          "{self}->copyParticle({0}, {1}) : void()"},
             ],
         },
+        # Init and initWithTotalParticles come from the node and emitter prototypes.
         {
             "script": "ParticleFire",
             "native": "engine::ParticleFire",
             "header": "scene/particles/ParticleExamples.h",
             "parent": "engine::ParticleSystemQuad",
-            "constructor": "native",
-            "note": "init and initWithTotalParticles come from the node and emitter prototypes",
             "static_functions": ["preset create"],
         },
         {
@@ -227,7 +220,6 @@
             "native": "engine::ParticleFireworks",
             "header": "scene/particles/ParticleExamples.h",
             "parent": "engine::ParticleSystemQuad",
-            "constructor": "native",
             "functions": ["preset init"],
             "static_functions": ["preset create"],
         },
@@ -236,7 +228,6 @@
             "native": "engine::ParticleSun",
             "header": "scene/particles/ParticleExamples.h",
             "parent": "engine::ParticleSystemQuad",
-            "constructor": "native",
             "functions": ["preset init"],
             "static_functions": ["preset create"],
         },
@@ -245,7 +236,6 @@
             "native": "engine::ParticleGalaxy",
             "header": "scene/particles/ParticleExamples.h",
             "parent": "engine::ParticleSystemQuad",
-            "constructor": "native",
             "functions": ["preset init"],
             "static_functions": ["preset create"],
         },
@@ -254,7 +244,6 @@
             "native": "engine::ParticleFlower",
             "header": "scene/particles/ParticleExamples.h",
             "parent": "engine::ParticleSystemQuad",
-            "constructor": "native",
             "functions": ["preset init"],
             "static_functions": ["preset create"],
         },
@@ -263,7 +252,6 @@
             "native": "engine::ParticleMeteor",
             "header": "scene/particles/ParticleExamples.h",
             "parent": "engine::ParticleSystemQuad",
-            "constructor": "native",
             "functions": ["preset init"],
             "static_functions": ["preset create"],
         },
@@ -272,7 +260,6 @@
             "native": "engine::ParticleSpiral",
             "header": "scene/particles/ParticleExamples.h",
             "parent": "engine::ParticleSystemQuad",
-            "constructor": "native",
             "functions": ["preset init"],
             "static_functions": ["preset create"],
         },
@@ -281,7 +268,6 @@
             "native": "engine::ParticleExplosion",
             "header": "scene/particles/ParticleExamples.h",
             "parent": "engine::ParticleSystemQuad",
-            "constructor": "native",
             "functions": ["preset init"],
             "static_functions": ["preset create"],
         },
@@ -290,7 +276,6 @@
             "native": "engine::ParticleSmoke",
             "header": "scene/particles/ParticleExamples.h",
             "parent": "engine::ParticleSystemQuad",
-            "constructor": "native",
             "functions": ["preset init"],
             "static_functions": ["preset create"],
         },
@@ -299,7 +284,6 @@
             "native": "engine::ParticleSnow",
             "header": "scene/particles/ParticleExamples.h",
             "parent": "engine::ParticleSystemQuad",
-            "constructor": "native",
             "functions": ["preset init"],
             "static_functions": ["preset create"],
         },
@@ -308,7 +292,6 @@
             "native": "engine::ParticleRain",
             "header": "scene/particles/ParticleExamples.h",
             "parent": "engine::ParticleSystemQuad",
-            "constructor": "native",
             "functions": ["preset init"],
             "static_functions": ["preset create"],
         },

@@ -1,6 +1,5 @@
-# The node that shows a sprite partially and the node that renders into a texture: cc.ProgressTimer
-# and cc.RenderTexture. Format: tools/bindgen/README.md. Functions are listed in the order of the
-# function-spec table. The hand-written natives add saveToFile to the render texture's prototype.
+# The node that shows a sprite partially and the node that renders into a texture: cc.ProgressTimer and
+# cc.RenderTexture. Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
@@ -8,7 +7,6 @@
             "native": "engine::ProgressTimer",
             "header": ["scene/ProgressTimer.h", "scene/Sprite.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithSprite", "args": ["object Sprite sprite"], "result": "bool"},
@@ -34,7 +32,6 @@
             "native": "engine::RenderTexture",
             "header": ["scene/RenderTexture.h", "scene/Sprite.h", "platform/Image.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setVirtualViewport", "args": ["Vec2 rtBegin", "Rect fullRect",
@@ -75,6 +72,7 @@
                     {"args": ["int w", "int h", "enum engine::Texture2D::PixelFormat format",
                               "uint depthStencilFormat"]},
                 ]},
+                {"script": "saveToFile", "manual": "js_engine_RenderTexture_saveToFile", "arity": 4},
             ],
             "static_functions": [
                 {"script": "create", "arity": 2, "result": "object RenderTexture", "forms": [

@@ -8,12 +8,11 @@
             "header": ["scene/Scene.h", "scene/Camera.h", "renderer/Renderer.h",
                        "foundation/events/EventCustom.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setCameraOrderDirty"},
-                {"script": "render", "args": ["object Renderer renderer"], "check": "{0} != nullptr",
-                 "note": "the renderer has no script class: only a bound renderer could pass, never null"},
+                # The renderer has no script class: only a bound renderer could pass, never null.
+                {"script": "render", "args": ["object Renderer renderer"], "check": "{0} != nullptr"},
                 {"script": "stepPhysicsAndNavigation", "args": ["float deltaTime"]},
                 {"script": "onProjectionChanged", "args": ["object EventCustom event"]},
                 {"script": "initWithSize", "args": ["Size size"], "result": "bool"},
@@ -32,7 +31,6 @@
             "script": "GLView",
             "native": "engine::GLView",
             "header": "platform/GLView.h",
-            "parent": None,
             "constructor": "silent",
             "sample": "cc.Director.getInstance().getOpenGLView()",
             "functions": [

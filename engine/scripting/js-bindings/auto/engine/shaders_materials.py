@@ -1,21 +1,19 @@
 # Shader programs and the material system as scripts see them: cc.GLProgram, cc.ShaderCache (the
 # program cache) and cc.RenderState with its three kinds cc.Pass, cc.Technique and cc.Material.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
             "script": "GLProgram",
             "native": "engine::GLProgram",
             "header": "renderer/GLProgram.h",
-            "parent": None,
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "getFragmentShaderLog", "result": "string"},
                 {"script": "addAttribute", "args": ["string attributeName", "uint index"],
                  "call": "bindAttribLocation"},
-                {"script": "getUniformFlags", "call": None, "result": "null",
-                 "note": "the flag record has no script form"},
+                # The flag record has no script form.
+                {"script": "getUniformFlags", "call": None, "result": "null"},
                 {"script": "getUniformLocationForName", "native": "getUniformLocationForName",
                  "args": ["string name"], "call": "{self}->getUniformLocationForName({0}.c_str())",
                  "result": "int"},
@@ -48,13 +46,20 @@
                 {"script": "link", "result": "bool"},
                 {"script": "reset"},
                 {"script": "getAttribLocation", "args": ["string name"], "result": "int"},
-                {"script": "getVertexAttrib", "args": ["string name"], "result": "null",
-                 "note": "the attribute record has no script form: the member runs, its result is dropped"},
+                # The attribute record has no script form: the member runs, its result is dropped.
+                {"script": "getVertexAttrib", "args": ["string name"], "result": "null"},
                 {"script": "setUniformLocationWith2f", "args": ["int location", "float f1", "float f2"]},
                 {"script": "setUniformLocationWith4i", "args": ["int location", "int i1", "int i2", "int i3", "int i4"]},
                 {"script": "setUniformLocationI32", "args": ["int location", "int i1"],
                  "call": "setUniformLocationWith1i"},
                 {"script": "setUniformLocationWith2i", "args": ["int location", "int i1", "int i2"]},
+                {"script": "retain", "manual": "js_engine_retain", "arity": 0},
+                {"script": "release", "manual": "js_engine_release", "arity": 0},
+                {"script": "setUniformLocationF32", "manual": "js_engine_CCGLProgram_setUniformLocationWith4f",
+                 "arity": 1},
+                {"script": "getProgram", "manual": "js_engine_CCGLProgram_getProgram", "arity": 1},
+                {"script": "setUniformLocationWithMatrixfvUnion", "manual": "js_engine_CCGLProgram_setUniformLocationWithMatrixfvUnion",
+                 "arity": 4},
             ],
             "static_functions": [
                 {"script": "createWithByteArrays", "arity": 2, "result": "object GLProgram", "forms": [
@@ -73,8 +78,6 @@
             "script": "ShaderCache",
             "native": "engine::GLProgramCache",
             "header": ["renderer/GLProgramCache.h", "renderer/GLProgram.h"],
-            "parent": None,
-            "constructor": "native",
             "functions": [
                 {"script": "loadDefaultShaders", "call": "loadDefaultGLPrograms"},
                 {"script": "reloadDefaultGLProgramsRelativeToLights"},
@@ -91,7 +94,6 @@
             "script": "RenderState",
             "native": "engine::RenderState",
             "header": ["renderer/RenderState.h", "renderer/Pass.h", "renderer/Texture2D.h"],
-            "parent": None,
             "constructor": "unavailable",
             "functions": [
                 {"script": "setTexture", "args": ["object Texture2D texture"]},
@@ -99,8 +101,8 @@
                 {"script": "getTexture", "result": "object Texture2D"},
                 {"script": "bind", "args": ["object Pass pass"]},
                 {"script": "getName", "result": "string"},
-                {"script": "getStateBlock", "result": "object engine::RenderState::StateBlock",
-                 "note": "state blocks have no script class: null unless the block already has a script object"},
+                # State blocks have no script class: null unless the block already has a script object.
+                {"script": "getStateBlock", "result": "object engine::RenderState::StateBlock"},
                 {"script": "setParent", "args": ["object RenderState parent"]},
             ],
             "static_functions": [
@@ -123,8 +125,8 @@
                 ]},
                 {"script": "clone", "result": "object Pass"},
                 {"script": "getGLProgramState", "result": "object GLProgramState"},
-                {"script": "getVertexAttributeBinding", "result": "object VertexAttribBinding",
-                 "note": "bindings have no script class: null unless the binding already has a script object"},
+                # Bindings have no script class: null unless the binding already has a script object.
+                {"script": "getVertexAttributeBinding", "result": "object VertexAttribBinding"},
                 {"script": "getHash", "result": "uint"},
                 {"script": "setVertexAttribBinding", "args": ["object VertexAttribBinding binding"]},
             ],

@@ -1,7 +1,6 @@
-# The textured quad node and the node with a second, protected child list: cc.Sprite and
-# cc.ProtectedNode. Format: tools/bindgen/README.md. Functions are listed in the order of the
-# function-spec table. The sprite's create functions are script-side; the hand-written natives add
-# textureLoaded to its prototype.
+# The textured quad node and the node with a second, protected child list: cc.Sprite and cc.ProtectedNode.
+# Format: tools/bindgen/README.md. Functions are listed in registration order. The sprite's create functions
+# are script-side.
 {
     "classes": [
         {
@@ -11,7 +10,6 @@
                        "renderer/Texture2D.h",
                        "renderer/TextureAtlas.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setSpriteFrame", "arity": 1, "forms": [
@@ -74,6 +72,7 @@
                  "call": "{self}->initWithPolygon(*{0})", "result": "bool"},
                 {"script": "setPolygonInfo", "args": ["object PolygonInfo info"], "check": "{0} != nullptr",
                  "call": "{self}->setPolygonInfo(*{0})"},
+                {"script": "textureLoaded", "manual": "js_engine_Sprite_textureLoaded", "arity": 0},
             ],
         },
         {
@@ -81,7 +80,6 @@
             "native": "engine::ProtectedNode",
             "header": "scene/ProtectedNode.h",
             "parent": "engine::Node",
-            "constructor": "native",
             "functions": [
                 {"script": "addProtectedChild", "arity": 1, "forms": [
                     {"args": ["object Node child"]},

@@ -1,6 +1,6 @@
 # The text-input label cc.TextFieldTTF and the parallax scrolling node cc.ParallaxNode as scripts
 # see them.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
@@ -8,11 +8,10 @@
             "native": "engine::ParallaxNode",
             "header": "scene/ParallaxNode.h",
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
-                {"script": "getParallaxArray", "call": None, "result": "null", "count_report": "plain",
-                 "note": "the array of parallax records has no script form"},
+                # The array of parallax records has no script form.
+                {"script": "getParallaxArray", "call": None, "result": "null", "count_report": "plain"},
                 {"script": "addChild", "args": ["object Node child", "int z", "Vec2 ratio", "Vec2 offset"]},
                 {"script": "removeAllChildrenWithCleanup", "args": ["bool cleanup"]},
                 {"script": "setParallaxArray", "args": ["raw ccRefArray* parallaxArray"]},
@@ -26,7 +25,6 @@
             "native": "engine::TextFieldTTF",
             "header": ["scene/TextFieldTTF.h", "scene/Camera.h"],
             "parent": "engine::Label",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "getCharCount", "result": "uint"},

@@ -5,8 +5,6 @@
             "script": "Texture2D",
             "native": "engine::Texture2D",
             "header": ["renderer/Texture2D.h", "renderer/GLProgram.h", "platform/Device.h", "platform/Image.h"],
-            "parent": None,
-            "constructor": "native",
             "functions": [
                 {"script": "getShaderProgram", "call": "getGLProgram", "result": "object GLProgram"},
                 {"script": "getMaxT", "result": "float"},
@@ -58,6 +56,9 @@
                 {"script": "drawAtPoint", "args": ["Vec2 point"]},
                 {"script": "hasMipmaps", "result": "bool"},
                 {"script": "setMaxS", "args": ["float maxS"]},
+                {"script": "retain", "manual": "js_engine_retain", "arity": 0},
+                {"script": "release", "manual": "js_engine_release", "arity": 0},
+                {"script": "setTexParameters", "manual": "js_engine_CCTexture2D_setTexParameters", "arity": 4},
             ],
             "static_functions": [
                 {"script": "setDefaultAlphaPixelFormat", "args": ["enum engine::Texture2D::PixelFormat format"]},

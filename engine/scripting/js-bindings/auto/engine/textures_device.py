@@ -1,14 +1,11 @@
 # Engine services scripts reach as classes: cc.TextureCache, cc.Device, cc.PlistParser (the engine's SAX
-# parser) and cc.Application. Format: tools/bindgen/README.md. Functions are listed in the order of the
-# function-spec table. The hand-written natives add getInstance and parse to cc.PlistParser.
+# parser) and cc.Application. Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
             "script": "TextureCache",
             "native": "engine::TextureCache",
             "header": ["renderer/TextureCache.h", "renderer/Texture2D.h", "platform/Image.h"],
-            "parent": None,
-            "constructor": "native",
             "functions": [
                 {"script": "reloadTexture", "args": ["string fileName"], "result": "bool"},
                 {"script": "unbindAllImageAsync"},
@@ -36,7 +33,6 @@
             "script": "Device",
             "native": "engine::Device",
             "header": "platform/Device.h",
-            "parent": None,
             "constructor": "unavailable",
             "is_ref": False,
             "static_functions": [
@@ -51,20 +47,23 @@
             "script": "PlistParser",
             "native": "engine::SAXParser",
             "header": "platform/SAXParser.h",
-            "parent": None,
             "constructor": "silent",
             "is_ref": False,
             "functions": [
                 {"script": "init", "args": ["string encoding"], "call": "{self}->init({0}.c_str())",
                  "native": "init",
                  "result": "bool"},
+                {"script": "parse", "manual": "js_PlistParser_parse", "arity": 1, "property": "readonly"},
+            ],
+            "static_functions": [
+                {"script": "getInstance", "manual": "js_PlistParser_getInstance",
+                 "arity": 0, "property": "readonly"},
             ],
         },
         {
             "script": "Application",
             "native": "engine::Application",
             "header": "platform/Application.h",
-            "parent": None,
             "constructor": "silent",
             "is_ref": False,
             "sample": "cc.Application.getInstance()",

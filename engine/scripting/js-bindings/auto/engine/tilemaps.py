@@ -1,7 +1,7 @@
 # Tile maps as scripts see them: cc.TMXTiledMap and its layers cc.TMXLayer, the parser-side records
 # cc.TMXMapInfo, cc.TMXLayerInfo, cc.TMXTilesetInfo and cc.TMXObjectGroup, and cc.TileMapAtlas (a
 # tile grid read from a TGA image).
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
@@ -9,14 +9,13 @@
             "native": "engine::TileMapAtlas",
             "header": "scene/tilemaps/TileMapAtlas.h",
             "parent": "engine::AtlasNode",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "initWithTileFile", "args": ["string tile", "string mapFile", "int tileWidth", "int tileHeight"],
                  "result": "bool"},
                 {"script": "releaseMap"},
-                {"script": "getTGAInfo", "call": None, "result": "null",
-                 "note": "the decoded image record has no script form"},
+                # The decoded image record has no script form.
+                {"script": "getTGAInfo", "call": None, "result": "null"},
                 {"script": "getTileAt", "args": ["Vec2 position"], "result": "Color3B"},
                 {"script": "setTile", "args": ["Color3B tile", "Vec2 position"]},
                 {"script": "setTGAInfo", "args": ["raw engine::TgaImageInfo* info"]},
@@ -30,8 +29,6 @@
             "script": "TMXTilesetInfo",
             "native": "engine::TMXTilesetInfo",
             "header": "scene/tilemaps/TMXXMLParser.h",
-            "parent": None,
-            "constructor": "native",
             "functions": [
                 {"script": "getRectForGID", "args": ["uint gid"], "result": "Rect"},
             ],
@@ -41,7 +38,6 @@
             "native": "engine::TMXTiledMap",
             "header": "scene/tilemaps/TMXTiledMap.h",
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setObjectGroups", "args": ["vector TMXObjectGroup groups"]},
@@ -80,7 +76,6 @@
             "native": "engine::TMXLayer",
             "header": ["scene/tilemaps/TMXLayer.h", "scene/tilemaps/TMXXMLParser.h", "scene/Sprite.h"],
             "parent": "engine::SpriteBatchNode",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 # The flags word is the engine's to overwrite; scripts read flags with getTileFlagsAt.
@@ -88,8 +83,8 @@
                 {"script": "getPositionAt", "args": ["Vec2 tileCoordinate"], "result": "Vec2"},
                 {"script": "setLayerOrientation", "args": ["int orientation"]},
                 {"script": "releaseMap"},
-                {"script": "setTiles", "args": ["raw uint32_t* tiles"],
-                 "note": "the tile array has no script form"},
+                # The tile array has no script form.
+                {"script": "setTiles", "args": ["raw uint32_t* tiles"]},
                 {"script": "getLayerSize", "result": "Size"},
                 {"script": "setMapTileSize", "args": ["Size size"]},
                 {"script": "getLayerOrientation", "result": "int"},
@@ -113,6 +108,8 @@
                 {"script": "getTileSet", "result": "object TMXTilesetInfo"},
                 {"script": "getProperties", "result": "ValueMap", "count_report": "plain"},
                 {"script": "getTileAt", "args": ["Vec2 tileCoordinate"], "result": "object Sprite"},
+                {"script": "getTileFlagsAt", "manual": "js_engine_CCTMXLayer_getTileFlagsAt", "arity": 1},
+                {"script": "getTiles", "manual": "js_engine_CCTMXLayer_getTiles", "arity": 0},
             ],
             "static_functions": [
                 {"script": "create",
@@ -125,8 +122,6 @@
             "script": "TMXObjectGroup",
             "native": "engine::TMXObjectGroup",
             "header": "scene/tilemaps/TMXObjectGroup.h",
-            "parent": None,
-            "constructor": "native",
             "functions": [
                 {"script": "setPositionOffset", "args": ["Vec2 offset"]},
                 {"script": "getProperty", "args": ["string propertyName"], "result": "Value"},
@@ -144,8 +139,6 @@
             "script": "TMXLayerInfo",
             "native": "engine::TMXLayerInfo",
             "header": "scene/tilemaps/TMXXMLParser.h",
-            "parent": None,
-            "constructor": "native",
             "functions": [
                 {"script": "setProperties", "args": ["ValueMap properties"]},
                 {"script": "getProperties", "result": "ValueMap"},
@@ -155,8 +148,6 @@
             "script": "TMXMapInfo",
             "native": "engine::TMXMapInfo",
             "header": "scene/tilemaps/TMXXMLParser.h",
-            "parent": None,
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "setObjectGroups", "args": ["vector TMXObjectGroup groups"]},

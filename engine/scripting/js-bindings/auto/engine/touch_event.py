@@ -6,8 +6,6 @@
             "script": "Touch",
             "native": "engine::Touch",
             "header": "foundation/events/Touch.h",
-            "parent": None,
-            "constructor": "native",
             "functions": [
                 {"script": "getPreviousLocationInView", "result": "Vec2"},
                 {"script": "getLocation", "result": "Vec2"},
@@ -23,14 +21,14 @@
                 {"script": "getMaxForce", "result": "float"},
                 {"script": "getLocationInView", "result": "Vec2"},
                 {"script": "getPreviousLocation", "result": "Vec2"},
+                {"script": "retain", "manual": "js_engine_retain", "arity": 0},
+                {"script": "release", "manual": "js_engine_release", "arity": 0},
             ],
         },
         {
             "script": "Event",
             "native": "engine::Event",
             "header": ["foundation/events/Event.h", "scene/Node.h"],
-            "parent": None,
-            "constructor": "native",
             "constructor_args": ["enum engine::Event::Type type"],
             "sample": "new cc.Event(6)",
             "functions": [
@@ -45,10 +43,11 @@
             "native": "engine::EventTouch",
             "header": "foundation/events/EventTouch.h",
             "parent": "engine::Event",
-            "constructor": "native",
             "functions": [
                 {"script": "getEventCode", "result": "enum"},
                 {"script": "setEventCode", "args": ["enum engine::EventTouch::EventCode code"]},
+                {"script": "getTouches", "manual": "js_engine_EventTouch_getTouches", "arity": 0},
+                {"script": "setTouches", "manual": "js_engine_EventTouch_setTouches", "arity": 0},
             ],
         },
     ],

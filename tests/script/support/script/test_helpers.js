@@ -1,50 +1,13 @@
-// The start-up script of the script tier. It gives the natives what the game's own boot script
-// gives them (jsb.registerNativeRef and kin: the script side of the references that keep
-// script values alive for native holders), and the assert helpers every case file uses:
+// The test-only helpers of the script tier, run after the shipped boot script (which gives the
+// natives the script side of their references): the assert helpers every case file uses,
 //
 //   testCase("name", function () { assertEq(actual, expected, "what"); });
 //
-// A failing case is reported with the file and line of the failing assertion (or of the
-// exception it threw) and the run goes on with the next case. runningScene() and stagedNode(scene)
-// set up what most cases act on: a running scene and nodes in it.
-var jsb = jsb || {};
-
-(function () {
-    // Each owner keeps its targets in a hidden array; one registration, one entry.
-    function refsOf(owner, create) {
-        if (owner === null || (typeof owner !== "object" && typeof owner !== "function"))
-            return null;
-        if (!Object.prototype.hasOwnProperty.call(owner, "__nativeRefs")) {
-            if (!create)
-                return null;
-            Object.defineProperty(owner, "__nativeRefs", {value: [], enumerable: false, writable: true});
-        }
-        return owner.__nativeRefs;
-    }
-    jsb.registerNativeRef = function (owner, target) {
-        var refs = refsOf(owner, true);
-        if (refs && target !== undefined && target !== null)
-            refs.push(target);
-    };
-    jsb.unregisterNativeRef = function (owner, target) {
-        var refs = refsOf(owner, false);
-        if (!refs)
-            return;
-        var index = refs.indexOf(target);
-        if (index >= 0)
-            refs.splice(index, 1);
-    };
-    jsb.unregisterAllNativeRefs = function (owner) {
-        var refs = refsOf(owner, false);
-        if (refs)
-            refs.length = 0;
-    };
-    jsb.nativeRefCount = function (owner, target) {
-        var refs = refsOf(owner, false) || [];
-        return refs.filter(function (t) { return target === undefined || t === target; }).length;
-    };
-})();
-
+// where a failing case is reported with the file and line of the failing assertion (or of the
+// exception it threw) and the run goes on with the next case; fixture(path), the full path of a
+// file of the shared fixture folder (tests/fixtures); tempDir(), the folder test.writeFile writes
+// into; uninitialisedSprite(); and runningScene() and stagedNode(scene), which set up what most
+// cases act on: a running scene and nodes in it.
 function AssertionError(message, where) {
     this.message = message;
     this.where = where;
@@ -55,7 +18,7 @@ function __testCallerLocation() {
     var lines = String(new Error().stack).split("\n");
     for (var i = 0; i < lines.length; i++) {
         var match = /@(.*):(\d+):\d+$/.exec(lines[i]);
-        if (match && !/jsb_boot\.js$/.test(match[1]))
+        if (match && !/test_helpers\.js$/.test(match[1]))
             return {file: match[1], line: Number(match[2])};
     }
     return {file: "?", line: 0};
@@ -146,9 +109,32 @@ function runningScene() {
     return scene;
 }
 
+// A sprite as its native constructor leaves it, before the boot script's _ctor initialises it.
+function uninitialisedSprite() {
+    var boot = cc.Sprite.prototype._ctor;
+    delete cc.Sprite.prototype._ctor;
+    try {
+        return new cc.Sprite();
+    } finally {
+        cc.Sprite.prototype._ctor = boot;
+    }
+}
+
 // A new node added to `scene`.
 function stagedNode(scene) {
     var node = new cc.Node();
     scene.addChild(node);
     return node;
+}
+
+var __testFixtures = new Error().fileName.replace(/script\/support\/script\/test_helpers\.js$/, "fixtures/");
+
+// The full path of `path` in the shared fixture folder.
+function fixture(path) {
+    return __testFixtures + path;
+}
+
+// The folder (with its trailing slash) that test.writeFile writes into.
+function tempDir() {
+    return test.writeFile("temp_dir_probe.txt", "").replace(/temp_dir_probe\.txt$/, "");
 }

@@ -4,8 +4,7 @@
 
 test.openGLView();
 
-var FIXTURES = new Error().fileName.replace(/tests\/script\/cases\/[^\/]*$/, "tests/fixtures/");
-var PLIST = FIXTURES + "particles/gravity.plist";
+var PLIST = fixture("particles/gravity.plist");
 
 var scene = cc.Scene.create();
 test.runScene(scene);
@@ -53,8 +52,8 @@ testCase("an emitter from a property list runs in the scene and emits", function
 
 testCase("the quad class's create takes nothing, a file or a dictionary", function () {
     assertEq(cc.ParticleSystem.create().getTotalParticles(), 150);
-    assertEq(cc.ParticleSystem.create(FIXTURES + "particles/no_such.plist"), null);
-    assertEq(BaseEmitter.create(FIXTURES + "particles/no_such.plist"), null);
+    assertEq(cc.ParticleSystem.create(fixture("particles/no_such.plist")), null);
+    assertEq(BaseEmitter.create(fixture("particles/no_such.plist")), null);
     assertEq(cc.ParticleSystem.create(12345), null, "a number is taken as a file name");
     var fromDictionary = cc.ParticleSystem.create({maxParticles: 7, duration: -1, emitterType: 0});
     assert(fromDictionary !== null, "the dictionary form");
@@ -68,7 +67,7 @@ testCase("the quad class's create takes nothing, a file or a dictionary", functi
 
 testCase("initWithDictionary chooses its form by count and fails with the plain count text", function () {
     var emitter = new cc.ParticleSystem();
-    assertEq(emitter.initWithDictionary({maxParticles: 5, duration: -1}, FIXTURES + "particles/"), true);
+    assertEq(emitter.initWithDictionary({maxParticles: 5, duration: -1}, fixture("particles/")), true);
     assertEq(emitter.getTotalParticles(), 5);
     assertEq(emitter.initWithDictionary({maxParticles: 3, duration: -1}), true);
     assertEq(emitter.getTotalParticles(), 3);
@@ -173,12 +172,12 @@ testCase("textures and batch nodes of an emitter", function () {
 });
 
 testCase("particle batch nodes: the default capacity, missing images and the count texts", function () {
-    var missing = cc.ParticleBatchNode.create(FIXTURES + "particles/no_such.png");
+    var missing = cc.ParticleBatchNode.create(fixture("particles/no_such.png"));
     assert(missing !== null, "a batch node without texture");
     assertEq(missing.getTexture(), null);
     var bare = cc.ParticleBatchNode.createWithTexture(null);
     assertEq(bare.getTexture(), null);
-    var withImage = cc.ParticleBatchNode.create(FIXTURES + "particles/dot.png", 20);
+    var withImage = cc.ParticleBatchNode.create(fixture("particles/dot.png"), 20);
     assert(withImage.getTexture() !== null);
     assertThrows(function () { cc.ParticleBatchNode.createWithTexture(5); },
                  "js_engine_ParticleBatchNode_createWithTexture : Error processing arguments");

@@ -2,10 +2,8 @@
 // a running scene, items activated by script, toggles, font items and their class-wide defaults, and
 // what the callback natives do with values that are not functions.
 
-var thisFile = new Error().fileName;
-var fixtures = thisFile.replace(/script\/cases\/[^\/]*$/, "fixtures/");
 test.openGLView();
-var IMAGE = fixtures + "images/rgba8.png";
+var IMAGE = fixture("images/rgba8.png");
 
 function error(fn) {
     return String(assertThrows(fn).message);
@@ -154,7 +152,7 @@ testCase("font items: per-item font settings and the class-wide defaults new ite
     assertEq(error(function () { new cc.MenuItemAtlasFont().initWithString("1", "x.png", 16, 16, 48); }),
              "js_engine_MenuItemAtlasFont_initWithString : wrong number of arguments: 5, was expecting 6");
     var atlas = new cc.MenuItemAtlasFont();
-    assertEq(atlas.initWithString("12", fixtures + "fonts/bmfont/charmap.png", 16, 16, 304, null), true,
+    assertEq(atlas.initWithString("12", fixture("fonts/bmfont/charmap.png"), 16, 16, 304, null), true,
              "304 is start character 48");
     assertEq(atlas.getLabel().getContentSize(), {width: 32, height: 16});
 });

@@ -90,9 +90,9 @@ testCase("the program cache: the singleton, a separate cache and programs by key
     assert(cache.getProgram("ShaderPositionTextureColor") instanceof cc.GLProgram, "a default program");
     assertEq(cache.getProgram("no such key"), null);
     var program = linkedProgram();
-    cache.addProgram(program, "p5rest tint");
-    assertEq(cache.getProgram("p5rest tint"), program);
-    assertEq(separate.getProgram("p5rest tint"), null);
+    cache.addProgram(program, "shader tint");
+    assertEq(cache.getProgram("shader tint"), program);
+    assertEq(separate.getProgram("shader tint"), null);
     assertThrows(function () { cache.addProgram({}, "x"); }, "Invalid Native Object");
     assertThrows(function () { cache.addProgram(5, "x"); }, "js_engine_GLProgramCache_addGLProgram : Error processing arguments");
     assertThrows(function () { cc.ShaderCache.getInstance(1); },
@@ -104,10 +104,10 @@ testCase("the program cache: the singleton, a separate cache and programs by key
 });
 
 testCase("materials from a file: techniques, passes and the current technique", function () {
-    test.writeFile("p5rest.material", "material boxes\n{\n" +
+    test.writeFile("boxes.material", "material boxes\n{\n" +
                    "    technique lit\n    {\n        pass\n        {\n        }\n        pass\n        {\n        }\n    }\n" +
                    "    technique plain\n    {\n        pass\n        {\n        }\n    }\n}\n");
-    var material = cc.Material.createWithFilename("p5rest.material");
+    var material = cc.Material.createWithFilename("boxes.material");
     assert(material !== null, "the file loads");
     assertEq([material._className, material.__is_ref, material.getName()], ["Material", true, "boxes"]);
     assertEq(material.getTechniqueCount(), 2);

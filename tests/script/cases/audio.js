@@ -1,10 +1,8 @@
 // The audio engine as a game's scripts use it: one shared object, effects played with their
 // defaults and stopped, music started, paused, resumed and stopped, and the two volumes.
 
-var thisFile = new Error().fileName;
-var fixtures = thisFile.replace(/script\/cases\/[^\/]*$/, "fixtures/");
-var EFFECT = fixtures + "audio/sine440.wav";
-var MUSIC = fixtures + "audio/music660.ogg";
+var EFFECT = fixture("audio/sine440.wav");
+var MUSIC = fixture("audio/music660.ogg");
 
 function error(fn) {
     return String(assertThrows(fn).message);

@@ -4,8 +4,7 @@
 
 test.openGLView();
 
-var FIXTURES = new Error().fileName.replace(/tests\/script\/cases\/[^\/]*$/, "tests/fixtures/");
-var FONT = FIXTURES + "fonts/LabelTest.ttf";
+var FONT = fixture("fonts/LabelTest.ttf");
 
 var scene = cc.Scene.create();
 test.runScene(scene);

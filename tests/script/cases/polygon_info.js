@@ -6,8 +6,8 @@ var png = new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 
                           0, 0, 0, 196, 15, 190, 139, 0, 0, 0, 20, 73, 68, 65, 84, 120, 156, 99, 96, 160, 26, 248, 15,
                           68, 200, 120, 32, 20, 144, 13, 0, 113, 120, 31, 225, 132, 121, 108, 214, 0, 0, 0, 0, 73, 69,
                           78, 68, 174, 66, 96, 130]);
-var tempDir = test.writeFile("manual_polygon_probe.txt", "probe").replace(/manual_polygon_probe\.txt$/, "");
-cc.FileUtils.getInstance().writeDataToFile(png, tempDir + "square.png");
+var TEMP = tempDir();
+cc.FileUtils.getInstance().writeDataToFile(png, TEMP + "square.png");
 
 testCase("a new PolygonInfo is empty", function () {
     var info = new jsb.PolygonInfo();

@@ -3,8 +3,7 @@
 
 test.openGLView();
 
-var FIXTURES = new Error().fileName.replace(/tests\/script\/cases\/[^\/]*$/, "tests/fixtures/");
-var TILEMAPS = FIXTURES + "tilemaps/";
+var TILEMAPS = fixture("tilemaps/");
 var FLIP_H = 2147483648, FLIP_V = 1073741824, FLIP_D = 536870912;
 
 var XML =

@@ -1,10 +1,8 @@
 // Progress timers and render textures as a game's scripts use them: a health bar over a sprite,
 // radial timers, and drawing a scene into a texture that becomes a sprite or an image.
 
-var thisFile = new Error().fileName;
-var fixtures = thisFile.replace(/script\/cases\/[^\/]*$/, "fixtures/");
 test.openGLView();
-var IMAGE = fixtures + "images/rgba8.png";      // 16 x 12
+var IMAGE = fixture("images/rgba8.png");      // 16 x 12
 
 function error(fn) {
     return String(assertThrows(fn).message);

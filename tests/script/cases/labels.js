@@ -2,13 +2,11 @@
 // system font with their sizes, layout settings and effects, and the older cc.LabelTTF,
 // cc.LabelBMFont and cc.LabelAtlas with the defaults each construction path fills in.
 
-var thisFile = new Error().fileName;
-var fixtures = thisFile.replace(/script\/cases\/[^\/]*$/, "fixtures/");
 test.openGLView();
-var TTF = fixtures + "fonts/LabelTest.ttf";
-var FNT = fixtures + "fonts/bmfont/test.fnt";
-var CHARMAP_PNG = fixtures + "fonts/bmfont/charmap.png";
-var CHARMAP_PLIST = fixtures + "fonts/bmfont/charmap.plist";
+var TTF = fixture("fonts/LabelTest.ttf");
+var FNT = fixture("fonts/bmfont/test.fnt");
+var CHARMAP_PNG = fixture("fonts/bmfont/charmap.png");
+var CHARMAP_PLIST = fixture("fonts/bmfont/charmap.plist");
 
 function error(fn) {
     return String(assertThrows(fn).message);
@@ -52,7 +50,7 @@ testCase("initWithTTF forms: 3 to 6 arguments; anything else is the plain count 
     assertEq(label.initWithTTF("Hi", TTF, 20, {width: 60, height: 30}, 1), true);
     assertEq(label.getDimensions(), {width: 60, height: 30});
     assertEq(label.initWithTTF("Hi", TTF, 20, {width: 0, height: 0}), true);
-    assertEq(new cc.Label().initWithTTF("Hi", fixtures + "fonts/missing.ttf", 20), false);
+    assertEq(new cc.Label().initWithTTF("Hi", fixture("fonts/missing.ttf"), 20), false);
     var plain = "js_engine_Label_initWithTTF : wrong number of arguments";
     assertEq(error(function () { label.initWithTTF("Hi", TTF); }), plain);
     assertEq(error(function () { label.initWithTTF("Hi", TTF, "big"); }), plain);
@@ -72,7 +70,7 @@ testCase("bitmap-font labels: sizes from the font file, letters as sprites, null
     assertEq(label.getBMFontFilePath(), FNT);
     assert(label.getLetter(1) instanceof cc.Sprite);
     assertEq(label.getLetter(3), null);
-    assertEq(cc.Label.createWithBMFont(fixtures + "fonts/none.fnt", "AB"), null);
+    assertEq(cc.Label.createWithBMFont(fixture("fonts/none.fnt"), "AB"), null);
     assertEq(error(function () { cc.Label.createWithBMFont(FNT); }),
              "js_engine_Label_createWithBMFont : wrong number of arguments");
 
@@ -94,7 +92,7 @@ testCase("char-map labels from an image, a property list and a texture", functio
     fromTexture.setString("0123");
     fromTexture.updateContent();
     assertEq(fromTexture.getContentSize(), {width: 64, height: 16}, "four 16 x 16 cells");
-    assertEq(cc.Label.createWithCharMap(fixtures + "fonts/none.plist"), null);
+    assertEq(cc.Label.createWithCharMap(fixture("fonts/none.plist")), null);
 
     var label = new cc.Label();
     assertEq(label.setCharMap(CHARMAP_PNG, 16, 16, 48), true, "file form");

@@ -2,8 +2,6 @@
 // their argument forms, cc.ClippingNode stencils, cc.AtlasNode creation, and what each reports when
 // a script gets a call wrong.
 
-var thisFile = new Error().fileName;
-var fixtures = thisFile.replace(/script\/cases\/[^\/]*$/, "fixtures/");
 test.openGLView();
 
 var RED = {r: 255, g: 0, b: 0, a: 255};
@@ -187,13 +185,13 @@ testCase("clipping: create with or without a stencil; stencils are set, read bac
 });
 
 testCase("atlas nodes from a char-map image: tile counts, quads and textures", function () {
-    var atlas = cc.AtlasNode.create(fixtures + "fonts/bmfont/charmap.png", 16, 16, 8);
+    var atlas = cc.AtlasNode.create(fixture("fonts/bmfont/charmap.png"), 16, 16, 8);
     assert(atlas instanceof cc.AtlasNode, "created from the image");
     assert(atlas.getTexture() instanceof cc.Texture2D);
     atlas.setQuadsToDraw(3);
     assertEq(atlas.getQuadsToDraw(), 3);
     assertEq(atlas.getTextureAtlas(), null, "atlases have no script class");
-    assertEq(cc.AtlasNode.create(fixtures + "no/such.png", 16, 16, 8), null);
+    assertEq(cc.AtlasNode.create(fixture("no/such.png"), 16, 16, 8), null);
     assertEq(error(function () { cc.AtlasNode.create("x.png", 16, 16); }),
              "js_engine_AtlasNode_create : wrong number of arguments");
 

@@ -4,9 +4,8 @@
 
 test.openGLView();
 
-var FIXTURES = new Error().fileName.replace(/tests\/script\/cases\/[^\/]*$/, "tests/fixtures/");
-var SHEET = FIXTURES + "sprites/format2.plist";
-var SHEET_IMAGE = FIXTURES + "sprites/sheet.png";
+var SHEET = fixture("sprites/format2.plist");
+var SHEET_IMAGE = fixture("sprites/sheet.png");
 
 var scene = cc.Scene.create();
 test.runScene(scene);
@@ -69,16 +68,16 @@ testCase("addSpriteFrames: a sheet alone, with a texture file, with a texture, a
     test.captureLog();
     assertThrows(function () { frames.addSpriteFrames(SHEET, {}); }, "Invalid Native Object");
     assert(test.takeLog().indexOf("js_engine_SpriteFrameCache_addSpriteFramesWithFile") >= 0);
-    frames.addSpriteFrames(FIXTURES + "sprites/no_such.plist");
-    assertEq(frames.isSpriteFramesWithFileLoaded(FIXTURES + "sprites/no_such.plist"), false);
+    frames.addSpriteFrames(fixture("sprites/no_such.plist"));
+    assertEq(frames.isSpriteFramesWithFileLoaded(fixture("sprites/no_such.plist")), false);
     frames.removeSpriteFrames();
 });
 
 testCase("frames and animations added by scripts, and animations read from a list", function () {
     frames.addSpriteFrames(SHEET);
     var frame = frames.getSpriteFrame("f2_quad");
-    frames.addSpriteFrame(frame, "p5rest alias");
-    assertEq(frames.getSpriteFrame("p5rest alias"), frame);
+    frames.addSpriteFrame(frame, "sheet alias");
+    assertEq(frames.getSpriteFrame("sheet alias"), frame);
     assertThrows(function () { frames.addSpriteFrame(5, "x"); },
                  "js_engine_SpriteFrameCache_addSpriteFrame : Error processing arguments");
     assertThrows(function () { frames.addSpriteFramesWithFileContent("x", 5); },
@@ -86,7 +85,7 @@ testCase("frames and animations added by scripts, and animations read from a lis
     assertThrows(function () { frames.addSpriteFramesWithFileContent(undefined, {}); }, "Invalid Native Object");
 
     var cache = cc.AnimationCache.getInstance();
-    cache.addAnimations(FIXTURES + "sprites/anim_v2.plist");
+    cache.addAnimations(fixture("sprites/anim_v2.plist"));
     var dance = cache.getAnimation("dance");
     assert(dance instanceof cc.Animation, "an animation of the list");
     assertEq(cache.getAnimation("no such animation"), null);
@@ -114,7 +113,7 @@ testCase("a sprite batch node draws its sprites and keeps its atlas bookkeeping"
     assert(texture !== null);
     assertEq(cc.SpriteBatchNode.create(SHEET_IMAGE, 100).getTexture(), texture, "the same cached texture");
     assertEq(cc.SpriteBatchNode.create(SHEET_IMAGE, "100").getTexture(), texture);
-    assertEq(cc.SpriteBatchNode.create(FIXTURES + "sprites/no_such.png"), null);
+    assertEq(cc.SpriteBatchNode.create(fixture("sprites/no_such.png")), null);
     var sprites = [0, 1, 2].map(function (i) {
         var sprite = spriteOf(texture, {x: 0, y: 0, width: 16, height: 16});
         sprite.setPosition(20 + 20 * i, 20);

@@ -1,14 +1,12 @@
 # The named-resource caches of 2D content and the sprite batch node as scripts see them:
 # cc.AnimationCache, cc.SpriteFrameCache and cc.SpriteBatchNode.
-# Format: tools/bindgen/README.md. Functions are listed in the order of the function-spec table.
+# Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
     "classes": [
         {
             "script": "AnimationCache",
             "native": "engine::AnimationCache",
             "header": ["scene/AnimationCache.h", "scene/Animation.h"],
-            "parent": None,
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "getAnimation", "args": ["string name"], "result": "object Animation"},
@@ -27,7 +25,6 @@
             "script": "SpriteFrameCache",
             "native": "engine::SpriteFrameCache",
             "header": ["scene/SpriteFrameCache.h", "scene/SpriteFrame.h", "renderer/Texture2D.h"],
-            "parent": None,
             "constructor": "silent",
             "sample": "cc.SpriteFrameCache.getInstance()",
             "functions": [
@@ -61,7 +58,6 @@
             "header": ["scene/SpriteBatchNode.h", "scene/Sprite.h", "renderer/Texture2D.h",
                        "renderer/TextureAtlas.h"],
             "parent": "engine::Node",
-            "constructor": "native",
             "extend": True,
             "functions": [
                 {"script": "appendChild", "args": ["object Sprite sprite"]},
@@ -80,8 +76,8 @@
                  "result": "bool"},
                 {"script": "getTexture", "result": "object Texture2D"},
                 {"script": "increaseAtlasCapacity"},
-                {"script": "getTextureAtlas", "result": "object TextureAtlas",
-                 "note": "atlases have no script class: null unless the atlas already has a script object"},
+                # Atlases have no script class: null unless the atlas already has a script object.
+                {"script": "getTextureAtlas", "result": "object TextureAtlas"},
                 {"script": "insertQuadFromSprite", "args": ["object Sprite sprite", "ssize index"]},
                 {"script": "setTexture", "args": ["object Texture2D texture"]},
                 {"script": "rebuildIndexInOrder", "args": ["object Sprite parent", "ssize index"], "result": "ssize"},
@@ -89,6 +85,7 @@
                 {"script": "removeChildAtIndex", "args": ["ssize index", "bool cleanup"]},
                 {"script": "removeSpriteFromAtlas", "args": ["object Sprite sprite"]},
                 {"script": "setBlendFunc", "args": ["BlendFunc blendFunc"]},
+                {"script": "getDescendants", "manual": "js_engine_SpriteBatchNode_getDescendants", "arity": 0},
             ],
             "static_functions": [
                 {"script": "create",

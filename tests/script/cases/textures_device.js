@@ -2,11 +2,9 @@
 // scripts use them: loading textures by path and in the background, finding and renaming them, and
 // the reports of the classes scripts may not construct.
 
-var thisFile = new Error().fileName;
-var fixtures = thisFile.replace(/script\/cases\/[^\/]*$/, "fixtures/");
 test.openGLView();
-var IMAGE = fixtures + "images/rgba8.png";      // 16 x 12
-var OTHER = fixtures + "sprites/sheet.png";     // 64 x 64
+var IMAGE = fixture("images/rgba8.png");      // 16 x 12
+var OTHER = fixture("sprites/sheet.png");     // 64 x 64
 
 function error(fn) {
     return String(assertThrows(fn).message);
@@ -40,19 +38,19 @@ testCase("textures load once per path and are found, renamed and removed by key"
     cache.removeTexture(again);
     assertEq(cache.getTextureForKey(OTHER), null);
     cache.removeTexture(null);
-    assertEq(cache.addImage(fixtures + "images/none.png"), null);
-    assertEq(cache.reloadTexture(fixtures + "images/none.png"), false);
+    assertEq(cache.addImage(fixture("images/none.png")), null);
+    assertEq(cache.reloadTexture(fixture("images/none.png")), false);
 });
 
 testCase("an image becomes a texture under a key of the script's choosing", function () {
     var image = new cc.Image();
     assertEq(image.initWithImageFile(OTHER), true);
-    var texture = cache.addImage(image, "p5nodes-from-image");
+    var texture = cache.addImage(image, "cache-from-image");
     assert(texture instanceof cc.Texture2D);
     assertEq(texture.getPixelsWide(), 64);
-    assert(cache.getTextureForKey("p5nodes-from-image") === texture);
-    cache.removeTextureForKey("p5nodes-from-image");
-    assertEq(cache.addImage(null, "p5nodes-null"), null);
+    assert(cache.getTextureForKey("cache-from-image") === texture);
+    cache.removeTextureForKey("cache-from-image");
+    assertEq(cache.addImage(null, "cache-null"), null);
     assertEq(error(function () { cache.addImage("a.png", "key"); }),
              "js_engine_TextureCache_addImage : wrong number of arguments");
     assertEq(error(function () { cache.addImage({}, "key"); }), "Invalid Native Object");
@@ -67,7 +65,7 @@ testCase("background loads call back on the main thread with the texture, or nul
         results.loaded = texture;
         results.self = this;
     });
-    cache.addImageAsync(fixtures + "images/none.png", function (texture) { results.missing = texture; });
+    cache.addImageAsync(fixture("images/none.png"), function (texture) { results.missing = texture; });
     cache.addImageAsync(IMAGE, null);
     cache.addImageAsync(IMAGE, 5);
     for (var frame = 0; frame < 600 && !("loaded" in results && "missing" in results); frame++)

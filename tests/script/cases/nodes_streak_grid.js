@@ -1,10 +1,8 @@
 // Motion streaks and node grids as a game's scripts use them: a streak made from a texture or an
 // image file with its stroke and modes, and a node grid with its grid rectangle and target.
 
-var thisFile = new Error().fileName;
-var fixtures = thisFile.replace(/script\/cases\/[^\/]*$/, "fixtures/");
 test.openGLView();
-var IMAGE = fixtures + "images/rgba8.png";
+var IMAGE = fixture("images/rgba8.png");
 var WHITE = {r: 255, g: 255, b: 255};
 
 function error(fn) {

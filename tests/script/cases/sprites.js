@@ -1,11 +1,9 @@
 // Sprites as a game's scripts use them: from image files, textures and sprite frames, with their
 // texture rectangles, flips and blend functions; and protected children of cc.ProtectedNode.
 
-var thisFile = new Error().fileName;
-var fixtures = thisFile.replace(/script\/cases\/[^\/]*$/, "fixtures/");
 test.openGLView();
-var IMAGE = fixtures + "images/rgba8.png";      // 16 x 12
-var SHEET = fixtures + "sprites/sheet.png";       // 64 x 64
+var IMAGE = fixture("images/rgba8.png");      // 16 x 12
+var SHEET = fixture("sprites/sheet.png");       // 64 x 64
 
 function error(fn) {
     return String(assertThrows(fn).message);
@@ -22,7 +20,7 @@ testCase("a sprite from a file shows the whole image; with a rectangle only that
     var part = new cc.Sprite();
     assertEq(part.initWithFile(IMAGE, {x: 2, y: 2, width: 4, height: 6}), true);
     assertEq(part.getContentSize(), {width: 4, height: 6});
-    assertEq(new cc.Sprite().initWithFile(fixtures + "images/none.png"), false);
+    assertEq(new cc.Sprite().initWithFile(fixture("images/none.png")), false);
     assertEq(error(function () { part.initWithFile(IMAGE, 5); }),
              "js_engine_Sprite_initWithFile : wrong number of arguments");
 });
@@ -66,14 +64,14 @@ testCase("sprite frames: initWithSpriteFrame, setSpriteFrame by object and by ca
     sprite.setSpriteFrame(null);
     assertEq(sprite.getTextureRect(), {x: 0, y: 32, width: 16, height: 16}, "null keeps the frame shown");
 
-    cc.SpriteFrameCache.getInstance().addSpriteFrame(frame, "p5nodes-corner");
-    sprite.setSpriteFrame("p5nodes-corner");
+    cc.SpriteFrameCache.getInstance().addSpriteFrame(frame, "sprite-corner");
+    sprite.setSpriteFrame("sprite-corner");
     assertEq(sprite.getTextureRect(), {x: 32, y: 0, width: 32, height: 32}, "by the cached name");
     var named = new cc.Sprite();
-    assertEq(named.initWithSpriteFrameName("p5nodes-corner"), true);
+    assertEq(named.initWithSpriteFrameName("sprite-corner"), true);
     assertEq(named.getContentSize(), {width: 32, height: 32});
-    cc.SpriteFrameCache.getInstance().removeSpriteFrameByName("p5nodes-corner");
-    assertEq(new cc.Sprite().initWithSpriteFrameName("p5nodes-corner"), false);
+    cc.SpriteFrameCache.getInstance().removeSpriteFrameByName("sprite-corner");
+    assertEq(new cc.Sprite().initWithSpriteFrameName("sprite-corner"), false);
     assertEq(error(function () { sprite.setSpriteFrame(undefined); }),
              "js_engine_Sprite_setSpriteFrame : wrong number of arguments");
     assertEq(error(function () { sprite.setSpriteFrame({}); }), "Invalid Native Object");
@@ -104,7 +102,7 @@ testCase("rectangles, flips, skews and the state getters of a plain sprite", fun
     sprite.setVertexRect({x: 1, y: 2, width: 3, height: 4});
     assertEq([sprite.getBatchNode(), sprite.getTextureAtlas()], [null, null]);
     assertEq(sprite.getAtlasIndex(), -1);
-    var empty = new cc.Sprite();
+    var empty = uninitialisedSprite();
     assertEq([empty.getTexture(), empty.getBatchNode()], [null, null]);
     assertEq(empty.getSpriteFrame().getTexture(), null, "a frame of what it shows: nothing");
     sprite.addChild(new cc.Sprite());

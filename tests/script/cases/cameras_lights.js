@@ -4,7 +4,6 @@
 
 test.openGLView();
 
-var FIXTURES = new Error().fileName.replace(/tests\/script\/cases\/[^\/]*$/, "tests/fixtures/");
 
 var scene = cc.Scene.create();
 test.runScene(scene);
@@ -188,7 +187,7 @@ testCase("grids: the four forms, the base's refusal and the plain count text", f
     var size = {width: 4, height: 3};
     assertThrows(function () { new cc.GridBase(); },
                  "Constructor for the requested class is not available, please refer to the API reference.");
-    var texture = cc.Director.getInstance().getTextureCache().addImage(FIXTURES + "sprites/opaque64.png");
+    var texture = cc.Director.getInstance().getTextureCache().addImage(fixture("sprites/opaque64.png"));
     var grid = cc.Grid3D.create(size, {x: 0, y: 0, width: 40, height: 30});
     assertEq(grid._className, "Grid3D");
     assertEq(grid.getGridRect(), {x: 0, y: 0, width: 40, height: 30});
