@@ -468,12 +468,7 @@ void CDAudioManager::applicationWillTerminate()
 CDLongAudioSource* CDLongAudioSource::create()
 {
     auto* source = new (std::nothrow) CDLongAudioSource();
-    if (source && source->init()) {
-        source->autorelease();
-        return source;
-    }
-    delete source;
-    return nullptr;
+    return autoreleaseOrDelete(source, source && source->init());
 }
 
 bool CDLongAudioSource::init()

@@ -140,15 +140,14 @@ GLProgram* GLProgram::createWithByteArrays(const GLchar* vShaderByteArray, const
                                            const std::string& compileTimeDefines)
 {
     GLProgram* program = new (std::nothrow) GLProgram();
-    if (program && program->initWithByteArrays(vShaderByteArray, fShaderByteArray, compileTimeDefines)) {
+    program = autoreleaseOrRelease(
+        program,
+        program && program->initWithByteArrays(vShaderByteArray, fShaderByteArray, compileTimeDefines));
+    if (program) {
         program->link();
         program->updateUniforms();
-        program->autorelease();
-        return program;
     }
-    if (program)
-        program->release();
-    return nullptr;
+    return program;
 }
 
 GLProgram* GLProgram::createWithFilenames(const std::string& vShaderFilename,
@@ -156,15 +155,13 @@ GLProgram* GLProgram::createWithFilenames(const std::string& vShaderFilename,
                                           const std::string& compileTimeDefines)
 {
     GLProgram* program = new (std::nothrow) GLProgram();
-    if (program && program->initWithFilenames(vShaderFilename, fShaderFilename, compileTimeDefines)) {
+    program = autoreleaseOrRelease(
+        program, program && program->initWithFilenames(vShaderFilename, fShaderFilename, compileTimeDefines));
+    if (program) {
         program->link();
         program->updateUniforms();
-        program->autorelease();
-        return program;
     }
-    if (program)
-        program->release();
-    return nullptr;
+    return program;
 }
 
 GLProgram::GLProgram() = default;

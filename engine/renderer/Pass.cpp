@@ -17,23 +17,13 @@ namespace engine {
 Pass* Pass::create(Technique* parent)
 {
     auto* pass = new (std::nothrow) Pass();
-    if (pass && pass->init(parent)) {
-        pass->autorelease();
-        return pass;
-    }
-    delete pass;
-    return nullptr;
+    return autoreleaseOrDelete(pass, pass && pass->init(parent));
 }
 
 Pass* Pass::createWithGLProgramState(Technique* parent, GLProgramState* glProgramState)
 {
     auto* pass = new (std::nothrow) Pass();
-    if (pass && pass->initWithGLProgramState(parent, glProgramState)) {
-        pass->autorelease();
-        return pass;
-    }
-    delete pass;
-    return nullptr;
+    return autoreleaseOrDelete(pass, pass && pass->initWithGLProgramState(parent, glProgramState));
 }
 
 Pass::Pass() = default;

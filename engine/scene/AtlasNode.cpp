@@ -18,12 +18,8 @@ namespace engine {
 AtlasNode* AtlasNode::create(const std::string& filename, int tileWidth, int tileHeight, int itemsToRender)
 {
     auto* node = new (std::nothrow) AtlasNode();
-    if (node && node->initWithTileFile(filename, tileWidth, tileHeight, itemsToRender)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleaseOrDelete(
+        node, node && node->initWithTileFile(filename, tileWidth, tileHeight, itemsToRender));
 }
 
 AtlasNode::AtlasNode() = default;

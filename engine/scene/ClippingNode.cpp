@@ -48,23 +48,13 @@ ClippingNode::~ClippingNode()
 ClippingNode* ClippingNode::create()
 {
     ClippingNode* node = new (std::nothrow) ClippingNode();
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleaseOrDelete(node, node && node->init());
 }
 
 ClippingNode* ClippingNode::create(Node* stencil)
 {
     ClippingNode* node = new (std::nothrow) ClippingNode();
-    if (node && node->init(stencil)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleaseOrDelete(node, node && node->init(stencil));
 }
 
 bool ClippingNode::init()

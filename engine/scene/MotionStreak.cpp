@@ -43,24 +43,16 @@ MotionStreak* MotionStreak::create(float fade, float minSegment, float stroke, c
                                    const std::string& imagePath)
 {
     MotionStreak* streak = new (std::nothrow) MotionStreak();
-    if (streak && streak->initWithFade(fade, minSegment, stroke, color, imagePath)) {
-        streak->autorelease();
-        return streak;
-    }
-    delete streak;
-    return nullptr;
+    return autoreleaseOrDelete(streak,
+                               streak && streak->initWithFade(fade, minSegment, stroke, color, imagePath));
 }
 
 MotionStreak* MotionStreak::create(float fade, float minSegment, float stroke, const Color3B& color,
                                    Texture2D* texture)
 {
     MotionStreak* streak = new (std::nothrow) MotionStreak();
-    if (streak && streak->initWithFade(fade, minSegment, stroke, color, texture)) {
-        streak->autorelease();
-        return streak;
-    }
-    delete streak;
-    return nullptr;
+    return autoreleaseOrDelete(streak,
+                               streak && streak->initWithFade(fade, minSegment, stroke, color, texture));
 }
 
 bool MotionStreak::initWithFade(float fade, float minSegment, float stroke, const Color3B& color,

@@ -115,12 +115,7 @@ Node::~Node()
 Node* Node::create()
 {
     Node* node = new (std::nothrow) Node();
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleaseOrDelete(node, node && node->init());
 }
 
 bool Node::init()
@@ -138,12 +133,7 @@ std::string Node::getDescription() const
 __NodeRGBA* __NodeRGBA::create()
 {
     __NodeRGBA* node = new (std::nothrow) __NodeRGBA();
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleaseOrDelete(node, node && node->init());
 }
 
 // ---------------------------------------------------------------------------------------------

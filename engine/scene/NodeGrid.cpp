@@ -12,12 +12,7 @@ namespace engine {
 NodeGrid* NodeGrid::create()
 {
     NodeGrid* node = new (std::nothrow) NodeGrid();
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleaseOrDelete(node, node && node->init());
 }
 
 NodeGrid* NodeGrid::create(const Rect& rect)

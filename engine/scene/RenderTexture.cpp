@@ -56,12 +56,7 @@ RenderTexture* RenderTexture::create(int w, int h, Texture2D::PixelFormat format
 RenderTexture* RenderTexture::create(int w, int h, Texture2D::PixelFormat format, GLuint depthStencilFormat)
 {
     RenderTexture* node = new (std::nothrow) RenderTexture();
-    if (node && node->initWithWidthAndHeight(w, h, format, depthStencilFormat)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleaseOrDelete(node, node && node->initWithWidthAndHeight(w, h, format, depthStencilFormat));
 }
 
 bool RenderTexture::initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat format)

@@ -41,6 +41,33 @@ protected:
     unsigned int _id = 0;
 };
 
+// What a `create` function returns for an object it has just made with `new (std::nothrow)`:
+// the object, autoreleased, when `initialised` (the caller's `object && object->init...()`), or
+// else null with the object deleted. The delete goes through Ref's public virtual destructor, so
+// classes that keep their own destructor protected can use it too.
+template <typename T> T* autoreleaseOrDelete(T* object, bool initialised)
+{
+    if (object && initialised) {
+        object->autorelease();
+        return object;
+    }
+    delete static_cast<Ref*>(object);
+    return nullptr;
+}
+
+// The same, but a failed object goes through release(), so that a reference its init handed
+// out keeps it alive.
+template <typename T> T* autoreleaseOrRelease(T* object, bool initialised)
+{
+    if (object && initialised) {
+        object->autorelease();
+        return object;
+    }
+    if (object)
+        object->release();
+    return nullptr;
+}
+
 using SEL_CallFunc = void (Ref::*)();
 using SEL_CallFuncN = void (Ref::*)(class Node*);
 using SEL_CallFuncND = void (Ref::*)(class Node*, void*);

@@ -95,23 +95,13 @@ void Grabber::afterRender(Texture2D* /*texture*/)
 GridBase* GridBase::create(const Size& gridSize)
 {
     auto* grid = new (std::nothrow) GridBase();
-    if (grid && grid->initWithSize(gridSize)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return autoreleaseOrDelete(grid, grid && grid->initWithSize(gridSize));
 }
 
 GridBase* GridBase::create(const Size& gridSize, Texture2D* texture, bool flipped)
 {
     auto* grid = new (std::nothrow) GridBase();
-    if (grid && grid->initWithSize(gridSize, texture, flipped)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return autoreleaseOrDelete(grid, grid && grid->initWithSize(gridSize, texture, flipped));
 }
 
 GridBase::~GridBase()
@@ -296,45 +286,25 @@ void GridBase::afterDraw(Node* /*target*/)
 Grid3D* Grid3D::create(const Size& gridSize)
 {
     auto* grid = new (std::nothrow) Grid3D();
-    if (grid && grid->initWithSize(gridSize)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return autoreleaseOrDelete(grid, grid && grid->initWithSize(gridSize));
 }
 
 Grid3D* Grid3D::create(const Size& gridSize, const Rect& rect)
 {
     auto* grid = new (std::nothrow) Grid3D();
-    if (grid && grid->initWithSize(gridSize, rect)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return autoreleaseOrDelete(grid, grid && grid->initWithSize(gridSize, rect));
 }
 
 Grid3D* Grid3D::create(const Size& gridSize, Texture2D* texture, bool flipped)
 {
     auto* grid = new (std::nothrow) Grid3D();
-    if (grid && grid->initWithSize(gridSize, texture, flipped)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return autoreleaseOrDelete(grid, grid && grid->initWithSize(gridSize, texture, flipped));
 }
 
 Grid3D* Grid3D::create(const Size& gridSize, Texture2D* texture, bool flipped, const Rect& rect)
 {
     auto* grid = new (std::nothrow) Grid3D();
-    if (grid && grid->initWithSize(gridSize, texture, flipped, rect)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return autoreleaseOrDelete(grid, grid && grid->initWithSize(gridSize, texture, flipped, rect));
 }
 
 Grid3D::~Grid3D()
@@ -529,45 +499,25 @@ void Grid3D::calculateVertexPoints()
 TiledGrid3D* TiledGrid3D::create(const Size& gridSize)
 {
     auto* grid = new (std::nothrow) TiledGrid3D();
-    if (grid && grid->initWithSize(gridSize)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return autoreleaseOrDelete(grid, grid && grid->initWithSize(gridSize));
 }
 
 TiledGrid3D* TiledGrid3D::create(const Size& gridSize, const Rect& rect)
 {
     auto* grid = new (std::nothrow) TiledGrid3D();
-    if (grid && grid->initWithSize(gridSize, rect)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return autoreleaseOrDelete(grid, grid && grid->initWithSize(gridSize, rect));
 }
 
 TiledGrid3D* TiledGrid3D::create(const Size& gridSize, Texture2D* texture, bool flipped)
 {
     auto* grid = new (std::nothrow) TiledGrid3D();
-    if (grid && grid->initWithSize(gridSize, texture, flipped)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return autoreleaseOrDelete(grid, grid && grid->initWithSize(gridSize, texture, flipped));
 }
 
 TiledGrid3D* TiledGrid3D::create(const Size& gridSize, Texture2D* texture, bool flipped, const Rect& rect)
 {
     auto* grid = new (std::nothrow) TiledGrid3D();
-    if (grid && grid->initWithSize(gridSize, texture, flipped, rect)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return autoreleaseOrDelete(grid, grid && grid->initWithSize(gridSize, texture, flipped, rect));
 }
 
 TiledGrid3D::~TiledGrid3D()

@@ -21,18 +21,6 @@ namespace {
 // GL_DEPTH24_STENCIL8_OES: depth and stencil in one buffer, as the scenes may clip.
 constexpr GLuint kSnapshotDepthStencilFormat = 0x88F0;
 
-template <typename T> T* snapshotAdopt(T* transition, bool initialised)
-{
-    if (transition && initialised) {
-        transition->autorelease();
-        return transition;
-    }
-    // A half-made transition goes through its reference count: its destructor is not public.
-    if (transition)
-        transition->release();
-    return nullptr;
-}
-
 Size snapshotWinSize()
 {
     Director* director = Director::getInstance();
@@ -89,7 +77,7 @@ void snapshotPlaceProgressNode(ProgressTimer* node)
 TransitionCrossFade* TransitionCrossFade::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionCrossFade();
-    return snapshotAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 void TransitionCrossFade::draw(Renderer* /*renderer*/, const Mat4& /*transform*/, uint32_t /*flags*/)
@@ -143,7 +131,7 @@ void TransitionCrossFade::onExit()
 TransitionProgress* TransitionProgress::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionProgress();
-    return snapshotAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 void TransitionProgress::chooseDrawOrder()
@@ -195,7 +183,7 @@ void TransitionProgress::onExit()
 TransitionProgressRadialCCW* TransitionProgressRadialCCW::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionProgressRadialCCW();
-    return snapshotAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 ProgressTimer* TransitionProgressRadialCCW::buildProgressNode(RenderTexture* texture)
@@ -213,7 +201,7 @@ ProgressTimer* TransitionProgressRadialCCW::buildProgressNode(RenderTexture* tex
 TransitionProgressRadialCW* TransitionProgressRadialCW::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionProgressRadialCW();
-    return snapshotAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 ProgressTimer* TransitionProgressRadialCW::buildProgressNode(RenderTexture* texture)
@@ -231,7 +219,7 @@ ProgressTimer* TransitionProgressRadialCW::buildProgressNode(RenderTexture* text
 TransitionProgressHorizontal* TransitionProgressHorizontal::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionProgressHorizontal();
-    return snapshotAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 ProgressTimer* TransitionProgressHorizontal::buildProgressNode(RenderTexture* texture)
@@ -250,7 +238,7 @@ ProgressTimer* TransitionProgressHorizontal::buildProgressNode(RenderTexture* te
 TransitionProgressVertical* TransitionProgressVertical::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionProgressVertical();
-    return snapshotAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 ProgressTimer* TransitionProgressVertical::buildProgressNode(RenderTexture* texture)
@@ -269,7 +257,7 @@ ProgressTimer* TransitionProgressVertical::buildProgressNode(RenderTexture* text
 TransitionProgressInOut* TransitionProgressInOut::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionProgressInOut();
-    return snapshotAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 void TransitionProgressInOut::chooseDrawOrder()
@@ -300,7 +288,7 @@ ProgressTimer* TransitionProgressInOut::buildProgressNode(RenderTexture* texture
 TransitionProgressOutIn* TransitionProgressOutIn::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionProgressOutIn();
-    return snapshotAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 ProgressTimer* TransitionProgressOutIn::buildProgressNode(RenderTexture* texture)

@@ -213,23 +213,13 @@ ParticleSystem::~ParticleSystem()
 ParticleSystem* ParticleSystem::create(const std::string& plistFile)
 {
     auto* system = new (std::nothrow) ParticleSystem();
-    if (system && system->initWithFile(plistFile)) {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
+    return autoreleaseOrDelete(system, system && system->initWithFile(plistFile));
 }
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(int numberOfParticles)
 {
     auto* system = new (std::nothrow) ParticleSystem();
-    if (system && system->initWithTotalParticles(numberOfParticles)) {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
+    return autoreleaseOrDelete(system, system && system->initWithTotalParticles(numberOfParticles));
 }
 
 bool ParticleSystem::init()

@@ -210,23 +210,13 @@ PhysicsBody* PhysicsBody::create(float mass, float moment)
         return nullptr;
     }
     auto* body = new (std::nothrow) PhysicsBody();
-    if (body && body->initWithCPBody(cpBodyNew(mass, moment))) {
-        body->autorelease();
-        return body;
-    }
-    delete body;
-    return nullptr;
+    return autoreleaseOrDelete(body, body && body->initWithCPBody(cpBodyNew(mass, moment)));
 }
 
 PhysicsBody* PhysicsBody::createStatic()
 {
     auto* body = new (std::nothrow) PhysicsBody();
-    if (body && body->initWithCPBody(cpBodyNewStatic())) {
-        body->autorelease();
-        return body;
-    }
-    delete body;
-    return nullptr;
+    return autoreleaseOrDelete(body, body && body->initWithCPBody(cpBodyNewStatic()));
 }
 
 bool PhysicsBody::initWithCPBody(cpBody* body)

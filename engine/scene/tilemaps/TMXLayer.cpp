@@ -45,12 +45,7 @@ public:
     static Sprite* create(Texture2D* texture, const Rect& rect)
     {
         auto* sprite = new (std::nothrow) TMXTileSprite();
-        if (sprite && sprite->initWithTexture(texture, rect, false)) {
-            sprite->autorelease();
-            return sprite;
-        }
-        delete sprite;
-        return nullptr;
+        return autoreleaseOrDelete(sprite, sprite && sprite->initWithTexture(texture, rect, false));
     }
 
     void computeTextureCoords(const Rect& rect) override
@@ -89,12 +84,7 @@ public:
 TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo)
 {
     auto* layer = new (std::nothrow) TMXLayer();
-    if (layer && layer->initWithTilesetInfo(tilesetInfo, layerInfo, mapInfo)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return autoreleaseOrDelete(layer, layer && layer->initWithTilesetInfo(tilesetInfo, layerInfo, mapInfo));
 }
 
 TMXLayer::TMXLayer() = default;

@@ -219,23 +219,13 @@ ValueMap& TMXLayerInfo::getProperties()
 TMXMapInfo* TMXMapInfo::create(const std::string& tmxFile)
 {
     auto* info = new (std::nothrow) TMXMapInfo();
-    if (info && info->initWithTMXFile(tmxFile)) {
-        info->autorelease();
-        return info;
-    }
-    delete info;
-    return nullptr;
+    return autoreleaseOrDelete(info, info && info->initWithTMXFile(tmxFile));
 }
 
 TMXMapInfo* TMXMapInfo::createWithXML(const std::string& tmxString, const std::string& resourcePath)
 {
     auto* info = new (std::nothrow) TMXMapInfo();
-    if (info && info->initWithXML(tmxString, resourcePath)) {
-        info->autorelease();
-        return info;
-    }
-    delete info;
-    return nullptr;
+    return autoreleaseOrDelete(info, info && info->initWithXML(tmxString, resourcePath));
 }
 
 TMXMapInfo::TMXMapInfo() = default;

@@ -32,12 +32,7 @@ TileMapAtlas* TileMapAtlas::create(const std::string& tile, const std::string& m
                                    int tileHeight)
 {
     auto* atlas = new (std::nothrow) TileMapAtlas();
-    if (atlas && atlas->initWithTileFile(tile, mapFile, tileWidth, tileHeight)) {
-        atlas->autorelease();
-        return atlas;
-    }
-    delete atlas;
-    return nullptr;
+    return autoreleaseOrDelete(atlas, atlas && atlas->initWithTileFile(tile, mapFile, tileWidth, tileHeight));
 }
 
 TileMapAtlas::TileMapAtlas() = default;
