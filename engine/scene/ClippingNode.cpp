@@ -194,24 +194,10 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     const bool visibleByCamera = isVisitableByVisitingCamera();
     sortAllChildren();
     size_t index = 0;
-    while (index < _children.size()) {
-        Node* child = _children.at(index);
-        if (child->getLocalZOrder() >= 0)
-            break;
-        child->retain();
-        child->visit(renderer, _modelViewTransform, flags);
-        index = nextIndexAfter(_children, index, child);
-        child->release();
-    }
+    visitChildrenFrom(_children, index, true, renderer, flags);
     if (visibleByCamera)
         draw(renderer, _modelViewTransform, flags);
-    while (index < _children.size()) {
-        Node* child = _children.at(index);
-        child->retain();
-        child->visit(renderer, _modelViewTransform, flags);
-        index = nextIndexAfter(_children, index, child);
-        child->release();
-    }
+    visitChildrenFrom(_children, index, false, renderer, flags);
 
     _afterVisitCmd.init(_globalZOrder);
     _afterVisitCmd.func = [manager]() { manager->onAfterVisit(); };

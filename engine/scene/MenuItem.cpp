@@ -21,7 +21,6 @@ constexpr float kMenuItemZoomDuration = 0.1f;
 
 int s_menuItemFontSize = 32;
 std::string s_menuItemFontName = "Marker Felt";
-
 } // namespace
 
 // ---- MenuItem -------------------------------------------------------------------------------

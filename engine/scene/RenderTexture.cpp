@@ -397,15 +397,11 @@ void RenderTexture::draw(Renderer* renderer, const Mat4& transform, uint32_t fla
     renderer->addCommand(&_clearCommand);
 
     sortAllChildren();
-    size_t index = 0;
-    while (index < _children.size()) {
-        Node* child = _children.at(index);
-        child->retain();
+    walkNodesSafely(_children, [&](Node* child) {
         if (child != _sprite)
             child->visit(renderer, transform, flags);
-        index = nextIndexAfter(_children, index, child);
-        child->release();
-    }
+        return false;
+    });
     end();
 }
 

@@ -9,9 +9,6 @@
 
 namespace engine {
 
-namespace {
-} // namespace
-
 // --- Show, Hide, ToggleVisibility ---
 
 Show* Show::create()
