@@ -41,17 +41,21 @@ protected:
     unsigned int _id = 0;
 };
 
+// Deletes `object` through Ref's public virtual destructor, so that classes keeping their own
+// destructor protected can be freed by the helpers below. Out of line: inlined at every create
+// site, the compiler would expand guesses at the destructor and warn about them.
+void deleteRef(Ref* object);
+
 // What a `create` function returns for an object it has just made with `new (std::nothrow)`:
 // the object, autoreleased, when `initialised` (the caller's `object && object->init...()`), or
-// else null with the object deleted. The delete goes through Ref's public virtual destructor, so
-// classes that keep their own destructor protected can use it too.
+// else null with the object deleted.
 template <typename T> T* autoreleaseOrDelete(T* object, bool initialised)
 {
     if (object && initialised) {
         object->autorelease();
         return object;
     }
-    delete static_cast<Ref*>(object);
+    deleteRef(object);
     return nullptr;
 }
 
