@@ -84,8 +84,8 @@ bool imagePngChunksFit(const unsigned char* data, size_t length)
     size_t offset = 8;
     while (length - offset >= 12) {
         const unsigned char* chunk = data + offset;
-        const size_t size = (size_t(chunk[0]) << 24) | (size_t(chunk[1]) << 16) | (size_t(chunk[2]) << 8) |
-                            size_t(chunk[3]);
+        const size_t size =
+            (size_t(chunk[0]) << 24) | (size_t(chunk[1]) << 16) | (size_t(chunk[2]) << 8) | size_t(chunk[3]);
         if (size > length - offset - 12)
             return false;
         if (std::memcmp(chunk + 4, "IEND", 4) == 0)
@@ -641,16 +641,12 @@ bool Image::saveToFile(const std::string& filename, bool isToRGB)
     } else {
         target = files->resolvePathUnderRoot(writable, filename, &why);
     }
-    if (target.empty()) {
-        log("Image: cannot save %s: %s", filename.c_str(), why.c_str());
-        return false;
-    }
-    if (!_data || _width <= 0 || _height <= 0 ||
-        (_renderFormat != Texture2D::PixelFormat::RGBA8888 &&
-         _renderFormat != Texture2D::PixelFormat::RGB888)) {
-        log("Image: cannot save %s: only RGBA8888 and RGB888 pixels can be saved", target.c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(target.empty(), false, "Image: cannot save %s: %s", filename.c_str(), why.c_str());
+    ENGINE_FAIL_IF(!_data || _width <= 0 || _height <= 0 ||
+                       (_renderFormat != Texture2D::PixelFormat::RGBA8888 &&
+                        _renderFormat != Texture2D::PixelFormat::RGB888),
+                   false, "Image: cannot save %s: only RGBA8888 and RGB888 pixels can be saved",
+                   target.c_str());
 
     std::string lower = filename;
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -670,10 +666,7 @@ bool Image::saveImageToPNG(const std::string& filePath, bool isToRGB)
         // PNG stores straight alpha: premultiplied colour is divided back out; without alpha the
         // first three bytes of each pixel are kept.
         converted = static_cast<unsigned char*>(std::malloc(pixels * (keepAlpha ? 4 : 3)));
-        if (!converted) {
-            log("Image: cannot save %s: out of memory", filePath.c_str());
-            return false;
-        }
+        ENGINE_FAIL_IF(!converted, false, "Image: cannot save %s: out of memory", filePath.c_str());
         unsigned char* out = converted;
         const unsigned char* in = _data;
         for (size_t i = 0; i < pixels; ++i, in += 4) {
@@ -714,10 +707,7 @@ bool Image::saveImageToJPG(const std::string& filePath)
     unsigned char* converted = nullptr;
     if (_renderFormat == Texture2D::PixelFormat::RGBA8888) {
         converted = static_cast<unsigned char*>(std::malloc(pixels * 3));
-        if (!converted) {
-            log("Image: cannot save %s: out of memory", filePath.c_str());
-            return false;
-        }
+        ENGINE_FAIL_IF(!converted, false, "Image: cannot save %s: out of memory", filePath.c_str());
         for (size_t i = 0; i < pixels; ++i)
             std::memcpy(converted + i * 3, _data + i * 4, 3);
     }

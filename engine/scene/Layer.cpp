@@ -624,10 +624,7 @@ bool LayerMultiplex::holdsLayer(int n) const
 void LayerMultiplex::switchTo(int n)
 {
     // An index outside the list, or of an entry already let go, would leave nothing to show.
-    if (!holdsLayer(n)) {
-        log("LayerMultiplex::switchTo: no layer at index %d", n);
-        return;
-    }
+    ENGINE_FAIL_IF(!holdsLayer(n), , "LayerMultiplex::switchTo: no layer at index %d", n);
     if (holdsLayer(_enabledLayer))
         removeChild(_layers[static_cast<size_t>(_enabledLayer)], true);
     _enabledLayer = n;
@@ -636,10 +633,7 @@ void LayerMultiplex::switchTo(int n)
 
 void LayerMultiplex::switchToAndReleaseMe(int n)
 {
-    if (!holdsLayer(n)) {
-        log("LayerMultiplex::switchToAndReleaseMe: no layer at index %d", n);
-        return;
-    }
+    ENGINE_FAIL_IF(!holdsLayer(n), , "LayerMultiplex::switchToAndReleaseMe: no layer at index %d", n);
     if (holdsLayer(_enabledLayer)) {
         Layer*& shown = _layers[static_cast<size_t>(_enabledLayer)];
         removeChild(shown, true);

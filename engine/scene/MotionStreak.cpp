@@ -75,10 +75,8 @@ bool MotionStreak::initWithFade(float fade, float minSegment, float stroke, cons
     _fastMode = true;
 
     // The point budget comes from the fade time; a time that is not positive leaves no sensible one.
-    if (!(fade > 0.0f) || fade * 60.0f > 1.0e6f) {
-        log("MotionStreak::initWithFade: fade time %g is out of range", static_cast<double>(fade));
-        return false;
-    }
+    ENGINE_FAIL_IF(!(fade > 0.0f) || fade * 60.0f > 1.0e6f, false,
+                   "MotionStreak::initWithFade: fade time %g is out of range", static_cast<double>(fade));
     if (minSegment == -1.0f)
         minSegment = stroke / 5.0f;
     _minSegmentSq = minSegment * minSegment;

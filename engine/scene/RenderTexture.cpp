@@ -67,20 +67,15 @@ bool RenderTexture::initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat 
 bool RenderTexture::initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat format,
                                            GLuint depthStencilFormat)
 {
-    if (w <= 0 || h <= 0 || _texture) {
-        log("RenderTexture: cannot make a %d x %d texture", w, h);
-        return false;
-    }
+    ENGINE_FAIL_IF(w <= 0 || h <= 0 || _texture, false, "RenderTexture: cannot make a %d x %d texture", w, h);
     const float scale = _director ? _director->getContentScaleFactor() : 1.0f;
     _viewportRect = _fullRect = Rect(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h));
     const int pixelsWide = static_cast<int>(static_cast<float>(w) * scale);
     const int pixelsHigh = static_cast<int>(static_cast<float>(h) * scale);
     _pixelViewport = Rect(0.0f, 0.0f, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
-    if (pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > Image::kMaxImageSide ||
-        pixelsHigh > Image::kMaxImageSide) {
-        log("RenderTexture: cannot make a %d x %d pixel texture", pixelsWide, pixelsHigh);
-        return false;
-    }
+    ENGINE_FAIL_IF(pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > Image::kMaxImageSide ||
+                       pixelsHigh > Image::kMaxImageSide,
+                   false, "RenderTexture: cannot make a %d x %d pixel texture", pixelsWide, pixelsHigh);
 
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &_previousFrameBuffer);
 
@@ -469,10 +464,8 @@ bool RenderTexture::saveToFile(const std::string& fileName, SaveFormat /*format*
     std::string why = "there is no writable folder";
     const std::string fullPath =
         writable.empty() ? std::string() : files->resolvePathUnderRoot(writable, fileName, &why);
-    if (fullPath.empty()) {
-        log("RenderTexture: cannot save %s: %s", fileName.c_str(), why.c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(fullPath.empty(), false, "RenderTexture: cannot save %s: %s", fileName.c_str(),
+                   why.c_str());
 
     _saveFileCallback = std::move(callback);
     if (!_director)

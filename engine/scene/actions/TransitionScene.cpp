@@ -72,18 +72,12 @@ TransitionScene::~TransitionScene()
 
 bool TransitionScene::initWithDuration(float t, Scene* scene)
 {
-    if (!scene) {
-        log("TransitionScene: no incoming scene");
-        return false;
-    }
+    ENGINE_FAIL_IF(!scene, false, "TransitionScene: no incoming scene");
     if (!Scene::init())
         return false;
     Director* director = Director::getInstance();
     Scene* running = director ? director->getRunningScene() : nullptr;
-    if (running == scene) {
-        log("TransitionScene: the incoming scene is the one running now");
-        return false;
-    }
+    ENGINE_FAIL_IF(running == scene, false, "TransitionScene: the incoming scene is the one running now");
 
     _duration = t;
     ENGINE_SAFE_RELEASE(_inScene);
@@ -92,10 +86,7 @@ bool TransitionScene::initWithDuration(float t, Scene* scene)
 
     ENGINE_SAFE_RELEASE(_outScene);
     _outScene = running ? running : Scene::create();
-    if (!_outScene) {
-        log("TransitionScene: no memory for an empty outgoing scene");
-        return false;
-    }
+    ENGINE_FAIL_IF(!_outScene, false, "TransitionScene: no memory for an empty outgoing scene");
     _outScene->retain();
 
     chooseDrawOrder();

@@ -534,10 +534,8 @@ void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_
 
 void ParticleSystemQuad::setTotalParticles(int totalParticles)
 {
-    if (totalParticles < 0) {
-        log("ParticleSystemQuad: a capacity of %d particles is ignored", totalParticles);
-        return;
-    }
+    ENGINE_FAIL_IF(totalParticles < 0, , "ParticleSystemQuad: a capacity of %d particles is ignored",
+                   totalParticles);
     if (totalParticles > kMaxTotalParticles) {
         log("ParticleSystemQuad: a capacity of %d particles is capped to %d", totalParticles,
             kMaxTotalParticles);

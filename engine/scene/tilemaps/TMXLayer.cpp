@@ -566,11 +566,9 @@ void TMXLayer::setTileGID(uint32_t gid, const Vec2& pos)
 void TMXLayer::setTileGID(uint32_t gid, const Vec2& pos, uint32_t flags)
 {
     const int64_t z = tileIndexAt(pos);
-    if (z < 0 || !_tileSet) {
-        log("TMX: layer \"%s\": setTileGID at (%g, %g), outside the layer, is ignored", _layerName.c_str(),
-            static_cast<double>(pos.x), static_cast<double>(pos.y));
-        return;
-    }
+    ENGINE_FAIL_IF(z < 0 || !_tileSet, ,
+                   "TMX: layer \"%s\": setTileGID at (%g, %g), outside the layer, is ignored",
+                   _layerName.c_str(), static_cast<double>(pos.x), static_cast<double>(pos.y));
     const Vec2 tilePos(std::trunc(pos.x), std::trunc(pos.y));
     uint32_t currentFlags = 0;
     const uint32_t currentGID = getTileGIDAt(tilePos, &currentFlags);
@@ -608,11 +606,8 @@ void TMXLayer::setTileGID(uint32_t gid, const Vec2& pos, uint32_t flags)
 void TMXLayer::removeTileAt(const Vec2& pos)
 {
     const int64_t z = tileIndexAt(pos);
-    if (z < 0) {
-        log("TMX: layer \"%s\": removeTileAt at (%g, %g), outside the layer, is ignored", _layerName.c_str(),
-            static_cast<double>(pos.x), static_cast<double>(pos.y));
-        return;
-    }
+    ENGINE_FAIL_IF(z < 0, , "TMX: layer \"%s\": removeTileAt at (%g, %g), outside the layer, is ignored",
+                   _layerName.c_str(), static_cast<double>(pos.x), static_cast<double>(pos.y));
     const uint32_t gid = _tiles[z] & kTMXFlippedMask;
     if (gid == 0)
         return;
