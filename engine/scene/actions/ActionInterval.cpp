@@ -54,6 +54,39 @@ void intervalActionRetainSwap(FiniteTimeAction*& slot, FiniteTimeAction* action)
     slot = action;
 }
 
+// The pair action `Pair` (Sequence or Spawn) of a null-terminated argument list, nested from the
+// left; a single action is paired with an ExtraAction.
+template <class Pair> Pair* intervalActionPairList(FiniteTimeAction* action1, va_list params)
+{
+    Pair* result = nullptr;
+    bool single = true;
+    FiniteTimeAction* previous = action1;
+    while (FiniteTimeAction* next = va_arg(params, FiniteTimeAction*)) {
+        single = false;
+        result = Pair::createWithTwoActions(previous, next);
+        previous = result;
+    }
+    if (single)
+        result = Pair::createWithTwoActions(action1, ExtraAction::create());
+    return result;
+}
+
+// Initialises `pair` with the actions of `list` nested from the left: all but the last are
+// folded into new pairs, which `pair` then joins with the last one.
+template <class Pair> bool intervalActionInitPairs(Pair* pair, const Vector<FiniteTimeAction*>& list)
+{
+    const size_t count = list.size();
+    if (count == 0)
+        return true;
+    if (count == 1)
+        return pair->initWithTwoActions(list.at(0), ExtraAction::create());
+
+    FiniteTimeAction* previous = list.at(0);
+    for (size_t i = 1; i < count - 1 && previous; ++i)
+        previous = Pair::createWithTwoActions(previous, list.at(i));
+    return pair->initWithTwoActions(previous, list.at(count - 1));
+}
+
 } // namespace
 
 // =============================================================================================
@@ -66,17 +99,8 @@ Sequence* Sequence::create(FiniteTimeAction* action1, ...)
         return nullptr;
     va_list params;
     va_start(params, action1);
-    Sequence* result = nullptr;
-    bool single = true;
-    FiniteTimeAction* previous = action1;
-    while (FiniteTimeAction* next = va_arg(params, FiniteTimeAction*)) {
-        single = false;
-        result = createWithTwoActions(previous, next);
-        previous = result;
-    }
+    Sequence* result = intervalActionPairList<Sequence>(action1, params);
     va_end(params);
-    if (single)
-        result = createWithTwoActions(action1, ExtraAction::create());
     return result;
 }
 
@@ -104,16 +128,7 @@ Sequence::~Sequence()
 
 bool Sequence::init(const Vector<FiniteTimeAction*>& arrayOfActions)
 {
-    const size_t count = arrayOfActions.size();
-    if (count == 0)
-        return true;
-    if (count == 1)
-        return initWithTwoActions(arrayOfActions.at(0), ExtraAction::create());
-
-    FiniteTimeAction* previous = arrayOfActions.at(0);
-    for (size_t i = 1; i < count - 1 && previous; ++i)
-        previous = createWithTwoActions(previous, arrayOfActions.at(i));
-    return initWithTwoActions(previous, arrayOfActions.at(count - 1));
+    return intervalActionInitPairs(this, arrayOfActions);
 }
 
 bool Sequence::initWithTwoActions(FiniteTimeAction* actionOne, FiniteTimeAction* actionTwo)
@@ -204,17 +219,8 @@ Spawn* Spawn::create(FiniteTimeAction* action1, ...)
         return nullptr;
     va_list params;
     va_start(params, action1);
-    Spawn* result = nullptr;
-    bool single = true;
-    FiniteTimeAction* previous = action1;
-    while (FiniteTimeAction* next = va_arg(params, FiniteTimeAction*)) {
-        single = false;
-        result = createWithTwoActions(previous, next);
-        previous = result;
-    }
+    Spawn* result = intervalActionPairList<Spawn>(action1, params);
     va_end(params);
-    if (single)
-        result = createWithTwoActions(action1, ExtraAction::create());
     return result;
 }
 
@@ -242,16 +248,7 @@ Spawn::~Spawn()
 
 bool Spawn::init(const Vector<FiniteTimeAction*>& arrayOfActions)
 {
-    const size_t count = arrayOfActions.size();
-    if (count == 0)
-        return true;
-    if (count == 1)
-        return initWithTwoActions(arrayOfActions.at(0), ExtraAction::create());
-
-    FiniteTimeAction* previous = arrayOfActions.at(0);
-    for (size_t i = 1; i < count - 1 && previous; ++i)
-        previous = createWithTwoActions(previous, arrayOfActions.at(i));
-    return initWithTwoActions(previous, arrayOfActions.at(count - 1));
+    return intervalActionInitPairs(this, arrayOfActions);
 }
 
 bool Spawn::initWithTwoActions(FiniteTimeAction* action1, FiniteTimeAction* action2)

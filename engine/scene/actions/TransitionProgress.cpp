@@ -70,6 +70,34 @@ void snapshotPlaceProgressNode(ProgressTimer* node)
     node->setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
+// A radial progress node over the snapshot, full at the start.
+ProgressTimer* snapshotRadialNode(RenderTexture* texture, bool reverseDirection)
+{
+    ProgressTimer* node = snapshotProgressNode(texture);
+    if (!node)
+        return nullptr;
+    node->setType(ProgressTimer::Type::RADIAL);
+    node->setReverseDirection(reverseDirection);
+    node->setPercentage(100.0f);
+    snapshotPlaceProgressNode(node);
+    return node;
+}
+
+// A bar progress node over the snapshot that grows from `midpoint` along `changeRate`.
+ProgressTimer* snapshotBarNode(RenderTexture* texture, const Vec2& midpoint, const Vec2& changeRate,
+                               float percentage)
+{
+    ProgressTimer* node = snapshotProgressNode(texture);
+    if (!node)
+        return nullptr;
+    node->setType(ProgressTimer::Type::BAR);
+    node->setMidpoint(midpoint);
+    node->setBarChangeRate(changeRate);
+    node->setPercentage(percentage);
+    snapshotPlaceProgressNode(node);
+    return node;
+}
+
 } // namespace
 
 // ---- TransitionCrossFade ------------------------------------------------------------------------
@@ -188,14 +216,7 @@ TransitionProgressRadialCCW* TransitionProgressRadialCCW::create(float t, Scene*
 
 ProgressTimer* TransitionProgressRadialCCW::buildProgressNode(RenderTexture* texture)
 {
-    ProgressTimer* node = snapshotProgressNode(texture);
-    if (!node)
-        return nullptr;
-    node->setType(ProgressTimer::Type::RADIAL);
-    node->setReverseDirection(false);
-    node->setPercentage(100.0f);
-    snapshotPlaceProgressNode(node);
-    return node;
+    return snapshotRadialNode(texture, false);
 }
 
 TransitionProgressRadialCW* TransitionProgressRadialCW::create(float t, Scene* scene)
@@ -206,14 +227,7 @@ TransitionProgressRadialCW* TransitionProgressRadialCW::create(float t, Scene* s
 
 ProgressTimer* TransitionProgressRadialCW::buildProgressNode(RenderTexture* texture)
 {
-    ProgressTimer* node = snapshotProgressNode(texture);
-    if (!node)
-        return nullptr;
-    node->setType(ProgressTimer::Type::RADIAL);
-    node->setReverseDirection(true);
-    node->setPercentage(100.0f);
-    snapshotPlaceProgressNode(node);
-    return node;
+    return snapshotRadialNode(texture, true);
 }
 
 TransitionProgressHorizontal* TransitionProgressHorizontal::create(float t, Scene* scene)
@@ -224,15 +238,7 @@ TransitionProgressHorizontal* TransitionProgressHorizontal::create(float t, Scen
 
 ProgressTimer* TransitionProgressHorizontal::buildProgressNode(RenderTexture* texture)
 {
-    ProgressTimer* node = snapshotProgressNode(texture);
-    if (!node)
-        return nullptr;
-    node->setType(ProgressTimer::Type::BAR);
-    node->setMidpoint(Vec2(1.0f, 0.0f));
-    node->setBarChangeRate(Vec2(1.0f, 0.0f));
-    node->setPercentage(100.0f);
-    snapshotPlaceProgressNode(node);
-    return node;
+    return snapshotBarNode(texture, Vec2(1.0f, 0.0f), Vec2(1.0f, 0.0f), 100.0f);
 }
 
 TransitionProgressVertical* TransitionProgressVertical::create(float t, Scene* scene)
@@ -243,15 +249,7 @@ TransitionProgressVertical* TransitionProgressVertical::create(float t, Scene* s
 
 ProgressTimer* TransitionProgressVertical::buildProgressNode(RenderTexture* texture)
 {
-    ProgressTimer* node = snapshotProgressNode(texture);
-    if (!node)
-        return nullptr;
-    node->setType(ProgressTimer::Type::BAR);
-    node->setMidpoint(Vec2(0.0f, 0.0f));
-    node->setBarChangeRate(Vec2(0.0f, 1.0f));
-    node->setPercentage(100.0f);
-    snapshotPlaceProgressNode(node);
-    return node;
+    return snapshotBarNode(texture, Vec2(0.0f, 0.0f), Vec2(0.0f, 1.0f), 100.0f);
 }
 
 TransitionProgressInOut* TransitionProgressInOut::create(float t, Scene* scene)
@@ -274,15 +272,7 @@ void TransitionProgressInOut::setUpProgress()
 
 ProgressTimer* TransitionProgressInOut::buildProgressNode(RenderTexture* texture)
 {
-    ProgressTimer* node = snapshotProgressNode(texture);
-    if (!node)
-        return nullptr;
-    node->setType(ProgressTimer::Type::BAR);
-    node->setMidpoint(Vec2(0.5f, 0.5f));
-    node->setBarChangeRate(Vec2(1.0f, 1.0f));
-    node->setPercentage(0.0f);
-    snapshotPlaceProgressNode(node);
-    return node;
+    return snapshotBarNode(texture, Vec2(0.5f, 0.5f), Vec2(1.0f, 1.0f), 0.0f);
 }
 
 TransitionProgressOutIn* TransitionProgressOutIn::create(float t, Scene* scene)
@@ -293,15 +283,7 @@ TransitionProgressOutIn* TransitionProgressOutIn::create(float t, Scene* scene)
 
 ProgressTimer* TransitionProgressOutIn::buildProgressNode(RenderTexture* texture)
 {
-    ProgressTimer* node = snapshotProgressNode(texture);
-    if (!node)
-        return nullptr;
-    node->setType(ProgressTimer::Type::BAR);
-    node->setMidpoint(Vec2(0.5f, 0.5f));
-    node->setBarChangeRate(Vec2(1.0f, 1.0f));
-    node->setPercentage(100.0f);
-    snapshotPlaceProgressNode(node);
-    return node;
+    return snapshotBarNode(texture, Vec2(0.5f, 0.5f), Vec2(1.0f, 1.0f), 100.0f);
 }
 
 } // namespace engine
