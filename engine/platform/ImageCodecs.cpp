@@ -84,8 +84,8 @@ bool imagePngChunksFit(const unsigned char* data, size_t length)
     size_t offset = 8;
     while (length - offset >= 12) {
         const unsigned char* chunk = data + offset;
-        const size_t size =
-            (size_t(chunk[0]) << 24) | (size_t(chunk[1]) << 16) | (size_t(chunk[2]) << 8) | size_t(chunk[3]);
+        const size_t size = (size_t(chunk[0]) << 24) | (size_t(chunk[1]) << 16) | (size_t(chunk[2]) << 8) |
+                            size_t(chunk[3]);
         if (size > length - offset - 12)
             return false;
         if (std::memcmp(chunk + 4, "IEND", 4) == 0)
@@ -642,11 +642,12 @@ bool Image::saveToFile(const std::string& filename, bool isToRGB)
         target = files->resolvePathUnderRoot(writable, filename, &why);
     }
     ENGINE_FAIL_IF(target.empty(), false, "Image: cannot save %s: %s", filename.c_str(), why.c_str());
-    ENGINE_FAIL_IF(!_data || _width <= 0 || _height <= 0 ||
-                       (_renderFormat != Texture2D::PixelFormat::RGBA8888 &&
-                        _renderFormat != Texture2D::PixelFormat::RGB888),
-                   false, "Image: cannot save %s: only RGBA8888 and RGB888 pixels can be saved",
-                   target.c_str());
+    if (!_data || _width <= 0 || _height <= 0 ||
+        (_renderFormat != Texture2D::PixelFormat::RGBA8888 &&
+         _renderFormat != Texture2D::PixelFormat::RGB888)) {
+        log("Image: cannot save %s: only RGBA8888 and RGB888 pixels can be saved", target.c_str());
+        return false;
+    }
 
     std::string lower = filename;
     std::transform(lower.begin(), lower.end(), lower.begin(),

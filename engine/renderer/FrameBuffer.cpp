@@ -243,9 +243,7 @@ void FrameBuffer::attachRenderTarget(RenderTargetBase* renderTarget)
 {
     if (_isDefault || renderTarget == _rt)
         return;
-    ENGINE_SAFE_RETAIN(renderTarget);
-    ENGINE_SAFE_RELEASE(_rt);
-    _rt = renderTarget;
+    retainAssign(_rt, renderTarget);
     _fboBindingDirty = true;
 }
 
@@ -253,9 +251,7 @@ void FrameBuffer::attachDepthStencilTarget(RenderTargetDepthStencil* renderTarge
 {
     if (_isDefault || renderTarget == _rtDepthStencil)
         return;
-    ENGINE_SAFE_RETAIN(renderTarget);
-    ENGINE_SAFE_RELEASE(_rtDepthStencil);
-    _rtDepthStencil = renderTarget;
+    retainAssign(_rtDepthStencil, renderTarget);
     _fboBindingDirty = true;
 }
 

@@ -54,11 +54,7 @@ void Pass::setGLProgramState(GLProgramState* glProgramState)
 {
     if (glProgramState == _glProgramState)
         return;
-    if (glProgramState)
-        glProgramState->retain();
-    if (_glProgramState)
-        _glProgramState->release();
-    _glProgramState = glProgramState;
+    retainAssign(_glProgramState, glProgramState);
     _hashDirty = true;
 }
 
@@ -66,11 +62,7 @@ void Pass::setVertexAttribBinding(VertexAttribBinding* binding)
 {
     if (binding == _vertexAttribBinding)
         return;
-    if (binding)
-        binding->retain();
-    if (_vertexAttribBinding)
-        _vertexAttribBinding->release();
-    _vertexAttribBinding = binding;
+    retainAssign(_vertexAttribBinding, binding);
 }
 
 Node* Pass::getTarget() const

@@ -37,11 +37,7 @@ bool AnimationFrame::initWithSpriteFrame(SpriteFrame* spriteFrame, float delayUn
 
 void AnimationFrame::setSpriteFrame(SpriteFrame* frame)
 {
-    if (frame)
-        frame->retain();
-    if (_spriteFrame)
-        _spriteFrame->release();
-    _spriteFrame = frame;
+    retainAssign(_spriteFrame, frame);
 }
 
 AnimationFrame* AnimationFrame::clone() const

@@ -107,11 +107,7 @@ void AtlasNode::setTextureAtlas(TextureAtlas* textureAtlas)
 {
     if (textureAtlas == _textureAtlas)
         return;
-    if (textureAtlas)
-        textureAtlas->retain();
-    if (_textureAtlas)
-        _textureAtlas->release();
-    _textureAtlas = textureAtlas;
+    retainAssign(_textureAtlas, textureAtlas);
 }
 
 const Color3B& AtlasNode::getColor() const

@@ -75,9 +75,7 @@ void ClippingNode::setStencil(Node* stencil)
 {
     if (_stencil == stencil)
         return;
-    ENGINE_SAFE_RETAIN(stencil);
-    ENGINE_SAFE_RELEASE(_stencil);
-    _stencil = stencil;
+    retainAssign(_stencil, stencil);
 }
 
 float ClippingNode::getAlphaThreshold() const

@@ -112,9 +112,7 @@ void MotionStreak::setTexture(Texture2D* texture)
 {
     if (_texture == texture)
         return;
-    ENGINE_SAFE_RETAIN(texture);
-    ENGINE_SAFE_RELEASE(_texture);
-    _texture = texture;
+    retainAssign(_texture, texture);
 }
 
 void MotionStreak::tintWithColor(const Color3B& colors)

@@ -31,16 +31,12 @@ NodeGrid::~NodeGrid()
 
 void NodeGrid::setGrid(GridBase* grid)
 {
-    ENGINE_SAFE_RETAIN(grid);
-    ENGINE_SAFE_RELEASE(_nodeGrid);
-    _nodeGrid = grid;
+    retainAssign(_nodeGrid, grid);
 }
 
 void NodeGrid::setTarget(Node* target)
 {
-    ENGINE_SAFE_RETAIN(target);
-    ENGINE_SAFE_RELEASE(_gridTarget);
-    _gridTarget = target;
+    retainAssign(_gridTarget, target);
 }
 
 bool NodeGrid::gridIsActive() const

@@ -157,9 +157,7 @@ RenderTexture::~RenderTexture()
 
 void RenderTexture::setSprite(Sprite* sprite)
 {
-    ENGINE_SAFE_RETAIN(sprite);
-    ENGINE_SAFE_RELEASE(_sprite);
-    _sprite = sprite;
+    retainAssign(_sprite, sprite);
 }
 
 void RenderTexture::setVirtualViewport(const Vec2& rtBegin, const Rect& fullRect, const Rect& fullViewport)

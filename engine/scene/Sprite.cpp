@@ -243,11 +243,7 @@ void Sprite::setTexture(Texture2D* texture)
     }
     if (_batchNode || _texture == texture)
         return;
-    if (texture)
-        texture->retain();
-    if (_texture)
-        _texture->release();
-    _texture = texture;
+    retainAssign(_texture, texture);
     refreshBlendFunc();
 }
 

@@ -89,11 +89,7 @@ void SpriteBatchNode::setTextureAtlas(TextureAtlas* textureAtlas)
 {
     if (textureAtlas == _textureAtlas)
         return;
-    if (textureAtlas)
-        textureAtlas->retain();
-    if (_textureAtlas)
-        _textureAtlas->release();
-    _textureAtlas = textureAtlas;
+    retainAssign(_textureAtlas, textureAtlas);
 }
 
 Texture2D* SpriteBatchNode::getTexture() const

@@ -72,6 +72,17 @@ template <typename T> T* autoreleaseOrRelease(T* object, bool initialised)
     return nullptr;
 }
 
+// Points `slot` at `value` and makes it own a reference to it, dropping the one it held before.
+// Retaining first makes storing the held object again harmless.
+template <typename Slot, typename Value> void retainAssign(Slot*& slot, Value* value)
+{
+    if (value)
+        value->retain();
+    if (slot)
+        slot->release();
+    slot = value;
+}
+
 using SEL_CallFunc = void (Ref::*)();
 using SEL_CallFuncN = void (Ref::*)(class Node*);
 using SEL_CallFuncND = void (Ref::*)(class Node*, void*);

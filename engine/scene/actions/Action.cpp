@@ -199,11 +199,7 @@ void Speed::setInnerAction(ActionInterval* action)
 {
     if (_innerAction == action)
         return;
-    if (action)
-        action->retain();
-    if (_innerAction)
-        _innerAction->release();
-    _innerAction = action;
+    retainAssign(_innerAction, action);
 }
 
 Speed* Speed::clone() const

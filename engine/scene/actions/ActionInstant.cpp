@@ -217,11 +217,7 @@ bool CallFunc::initWithFunction(const std::function<void()>& func)
 
 bool CallFunc::initWithTarget(Ref* target)
 {
-    if (target)
-        target->retain();
-    if (_selectorTarget)
-        _selectorTarget->release();
-    _selectorTarget = target;
+    retainAssign(_selectorTarget, target);
     return true;
 }
 

@@ -43,17 +43,6 @@ bool intervalActionIsInstant(const FiniteTimeAction* action)
     return dynamic_cast<const ActionInstant*>(action) != nullptr;
 }
 
-void intervalActionRetainSwap(FiniteTimeAction*& slot, FiniteTimeAction* action)
-{
-    if (slot == action)
-        return;
-    if (action)
-        action->retain();
-    if (slot)
-        slot->release();
-    slot = action;
-}
-
 // The pair action `Pair` (Sequence or Spawn) of a null-terminated argument list, nested from the
 // left; a single action is paired with an ExtraAction.
 template <class Pair> Pair* intervalActionPairList(FiniteTimeAction* action1, va_list params)
@@ -136,8 +125,8 @@ bool Sequence::initWithTwoActions(FiniteTimeAction* actionOne, FiniteTimeAction*
     if (!actionOne || !actionTwo)
         return false;
     ActionInterval::initWithDuration(actionOne->getDuration() + actionTwo->getDuration());
-    intervalActionRetainSwap(_actions[0], actionOne);
-    intervalActionRetainSwap(_actions[1], actionTwo);
+    retainAssign(_actions[0], actionOne);
+    retainAssign(_actions[1], actionTwo);
     return true;
 }
 
@@ -267,8 +256,8 @@ bool Spawn::initWithTwoActions(FiniteTimeAction* action1, FiniteTimeAction* acti
         one = Sequence::createWithTwoActions(action1, DelayTime::create(d2 - d1));
     if (!one || !two)
         return false;
-    intervalActionRetainSwap(_one, one);
-    intervalActionRetainSwap(_two, two);
+    retainAssign(_one, one);
+    retainAssign(_two, two);
     return true;
 }
 
@@ -351,7 +340,7 @@ bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times)
 
 void Repeat::setInnerAction(FiniteTimeAction* action)
 {
-    intervalActionRetainSwap(_innerAction, action);
+    retainAssign(_innerAction, action);
 }
 
 Repeat* Repeat::clone() const
@@ -450,11 +439,7 @@ void RepeatForever::setInnerAction(ActionInterval* action)
 {
     if (_innerAction == action)
         return;
-    if (action)
-        action->retain();
-    if (_innerAction)
-        _innerAction->release();
-    _innerAction = action;
+    retainAssign(_innerAction, action);
 }
 
 RepeatForever* RepeatForever::clone() const
@@ -541,7 +526,7 @@ bool ReverseTime::initWithAction(FiniteTimeAction* action)
     if (!action)
         return false;
     ActionInterval::initWithDuration(action->getDuration());
-    intervalActionRetainSwap(_other, action);
+    retainAssign(_other, action);
     return true;
 }
 
@@ -608,7 +593,7 @@ bool TargetedAction::initWithTarget(Node* target, FiniteTimeAction* action)
         return false;
     ActionInterval::initWithDuration(action->getDuration());
     setForcedTarget(target);
-    intervalActionRetainSwap(_action, action);
+    retainAssign(_action, action);
     return true;
 }
 
@@ -616,11 +601,7 @@ void TargetedAction::setForcedTarget(Node* forcedTarget)
 {
     if (_forcedTarget == forcedTarget)
         return;
-    if (forcedTarget)
-        forcedTarget->retain();
-    if (_forcedTarget)
-        _forcedTarget->release();
-    _forcedTarget = forcedTarget;
+    retainAssign(_forcedTarget, forcedTarget);
 }
 
 TargetedAction* TargetedAction::clone() const
@@ -1427,11 +1408,7 @@ void FadeTo::linkReverseAction(FadeTo* action)
 {
     if (action == this || action == _reverseAction)
         return;
-    if (action)
-        action->retain();
-    if (_reverseAction)
-        _reverseAction->release();
-    _reverseAction = action;
+    retainAssign(_reverseAction, action);
 }
 
 void FadeTo::startFadingTo(Node* target, uint8_t opacity)
@@ -1663,11 +1640,7 @@ void Animate::setAnimation(Animation* animation)
 {
     if (_animation == animation)
         return;
-    if (animation)
-        animation->retain();
-    if (_animation)
-        _animation->release();
-    _animation = animation;
+    retainAssign(_animation, animation);
 }
 
 Animate* Animate::clone() const

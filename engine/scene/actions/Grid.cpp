@@ -177,9 +177,7 @@ bool GridBase::initWithSize(const Size& gridSize, Texture2D* texture, bool flipp
     _active = false;
     _reuseGrid = 0;
     _gridSize = gridSize;
-    ENGINE_SAFE_RETAIN(texture);
-    ENGINE_SAFE_RELEASE(_texture);
-    _texture = texture;
+    retainAssign(_texture, texture);
     _isTextureFlipped = flipped;
 
     if (rect.equals(Rect::ZERO)) {

@@ -317,9 +317,7 @@ void ParticleBatchNode::setTextureAtlas(TextureAtlas* atlas)
 {
     if (atlas == _textureAtlas)
         return;
-    ENGINE_SAFE_RETAIN(atlas);
-    ENGINE_SAFE_RELEASE(_textureAtlas);
-    _textureAtlas = atlas;
+    retainAssign(_textureAtlas, atlas);
 }
 
 void ParticleBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)

@@ -937,9 +937,7 @@ void ParticleSystem::setTexture(Texture2D* texture)
 {
     if (_texture == texture)
         return;
-    ENGINE_SAFE_RETAIN(texture);
-    ENGINE_SAFE_RELEASE(_texture);
-    _texture = texture;
+    retainAssign(_texture, texture);
     adjustBlendFunc();
 }
 

@@ -165,9 +165,7 @@ void TMXLayer::setTileSet(TMXTilesetInfo* info)
 {
     if (info == _tileSet)
         return;
-    ENGINE_SAFE_RETAIN(info);
-    ENGINE_SAFE_RELEASE(_tileSet);
-    _tileSet = info;
+    retainAssign(_tileSet, info);
 }
 
 void TMXLayer::releaseMap()
