@@ -67,14 +67,12 @@ void AudioCache::readDataTask()
     bool ok = false;
     do {
         if (!decoder.open(_fileFullPath)) {
-            std::printf("%s: ExtAudioFileOpenURL FAILED, Error = %ld\n", kAudioCacheReadTask,
-                        decoder.getErrorCode());
+            log("%s: ExtAudioFileOpenURL FAILED, Error = %ld", kAudioCacheReadTask, decoder.getErrorCode());
             break;
         }
         const int channels = decoder.getChannels();
         if (channels > 2) {
-            std::printf("%s: Unsupported Format, channel count is greater than stereo\n",
-                        kAudioCacheReadTask);
+            log("%s: Unsupported Format, channel count is greater than stereo", kAudioCacheReadTask);
             break;
         }
         if (decoder.claimsMoreThanItHolds()) {
@@ -83,8 +81,7 @@ void AudioCache::readDataTask()
         }
         const int64_t frames = decoder.getFrameCount();
         if (frames <= 0) {
-            std::printf(
-                "%s: ExtAudioFileGetProperty(kExtAudioFileProperty_FileLengthFrames) FAILED, Error = %ld\n",
+            log("%s: ExtAudioFileGetProperty(kExtAudioFileProperty_FileLengthFrames) FAILED, Error = %ld",
                 kAudioCacheReadTask, 0L);
             break;
         }
@@ -163,16 +160,14 @@ void AudioCache::readDataTask()
         alGenBuffers(1, &_alBufferId);
         ALenum error = alGetError();
         if (error != AL_NO_ERROR) {
-            std::printf("%s: attaching audio to buffer fail: %x\n", kAudioCacheReadTask,
-                        static_cast<unsigned>(error));
+            log("%s: attaching audio to buffer fail: %x", kAudioCacheReadTask, static_cast<unsigned>(error));
             _alBufferId = 0;
             break;
         }
         alBufferData(_alBufferId, _format, pcm.data(), _dataSize, _sampleRate);
         error = alGetError();
         if (error != AL_NO_ERROR) {
-            std::printf("%s: attaching audio to buffer fail: %x\n", kAudioCacheReadTask,
-                        static_cast<unsigned>(error));
+            log("%s: attaching audio to buffer fail: %x", kAudioCacheReadTask, static_cast<unsigned>(error));
             alDeleteBuffers(1, &_alBufferId);
             alGetError();
             _alBufferId = 0;

@@ -186,10 +186,8 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, co
 {
     if (!lazyInit())
         return INVALID_AUDIO_ID;
-    if (!FileUtils::getInstance()->isFileExist(filePath)) {
-        log("AudioEngine: cannot play %s: no such file", filePath.c_str());
-        return INVALID_AUDIO_ID;
-    }
+    ENGINE_FAIL_IF(!FileUtils::getInstance()->isFileExist(filePath), INVALID_AUDIO_ID,
+                   "AudioEngine: cannot play %s: no such file", filePath.c_str());
 
     ProfileHelper* helper = s_audioEngineDefaultProfileHelper;
     if (profile && (!helper || profile != &helper->profile)) {
@@ -199,21 +197,18 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, co
         helper->profile.minDelay = profile->minDelay;
     }
 
-    if (audioEngineIDInfoMap().size() >= static_cast<size_t>(s_audioEngineMaxInstances)) {
-        log("Fail to play %s cause by limited max instance of AudioEngine", filePath.c_str());
-        return INVALID_AUDIO_ID;
-    }
+    ENGINE_FAIL_IF(audioEngineIDInfoMap().size() >= static_cast<size_t>(s_audioEngineMaxInstances),
+                   INVALID_AUDIO_ID, "Fail to play %s cause by limited max instance of AudioEngine",
+                   filePath.c_str());
     if (helper) {
-        if (helper->profile.maxInstances != 0 && helper->audioIDs.size() >= helper->profile.maxInstances) {
-            log("Fail to play %s cause by limited max instance of AudioProfile", filePath.c_str());
-            return INVALID_AUDIO_ID;
-        }
+        ENGINE_FAIL_IF(helper->profile.maxInstances != 0 &&
+                           helper->audioIDs.size() >= helper->profile.maxInstances,
+                       INVALID_AUDIO_ID, "Fail to play %s cause by limited max instance of AudioProfile",
+                       filePath.c_str());
         if (helper->profile.minDelay > 0.0001 && helper->lastPlayTime > 0.0001) {
             double elapsed = utils::getTimeInSeconds() - helper->lastPlayTime;
-            if (elapsed <= helper->profile.minDelay) {
-                log("Fail to play %s cause by limited minimum delay", filePath.c_str());
-                return INVALID_AUDIO_ID;
-            }
+            ENGINE_FAIL_IF(elapsed <= helper->profile.minDelay, INVALID_AUDIO_ID,
+                           "Fail to play %s cause by limited minimum delay", filePath.c_str());
         }
     }
 
@@ -285,10 +280,7 @@ void AudioEngine::setLoop(int audioID, bool loop)
 bool AudioEngine::isLoop(int audioID)
 {
     AudioInfo* info = findInfo(audioID);
-    if (!info) {
-        log("AudioEngine::isLoop-->The audio instance %d is non-existent", audioID);
-        return false;
-    }
+    ENGINE_FAIL_IF(!info, false, "AudioEngine::isLoop-->The audio instance %d is non-existent", audioID);
     return info->loop;
 }
 
@@ -305,10 +297,7 @@ void AudioEngine::setVolume(int audioID, float volume)
 float AudioEngine::getVolume(int audioID)
 {
     AudioInfo* info = findInfo(audioID);
-    if (!info) {
-        log("AudioEngine::getVolume-->The audio instance %d is non-existent", audioID);
-        return 0.0f;
-    }
+    ENGINE_FAIL_IF(!info, 0.0f, "AudioEngine::getVolume-->The audio instance %d is non-existent", audioID);
     return info->volume;
 }
 

@@ -83,8 +83,7 @@ public:
             session->setActive(true);
             alcMakeContextCurrent(s_ALContext);
         } else {
-            std::printf("Fail to set audio session.\n");
-            std::fflush(stdout);
+            log("Fail to set audio session.");
         }
     }
 
@@ -131,9 +130,7 @@ bool AudioEngineImpl::init()
     alGenSources(MAX_AUDIOINSTANCES, _alSources);
     ALenum error = alGetError();
     if (error != AL_NO_ERROR) {
-        std::printf("%s:generating sources fail! error = %x\n", kAudioEngineImplInit,
-                    static_cast<unsigned>(error));
-        std::fflush(stdout);
+        log("%s:generating sources fail! error = %x", kAudioEngineImplInit, static_cast<unsigned>(error));
         return false;
     }
     _sourcesMade = true;
@@ -333,9 +330,8 @@ void AudioEngineImpl::setVolume(int audioID, float volume)
     alSourcef(player->_alSource, AL_GAIN, volume);
     ALenum error = alGetError();
     if (error != AL_NO_ERROR) {
-        std::printf("%s: audio id = %d, error = %x\n", kAudioEngineImplSetVolume, audioID,
-                    static_cast<unsigned>(error));
-        std::fflush(stdout);
+        log("%s: audio id = %d, error = %x", kAudioEngineImplSetVolume, audioID,
+            static_cast<unsigned>(error));
     }
 }
 
@@ -356,9 +352,7 @@ void AudioEngineImpl::setLoop(int audioID, bool loop)
     alSourcei(player->_alSource, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     ALenum error = alGetError();
     if (error != AL_NO_ERROR) {
-        std::printf("%s: audio id = %d, error = %x\n", kAudioEngineImplSetLoop, audioID,
-                    static_cast<unsigned>(error));
-        std::fflush(stdout);
+        log("%s: audio id = %d, error = %x", kAudioEngineImplSetLoop, audioID, static_cast<unsigned>(error));
     }
 }
 
@@ -371,9 +365,7 @@ bool AudioEngineImpl::pause(int audioID)
     alSourcePause(player->_alSource);
     ALenum error = alGetError();
     if (error != AL_NO_ERROR) {
-        std::printf("%s: audio id = %d, error = %x\n", kAudioEngineImplPause, audioID,
-                    static_cast<unsigned>(error));
-        std::fflush(stdout);
+        log("%s: audio id = %d, error = %x", kAudioEngineImplPause, audioID, static_cast<unsigned>(error));
         return false;
     }
     return true;
@@ -388,9 +380,7 @@ bool AudioEngineImpl::resume(int audioID)
     alSourcePlay(player->_alSource);
     ALenum error = alGetError();
     if (error != AL_NO_ERROR) {
-        std::printf("%s: audio id = %d, error = %x\n", kAudioEngineImplResume, audioID,
-                    static_cast<unsigned>(error));
-        std::fflush(stdout);
+        log("%s: audio id = %d, error = %x", kAudioEngineImplResume, audioID, static_cast<unsigned>(error));
         return false;
     }
     return true;
@@ -439,9 +429,7 @@ float AudioEngineImpl::getCurrentTime(int audioID)
     alGetSourcef(player->_alSource, AL_SEC_OFFSET, &seconds);
     ALenum error = alGetError();
     if (error != AL_NO_ERROR) {
-        std::printf("%s, audio id:%d,error code:%x", kAudioEngineImplGetTime, audioID,
-                    static_cast<unsigned>(error));
-        std::fflush(stdout);
+        log("%s, audio id:%d,error code:%x", kAudioEngineImplGetTime, audioID, static_cast<unsigned>(error));
     }
     return seconds;
 }
@@ -458,17 +446,14 @@ bool AudioEngineImpl::setCurrentTime(int audioID, float time)
     if (decoded != cache->_dataSize &&
         static_cast<double>(decoded) <
             static_cast<double>(cache->_bytesPerFrame) * time * cache->_sampleRate) {
-        std::printf("%s: audio id = %d\n", kAudioEngineImplSetTime, audioID);
-        std::fflush(stdout);
+        log("%s: audio id = %d", kAudioEngineImplSetTime, audioID);
         return false;
     }
     ALContextScope scope(s_ALContext);
     alSourcef(player->_alSource, AL_SEC_OFFSET, time);
     ALenum error = alGetError();
     if (error != AL_NO_ERROR) {
-        std::printf("%s: audio id = %d, error = %x\n", kAudioEngineImplSetTime, audioID,
-                    static_cast<unsigned>(error));
-        std::fflush(stdout);
+        log("%s: audio id = %d, error = %x", kAudioEngineImplSetTime, audioID, static_cast<unsigned>(error));
     }
     return true;
 }

@@ -65,8 +65,7 @@ bool AudioPlayer::play2d(AudioCache* cache)
         alGenBuffers(3, _bufferIds);
         ALenum error = alGetError();
         if (error != AL_NO_ERROR) {
-            std::printf("%s:alGenBuffers error code:%x", kAudioPlayerPlay2d, static_cast<unsigned>(error));
-            std::fflush(stdout);
+            log("%s:alGenBuffers error code:%x", kAudioPlayerPlay2d, static_cast<unsigned>(error));
             _bufferIds[0] = _bufferIds[1] = _bufferIds[2] = 0;
             _removeByAudioEngine = true;
             return false;
@@ -105,8 +104,7 @@ bool AudioPlayer::play2d(AudioCache* cache)
     alSourcePlay(_alSource);
     ALenum error = alGetError();
     if (error != AL_NO_ERROR) {
-        std::printf("%s:alSourcePlay error code:%x\n", kAudioPlayerPlay2d, static_cast<unsigned>(error));
-        std::fflush(stdout);
+        log("%s:alSourcePlay error code:%x", kAudioPlayerPlay2d, static_cast<unsigned>(error));
         _removeByAudioEngine = true;
         return false;
     }
@@ -118,9 +116,7 @@ void AudioPlayer::rotateBufferThread(int offsetFrame)
 {
     AudioDecoder decoder;
     if (!decoder.open(_streamPath)) {
-        std::printf("%s: ExtAudioFileOpenURL FAILED, Error = %ld\n", kAudioPlayerRotate,
-                    decoder.getErrorCode());
-        std::fflush(stdout);
+        log("%s: ExtAudioFileOpenURL FAILED, Error = %ld", kAudioPlayerRotate, decoder.getErrorCode());
         return;
     }
     if (offsetFrame != 0)

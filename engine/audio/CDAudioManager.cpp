@@ -59,10 +59,7 @@ CDAudioManager* CDAudioManager::existingSharedManager()
 CDAudioManager* CDAudioManager::alloc()
 {
     std::lock_guard<std::recursive_mutex> lock(s_cdAudioManagerMutex);
-    if (s_cdSharedManager) {
-        log("%s", kCDSingletonAssertion);
-        return nullptr;
-    }
+    ENGINE_FAIL_IF(s_cdSharedManager, nullptr, "%s", kCDSingletonAssertion);
     return new (std::nothrow) CDAudioManager();
 }
 
@@ -468,12 +465,7 @@ void CDAudioManager::applicationWillTerminate()
 CDLongAudioSource* CDLongAudioSource::create()
 {
     auto* source = new (std::nothrow) CDLongAudioSource();
-    if (source && source->init()) {
-        source->autorelease();
-        return source;
-    }
-    delete source;
-    return nullptr;
+    return autoreleaseOrDelete(source, source && source->init());
 }
 
 bool CDLongAudioSource::init()

@@ -59,14 +59,8 @@ template <class Modifier, class Target>
 Modifier* cdMakeModifier(Modifier* modifier, Target* target, int interpolationType, float startVal,
                          float endVal)
 {
-    if (!modifier)
-        return nullptr;
-    if (!modifier->init(target, interpolationType, startVal, endVal)) {
-        modifier->release();
-        return nullptr;
-    }
-    modifier->autorelease();
-    return modifier;
+    return autoreleaseOrRelease(modifier,
+                                modifier && modifier->init(target, interpolationType, startVal, endVal));
 }
 
 } // namespace

@@ -78,10 +78,7 @@ void CDBufferManager::releaseBufferForFile(const std::string& filePath)
 SimpleAudioEngine* SimpleAudioEngine::alloc()
 {
     std::lock_guard<std::recursive_mutex> lock(s_simpleAudioPlatformMutex);
-    if (s_simpleAudioShared) {
-        log("Attempted to allocate a second instance of a singleton.");
-        return nullptr;
-    }
+    ENGINE_FAIL_IF(s_simpleAudioShared, nullptr, "Attempted to allocate a second instance of a singleton.");
     return new (std::nothrow) SimpleAudioEngine();
 }
 

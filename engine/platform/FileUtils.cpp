@@ -521,22 +521,18 @@ bool FileUtils::writeToFile(const ValueMap&, const std::string&)
 bool FileUtils::writeValueMapToFile(const ValueMap& dict, const std::string& fullPath)
 {
     std::string xml, error;
-    if (!plist::writeXml(dict, xml, error) ||
-        !writeFileAtomically(getSuitableFOpen(fullPath), xml.data(), xml.size(), &error)) {
-        log("FileUtils: cannot write property list %s: %s", fullPath.c_str(), error.c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(!plist::writeXml(dict, xml, error) ||
+                       !writeFileAtomically(getSuitableFOpen(fullPath), xml.data(), xml.size(), &error),
+                   false, "FileUtils: cannot write property list %s: %s", fullPath.c_str(), error.c_str());
     return true;
 }
 
 bool FileUtils::writeValueVectorToFile(const ValueVector& vecData, const std::string& fullPath)
 {
     std::string xml, error;
-    if (!plist::writeXml(vecData, xml, error) ||
-        !writeFileAtomically(getSuitableFOpen(fullPath), xml.data(), xml.size(), &error)) {
-        log("FileUtils: cannot write property list %s: %s", fullPath.c_str(), error.c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(!plist::writeXml(vecData, xml, error) ||
+                       !writeFileAtomically(getSuitableFOpen(fullPath), xml.data(), xml.size(), &error),
+                   false, "FileUtils: cannot write property list %s: %s", fullPath.c_str(), error.c_str());
     return true;
 }
 

@@ -171,10 +171,7 @@ bool Image::initWithImageFile(const std::string& path)
 {
     _failureLogged = false;
     FileUtils* files = FileUtils::getInstance();
-    if (!files) {
-        log("Image: %s: no file utilities", path.c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(!files, false, "Image: %s: no file utilities", path.c_str());
     std::string fullPath = files->fullPathForFilename(path);
     _filePath = fullPath.empty() ? path : fullPath;
     Data data = fullPath.empty() ? Data() : files->getDataFromFile(fullPath);

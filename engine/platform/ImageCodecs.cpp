@@ -638,10 +638,7 @@ bool Image::saveToFile(const std::string& filename, bool isToRGB)
     } else {
         target = files->resolvePathUnderRoot(writable, filename, &why);
     }
-    if (target.empty()) {
-        log("Image: cannot save %s: %s", filename.c_str(), why.c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(target.empty(), false, "Image: cannot save %s: %s", filename.c_str(), why.c_str());
     return saveAs(target, filename, isToRGB);
 }
 
@@ -677,10 +674,7 @@ bool Image::saveImageToPNG(const std::string& filePath, bool isToRGB)
         // PNG stores straight alpha: premultiplied colour is divided back out; without alpha the
         // first three bytes of each pixel are kept.
         converted = static_cast<unsigned char*>(std::malloc(pixels * (keepAlpha ? 4 : 3)));
-        if (!converted) {
-            log("Image: cannot save %s: out of memory", filePath.c_str());
-            return false;
-        }
+        ENGINE_FAIL_IF(!converted, false, "Image: cannot save %s: out of memory", filePath.c_str());
         unsigned char* out = converted;
         const unsigned char* in = _data;
         for (size_t i = 0; i < pixels; ++i, in += 4) {
@@ -721,10 +715,7 @@ bool Image::saveImageToJPG(const std::string& filePath)
     unsigned char* converted = nullptr;
     if (_renderFormat == Texture2D::PixelFormat::RGBA8888) {
         converted = static_cast<unsigned char*>(std::malloc(pixels * 3));
-        if (!converted) {
-            log("Image: cannot save %s: out of memory", filePath.c_str());
-            return false;
-        }
+        ENGINE_FAIL_IF(!converted, false, "Image: cannot save %s: out of memory", filePath.c_str());
         for (size_t i = 0; i < pixels; ++i)
             std::memcpy(converted + i * 3, _data + i * 4, 3);
     }

@@ -86,10 +86,7 @@ void localStorageFree()
 
 void localStorageSetItem(const std::string& key, const std::string& value)
 {
-    if (!s_localStorageUpdate) {
-        log("Error in localStorage.setItem()");
-        return;
-    }
+    ENGINE_FAIL_IF(!s_localStorageUpdate, , "Error in localStorage.setItem()");
     bool failed = !localStorageFine(localStorageBindText(s_localStorageUpdate, 1, key));
     failed |= !localStorageFine(localStorageBindText(s_localStorageUpdate, 2, value));
     failed |= !localStorageFine(sqlite3_step(s_localStorageUpdate));
@@ -100,10 +97,7 @@ void localStorageSetItem(const std::string& key, const std::string& value)
 
 bool localStorageGetItem(const std::string& key, std::string* outValue)
 {
-    if (!s_localStorageSelect) {
-        log("Error in localStorage.getItem()");
-        return false;
-    }
+    ENGINE_FAIL_IF(!s_localStorageSelect, false, "Error in localStorage.getItem()");
     bool failed = !localStorageFine(sqlite3_reset(s_localStorageSelect));
     failed |= !localStorageFine(localStorageBindText(s_localStorageSelect, 1, key));
     const int stepped = failed ? SQLITE_ERROR : sqlite3_step(s_localStorageSelect);
@@ -126,10 +120,7 @@ bool localStorageGetItem(const std::string& key, std::string* outValue)
 
 void localStorageRemoveItem(const std::string& key)
 {
-    if (!s_localStorageRemove) {
-        log("Error in localStorage.removeItem()");
-        return;
-    }
+    ENGINE_FAIL_IF(!s_localStorageRemove, , "Error in localStorage.removeItem()");
     bool failed = !localStorageFine(localStorageBindText(s_localStorageRemove, 1, key));
     failed |= !localStorageFine(sqlite3_step(s_localStorageRemove));
     failed |= !localStorageFine(sqlite3_reset(s_localStorageRemove));
@@ -139,10 +130,7 @@ void localStorageRemoveItem(const std::string& key)
 
 void localStorageClear()
 {
-    if (!s_localStorageClear) {
-        log("Error in localStorage.clear()");
-        return;
-    }
+    ENGINE_FAIL_IF(!s_localStorageClear, , "Error in localStorage.clear()");
     const int result = sqlite3_step(s_localStorageClear);
     sqlite3_reset(s_localStorageClear);
     if (!localStorageFine(result))

@@ -74,13 +74,12 @@ Rect NinePatchImageParser::parseCapInset() const
     const int64_t coveredWidth = _isRotated ? height : width;
     const int64_t coveredHeight = _isRotated ? width : height;
     const int64_t imageWidth = _image->getWidth(), imageHeight = _image->getHeight();
-    if (_image->getRenderFormat() != Texture2D::PixelFormat::RGBA8888 || !_image->getData() || x < 0 ||
-        y < 0 || x + coveredWidth > imageWidth || y + coveredHeight > imageHeight ||
-        _image->getDataLen() < imageWidth * imageHeight * 4) {
-        log("NinePatchImageParser: %s: frame %d,%d %dx%d does not lie inside the RGBA8888 pixels",
-            _image->getFilePath().empty() ? "(image)" : _image->getFilePath().c_str(), x, y, width, height);
-        return Rect::ZERO;
-    }
+    ENGINE_FAIL_IF(
+        _image->getRenderFormat() != Texture2D::PixelFormat::RGBA8888 || !_image->getData() || x < 0 ||
+            y < 0 || x + coveredWidth > imageWidth || y + coveredHeight > imageHeight ||
+            _image->getDataLen() < imageWidth * imageHeight * 4,
+        Rect::ZERO, "NinePatchImageParser: %s: frame %d,%d %dx%d does not lie inside the RGBA8888 pixels",
+        _image->getFilePath().empty() ? "(image)" : _image->getFilePath().c_str(), x, y, width, height);
 
     int hStart, hEnd, vStart, vEnd;
     parseMarkerRun(x, y, _isRotated ? height : width, false, &hStart, &hEnd);

@@ -75,12 +75,7 @@ RenderTarget::~RenderTarget()
 RenderTarget* RenderTarget::create(unsigned int width, unsigned int height)
 {
     auto* target = new (std::nothrow) RenderTarget();
-    if (target && target->init(width, height)) {
-        target->autorelease();
-        return target;
-    }
-    delete target;
-    return nullptr;
+    return autoreleaseOrDelete(target, target && target->init(width, height));
 }
 
 bool RenderTarget::init(unsigned int width, unsigned int height)
@@ -125,12 +120,7 @@ RenderTargetRenderBuffer::~RenderTargetRenderBuffer()
 RenderTargetRenderBuffer* RenderTargetRenderBuffer::create(unsigned int width, unsigned int height)
 {
     auto* target = new (std::nothrow) RenderTargetRenderBuffer();
-    if (target && target->init(width, height)) {
-        target->autorelease();
-        return target;
-    }
-    delete target;
-    return nullptr;
+    return autoreleaseOrDelete(target, target && target->init(width, height));
 }
 
 bool RenderTargetRenderBuffer::init(unsigned int width, unsigned int height)
@@ -159,12 +149,7 @@ RenderTargetDepthStencil::~RenderTargetDepthStencil()
 RenderTargetDepthStencil* RenderTargetDepthStencil::create(unsigned int width, unsigned int height)
 {
     auto* target = new (std::nothrow) RenderTargetDepthStencil();
-    if (target && target->init(width, height)) {
-        target->autorelease();
-        return target;
-    }
-    delete target;
-    return nullptr;
+    return autoreleaseOrDelete(target, target && target->init(width, height));
 }
 
 bool RenderTargetDepthStencil::init(unsigned int width, unsigned int height)
@@ -203,12 +188,7 @@ FrameBuffer::~FrameBuffer()
 FrameBuffer* FrameBuffer::create(uint8_t fid, unsigned int width, unsigned int height)
 {
     auto* fbo = new (std::nothrow) FrameBuffer();
-    if (fbo && fbo->init(fid, width, height)) {
-        fbo->autorelease();
-        return fbo;
-    }
-    delete fbo;
-    return nullptr;
+    return autoreleaseOrDelete(fbo, fbo && fbo->init(fid, width, height));
 }
 
 bool FrameBuffer::init(uint8_t fid, unsigned int width, unsigned int height)
@@ -240,13 +220,9 @@ FrameBuffer* FrameBuffer::getOrCreateDefaultFBO(GLView* glView)
 {
     if (!_defaultFBO) {
         auto* fbo = new (std::nothrow) FrameBuffer();
-        if (fbo && fbo->initWithGLView(glView)) {
-            fbo->autorelease();
-            fbo->_isDefault = true;
-            _defaultFBO = fbo;
-        } else {
-            delete fbo;
-        }
+        _defaultFBO = autoreleaseOrDelete(fbo, fbo && fbo->initWithGLView(glView));
+        if (_defaultFBO)
+            _defaultFBO->_isDefault = true;
     }
     return _defaultFBO;
 }
@@ -267,9 +243,7 @@ void FrameBuffer::attachRenderTarget(RenderTargetBase* renderTarget)
 {
     if (_isDefault || renderTarget == _rt)
         return;
-    ENGINE_SAFE_RETAIN(renderTarget);
-    ENGINE_SAFE_RELEASE(_rt);
-    _rt = renderTarget;
+    retainAssign(_rt, renderTarget);
     _fboBindingDirty = true;
 }
 
@@ -277,9 +251,7 @@ void FrameBuffer::attachDepthStencilTarget(RenderTargetDepthStencil* renderTarge
 {
     if (_isDefault || renderTarget == _rtDepthStencil)
         return;
-    ENGINE_SAFE_RETAIN(renderTarget);
-    ENGINE_SAFE_RELEASE(_rtDepthStencil);
-    _rtDepthStencil = renderTarget;
+    retainAssign(_rtDepthStencil, renderTarget);
     _fboBindingDirty = true;
 }
 

@@ -140,15 +140,14 @@ GLProgram* GLProgram::createWithByteArrays(const GLchar* vShaderByteArray, const
                                            const std::string& compileTimeDefines)
 {
     GLProgram* program = new (std::nothrow) GLProgram();
-    if (program && program->initWithByteArrays(vShaderByteArray, fShaderByteArray, compileTimeDefines)) {
+    program = autoreleaseOrRelease(
+        program,
+        program && program->initWithByteArrays(vShaderByteArray, fShaderByteArray, compileTimeDefines));
+    if (program) {
         program->link();
         program->updateUniforms();
-        program->autorelease();
-        return program;
     }
-    if (program)
-        program->release();
-    return nullptr;
+    return program;
 }
 
 GLProgram* GLProgram::createWithFilenames(const std::string& vShaderFilename,
@@ -156,15 +155,13 @@ GLProgram* GLProgram::createWithFilenames(const std::string& vShaderFilename,
                                           const std::string& compileTimeDefines)
 {
     GLProgram* program = new (std::nothrow) GLProgram();
-    if (program && program->initWithFilenames(vShaderFilename, fShaderFilename, compileTimeDefines)) {
+    program = autoreleaseOrRelease(
+        program, program && program->initWithFilenames(vShaderFilename, fShaderFilename, compileTimeDefines));
+    if (program) {
         program->link();
         program->updateUniforms();
-        program->autorelease();
-        return program;
     }
-    if (program)
-        program->release();
-    return nullptr;
+    return program;
 }
 
 GLProgram::GLProgram() = default;
@@ -203,16 +200,14 @@ bool GLProgram::initWithByteArrays(const GLchar* vShaderByteArray, const GLchar*
     const std::string definesText = makeDefinesText(compileTimeDefines);
 
     _vertShader = _fragShader = 0;
-    if (vShaderByteArray && !compileShader(&_vertShader, GL_VERTEX_SHADER, vShaderByteArray, definesText)) {
-        log("GLProgram: vertex shader failed to compile: %s",
-            glProgramLogAsOneLine(getVertexShaderLog()).c_str());
-        return false;
-    }
-    if (fShaderByteArray && !compileShader(&_fragShader, GL_FRAGMENT_SHADER, fShaderByteArray, definesText)) {
-        log("GLProgram: fragment shader failed to compile: %s",
-            glProgramLogAsOneLine(getFragmentShaderLog()).c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(vShaderByteArray &&
+                       !compileShader(&_vertShader, GL_VERTEX_SHADER, vShaderByteArray, definesText),
+                   false, "GLProgram: vertex shader failed to compile: %s",
+                   glProgramLogAsOneLine(getVertexShaderLog()).c_str());
+    ENGINE_FAIL_IF(fShaderByteArray &&
+                       !compileShader(&_fragShader, GL_FRAGMENT_SHADER, fShaderByteArray, definesText),
+                   false, "GLProgram: fragment shader failed to compile: %s",
+                   glProgramLogAsOneLine(getFragmentShaderLog()).c_str());
     if (_vertShader)
         glAttachShader(_program, _vertShader);
     if (_fragShader)
@@ -233,11 +228,8 @@ bool GLProgram::initWithFilenames(const std::string& vShaderFilename, const std:
     for (int stage = 0; stage < 2; ++stage) {
         if (fileUtils)
             sources[stage] = fileUtils->getStringFromFile(fileUtils->fullPathForFilename(*names[stage]));
-        if (sources[stage].empty()) {
-            log("GLProgram: cannot read the %s shader file \"%s\"", stage == 0 ? "vertex" : "fragment",
-                names[stage]->c_str());
-            return false;
-        }
+        ENGINE_FAIL_IF(sources[stage].empty(), false, "GLProgram: cannot read the %s shader file \"%s\"",
+                       stage == 0 ? "vertex" : "fragment", names[stage]->c_str());
     }
     return initWithByteArrays(sources[0].c_str(), sources[1].c_str(), compileTimeDefines);
 }

@@ -250,12 +250,7 @@ GLProgramState* GLProgramState::create(GLProgram* glprogram)
     if (!glprogram)
         return nullptr;
     GLProgramState* state = new (std::nothrow) GLProgramState();
-    if (state && state->init(glprogram)) {
-        state->autorelease();
-        return state;
-    }
-    delete state;
-    return nullptr;
+    return autoreleaseOrDelete(state, state && state->init(glprogram));
 }
 
 GLProgramState* GLProgramState::getOrCreateWithGLProgram(GLProgram* glprogram)

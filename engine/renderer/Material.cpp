@@ -99,34 +99,19 @@ Material* Material::createWithFilename(const std::string& path)
     if (fullPath.empty())
         return nullptr;
     auto* material = new (std::nothrow) Material();
-    if (material && material->initWithFile(fullPath)) {
-        material->autorelease();
-        return material;
-    }
-    delete material;
-    return nullptr;
+    return autoreleaseOrDelete(material, material && material->initWithFile(fullPath));
 }
 
 Material* Material::createWithProperties(Properties* materialProperties)
 {
     auto* material = new (std::nothrow) Material();
-    if (material && material->initWithProperties(materialProperties)) {
-        material->autorelease();
-        return material;
-    }
-    delete material;
-    return nullptr;
+    return autoreleaseOrDelete(material, material && material->initWithProperties(materialProperties));
 }
 
 Material* Material::createWithGLStateProgram(GLProgramState* state)
 {
     auto* material = new (std::nothrow) Material();
-    if (material && material->initWithGLProgramState(state)) {
-        material->autorelease();
-        return material;
-    }
-    delete material;
-    return nullptr;
+    return autoreleaseOrDelete(material, material && material->initWithGLProgramState(state));
 }
 
 Material::Material() = default;

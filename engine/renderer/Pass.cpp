@@ -17,23 +17,13 @@ namespace engine {
 Pass* Pass::create(Technique* parent)
 {
     auto* pass = new (std::nothrow) Pass();
-    if (pass && pass->init(parent)) {
-        pass->autorelease();
-        return pass;
-    }
-    delete pass;
-    return nullptr;
+    return autoreleaseOrDelete(pass, pass && pass->init(parent));
 }
 
 Pass* Pass::createWithGLProgramState(Technique* parent, GLProgramState* glProgramState)
 {
     auto* pass = new (std::nothrow) Pass();
-    if (pass && pass->initWithGLProgramState(parent, glProgramState)) {
-        pass->autorelease();
-        return pass;
-    }
-    delete pass;
-    return nullptr;
+    return autoreleaseOrDelete(pass, pass && pass->initWithGLProgramState(parent, glProgramState));
 }
 
 Pass::Pass() = default;
@@ -64,11 +54,7 @@ void Pass::setGLProgramState(GLProgramState* glProgramState)
 {
     if (glProgramState == _glProgramState)
         return;
-    if (glProgramState)
-        glProgramState->retain();
-    if (_glProgramState)
-        _glProgramState->release();
-    _glProgramState = glProgramState;
+    retainAssign(_glProgramState, glProgramState);
     _hashDirty = true;
 }
 
@@ -76,11 +62,7 @@ void Pass::setVertexAttribBinding(VertexAttribBinding* binding)
 {
     if (binding == _vertexAttribBinding)
         return;
-    if (binding)
-        binding->retain();
-    if (_vertexAttribBinding)
-        _vertexAttribBinding->release();
-    _vertexAttribBinding = binding;
+    retainAssign(_vertexAttribBinding, binding);
 }
 
 Node* Pass::getTarget() const

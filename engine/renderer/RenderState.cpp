@@ -358,20 +358,12 @@ void RenderState::setTexture(Texture2D* texture)
 {
     if (texture == _texture)
         return;
-    if (texture)
-        texture->retain();
-    if (_texture)
-        _texture->release();
-    _texture = texture;
+    retainAssign(_texture, texture);
 }
 
 void RenderState::setStateBlock(StateBlock* state)
 {
-    if (state)
-        state->retain();
-    if (_state)
-        _state->release();
-    _state = state;
+    retainAssign(_state, state);
 }
 
 void RenderState::bind(Pass* pass)

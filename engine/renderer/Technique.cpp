@@ -11,12 +11,7 @@ namespace engine {
 Technique* Technique::create(Material* parent)
 {
     auto* technique = new (std::nothrow) Technique();
-    if (technique && technique->init(parent)) {
-        technique->autorelease();
-        return technique;
-    }
-    delete technique;
-    return nullptr;
+    return autoreleaseOrDelete(technique, technique && technique->init(parent));
 }
 
 Technique* Technique::createWithGLProgramState(Material* parent, GLProgramState* state)

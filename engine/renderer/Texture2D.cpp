@@ -330,11 +330,7 @@ Size Texture2D::getContentSize() const
 
 void Texture2D::setGLProgram(GLProgram* program)
 {
-    if (program)
-        program->retain();
-    if (_shaderProgram)
-        _shaderProgram->release();
-    _shaderProgram = program;
+    retainAssign(_shaderProgram, program);
 }
 
 // ---- [UPLOAD] -----------------------------------------------------------------------------------

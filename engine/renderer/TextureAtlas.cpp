@@ -144,11 +144,7 @@ bool TextureAtlas::initWithTexture(Texture2D* texture, ssize_t capacity)
 
 void TextureAtlas::setTexture(Texture2D* texture)
 {
-    if (texture)
-        texture->retain();
-    if (_texture)
-        _texture->release();
-    _texture = texture;
+    retainAssign(_texture, texture);
 }
 
 VertexQuad* TextureAtlas::getQuads()

@@ -39,12 +39,7 @@ bool vertexIndexByteSizeFits(int elementSize, int elementCount)
 VertexBuffer* VertexBuffer::create(int sizePerVertex, int vertexNumber, GLenum usage)
 {
     VertexBuffer* buffer = new (std::nothrow) VertexBuffer();
-    if (buffer && buffer->init(sizePerVertex, vertexNumber, usage)) {
-        buffer->autorelease();
-        return buffer;
-    }
-    delete buffer;
-    return nullptr;
+    return autoreleaseOrDelete(buffer, buffer && buffer->init(sizePerVertex, vertexNumber, usage));
 }
 
 bool VertexBuffer::init(int sizePerVertex, int vertexNumber, GLenum usage)
@@ -85,12 +80,7 @@ bool VertexBuffer::updateVertices(const void* verts, int count, int begin)
 IndexBuffer* IndexBuffer::create(IndexType type, int number, GLenum usage)
 {
     IndexBuffer* buffer = new (std::nothrow) IndexBuffer();
-    if (buffer && buffer->init(type, number, usage)) {
-        buffer->autorelease();
-        return buffer;
-    }
-    delete buffer;
-    return nullptr;
+    return autoreleaseOrDelete(buffer, buffer && buffer->init(type, number, usage));
 }
 
 bool IndexBuffer::init(IndexType type, int number, GLenum usage)

@@ -81,12 +81,7 @@ void VertexData::use()
 Primitive* Primitive::create(VertexData* verts, IndexBuffer* indices, GLenum type)
 {
     Primitive* primitive = new (std::nothrow) Primitive();
-    if (primitive && primitive->init(verts, indices, type)) {
-        primitive->autorelease();
-        return primitive;
-    }
-    delete primitive;
-    return nullptr;
+    return autoreleaseOrDelete(primitive, primitive && primitive->init(verts, indices, type));
 }
 
 bool Primitive::init(VertexData* verts, IndexBuffer* indices, GLenum type)

@@ -16,12 +16,7 @@ namespace engine {
 AnimationFrame* AnimationFrame::create(SpriteFrame* spriteFrame, float delayUnits, const ValueMap& userInfo)
 {
     auto* frame = new (std::nothrow) AnimationFrame();
-    if (frame && frame->initWithSpriteFrame(spriteFrame, delayUnits, userInfo)) {
-        frame->autorelease();
-        return frame;
-    }
-    delete frame;
-    return nullptr;
+    return autoreleaseOrDelete(frame, frame && frame->initWithSpriteFrame(spriteFrame, delayUnits, userInfo));
 }
 
 AnimationFrame::AnimationFrame() = default;
@@ -42,11 +37,7 @@ bool AnimationFrame::initWithSpriteFrame(SpriteFrame* spriteFrame, float delayUn
 
 void AnimationFrame::setSpriteFrame(SpriteFrame* frame)
 {
-    if (frame)
-        frame->retain();
-    if (_spriteFrame)
-        _spriteFrame->release();
-    _spriteFrame = frame;
+    retainAssign(_spriteFrame, frame);
 }
 
 AnimationFrame* AnimationFrame::clone() const
@@ -64,36 +55,22 @@ AnimationFrame* AnimationFrame::clone() const
 Animation* Animation::create()
 {
     auto* animation = new (std::nothrow) Animation();
-    if (animation && animation->init()) {
-        animation->autorelease();
-        return animation;
-    }
-    delete animation;
-    return nullptr;
+    return autoreleaseOrDelete(animation, animation && animation->init());
 }
 
 Animation* Animation::createWithSpriteFrames(const Vector<SpriteFrame*>& frames, float delay,
                                              unsigned int loops)
 {
     auto* animation = new (std::nothrow) Animation();
-    if (animation && animation->initWithSpriteFrames(frames, delay, loops)) {
-        animation->autorelease();
-        return animation;
-    }
-    delete animation;
-    return nullptr;
+    return autoreleaseOrDelete(animation, animation && animation->initWithSpriteFrames(frames, delay, loops));
 }
 
 Animation* Animation::create(const Vector<AnimationFrame*>& arrayOfAnimationFrameNames, float delayPerUnit,
                              unsigned int loops)
 {
     auto* animation = new (std::nothrow) Animation();
-    if (animation && animation->initWithAnimationFrames(arrayOfAnimationFrameNames, delayPerUnit, loops)) {
-        animation->autorelease();
-        return animation;
-    }
-    delete animation;
-    return nullptr;
+    return autoreleaseOrDelete(animation, animation && animation->initWithAnimationFrames(
+                                                           arrayOfAnimationFrameNames, delayPerUnit, loops));
 }
 
 Animation::Animation() = default;

@@ -18,12 +18,8 @@ namespace engine {
 AtlasNode* AtlasNode::create(const std::string& filename, int tileWidth, int tileHeight, int itemsToRender)
 {
     auto* node = new (std::nothrow) AtlasNode();
-    if (node && node->initWithTileFile(filename, tileWidth, tileHeight, itemsToRender)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleaseOrDelete(
+        node, node && node->initWithTileFile(filename, tileWidth, tileHeight, itemsToRender));
 }
 
 AtlasNode::AtlasNode() = default;
@@ -111,11 +107,7 @@ void AtlasNode::setTextureAtlas(TextureAtlas* textureAtlas)
 {
     if (textureAtlas == _textureAtlas)
         return;
-    if (textureAtlas)
-        textureAtlas->retain();
-    if (_textureAtlas)
-        _textureAtlas->release();
-    _textureAtlas = textureAtlas;
+    retainAssign(_textureAtlas, textureAtlas);
 }
 
 const Color3B& AtlasNode::getColor() const

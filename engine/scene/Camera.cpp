@@ -334,9 +334,7 @@ void Camera::unprojectGL(const Size& viewport, const Vec3* src, Vec3* dst) const
 
 void Camera::setBackgroundBrush(CameraBackgroundBrush* clearBrush)
 {
-    ENGINE_SAFE_RETAIN(clearBrush);
-    ENGINE_SAFE_RELEASE(_clearBrush);
-    _clearBrush = clearBrush;
+    retainAssign(_clearBrush, clearBrush);
 }
 
 bool Camera::isBrushValid()
@@ -352,9 +350,7 @@ void Camera::clearBackground()
 
 void Camera::setFrameBufferObject(experimental::FrameBuffer* fbo)
 {
-    ENGINE_SAFE_RETAIN(fbo);
-    ENGINE_SAFE_RELEASE(_fbo);
-    _fbo = fbo;
+    retainAssign(_fbo, fbo);
     if (_scene)
         _scene->setCameraOrderDirty();
 }

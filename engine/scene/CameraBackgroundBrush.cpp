@@ -40,16 +40,6 @@ bool brushHasGLView()
     Director* director = Director::getInstance();
     return director && director->getOpenGLView();
 }
-
-template <typename T> T* brushAutoreleasedOrNull(T* object)
-{
-    if (object && object->init()) {
-        object->autorelease();
-        return object;
-    }
-    delete object;
-    return nullptr;
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -65,7 +55,8 @@ CameraBackgroundBrush::~CameraBackgroundBrush()
 
 CameraBackgroundBrush* CameraBackgroundBrush::createNoneBrush()
 {
-    return brushAutoreleasedOrNull(new (std::nothrow) CameraBackgroundBrush());
+    auto* brush = new (std::nothrow) CameraBackgroundBrush();
+    return autoreleaseOrDelete(brush, brush && brush->init());
 }
 
 CameraBackgroundDepthBrush* CameraBackgroundBrush::createDepthBrush(float depth)
@@ -96,7 +87,7 @@ CameraBackgroundDepthBrush* CameraBackgroundDepthBrush::create(float depth)
     CameraBackgroundDepthBrush* brush = new (std::nothrow) CameraBackgroundDepthBrush();
     if (brush)
         brush->_depth = depth;
-    return brushAutoreleasedOrNull(brush);
+    return autoreleaseOrDelete(brush, brush && brush->init());
 }
 
 bool CameraBackgroundDepthBrush::init()
@@ -180,8 +171,8 @@ void CameraBackgroundDepthBrush::drawBackground(Camera* /*camera*/)
 
 CameraBackgroundColorBrush* CameraBackgroundColorBrush::create(const Color4F& color, float depth)
 {
-    CameraBackgroundColorBrush* brush =
-        brushAutoreleasedOrNull(new (std::nothrow) CameraBackgroundColorBrush());
+    auto* brush = new (std::nothrow) CameraBackgroundColorBrush();
+    brush = autoreleaseOrDelete(brush, brush && brush->init());
     if (brush) {
         brush->setColor(color);
         brush->setDepth(depth);
@@ -221,7 +212,8 @@ CameraBackgroundSkyBoxBrush::create(const std::string& /*positive_x*/, const std
 
 CameraBackgroundSkyBoxBrush* CameraBackgroundSkyBoxBrush::create()
 {
-    return brushAutoreleasedOrNull(new (std::nothrow) CameraBackgroundSkyBoxBrush());
+    auto* brush = new (std::nothrow) CameraBackgroundSkyBoxBrush();
+    return autoreleaseOrDelete(brush, brush && brush->init());
 }
 
 CameraBackgroundSkyBoxBrush::~CameraBackgroundSkyBoxBrush()

@@ -48,23 +48,13 @@ ClippingNode::~ClippingNode()
 ClippingNode* ClippingNode::create()
 {
     ClippingNode* node = new (std::nothrow) ClippingNode();
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleaseOrDelete(node, node && node->init());
 }
 
 ClippingNode* ClippingNode::create(Node* stencil)
 {
     ClippingNode* node = new (std::nothrow) ClippingNode();
-    if (node && node->init(stencil)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleaseOrDelete(node, node && node->init(stencil));
 }
 
 bool ClippingNode::init()
@@ -85,9 +75,7 @@ void ClippingNode::setStencil(Node* stencil)
 {
     if (_stencil == stencil)
         return;
-    ENGINE_SAFE_RETAIN(stencil);
-    ENGINE_SAFE_RELEASE(_stencil);
-    _stencil = stencil;
+    retainAssign(_stencil, stencil);
 }
 
 float ClippingNode::getAlphaThreshold() const
@@ -204,24 +192,10 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     const bool visibleByCamera = isVisitableByVisitingCamera();
     sortAllChildren();
     size_t index = 0;
-    while (index < _children.size()) {
-        Node* child = _children.at(index);
-        if (child->getLocalZOrder() >= 0)
-            break;
-        child->retain();
-        child->visit(renderer, _modelViewTransform, flags);
-        index = nextIndexAfter(_children, index, child);
-        child->release();
-    }
+    visitChildrenFrom(_children, index, true, renderer, flags);
     if (visibleByCamera)
         draw(renderer, _modelViewTransform, flags);
-    while (index < _children.size()) {
-        Node* child = _children.at(index);
-        child->retain();
-        child->visit(renderer, _modelViewTransform, flags);
-        index = nextIndexAfter(_children, index, child);
-        child->release();
-    }
+    visitChildrenFrom(_children, index, false, renderer, flags);
 
     _afterVisitCmd.init(_globalZOrder);
     _afterVisitCmd.func = [manager]() { manager->onAfterVisit(); };

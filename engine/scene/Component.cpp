@@ -18,12 +18,7 @@ Component::~Component() = default;
 Component* Component::create()
 {
     Component* component = new (std::nothrow) Component();
-    if (component && component->init()) {
-        component->autorelease();
-        return component;
-    }
-    delete component;
-    return nullptr;
+    return autoreleaseOrDelete(component, component && component->init());
 }
 
 bool Component::init()

@@ -128,12 +128,7 @@ DrawNode::~DrawNode()
 DrawNode* DrawNode::create(int defaultLineWidth)
 {
     DrawNode* node = new (std::nothrow) DrawNode(defaultLineWidth);
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleaseOrDelete(node, node && node->init());
 }
 
 bool DrawNode::init()

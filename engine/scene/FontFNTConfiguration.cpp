@@ -69,12 +69,7 @@ size_t FontFNT::getCachedConfigurationCount()
 BMFontConfiguration* BMFontConfiguration::create(const std::string& fntFile)
 {
     auto* configuration = new (std::nothrow) BMFontConfiguration();
-    if (configuration && configuration->initWithFNTfile(fntFile)) {
-        configuration->autorelease();
-        return configuration;
-    }
-    delete configuration;
-    return nullptr;
+    return autoreleaseOrDelete(configuration, configuration && configuration->initWithFNTfile(fntFile));
 }
 
 BMFontConfiguration::~BMFontConfiguration()

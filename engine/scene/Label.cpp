@@ -33,18 +33,6 @@ float labelContentScale()
     return director ? director->getContentScaleFactor() : 1.0f;
 }
 
-// The tail of the create functions: the label autoreleased when it was made, freed otherwise.
-Label* labelCreated(Label* label, bool made)
-{
-    if (!made) {
-        if (label)
-            label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
-}
-
 } // namespace
 
 // ---- [LETTER] -----------------------------------------------------------------------------------
@@ -52,28 +40,24 @@ Label* labelCreated(Label* label, bool made)
 LabelLetter* LabelLetter::create()
 {
     auto* letter = new (std::nothrow) LabelLetter();
-    if (letter && letter->init()) {
+    letter = autoreleaseOrDelete(letter, letter && letter->init());
+    if (letter) {
         letter->_textureAtlas = nullptr;
         letter->_letterVisible = true;
-        letter->autorelease();
-        return letter;
     }
-    delete letter;
-    return nullptr;
+    return letter;
 }
 
 LabelLetter* LabelLetter::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 {
     auto* letter = new (std::nothrow) LabelLetter();
-    if (letter && letter->initWithTexture(texture, rect, rotated)) {
+    letter = autoreleaseOrDelete(letter, letter && letter->initWithTexture(texture, rect, rotated));
+    if (letter) {
         // The node is never drawn by itself; its label's batch draws the quad.
         letter->Sprite::setVisible(false);
         letter->_letterVisible = true;
-        letter->autorelease();
-        return letter;
     }
-    delete letter;
-    return nullptr;
+    return letter;
 }
 
 void LabelLetter::setVisible(bool visible)
@@ -175,7 +159,7 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
                             VerticalAlignment vAlignment)
 {
     auto* label = new (std::nothrow) Label(hAlignment, vAlignment);
-    return labelCreated(
+    return autoreleaseOrRelease(
         label, label && label->initWithTTF(text, fontFilePath, fontSize, dimensions, hAlignment, vAlignment));
 }
 
@@ -183,7 +167,8 @@ Label* Label::createWithTTF(const TTFConfig& ttfConfig, const std::string& text,
                             HorizontalAlignment hAlignment, int maxLineWidth)
 {
     auto* label = new (std::nothrow) Label(hAlignment);
-    return labelCreated(label, label && label->initWithTTF(ttfConfig, text, hAlignment, maxLineWidth));
+    return autoreleaseOrRelease(label,
+                                label && label->initWithTTF(ttfConfig, text, hAlignment, maxLineWidth));
 }
 
 Label* Label::createWithBMFont(const std::string& bmfontPath, const std::string& text,
@@ -195,26 +180,28 @@ Label* Label::createWithBMFont(const std::string& bmfontPath, const std::string&
         label->setMaxLineWidth(static_cast<float>(maxLineWidth));
         label->setString(text);
     }
-    return labelCreated(label, made);
+    return autoreleaseOrRelease(label, made);
 }
 
 Label* Label::createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight,
                                 int startCharMap)
 {
     auto* label = new (std::nothrow) Label();
-    return labelCreated(label, label && label->setCharMap(charMapFile, itemWidth, itemHeight, startCharMap));
+    return autoreleaseOrRelease(label,
+                                label && label->setCharMap(charMapFile, itemWidth, itemHeight, startCharMap));
 }
 
 Label* Label::createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap)
 {
     auto* label = new (std::nothrow) Label();
-    return labelCreated(label, label && label->setCharMap(texture, itemWidth, itemHeight, startCharMap));
+    return autoreleaseOrRelease(label,
+                                label && label->setCharMap(texture, itemWidth, itemHeight, startCharMap));
 }
 
 Label* Label::createWithCharMap(const std::string& plistFile)
 {
     auto* label = new (std::nothrow) Label();
-    return labelCreated(label, label && label->setCharMap(plistFile));
+    return autoreleaseOrRelease(label, label && label->setCharMap(plistFile));
 }
 
 bool Label::initWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,

@@ -29,23 +29,14 @@ LabelAtlas* LabelAtlas::create(const std::string& string, const std::string& cha
                                int itemHeight, int startCharMap)
 {
     auto* label = new (std::nothrow) LabelAtlas();
-    if (label && label->initWithString(string, charMapFile, itemWidth, itemHeight, startCharMap)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return autoreleaseOrDelete(
+        label, label && label->initWithString(string, charMapFile, itemWidth, itemHeight, startCharMap));
 }
 
 LabelAtlas* LabelAtlas::create(const std::string& string, const std::string& fntFile)
 {
     auto* label = new (std::nothrow) LabelAtlas();
-    if (label && label->initWithString(string, fntFile)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return autoreleaseOrDelete(label, label && label->initWithString(string, fntFile));
 }
 
 bool LabelAtlas::initWithString(const std::string& string, const std::string& charMapFile, int itemWidth,

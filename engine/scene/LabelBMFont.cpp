@@ -21,24 +21,15 @@ LabelBMFont::LabelBMFont()
 LabelBMFont* LabelBMFont::create()
 {
     auto* label = new (std::nothrow) LabelBMFont();
-    if (!label || !label->_label) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return autoreleaseOrDelete(label, label && label->_label);
 }
 
 LabelBMFont* LabelBMFont::create(const std::string& str, const std::string& fntFile, float width,
                                  TextHAlignment alignment, const Vec2& imageOffset)
 {
     auto* label = new (std::nothrow) LabelBMFont();
-    if (label && label->_label && label->initWithString(str, fntFile, width, alignment, imageOffset)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return autoreleaseOrDelete(label, label && label->_label &&
+                                          label->initWithString(str, fntFile, width, alignment, imageOffset));
 }
 
 bool LabelBMFont::initWithString(const std::string& str, const std::string& fntFile, float width,

@@ -509,23 +509,9 @@ void Label::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
     if (!_children.empty()) {
         sortAllChildren();
         size_t index = 0;
-        while (index < _children.size()) {
-            Node* child = _children.at(index);
-            if (child->getLocalZOrder() >= 0)
-                break;
-            child->retain();
-            child->visit(renderer, _modelViewTransform, flags);
-            index = nextIndexAfter(_children, index, child);
-            child->release();
-        }
+        visitChildrenFrom(_children, index, true, renderer, flags);
         drawSelf(visibleByCamera, renderer, flags);
-        while (index < _children.size()) {
-            Node* child = _children.at(index);
-            child->retain();
-            child->visit(renderer, _modelViewTransform, flags);
-            index = nextIndexAfter(_children, index, child);
-            child->release();
-        }
+        visitChildrenFrom(_children, index, false, renderer, flags);
     } else {
         drawSelf(visibleByCamera, renderer, flags);
     }

@@ -22,14 +22,7 @@ LabelTTF::LabelTTF()
 LabelTTF* LabelTTF::create()
 {
     auto* label = new (std::nothrow) LabelTTF();
-    if (!label)
-        return nullptr;
-    if (!label->_renderLabel) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return autoreleaseOrDelete(label, label && label->_renderLabel);
 }
 
 LabelTTF* LabelTTF::create(const std::string& string, const std::string& fontName, float fontSize,

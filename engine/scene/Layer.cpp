@@ -75,12 +75,7 @@ Layer::~Layer()
 Layer* Layer::create()
 {
     Layer* layer = new (std::nothrow) Layer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return autoreleaseOrDelete(layer, layer && layer->init());
 }
 
 bool Layer::init()
@@ -319,12 +314,7 @@ LayerColor::~LayerColor() = default;
 LayerColor* LayerColor::create()
 {
     LayerColor* layer = new (std::nothrow) LayerColor();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return autoreleaseOrDelete(layer, layer && layer->init());
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height)
@@ -455,34 +445,19 @@ std::string LayerColor::getDescription() const
 LayerGradient* LayerGradient::create()
 {
     LayerGradient* layer = new (std::nothrow) LayerGradient();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return autoreleaseOrDelete(layer, layer && layer->init());
 }
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end)
 {
     LayerGradient* layer = new (std::nothrow) LayerGradient();
-    if (layer && layer->initWithColor(start, end)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return autoreleaseOrDelete(layer, layer && layer->initWithColor(start, end));
 }
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end, const Vec2& v)
 {
     LayerGradient* layer = new (std::nothrow) LayerGradient();
-    if (layer && layer->initWithColor(start, end, v)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return autoreleaseOrDelete(layer, layer && layer->initWithColor(start, end, v));
 }
 
 bool LayerGradient::init()
@@ -598,23 +573,13 @@ LayerMultiplex::~LayerMultiplex()
 LayerMultiplex* LayerMultiplex::create()
 {
     LayerMultiplex* multiplex = new (std::nothrow) LayerMultiplex();
-    if (multiplex && multiplex->init()) {
-        multiplex->autorelease();
-        return multiplex;
-    }
-    delete multiplex;
-    return nullptr;
+    return autoreleaseOrDelete(multiplex, multiplex && multiplex->init());
 }
 
 LayerMultiplex* LayerMultiplex::createWithArray(const Vector<Layer*>& arrayOfLayers)
 {
     LayerMultiplex* multiplex = new (std::nothrow) LayerMultiplex();
-    if (multiplex && multiplex->initWithArray(arrayOfLayers)) {
-        multiplex->autorelease();
-        return multiplex;
-    }
-    delete multiplex;
-    return nullptr;
+    return autoreleaseOrDelete(multiplex, multiplex && multiplex->initWithArray(arrayOfLayers));
 }
 
 LayerMultiplex* LayerMultiplex::createWithLayer(Layer* layer)
@@ -659,10 +624,7 @@ bool LayerMultiplex::holdsLayer(int n) const
 void LayerMultiplex::switchTo(int n)
 {
     // An index outside the list, or of an entry already let go, would leave nothing to show.
-    if (!holdsLayer(n)) {
-        log("LayerMultiplex::switchTo: no layer at index %d", n);
-        return;
-    }
+    ENGINE_FAIL_IF(!holdsLayer(n), , "LayerMultiplex::switchTo: no layer at index %d", n);
     if (holdsLayer(_enabledLayer))
         removeChild(_layers[static_cast<size_t>(_enabledLayer)], true);
     _enabledLayer = n;
@@ -671,10 +633,7 @@ void LayerMultiplex::switchTo(int n)
 
 void LayerMultiplex::switchToAndReleaseMe(int n)
 {
-    if (!holdsLayer(n)) {
-        log("LayerMultiplex::switchToAndReleaseMe: no layer at index %d", n);
-        return;
-    }
+    ENGINE_FAIL_IF(!holdsLayer(n), , "LayerMultiplex::switchToAndReleaseMe: no layer at index %d", n);
     if (holdsLayer(_enabledLayer)) {
         Layer*& shown = _layers[static_cast<size_t>(_enabledLayer)];
         removeChild(shown, true);
@@ -697,12 +656,7 @@ std::string LayerMultiplex::getDescription() const
 __LayerRGBA* __LayerRGBA::create()
 {
     __LayerRGBA* layer = new (std::nothrow) __LayerRGBA();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return autoreleaseOrDelete(layer, layer && layer->init());
 }
 
 } // namespace engine

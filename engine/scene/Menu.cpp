@@ -52,12 +52,7 @@ Menu* Menu::create(MenuItem* item, ...)
 Menu* Menu::createWithArray(const Vector<MenuItem*>& items)
 {
     auto* menu = new (std::nothrow) Menu();
-    if (menu && menu->initWithArray(items)) {
-        menu->autorelease();
-        return menu;
-    }
-    delete menu;
-    return nullptr;
+    return autoreleaseOrDelete(menu, menu && menu->initWithArray(items));
 }
 
 bool Menu::init()

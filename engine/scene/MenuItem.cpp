@@ -21,16 +21,6 @@ constexpr float kMenuItemZoomDuration = 0.1f;
 
 int s_menuItemFontSize = 32;
 std::string s_menuItemFontName = "Marker Felt";
-
-template <typename T> T* menuItemFinish(T* item, bool ok)
-{
-    if (item && ok) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
-}
 } // namespace
 
 // ---- MenuItem -------------------------------------------------------------------------------
@@ -43,7 +33,7 @@ MenuItem* MenuItem::create()
 MenuItem* MenuItem::create(const ccMenuCallback& callback)
 {
     auto* item = new (std::nothrow) MenuItem();
-    return menuItemFinish(item, item && item->initWithCallback(callback));
+    return autoreleaseOrDelete(item, item && item->initWithCallback(callback));
 }
 
 bool MenuItem::initWithCallback(const ccMenuCallback& callback)
@@ -104,7 +94,7 @@ MenuItemLabel* MenuItemLabel::create(Node* label)
 MenuItemLabel* MenuItemLabel::create(Node* label, const ccMenuCallback& callback)
 {
     auto* item = new (std::nothrow) MenuItemLabel();
-    return menuItemFinish(item, item && item->initWithLabel(label, callback));
+    return autoreleaseOrDelete(item, item && item->initWithLabel(label, callback));
 }
 
 bool MenuItemLabel::initWithLabel(Node* label, const ccMenuCallback& callback)
@@ -209,8 +199,8 @@ MenuItemAtlasFont* MenuItemAtlasFont::create(const std::string& value, const std
                                              const ccMenuCallback& callback)
 {
     auto* item = new (std::nothrow) MenuItemAtlasFont();
-    return menuItemFinish(item, item && item->initWithString(value, charMapFile, itemWidth, itemHeight,
-                                                             startCharMap, callback));
+    return autoreleaseOrDelete(item, item && item->initWithString(value, charMapFile, itemWidth, itemHeight,
+                                                                  startCharMap, callback));
 }
 
 bool MenuItemAtlasFont::initWithString(const std::string& value, const std::string& charMapFile,
@@ -259,7 +249,7 @@ MenuItemFont* MenuItemFont::create(const std::string& value)
 MenuItemFont* MenuItemFont::create(const std::string& value, const ccMenuCallback& callback)
 {
     auto* item = new (std::nothrow) MenuItemFont();
-    return menuItemFinish(item, item && item->initWithString(value, callback));
+    return autoreleaseOrDelete(item, item && item->initWithString(value, callback));
 }
 
 bool MenuItemFont::initWithString(const std::string& value, const ccMenuCallback& callback)
@@ -308,7 +298,7 @@ MenuItemSprite* MenuItemSprite::create(Node* normalSprite, Node* selectedSprite,
                                        const ccMenuCallback& callback)
 {
     auto* item = new (std::nothrow) MenuItemSprite();
-    return menuItemFinish(
+    return autoreleaseOrDelete(
         item, item && item->initWithNormalSprite(normalSprite, selectedSprite, disabledSprite, callback));
 }
 
@@ -436,7 +426,7 @@ void MenuItemSprite::refreshImageVisibility()
 MenuItemImage* MenuItemImage::create()
 {
     auto* item = new (std::nothrow) MenuItemImage();
-    return menuItemFinish(item, item && item->init());
+    return autoreleaseOrDelete(item, item && item->init());
 }
 
 MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::string& selectedImage)
@@ -460,7 +450,7 @@ MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::
                                      const std::string& disabledImage, const ccMenuCallback& callback)
 {
     auto* item = new (std::nothrow) MenuItemImage();
-    return menuItemFinish(
+    return autoreleaseOrDelete(
         item, item && item->initWithNormalImage(normalImage, selectedImage, disabledImage, callback));
 }
 
@@ -503,7 +493,7 @@ MenuItemToggle* MenuItemToggle::create()
 MenuItemToggle* MenuItemToggle::create(MenuItem* item)
 {
     auto* toggle = new (std::nothrow) MenuItemToggle();
-    return menuItemFinish(toggle, toggle && toggle->initWithItem(item));
+    return autoreleaseOrDelete(toggle, toggle && toggle->initWithItem(item));
 }
 
 MenuItemToggle* MenuItemToggle::createWithCallback(const ccMenuCallback& callback,

@@ -43,24 +43,16 @@ MotionStreak* MotionStreak::create(float fade, float minSegment, float stroke, c
                                    const std::string& imagePath)
 {
     MotionStreak* streak = new (std::nothrow) MotionStreak();
-    if (streak && streak->initWithFade(fade, minSegment, stroke, color, imagePath)) {
-        streak->autorelease();
-        return streak;
-    }
-    delete streak;
-    return nullptr;
+    return autoreleaseOrDelete(streak,
+                               streak && streak->initWithFade(fade, minSegment, stroke, color, imagePath));
 }
 
 MotionStreak* MotionStreak::create(float fade, float minSegment, float stroke, const Color3B& color,
                                    Texture2D* texture)
 {
     MotionStreak* streak = new (std::nothrow) MotionStreak();
-    if (streak && streak->initWithFade(fade, minSegment, stroke, color, texture)) {
-        streak->autorelease();
-        return streak;
-    }
-    delete streak;
-    return nullptr;
+    return autoreleaseOrDelete(streak,
+                               streak && streak->initWithFade(fade, minSegment, stroke, color, texture));
 }
 
 bool MotionStreak::initWithFade(float fade, float minSegment, float stroke, const Color3B& color,
@@ -83,10 +75,8 @@ bool MotionStreak::initWithFade(float fade, float minSegment, float stroke, cons
     _fastMode = true;
 
     // The point budget comes from the fade time; a time that is not positive leaves no sensible one.
-    if (!(fade > 0.0f) || fade * 60.0f > 1.0e6f) {
-        log("MotionStreak::initWithFade: fade time %g is out of range", static_cast<double>(fade));
-        return false;
-    }
+    ENGINE_FAIL_IF(!(fade > 0.0f) || fade * 60.0f > 1.0e6f, false,
+                   "MotionStreak::initWithFade: fade time %g is out of range", static_cast<double>(fade));
     if (minSegment == -1.0f)
         minSegment = stroke / 5.0f;
     _minSegmentSq = minSegment * minSegment;
@@ -122,9 +112,7 @@ void MotionStreak::setTexture(Texture2D* texture)
 {
     if (_texture == texture)
         return;
-    ENGINE_SAFE_RETAIN(texture);
-    ENGINE_SAFE_RELEASE(_texture);
-    _texture = texture;
+    retainAssign(_texture, texture);
 }
 
 void MotionStreak::tintWithColor(const Color3B& colors)

@@ -115,12 +115,7 @@ Node::~Node()
 Node* Node::create()
 {
     Node* node = new (std::nothrow) Node();
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleaseOrDelete(node, node && node->init());
 }
 
 bool Node::init()
@@ -138,12 +133,7 @@ std::string Node::getDescription() const
 __NodeRGBA* __NodeRGBA::create()
 {
     __NodeRGBA* node = new (std::nothrow) __NodeRGBA();
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleaseOrDelete(node, node && node->init());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -251,19 +241,10 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
 
 bool Node::canAdoptChild(const Node* child, const char* caller) const
 {
-    if (!child) {
-        log("%s: the child is null", caller);
-        return false;
-    }
-    if (child->_parent) {
-        log("%s: the child already has a parent", caller);
-        return false;
-    }
+    ENGINE_FAIL_IF(!child, false, "%s: the child is null", caller);
+    ENGINE_FAIL_IF(child->_parent, false, "%s: the child already has a parent", caller);
     for (const Node* ancestor = this; ancestor; ancestor = ancestor->_parent) {
-        if (ancestor == child) {
-            log("%s: a node cannot be added below itself", caller);
-            return false;
-        }
+        ENGINE_FAIL_IF(ancestor == child, false, "%s: a node cannot be added below itself", caller);
     }
     return true;
 }
@@ -446,10 +427,7 @@ void Node::enumerateChildren(const std::string& name, std::function<bool(Node* n
 {
     // Engine code raises no exceptions: an empty callback or a malformed expression is
     // reported and the search ends.
-    if (!callback) {
-        log("Node::enumerateChildren: the callback is empty");
-        return;
-    }
+    ENGINE_FAIL_IF(!callback, , "Node::enumerateChildren: the callback is empty");
     size_t length = name.length();
     if (length < 3) {
         doEnumerate(name, callback);

@@ -12,12 +12,7 @@ namespace engine {
 NodeGrid* NodeGrid::create()
 {
     NodeGrid* node = new (std::nothrow) NodeGrid();
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleaseOrDelete(node, node && node->init());
 }
 
 NodeGrid* NodeGrid::create(const Rect& rect)
@@ -36,16 +31,12 @@ NodeGrid::~NodeGrid()
 
 void NodeGrid::setGrid(GridBase* grid)
 {
-    ENGINE_SAFE_RETAIN(grid);
-    ENGINE_SAFE_RELEASE(_nodeGrid);
-    _nodeGrid = grid;
+    retainAssign(_nodeGrid, grid);
 }
 
 void NodeGrid::setTarget(Node* target)
 {
-    ENGINE_SAFE_RETAIN(target);
-    ENGINE_SAFE_RELEASE(_gridTarget);
-    _gridTarget = target;
+    retainAssign(_gridTarget, target);
 }
 
 bool NodeGrid::gridIsActive() const
@@ -97,24 +88,10 @@ void NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
     if (!_children.empty()) {
         sortAllChildren();
         size_t index = 0;
-        while (index < _children.size()) {
-            Node* child = _children.at(index);
-            if (child->getLocalZOrder() >= 0)
-                break;
-            child->retain();
-            child->visit(renderer, _modelViewTransform, flags);
-            index = nextIndexAfter(_children, index, child);
-            child->release();
-        }
+        visitChildrenFrom(_children, index, true, renderer, flags);
         if (visibleByCamera)
             draw(renderer, _modelViewTransform, flags);
-        while (index < _children.size()) {
-            Node* child = _children.at(index);
-            child->retain();
-            child->visit(renderer, _modelViewTransform, flags);
-            index = nextIndexAfter(_children, index, child);
-            child->release();
-        }
+        visitChildrenFrom(_children, index, false, renderer, flags);
     } else if (visibleByCamera) {
         draw(renderer, _modelViewTransform, flags);
     }

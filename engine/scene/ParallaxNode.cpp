@@ -51,14 +51,9 @@ void ParallaxNode::addChild(Node* /*child*/, int /*zOrder*/, const std::string& 
 
 void ParallaxNode::addChild(Node* child, int z, const Vec2& ratio, const Vec2& offset)
 {
-    if (!child) {
-        log("ParallaxNode::addChild: the child is null");
-        return;
-    }
-    if (!_parallaxArray || !ccRefArrayEnsureExtraCapacity(_parallaxArray, 1)) {
-        log("ParallaxNode::addChild: no room for another child");
-        return;
-    }
+    ENGINE_FAIL_IF(!child, , "ParallaxNode::addChild: the child is null");
+    ENGINE_FAIL_IF(!_parallaxArray || !ccRefArrayEnsureExtraCapacity(_parallaxArray, 1), ,
+                   "ParallaxNode::addChild: no room for another child");
     PointObject* point = PointObject::create(ratio, offset);
     if (!point)
         return;

@@ -128,9 +128,7 @@ void ProgressTimer::setSprite(Sprite* sprite)
 {
     if (_sprite == sprite)
         return;
-    ENGINE_SAFE_RETAIN(sprite);
-    ENGINE_SAFE_RELEASE(_sprite);
-    _sprite = sprite;
+    retainAssign(_sprite, sprite);
     // Without a sprite there is nothing to measure: the timer has no size.
     setContentSize(_sprite ? _sprite->getContentSize() : Size::ZERO);
     if (_vertices) {

@@ -21,12 +21,7 @@ bool protectedNodeScriptTakesOver(Node* node, int code)
 ProtectedNode* ProtectedNode::create()
 {
     ProtectedNode* node = new (std::nothrow) ProtectedNode();
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleaseOrDelete(node, node && node->init());
 }
 
 ProtectedNode::~ProtectedNode()

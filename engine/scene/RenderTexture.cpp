@@ -56,12 +56,7 @@ RenderTexture* RenderTexture::create(int w, int h, Texture2D::PixelFormat format
 RenderTexture* RenderTexture::create(int w, int h, Texture2D::PixelFormat format, GLuint depthStencilFormat)
 {
     RenderTexture* node = new (std::nothrow) RenderTexture();
-    if (node && node->initWithWidthAndHeight(w, h, format, depthStencilFormat)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleaseOrDelete(node, node && node->initWithWidthAndHeight(w, h, format, depthStencilFormat));
 }
 
 bool RenderTexture::initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat format)
@@ -72,20 +67,15 @@ bool RenderTexture::initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat 
 bool RenderTexture::initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat format,
                                            GLuint depthStencilFormat)
 {
-    if (w <= 0 || h <= 0 || _texture) {
-        log("RenderTexture: cannot make a %d x %d texture", w, h);
-        return false;
-    }
+    ENGINE_FAIL_IF(w <= 0 || h <= 0 || _texture, false, "RenderTexture: cannot make a %d x %d texture", w, h);
     const float scale = _director ? _director->getContentScaleFactor() : 1.0f;
     _viewportRect = _fullRect = Rect(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h));
     const int pixelsWide = static_cast<int>(static_cast<float>(w) * scale);
     const int pixelsHigh = static_cast<int>(static_cast<float>(h) * scale);
     _pixelViewport = Rect(0.0f, 0.0f, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
-    if (pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > Image::kMaxImageSide ||
-        pixelsHigh > Image::kMaxImageSide) {
-        log("RenderTexture: cannot make a %d x %d pixel texture", pixelsWide, pixelsHigh);
-        return false;
-    }
+    ENGINE_FAIL_IF(pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > Image::kMaxImageSide ||
+                       pixelsHigh > Image::kMaxImageSide,
+                   false, "RenderTexture: cannot make a %d x %d pixel texture", pixelsWide, pixelsHigh);
 
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &_previousFrameBuffer);
 
@@ -167,9 +157,7 @@ RenderTexture::~RenderTexture()
 
 void RenderTexture::setSprite(Sprite* sprite)
 {
-    ENGINE_SAFE_RETAIN(sprite);
-    ENGINE_SAFE_RELEASE(_sprite);
-    _sprite = sprite;
+    retainAssign(_sprite, sprite);
 }
 
 void RenderTexture::setVirtualViewport(const Vec2& rtBegin, const Rect& fullRect, const Rect& fullViewport)
@@ -402,15 +390,11 @@ void RenderTexture::draw(Renderer* renderer, const Mat4& transform, uint32_t fla
     renderer->addCommand(&_clearCommand);
 
     sortAllChildren();
-    size_t index = 0;
-    while (index < _children.size()) {
-        Node* child = _children.at(index);
-        child->retain();
+    walkNodesSafely(_children, [&](Node* child) {
         if (child != _sprite)
             child->visit(renderer, transform, flags);
-        index = nextIndexAfter(_children, index, child);
-        child->release();
-    }
+        return false;
+    });
     end();
 }
 
@@ -478,10 +462,8 @@ bool RenderTexture::saveToFile(const std::string& fileName, SaveFormat /*format*
     std::string why = "there is no writable folder";
     const std::string fullPath =
         writable.empty() ? std::string() : files->resolvePathUnderRoot(writable, fileName, &why);
-    if (fullPath.empty()) {
-        log("RenderTexture: cannot save %s: %s", fileName.c_str(), why.c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(fullPath.empty(), false, "RenderTexture: cannot save %s: %s", fileName.c_str(),
+                   why.c_str());
 
     _saveFileCallback = std::move(callback);
     if (!_director)

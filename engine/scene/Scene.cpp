@@ -59,23 +59,13 @@ Scene::~Scene()
 Scene* Scene::create()
 {
     Scene* scene = new (std::nothrow) Scene();
-    if (scene && scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return autoreleaseOrDelete(scene, scene && scene->init());
 }
 
 Scene* Scene::createWithSize(const Size& size)
 {
     Scene* scene = new (std::nothrow) Scene();
-    if (scene && scene->initWithSize(size)) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return autoreleaseOrDelete(scene, scene && scene->initWithSize(size));
 }
 
 bool Scene::init()

@@ -40,17 +40,6 @@ TextureCache* spriteTextureCache()
     return director ? director->getTextureCache() : nullptr;
 }
 
-template <typename Init> Sprite* spriteCreate(Sprite* sprite, Init&& init)
-{
-    if (sprite && init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    if (sprite)
-        sprite->release();
-    return nullptr;
-}
-
 } // namespace
 
 const char* const Sprite::CC_2x2_WHITE_IMAGE_KEY = "/cc_2x2_white_image";
@@ -59,34 +48,38 @@ const char* const Sprite::CC_2x2_WHITE_IMAGE_KEY = "/cc_2x2_white_image";
 
 Sprite* Sprite::create()
 {
-    return spriteCreate(new (std::nothrow) Sprite(), [](Sprite* s) { return s->init(); });
+    auto* sprite = new (std::nothrow) Sprite();
+    return autoreleaseOrRelease(sprite, sprite && sprite->init());
 }
 
 Sprite* Sprite::create(const std::string& filename)
 {
-    return spriteCreate(new (std::nothrow) Sprite(), [&](Sprite* s) { return s->initWithFile(filename); });
+    auto* sprite = new (std::nothrow) Sprite();
+    return autoreleaseOrRelease(sprite, sprite && sprite->initWithFile(filename));
 }
 
 Sprite* Sprite::create(const PolygonInfo& info)
 {
-    return spriteCreate(new (std::nothrow) Sprite(), [&](Sprite* s) { return s->initWithPolygon(info); });
+    auto* sprite = new (std::nothrow) Sprite();
+    return autoreleaseOrRelease(sprite, sprite && sprite->initWithPolygon(info));
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture)
 {
-    return spriteCreate(new (std::nothrow) Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
+    auto* sprite = new (std::nothrow) Sprite();
+    return autoreleaseOrRelease(sprite, sprite && sprite->initWithTexture(texture));
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 {
-    return spriteCreate(new (std::nothrow) Sprite(),
-                        [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+    auto* sprite = new (std::nothrow) Sprite();
+    return autoreleaseOrRelease(sprite, sprite && sprite->initWithTexture(texture, rect, rotated));
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* spriteFrame)
 {
-    return spriteCreate(new (std::nothrow) Sprite(),
-                        [&](Sprite* s) { return spriteFrame && s->initWithSpriteFrame(spriteFrame); });
+    auto* sprite = new (std::nothrow) Sprite();
+    return autoreleaseOrRelease(sprite, sprite && spriteFrame && sprite->initWithSpriteFrame(spriteFrame));
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& spriteFrameName)
@@ -250,11 +243,7 @@ void Sprite::setTexture(Texture2D* texture)
     }
     if (_batchNode || _texture == texture)
         return;
-    if (texture)
-        texture->retain();
-    if (_texture)
-        _texture->release();
-    _texture = texture;
+    retainAssign(_texture, texture);
     refreshBlendFunc();
 }
 

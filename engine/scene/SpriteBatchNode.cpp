@@ -21,23 +21,13 @@ namespace engine {
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* tex, ssize_t capacity)
 {
     auto* batch = new (std::nothrow) SpriteBatchNode();
-    if (batch && batch->initWithTexture(tex, capacity)) {
-        batch->autorelease();
-        return batch;
-    }
-    delete batch;
-    return nullptr;
+    return autoreleaseOrDelete(batch, batch && batch->initWithTexture(tex, capacity));
 }
 
 SpriteBatchNode* SpriteBatchNode::create(const std::string& fileImage, ssize_t capacity)
 {
     auto* batch = new (std::nothrow) SpriteBatchNode();
-    if (batch && batch->initWithFile(fileImage, capacity)) {
-        batch->autorelease();
-        return batch;
-    }
-    delete batch;
-    return nullptr;
+    return autoreleaseOrDelete(batch, batch && batch->initWithFile(fileImage, capacity));
 }
 
 SpriteBatchNode::SpriteBatchNode() = default;
@@ -99,11 +89,7 @@ void SpriteBatchNode::setTextureAtlas(TextureAtlas* textureAtlas)
 {
     if (textureAtlas == _textureAtlas)
         return;
-    if (textureAtlas)
-        textureAtlas->retain();
-    if (_textureAtlas)
-        _textureAtlas->release();
-    _textureAtlas = textureAtlas;
+    retainAssign(_textureAtlas, textureAtlas);
 }
 
 Texture2D* SpriteBatchNode::getTexture() const

@@ -93,11 +93,7 @@ bool SpriteFrame::initWithTextureFilename(const std::string& filename, const Rec
 bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                   const Size& originalSize)
 {
-    if (texture)
-        texture->retain();
-    if (_texture)
-        _texture->release();
-    _texture = texture;
+    retainAssign(_texture, texture);
     const float csf = spriteFrameScaleFactor();
     _rectInPixels = rect;
     _rect = spriteFrameScaled(rect, 1.0f / csf);
@@ -153,11 +149,7 @@ void SpriteFrame::setTexture(Texture2D* texture)
 {
     if (_texture == texture)
         return;
-    if (texture)
-        texture->retain();
-    if (_texture)
-        _texture->release();
-    _texture = texture;
+    retainAssign(_texture, texture);
 }
 
 Texture2D* SpriteFrame::getTexture()

@@ -72,28 +72,21 @@ TextFieldTTF* TextFieldTTF::textFieldWithPlaceHolder(const std::string& placehol
                                                      float fontSize)
 {
     auto* field = new (std::nothrow) TextFieldTTF();
-    if (field && field->initWithPlaceHolder("", dimensions, alignment, fontName, fontSize)) {
-        field->autorelease();
-        if (!placeholder.empty())
-            field->setPlaceHolder(placeholder);
-        return field;
-    }
-    delete field;
-    return nullptr;
+    field = autoreleaseOrDelete(
+        field, field && field->initWithPlaceHolder("", dimensions, alignment, fontName, fontSize));
+    if (field && !placeholder.empty())
+        field->setPlaceHolder(placeholder);
+    return field;
 }
 
 TextFieldTTF* TextFieldTTF::textFieldWithPlaceHolder(const std::string& placeholder,
                                                      const std::string& fontName, float fontSize)
 {
     auto* field = new (std::nothrow) TextFieldTTF();
-    if (field && field->initWithPlaceHolder("", fontName, fontSize)) {
-        field->autorelease();
-        if (!placeholder.empty())
-            field->setPlaceHolder(placeholder);
-        return field;
-    }
-    delete field;
-    return nullptr;
+    field = autoreleaseOrDelete(field, field && field->initWithPlaceHolder("", fontName, fontSize));
+    if (field && !placeholder.empty())
+        field->setPlaceHolder(placeholder);
+    return field;
 }
 
 bool TextFieldTTF::initWithPlaceHolder(const std::string& placeholder, const Size& dimensions,

@@ -44,12 +44,7 @@ EventListenerAssetsManagerEx::create(AssetsManagerEx* assetsManagerEx,
                                      const std::function<void(EventAssetsManagerEx*)>& callback)
 {
     auto* listener = new (std::nothrow) EventListenerAssetsManagerEx();
-    if (listener && listener->init(assetsManagerEx, callback)) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return autoreleaseOrDelete(listener, listener && listener->init(assetsManagerEx, callback));
 }
 
 bool EventListenerAssetsManagerEx::checkAvailable()
@@ -61,12 +56,8 @@ bool EventListenerAssetsManagerEx::checkAvailable()
 EventListenerAssetsManagerEx* EventListenerAssetsManagerEx::clone()
 {
     auto* listener = new (std::nothrow) EventListenerAssetsManagerEx();
-    if (listener && listener->init(_AssetsManagerEx, _onAssetsManagerExEvent)) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return autoreleaseOrDelete(listener,
+                               listener && listener->init(_AssetsManagerEx, _onAssetsManagerExEvent));
 }
 
 } // namespace extension

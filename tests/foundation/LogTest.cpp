@@ -140,3 +140,34 @@ TEST(ConsoleTest, ConsoleDestroyedWhileRegisteredIsNoLongerReachedByLogFromOther
     const std::string output = capture.take();
     EXPECT_EQ(output.substr(output.size() - 6), "after\n");
 }
+
+namespace {
+int failIfValue(bool refuse, int* checks)
+{
+    ENGINE_FAIL_IF((++*checks, refuse), -1, "Reader: %s: %s", "file.bin", "truncated");
+    return 1;
+}
+
+void failIfVoid(bool refuse, int* reached)
+{
+    ENGINE_FAIL_IF(refuse, , "Reader: %s", "refused");
+    ++*reached;
+}
+} // namespace
+
+TEST(LogTest, FailIfLogsOneLineAndReturnsOnlyWhenTheConditionHolds)
+{
+    for (bool refuse : {false, true}) {
+        int checks = 0;
+        test::LogCapture valueCapture;
+        EXPECT_EQ(failIfValue(refuse, &checks), refuse ? -1 : 1);
+        EXPECT_EQ(checks, 1) << "the condition is evaluated once";
+        EXPECT_EQ(valueCapture.take(), refuse ? "Reader: file.bin: truncated\n" : "");
+
+        int reached = 0;
+        test::LogCapture voidCapture;
+        failIfVoid(refuse, &reached);
+        EXPECT_EQ(reached, refuse ? 0 : 1);
+        EXPECT_EQ(voidCapture.take(), refuse ? "Reader: refused\n" : "");
+    }
+}

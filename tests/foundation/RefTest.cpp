@@ -75,6 +75,98 @@ TEST(Ref, IdsIncreaseByOneAndAreNeverReused)
 }
 
 namespace {
+// Made the way create functions make their objects: the destructor is not public, and init
+// may hand a reference out before it fails.
+class Made : public Ref {
+public:
+    static Made* create(int* destroyed, bool succeed, Ref** holder = nullptr)
+    {
+        auto* made = new Made(destroyed);
+        return autoreleaseOrDelete(made, made && made->init(succeed, holder));
+    }
+    static Made* createReleasing(int* destroyed, bool succeed, Ref** holder = nullptr)
+    {
+        auto* made = new Made(destroyed);
+        return autoreleaseOrRelease(made, made && made->init(succeed, holder));
+    }
+
+protected:
+    explicit Made(int* destroyed) : _destroyed(destroyed) {}
+    ~Made() override { ++*_destroyed; }
+
+private:
+    bool init(bool succeed, Ref** holder)
+    {
+        if (holder) {
+            retain();
+            *holder = this;
+        }
+        return succeed;
+    }
+    int* _destroyed;
+};
+} // namespace
+
+TEST(Ref, CreateHelpersAutoreleaseWhatInitialisedAndFreeWhatFailed)
+{
+    AutoreleasePool* pool = PoolManager::getInstance()->getCurrentPool();
+    pool->clear();
+    for (bool releasing : {false, true}) {
+        auto make = [releasing](int* destroyed, bool succeed, Ref** holder = nullptr) {
+            return releasing ? Made::createReleasing(destroyed, succeed, holder)
+                             : Made::create(destroyed, succeed, holder);
+        };
+        int destroyed = 0;
+        Made* made = make(&destroyed, true);
+        ASSERT_NE(made, nullptr) << releasing;
+        EXPECT_EQ(made->getReferenceCount(), 1u) << releasing;
+        EXPECT_EQ(pool->size(), 1u) << "a made object waits in the pool " << releasing;
+        pool->clear();
+        EXPECT_EQ(destroyed, 1) << releasing;
+
+        EXPECT_EQ(make(&destroyed, false), nullptr) << releasing;
+        EXPECT_EQ(destroyed, 2) << "a failed object is freed at once " << releasing;
+        EXPECT_EQ(pool->size(), 0u) << releasing;
+        EXPECT_EQ(autoreleaseOrDelete(static_cast<Made*>(nullptr), true), nullptr);
+        EXPECT_EQ(autoreleaseOrRelease(static_cast<Made*>(nullptr), true), nullptr);
+    }
+
+    // Only the releasing form lets a reference that init handed out keep the failed object.
+    int destroyed = 0;
+    Ref* holder = nullptr;
+    EXPECT_EQ(Made::createReleasing(&destroyed, false, &holder), nullptr);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(holder->getReferenceCount(), 1u);
+    holder->release();
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(Ref, RetainAssignOwnsTheNewObjectAndDropsTheOld)
+{
+    int destroyed = 0;
+    Tracked* slot = nullptr;
+    auto* first = new Tracked(&destroyed);
+    retainAssign(slot, first);
+    EXPECT_EQ(first->getReferenceCount(), 2u);
+    first->release(); // the slot holds the only reference now
+
+    retainAssign(slot, slot);
+    EXPECT_EQ(destroyed, 0) << "storing the held object again must not free it";
+    EXPECT_EQ(slot->getReferenceCount(), 1u);
+
+    auto* second = new Tracked(&destroyed);
+    retainAssign(slot, second);
+    EXPECT_EQ(destroyed, 1) << "the old object lost its last reference";
+    EXPECT_EQ(slot, second);
+    second->release();
+
+    retainAssign(slot, static_cast<Tracked*>(nullptr));
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(slot, nullptr);
+}
+
+namespace {
 struct RecordingEngine : ScriptEngineProtocol {
     int* deleted;
     std::vector<Ref*>* removed;

@@ -36,16 +36,10 @@ int base64Decode(const unsigned char* in, unsigned int inLength, unsigned char**
     *out = nullptr;
 
     // The decoded length must fit the int result.
-    if (inLength / 4 > static_cast<unsigned int>(INT_MAX / 3)) {
-        log("Base64Utils: error decoding");
-        return 0;
-    }
+    ENGINE_FAIL_IF(inLength / 4 > static_cast<unsigned int>(INT_MAX / 3), 0, "Base64Utils: error decoding");
     const size_t capacity = static_cast<size_t>(inLength) * 3 / 4 + 1;
     auto* buffer = static_cast<unsigned char*>(malloc(capacity));
-    if (buffer == nullptr) {
-        log("Base64Utils: error decoding");
-        return 0;
-    }
+    ENGINE_FAIL_IF(buffer == nullptr, 0, "Base64Utils: error decoding");
 
     size_t written = 0;
     unsigned int group = 0;
@@ -79,6 +73,7 @@ int base64Decode(const unsigned char* in, unsigned int inLength, unsigned char**
     }
 
     if (incomplete) {
+        // The decoder's own diagnostic goes to standard error; the log carries the one failure line.
         fprintf(stderr, "base64Decode: encoding incomplete: at least 2 bits missing\n");
         log("Base64Utils: error decoding");
         free(buffer);

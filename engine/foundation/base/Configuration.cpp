@@ -158,21 +158,15 @@ void Configuration::loadConfigFile(const std::string& filename)
         return;
 
     auto metadata = dict.find("metadata");
-    if (metadata == dict.end() || metadata->second.getType() != Value::Type::MAP) {
-        log("Configuration: ignoring '%s': no \"metadata\" dictionary", filename.c_str());
-        return;
-    }
+    ENGINE_FAIL_IF(metadata == dict.end() || metadata->second.getType() != Value::Type::MAP, ,
+                   "Configuration: ignoring '%s': no \"metadata\" dictionary", filename.c_str());
     const ValueMap& metadataMap = metadata->second.asValueMap();
     auto format = metadataMap.find("format");
-    if (format == metadataMap.end() || format->second.asInt() != 1) {
-        log("Configuration: ignoring '%s': \"format\" is not 1", filename.c_str());
-        return;
-    }
+    ENGINE_FAIL_IF(format == metadataMap.end() || format->second.asInt() != 1, ,
+                   "Configuration: ignoring '%s': \"format\" is not 1", filename.c_str());
     auto data = dict.find("data");
-    if (data == dict.end() || data->second.getType() != Value::Type::MAP) {
-        log("Configuration: ignoring '%s': no \"data\" dictionary", filename.c_str());
-        return;
-    }
+    ENGINE_FAIL_IF(data == dict.end() || data->second.getType() != Value::Type::MAP, ,
+                   "Configuration: ignoring '%s': no \"data\" dictionary", filename.c_str());
 
     // Values already set (by init, the driver, setValue or an earlier file) win.
     for (const auto& entry : data->second.asValueMap())

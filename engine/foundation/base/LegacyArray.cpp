@@ -14,12 +14,7 @@ __Array::~__Array()
 __Array* __Array::create()
 {
     auto* result = new (std::nothrow) __Array();
-    if (result && result->init()) {
-        result->autorelease();
-        return result;
-    }
-    delete result;
-    return nullptr;
+    return autoreleaseOrDelete(result, result && result->init());
 }
 
 bool __Array::init()

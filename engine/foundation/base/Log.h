@@ -15,3 +15,14 @@ constexpr int kMaxLogLength = 16380;
 void log(const char* format, ...) ENGINE_FORMAT_PRINTF(1, 2);
 
 } // namespace engine
+
+// The one-line refusal: when `condition` holds, logs the printf-style message (by convention
+// "<Module>: <file>: <reason>") and returns `result`, which is left empty in a function that
+// returns nothing.
+#define ENGINE_FAIL_IF(condition, result, ...)                                                               \
+    do {                                                                                                     \
+        if (condition) {                                                                                     \
+            ::engine::log(__VA_ARGS__);                                                                      \
+            return result;                                                                                   \
+        }                                                                                                    \
+    } while (0)

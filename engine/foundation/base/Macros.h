@@ -9,12 +9,7 @@
     static T* create()                                                                                       \
     {                                                                                                        \
         T* object = new (std::nothrow) T();                                                                  \
-        if (object && object->init()) {                                                                      \
-            object->autorelease();                                                                           \
-            return object;                                                                                   \
-        }                                                                                                    \
-        delete object;                                                                                       \
-        return nullptr;                                                                                      \
+        return ::engine::autoreleaseOrDelete(object, object && object->init());                              \
     }
 
 #define ENGINE_SAFE_DELETE(p)                                                                                \

@@ -47,6 +47,11 @@ Ref* Ref::autorelease()
     return this;
 }
 
+void deleteRef(Ref* object)
+{
+    delete object;
+}
+
 long Ref::liveObjectCount()
 {
     return s_liveObjects.load(std::memory_order_relaxed);

@@ -41,6 +41,48 @@ protected:
     unsigned int _id = 0;
 };
 
+// Deletes `object` through Ref's public virtual destructor, so that classes keeping their own
+// destructor protected can be freed by the helpers below. Out of line: inlined at every create
+// site, the compiler would expand guesses at the destructor and warn about them.
+void deleteRef(Ref* object);
+
+// What a `create` function returns for an object it has just made with `new (std::nothrow)`:
+// the object, autoreleased, when `initialised` (the caller's `object && object->init...()`), or
+// else null with the object deleted.
+template <typename T> T* autoreleaseOrDelete(T* object, bool initialised)
+{
+    if (object && initialised) {
+        object->autorelease();
+        return object;
+    }
+    deleteRef(object);
+    return nullptr;
+}
+
+// The same, but a failed object goes through release(), so that a reference its init handed
+// out keeps it alive.
+template <typename T> T* autoreleaseOrRelease(T* object, bool initialised)
+{
+    if (object && initialised) {
+        object->autorelease();
+        return object;
+    }
+    if (object)
+        object->release();
+    return nullptr;
+}
+
+// Points `slot` at `value` and makes it own a reference to it, dropping the one it held before.
+// Retaining first makes storing the held object again harmless.
+template <typename Slot, typename Value> void retainAssign(Slot*& slot, Value* value)
+{
+    if (value)
+        value->retain();
+    if (slot)
+        slot->release();
+    slot = value;
+}
+
 using SEL_CallFunc = void (Ref::*)();
 using SEL_CallFuncN = void (Ref::*)(class Node*);
 using SEL_CallFuncND = void (Ref::*)(class Node*, void*);

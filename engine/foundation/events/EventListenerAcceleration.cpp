@@ -28,12 +28,7 @@ EventListenerAcceleration*
 EventListenerAcceleration::create(const std::function<void(Acceleration*, Event*)>& callback)
 {
     auto* listener = new (std::nothrow) EventListenerAcceleration();
-    if (listener && listener->init(callback)) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return autoreleaseOrDelete(listener, listener && listener->init(callback));
 }
 
 bool EventListenerAcceleration::checkAvailable()

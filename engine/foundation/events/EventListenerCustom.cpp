@@ -22,12 +22,7 @@ EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
                                                  const std::function<void(EventCustom*)>& callback)
 {
     auto* listener = new (std::nothrow) EventListenerCustom();
-    if (listener && listener->init(eventName, callback)) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return autoreleaseOrDelete(listener, listener && listener->init(eventName, callback));
 }
 
 bool EventListenerCustom::checkAvailable()

@@ -24,12 +24,7 @@ bool EventListenerFocus::init()
 EventListenerFocus* EventListenerFocus::create()
 {
     auto* listener = new (std::nothrow) EventListenerFocus();
-    if (listener && listener->init()) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return autoreleaseOrDelete(listener, listener && listener->init());
 }
 
 bool EventListenerFocus::checkAvailable()

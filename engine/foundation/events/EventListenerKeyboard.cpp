@@ -27,12 +27,7 @@ bool EventListenerKeyboard::init()
 EventListenerKeyboard* EventListenerKeyboard::create()
 {
     auto* listener = new (std::nothrow) EventListenerKeyboard();
-    if (listener && listener->init()) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return autoreleaseOrDelete(listener, listener && listener->init());
 }
 
 bool EventListenerKeyboard::checkAvailable()

@@ -41,12 +41,7 @@ bool EventListenerMouse::init()
 EventListenerMouse* EventListenerMouse::create()
 {
     auto* listener = new (std::nothrow) EventListenerMouse();
-    if (listener && listener->init()) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return autoreleaseOrDelete(listener, listener && listener->init());
 }
 
 bool EventListenerMouse::checkAvailable()

@@ -17,12 +17,7 @@ bool EventListenerTouchOneByOne::init()
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create()
 {
     auto* listener = new (std::nothrow) EventListenerTouchOneByOne();
-    if (listener && listener->init()) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return autoreleaseOrDelete(listener, listener && listener->init());
 }
 
 bool EventListenerTouchOneByOne::checkAvailable()
@@ -52,12 +47,7 @@ bool EventListenerTouchAllAtOnce::init()
 EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create()
 {
     auto* listener = new (std::nothrow) EventListenerTouchAllAtOnce();
-    if (listener && listener->init()) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return autoreleaseOrDelete(listener, listener && listener->init());
 }
 
 bool EventListenerTouchAllAtOnce::checkAvailable()

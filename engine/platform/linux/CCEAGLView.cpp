@@ -176,14 +176,8 @@ CCEAGLView* CCEAGLView::viewWithFrame(const Rect& frame, const std::string& form
                                       unsigned int samples)
 {
     CCEAGLView* view = new (std::nothrow) CCEAGLView();
-    if (!view)
-        return nullptr;
-    if (!view->initWithFrame(frame, format, depth, retained, sharegroup, multisampling, samples)) {
-        view->release();
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return autoreleaseOrRelease(view, view && view->initWithFrame(frame, format, depth, retained, sharegroup,
+                                                                  multisampling, samples));
 }
 
 bool CCEAGLView::initWithFrame(const Rect& frame, const std::string& format, GLuint depth, bool retained,

@@ -30,10 +30,7 @@ std::string fileUtilsLinuxProgramPath()
 
 int fileUtilsLinuxRemoveEntry(const char* path, const struct stat*, int, struct FTW*)
 {
-    if (std::remove(path) != 0) {
-        log("Fail to remove: %s ", path);
-        return -1;
-    }
+    ENGINE_FAIL_IF(std::remove(path) != 0, -1, "Fail to remove: %s ", path);
     return 0;
 }
 
@@ -138,16 +135,12 @@ bool FileUtilsLinux::readPropertyList(const std::string& filename, Value& root, 
     if (fullPath.empty())
         return false;
     Data data = getDataFromFile(fullPath);
-    if (data.isNull()) {
-        log("FileUtils: property list %s is empty or unreadable", fullPath.c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(data.isNull(), false, "FileUtils: property list %s is empty or unreadable",
+                   fullPath.c_str());
     std::string error;
-    if (!plist::read(reinterpret_cast<const char*>(data.getBytes()), static_cast<size_t>(data.getSize()),
-                     root, error)) {
-        log("FileUtils: property list %s is malformed: %s", fullPath.c_str(), error.c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(!plist::read(reinterpret_cast<const char*>(data.getBytes()),
+                                static_cast<size_t>(data.getSize()), root, error),
+                   false, "FileUtils: property list %s is malformed: %s", fullPath.c_str(), error.c_str());
     return true;
 }
 
@@ -157,10 +150,8 @@ ValueMap FileUtilsLinux::getValueMapFromFile(const std::string& filename)
     std::string fullPath;
     if (!readPropertyList(filename, root, fullPath))
         return ValueMap();
-    if (root.getType() != Value::Type::MAP) {
-        log("FileUtils: property list %s does not hold a dictionary", fullPath.c_str());
-        return ValueMap();
-    }
+    ENGINE_FAIL_IF(root.getType() != Value::Type::MAP, ValueMap(),
+                   "FileUtils: property list %s does not hold a dictionary", fullPath.c_str());
     return std::move(root.asValueMap());
 }
 
@@ -170,10 +161,8 @@ ValueVector FileUtilsLinux::getValueVectorFromFile(const std::string& filename)
     std::string fullPath;
     if (!readPropertyList(filename, root, fullPath))
         return ValueVector();
-    if (root.getType() != Value::Type::VECTOR) {
-        log("FileUtils: property list %s does not hold an array", fullPath.c_str());
-        return ValueVector();
-    }
+    ENGINE_FAIL_IF(root.getType() != Value::Type::VECTOR, ValueVector(),
+                   "FileUtils: property list %s does not hold an array", fullPath.c_str());
     return std::move(root.asValueVector());
 }
 
@@ -183,14 +172,10 @@ ValueMap FileUtilsLinux::getValueMapFromData(const char* filedata, int filesize)
         return ValueMap();
     Value root;
     std::string error;
-    if (!plist::read(filedata, static_cast<size_t>(filesize), root, error)) {
-        log("FileUtils: property list data is malformed: %s", error.c_str());
-        return ValueMap();
-    }
-    if (root.getType() != Value::Type::MAP) {
-        log("FileUtils: property list data does not hold a dictionary");
-        return ValueMap();
-    }
+    ENGINE_FAIL_IF(!plist::read(filedata, static_cast<size_t>(filesize), root, error), ValueMap(),
+                   "FileUtils: property list data is malformed: %s", error.c_str());
+    ENGINE_FAIL_IF(root.getType() != Value::Type::MAP, ValueMap(),
+                   "FileUtils: property list data does not hold a dictionary");
     return std::move(root.asValueMap());
 }
 

@@ -33,14 +33,7 @@ GLViewImpl* GLViewImpl::createWithEAGLView(CCEAGLView* eaglview)
 GLViewImpl* GLViewImpl::createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor)
 {
     GLViewImpl* view = new (std::nothrow) GLViewImpl();
-    if (!view)
-        return nullptr;
-    if (!view->initWithRect(viewName, rect, frameZoomFactor)) {
-        view->release();
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return autoreleaseOrRelease(view, view && view->initWithRect(viewName, rect, frameZoomFactor));
 }
 
 void GLViewImpl::convertAttrs()

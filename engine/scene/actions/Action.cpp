@@ -177,12 +177,7 @@ ActionInstant* ActionInstant::reverse() const
 Speed* Speed::create(ActionInterval* action, float speed)
 {
     auto* ret = new (std::nothrow) Speed();
-    if (ret && ret->initWithAction(action, speed)) {
-        ret->autorelease();
-        return ret;
-    }
-    delete ret;
-    return nullptr;
+    return autoreleaseOrDelete(ret, ret && ret->initWithAction(action, speed));
 }
 
 Speed::~Speed()
@@ -204,11 +199,7 @@ void Speed::setInnerAction(ActionInterval* action)
 {
     if (_innerAction == action)
         return;
-    if (action)
-        action->retain();
-    if (_innerAction)
-        _innerAction->release();
-    _innerAction = action;
+    retainAssign(_innerAction, action);
 }
 
 Speed* Speed::clone() const
@@ -253,12 +244,7 @@ bool Speed::isDone() const
 Follow* Follow::create(Node* followedNode, const Rect& rect)
 {
     auto* ret = new (std::nothrow) Follow();
-    if (ret && ret->initWithTarget(followedNode, rect)) {
-        ret->autorelease();
-        return ret;
-    }
-    delete ret;
-    return nullptr;
+    return autoreleaseOrDelete(ret, ret && ret->initWithTarget(followedNode, rect));
 }
 
 Follow::~Follow()

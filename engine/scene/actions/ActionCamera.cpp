@@ -98,12 +98,8 @@ OrbitCamera* OrbitCamera::create(float t, float radius, float deltaRadius, float
                                  float angleX, float deltaAngleX)
 {
     auto* ret = new (std::nothrow) OrbitCamera();
-    if (ret && ret->initWithDuration(t, radius, deltaRadius, angleZ, deltaAngleZ, angleX, deltaAngleX)) {
-        ret->autorelease();
-        return ret;
-    }
-    delete ret;
-    return nullptr;
+    return autoreleaseOrDelete(
+        ret, ret && ret->initWithDuration(t, radius, deltaRadius, angleZ, deltaAngleZ, angleX, deltaAngleX));
 }
 
 bool OrbitCamera::initWithDuration(float t, float radius, float deltaRadius, float angleZ, float deltaAngleZ,

@@ -16,12 +16,7 @@ namespace engine {
 PointArray* PointArray::create(ssize_t capacity)
 {
     auto* ret = new (std::nothrow) PointArray();
-    if (ret && ret->initWithCapacity(capacity)) {
-        ret->autorelease();
-        return ret;
-    }
-    delete ret;
-    return nullptr;
+    return autoreleaseOrDelete(ret, ret && ret->initWithCapacity(capacity));
 }
 
 PointArray::~PointArray()
@@ -150,12 +145,7 @@ Vec2 cardinalSplineAt(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2
 CardinalSplineTo* CardinalSplineTo::create(float duration, PointArray* points, float tension)
 {
     auto* ret = new (std::nothrow) CardinalSplineTo();
-    if (ret && ret->initWithDuration(duration, points, tension)) {
-        ret->autorelease();
-        return ret;
-    }
-    delete ret;
-    return nullptr;
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, points, tension));
 }
 
 CardinalSplineTo::~CardinalSplineTo()
@@ -251,12 +241,7 @@ void CardinalSplineTo::updatePosition(const Vec2& newPos)
 CardinalSplineBy* CardinalSplineBy::create(float duration, PointArray* points, float tension)
 {
     auto* ret = new (std::nothrow) CardinalSplineBy();
-    if (ret && ret->initWithDuration(duration, points, tension)) {
-        ret->autorelease();
-        return ret;
-    }
-    delete ret;
-    return nullptr;
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, points, tension));
 }
 
 void CardinalSplineBy::startWithTarget(Node* target)
@@ -325,12 +310,7 @@ CardinalSplineBy* CardinalSplineBy::reverse() const
 CatmullRomTo* CatmullRomTo::create(float dt, PointArray* points)
 {
     auto* ret = new (std::nothrow) CatmullRomTo();
-    if (ret && ret->initWithDuration(dt, points)) {
-        ret->autorelease();
-        return ret;
-    }
-    delete ret;
-    return nullptr;
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(dt, points));
 }
 
 bool CatmullRomTo::initWithDuration(float dt, PointArray* points)
@@ -351,12 +331,7 @@ CatmullRomTo* CatmullRomTo::reverse() const
 CatmullRomBy* CatmullRomBy::create(float dt, PointArray* points)
 {
     auto* ret = new (std::nothrow) CatmullRomBy();
-    if (ret && ret->initWithDuration(dt, points)) {
-        ret->autorelease();
-        return ret;
-    }
-    delete ret;
-    return nullptr;
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(dt, points));
 }
 
 bool CatmullRomBy::initWithDuration(float dt, PointArray* points)

@@ -11,16 +11,6 @@ namespace engine {
 
 namespace {
 
-template <class T> T* easeActionFinish(T* ease, bool initialised)
-{
-    if (ease && initialised) {
-        ease->autorelease();
-        return ease;
-    }
-    delete ease;
-    return nullptr;
-}
-
 // The curves these classes compute in place (the same values as the tween functions).
 float easeSineOutInPlace(float t)
 {
@@ -97,7 +87,7 @@ void ActionEase::update(float time)
 EaseRateAction* EaseRateAction::create(ActionInterval* action, float rate)
 {
     auto* ease = new (std::nothrow) EaseRateAction();
-    return easeActionFinish(ease, ease && ease->initWithAction(action, rate));
+    return autoreleaseOrDelete(ease, ease && ease->initWithAction(action, rate));
 }
 
 bool EaseRateAction::initWithAction(ActionInterval* action, float rate)
@@ -122,7 +112,7 @@ EaseRateAction* EaseRateAction::reverse() const
     CLASSNAME* CLASSNAME::create(ActionInterval* action, float rate)                                         \
     {                                                                                                        \
         auto* ease = new (std::nothrow) CLASSNAME();                                                         \
-        return easeActionFinish(ease, ease && ease->initWithAction(action, rate));                           \
+        return autoreleaseOrDelete(ease, ease && ease->initWithAction(action, rate));                        \
     }                                                                                                        \
     CLASSNAME* CLASSNAME::clone() const                                                                      \
     {                                                                                                        \
@@ -168,7 +158,7 @@ EaseElastic* EaseElastic::reverse() const
     CLASSNAME* CLASSNAME::create(ActionInterval* action, float period)                                       \
     {                                                                                                        \
         auto* ease = new (std::nothrow) CLASSNAME();                                                         \
-        return easeActionFinish(ease, ease && ease->initWithAction(action, period));                         \
+        return autoreleaseOrDelete(ease, ease && ease->initWithAction(action, period));                      \
     }                                                                                                        \
     CLASSNAME* CLASSNAME::create(ActionInterval* action)                                                     \
     {                                                                                                        \
@@ -200,7 +190,7 @@ ENGINE_EASE_DEFINE_ELASTIC(EaseElasticInOut, tweenfunc::elasticInOut, EaseElasti
     CLASSNAME* CLASSNAME::create(ActionInterval* action)                                                     \
     {                                                                                                        \
         auto* ease = new (std::nothrow) CLASSNAME();                                                         \
-        return easeActionFinish(ease, ease && ease->initWithAction(action));                                 \
+        return autoreleaseOrDelete(ease, ease && ease->initWithAction(action));                              \
     }                                                                                                        \
     CLASSNAME* CLASSNAME::clone() const                                                                      \
     {                                                                                                        \
@@ -253,7 +243,7 @@ ENGINE_EASE_DEFINE(EaseCubicActionInOut, tweenfunc::cubicInOut, EaseCubicActionI
 EaseBezierAction* EaseBezierAction::create(ActionInterval* action)
 {
     auto* ease = new (std::nothrow) EaseBezierAction();
-    return easeActionFinish(ease, ease && ease->initWithAction(action));
+    return autoreleaseOrDelete(ease, ease && ease->initWithAction(action));
 }
 
 void EaseBezierAction::setBezierParamer(float p0, float p1, float p2, float p3)

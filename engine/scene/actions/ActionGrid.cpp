@@ -182,12 +182,7 @@ StopGrid* StopGrid::reverse() const
 ReuseGrid* ReuseGrid::create(int times)
 {
     auto* action = new (std::nothrow) ReuseGrid();
-    if (action && action->initWithTimes(times)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return autoreleaseOrDelete(action, action && action->initWithTimes(times));
 }
 
 bool ReuseGrid::initWithTimes(int times)

@@ -26,16 +26,6 @@ template <typename F> void grid3DForEachVertex(Grid3D* grid, const Size& gridSiz
     }
 }
 
-template <typename T> T* grid3DCreate(T* action, bool initialised)
-{
-    if (action && initialised) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
-}
-
 } // namespace
 
 // ---- Waves3D ------------------------------------------------------------------------------------
@@ -43,7 +33,8 @@ template <typename T> T* grid3DCreate(T* action, bool initialised)
 Waves3D* Waves3D::create(float duration, const Size& gridSize, unsigned int waves, float amplitude)
 {
     auto* action = new (std::nothrow) Waves3D();
-    return grid3DCreate(action, action && action->initWithDuration(duration, gridSize, waves, amplitude));
+    return autoreleaseOrDelete(action,
+                               action && action->initWithDuration(duration, gridSize, waves, amplitude));
 }
 
 bool Waves3D::initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude)
@@ -77,7 +68,7 @@ void Waves3D::update(float time)
 FlipX3D* FlipX3D::create(float duration)
 {
     auto* action = new (std::nothrow) FlipX3D();
-    return grid3DCreate(action, action && action->initWithDuration(duration));
+    return autoreleaseOrDelete(action, action && action->initWithDuration(duration));
 }
 
 bool FlipX3D::initWithDuration(float duration)
@@ -145,7 +136,7 @@ void FlipX3D::update(float time)
 FlipY3D* FlipY3D::create(float duration)
 {
     auto* action = new (std::nothrow) FlipY3D();
-    return grid3DCreate(action, action && action->initWithDuration(duration));
+    return autoreleaseOrDelete(action, action && action->initWithDuration(duration));
 }
 
 FlipY3D* FlipY3D::clone() const
@@ -202,7 +193,8 @@ void FlipY3D::update(float time)
 Lens3D* Lens3D::create(float duration, const Size& gridSize, const Vec2& position, float radius)
 {
     auto* action = new (std::nothrow) Lens3D();
-    return grid3DCreate(action, action && action->initWithDuration(duration, gridSize, position, radius));
+    return autoreleaseOrDelete(action,
+                               action && action->initWithDuration(duration, gridSize, position, radius));
 }
 
 bool Lens3D::initWithDuration(float duration, const Size& gridSize, const Vec2& position, float radius)
@@ -262,7 +254,7 @@ Ripple3D* Ripple3D::create(float duration, const Size& gridSize, const Vec2& pos
                            unsigned int waves, float amplitude)
 {
     auto* action = new (std::nothrow) Ripple3D();
-    return grid3DCreate(
+    return autoreleaseOrDelete(
         action, action && action->initWithDuration(duration, gridSize, position, radius, waves, amplitude));
 }
 
@@ -305,7 +297,7 @@ void Ripple3D::update(float time)
 Shaky3D* Shaky3D::create(float duration, const Size& gridSize, int range, bool shakeZ)
 {
     auto* action = new (std::nothrow) Shaky3D();
-    return grid3DCreate(action, action && action->initWithDuration(duration, gridSize, range, shakeZ));
+    return autoreleaseOrDelete(action, action && action->initWithDuration(duration, gridSize, range, shakeZ));
 }
 
 bool Shaky3D::initWithDuration(float duration, const Size& gridSize, int range, bool shakeZ)
@@ -342,7 +334,8 @@ void Shaky3D::update(float /*time*/)
 Liquid* Liquid::create(float duration, const Size& gridSize, unsigned int waves, float amplitude)
 {
     auto* action = new (std::nothrow) Liquid();
-    return grid3DCreate(action, action && action->initWithDuration(duration, gridSize, waves, amplitude));
+    return autoreleaseOrDelete(action,
+                               action && action->initWithDuration(duration, gridSize, waves, amplitude));
 }
 
 bool Liquid::initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude)
@@ -384,8 +377,8 @@ Waves* Waves::create(float duration, const Size& gridSize, unsigned int waves, f
                      bool horizontal, bool vertical)
 {
     auto* action = new (std::nothrow) Waves();
-    return grid3DCreate(action, action && action->initWithDuration(duration, gridSize, waves, amplitude,
-                                                                   horizontal, vertical));
+    return autoreleaseOrDelete(action, action && action->initWithDuration(duration, gridSize, waves,
+                                                                          amplitude, horizontal, vertical));
 }
 
 bool Waves::initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude,
@@ -427,8 +420,8 @@ Twirl* Twirl::create(float duration, const Size& gridSize, const Vec2& position,
                      float amplitude)
 {
     auto* action = new (std::nothrow) Twirl();
-    return grid3DCreate(action,
-                        action && action->initWithDuration(duration, gridSize, position, twirls, amplitude));
+    return autoreleaseOrDelete(
+        action, action && action->initWithDuration(duration, gridSize, position, twirls, amplitude));
 }
 
 bool Twirl::initWithDuration(float duration, const Size& gridSize, const Vec2& position, unsigned int twirls,

@@ -9,24 +9,12 @@
 
 namespace engine {
 
-namespace {
-template <class T> T* instantActionFinish(T* action, bool initialised)
-{
-    if (action && initialised) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
-}
-} // namespace
-
 // --- Show, Hide, ToggleVisibility ---
 
 Show* Show::create()
 {
     auto* ret = new (std::nothrow) Show();
-    return instantActionFinish(ret, ret != nullptr);
+    return autoreleaseOrDelete(ret, ret != nullptr);
 }
 
 Show* Show::clone() const
@@ -48,7 +36,7 @@ void Show::update(float /*time*/)
 Hide* Hide::create()
 {
     auto* ret = new (std::nothrow) Hide();
-    return instantActionFinish(ret, ret != nullptr);
+    return autoreleaseOrDelete(ret, ret != nullptr);
 }
 
 Hide* Hide::clone() const
@@ -70,7 +58,7 @@ void Hide::update(float /*time*/)
 ToggleVisibility* ToggleVisibility::create()
 {
     auto* ret = new (std::nothrow) ToggleVisibility();
-    return instantActionFinish(ret, ret != nullptr);
+    return autoreleaseOrDelete(ret, ret != nullptr);
 }
 
 ToggleVisibility* ToggleVisibility::clone() const
@@ -94,7 +82,7 @@ void ToggleVisibility::update(float /*time*/)
 RemoveSelf* RemoveSelf::create(bool isNeedCleanUp)
 {
     auto* ret = new (std::nothrow) RemoveSelf();
-    return instantActionFinish(ret, ret && ret->init(isNeedCleanUp));
+    return autoreleaseOrDelete(ret, ret && ret->init(isNeedCleanUp));
 }
 
 bool RemoveSelf::init(bool isNeedCleanUp)
@@ -124,7 +112,7 @@ void RemoveSelf::update(float /*time*/)
 FlipX* FlipX::create(bool x)
 {
     auto* ret = new (std::nothrow) FlipX();
-    return instantActionFinish(ret, ret && ret->initWithFlipX(x));
+    return autoreleaseOrDelete(ret, ret && ret->initWithFlipX(x));
 }
 
 bool FlipX::initWithFlipX(bool x)
@@ -152,7 +140,7 @@ void FlipX::update(float /*time*/)
 FlipY* FlipY::create(bool y)
 {
     auto* ret = new (std::nothrow) FlipY();
-    return instantActionFinish(ret, ret && ret->initWithFlipY(y));
+    return autoreleaseOrDelete(ret, ret && ret->initWithFlipY(y));
 }
 
 bool FlipY::initWithFlipY(bool y)
@@ -182,7 +170,7 @@ void FlipY::update(float /*time*/)
 Place* Place::create(const Vec2& pos)
 {
     auto* ret = new (std::nothrow) Place();
-    return instantActionFinish(ret, ret && ret->initWithPosition(pos));
+    return autoreleaseOrDelete(ret, ret && ret->initWithPosition(pos));
 }
 
 bool Place::initWithPosition(const Vec2& pos)
@@ -212,7 +200,7 @@ void Place::update(float /*time*/)
 CallFunc* CallFunc::create(const std::function<void()>& func)
 {
     auto* ret = new (std::nothrow) CallFunc();
-    return instantActionFinish(ret, ret && ret->initWithFunction(func));
+    return autoreleaseOrDelete(ret, ret && ret->initWithFunction(func));
 }
 
 CallFunc::~CallFunc()
@@ -229,11 +217,7 @@ bool CallFunc::initWithFunction(const std::function<void()>& func)
 
 bool CallFunc::initWithTarget(Ref* target)
 {
-    if (target)
-        target->retain();
-    if (_selectorTarget)
-        _selectorTarget->release();
-    _selectorTarget = target;
+    retainAssign(_selectorTarget, target);
     return true;
 }
 
@@ -277,7 +261,7 @@ void CallFunc::update(float /*time*/)
 CallFuncN* CallFuncN::create(const std::function<void(Node*)>& func)
 {
     auto* ret = new (std::nothrow) CallFuncN();
-    return instantActionFinish(ret, ret && ret->initWithFunction(func));
+    return autoreleaseOrDelete(ret, ret && ret->initWithFunction(func));
 }
 
 bool CallFuncN::initWithFunction(const std::function<void(Node*)>& func)

@@ -23,17 +23,6 @@ namespace engine {
 
 namespace {
 
-// Autoreleases a freshly made action whose initialisation succeeded; deletes it otherwise.
-template <class T> T* intervalActionFinish(T* action, bool initialised)
-{
-    if (action && initialised) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
-}
-
 // Colour channels and opacities are bytes; a value an overshooting ease or a large tint pushes
 // out of 0..255 is clamped (converting such a float to an unsigned byte is undefined), and in
 // range the value is truncated, not rounded. NaN gives 0.
@@ -54,15 +43,37 @@ bool intervalActionIsInstant(const FiniteTimeAction* action)
     return dynamic_cast<const ActionInstant*>(action) != nullptr;
 }
 
-void intervalActionRetainSwap(FiniteTimeAction*& slot, FiniteTimeAction* action)
+// The pair action `Pair` (Sequence or Spawn) of a null-terminated argument list, nested from the
+// left; a single action is paired with an ExtraAction.
+template <class Pair> Pair* intervalActionPairList(FiniteTimeAction* action1, va_list params)
 {
-    if (slot == action)
-        return;
-    if (action)
-        action->retain();
-    if (slot)
-        slot->release();
-    slot = action;
+    Pair* result = nullptr;
+    bool single = true;
+    FiniteTimeAction* previous = action1;
+    while (FiniteTimeAction* next = va_arg(params, FiniteTimeAction*)) {
+        single = false;
+        result = Pair::createWithTwoActions(previous, next);
+        previous = result;
+    }
+    if (single)
+        result = Pair::createWithTwoActions(action1, ExtraAction::create());
+    return result;
+}
+
+// Initialises `pair` with the actions of `list` nested from the left: all but the last are
+// folded into new pairs, which `pair` then joins with the last one.
+template <class Pair> bool intervalActionInitPairs(Pair* pair, const Vector<FiniteTimeAction*>& list)
+{
+    const size_t count = list.size();
+    if (count == 0)
+        return true;
+    if (count == 1)
+        return pair->initWithTwoActions(list.at(0), ExtraAction::create());
+
+    FiniteTimeAction* previous = list.at(0);
+    for (size_t i = 1; i < count - 1 && previous; ++i)
+        previous = Pair::createWithTwoActions(previous, list.at(i));
+    return pair->initWithTwoActions(previous, list.at(count - 1));
 }
 
 } // namespace
@@ -77,17 +88,8 @@ Sequence* Sequence::create(FiniteTimeAction* action1, ...)
         return nullptr;
     va_list params;
     va_start(params, action1);
-    Sequence* result = nullptr;
-    bool single = true;
-    FiniteTimeAction* previous = action1;
-    while (FiniteTimeAction* next = va_arg(params, FiniteTimeAction*)) {
-        single = false;
-        result = createWithTwoActions(previous, next);
-        previous = result;
-    }
+    Sequence* result = intervalActionPairList<Sequence>(action1, params);
     va_end(params);
-    if (single)
-        result = createWithTwoActions(action1, ExtraAction::create());
     return result;
 }
 
@@ -96,13 +98,13 @@ Sequence* Sequence::create(const Vector<FiniteTimeAction*>& arrayOfActions)
     if (arrayOfActions.empty())
         return nullptr;
     auto* ret = new (std::nothrow) Sequence();
-    return intervalActionFinish(ret, ret && ret->init(arrayOfActions));
+    return autoreleaseOrDelete(ret, ret && ret->init(arrayOfActions));
 }
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* actionOne, FiniteTimeAction* actionTwo)
 {
     auto* ret = new (std::nothrow) Sequence();
-    return intervalActionFinish(ret, ret && ret->initWithTwoActions(actionOne, actionTwo));
+    return autoreleaseOrDelete(ret, ret && ret->initWithTwoActions(actionOne, actionTwo));
 }
 
 Sequence::~Sequence()
@@ -115,16 +117,7 @@ Sequence::~Sequence()
 
 bool Sequence::init(const Vector<FiniteTimeAction*>& arrayOfActions)
 {
-    const size_t count = arrayOfActions.size();
-    if (count == 0)
-        return true;
-    if (count == 1)
-        return initWithTwoActions(arrayOfActions.at(0), ExtraAction::create());
-
-    FiniteTimeAction* previous = arrayOfActions.at(0);
-    for (size_t i = 1; i < count - 1 && previous; ++i)
-        previous = createWithTwoActions(previous, arrayOfActions.at(i));
-    return initWithTwoActions(previous, arrayOfActions.at(count - 1));
+    return intervalActionInitPairs(this, arrayOfActions);
 }
 
 bool Sequence::initWithTwoActions(FiniteTimeAction* actionOne, FiniteTimeAction* actionTwo)
@@ -132,8 +125,8 @@ bool Sequence::initWithTwoActions(FiniteTimeAction* actionOne, FiniteTimeAction*
     if (!actionOne || !actionTwo)
         return false;
     ActionInterval::initWithDuration(actionOne->getDuration() + actionTwo->getDuration());
-    intervalActionRetainSwap(_actions[0], actionOne);
-    intervalActionRetainSwap(_actions[1], actionTwo);
+    retainAssign(_actions[0], actionOne);
+    retainAssign(_actions[1], actionTwo);
     return true;
 }
 
@@ -141,7 +134,7 @@ Sequence* Sequence::clone() const
 {
     if (!_actions[0] || !_actions[1]) {
         auto* empty = new (std::nothrow) Sequence();
-        return intervalActionFinish(empty, empty != nullptr);
+        return autoreleaseOrDelete(empty, empty != nullptr);
     }
     return createWithTwoActions(_actions[0]->clone(), _actions[1]->clone());
 }
@@ -215,17 +208,8 @@ Spawn* Spawn::create(FiniteTimeAction* action1, ...)
         return nullptr;
     va_list params;
     va_start(params, action1);
-    Spawn* result = nullptr;
-    bool single = true;
-    FiniteTimeAction* previous = action1;
-    while (FiniteTimeAction* next = va_arg(params, FiniteTimeAction*)) {
-        single = false;
-        result = createWithTwoActions(previous, next);
-        previous = result;
-    }
+    Spawn* result = intervalActionPairList<Spawn>(action1, params);
     va_end(params);
-    if (single)
-        result = createWithTwoActions(action1, ExtraAction::create());
     return result;
 }
 
@@ -234,13 +218,13 @@ Spawn* Spawn::create(const Vector<FiniteTimeAction*>& arrayOfActions)
     if (arrayOfActions.empty())
         return nullptr;
     auto* ret = new (std::nothrow) Spawn();
-    return intervalActionFinish(ret, ret && ret->init(arrayOfActions));
+    return autoreleaseOrDelete(ret, ret && ret->init(arrayOfActions));
 }
 
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* action1, FiniteTimeAction* action2)
 {
     auto* ret = new (std::nothrow) Spawn();
-    return intervalActionFinish(ret, ret && ret->initWithTwoActions(action1, action2));
+    return autoreleaseOrDelete(ret, ret && ret->initWithTwoActions(action1, action2));
 }
 
 Spawn::~Spawn()
@@ -253,16 +237,7 @@ Spawn::~Spawn()
 
 bool Spawn::init(const Vector<FiniteTimeAction*>& arrayOfActions)
 {
-    const size_t count = arrayOfActions.size();
-    if (count == 0)
-        return true;
-    if (count == 1)
-        return initWithTwoActions(arrayOfActions.at(0), ExtraAction::create());
-
-    FiniteTimeAction* previous = arrayOfActions.at(0);
-    for (size_t i = 1; i < count - 1 && previous; ++i)
-        previous = createWithTwoActions(previous, arrayOfActions.at(i));
-    return initWithTwoActions(previous, arrayOfActions.at(count - 1));
+    return intervalActionInitPairs(this, arrayOfActions);
 }
 
 bool Spawn::initWithTwoActions(FiniteTimeAction* action1, FiniteTimeAction* action2)
@@ -281,8 +256,8 @@ bool Spawn::initWithTwoActions(FiniteTimeAction* action1, FiniteTimeAction* acti
         one = Sequence::createWithTwoActions(action1, DelayTime::create(d2 - d1));
     if (!one || !two)
         return false;
-    intervalActionRetainSwap(_one, one);
-    intervalActionRetainSwap(_two, two);
+    retainAssign(_one, one);
+    retainAssign(_two, two);
     return true;
 }
 
@@ -290,7 +265,7 @@ Spawn* Spawn::clone() const
 {
     if (!_one || !_two) {
         auto* empty = new (std::nothrow) Spawn();
-        return intervalActionFinish(empty, empty != nullptr);
+        return autoreleaseOrDelete(empty, empty != nullptr);
     }
     return createWithTwoActions(_one->clone(), _two->clone());
 }
@@ -342,7 +317,7 @@ void Spawn::update(float t)
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times)
 {
     auto* ret = new (std::nothrow) Repeat();
-    return intervalActionFinish(ret, ret && ret->initWithAction(action, times));
+    return autoreleaseOrDelete(ret, ret && ret->initWithAction(action, times));
 }
 
 Repeat::~Repeat()
@@ -365,7 +340,7 @@ bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times)
 
 void Repeat::setInnerAction(FiniteTimeAction* action)
 {
-    intervalActionRetainSwap(_innerAction, action);
+    retainAssign(_innerAction, action);
 }
 
 Repeat* Repeat::clone() const
@@ -443,7 +418,7 @@ bool Repeat::isDone() const
 RepeatForever* RepeatForever::create(ActionInterval* action)
 {
     auto* ret = new (std::nothrow) RepeatForever();
-    return intervalActionFinish(ret, ret && ret->initWithAction(action));
+    return autoreleaseOrDelete(ret, ret && ret->initWithAction(action));
 }
 
 RepeatForever::~RepeatForever()
@@ -464,11 +439,7 @@ void RepeatForever::setInnerAction(ActionInterval* action)
 {
     if (_innerAction == action)
         return;
-    if (action)
-        action->retain();
-    if (_innerAction)
-        _innerAction->release();
-    _innerAction = action;
+    retainAssign(_innerAction, action);
 }
 
 RepeatForever* RepeatForever::clone() const
@@ -517,7 +488,7 @@ bool RepeatForever::isDone() const
 DelayTime* DelayTime::create(float d)
 {
     auto* ret = new (std::nothrow) DelayTime();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(d));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(d));
 }
 
 DelayTime* DelayTime::clone() const
@@ -541,7 +512,7 @@ ReverseTime* ReverseTime::create(FiniteTimeAction* action)
     if (!action)
         return nullptr;
     auto* ret = new (std::nothrow) ReverseTime();
-    return intervalActionFinish(ret, ret && ret->initWithAction(action->clone()));
+    return autoreleaseOrDelete(ret, ret && ret->initWithAction(action->clone()));
 }
 
 ReverseTime::~ReverseTime()
@@ -555,7 +526,7 @@ bool ReverseTime::initWithAction(FiniteTimeAction* action)
     if (!action)
         return false;
     ActionInterval::initWithDuration(action->getDuration());
-    intervalActionRetainSwap(_other, action);
+    retainAssign(_other, action);
     return true;
 }
 
@@ -605,7 +576,7 @@ void ReverseTime::update(float time)
 TargetedAction* TargetedAction::create(Node* target, FiniteTimeAction* action)
 {
     auto* ret = new (std::nothrow) TargetedAction();
-    return intervalActionFinish(ret, ret && ret->initWithTarget(target, action));
+    return autoreleaseOrDelete(ret, ret && ret->initWithTarget(target, action));
 }
 
 TargetedAction::~TargetedAction()
@@ -622,7 +593,7 @@ bool TargetedAction::initWithTarget(Node* target, FiniteTimeAction* action)
         return false;
     ActionInterval::initWithDuration(action->getDuration());
     setForcedTarget(target);
-    intervalActionRetainSwap(_action, action);
+    retainAssign(_action, action);
     return true;
 }
 
@@ -630,11 +601,7 @@ void TargetedAction::setForcedTarget(Node* forcedTarget)
 {
     if (_forcedTarget == forcedTarget)
         return;
-    if (forcedTarget)
-        forcedTarget->retain();
-    if (_forcedTarget)
-        _forcedTarget->release();
-    _forcedTarget = forcedTarget;
+    retainAssign(_forcedTarget, forcedTarget);
 }
 
 TargetedAction* TargetedAction::clone() const
@@ -677,7 +644,7 @@ void TargetedAction::update(float time)
 ExtraAction* ExtraAction::create()
 {
     auto* ret = new (std::nothrow) ExtraAction();
-    return intervalActionFinish(ret, ret != nullptr);
+    return autoreleaseOrDelete(ret, ret != nullptr);
 }
 
 ExtraAction* ExtraAction::clone() const
@@ -706,7 +673,7 @@ MoveBy* MoveBy::create(float duration, const Vec2& deltaPosition)
 MoveBy* MoveBy::create(float duration, const Vec3& deltaPosition)
 {
     auto* ret = new (std::nothrow) MoveBy();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(duration, deltaPosition));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, deltaPosition));
 }
 
 bool MoveBy::initWithDuration(float duration, const Vec2& deltaPosition)
@@ -758,7 +725,7 @@ MoveTo* MoveTo::create(float duration, const Vec2& position)
 MoveTo* MoveTo::create(float duration, const Vec3& position)
 {
     auto* ret = new (std::nothrow) MoveTo();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(duration, position));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, position));
 }
 
 bool MoveTo::initWithDuration(float duration, const Vec2& position)
@@ -802,13 +769,13 @@ RotateTo* RotateTo::create(float duration, float dstAngle)
 RotateTo* RotateTo::create(float duration, float dstAngleX, float dstAngleY)
 {
     auto* ret = new (std::nothrow) RotateTo();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(duration, dstAngleX, dstAngleY));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, dstAngleX, dstAngleY));
 }
 
 RotateTo* RotateTo::create(float duration, const Vec3& dstAngle3D)
 {
     auto* ret = new (std::nothrow) RotateTo();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(duration, dstAngle3D));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, dstAngle3D));
 }
 
 bool RotateTo::initWithDuration(float duration, float dstAngleX, float dstAngleY)
@@ -880,19 +847,19 @@ void RotateTo::update(float time)
 RotateBy* RotateBy::create(float duration, float deltaAngle)
 {
     auto* ret = new (std::nothrow) RotateBy();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(duration, deltaAngle));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, deltaAngle));
 }
 
 RotateBy* RotateBy::create(float duration, float deltaAngleZ_X, float deltaAngleZ_Y)
 {
     auto* ret = new (std::nothrow) RotateBy();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(duration, deltaAngleZ_X, deltaAngleZ_Y));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, deltaAngleZ_X, deltaAngleZ_Y));
 }
 
 RotateBy* RotateBy::create(float duration, const Vec3& deltaAngle3D)
 {
     auto* ret = new (std::nothrow) RotateBy();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(duration, deltaAngle3D));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, deltaAngle3D));
 }
 
 bool RotateBy::initWithDuration(float duration, float deltaAngle)
@@ -960,19 +927,19 @@ void RotateBy::update(float time)
 ScaleTo* ScaleTo::create(float duration, float s)
 {
     auto* ret = new (std::nothrow) ScaleTo();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(duration, s));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, s));
 }
 
 ScaleTo* ScaleTo::create(float duration, float sx, float sy)
 {
     auto* ret = new (std::nothrow) ScaleTo();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(duration, sx, sy));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, sx, sy));
 }
 
 ScaleTo* ScaleTo::create(float duration, float sx, float sy, float sz)
 {
     auto* ret = new (std::nothrow) ScaleTo();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(duration, sx, sy, sz));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, sx, sy, sz));
 }
 
 bool ScaleTo::initWithDuration(float duration, float s)
@@ -1023,19 +990,19 @@ void ScaleTo::update(float time)
 ScaleBy* ScaleBy::create(float duration, float s)
 {
     auto* ret = new (std::nothrow) ScaleBy();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(duration, s));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, s));
 }
 
 ScaleBy* ScaleBy::create(float duration, float sx, float sy)
 {
     auto* ret = new (std::nothrow) ScaleBy();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(duration, sx, sy));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, sx, sy));
 }
 
 ScaleBy* ScaleBy::create(float duration, float sx, float sy, float sz)
 {
     auto* ret = new (std::nothrow) ScaleBy();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(duration, sx, sy, sz));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, sx, sy, sz));
 }
 
 ScaleBy* ScaleBy::clone() const
@@ -1065,7 +1032,7 @@ void ScaleBy::startWithTarget(Node* target)
 SkewTo* SkewTo::create(float t, float sx, float sy)
 {
     auto* ret = new (std::nothrow) SkewTo();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(t, sx, sy));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(t, sx, sy));
 }
 
 bool SkewTo::initWithDuration(float t, float sx, float sy)
@@ -1121,7 +1088,7 @@ void SkewTo::update(float time)
 SkewBy* SkewBy::create(float t, float deltaSkewX, float deltaSkewY)
 {
     auto* ret = new (std::nothrow) SkewBy();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(t, deltaSkewX, deltaSkewY));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(t, deltaSkewX, deltaSkewY));
 }
 
 bool SkewBy::initWithDuration(float t, float deltaSkewX, float deltaSkewY)
@@ -1253,7 +1220,7 @@ void JumpTo::startWithTarget(Node* target)
 BezierBy* BezierBy::create(float t, const ccBezierConfig& c)
 {
     auto* ret = new (std::nothrow) BezierBy();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(t, c));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(t, c));
 }
 
 bool BezierBy::initWithDuration(float t, const ccBezierConfig& c)
@@ -1303,7 +1270,7 @@ void BezierBy::update(float time)
 BezierTo* BezierTo::create(float t, const ccBezierConfig& c)
 {
     auto* ret = new (std::nothrow) BezierTo();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(t, c));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(t, c));
 }
 
 bool BezierTo::initWithDuration(float t, const ccBezierConfig& c)
@@ -1396,7 +1363,7 @@ void Blink::update(float time)
 FadeTo* FadeTo::create(float duration, uint8_t opacity)
 {
     auto* ret = new (std::nothrow) FadeTo();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(duration, opacity));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, opacity));
 }
 
 bool FadeTo::initWithDuration(float duration, uint8_t opacity)
@@ -1441,11 +1408,7 @@ void FadeTo::linkReverseAction(FadeTo* action)
 {
     if (action == this || action == _reverseAction)
         return;
-    if (action)
-        action->retain();
-    if (_reverseAction)
-        _reverseAction->release();
-    _reverseAction = action;
+    retainAssign(_reverseAction, action);
 }
 
 void FadeTo::startFadingTo(Node* target, uint8_t opacity)
@@ -1457,7 +1420,7 @@ void FadeTo::startFadingTo(Node* target, uint8_t opacity)
 FadeIn* FadeIn::create(float d)
 {
     auto* ret = new (std::nothrow) FadeIn();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(d, 255));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(d, 255));
 }
 
 FadeIn* FadeIn::clone() const
@@ -1476,7 +1439,7 @@ FadeTo* FadeIn::reverse() const
 FadeOut* FadeOut::create(float d)
 {
     auto* ret = new (std::nothrow) FadeOut();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(d, 0));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(d, 0));
 }
 
 FadeOut* FadeOut::clone() const
@@ -1499,7 +1462,7 @@ FadeTo* FadeOut::reverse() const
 TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue)
 {
     auto* ret = new (std::nothrow) TintTo();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(duration, red, green, blue));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, red, green, blue));
 }
 
 TintTo* TintTo::create(float duration, const Color3B& color)
@@ -1543,7 +1506,7 @@ void TintTo::update(float time)
 TintBy* TintBy::create(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue)
 {
     auto* ret = new (std::nothrow) TintBy();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(duration, deltaRed, deltaGreen, deltaBlue));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, deltaRed, deltaGreen, deltaBlue));
 }
 
 bool TintBy::initWithDuration(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue)
@@ -1593,7 +1556,7 @@ void TintBy::update(float time)
 ActionFloat* ActionFloat::create(float duration, float from, float to, ActionFloatCallback callback)
 {
     auto* ret = new (std::nothrow) ActionFloat();
-    return intervalActionFinish(ret, ret && ret->initWithDuration(duration, from, to, std::move(callback)));
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, from, to, std::move(callback)));
 }
 
 bool ActionFloat::initWithDuration(float duration, float from, float to, ActionFloatCallback callback)
@@ -1634,7 +1597,7 @@ void ActionFloat::update(float delta)
 Animate* Animate::create(Animation* animation)
 {
     auto* ret = new (std::nothrow) Animate();
-    return intervalActionFinish(ret, ret && ret->initWithAnimation(animation));
+    return autoreleaseOrDelete(ret, ret && ret->initWithAnimation(animation));
 }
 
 Animate::~Animate()
@@ -1677,11 +1640,7 @@ void Animate::setAnimation(Animation* animation)
 {
     if (_animation == animation)
         return;
-    if (animation)
-        animation->retain();
-    if (_animation)
-        _animation->release();
-    _animation = animation;
+    retainAssign(_animation, animation);
 }
 
 Animate* Animate::clone() const

@@ -12,12 +12,7 @@ namespace engine {
 PageTurn3D* PageTurn3D::create(float duration, const Size& gridSize)
 {
     auto* action = new (std::nothrow) PageTurn3D();
-    if (action && action->initWithDuration(duration, gridSize)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return autoreleaseOrDelete(action, action && action->initWithDuration(duration, gridSize));
 }
 
 GridBase* PageTurn3D::getGrid()

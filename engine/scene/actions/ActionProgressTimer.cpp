@@ -12,12 +12,7 @@ namespace engine {
 ProgressTo* ProgressTo::create(float duration, float percent)
 {
     auto* ret = new (std::nothrow) ProgressTo();
-    if (ret && ret->initWithDuration(duration, percent)) {
-        ret->autorelease();
-        return ret;
-    }
-    delete ret;
-    return nullptr;
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, percent));
 }
 
 bool ProgressTo::initWithDuration(float duration, float percent)
@@ -55,12 +50,7 @@ void ProgressTo::update(float time)
 ProgressFromTo* ProgressFromTo::create(float duration, float fromPercentage, float toPercentage)
 {
     auto* ret = new (std::nothrow) ProgressFromTo();
-    if (ret && ret->initWithDuration(duration, fromPercentage, toPercentage)) {
-        ret->autorelease();
-        return ret;
-    }
-    delete ret;
-    return nullptr;
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, fromPercentage, toPercentage));
 }
 
 bool ProgressFromTo::initWithDuration(float duration, float fromPercentage, float toPercentage)

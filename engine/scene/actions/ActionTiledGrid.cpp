@@ -17,16 +17,6 @@ constexpr float kTiledGridPi = 3.1415927f;
 // A seed with every bit set leaves the C generator as it is.
 constexpr unsigned int kTiledGridNoSeed = static_cast<unsigned int>(-1);
 
-template <typename T> T* tiledGridCreate(T* action, bool initialised)
-{
-    if (action && initialised) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
-}
-
 // Calls `change(i, j, quad)` with the base quad of every tile, i over the columns (outer), and
 // writes back what it leaves in `quad`.
 template <typename F> void tiledGridForEachTile(TiledGrid3D* grid, const Size& gridSize, F&& change)
@@ -99,7 +89,7 @@ unsigned int tiledGridCount(const Size& gridSize)
 ShakyTiles3D* ShakyTiles3D::create(float duration, const Size& gridSize, int range, bool shakeZ)
 {
     auto* action = new (std::nothrow) ShakyTiles3D();
-    return tiledGridCreate(action, action && action->initWithDuration(duration, gridSize, range, shakeZ));
+    return autoreleaseOrDelete(action, action && action->initWithDuration(duration, gridSize, range, shakeZ));
 }
 
 bool ShakyTiles3D::initWithDuration(float duration, const Size& gridSize, int range, bool shakeZ)
@@ -130,7 +120,8 @@ void ShakyTiles3D::update(float /*time*/)
 ShatteredTiles3D* ShatteredTiles3D::create(float duration, const Size& gridSize, int range, bool shatterZ)
 {
     auto* action = new (std::nothrow) ShatteredTiles3D();
-    return tiledGridCreate(action, action && action->initWithDuration(duration, gridSize, range, shatterZ));
+    return autoreleaseOrDelete(action,
+                               action && action->initWithDuration(duration, gridSize, range, shatterZ));
 }
 
 bool ShatteredTiles3D::initWithDuration(float duration, const Size& gridSize, int range, bool shatterZ)
@@ -165,7 +156,7 @@ void ShatteredTiles3D::update(float /*time*/)
 ShuffleTiles* ShuffleTiles::create(float duration, const Size& gridSize, unsigned int seed)
 {
     auto* action = new (std::nothrow) ShuffleTiles();
-    return tiledGridCreate(action, action && action->initWithDuration(duration, gridSize, seed));
+    return autoreleaseOrDelete(action, action && action->initWithDuration(duration, gridSize, seed));
 }
 
 ShuffleTiles::~ShuffleTiles()
@@ -278,7 +269,7 @@ void ShuffleTiles::update(float time)
 FadeOutTRTiles* FadeOutTRTiles::create(float duration, const Size& gridSize)
 {
     auto* action = new (std::nothrow) FadeOutTRTiles();
-    return tiledGridCreate(action, action && action->initWithDuration(duration, gridSize));
+    return autoreleaseOrDelete(action, action && action->initWithDuration(duration, gridSize));
 }
 
 FadeOutTRTiles* FadeOutTRTiles::clone() const
@@ -347,7 +338,7 @@ void FadeOutTRTiles::update(float time)
 FadeOutBLTiles* FadeOutBLTiles::create(float duration, const Size& gridSize)
 {
     auto* action = new (std::nothrow) FadeOutBLTiles();
-    return tiledGridCreate(action, action && action->initWithDuration(duration, gridSize));
+    return autoreleaseOrDelete(action, action && action->initWithDuration(duration, gridSize));
 }
 
 FadeOutBLTiles* FadeOutBLTiles::clone() const
@@ -368,7 +359,7 @@ float FadeOutBLTiles::testFunc(const Size& pos, float time)
 FadeOutUpTiles* FadeOutUpTiles::create(float duration, const Size& gridSize)
 {
     auto* action = new (std::nothrow) FadeOutUpTiles();
-    return tiledGridCreate(action, action && action->initWithDuration(duration, gridSize));
+    return autoreleaseOrDelete(action, action && action->initWithDuration(duration, gridSize));
 }
 
 FadeOutUpTiles* FadeOutUpTiles::clone() const
@@ -403,7 +394,7 @@ void FadeOutUpTiles::transformTile(const Vec2& pos, float distance)
 FadeOutDownTiles* FadeOutDownTiles::create(float duration, const Size& gridSize)
 {
     auto* action = new (std::nothrow) FadeOutDownTiles();
-    return tiledGridCreate(action, action && action->initWithDuration(duration, gridSize));
+    return autoreleaseOrDelete(action, action && action->initWithDuration(duration, gridSize));
 }
 
 FadeOutDownTiles* FadeOutDownTiles::clone() const
@@ -427,7 +418,7 @@ TurnOffTiles* TurnOffTiles::create(float duration, const Size& gridSize)
 TurnOffTiles* TurnOffTiles::create(float duration, const Size& gridSize, unsigned int seed)
 {
     auto* action = new (std::nothrow) TurnOffTiles();
-    return tiledGridCreate(action, action && action->initWithDuration(duration, gridSize, seed));
+    return autoreleaseOrDelete(action, action && action->initWithDuration(duration, gridSize, seed));
 }
 
 TurnOffTiles::~TurnOffTiles()
@@ -504,7 +495,8 @@ void TurnOffTiles::update(float time)
 WavesTiles3D* WavesTiles3D::create(float duration, const Size& gridSize, unsigned int waves, float amplitude)
 {
     auto* action = new (std::nothrow) WavesTiles3D();
-    return tiledGridCreate(action, action && action->initWithDuration(duration, gridSize, waves, amplitude));
+    return autoreleaseOrDelete(action,
+                               action && action->initWithDuration(duration, gridSize, waves, amplitude));
 }
 
 bool WavesTiles3D::initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude)
@@ -543,8 +535,8 @@ JumpTiles3D* JumpTiles3D::create(float duration, const Size& gridSize, unsigned 
                                  float amplitude)
 {
     auto* action = new (std::nothrow) JumpTiles3D();
-    return tiledGridCreate(action,
-                           action && action->initWithDuration(duration, gridSize, numberOfJumps, amplitude));
+    return autoreleaseOrDelete(
+        action, action && action->initWithDuration(duration, gridSize, numberOfJumps, amplitude));
 }
 
 bool JumpTiles3D::initWithDuration(float duration, const Size& gridSize, unsigned int numberOfJumps,
@@ -585,7 +577,7 @@ void JumpTiles3D::update(float time)
 SplitRows* SplitRows::create(float duration, unsigned int rows)
 {
     auto* action = new (std::nothrow) SplitRows();
-    return tiledGridCreate(action, action && action->initWithDuration(duration, rows));
+    return autoreleaseOrDelete(action, action && action->initWithDuration(duration, rows));
 }
 
 bool SplitRows::initWithDuration(float duration, unsigned int rows)
@@ -629,7 +621,7 @@ void SplitRows::update(float time)
 SplitCols* SplitCols::create(float duration, unsigned int cols)
 {
     auto* action = new (std::nothrow) SplitCols();
-    return tiledGridCreate(action, action && action->initWithDuration(duration, cols));
+    return autoreleaseOrDelete(action, action && action->initWithDuration(duration, cols));
 }
 
 bool SplitCols::initWithDuration(float duration, unsigned int cols)

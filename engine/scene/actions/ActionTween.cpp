@@ -10,12 +10,7 @@ namespace engine {
 ActionTween* ActionTween::create(float duration, const std::string& key, float from, float to)
 {
     auto* ret = new (std::nothrow) ActionTween();
-    if (ret && ret->initWithDuration(duration, key, from, to)) {
-        ret->autorelease();
-        return ret;
-    }
-    delete ret;
-    return nullptr;
+    return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, key, from, to));
 }
 
 bool ActionTween::initWithDuration(float duration, const std::string& key, float from, float to)

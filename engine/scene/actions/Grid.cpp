@@ -95,23 +95,13 @@ void Grabber::afterRender(Texture2D* /*texture*/)
 GridBase* GridBase::create(const Size& gridSize)
 {
     auto* grid = new (std::nothrow) GridBase();
-    if (grid && grid->initWithSize(gridSize)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return autoreleaseOrDelete(grid, grid && grid->initWithSize(gridSize));
 }
 
 GridBase* GridBase::create(const Size& gridSize, Texture2D* texture, bool flipped)
 {
     auto* grid = new (std::nothrow) GridBase();
-    if (grid && grid->initWithSize(gridSize, texture, flipped)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return autoreleaseOrDelete(grid, grid && grid->initWithSize(gridSize, texture, flipped));
 }
 
 GridBase::~GridBase()
@@ -142,28 +132,20 @@ bool GridBase::initWithSize(const Size& gridSize)
 
 bool GridBase::initWithSize(const Size& gridSize, const Rect& rect)
 {
-    if (!gridSizeIsUsable(gridSize)) {
-        log("Grid: grid size %g x %g is not a whole number of cells of at least 1 x 1",
-            static_cast<double>(gridSize.width), static_cast<double>(gridSize.height));
-        return false;
-    }
+    ENGINE_FAIL_IF(!gridSizeIsUsable(gridSize), false,
+                   "Grid: grid size %g x %g is not a whole number of cells of at least 1 x 1",
+                   static_cast<double>(gridSize.width), static_cast<double>(gridSize.height));
     Director* director = Director::getInstance();
     if (!director)
         return false;
     const Size window = director->getWinSizeInPixels();
     const unsigned long potWide = static_cast<unsigned long>(nextPowerOfTwo(static_cast<int>(window.width)));
     const unsigned long potHigh = static_cast<unsigned long>(nextPowerOfTwo(static_cast<int>(window.height)));
-    if (potWide == 0 || potHigh == 0) {
-        log("Grid: the window has no size to capture");
-        return false;
-    }
+    ENGINE_FAIL_IF(potWide == 0 || potHigh == 0, false, "Grid: the window has no size to capture");
 
     const size_t length = static_cast<size_t>(potWide * potHigh * 4);
     void* zeros = std::calloc(length, 1);
-    if (!zeros) {
-        log("Grid: no memory for a %lu x %lu capture texture", potWide, potHigh);
-        return false;
-    }
+    ENGINE_FAIL_IF(!zeros, false, "Grid: no memory for a %lu x %lu capture texture", potWide, potHigh);
     auto* texture = new (std::nothrow) GridCaptureTexture();
     const bool made =
         texture && texture->initForCapture(zeros, static_cast<ssize_t>(length), static_cast<int>(potWide),
@@ -187,22 +169,15 @@ bool GridBase::initWithSize(const Size& gridSize, Texture2D* texture, bool flipp
 
 bool GridBase::initWithSize(const Size& gridSize, Texture2D* texture, bool flipped, const Rect& rect)
 {
-    if (!gridSizeIsUsable(gridSize)) {
-        log("Grid: grid size %g x %g is not a whole number of cells of at least 1 x 1",
-            static_cast<double>(gridSize.width), static_cast<double>(gridSize.height));
-        return false;
-    }
-    if (!texture) {
-        log("Grid: no texture to draw through");
-        return false;
-    }
+    ENGINE_FAIL_IF(!gridSizeIsUsable(gridSize), false,
+                   "Grid: grid size %g x %g is not a whole number of cells of at least 1 x 1",
+                   static_cast<double>(gridSize.width), static_cast<double>(gridSize.height));
+    ENGINE_FAIL_IF(!texture, false, "Grid: no texture to draw through");
 
     _active = false;
     _reuseGrid = 0;
     _gridSize = gridSize;
-    ENGINE_SAFE_RETAIN(texture);
-    ENGINE_SAFE_RELEASE(_texture);
-    _texture = texture;
+    retainAssign(_texture, texture);
     _isTextureFlipped = flipped;
 
     if (rect.equals(Rect::ZERO)) {
@@ -296,45 +271,25 @@ void GridBase::afterDraw(Node* /*target*/)
 Grid3D* Grid3D::create(const Size& gridSize)
 {
     auto* grid = new (std::nothrow) Grid3D();
-    if (grid && grid->initWithSize(gridSize)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return autoreleaseOrDelete(grid, grid && grid->initWithSize(gridSize));
 }
 
 Grid3D* Grid3D::create(const Size& gridSize, const Rect& rect)
 {
     auto* grid = new (std::nothrow) Grid3D();
-    if (grid && grid->initWithSize(gridSize, rect)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return autoreleaseOrDelete(grid, grid && grid->initWithSize(gridSize, rect));
 }
 
 Grid3D* Grid3D::create(const Size& gridSize, Texture2D* texture, bool flipped)
 {
     auto* grid = new (std::nothrow) Grid3D();
-    if (grid && grid->initWithSize(gridSize, texture, flipped)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return autoreleaseOrDelete(grid, grid && grid->initWithSize(gridSize, texture, flipped));
 }
 
 Grid3D* Grid3D::create(const Size& gridSize, Texture2D* texture, bool flipped, const Rect& rect)
 {
     auto* grid = new (std::nothrow) Grid3D();
-    if (grid && grid->initWithSize(gridSize, texture, flipped, rect)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return autoreleaseOrDelete(grid, grid && grid->initWithSize(gridSize, texture, flipped, rect));
 }
 
 Grid3D::~Grid3D()
@@ -529,45 +484,25 @@ void Grid3D::calculateVertexPoints()
 TiledGrid3D* TiledGrid3D::create(const Size& gridSize)
 {
     auto* grid = new (std::nothrow) TiledGrid3D();
-    if (grid && grid->initWithSize(gridSize)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return autoreleaseOrDelete(grid, grid && grid->initWithSize(gridSize));
 }
 
 TiledGrid3D* TiledGrid3D::create(const Size& gridSize, const Rect& rect)
 {
     auto* grid = new (std::nothrow) TiledGrid3D();
-    if (grid && grid->initWithSize(gridSize, rect)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return autoreleaseOrDelete(grid, grid && grid->initWithSize(gridSize, rect));
 }
 
 TiledGrid3D* TiledGrid3D::create(const Size& gridSize, Texture2D* texture, bool flipped)
 {
     auto* grid = new (std::nothrow) TiledGrid3D();
-    if (grid && grid->initWithSize(gridSize, texture, flipped)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return autoreleaseOrDelete(grid, grid && grid->initWithSize(gridSize, texture, flipped));
 }
 
 TiledGrid3D* TiledGrid3D::create(const Size& gridSize, Texture2D* texture, bool flipped, const Rect& rect)
 {
     auto* grid = new (std::nothrow) TiledGrid3D();
-    if (grid && grid->initWithSize(gridSize, texture, flipped, rect)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return autoreleaseOrDelete(grid, grid && grid->initWithSize(gridSize, texture, flipped, rect));
 }
 
 TiledGrid3D::~TiledGrid3D()

@@ -48,12 +48,7 @@ TransitionPageTurn::~TransitionPageTurn()
 TransitionPageTurn* TransitionPageTurn::create(float t, Scene* scene, bool backwards)
 {
     auto* transition = new (std::nothrow) TransitionPageTurn();
-    if (transition && transition->initWithDuration(t, scene, backwards)) {
-        transition->autorelease();
-        return transition;
-    }
-    delete transition;
-    return nullptr;
+    return autoreleaseOrDelete(transition, transition && transition->initWithDuration(t, scene, backwards));
 }
 
 bool TransitionPageTurn::initWithDuration(float t, Scene* scene, bool backwards)

@@ -21,18 +21,6 @@ namespace {
 // GL_DEPTH24_STENCIL8_OES: depth and stencil in one buffer, as the scenes may clip.
 constexpr GLuint kSnapshotDepthStencilFormat = 0x88F0;
 
-template <typename T> T* snapshotAdopt(T* transition, bool initialised)
-{
-    if (transition && initialised) {
-        transition->autorelease();
-        return transition;
-    }
-    // A half-made transition goes through its reference count: its destructor is not public.
-    if (transition)
-        transition->release();
-    return nullptr;
-}
-
 Size snapshotWinSize()
 {
     Director* director = Director::getInstance();
@@ -82,6 +70,34 @@ void snapshotPlaceProgressNode(ProgressTimer* node)
     node->setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
+// A radial progress node over the snapshot, full at the start.
+ProgressTimer* snapshotRadialNode(RenderTexture* texture, bool reverseDirection)
+{
+    ProgressTimer* node = snapshotProgressNode(texture);
+    if (!node)
+        return nullptr;
+    node->setType(ProgressTimer::Type::RADIAL);
+    node->setReverseDirection(reverseDirection);
+    node->setPercentage(100.0f);
+    snapshotPlaceProgressNode(node);
+    return node;
+}
+
+// A bar progress node over the snapshot that grows from `midpoint` along `changeRate`.
+ProgressTimer* snapshotBarNode(RenderTexture* texture, const Vec2& midpoint, const Vec2& changeRate,
+                               float percentage)
+{
+    ProgressTimer* node = snapshotProgressNode(texture);
+    if (!node)
+        return nullptr;
+    node->setType(ProgressTimer::Type::BAR);
+    node->setMidpoint(midpoint);
+    node->setBarChangeRate(changeRate);
+    node->setPercentage(percentage);
+    snapshotPlaceProgressNode(node);
+    return node;
+}
+
 } // namespace
 
 // ---- TransitionCrossFade ------------------------------------------------------------------------
@@ -89,7 +105,7 @@ void snapshotPlaceProgressNode(ProgressTimer* node)
 TransitionCrossFade* TransitionCrossFade::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionCrossFade();
-    return snapshotAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 void TransitionCrossFade::draw(Renderer* /*renderer*/, const Mat4& /*transform*/, uint32_t /*flags*/)
@@ -143,7 +159,7 @@ void TransitionCrossFade::onExit()
 TransitionProgress* TransitionProgress::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionProgress();
-    return snapshotAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 void TransitionProgress::chooseDrawOrder()
@@ -195,81 +211,51 @@ void TransitionProgress::onExit()
 TransitionProgressRadialCCW* TransitionProgressRadialCCW::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionProgressRadialCCW();
-    return snapshotAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 ProgressTimer* TransitionProgressRadialCCW::buildProgressNode(RenderTexture* texture)
 {
-    ProgressTimer* node = snapshotProgressNode(texture);
-    if (!node)
-        return nullptr;
-    node->setType(ProgressTimer::Type::RADIAL);
-    node->setReverseDirection(false);
-    node->setPercentage(100.0f);
-    snapshotPlaceProgressNode(node);
-    return node;
+    return snapshotRadialNode(texture, false);
 }
 
 TransitionProgressRadialCW* TransitionProgressRadialCW::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionProgressRadialCW();
-    return snapshotAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 ProgressTimer* TransitionProgressRadialCW::buildProgressNode(RenderTexture* texture)
 {
-    ProgressTimer* node = snapshotProgressNode(texture);
-    if (!node)
-        return nullptr;
-    node->setType(ProgressTimer::Type::RADIAL);
-    node->setReverseDirection(true);
-    node->setPercentage(100.0f);
-    snapshotPlaceProgressNode(node);
-    return node;
+    return snapshotRadialNode(texture, true);
 }
 
 TransitionProgressHorizontal* TransitionProgressHorizontal::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionProgressHorizontal();
-    return snapshotAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 ProgressTimer* TransitionProgressHorizontal::buildProgressNode(RenderTexture* texture)
 {
-    ProgressTimer* node = snapshotProgressNode(texture);
-    if (!node)
-        return nullptr;
-    node->setType(ProgressTimer::Type::BAR);
-    node->setMidpoint(Vec2(1.0f, 0.0f));
-    node->setBarChangeRate(Vec2(1.0f, 0.0f));
-    node->setPercentage(100.0f);
-    snapshotPlaceProgressNode(node);
-    return node;
+    return snapshotBarNode(texture, Vec2(1.0f, 0.0f), Vec2(1.0f, 0.0f), 100.0f);
 }
 
 TransitionProgressVertical* TransitionProgressVertical::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionProgressVertical();
-    return snapshotAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 ProgressTimer* TransitionProgressVertical::buildProgressNode(RenderTexture* texture)
 {
-    ProgressTimer* node = snapshotProgressNode(texture);
-    if (!node)
-        return nullptr;
-    node->setType(ProgressTimer::Type::BAR);
-    node->setMidpoint(Vec2(0.0f, 0.0f));
-    node->setBarChangeRate(Vec2(0.0f, 1.0f));
-    node->setPercentage(100.0f);
-    snapshotPlaceProgressNode(node);
-    return node;
+    return snapshotBarNode(texture, Vec2(0.0f, 0.0f), Vec2(0.0f, 1.0f), 100.0f);
 }
 
 TransitionProgressInOut* TransitionProgressInOut::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionProgressInOut();
-    return snapshotAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 void TransitionProgressInOut::chooseDrawOrder()
@@ -286,34 +272,18 @@ void TransitionProgressInOut::setUpProgress()
 
 ProgressTimer* TransitionProgressInOut::buildProgressNode(RenderTexture* texture)
 {
-    ProgressTimer* node = snapshotProgressNode(texture);
-    if (!node)
-        return nullptr;
-    node->setType(ProgressTimer::Type::BAR);
-    node->setMidpoint(Vec2(0.5f, 0.5f));
-    node->setBarChangeRate(Vec2(1.0f, 1.0f));
-    node->setPercentage(0.0f);
-    snapshotPlaceProgressNode(node);
-    return node;
+    return snapshotBarNode(texture, Vec2(0.5f, 0.5f), Vec2(1.0f, 1.0f), 0.0f);
 }
 
 TransitionProgressOutIn* TransitionProgressOutIn::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionProgressOutIn();
-    return snapshotAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 ProgressTimer* TransitionProgressOutIn::buildProgressNode(RenderTexture* texture)
 {
-    ProgressTimer* node = snapshotProgressNode(texture);
-    if (!node)
-        return nullptr;
-    node->setType(ProgressTimer::Type::BAR);
-    node->setMidpoint(Vec2(0.5f, 0.5f));
-    node->setBarChangeRate(Vec2(1.0f, 1.0f));
-    node->setPercentage(100.0f);
-    snapshotPlaceProgressNode(node);
-    return node;
+    return snapshotBarNode(texture, Vec2(0.5f, 0.5f), Vec2(1.0f, 1.0f), 100.0f);
 }
 
 } // namespace engine

@@ -29,18 +29,6 @@ bool transitionScriptTakesOver(Node* node, int code)
            ScriptEngineManager::sendNodeEventToJSExtended(node, code);
 }
 
-template <typename T> T* transitionAdopt(T* transition, bool initialised)
-{
-    if (transition && initialised) {
-        transition->autorelease();
-        return transition;
-    }
-    // A half-made transition goes through its reference count: its destructor is not public.
-    if (transition)
-        transition->release();
-    return nullptr;
-}
-
 Size transitionWinSize()
 {
     Director* director = Director::getInstance();
@@ -73,7 +61,7 @@ void transitionLetGoOfScene(Scene*& scene, bool cleanedUp)
 TransitionScene* TransitionScene::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionScene();
-    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 TransitionScene::~TransitionScene()
@@ -84,18 +72,12 @@ TransitionScene::~TransitionScene()
 
 bool TransitionScene::initWithDuration(float t, Scene* scene)
 {
-    if (!scene) {
-        log("TransitionScene: no incoming scene");
-        return false;
-    }
+    ENGINE_FAIL_IF(!scene, false, "TransitionScene: no incoming scene");
     if (!Scene::init())
         return false;
     Director* director = Director::getInstance();
     Scene* running = director ? director->getRunningScene() : nullptr;
-    if (running == scene) {
-        log("TransitionScene: the incoming scene is the one running now");
-        return false;
-    }
+    ENGINE_FAIL_IF(running == scene, false, "TransitionScene: the incoming scene is the one running now");
 
     _duration = t;
     ENGINE_SAFE_RELEASE(_inScene);
@@ -104,10 +86,7 @@ bool TransitionScene::initWithDuration(float t, Scene* scene)
 
     ENGINE_SAFE_RELEASE(_outScene);
     _outScene = running ? running : Scene::create();
-    if (!_outScene) {
-        log("TransitionScene: no memory for an empty outgoing scene");
-        return false;
-    }
+    ENGINE_FAIL_IF(!_outScene, false, "TransitionScene: no memory for an empty outgoing scene");
     _outScene->retain();
 
     chooseDrawOrder();
@@ -244,7 +223,8 @@ void TransitionScene::cleanup()
 TransitionSceneOriented* TransitionSceneOriented::create(float t, Scene* scene, int orientation)
 {
     auto* transition = new (std::nothrow) TransitionSceneOriented();
-    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene, orientation));
+    return autoreleaseOrRelease(transition,
+                                transition && transition->initWithDuration(t, scene, orientation));
 }
 
 bool TransitionSceneOriented::initWithDuration(float t, Scene* scene, int orientation)
@@ -286,7 +266,7 @@ void TransitionSceneOriented::runFlip(bool forward, float inAngleX, float outAng
 TransitionRotoZoom* TransitionRotoZoom::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionRotoZoom();
-    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 void TransitionRotoZoom::onEnter()
@@ -309,7 +289,7 @@ void TransitionRotoZoom::onEnter()
 TransitionJumpZoom* TransitionJumpZoom::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionJumpZoom();
-    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 void TransitionJumpZoom::onEnter()
@@ -340,7 +320,7 @@ void TransitionJumpZoom::onEnter()
 TransitionMoveInL* TransitionMoveInL::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionMoveInL();
-    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 void TransitionMoveInL::onEnter()
@@ -370,7 +350,7 @@ void TransitionMoveInL::placeScenes()
 TransitionMoveInR* TransitionMoveInR::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionMoveInR();
-    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 void TransitionMoveInR::placeScenes()
@@ -381,7 +361,7 @@ void TransitionMoveInR::placeScenes()
 TransitionMoveInT* TransitionMoveInT::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionMoveInT();
-    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 void TransitionMoveInT::placeScenes()
@@ -392,7 +372,7 @@ void TransitionMoveInT::placeScenes()
 TransitionMoveInB* TransitionMoveInB::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionMoveInB();
-    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 void TransitionMoveInB::placeScenes()
@@ -408,7 +388,7 @@ constexpr float kTransitionSlideOverlap = 0.5f;
 TransitionSlideInL* TransitionSlideInL::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionSlideInL();
-    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 void TransitionSlideInL::onEnter()
@@ -445,7 +425,7 @@ ActionInterval* TransitionSlideInL::easeActionWithAction(ActionInterval* action)
 TransitionSlideInR* TransitionSlideInR::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionSlideInR();
-    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 void TransitionSlideInR::chooseDrawOrder()
@@ -466,7 +446,7 @@ ActionInterval* TransitionSlideInR::action()
 TransitionSlideInT* TransitionSlideInT::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionSlideInT();
-    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 void TransitionSlideInT::chooseDrawOrder()
@@ -487,7 +467,7 @@ ActionInterval* TransitionSlideInT::action()
 TransitionSlideInB* TransitionSlideInB::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionSlideInB();
-    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 void TransitionSlideInB::chooseDrawOrder()
@@ -510,7 +490,7 @@ ActionInterval* TransitionSlideInB::action()
 TransitionShrinkGrow* TransitionShrinkGrow::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionShrinkGrow();
-    return transitionAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 void TransitionShrinkGrow::onEnter()
@@ -538,7 +518,7 @@ ActionInterval* TransitionShrinkGrow::easeActionWithAction(ActionInterval* actio
 TransitionFlipX* TransitionFlipX::create(float t, Scene* s, int orientation)
 {
     auto* transition = new (std::nothrow) TransitionFlipX();
-    return transitionAdopt(transition, transition && transition->initWithDuration(t, s, orientation));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, s, orientation));
 }
 
 TransitionFlipX* TransitionFlipX::create(float t, Scene* s)
@@ -556,7 +536,7 @@ void TransitionFlipX::onEnter()
 TransitionFlipY* TransitionFlipY::create(float t, Scene* s, int orientation)
 {
     auto* transition = new (std::nothrow) TransitionFlipY();
-    return transitionAdopt(transition, transition && transition->initWithDuration(t, s, orientation));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, s, orientation));
 }
 
 TransitionFlipY* TransitionFlipY::create(float t, Scene* s)
@@ -574,7 +554,7 @@ void TransitionFlipY::onEnter()
 TransitionFlipAngular* TransitionFlipAngular::create(float t, Scene* s, int orientation)
 {
     auto* transition = new (std::nothrow) TransitionFlipAngular();
-    return transitionAdopt(transition, transition && transition->initWithDuration(t, s, orientation));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, s, orientation));
 }
 
 TransitionFlipAngular* TransitionFlipAngular::create(float t, Scene* s)
@@ -592,7 +572,7 @@ void TransitionFlipAngular::onEnter()
 TransitionZoomFlipX* TransitionZoomFlipX::create(float t, Scene* s, int orientation)
 {
     auto* transition = new (std::nothrow) TransitionZoomFlipX();
-    return transitionAdopt(transition, transition && transition->initWithDuration(t, s, orientation));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, s, orientation));
 }
 
 TransitionZoomFlipX* TransitionZoomFlipX::create(float t, Scene* s)
@@ -611,7 +591,7 @@ void TransitionZoomFlipX::onEnter()
 TransitionZoomFlipY* TransitionZoomFlipY::create(float t, Scene* s, int orientation)
 {
     auto* transition = new (std::nothrow) TransitionZoomFlipY();
-    return transitionAdopt(transition, transition && transition->initWithDuration(t, s, orientation));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, s, orientation));
 }
 
 TransitionZoomFlipY* TransitionZoomFlipY::create(float t, Scene* s)
@@ -630,7 +610,7 @@ void TransitionZoomFlipY::onEnter()
 TransitionZoomFlipAngular* TransitionZoomFlipAngular::create(float t, Scene* s, int orientation)
 {
     auto* transition = new (std::nothrow) TransitionZoomFlipAngular();
-    return transitionAdopt(transition, transition && transition->initWithDuration(t, s, orientation));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, s, orientation));
 }
 
 TransitionZoomFlipAngular* TransitionZoomFlipAngular::create(float t, Scene* s)
@@ -651,7 +631,8 @@ void TransitionZoomFlipAngular::onEnter()
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color)
 {
     auto* transition = new (std::nothrow) TransitionFade();
-    return transitionAdopt(transition, transition && transition->initWithDuration(duration, scene, color));
+    return autoreleaseOrRelease(transition,
+                                transition && transition->initWithDuration(duration, scene, color));
 }
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene)

@@ -17,18 +17,6 @@ namespace engine {
 
 namespace {
 
-template <typename T> T* transitionTilesAdopt(T* transition, bool initialised)
-{
-    if (transition && initialised) {
-        transition->autorelease();
-        return transition;
-    }
-    // A half-made transition goes through its reference count: its destructor is not public.
-    if (transition)
-        transition->release();
-    return nullptr;
-}
-
 NodeGrid* transitionTilesMakeProxy()
 {
     NodeGrid* proxy = NodeGrid::create();
@@ -72,7 +60,7 @@ TransitionTurnOffTiles::~TransitionTurnOffTiles()
 TransitionTurnOffTiles* TransitionTurnOffTiles::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionTurnOffTiles();
-    return transitionTilesAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 void TransitionTurnOffTiles::chooseDrawOrder()
@@ -132,7 +120,7 @@ TransitionSplitCols::~TransitionSplitCols()
 TransitionSplitCols* TransitionSplitCols::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionSplitCols();
-    return transitionTilesAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 ActionInterval* TransitionSplitCols::action()
@@ -185,7 +173,7 @@ void TransitionSplitCols::draw(Renderer* renderer, const Mat4& transform, uint32
 TransitionSplitRows* TransitionSplitRows::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionSplitRows();
-    return transitionTilesAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 ActionInterval* TransitionSplitRows::action()
@@ -205,7 +193,7 @@ TransitionFadeTR::~TransitionFadeTR()
 TransitionFadeTR* TransitionFadeTR::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionFadeTR();
-    return transitionTilesAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 void TransitionFadeTR::chooseDrawOrder()
@@ -261,7 +249,7 @@ void TransitionFadeTR::draw(Renderer* renderer, const Mat4& transform, uint32_t 
 TransitionFadeBL* TransitionFadeBL::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionFadeBL();
-    return transitionTilesAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 ActionInterval* TransitionFadeBL::actionWithSize(const Size& size)
@@ -272,7 +260,7 @@ ActionInterval* TransitionFadeBL::actionWithSize(const Size& size)
 TransitionFadeUp* TransitionFadeUp::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionFadeUp();
-    return transitionTilesAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 ActionInterval* TransitionFadeUp::actionWithSize(const Size& size)
@@ -283,7 +271,7 @@ ActionInterval* TransitionFadeUp::actionWithSize(const Size& size)
 TransitionFadeDown* TransitionFadeDown::create(float t, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionFadeDown();
-    return transitionTilesAdopt(transition, transition && transition->initWithDuration(t, scene));
+    return autoreleaseOrRelease(transition, transition && transition->initWithDuration(t, scene));
 }
 
 ActionInterval* TransitionFadeDown::actionWithSize(const Size& size)

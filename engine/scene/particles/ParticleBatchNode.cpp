@@ -106,24 +106,14 @@ void ParticleBatchNode::addChild(Node* child, int zOrder, const std::string& nam
 void ParticleBatchNode::addSystem(Node* child, int zOrder, int tag, const std::string& name, bool setTag)
 {
     auto* system = dynamic_cast<ParticleSystemQuad*>(child);
-    if (!system) {
-        log("ParticleBatchNode::addChild: only particle systems (ParticleSystemQuad) can be added");
-        return;
-    }
-    if (system->getParent()) {
-        log("ParticleBatchNode::addChild: the child already has a parent");
-        return;
-    }
+    ENGINE_FAIL_IF(!system, ,
+                   "ParticleBatchNode::addChild: only particle systems (ParticleSystemQuad) can be added");
+    ENGINE_FAIL_IF(system->getParent(), , "ParticleBatchNode::addChild: the child already has a parent");
     for (const Node* ancestor = this; ancestor; ancestor = ancestor->getParent()) {
-        if (ancestor == system) {
-            log("ParticleBatchNode::addChild: a node cannot be added below itself");
-            return;
-        }
+        ENGINE_FAIL_IF(ancestor == system, ,
+                       "ParticleBatchNode::addChild: a node cannot be added below itself");
     }
-    if (!_textureAtlas) {
-        log("ParticleBatchNode::addChild: the batch node has no atlas");
-        return;
-    }
+    ENGINE_FAIL_IF(!_textureAtlas, , "ParticleBatchNode::addChild: the batch node has no atlas");
 
     if (_children.empty())
         setBlendFunc(system->getBlendFunc());
@@ -327,9 +317,7 @@ void ParticleBatchNode::setTextureAtlas(TextureAtlas* atlas)
 {
     if (atlas == _textureAtlas)
         return;
-    ENGINE_SAFE_RETAIN(atlas);
-    ENGINE_SAFE_RELEASE(_textureAtlas);
-    _textureAtlas = atlas;
+    retainAssign(_textureAtlas, atlas);
 }
 
 void ParticleBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)

@@ -203,22 +203,12 @@ void particlePresetApply(ParticleSystemQuad& system, const ParticlePresetSpec& s
     Name* Name::create()                                                                                     \
     {                                                                                                        \
         auto* system = new (std::nothrow) Name();                                                            \
-        if (system && system->init()) {                                                                      \
-            system->autorelease();                                                                           \
-            return system;                                                                                   \
-        }                                                                                                    \
-        delete system;                                                                                       \
-        return nullptr;                                                                                      \
+        return autoreleaseOrDelete(system, system && system->init());                                        \
     }                                                                                                        \
     Name* Name::createWithTotalParticles(int numberOfParticles)                                              \
     {                                                                                                        \
         auto* system = new (std::nothrow) Name();                                                            \
-        if (system && system->initWithTotalParticles(numberOfParticles)) {                                   \
-            system->autorelease();                                                                           \
-            return system;                                                                                   \
-        }                                                                                                    \
-        delete system;                                                                                       \
-        return nullptr;                                                                                      \
+        return autoreleaseOrDelete(system, system && system->initWithTotalParticles(numberOfParticles));     \
     }                                                                                                        \
     bool Name::init()                                                                                        \
     {                                                                                                        \

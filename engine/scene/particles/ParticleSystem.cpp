@@ -213,23 +213,13 @@ ParticleSystem::~ParticleSystem()
 ParticleSystem* ParticleSystem::create(const std::string& plistFile)
 {
     auto* system = new (std::nothrow) ParticleSystem();
-    if (system && system->initWithFile(plistFile)) {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
+    return autoreleaseOrDelete(system, system && system->initWithFile(plistFile));
 }
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(int numberOfParticles)
 {
     auto* system = new (std::nothrow) ParticleSystem();
-    if (system && system->initWithTotalParticles(numberOfParticles)) {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
+    return autoreleaseOrDelete(system, system && system->initWithTotalParticles(numberOfParticles));
 }
 
 bool ParticleSystem::init()
@@ -239,11 +229,9 @@ bool ParticleSystem::init()
 
 bool ParticleSystem::initWithTotalParticles(int numberOfParticles)
 {
-    if (numberOfParticles < 0 || numberOfParticles > kMaxTotalParticles) {
-        log("ParticleSystem: a capacity of %d particles is refused (0 to %d)", numberOfParticles,
-            kMaxTotalParticles);
-        return false;
-    }
+    ENGINE_FAIL_IF(numberOfParticles < 0 || numberOfParticles > kMaxTotalParticles, false,
+                   "ParticleSystem: a capacity of %d particles is refused (0 to %d)", numberOfParticles,
+                   kMaxTotalParticles);
     _totalParticles = numberOfParticles;
     // The arrays come back with undefined contents: no particle survives a new allocation.
     _particleCount = 0;
@@ -276,10 +264,8 @@ bool ParticleSystem::initWithFile(const std::string& plistFile)
 {
     FileUtils* fileUtils = FileUtils::getInstance();
     _resourceFile = fileUtils ? fileUtils->fullPathForFilename(plistFile) : std::string();
-    if (_resourceFile.empty() || !fileUtils->isFileExist(_resourceFile)) {
-        log("ParticleSystem: %s cannot be found", plistFile.c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(_resourceFile.empty() || !fileUtils->isFileExist(_resourceFile), false,
+                   "ParticleSystem: %s cannot be found", plistFile.c_str());
     ValueMap dictionary = fileUtils->getValueMapFromFile(_resourceFile);
     // The file reader has said why it read nothing.
     if (dictionary.empty())
@@ -297,19 +283,15 @@ bool ParticleSystem::initWithDictionary(ValueMap& dictionary)
 bool ParticleSystem::initWithDictionary(ValueMap& dictionary, const std::string& dirname)
 {
     // A list without a capacity is no particle list (an unreadable file reads as an empty one).
-    if (dictionary.find("maxParticles") == dictionary.end()) {
-        log("ParticleSystem: %s is refused: it has no \"maxParticles\"", listName().c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(dictionary.find("maxParticles") == dictionary.end(), false,
+                   "ParticleSystem: %s is refused: it has no \"maxParticles\"", listName().c_str());
     // Missing keys read as 0 and are added, as the caller's dictionary is read by index.
     auto readFloat = [&dictionary](const char* key) { return dictionary[key].asFloat(); };
     auto readInt = [&dictionary](const char* key) { return dictionary[key].asInt(); };
 
     int maxParticles = readInt("maxParticles");
-    if (maxParticles < 0) {
-        log("ParticleSystem: %s is refused: \"maxParticles\" is %d", listName().c_str(), maxParticles);
-        return false;
-    }
+    ENGINE_FAIL_IF(maxParticles < 0, false, "ParticleSystem: %s is refused: \"maxParticles\" is %d",
+                   listName().c_str(), maxParticles);
     if (maxParticles > kMaxTotalParticles) {
         log("ParticleSystem: %s: \"maxParticles\" %d is capped to %d", listName().c_str(), maxParticles,
             kMaxTotalParticles);
@@ -448,30 +430,26 @@ bool ParticleSystem::loadListTexture(ValueMap& dictionary, const std::string& di
         auto embedded = dictionary.find("textureImageData");
         const std::string text = embedded != dictionary.end() ? embedded->second.asString() : std::string();
         if (!text.empty()) {
-            if (text.size() > kMaxEmbeddedTextureText) {
-                log("ParticleSystem: %s is refused: its embedded texture text is %zu bytes (at most %zu)",
-                    listName().c_str(), text.size(), kMaxEmbeddedTextureText);
-                return false;
-            }
+            ENGINE_FAIL_IF(
+                text.size() > kMaxEmbeddedTextureText, false,
+                "ParticleSystem: %s is refused: its embedded texture text is %zu bytes (at most %zu)",
+                listName().c_str(), text.size(), kMaxEmbeddedTextureText);
             unsigned char* decodedBytes = nullptr;
             const int decodedLength = base64Decode(reinterpret_cast<const unsigned char*>(text.data()),
                                                    static_cast<unsigned int>(text.size()), &decodedBytes);
             ParticleBuffer decoded(decodedBytes);
-            if (decodedLength <= 0 || !decoded) {
-                log("ParticleSystem: %s is refused: its embedded texture is not base64 text",
-                    listName().c_str());
-                return false;
-            }
+            ENGINE_FAIL_IF(decodedLength <= 0 || !decoded, false,
+                           "ParticleSystem: %s is refused: its embedded texture is not base64 text",
+                           listName().c_str());
             unsigned char* inflatedBytes = nullptr;
             const ssize_t inflatedLength = ZipUtils::inflateMemory(decoded.get(), decodedLength,
                                                                    &inflatedBytes, kMaxEmbeddedTextureBytes);
             ParticleBuffer inflated(inflatedBytes);
-            if (inflatedLength <= 0 || !inflated) {
-                log("ParticleSystem: %s is refused: its embedded texture does not inflate (zlib or gzip data "
-                    "of at most %zd bytes)",
-                    listName().c_str(), kMaxEmbeddedTextureBytes);
-                return false;
-            }
+            ENGINE_FAIL_IF(
+                inflatedLength <= 0 || !inflated, false,
+                "ParticleSystem: %s is refused: its embedded texture does not inflate (zlib or gzip data "
+                "of at most %zd bytes)",
+                listName().c_str(), kMaxEmbeddedTextureBytes);
             Image* image = new (std::nothrow) Image();
             if (!image || !image->initWithImageData(inflated.get(), inflatedLength)) {
                 ENGINE_SAFE_RELEASE(image);
@@ -959,9 +937,7 @@ void ParticleSystem::setTexture(Texture2D* texture)
 {
     if (_texture == texture)
         return;
-    ENGINE_SAFE_RETAIN(texture);
-    ENGINE_SAFE_RELEASE(_texture);
-    _texture = texture;
+    retainAssign(_texture, texture);
     adjustBlendFunc();
 }
 

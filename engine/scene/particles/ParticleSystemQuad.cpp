@@ -171,45 +171,25 @@ ParticleSystemQuad::~ParticleSystemQuad()
 ParticleSystemQuad* ParticleSystemQuad::create()
 {
     auto* system = new (std::nothrow) ParticleSystemQuad();
-    if (system && system->init()) {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
+    return autoreleaseOrDelete(system, system && system->init());
 }
 
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& filename)
 {
     auto* system = new (std::nothrow) ParticleSystemQuad();
-    if (system && system->initWithFile(filename)) {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
+    return autoreleaseOrDelete(system, system && system->initWithFile(filename));
 }
 
 ParticleSystemQuad* ParticleSystemQuad::create(ValueMap& dictionary)
 {
     auto* system = new (std::nothrow) ParticleSystemQuad();
-    if (system && system->initWithDictionary(dictionary)) {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
+    return autoreleaseOrDelete(system, system && system->initWithDictionary(dictionary));
 }
 
 ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int numberOfParticles)
 {
     auto* system = new (std::nothrow) ParticleSystemQuad();
-    if (system && system->initWithTotalParticles(numberOfParticles)) {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
+    return autoreleaseOrDelete(system, system && system->initWithTotalParticles(numberOfParticles));
 }
 
 bool ParticleSystemQuad::initWithTotalParticles(int numberOfParticles)
@@ -554,10 +534,8 @@ void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_
 
 void ParticleSystemQuad::setTotalParticles(int totalParticles)
 {
-    if (totalParticles < 0) {
-        log("ParticleSystemQuad: a capacity of %d particles is ignored", totalParticles);
-        return;
-    }
+    ENGINE_FAIL_IF(totalParticles < 0, , "ParticleSystemQuad: a capacity of %d particles is ignored",
+                   totalParticles);
     if (totalParticles > kMaxTotalParticles) {
         log("ParticleSystemQuad: a capacity of %d particles is capped to %d", totalParticles,
             kMaxTotalParticles);

@@ -204,29 +204,17 @@ PhysicsBody::~PhysicsBody()
 
 PhysicsBody* PhysicsBody::create(float mass, float moment)
 {
-    if (!(mass > 0.0f) || !std::isfinite(mass) || !(moment > 0.0f) || std::isnan(moment)) {
-        log("PhysicsBody: a dynamic body needs a positive finite mass and a positive moment (%g, %g)",
-            static_cast<double>(mass), static_cast<double>(moment));
-        return nullptr;
-    }
+    ENGINE_FAIL_IF(!(mass > 0.0f) || !std::isfinite(mass) || !(moment > 0.0f) || std::isnan(moment), nullptr,
+                   "PhysicsBody: a dynamic body needs a positive finite mass and a positive moment (%g, %g)",
+                   static_cast<double>(mass), static_cast<double>(moment));
     auto* body = new (std::nothrow) PhysicsBody();
-    if (body && body->initWithCPBody(cpBodyNew(mass, moment))) {
-        body->autorelease();
-        return body;
-    }
-    delete body;
-    return nullptr;
+    return autoreleaseOrDelete(body, body && body->initWithCPBody(cpBodyNew(mass, moment)));
 }
 
 PhysicsBody* PhysicsBody::createStatic()
 {
     auto* body = new (std::nothrow) PhysicsBody();
-    if (body && body->initWithCPBody(cpBodyNewStatic())) {
-        body->autorelease();
-        return body;
-    }
-    delete body;
-    return nullptr;
+    return autoreleaseOrDelete(body, body && body->initWithCPBody(cpBodyNewStatic()));
 }
 
 bool PhysicsBody::initWithCPBody(cpBody* body)
@@ -248,10 +236,8 @@ bool PhysicsBody::addShape(PhysicsShape* shape)
 {
     if (!shape || shape->getBody())
         return false;
-    if (cpBodyGetSpace(_cpBody)) {
-        log("PhysicsBody: shapes are added before the body enters a world");
-        return false;
-    }
+    ENGINE_FAIL_IF(cpBodyGetSpace(_cpBody), false,
+                   "PhysicsBody: shapes are added before the body enters a world");
     if (!shape->attach(this))
         return false;
     _shapes.pushBack(shape);

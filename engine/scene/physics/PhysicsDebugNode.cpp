@@ -117,13 +117,10 @@ PhysicsDebugNode::~PhysicsDebugNode() = default;
 PhysicsDebugNode* PhysicsDebugNode::create(cpSpace* space)
 {
     auto* node = new (std::nothrow) PhysicsDebugNode();
-    if (node && node->init()) {
+    node = autoreleaseOrDelete(node, node && node->init());
+    if (node)
         node->_spacePtr = space;
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return node;
 }
 
 void PhysicsDebugNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)

@@ -28,12 +28,7 @@ PhysicsSprite::~PhysicsSprite()
 
 #define ENGINE_PHYSICS_SPRITE_CREATE(INIT_CALL)                                                              \
     auto* sprite = new (std::nothrow) PhysicsSprite();                                                       \
-    if (sprite && sprite->INIT_CALL) {                                                                       \
-        sprite->autorelease();                                                                               \
-        return sprite;                                                                                       \
-    }                                                                                                        \
-    delete sprite;                                                                                           \
-    return nullptr
+    return autoreleaseOrDelete(sprite, sprite && sprite->INIT_CALL)
 
 PhysicsSprite* PhysicsSprite::create(const std::string& filename)
 {

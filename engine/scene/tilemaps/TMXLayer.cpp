@@ -45,12 +45,7 @@ public:
     static Sprite* create(Texture2D* texture, const Rect& rect)
     {
         auto* sprite = new (std::nothrow) TMXTileSprite();
-        if (sprite && sprite->initWithTexture(texture, rect, false)) {
-            sprite->autorelease();
-            return sprite;
-        }
-        delete sprite;
-        return nullptr;
+        return autoreleaseOrDelete(sprite, sprite && sprite->initWithTexture(texture, rect, false));
     }
 
     void computeTextureCoords(const Rect& rect) override
@@ -89,12 +84,7 @@ public:
 TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo)
 {
     auto* layer = new (std::nothrow) TMXLayer();
-    if (layer && layer->initWithTilesetInfo(tilesetInfo, layerInfo, mapInfo)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return autoreleaseOrDelete(layer, layer && layer->initWithTilesetInfo(tilesetInfo, layerInfo, mapInfo));
 }
 
 TMXLayer::TMXLayer() = default;
@@ -175,9 +165,7 @@ void TMXLayer::setTileSet(TMXTilesetInfo* info)
 {
     if (info == _tileSet)
         return;
-    ENGINE_SAFE_RETAIN(info);
-    ENGINE_SAFE_RELEASE(_tileSet);
-    _tileSet = info;
+    retainAssign(_tileSet, info);
 }
 
 void TMXLayer::releaseMap()
@@ -576,11 +564,9 @@ void TMXLayer::setTileGID(uint32_t gid, const Vec2& pos)
 void TMXLayer::setTileGID(uint32_t gid, const Vec2& pos, uint32_t flags)
 {
     const int64_t z = tileIndexAt(pos);
-    if (z < 0 || !_tileSet) {
-        log("TMX: layer \"%s\": setTileGID at (%g, %g), outside the layer, is ignored", _layerName.c_str(),
-            static_cast<double>(pos.x), static_cast<double>(pos.y));
-        return;
-    }
+    ENGINE_FAIL_IF(z < 0 || !_tileSet, ,
+                   "TMX: layer \"%s\": setTileGID at (%g, %g), outside the layer, is ignored",
+                   _layerName.c_str(), static_cast<double>(pos.x), static_cast<double>(pos.y));
     const Vec2 tilePos(std::trunc(pos.x), std::trunc(pos.y));
     uint32_t currentFlags = 0;
     const uint32_t currentGID = getTileGIDAt(tilePos, &currentFlags);
@@ -618,11 +604,8 @@ void TMXLayer::setTileGID(uint32_t gid, const Vec2& pos, uint32_t flags)
 void TMXLayer::removeTileAt(const Vec2& pos)
 {
     const int64_t z = tileIndexAt(pos);
-    if (z < 0) {
-        log("TMX: layer \"%s\": removeTileAt at (%g, %g), outside the layer, is ignored", _layerName.c_str(),
-            static_cast<double>(pos.x), static_cast<double>(pos.y));
-        return;
-    }
+    ENGINE_FAIL_IF(z < 0, , "TMX: layer \"%s\": removeTileAt at (%g, %g), outside the layer, is ignored",
+                   _layerName.c_str(), static_cast<double>(pos.x), static_cast<double>(pos.y));
     const uint32_t gid = _tiles[z] & kTMXFlippedMask;
     if (gid == 0)
         return;

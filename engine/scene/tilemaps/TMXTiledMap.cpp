@@ -10,12 +10,7 @@ namespace engine {
 TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile)
 {
     auto* map = new (std::nothrow) TMXTiledMap();
-    if (map && map->initWithTMXFile(tmxFile)) {
-        map->autorelease();
-        return map;
-    }
-    delete map;
-    return nullptr;
+    return autoreleaseOrDelete(map, map && map->initWithTMXFile(tmxFile));
 }
 
 TMXTiledMap* TMXTiledMap::createWithXML(const std::string& tmxString, const std::string& resourcePath)

@@ -220,23 +220,13 @@ ValueMap& TMXLayerInfo::getProperties()
 TMXMapInfo* TMXMapInfo::create(const std::string& tmxFile)
 {
     auto* info = new (std::nothrow) TMXMapInfo();
-    if (info && info->initWithTMXFile(tmxFile)) {
-        info->autorelease();
-        return info;
-    }
-    delete info;
-    return nullptr;
+    return autoreleaseOrDelete(info, info && info->initWithTMXFile(tmxFile));
 }
 
 TMXMapInfo* TMXMapInfo::createWithXML(const std::string& tmxString, const std::string& resourcePath)
 {
     auto* info = new (std::nothrow) TMXMapInfo();
-    if (info && info->initWithXML(tmxString, resourcePath)) {
-        info->autorelease();
-        return info;
-    }
-    delete info;
-    return nullptr;
+    return autoreleaseOrDelete(info, info && info->initWithXML(tmxString, resourcePath));
 }
 
 TMXMapInfo::TMXMapInfo() = default;
@@ -264,10 +254,7 @@ void TMXMapInfo::resetParseState(const std::string& tmxFileName, const std::stri
 bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile)
 {
     resetParseState(tmxFile, "");
-    if (_TMXFileName.empty()) {
-        log("TMX: %s: cannot be found", tmxFile.c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(_TMXFileName.empty(), false, "TMX: %s: cannot be found", tmxFile.c_str());
     return parseXMLFile(_TMXFileName);
 }
 
@@ -281,20 +268,15 @@ bool TMXMapInfo::parseXMLFile(const std::string& xmlFilename)
 {
     FileUtils* files = FileUtils::getInstance();
     const std::string fullPath = files ? files->fullPathForFilename(xmlFilename) : std::string();
-    if (fullPath.empty()) {
-        log("TMX: %s: cannot be found", xmlFilename.c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(fullPath.empty(), false, "TMX: %s: cannot be found", xmlFilename.c_str());
     return parseDocumentFile(fullPath) && !_refused;
 }
 
 bool TMXMapInfo::parseDocumentFile(const std::string& fullPath)
 {
     FileUtils* files = FileUtils::getInstance();
-    if (!files || files->getDataFromFile(fullPath).isNull()) {
-        log("TMX: %s: cannot be read or is empty", fullPath.c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(!files || files->getDataFromFile(fullPath).isNull(), false,
+                   "TMX: %s: cannot be read or is empty", fullPath.c_str());
     // The parser logs a document that is not well-formed, naming the file.
     SAXParser parser;
     parser.setDelegator(this);

@@ -32,12 +32,7 @@ TileMapAtlas* TileMapAtlas::create(const std::string& tile, const std::string& m
                                    int tileHeight)
 {
     auto* atlas = new (std::nothrow) TileMapAtlas();
-    if (atlas && atlas->initWithTileFile(tile, mapFile, tileWidth, tileHeight)) {
-        atlas->autorelease();
-        return atlas;
-    }
-    delete atlas;
-    return nullptr;
+    return autoreleaseOrDelete(atlas, atlas && atlas->initWithTileFile(tile, mapFile, tileWidth, tileHeight));
 }
 
 TileMapAtlas::TileMapAtlas() = default;
@@ -81,10 +76,7 @@ void TileMapAtlas::loadTGAfile(const std::string& file)
     releaseMap();
     FileUtils* files = FileUtils::getInstance();
     const std::string fullPath = files ? files->fullPathForFilename(file) : std::string();
-    if (fullPath.empty()) {
-        log("TileMapAtlas: %s: cannot be found", file.c_str());
-        return;
-    }
+    ENGINE_FAIL_IF(fullPath.empty(), , "TileMapAtlas: %s: cannot be found", file.c_str());
     // The reader logs a file it cannot read or decode.
     TgaImageInfo* info = tgaLoad(fullPath.c_str());
     if (!info || info->status != TgaStatus::Ok || !info->imageData) {
