@@ -1,13 +1,11 @@
-// Cameras, their background brushes, lights and grids from scripts: creation and projection, the
-// narrowed depth and flag values, the natives whose values have no script form, the brush and
-// light kinds, and the grid forms.
+// Cameras, their background brushes, lights and grids from scripts: creation, projection and
+// unprojection, the narrowed depth and flag values, the natives whose values have no script form,
+// the brush and light kinds, and the grid forms.
 
 test.openGLView();
 
 
-var scene = cc.Scene.create();
-test.runScene(scene);
-test.step(1);
+var scene = runningScene(cc.Scene.create());
 
 testCase("cameras: creation, projection and the default and visiting cameras", function () {
     var a = cc.Camera.create(), b = cc.Camera.create();
@@ -221,6 +219,22 @@ testCase("grids: the four forms, the base's refusal and the plain count text", f
         assertEq(custom.initWithSize(size), true, "the subclass has its own native grid");
         assert(typeof cc.GridBase.extend === "function" && cc.GridBase.prototype.ctor === undefined);
     }
+});
+
+testCase("Camera.unproject and isVisibleInFrustum", function () {
+    // Only the shape of the results is checked.
+    var camera = cc.Camera.create();
+    assertEq(Object.keys(camera.unproject({x: 1, y: 2, z: 0})).sort(), ["x", "y", "z"]);
+    assertEq(Object.keys(camera.unproject({width: 10, height: 10}, {x: 1, y: 2, z: 0}, "extra")).sort(),
+             ["x", "y", "z"]);
+    assertEq(typeof camera.isVisibleInFrustum({min: {x: -1, y: -1, z: -1}, max: {x: 1, y: 1, z: 1}}), "boolean");
+    assertThrows(function () { camera.unproject(); },
+                 "js_engine_Camera_unproject : wrong number of arguments: 0, was expecting 1");
+    assertThrows(function () { camera.unproject({x: 1, y: 2}); }, "js_engine_Camera_unproject : Error processing arguments");
+    assertThrows(function () { camera.isVisibleInFrustum({min: {x: 0, y: 0, z: 0}}); },
+                 "js_engine_Camera_isVisibleInFrustum : Error processing arguments");
+    assertThrows(function () { camera.isVisibleInFrustum(); },
+                 "js_engine_Camera_isVisibleInFrustum : wrong number of arguments: 0, was expecting 1");
 });
 
 // Objects made since the last frame go back to the engine in a frame of their own.

@@ -1,16 +1,13 @@
 // Labels as a game's scripts use them: cc.Label in a TrueType font, a bitmap font, a char map and a
 // system font with their sizes, layout settings and effects, and the older cc.LabelTTF,
-// cc.LabelBMFont and cc.LabelAtlas with the defaults each construction path fills in.
+// cc.LabelBMFont and cc.LabelAtlas with the defaults each construction path fills in; createWithTTF
+// and setTTFConfig with a TrueType configuration object.
 
 test.openGLView();
 var TTF = fixture("fonts/LabelTest.ttf");
 var FNT = fixture("fonts/bmfont/test.fnt");
 var CHARMAP_PNG = fixture("fonts/bmfont/charmap.png");
 var CHARMAP_PLIST = fixture("fonts/bmfont/charmap.plist");
-
-function error(fn) {
-    return String(assertThrows(fn).message);
-}
 
 testCase("a TrueType label: initWithTTF lays the text out at the size asked for", function () {
     var small = new cc.Label();
@@ -269,4 +266,31 @@ testCase("label classes extend: a script label subclass gets a bound native labe
     ["LabelTTF", "LabelBMFont", "LabelAtlas"].forEach(function (name) {
         assertEq(typeof cc[name].extend, "function", name);
     });
+});
+
+testCase("createWithTTF makes a label even when the font is missing", function () {
+    var config = {fontFilePath: "no_such_font.ttf", fontSize: 12.7, glyphs: 0, customGlyphs: "",
+                  distanceFieldEnable: false, outlineSize: 0};
+    var label = cc.Label.createWithTTF(config, "hello");
+    assert(label instanceof cc.Label, "a label");
+    assert(cc.Label.createWithTTF(config, "a", 1) instanceof cc.Label, "with an alignment");
+    assert(cc.Label.createWithTTF(config, "a", 1, 100) instanceof cc.Label, "with a line width");
+    label.setTTFConfig(config);
+    assertEq(cc.Label.createWithTTF.length, 4);
+});
+
+testCase("createWithTTF and setTTFConfig refusals", function () {
+    var config = {fontFilePath: "x.ttf", fontSize: 10, customGlyphs: ""};
+    assertThrows(function () { cc.Label.createWithTTF(config); });
+    assertThrows(function () { cc.Label.createWithTTF(config, "a", 1, 2, 3); },
+                 "js_engine_Label_createWithTTF : wrong number of arguments");
+    assertThrows(function () { cc.Label.createWithTTF({fontFilePath: "x.ttf"}, "a"); },
+                 "js_engine_Label_createWithTTF : Error processing arguments", "customGlyphs must be text");
+    assertThrows(function () { cc.Label.createWithTTF(5, "a"); },
+                 "js_engine_Label_createWithTTF : Error processing arguments");
+    var label = cc.Label.createWithTTF(config, "a");
+    assertThrows(function () { label.setTTFConfig(); }, "js_engine_Label_setTTFConfig : wrong number of arguments");
+    assertThrows(function () { label.setTTFConfig(3); }, "js_engine_Label_setTTFConfig : Error processing arguments");
+    assertThrows(function () { cc.Label.prototype.setTTFConfig.call(new cc.Node(), config); },
+                 "js_engine_Label_setTTFConfig : Invalid Native Object");
 });
