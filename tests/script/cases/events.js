@@ -2,8 +2,6 @@
 // custom, acceleration, focus, mouse), the listener kinds, listeners that receive dispatched events
 // and touches, the dispatcher's pausing and removal, and a dispatcher of its own.
 
-// Touches arrive in the view's coordinates: the headless view gives them one.
-test.openGLView();
 var director = cc.Director.getInstance();
 var dispatcher = director.getEventDispatcher();
 

@@ -1,7 +1,8 @@
 // cc.Image and cc.GLProgramState from scripts: an image loaded from a file, saved and loaded again,
 // and program states with their uniforms and vertex attributes, with what each refuses.
 
-// Program states belong to GL programs: the headless view gives them a context.
+// Render textures and the program states of their sprites need a GL context: the headless view
+// gives one.
 test.openGLView();
 
 testCase("an image loads from a file, reports its size and format, and saves", function () {

@@ -1,6 +1,7 @@
 // cc.Texture2D from scripts: textures made from images and from text, their size, format and
 // filtering natives, and what each refuses.
 
+// Textures need a GL context: the headless view gives one.
 test.openGLView();
 
 testCase("a texture from an image: its size, format and filtering natives", function () {
