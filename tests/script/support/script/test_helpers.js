@@ -9,8 +9,8 @@
 // into; uninitialisedSprite(); runningScene() and stagedNode(scene), which set up what most
 // cases act on: a running scene and nodes in it; error(fn), the message of what fn throws;
 // nearPixel(pixel, rgb), a read-back pixel checked against a colour; stepUntil(done, seconds), frames
-// until work off the main thread has come back; and delay(t) and duration(action) for the action
-// cases.
+// until work off the main thread has come back; and for the action cases play(node, action,
+// seconds, frames), advance(seconds, frames), delay(t) and duration(action).
 function AssertionError(message, where) {
     this.message = message;
     this.where = where;
@@ -164,6 +164,21 @@ function fixture(path) {
 // The folder (with its trailing slash) that test.writeFile writes into.
 function tempDir() {
     return test.writeFile("temp_dir_probe.txt", "").replace(/temp_dir_probe\.txt$/, "");
+}
+
+// Runs the action on the node and moves the action's clock on by `seconds` in `frames` frames (the
+// first frame of an action only starts its clock).
+function play(node, action, seconds, frames) {
+    node.runAction(action);
+    test.step(1);
+    advance(seconds, frames);
+    return action;
+}
+
+// Moves the clock of the running actions on by `seconds`, in `frames` equal frames (one if not given).
+function advance(seconds, frames) {
+    frames = frames || 1;
+    test.step(frames, seconds / frames);
 }
 
 // A cc.DelayTime of t seconds: the plainest action to build composites from.
