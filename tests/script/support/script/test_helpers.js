@@ -10,7 +10,7 @@
 // cases act on: a running scene and nodes in it; error(fn), the message of what fn throws;
 // nearPixel(pixel, rgb), a read-back pixel checked against a colour; stepUntil(done, seconds), frames
 // until work off the main thread has come back; and for the action cases play(node, action,
-// seconds, frames), advance(seconds, frames), delay(t) and duration(action).
+// seconds, frames), advance(seconds, frames), delay(t), duration(action) and blankFrame(x).
 function AssertionError(message, where) {
     this.message = message;
     this.where = where;
@@ -179,6 +179,11 @@ function play(node, action, seconds, frames) {
 function advance(seconds, frames) {
     frames = frames || 1;
     test.step(frames, seconds / frames);
+}
+
+// An 8 x 8 sprite frame at (x, 0) with no texture: enough for what only holds frames.
+function blankFrame(x) {
+    return cc.SpriteFrame.createWithTexture(null, {x: x, y: 0, width: 8, height: 8});
 }
 
 // A cc.DelayTime of t seconds: the plainest action to build composites from.
