@@ -4,20 +4,6 @@
 
 var scene = runningScene();
 
-// Runs the action on the node and moves the action's clock on by `seconds` in `frames` frames (the
-// first frame of an action only starts its clock).
-function play(node, action, seconds, frames) {
-    node.runAction(action);
-    test.step(1);
-    advance(seconds, frames);
-    return action;
-}
-
-function advance(seconds, frames) {
-    frames = frames || 1;
-    test.step(frames, seconds / frames);
-}
-
 testCase("a bare action has the protocol's defaults", function () {
     var action = new cc.Action();
     assertEq(action.getTag(), -1, "tag");

@@ -1,6 +1,6 @@
 // The camera actions (eye, centre and up of cc.ActionCamera; the orbit of cc.OrbitCamera) and the
-// generated part of the spline actions (constructors, getPoints, updatePosition), on nodes of a
-// running scene.
+// spline actions (constructors, getPoints, updatePosition, and the cardinal-spline and Catmull-Rom
+// creators whose points arrive as a script array), on nodes of a running scene.
 
 var scene = runningScene();
 
@@ -118,4 +118,37 @@ testCase("spline actions: constructors, points and positions", function () {
     assertEq(node.getPosition(), {x: 105, y: 106}, "the By kind adds its start position");
     assertThrows(function () { by.updatePosition(3); },
                  "js_engine_CardinalSplineTo_updatePosition : Error processing arguments");
+});
+
+testCase("cardinal-spline and Catmull-Rom actions", function () {
+    var node = stagedNode(scene);
+    var points = [{x: 0, y: 0}, {x: 30, y: 10}, {x: 40, y: 40}];
+    var to = cc.CardinalSplineTo.create(0.2, points, 0);
+    assert(to instanceof cc.CardinalSplineTo);
+    node.runAction(to);
+    test.step(20);
+    assertEq(node.getPosition(), {x: 40, y: 40}, "the last point");
+    node.setPosition(1, 1);
+    node.runAction(cc.CatmullRomBy.create(0.2, points));
+    test.step(20);
+    assertEq(node.getPosition(), {x: 41, y: 41}, "relative to the start");
+    assert(cc.CatmullRomTo.create(1, points) instanceof cc.CatmullRomTo);
+    assert(cc.CardinalSplineBy.create(1, points, 0.5) instanceof cc.CardinalSplineBy);
+    assertThrows(function () { cc.CardinalSplineTo.create(1, points); }, "wrong number of arguments: 2, was expecting 3");
+    assertThrows(function () { cc.CatmullRomTo.create(1); }, "wrong number of arguments: 1, was expecting 2");
+    assertThrows(function () { cc.CatmullRomBy.create(1, "x"); }, "Error processing arguments");
+    var spline = cc.CardinalSplineTo.create(5, points, 0);
+    assertEq(spline.initWithDuration(1, points, 0.2), true);
+    assertEq(spline.initWithDuration(1, [points[0]], 0.2), false, "one point is no path");
+    assertThrows(function () { spline.initWithDuration(1, points); },
+                 "js_engine_CardinalSplineTo_initWithDuration : wrong number of arguments: 2, was expecting 3");
+    assertThrows(function () { spline.initWithDuration(1, 2, 3); },
+                 "js_engine_CardinalSplineTo_initWithDuration : Error processing arguments");
+    [cc.CatmullRomTo.create(5, points), cc.CatmullRomBy.create(5, points)].forEach(function (c) {
+        assertEq(c.initWithDuration(2, points), true);
+        assertNear(duration(c), 2, 1e-6);
+    });
+    assertThrows(function () { cc.CatmullRomTo.create(1, points).initWithDuration(1); },
+                 "js_engine_CatmullRom_initWithDuration : wrong number of arguments: 1, was expecting 2");
+    node.removeFromParent();
 });

@@ -1,5 +1,6 @@
 // The instant actions (show, hide, toggle, remove, flip, place, the callback classes) run on nodes
-// of a running scene and checked after stepping frames.
+// of a running scene and checked after stepping frames; the callback action's target and data, and
+// a callback that throws.
 
 // Sprites and grids need a GL context: the headless view gives one.
 test.openGLView();
@@ -120,4 +121,49 @@ testCase("cc.CallFunc from the hand-written create calls back with its target", 
 testCase("the base cannot be constructed", function () {
     assertThrows(function () { new cc.ActionInstant(); }, "");
     assertEq(Object.getPrototypeOf(cc.ActionInstant.prototype), cc.FiniteTimeAction.prototype);
+});
+
+testCase("CallFunc.create calls with (node, data) on the target it was given", function () {
+    var node = stagedNode(scene);
+    var calls = [];
+    var target = {name: "target"};
+    node.runAction(cc.CallFunc.create(function (sender, data) { calls.push([this, sender, data]); }, target, 42));
+    node.runAction(cc.CallFunc.create(function (sender, data) { calls.push(["bare", sender, data]); }));
+    test.step(2);
+    assertEq(calls.length, 2);
+    assert(calls[0][0] === target && calls[0][1] === node && calls[0][2] === 42, "this, sender and data");
+    assert(calls[1][1] === node && calls[1][2] === null, "no data gives null");
+    assertThrows(function () { cc.CallFunc.create(); }, "js_callFunc: Invalid number of arguments");
+    assertThrows(function () { cc.CallFunc.create(1, 2, 3, 4); }, "js_callFunc: Invalid number of arguments");
+    assertEq(cc.CallFunc.create.length, 1);
+    node.removeFromParent();
+});
+
+testCase("initWithFunction on a constructed CallFunc; a null callback does nothing", function () {
+    var node = stagedNode(scene);
+    var calls = [];
+    var action = new cc.CallFunc();
+    action.initWithFunction(function (sender, data) { calls.push([sender, data]); }, null, "d");
+    node.runAction(action);
+    node.runAction(cc.CallFunc.create(null));
+    test.step(2);
+    assertEq(calls.length, 1);
+    assert(calls[0][0] === node && calls[0][1] === "d");
+    assertThrows(function () { action.initWithFunction(); }, "Invalid number of arguments");
+    assertThrows(function () { cc.CallFunc.prototype.initWithFunction.call({}, function () {}); },
+                 "Invalid Native Object");
+    node.removeFromParent();
+});
+
+testCase("a callback that throws is reported and the frame goes on", function () {
+    var node = stagedNode(scene);
+    var after = 0;
+    node.runAction(cc.Sequence.create(cc.CallFunc.create(function () { throw new Error("boom in callback"); }),
+                                      cc.CallFunc.create(function () { after++; })));
+    test.captureLog();
+    test.step(3);
+    var log = test.takeLog();
+    assert(/boom in callback/.test(log), "reported");
+    assertEq(after, 1, "the next action still ran");
+    node.removeFromParent();
 });

@@ -1,21 +1,9 @@
 // Interval actions and the composites that run other actions (sequence, spawn, repeat, repeat
-// forever), run on nodes of a running scene and checked after stepping frames.
+// forever), run on nodes of a running scene and checked after stepping frames; the composites'
+// creators from argument lists or one array, and the chaining forms (repeat, repeatForever, _speed,
+// easing) that rebind the script object to the action wrapping it.
 
 var scene = runningScene();
-
-// Runs the action on the node and moves the action's clock on by `seconds` in `frames` frames (the
-// first frame of an action only starts its clock).
-function play(node, action, seconds, frames) {
-    node.runAction(action);
-    test.step(1);
-    advance(seconds, frames);
-    return action;
-}
-
-function advance(seconds, frames) {
-    frames = frames || 1;
-    test.step(frames, seconds / frames);
-}
 
 function moveX(seconds, dx) {
     return cc.MoveBy.create(seconds, {x: dx, y: 0});
@@ -180,4 +168,110 @@ testCase("RepeatForever keeps its inner action going and is never done", functio
                  "js_engine_RepeatForever_create : wrong number of arguments");
     assertEq(cc.RepeatForever.create(null), null);
     node.removeFromParent();
+});
+
+testCase("Sequence.create and Spawn.create from arguments or one array", function () {
+    assertNear(duration(cc.Sequence.create(delay(1), delay(2), delay(0.5))), 3.5, 1e-6, "arguments");
+    assertNear(duration(cc.Sequence.create([delay(1), delay(2), delay(0.5)])), 3.5, 1e-6, "array");
+    assertNear(duration(cc.Sequence.create(delay(1.5))), 1.5, 1e-6, "one action and the empty filler");
+    assertNear(duration(cc.Spawn.create(delay(1), delay(2))), 2, 1e-6, "spawn");
+    assertNear(duration(cc.Spawn.create([delay(3), "skipped", delay(1)])), 3, 1e-6, "non-actions in an array");
+    assert(cc.Sequence.create(delay(1), delay(1)) instanceof cc.Sequence);
+    assert(cc.Spawn.create(delay(1)) instanceof cc.Spawn);
+    assertThrows(function () { cc.Sequence.create(); }, "wrong number of arguments");
+    assertThrows(function () { cc.Spawn.create(); }, "wrong number of arguments");
+    assertThrows(function () { cc.Sequence.create(delay(1), {}); }, "Invalid Native Object");
+    assertThrows(function () { cc.Spawn.create(delay(1), new cc.Node()); }, "Invalid Native Object");
+});
+
+testCase("a sequence runs its actions in order on a node", function () {
+    var node = stagedNode(scene);
+    var seen = [];
+    node.runAction(cc.Sequence.create(cc.MoveBy.create(0.1, {x: 10, y: 0}),
+                                      cc.CallFunc.create(function () { seen.push(node.getPosition().x); }),
+                                      cc.MoveBy.create(0.1, {x: 0, y: 5})));
+    test.step(30);
+    assertEq(seen.length, 1);
+    assertNear(seen[0], 10, 1e-4, "the first move had finished");
+    assertEq(node.getPosition(), {x: 10, y: 5});
+    assertEq(node.getNumberOfRunningActions(), 0);
+    node.removeFromParent();
+});
+
+testCase("repeat rebinds the object to a Repeat; a count below 1 leaves it alone", function () {
+    var action = cc.MoveBy.create(0.5, {x: 1, y: 0});
+    assert(action.repeat(2.9) === action, "chains on the same object");
+    assertNear(duration(action), 1.0, 1e-6, "2.9 repeats twice");
+    var inner = cc.Repeat.prototype.getInnerAction.call(action);
+    assertNear(duration(inner), 0.5, 1e-6, "the Repeat wraps the move");
+    var other = cc.MoveBy.create(0.5, {x: 1, y: 0});
+    assertThrows(function () { other.repeat(0); }, "js_engine_ActionInterval_repeat : Repeat times must be greater than 0");
+    assertThrows(function () { other.repeat(-1); }, "js_engine_ActionInterval_repeat : Repeat times must be greater than 0");
+    assertNear(duration(other), 0.5, 1e-6, "still the move");
+    assertThrows(function () { other.repeat(); },
+                 "js_engine_ActionInterval_repeat : wrong number of arguments: 0, was expecting 1");
+    assertThrows(function () { other.repeat(Symbol()); }, "can't convert symbol to number");
+});
+
+testCase("repeatForever and _speed", function () {
+    var node = stagedNode(scene);
+    var forever = cc.MoveBy.create(0.1, {x: 1, y: 0}).repeatForever();
+    node.runAction(forever);
+    test.step(60);
+    assertEq(node.getNumberOfRunningActions(), 1, "never done");
+    assert(node.getPosition().x > 5, "it kept moving");
+    node.stopAllActions();
+    assertThrows(function () { delay(1).repeatForever(1); },
+                 "js_engine_ActionInterval_repeatForever : wrong number of arguments: 1, was expecting 0");
+
+    var fast = cc.MoveBy.create(1, {x: 0, y: 60})._speed(2);
+    assertEq(cc.Speed.prototype._getSpeed.call(fast), 2);
+    node.setPosition(0, 0);
+    node.runAction(fast);
+    test.step(40);
+    assertEq(node.getPosition().y, 60, "twice as fast: done in half a second");
+    var still = cc.MoveBy.create(1, {x: 0, y: 1})._speed(0);
+    assertEq(cc.Speed.prototype._getSpeed.call(still), 0, "0 is accepted");
+    assert(isNaN(cc.Speed.prototype._getSpeed.call(cc.DelayTime.create(1)._speed(NaN))), "NaN is not negative");
+    assertThrows(function () { cc.DelayTime.create(1)._speed(-0.5); },
+                 "js_engine_ActionInterval_speed : Speed must not be negative");
+    assertThrows(function () { cc.DelayTime.create(1)._speed(); },
+                 "js_engine_ActionInterval_speed : wrong number of arguments: 0, was expecting 1");
+    node.removeFromParent();
+});
+
+testCase("easing keeps the last descriptor's ease, built around the original action", function () {
+    var action = delay(2);
+    action.easing({tag: 3}, {tag: 0, param: 3});
+    assertEq(cc.EaseRateAction.prototype.getRate.call(action), 3);
+    assertNear(duration(cc.ActionEase.prototype.getInnerAction.call(action)), 2, 1e-6, "wraps the delay");
+    var elastic = delay(1).easing({tag: 9});
+    assertNear(cc.EaseElastic.prototype.getPeriod.call(elastic), 0.3, 1e-6, "default period");
+    var bezier = delay(1).easing({tag: 18, param: 0, param2: 0.5, param3: 0.5, param4: 1});
+    assertNear(duration(bezier), 1, 1e-6);
+    assertThrows(function () { delay(1).easing({tag: 0}); },
+                 "js_engine_ActionInterval_easing : Invalid action: At least one action was expecting parameter");
+    var untouched = delay(4);
+    untouched.easing({tag: 34}, {tag: 2.5}, 7, {});
+    assertThrows(function () { cc.ActionEase.prototype.getInnerAction.call(untouched); });
+    assertNear(duration(untouched), 4, 1e-6, "no ease: the delay itself");
+});
+
+testCase("repeat on the eased object wraps the ease that wraps the action", function () {
+    var action = delay(0.5).easing({tag: 6}).repeat(3);
+    assertNear(duration(action), 1.5, 1e-6);
+    var ease = cc.Repeat.prototype.getInnerAction.call(action);
+    assertNear(duration(cc.ActionEase.prototype.getInnerAction.call(ease)), 0.5, 1e-6);
+});
+
+testCase("chained and created actions are freed once they are done", function () {
+    test.step(2);
+    var before = test.liveRefs();
+    var node = stagedNode(scene);
+    node.runAction(cc.Sequence.create(delay(0.05).easing({tag: 1, param: 2}).repeat(2),
+                                      cc.CallFunc.create(function () {}), cc.Spawn.create(delay(0.05))));
+    test.step(30);
+    node.removeFromParent();
+    test.step(2);
+    assertEq(test.liveRefs(), before);
 });

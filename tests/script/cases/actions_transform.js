@@ -1,5 +1,6 @@
-// The transform actions (rotate, move, skew, jump; the Bezier classes' constructors) with their
-// argument forms, run on nodes of a running scene and checked after stepping frames.
+// The transform actions (rotate, move, skew, jump; the Bezier actions, whose points arrive as a
+// script array) with their argument forms, run on nodes of a running scene and checked after
+// stepping frames.
 
 var scene = runningScene();
 
@@ -163,4 +164,33 @@ testCase("the Bezier classes have constructors only; durations of 0 become 2^-23
     assertEq(typeof cc.BezierBy.prototype.ctor, "function");
     assertNear(cc.SkewTo.create(0, 1, 1).getDuration(), 1.1920929e-7, 1e-12);
     assertNear(cc.RotateTo.create(0, 1).getDuration(), 1.1920929e-7, 1e-12);
+});
+
+testCase("Bezier actions from an array of points", function () {
+    var node = stagedNode(scene);
+    node.setPosition(10, 10);
+    var by = cc.BezierBy.create(0.2, [{x: 0, y: 50}, {x: 50, y: 50}, {x: 50, y: 0}, {x: 999, y: 999}]);
+    assert(by instanceof cc.BezierBy);
+    node.runAction(by);
+    test.step(20);
+    assertEq(node.getPosition(), {x: 60, y: 10}, "relative end; a fourth point is ignored");
+    node.runAction(cc.BezierTo.create(0.2, [{x: 0, y: 50}, {x: 50, y: 50}, {x: 5, y: 6}]));
+    test.step(20);
+    assertEq(node.getPosition(), {x: 5, y: 6}, "absolute end");
+    var table = [
+        [function () { cc.BezierBy.create(1); }, "wrong number of arguments: 1, was expecting 2"],
+        [function () { cc.BezierTo.create(1, [{x: 0, y: 0}, {x: 1, y: 1}]); }, "Error processing arguments"],
+        [function () { cc.BezierTo.create(1, 5); }, "Error processing arguments"],
+    ];
+    table.forEach(function (row) { assertThrows(row[0], row[1]); });
+    var made = new cc.BezierTo();
+    assertEq(made.initWithDuration(1, [{x: 0, y: 0}, {x: 1, y: 1}, {x: 2, y: 2}]), true);
+    assertNear(duration(made), 1, 1e-6);
+    assertThrows(function () { made.initWithDuration(1); },
+                 "js_engine_BezierTo_initWithDuration : wrong number of arguments: 1, was expecting 2");
+    assertThrows(function () { made.initWithDuration(1, [{x: 0, y: 0}]); },
+                 "js_engine_Bezier_initWithDuration : Error processing arguments");
+    assertThrows(function () { cc.BezierBy.prototype.initWithDuration.call(delay(1), 1, []); },
+                 "js_engine_Bezier_initWithDuration : Invalid Native Object");
+    node.removeFromParent();
 });

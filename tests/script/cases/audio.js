@@ -4,10 +4,6 @@
 var EFFECT = fixture("audio/sine440.wav");
 var MUSIC = fixture("audio/music660.ogg");
 
-function error(fn) {
-    return String(assertThrows(fn).message);
-}
-
 var audio = cc.AudioEngine.getInstance();
 
 testCase("one audio engine object, which scripts cannot construct", function () {

@@ -1,13 +1,10 @@
-// Cameras, their background brushes, lights and grids from scripts: creation and projection, the
-// narrowed depth and flag values, the natives whose values have no script form, the brush and
-// light kinds, and the grid forms.
+// Cameras, their background brushes and lights from scripts: creation, projection and
+// unprojection, the narrowed depth and flag values, the natives whose values have no script form,
+// and the brush and light kinds.
 
 test.openGLView();
 
-
-var scene = cc.Scene.create();
-test.runScene(scene);
-test.step(1);
+var scene = runningScene(cc.Scene.create());
 
 testCase("cameras: creation, projection and the default and visiting cameras", function () {
     var a = cc.Camera.create(), b = cc.Camera.create();
@@ -183,44 +180,20 @@ testCase("lights: kinds, defaults and their conversions", function () {
     spot.removeFromParent();
 });
 
-testCase("grids: the four forms, the base's refusal and the plain count text", function () {
-    var size = {width: 4, height: 3};
-    assertThrows(function () { new cc.GridBase(); },
-                 "Constructor for the requested class is not available, please refer to the API reference.");
-    var texture = cc.Director.getInstance().getTextureCache().addImage(fixture("sprites/opaque64.png"));
-    var grid = cc.Grid3D.create(size, {x: 0, y: 0, width: 40, height: 30});
-    assertEq(grid._className, "Grid3D");
-    assertEq(grid.getGridRect(), {x: 0, y: 0, width: 40, height: 30});
-    assertEq(cc.Grid3D.create(size, texture, true).isTextureFlipped(), true);
-    assertEq(cc.TiledGrid3D.create(size, texture, false, {x: 0, y: 0, width: 32, height: 32}).getGridRect(),
-             {x: 0, y: 0, width: 32, height: 32});
-    assertEq(cc.Grid3D.create(size, null, true), null, "the texture forms need a texture");
-    assertThrows(function () { cc.Grid3D.create(size, {}, true); }, "Invalid Native Object");
-    assertThrows(function () { cc.Grid3D.create(size, 5, true); }, "js_engine_Grid3D_create : wrong number of arguments");
-    assertThrows(function () { cc.GridBase.create(size, null); }, "js_engine_GridBase_create : wrong number of arguments");
-    assertEq(cc.TiledGrid3D.create(size)._className, "TiledGrid3D");
-    assertEq(cc.GridBase.create(size)._className, "GridBase");
-    var unset = new cc.Grid3D();
-    assertThrows(function () { unset.initWithSize(5); }, "js_engine_GridBase_initWithSize : wrong number of arguments");
-    assertThrows(function () { unset.initWithSize(); }, "js_engine_GridBase_initWithSize : wrong number of arguments");
-    assertEq(unset.initWithSize(size), true);
-    assertEq(unset.getGridSize(), size);
-    unset.setReuseGrid(2.9);
-    assertEq(unset.getReuseGrid(), 2);
-    unset.setGridSize({width: 10, height: 8});
-    assertEq(unset.getGridSize(), {width: 10, height: 8});
-    unset.setNeedDepthTestForBlit(true);
-    assertEq(unset.getNeedDepthTestForBlit(), true);
-    if (cc.Class) {
-        var Custom = cc.Grid3D.extend({
-            ctor: function () {
-                cc.Grid3D.prototype.ctor.call(this);
-            },
-        });
-        var custom = new Custom();
-        assertEq(custom.initWithSize(size), true, "the subclass has its own native grid");
-        assert(typeof cc.GridBase.extend === "function" && cc.GridBase.prototype.ctor === undefined);
-    }
+testCase("Camera.unproject and isVisibleInFrustum", function () {
+    // Only the shape of the results is checked.
+    var camera = cc.Camera.create();
+    assertEq(Object.keys(camera.unproject({x: 1, y: 2, z: 0})).sort(), ["x", "y", "z"]);
+    assertEq(Object.keys(camera.unproject({width: 10, height: 10}, {x: 1, y: 2, z: 0}, "extra")).sort(),
+             ["x", "y", "z"]);
+    assertEq(typeof camera.isVisibleInFrustum({min: {x: -1, y: -1, z: -1}, max: {x: 1, y: 1, z: 1}}), "boolean");
+    assertThrows(function () { camera.unproject(); },
+                 "js_engine_Camera_unproject : wrong number of arguments: 0, was expecting 1");
+    assertThrows(function () { camera.unproject({x: 1, y: 2}); }, "js_engine_Camera_unproject : Error processing arguments");
+    assertThrows(function () { camera.isVisibleInFrustum({min: {x: 0, y: 0, z: 0}}); },
+                 "js_engine_Camera_isVisibleInFrustum : Error processing arguments");
+    assertThrows(function () { camera.isVisibleInFrustum(); },
+                 "js_engine_Camera_isVisibleInFrustum : wrong number of arguments: 0, was expecting 1");
 });
 
 // Objects made since the last frame go back to the engine in a frame of their own.

@@ -1,12 +1,14 @@
 // A restart of the script runtime with the generated bindings: the register functions run again
 // for the new global context, and what the first run left with the engine (a function queued on
 // the scheduler, listeners with script callbacks, script subclasses in the running scene, a parsed
-// property file) neither runs into the old context nor outlives it. This file runs twice.
+// property file) neither runs into the old context nor outlives it; the namespace functions and the
+// classes written by hand are there again too. This file runs twice.
 
 if (test.startCount() === 1) {
     test.expectStarts(2);
     testCase("the first run leaves callbacks, subclasses and files with the engine, then restarts", function () {
         test.mark("refs", test.liveRefs());
+        test.mark("pClampLength", cc.pClamp.length);
         var scene = cc.Scene.create();
         test.runScene(scene);
         test.step(1);
@@ -50,8 +52,15 @@ if (test.startCount() === 1) {
         forceGC();
         assertEq(test.liveRefs(), test.marked("refs"), "engine objects");
     });
-}
-
-function error(fn) {
-    return String(assertThrows(fn).message);
+    testCase("the API is the same after a restart", function () {
+        assertEq(cc.pClamp.length, test.marked("pClampLength"));
+        assertEq(cc.pAdd({x: 1, y: 2}, {x: 3, y: 4}), {x: 4, y: 6});
+        assertEq(typeof cc.math.quatMultiply, "function");
+        assertEq(typeof jsb.PolygonInfo, "function");
+        assertEq(typeof cc.Sequence.create, "function");
+        assertEq(new jsb.PolygonInfo().getVertCount(), 0);
+        var node = new cc.Node();
+        node.setPosition(2, 3);
+        assertEq(node.getPosition(), {x: 2, y: 3});
+    });
 }

@@ -4,10 +4,6 @@
 
 test.openGLView();
 
-function error(fn) {
-    return String(assertThrows(fn).message);
-}
-
 var RED = {r: 255, g: 0, b: 0, a: 255};
 var BLUE = {r: 0, g: 0, b: 255, a: 128};
 
@@ -154,4 +150,10 @@ testCase("layer subclasses: ctor binds the native layer, then the script's own s
     var sky = new Sky();
     assertEq(sky.initWithColor(RED, BLUE), true);
     assertEq(sky.getEndColor(), {r: 0, g: 0, b: 255});
+});
+
+testCase("Layer.init", function () {
+    var layer = new cc.Layer();
+    assertEq(layer.init(), true);
+    assertThrows(function () { layer.init(1); }, "js_engine_CCLayer_init : wrong number of arguments: 1, was expecting 0");
 });

@@ -1,13 +1,10 @@
 // Menus as a game's scripts use them: items whose script callbacks fire when a touch lands on them in
 // a running scene, items activated by script, toggles, font items and their class-wide defaults, and
-// what the callback natives do with values that are not functions.
+// what the callback natives do with values that are not functions; menus made from argument lists
+// and laid out in columns and rows.
 
 test.openGLView();
 var IMAGE = fixture("images/rgba8.png");
-
-function error(fn) {
-    return String(assertThrows(fn).message);
-}
 
 var scene = runningScene();
 
@@ -229,4 +226,48 @@ testCase("menu classes extend, and a script item subclass keeps its callback", f
     assertEq(pressed, 1);
     assert(button instanceof cc.MenuItemLabel && button instanceof cc.MenuItem);
     assert(new cc.Menu() instanceof cc.Layer);
+});
+
+testCase("cc.Menu._create and cc.MenuItemToggle._create", function () {
+    var empty = cc.Menu._create();
+    assert(empty instanceof cc.Menu, "a menu");
+    assertEq(empty.getChildrenCount(), 0);
+    var a = new cc.MenuItem(), b = new cc.MenuItem();
+    var menu = cc.Menu._create(a, b);
+    assertEq(menu.getChildrenCount(), 2);
+    assertThrows(function () { cc.Menu._create(a, {}); }, "Invalid Native Object");
+    var toggle = cc.MenuItemToggle._create(a);
+    assert(toggle instanceof cc.MenuItemToggle);
+    assertEq(toggle.getSelectedIndex(), 0);
+    assertThrows(function () { cc.MenuItemToggle._create(); }, "wrong number of arguments");
+    assertThrows(function () { cc.MenuItemToggle._create(b, 5); }, "Invalid Native Object");
+});
+
+testCase("alignItemsInColumns lays five items out as three over two", function () {
+    var items = [];
+    for (var i = 0; i < 5; i++) {
+        var item = new cc.MenuItem();
+        item.setContentSize(20, 10);
+        items.push(item);
+    }
+    var menu = cc.Menu._create.apply(null, items);
+    menu.alignItemsInColumns(3, 2);
+    var ys = items.map(function (it) { return it.getPosition().y; });
+    assertEq(ys[0], ys[1]);
+    assertEq(ys[1], ys[2]);
+    assertEq(ys[3], ys[4]);
+    assert(ys[0] > ys[3], "the first row is above the second");
+    menu.alignItemsInRows(2, 3);
+    var xs = items.map(function (it) { return it.getPosition().x; });
+    assertEq(xs[0], xs[1]);
+    assert(xs[2] === xs[3] && xs[3] === xs[4], "second column");
+    assertThrows(function () { cc.Menu.prototype.alignItemsInRows.call({}, 1); }, "Invalid Native Object");
+});
+
+testCase("the attributes and declared counts of the hand-written menu natives", function () {
+    assertEq(cc.Menu._create.length, 0);
+    assertEq(cc.MenuItemToggle._create.length, 1);
+    var c = Object.getOwnPropertyDescriptor(cc.Menu, "_create");
+    assertEq([c.writable, c.enumerable, c.configurable], [false, false, false]);
+    assertEq(cc.MenuItem.prototype.setCallback.length, 2);
 });

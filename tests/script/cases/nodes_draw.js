@@ -7,17 +7,6 @@ test.openGLView();
 var RED = {r: 255, g: 0, b: 0, a: 255};
 var square = [{x: 0, y: 0}, {x: 10, y: 0}, {x: 10, y: 10}, {x: 0, y: 10}];
 
-function error(fn) {
-    return String(assertThrows(fn).message);
-}
-
-function near(pixel, rgb, what) {
-    for (var i = 0; i < 3; i++) {
-        if (Math.abs(pixel[i] - rgb[i]) > 2)
-            fail((what || "pixel") + ": expected " + JSON.stringify(rgb) + ", got " + JSON.stringify(pixel));
-    }
-}
-
 testCase("line widths: create with none gives 2, with one gives it, and new gives 2 too", function () {
     assertEq(cc.DrawNode.create().getLineWidth(), 2);
     assertEq(cc.DrawNode.create(5).getLineWidth(), 5);
@@ -71,19 +60,19 @@ testCase("shapes land on screen in their colours, in the node's own coordinates,
     node.drawSegment({x: 300, y: 20}, {x: 400, y: 20}, 4, {r: 255, g: 255, b: 0, a: 255});
     scene.addChild(node);
     test.step(1);
-    near(test.readPixel(30, 30), [128, 64, 0], "solid rectangle: script colours are on the 0-255 scale");
-    near(test.readPixel(100, 30), [0, 255, 0], "dot");
-    near(test.readPixel(230, 40), [0, 0, 255], "polygon fill");
-    near(test.readPixel(230, 70), [255, 255, 255], "polygon border");
-    near(test.readPixel(350, 20), [255, 255, 0], "segment");
-    near(test.readPixel(150, 150), [0, 0, 0], "nothing drawn there");
+    nearPixel(test.readPixel(30, 30), [128, 64, 0], "solid rectangle: script colours are on the 0-255 scale");
+    nearPixel(test.readPixel(100, 30), [0, 255, 0], "dot");
+    nearPixel(test.readPixel(230, 40), [0, 0, 255], "polygon fill");
+    nearPixel(test.readPixel(230, 70), [255, 255, 255], "polygon border");
+    nearPixel(test.readPixel(350, 20), [255, 255, 0], "segment");
+    nearPixel(test.readPixel(150, 150), [0, 0, 0], "nothing drawn there");
     node.setPosition(100, 100);
     test.step(1);
-    near(test.readPixel(130, 130), [128, 64, 0], "moved with the node");
-    near(test.readPixel(30, 30), [0, 0, 0]);
+    nearPixel(test.readPixel(130, 130), [128, 64, 0], "moved with the node");
+    nearPixel(test.readPixel(30, 30), [0, 0, 0]);
     node.clear();
     test.step(1);
-    near(test.readPixel(130, 130), [0, 0, 0], "cleared");
+    nearPixel(test.readPixel(130, 130), [0, 0, 0], "cleared");
     scene.removeChild(node);
 });
 
@@ -95,12 +84,12 @@ testCase("a clipping node shows its children only inside its stencil, or outside
     clip.addChild(cc.LayerColor.create({r: 0, g: 255, b: 0, a: 255}, 480, 320));
     scene.addChild(clip);
     test.step(1);
-    near(test.readPixel(150, 150), [0, 255, 0], "inside the stencil");
-    near(test.readPixel(50, 50), [0, 0, 0], "outside it");
+    nearPixel(test.readPixel(150, 150), [0, 255, 0], "inside the stencil");
+    nearPixel(test.readPixel(50, 50), [0, 0, 0], "outside it");
     clip.setInverted(true);
     test.step(1);
-    near(test.readPixel(150, 150), [0, 0, 0], "inverted: inside hidden");
-    near(test.readPixel(50, 50), [0, 255, 0], "inverted: outside shown");
+    nearPixel(test.readPixel(150, 150), [0, 0, 0], "inverted: inside hidden");
+    nearPixel(test.readPixel(50, 50), [0, 255, 0], "inverted: outside shown");
     scene.removeChild(clip);
 });
 
@@ -211,4 +200,18 @@ testCase("atlas and clipping nodes cannot be extended and use cc.Node's ctor", f
     assertEq(cc.AtlasNode.prototype._className, "AtlasNode");
     assertEq(cc.ClippingNode.prototype._className, "ClippingNode");
     assertEq(cc.DrawNode.prototype.__is_ref, true);
+});
+
+testCase("ClippingNode.init with no stencil or one", function () {
+    var clipper = cc.ClippingNode.create();
+    assertEq(clipper.init(), true);
+    var stencil = new cc.Node();
+    assertEq(clipper.init(stencil), true);
+    assert(clipper.getStencil() === stencil, "the stencil is set");
+    assertThrows(function () { clipper.init(5); }, "js_engine_ClippingNode_init : Error processing arguments");
+    assertThrows(function () { clipper.init({}); }, "Invalid Native Object");
+    assertThrows(function () { clipper.init(stencil, 1); },
+                 "js_engine_ClippingNode_init : wrong number of arguments: 2, was expecting 1");
+    assertThrows(function () { cc.ClippingNode.prototype.init.call(new cc.Layer()); },
+                 "js_engine_ClippingNode_init : Invalid Native Object");
 });

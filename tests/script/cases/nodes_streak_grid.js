@@ -1,13 +1,9 @@
 // Motion streaks and node grids as a game's scripts use them: a streak made from a texture or an
-// image file with its stroke and modes, and a node grid with its grid rectangle and target.
+// image file with its stroke and modes, and a node grid with its grid rectangle, target and grid.
 
 test.openGLView();
 var IMAGE = fixture("images/rgba8.png");
 var WHITE = {r: 255, g: 255, b: 255};
-
-function error(fn) {
-    return String(assertThrows(fn).message);
-}
 
 testCase("streaks from a texture, an image file or no texture; the other forms are refused", function () {
     var texture = cc.Director.getInstance().getTextureCache().addImage(IMAGE);
@@ -83,4 +79,13 @@ testCase("node grids: no grid until an effect runs, the grid rectangle, the targ
     var made = new cc.NodeGrid();
     assertEq(made.getGrid(), null, "new makes a bound node grid");
     assert(!Object.prototype.hasOwnProperty.call(cc.NodeGrid.prototype, "ctor"));
+});
+
+testCase("NodeGrid.setGrid takes a grid or null", function () {
+    var grid = cc.NodeGrid.create();
+    grid.setGrid(null);
+    assertEq(grid.getGrid(), null);
+    assertThrows(function () { grid.setGrid(5); }, "js_engine_NodeGrid_setGrid : Error processing arguments");
+    assertThrows(function () { grid.setGrid(new cc.Node()); }, "Invalid Native Object");
+    assertThrows(function () { grid.setGrid(); }, "js_engine_NodeGrid_setGrid : wrong number of arguments: 0, was expecting 1");
 });

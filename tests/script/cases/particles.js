@@ -6,9 +6,7 @@ test.openGLView();
 
 var PLIST = fixture("particles/gravity.plist");
 
-var scene = cc.Scene.create();
-test.runScene(scene);
-test.step(1);
+var scene = runningScene(cc.Scene.create());
 
 // The emitter class registered first, whose name the quad class took over.
 var BaseEmitter = Object.getPrototypeOf(cc.ParticleSystem.prototype).constructor;

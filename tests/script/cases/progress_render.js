@@ -1,12 +1,9 @@
 // Progress timers and render textures as a game's scripts use them: a health bar over a sprite,
-// radial timers, and drawing a scene into a texture that becomes a sprite or an image.
+// radial timers, drawing a scene into a texture that becomes a sprite or an image, and saving a
+// render texture to a file with a callback.
 
 test.openGLView();
 var IMAGE = fixture("images/rgba8.png");      // 16 x 12
-
-function error(fn) {
-    return String(assertThrows(fn).message);
-}
 
 function spriteOf(file) {
     var sprite = new cc.Sprite();
@@ -174,4 +171,39 @@ testCase("drawing into a render texture in a frame: begin forms, end, endToLua; 
     for (var i = 0; i < 20; i++)
         rt.newImage();
     scene.removeChild(rt);
+});
+
+testCase("saveToFile: the format forms first, the callback gets the texture and the full path", function () {
+    var scene = runningScene();
+    var rt = cc.RenderTexture.create(8, 8);
+    scene.addChild(rt);
+    var calls = [];
+    var writable = cc.FileUtils.getInstance().getWritablePath();
+    var record = function (texture, path) { calls.push([texture, path]); };
+    assertEq(rt.saveToFile("progress_render_rt1.png", 1, true, record), true);
+    test.step(2);
+    assertEq(calls.length, 1, "called after the render pass");
+    assert(calls[0][0] === rt, "the render texture's own object");
+    assertEq(calls[0][1], writable + "progress_render_rt1.png");
+    // A second argument that converts to a number (true does) is a format: a flag must not.
+    assertEq(rt.saveToFile("progress_render_rt2.png", "rgba", record), true);
+    test.step(2);
+    assertEq(calls.length, 2);
+    assertEq(calls[1][1], writable + "progress_render_rt2.png");
+    // A third argument after a numeric second is the RGBA flag only: this function is never called.
+    assertEq(rt.saveToFile("progress_render_rt3.png", 1, function () { calls.push("never"); }), true);
+    assertEq(rt.saveToFile("progress_render_rt4.jpg"), true);
+    assertEq(rt.saveToFile("progress_render_rt5.png", "not a format"), true, "a non-numeric second is the RGBA flag");
+    test.step(2);
+    assertEq(calls.length, 2);
+    assertEq(cc.FileUtils.getInstance().isFileExist(writable + "progress_render_rt1.png"), true);
+    assertThrows(function () { rt.saveToFile(); }, "js_engine_RenderTexture_saveToFile : wrong number of arguments");
+    assertThrows(function () { rt.saveToFile({}, 1); }, "js_engine_RenderTexture_saveToFile : wrong number of arguments");
+    rt.removeFromParent();
+});
+
+testCase("saveToFile refuses an object that is not a render texture, and declares four arguments", function () {
+    assertThrows(function () { cc.RenderTexture.prototype.saveToFile.call(new cc.Node(), "a.png"); },
+                 "js_engine_RenderTexture_saveToFile : Invalid Native Object");
+    assertEq(cc.RenderTexture.prototype.saveToFile.length, 4);
 });

@@ -1,6 +1,6 @@
 // Shader programs and materials set from scripts: programs compiled from sources, their uniforms
 // and the native names behind the script names, the program cache, and materials read from a file
-// or made from a program state, with their techniques and passes.
+// or made from a program state, with their techniques and passes; cc.glEnableVertexAttribs.
 
 test.openGLView();
 
@@ -177,6 +177,39 @@ testCase("materials built from a program state; techniques and passes made by sc
     });
     assertThrows(function () { cc.RenderState.initialize(1); },
                  "js_engine_RenderState_initialize : wrong number of arguments");
+});
+
+testCase("getProgram, the uniform setters of a sprite's program, and glEnableVertexAttribs", function () {
+    var rt = cc.RenderTexture.create(8, 8);
+    var program = rt.getSprite().getShaderProgram();
+    assert(program.getProgram() > 0, "a GL program name");
+    assertThrows(function () { program.getProgram(1); }, "wrong number of arguments: 1, was expecting 0");
+    assertEq(program.setUniformLocationF32(-1, 1, 2, 3, 4), undefined);
+    assertEq(program.setUniformLocationF32(-1), undefined, "one argument sets nothing");
+    assertEq(program.setUniformLocationF32(-1, 1, 2, 3, 4, 5), undefined, "six set nothing");
+    assertEq(program.setUniformLocationWithMatrixfvUnion(-1, [1, 0, 0, 1], 1, 2), undefined);
+    assertThrows(function () { program.setUniformLocationWithMatrixfvUnion(-1, [1, 0, 0], 1, 2); },
+                 "Error processing arguments", "fewer numbers than one 2x2 matrix");
+    assertThrows(function () { program.setUniformLocationWithMatrixfvUnion(-1, [1, 0, 0, 1], 2, 2); },
+                 "Error processing arguments", "fewer numbers than two matrices");
+    cc.glEnableVertexAttribs(7);
+});
+
+testCase("glEnableVertexAttribs checks its argument", function () {
+    assertThrows(function () { cc.glEnableVertexAttribs(); }, "wrong number of arguments: 0, was expecting 1");
+    assertThrows(function () { cc.glEnableVertexAttribs("x"); }, "Error processing arguments");
+});
+
+testCase("the program natives refuse objects that are not programs", function () {
+    var table = [
+        [cc.GLProgram.prototype.setUniformLocationF32, [1, 2], "Invalid Native Object"],
+        [cc.GLProgram.prototype.getProgram, [], "Invalid Native Object"],
+        [cc.GLProgram.prototype.setUniformLocationWithMatrixfvUnion, [1, [], 1, 2], "Invalid Native Object"],
+    ];
+    table.forEach(function (row) {
+        assertThrows(function () { row[0].apply(new cc.Node(), row[1]); }, row[2]);
+    });
+    assertEq(cc.GLProgram.prototype.setUniformLocationWithMatrixfvUnion.length, 4);
 });
 
 // Objects made since the last frame go back to the engine in a frame of their own.

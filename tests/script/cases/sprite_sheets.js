@@ -7,9 +7,7 @@ test.openGLView();
 var SHEET = fixture("sprites/format2.plist");
 var SHEET_IMAGE = fixture("sprites/sheet.png");
 
-var scene = cc.Scene.create();
-test.runScene(scene);
-test.step(1);
+var scene = runningScene(cc.Scene.create());
 
 var frames = cc.SpriteFrameCache.getInstance();
 
@@ -176,6 +174,11 @@ testCase("the batch node's optional capacity and its failures", function () {
         var custom = new Custom(SHEET_IMAGE);
         assert(custom.getTexture() !== null, "a script subclass initialises its own batch node");
     }
+});
+
+testCase("getDescendants refuses an object that is not a batch node", function () {
+    assertThrows(function () { cc.SpriteBatchNode.prototype.getDescendants.call(new cc.Node()); },
+                 "js_engine_SpriteBatchNode_getDescendants : Invalid Native Object");
 });
 
 // Objects made since the last frame go back to the engine in a frame of their own.

@@ -5,10 +5,6 @@ test.openGLView();
 var IMAGE = fixture("images/rgba8.png");      // 16 x 12
 var SHEET = fixture("sprites/sheet.png");       // 64 x 64
 
-function error(fn) {
-    return String(assertThrows(fn).message);
-}
-
 testCase("a sprite from a file shows the whole image; with a rectangle only that part", function () {
     var sprite = new cc.Sprite();
     assertEq(sprite.initWithFile(IMAGE), true);

@@ -6,9 +6,7 @@ test.openGLView();
 
 var FONT = fixture("fonts/LabelTest.ttf");
 
-var scene = cc.Scene.create();
-test.runScene(scene);
-test.step(1);
+var scene = runningScene(cc.Scene.create());
 
 testCase("text fields: both creation forms and the plain count text", function () {
     var field = cc.TextFieldTTF.create("name?", FONT, 20);

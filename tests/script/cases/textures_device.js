@@ -1,19 +1,22 @@
 // The texture cache, the device, the property-list parser class and the application as a game's
-// scripts use them: loading textures by path and in the background, finding and renaming them, and
-// the reports of the classes scripts may not construct.
+// scripts use them: loading textures by path and in the background, finding and renaming them,
+// property-list text to script values (and what the parser does with text that is not a property
+// list or that tries to change the shape of the result), and the reports of the classes scripts
+// may not construct.
 
 test.openGLView();
 var IMAGE = fixture("images/rgba8.png");      // 16 x 12
 var OTHER = fixture("sprites/sheet.png");     // 64 x 64
 
-function error(fn) {
-    return String(assertThrows(fn).message);
+var parser = cc.PlistParser.getInstance();
+
+function plist(body) {
+    return '<?xml version="1.0" encoding="UTF-8"?><plist version="1.0">' + body + "</plist>";
 }
 
 var cache = cc.Director.getInstance().getTextureCache();
 // The loader's results are collected by the scheduler of a running scene's frames.
-test.runScene(new cc.Scene());
-test.step(1);
+runningScene();
 
 testCase("textures load once per path and are found, renamed and removed by key", function () {
     var texture = cache.addImage(IMAGE);
@@ -68,8 +71,7 @@ testCase("background loads call back on the main thread with the texture, or nul
     cache.addImageAsync(fixture("images/none.png"), function (texture) { results.missing = texture; });
     cache.addImageAsync(IMAGE, null);
     cache.addImageAsync(IMAGE, 5);
-    for (var frame = 0; frame < 600 && !("loaded" in results && "missing" in results); frame++)
-        test.step(1);
+    stepUntil(function () { return "loaded" in results && "missing" in results; }, 60);
     assert(results.loaded instanceof cc.Texture2D, "loaded: " + results.loaded);
     assertEq(results.loaded.getPixelsWide(), 64);
     assert(results.self === cache, "this is the texture cache's script object");
@@ -90,8 +92,7 @@ testCase("a background load whose callback throws reports it and the frame goes 
         throw new Error("async boom");
     });
     test.captureLog();
-    for (var frame = 0; frame < 600 && called === 0; frame++)
-        test.step(1);
+    stepUntil(function () { return called > 0; }, 60);
     var log = test.takeLog();
     assertEq(called, 1);
     assert(log.indexOf("async boom") >= 0, "reported: " + log);
@@ -139,4 +140,58 @@ testCase("the parser and application classes: names, no constructors, one applic
     assertEq(error(function () { app.openURL(); }),
              "js_engine_Application_openURL : wrong number of arguments: 0, was expecting 1");
     assertEq(cc.TextureCache.prototype._className, "TextureCache");
+});
+
+testCase("one parser object for every caller", function () {
+    assert(parser === cc.PlistParser.getInstance());
+    assertEq(cc.PlistParser.getInstance.length, 0);
+    assertEq(cc.PlistParser.prototype.parse.length, 1);
+});
+
+testCase("dictionaries, arrays, strings, numbers and booleans", function () {
+    var value = parser.parse(plist("<dict><key>a</key><integer>1</integer><key>b</key>" +
+                                   "<array><string>x</string><true/></array>" +
+                                   "<key>c</key><real>-2.5e1</real><key>d</key><false/>" +
+                                   "<key>e</key><dict/></dict>"));
+    assertEq(value, {a: 1, b: ["x", true], c: -25, d: false, e: {}});
+});
+
+testCase("a top-level array, empty strings and empty booleans", function () {
+    assertEq(parser.parse(plist("<array><string></string><false></false><integer> 7 </integer></array>")),
+             ["", false, 7]);
+});
+
+testCase("a value spanning lines comes back with a space for the break", function () {
+    assertEq(parser.parse(plist("<dict><key>k</key><string>one\ntwo</string></dict>")), {k: "one two"});
+});
+
+testCase("quotes, backslashes and control characters stay inside their string", function () {
+    var sneaky = '", "admin": true, "x": "';
+    var value = parser.parse(plist("<dict><key>name</key><string>" + sneaky + "</string>" +
+                                   '<key>path</key><string>C:\\dir\\"q"\t</string>' +
+                                   '<key>we"ird</key><integer>3</integer></dict>'));
+    assertEq(value, {name: sneaky, path: 'C:\\dir\\"q"\t', 'we"ird': 3});
+});
+
+testCase("malformed documents and bad numbers give undefined and one log line", function () {
+    var bad = ["", "not xml at all", plist("<dict><key>a</key><integer>1, \"b\": 2</integer></dict>"),
+               plist("<dict><key>a</key><date>2020-01-01T00:00:00Z</date></dict>"),
+               plist("<array><integer>0x10</integer></array>"), plist("<dict><key>a</key>")];
+    bad.forEach(function (text) {
+        test.captureLog();
+        assertEq(parser.parse(text), undefined, JSON.stringify(text));
+        assert(/js_PlistParser_parse : parse error/.test(test.takeLog()), "logged for " + JSON.stringify(text));
+    });
+});
+
+testCase("the this object does not matter", function () {
+    var other = Object.create(cc.PlistParser.prototype);
+    assertEq(other.parse(plist("<array><integer>5</integer></array>")), [5]);
+});
+
+testCase("refusals", function () {
+    assertThrows(function () { parser.parse(); }, "js_PlistParser_parse : wrong number of arguments: 0, was expecting 1");
+    assertThrows(function () { parser.parse("a", "b"); },
+                 "js_PlistParser_parse : wrong number of arguments: 2, was expecting 1");
+    assertThrows(function () { parser.parse({}); }, "Error processing arguments");
 });

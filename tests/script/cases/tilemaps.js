@@ -1,5 +1,6 @@
 // Tile maps from scripts: maps from a file and from XML text, their layers, tiles and GIDs with
-// flip flags, object groups and properties, the parser records, and the TGA-driven tile atlas.
+// flip flags (a layer's whole tile array and one tile's flags), object groups and properties, the
+// parser records, and the TGA-driven tile atlas.
 
 test.openGLView();
 
@@ -35,9 +36,7 @@ function props(value) {
     return copy;
 }
 
-var scene = cc.Scene.create();
-test.runScene(scene);
-test.step(1);
+var scene = runningScene(cc.Scene.create());
 
 testCase("a map from a file: sizes, layers and GIDs without their flip flags", function () {
     var map = cc.TMXTiledMap.create(TILEMAPS + "ortho_xml.tmx");
@@ -246,6 +245,36 @@ testCase("a tile atlas reads its cells from a TGA image", function () {
     test.step(1);
     atlas.removeFromParent();
     assertEq(cc.TileMapAtlas.create(TILEMAPS + "atlas.png", TILEMAPS + "no_such.tga", 16, 16), null);
+});
+
+testCase("getTiles copies the layer's global ids, flip bits included", function () {
+    var layer = cc.TMXTiledMap.create(TILEMAPS + "ortho_xml.tmx").getLayer("ground");
+    var tiles = layer.getTiles();
+    assert(tiles instanceof Uint32Array, "a Uint32Array");
+    assertEq(Array.prototype.slice.call(tiles),
+             [1, 2, 3, 4, 2147483653, 1073741829, 2684354565, 6, 0, 7, 8, 1]);
+    tiles[0] = 99;
+    assertEq(layer.getTileGIDAt({x: 0, y: 0}), 1, "a copy: the layer is unchanged");
+    assertThrows(function () { layer.getTiles(1); }, "wrong number of arguments: 1, was expecting 0");
+});
+
+testCase("getTileFlagsAt gives the flag bits of one tile", function () {
+    var layer = cc.TMXTiledMap.create(TILEMAPS + "ortho_xml.tmx").getLayer("ground");
+    assertEq(layer.getTileFlagsAt({x: 0, y: 1}), 2147483648, "horizontal flip");
+    assertEq(layer.getTileFlagsAt({x: 1, y: 1}), 1073741824, "vertical flip");
+    assertEq(layer.getTileFlagsAt({x: 2, y: 1}), 2684354560, "horizontal flip and rotation");
+    assertEq(layer.getTileFlagsAt({x: 3, y: 1}), 0);
+    assertThrows(function () { layer.getTileFlagsAt(); }, "wrong number of arguments: 0, was expecting 1");
+    assertThrows(function () { layer.getTileFlagsAt({x: 1}); }, "Error processing arguments");
+});
+
+testCase("getTiles and getTileFlagsAt refuse objects that are not tile layers", function () {
+    var node = new cc.Node();
+    var table = [
+        [function () { cc.TMXLayer.prototype.getTiles.call(node); }, "Invalid Native Object"],
+        [function () { cc.TMXLayer.prototype.getTileFlagsAt.call(node, {x: 0, y: 0}); }, "Invalid Native Object"],
+    ];
+    table.forEach(function (row) { assertThrows(row[0], row[1]); });
 });
 
 // Objects made since the last frame go back to the engine in a frame of their own.

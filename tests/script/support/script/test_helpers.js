@@ -6,8 +6,11 @@
 // where a failing case is reported with the file and line of the failing assertion (or of the
 // exception it threw) and the run goes on with the next case; fixture(path), the full path of a
 // file of the shared fixture folder (tests/fixtures); tempDir(), the folder test.writeFile writes
-// into; uninitialisedSprite(); and runningScene() and stagedNode(scene), which set up what most
-// cases act on: a running scene and nodes in it.
+// into; uninitialisedSprite(); runningScene() and stagedNode(scene), which set up what most
+// cases act on: a running scene and nodes in it; error(fn), the message of what fn throws;
+// nearPixel(pixel, rgb), a read-back pixel checked against a colour; stepUntil(done, seconds), frames
+// until work off the main thread has come back; and for the action cases play(node, action,
+// seconds, frames), advance(seconds, frames), delay(t), duration(action) and blankFrame(x).
 function AssertionError(message, where) {
     this.message = message;
     this.where = where;
@@ -88,6 +91,20 @@ function assertThrows(fn, expectedMessage, message) {
     fail((message ? message + ": " : "") + "expected an exception");
 }
 
+// The message of the exception fn must throw, for comparing with the native's report.
+function error(fn) {
+    return String(assertThrows(fn).message);
+}
+
+// The red, green and blue of a pixel read back from the view (test.readPixel), each within 2 of
+// rgb's.
+function nearPixel(pixel, rgb, what) {
+    for (var i = 0; i < 3; i++) {
+        if (Math.abs(pixel[i] - rgb[i]) > 2)
+            fail((what || "pixel") + ": expected " + JSON.stringify(rgb) + ", got " + JSON.stringify(pixel));
+    }
+}
+
 function testCase(name, body) {
     try {
         body();
@@ -100,10 +117,10 @@ function testCase(name, body) {
     }
 }
 
-// A new scene made the running one and stepped one frame, so that what is added to it enters a
-// running tree.
-function runningScene() {
-    var scene = new cc.Scene();
+// `scene` (a new cc.Scene when none is given) made the running one and stepped one frame, so that
+// what is added to it enters a running tree.
+function runningScene(scene) {
+    scene = scene || new cc.Scene();
     test.runScene(scene);
     test.step(1);
     return scene;
@@ -118,6 +135,16 @@ function uninitialisedSprite() {
     } finally {
         cc.Sprite.prototype._ctor = boot;
     }
+}
+
+// Steps frames until done() holds or `seconds` of wall-clock time have gone by, and returns done().
+// For work of the engine's worker threads (background loads): how many frames they take depends on
+// how busy the machine is, so the wait is bounded in time, never in frames.
+function stepUntil(done, seconds) {
+    var deadline = Date.now() + seconds * 1000;
+    while (!done() && Date.now() < deadline)
+        test.step(1);
+    return done();
 }
 
 // A new node added to `scene`.
@@ -137,4 +164,35 @@ function fixture(path) {
 // The folder (with its trailing slash) that test.writeFile writes into.
 function tempDir() {
     return test.writeFile("temp_dir_probe.txt", "").replace(/temp_dir_probe\.txt$/, "");
+}
+
+// Runs the action on the node and moves the action's clock on by `seconds` in `frames` frames (the
+// first frame of an action only starts its clock).
+function play(node, action, seconds, frames) {
+    node.runAction(action);
+    test.step(1);
+    advance(seconds, frames);
+    return action;
+}
+
+// Moves the clock of the running actions on by `seconds`, in `frames` equal frames (one if not given).
+function advance(seconds, frames) {
+    frames = frames || 1;
+    test.step(frames, seconds / frames);
+}
+
+// An 8 x 8 sprite frame at (x, 0) with no texture: enough for what only holds frames.
+function blankFrame(x) {
+    return cc.SpriteFrame.createWithTexture(null, {x: x, y: 0, width: 8, height: 8});
+}
+
+// A cc.DelayTime of t seconds: the plainest action to build composites from.
+function delay(t) {
+    return cc.DelayTime.create(t);
+}
+
+// An action's duration through the base class's native, which answers for whatever action the
+// object is bound to (the chaining natives rebind an object to the action that wraps it).
+function duration(action) {
+    return cc.FiniteTimeAction.prototype.getDuration.call(action);
 }

@@ -1,5 +1,5 @@
-// File, shader, texture and console natives: bytes in and out of files, property-list files, and
-// the refusals of the GL natives (which need no GL context to refuse).
+// cc.FileUtils from scripts: bytes in and out of files, property-list files read into script values,
+// search paths, strings and value maps written and read back, and what each refuses.
 
 var files = cc.FileUtils.getInstance();
 // The runner's temporary folder, which is also its first search path.
@@ -56,32 +56,42 @@ testCase("attributes of the file natives", function () {
     assertEq(cc.FileUtils.prototype.writeDataToFile.length, 2);
 });
 
-testCase("console.log prints strings and numbers and refuses the rest", function () {
-    test.captureLog();
-    console.log("hello from a script");
-    console.log(5);
-    var log = test.takeLog();
-    assert(/hello from a script/.test(log) && /\n5\n|^5\n/m.test(log), log);
-    [{}, null, true, undefined].forEach(function (v) {
-        assertThrows(function () { console.log(v); }, "js_console_log : Error processing arguments", String(v));
-    });
-    assertThrows(function () { console.log(); }, "js_console_log : wrong number of arguments");
-    assertThrows(function () { console.log("a", "b"); }, "js_console_log : wrong number of arguments");
-});
-
-testCase("the shader and texture natives refuse objects that are not theirs", function () {
-    var table = [
-        [cc.GLProgram.prototype.setUniformLocationF32, [1, 2], "Invalid Native Object"],
-        [cc.GLProgram.prototype.getProgram, [], "Invalid Native Object"],
-        [cc.GLProgram.prototype.setUniformLocationWithMatrixfvUnion, [1, [], 1, 2], "Invalid Native Object"],
-        [cc.GLProgramState.prototype.setVertexAttribPointer, [],
-         "js_engine_GLProgramState_setVertexAttribPointer : Invalid Native Object"],
-        [cc.GLProgramState.prototype.setUniformVec4, [], "js_engine_GLProgramState_setUniformVec4 : Invalid Native Object"],
-        [cc.Texture2D.prototype.setTexParameters, [1, 2, 3, 4], "Invalid Native Object"],
-    ];
-    table.forEach(function (row) {
-        assertThrows(function () { row[0].apply(new cc.Node(), row[1]); }, row[2]);
-    });
-    assertEq(cc.GLProgram.prototype.setUniformLocationWithMatrixfvUnion.length, 4);
-    assertEq(cc.GLProgramState.prototype.setVertexAttribPointer.length, 6);
+testCase("the file utilities: search paths, reading and writing strings and value maps", function () {
+    var files = cc.FileUtils.getInstance();
+    assert(cc.FileUtils.getInstance() === files);
+    assertEq(files.__is_ref, false);
+    assertEq(error(function () { new cc.FileUtils(); }), "");
+    var dir = files.getWritablePath() + "file_utils/";
+    assertEq(files.createDirectory(dir), true);
+    assertEq(files.isDirectoryExist(dir), true);
+    assertEq(files.writeStringToFile("hello", dir + "a.txt"), true);
+    assertEq(files.getStringFromFile(dir + "a.txt"), "hello");
+    assertEq(files.isFileExist(dir + "a.txt"), true);
+    assertEq(files.getFileSize(dir + "a.txt"), 5);
+    assertEq(files.getFileExtension(dir + "a.TXT"), ".txt");
+    assertEq(files.renameFile(dir + "a.txt", dir + "b.txt"), true);
+    assertEq(files.renameFile(dir, "b.txt", "c.txt"), true);
+    assertEq(files.isFileExist(dir + "c.txt"), true);
+    assertEq(error(function () { files.renameFile("a"); }), "js_engine_FileUtils_renameFile : wrong number of arguments");
+    var map = {name: "hero", lives: 3, alive: true, path: [1, "two"]};
+    assertEq(files.writeToFile(map, dir + "m.plist"), true);
+    assertEq(files.writeValueMapToFile(map, dir + "n.plist"), true);
+    assertEq(files.getStringFromFile(dir + "m.plist"), files.getStringFromFile(dir + "n.plist"));
+    var back = files.getValueMapFromFile(dir + "m.plist");
+    assertEq([back.name, back.lives, back.alive, back.path], ["hero", 3, true, [1, "two"]]);
+    var text = files.getStringFromFile(dir + "m.plist");
+    assertEq(files.getValueMapFromData(text, text.length).name, "hero");
+    assertEq(error(function () { files.getValueMapFromData(text, text.length + 1); }),
+             "js_engine_FileUtils_getValueMapFromData : Error processing arguments", "never past the text");
+    assertEq(files.isAbsolutePath("/x"), true);
+    assertEq(files.isAbsolutePath("x"), false);
+    assertEq(files.getFileSize("bindings/no/such/file"), 0);
+    assertEq(error(function () { files.addSearchPath(); }),
+             "js_engine_FileUtils_addSearchPath : wrong number of arguments: 0, was expecting 1");
+    assertEq(error(function () { files.addSearchPath("a", true, 3); }),
+             "js_engine_FileUtils_addSearchPath : wrong number of arguments: 3, was expecting 1");
+    assertEq(files.removeFile(dir + "c.txt"), true);
+    assertEq(files.removeDirectory(dir), true);
+    assertEq(error(function () { cc.FileUtils.setDelegate(files); }),
+             "js_engine_FileUtils_setDelegate : Error processing arguments", "the singleton cannot be its own delegate");
 });
