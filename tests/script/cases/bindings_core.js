@@ -307,6 +307,19 @@ testCase("the task pool: one object, its queues bounded, gone with destroyInstan
     again.stopTasks(1);
 });
 
+testCase("destroyInstance without a pool makes none to destroy", function () {
+    cc.AsyncTaskPool.destroyInstance();
+    var made = test.taskPoolsMade();
+    cc.AsyncTaskPool.destroyInstance();
+    cc.AsyncTaskPool.destroyInstance();
+    assertEq(test.taskPoolsMade(), made, "no pool was started only to be destroyed");
+    var pool = cc.AsyncTaskPool.getInstance();
+    assertEq(test.taskPoolsMade(), made + 1, "the next getInstance makes the pool");
+    pool.stopTasks(2);
+    cc.AsyncTaskPool.destroyInstance();
+    assertEq(error(function () { pool.stopTasks(0); }), "js_engine_AsyncTaskPool_stopTasks : Invalid Native Object");
+});
+
 testCase("program states: no constructor, null programs refused, names that find nothing", function () {
     assertEq(error(function () { new cc.GLProgramState(); }),
              "Constructor for the requested class is not available, please refer to the API reference.");
