@@ -453,9 +453,14 @@ bool ScriptingCore::callFunctionWithOwner(JS::HandleValue owner, const char* nam
 bool ScriptingCore::executeFunctionWithOwner(JS::HandleValue owner, const char* name,
                                              const JS::HandleValueArray& args, JS::MutableHandleValue retVal)
 {
+    if (!_cx || !owner.isObject() || !name)
+        return false;
+    // Only what this call raised is reported: a function that is missing raises nothing, and an
+    // exception some caller left pending stays that caller's.
+    const bool wasPending = JS_IsExceptionPending(_cx);
     if (callFunctionWithOwner(owner, name, args, retVal))
         return true;
-    if (_cx && owner.isObject()) {
+    if (!wasPending) {
         JSAutoRealm realm(_cx, &owner.toObject());
         reportPendingException(_cx);
     }
