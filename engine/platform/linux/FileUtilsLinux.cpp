@@ -114,11 +114,6 @@ void FileUtilsLinux::setGame(const std::string& identifier, const std::string& f
     s_fileUtilsLinuxGame = gameNameFor(identifier, folder);
 }
 
-const std::string& FileUtilsLinux::getGame()
-{
-    return s_fileUtilsLinuxGame;
-}
-
 std::string FileUtilsLinux::gameNameFor(const std::string& identifier, const std::string& folder)
 {
     std::string name = identifier;

@@ -28,7 +28,6 @@ public:
     // of its folder, made safe for a path (see gameNameFor). Kept for the process, since a
     // restart of the director makes the file utilities anew; empty arguments clear it.
     static void setGame(const std::string& identifier, const std::string& folder);
-    static const std::string& getGame();
     // The folder name setGame would choose: bytes other than letters, digits, '.', '-' and '_'
     // become '_', as does a leading '.', so that no name climbs out of the data folder or hides;
     // at most 128 bytes. "" when both arguments are empty.
