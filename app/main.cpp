@@ -6,7 +6,9 @@
 //               [--touch X,Y@FRAME]... [--key NAME@FRAME]... [--background-at FRAME]
 //
 // The game folder (the sample game when none is given) joins the front of the resource search
-// path; "script/jsb_prepare.js", "script/jsb_boot.js" and "main.js" are read from it.
+// path; "script/jsb_prepare.js", "script/jsb_boot.js" and "main.js" are read from it. What the
+// game saves goes to a folder of its own, named after the game folder, in the program's data
+// folder ($XDG_DATA_HOME/engine-play/<game>/, else ~/.local/share/engine-play/<game>/).
 // --screenshot writes the last frame to a PNG file. The remaining options drive the game the way
 // a player and the platform would, for tests: --touch taps the view at X,Y (points, origin top
 // left) once FRAME frames are drawn; --key presses and releases a key (left, right, up, down,
@@ -40,6 +42,7 @@
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
 #include "platform/linux/CCEAGLView.h"
+#include "platform/linux/FileUtilsLinux.h"
 #include "platform/linux/PlatformApplication.h"
 
 #ifndef ENGINE_PLAY_VERSION
@@ -388,10 +391,12 @@ int main(int argc, char** argv)
     if (engine::FileUtils* files = engine::FileUtils::getInstance())
         files->addSearchPath(options.gameFolder, true);
 
-    AppController controller(ENGINE_PLAY_AD_TRACKING_APP_ID, ENGINE_PLAY_GAME_ANALYTICS_APP_KEY);
     engine::PlatformApplication* platform = engine::PlatformApplication::sharedApplication();
-    platform->setDelegate(&controller);
     platform->setInfoValue("CFBundleShortVersionString", ENGINE_PLAY_VERSION);
+    // Before anything asks for the writable path: each game keeps its data in a folder of its own.
+    engine::FileUtilsLinux::setGame(platform->getInfoValue("CFBundleIdentifier"), options.gameFolder);
+    AppController controller(ENGINE_PLAY_AD_TRACKING_APP_ID, ENGINE_PLAY_GAME_ANALYTICS_APP_KEY);
+    platform->setDelegate(&controller);
 
     engine::Director* director = engine::Director::getInstance();
     long framesDrawn = 0;

@@ -221,9 +221,15 @@ def play(args, run, data_home, out):
     return failure, output, rows
 
 
+def game_data(args, data_home):
+    """The game's writable folder: each game keeps its data in a folder of its own, named after
+    the game's folder, in the program's."""
+    return os.path.join(data_home, os.path.basename(args.program), os.path.basename(os.path.realpath(args.game)))
+
+
 def check_restart(args, data_home, logs, shots):
     """The restart scenario's own checks over its three runs; a failure text, or None."""
-    database = os.path.join(data_home, os.path.basename(args.program), "jsb.sqlite")
+    database = os.path.join(game_data(args, data_home), "jsb.sqlite")
     if not os.path.exists(database):
         return "no local storage database at %s" % database
     connection = sqlite3.connect("file:%s?mode=ro" % database, uri=True)
@@ -249,7 +255,7 @@ def check_restart(args, data_home, logs, shots):
 
 def check_launch_analytics(args, data_home):
     """The root view controller of the launch started the game-analytics session."""
-    path = os.path.join(data_home, os.path.basename(args.program), "analytics.jsonl")
+    path = os.path.join(game_data(args, data_home), "analytics.jsonl")
     if not os.path.exists(path):
         return "the launch wrote no analytics record to %s" % path
     with open(path, encoding="utf-8") as records:

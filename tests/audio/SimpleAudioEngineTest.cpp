@@ -211,6 +211,37 @@ TEST_F(SimpleAudioEngineTest, MusicLoopsAndSwitchesTracks)
     EXPECT_NEAR(measure(rendered, 48000 * 2 + 2400).hz, 660.0, 3.0);
 }
 
+TEST_F(SimpleAudioEngineTest, TracksShorterThanTheQueueLoopToo)
+{
+    // The player queues a second of sound ahead; these tracks end inside that second, before
+    // the loop flag arrives after the load.
+    struct Case {
+        const char* file;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"loop880_200ms.ogg", 0.2}, {"loop880_500ms.ogg", 0.5}, {"loop880_750ms.ogg", 0.75}};
+    Facade* audio = Facade::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        audio->playBackgroundMusic(fixture(c.file).c_str(), true);
+        const int passes = 4;
+        std::vector<float> rendered = renderMusic(passes * c.seconds + 0.25);
+        // The middle half of every pass after the first is the tone.
+        for (int pass = 1; pass < passes; ++pass) {
+            const auto first = static_cast<size_t>((pass + 0.25) * c.seconds * 48000);
+            const auto count = static_cast<size_t>(0.5 * c.seconds * 48000);
+            const audiotest::Measure heard = measure(rendered, first, count);
+            EXPECT_NEAR(heard.hz, 880.0, 5.0) << "pass " << pass + 1;
+            EXPECT_GT(heard.rmsLeft, 0.2) << "pass " << pass + 1;
+        }
+        for (int i = 0; i < 5; ++i)
+            audiotest::tick();
+        EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+        audio->stopBackgroundMusic();
+    }
+}
+
 TEST_F(SimpleAudioEngineTest, PlayingTheLoadedFileAgainRestartsIt)
 {
     Facade* audio = Facade::getInstance();

@@ -24,6 +24,7 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "platform/GLView.h"
+#include "renderer/Texture2D.h"
 
 using engine::Director;
 using engine::Mat4;
@@ -413,6 +414,41 @@ TEST_F(DirectorTest, ConfigurationSetsIntervalStatsAndProjection)
         EXPECT_EQ(director->getProjection(), c.expected) << c.projection;
         EXPECT_TRUE(director->isDisplayStats());
     }
+}
+
+TEST_F(DirectorTest, ConfigurationSetsTheDefaultPixelFormatForPngTextures)
+{
+    using PixelFormat = engine::Texture2D::PixelFormat;
+    struct Case {
+        const char* value;
+        PixelFormat before;
+        PixelFormat expected;
+    };
+    // Each case starts from a format other than the one its value names, so a value that is
+    // not read shows.
+    const Case cases[] = {
+        {"rgba8888", PixelFormat::RGBA4444, PixelFormat::RGBA8888},
+        {"rgba4444", PixelFormat::RGBA8888, PixelFormat::RGBA4444},
+        {"rgba5551", PixelFormat::RGBA8888, PixelFormat::RGB5A1},
+        // Unknown text, names in another case and the names of other formats change nothing.
+        {"rgb565", PixelFormat::RGBA4444, PixelFormat::RGBA4444},
+        {"RGBA8888", PixelFormat::RGB5A1, PixelFormat::RGB5A1},
+        {"", PixelFormat::RGBA4444, PixelFormat::RGBA4444},
+    };
+    const PixelFormat saved = engine::Texture2D::getDefaultAlphaPixelFormat();
+    for (const Case& c : cases) {
+        engine::Texture2D::setDefaultAlphaPixelFormat(c.before);
+        recreate([&](engine::Configuration* conf) {
+            conf->setValue("engine.texture.pixel_format_for_png", engine::Value(c.value));
+        });
+        ASSERT_NE(director, nullptr);
+        EXPECT_EQ(engine::Texture2D::getDefaultAlphaPixelFormat(), c.expected) << '"' << c.value << '"';
+    }
+    // Without the key the director sets the default, RGBA8888.
+    engine::Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA4444);
+    recreate([](engine::Configuration*) {});
+    EXPECT_EQ(engine::Texture2D::getDefaultAlphaPixelFormat(), PixelFormat::RGBA8888);
+    engine::Texture2D::setDefaultAlphaPixelFormat(saved);
 }
 
 // ---- Scene stack ------------------------------------------------------------------------------

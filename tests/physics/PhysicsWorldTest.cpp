@@ -270,6 +270,53 @@ TEST_F(PhysicsWorldTest, JointsWithCollisionDisabledKeepTheirBodiesApart)
     }
 }
 
+TEST_F(PhysicsWorldTest, AnotherWorldRemovesAJointOnlyWithoutDestroy)
+{
+    struct Case {
+        const char* name;
+        bool fromOtherWorld;
+        bool destroy;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"another world, destroy", true, true, false},
+        {"another world, keep", true, false, true},
+        {"its own world, keep", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene* scene = physicsScene();
+        PhysicsWorld* world = scene->getPhysicsWorld();
+        PhysicsWorld* other = physicsScene()->getPhysicsWorld();
+        Node* a = boxNode(scene, Vec2(100, 200), Size(20, 20), 1.0f);
+        Node* b = boxNode(scene, Vec2(200, 200), Size(20, 20), 1.0f);
+        world->addBody(bodyOf(a));
+        world->addBody(bodyOf(b));
+        PhysicsJointPin* joint = PhysicsJointPin::construct(bodyOf(a), bodyOf(b), Vec2(150, 200));
+        ASSERT_NE(joint, nullptr);
+        world->addJoint(joint);
+        run(world, 2);
+        ASSERT_EQ(joint->getConstraints().size(), 1u);
+        cpConstraint* constraint = joint->getConstraints()[0];
+
+        (c.fromOtherWorld ? other : world)->removeJoint(joint, c.destroy);
+        run(world, 1);
+        EXPECT_EQ(joint->getWorld(), c.leaves ? nullptr : world);
+        EXPECT_EQ(world->getAllJoints().size(), c.leaves ? 0u : 1u);
+        EXPECT_EQ(bodyOf(a)->getJoints().size(), c.leaves ? 0u : 1u);
+        EXPECT_EQ(cpSpaceContainsConstraint(world->getSpace(), constraint), !c.leaves);
+        EXPECT_TRUE(other->getAllJoints().empty());
+        if (!c.leaves)
+            continue;
+        // Kept, not deleted: it goes back into its world and holds its bodies again.
+        world->addJoint(joint);
+        run(world, 1);
+        EXPECT_EQ(joint->getWorld(), world);
+        EXPECT_EQ(bodyOf(b)->getJoints().size(), 1u);
+        EXPECT_TRUE(cpSpaceContainsConstraint(world->getSpace(), joint->getConstraints()[0]));
+    }
+}
+
 TEST_F(PhysicsWorldTest, ListenersMayIgnoreACollision)
 {
     Scene* scene = physicsScene();

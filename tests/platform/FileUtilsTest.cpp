@@ -32,7 +32,11 @@ protected:
         fs::create_directories(_dir.file("res"));
         _files->setResourceRoot(_dir.file("res"));
     }
-    void TearDown() override { FileUtils::destroyInstance(); }
+    void TearDown() override
+    {
+        FileUtils::destroyInstance();
+        FileUtilsLinux::setGame("", "");
+    }
 
     std::string res(const std::string& relative) const { return _dir.file("res/" + relative); }
     void touch(const std::string& relative, const std::string& content = "x") const
@@ -406,6 +410,58 @@ TEST_F(FileUtilsTest, WritablePathIsARealFolder)
     }
     _files->setWritablePath(_dir.file("chosen/"));
     EXPECT_EQ(_dir.file("chosen/"), _files->getWritablePath());
+}
+
+TEST_F(FileUtilsTest, EachGameWritesInAFolderOfItsOwn)
+{
+    const std::string program = fs::read_symlink("/proc/self/exe").filename();
+    ScopedEnv data("XDG_DATA_HOME", _dir.file("data").c_str());
+    const std::string programFolder = _dir.file("data/" + program + "/");
+
+    // Two games side by side: what one writes or removes the other never sees.
+    FileUtilsLinux::setGame("", _dir.file("games/starfall"));
+    const std::string starfall = _files->getWritablePath();
+    EXPECT_EQ(programFolder + "starfall/", starfall);
+    EXPECT_TRUE(isDirectory(starfall));
+    ASSERT_TRUE(_files->writeStringToFile("best 12", starfall + "save.txt"));
+
+    FileUtilsLinux::setGame("", _dir.file("games/rocks/"));
+    const std::string rocks = _files->getWritablePath();
+    EXPECT_EQ(programFolder + "rocks/", rocks);
+    EXPECT_FALSE(_files->isFileExist(rocks + "save.txt"));
+    ASSERT_TRUE(_files->writeStringToFile("best 3", rocks + "save.txt"));
+    EXPECT_TRUE(_files->removeDirectory(rocks));
+    EXPECT_EQ("best 12", test::readFile(starfall + "save.txt"));
+
+    // The game outlives the file utilities, which a restart of the director makes anew.
+    FileUtils::destroyInstance();
+    _files = static_cast<FileUtilsLinux*>(FileUtils::getInstance());
+    EXPECT_EQ(programFolder + "rocks/", _files->getWritablePath());
+
+    // Without a game the folder is the program's own, as before.
+    FileUtilsLinux::setGame("", "");
+    EXPECT_EQ(programFolder, _files->getWritablePath());
+
+    struct Case {
+        const char* identifier;
+        const char* folder;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"com.example.starfall", "/games/starfall", "com.example.starfall"},
+        {"", "/games/Star Fall!/", "Star_Fall_"},
+        {"", "relative/rocks", "rocks"},
+        {"", "rocks", "rocks"},
+        {"../../etc", "/games/starfall", "_._.._etc"},
+        {"", "/games/..", "_."},
+        {"", "/games/.hidden", "_hidden"},
+        {"", "/games/sch\xc3\xb6n", "sch__n"},
+        {"", "/", "_"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.name, FileUtilsLinux::gameNameFor(c.identifier, c.folder)) << c.identifier << c.folder;
+    EXPECT_EQ(std::string(128, 'a'), FileUtilsLinux::gameNameFor(std::string(300, 'a'), ""));
 }
 
 TEST_F(FileUtilsTest, ExtensionsAndAbsolutePaths)

@@ -356,6 +356,11 @@ void AudioFilePlayer::setNumberOfLoops(int loops)
 {
     std::lock_guard<std::mutex> lock(_mutex);
     _numberOfLoops = loops < -1 ? -1 : loops;
+    // A file shorter than the queue is decoded to its end as soon as it is prepared, before a
+    // loop count set after the load is known: the passes it now asks for follow what is queued.
+    // (A file that failed to decode stays ended.)
+    if (_endOfData && !_decodeError && beginAnotherPass())
+        _endOfData = false;
 }
 
 bool AudioFilePlayer::hasProcessedBuffers() const
@@ -426,14 +431,8 @@ bool AudioFilePlayer::fillFreeBuffers()
         if (got <= 0) {
             if (_decoder.endedEarly(_decodeFrame))
                 _decodeError = true;
-            // A pass that yielded nothing must not loop for ever.
-            bool again = _framesThisPass > 0 && (_numberOfLoops < 0 || _loopsDone < _numberOfLoops);
-            if (again && _decoder.seek(0)) {
-                ++_loopsDone;
-                _decodeFrame = 0;
-                _framesThisPass = 0;
+            if (beginAnotherPass())
                 continue;
-            }
             _endOfData = true;
             break;
         }
@@ -454,6 +453,18 @@ bool AudioFilePlayer::fillFreeBuffers()
         queuedAny = true;
     }
     return queuedAny;
+}
+
+bool AudioFilePlayer::beginAnotherPass()
+{
+    // A pass that yielded nothing must not loop for ever.
+    bool again = _framesThisPass > 0 && (_numberOfLoops < 0 || _loopsDone < _numberOfLoops);
+    if (!again || !_decoder.seek(0))
+        return false;
+    ++_loopsDone;
+    _decodeFrame = 0;
+    _framesThisPass = 0;
+    return true;
 }
 
 void AudioFilePlayer::ensureSourceRunning()

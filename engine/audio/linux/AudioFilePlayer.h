@@ -97,6 +97,9 @@ private:
     // The following run with _mutex held and the player's context selected.
     void reclaimProcessed();
     bool fillFreeBuffers();
+    // At the end of a pass: rewinds the decoder for the next one when the loop count asks for
+    // it and this pass yielded sound.
+    bool beginAnotherPass();
     void ensureSourceRunning();
     void detachQueue();
     void postFinished(bool successfully);

@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 
 AsyncTaskPool* s_asyncTaskPoolInstance = nullptr;
+unsigned s_asyncTaskPoolsMade = 0;
 
 // The scheduler pointer is read by the workers and written by the main thread, so it has its own
 // lock, held across the post: the main thread cannot swap out (and free) a scheduler a worker is
@@ -111,6 +112,7 @@ AsyncTaskPool* AsyncTaskPool::getInstance()
 {
     if (!s_asyncTaskPoolInstance) {
         auto* pool = new (std::nothrow) AsyncTaskPool();
+        ++s_asyncTaskPoolsMade;
         if (pool && !pool->init()) {
             delete pool;
             pool = nullptr;
@@ -124,6 +126,16 @@ void AsyncTaskPool::destroyInstance()
 {
     delete s_asyncTaskPoolInstance;
     s_asyncTaskPoolInstance = nullptr;
+}
+
+AsyncTaskPool* AsyncTaskPool::existingInstance()
+{
+    return s_asyncTaskPoolInstance;
+}
+
+unsigned AsyncTaskPool::instancesMade()
+{
+    return s_asyncTaskPoolsMade;
 }
 
 void AsyncTaskPool::setMainThreadScheduler(Scheduler* scheduler)

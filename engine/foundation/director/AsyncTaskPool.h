@@ -69,6 +69,12 @@ public:
     // Drops every pending task, waits for the running ones (their callbacks are still posted) and
     // frees the pool; a later getInstance builds a fresh one.
     static void destroyInstance();
+    // The pool when one exists, else null: unlike getInstance it never makes one (a pool starts
+    // three threads).
+    static AsyncTaskPool* existingInstance();
+    // How many pools getInstance has made in this process, for checks that no caller makes one
+    // it does not need.
+    static unsigned instancesMade();
 
     // The scheduler the completions are posted to: the director's, which it sets when it makes
     // or replaces its scheduler and clears before the scheduler dies. Not retained. While none is

@@ -19,6 +19,10 @@ namespace engine {
 
 namespace {
 
+// The game the writable path belongs to (FileUtilsLinux::setGame): the file utilities are made
+// anew by a restart, the game stays the same.
+std::string s_fileUtilsLinuxGame;
+
 std::string fileUtilsLinuxProgramPath()
 {
     char buffer[4096];
@@ -93,11 +97,45 @@ std::string FileUtilsLinux::getWritablePath()
     std::string program = fileUtilsLinuxProgramPath();
     std::string name = program.substr(program.rfind('/') + 1);
     std::string path = base + "/" + (name.empty() ? std::string("engine") : name) + "/";
+    if (!s_fileUtilsLinuxGame.empty())
+        path += s_fileUtilsLinuxGame + "/";
     if (!isDirectoryExistAtPath(path) && !createDirectory(path) && !_writablePathWarned) {
         _writablePathWarned = true;
         log("FileUtils: cannot create the writable folder %s", path.c_str());
     }
     return path;
+}
+
+void FileUtilsLinux::setGame(const std::string& identifier, const std::string& folder)
+{
+    s_fileUtilsLinuxGame = gameNameFor(identifier, folder);
+}
+
+std::string FileUtilsLinux::gameNameFor(const std::string& identifier, const std::string& folder)
+{
+    std::string name = identifier;
+    if (name.empty() && !folder.empty()) {
+        const size_t end = folder.find_last_not_of('/');
+        if (end == std::string::npos) {
+            name = "_"; // the root folder has no name of its own
+        } else {
+            const size_t slash = folder.rfind('/', end);
+            const size_t begin = slash == std::string::npos ? 0 : slash + 1;
+            name = folder.substr(begin, end - begin + 1);
+        }
+    }
+    constexpr size_t kLongest = 128;
+    if (name.size() > kLongest)
+        name.resize(kLongest);
+    for (char& c : name) {
+        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '.' || c == '-' || c == '_';
+        if (!safe)
+            c = '_';
+    }
+    if (!name.empty() && name[0] == '.')
+        name[0] = '_';
+    return name;
 }
 
 bool FileUtilsLinux::isFileExistAtPath(const std::string& path) const

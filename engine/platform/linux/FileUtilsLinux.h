@@ -1,7 +1,8 @@
 // engine::FileUtilsLinux: the file utilities of this platform. The game's resource folder stands
 // where a phone has its application bundle: relative search paths and names are looked up inside
-// it. The default writable path is the user's data folder for the program
-// ($XDG_DATA_HOME/<program>/, else ~/.local/share/<program>/), made when first asked for.
+// it. The default writable path is the game's folder in the user's data folder for the program
+// ($XDG_DATA_HOME/<program>/<game>/, else ~/.local/share/<program>/<game>/; the program's own
+// folder when no game is set), made when first asked for.
 // Property lists are read and written by the engine's own reader and writer.
 #pragma once
 
@@ -20,6 +21,17 @@ public:
     const std::string& getResourceRoot() const { return _resourceRoot; }
 
     std::string getWritablePath() override;
+
+    // The game the default writable path belongs to, so that one game's saved data and files
+    // never meet another's, as each app keeps its own sandbox on a phone: named by its identifier
+    // (the information dictionary's "CFBundleIdentifier") when it has one, else by the last name
+    // of its folder, made safe for a path (see gameNameFor). Kept for the process, since a
+    // restart of the director makes the file utilities anew; empty arguments clear it.
+    static void setGame(const std::string& identifier, const std::string& folder);
+    // The folder name setGame would choose: bytes other than letters, digits, '.', '-' and '_'
+    // become '_', as does a leading '.', so that no name climbs out of the data folder or hides;
+    // at most 128 bytes. "" when both arguments are empty.
+    static std::string gameNameFor(const std::string& identifier, const std::string& folder);
 
     ValueMap getValueMapFromFile(const std::string& filename) override;
     // XML or binary; a root that is not a dictionary gives an empty map.

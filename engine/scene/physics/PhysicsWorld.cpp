@@ -178,9 +178,15 @@ void PhysicsWorld::removeJoint(PhysicsJoint* joint, bool destroy)
 {
     if (!joint)
         return;
-    // A joint of another world is that world's to remove.
-    if ((joint->_world != this && destroy) || (joint->_world && joint->_world != this))
+    // Another world's joint (or one in no world) is not destroyed from here. Without destroy it
+    // still leaves its world, but through that world: its constraints are in that world's space
+    // and its lists, which this one's removal would leave holding a joint with no world.
+    if (joint->_world != this && destroy)
         return;
+    if (joint->_world && joint->_world != this) {
+        joint->_world->removeJoint(joint, false);
+        return;
+    }
     joint->_destoryMark = destroy;
     bool wasPendingAdd = false;
     auto adding = std::find(_pendingAddJoints.begin(), _pendingAddJoints.end(), joint);

@@ -40,7 +40,8 @@ public:
     static PhysicsWorld* construct(Scene* scene);
 
     virtual void addJoint(PhysicsJoint* joint);
-    // With destroy set the joint is deleted once it is out of the space.
+    // With destroy set the joint is deleted once it is out of the space, and another world's joint
+    // is left alone; without it, a joint of any world leaves that world and stays the caller's.
     virtual void removeJoint(PhysicsJoint* joint, bool destroy = true);
     virtual void removeAllJoints(bool destroy = true);
 

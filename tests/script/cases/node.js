@@ -224,18 +224,33 @@ testCase("cc.NodeRGBA: its own _className, and every node native on its prototyp
     assert(n instanceof cc.Node);
 });
 
-testCase("new passes its arguments to _ctor; a throwing _ctor does not fail new", function () {
+testCase("new passes its arguments to _ctor; what a _ctor throws reaches the caller of new", function () {
     var got = null;
     cc.Node.prototype._ctor = function (a, b) { got = [a, b, this instanceof cc.Node]; };
     try {
         var n = new cc.Node(1, 2);
         assertEq(got, [1, 2, true]);
         assertEq(n.getTag(), -1);
+        cc.Node.prototype._ctor = undefined;
+        assertEq(new cc.Node().getTag(), -1, "an undefined _ctor is not called and fails nothing");
+
+        var Sub = cc.Node.extend({ctor: function () { this._super(); this.made = true; }});
         cc.Node.prototype._ctor = function () { throw new Error("ctor trouble"); };
-        test.captureLog();
-        var m = new cc.Node();
-        test.takeLog();
-        assertEq(m.getChildrenCount(), 0, "the object is still made and bound");
+        var forms = [
+            ["new", function () { return new cc.Node(); }],
+            ["a subclass's ctor", function () { return new Sub(); }],
+        ];
+        forms.forEach(function (form) {
+            test.captureLog();
+            var thrown = assertThrows(form[1], "ctor trouble", form[0]);
+            assertEq(test.takeLog(), "", form[0] + ": nothing is reported, the caller has the error");
+            assert(thrown instanceof Error, form[0]);
+            // Nothing is left pending either: the next failing native raises its own error.
+            assertEq(error(function () { n.setTag(); }), "js_engine_Node_setTag : wrong number of arguments: 0, was expecting 1",
+                     form[0]);
+        });
+        delete cc.Node.prototype._ctor;
+        assert(new Sub().made, "with the hook gone the subclass is made");
     } finally {
         delete cc.Node.prototype._ctor;
     }

@@ -13,6 +13,7 @@
 #include <new>
 
 #include "foundation/base/AutoreleasePool.h"
+#include "foundation/director/AsyncTaskPool.h"
 #include "foundation/director/Director.h"
 #include "foundation/director/Scheduler.h"
 #include "foundation/events/EventDispatcher.h"
@@ -601,6 +602,10 @@ double stbProxyCount()
 {
     return static_cast<double>(ScriptingCore::proxyCount());
 }
+double stbTaskPoolsMade()
+{
+    return static_cast<double>(engine::AsyncTaskPool::instancesMade());
+}
 double stbRootCount()
 {
     return static_cast<double>(jsb_detail::JSBRootLink::count());
@@ -963,6 +968,7 @@ const JSFunctionSpec kStbTestFunctions[] = {JS_FN("step", stbStep, 0, 0),
                                             JS_FN("liveRefs", stbCount<stbLiveRefs>, 0, 0),
                                             JS_FN("proxyCount", stbCount<stbProxyCount>, 0, 0),
                                             JS_FN("rootCount", stbCount<stbRootCount>, 0, 0),
+                                            JS_FN("taskPoolsMade", stbCount<stbTaskPoolsMade>, 0, 0),
                                             JS_FN("compactGC", stbCompactGC, 0, 0),
                                             JS_FN("unroot", stbUnroot, 1, 0),
                                             JS_FN("hold", stbHold, 1, 0),

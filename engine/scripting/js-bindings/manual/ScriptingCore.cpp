@@ -434,8 +434,8 @@ int ScriptingCore::evalString(const char* source)
     return evalString(source, &ignored) ? 1 : 0;
 }
 
-bool ScriptingCore::executeFunctionWithOwner(JS::HandleValue owner, const char* name,
-                                             const JS::HandleValueArray& args, JS::MutableHandleValue retVal)
+bool ScriptingCore::callFunctionWithOwner(JS::HandleValue owner, const char* name,
+                                          const JS::HandleValueArray& args, JS::MutableHandleValue retVal)
 {
     if (!_cx || !owner.isObject() || !name)
         return false;
@@ -443,23 +443,29 @@ bool ScriptingCore::executeFunctionWithOwner(JS::HandleValue owner, const char* 
     JS::RootedObject obj(cx, &owner.toObject());
     JSAutoRealm realm(cx, obj);
     bool hasFunction = false;
-    if (!JS_HasProperty(cx, obj, name, &hasFunction)) {
-        reportPendingException(cx);
-        return false;
-    }
-    if (!hasFunction)
+    if (!JS_HasProperty(cx, obj, name, &hasFunction) || !hasFunction)
         return false;
     JS::RootedValue function(cx);
-    if (!JS_GetProperty(cx, obj, name, &function)) {
-        reportPendingException(cx);
+    if (!JS_GetProperty(cx, obj, name, &function) || function.isUndefined())
         return false;
+    return JS_CallFunctionName(cx, obj, name, args, retVal);
+}
+
+bool ScriptingCore::executeFunctionWithOwner(JS::HandleValue owner, const char* name,
+                                             const JS::HandleValueArray& args, JS::MutableHandleValue retVal)
+{
+    if (!_cx || !owner.isObject() || !name)
+        return false;
+    // Only what this call raised is reported: a function that is missing raises nothing, and an
+    // exception some caller left pending stays that caller's.
+    const bool wasPending = JS_IsExceptionPending(_cx);
+    if (callFunctionWithOwner(owner, name, args, retVal))
+        return true;
+    if (!wasPending) {
+        JSAutoRealm realm(_cx, &owner.toObject());
+        reportPendingException(_cx);
     }
-    if (function.isUndefined())
-        return false;
-    const bool ok = JS_CallFunctionName(cx, obj, name, args, retVal);
-    if (!ok)
-        reportPendingException(cx);
-    return ok;
+    return false;
 }
 
 bool ScriptingCore::executeFunctionWithOwner(JS::HandleValue owner, const char* name,

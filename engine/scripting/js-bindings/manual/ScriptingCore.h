@@ -109,6 +109,10 @@ public:
     bool executeFunctionWithOwner(JS::HandleValue owner, const char* name, uint32_t argc, JS::Value* vp);
     bool executeFunctionWithOwner(JS::HandleValue owner, const char* name, uint32_t argc, JS::Value* vp,
                                   JS::MutableHandleValue retVal);
+    // The same call for a native that hands what the function throws to its own caller: the
+    // exception is left pending, unreported.
+    bool callFunctionWithOwner(JS::HandleValue owner, const char* name, const JS::HandleValueArray& args,
+                               JS::MutableHandleValue retVal);
 
     // The runtime's error reporter: "file:line:message" through js_log.
     static void reportError(JSContext* cx, const char* message, JSErrorReport* report);

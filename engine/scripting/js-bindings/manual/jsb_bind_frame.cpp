@@ -14,13 +14,19 @@ bool refusing_constructor(JSContext* cx, unsigned, JS::Value*)
 
 // ---- Construction -------------------------------------------------------------------------------
 
-void jsb_call_ctor_hook(JSContext* cx, JS::HandleObject jsobj, const JS::CallArgs& args)
+bool jsb_call_ctor_hook(JSContext* cx, JS::HandleObject jsobj, const JS::CallArgs& args)
 {
     bool found = false;
-    if (!JS_HasProperty(cx, jsobj, "_ctor", &found) || !found)
-        return;
+    if (!JS_HasProperty(cx, jsobj, "_ctor", &found))
+        return false;
+    if (!found)
+        return true;
     JS::RootedValue owner(cx, JS::ObjectValue(*jsobj));
-    ScriptingCore::getInstance()->executeFunctionWithOwner(owner, "_ctor", args.length(), args.array());
+    JS::RootedValue ignored(cx);
+    if (ScriptingCore::getInstance()->callFunctionWithOwner(owner, "_ctor", args, &ignored))
+        return true;
+    // False without an exception is a _ctor that is undefined, so nothing was called.
+    return !JS_IsExceptionPending(cx);
 }
 
 // ---- Callbacks ----------------------------------------------------------------------------------

@@ -272,8 +272,11 @@ template <class T> void jsb_record_constructed_type(js_proxy_t* proxy)
 }
 
 // Calls `_ctor` on the new script object with the caller's arguments when it has one. Its result
-// is ignored; an exception it throws is the runtime's to report.
-void jsb_call_ctor_hook(JSContext* cx, JS::HandleObject jsobj, const JS::CallArgs& args);
+// is ignored. False when it threw: the exception is left pending, unreported, and the native
+// fails with it, so that the script's `new` throws what its `_ctor` threw. (Succeeding with an
+// exception pending would let it surface at some later, unrelated call, or mask that call's own
+// error.)
+bool jsb_call_ctor_hook(JSContext* cx, JS::HandleObject jsobj, const JS::CallArgs& args);
 
 // The constructor native's body once jsb_new_native<T> has made the native object: a new script
 // object of the record of the native's run-time class (else T's), bound, the native
@@ -290,8 +293,7 @@ bool jsb_construct(JSContext* cx, const JS::CallArgs& args, T* native, const cha
     }
     jsb_record_constructed_type<T>(jsb_get_native_proxy(native));
     args.rval().setObject(*jsobj);
-    jsb_call_ctor_hook(cx, jsobj, args);
-    return true;
+    return jsb_call_ctor_hook(cx, jsobj, args);
 }
 
 // The same for classes that do not count references: the script object owns the native one
@@ -308,8 +310,7 @@ bool jsb_construct_weak(JSContext* cx, const JS::CallArgs& args, T* native, cons
     }
     JS::SetReservedSlot(jsobj, JSB_OWNED_NATIVE_SLOT, JS::PrivateValue(native));
     args.rval().setObject(*jsobj);
-    jsb_call_ctor_hook(cx, jsobj, args);
-    return true;
+    return jsb_call_ctor_hook(cx, jsobj, args);
 }
 
 // The ctor native's body: binds the native object jsb_new_native<T> made to the script object
@@ -324,9 +325,8 @@ template <class T> bool jsb_ctor(JSContext* cx, const JS::CallArgs& args, T* nat
     }
     jsb_record_constructed_type<T>(proxy);
     jsb_ref_init(cx, proxy, native, debugName);
-    jsb_call_ctor_hook(cx, jsobj, args);
     args.rval().setUndefined();
-    return true;
+    return jsb_call_ctor_hook(cx, jsobj, args);
 }
 
 // Finalizer of weakly bound classes: deletes the native object the script object owns. Its record

@@ -53,8 +53,9 @@
             "static_functions": [
                 {"script": "getInstance", "result": "object AsyncTaskPool"},
                 {"script": "destroyInstance",
-                 "call": "(jsb_remove_native_object(cx, engine::AsyncTaskPool::getInstance()), "
-                         "engine::AsyncTaskPool::destroyInstance())"},
+                 "call": "(jsb_remove_native_object(cx, engine::AsyncTaskPool::existingInstance()), "
+                         "engine::AsyncTaskPool::destroyInstance())",
+                 "note": "without a pool there is nothing to destroy: none is made for it"},
             ],
         },
     ],
