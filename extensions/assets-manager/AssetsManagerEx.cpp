@@ -721,8 +721,10 @@ bool AssetsManagerEx::unzipArchive(const std::string& path)
                 ok = false;
                 break;
             }
-            FILE* out = std::fopen(full.c_str(), "wb");
-            if (!out) {
+            // Each file appears whole or not at all: a crash while unpacking never leaves a cut
+            // asset where the game reads it.
+            AtomicFileWriter out(full);
+            if (!out.isOpen()) {
                 unzCloseCurrentFile(archive);
                 ok = false;
                 break;
@@ -735,11 +737,10 @@ bool AssetsManagerEx::unzipArchive(const std::string& path)
                     n = -1;
                     break;
                 }
-                std::fwrite(block.data(), 1, static_cast<size_t>(n), out);
+                out.write(block.data(), static_cast<size_t>(n));
             }
-            std::fclose(out);
             unzCloseCurrentFile(archive);
-            if (n < 0) {
+            if (n < 0 || !out.commit()) {
                 ok = false;
                 break;
             }

@@ -191,9 +191,15 @@ TEST_F(AssetsManagerTest, AnUpdateFetchesOnlyWhatChangedAndInstallsItAll)
     AssetsManagerEx* manager = makeManager(seen);
     ASSERT_NE(manager->getLocalManifest(), nullptr);
     EXPECT_EQ(manager->getLocalManifest()->getVersion(), "1");
-    manager->update();
-    ASSERT_TRUE(waitForEnd(seen));
-    nettest::pumpFor(0.2);
+    // An unpacked file replaces what was there whole: a crash while unpacking leaves no cut file.
+    _root.write("storage/pack/inner.txt", "older");
+    EXPECT_EQ(test::replacedWhole(_storage + "pack/inner.txt",
+                                  [&] {
+                                      manager->update();
+                                      ASSERT_TRUE(waitForEnd(seen));
+                                      nettest::pumpFor(0.2);
+                                  }),
+              "");
 
     // Events in order: found (by the version file, then by the manifest), the start message, one progress and
     // one downloaded per file (byte progress may come between), done.
