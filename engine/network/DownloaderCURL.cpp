@@ -588,11 +588,11 @@ void DownloaderCURL::poll(float)
             task->file = nullptr;
         }
         if (task->errorCode == 0 && !task->fileName.empty()) {
-            if (files->isFileExist(task->fileName) && !files->removeFile(task->fileName)) {
-                task->errorCode = DownloadTask::ERROR_FILE_OPERATION;
-                task->internalErrorCode = 0;
-                task->errorMessage = "Can't remove old file: " + task->fileName;
-            } else if (files->renameFile(task->tempFileName, task->fileName)) {
+            // The finished file is flushed to disk and renamed over the old one in one step: a
+            // crash leaves either the old file or the whole new one, never a cut one, and never
+            // no file at all as removing the old one first would.
+            if (replaceFileDurably(files->getSuitableFOpen(task->tempFileName),
+                                   files->getSuitableFOpen(task->fileName), nullptr)) {
                 if (task->claimed) {
                     std::lock_guard<std::mutex> lock(s_dlTempFilesMutex);
                     s_dlTempFilesInUse.erase(task->tempFileName);

@@ -139,6 +139,8 @@ public:
     SocketIO::SIODelegate* getDelegate() const { return _delegate; }
     bool isConnected() const { return _connected; }
     const std::string& getPath() const { return _path; }
+    const std::string& getHost() const { return _host; }
+    int getPort() const { return _port; }
 
     void raiseEvent(const std::string& eventName, const std::string& data);
     void markConnected() { _connected = true; }

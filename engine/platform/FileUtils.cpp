@@ -719,55 +719,103 @@ bool fileUtilsWriteInPlace(const std::string& path, const void* bytes, size_t le
 
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t length, std::string* error)
 {
+    // A device, pipe or other special file cannot be replaced by a rename: it is written in place.
+    struct stat target;
+    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode))
+        return fileUtilsWriteInPlace(path, bytes, length, error);
+    AtomicFileWriter writer(path);
+    if (writer.write(bytes, length) && writer.commit())
+        return true;
+    if (error)
+        *error = writer.error();
+    return false;
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : _path(path)
+{
+    // A symbolic link is followed, so that the file it names is the one replaced.
+    struct stat link;
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char resolved[PATH_MAX];
+        if (!::realpath(path.c_str(), resolved)) {
+            _error = std::string("cannot resolve the link: ") + std::strerror(errno);
+            _failed = true;
+            return;
+        }
+        _path = resolved;
+    }
+    // The temporary name is unique per process and call, so writers of one file never share it;
+    // O_EXCL refuses a name that something else put there.
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 16 && _fd < 0; ++attempt) {
+        _temp = _path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        _fd = ::open(_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (_fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (_fd < 0) {
+        _error = std::string("cannot create a temporary file: ") + std::strerror(errno);
+        _failed = true;
+    }
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    if (_fd >= 0) {
+        ::close(_fd);
+        ::unlink(_temp.c_str());
+    }
+}
+
+bool AtomicFileWriter::write(const void* bytes, size_t length)
+{
+    if (_failed || _fd < 0)
+        return false;
+    if (!fileUtilsWriteAll(_fd, bytes, length)) {
+        _error = std::string("write failed: ") + std::strerror(errno);
+        _failed = true;
+    }
+    return !_failed;
+}
+
+bool AtomicFileWriter::commit()
+{
+    if (_failed || _fd < 0)
+        return false;
+    const int fd = _fd;
+    _fd = -1;
+    if (::close(fd) != 0) {
+        _error = std::string("write failed: ") + std::strerror(errno);
+        _failed = true;
+    } else if (!replaceFileDurably(_temp, _path, &_error)) {
+        _failed = true;
+    }
+    if (_failed)
+        ::unlink(_temp.c_str());
+    return !_failed;
+}
+
+bool replaceFileDurably(const std::string& temp, const std::string& path, std::string* error)
+{
     auto fail = [error](const char* what) {
         if (error)
             *error = std::string(what) + std::strerror(errno);
         return false;
     };
-    // A device, pipe or other special file cannot be replaced by a rename: it is written in place.
-    // A symbolic link is followed, so that the file it names is the one replaced.
-    struct stat target;
-    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode))
-        return fileUtilsWriteInPlace(path, bytes, length, error);
-    std::string finalPath = path;
-    struct stat link;
-    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        char resolved[PATH_MAX];
-        if (!::realpath(path.c_str(), resolved))
-            return fail("cannot resolve the link: ");
-        finalPath = resolved;
-    }
-
-    // The temporary name is unique per process and call, so writers of one file never share it;
-    // O_EXCL refuses a name that something else put there.
-    static std::atomic<unsigned> counter{0};
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = finalPath + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
-        return fail("cannot create a temporary file: ");
-    if (!fileUtilsWriteAll(fd, bytes, length)) {
-        fail("write failed: ");
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
     // Flushed before the rename, or a crash could leave an empty file under the final name.
-    bool ok = ::fsync(fd) == 0;
-    if (!ok)
+    // fsync reaches the file's data whichever descriptor wrote it.
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail("cannot open the temporary file: ");
+    const bool synced = ::fsync(fd) == 0;
+    if (!synced)
         fail("write failed: ");
-    if (::close(fd) != 0 && ok)
-        ok = fail("write failed: ");
-    if (ok && ::rename(temp.c_str(), finalPath.c_str()) != 0)
-        ok = fail("rename failed: ");
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
+    ::close(fd);
+    if (!synced)
+        return false;
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return fail("rename failed: ");
+    return true;
 }
 
 } // namespace engine

@@ -71,8 +71,9 @@ public:
     virtual ValueMap getValueMapFromData(const char* filedata, int filesize);
     virtual bool writeToFile(const ValueMap& dict, const std::string& fullPath);
 
-    // Every write goes through writeFileAtomically: false when not every byte reached the file,
-    // and then the file is left as it was.
+    // These writes go through writeFileAtomically: false when not every byte reached the file,
+    // and then the file is left as it was. Code that writes files itself (downloads, unpacked
+    // archives, saved manifests, cookies) uses writeFileAtomically or AtomicFileWriter below.
     virtual bool writeStringToFile(const std::string& dataStr, const std::string& fullPath);
     virtual bool writeDataToFile(const Data& data, const std::string& fullPath);
     virtual bool writeValueMapToFile(const ValueMap& dict, const std::string& fullPath);
@@ -145,5 +146,34 @@ private:
 // then renamed over `path`: readers see either the old file or the whole new one. On failure the
 // old file is untouched and `error` (when given) says why.
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t length, std::string* error);
+
+// The same for a file written piece by piece: the bytes go to a temporary file beside `path`,
+// which commit() flushes to disk and renames over `path`. A writer destroyed without a
+// successful commit removes its temporary file and leaves `path` as it was.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const std::string& path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    bool isOpen() const { return _fd >= 0; }
+    bool write(const void* bytes, size_t length);
+    bool commit();
+    // Why the last step failed.
+    const std::string& error() const { return _error; }
+
+private:
+    std::string _path;
+    std::string _temp;
+    std::string _error;
+    int _fd = -1;
+    bool _failed = false;
+};
+
+// The last step of both: flushes the finished file `temp` to disk and renames it over `path`
+// (both in one folder). For files that must keep a fixed temporary name between runs, such as a
+// download that resumes. On failure `temp` stays and `error` (when given) says why.
+bool replaceFileDurably(const std::string& temp, const std::string& path, std::string* error);
 
 } // namespace engine

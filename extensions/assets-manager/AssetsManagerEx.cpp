@@ -7,7 +7,7 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
 
 #include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
 #include "foundation/base/Log.h"
@@ -84,6 +84,43 @@ bool amSafeAssetPath(const std::string& path)
         return false;
     const std::string& staging = AssetsManagerEx::STAGING_FOLDER;
     return path.substr(0, path.find_first_of("/\\")) != staging.substr(0, staging.size() - 1);
+}
+
+// Orders two version texts as people read them: runs of digits compare as numbers ("1.10" is
+// newer than "1.9", which a byte-wise comparison gets backwards), everything else byte by byte.
+// Negative, zero or positive as for strcmp.
+int amCompareVersions(const std::string& a, const std::string& b)
+{
+    size_t i = 0, j = 0;
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            while (i < a.size() && a[i] == '0')
+                ++i;
+            while (j < b.size() && b[j] == '0')
+                ++j;
+            size_t endA = i, endB = j;
+            while (endA < a.size() && isDigit(a[endA]))
+                ++endA;
+            while (endB < b.size() && isDigit(b[endB]))
+                ++endB;
+            if (endA - i != endB - j)
+                return endA - i < endB - j ? -1 : 1;
+            const int digits = a.compare(i, endA - i, b, j, endB - j);
+            if (digits != 0)
+                return digits;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (a[i] != b[j])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]) ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size())
+        return 1;
+    return j < b.size() ? -1 : 0;
 }
 
 struct AmUnpackJob {
@@ -200,7 +237,7 @@ void AssetsManagerEx::chooseLocalManifest()
     }
     _localManifest->loadManifestFile(_manifestUrl);
     if (_localManifest->isLoaded() && cached) {
-        if (std::strcmp(_localManifest->getVersion().c_str(), cached->getVersion().c_str()) > 0) {
+        if (amCompareVersions(_localManifest->getVersion(), cached->getVersion()) > 0) {
             // The application ships something newer than what was downloaded: start afresh.
             _fileUtils->removeDirectory(_storagePath);
             _fileUtils->createDirectory(_storagePath);
@@ -540,6 +577,8 @@ void AssetsManagerEx::onDownloadSuccess(const std::string&, const std::string& s
                 return;
             }
             _tempManifest->setAssetState(id, Manifest::DONE);
+            if (asset->second.compressed)
+                _compressedFiles.push_back(storagePath);
         }
     }
     if (_downloadUnits.count(id)) {
@@ -561,10 +600,23 @@ void AssetsManagerEx::finishDownloads()
         return;
     }
     // What arrived stays staged and marked done, so that a later pass (or the next start)
-    // fetches only the rest; the installed assets stay as they were.
+    // fetches only the rest; the installed assets stay as they were. Archives that arrived are
+    // unpacked now, inside the staging folder, and installed with everything else at the end.
     _tempManifest->saveManifestFile(_tempManifestPath);
+    unzipDownloadedArchives();
     _updateState = State::FAILED;
     postUpdateEvent(EventAssetsManagerEx::UPDATE_INCOMPLETE);
+}
+
+void AssetsManagerEx::unzipDownloadedArchives()
+{
+    const std::vector<std::string> archives = std::move(_compressedFiles);
+    _compressedFiles.clear();
+    for (const std::string& archive : archives) {
+        if (!unzipArchive(archive))
+            postUpdateEvent(EventAssetsManagerEx::UNPACK_ERROR, "", "Unable to decompress file " + archive);
+        _fileUtils->removeFile(archive);
+    }
 }
 
 void AssetsManagerEx::downloadFailedAssets()
@@ -609,6 +661,23 @@ void AssetsManagerEx::installStagedAssets(std::vector<std::string>& archives)
         }
         if (asset.second.compressed)
             archives.push_back(target);
+    }
+    // What is left in the staging folder was unpacked there from archives of an earlier,
+    // incomplete pass: it goes to the same place below the storage folder.
+    std::vector<std::string> unpacked;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(staging, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        std::error_code kind;
+        if (it->is_regular_file(kind))
+            unpacked.push_back(std::filesystem::relative(it->path(), staging, kind).generic_string());
+    }
+    for (const std::string& relative : unpacked) {
+        if (!amSafeAssetPath(relative))
+            continue;
+        _fileUtils->createDirectory(parentPathOf(_storagePath + relative));
+        if (!_fileUtils->renameFile(staging + relative, _storagePath + relative))
+            engine::log("AssetsManagerEx: could not install %s", relative.c_str());
     }
     for (const auto& change : _localManifest->diffAssets(_remoteManifest)) {
         if (change.second.kind == Manifest::ChangeKind::REMOVED &&
@@ -721,8 +790,10 @@ bool AssetsManagerEx::unzipArchive(const std::string& path)
                 ok = false;
                 break;
             }
-            FILE* out = std::fopen(full.c_str(), "wb");
-            if (!out) {
+            // Each file appears whole or not at all: a crash while unpacking never leaves a cut
+            // asset where the game reads it.
+            AtomicFileWriter out(full);
+            if (!out.isOpen()) {
                 unzCloseCurrentFile(archive);
                 ok = false;
                 break;
@@ -735,11 +806,10 @@ bool AssetsManagerEx::unzipArchive(const std::string& path)
                     n = -1;
                     break;
                 }
-                std::fwrite(block.data(), 1, static_cast<size_t>(n), out);
+                out.write(block.data(), static_cast<size_t>(n));
             }
-            std::fclose(out);
             unzCloseCurrentFile(archive);
-            if (n < 0) {
+            if (n < 0 || !out.commit()) {
                 ok = false;
                 break;
             }

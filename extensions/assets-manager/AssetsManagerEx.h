@@ -87,6 +87,7 @@ private:
     void beginUpdate();
     void startAllDownloads();
     void finishDownloads();
+    void unzipDownloadedArchives();
     void updateSucceed();
     void retryUnits(const Manifest::AssetDownloadTable& units);
     // Moves every staged asset of the remote manifest into the storage folder and removes the

@@ -4,7 +4,7 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
-#include <fstream>
+#include <cmath>
 
 #include "foundation/base/Log.h"
 #include "foundation/base/ShellJson.h"
@@ -20,6 +20,27 @@ std::string manifestWithSlash(const std::string& path)
     if (!path.empty() && path.back() != '/')
         return path + "/";
     return path;
+}
+
+// False when a number of the document does not fit a double (the parser reads 2e308 as
+// infinity): JSON cannot write such a value back, so a manifest holding one could be loaded but
+// never saved for the next start. The depth is bounded by the check before parsing.
+bool manifestNumbersFinite(const rapidjson::Value& value)
+{
+    if (value.IsDouble())
+        return std::isfinite(value.GetDouble());
+    if (value.IsArray()) {
+        for (const auto& element : value.GetArray()) {
+            if (!manifestNumbersFinite(element))
+                return false;
+        }
+    } else if (value.IsObject()) {
+        for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
+            if (!manifestNumbersFinite(it->value))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -91,6 +112,10 @@ void Manifest::readJsonFile(const std::string& path)
     parsed.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (parsed.HasParseError()) {
         engine::log("Manifest: %s is not valid JSON (offset %zu)", path.c_str(), parsed.GetErrorOffset());
+        return;
+    }
+    if (!manifestNumbersFinite(parsed)) {
+        engine::log("Manifest: %s holds a number too large for a double; not read", path.c_str());
         return;
     }
     _json.Swap(parsed);
@@ -280,13 +305,14 @@ void Manifest::saveManifestFile(const std::string& path) const
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     writer.SetIndent(' ', 4);
-    _json.Accept(writer);
-    std::ofstream output(_fileUtils->getSuitableFOpen(path),
-                         std::ios::out | std::ios::trunc | std::ios::binary);
-    if (output.bad() || !output.is_open())
+    // The writer stops at a value JSON cannot hold; half a document is never saved.
+    if (!_json.Accept(writer))
         return;
-    output << buffer.GetString() << '\n';
-    output.flush();
+    std::string text(buffer.GetString(), buffer.GetSize());
+    text += '\n';
+    // The saved file carries an interrupted update to the next start: a crash while saving must
+    // leave the previous file, never half of one.
+    writeFileAtomically(_fileUtils->getSuitableFOpen(path), text.data(), text.size(), nullptr);
 }
 
 } // namespace extension

@@ -39,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 break;
             manifest->setAssetState(asset.first, Manifest::IN_PROGRESS);
         }
+        // A loaded manifest always saves to a file that loads again (the saved file is the resume
+        // state of an interrupted update); what an earlier input saved must not stand in for it.
         const std::string saved = fuzz::scratchDir() + "saved.manifest";
+        std::remove(saved.c_str());
         manifest->saveManifestFile(saved);
         Manifest* again = new Manifest();
         again->loadManifestFile(saved);

@@ -158,6 +158,7 @@ protected:
                 event.code == EventAssetsManagerEx::UNPACK_ERROR ||
                 event.code == EventAssetsManagerEx::ALREADY_CURRENT ||
                 event.code == EventAssetsManagerEx::MANIFEST_DOWNLOAD_ERROR ||
+                event.code == EventAssetsManagerEx::MANIFEST_PARSE_ERROR ||
                 event.code == EventAssetsManagerEx::LOCAL_MANIFEST_MISSING)
                 return true;
         }
@@ -191,9 +192,15 @@ TEST_F(AssetsManagerTest, AnUpdateFetchesOnlyWhatChangedAndInstallsItAll)
     AssetsManagerEx* manager = makeManager(seen);
     ASSERT_NE(manager->getLocalManifest(), nullptr);
     EXPECT_EQ(manager->getLocalManifest()->getVersion(), "1");
-    manager->update();
-    ASSERT_TRUE(waitForEnd(seen));
-    nettest::pumpFor(0.2);
+    // An unpacked file replaces what was there whole: a crash while unpacking leaves no cut file.
+    _root.write("storage/pack/inner.txt", "older");
+    EXPECT_EQ(test::replacedWhole(_storage + "pack/inner.txt",
+                                  [&] {
+                                      manager->update();
+                                      ASSERT_TRUE(waitForEnd(seen));
+                                      nettest::pumpFor(0.2);
+                                  }),
+              "");
 
     // Events in order: found (by the version file, then by the manifest), the start message, one progress and
     // one downloaded per file (byte progress may come between), done.
@@ -285,6 +292,12 @@ TEST_F(AssetsManagerTest, AFailedAssetIsRetriedNowOrAfterARestart)
         EXPECT_EQ(manager->getLocalManifest()->getVersion(), "1");
         const std::string temp = test::readFile(_storage + "project.manifest.temp");
         EXPECT_NE(temp.find("\"downloadState\": 2"), std::string::npos);
+        // The archive that arrived is unpacked and its file deleted, all inside the staging
+        // folder, which keeps it out of the game's way until the whole update is there.
+        const std::string staging = _storage + AssetsManagerEx::STAGING_FOLDER;
+        EXPECT_EQ(test::readFile(staging + "pack/inner.txt"), "inside");
+        EXPECT_FALSE(exists(staging + "pack.zip"));
+        EXPECT_FALSE(exists(_storage + "pack/inner.txt"));
 
         seen.clear();
         if (restart) {
@@ -309,6 +322,11 @@ TEST_F(AssetsManagerTest, AFailedAssetIsRetriedNowOrAfterARestart)
         EXPECT_EQ(hits("assets/d.txt"), 2);
         EXPECT_EQ(test::readFile(_storage + "a.txt"), "A2");
         EXPECT_EQ(test::readFile(_storage + "d.txt"), "D2");
+        EXPECT_EQ(test::readFile(_storage + "pack/inner.txt"), "inside");
+        EXPECT_EQ(hits("assets/pack.zip"), 1);
+        EXPECT_FALSE(exists(_storage + "pack.zip"));
+        EXPECT_FALSE(
+            engine::FileUtils::getInstance()->isDirectoryExist(_storage + AssetsManagerEx::STAGING_FOLDER));
         EXPECT_FALSE(exists(_storage + "c.txt"));
         dropManager(manager);
         _peer.reset();
@@ -337,19 +355,105 @@ TEST_F(AssetsManagerTest, AFileThatDoesNotMatchItsDigestIsNotInstalled)
 
 TEST_F(AssetsManagerTest, AnArchiveEntryOutsideItsFolderFailsTheUnpack)
 {
-    writeZip(_served + "/assets/pack.zip", {{"../escape.txt", "out"}, {"fine.txt", "in"}});
-    writeRemoteManifest();
-    std::vector<Seen> seen;
-    AssetsManagerEx* manager = makeManager(seen);
-    manager->update();
-    ASSERT_TRUE(waitForEnd(seen));
-    nettest::pumpFor(0.2);
-    EXPECT_EQ(seen.back().code, EventAssetsManagerEx::UNPACK_ERROR);
-    EXPECT_EQ(seen.back().message, "Unable to decompress file " + _storage + "pack.zip");
-    EXPECT_EQ(manager->getState(), static_cast<int>(AssetsManagerEx::State::FAILED));
-    EXPECT_FALSE(exists(_root.path() + "/escape.txt"));
-    EXPECT_TRUE(exists(_storage + "pack.zip"));
-    dropManager(manager);
+    for (bool incomplete : {false, true}) {
+        SCOPED_TRACE(incomplete ? "after an incomplete pass" : "after a complete pass");
+        SetUp();
+        writeZip(_served + "/assets/pack.zip", {{"../escape.txt", "out"}, {"fine.txt", "in"}});
+        writeRemoteManifest();
+        if (incomplete)
+            nettest::fetch(_peer->port(), "/control/fail?path=assets/d.txt&times=1");
+        std::vector<Seen> seen;
+        AssetsManagerEx* manager = makeManager(seen);
+        manager->update();
+        ASSERT_TRUE(nettest::pumpUntil(
+            [&] {
+                return !seen.empty() && (seen.back().code == EventAssetsManagerEx::UPDATE_INCOMPLETE ||
+                                         seen.back().code == EventAssetsManagerEx::UNPACK_ERROR);
+            },
+            20));
+        nettest::pumpFor(0.2);
+        EXPECT_EQ(manager->getState(), static_cast<int>(AssetsManagerEx::State::FAILED));
+        EXPECT_FALSE(exists(_root.path() + "/escape.txt"));
+        EXPECT_FALSE(exists(_storage + "escape.txt"));
+        const std::string staging = _storage + AssetsManagerEx::STAGING_FOLDER;
+        if (incomplete) {
+            // As after a complete pass, the failure is reported; the archive was staged and goes.
+            ASSERT_GE(seen.size(), 2u);
+            EXPECT_EQ(seen[seen.size() - 2].code, EventAssetsManagerEx::UNPACK_ERROR);
+            EXPECT_EQ(seen[seen.size() - 2].message, "Unable to decompress file " + staging + "pack.zip");
+            EXPECT_EQ(seen.back().code, EventAssetsManagerEx::UPDATE_INCOMPLETE);
+            EXPECT_FALSE(exists(staging + "pack.zip"));
+            EXPECT_FALSE(exists(_storage + "pack.zip"));
+        } else {
+            EXPECT_EQ(seen.back().code, EventAssetsManagerEx::UNPACK_ERROR);
+            EXPECT_EQ(seen.back().message, "Unable to decompress file " + _storage + "pack.zip");
+            EXPECT_TRUE(exists(_storage + "pack.zip"));
+        }
+        dropManager(manager);
+        _peer.reset();
+        engine::FileUtils::getInstance()->removeDirectory(_storage);
+    }
+}
+
+TEST_F(AssetsManagerTest, AShippedManifestNewerThanTheCachedOneWipesTheStorage)
+{
+    // Versions compare as people read them: the shipped 1.10 is newer than a cached 1.9.
+    struct Case {
+        const char* shipped;
+        const char* cached;
+        bool wiped;
+    };
+    for (const Case& c : {Case{"1.10", "1.9", true}, Case{"1.9", "1.10", false}, Case{"2", "1", true},
+                          Case{"1.2", "1.2", false}, Case{"1.2.1", "1.2", true}, Case{"1.2", "1.2.1", false},
+                          Case{"b", "a", true}, Case{"1.0", "1.0-beta", false}}) {
+        SCOPED_TRACE(std::string(c.shipped) + " shipped, " + c.cached + " cached");
+        _root.write("app/shipped.manifest", manifest(c.shipped, {{"a", md5Of("A1"), "a.txt", false}}));
+        _root.write("storage/project.manifest", manifest(c.cached, {{"a", md5Of("A2"), "a.txt", false}}));
+        _root.write("storage/a.txt", "A2");
+        std::vector<Seen> seen;
+        AssetsManagerEx* manager = makeManager(seen, _root.path() + "/app/shipped.manifest");
+        EXPECT_EQ(manager->getLocalManifest()->getVersion(), c.wiped ? c.shipped : c.cached);
+        EXPECT_EQ(exists(_storage + "a.txt"), !c.wiped);
+        EXPECT_EQ(exists(_storage + "project.manifest"), !c.wiped);
+        EXPECT_TRUE(engine::FileUtils::getInstance()->isDirectoryExist(_storage));
+        dropManager(manager);
+    }
+}
+
+TEST_F(AssetsManagerTest, AnUnreadableRemoteManifestLeavesTheManagerIdleForAnotherTry)
+{
+    // Not JSON, and JSON with a number no double holds: both are parse errors.
+    for (const std::string& broken :
+         {std::string("{ not json"), manifest("2", {{"a", md5Of("A2"), "a.txt", false}}, "\"x\": 2e308, ")}) {
+        SCOPED_TRACE(broken);
+        _root.write("server/project.manifest", broken);
+        std::vector<Seen> seen;
+        AssetsManagerEx* manager = makeManager(seen);
+        manager->update();
+        ASSERT_TRUE(waitForEnd(seen));
+        nettest::pumpFor(0.2);
+        // Byte progress of the two files may come between.
+        std::vector<int> order;
+        for (const auto& event : seen) {
+            if (event.code != EventAssetsManagerEx::PROGRESS || event.assetId.empty())
+                order.push_back(event.code);
+        }
+        EXPECT_EQ(order, (std::vector<int>{EventAssetsManagerEx::UPDATE_FOUND,
+                                           EventAssetsManagerEx::MANIFEST_PARSE_ERROR}));
+        EXPECT_EQ(manager->getState(), static_cast<int>(AssetsManagerEx::State::IDLE));
+        EXPECT_EQ(manager->getLocalManifest()->getVersion(), "1");
+
+        // From IDLE the next call checks again from the start and, with a good manifest, updates.
+        writeRemoteManifest();
+        seen.clear();
+        manager->update();
+        ASSERT_TRUE(waitForEnd(seen));
+        nettest::pumpFor(0.2);
+        EXPECT_EQ(seen.back().code, EventAssetsManagerEx::UPDATE_DONE);
+        EXPECT_EQ(manager->getLocalManifest()->getVersion(), "2");
+        dropManager(manager);
+        engine::FileUtils::getInstance()->removeDirectory(_storage);
+    }
 }
 
 TEST_F(AssetsManagerTest, AMissingLocalManifestIsReportedForEveryCall)

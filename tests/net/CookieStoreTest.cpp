@@ -1,5 +1,5 @@
 // The HTTP client's cookie store: lookup by domain, one record per domain, and the Netscape
-// cookie-file text.
+// cookie-file text, which is replaced whole when rewritten.
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
@@ -63,6 +63,12 @@ TEST(CookieStoreTest, TheFileIsTheNetscapeFormat)
     store.writeFile();
     EXPECT_EQ(test::readFile(dir.file("cookies.txt")),
               header + "a.com\tTRUE\t/\tFALSE\t0\tk\tv\ns.org\tFALSE\t/\tTRUE\t1700000000\tn\tw\n");
+
+    // A rewrite replaces the file whole: a crash in the middle leaves the previous cookies.
+    store.updateOrAdd(record("c.net", "m", "z"));
+    EXPECT_EQ(test::replacedWhole(dir.file("cookies.txt"), [&] { store.writeFile(); }), "");
+    EXPECT_NE(test::readFile(dir.file("cookies.txt")).find("c.net\tTRUE\t/\tFALSE\t0\tm\tz\n"),
+              std::string::npos);
 
     CookieStore unwritable(dir.file("missing/dir/cookies.txt"));
     unwritable.writeFile();

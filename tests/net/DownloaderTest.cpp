@@ -124,6 +124,19 @@ TEST_F(DownloaderTest, DataAndFileTasksSucceedOnceAfterTheirProgress)
     EXPECT_EQ(watch.progress.back().first, 3000);
     EXPECT_EQ(watch.progress.back().second, 3000);
 
+    // Downloading over an existing file replaces it whole, so a crash leaves one or the other.
+    _out.write("sub/dir/old.bin", "old content");
+    EXPECT_EQ(test::replacedWhole(_out.file("sub/dir/old.bin"),
+                                  [&] {
+                                      downloader.createDownloadFileTask(
+                                          url("/files/big.bin"), _out.file("sub/dir/old.bin"), "file-2");
+                                      ASSERT_TRUE(waitFor(watch, 2));
+                                  }),
+              "");
+    EXPECT_EQ(test::readFile(_out.file("sub/dir/old.bin")), pattern(3000));
+    ASSERT_EQ(watch.reports.back().kind, "file");
+    watch.reports.pop_back();
+
     downloader.createDownloadDataTask(url("/bytes/20000?chunked=1"), "data-1");
     ASSERT_TRUE(waitFor(watch, 2));
     ASSERT_EQ(watch.reports[1].kind, "data");

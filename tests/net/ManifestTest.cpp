@@ -1,6 +1,9 @@
 // Hot-update manifests: reading with defaults for missing or mistyped keys, versions and
-// groups, differences, resume units, search paths, download states and saving.
+// groups, differences, resume units, search paths, download states, saving, and numbers that
+// would not save.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "TestSupport.h"
 #include "extensions/assets-manager/Manifest.h"
@@ -79,6 +82,33 @@ TEST(ManifestTest, BadFilesLoadNothing)
     missing->release();
 }
 
+TEST(ManifestTest, ANumberBeyondADoubleIsRefusedWithOneLine)
+{
+    // Such a manifest could be loaded but not saved: the resume file of an interrupted update
+    // would not read back. Large numbers that fit still load.
+    test::TempDir dir;
+    for (const char* number : {"2e308", "-1.8e308", "[1, {\"deep\": 2e308}]"}) {
+        SCOPED_TRACE(number);
+        test::LogCapture log;
+        Manifest* m =
+            load(dir, "big.manifest",
+                 std::string(R"({"packageUrl": "http://h/p", "version": "1", "x": )") + number + "}");
+        EXPECT_FALSE(m->isLoaded());
+        EXPECT_FALSE(m->isVersionLoaded());
+        const std::string lines = log.take();
+        EXPECT_NE(lines.find("too large for a double"), std::string::npos) << lines;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+        m->release();
+    }
+    Manifest* fits = load(dir, "fits.manifest", R"({"version": "1", "x": 1.7e308, "y": 1e-400})");
+    ASSERT_TRUE(fits->isLoaded());
+    fits->saveManifestFile(dir.file("saved.manifest"));
+    auto* reread = new Manifest(dir.file("saved.manifest"));
+    EXPECT_TRUE(reread->isLoaded());
+    reread->release();
+    fits->release();
+}
+
 TEST(ManifestTest, VersionsCompareExactlyWithGroupsInOrder)
 {
     test::TempDir dir;
@@ -148,6 +178,11 @@ TEST(ManifestTest, DownloadStatesAreWrittenIntoTheSavedDocument)
     EXPECT_NE(saved.find("\"downloadState\": 2,\n            \"md5\": \"2\""), std::string::npos) << saved;
     EXPECT_NE(saved.find("\"extra\": [\n        1,\n        {}\n    ]"), std::string::npos) << saved;
     EXPECT_EQ(saved.back(), '\n');
+
+    // Saving again replaces the file whole: a crash while saving leaves the previous progress.
+    EXPECT_EQ(test::replacedWhole(dir.file("saved.manifest"),
+                                  [&] { m->saveManifestFile(dir.file("saved.manifest")); }),
+              "");
 
     auto* reread = new Manifest(dir.file("saved.manifest"));
     EXPECT_EQ(reread->getAssetTable().at("a").downloadState, Manifest::DONE);

@@ -1,10 +1,12 @@
 // Socket.IO client against a 1.x server (npm socket.io) and the project's own 0.9 server:
-// handshake, endpoints, events and messages, disconnects, faults, silence and TLS.
+// handshake, endpoints, events and messages, disconnects, faults, heartbeats, silence and TLS.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "NetTestSupport.h"
+#include "foundation/director/Director.h"
+#include "foundation/director/Scheduler.h"
 #include "network/HttpClient.h"
 #include "network/SocketIO.h"
 
@@ -192,7 +194,97 @@ TEST(SocketIOFaultTest, HandshakeFailuresReachEveryClientAsErrors)
     ASSERT_TRUE(nettest::pumpUntil([&] { return !recorder.errors.empty(); }));
     EXPECT_FALSE(recorder.errors[0].empty());
     EXPECT_FALSE(recorder.has("connect"));
+    // The failed connection lets go of its clients (the sanitizer run shows it is freed once the
+    // user lets go too); the client itself stays usable, refuses to send and leaves cleanly, and
+    // the next connect to the same server handshakes afresh.
+    EXPECT_FALSE(client->isConnected());
+    client->emit("echo", "x");
+    EXPECT_EQ(recorder.errors.back(), "Client not yet connected");
     client->disconnect();
+    Recorder again;
+    client = SocketIO::connect("http://" + refused, again);
+    ASSERT_TRUE(nettest::pumpUntil([&] { return !again.errors.empty(); }));
+    EXPECT_EQ(again.errors.size(), 1u);
+    client->disconnect();
+}
+
+TEST(SocketIOFaultTest, AUriWithoutAPortUsesTheSchemesPort)
+{
+    // Port 0 cannot be contacted at all: the scheme's port is the one a browser would use.
+    struct Case {
+        const char* uri;
+        int port;
+        const char* path;
+    };
+    for (const Case& c : {Case{"http://127.0.0.1/chat", 80, "/chat"}, Case{"https://127.0.0.1", 443, "/"},
+                          Case{"ws://127.0.0.1:8080/a", 8080, "/a"}, Case{"127.0.0.1", 80, "/"}}) {
+        SCOPED_TRACE(c.uri);
+        Recorder recorder;
+        SIOClient* client = SocketIO::connect(c.uri, recorder);
+        ASSERT_NE(client, nullptr);
+        EXPECT_EQ(client->getHost(), "127.0.0.1");
+        EXPECT_EQ(client->getPort(), c.port);
+        EXPECT_EQ(client->getPath(), c.path);
+        // Nothing listens there: the handshake fails as it would against a server that refused.
+        ASSERT_TRUE(nettest::pumpUntil([&] { return !recorder.errors.empty(); }));
+        client->disconnect();
+    }
+}
+
+TEST(SocketIOFaultTest, HeartbeatsRunAtNineTenthsOfTheServersInterval)
+{
+    nettest::Peer v09({"sio09_peer.py", "--heartbeat", "10", "--idle", "60"});
+    Recorder recorder;
+    SIOClient* client = SocketIO::connect("http://" + v09.hostPort(), recorder);
+    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.has("connect"); }));
+    auto countIs = [&](const char* count) {
+        recorder.events.clear();
+        client->emit("beats", "");
+        return nettest::pumpUntil([&] { return recorder.has("beats"); }) && recorder.has("beats", count);
+    };
+    // Frames of made-up length stand for the time: 9 s is 0.9 of the announced 10 s. The frames
+    // pumped first start the timer's clock.
+    nettest::pumpFor(0.1);
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    scheduler->update(8.5f);
+    EXPECT_TRUE(countIs("\"0\""));
+    scheduler->update(0.6f);
+    EXPECT_TRUE(countIs("\"1\""));
+    scheduler->update(8.5f);
+    EXPECT_TRUE(countIs("\"1\""));
+    scheduler->update(0.5f);
+    EXPECT_TRUE(countIs("\"2\""));
+    client->disconnect();
+}
+
+TEST(SocketIOFaultTest, AConnectionTheServerClosedIsReplacedByTheNextConnect)
+{
+    // A connection the server closed cannot carry anything again: it leaves the registry, its
+    // heartbeat stops and it is no longer connected, so that the next connect to the same server
+    // builds a working connection instead of joining the dead one.
+    nettest::Peer v09({"sio09_peer.py", "--heartbeat", "2", "--idle", "60"});
+    Recorder first;
+    SIOClient* client = SocketIO::connect("http://" + v09.hostPort(), first);
+    ASSERT_TRUE(nettest::pumpUntil([&] { return first.has("connect"); }));
+    client->emit("close", "");
+    ASSERT_TRUE(nettest::pumpUntil([&] { return first.closes > 0; }));
+    EXPECT_EQ(first.closes, 1);
+    EXPECT_FALSE(client->isConnected());
+    EXPECT_EQ(SocketIO::getInstance()->getSocket(v09.hostPort()), nullptr);
+
+    Recorder second, chat;
+    SIOClient* fresh = SocketIO::connect("http://" + v09.hostPort(), second);
+    ASSERT_TRUE(nettest::pumpUntil([&] { return second.has("connect"); }));
+    SIOClient* other = SocketIO::connect("http://" + v09.hostPort() + "/chat", chat);
+    ASSERT_TRUE(nettest::pumpUntil([&] { return chat.has("connect"); }));
+    fresh->emit("echo", "again");
+    ASSERT_TRUE(nettest::pumpUntil([&] { return second.has("echo", "\"again\""); }));
+    // The closed client is told nothing more and leaves without touching the new connection.
+    client->disconnect();
+    EXPECT_EQ(first.closes, 1);
+    other->disconnect();
+    fresh->disconnect();
+    EXPECT_EQ(SocketIO::getInstance()->getSocket(v09.hostPort()), nullptr);
 }
 
 TEST(SocketIOFaultTest, HeartbeatsFollowTheHandshakeAndSilenceEndsTheConnection)

@@ -1,6 +1,8 @@
 // WebSocket client against the local WebSocket peer: URL parsing, text and binary messages,
-// fragments, server pings and closes, faults, TLS trust, lifetime and the message cap.
+// fragments, server pings and closes, faults, TLS trust, lifetime and the message cap; the frames
+// of outgoing messages as the peer sees them on the wire.
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <thread>
 
@@ -182,6 +184,63 @@ TEST_F(WebSocketTest, TextAndBinaryMessagesComeBackWhole)
     EXPECT_TRUE(recorder.binary[4]);
     closeAndDelete(ws, recorder);
     EXPECT_EQ(recorder.errors, 0);
+}
+
+TEST(WebSocketFramesTest, OutgoingMessagesLeaveInFramesOfAtMost65536Bytes)
+{
+    // The peer reads the wire itself and answers each message with the frames that carried it:
+    // opcode (1 text, 2 binary, 0 continuation), FIN bit and length, then a digest of the whole.
+    nettest::Peer peer({"ws_frames_peer.py", "--idle", "60"});
+    ASSERT_TRUE(peer.ok());
+    Recorder recorder;
+    auto* ws = new WebSocket();
+    ASSERT_TRUE(ws->init(recorder, "ws://" + peer.hostPort() + "/", nullptr));
+    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.opens + recorder.errors + recorder.closes > 0; }));
+    ASSERT_EQ(recorder.opens, 1);
+
+    const size_t chunk = WebSocket::kFrameBytes;
+    EXPECT_EQ(chunk, 65536u);
+    struct Case {
+        bool binary;
+        size_t length;
+        const char* frames;
+    };
+    const Case cases[] = {
+        {false, 2, "1:1:2"},
+        {false, chunk, "1:1:65536"},
+        {false, chunk + 1, "1:0:65536 0:1:1"},
+        {false, 3 * chunk + 5, "1:0:65536 0:0:65536 0:0:65536 0:1:5"},
+        {true, 0, "2:1:0"},
+        {true, 100, "2:1:100"},
+        {true, 2 * chunk, "2:0:65536 0:1:65536"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.binary ? "binary " : "text ") + std::to_string(c.length));
+        std::string payload(c.length, 'x');
+        for (size_t i = 0; i < payload.size(); ++i)
+            payload[i] = static_cast<char>(c.binary ? i * 7 % 256 : 'a' + i % 26);
+        recorder.messages.clear();
+        if (c.binary)
+            ws->send(reinterpret_cast<const unsigned char*>(payload.data()),
+                     static_cast<unsigned>(payload.size()));
+        else
+            ws->send(payload);
+        ASSERT_TRUE(nettest::pumpUntil([&] { return !recorder.messages.empty(); }));
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        EVP_Digest(payload.data(), payload.size(), digest, &size, EVP_sha1(), nullptr);
+        std::string hex;
+        for (unsigned int i = 0; i < size; ++i) {
+            hex += "0123456789abcdef"[digest[i] >> 4];
+            hex += "0123456789abcdef"[digest[i] & 15];
+        }
+        EXPECT_EQ(recorder.messages[0], std::string(c.frames) + " sha1=" + hex);
+    }
+    ws->close();
+    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.closes > 0; }));
+    delete ws;
+    EXPECT_EQ(recorder.errors, 0);
+    EXPECT_FALSE(recorder.wrongThread);
 }
 
 TEST_F(WebSocketTest, ServerFragmentsPingsAndBinaryArriveAsWholeMessages)

@@ -12,7 +12,10 @@ Listens on 127.0.0.1 on a free port and prints "PORT <n>" once it is ready.
                     "silence" -> the server stops sending anything, heartbeats included
                     "ask"     -> the event "asked" with the same arguments, as an event that
                                  asks for an acknowledgement with data (id 7, "5:7+:...")
-      "2::"      -> nothing
+                    "beats"   -> the event "beats" whose one argument is the number of
+                                 heartbeats received on this connection so far
+                    "close"   -> the server closes the WebSocket (and keeps running)
+      "2::"      -> counted
 Stops by itself after --idle seconds without a connection or message.
 """
 import argparse
@@ -48,7 +51,7 @@ def endpoint_of(text):
 
 async def handler(websocket, path):
     LAST[0] = time.time()
-    state = {"silent": False}
+    state = {"silent": False, "beats": 0}
 
     async def heartbeats():
         while True:
@@ -64,7 +67,9 @@ async def handler(websocket, path):
             if state["silent"]:
                 continue
             kind = message[:1]
-            if kind == "1":
+            if kind == "2":
+                state["beats"] += 1
+            elif kind == "1":
                 await websocket.send("1::" + endpoint_of(message))
             elif kind == "3":
                 await websocket.send(message)
@@ -80,6 +85,11 @@ async def handler(websocket, path):
                     await websocket.send("0::" + endpoint)
                 elif name == "silence":
                     state["silent"] = True
+                elif name == "beats":
+                    beats = {"name": "beats", "args": [str(state["beats"])]}
+                    await websocket.send("5:::%s" % json.dumps(beats, separators=(",", ":")))
+                elif name == "close":
+                    await websocket.close()
                 elif name == "ask":
                     asked = {"name": "asked", "args": json.loads(data).get("args", [])}
                     await websocket.send("5:7+:%s:%s" % (endpoint, json.dumps(asked, separators=(",", ":"))))

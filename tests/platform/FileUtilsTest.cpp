@@ -349,6 +349,29 @@ TEST_F(FileUtilsTest, WritesFilesAndReportsFailedWrites)
     for (const auto& entry : fs::directory_iterator(_dir.path()))
         EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp")) << entry.path();
 
+    // A file written piece by piece appears only when committed; a writer given up leaves the old
+    // file and nothing beside it.
+    {
+        engine::AtomicFileWriter abandoned(path);
+        ASSERT_TRUE(abandoned.isOpen());
+        EXPECT_TRUE(abandoned.write("half", 4));
+    }
+    EXPECT_EQ("through the link", test::readFile(path));
+    EXPECT_EQ("", test::replacedWhole(path, [&] {
+                  engine::AtomicFileWriter writer(path);
+                  EXPECT_TRUE(writer.write("piece ", 6) && writer.write("by piece", 8));
+                  EXPECT_EQ("through the link", test::readFile(path));
+                  EXPECT_TRUE(writer.commit()) << writer.error();
+              }));
+    EXPECT_EQ("piece by piece", test::readFile(path));
+    engine::AtomicFileWriter nowhere(_dir.file("missing/out.txt"));
+    EXPECT_FALSE(nowhere.isOpen());
+    EXPECT_FALSE(nowhere.write("x", 1));
+    EXPECT_FALSE(nowhere.commit());
+    EXPECT_NE(std::string::npos, nowhere.error().find("temporary")) << nowhere.error();
+    for (const auto& entry : fs::directory_iterator(_dir.path()))
+        EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp")) << entry.path();
+
     EXPECT_TRUE(_files->renameFile(_dir.path() + "/", "out.txt", "renamed.txt"));
     EXPECT_TRUE(fs::exists(_dir.file("renamed.txt")));
     EXPECT_FALSE(_files->renameFile(_dir.file("out.txt"), _dir.file("again.txt")));

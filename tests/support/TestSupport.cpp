@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +53,32 @@ std::string readFile(const std::string& path)
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+std::string replacedWhole(const std::string& path, const std::function<void()>& write)
+{
+    namespace fs = std::filesystem;
+    const std::string before = readFile(path);
+    std::ifstream old(path, std::ios::binary);
+    std::error_code error;
+    const auto folder = fs::path(path).parent_path();
+    const auto entriesBefore = std::distance(fs::directory_iterator(folder, error), fs::directory_iterator());
+    struct stat first {};
+    if (!old || ::stat(path.c_str(), &first) != 0)
+        return "the file " + path + " is not there to be rewritten";
+    write();
+    struct stat second {};
+    if (::stat(path.c_str(), &second) != 0)
+        return "the file " + path + " is gone after the write";
+    if (first.st_ino == second.st_ino)
+        return "the file " + path + " was rewritten in place";
+    const std::string kept((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+    if (kept != before)
+        return "a reader of the old file saw it change";
+    const auto entriesAfter = std::distance(fs::directory_iterator(folder, error), fs::directory_iterator());
+    if (entriesAfter != entriesBefore)
+        return "the write left another file beside " + path;
+    return std::string();
 }
 
 LogCapture::LogCapture()

@@ -1,6 +1,7 @@
 // Helpers shared by the test programs: scratch folders, fixture paths, log capture.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace test {
@@ -26,6 +27,12 @@ private:
 // The committed fixtures folder (tests/fixtures) of the source tree.
 std::string fixturesDir();
 std::string readFile(const std::string& path);
+
+// Runs `write`, which rewrites the existing file `path`, and says whether it replaced the file
+// whole by a rename (a reader that had the old file open still reads all of it, and no
+// temporary file is left beside it) rather than truncating and rewriting it in place, which a
+// crash in the middle would leave torn. Empty when it did; otherwise the reason.
+std::string replacedWhole(const std::string& path, const std::function<void()>& write);
 
 // Captures what engine::log writes to standard output between construction and take().
 class LogCapture {
