@@ -84,3 +84,16 @@ testCase("the task pool: one object, its queues bounded, gone with destroyInstan
     assert(again !== pool, "a new pool has a new object");
     again.stopTasks(1);
 });
+
+testCase("destroyInstance without a pool makes none to destroy", function () {
+    cc.AsyncTaskPool.destroyInstance();
+    var made = test.taskPoolsMade();
+    cc.AsyncTaskPool.destroyInstance();
+    cc.AsyncTaskPool.destroyInstance();
+    assertEq(test.taskPoolsMade(), made, "no pool was started only to be destroyed");
+    var pool = cc.AsyncTaskPool.getInstance();
+    assertEq(test.taskPoolsMade(), made + 1, "the next getInstance makes the pool");
+    pool.stopTasks(2);
+    cc.AsyncTaskPool.destroyInstance();
+    assertEq(error(function () { pool.stopTasks(0); }), "js_engine_AsyncTaskPool_stopTasks : Invalid Native Object");
+});
