@@ -69,6 +69,7 @@ void LocalNotifications::load()
 {
     _scheduled.clear();
     rapidjson::Document doc;
+    const std::string text = shelljson::stringify(doc);
     std::string reason;
     const std::string path = filePath();
     if (!shelljson::readFile(path, doc, &reason)) {
@@ -121,9 +122,10 @@ bool LocalNotifications::save()
         list.PushBack(item, alloc);
     }
     doc.AddMember("notifications", list, alloc);
+    const std::string text = shelljson::stringify(doc);
     std::string reason;
     const std::string path = filePath();
-    if (!shelljson::writeFileAtomically(path, shelljson::stringify(doc), &reason)) {
+    if (!writeFileAtomically(path, text.data(), text.size(), &reason)) {
         log("LocalNotifications: %s not saved: %s", path.c_str(), reason.c_str());
         return false;
     }

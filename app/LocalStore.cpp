@@ -335,9 +335,10 @@ void LocalStorePaymentQueue::save()
         purchases.PushBack(item, alloc);
     }
     doc.AddMember("purchases", purchases, alloc);
+    const std::string text = shelljson::stringify(doc);
     std::string reason;
     const std::string path = statePath();
-    if (!shelljson::writeFileAtomically(path, shelljson::stringify(doc), &reason))
+    if (!writeFileAtomically(path, text.data(), text.size(), &reason))
         log("LocalStore: %s not saved: %s", path.c_str(), reason.c_str());
 }
 

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace engine {
 namespace shelljson {
@@ -104,30 +103,6 @@ bool readFile(const std::string& path, rapidjson::Document& doc, std::string* re
         return false;
     }
     return parse(text, doc, reason);
-}
-
-bool writeFileAtomically(const std::string& path, const std::string& text, std::string* reason)
-{
-    const std::string temporary = path + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        shellJsonSetReason(reason, std::string("cannot be written: ") + std::strerror(errno));
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool flushed = std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !flushed || !closed) {
-        std::remove(temporary.c_str());
-        shellJsonSetReason(reason, "write error");
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        shellJsonSetReason(reason, std::string("cannot be replaced: ") + std::strerror(errno));
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
 }
 
 std::string stringify(const rapidjson::Value& value)

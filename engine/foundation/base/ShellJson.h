@@ -1,8 +1,8 @@
 // The bounded JSON reader and its small-file helpers. The application shell (the command bridge,
 // the local store, the analytics client, the notification store) and the asset manager's
 // manifests read JSON that comes from scripts, from files in the writable path or from a server,
-// so every text is size- and depth-checked before it is parsed, and every file is replaced in one
-// rename so that a crash never leaves half a file behind.
+// so every text is size- and depth-checked before it is parsed. Writers replace their files with the
+// file utilities' writeFileAtomically, so that a crash never leaves half a file behind.
 #pragma once
 
 #include <cstddef>
@@ -31,9 +31,6 @@ bool parse(const std::string& text, rapidjson::Document& doc, std::string* reaso
 // Reads and parses a whole file. False with the reason when it is missing ("missing"), too
 // large, unreadable or not JSON.
 bool readFile(const std::string& path, rapidjson::Document& doc, std::string* reason = nullptr);
-
-// Writes `text` to `path` through a temporary file beside it and a rename. False with the reason.
-bool writeFileAtomically(const std::string& path, const std::string& text, std::string* reason = nullptr);
 
 // Compact JSON of a value.
 std::string stringify(const rapidjson::Value& value);
