@@ -25,7 +25,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,9 @@
 #include "platform/linux/CCEAGLView.h"
 #include "platform/linux/FileUtilsLinux.h"
 #include "platform/linux/PlatformApplication.h"
+#include "renderer/CustomCommand.h"
+#include "renderer/Renderer.h"
+#include "scene/Node.h"
 
 #ifndef ENGINE_PLAY_VERSION
 #define ENGINE_PLAY_VERSION ""
@@ -221,6 +227,35 @@ bool playSaveScreenshot(const std::string& path, engine::CCEAGLView* view)
         engine::log("engine-play: could not write the PNG %s", path.c_str());
     return ok;
 }
+
+// Runs `onFrame` at the end of every drawn frame, after everything else the frame draws, while
+// the frame is still in the back buffer. Installed as the director's notification node, which is
+// drawn on every frame: the director's after-draw event is not, since a scene transition switches
+// event dispatch off while it runs, and the frames of a transition would go uncounted.
+class PlayFrameEnd : public engine::Node {
+public:
+    static PlayFrameEnd* create(std::function<void()> onFrame)
+    {
+        auto* node = new (std::nothrow) PlayFrameEnd();
+        if (node)
+            node->_onFrame = std::move(onFrame);
+        return engine::autoreleaseOrDelete(node, node && node->init());
+    }
+
+    void draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) override
+    {
+        if (!renderer)
+            return;
+        // Queued behind every command of the frame, whatever global z-order they have.
+        _command.init(std::numeric_limits<float>::max(), transform, flags);
+        _command.func = _onFrame;
+        renderer->addCommand(&_command);
+    }
+
+private:
+    std::function<void()> _onFrame;
+    engine::CustomCommand _command;
+};
 
 // ---- [KEYBOARD] ---------------------------------------------------------------------------------
 
@@ -401,20 +436,33 @@ int main(int argc, char** argv)
     engine::Director* director = engine::Director::getInstance();
     long framesDrawn = 0;
     bool screenshotFailed = false;
+    // Both hooks below see most frames; the director's frame number counts each frame once.
+    long lastFrameSeen = -1;
+    auto frameDrawn = [&]() {
+        const long frame = static_cast<long>(director->getTotalFrames());
+        if (frame == lastFrameSeen)
+            return;
+        lastFrameSeen = frame;
+        ++framesDrawn;
+        if (options.frames == 0 || framesDrawn != options.frames)
+            return;
+        if (!options.screenshot.empty() && !playSaveScreenshot(options.screenshot, controller.window()))
+            screenshotFailed = true;
+        platform->requestQuit();
+    };
+    PlayFrameEnd* frameEnd = PlayFrameEnd::create(frameDrawn);
+    director->setNotificationNode(frameEnd);
+    // Counts on when a game installs a notification node of its own (then without the frames of
+    // its scene transitions).
     engine::EventListenerCustom* counter = director->getEventDispatcher()->addCustomEventListener(
-        engine::Director::EVENT_AFTER_DRAW, [&](engine::EventCustom*) {
-            ++framesDrawn;
-            if (options.frames == 0 || framesDrawn != options.frames)
-                return;
-            if (!options.screenshot.empty() && !playSaveScreenshot(options.screenshot, controller.window()))
-                screenshotFailed = true;
-            platform->requestQuit();
-        });
+        engine::Director::EVENT_AFTER_DRAW, [&](engine::EventCustom*) { frameDrawn(); });
 
     if (!controller.didFinishLaunching(engine::Rect(0, 0, kPlayScreenWidth, kPlayScreenHeight))) {
         std::fprintf(stderr, "engine-play: could not open the %s\n",
                      options.headless ? "headless view" : "window");
         director->getEventDispatcher()->removeEventListener(counter);
+        if (director->getNotificationNode() == frameEnd)
+            director->setNotificationNode(nullptr);
         platform->setDelegate(nullptr);
         return 1;
     }
@@ -433,6 +481,8 @@ int main(int argc, char** argv)
     driver.stop();
     SDL_DelEventWatch(playKeyWatch, nullptr);
     director->getEventDispatcher()->removeEventListener(counter);
+    if (director->getNotificationNode() == frameEnd)
+        director->setNotificationNode(nullptr);
     // Ending the director ends the GL view, which stops the display link and closes the window.
     director->end();
     director->mainLoop();

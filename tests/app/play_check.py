@@ -8,6 +8,9 @@ Scenarios:
   menu       the menu as it first shows: its sky, the grass and earth of the tile map, the button
   touch      a tap on the menu's button starts a game: the play field's sky shows
   key        the return key starts a game the same way
+  fade       a few frames after the tap the menu's fade to the play field is under way: the
+             sky, at the top left and at the right, is darker than either scene's sky (the frames
+             of a transition count like any other)
   lifecycle  the application goes to the background and comes back: the game hears
              "game_on_hide" and "game_on_show" in that order and frames go on afterwards
   restart    the best score survives a restart: three runs over one writable folder. The first
@@ -50,6 +53,11 @@ PLAY_PIXELS = [((4, 4), PLAY_SKY, "play sky, top left"), ((4, 300), PLAY_SKY, "p
                ((796, 300), PLAY_SKY, "play sky, right"), ((2, 507), GRASS, "grass along the ground's top"),
                ((2, 588), EARTH, "earth under the grass")]
 
+# Sky pixels that the fade between the menu and the play field darkens, and how bright (the sum
+# of the channels) they may be then: well below the darker sky's.
+FADE_PIXELS = [((4, 4), "sky, top left"), ((796, 300), "sky, right")]
+FADED_BRIGHTNESS = 0.85 * min(sum(MENU_SKY), sum(PLAY_SKY))
+
 # The menu's "Best: N" line (x from, x to, y from, y to): nothing else is drawn there.
 BEST_LABEL_BOX = (250, 550, 382, 418)
 BEST_SCORE_KEY = "starfall.best"
@@ -61,6 +69,10 @@ SCENARIOS = {
               "log": ["starfall: menu scene", "engine-play: touch down at 400,300", "starfall: play scene"]},
     "key": {"args": ["--frames", "160", "--key", "enter@30"], "pixels": PLAY_PIXELS,
             "log": ["starfall: menu scene", "engine-play: key 13", "starfall: play scene"]},
+    # The tap ends two frames after it starts and the fade takes 0.6 seconds: frame 42 is near
+    # its half-way point at 60 frames a second, and inside it at any rate above 15.
+    "fade": {"args": ["--frames", "42", "--touch", "400,300@30"], "pixels": [], "dimmed": FADE_PIXELS,
+             "log": ["starfall: menu scene", "engine-play: touch down at 400,300", "starfall: play scene"]},
     "lifecycle": {"args": ["--frames", "90", "--background-at", "30"], "pixels": MENU_PIXELS,
                   "log": ["starfall: menu scene", "engine-play: entering the background", "starfall: game_on_hide",
                           "engine-play: returning to the foreground", "starfall: game_on_show"]},
@@ -172,6 +184,15 @@ def check_pixels(rows, pixels):
     return None
 
 
+def check_dimmed(rows, pixels):
+    """Returns a failure text, or None."""
+    for (x, y), what in pixels:
+        got = rows[y][x]
+        if sum(got) >= FADED_BRIGHTNESS:
+            return "pixel (%d, %d), %s, is %02x%02x%02x, not darkened by the fade" % ((x, y, what) + got)
+    return None
+
+
 def box(rows, area):
     x0, x1, y0, y1 = area
     return [row[x0:x1] for row in rows[y0:y1]]
@@ -217,7 +238,7 @@ def play(args, run, data_home, out):
     width, height, rows = read_png(out)
     if (width, height) != EXPECTED_SIZE:
         return "screenshot is %dx%d, not %dx%d" % ((width, height) + EXPECTED_SIZE), output, None
-    failure = check_pixels(rows, run["pixels"])
+    failure = check_pixels(rows, run["pixels"]) or check_dimmed(rows, run.get("dimmed", []))
     return failure, output, rows
 
 

@@ -1,11 +1,14 @@
 // Scene transitions run through the director: for every family the scene stack, the lifecycle
-// calls on both scenes and their order, event dispatch switched off while it runs, and the in
-// scene's pixels at the end; a transition installed with pushScene; a transition cut short by a
-// replace or a pop; bad arguments; and what the snapshot and grid families build and free.
+// calls on both scenes and their order, event dispatch switched off while it runs, the pixels of
+// both scenes on the way and the in scene's at the end; a transition installed with pushScene; a
+// transition cut short by a replace or a pop; bad arguments; and what the snapshot and grid
+// families build and free.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -592,6 +595,186 @@ TEST_F(TransitionsTest, FadeGoesThroughItsColourAndTheLayerGoes)
     fade->release();
     director()->popScene();
     test::stepFrames(1);
+}
+
+// ---- What every family shows on its way ---------------------------------------------------------
+
+// From a red scene to a blue one in one second, each family shows both scenes (and its fade
+// colour) where it puts them: at the half-way frame, and for the families that show one scene
+// after the other (or neither at the half-way point) a little before and after it.
+TEST_F(TransitionsTest, EveryFamilyShowsBothScenesOnItsWay)
+{
+    // Frames after the one that enters the transition; 30 is half-way.
+    constexpr int kEarly = 12;
+    constexpr int kHalf = 30;
+    constexpr int kLate = 48;
+    // A sample with this x looks for its colour anywhere on a grid over the window.
+    constexpr int kAnywhere = -1;
+    struct Sample {
+        int frame;
+        int x;
+        int y;
+        Pixel colour;
+        int tolerance;
+    };
+    struct Case {
+        const char* family;
+        std::vector<Sample> samples;
+    };
+    const Pixel red = transitiontest::kRed;
+    const Pixel blue = transitiontest::kBlue;
+    const Pixel black = transitiontest::kBlack;
+    const Pixel white = transitiontest::kWhite;
+    const int exact = 2;
+    // Fade colours follow the time of the frame, which a frame's step more or less moves.
+    const int faded = 24;
+    const Case cases[] = {
+        // The out scene spins away to nothing by half-way, the in scene spins in from nothing.
+        {"RotoZoom",
+         {{kEarly, 240, 160, red, exact},
+          {kEarly, 5, 5, black, exact},
+          {kHalf, 5, 5, black, exact},
+          {kLate, 240, 160, blue, exact},
+          {kLate, 5, 5, black, exact}}},
+        // Shrunk to half size, the out scene jumps off to the left, then the in scene jumps in.
+        {"JumpZoom",
+         {{kEarly, 240, 160, red, exact},
+          {kEarly, 5, 5, black, exact},
+          {kHalf, 240, 160, black, exact},
+          {kLate, 240, 160, blue, exact},
+          {kLate, 5, 5, black, exact}}},
+        // The in scene covers the out scene from its side; the slides push it out on the other.
+        {"MoveInL", {{kHalf, 100, 160, blue, exact}, {kHalf, 470, 160, red, exact}}},
+        {"MoveInR", {{kHalf, 10, 160, red, exact}, {kHalf, 380, 160, blue, exact}}},
+        {"MoveInT", {{kHalf, 240, 300, blue, exact}, {kHalf, 240, 20, red, exact}}},
+        {"MoveInB", {{kHalf, 240, 20, blue, exact}, {kHalf, 240, 300, red, exact}}},
+        {"SlideInL", {{kHalf, 100, 160, blue, exact}, {kHalf, 470, 160, red, exact}}},
+        {"SlideInR", {{kHalf, 10, 160, red, exact}, {kHalf, 380, 160, blue, exact}}},
+        {"SlideInT", {{kHalf, 240, 300, blue, exact}, {kHalf, 240, 20, red, exact}}},
+        {"SlideInB", {{kHalf, 240, 20, blue, exact}, {kHalf, 240, 300, red, exact}}},
+        // The out scene shrinks towards the left third behind the in scene, which grows from the
+        // right third.
+        {"ShrinkGrow",
+         {{kEarly, 100, 160, red, exact},
+          {kEarly, 300, 160, blue, exact},
+          {kHalf, 240, 160, blue, exact},
+          {kHalf, 5, 5, black, exact}}},
+        // The out scene turns away in the first half, the in scene turns in in the second.
+        {"FlipX", {{kEarly, 240, 160, red, exact}, {kLate, 240, 160, blue, exact}}},
+        {"FlipY", {{kEarly, 240, 160, red, exact}, {kLate, 240, 160, blue, exact}}},
+        {"FlipAngular", {{kEarly, 240, 160, red, exact}, {kLate, 240, 160, blue, exact}}},
+        {"ZoomFlipX",
+         {{kEarly, 240, 160, red, exact}, {kEarly, 10, 30, black, exact}, {kLate, 240, 160, blue, exact}}},
+        {"ZoomFlipY",
+         {{kEarly, 240, 160, red, exact}, {kEarly, 10, 30, black, exact}, {kLate, 240, 160, blue, exact}}},
+        {"ZoomFlipAngular",
+         {{kEarly, 240, 160, red, exact}, {kEarly, 10, 30, black, exact}, {kLate, 240, 160, blue, exact}}},
+        // The fade layer covers the out scene, is opaque half-way, and uncovers the in scene.
+        {"Fade",
+         {{kEarly, 240, 160, {153, 0, 0, 255}, faded},
+          {kHalf, 240, 160, black, 12},
+          {kLate, 470, 310, {0, 0, 153, 255}, faded}}},
+        {"FadeWhite",
+         {{kEarly, 240, 160, {255, 102, 102, 255}, faded},
+          {kHalf, 240, 160, white, 12},
+          {kLate, 10, 10, {102, 102, 255, 255}, faded}}},
+        // The out snapshot fades out over the in snapshot.
+        {"CrossFade",
+         {{kEarly, 240, 160, {204, 0, 51, 255}, faded},
+          {kHalf, 240, 160, {128, 0, 128, 255}, faded},
+          {kLate, 10, 300, {51, 0, 204, 255}, faded}}},
+        // The out scene's tiles go in an order of their own, uncovering the in scene.
+        {"TurnOffTiles", {{kHalf, kAnywhere, 0, red, exact}, {kHalf, kAnywhere, 0, blue, exact}}},
+        // The out scene splits apart and the in scene closes in.
+        {"SplitCols",
+         {{kEarly, 240, 160, red, exact},
+          {kEarly, 10, 310, black, exact},
+          {kHalf, 240, 160, black, exact},
+          {kLate, 240, 160, blue, exact}}},
+        {"SplitRows",
+         {{kEarly, 240, 160, red, exact},
+          {kEarly, 10, 160, black, exact},
+          {kHalf, 240, 160, black, exact},
+          {kLate, 240, 160, blue, exact},
+          {kLate, 10, 160, black, exact}}},
+        // The out scene's tiles fade out from the side the name points away from.
+        {"FadeTR", {{kHalf, 10, 30, blue, exact}, {kHalf, 470, 310, red, exact}}},
+        {"FadeBL", {{kHalf, 470, 310, blue, exact}, {kHalf, 10, 30, red, exact}}},
+        {"FadeUp", {{kHalf, 240, 30, blue, exact}, {kHalf, 240, 310, red, exact}}},
+        {"FadeDown", {{kHalf, 240, 310, blue, exact}, {kHalf, 240, 30, red, exact}}},
+        // The out scene's page turns away from the right; turning back, the in scene's page
+        // comes back over the out scene from the left.
+        {"PageTurn",
+         {{kEarly, 10, 160, red, exact},
+          {kEarly, 470, 160, blue, exact},
+          {kHalf, kAnywhere, 0, blue, exact}}},
+        {"PageTurnBack",
+         {{kHalf, kAnywhere, 0, red, exact}, {kLate, 10, 160, blue, exact}, {kLate, 470, 160, red, exact}}},
+        // The out snapshot is cut away over the live in scene; in-out grows the in snapshot
+        // over the live out scene from the centre.
+        {"ProgressRadialCCW", {{kHalf, 100, 160, blue, exact}, {kHalf, 380, 160, red, exact}}},
+        {"ProgressRadialCW", {{kHalf, 100, 160, red, exact}, {kHalf, 380, 160, blue, exact}}},
+        {"ProgressHorizontal", {{kHalf, 100, 160, blue, exact}, {kHalf, 380, 160, red, exact}}},
+        {"ProgressVertical", {{kHalf, 240, 300, red, exact}, {kHalf, 240, 20, blue, exact}}},
+        {"ProgressInOut", {{kHalf, 240, 160, blue, exact}, {kHalf, 10, 30, red, exact}}},
+        {"ProgressOutIn", {{kHalf, 240, 160, red, exact}, {kHalf, 10, 30, blue, exact}}},
+    };
+    ASSERT_EQ(std::size(cases), allFamilies().size()) << "a family without its row";
+
+    std::vector<std::array<int, 2>> grid;
+    for (int y = 10; y < 320; y += 20)
+        for (int x = 10; x < 480; x += 20)
+            grid.push_back({x, y});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        auto family = std::find_if(allFamilies().begin(), allFamilies().end(),
+                                   [&](const Family& f) { return std::string(f.name) == c.family; });
+        ASSERT_NE(family, allFamilies().end());
+        show(RecordingScene::create("out", &_log, engine::Color4B(255, 0, 0, 255)));
+        RecordingScene* in = RecordingScene::create("in", &_log, engine::Color4B(0, 0, 255, 255));
+        director()->replaceScene(family->make(1.0f, in));
+        test::stepFrames(1);
+
+        int frame = 0;
+        for (int at : {kEarly, kHalf, kLate}) {
+            std::vector<Sample> now;
+            std::copy_if(c.samples.begin(), c.samples.end(), std::back_inserter(now),
+                         [&](const Sample& s) { return s.frame == at; });
+            if (now.empty())
+                continue;
+            test::stepFrames(at - frame - 1);
+            frame = at;
+            std::vector<std::array<int, 2>> points = grid;
+            for (const Sample& s : now)
+                if (s.x != kAnywhere)
+                    points.push_back({s.x, s.y});
+            std::vector<Pixel> seen = pixelsOfNextFrame(points);
+            ASSERT_EQ(seen.size(), points.size());
+            // What the window shows is the colour: blending a part-way faded layer or snapshot
+            // leaves the frame buffer's alpha below 255 there.
+            for (Pixel& p : seen)
+                p[3] = 255;
+            size_t next = grid.size();
+            for (const Sample& s : now) {
+                SCOPED_TRACE("frame " + std::to_string(at));
+                if (s.x == kAnywhere) {
+                    EXPECT_TRUE(std::any_of(
+                        seen.begin(), seen.begin() + grid.size(),
+                        [&](const Pixel& p) { return transitiontest::pixelNear(p, s.colour, s.tolerance); }))
+                        << "(" << s.colour[0] << ", " << s.colour[1] << ", " << s.colour[2] << ") nowhere";
+                } else {
+                    EXPECT_TRUE(transitiontest::pixelNear(seen[next++], s.colour, s.tolerance))
+                        << "at " << s.x << ", " << s.y;
+                }
+            }
+        }
+
+        ASSERT_TRUE(runUntilShown(in));
+        director()->popScene();
+        test::stepFrames(1);
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
 }
 
 } // namespace
