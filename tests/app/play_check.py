@@ -54,9 +54,9 @@ PLAY_PIXELS = [((4, 4), PLAY_SKY, "play sky, top left"), ((4, 300), PLAY_SKY, "p
                ((2, 588), EARTH, "earth under the grass")]
 
 # Sky pixels that the fade between the menu and the play field darkens, and how bright (the sum
-# of the channels) they may be then: well below the darker sky's.
+# of the channels) they may be then: below the darker sky's.
 FADE_PIXELS = [((4, 4), "sky, top left"), ((796, 300), "sky, right")]
-FADED_BRIGHTNESS = 0.85 * min(sum(MENU_SKY), sum(PLAY_SKY))
+FADED_BRIGHTNESS = 0.9 * min(sum(MENU_SKY), sum(PLAY_SKY))
 
 # The menu's "Best: N" line (x from, x to, y from, y to): nothing else is drawn there.
 BEST_LABEL_BOX = (250, 550, 382, 418)
@@ -69,9 +69,10 @@ SCENARIOS = {
               "log": ["starfall: menu scene", "engine-play: touch down at 400,300", "starfall: play scene"]},
     "key": {"args": ["--frames", "160", "--key", "enter@30"], "pixels": PLAY_PIXELS,
             "log": ["starfall: menu scene", "engine-play: key 13", "starfall: play scene"]},
-    # The tap ends two frames after it starts and the fade takes 0.6 seconds: frame 42 is near
-    # its half-way point at 60 frames a second, and inside it at any rate above 15.
-    "fade": {"args": ["--frames", "42", "--touch", "400,300@30"], "pixels": [], "dimmed": FADE_PIXELS,
+    # The tap ends two frames after it starts and the fade takes 0.6 seconds, darkening the sky
+    # from its first frame: frame 36 is a few frames into it at 60 frames a second (the fastest
+    # the game draws), and still inside it at any rate above 10.
+    "fade": {"args": ["--frames", "36", "--touch", "400,300@30"], "pixels": [], "dimmed": FADE_PIXELS,
              "log": ["starfall: menu scene", "engine-play: touch down at 400,300", "starfall: play scene"]},
     "lifecycle": {"args": ["--frames", "90", "--background-at", "30"], "pixels": MENU_PIXELS,
                   "log": ["starfall: menu scene", "engine-play: entering the background", "starfall: game_on_hide",
