@@ -50,7 +50,7 @@
         {
             "script": "Properties",
             "native": "engine::Properties",
-            "header": ["foundation/base/Properties.h", "foundation/math/Vec4.h"],
+            "header": ["renderer/Properties.h", "foundation/math/Vec4.h"],
             "constructor": "unavailable",
             "is_ref": False,
             "finalize": True,
