@@ -13,6 +13,7 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/Touch.h"
 #include "renderer/GLProgramState.h"
+#include "renderer/Pass.h"
 #include "scene/Camera.h"
 #include "scene/Component.h"
 #include "scene/ComponentContainer.h"
@@ -51,6 +52,15 @@ void runNodeCallback(const std::function<void()>& callback)
         copy();
     }
 }
+
+// A pass without a program state of its own draws with its material's target node's. Installed
+// with this file, so wherever nodes exist.
+GLProgramState* nodeTargetProgramState(Node* target)
+{
+    return target->getGLProgramState();
+}
+[[maybe_unused]] const bool kNodePassSourceInstalled =
+    (Pass::setTargetProgramStateSource(&nodeTargetProgramState), true);
 } // namespace
 
 int Node::s_globalOrderOfArrival = 1;
