@@ -15,7 +15,6 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventTouch.h"
 #include "foundation/events/Touch.h"
-#include "scene/Camera.h"
 
 namespace engine {
 
@@ -159,11 +158,13 @@ Rect GLView::getVisibleRect() const
 
 // ---- [VIEWPORT AND SCISSOR] ---------------------------------------------------------------------
 
+GLView::ViewportSink GLView::s_viewportSink = nullptr;
+
 void GLView::setViewPortInPoints(float x, float y, float w, float h)
 {
-    Camera::setDefaultViewport(experimental::Viewport(x * _scaleX + _viewPortRect.origin.x,
-                                                      y * _scaleY + _viewPortRect.origin.y, w * _scaleX,
-                                                      h * _scaleY));
+    if (s_viewportSink)
+        s_viewportSink(x * _scaleX + _viewPortRect.origin.x, y * _scaleY + _viewPortRect.origin.y, w * _scaleX,
+                       h * _scaleY);
 }
 
 void GLView::setScissorInPoints(float x, float y, float w, float h)

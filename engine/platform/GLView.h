@@ -77,9 +77,14 @@ public:
     virtual void setDesignResolutionSize(float width, float height, ResolutionPolicy resolutionPolicy);
     virtual const Size& getDesignResolutionSize() const { return _designResolutionSize; }
 
-    // Design units to pixels. The viewport goes to the cameras' default viewport, to be applied
-    // when a camera renders to the screen; the scissor box goes to GL at once.
+    // Design units to pixels. The viewport goes to the viewport sink (the cameras' default
+    // viewport, to be applied when a camera renders to the screen); the scissor box goes to GL at
+    // once.
     virtual void setViewPortInPoints(float x, float y, float w, float h);
+    // Takes the viewport setViewPortInPoints computes, in pixels. The scene's cameras install it,
+    // so that the view needs no scene header.
+    using ViewportSink = void (*)(float left, float bottom, float width, float height);
+    static void setViewportSink(ViewportSink sink) { s_viewportSink = sink; }
     virtual void setScissorInPoints(float x, float y, float w, float h);
     virtual bool isScissorEnabled();
     // The GL scissor box in design units.
@@ -125,6 +130,9 @@ protected:
     ResolutionPolicy _resolutionPolicy = ResolutionPolicy::Unknown;
 
     static GLContextAttrs _glContextAttrs;
+
+private:
+    static ViewportSink s_viewportSink;
 };
 
 } // namespace engine

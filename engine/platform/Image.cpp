@@ -35,9 +35,9 @@ struct ImageFormatTraits {
     bool compressed;
 };
 
-bool imageTraitsOutsideTable(Texture2D::PixelFormat format, ImageFormatTraits* traits)
+bool imageTraitsOutsideTable(PixelFormat format, ImageFormatTraits* traits)
 {
-    using PF = Texture2D::PixelFormat;
+    using PF = PixelFormat;
     switch (format) {
     case PF::ETC:
         *traits = {4, false, true};
@@ -61,9 +61,9 @@ bool imageTraitsOutsideTable(Texture2D::PixelFormat format, ImageFormatTraits* t
     }
 }
 
-bool imageTraitsFor(Texture2D::PixelFormat format, ImageFormatTraits* traits)
+bool imageTraitsFor(PixelFormat format, ImageFormatTraits* traits)
 {
-    const auto& table = Texture2D::getPixelFormatInfoMap();
+    const auto& table = getPixelFormatInfoMap();
     auto it = table.find(format);
     if (it != table.end()) {
         *traits = {it->second.bpp, it->second.alpha, it->second.compressed};
@@ -114,9 +114,9 @@ Image::TextureSupport Image::currentTextureSupport()
     return support;
 }
 
-Texture2D::PixelFormat chooseDevicePixelFormat(Texture2D::PixelFormat format)
+PixelFormat chooseDevicePixelFormat(PixelFormat format)
 {
-    using PF = Texture2D::PixelFormat;
+    using PF = PixelFormat;
     const Image::TextureSupport support = Image::currentTextureSupport();
     switch (format) {
     case PF::PVRTC4:
@@ -331,7 +331,7 @@ bool Image::initWithRawData(const unsigned char* data, ssize_t dataLen, int widt
     _width = width;
     _height = height;
     _hasPremultipliedAlpha = preMulti;
-    _renderFormat = Texture2D::PixelFormat::RGBA8888;
+    _renderFormat = PixelFormat::RGBA8888;
     return true;
 }
 
@@ -367,7 +367,7 @@ Image::Format Image::detectFormat(const unsigned char* data, ssize_t dataLen)
 
 void Image::premultipliedAlpha()
 {
-    if (_renderFormat != Texture2D::PixelFormat::RGBA8888 || !_data)
+    if (_renderFormat != PixelFormat::RGBA8888 || !_data)
         return;
     const size_t pixels = static_cast<size_t>(_width) * static_cast<size_t>(_height);
     unsigned char* p = _data;

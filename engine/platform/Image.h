@@ -19,7 +19,7 @@
 #include <string>
 
 #include "foundation/base/Ref.h"
-#include "renderer/Texture2D.h"
+#include "platform/PixelFormat.h"
 
 namespace engine {
 
@@ -62,7 +62,7 @@ void tgaDestroy(TgaImageInfo* info);
 
 // For PVRTC and ETC: the format itself when the GPU samples it, else the format the software
 // decoder produces (RGBA8888 for PVRTC, RGB888 for ETC). Other formats come back unchanged.
-Texture2D::PixelFormat chooseDevicePixelFormat(Texture2D::PixelFormat format);
+PixelFormat chooseDevicePixelFormat(PixelFormat format);
 
 // ---- Image -------------------------------------------------------------------------------------
 
@@ -88,7 +88,7 @@ public:
         UNKNOWN = 10,
     };
 
-    using MipmapInfo = Texture2D::MipmapInfo;
+    using MipmapInfo = engine::MipmapInfo;
 
     // What the GPU can sample, as the container readers see it. Normally read from
     // Configuration; setTextureSupportOverride replaces it (null goes back to Configuration), so
@@ -149,7 +149,7 @@ public:
     unsigned char* getData() const { return _data; }
     ssize_t getDataLen() const { return _dataLen; }
     Format getFileType() const { return _fileType; }
-    Texture2D::PixelFormat getRenderFormat() const { return _renderFormat; }
+    PixelFormat getRenderFormat() const { return _renderFormat; }
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }
     int getNumberOfMipmaps() const { return _numberOfMipmaps; }
@@ -193,7 +193,7 @@ private:
     int _height = 0;
     bool _unpack = false;
     Format _fileType = Format::UNKNOWN;
-    Texture2D::PixelFormat _renderFormat = Texture2D::PixelFormat::NONE;
+    PixelFormat _renderFormat = PixelFormat::NONE;
     MipmapInfo _mipmaps[kMaxMipmaps];
     int _numberOfMipmaps = 0;
     bool _hasPremultipliedAlpha = true;

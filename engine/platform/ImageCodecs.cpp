@@ -441,23 +441,23 @@ bool Image::initWithPngData(const unsigned char* data, ssize_t dataLen)
 
     switch (job.colorType) {
     case PNG_COLOR_TYPE_GRAY:
-        _renderFormat = Texture2D::PixelFormat::I8;
+        _renderFormat = PixelFormat::I8;
         break;
     case PNG_COLOR_TYPE_GRAY_ALPHA:
-        _renderFormat = Texture2D::PixelFormat::AI88;
+        _renderFormat = PixelFormat::AI88;
         break;
     case PNG_COLOR_TYPE_RGB:
-        _renderFormat = Texture2D::PixelFormat::RGB888;
+        _renderFormat = PixelFormat::RGB888;
         break;
     default:
-        _renderFormat = Texture2D::PixelFormat::RGBA8888;
+        _renderFormat = PixelFormat::RGBA8888;
         break;
     }
     _data = job.pixels;
     _dataLen = static_cast<int>(job.rowBytes * job.height);
     _width = static_cast<int>(job.width);
     _height = static_cast<int>(job.height);
-    if (_renderFormat == Texture2D::PixelFormat::RGBA8888)
+    if (_renderFormat == PixelFormat::RGBA8888)
         premultipliedAlpha();
     else
         _hasPremultipliedAlpha = false;
@@ -491,7 +491,7 @@ bool Image::initWithJpgData(const unsigned char* data, ssize_t dataLen)
         logFailure(reason);
         return false;
     }
-    _renderFormat = job.components == 1 ? Texture2D::PixelFormat::I8 : Texture2D::PixelFormat::RGB888;
+    _renderFormat = job.components == 1 ? PixelFormat::I8 : PixelFormat::RGB888;
     _data = job.pixels;
     _dataLen = job.width * job.height * job.components;
     _width = job.width;
@@ -561,7 +561,7 @@ bool Image::initWithTiffData(const unsigned char* data, ssize_t dataLen)
         bytes[i * 4 + 2] = static_cast<unsigned char>(TIFFGetB(v));
         bytes[i * 4 + 3] = static_cast<unsigned char>(TIFFGetA(v));
     }
-    _renderFormat = Texture2D::PixelFormat::RGBA8888;
+    _renderFormat = PixelFormat::RGBA8888;
     _width = static_cast<int>(width);
     _height = static_cast<int>(height);
     _data = bytes;
@@ -608,7 +608,7 @@ bool Image::initWithWebpData(const unsigned char* data, ssize_t dataLen)
         logFailure(status == VP8_STATUS_NOT_ENOUGH_DATA ? "WebP data ends early" : "WebP data is damaged");
         return false;
     }
-    _renderFormat = alpha ? Texture2D::PixelFormat::RGBA8888 : Texture2D::PixelFormat::RGB888;
+    _renderFormat = alpha ? PixelFormat::RGBA8888 : PixelFormat::RGB888;
     _data = pixels;
     _dataLen = static_cast<int>(size);
     _width = width;
@@ -650,8 +650,8 @@ bool Image::saveToPath(const std::string& path, bool isToRGB)
 bool Image::saveAs(const std::string& target, const std::string& name, bool isToRGB)
 {
     if (!_data || _width <= 0 || _height <= 0 ||
-        (_renderFormat != Texture2D::PixelFormat::RGBA8888 &&
-         _renderFormat != Texture2D::PixelFormat::RGB888)) {
+        (_renderFormat != PixelFormat::RGBA8888 &&
+         _renderFormat != PixelFormat::RGB888)) {
         log("Image: cannot save %s: only RGBA8888 and RGB888 pixels can be saved", target.c_str());
         return false;
     }
@@ -666,7 +666,7 @@ bool Image::saveAs(const std::string& target, const std::string& name, bool isTo
 
 bool Image::saveImageToPNG(const std::string& filePath, bool isToRGB)
 {
-    const bool sourceAlpha = _renderFormat == Texture2D::PixelFormat::RGBA8888;
+    const bool sourceAlpha = _renderFormat == PixelFormat::RGBA8888;
     const bool keepAlpha = sourceAlpha && !isToRGB;
     const size_t pixels = size_t(_width) * size_t(_height);
     unsigned char* converted = nullptr;
@@ -713,7 +713,7 @@ bool Image::saveImageToJPG(const std::string& filePath)
 {
     const size_t pixels = size_t(_width) * size_t(_height);
     unsigned char* converted = nullptr;
-    if (_renderFormat == Texture2D::PixelFormat::RGBA8888) {
+    if (_renderFormat == PixelFormat::RGBA8888) {
         converted = static_cast<unsigned char*>(std::malloc(pixels * 3));
         ENGINE_FAIL_IF(!converted, false, "Image: cannot save %s: out of memory", filePath.c_str());
         for (size_t i = 0; i < pixels; ++i)

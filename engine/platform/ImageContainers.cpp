@@ -21,7 +21,7 @@ bool imagePVRv2HasPremultipliedAlpha();
 
 namespace {
 
-using ContainerFormat = Texture2D::PixelFormat;
+using ContainerFormat = PixelFormat;
 
 constexpr ssize_t kContainerPVRHeaderSize = 52;
 constexpr ssize_t kContainerDDSHeaderSize = 128;
@@ -139,7 +139,7 @@ bool containerPVRv3Format(uint64_t code, ContainerFormat* format)
 // Bits per pixel from the texture table, or 0 when the format has no entry there.
 int containerTableBpp(ContainerFormat format)
 {
-    const auto& table = Texture2D::getPixelFormatInfoMap();
+    const auto& table = getPixelFormatInfoMap();
     auto it = table.find(format);
     return it == table.end() ? 0 : it->second.bpp;
 }
@@ -538,7 +538,7 @@ bool Image::initWithETCData(const unsigned char* data, ssize_t dataLen)
         logFailure("ETC1 data is cut short");
         return false;
     }
-    _renderFormat = Texture2D::PixelFormat::RGB888;
+    _renderFormat = PixelFormat::RGB888;
     _dataLen = static_cast<int>(bytes);
     _width = width;
     _height = height;

@@ -12,7 +12,7 @@
 
 #include "foundation/base/Ref.h"
 #include "foundation/base/Types.h"
-#include "scene/CameraViewport.h"
+#include "renderer/Viewport.h"
 
 namespace engine {
 

@@ -7,7 +7,6 @@
 #include <new>
 
 #include "foundation/base/Log.h"
-#include "foundation/base/Properties.h"
 #include "foundation/director/Director.h"
 #include "foundation/math/Mat4.h"
 #include "foundation/math/Vec2.h"
@@ -16,6 +15,7 @@
 #include "platform/FileUtils.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Pass.h"
+#include "renderer/Properties.h"
 #include "renderer/Technique.h"
 #include "renderer/Texture2D.h"
 

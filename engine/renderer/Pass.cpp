@@ -10,7 +10,6 @@
 #include "renderer/Technique.h"
 #include "renderer/Texture2D.h"
 #include "renderer/VertexAttribBinding.h"
-#include "scene/Node.h"
 
 namespace engine {
 
@@ -65,6 +64,8 @@ void Pass::setVertexAttribBinding(VertexAttribBinding* binding)
     retainAssign(_vertexAttribBinding, binding);
 }
 
+Pass::TargetProgramStateSource Pass::s_targetProgramState = nullptr;
+
 Node* Pass::getTarget() const
 {
     auto* technique = dynamic_cast<Technique*>(_parent);
@@ -79,8 +80,9 @@ void Pass::bind(const Mat4& modelView, bool bindAttributes)
 
     GLProgramState* state = _glProgramState;
     if (!state) {
-        if (Node* target = getTarget())
-            state = target->getGLProgramState();
+        Node* target = getTarget();
+        if (target && s_targetProgramState)
+            state = s_targetProgramState(target);
     }
     // Attributes come from the binding, not from the program state.
     if (state) {

@@ -28,6 +28,11 @@ public:
     GLProgramState* getGLProgramState() const { return _glProgramState; }
     void setGLProgramState(GLProgramState* glProgramState);
 
+    // The program state of a material's target node, used by a pass that has none of its own.
+    // The scene's nodes install it, so that passes need no scene header.
+    using TargetProgramStateSource = GLProgramState* (*)(Node* target);
+    static void setTargetProgramStateSource(TargetProgramStateSource source) { s_targetProgramState = source; }
+
     void setVertexAttribBinding(VertexAttribBinding* binding);
     VertexAttribBinding* getVertexAttributeBinding() const { return _vertexAttribBinding; }
 
@@ -54,6 +59,8 @@ protected:
 
     GLProgramState* _glProgramState = nullptr;
     VertexAttribBinding* _vertexAttribBinding = nullptr;
+
+    static TargetProgramStateSource s_targetProgramState;
 };
 
 } // namespace engine

@@ -1,9 +1,9 @@
 // The base render command: global order and 3D placement.
 #include "renderer/RenderCommand.h"
 
-#include "scene/Camera.h"
-
 namespace engine {
+
+RenderCommand::ViewDepthSource RenderCommand::s_viewDepthSource = nullptr;
 
 RenderCommand::~RenderCommand() = default;
 
@@ -12,8 +12,9 @@ void RenderCommand::init(float globalOrder, const Mat4& modelViewTransform, uint
     _globalOrder = globalOrder;
     if (flags & FLAGS_RENDER_AS_3D) {
         // Outside a camera pass there is no view to measure depth in; the last depth stands.
-        if (const Camera* camera = Camera::getVisitingCamera())
-            _depth = camera->getDepthInView(modelViewTransform);
+        float depth = 0.0f;
+        if (s_viewDepthSource && s_viewDepthSource(modelViewTransform, &depth))
+            _depth = depth;
         _is3D = true;
     } else {
         _is3D = false;

@@ -1,4 +1,4 @@
-// Texture2D: the pixel-format table, pixel conversions, uploads, filtering, simple drawing and
+// Texture2D: pixel conversions, uploads, filtering, simple drawing and
 // nine-slice insets.
 //
 // Sections: [FORMATS] [CONVERSION] [LIFETIME] [UPLOAD] [FILTERING] [DRAWING] [NINE-SLICE]
@@ -31,45 +31,12 @@ namespace engine {
 
 namespace {
 
-// Compressed formats have no client format or type.
-constexpr GLenum kTexture2DNoEnum = 0xFFFFFFFF;
-
 using Texture2DFormat = Texture2D::PixelFormat;
 using Texture2DFormatInfo = Texture2D::PixelFormatInfo;
 
-const Texture2D::PixelFormatInfoMap& texture2DInfoMap()
-{
-    static const Texture2D::PixelFormatInfoMap kMap = {
-        {Texture2DFormat::BGRA8888,
-         Texture2DFormatInfo(GL_BGRA_EXT, GL_BGRA_EXT, GL_UNSIGNED_BYTE, 32, false, true)},
-        {Texture2DFormat::RGBA8888, Texture2DFormatInfo(GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, 32, false, true)},
-        {Texture2DFormat::RGBA4444,
-         Texture2DFormatInfo(GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, 16, false, true)},
-        {Texture2DFormat::RGB5A1,
-         Texture2DFormatInfo(GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, 16, false, true)},
-        {Texture2DFormat::RGB565,
-         Texture2DFormatInfo(GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 16, false, false)},
-        {Texture2DFormat::RGB888, Texture2DFormatInfo(GL_RGB, GL_RGB, GL_UNSIGNED_BYTE, 24, false, false)},
-        {Texture2DFormat::A8, Texture2DFormatInfo(GL_ALPHA, GL_ALPHA, GL_UNSIGNED_BYTE, 8, false, false)},
-        {Texture2DFormat::I8,
-         Texture2DFormatInfo(GL_LUMINANCE, GL_LUMINANCE, GL_UNSIGNED_BYTE, 8, false, false)},
-        {Texture2DFormat::AI88,
-         Texture2DFormatInfo(GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, 16, false, true)},
-        {Texture2DFormat::PVRTC2, Texture2DFormatInfo(GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG, kTexture2DNoEnum,
-                                                      kTexture2DNoEnum, 2, true, false)},
-        {Texture2DFormat::PVRTC2A, Texture2DFormatInfo(GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG, kTexture2DNoEnum,
-                                                       kTexture2DNoEnum, 2, true, true)},
-        {Texture2DFormat::PVRTC4, Texture2DFormatInfo(GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG, kTexture2DNoEnum,
-                                                      kTexture2DNoEnum, 4, true, false)},
-        {Texture2DFormat::PVRTC4A, Texture2DFormatInfo(GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG, kTexture2DNoEnum,
-                                                       kTexture2DNoEnum, 4, true, true)},
-    };
-    return kMap;
-}
-
 const Texture2DFormatInfo* texture2DInfoFor(Texture2DFormat format)
 {
-    const auto& map = texture2DInfoMap();
+    const auto& map = getPixelFormatInfoMap();
     auto it = map.find(format);
     return it == map.end() ? nullptr : &it->second;
 }
@@ -98,7 +65,7 @@ Texture2D::PixelFormat Texture2D::getDefaultAlphaPixelFormat()
 
 const Texture2D::PixelFormatInfoMap& Texture2D::getPixelFormatInfoMap()
 {
-    return texture2DInfoMap();
+    return engine::getPixelFormatInfoMap();
 }
 
 const char* Texture2D::getStringForFormat() const

@@ -1,7 +1,7 @@
 // engine::Texture2D: one GL 2D texture made from raw pixels (with or without mipmap levels) or a
 // decoded image, with its size, pixel format, filtering, premultiplied-alpha flag, the program
-// of its simple drawing helpers and, for nine-slice images, the cap insets. Also the pixel-format
-// table and the conversions between the uncompressed formats. Main (GL) thread only: every
+// of its simple drawing helpers and, for nine-slice images, the cap insets. Also the conversions
+// between the uncompressed pixel formats. Main (GL) thread only: every
 // function that touches the texture makes GL calls.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include "foundation/base/Ref.h"
 #include "foundation/math/Geometry.h"
 #include "foundation/math/Vec2.h"
+#include "platform/PixelFormat.h"
 
 namespace engine {
 
@@ -32,55 +33,12 @@ struct NinePatchInfo {
 
 class Texture2D : public Ref {
 public:
-    enum class PixelFormat : int {
-        NONE = -1,
-        AUTO = 0,
-        BGRA8888,
-        RGBA8888,
-        RGB888,
-        RGB565,
-        A8,
-        I8,
-        AI88,
-        RGBA4444,
-        RGB5A1,
-        PVRTC4,
-        PVRTC4A,
-        PVRTC2,
-        PVRTC2A,
-        ETC,
-        S3TC_DXT1,
-        S3TC_DXT3,
-        S3TC_DXT5,
-        ATC_RGB,
-        ATC_EXPLICIT_ALPHA,
-        ATC_INTERPOLATED_ALPHA,
-        DEFAULT = AUTO,
-    };
-
-    struct PixelFormatInfo {
-        PixelFormatInfo(GLenum anInternalFormat, GLenum aFormat, GLenum aType, int aBpp, bool aCompressed,
-                        bool anAlpha)
-            : internalFormat(anInternalFormat), format(aFormat), type(aType), bpp(aBpp),
-              compressed(aCompressed), alpha(anAlpha)
-        {
-        }
-
-        GLenum internalFormat;
-        GLenum format;
-        GLenum type;
-        int bpp;
-        bool compressed;
-        bool alpha;
-    };
-
-    using PixelFormatInfoMap = std::map<PixelFormat, const PixelFormatInfo>;
-
-    // One mipmap level: its bytes and their length.
-    struct MipmapInfo {
-        unsigned char* address = nullptr;
-        int len = 0;
-    };
+    // The pixel formats, their GL table and the mipmap level live with the images that decode
+    // into them (platform/PixelFormat.h); the texture's names stay the ones callers know.
+    using PixelFormat = engine::PixelFormat;
+    using PixelFormatInfo = engine::PixelFormatInfo;
+    using PixelFormatInfoMap = engine::PixelFormatInfoMap;
+    using MipmapInfo = engine::MipmapInfo;
 
     struct TexParams {
         GLuint minFilter;
@@ -94,7 +52,7 @@ public:
     static void setDefaultAlphaPixelFormat(PixelFormat format);
     static PixelFormat getDefaultAlphaPixelFormat();
 
-    // The 13 formats textures can be made in on this platform.
+    // The 13 formats textures can be made in on this platform (engine::getPixelFormatInfoMap).
     static const PixelFormatInfoMap& getPixelFormatInfoMap();
 
     // Converts `dataLen` bytes of `fromFormat` pixels to `toFormat`. When the pair is not

@@ -10,7 +10,9 @@
 #include <GLES2/gl2.h>
 
 #include "foundation/director/Director.h"
+#include "platform/GLView.h"
 #include "renderer/FrameBuffer.h"
+#include "renderer/RenderCommand.h"
 #include "scene/CameraBackgroundBrush.h"
 #include "scene/Scene.h"
 
@@ -20,6 +22,25 @@ Camera* Camera::_visitingCamera = nullptr;
 experimental::Viewport Camera::_defaultViewport;
 
 namespace {
+
+// The view's viewport becomes the default viewport, and 3D commands take their depth in the
+// visiting camera's view. Installed with this file, so wherever cameras exist.
+void cameraTakeViewViewport(float left, float bottom, float width, float height)
+{
+    Camera::setDefaultViewport(experimental::Viewport(left, bottom, width, height));
+}
+
+bool cameraViewDepth(const Mat4& modelViewTransform, float* depth)
+{
+    const Camera* camera = Camera::getVisitingCamera();
+    if (!camera)
+        return false;
+    *depth = camera->getDepthInView(modelViewTransform);
+    return true;
+}
+
+[[maybe_unused]] const bool kCameraSeamsInstalled = (GLView::setViewportSink(&cameraTakeViewViewport),
+                                                     RenderCommand::setViewDepthSource(&cameraViewDepth), true);
 // A float truncated toward zero into an int; NaN gives 0 and values beyond the int range are
 // clamped, where a plain conversion would be undefined.
 int cameraTruncateToInt(float value)

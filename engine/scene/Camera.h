@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "foundation/math/Vec4.h"
-#include "scene/CameraViewport.h"
+#include "renderer/Viewport.h"
 #include "scene/Node.h"
 
 namespace engine {

@@ -13,6 +13,7 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/Touch.h"
 #include "renderer/GLProgramState.h"
+#include "renderer/Pass.h"
 #include "scene/Camera.h"
 #include "scene/Component.h"
 #include "scene/ComponentContainer.h"
@@ -31,11 +32,6 @@ size_t nodeNameHash(const std::string& name)
     return std::hash<std::string>()(name);
 }
 
-// The scene-graph listener kind of script engine tells it after the native work.
-bool nodeTellsScriptAfter(int scriptType)
-{
-    return scriptType == kScriptTypeLua;
-}
 // The JavaScript kind is told first and may take the operation over.
 bool nodeScriptTakesOver(Node* node, int scriptType, int code)
 {
@@ -51,6 +47,15 @@ void runNodeCallback(const std::function<void()>& callback)
         copy();
     }
 }
+
+// A pass without a program state of its own draws with its material's target node's. Installed
+// with this file, so wherever nodes exist.
+GLProgramState* nodeTargetProgramState(Node* target)
+{
+    return target->getGLProgramState();
+}
+[[maybe_unused]] const bool kNodePassSourceInstalled =
+    (Pass::setTargetProgramStateSource(&nodeTargetProgramState), true);
 } // namespace
 
 int Node::s_globalOrderOfArrival = 1;
@@ -1278,9 +1283,6 @@ void Node::onEnter()
 
     resume();
     _running = true;
-
-    if (nodeTellsScriptAfter(_scriptType))
-        ScriptEngineManager::sendNodeEventUnconditionally(this, kNodeOnEnter);
 }
 
 void Node::onEnterTransitionDidFinish()
@@ -1294,9 +1296,6 @@ void Node::onEnterTransitionDidFinish()
         child->onEnterTransitionDidFinish();
         return false;
     });
-
-    if (nodeTellsScriptAfter(_scriptType))
-        ScriptEngineManager::sendNodeEventUnconditionally(this, kNodeOnEnterTransitionDidFinish);
 }
 
 void Node::onExitTransitionDidStart()
@@ -1309,9 +1308,6 @@ void Node::onExitTransitionDidStart()
         child->onExitTransitionDidStart();
         return false;
     });
-
-    if (nodeTellsScriptAfter(_scriptType))
-        ScriptEngineManager::sendNodeEventUnconditionally(this, kNodeOnExitTransitionDidStart);
 }
 
 void Node::onExit()
@@ -1329,16 +1325,11 @@ void Node::onExit()
         child->onExit();
         return false;
     });
-
-    if (nodeTellsScriptAfter(_scriptType))
-        ScriptEngineManager::sendNodeEventUnconditionally(this, kNodeOnExit);
 }
 
 void Node::cleanup()
 {
-    if (nodeTellsScriptAfter(_scriptType))
-        ScriptEngineManager::sendNodeEventUnconditionally(this, kNodeOnCleanup);
-    else if (nodeScriptTakesOver(this, _scriptType, kNodeOnCleanup))
+    if (nodeScriptTakesOver(this, _scriptType, kNodeOnCleanup))
         return;
 
     stopAllActions();

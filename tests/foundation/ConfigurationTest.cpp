@@ -9,6 +9,7 @@
 #include "foundation/director/Director.h"
 #include "foundation/events/EventCustom.h"
 #include "foundation/events/EventDispatcher.h"
+#include "platform/ConfigurationFile.h"
 #include "support/TestSupport.h"
 
 using namespace engine;
@@ -121,7 +122,7 @@ TEST_F(ConfigurationTest, MergesOnlyFilesOfFormatOneWithADataDictionary)
         std::string path = dir.write("config.plist", plist(c.body));
 
         test::LogCapture capture;
-        config->loadConfigFile(path);
+        loadConfigFile(*config, path);
         int lines = capture.lineCount();
 
         EXPECT_EQ(config->getValue("game.key").asString(), c.merged ? "yes" : "");
@@ -132,7 +133,7 @@ TEST_F(ConfigurationTest, MergesOnlyFilesOfFormatOneWithADataDictionary)
     }
 
     test::LogCapture capture;
-    config->loadConfigFile(dir.file("absent.plist"));
+    loadConfigFile(*config, dir.file("absent.plist"));
     EXPECT_LE(capture.lineCount(), 1);
     EXPECT_EQ(config->getValue("engine.3d.animate_quality").getType(), Value::Type::NONE);
 }
@@ -149,7 +150,7 @@ TEST_F(ConfigurationTest, ExistingKeysWinAndThe3DKeysAreReadOrWritten)
                                         "<key>engine.3d.animate_quality</key><integer>2</integer>"
                                         "<key>engine.fps</key><integer>30</integer>"
                                         "</dict>"));
-    config->loadConfigFile(path);
+    loadConfigFile(*config, path);
 
     EXPECT_EQ(config->getValue("engine.version").asString(), "engine-3.11.1");
     EXPECT_EQ(config->getValue("game.set_before").asString(), "mine");
@@ -165,7 +166,7 @@ TEST_F(ConfigurationTest, ExistingKeysWinAndThe3DKeysAreReadOrWritten)
                                                          "<key>data</key><dict>"
                                                          "<key>engine.3d.max_point_light_in_shader</key>"
                                                          "<integer>8</integer></dict>"));
-    config->loadConfigFile(second);
+    loadConfigFile(*config, second);
     EXPECT_EQ(config->getMaxSupportPointLightInShader(), 4);
 }
 
@@ -187,9 +188,9 @@ TEST_F(ConfigurationTest, AnnouncesEachMergeThroughTheDirectorsDispatcher)
         name = event->getEventName();
     });
 
-    config->loadConfigFile(dir.write("bad.plist", plist(metadata("<integer>2</integer>"))));
+    loadConfigFile(*config, dir.write("bad.plist", plist(metadata("<integer>2</integer>"))));
     EXPECT_EQ(loaded, 0);
-    config->loadConfigFile(
+    loadConfigFile(*config, 
         dir.write("good.plist", plist(metadata("<integer>1</integer>") + "<key>data</key><dict/>")));
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(name, "config_file_loaded");

@@ -2,13 +2,13 @@
 // the material built from it with its techniques, passes, shaders, samplers and render state.
 #include "FuzzSupport.h"
 #include "foundation/base/Data.h"
-#include "foundation/base/Properties.h"
 #include "foundation/math/Mat4.h"
 #include "foundation/math/Quaternion.h"
 #include "foundation/math/Vec2.h"
 #include "foundation/math/Vec3.h"
 #include "foundation/math/Vec4.h"
 #include "renderer/Material.h"
+#include "renderer/Properties.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 using engine::Image;
 using engine::TgaImageInfo;
 using engine::TgaStatus;
-using PF = engine::Texture2D::PixelFormat;
+using PF = engine::PixelFormat;
 using namespace imagetest;
 
 namespace {

@@ -10,7 +10,7 @@
 #include "support/TestSupport.h"
 
 using engine::Image;
-using PF = engine::Texture2D::PixelFormat;
+using PF = engine::PixelFormat;
 using namespace imagetest;
 
 namespace {

@@ -13,7 +13,7 @@
 
 using engine::FileUtils;
 using engine::Image;
-using PF = engine::Texture2D::PixelFormat;
+using PF = engine::PixelFormat;
 using namespace imagetest;
 
 namespace fs = std::filesystem;

@@ -80,7 +80,7 @@ ScopedSupport::~ScopedSupport()
 
 Bytes toRGBA(const engine::Image& image)
 {
-    using PF = engine::Texture2D::PixelFormat;
+    using PF = engine::PixelFormat;
     const size_t pixels = size_t(image.getWidth()) * size_t(image.getHeight());
     const unsigned char* p = image.getData();
     Bytes out;

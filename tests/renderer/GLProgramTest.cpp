@@ -18,6 +18,7 @@
 #include "foundation/base/Configuration.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
+#include "platform/ConfigurationFile.h"
 #include "platform/linux/CCEAGLView.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
@@ -683,7 +684,7 @@ TEST_F(GLProgramCacheTest, LoadedLightCountsRebuildOnlyTheLitProgramsInPlace)
         configuration->setValue("engine.3d.max_dir_light_in_shader", engine::Value(directional));
         configuration->setValue("engine.3d.max_point_light_in_shader", engine::Value(point));
         configuration->setValue("engine.3d.max_spot_light_in_shader", engine::Value(spot));
-        configuration->loadConfigFile(file);
+        engine::loadConfigFile(*configuration, file);
     };
     loadLightCounts(1, 0, 0);
     ASSERT_EQ(configuration->getMaxSupportPointLightInShader(), 0);

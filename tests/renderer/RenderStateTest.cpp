@@ -9,10 +9,10 @@
 
 #include "RendererTestSupport.h"
 #include "foundation/base/Data.h"
-#include "foundation/base/Properties.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Material.h"
 #include "renderer/Pass.h"
+#include "renderer/Properties.h"
 #include "renderer/RenderState.h"
 #include "renderer/Technique.h"
 #include "renderer/Texture2D.h"

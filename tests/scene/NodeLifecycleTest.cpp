@@ -302,21 +302,19 @@ TEST(NodeLifecycle, JavaScriptHookCanTakeOverTheLifecycle)
     EXPECT_EQ(parent->getScriptType(), engine::kScriptTypeJavascript);
 }
 
-TEST(NodeLifecycle, LuaKindIsToldAfterTheNativeWork)
+TEST(NodeLifecycle, OnlyTheJavaScriptKindHearsNodeEvents)
 {
+    // Another kind of script engine is neither asked first nor told afterwards.
     scenetest::ScopedScriptEngine script(engine::kScriptTypeLua);
     script.get()->handled = {engine::kNodeOnEnter, engine::kNodeOnExit};
     Node* node = Node::create();
     node->onEnter();
     EXPECT_TRUE(node->isRunning()) << "the answer is ignored";
     node->onExit();
+    EXPECT_FALSE(node->isRunning());
     node->cleanup();
-    std::vector<int> codes;
-    for (const auto& received : script.get()->received) {
-        if (received.type == engine::kNodeEvent && received.object == node)
-            codes.push_back(received.code);
-    }
-    EXPECT_EQ(codes, (std::vector<int>{engine::kNodeOnEnter, engine::kNodeOnExit, engine::kNodeOnCleanup}));
+    for (const auto& received : script.get()->received)
+        EXPECT_FALSE(received.type == engine::kNodeEvent && received.object == node) << received.code;
 }
 
 TEST(NodeLifecycle, TeardownOfARunningSceneFreesEveryNode)

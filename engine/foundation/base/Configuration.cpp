@@ -1,9 +1,7 @@
-// engine::Configuration: the settings dictionary, the merge of configuration files and the GL
-// capability queries.
+// engine::Configuration: the settings dictionary, the merge of configuration files and the GPU
+// information the renderer recorded.
 #include "foundation/base/Configuration.h"
 
-#include <GLES2/gl2.h>
-#include <GLES2/gl2ext.h>
 #include <cstring>
 #include <new>
 
@@ -11,23 +9,12 @@
 #include "foundation/director/Director.h"
 #include "foundation/events/EventCustom.h"
 #include "foundation/events/EventDispatcher.h"
-#include "platform/FileUtils.h"
 
 namespace engine {
 
 namespace {
 
 const char* const kConfigurationLoadedEvent = "config_file_loaded";
-
-// Sample-count queries of the multisample extensions; GLES 3 contexts answer the first in core.
-constexpr GLenum kConfigurationMaxSamples = 0x8D57;
-constexpr GLenum kConfigurationMaxSamplesIMG = 0x9135;
-
-std::string configurationGLString(GLenum name)
-{
-    const GLubyte* text = glGetString(name);
-    return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
-}
 
 } // namespace
 
@@ -67,68 +54,9 @@ bool Configuration::init()
     return true;
 }
 
-void Configuration::gatherGPUInfo()
-{
-    _valueDict["gl.vendor"] = configurationGLString(GL_VENDOR);
-    _valueDict["gl.renderer"] = configurationGLString(GL_RENDERER);
-    _valueDict["gl.version"] = configurationGLString(GL_VERSION);
-    _glExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-
-    GLint value = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &value);
-    _maxTextureSize = value;
-    _valueDict["gl.max_texture_size"] = _maxTextureSize;
-
-    value = 0;
-    glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &value);
-    _maxTextureUnits = value;
-    _valueDict["gl.max_texture_units"] = _maxTextureUnits;
-
-    // Only ask when the driver knows the query; an unknown enum would leave a GL error behind for
-    // the next caller of glGetError.
-    value = 0;
-    if (checkForGLExtension("GL_IMG_multisampled_render_to_texture"))
-        glGetIntegerv(kConfigurationMaxSamplesIMG, &value);
-    else if (checkForGLExtension("multisample") ||
-             configurationGLString(GL_VERSION).rfind("OpenGL ES 3", 0) == 0)
-        glGetIntegerv(kConfigurationMaxSamples, &value);
-    _maxSamplesAllowed = value;
-    _valueDict["gl.max_samples_allowed"] = _maxSamplesAllowed;
-
-    _supportsETC1 = checkForGLExtension("GL_OES_compressed_ETC1_RGB8_texture");
-    _valueDict["gl.supports_ETC1"] = _supportsETC1;
-
-    _supportsS3TC = checkForGLExtension("GL_EXT_texture_compression_s3tc");
-    _valueDict["gl.supports_S3TC"] = _supportsS3TC;
-
-    _supportsATITC = checkForGLExtension("GL_AMD_compressed_ATC_texture");
-    _valueDict["gl.supports_ATITC"] = _supportsATITC;
-
-    _supportsPVRTC = checkForGLExtension("GL_IMG_texture_compression_pvrtc");
-    _valueDict["gl.supports_PVRTC"] = _supportsPVRTC;
-
-    _supportsNPOT = true;
-    _valueDict["gl.supports_NPOT"] = true;
-
-    _supportsBGRA8888 = checkForGLExtension("GL_IMG_texture_format_BGRA888");
-    _valueDict["gl.supports_BGRA8888"] = _supportsBGRA8888;
-
-    _supportsDiscardFramebuffer = checkForGLExtension("GL_EXT_discard_framebuffer");
-    _valueDict["gl.supports_discard_framebuffer"] = _supportsDiscardFramebuffer;
-
-    _supportsShareableVAO = checkForGLExtension("vertex_array_object");
-    _valueDict["gl.supports_vertex_array_object"] = _supportsShareableVAO;
-
-    _supportsOESDepth24 = checkForGLExtension("GL_OES_depth24");
-    _valueDict["gl.supports_OES_depth24"] = _supportsOESDepth24;
-
-    _supportsOESPackedDepthStencil = checkForGLExtension("GL_OES_packed_depth_stencil");
-    _valueDict["gl.supports_OES_packed_depth_stencil"] = _supportsOESPackedDepthStencil;
-}
-
 bool Configuration::checkForGLExtension(const std::string& searchName) const
 {
-    return _glExtensions && std::strstr(_glExtensions, searchName.c_str()) != nullptr;
+    return !_gpu.extensions.empty() && std::strstr(_gpu.extensions.c_str(), searchName.c_str()) != nullptr;
 }
 
 const Value& Configuration::getValue(const std::string& key, const Value& defaultValue) const
@@ -147,13 +75,9 @@ std::string Configuration::getInfo() const
     return Value(_valueDict).getDescription();
 }
 
-void Configuration::loadConfigFile(const std::string& filename)
+void Configuration::mergeConfigFile(const ValueMap& dict, const std::string& filename)
 {
-    FileUtils* fileUtils = FileUtils::getInstance();
-    if (!fileUtils)
-        return;
     // The file utilities have already logged a file they could not read or parse.
-    ValueMap dict = fileUtils->getValueMapFromFile(filename);
     if (dict.empty())
         return;
 

@@ -1,7 +1,8 @@
 // engine::Configuration: the singleton that records what the GL driver can do and holds the
-// engine's settings as a dictionary of Values. The director gathers the GPU information once a GL
-// context is current and reads its start-up settings here; a game may merge a configuration file
-// ("metadata" with "format" 1 and a "data" dictionary) into it at start-up. Main thread only.
+// engine's settings as a dictionary of Values. The renderer's probe (renderer/GPUInfo.h) fills in
+// the GPU information once a GL context is current, and the director reads its start-up settings
+// here; a game may merge a configuration file ("metadata" with "format" 1 and a "data" dictionary,
+// read by platform/ConfigurationFile.h) into it at start-up. Main thread only.
 #pragma once
 
 #include <string>
@@ -23,25 +24,42 @@ public:
 
     bool init();
 
-    // Queries the driver's strings, limits and extensions. Needs a current GL context.
-    void gatherGPUInfo();
-    // True when the driver's extension string (remembered by gatherGPUInfo) contains `searchName`.
+    // What the GL driver reported: its limits, its extension string and what that string offers.
+    struct GPUInfo {
+        int maxTextureSize = 0;
+        int maxTextureUnits = 0;
+        int maxSamplesAllowed = 0;
+        bool supportsPVRTC = false;
+        bool supportsETC1 = false;
+        bool supportsS3TC = false;
+        bool supportsATITC = false;
+        bool supportsNPOT = false;
+        bool supportsBGRA8888 = false;
+        bool supportsDiscardFramebuffer = false;
+        bool supportsShareableVAO = false;
+        bool supportsOESDepth24 = false;
+        bool supportsOESPackedDepthStencil = false;
+        std::string extensions;
+    };
+    // Records the probe's findings; the probe writes the matching "gl." keys itself.
+    void setGPUInfo(const GPUInfo& info) { _gpu = info; }
+    // True when the driver's extension string (recorded by setGPUInfo) contains `searchName`.
     bool checkForGLExtension(const std::string& searchName) const;
 
-    int getMaxTextureSize() const { return _maxTextureSize; }
+    int getMaxTextureSize() const { return _gpu.maxTextureSize; }
     int getMaxModelviewStackDepth() const { return _maxModelviewStackDepth; }
-    int getMaxTextureUnits() const { return _maxTextureUnits; }
-    bool supportsNPOT() const { return _supportsNPOT; }
-    bool supportsPVRTC() const { return _supportsPVRTC; }
+    int getMaxTextureUnits() const { return _gpu.maxTextureUnits; }
+    bool supportsNPOT() const { return _gpu.supportsNPOT; }
+    bool supportsPVRTC() const { return _gpu.supportsPVRTC; }
     // ETC1 and S3TC textures are never used on this platform, whatever the driver reports.
     bool supportsETC() const { return false; }
     bool supportsS3TC() const { return false; }
-    bool supportsATITC() const { return _supportsATITC; }
-    bool supportsBGRA8888() const { return _supportsBGRA8888; }
-    bool supportsDiscardFramebuffer() const { return _supportsDiscardFramebuffer; }
-    bool supportsShareableVAO() const { return _supportsShareableVAO; }
-    bool supportsOESDepth24() const { return _supportsOESDepth24; }
-    bool supportsOESPackedDepthStencil() const { return _supportsOESPackedDepthStencil; }
+    bool supportsATITC() const { return _gpu.supportsATITC; }
+    bool supportsBGRA8888() const { return _gpu.supportsBGRA8888; }
+    bool supportsDiscardFramebuffer() const { return _gpu.supportsDiscardFramebuffer; }
+    bool supportsShareableVAO() const { return _gpu.supportsShareableVAO; }
+    bool supportsOESDepth24() const { return _gpu.supportsOESDepth24; }
+    bool supportsOESPackedDepthStencil() const { return _gpu.supportsOESPackedDepthStencil; }
     int getMaxSupportDirLightInShader() const { return _maxDirLightInShader; }
     int getMaxSupportPointLightInShader() const { return _maxPointLightInShader; }
     int getMaxSupportSpotLightInShader() const { return _maxSpotLightInShader; }
@@ -55,30 +73,17 @@ public:
     // The whole dictionary as Value::getDescription renders a map.
     std::string getInfo() const;
 
-    // Merges a configuration file: keys already present keep their values. A file that is not a
-    // dictionary with "metadata" "format" 1 and a "data" dictionary changes nothing (one log
-    // line). Dispatches "config_file_loaded" after a merge.
-    void loadConfigFile(const std::string& filename);
+    // Merges the dictionary of the configuration file `filename` (as platform/ConfigurationFile.h
+    // reads it; empty when the file could not be read): keys already present keep their values. A
+    // dictionary without "metadata" "format" 1 and a "data" dictionary changes nothing (one log
+    // line naming `filename`). Dispatches "config_file_loaded" after a merge.
+    void mergeConfigFile(const ValueMap& dict, const std::string& filename);
 
 private:
     Configuration();
 
-    int _maxTextureSize = 0;
+    GPUInfo _gpu;
     int _maxModelviewStackDepth = 0;
-    bool _supportsPVRTC = false;
-    bool _supportsETC1 = false;
-    bool _supportsS3TC = false;
-    bool _supportsATITC = false;
-    bool _supportsNPOT = false;
-    bool _supportsBGRA8888 = false;
-    bool _supportsDiscardFramebuffer = false;
-    bool _supportsShareableVAO = false;
-    bool _supportsOESDepth24 = false;
-    bool _supportsOESPackedDepthStencil = false;
-    int _maxSamplesAllowed = 0;
-    int _maxTextureUnits = 0;
-    // Owned by the GL driver; valid while the context lives.
-    const char* _glExtensions = nullptr;
     int _maxDirLightInShader = 1;
     int _maxPointLightInShader = 1;
     int _maxSpotLightInShader = 1;

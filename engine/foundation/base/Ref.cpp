@@ -25,7 +25,7 @@ Ref::~Ref()
     s_liveObjects.fetch_sub(1, std::memory_order_relaxed);
     // Let the script side drop its binding before the memory goes.
     ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine();
-    if (engine && (_scriptHandle != 0 || engine->getScriptType() == kScriptTypeJavascript))
+    if (engine && engine->getScriptType() == kScriptTypeJavascript)
         engine->removeScriptObjectByObject(this);
 }
 

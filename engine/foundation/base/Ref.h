@@ -28,15 +28,6 @@ public:
 protected:
     Ref();
 
-public:
-    // Fields the script runtime owns.
-    int _scriptHandle = 0;
-    uint32_t _scriptWord = 0;
-    bool _rooted = false;
-    void* _scriptObject = nullptr;
-    bool _scriptOwned = false;
-
-protected:
     unsigned int _referenceCount = 1;
     unsigned int _id = 0;
 };

@@ -48,6 +48,7 @@
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramStateCache.h"
 #include "renderer/GLStateCache.h"
+#include "renderer/GPUInfo.h"
 #include "renderer/RenderState.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
@@ -409,7 +410,7 @@ void Director::setOpenGLView(GLView* view)
         return;
 
     if (Configuration* conf = Configuration::getInstance())
-        conf->gatherGPUInfo();
+        gatherGPUInfo(*conf);
 
     view->retain();
     ENGINE_SAFE_RELEASE(_openGLView);

@@ -139,18 +139,14 @@ void ScriptingCore::removeScriptObjectByObject(engine::Ref* object)
 
 void ScriptingCore::rootObject(engine::Ref* object)
 {
-    if (js_proxy_t* proxy = jsb_get_native_proxy(object)) {
+    if (js_proxy_t* proxy = jsb_get_native_proxy(object))
         jsb_root_proxy(proxy);
-        object->_rooted = true;
-    }
 }
 
 void ScriptingCore::unrootObject(engine::Ref* object)
 {
-    if (js_proxy_t* proxy = jsb_get_native_proxy(object)) {
+    if (js_proxy_t* proxy = jsb_get_native_proxy(object))
         jsb_unroot_proxy(proxy);
-        object->_rooted = false;
-    }
 }
 
 // ---- [EVENTS] -----------------------------------------------------------------------------------

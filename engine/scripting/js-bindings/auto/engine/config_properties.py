@@ -5,7 +5,7 @@
         {
             "script": "Configuration",
             "native": "engine::Configuration",
-            "header": "foundation/base/Configuration.h",
+            "header": ["foundation/base/Configuration.h", "platform/ConfigurationFile.h", "renderer/GPUInfo.h"],
             "constructor": "silent",
             "sample": "cc.Configuration.getInstance()",
             "functions": [
@@ -25,7 +25,8 @@
                 {"script": "getMaxSupportSpotLightInShader", "result": "int"},
                 {"script": "supportsETC", "result": "bool"},
                 {"script": "getMaxSupportDirLightInShader", "result": "int"},
-                {"script": "loadConfigFile", "args": ["string filename"]},
+                {"script": "loadConfigFile", "args": ["string filename"],
+                 "call": "engine::loadConfigFile(*{self}, {0})"},
                 {"script": "supportsDiscardFramebuffer", "result": "bool"},
                 {"script": "supportsOESPackedDepthStencil", "result": "bool"},
                 {"script": "supportsS3TC", "result": "bool"},
@@ -33,7 +34,7 @@
                 {"script": "getMaxTextureUnits", "result": "int"},
                 {"script": "getValue", "args": ["string key", "Value defaultValue = engine::Value::Null"],
                  "result": "Value"},
-                {"script": "gatherGPUInfo"},
+                {"script": "gatherGPUInfo", "call": "engine::gatherGPUInfo(*{self})"},
             ],
             "static_functions": [
                 {"script": "getInstance", "result": "object Configuration"},
@@ -49,7 +50,7 @@
         {
             "script": "Properties",
             "native": "engine::Properties",
-            "header": ["foundation/base/Properties.h", "foundation/math/Vec4.h"],
+            "header": ["renderer/Properties.h", "foundation/math/Vec4.h"],
             "constructor": "unavailable",
             "is_ref": False,
             "finalize": True,

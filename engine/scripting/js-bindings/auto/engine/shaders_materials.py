@@ -161,7 +161,7 @@
             "script": "Material",
             "native": "engine::Material",
             "header": ["renderer/Material.h", "renderer/Technique.h", "renderer/GLProgramState.h",
-                       "foundation/base/Properties.h"],
+                       "renderer/Properties.h"],
             "parent": "engine::RenderState",
             "constructor": "unavailable",
             "functions": [

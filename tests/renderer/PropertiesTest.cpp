@@ -9,12 +9,12 @@
 #include <string>
 
 #include "foundation/base/Data.h"
-#include "foundation/base/Properties.h"
 #include "foundation/math/Mat4.h"
 #include "foundation/math/Quaternion.h"
 #include "foundation/math/Vec2.h"
 #include "foundation/math/Vec3.h"
 #include "foundation/math/Vec4.h"
+#include "renderer/Properties.h"
 #include "support/TestSupport.h"
 
 using namespace engine;

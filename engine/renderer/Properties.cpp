@@ -1,7 +1,7 @@
 // engine::Properties: the line-by-line reader of the property-file format, inheritance between
 // namespaces, variables, and the typed getters. Files come from outside, so nesting, inheritance
 // chains and the amount copied by inheritance are bounded, and numbers are read in the "C" locale.
-#include "foundation/base/Properties.h"
+#include "renderer/Properties.h"
 
 #include <cctype>
 #include <climits>
