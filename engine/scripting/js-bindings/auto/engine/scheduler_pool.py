@@ -52,10 +52,10 @@
             ],
             "static_functions": [
                 {"script": "getInstance", "result": "object AsyncTaskPool"},
+                # Without a pool there is nothing to destroy: none is made for it.
                 {"script": "destroyInstance",
                  "call": "(jsb_remove_native_object(cx, engine::AsyncTaskPool::existingInstance()), "
-                         "engine::AsyncTaskPool::destroyInstance())",
-                 "note": "without a pool there is nothing to destroy: none is made for it"},
+                         "engine::AsyncTaskPool::destroyInstance())"},
             ],
         },
     ],
