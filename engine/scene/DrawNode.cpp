@@ -140,14 +140,20 @@ bool DrawNode::init()
     if (!ensureCapacity(512) || !ensureCapacityGLPoint(64) || !ensureCapacityGLLine(256))
         return false;
 
+    makeGLObjects();
+    _dirty = _dirtyGLPoint = _dirtyGLLine = true;
+    return true;
+}
+
+void DrawNode::makeGLObjects()
+{
+    if (_vbo)
+        return;
     _usesVAO = GL::vertexArrayObjectsAvailable();
     drawNodeMakeGLObjects(_usesVAO, _vao, _vbo, _buffer, _bufferCapacity);
     drawNodeMakeGLObjects(_usesVAO, _vaoGLLine, _vboGLLine, _bufferGLLine, _bufferCapacityGLLine);
     drawNodeMakeGLObjects(_usesVAO, _vaoGLPoint, _vboGLPoint, _bufferGLPoint, _bufferCapacityGLPoint);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-
-    _dirty = _dirtyGLPoint = _dirtyGLLine = true;
-    return true;
 }
 
 bool DrawNode::ensureCapacity(int count)
@@ -540,6 +546,10 @@ void DrawNode::drawTriangle(const Vec2& p1, const Vec2& p2, const Vec2& p3, cons
 
 void DrawNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
+    // A node constructed without init (a script's `new`) has shapes but no GL objects yet: without
+    // them the attributes would be read from client memory at address zero.
+    if (_bufferCount || _bufferCountGLPoint || _bufferCountGLLine)
+        makeGLObjects();
     if (_bufferCount) {
         _customCommand.init(_globalZOrder, transform, flags);
         _customCommand.func = [this, transform, flags]() { onDraw(transform, flags); };
@@ -594,7 +604,11 @@ void DrawNode::drawBuffer(GLuint vao, GLuint vbo, const Vertex2D* block, int cap
 
 void DrawNode::onDraw(const Mat4& transform, uint32_t /*flags*/)
 {
+    // Without init the node has no program state of its own; the shapes draw with the one init sets.
     GLProgram* program = getGLProgram();
+    if (!program)
+        program =
+            GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR);
     if (!program)
         return;
     program->use();

@@ -99,6 +99,9 @@ protected:
     void drawCardinalSplinePoints(const std::vector<Vec2>& points, float tension, unsigned int segments,
                                   const Color4F& color);
 
+    // Makes the three buffers' GL objects, sized to the current capacities, unless they exist.
+    void makeGLObjects();
+
     // Uploads the client block of one buffer when it changed, then draws it.
     void drawBuffer(GLuint vao, GLuint vbo, const Vertex2D* block, int capacity, int count, bool& dirty,
                     GLenum mode);

@@ -116,6 +116,8 @@ void TransitionCrossFade::draw(Renderer* /*renderer*/, const Mat4& /*transform*/
 void TransitionCrossFade::onEnter()
 {
     TransitionScene::onEnter();
+    if (!_inScene)
+        return;
 
     LayerColor* layer = LayerColor::create(Color4B(0, 0, 0, 0));
     RenderTexture* inTexture = layer ? snapshotOf(_inScene, false) : nullptr;

@@ -272,6 +272,8 @@ TransitionRotoZoom* TransitionRotoZoom::create(float t, Scene* scene)
 void TransitionRotoZoom::onEnter()
 {
     TransitionScene::onEnter();
+    if (!_inScene)
+        return;
     _inScene->setScale(0.001f);
     _outScene->setScale(1.0f);
     _inScene->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -295,6 +297,8 @@ TransitionJumpZoom* TransitionJumpZoom::create(float t, Scene* scene)
 void TransitionJumpZoom::onEnter()
 {
     TransitionScene::onEnter();
+    if (!_inScene)
+        return;
     const Size s = transitionWinSize();
     _inScene->setScale(0.5f);
     _inScene->setPosition(Vec2(s.width, 0.0f));
@@ -326,6 +330,8 @@ TransitionMoveInL* TransitionMoveInL::create(float t, Scene* scene)
 void TransitionMoveInL::onEnter()
 {
     TransitionScene::onEnter();
+    if (!_inScene)
+        return;
     placeScenes();
     ActionInterval* move = action();
     runTransitionAction(_inScene, Sequence::create(easeActionWithAction(move),
@@ -394,6 +400,8 @@ TransitionSlideInL* TransitionSlideInL::create(float t, Scene* scene)
 void TransitionSlideInL::onEnter()
 {
     TransitionScene::onEnter();
+    if (!_inScene)
+        return;
     placeScenes();
     ActionInterval* in = action();
     ActionInterval* out = action();
@@ -496,6 +504,8 @@ TransitionShrinkGrow* TransitionShrinkGrow::create(float t, Scene* scene)
 void TransitionShrinkGrow::onEnter()
 {
     TransitionScene::onEnter();
+    if (!_inScene)
+        return;
     _inScene->setScale(0.001f);
     _outScene->setScale(1.0f);
     _inScene->setAnchorPoint(Vec2(2.0f / 3.0f, 0.5f));
@@ -529,6 +539,8 @@ TransitionFlipX* TransitionFlipX::create(float t, Scene* s)
 void TransitionFlipX::onEnter()
 {
     TransitionScene::onEnter();
+    if (!_inScene)
+        return;
     _inScene->setVisible(false);
     runFlip(_orientation == 1, 0.0f, 0.0f, false);
 }
@@ -547,6 +559,8 @@ TransitionFlipY* TransitionFlipY::create(float t, Scene* s)
 void TransitionFlipY::onEnter()
 {
     TransitionScene::onEnter();
+    if (!_inScene)
+        return;
     _inScene->setVisible(false);
     runFlip(_orientation == 0, 90.0f, 90.0f, false);
 }
@@ -565,6 +579,8 @@ TransitionFlipAngular* TransitionFlipAngular::create(float t, Scene* s)
 void TransitionFlipAngular::onEnter()
 {
     TransitionScene::onEnter();
+    if (!_inScene)
+        return;
     _inScene->setVisible(false);
     runFlip(_orientation == 1, -45.0f, 45.0f, false);
 }
@@ -583,6 +599,8 @@ TransitionZoomFlipX* TransitionZoomFlipX::create(float t, Scene* s)
 void TransitionZoomFlipX::onEnter()
 {
     TransitionScene::onEnter();
+    if (!_inScene)
+        return;
     _inScene->setVisible(false);
     _inScene->setScale(0.5f);
     runFlip(_orientation == 1, 0.0f, 0.0f, true);
@@ -602,6 +620,8 @@ TransitionZoomFlipY* TransitionZoomFlipY::create(float t, Scene* s)
 void TransitionZoomFlipY::onEnter()
 {
     TransitionScene::onEnter();
+    if (!_inScene)
+        return;
     _inScene->setVisible(false);
     _inScene->setScale(0.5f);
     runFlip(_orientation == 0, 90.0f, 90.0f, true);
@@ -621,6 +641,8 @@ TransitionZoomFlipAngular* TransitionZoomFlipAngular::create(float t, Scene* s)
 void TransitionZoomFlipAngular::onEnter()
 {
     TransitionScene::onEnter();
+    if (!_inScene)
+        return;
     _inScene->setVisible(false);
     _inScene->setScale(0.5f);
     runFlip(_orientation == 1, -45.0f, 45.0f, true);
@@ -656,6 +678,8 @@ bool TransitionFade::initWithDuration(float t, Scene* scene)
 void TransitionFade::onEnter()
 {
     TransitionScene::onEnter();
+    if (!_inScene)
+        return;
     LayerColor* layer = LayerColor::create(_color);
     _inScene->setVisible(false);
     if (!layer) {

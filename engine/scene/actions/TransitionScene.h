@@ -65,6 +65,8 @@ protected:
     void runTransitionAction(Node* node, Action* action);
     static void placeSceneBack(Node* scene, bool visible);
 
+    // Both null until initWithDuration (a script's `new` makes a transition without them): the
+    // families then animate nothing on enter and draw what the base class draws.
     Scene* _inScene = nullptr;
     Scene* _outScene = nullptr;
     float _duration = 0.0f;

@@ -96,6 +96,10 @@ ActionInterval* TransitionTurnOffTiles::easeActionWithAction(ActionInterval* act
 
 void TransitionTurnOffTiles::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
+    if (!_inScene) {
+        TransitionScene::draw(renderer, transform, flags);
+        return;
+    }
     Scene::draw(renderer, transform, flags);
     if (_isInSceneOnTop) {
         if (_gridProxy)
@@ -234,6 +238,10 @@ void TransitionFadeTR::onExit()
 
 void TransitionFadeTR::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
+    if (!_inScene) {
+        TransitionScene::draw(renderer, transform, flags);
+        return;
+    }
     Scene::draw(renderer, transform, flags);
     if (_isInSceneOnTop) {
         if (_gridProxy)
