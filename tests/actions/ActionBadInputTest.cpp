@@ -1,7 +1,7 @@
 // Bad input: zero, negative and NaN durations, NaN and out-of-range parameters, eases that push
 // progress outside [0, 1] into actions that index or convert with it, empty sequences and
 // spawns, missing inner actions, repeats of zero times, splines with fewer than two points, and
-// negative jump and blink counts. None may crash or hang; each either does what it was asked or
+// negative jump and blink counts, sprite-only actions on a plain node. None may crash or hang; each either does what it was asked or
 // visibly nothing.
 #include <gtest/gtest.h>
 
@@ -242,3 +242,20 @@ TEST_F(BadInput, NegativeJumpAndBlinkCountsChangeNothing)
 }
 
 } // namespace
+
+TEST_F(BadInput, SpriteActionsOnANodeThatIsNotASpriteChangeNothing)
+{
+    Animation* animation = Animation::create();
+    animation->addSpriteFrame(SpriteFrame::createWithTexture(nullptr, Rect(0.0f, 0.0f, 1.0f, 1.0f)));
+    animation->setDelayPerUnit(0.1f);
+    animation->setRestoreOriginalFrame(true);
+    for (Action* action : std::initializer_list<Action*>{FlipX::create(true), FlipY::create(true),
+                                                         Animate::create(animation)}) {
+        ASSERT_NE(action, nullptr);
+        Node* plain = Node::create();
+        run(action, plain);
+        step(0.0f);
+        step(0.2f);
+        EXPECT_EQ(plain->getNumberOfRunningActions(), 0) << "the action ran to its end";
+    }
+}

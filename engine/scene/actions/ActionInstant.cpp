@@ -133,8 +133,9 @@ FlipX* FlipX::reverse() const
 
 void FlipX::update(float /*time*/)
 {
-    if (_target)
-        static_cast<Sprite*>(_target)->setFlippedX(_flipX);
+    // Only a sprite flips; on any other node (a script can run this on one) nothing changes.
+    if (auto* sprite = dynamic_cast<Sprite*>(_target))
+        sprite->setFlippedX(_flipX);
 }
 
 FlipY* FlipY::create(bool y)
@@ -161,8 +162,9 @@ FlipY* FlipY::reverse() const
 
 void FlipY::update(float /*time*/)
 {
-    if (_target)
-        static_cast<Sprite*>(_target)->setFlippedY(_flipY);
+    // Only a sprite flips; on any other node (a script can run this on one) nothing changes.
+    if (auto* sprite = dynamic_cast<Sprite*>(_target))
+        sprite->setFlippedY(_flipY);
 }
 
 // --- Place ---

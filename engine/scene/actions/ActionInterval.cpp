@@ -1673,8 +1673,11 @@ void Animate::startWithTarget(Node* target)
         _origFrame->release();
         _origFrame = nullptr;
     }
-    if (_animation && _animation->getRestoreOriginalFrame() && target) {
-        _origFrame = static_cast<Sprite*>(target)->getSpriteFrame();
+    // Frames are shown only on a sprite; on any other node (a script can run this on one) the
+    // animation runs its time and its frame events and shows nothing.
+    auto* sprite = dynamic_cast<Sprite*>(target);
+    if (_animation && _animation->getRestoreOriginalFrame() && sprite) {
+        _origFrame = sprite->getSpriteFrame();
         if (_origFrame)
             _origFrame->retain();
     }
@@ -1684,8 +1687,9 @@ void Animate::startWithTarget(Node* target)
 
 void Animate::stop()
 {
-    if (_animation && _animation->getRestoreOriginalFrame() && _target && _origFrame)
-        static_cast<Sprite*>(_target)->setSpriteFrame(_origFrame);
+    if (_animation && _animation->getRestoreOriginalFrame() && _origFrame)
+        if (auto* sprite = dynamic_cast<Sprite*>(_target))
+            sprite->setSpriteFrame(_origFrame);
     ActionInterval::stop();
 }
 
@@ -1719,7 +1723,8 @@ void Animate::update(float t)
             break;
         AnimationFrame* frame = frames.at(i);
         _currFrameIndex = static_cast<int>(i);
-        static_cast<Sprite*>(_target)->setSpriteFrame(frame->getSpriteFrame());
+        if (auto* sprite = dynamic_cast<Sprite*>(_target))
+            sprite->setSpriteFrame(frame->getSpriteFrame());
         _nextFrame = static_cast<int>(i) + 1;
 
         const ValueMap& userInfo = frame->getUserInfo();
