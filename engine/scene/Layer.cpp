@@ -28,27 +28,6 @@ ScriptEngineProtocol* layerScriptEngine()
     return ScriptEngineManager::getInstance()->getScriptEngine();
 }
 
-// Touches reach the script only under the engine kind that listens to the scene graph itself.
-bool layerScriptTakesTouches()
-{
-    ScriptEngineProtocol* engine = layerScriptEngine();
-    return engine && engine->getScriptType() == kScriptTypeLua;
-}
-
-int layerSendTouch(Layer* layer, int action, Touch* touch, Event* event)
-{
-    TouchScriptData data(action, layer, touch, event);
-    ScriptEvent scriptEvent(kTouchEvent, &data);
-    return layerScriptEngine()->sendEvent(&scriptEvent);
-}
-
-void layerSendTouches(Layer* layer, int action, const std::vector<Touch*>& touches, Event* event)
-{
-    TouchesScriptData data(action, layer, touches, event);
-    ScriptEvent scriptEvent(kTouchesEvent, &data);
-    layerScriptEngine()->sendEvent(&scriptEvent);
-}
-
 Size layerWindowSize()
 {
     Director* director = Director::getInstance();
@@ -235,54 +214,24 @@ void Layer::keyReleased(int) {}
 void Layer::keyBackClicked() {}
 void Layer::keyMenuClicked() {}
 
-bool Layer::onTouchBegan(Touch* touch, Event* event)
+bool Layer::onTouchBegan(Touch*, Event*)
 {
-    if (layerScriptTakesTouches())
-        return layerSendTouch(this, 0, touch, event) != 0;
     return true;
 }
 
-void Layer::onTouchMoved(Touch* touch, Event* event)
-{
-    if (layerScriptTakesTouches())
-        layerSendTouch(this, 1, touch, event);
-}
+void Layer::onTouchMoved(Touch*, Event*) {}
 
-void Layer::onTouchEnded(Touch* touch, Event* event)
-{
-    if (layerScriptTakesTouches())
-        layerSendTouch(this, 2, touch, event);
-}
+void Layer::onTouchEnded(Touch*, Event*) {}
 
-void Layer::onTouchCancelled(Touch* touch, Event* event)
-{
-    if (layerScriptTakesTouches())
-        layerSendTouch(this, 3, touch, event);
-}
+void Layer::onTouchCancelled(Touch*, Event*) {}
 
-void Layer::onTouchesBegan(const std::vector<Touch*>& touches, Event* event)
-{
-    if (layerScriptTakesTouches())
-        layerSendTouches(this, 0, touches, event);
-}
+void Layer::onTouchesBegan(const std::vector<Touch*>&, Event*) {}
 
-void Layer::onTouchesMoved(const std::vector<Touch*>& touches, Event* event)
-{
-    if (layerScriptTakesTouches())
-        layerSendTouches(this, 1, touches, event);
-}
+void Layer::onTouchesMoved(const std::vector<Touch*>&, Event*) {}
 
-void Layer::onTouchesEnded(const std::vector<Touch*>& touches, Event* event)
-{
-    if (layerScriptTakesTouches())
-        layerSendTouches(this, 2, touches, event);
-}
+void Layer::onTouchesEnded(const std::vector<Touch*>&, Event*) {}
 
-void Layer::onTouchesCancelled(const std::vector<Touch*>& touches, Event* event)
-{
-    if (layerScriptTakesTouches())
-        layerSendTouches(this, 3, touches, event);
-}
+void Layer::onTouchesCancelled(const std::vector<Touch*>&, Event*) {}
 
 void Layer::onAcceleration(Acceleration* acceleration, Event*)
 {

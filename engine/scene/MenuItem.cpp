@@ -4,7 +4,6 @@
 
 #include <new>
 
-#include "foundation/base/ScriptSupport.h"
 #include "foundation/base/StringFormat.h"
 #include "scene/Label.h"
 #include "scene/LabelAtlas.h"
@@ -51,13 +50,6 @@ void MenuItem::activate()
         return;
     if (_callback)
         _callback(this);
-    if (getScriptType() == kScriptTypeLua) {
-        if (ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine()) {
-            BasicScriptData data(this);
-            ScriptEvent event(kMenuClickedEvent, &data);
-            engine->sendEvent(&event);
-        }
-    }
 }
 
 void MenuItem::selected()
