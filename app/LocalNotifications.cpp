@@ -9,8 +9,8 @@
 
 #include "foundation/base/Log.h"
 #include "foundation/base/ShellJson.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "director/Director.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "platform/FileUtils.h"
 
 namespace engine {

@@ -35,7 +35,7 @@
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventKeyboard.h"
 #include "foundation/events/EventListenerCustom.h"

@@ -21,8 +21,8 @@
 #include "audio/AudioEngine.h"
 #include "audio/linux/AudioOutput.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "director/Director.h"
+#include "foundation/scheduler/Scheduler.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "foundation/events/EventListenerTouch.h"

@@ -17,7 +17,7 @@
 #include "MovingSprites.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/ScriptSupport.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
 #include "renderer/Texture2D.h"

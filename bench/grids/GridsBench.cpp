@@ -14,7 +14,7 @@
 #include "HeadlessView.h"
 #include "MovingSprites.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "renderer/Texture2D.h"
 #include "scene/NodeGrid.h"
 #include "scene/Scene.h"

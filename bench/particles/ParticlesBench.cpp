@@ -27,7 +27,7 @@
 #include "MovingSprites.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Configuration.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/math/Mat4.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"

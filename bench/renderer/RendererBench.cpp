@@ -22,7 +22,7 @@
 #include "MovingSprites.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Configuration.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/math/Mat4.h"
 #include "platform/linux/CCEAGLView.h"
 #include "platform/linux/GLViewImpl.h"

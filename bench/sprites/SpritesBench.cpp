@@ -16,7 +16,7 @@
 #include "MovingSprites.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Configuration.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"

@@ -12,8 +12,8 @@
 #include "audio/AudioEngine.h"
 #include "audio/linux/AudioOutput.h"
 #include "audio/linux/AudioSession.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "director/Director.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "platform/FileUtils.h"
 #include "platform/linux/PlatformApplication.h"
 

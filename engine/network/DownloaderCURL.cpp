@@ -16,8 +16,8 @@
 #include <thread>
 
 #include "foundation/base/StringFormat.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "director/Director.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "platform/FileUtils.h"
 
 namespace engine {

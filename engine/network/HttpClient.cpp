@@ -7,8 +7,8 @@
 #include <cstring>
 #include <thread>
 
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "director/Director.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "network/HttpAsynConnection.h"
 #include "network/HttpCookie.h"
 #include "platform/FileUtils.h"

@@ -10,8 +10,8 @@
 #include <cstdlib>
 
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "director/Director.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "network/HttpClient.h"
 
 namespace engine {

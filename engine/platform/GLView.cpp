@@ -11,7 +11,7 @@
 #include <new>
 #include <vector>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventTouch.h"
 #include "foundation/events/Touch.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "platform/Image.h"
 
 namespace engine {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "renderer/GLStateCache.h"
 

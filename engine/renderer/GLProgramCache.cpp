@@ -8,7 +8,7 @@
 
 #include "foundation/base/Configuration.h"
 #include "foundation/base/Macros.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "renderer/GLProgram.h"

@@ -5,7 +5,7 @@
 #include <GLES2/gl2ext.h>
 
 #include "foundation/base/Configuration.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 
 // The render state's default block shadows GL's blend state.
 #include "renderer/RenderState.h"

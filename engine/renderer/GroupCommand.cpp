@@ -1,7 +1,7 @@
 // Group commands and the pool of render-queue ids behind them.
 #include "renderer/GroupCommand.h"
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "renderer/Renderer.h"
 
 namespace engine {

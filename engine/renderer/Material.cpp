@@ -8,7 +8,7 @@
 
 #include "foundation/base/Log.h"
 #include "foundation/base/Properties.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/math/Mat4.h"
 #include "foundation/math/Vec2.h"
 #include "foundation/math/Vec3.h"

@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"

@@ -1,7 +1,7 @@
 // The primitive render command.
 #include "renderer/PrimitiveCommand.h"
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"

@@ -15,7 +15,7 @@
 
 #include "foundation/base/Configuration.h"
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/math/Geometry.h"
 #include "foundation/math/Mat4.h"
 #include "renderer/BatchCommand.h"

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "foundation/base/Configuration.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"

@@ -16,8 +16,8 @@
 #include <utility>
 
 #include "foundation/base/Macros.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "director/Director.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
 #include "platform/NinePatchImageParser.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <new>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Renderer.h"

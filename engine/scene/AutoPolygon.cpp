@@ -13,7 +13,7 @@
 #include <new>
 
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "platform/Image.h"
 #include "scene/Triangulator.h"
 

@@ -9,7 +9,7 @@
 
 #include <GLES2/gl2.h>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "renderer/FrameBuffer.h"
 #include "scene/CameraBackgroundBrush.h"
 #include "scene/Scene.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <new>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/math/Vec4.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "foundation/base/ScriptSupport.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/Renderer.h"

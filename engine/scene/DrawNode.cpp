@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramState.h"

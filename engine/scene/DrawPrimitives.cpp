@@ -4,7 +4,7 @@
 #include <GLES2/gl2.h>
 
 #include "foundation/base/Types.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLStateCache.h"

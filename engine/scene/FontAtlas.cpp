@@ -10,7 +10,7 @@
 #include <new>
 #include <vector>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "renderer/Texture2D.h"
 #include "scene/Font.h"

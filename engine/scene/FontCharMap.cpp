@@ -6,7 +6,7 @@
 
 #include "foundation/base/Log.h"
 #include "foundation/base/Value.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"

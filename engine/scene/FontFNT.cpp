@@ -6,7 +6,7 @@
 #include <cmath>
 #include <new>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "scene/FontAtlas.h"

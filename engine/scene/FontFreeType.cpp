@@ -20,7 +20,7 @@
 #include "foundation/base/Data.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/StringUtils.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "scene/FontAtlas.h"
 

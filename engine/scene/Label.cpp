@@ -12,7 +12,7 @@
 #include "foundation/base/Macros.h"
 #include "foundation/base/StringFormat.h"
 #include "foundation/base/StringUtils.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventCustom.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"

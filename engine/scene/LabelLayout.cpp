@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "foundation/base/StringUtils.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "scene/FontAtlas.h"

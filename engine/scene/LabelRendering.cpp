@@ -8,7 +8,7 @@
 #include <new>
 
 #include "foundation/base/Macros.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"

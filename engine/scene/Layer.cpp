@@ -7,7 +7,7 @@
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/base/StringFormat.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerAcceleration.h"
 #include "foundation/events/EventListenerKeyboard.h"

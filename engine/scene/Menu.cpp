@@ -7,7 +7,7 @@
 #include <new>
 
 #include "foundation/base/StringFormat.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerTouch.h"
 #include "foundation/events/Touch.h"

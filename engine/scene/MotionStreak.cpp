@@ -7,7 +7,7 @@
 
 #include "foundation/base/Log.h"
 #include "foundation/base/PolylineRibbon.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"

@@ -8,8 +8,8 @@
 
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "director/Director.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/Touch.h"
 #include "renderer/GLProgramState.h"

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "renderer/Renderer.h"
 #include "scene/actions/Grid.h"
 

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "foundation/base/ScriptSupport.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include "foundation/base/Configuration.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/Utils.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "platform/Image.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "renderer/FrameBuffer.h"

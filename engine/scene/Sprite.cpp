@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "platform/Image.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <new>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 

@@ -17,7 +17,7 @@
 
 #include "foundation/base/Log.h"
 #include "foundation/base/Vector.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
 #include "platform/NinePatchImageParser.h"

@@ -7,7 +7,7 @@
 
 #include <new>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "scene/Camera.h"

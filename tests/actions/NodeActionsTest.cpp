@@ -11,8 +11,8 @@
 
 #include "ActionsTestSupport.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "director/Director.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "scene/Node.h"
 #include "scene/actions/ActionManager.h"
 

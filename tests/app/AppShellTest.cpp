@@ -22,7 +22,7 @@
 #include "audio/linux/AudioOutput.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/ScriptSupport.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "platform/FileUtils.h"

@@ -15,8 +15,8 @@
 #include "TestSupport.h"
 #include "audio/linux/AudioOutput.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "director/Director.h"
+#include "foundation/scheduler/Scheduler.h"
 
 namespace audiotest {
 

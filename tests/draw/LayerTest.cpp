@@ -7,7 +7,7 @@
 
 #include "DrawTestSupport.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "scene/Layer.h"
 #include "scene/ParallaxNode.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/base/Configuration.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventCustom.h"
 #include "foundation/events/EventDispatcher.h"
 #include "support/TestSupport.h"

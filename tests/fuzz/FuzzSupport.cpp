@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
 #include "platform/linux/CCDirectorCaller.h"

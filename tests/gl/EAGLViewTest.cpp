@@ -13,7 +13,7 @@
 #include "TestSupport.h"
 #include "TouchRecorder.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "platform/linux/CCEAGLView.h"
 #include "platform/linux/CCES2Renderer.h"
 #include "platform/linux/GLViewImpl.h"

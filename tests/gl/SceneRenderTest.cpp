@@ -14,7 +14,7 @@
 #include "GLReadBack.h"
 #include "GLTestFixture.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "renderer/CustomCommand.h"

@@ -5,7 +5,7 @@
 
 #include "ImageTestSupport.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "platform/NinePatchImageParser.h"
 #include "support/TestSupport.h"
 

@@ -7,7 +7,7 @@
 
 #include "LabelsTestSupport.h"
 #include "platform/Image.h"
-#include "scene/LabelStatsImage.h"
+#include "director/LabelStatsImage.h"
 
 namespace {
 

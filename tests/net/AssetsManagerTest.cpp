@@ -10,7 +10,7 @@
 #include "TestSupport.h"
 #include "extensions/assets-manager/AssetsManagerEx.h"
 #include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "network/Downloader.h"
 #include "platform/FileUtils.h"

@@ -18,8 +18,8 @@
 
 #include "TestSupport.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "director/Director.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "foundation/events/EventDispatcher.h"
 #include "network/HttpClient.h"
 #include "network/SocketIO.h"

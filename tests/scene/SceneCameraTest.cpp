@@ -9,7 +9,7 @@
 
 #include "SceneTestSupport.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 

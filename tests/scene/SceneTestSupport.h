@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/base/ScriptSupport.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "scene/Node.h"
 
 namespace scenetest {

@@ -12,7 +12,7 @@
 #include "TextureTestSupport.h"
 #include "foundation/base/Configuration.h"
 #include "foundation/base/Value.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 
 namespace {
 

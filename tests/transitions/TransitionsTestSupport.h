@@ -17,7 +17,7 @@
 #include "GLReadBack.h"
 #include "GLTestFixture.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "renderer/CustomCommand.h"
 #include "renderer/GLProgram.h"

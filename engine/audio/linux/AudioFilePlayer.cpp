@@ -9,8 +9,8 @@
 #include "audio/linux/AudioOutput.h"
 #include "audio/linux/AudioSession.h"
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "director/Director.h"
+#include "foundation/scheduler/Scheduler.h"
 
 namespace engine {
 

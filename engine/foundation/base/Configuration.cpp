@@ -8,7 +8,7 @@
 #include <new>
 
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventCustom.h"
 #include "foundation/events/EventDispatcher.h"
 #include "platform/FileUtils.h"

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <utility>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventListenerAcceleration.h"
 #include "foundation/events/EventListenerFocus.h"
 #include "foundation/events/EventListenerKeyboard.h"

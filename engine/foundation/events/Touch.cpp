@@ -1,7 +1,7 @@
 // Touch and mouse points: view coordinates kept as given, GL coordinates on request.
 #include "foundation/events/Touch.h"
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventMouse.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <new>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "platform/GLView.h"
 #include "platform/linux/CCEAGLView.h"
 #include "platform/linux/PlatformApplication.h"

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "platform/GLView.h"
 #include "platform/linux/CCES2Renderer.h"
 

@@ -2,7 +2,7 @@
 #include "platform/linux/DeviceAccelerometer.h"
 
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/Acceleration.h"
 #include "foundation/events/EventAcceleration.h"
 #include "foundation/events/EventDispatcher.h"

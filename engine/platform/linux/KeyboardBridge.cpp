@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <new>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/IMEDelegate.h"
 #include "foundation/events/IMEDispatcher.h"
 #include "platform/GLView.h"

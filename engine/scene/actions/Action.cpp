@@ -8,7 +8,7 @@
 #include <new>
 
 #include "foundation/base/ScriptSupport.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "scene/Node.h"
 #include "scene/actions/ActionInterval.h"
 

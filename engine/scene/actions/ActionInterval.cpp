@@ -10,7 +10,7 @@
 #include <new>
 #include <utility>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventCustom.h"
 #include "foundation/events/EventDispatcher.h"
 #include "scene/Animation.h"

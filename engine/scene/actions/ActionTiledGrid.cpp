@@ -6,7 +6,7 @@
 #include <new>
 #include <utility>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "scene/NodeGrid.h"
 
 namespace engine {

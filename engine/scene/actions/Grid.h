@@ -12,7 +12,7 @@
 #include <GLES2/gl2.h>
 
 #include "foundation/base/Ref.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/math/Geometry.h"
 #include "foundation/math/Vec2.h"
 #include "foundation/math/Vec3.h"

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "scene/NodeGrid.h"
 #include "scene/actions/ActionGrid.h"
 #include "scene/actions/ActionInstant.h"

@@ -5,7 +5,7 @@
 
 #include <new>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "scene/Layer.h"
 #include "scene/ProgressTimer.h"
 #include "scene/RenderTexture.h"

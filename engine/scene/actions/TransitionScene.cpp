@@ -6,7 +6,7 @@
 
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "scene/Layer.h"
 #include "scene/actions/ActionCamera.h"

@@ -4,7 +4,7 @@
 // from the transition's own draw step.
 #include <new>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "scene/NodeGrid.h"
 #include "scene/actions/ActionEase.h"
 #include "scene/actions/ActionGrid.h"

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Renderer.h"

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "platform/Image.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <new>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 

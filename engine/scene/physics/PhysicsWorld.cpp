@@ -14,7 +14,7 @@ extern "C" {
 #include <cmath>
 #include <new>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "scene/DrawNode.h"
 #include "scene/Node.h"

@@ -15,7 +15,7 @@
 #include "foundation/base/Base64.h"
 #include "foundation/base/ByteCursor.h"
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "scene/tilemaps/TMXObjectGroup.h"
 

@@ -13,9 +13,9 @@
 #include <new>
 
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/AsyncTaskPool.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "foundation/scheduler/AsyncTaskPool.h"
+#include "director/Director.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventFocus.h"
 #include "foundation/events/EventKeyboard.h"

@@ -11,7 +11,7 @@
 
 #include "engine_specifics.h"
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "jsb_failures.h"
 #include "jsb_frame.h"
 #include "jsb_jsc.h"

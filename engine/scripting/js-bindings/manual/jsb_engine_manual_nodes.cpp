@@ -20,7 +20,7 @@
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/Value.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventKeyboard.h"
 #include "foundation/events/EventTouch.h"
 #include "foundation/events/Touch.h"

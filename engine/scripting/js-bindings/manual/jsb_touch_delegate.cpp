@@ -9,7 +9,7 @@
 
 #include "ScriptingCore.h"
 #include "engine_specifics.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerTouch.h"
 #include "js_manual_conversions.h"

@@ -3,7 +3,7 @@
 //
 // Sections: [CLOCK] [SINGLETON] [FRAME] [SERVICES] [VIEW] [MATRICES] [STATISTICS] [SCENES]
 // [TEARDOWN] [DISPLAY-LINK]
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 
 #include <sys/time.h>
 
@@ -23,8 +23,8 @@
 #include "foundation/base/Types.h"
 #include "foundation/base/Value.h"
 #include "foundation/base/Vector.h"
-#include "foundation/director/AsyncTaskPool.h"
-#include "foundation/director/Scheduler.h"
+#include "foundation/scheduler/AsyncTaskPool.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "foundation/math/Vec3.h"
 #include "foundation/math/Vec4.h"
 #include "platform/FileUtils.h"
@@ -34,7 +34,7 @@
 #include "scene/FontFNT.h"
 #include "scene/FontFreeType.h"
 #include "scene/LabelAtlas.h"
-#include "scene/LabelStatsImage.h"
+#include "director/LabelStatsImage.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
 #include "scene/SpriteFrameCache.h"
