@@ -5,7 +5,6 @@
 // [TEARDOWN] [DISPLAY-LINK]
 #include "director/Director.h"
 
-#include <sys/time.h>
 
 #include <charconv>
 #include <cmath>
@@ -62,18 +61,6 @@ namespace engine {
 
 namespace {
 
-bool directorSystemClock(long& seconds, long& microseconds)
-{
-    timeval now{};
-    if (gettimeofday(&now, nullptr) != 0)
-        return false;
-    seconds = static_cast<long>(now.tv_sec);
-    microseconds = static_cast<long>(now.tv_usec);
-    return true;
-}
-
-Director::WallClock directorWallClock = nullptr;
-
 // The action manager must step before every other per-frame update.
 constexpr int kDirectorActionManagerPriority = std::numeric_limits<int>::min();
 
@@ -88,33 +75,59 @@ bool directorIsUsableSide(float side)
 
 } // namespace
 
-void Director::setWallClock(WallClock clock)
-{
-    directorWallClock = clock;
-}
-
-bool Director::readWallClock(long& seconds, long& microseconds)
-{
-    return directorWallClock ? directorWallClock(seconds, microseconds)
-                             : directorSystemClock(seconds, microseconds);
-}
-
 // ---- [SINGLETON] --------------------------------------------------------------------------------
 
 namespace {
+
 Director* directorSharedInstance = nullptr;
+
+Vec2 directorConvertToGL(const Vec2& point)
+{
+    return directorSharedInstance ? directorSharedInstance->convertToGL(point) : point;
 }
+
+// Reading a service while none is installed makes the director, as asking for it always did.
+[[maybe_unused]] const bool directorStarterSet = (FrameServices::setStarter([] { Director::getInstance(); }), true);
+
+} // namespace
+
+// Named by the link options of the programs that link the engine, so that the linker keeps this
+// file (and with it the starter above) even in a program that never names the director.
+extern "C" void engine_director_link_anchor() {}
 
 Director* Director::getInstance()
 {
     if (!directorSharedInstance) {
-        // The pointer is published before init, so that services made by init which ask for the
-        // director find this one instead of making a second.
+        // The pointer and the services are published before init, so that services made by init
+        // which ask for the director find this one instead of making a second.
         directorSharedInstance = new (std::nothrow) DisplayLinkDirector();
-        if (directorSharedInstance)
+        if (directorSharedInstance) {
+            directorSharedInstance->installServices();
             directorSharedInstance->init();
+        }
     }
     return directorSharedInstance;
+}
+
+void Director::installServices()
+{
+    _services.convertToGL = directorConvertToGL;
+    FrameServices::install(&_services);
+    RenderHost::install(this);
+    SceneHost::install(this);
+    FrameLoop::install(this);
+}
+
+void Director::uninstallServices()
+{
+    if (FrameServices::installed() == &_services)
+        FrameServices::install(nullptr);
+    if (RenderHost::installed() == this)
+        RenderHost::install(nullptr);
+    if (SceneHost::installed() == this)
+        SceneHost::install(nullptr);
+    if (FrameLoop::installed() == this)
+        FrameLoop::install(nullptr);
 }
 
 Director::Director() = default;
@@ -145,17 +158,17 @@ bool Director::init()
     _winSizeInPoints = Size::ZERO;
     _openGLView = nullptr;
     _defaultFBO = nullptr;
-    _contentScaleFactor = 1.0f;
+    _services.contentScaleFactor = 1.0f;
 
     _console = new (std::nothrow) Console();
     Console::setCurrent(_console);
 
-    _scheduler = new (std::nothrow) Scheduler();
-    AsyncTaskPool::setMainThreadScheduler(_scheduler);
+    _services.scheduler = new (std::nothrow) Scheduler();
+    AsyncTaskPool::setMainThreadScheduler(_services.scheduler);
     _actionManager = new (std::nothrow) ActionManager();
     scheduleActionManager();
 
-    _eventDispatcher = new (std::nothrow) EventDispatcher();
+    _services.eventDispatcher = new (std::nothrow) EventDispatcher();
 
     _eventAfterDraw = new (std::nothrow) EventCustom(EVENT_AFTER_DRAW);
     if (_eventAfterDraw)
@@ -228,7 +241,7 @@ Director::~Director()
     ENGINE_SAFE_RELEASE(_notificationNode);
     // Task completions must stop being posted to the scheduler before it can go.
     AsyncTaskPool::setMainThreadScheduler(nullptr);
-    ENGINE_SAFE_RELEASE(_scheduler);
+    ENGINE_SAFE_RELEASE(_services.scheduler);
     ENGINE_SAFE_RELEASE(_actionManager);
     ENGINE_SAFE_RELEASE_NULL(_defaultFBO);
 
@@ -247,7 +260,7 @@ Director::~Director()
         _console->release();
         _console = nullptr;
     }
-    ENGINE_SAFE_RELEASE(_eventDispatcher);
+    ENGINE_SAFE_RELEASE(_services.eventDispatcher);
 
     delete _lastUpdate;
     _lastUpdate = nullptr;
@@ -256,6 +269,7 @@ Director::~Director()
 
     if (directorSharedInstance == this)
         directorSharedInstance = nullptr;
+    uninstallServices();
 
     delete _scenesStack;
     _scenesStack = nullptr;
@@ -265,14 +279,14 @@ Director::~Director()
 
 void Director::dispatchDirectorEvent(EventCustom* event)
 {
-    if (_eventDispatcher && event)
-        _eventDispatcher->dispatchEvent(event);
+    if (_services.eventDispatcher && event)
+        _services.eventDispatcher->dispatchEvent(event);
 }
 
 void Director::scheduleActionManager()
 {
-    if (_scheduler && _actionManager)
-        _scheduler->scheduleUpdate(_actionManager, kDirectorActionManagerPriority, false);
+    if (_services.scheduler && _actionManager)
+        _services.scheduler->scheduleUpdate(_actionManager, kDirectorActionManagerPriority, false);
 }
 
 void Director::drawScene()
@@ -304,8 +318,8 @@ void Director::drawScene()
 
     if (!_paused) {
         dispatchDirectorEvent(_eventBeforeUpdate);
-        if (_scheduler)
-            _scheduler->update(_deltaTime);
+        if (_services.scheduler)
+            _services.scheduler->update(_deltaTime);
         dispatchDirectorEvent(_eventAfterUpdate);
     }
 
@@ -375,12 +389,12 @@ void Director::resume()
 
 void Director::setScheduler(Scheduler* scheduler)
 {
-    if (_scheduler == scheduler)
+    if (_services.scheduler == scheduler)
         return;
     ENGINE_SAFE_RETAIN(scheduler);
     AsyncTaskPool::setMainThreadScheduler(scheduler);
-    ENGINE_SAFE_RELEASE(_scheduler);
-    _scheduler = scheduler;
+    ENGINE_SAFE_RELEASE(_services.scheduler);
+    _services.scheduler = scheduler;
 }
 
 void Director::setActionManager(ActionManager* actionManager)
@@ -394,11 +408,11 @@ void Director::setActionManager(ActionManager* actionManager)
 
 void Director::setEventDispatcher(EventDispatcher* dispatcher)
 {
-    if (_eventDispatcher == dispatcher)
+    if (_services.eventDispatcher == dispatcher)
         return;
     ENGINE_SAFE_RETAIN(dispatcher);
-    ENGINE_SAFE_RELEASE(_eventDispatcher);
-    _eventDispatcher = dispatcher;
+    ENGINE_SAFE_RELEASE(_services.eventDispatcher);
+    _services.eventDispatcher = dispatcher;
 }
 
 // ---- [VIEW] -------------------------------------------------------------------------------------
@@ -423,13 +437,20 @@ void Director::setOpenGLView(GLView* view)
     if (_renderer)
         _renderer->initGLView();
 
-    if (_eventDispatcher)
-        _eventDispatcher->setEnabled(true);
+    if (_services.eventDispatcher)
+        _services.eventDispatcher->setEnabled(true);
 
     if (!_defaultFBO) {
         _defaultFBO = experimental::FrameBuffer::getOrCreateDefaultFBO(view);
         ENGINE_SAFE_RETAIN(_defaultFBO);
     }
+}
+
+void Director::designResolutionChanged(const Size& designSize)
+{
+    _winSizeInPoints = designSize;
+    _isStatusLabelUpdated = true;
+    setGLDefaultValues();
 }
 
 void Director::setGLDefaultValues()
@@ -464,15 +485,15 @@ void Director::setContentScaleFactor(float scaleFactor)
     // poison them all, so it is refused.
     if (!std::isfinite(scaleFactor) || scaleFactor <= 0.0f)
         return;
-    if (scaleFactor != _contentScaleFactor) {
-        _contentScaleFactor = scaleFactor;
+    if (scaleFactor != _services.contentScaleFactor) {
+        _services.contentScaleFactor = scaleFactor;
         _isStatusLabelUpdated = true;
     }
 }
 
 Size Director::getWinSizeInPixels() const
 {
-    return Size(_winSizeInPoints.width * _contentScaleFactor, _winSizeInPoints.height * _contentScaleFactor);
+    return Size(_winSizeInPoints.width * _services.contentScaleFactor, _winSizeInPoints.height * _services.contentScaleFactor);
 }
 
 Size Director::getVisibleSize() const
@@ -745,7 +766,7 @@ void Director::buildStatisticsLabels()
     Texture2D* texture = _textureCache->addImage(image, "/cc_fps_images");
     image->release();
 
-    const float scale = _contentScaleFactor > 0.0f ? _contentScaleFactor : 1.0f;
+    const float scale = _services.contentScaleFactor > 0.0f ? _services.contentScaleFactor : 1.0f;
     LabelAtlas** labels[] = {&_FPSLabel, &_drawnBatchesLabel, &_drawnVerticesLabel};
     const std::string* texts[] = {&fpsText, &batchesText, &verticesText};
     for (int i = 0; i < 3; ++i) {
@@ -987,8 +1008,8 @@ void Director::resetEngineState()
 
     dispatchDirectorEvent(_eventResetDirector);
 
-    if (_scheduler)
-        _scheduler->unscheduleAll();
+    if (_services.scheduler)
+        _services.scheduler->unscheduleAll();
 
     if (_scenesStack) {
         // The scenes waiting under the running one still have paused actions, and the action
@@ -1005,8 +1026,8 @@ void Director::resetEngineState()
     // Only now, with the nodes gone: a node leaving takes its own listeners out of the
     // dispatcher (labels keep theirs by a plain pointer), and the dispatcher would already have
     // freed them.
-    if (_eventDispatcher)
-        _eventDispatcher->removeAllEventListeners();
+    if (_services.eventDispatcher)
+        _services.eventDispatcher->removeAllEventListeners();
 
     stopAnimation();
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <thread>
 
-#include "director/Director.h"
+#include "foundation/base/FrameServices.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "network/HttpAsynConnection.h"
 #include "network/HttpCookie.h"
@@ -77,8 +77,7 @@ HttpClient* HttpClient::getInstance()
 
 HttpClient::HttpClient()
 {
-    Director* director = Director::getInstance();
-    _scheduler = director ? director->getScheduler() : nullptr;
+    _scheduler = FrameServices::getScheduler();
 }
 
 HttpClient::~HttpClient()

@@ -8,7 +8,7 @@
 
 #include "foundation/base/Log.h"
 #include "foundation/base/Properties.h"
-#include "director/Director.h"
+#include "renderer/RenderHost.h"
 #include "foundation/math/Mat4.h"
 #include "foundation/math/Vec2.h"
 #include "foundation/math/Vec3.h"
@@ -289,8 +289,8 @@ bool Material::parseSampler(GLProgramState* glProgramState, Properties* samplerP
     const char* path = samplerProperties->getString("path");
     if (!path || !*path)
         return false;
-    Director* director = Director::getInstance();
-    TextureCache* textureCache = director ? director->getTextureCache() : nullptr;
+    RenderHost* host = RenderHost::current();
+    TextureCache* textureCache = host ? host->getTextureCache() : nullptr;
     Texture2D* texture = textureCache ? textureCache->addImage(path) : nullptr;
     if (!texture)
         return false;

@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "director/Director.h"
+#include "renderer/RenderHost.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
@@ -115,8 +115,8 @@ void MeshCommand::releaseVAO()
 void MeshCommand::drawElements() const
 {
     glDrawElements(_primitive, _indexCount, _indexFormat, nullptr);
-    Director* director = Director::getInstance();
-    if (Renderer* renderer = director ? director->getRenderer() : nullptr) {
+    RenderHost* host = RenderHost::current();
+    if (Renderer* renderer = host ? host->getRenderer() : nullptr) {
         renderer->addDrawnBatches(1);
         renderer->addDrawnVertices(_indexCount);
     }

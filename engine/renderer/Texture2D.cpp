@@ -16,7 +16,8 @@
 
 #include "foundation/base/Configuration.h"
 #include "foundation/base/Log.h"
-#include "director/Director.h"
+#include "foundation/base/FrameServices.h"
+#include "renderer/RenderHost.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLStateCache.h"
@@ -323,8 +324,7 @@ std::string Texture2D::getDescription() const
 
 Size Texture2D::getContentSize() const
 {
-    Director* director = Director::getInstance();
-    const float scale = director ? director->getContentScaleFactor() : 1.0f;
+    const float scale = FrameServices::getContentScaleFactor();
     return scale > 0.0f ? Size(_contentSize.width / scale, _contentSize.height / scale) : _contentSize;
 }
 
@@ -546,8 +546,7 @@ bool Texture2D::initWithString(const char* text, const FontDefinition& textDefin
                                                                                  : 0x2;
 
     // The platform renders in pixels.
-    Director* director = Director::getInstance();
-    const float scale = director ? director->getContentScaleFactor() : 1.0f;
+    const float scale = FrameServices::getContentScaleFactor();
     FontDefinition pixels = textDefinition;
     pixels._fontSize = static_cast<int>(static_cast<float>(textDefinition._fontSize) * scale);
     pixels._dimensions.width *= scale;
@@ -660,8 +659,8 @@ void Texture2D::drawQuad(float x, float y, float width, float height)
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, 0, coordinates);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 
-    Director* director = Director::getInstance();
-    if (Renderer* renderer = director ? director->getRenderer() : nullptr) {
+    RenderHost* host = RenderHost::current();
+    if (Renderer* renderer = host ? host->getRenderer() : nullptr) {
         renderer->addDrawnBatches(1);
         renderer->addDrawnVertices(4);
     }

@@ -13,7 +13,7 @@
 #include <new>
 
 #include "foundation/base/Log.h"
-#include "director/Director.h"
+#include "foundation/base/FrameServices.h"
 #include "platform/Image.h"
 #include "scene/Triangulator.h"
 
@@ -26,8 +26,7 @@ unsigned short s_autoPolygonQuadIndices[6] = {0, 1, 2, 3, 2, 1};
 
 float autoPolygonScaleFactor()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getContentScaleFactor() : 1.0f;
+    return FrameServices::getContentScaleFactor();
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 
 #include <GLES2/gl2.h>
 
-#include "director/Director.h"
+#include "scene/SceneHost.h"
 #include "renderer/FrameBuffer.h"
 #include "scene/CameraBackgroundBrush.h"
 #include "scene/Scene.h"
@@ -81,25 +81,25 @@ Camera* Camera::createOrthographic(float zoomX, float zoomY, float nearPlane, fl
 
 Camera* Camera::getDefaultCamera()
 {
-    Director* director = Director::getInstance();
-    Scene* scene = director ? director->getRunningScene() : nullptr;
+    SceneHost* host = SceneHost::current();
+    Scene* scene = host ? host->getRunningScene() : nullptr;
     return scene ? scene->getDefaultCamera() : nullptr;
 }
 
 bool Camera::initDefault()
 {
-    Director* director = Director::getInstance();
-    if (!director)
+    SceneHost* host = SceneHost::current();
+    if (!host)
         return true;
-    Size size = director->getWinSize();
-    switch (director->getProjection()) {
-    case Director::Projection::_2D:
+    Size size = host->getWinSize();
+    switch (host->getProjection()) {
+    case SceneHost::Projection::_2D:
         initOrthographic(size.width, size.height, -1024.0f, 1024.0f);
         setPosition3D(Vec3(0.0f, 0.0f, 0.0f));
         setRotation3D(Vec3(0.0f, 0.0f, 0.0f));
         break;
-    case Director::Projection::_3D: {
-        float zeye = director->getZEye();
+    case SceneHost::Projection::_3D: {
+        float zeye = host->getZEye();
         initPerspective(60.0f, size.width / size.height, 10.0f, zeye + size.height / 2.0f);
         Vec3 eye(size.width / 2.0f, size.height / 2.0f, zeye);
         Vec3 center(size.width / 2.0f, size.height / 2.0f, 0.0f);
@@ -266,7 +266,7 @@ bool Camera::isVisibleInFrustum(const Vec3& boxMin, const Vec3& boxMax) const
 
 Vec2 Camera::project(const Vec3& src) const
 {
-    Size viewport = Director::getInstance()->getWinSize();
+    Size viewport = SceneHost::current()->getWinSize();
     Vec4 clipPos;
     getViewProjectionMatrix().transformVector(Vec4(src.x, src.y, src.z, 1.0f), &clipPos);
     float ndcX = clipPos.x / clipPos.w;
@@ -276,7 +276,7 @@ Vec2 Camera::project(const Vec3& src) const
 
 Vec2 Camera::projectGL(const Vec3& src) const
 {
-    Size viewport = Director::getInstance()->getWinSize();
+    Size viewport = SceneHost::current()->getWinSize();
     Vec4 clipPos;
     getViewProjectionMatrix().transformVector(Vec4(src.x, src.y, src.z, 1.0f), &clipPos);
     float ndcX = clipPos.x / clipPos.w;
@@ -287,7 +287,7 @@ Vec2 Camera::projectGL(const Vec3& src) const
 Vec3 Camera::unproject(const Vec3& src) const
 {
     Vec3 dst;
-    unproject(Director::getInstance()->getWinSize(), &src, &dst);
+    unproject(SceneHost::current()->getWinSize(), &src, &dst);
     return dst;
 }
 
@@ -311,7 +311,7 @@ void Camera::unproject(const Size& viewport, const Vec3* src, Vec3* dst) const
 Vec3 Camera::unprojectGL(const Vec3& src) const
 {
     Vec3 dst;
-    unprojectGL(Director::getInstance()->getWinSize(), &src, &dst);
+    unprojectGL(SceneHost::current()->getWinSize(), &src, &dst);
     return dst;
 }
 

@@ -6,7 +6,8 @@
 
 #include "foundation/base/Log.h"
 #include "foundation/base/Value.h"
-#include "director/Director.h"
+#include "foundation/base/FrameServices.h"
+#include "scene/SceneHost.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
@@ -18,15 +19,14 @@ namespace {
 
 Texture2D* fontCharMapLoadImage(const std::string& file)
 {
-    Director* director = Director::getInstance();
-    TextureCache* cache = director ? director->getTextureCache() : nullptr;
+    SceneHost* host = SceneHost::current();
+    TextureCache* cache = host ? host->getTextureCache() : nullptr;
     return cache ? cache->addImage(file) : nullptr;
 }
 
 float fontCharMapContentScale()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getContentScaleFactor() : 1.0f;
+    return FrameServices::getContentScaleFactor();
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "foundation/base/Macros.h"
 #include "foundation/base/StringFormat.h"
 #include "foundation/base/StringUtils.h"
-#include "director/Director.h"
+#include "foundation/base/FrameServices.h"
 #include "foundation/events/EventCustom.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
@@ -29,8 +29,7 @@ namespace {
 
 float labelContentScale()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getContentScaleFactor() : 1.0f;
+    return FrameServices::getContentScaleFactor();
 }
 
 } // namespace

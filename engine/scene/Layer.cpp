@@ -7,7 +7,7 @@
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/base/StringFormat.h"
-#include "director/Director.h"
+#include "scene/SceneHost.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerAcceleration.h"
 #include "foundation/events/EventListenerKeyboard.h"
@@ -51,8 +51,8 @@ void layerSendTouches(Layer* layer, int action, const std::vector<Touch*>& touch
 
 Size layerWindowSize()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getWinSize() : Size::ZERO;
+    SceneHost* host = SceneHost::current();
+    return host ? host->getWinSize() : Size::ZERO;
 }
 
 } // namespace

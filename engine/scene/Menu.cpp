@@ -7,7 +7,7 @@
 #include <new>
 
 #include "foundation/base/StringFormat.h"
-#include "director/Director.h"
+#include "scene/SceneHost.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerTouch.h"
 #include "foundation/events/Touch.h"
@@ -28,8 +28,8 @@ unsigned int menuLargerWhole(unsigned int current, float value)
 
 Size menuWindowSize()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getWinSize() : Size::ZERO;
+    SceneHost* host = SceneHost::current();
+    return host ? host->getWinSize() : Size::ZERO;
 }
 } // namespace
 

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "director/Director.h"
+#include "scene/SceneHost.h"
 #include "renderer/Renderer.h"
 #include "scene/actions/Grid.h"
 
@@ -66,7 +66,7 @@ void NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
         _director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
     }
 
-    Director::Projection beforeProjectionType = Director::Projection::_2D;
+    SceneHost::Projection beforeProjectionType = SceneHost::Projection::_2D;
     const bool capturing = gridIsActive();
     if (capturing) {
         if (_director)

@@ -9,7 +9,8 @@
 #include <utility>
 
 #include "foundation/base/Log.h"
-#include "director/Director.h"
+#include "foundation/base/FrameServices.h"
+#include "scene/SceneHost.h"
 #include "platform/Image.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
@@ -30,14 +31,13 @@ namespace {
 
 float spriteScaleFactor()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getContentScaleFactor() : 1.0f;
+    return FrameServices::getContentScaleFactor();
 }
 
 TextureCache* spriteTextureCache()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getTextureCache() : nullptr;
+    SceneHost* host = SceneHost::current();
+    return host ? host->getTextureCache() : nullptr;
 }
 
 } // namespace

@@ -14,6 +14,10 @@
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/base/Value.h"
 #include "director/Director.h"
+#include "foundation/base/FrameServices.h"
+#include "platform/FrameLoop.h"
+#include "renderer/RenderHost.h"
+#include "scene/SceneHost.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "foundation/math/Vec4.h"
 #include "scene/Label.h"
@@ -747,6 +751,67 @@ TEST_F(DirectorTest, ServiceSettersKeepOwnershipBalanced)
     director->setEventDispatcher(nullptr);
     EXPECT_EQ(director->getEventDispatcher(), nullptr);
     frame();
+}
+
+// ---- Services the lower layers read ---------------------------------------------------------------
+
+// What the layers below read of the director must always be the live director's: a layer that
+// kept reading a purged director's scheduler would schedule into freed memory, and one that read
+// nothing after a restart would stop animating.
+TEST_F(DirectorTest, ServicesFollowTheDirectorAcrossPurgeAndRestart)
+{
+    auto expectInstalled = [](Director* expected) {
+        engine::FrameServices* services = engine::FrameServices::installed();
+        ASSERT_NE(services, nullptr);
+        EXPECT_EQ(services->scheduler, expected->getScheduler());
+        EXPECT_EQ(services->eventDispatcher, expected->getEventDispatcher());
+        EXPECT_EQ(engine::RenderHost::installed(), static_cast<engine::RenderHost*>(expected));
+        EXPECT_EQ(engine::SceneHost::installed(), static_cast<engine::SceneHost*>(expected));
+        EXPECT_EQ(engine::FrameLoop::installed(), static_cast<engine::FrameLoop*>(expected));
+    };
+    expectInstalled(director);
+    director->setContentScaleFactor(2.0f);
+    EXPECT_EQ(engine::FrameServices::getContentScaleFactor(), 2.0f);
+    engine::Scheduler* replacement = new engine::Scheduler();
+    director->setScheduler(replacement);
+    replacement->release();
+    EXPECT_EQ(engine::FrameServices::getScheduler(), replacement);
+
+    purge();
+    EXPECT_EQ(engine::FrameServices::installed(), nullptr);
+    EXPECT_EQ(engine::RenderHost::installed(), nullptr);
+    EXPECT_EQ(engine::SceneHost::installed(), nullptr);
+    EXPECT_EQ(engine::FrameLoop::installed(), nullptr);
+
+    // Reading a service makes the next director, as asking for the director does.
+    engine::Scheduler* scheduler = engine::FrameServices::getScheduler();
+    ASSERT_NE(scheduler, nullptr);
+    director = Director::getInstance();
+    expectInstalled(director);
+    EXPECT_EQ(engine::FrameServices::getContentScaleFactor(), 1.0f);
+    if (director->getEventDispatcher())
+        director->getEventDispatcher()->setEnabled(true);
+
+    int ticks = 0;
+    int target = 0;
+    scheduler->schedule([&](float) { ++ticks; }, &target, 0.0f, false, "tick");
+    director->runWithScene(scene("a"));
+    frame();
+    frame();
+    EXPECT_GE(ticks, 1);
+
+    // A restart keeps the director and with it the services; what is scheduled afterwards runs.
+    director->restart();
+    director->mainLoop();
+    EXPECT_EQ(Director::getInstance(), director);
+    expectInstalled(director);
+    ticks = 0;
+    engine::FrameServices::getScheduler()->schedule([&](float) { ++ticks; }, &target, 0.0f, false, "tick");
+    director->runWithScene(scene("b"));
+    frame();
+    frame();
+    EXPECT_GE(ticks, 1);
+    engine::FrameServices::getScheduler()->unscheduleAllForTarget(&target);
 }
 
 // ---- Matrix stacks --------------------------------------------------------------------------------

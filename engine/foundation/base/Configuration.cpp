@@ -7,8 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
-#include "director/Director.h"
 #include "foundation/events/EventCustom.h"
 #include "foundation/events/EventDispatcher.h"
 #include "platform/FileUtils.h"
@@ -190,9 +190,8 @@ void Configuration::loadConfigFile(const std::string& filename)
     }
 
     if (_loadedEvent) {
-        Director* director = Director::getInstance();
-        if (director && director->getEventDispatcher())
-            director->getEventDispatcher()->dispatchEvent(_loadedEvent);
+        if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher())
+            dispatcher->dispatchEvent(_loadedEvent);
     }
 }
 

@@ -8,7 +8,7 @@
 #include <new>
 
 #include "foundation/base/ScriptSupport.h"
-#include "director/Director.h"
+#include "scene/SceneHost.h"
 #include "scene/Node.h"
 #include "scene/actions/ActionInterval.h"
 
@@ -265,7 +265,7 @@ bool Follow::initWithTarget(Node* followedNode, const Rect& rect)
     _boundarySet = !rect.equals(Rect::ZERO);
     _boundaryFullyCovered = false;
 
-    const Size winSize = Director::getInstance()->getWinSize();
+    const Size winSize = SceneHost::current()->getWinSize();
     _fullScreenSize = Vec2(winSize.width, winSize.height);
     _halfScreenSize = _fullScreenSize * 0.5f;
 

@@ -5,7 +5,7 @@
 
 #include <new>
 
-#include "director/Director.h"
+#include "scene/SceneHost.h"
 #include "scene/Layer.h"
 #include "scene/ProgressTimer.h"
 #include "scene/RenderTexture.h"
@@ -23,8 +23,8 @@ constexpr GLuint kSnapshotDepthStencilFormat = 0x88F0;
 
 Size snapshotWinSize()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getWinSize() : Size::ZERO;
+    SceneHost* host = SceneHost::current();
+    return host ? host->getWinSize() : Size::ZERO;
 }
 
 // A window-sized render texture centred on the window, holding `scene` as drawn now (cleared to

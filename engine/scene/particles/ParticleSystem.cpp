@@ -17,7 +17,7 @@
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/base/ZipUtils.h"
-#include "director/Director.h"
+#include "scene/SceneHost.h"
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
 #include "renderer/Texture2D.h"
@@ -392,8 +392,8 @@ bool ParticleSystem::loadListTexture(ValueMap& dictionary, const std::string& di
     }
 
     FileUtils* fileUtils = FileUtils::getInstance();
-    Director* director = Director::getInstance();
-    TextureCache* textureCache = director ? director->getTextureCache() : nullptr;
+    SceneHost* host = SceneHost::current();
+    TextureCache* textureCache = host ? host->getTextureCache() : nullptr;
 
     std::string path;
     if (!name.empty() && fileUtils) {

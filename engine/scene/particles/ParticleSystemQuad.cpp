@@ -12,7 +12,7 @@
 #include <new>
 
 #include "foundation/base/Log.h"
-#include "director/Director.h"
+#include "foundation/base/FrameServices.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
@@ -379,8 +379,7 @@ void ParticleSystemQuad::setDisplayFrame(SpriteFrame* spriteFrame)
 
 void ParticleSystemQuad::initTexCoordsWithRect(const Rect& pointRect)
 {
-    Director* director = Director::getInstance();
-    const float scale = director ? director->getContentScaleFactor() : 1.0f;
+    const float scale = FrameServices::getContentScaleFactor();
     const float x = pointRect.origin.x * scale;
     const float y = pointRect.origin.y * scale;
     const float w = pointRect.size.width * scale;
