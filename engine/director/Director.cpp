@@ -36,6 +36,7 @@
 #include "director/LabelStatsImage.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
+#include "scene/SceneEventGraph.h"
 #include "scene/SpriteFrameCache.h"
 
 #include "foundation/events/EventCustom.h"
@@ -116,6 +117,8 @@ void Director::installServices()
     RenderHost::install(this);
     SceneHost::install(this);
     FrameLoop::install(this);
+    // The graph holds no state and stays installed: nodes may outlive this director.
+    EventSceneGraph::install(SceneEventGraph::getInstance());
 }
 
 void Director::uninstallServices()

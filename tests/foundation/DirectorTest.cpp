@@ -15,6 +15,7 @@
 #include "foundation/base/Value.h"
 #include "director/Director.h"
 #include "foundation/base/FrameServices.h"
+#include "foundation/events/EventSceneGraph.h"
 #include "platform/FrameLoop.h"
 #include "renderer/RenderHost.h"
 #include "scene/SceneHost.h"
@@ -768,6 +769,7 @@ TEST_F(DirectorTest, ServicesFollowTheDirectorAcrossPurgeAndRestart)
         EXPECT_EQ(engine::RenderHost::installed(), static_cast<engine::RenderHost*>(expected));
         EXPECT_EQ(engine::SceneHost::installed(), static_cast<engine::SceneHost*>(expected));
         EXPECT_EQ(engine::FrameLoop::installed(), static_cast<engine::FrameLoop*>(expected));
+        EXPECT_NE(engine::EventSceneGraph::current(), nullptr);
     };
     expectInstalled(director);
     director->setContentScaleFactor(2.0f);
@@ -782,6 +784,8 @@ TEST_F(DirectorTest, ServicesFollowTheDirectorAcrossPurgeAndRestart)
     EXPECT_EQ(engine::RenderHost::installed(), nullptr);
     EXPECT_EQ(engine::SceneHost::installed(), nullptr);
     EXPECT_EQ(engine::FrameLoop::installed(), nullptr);
+    // The dispatcher's scene walk holds no state and outlives the director.
+    EXPECT_NE(engine::EventSceneGraph::current(), nullptr);
 
     // Reading a service makes the next director, as asking for the director does.
     engine::Scheduler* scheduler = engine::FrameServices::getScheduler();
