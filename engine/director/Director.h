@@ -111,8 +111,8 @@ public:
     // The design resolution of the view, in points.
     const Size& getWinSize() const override { return _winSizeInPoints; }
     Size getWinSizeInPixels() const override;
-    Size getVisibleSize() const;
-    Vec2 getVisibleOrigin() const;
+    Size getVisibleSize() const override;
+    Vec2 getVisibleOrigin() const override;
 
     // ---- Matrix stacks, projection and viewport -----------------------------------------------
     void resetMatrixStack() override;

@@ -274,6 +274,19 @@ Vec2 Camera::project(const Vec3& src) const
     return Vec2((ndcX + 1.0f) * 0.5f * viewport.width, (1.0f - (ndcY + 1.0f) * 0.5f) * viewport.height);
 }
 
+bool Camera::cullsToVisibleArea() const
+{
+    SceneHost* host = SceneHost::current();
+    Scene* scene = host ? host->getRunningScene() : nullptr;
+    return scene && scene->getDefaultCamera() == this;
+}
+
+Rect Camera::getVisibleArea() const
+{
+    SceneHost* host = SceneHost::current();
+    return host ? Rect(host->getVisibleOrigin(), host->getVisibleSize()) : Rect::ZERO;
+}
+
 Vec2 Camera::projectGL(const Vec3& src) const
 {
     Size viewport = SceneHost::current()->getWinSize();

@@ -35,7 +35,7 @@ Scene::Scene()
             FrameServices::EVENT_PROJECTION_CHANGED, [this](EventCustom* event) { onProjectionChanged(event); });
         ENGINE_SAFE_RETAIN(_event);
     }
-    Camera::_visitingCamera = nullptr;
+    Camera::setVisitingCamera(nullptr);
 }
 
 Scene::~Scene()
@@ -154,7 +154,7 @@ void Scene::render(Renderer* renderer)
         if (camera->_scene != this || !camera->isVisible())
             continue;
 
-        Camera::_visitingCamera = camera;
+        Camera::setVisitingCamera(camera);
         host->pushMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
         host->loadMatrix(MatrixStackType::MATRIX_STACK_PROJECTION, camera->getViewProjectionMatrix());
 
@@ -173,7 +173,7 @@ void Scene::render(Renderer* renderer)
     for (Camera* camera : cameras)
         camera->release();
 
-    Camera::_visitingCamera = nullptr;
+    Camera::setVisitingCamera(nullptr);
     experimental::FrameBuffer::applyDefaultFBO();
 }
 

@@ -31,6 +31,9 @@ public:
     // The design resolution of the view, in points.
     virtual const Size& getWinSize() const = 0;
     virtual Size getWinSizeInPixels() const = 0;
+    // The part of the design resolution the view shows, in points.
+    virtual Size getVisibleSize() const = 0;
+    virtual Vec2 getVisibleOrigin() const = 0;
     virtual void setProjection(Projection projection) = 0;
     virtual Projection getProjection() const = 0;
     virtual float getZEye() const = 0;
