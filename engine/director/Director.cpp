@@ -88,7 +88,8 @@ Vec2 directorConvertToGL(const Vec2& point)
 }
 
 // Reading a service while none is installed makes the director, as asking for it always did.
-[[maybe_unused]] const bool directorStarterSet = (FrameServices::setStarter([] { Director::getInstance(); }), true);
+[[maybe_unused]] const bool directorStarterSet =
+    (FrameServices::setStarter([] { Director::getInstance(); }), true);
 
 } // namespace
 
@@ -496,7 +497,8 @@ void Director::setContentScaleFactor(float scaleFactor)
 
 Size Director::getWinSizeInPixels() const
 {
-    return Size(_winSizeInPoints.width * _services.contentScaleFactor, _winSizeInPoints.height * _services.contentScaleFactor);
+    return Size(_winSizeInPoints.width * _services.contentScaleFactor,
+                _winSizeInPoints.height * _services.contentScaleFactor);
 }
 
 Size Director::getVisibleSize() const

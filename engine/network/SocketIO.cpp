@@ -486,8 +486,8 @@ void SIOClientImpl::onOpen(WebSocket*)
         _ws->send("5");
     // A server may announce a heartbeat below one second; a timer every frame would flood it.
     const float interval = static_cast<float>(std::max(_heartbeat, 1)) * 0.9f;
-    FrameServices::getScheduler()->schedule(schedule_selector(SIOClientImpl::heartbeat), this,
-                                                      interval, kRepeatForever, 0.0f, false);
+    FrameServices::getScheduler()->schedule(schedule_selector(SIOClientImpl::heartbeat), this, interval,
+                                            kRepeatForever, 0.0f, false);
     _heartbeatScheduled = true;
     for (const auto& entry : _clients) {
         if (entry.first != "/")

@@ -106,8 +106,8 @@ WebSocket::WebSocket() : _isDestroyed(std::make_shared<std::atomic<bool>>(false)
     _receivedData.reserve(4096);
     if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher()) {
         std::shared_ptr<std::atomic<bool>> destroyed = _isDestroyed;
-        _resetDirectorListener = dispatcher->addCustomEventListener(
-            FrameServices::EVENT_RESET, [this, destroyed](EventCustom*) {
+        _resetDirectorListener =
+            dispatcher->addCustomEventListener(FrameServices::EVENT_RESET, [this, destroyed](EventCustom*) {
                 if (!destroyed->load())
                     closeAndWait();
             });

@@ -628,8 +628,8 @@ void GLProgram::setUniformsForBuiltins(const Mat4& modelView)
     }
 
     if (_flags.usesTime) {
-        const float time = static_cast<float>(host->getTotalFrames()) *
-                           static_cast<float>(host->getAnimationInterval());
+        const float time =
+            static_cast<float>(host->getTotalFrames()) * static_cast<float>(host->getAnimationInterval());
         setUniformLocationWith4f(_builtInUniforms[UNIFORM_TIME], time / 10.0f, time, time * 2.0f,
                                  time * 4.0f);
         setUniformLocationWith4f(_builtInUniforms[UNIFORM_SIN_TIME], time / 8.0f, time / 4.0f, time / 2.0f,

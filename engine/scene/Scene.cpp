@@ -32,7 +32,8 @@ Scene::Scene()
     // The node's own retained dispatcher: the scene may outlive the director that made it.
     if (_eventDispatcher) {
         _event = _eventDispatcher->addCustomEventListener(
-            FrameServices::EVENT_PROJECTION_CHANGED, [this](EventCustom* event) { onProjectionChanged(event); });
+            FrameServices::EVENT_PROJECTION_CHANGED,
+            [this](EventCustom* event) { onProjectionChanged(event); });
         ENGINE_SAFE_RETAIN(_event);
     }
     Camera::setVisitingCamera(nullptr);

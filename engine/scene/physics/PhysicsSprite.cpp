@@ -203,13 +203,14 @@ void PhysicsSprite::onEnter()
     EventDispatcher* dispatcher = FrameServices::getEventDispatcher();
     if (!dispatcher || _syncTransform)
         return;
-    _syncTransform = dispatcher->addCustomEventListener(FrameServices::EVENT_AFTER_UPDATE, [this](EventCustom*) {
-        syncTransformFromBody();
-        _transformDirty = false;
-        _transformUpdated = true;
-        _inverseDirty = true;
-        setDirtyRecursively(true);
-    });
+    _syncTransform =
+        dispatcher->addCustomEventListener(FrameServices::EVENT_AFTER_UPDATE, [this](EventCustom*) {
+            syncTransformFromBody();
+            _transformDirty = false;
+            _transformUpdated = true;
+            _inverseDirty = true;
+            setDirtyRecursively(true);
+        });
     ENGINE_SAFE_RETAIN(_syncTransform);
 }
 
