@@ -12,9 +12,9 @@
 #include <chrono>
 #include <new>
 
+#include "director/Director.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/ShellJson.h"
-#include "director/Director.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "platform/FileUtils.h"
 

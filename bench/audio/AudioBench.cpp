@@ -20,8 +20,8 @@
 #include "BenchSupport.h"
 #include "audio/AudioEngine.h"
 #include "audio/linux/AudioOutput.h"
-#include "foundation/base/AutoreleasePool.h"
 #include "director/Director.h"
+#include "foundation/base/AutoreleasePool.h"
 #include "foundation/scheduler/Scheduler.h"
 
 namespace {

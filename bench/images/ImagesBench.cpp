@@ -29,8 +29,8 @@
 #include <png.h>
 
 #include "BenchSupport.h"
-#include "foundation/base/AutoreleasePool.h"
 #include "director/Director.h"
+#include "foundation/base/AutoreleasePool.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "platform/Image.h"
 #include "platform/linux/CCEAGLView.h"

@@ -5,7 +5,6 @@
 // [TEARDOWN] [DISPLAY-LINK]
 #include "director/Director.h"
 
-
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include <limits>
 #include <new>
 
+#include "director/LabelStatsImage.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Configuration.h"
 #include "foundation/base/Console.h"
@@ -22,10 +22,10 @@
 #include "foundation/base/Types.h"
 #include "foundation/base/Value.h"
 #include "foundation/base/Vector.h"
-#include "foundation/scheduler/AsyncTaskPool.h"
-#include "foundation/scheduler/Scheduler.h"
 #include "foundation/math/Vec3.h"
 #include "foundation/math/Vec4.h"
+#include "foundation/scheduler/AsyncTaskPool.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "platform/FileUtils.h"
 #include "scene/AnimationCache.h"
 #include "scene/DrawPrimitives.h"
@@ -33,7 +33,6 @@
 #include "scene/FontFNT.h"
 #include "scene/FontFreeType.h"
 #include "scene/LabelAtlas.h"
-#include "director/LabelStatsImage.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
 #include "scene/SceneEventGraph.h"

@@ -15,8 +15,8 @@
 #include <set>
 #include <thread>
 
-#include "foundation/base/StringFormat.h"
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/StringFormat.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "platform/FileUtils.h"
 

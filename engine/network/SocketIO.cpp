@@ -9,8 +9,8 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "foundation/base/Log.h"
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/Log.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "network/HttpClient.h"
 

@@ -9,11 +9,11 @@
 #include <list>
 #include <thread>
 
-#include "foundation/base/Log.h"
 #include "foundation/base/FrameServices.h"
-#include "foundation/scheduler/Scheduler.h"
+#include "foundation/base/Log.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
+#include "foundation/scheduler/Scheduler.h"
 
 namespace engine {
 namespace network {

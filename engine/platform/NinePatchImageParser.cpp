@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "foundation/base/Log.h"
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/Log.h"
 #include "platform/Image.h"
 
 namespace engine {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "foundation/base/Log.h"
-#include "renderer/RenderHost.h"
 #include "platform/FileUtils.h"
 #include "renderer/GLStateCache.h"
+#include "renderer/RenderHost.h"
 
 namespace engine {
 

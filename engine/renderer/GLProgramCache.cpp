@@ -7,8 +7,8 @@
 #include <string>
 
 #include "foundation/base/Configuration.h"
-#include "foundation/base/Macros.h"
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/Macros.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "renderer/GLProgram.h"

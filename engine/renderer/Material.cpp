@@ -8,7 +8,6 @@
 
 #include "foundation/base/Log.h"
 #include "foundation/base/Properties.h"
-#include "renderer/RenderHost.h"
 #include "foundation/math/Mat4.h"
 #include "foundation/math/Vec2.h"
 #include "foundation/math/Vec3.h"
@@ -16,6 +15,7 @@
 #include "platform/FileUtils.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Pass.h"
+#include "renderer/RenderHost.h"
 #include "renderer/Technique.h"
 #include "renderer/Texture2D.h"
 

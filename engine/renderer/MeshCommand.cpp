@@ -5,9 +5,9 @@
 
 #include <limits>
 
-#include "renderer/RenderHost.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
+#include "renderer/RenderHost.h"
 #include "renderer/Renderer.h"
 
 #include "renderer/Material.h"

@@ -1,9 +1,9 @@
 // The primitive render command.
 #include "renderer/PrimitiveCommand.h"
 
-#include "renderer/RenderHost.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
+#include "renderer/RenderHost.h"
 #include "renderer/Renderer.h"
 
 #include "renderer/VertexIndexData.h"

@@ -18,13 +18,13 @@
 #include "foundation/math/Geometry.h"
 #include "foundation/math/Mat4.h"
 #include "renderer/BatchCommand.h"
-#include "renderer/RenderView.h"
 #include "renderer/CustomCommand.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/GroupCommand.h"
 #include "renderer/MeshCommand.h"
 #include "renderer/PrimitiveCommand.h"
 #include "renderer/RenderDefaultState.h"
+#include "renderer/RenderView.h"
 #include "renderer/TrianglesCommand.h"
 
 namespace engine {

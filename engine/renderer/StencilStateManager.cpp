@@ -3,11 +3,11 @@
 #include "renderer/StencilStateManager.h"
 
 #include "foundation/base/Log.h"
-#include "renderer/RenderHost.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/RenderDefaultState.h"
+#include "renderer/RenderHost.h"
 #include "renderer/Renderer.h"
 
 namespace engine {

@@ -15,12 +15,12 @@
 #include <new>
 
 #include "foundation/base/Configuration.h"
-#include "foundation/base/Log.h"
 #include "foundation/base/FrameServices.h"
-#include "renderer/RenderHost.h"
+#include "foundation/base/Log.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLStateCache.h"
+#include "renderer/RenderHost.h"
 #include "renderer/Renderer.h"
 
 #include "platform/Device.h"

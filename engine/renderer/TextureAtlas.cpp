@@ -11,9 +11,9 @@
 #include <cstring>
 
 #include "foundation/base/Configuration.h"
-#include "renderer/RenderHost.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLStateCache.h"
+#include "renderer/RenderHost.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 

@@ -15,8 +15,8 @@
 #include <system_error>
 #include <utility>
 
-#include "foundation/base/Macros.h"
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/Macros.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "platform/FileUtils.h"
 #include "platform/Image.h"

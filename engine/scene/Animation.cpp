@@ -4,9 +4,9 @@
 #include <new>
 
 #include "foundation/base/Log.h"
-#include "scene/SceneHost.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
+#include "scene/SceneHost.h"
 #include "scene/SpriteFrame.h"
 
 namespace engine {

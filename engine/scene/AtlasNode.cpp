@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <new>
 
-#include "scene/SceneHost.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 

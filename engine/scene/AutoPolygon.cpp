@@ -12,8 +12,8 @@
 #include <limits>
 #include <new>
 
-#include "foundation/base/Log.h"
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/Log.h"
 #include "platform/Image.h"
 #include "scene/Triangulator.h"
 

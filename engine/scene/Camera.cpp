@@ -9,10 +9,10 @@
 
 #include <GLES2/gl2.h>
 
-#include "scene/SceneHost.h"
 #include "renderer/FrameBuffer.h"
 #include "scene/CameraBackgroundBrush.h"
 #include "scene/Scene.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <new>
 
-#include "scene/SceneHost.h"
 #include "foundation/math/Vec4.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
@@ -17,6 +16,7 @@
 #include "renderer/RenderState.h"
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 

@@ -3,13 +3,13 @@
 
 #include <GLES2/gl2.h>
 
-#include "foundation/base/Types.h"
 #include "foundation/base/FrameServices.h"
-#include "scene/SceneHost.h"
+#include "foundation/base/Types.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 namespace DrawPrimitives {

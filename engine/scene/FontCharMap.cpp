@@ -4,14 +4,14 @@
 
 #include <new>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/Value.h"
-#include "foundation/base/FrameServices.h"
-#include "scene/SceneHost.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "scene/FontAtlas.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 

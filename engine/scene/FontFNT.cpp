@@ -7,10 +7,10 @@
 #include <new>
 
 #include "foundation/base/FrameServices.h"
-#include "scene/SceneHost.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "scene/FontAtlas.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "foundation/base/Data.h"
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/StringUtils.h"
-#include "foundation/base/FrameServices.h"
 #include "platform/FileUtils.h"
 #include "scene/FontAtlas.h"
 

@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <new>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/StringFormat.h"
 #include "foundation/base/Value.h"
-#include "foundation/base/FrameServices.h"
-#include "scene/SceneHost.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
 #include "scene/FontCharMap.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 

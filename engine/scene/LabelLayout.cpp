@@ -6,8 +6,8 @@
 #include <cmath>
 #include <utility>
 
-#include "foundation/base/StringUtils.h"
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/StringUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "scene/FontAtlas.h"

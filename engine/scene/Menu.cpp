@@ -7,12 +7,12 @@
 #include <new>
 
 #include "foundation/base/StringFormat.h"
-#include "scene/SceneHost.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerTouch.h"
 #include "foundation/events/Touch.h"
 #include "scene/Camera.h"
 #include "scene/MenuItem.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 

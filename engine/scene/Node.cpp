@@ -9,15 +9,15 @@
 #include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
-#include "scene/SceneHost.h"
-#include "foundation/scheduler/Scheduler.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/Touch.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "renderer/GLProgramState.h"
 #include "scene/Camera.h"
 #include "scene/Component.h"
 #include "scene/ComponentContainer.h"
 #include "scene/Scene.h"
+#include "scene/SceneHost.h"
 #include "scene/actions/ActionManager.h"
 
 namespace engine {

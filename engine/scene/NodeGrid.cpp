@@ -3,8 +3,8 @@
 
 #include <new>
 
-#include "scene/SceneHost.h"
 #include "renderer/Renderer.h"
+#include "scene/SceneHost.h"
 #include "scene/actions/Grid.h"
 
 namespace engine {

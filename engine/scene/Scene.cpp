@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "foundation/base/FrameServices.h"
-#include "scene/SceneHost.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "renderer/FrameBuffer.h"
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
+#include "scene/SceneHost.h"
 #include "scene/physics/PhysicsWorld.h"
 
 namespace engine {

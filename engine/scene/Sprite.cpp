@@ -8,9 +8,8 @@
 #include <new>
 #include <utility>
 
-#include "foundation/base/Log.h"
 #include "foundation/base/FrameServices.h"
-#include "scene/SceneHost.h"
+#include "foundation/base/Log.h"
 #include "platform/Image.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
@@ -21,6 +20,7 @@
 #include "scene/Animation.h"
 #include "scene/AnimationCache.h"
 #include "scene/Camera.h"
+#include "scene/SceneHost.h"
 #include "scene/SpriteBatchNode.h"
 #include "scene/SpriteFrame.h"
 #include "scene/SpriteFrameCache.h"

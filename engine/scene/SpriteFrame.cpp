@@ -6,9 +6,9 @@
 #include <new>
 
 #include "foundation/base/FrameServices.h"
-#include "scene/SceneHost.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 

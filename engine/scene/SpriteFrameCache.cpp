@@ -15,15 +15,15 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/Vector.h"
-#include "foundation/base/FrameServices.h"
-#include "scene/SceneHost.h"
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
 #include "platform/NinePatchImageParser.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
+#include "scene/SceneHost.h"
 #include "scene/SpriteFrame.h"
 
 namespace engine {

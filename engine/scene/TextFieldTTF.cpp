@@ -7,10 +7,10 @@
 
 #include <new>
 
-#include "scene/SceneHost.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "scene/Camera.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 

@@ -10,12 +10,12 @@
 #include <filesystem>
 
 #include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/Macros.h"
 #include "foundation/base/StringFormat.h"
-#include "foundation/scheduler/AsyncTaskPool.h"
-#include "foundation/base/FrameServices.h"
 #include "foundation/events/EventDispatcher.h"
+#include "foundation/scheduler/AsyncTaskPool.h"
 #include "network/Downloader.h"
 #include "platform/FileUtils.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ActionsTestSupport.h"
-#include "foundation/base/AutoreleasePool.h"
 #include "director/Director.h"
+#include "foundation/base/AutoreleasePool.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "scene/Node.h"
 #include "scene/actions/ActionManager.h"

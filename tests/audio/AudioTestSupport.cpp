@@ -14,8 +14,8 @@
 
 #include "TestSupport.h"
 #include "audio/linux/AudioOutput.h"
-#include "foundation/base/AutoreleasePool.h"
 #include "director/Director.h"
+#include "foundation/base/AutoreleasePool.h"
 #include "foundation/scheduler/Scheduler.h"
 
 namespace audiotest {

@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Configuration.h"
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/base/Value.h"
-#include "director/Director.h"
-#include "foundation/base/FrameServices.h"
 #include "foundation/events/EventSceneGraph.h"
+#include "foundation/math/Vec4.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "platform/FrameLoop.h"
 #include "renderer/RenderHost.h"
-#include "scene/SceneHost.h"
-#include "foundation/scheduler/Scheduler.h"
-#include "foundation/math/Vec4.h"
 #include "scene/Label.h"
 #include "scene/Scene.h"
+#include "scene/SceneHost.h"
 #include "scene/actions/Action.h"
 
 #include "foundation/events/EventCustom.h"

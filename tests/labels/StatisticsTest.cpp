@@ -6,8 +6,8 @@
 #include <string>
 
 #include "LabelsTestSupport.h"
-#include "platform/Image.h"
 #include "director/LabelStatsImage.h"
+#include "platform/Image.h"
 
 namespace {
 

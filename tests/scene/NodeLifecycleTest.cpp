@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "SceneTestSupport.h"
-#include "foundation/base/AutoreleasePool.h"
 #include "director/Director.h"
+#include "foundation/base/AutoreleasePool.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "scene/Component.h"
 #include "scene/Node.h"

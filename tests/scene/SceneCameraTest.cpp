@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "SceneTestSupport.h"
-#include "foundation/base/AutoreleasePool.h"
 #include "director/Director.h"
+#include "foundation/base/AutoreleasePool.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 

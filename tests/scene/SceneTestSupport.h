@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/base/ScriptSupport.h"
 #include "director/Director.h"
+#include "foundation/base/ScriptSupport.h"
 #include "scene/Node.h"
 
 namespace scenetest {

@@ -1,8 +1,8 @@
 // CCAccelerometerDispatcher over SDL's sensors, or over samples a caller delivers.
 #include "platform/linux/DeviceAccelerometer.h"
 
-#include "foundation/base/Log.h"
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/Log.h"
 #include "foundation/events/Acceleration.h"
 #include "foundation/events/EventAcceleration.h"
 #include "foundation/events/EventDispatcher.h"

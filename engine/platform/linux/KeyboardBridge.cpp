@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <new>
 
-#include "platform/FrameLoop.h"
 #include "foundation/events/IMEDelegate.h"
 #include "foundation/events/IMEDispatcher.h"
+#include "platform/FrameLoop.h"
 #include "platform/GLView.h"
 #include "platform/linux/CCEAGLView.h"
 

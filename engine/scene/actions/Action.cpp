@@ -8,8 +8,8 @@
 #include <new>
 
 #include "foundation/base/ScriptSupport.h"
-#include "scene/SceneHost.h"
 #include "scene/Node.h"
+#include "scene/SceneHost.h"
 #include "scene/actions/ActionInterval.h"
 
 namespace engine {

@@ -6,8 +6,8 @@
 #include <new>
 #include <utility>
 
-#include "scene/SceneHost.h"
 #include "scene/NodeGrid.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 

@@ -12,10 +12,10 @@
 #include <GLES2/gl2.h>
 
 #include "foundation/base/Ref.h"
-#include "scene/SceneHost.h"
 #include "foundation/math/Geometry.h"
 #include "foundation/math/Vec2.h"
 #include "foundation/math/Vec3.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 
 #include <new>
 
-#include "scene/SceneHost.h"
 #include "scene/NodeGrid.h"
+#include "scene/SceneHost.h"
 #include "scene/actions/ActionGrid.h"
 #include "scene/actions/ActionInstant.h"
 #include "scene/actions/ActionInterval.h"

@@ -5,10 +5,10 @@
 
 #include <new>
 
-#include "scene/SceneHost.h"
 #include "scene/Layer.h"
 #include "scene/ProgressTimer.h"
 #include "scene/RenderTexture.h"
+#include "scene/SceneHost.h"
 #include "scene/Sprite.h"
 #include "scene/actions/ActionInstant.h"
 #include "scene/actions/ActionInterval.h"

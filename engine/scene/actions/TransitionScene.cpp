@@ -6,9 +6,9 @@
 
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
-#include "scene/SceneHost.h"
 #include "foundation/events/EventDispatcher.h"
 #include "scene/Layer.h"
+#include "scene/SceneHost.h"
 #include "scene/actions/ActionCamera.h"
 #include "scene/actions/ActionEase.h"
 #include "scene/actions/ActionInstant.h"

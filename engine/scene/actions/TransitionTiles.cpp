@@ -4,8 +4,8 @@
 // from the transition's own draw step.
 #include <new>
 
-#include "scene/SceneHost.h"
 #include "scene/NodeGrid.h"
+#include "scene/SceneHost.h"
 #include "scene/actions/ActionEase.h"
 #include "scene/actions/ActionGrid.h"
 #include "scene/actions/ActionInstant.h"

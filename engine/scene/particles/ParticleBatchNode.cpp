@@ -6,13 +6,13 @@
 #include <new>
 
 #include "foundation/base/Log.h"
-#include "scene/SceneHost.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
+#include "scene/SceneHost.h"
 #include "scene/particles/ParticleSystemQuad.h"
 
 namespace engine {

@@ -3,10 +3,10 @@
 
 #include <new>
 
-#include "scene/SceneHost.h"
 #include "platform/Image.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 

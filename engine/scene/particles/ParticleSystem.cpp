@@ -17,11 +17,11 @@
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/base/ZipUtils.h"
-#include "scene/SceneHost.h"
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
+#include "scene/SceneHost.h"
 #include "scene/particles/ParticleBatchNode.h"
 
 namespace engine {

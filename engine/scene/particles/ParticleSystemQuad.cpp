@@ -11,8 +11,8 @@
 #include <cstring>
 #include <new>
 
-#include "foundation/base/Log.h"
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/Log.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"

@@ -14,11 +14,11 @@ extern "C" {
 #include <cmath>
 #include <new>
 
-#include "scene/SceneHost.h"
 #include "foundation/events/EventDispatcher.h"
 #include "scene/DrawNode.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 

@@ -10,14 +10,14 @@
 #include <cstdlib>
 #include <new>
 
-#include "foundation/base/Log.h"
 #include "foundation/base/FrameServices.h"
-#include "scene/SceneHost.h"
+#include "foundation/base/Log.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
+#include "scene/SceneHost.h"
 #include "scene/Sprite.h"
 #include "scene/tilemaps/TMXXMLParser.h"
 

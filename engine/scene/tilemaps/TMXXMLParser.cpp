@@ -14,8 +14,8 @@
 
 #include "foundation/base/Base64.h"
 #include "foundation/base/ByteCursor.h"
-#include "foundation/base/Log.h"
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/Log.h"
 #include "platform/FileUtils.h"
 #include "scene/tilemaps/TMXObjectGroup.h"
 

@@ -5,8 +5,8 @@
 #include <new>
 #include <sstream>
 
-#include "foundation/base/Log.h"
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/Log.h"
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
 #include "renderer/Texture2D.h"

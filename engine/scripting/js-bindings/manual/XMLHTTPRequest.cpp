@@ -13,8 +13,8 @@
 #include <typeinfo>
 
 #include "ScriptingCore.h"
-#include "foundation/base/Log.h"
 #include "director/Director.h"
+#include "foundation/base/Log.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "js_manual_conversions.h"
 #include "jsb_engine_auto.h"
