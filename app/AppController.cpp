@@ -7,7 +7,7 @@
 #include "AnalyticsClient.h"
 #include "LocalNotifications.h"
 #include "RootViewController.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "platform/Application.h"
 #include "platform/linux/CCEAGLView.h"
 #include "platform/linux/GLViewImpl.h"

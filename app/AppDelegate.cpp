@@ -7,8 +7,8 @@
 
 #include "RootViewController.h"
 #include "audio/SimpleAudioEngine.h"
+#include "director/Director.h"
 #include "foundation/base/ScriptSupport.h"
-#include "foundation/director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/math/Geometry.h"
 #include "platform/GLView.h"

@@ -7,10 +7,10 @@
 #include <chrono>
 #include <new>
 
+#include "director/Director.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/ShellJson.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "platform/FileUtils.h"
 
 namespace engine {

@@ -20,9 +20,9 @@
 #include "BenchSupport.h"
 #include "audio/AudioEngine.h"
 #include "audio/linux/AudioOutput.h"
+#include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "foundation/scheduler/Scheduler.h"
 
 namespace {
 

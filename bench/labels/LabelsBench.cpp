@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
 #include "platform/linux/CCEAGLView.h"
 #include "platform/linux/GLViewImpl.h"
 #include "renderer/Renderer.h"

@@ -17,8 +17,8 @@
 
 #include "../../tests/net/NetTestSupportPeer.h"
 #include "BenchSupport.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "director/Director.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "network/HttpClient.h"
 #include "network/WebSocket.h"
 

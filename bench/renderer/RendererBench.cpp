@@ -20,9 +20,9 @@
 
 #include "BenchSupport.h"
 #include "MovingSprites.h"
+#include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Configuration.h"
-#include "foundation/director/Director.h"
 #include "foundation/math/Mat4.h"
 #include "platform/linux/CCEAGLView.h"
 #include "platform/linux/GLViewImpl.h"

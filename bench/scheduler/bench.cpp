@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "foundation/director/Scheduler.h"
+#include "foundation/scheduler/Scheduler.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "platform/linux/CCEAGLView.h"
 #include "platform/linux/GLViewImpl.h"
 #include "renderer/GLStateCache.h"

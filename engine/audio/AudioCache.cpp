@@ -9,7 +9,7 @@
 #include "audio/linux/AudioDecoder.h"
 #include "audio/linux/AudioOutput.h"
 #include "foundation/base/Log.h"
-#include "foundation/director/Scheduler.h"
+#include "foundation/scheduler/Scheduler.h"
 
 namespace engine {
 namespace experimental {

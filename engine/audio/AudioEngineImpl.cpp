@@ -12,8 +12,8 @@
 #include "audio/AudioEngine.h"
 #include "audio/linux/AudioOutput.h"
 #include "audio/linux/AudioSession.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "foundation/base/FrameServices.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "platform/FileUtils.h"
 #include "platform/linux/PlatformApplication.h"
 
@@ -136,8 +136,7 @@ bool AudioEngineImpl::init()
     _sourcesMade = true;
     for (ALuint source : _alSources)
         _alSourceUsed[source] = false;
-    if (Director* director = Director::getInstance())
-        _scheduler = director->getScheduler();
+    _scheduler = FrameServices::getScheduler();
     if (!_scheduler)
         return false;
     _scheduler->retain();

@@ -15,9 +15,9 @@
 #include <set>
 #include <thread>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/StringFormat.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "platform/FileUtils.h"
 
 namespace engine {
@@ -515,8 +515,7 @@ DownloaderCURL::DownloaderCURL(const DownloaderHints& hints)
     : _impl(std::make_shared<Impl>(hints)), _alive(std::make_shared<bool>(true))
 {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    Director* director = Director::getInstance();
-    _scheduler = director ? director->getScheduler() : nullptr;
+    _scheduler = FrameServices::getScheduler();
     _schedulerKey = StringUtils::format("DownloaderCURL(%p)", static_cast<void*>(this));
     if (_scheduler) {
         _scheduler->retain();

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <thread>
 
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "foundation/base/FrameServices.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "network/HttpAsynConnection.h"
 #include "network/HttpCookie.h"
 #include "platform/FileUtils.h"
@@ -77,8 +77,7 @@ HttpClient* HttpClient::getInstance()
 
 HttpClient::HttpClient()
 {
-    Director* director = Director::getInstance();
-    _scheduler = director ? director->getScheduler() : nullptr;
+    _scheduler = FrameServices::getScheduler();
 }
 
 HttpClient::~HttpClient()

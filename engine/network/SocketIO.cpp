@@ -9,9 +9,9 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "network/HttpClient.h"
 
 namespace engine {
@@ -369,9 +369,8 @@ SIOClientImpl::~SIOClientImpl()
 {
     _destroying = true;
     if (_heartbeatScheduled) {
-        Director* director = Director::getInstance();
-        if (director && director->getScheduler())
-            director->getScheduler()->unscheduleAllForTarget(this);
+        if (Scheduler* scheduler = FrameServices::getScheduler())
+            scheduler->unscheduleAllForTarget(this);
     }
     if (_ws) {
         // Normally closed already; closeAndWait then returns at once. onClose ignores the call
@@ -487,8 +486,8 @@ void SIOClientImpl::onOpen(WebSocket*)
         _ws->send("5");
     // A server may announce a heartbeat below one second; a timer every frame would flood it.
     const float interval = static_cast<float>(std::max(_heartbeat, 1)) * 0.9f;
-    Director::getInstance()->getScheduler()->schedule(schedule_selector(SIOClientImpl::heartbeat), this,
-                                                      interval, kRepeatForever, 0.0f, false);
+    FrameServices::getScheduler()->schedule(schedule_selector(SIOClientImpl::heartbeat), this, interval,
+                                            kRepeatForever, 0.0f, false);
     _heartbeatScheduled = true;
     for (const auto& entry : _clients) {
         if (entry.first != "/")
@@ -590,7 +589,7 @@ void SIOClientImpl::disconnect()
     if (_ws && _ws->getReadyState() == WebSocket::State::OPEN)
         _ws->send(_version == SocketIOPacket::ProtocolVersion::V09x ? "0::" : "41");
     if (_heartbeatScheduled) {
-        Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+        FrameServices::getScheduler()->unscheduleAllForTarget(this);
         _heartbeatScheduled = false;
     }
     if (_ws)
@@ -630,7 +629,7 @@ void SIOClientImpl::onClose(WebSocket*)
         return;
     retain();
     if (_heartbeatScheduled) {
-        Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+        FrameServices::getScheduler()->unscheduleAllForTarget(this);
         _heartbeatScheduled = false;
     }
     const bool wasConnected = _connected;

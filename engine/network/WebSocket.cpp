@@ -9,11 +9,11 @@
 #include <list>
 #include <thread>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
+#include "foundation/scheduler/Scheduler.h"
 
 namespace engine {
 namespace network {
@@ -104,11 +104,10 @@ void wsDiscardLogLine(int, const char*) {}
 WebSocket::WebSocket() : _isDestroyed(std::make_shared<std::atomic<bool>>(false))
 {
     _receivedData.reserve(4096);
-    Director* director = Director::getInstance();
-    if (director && director->getEventDispatcher()) {
+    if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher()) {
         std::shared_ptr<std::atomic<bool>> destroyed = _isDestroyed;
-        _resetDirectorListener = director->getEventDispatcher()->addCustomEventListener(
-            Director::EVENT_RESET, [this, destroyed](EventCustom*) {
+        _resetDirectorListener =
+            dispatcher->addCustomEventListener(FrameServices::EVENT_RESET, [this, destroyed](EventCustom*) {
                 if (!destroyed->load())
                     closeAndWait();
             });
@@ -133,9 +132,8 @@ WebSocket::~WebSocket()
         delete[] _wsProtocols;
     }
     if (_resetDirectorListener) {
-        Director* director = Director::getInstance();
-        if (director && director->getEventDispatcher())
-            director->getEventDispatcher()->removeEventListener(_resetDirectorListener);
+        if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher())
+            dispatcher->removeEventListener(_resetDirectorListener);
         _resetDirectorListener->release();
     }
     _isDestroyed->store(true);
@@ -275,8 +273,7 @@ void WebSocket::wakeService()
 
 void WebSocket::postToMain(const std::function<void(WebSocket*)>& call)
 {
-    Director* director = Director::getInstance();
-    Scheduler* scheduler = director ? director->getScheduler() : nullptr;
+    Scheduler* scheduler = FrameServices::getScheduler();
     if (!scheduler)
         return;
     std::shared_ptr<std::atomic<bool>> destroyed = _isDestroyed;

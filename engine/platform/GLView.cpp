@@ -11,10 +11,11 @@
 #include <new>
 #include <vector>
 
-#include "foundation/director/Director.h"
+#include "foundation/base/FrameServices.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventTouch.h"
 #include "foundation/events/Touch.h"
+#include "platform/FrameLoop.h"
 
 namespace engine {
 
@@ -39,22 +40,9 @@ int glviewFindFreeSlot()
 
 void glviewDispatchTouchEvent(EventTouch* event)
 {
-    Director* director = Director::getInstance();
-    if (director && director->getEventDispatcher())
-        director->getEventDispatcher()->dispatchEvent(event);
+    if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher())
+        dispatcher->dispatchEvent(event);
 }
-
-// The director keeps its window size and its statistics flag to itself; the GL view is the one
-// outside writer of both (the design size becomes the window size). The access is granted
-// through the derived-class rule for protected members, since the director names no friend for
-// it.
-struct GLViewDirectorAccess : Director {
-    static void setWindowSize(Director* director, const Size& size)
-    {
-        director->*(&GLViewDirectorAccess::_winSizeInPoints) = size;
-        director->*(&GLViewDirectorAccess::_isStatusLabelUpdated) = true;
-    }
-};
 
 } // namespace
 
@@ -130,10 +118,8 @@ void GLView::updateDesignResolutionSize()
     _viewPortRect.setRect((_screenSize.width - viewPortW) / 2, (_screenSize.height - viewPortH) / 2,
                           viewPortW, viewPortH);
 
-    if (Director* director = Director::getInstance()) {
-        GLViewDirectorAccess::setWindowSize(director, getDesignResolutionSize());
-        director->setGLDefaultValues();
-    }
+    if (FrameLoop* loop = FrameLoop::current())
+        loop->designResolutionChanged(getDesignResolutionSize());
 }
 
 Size GLView::getVisibleSize() const

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
 #include "platform/Image.h"
 
 namespace engine {
@@ -93,8 +93,7 @@ Rect NinePatchImageParser::parseCapInset() const
         // picture's top row, and the top row, read rightwards, its left column from the bottom up.
         insets = Rect(float(vStart), float(height - hEnd), float(vEnd - vStart), float(hEnd - hStart));
     }
-    Director* director = Director::getInstance();
-    const float scale = director ? director->getContentScaleFactor() : 1.0f;
+    const float scale = FrameServices::getContentScaleFactor();
     if (scale > 0.0f) {
         insets.origin.x /= scale;
         insets.origin.y /= scale;

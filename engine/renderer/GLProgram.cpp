@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
 #include "platform/FileUtils.h"
 #include "renderer/GLStateCache.h"
+#include "renderer/RenderHost.h"
 
 namespace engine {
 
@@ -589,20 +589,20 @@ void GLProgram::setUniformLocationWithMatrix4fv(GLint location, const GLfloat* m
 
 void GLProgram::setUniformsForBuiltins()
 {
-    Director* director = Director::getInstance();
-    if (!director)
+    RenderHost* host = RenderHost::current();
+    if (!host)
         return;
-    setUniformsForBuiltins(director->getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW));
+    setUniformsForBuiltins(host->getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW));
 }
 
 void GLProgram::setUniformsForBuiltins(const Mat4& modelView)
 {
     // Looked up at each draw rather than kept: a program may outlive the director that was
     // current when it was made.
-    Director* director = Director::getInstance();
-    if (!director)
+    RenderHost* host = RenderHost::current();
+    if (!host)
         return;
-    const Mat4& projection = director->getMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
+    const Mat4& projection = host->getMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
 
     if (_flags.usesProjection)
         setUniformLocationWithMatrix4fv(_builtInUniforms[UNIFORM_P_MATRIX], projection.m, 1);
@@ -628,8 +628,8 @@ void GLProgram::setUniformsForBuiltins(const Mat4& modelView)
     }
 
     if (_flags.usesTime) {
-        const float time = static_cast<float>(director->getTotalFrames()) *
-                           static_cast<float>(director->getAnimationInterval());
+        const float time =
+            static_cast<float>(host->getTotalFrames()) * static_cast<float>(host->getAnimationInterval());
         setUniformLocationWith4f(_builtInUniforms[UNIFORM_TIME], time / 10.0f, time, time * 2.0f,
                                  time * 4.0f);
         setUniformLocationWith4f(_builtInUniforms[UNIFORM_SIN_TIME], time / 8.0f, time / 4.0f, time / 2.0f,

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "foundation/base/Configuration.h"
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Macros.h"
-#include "foundation/director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "renderer/GLProgram.h"
@@ -155,8 +155,7 @@ bool GLProgramCache::init()
 {
     loadDefaultGLPrograms();
 
-    Director* director = Director::getInstance();
-    EventDispatcher* dispatcher = director ? director->getEventDispatcher() : nullptr;
+    EventDispatcher* dispatcher = FrameServices::getEventDispatcher();
     if (dispatcher) {
         _configListener = EventListenerCustom::create(
             "config_file_loaded", [this](EventCustom*) { reloadDefaultGLProgramsRelativeToLights(); });

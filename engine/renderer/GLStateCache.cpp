@@ -5,7 +5,7 @@
 #include <GLES2/gl2ext.h>
 
 #include "foundation/base/Configuration.h"
-#include "foundation/director/Director.h"
+#include "renderer/RenderHost.h"
 
 // The render state's default block shadows GL's blend state.
 #include "renderer/RenderState.h"
@@ -98,8 +98,8 @@ void glCacheSetBlending(GLenum sfactor, GLenum dfactor)
 
 void invalidateStateCache()
 {
-    if (Director* director = Director::getInstance())
-        director->resetMatrixStack();
+    if (RenderHost* host = RenderHost::current())
+        host->resetMatrixStack();
 
     s_glCacheProgram = kGLCacheUnknown;
     for (GLuint& texture : s_glCacheTextures)

@@ -1,7 +1,7 @@
 // Group commands and the pool of render-queue ids behind them.
 #include "renderer/GroupCommand.h"
 
-#include "foundation/director/Director.h"
+#include "renderer/RenderHost.h"
 #include "renderer/Renderer.h"
 
 namespace engine {
@@ -10,8 +10,8 @@ namespace {
 
 GroupCommandManager* groupCommandManagerOfDirector()
 {
-    Director* director = Director::getInstance();
-    Renderer* renderer = director ? director->getRenderer() : nullptr;
+    RenderHost* host = RenderHost::current();
+    Renderer* renderer = host ? host->getRenderer() : nullptr;
     return renderer ? renderer->getGroupCommandManager() : nullptr;
 }
 

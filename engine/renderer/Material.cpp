@@ -7,7 +7,6 @@
 #include <new>
 
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
 #include "foundation/math/Mat4.h"
 #include "foundation/math/Vec2.h"
 #include "foundation/math/Vec3.h"
@@ -16,6 +15,7 @@
 #include "renderer/GLProgramState.h"
 #include "renderer/Pass.h"
 #include "renderer/Properties.h"
+#include "renderer/RenderHost.h"
 #include "renderer/Technique.h"
 #include "renderer/Texture2D.h"
 
@@ -289,8 +289,8 @@ bool Material::parseSampler(GLProgramState* glProgramState, Properties* samplerP
     const char* path = samplerProperties->getString("path");
     if (!path || !*path)
         return false;
-    Director* director = Director::getInstance();
-    TextureCache* textureCache = director ? director->getTextureCache() : nullptr;
+    RenderHost* host = RenderHost::current();
+    TextureCache* textureCache = host ? host->getTextureCache() : nullptr;
     Texture2D* texture = textureCache ? textureCache->addImage(path) : nullptr;
     if (!texture)
         return false;

@@ -5,9 +5,9 @@
 
 #include <limits>
 
-#include "foundation/director/Director.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
+#include "renderer/RenderHost.h"
 #include "renderer/Renderer.h"
 
 #include "renderer/Material.h"
@@ -115,8 +115,8 @@ void MeshCommand::releaseVAO()
 void MeshCommand::drawElements() const
 {
     glDrawElements(_primitive, _indexCount, _indexFormat, nullptr);
-    Director* director = Director::getInstance();
-    if (Renderer* renderer = director ? director->getRenderer() : nullptr) {
+    RenderHost* host = RenderHost::current();
+    if (Renderer* renderer = host ? host->getRenderer() : nullptr) {
         renderer->addDrawnBatches(1);
         renderer->addDrawnVertices(_indexCount);
     }

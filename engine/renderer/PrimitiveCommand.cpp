@@ -1,9 +1,9 @@
 // The primitive render command.
 #include "renderer/PrimitiveCommand.h"
 
-#include "foundation/director/Director.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
+#include "renderer/RenderHost.h"
 #include "renderer/Renderer.h"
 
 #include "renderer/VertexIndexData.h"
@@ -37,8 +37,8 @@ void PrimitiveCommand::execute() const
     if (!_primitive)
         return;
     _primitive->draw();
-    Director* director = Director::getInstance();
-    if (Renderer* renderer = director ? director->getRenderer() : nullptr) {
+    RenderHost* host = RenderHost::current();
+    if (Renderer* renderer = host ? host->getRenderer() : nullptr) {
         renderer->addDrawnBatches(1);
         renderer->addDrawnVertices(_primitive->getCount());
     }

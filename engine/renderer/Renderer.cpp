@@ -15,7 +15,6 @@
 
 #include "foundation/base/Configuration.h"
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
 #include "foundation/math/Geometry.h"
 #include "foundation/math/Mat4.h"
 #include "renderer/BatchCommand.h"
@@ -25,9 +24,8 @@
 #include "renderer/MeshCommand.h"
 #include "renderer/PrimitiveCommand.h"
 #include "renderer/RenderDefaultState.h"
+#include "renderer/RenderView.h"
 #include "renderer/TrianglesCommand.h"
-#include "scene/Camera.h"
-#include "scene/Scene.h"
 
 namespace engine {
 
@@ -641,14 +639,12 @@ void Renderer::setDepthTest(bool enable)
 
 bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
 {
-    Director* director = Director::getInstance();
-    Scene* scene = director ? director->getRunningScene() : nullptr;
-    const Camera* visiting = Camera::getVisitingCamera();
+    const RenderView* visiting = RenderView::getVisiting();
     // Only the default camera culls.
-    if (!scene || !visiting || scene->getDefaultCamera() != visiting)
+    if (!visiting || !visiting->cullsToVisibleArea())
         return true;
 
-    Rect visibleRect(director->getVisibleOrigin(), director->getVisibleSize());
+    Rect visibleRect = visiting->getVisibleArea();
 
     const float hw = size.width / 2.0f;
     const float hh = size.height / 2.0f;

@@ -3,11 +3,11 @@
 #include "renderer/StencilStateManager.h"
 
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/RenderDefaultState.h"
+#include "renderer/RenderHost.h"
 #include "renderer/Renderer.h"
 
 namespace engine {
@@ -41,12 +41,12 @@ StencilStateManager::StencilStateManager()
 
 void StencilStateManager::drawFullScreenQuadClearStencil()
 {
-    Director* director = Director::getInstance();
-    if (director) {
-        director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-        director->loadIdentityMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-        director->pushMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
-        director->loadIdentityMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
+    RenderHost* host = RenderHost::current();
+    if (host) {
+        host->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+        host->loadIdentityMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+        host->pushMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
+        host->loadIdentityMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
     }
 
     GLProgramCache* cache = GLProgramCache::getInstance();
@@ -63,15 +63,15 @@ void StencilStateManager::drawFullScreenQuadClearStencil()
         GL::enableVertexAttribs(VERTEX_ATTRIB_FLAG_POSITION);
         glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, 0, vertices);
         glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-        if (Renderer* renderer = director ? director->getRenderer() : nullptr) {
+        if (Renderer* renderer = host ? host->getRenderer() : nullptr) {
             renderer->addDrawnBatches(1);
             renderer->addDrawnVertices(4);
         }
     }
 
-    if (director) {
-        director->popMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
-        director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    if (host) {
+        host->popMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
+        host->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     }
 }
 

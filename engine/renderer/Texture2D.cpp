@@ -15,11 +15,12 @@
 #include <new>
 
 #include "foundation/base/Configuration.h"
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLStateCache.h"
+#include "renderer/RenderHost.h"
 #include "renderer/Renderer.h"
 
 #include "platform/Device.h"
@@ -290,8 +291,7 @@ std::string Texture2D::getDescription() const
 
 Size Texture2D::getContentSize() const
 {
-    Director* director = Director::getInstance();
-    const float scale = director ? director->getContentScaleFactor() : 1.0f;
+    const float scale = FrameServices::getContentScaleFactor();
     return scale > 0.0f ? Size(_contentSize.width / scale, _contentSize.height / scale) : _contentSize;
 }
 
@@ -513,8 +513,7 @@ bool Texture2D::initWithString(const char* text, const FontDefinition& textDefin
                                                                                  : 0x2;
 
     // The platform renders in pixels.
-    Director* director = Director::getInstance();
-    const float scale = director ? director->getContentScaleFactor() : 1.0f;
+    const float scale = FrameServices::getContentScaleFactor();
     FontDefinition pixels = textDefinition;
     pixels._fontSize = static_cast<int>(static_cast<float>(textDefinition._fontSize) * scale);
     pixels._dimensions.width *= scale;
@@ -627,8 +626,8 @@ void Texture2D::drawQuad(float x, float y, float width, float height)
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, 0, coordinates);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 
-    Director* director = Director::getInstance();
-    if (Renderer* renderer = director ? director->getRenderer() : nullptr) {
+    RenderHost* host = RenderHost::current();
+    if (Renderer* renderer = host ? host->getRenderer() : nullptr) {
         renderer->addDrawnBatches(1);
         renderer->addDrawnVertices(4);
     }

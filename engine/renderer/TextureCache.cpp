@@ -15,9 +15,9 @@
 #include <system_error>
 #include <utility>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Macros.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
 #include "platform/NinePatchImageParser.h"
@@ -222,8 +222,7 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
 
     // A request that could not be delivered must not be queued: it would never complete, and
     // the caller is still owed its one call.
-    Director* director = Director::getInstance();
-    Scheduler* scheduler = director ? director->getScheduler() : nullptr;
+    Scheduler* scheduler = FrameServices::getScheduler();
     AsyncStruct* request = nullptr;
     try {
         request = new (std::nothrow) AsyncStruct(fullpath, callback);

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <new>
 
-#include "foundation/director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 
@@ -32,8 +32,8 @@ AtlasNode::~AtlasNode()
 
 bool AtlasNode::initWithTileFile(const std::string& tile, int tileWidth, int tileHeight, int itemsToRender)
 {
-    Director* director = Director::getInstance();
-    TextureCache* cache = director ? director->getTextureCache() : nullptr;
+    SceneHost* host = SceneHost::current();
+    TextureCache* cache = host ? host->getTextureCache() : nullptr;
     return initWithTexture(cache ? cache->addImage(tile) : nullptr, tileWidth, tileHeight, itemsToRender);
 }
 

@@ -12,8 +12,8 @@
 #include <limits>
 #include <new>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
 #include "platform/Image.h"
 #include "scene/Triangulator.h"
 
@@ -26,8 +26,7 @@ unsigned short s_autoPolygonQuadIndices[6] = {0, 1, 2, 3, 2, 1};
 
 float autoPolygonScaleFactor()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getContentScaleFactor() : 1.0f;
+    return FrameServices::getContentScaleFactor();
 }
 
 } // namespace

@@ -9,12 +9,12 @@
 
 #include <GLES2/gl2.h>
 
-#include "foundation/director/Director.h"
 #include "platform/GLView.h"
 #include "renderer/FrameBuffer.h"
 #include "renderer/RenderCommand.h"
 #include "scene/CameraBackgroundBrush.h"
 #include "scene/Scene.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 
@@ -102,25 +102,25 @@ Camera* Camera::createOrthographic(float zoomX, float zoomY, float nearPlane, fl
 
 Camera* Camera::getDefaultCamera()
 {
-    Director* director = Director::getInstance();
-    Scene* scene = director ? director->getRunningScene() : nullptr;
+    SceneHost* host = SceneHost::current();
+    Scene* scene = host ? host->getRunningScene() : nullptr;
     return scene ? scene->getDefaultCamera() : nullptr;
 }
 
 bool Camera::initDefault()
 {
-    Director* director = Director::getInstance();
-    if (!director)
+    SceneHost* host = SceneHost::current();
+    if (!host)
         return true;
-    Size size = director->getWinSize();
-    switch (director->getProjection()) {
-    case Director::Projection::_2D:
+    Size size = host->getWinSize();
+    switch (host->getProjection()) {
+    case SceneHost::Projection::_2D:
         initOrthographic(size.width, size.height, -1024.0f, 1024.0f);
         setPosition3D(Vec3(0.0f, 0.0f, 0.0f));
         setRotation3D(Vec3(0.0f, 0.0f, 0.0f));
         break;
-    case Director::Projection::_3D: {
-        float zeye = director->getZEye();
+    case SceneHost::Projection::_3D: {
+        float zeye = host->getZEye();
         initPerspective(60.0f, size.width / size.height, 10.0f, zeye + size.height / 2.0f);
         Vec3 eye(size.width / 2.0f, size.height / 2.0f, zeye);
         Vec3 center(size.width / 2.0f, size.height / 2.0f, 0.0f);
@@ -287,7 +287,7 @@ bool Camera::isVisibleInFrustum(const Vec3& boxMin, const Vec3& boxMax) const
 
 Vec2 Camera::project(const Vec3& src) const
 {
-    Size viewport = Director::getInstance()->getWinSize();
+    Size viewport = SceneHost::current()->getWinSize();
     Vec4 clipPos;
     getViewProjectionMatrix().transformVector(Vec4(src.x, src.y, src.z, 1.0f), &clipPos);
     float ndcX = clipPos.x / clipPos.w;
@@ -295,9 +295,22 @@ Vec2 Camera::project(const Vec3& src) const
     return Vec2((ndcX + 1.0f) * 0.5f * viewport.width, (1.0f - (ndcY + 1.0f) * 0.5f) * viewport.height);
 }
 
+bool Camera::cullsToVisibleArea() const
+{
+    SceneHost* host = SceneHost::current();
+    Scene* scene = host ? host->getRunningScene() : nullptr;
+    return scene && scene->getDefaultCamera() == this;
+}
+
+Rect Camera::getVisibleArea() const
+{
+    SceneHost* host = SceneHost::current();
+    return host ? Rect(host->getVisibleOrigin(), host->getVisibleSize()) : Rect::ZERO;
+}
+
 Vec2 Camera::projectGL(const Vec3& src) const
 {
-    Size viewport = Director::getInstance()->getWinSize();
+    Size viewport = SceneHost::current()->getWinSize();
     Vec4 clipPos;
     getViewProjectionMatrix().transformVector(Vec4(src.x, src.y, src.z, 1.0f), &clipPos);
     float ndcX = clipPos.x / clipPos.w;
@@ -308,7 +321,7 @@ Vec2 Camera::projectGL(const Vec3& src) const
 Vec3 Camera::unproject(const Vec3& src) const
 {
     Vec3 dst;
-    unproject(Director::getInstance()->getWinSize(), &src, &dst);
+    unproject(SceneHost::current()->getWinSize(), &src, &dst);
     return dst;
 }
 
@@ -332,7 +345,7 @@ void Camera::unproject(const Size& viewport, const Vec3* src, Vec3* dst) const
 Vec3 Camera::unprojectGL(const Vec3& src) const
 {
     Vec3 dst;
-    unprojectGL(Director::getInstance()->getWinSize(), &src, &dst);
+    unprojectGL(SceneHost::current()->getWinSize(), &src, &dst);
     return dst;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "foundation/math/Vec4.h"
+#include "renderer/RenderView.h"
 #include "renderer/Viewport.h"
 #include "scene/Node.h"
 
@@ -33,7 +34,7 @@ enum class CameraFlag {
     USER8 = 1 << 8,
 };
 
-class Camera : public Node {
+class Camera : public Node, public RenderView {
     friend class Scene;
 
 public:
@@ -52,7 +53,11 @@ public:
     static Camera* getDefaultCamera();
     // The camera of the current scene pass; null outside passes.
     static const Camera* getVisitingCamera() { return _visitingCamera; }
-    static void setVisitingCamera(Camera* camera) { _visitingCamera = camera; }
+    static void setVisitingCamera(Camera* camera)
+    {
+        _visitingCamera = camera;
+        RenderView::setVisiting(camera);
+    }
     static const experimental::Viewport& getDefaultViewport() { return _defaultViewport; }
     static void setDefaultViewport(const experimental::Viewport& viewport) { _defaultViewport = viewport; }
 
@@ -92,7 +97,11 @@ public:
 
     // World point to screen (y down) and to drawing coordinates (y up), in window points.
     Vec2 project(const Vec3& src) const;
-    Vec2 projectGL(const Vec3& src) const;
+    Vec2 projectGL(const Vec3& src) const override;
+    // RenderView: the renderer culls only through the running scene's default camera, to the
+    // visible area of the view.
+    bool cullsToVisibleArea() const override;
+    Rect getVisibleArea() const override;
     // Screen point (y down, z in 0..1) to world; the window size is used when none is given.
     Vec3 unproject(const Vec3& src) const;
     void unproject(const Size& viewport, const Vec3* src, Vec3* dst) const;

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <new>
 
-#include "foundation/director/Director.h"
 #include "foundation/math/Vec4.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
@@ -17,6 +16,7 @@
 #include "renderer/RenderState.h"
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 
@@ -37,8 +37,8 @@ uint8_t brushChannelToByte(float channel)
 // brushes made without one, as in tests without a window, make theirs at their first draw.
 bool brushHasGLView()
 {
-    Director* director = Director::getInstance();
-    return director && director->getOpenGLView();
+    SceneHost* host = SceneHost::current();
+    return host && host->getOpenGLView();
 }
 } // namespace
 
@@ -351,7 +351,7 @@ void CameraBackgroundSkyBoxBrush::drawBackground(Camera* camera)
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
-    if (Renderer* renderer = Director::getInstance()->getRenderer()) {
+    if (Renderer* renderer = SceneHost::current()->getRenderer()) {
         renderer->addDrawnBatches(1);
         renderer->addDrawnVertices(8);
     }

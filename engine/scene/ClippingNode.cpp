@@ -1,11 +1,11 @@
 // ClippingNode: the render commands around the stencil and the clipped content, and the stencil's
 // share of the node's lifecycle.
 #include "scene/ClippingNode.h"
+#include "scene/SceneHost.h"
 
 #include <new>
 
 #include "foundation/base/ScriptSupport.h"
-#include "foundation/director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/Renderer.h"

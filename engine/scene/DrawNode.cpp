@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <new>
 
-#include "foundation/director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
+#include "scene/SceneHost.h"
 #include "scene/actions/ActionCatmullRom.h"
 
 namespace engine {

@@ -3,12 +3,13 @@
 
 #include <GLES2/gl2.h>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Types.h"
-#include "foundation/director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 namespace DrawPrimitives {
@@ -47,8 +48,8 @@ bool primitivesBegin()
 
 void primitivesCount(int vertices)
 {
-    Director* director = Director::getInstance();
-    if (Renderer* renderer = director ? director->getRenderer() : nullptr) {
+    SceneHost* host = SceneHost::current();
+    if (Renderer* renderer = host ? host->getRenderer() : nullptr) {
         renderer->addDrawnBatches(1);
         renderer->addDrawnVertices(vertices);
     }
@@ -87,8 +88,7 @@ void setDrawColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 
 void setPointSize(float pointSize)
 {
-    Director* director = Director::getInstance();
-    primitivesState().pointSize = pointSize * (director ? director->getContentScaleFactor() : 1.0f);
+    primitivesState().pointSize = pointSize * FrameServices::getContentScaleFactor();
 }
 
 void drawPoint(const Vec2& point)

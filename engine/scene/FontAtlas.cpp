@@ -10,7 +10,7 @@
 #include <new>
 #include <vector>
 
-#include "foundation/director/Director.h"
+#include "foundation/base/FrameServices.h"
 #include "foundation/events/EventDispatcher.h"
 #include "renderer/Texture2D.h"
 #include "scene/Font.h"
@@ -25,8 +25,7 @@ namespace {
 
 float fontAtlasContentScale()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getContentScaleFactor() : 1.0f;
+    return FrameServices::getContentScaleFactor();
 }
 
 } // namespace
@@ -303,8 +302,7 @@ void FontAtlas::purgeTexturesAtlas()
         std::memset(_currentPageData, 0, static_cast<size_t>(_currentPageDataSize));
     _letterDefinitions.clear();
 
-    Director* director = Director::getInstance();
-    if (EventDispatcher* dispatcher = director ? director->getEventDispatcher() : nullptr) {
+    if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher()) {
         // The labels give this atlas back on the first event; it must live through the second.
         retain();
         dispatcher->dispatchCustomEvent(CMD_PURGE_FONTATLAS, this);

@@ -4,13 +4,14 @@
 
 #include <new>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/Value.h"
-#include "foundation/director/Director.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "scene/FontAtlas.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 
@@ -18,15 +19,14 @@ namespace {
 
 Texture2D* fontCharMapLoadImage(const std::string& file)
 {
-    Director* director = Director::getInstance();
-    TextureCache* cache = director ? director->getTextureCache() : nullptr;
+    SceneHost* host = SceneHost::current();
+    TextureCache* cache = host ? host->getTextureCache() : nullptr;
     return cache ? cache->addImage(file) : nullptr;
 }
 
 float fontCharMapContentScale()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getContentScaleFactor() : 1.0f;
+    return FrameServices::getContentScaleFactor();
 }
 
 } // namespace

@@ -6,10 +6,11 @@
 #include <cmath>
 #include <new>
 
-#include "foundation/director/Director.h"
+#include "foundation/base/FrameServices.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "scene/FontAtlas.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 
@@ -17,14 +18,13 @@ namespace {
 
 float fontFNTContentScale()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getContentScaleFactor() : 1.0f;
+    return FrameServices::getContentScaleFactor();
 }
 
 Texture2D* fontFNTPageTexture(const std::string& atlasName)
 {
-    Director* director = Director::getInstance();
-    TextureCache* cache = director ? director->getTextureCache() : nullptr;
+    SceneHost* host = SceneHost::current();
+    TextureCache* cache = host ? host->getTextureCache() : nullptr;
     return cache ? cache->addImage(atlasName) : nullptr;
 }
 

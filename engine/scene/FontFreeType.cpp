@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "foundation/base/Data.h"
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/StringUtils.h"
-#include "foundation/director/Director.h"
 #include "platform/FileUtils.h"
 #include "scene/FontAtlas.h"
 
@@ -53,8 +53,7 @@ FT_Library freeTypeGetLibrary()
 
 float freeTypeContentScale()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getContentScaleFactor() : 1.0f;
+    return FrameServices::getContentScaleFactor();
 }
 
 // Glyph bitmaps beyond this side are not rendered: no page could hold them.

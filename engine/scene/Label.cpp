@@ -9,10 +9,10 @@
 #include <cmath>
 #include <new>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Macros.h"
 #include "foundation/base/StringFormat.h"
 #include "foundation/base/StringUtils.h"
-#include "foundation/director/Director.h"
 #include "foundation/events/EventCustom.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
@@ -29,8 +29,7 @@ namespace {
 
 float labelContentScale()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getContentScaleFactor() : 1.0f;
+    return FrameServices::getContentScaleFactor();
 }
 
 } // namespace

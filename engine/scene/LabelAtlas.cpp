@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <new>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/StringFormat.h"
 #include "foundation/base/Value.h"
-#include "foundation/director/Director.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
 #include "scene/FontCharMap.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 
@@ -42,8 +43,8 @@ LabelAtlas* LabelAtlas::create(const std::string& string, const std::string& fnt
 bool LabelAtlas::initWithString(const std::string& string, const std::string& charMapFile, int itemWidth,
                                 int itemHeight, int startCharMap)
 {
-    Director* director = Director::getInstance();
-    TextureCache* cache = director ? director->getTextureCache() : nullptr;
+    SceneHost* host = SceneHost::current();
+    TextureCache* cache = host ? host->getTextureCache() : nullptr;
     Texture2D* texture = cache ? cache->addImage(charMapFile) : nullptr;
     return initWithString(string, texture, itemWidth, itemHeight, startCharMap);
 }
@@ -71,8 +72,7 @@ bool LabelAtlas::initWithString(const std::string& string, const std::string& fn
     const std::string texturePath = FontCharMap::getImagePathForPlist(fntFile, dict);
     if (texturePath.empty())
         return false;
-    Director* director = Director::getInstance();
-    const float scale = director ? director->getContentScaleFactor() : 1.0f;
+    const float scale = FrameServices::getContentScaleFactor();
     const auto width = static_cast<unsigned int>(static_cast<float>(intValue("itemWidth")) / scale);
     const auto height = static_cast<unsigned int>(static_cast<float>(intValue("itemHeight")) / scale);
     return initWithString(string, texturePath, static_cast<int>(width), static_cast<int>(height),
@@ -102,8 +102,7 @@ void LabelAtlas::updateAtlasValues()
     Texture2D* texture = _textureAtlas->getTexture();
     const auto textureWide = static_cast<float>(texture->getPixelsWide());
     const auto textureHigh = static_cast<float>(texture->getPixelsHigh());
-    Director* director = Director::getInstance();
-    const float scale = director ? director->getContentScaleFactor() : 1.0f;
+    const float scale = FrameServices::getContentScaleFactor();
     const float itemWidthInPixels = static_cast<float>(_itemWidth) * (_ignoreContentScale ? 1.0f : scale);
     const float itemHeightInPixels = static_cast<float>(_itemHeight) * (_ignoreContentScale ? 1.0f : scale);
 

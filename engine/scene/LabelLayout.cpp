@@ -6,8 +6,8 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/StringUtils.h"
-#include "foundation/director/Director.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "scene/FontAtlas.h"
@@ -21,8 +21,7 @@ namespace {
 
 float labelLayoutContentScale()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getContentScaleFactor() : 1.0f;
+    return FrameServices::getContentScaleFactor();
 }
 
 } // namespace

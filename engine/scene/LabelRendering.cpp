@@ -8,7 +8,6 @@
 #include <new>
 
 #include "foundation/base/Macros.h"
-#include "foundation/director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
@@ -19,6 +18,7 @@
 #include "scene/DrawNode.h"
 #include "scene/FontAtlas.h"
 #include "scene/Label.h"
+#include "scene/SceneHost.h"
 #include "scene/SpriteBatchNode.h"
 
 namespace engine {

@@ -7,7 +7,6 @@
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/base/StringFormat.h"
-#include "foundation/director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerAcceleration.h"
 #include "foundation/events/EventListenerKeyboard.h"
@@ -18,6 +17,7 @@
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 
@@ -30,8 +30,8 @@ ScriptEngineProtocol* layerScriptEngine()
 
 Size layerWindowSize()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getWinSize() : Size::ZERO;
+    SceneHost* host = SceneHost::current();
+    return host ? host->getWinSize() : Size::ZERO;
 }
 
 } // namespace

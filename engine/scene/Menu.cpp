@@ -7,12 +7,12 @@
 #include <new>
 
 #include "foundation/base/StringFormat.h"
-#include "foundation/director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerTouch.h"
 #include "foundation/events/Touch.h"
 #include "scene/Camera.h"
 #include "scene/MenuItem.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 
@@ -28,8 +28,8 @@ unsigned int menuLargerWhole(unsigned int current, float value)
 
 Size menuWindowSize()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getWinSize() : Size::ZERO;
+    SceneHost* host = SceneHost::current();
+    return host ? host->getWinSize() : Size::ZERO;
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 // MotionStreak: ageing and recording of the path points, the ribbon strip and its drawing.
 #include "scene/MotionStreak.h"
+#include "scene/SceneHost.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,7 +8,6 @@
 
 #include "foundation/base/Log.h"
 #include "foundation/base/PolylineRibbon.h"
-#include "foundation/director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"

@@ -6,18 +6,19 @@
 #include <cstdio>
 #include <regex>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/Touch.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Pass.h"
 #include "scene/Camera.h"
 #include "scene/Component.h"
 #include "scene/ComponentContainer.h"
 #include "scene/Scene.h"
+#include "scene/SceneHost.h"
 #include "scene/actions/ActionManager.h"
 
 namespace engine {
@@ -72,13 +73,14 @@ bool nodeComparisonLess(Node* n1, Node* n2)
 
 Node::Node()
 {
-    _director = Director::getInstance();
-    if (_director) {
-        _scheduler = _director->getScheduler();
+    _director = SceneHost::current();
+    FrameServices* services = FrameServices::installed();
+    if (_director && services) {
+        _scheduler = services->scheduler;
         ENGINE_SAFE_RETAIN(_scheduler);
         _actionManager = _director->getActionManager();
         ENGINE_SAFE_RETAIN(_actionManager);
-        _eventDispatcher = _director->getEventDispatcher();
+        _eventDispatcher = services->eventDispatcher;
         ENGINE_SAFE_RETAIN(_eventDispatcher);
     }
     ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine();
@@ -1098,7 +1100,7 @@ bool isScreenPointInRect(const Vec2& pt, const Camera* camera, const Mat4& world
     // The ray through the point, from the near to the far plane, in the rectangle's space.
     Vec3 nearPoint(pt.x, pt.y, -1.0f);
     Vec3 farPoint(pt.x, pt.y, 1.0f);
-    Size winSize = Director::getInstance()->getWinSize();
+    Size winSize = SceneHost::current()->getWinSize();
     camera->unprojectGL(winSize, &nearPoint, &nearPoint);
     camera->unprojectGL(winSize, &farPoint, &farPoint);
     worldToLocal.transformPoint(&nearPoint);

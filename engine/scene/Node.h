@@ -34,7 +34,7 @@ class ActionManager;
 class Camera;
 class Component;
 class ComponentContainer;
-class Director;
+class SceneHost;
 class EventDispatcher;
 class GLProgram;
 class GLProgramState;
@@ -444,7 +444,7 @@ protected:
 
     Vector<Node*> _children;
     Node* _parent = nullptr;
-    Director* _director = nullptr;
+    SceneHost* _director = nullptr;
 
     int _tag = INVALID_TAG;
     std::string _name;

@@ -3,8 +3,8 @@
 
 #include <new>
 
-#include "foundation/director/Director.h"
 #include "renderer/Renderer.h"
+#include "scene/SceneHost.h"
 #include "scene/actions/Grid.h"
 
 namespace engine {
@@ -66,7 +66,7 @@ void NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
         _director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
     }
 
-    Director::Projection beforeProjectionType = Director::Projection::_2D;
+    SceneHost::Projection beforeProjectionType = SceneHost::Projection::_2D;
     const bool capturing = gridIsActive();
     if (capturing) {
         if (_director)

@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <new>
 
-#include "foundation/director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
+#include "scene/SceneHost.h"
 #include "scene/Sprite.h"
 
 namespace engine {

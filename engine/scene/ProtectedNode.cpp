@@ -1,10 +1,10 @@
 // ProtectedNode: the protected child list and how it joins the visit, lifecycle and cascade.
 #include "scene/ProtectedNode.h"
+#include "scene/SceneHost.h"
 
 #include <new>
 
 #include "foundation/base/ScriptSupport.h"
-#include "foundation/director/Director.h"
 
 namespace engine {
 

@@ -9,13 +9,14 @@
 #include <new>
 
 #include "foundation/base/Configuration.h"
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/Utils.h"
-#include "foundation/director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "platform/Image.h"
 #include "renderer/Renderer.h"
+#include "scene/SceneHost.h"
 #include "scene/Sprite.h"
 
 namespace engine {
@@ -68,7 +69,7 @@ bool RenderTexture::initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat 
                                            GLuint depthStencilFormat)
 {
     ENGINE_FAIL_IF(w <= 0 || h <= 0 || _texture, false, "RenderTexture: cannot make a %d x %d texture", w, h);
-    const float scale = _director ? _director->getContentScaleFactor() : 1.0f;
+    const float scale = _director ? FrameServices::getContentScaleFactor() : 1.0f;
     _viewportRect = _fullRect = Rect(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h));
     const int pixelsWide = static_cast<int>(static_cast<float>(w) * scale);
     const int pixelsHigh = static_cast<int>(static_cast<float>(h) * scale);

@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "foundation/director/Director.h"
+#include "foundation/base/FrameServices.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "renderer/FrameBuffer.h"
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
+#include "scene/SceneHost.h"
 #include "scene/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -31,10 +32,11 @@ Scene::Scene()
     // The node's own retained dispatcher: the scene may outlive the director that made it.
     if (_eventDispatcher) {
         _event = _eventDispatcher->addCustomEventListener(
-            Director::EVENT_PROJECTION_CHANGED, [this](EventCustom* event) { onProjectionChanged(event); });
+            FrameServices::EVENT_PROJECTION_CHANGED,
+            [this](EventCustom* event) { onProjectionChanged(event); });
         ENGINE_SAFE_RETAIN(_event);
     }
-    Camera::_visitingCamera = nullptr;
+    Camera::setVisitingCamera(nullptr);
 }
 
 Scene::~Scene()
@@ -118,14 +120,14 @@ void Scene::removeAllChildren()
 
 bool Scene::initWithPhysics()
 {
-    Director* director = Director::getInstance();
-    if (!director)
+    SceneHost* host = SceneHost::current();
+    if (!host)
         return false;
     if (!_physicsWorld)
         _physicsWorld = PhysicsWorld::construct(this);
     if (!_physicsWorld)
         return false;
-    setContentSize(director->getWinSize());
+    setContentSize(host->getWinSize());
     return true;
 }
 
@@ -138,8 +140,8 @@ void Scene::stepPhysicsAndNavigation(float deltaTime)
 
 void Scene::render(Renderer* renderer)
 {
-    Director* director = _director ? _director : Director::getInstance();
-    if (!director)
+    SceneHost* host = _director ? _director : SceneHost::current();
+    if (!host)
         return;
     const Mat4 transform = getNodeToParentTransform();
 
@@ -153,9 +155,9 @@ void Scene::render(Renderer* renderer)
         if (camera->_scene != this || !camera->isVisible())
             continue;
 
-        Camera::_visitingCamera = camera;
-        director->pushMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
-        director->loadMatrix(MatrixStackType::MATRIX_STACK_PROJECTION, camera->getViewProjectionMatrix());
+        Camera::setVisitingCamera(camera);
+        host->pushMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
+        host->loadMatrix(MatrixStackType::MATRIX_STACK_PROJECTION, camera->getViewProjectionMatrix());
 
         camera->apply();
         camera->clearBackground();
@@ -166,13 +168,13 @@ void Scene::render(Renderer* renderer)
         // viewport, and its brush clears what this pass would otherwise draw later.
         if (renderer)
             renderer->render();
-        director->popMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
+        host->popMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
     }
 
     for (Camera* camera : cameras)
         camera->release();
 
-    Camera::_visitingCamera = nullptr;
+    Camera::setVisitingCamera(nullptr);
     experimental::FrameBuffer::applyDefaultFBO();
 }
 

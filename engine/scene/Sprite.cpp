@@ -8,8 +8,8 @@
 #include <new>
 #include <utility>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
 #include "platform/Image.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
@@ -20,6 +20,7 @@
 #include "scene/Animation.h"
 #include "scene/AnimationCache.h"
 #include "scene/Camera.h"
+#include "scene/SceneHost.h"
 #include "scene/SpriteBatchNode.h"
 #include "scene/SpriteFrame.h"
 #include "scene/SpriteFrameCache.h"
@@ -30,14 +31,13 @@ namespace {
 
 float spriteScaleFactor()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getContentScaleFactor() : 1.0f;
+    return FrameServices::getContentScaleFactor();
 }
 
 TextureCache* spriteTextureCache()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getTextureCache() : nullptr;
+    SceneHost* host = SceneHost::current();
+    return host ? host->getTextureCache() : nullptr;
 }
 
 } // namespace

@@ -7,13 +7,13 @@
 #include <new>
 
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
+#include "scene/SceneHost.h"
 #include "scene/Sprite.h"
 
 namespace engine {
@@ -71,8 +71,8 @@ bool SpriteBatchNode::initWithTexture(Texture2D* tex, ssize_t capacity)
 
 bool SpriteBatchNode::initWithFile(const std::string& fileImage, ssize_t capacity)
 {
-    Director* director = Director::getInstance();
-    TextureCache* cache = director ? director->getTextureCache() : nullptr;
+    SceneHost* host = SceneHost::current();
+    TextureCache* cache = host ? host->getTextureCache() : nullptr;
     return initWithTexture(cache ? cache->addImage(fileImage) : nullptr, capacity);
 }
 
@@ -431,11 +431,11 @@ void SpriteBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, uin
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
     if (!isVisitableByVisitingCamera())
         return;
-    Director* director = _director ? _director : Director::getInstance();
-    director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-    director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    SceneHost* host = _director ? _director : SceneHost::current();
+    host->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    host->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
     draw(renderer, _modelViewTransform, flags);
-    director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    host->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }
 
 void SpriteBatchNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)

@@ -5,9 +5,10 @@
 #include <limits>
 #include <new>
 
-#include "foundation/director/Director.h"
+#include "foundation/base/FrameServices.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 
@@ -15,8 +16,7 @@ namespace {
 
 float spriteFrameScaleFactor()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getContentScaleFactor() : 1.0f;
+    return FrameServices::getContentScaleFactor();
 }
 
 Rect spriteFrameScaled(const Rect& r, float factor)
@@ -158,8 +158,8 @@ Texture2D* SpriteFrame::getTexture()
         return _texture;
     if (_textureFilename.empty())
         return nullptr;
-    Director* director = Director::getInstance();
-    TextureCache* cache = director ? director->getTextureCache() : nullptr;
+    SceneHost* host = SceneHost::current();
+    TextureCache* cache = host ? host->getTextureCache() : nullptr;
     return cache ? cache->addImage(_textureFilename) : nullptr;
 }
 

@@ -15,14 +15,15 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/Vector.h"
-#include "foundation/director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
 #include "platform/NinePatchImageParser.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
+#include "scene/SceneHost.h"
 #include "scene/SpriteFrame.h"
 
 namespace engine {
@@ -189,14 +190,13 @@ const std::map<std::string, Texture2D::PixelFormat>& sfcPixelFormats()
 
 float sfcScaleFactor()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getContentScaleFactor() : 1.0f;
+    return FrameServices::getContentScaleFactor();
 }
 
 TextureCache* sfcTextureCache()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getTextureCache() : nullptr;
+    SceneHost* host = SceneHost::current();
+    return host ? host->getTextureCache() : nullptr;
 }
 
 struct SfcSheetInfo {

@@ -7,10 +7,10 @@
 
 #include <new>
 
-#include "foundation/director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "scene/Camera.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 
@@ -308,8 +308,8 @@ bool TextFieldTTF::attachWithIME()
 {
     const bool attached = IMEDelegate::attachWithIME();
     if (attached) {
-        Director* director = Director::getInstance();
-        if (GLView* view = director ? director->getOpenGLView() : nullptr)
+        SceneHost* host = SceneHost::current();
+        if (GLView* view = host ? host->getOpenGLView() : nullptr)
             view->setIMEKeyboardState(true);
     }
     return attached;
@@ -319,8 +319,8 @@ bool TextFieldTTF::detachWithIME()
 {
     const bool detached = IMEDelegate::detachWithIME();
     if (detached) {
-        Director* director = Director::getInstance();
-        if (GLView* view = director ? director->getOpenGLView() : nullptr)
+        SceneHost* host = SceneHost::current();
+        if (GLView* view = host ? host->getOpenGLView() : nullptr)
             view->setIMEKeyboardState(false);
     }
     return detached;

@@ -10,12 +10,12 @@
 #include <filesystem>
 
 #include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/Macros.h"
 #include "foundation/base/StringFormat.h"
-#include "foundation/director/AsyncTaskPool.h"
-#include "foundation/director/Director.h"
 #include "foundation/events/EventDispatcher.h"
+#include "foundation/scheduler/AsyncTaskPool.h"
 #include "network/Downloader.h"
 #include "platform/FileUtils.h"
 
@@ -144,8 +144,7 @@ AssetsManagerEx::AssetsManagerEx(const std::string& manifestUrl, const std::stri
     : _manifestUrl(manifestUrl)
 {
     _eventName = EventListenerAssetsManagerEx::listenerIdFor(this);
-    Director* director = Director::getInstance();
-    _eventDispatcher = director ? director->getEventDispatcher() : nullptr;
+    _eventDispatcher = FrameServices::getEventDispatcher();
     _fileUtils = FileUtils::getInstance();
 
     _downloader = std::make_shared<network::Downloader>();

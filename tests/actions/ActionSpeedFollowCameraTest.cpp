@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ActionsTestSupport.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/math/Mat4.h"
 #include "scene/Node.h"
 #include "scene/actions/ActionCamera.h"

@@ -7,8 +7,8 @@
 
 #include <new>
 
+#include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
 #include "scene/Node.h"
 #include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"

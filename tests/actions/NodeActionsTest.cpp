@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ActionsTestSupport.h"
+#include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "scene/Node.h"
 #include "scene/actions/ActionManager.h"
 

@@ -14,9 +14,9 @@
 
 #include "TestSupport.h"
 #include "audio/linux/AudioOutput.h"
+#include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "foundation/scheduler/Scheduler.h"
 
 namespace audiotest {
 

@@ -6,8 +6,8 @@
 #include <array>
 
 #include "DrawTestSupport.h"
+#include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
 #include "scene/Layer.h"
 #include "scene/ParallaxNode.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "foundation/director/AsyncTaskPool.h"
-#include "foundation/director/Scheduler.h"
+#include "foundation/scheduler/AsyncTaskPool.h"
+#include "foundation/scheduler/Scheduler.h"
 
 using namespace engine;
 using TaskType = AsyncTaskPool::TaskType;

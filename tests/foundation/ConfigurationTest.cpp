@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "director/Director.h"
 #include "foundation/base/Configuration.h"
-#include "foundation/director/Director.h"
 #include "foundation/events/EventCustom.h"
 #include "foundation/events/EventDispatcher.h"
 #include "platform/ConfigurationFile.h"

@@ -9,15 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Configuration.h"
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/base/Value.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "foundation/events/EventSceneGraph.h"
 #include "foundation/math/Vec4.h"
+#include "foundation/scheduler/Scheduler.h"
+#include "platform/FrameLoop.h"
+#include "renderer/RenderHost.h"
 #include "scene/Label.h"
 #include "scene/Scene.h"
+#include "scene/SceneHost.h"
 #include "scene/actions/Action.h"
 
 #include "foundation/events/EventCustom.h"
@@ -747,6 +752,70 @@ TEST_F(DirectorTest, ServiceSettersKeepOwnershipBalanced)
     director->setEventDispatcher(nullptr);
     EXPECT_EQ(director->getEventDispatcher(), nullptr);
     frame();
+}
+
+// ---- Services the lower layers read ---------------------------------------------------------------
+
+// What the layers below read of the director must always be the live director's: a layer that
+// kept reading a purged director's scheduler would schedule into freed memory, and one that read
+// nothing after a restart would stop animating.
+TEST_F(DirectorTest, ServicesFollowTheDirectorAcrossPurgeAndRestart)
+{
+    auto expectInstalled = [](Director* expected) {
+        engine::FrameServices* services = engine::FrameServices::installed();
+        ASSERT_NE(services, nullptr);
+        EXPECT_EQ(services->scheduler, expected->getScheduler());
+        EXPECT_EQ(services->eventDispatcher, expected->getEventDispatcher());
+        EXPECT_EQ(engine::RenderHost::installed(), static_cast<engine::RenderHost*>(expected));
+        EXPECT_EQ(engine::SceneHost::installed(), static_cast<engine::SceneHost*>(expected));
+        EXPECT_EQ(engine::FrameLoop::installed(), static_cast<engine::FrameLoop*>(expected));
+        EXPECT_NE(engine::EventSceneGraph::current(), nullptr);
+    };
+    expectInstalled(director);
+    director->setContentScaleFactor(2.0f);
+    EXPECT_EQ(engine::FrameServices::getContentScaleFactor(), 2.0f);
+    engine::Scheduler* replacement = new engine::Scheduler();
+    director->setScheduler(replacement);
+    replacement->release();
+    EXPECT_EQ(engine::FrameServices::getScheduler(), replacement);
+
+    purge();
+    EXPECT_EQ(engine::FrameServices::installed(), nullptr);
+    EXPECT_EQ(engine::RenderHost::installed(), nullptr);
+    EXPECT_EQ(engine::SceneHost::installed(), nullptr);
+    EXPECT_EQ(engine::FrameLoop::installed(), nullptr);
+    // The dispatcher's scene walk holds no state and outlives the director.
+    EXPECT_NE(engine::EventSceneGraph::current(), nullptr);
+
+    // Reading a service makes the next director, as asking for the director does.
+    engine::Scheduler* scheduler = engine::FrameServices::getScheduler();
+    ASSERT_NE(scheduler, nullptr);
+    director = Director::getInstance();
+    expectInstalled(director);
+    EXPECT_EQ(engine::FrameServices::getContentScaleFactor(), 1.0f);
+    if (director->getEventDispatcher())
+        director->getEventDispatcher()->setEnabled(true);
+
+    int ticks = 0;
+    int target = 0;
+    scheduler->schedule([&](float) { ++ticks; }, &target, 0.0f, false, "tick");
+    director->runWithScene(scene("a"));
+    frame();
+    frame();
+    EXPECT_GE(ticks, 1);
+
+    // A restart keeps the director and with it the services; what is scheduled afterwards runs.
+    director->restart();
+    director->mainLoop();
+    EXPECT_EQ(Director::getInstance(), director);
+    expectInstalled(director);
+    ticks = 0;
+    engine::FrameServices::getScheduler()->schedule([&](float) { ++ticks; }, &target, 0.0f, false, "tick");
+    director->runWithScene(scene("b"));
+    frame();
+    frame();
+    EXPECT_GE(ticks, 1);
+    engine::FrameServices::getScheduler()->unscheduleAllForTarget(&target);
 }
 
 // ---- Matrix stacks --------------------------------------------------------------------------------

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/director/Scheduler.h"
+#include "foundation/scheduler/Scheduler.h"
 
 using namespace engine;
 

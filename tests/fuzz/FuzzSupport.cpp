@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
 #include "platform/linux/CCDirectorCaller.h"

@@ -18,8 +18,8 @@
 #include <thread>
 
 #include "FuzzSupport.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "director/Director.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "network/WebSocket.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "GLTestFixture.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "platform/Application.h"
 #include "platform/linux/CCDirectorCaller.h"

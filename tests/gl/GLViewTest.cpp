@@ -8,7 +8,7 @@
 
 #include "GLTestFixture.h"
 #include "TouchRecorder.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "platform/linux/GLViewImpl.h"
 #include "scene/Camera.h"
 

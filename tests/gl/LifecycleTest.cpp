@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "GLTestFixture.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "platform/linux/CCDirectorCaller.h"
 #include "platform/linux/CCEAGLView.h"
 #include "platform/linux/PlatformApplication.h"

@@ -13,8 +13,8 @@
 
 #include "GLReadBack.h"
 #include "GLTestFixture.h"
+#include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "renderer/CustomCommand.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ImageTestSupport.h"
+#include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
 #include "platform/NinePatchImageParser.h"
 #include "support/TestSupport.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "LabelsTestSupport.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "scene/FontAtlas.h"
 #include "scene/FontAtlasCache.h"
 #include "scene/FontFNT.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerAcceleration.h"
 #include "platform/Device.h"

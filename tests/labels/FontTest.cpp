@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "LabelsTestSupport.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "scene/FontAtlas.h"
 #include "scene/FontAtlasCache.h"
 #include "scene/FontFreeType.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "LabelsTestSupport.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "scene/FontAtlas.h"

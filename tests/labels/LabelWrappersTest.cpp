@@ -5,7 +5,7 @@
 #include <string>
 
 #include "LabelsTestSupport.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
 #include "scene/FontAtlas.h"

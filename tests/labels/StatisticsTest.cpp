@@ -6,8 +6,8 @@
 #include <string>
 
 #include "LabelsTestSupport.h"
+#include "director/LabelStatsImage.h"
 #include "platform/Image.h"
-#include "scene/LabelStatsImage.h"
 
 namespace {
 

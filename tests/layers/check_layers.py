@@ -6,8 +6,8 @@
 Walks engine/, extensions/ and app/ under the source root, gives every file the layer of the
 folder it sits in, resolves each quoted or angled include to a file of the tree (beside the
 includer, under engine/, then under the root) and prints one line per include of a layer that is
-not below the file's own, naming the file, the line and the header. Includes that resolve to no file of the tree
-(system and generated headers) are not judged. Exit status 1 when anything was found.
+not below the file's own, naming the file, the line and the header. Includes that resolve to no
+file of the tree (system and generated headers) are not judged. Exit status 1 when anything was found.
 """
 
 import argparse
@@ -18,8 +18,7 @@ import sys
 # The layers, lowest first: each names the folders (or file-name prefixes) that belong to it,
 # relative to the source root, and the layers directly below it. A layer may include its own
 # headers and those of every layer below it, directly or through another. A file belongs to the
-# layer of its longest matching prefix, so the director's files in foundation's folder are the
-# director's.
+# layer of its longest matching prefix.
 LAYERS = [
     ("foundation", ["engine/foundation/"], []),
     ("platform", ["engine/platform/"], ["foundation"]),
@@ -28,7 +27,7 @@ LAYERS = [
     ("audio", ["engine/audio/"], ["platform"]),
     ("network", ["engine/network/"], ["platform"]),
     ("extensions", ["extensions/"], ["network"]),
-    ("director", ["engine/director/", "engine/foundation/director/Director."], ["scene"]),
+    ("director", ["engine/director/"], ["scene"]),
     ("scripting", ["engine/scripting/"], ["director", "audio", "extensions"]),
     ("app", ["app/"], ["scripting"]),
 ]

@@ -37,10 +37,10 @@ class CheckLayersTest(unittest.TestCase):
             "engine/scene/Node.h": '#include "renderer/Texture2D.h"\n',
             "engine/scene/actions/Action.h": '#include "scene/Node.h"\n#include "Helper.h"\n',
             "engine/scene/actions/Helper.h": "#pragma once\n",
-            "engine/foundation/director/Director.h": '#include "scene/Node.h"\n',
+            "engine/director/Director.h": '#include "scene/Node.h"\n',
             "engine/network/HttpClient.cpp": '#include "platform/FileUtils.h"\n',
             "extensions/assets-manager/Manager.cpp": '#include "network/HttpClient.cpp"\n',
-            "engine/scripting/Bindings.cpp": '#include "foundation/director/Director.h"\n'
+            "engine/scripting/Bindings.cpp": '#include "director/Director.h"\n'
                                             '#include "extensions/assets-manager/Manager.cpp"\n'
                                             '#include "jsb_generated_elsewhere.h"\n',
             "app/main.cpp": '#include "scripting/Bindings.cpp"\n',
@@ -56,8 +56,8 @@ class CheckLayersTest(unittest.TestCase):
             ("engine/foundation/events/Dispatcher.cpp", '  #  include <scene/Node.h>\n',
              "engine/foundation/events/Dispatcher.cpp:1: includes scene/Node.h, a header of scene, which "
              "foundation may not use"),
-            ("engine/renderer/Pass.cpp", '#include "foundation/director/Director.h"\n',
-             "engine/renderer/Pass.cpp:1: includes foundation/director/Director.h, a header of director, which "
+            ("engine/renderer/Pass.cpp", '#include "director/Director.h"\n',
+             "engine/renderer/Pass.cpp:1: includes director/Director.h, a header of director, which "
              "renderer may not use"),
             # Side layers: audio and network stand on the platform, not on the renderer or the scene.
             ("engine/audio/Player.cpp", '#include "renderer/Texture2D.h"\n',
@@ -76,7 +76,7 @@ class CheckLayersTest(unittest.TestCase):
             "engine/platform/FileUtils.h": "#pragma once\n",
             "engine/renderer/Texture2D.h": "#pragma once\n",
             "engine/scene/Node.h": "#pragma once\n",
-            "engine/foundation/director/Director.h": "#pragma once\n",
+            "engine/director/Director.h": "#pragma once\n",
         }
         for includer, text, report in cases:
             with self.subTest(includer):

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "GLTestFixture.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerTouch.h"
 #include "foundation/events/EventTouch.h"

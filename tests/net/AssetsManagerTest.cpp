@@ -8,9 +8,9 @@
 
 #include "NetTestSupport.h"
 #include "TestSupport.h"
+#include "director/Director.h"
 #include "extensions/assets-manager/AssetsManagerEx.h"
 #include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
-#include "foundation/director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "network/Downloader.h"
 #include "platform/FileUtils.h"

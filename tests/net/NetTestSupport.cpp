@@ -17,10 +17,10 @@
 #include <thread>
 
 #include "TestSupport.h"
+#include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
 #include "foundation/events/EventDispatcher.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "network/HttpClient.h"
 #include "network/SocketIO.h"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "NetTestSupport.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "director/Director.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "network/HttpClient.h"
 #include "network/SocketIO.h"
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "NetTestSupport.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "network/WebSocket.h"
 

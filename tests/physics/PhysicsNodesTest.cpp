@@ -7,7 +7,7 @@
 
 #include "PhysicsTestSupport.h"
 #include "TestSupport.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "scene/physics/PhysicsDebugNode.h"

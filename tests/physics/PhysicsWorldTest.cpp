@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "PhysicsTestSupport.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "scene/DrawNode.h"

@@ -11,7 +11,7 @@
 
 #include "GLReadBack.h"
 #include "GLTestFixture.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLStateCache.h"
 

@@ -12,7 +12,7 @@
 
 #include "GLReadBack.h"
 #include "GLTestFixture.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "foundation/math/Mat4.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "SceneTestSupport.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "director/Director.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "scene/Component.h"
 #include "scene/ComponentContainer.h"
 #include "scene/Node.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "foundation/events/EventListenerTouch.h"

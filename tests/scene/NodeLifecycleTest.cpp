@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "SceneTestSupport.h"
+#include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "scene/Component.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"

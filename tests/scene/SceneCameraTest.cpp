@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "SceneTestSupport.h"
+#include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "director/Director.h"
 #include "foundation/base/ScriptSupport.h"
-#include "foundation/director/Director.h"
 #include "scene/Node.h"
 
 namespace scenetest {

@@ -21,10 +21,10 @@
 #include <string>
 
 #include "ScriptTestBindings.h"
+#include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
-#include "foundation/director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "jsb_engine_auto.h"
 #include "platform/Application.h"

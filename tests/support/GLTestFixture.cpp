@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/Director.h"
 #include "platform/linux/CCDirectorCaller.h"
 #include "platform/linux/CCEAGLView.h"
 #include "platform/linux/GLViewImpl.h"

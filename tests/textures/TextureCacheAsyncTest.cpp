@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "TextureTestSupport.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "director/Director.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "renderer/GLProgramCache.h"
 #include "scene/Scene.h"
 

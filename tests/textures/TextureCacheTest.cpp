@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "TextureTestSupport.h"
+#include "director/Director.h"
 #include "foundation/base/Configuration.h"
 #include "foundation/base/Value.h"
-#include "foundation/director/Director.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "audio/linux/AudioOutput.h"
 #include "audio/linux/AudioSession.h"
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "foundation/scheduler/Scheduler.h"
 
 namespace engine {
 
@@ -148,11 +148,9 @@ bool AudioFilePlayer::initWithContentsOfFile(const std::string& path, std::strin
         alSourcei(_source, AL_SOURCE_RELATIVE, AL_TRUE);
     }
 
-    if (Director* director = Director::getInstance()) {
-        _scheduler = director->getScheduler();
-        if (_scheduler)
-            _scheduler->retain();
-    }
+    _scheduler = FrameServices::getScheduler();
+    if (_scheduler)
+        _scheduler->retain();
     std::weak_ptr<char> alive = _alive;
     _interruptionObserver = AudioSession::getInstance()->addInterruptionObserver(
         [this, alive](AudioSession::InterruptionType type) {

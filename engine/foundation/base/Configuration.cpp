@@ -5,8 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
 #include "foundation/events/EventCustom.h"
 #include "foundation/events/EventDispatcher.h"
 
@@ -114,9 +114,8 @@ void Configuration::mergeConfigFile(const ValueMap& dict, const std::string& fil
     }
 
     if (_loadedEvent) {
-        Director* director = Director::getInstance();
-        if (director && director->getEventDispatcher())
-            director->getEventDispatcher()->dispatchEvent(_loadedEvent);
+        if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher())
+            dispatcher->dispatchEvent(_loadedEvent);
     }
 }
 

@@ -10,16 +10,13 @@
 #include <cmath>
 #include <utility>
 
-#include "foundation/director/Director.h"
 #include "foundation/events/EventListenerAcceleration.h"
 #include "foundation/events/EventListenerFocus.h"
 #include "foundation/events/EventListenerKeyboard.h"
 #include "foundation/events/EventListenerMouse.h"
 #include "foundation/events/EventListenerTouch.h"
+#include "foundation/events/EventSceneGraph.h"
 #include "foundation/events/EventTouch.h"
-#include "scene/Camera.h"
-#include "scene/Node.h"
-#include "scene/Scene.h"
 
 namespace engine {
 
@@ -195,7 +192,8 @@ void EventDispatcher::forceAddEventListener(EventListener* listener)
     if (!node)
         return;
     associateNodeAndEventListener(node, listener);
-    if (node->isRunning())
+    const EventSceneGraph* graph = EventSceneGraph::current();
+    if (graph && graph->isRunning(node))
         resumeEventListenersForTarget(node, false);
 }
 
@@ -239,8 +237,9 @@ void EventDispatcher::setDirtyForNode(Node* node)
         return;
     if (_listenersByNode.count(node) != 0)
         _dirtyNodes.insert(node);
-    for (Node* child : node->getChildren())
-        setDirtyForNode(child);
+    if (const EventSceneGraph* graph = EventSceneGraph::current())
+        for (size_t i = 0, count = graph->getChildrenCount(node); i < count; ++i)
+            setDirtyForNode(graph->getChildAt(node, i));
 }
 
 void EventDispatcher::updateDirtyFlagForSceneGraph()
@@ -268,8 +267,8 @@ void EventDispatcher::sortEventListeners(const EventListener::ListenerID& listen
     if (flags & FIXED_PRIORITY)
         sortEventListenersOfFixedPriority(listenerID);
     if (flags & SCENE_GRAPH_PRIORITY) {
-        Director* director = Director::getInstance();
-        Scene* root = director ? director->getRunningScene() : nullptr;
+        const EventSceneGraph* graph = EventSceneGraph::current();
+        Node* root = graph ? graph->getRunningScene() : nullptr;
         if (root)
             sortEventListenersOfSceneGraphPriority(listenerID, root);
         else
@@ -326,28 +325,29 @@ void EventDispatcher::sortEventListenersOfSceneGraphPriority(const EventListener
 
 void EventDispatcher::visitTarget(Node* node, bool isRootNode)
 {
-    node->sortAllChildren();
-    Vector<Node*>& children = node->getChildren();
-    const size_t count = children.size();
+    // Only a walk of the running scene gets here, so the graph is installed.
+    const EventSceneGraph* graph = EventSceneGraph::current();
+    graph->sortChildren(node);
+    const size_t count = graph->getChildrenCount(node);
     const bool hasListeners = _listenersByNode.count(node) != 0;
 
     if (count > 0) {
         size_t index = 0;
         for (; index < count; ++index) {
-            Node* child = children.at(index);
-            if (!child || child->getLocalZOrder() >= 0)
+            Node* child = graph->getChildAt(node, index);
+            if (!child || graph->getLocalZOrder(child) >= 0)
                 break;
             visitTarget(child, false);
         }
         if (hasListeners)
-            _nodesByGlobalZ.emplace_back(node->getGlobalZOrder(), node);
+            _nodesByGlobalZ.emplace_back(graph->getGlobalZOrder(node), node);
         for (; index < count; ++index) {
-            Node* child = children.at(index);
+            Node* child = graph->getChildAt(node, index);
             if (child)
                 visitTarget(child, false);
         }
     } else if (hasListeners) {
-        _nodesByGlobalZ.emplace_back(node->getGlobalZOrder(), node);
+        _nodesByGlobalZ.emplace_back(graph->getGlobalZOrder(node), node);
     }
 
     if (!isRootNode)
@@ -419,9 +419,8 @@ void EventDispatcher::dispatchEventToListeners(EventListenerVector* listeners, c
 void EventDispatcher::dispatchTouchEventToListeners(EventListenerVector* listeners, const ListenerTest& test)
 {
     walkListeners(listeners, test, [listeners, &test] {
-        Director* director = Director::getInstance();
-        Scene* scene = director ? director->getRunningScene() : nullptr;
-        if (!scene)
+        const EventSceneGraph* graph = EventSceneGraph::current();
+        if (!graph || !graph->getRunningScene())
             return false;
         ListenerList offered;
         offered.reserve(listeners->sceneGraphListeners->size());
@@ -429,30 +428,15 @@ void EventDispatcher::dispatchTouchEventToListeners(EventListenerVector* listene
             if (dispatcherListenerEligible(listener))
                 offered.push_back(listener);
         }
-        // Handlers may take cameras out of the scene; the copy keeps them alive for the walk.
-        std::vector<Camera*> cameras = scene->getCameras();
-        for (Camera* camera : cameras)
-            camera->retain();
-        bool stopped = false;
-        for (size_t c = cameras.size(); c-- > 0 && !stopped;) {
-            Camera* camera = cameras[c];
-            if (!camera->isVisible())
-                continue;
-            Camera::setVisitingCamera(camera);
-            const auto cameraFlag = static_cast<unsigned short>(camera->getCameraFlag());
+        return graph->visitCameras([graph, &offered, &test](unsigned short cameraFlag) {
             for (EventListener* listener : offered) {
                 // A listener removed during this walk has lost its node and is passed over.
                 Node* node = listener->getAssociatedNode();
-                if (node && (node->getCameraMask() & cameraFlag) != 0 && test(listener)) {
-                    stopped = true;
-                    break;
-                }
+                if (node && (graph->getCameraMask(node) & cameraFlag) != 0 && test(listener))
+                    return true;
             }
-        }
-        Camera::setVisitingCamera(nullptr);
-        for (Camera* camera : cameras)
-            camera->release();
-        return stopped;
+            return false;
+        });
     });
 }
 
@@ -825,8 +809,9 @@ void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive
     });
 
     if (recursive) {
-        for (Node* child : target->getChildren())
-            removeEventListenersForTarget(child, true);
+        if (const EventSceneGraph* graph = EventSceneGraph::current())
+            for (size_t i = 0, count = graph->getChildrenCount(target); i < count; ++i)
+                removeEventListenersForTarget(graph->getChildAt(target, i), true);
     }
 }
 
@@ -936,8 +921,9 @@ void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive)
             listener->setPaused(true);
     }
     if (recursive) {
-        for (Node* child : target->getChildren())
-            pauseEventListenersForTarget(child, true);
+        if (const EventSceneGraph* graph = EventSceneGraph::current())
+            for (size_t i = 0, count = graph->getChildrenCount(target); i < count; ++i)
+                pauseEventListenersForTarget(graph->getChildAt(target, i), true);
     }
 }
 
@@ -956,8 +942,9 @@ void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive
     }
     setDirtyForNode(target);
     if (recursive) {
-        for (Node* child : target->getChildren())
-            resumeEventListenersForTarget(child, true);
+        if (const EventSceneGraph* graph = EventSceneGraph::current())
+            for (size_t i = 0, count = graph->getChildrenCount(target); i < count; ++i)
+                resumeEventListenersForTarget(graph->getChildAt(target, i), true);
     }
 }
 

@@ -1,17 +1,16 @@
 // Touch and mouse points: view coordinates kept as given, GL coordinates on request.
 #include "foundation/events/Touch.h"
 
-#include "foundation/director/Director.h"
+#include "foundation/base/FrameServices.h"
 #include "foundation/events/EventMouse.h"
 
 namespace engine {
 
 namespace {
-// Without a director (its allocation failed) there is nothing to convert with.
+// Without the frame's services (their allocation failed) there is nothing to convert with.
 Vec2 touchViewToGL(const Vec2& point)
 {
-    Director* director = Director::getInstance();
-    return director ? director->convertToGL(point) : point;
+    return FrameServices::toGL(point);
 }
 } // namespace
 

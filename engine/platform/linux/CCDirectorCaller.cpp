@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <new>
 
-#include "foundation/director/Director.h"
+#include "platform/FrameLoop.h"
 #include "platform/GLView.h"
 #include "platform/linux/CCEAGLView.h"
 #include "platform/linux/PlatformApplication.h"
@@ -35,14 +35,14 @@ bool directorCallerTick(bool appActive)
 {
     if (!appActive)
         return false;
-    Director* director = Director::getInstance();
-    if (!director)
+    FrameLoop* loop = FrameLoop::current();
+    if (!loop)
         return false;
-    if (GLView* glview = director->getOpenGLView())
+    if (GLView* glview = loop->getOpenGLView())
         if (auto* eaglview = static_cast<CCEAGLView*>(glview->getEAGLView()))
             eaglview->makeCurrent();
     // May end the director, and with it this caller: nothing of the caller is touched after.
-    director->mainLoop();
+    loop->mainLoop();
     return true;
 }
 
@@ -133,7 +133,7 @@ int CCDirectorCaller::stepFrames(int frames, float delta)
     if (nowMicros > directorCallerSteppedMicros)
         directorCallerSteppedMicros = nowMicros;
     const double deltaMicros = std::isfinite(delta) && delta > 0.0f ? std::round(delta * 1e6) : 0.0;
-    Director::setWallClock(directorCallerSteppedClock);
+    FrameLoop::setWallClock(directorCallerSteppedClock);
 
     int passes = 0;
     for (int i = 0; i < frames; ++i) {
@@ -148,7 +148,7 @@ int CCDirectorCaller::stepFrames(int frames, float delta)
             ++passes;
     }
 
-    Director::setWallClock(nullptr);
+    FrameLoop::setWallClock(nullptr);
     return passes;
 }
 

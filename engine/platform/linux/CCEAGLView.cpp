@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
+#include "platform/FrameLoop.h"
 #include "platform/GLView.h"
 #include "platform/linux/CCES2Renderer.h"
 
@@ -305,8 +305,8 @@ void CCEAGLView::layoutSubviews()
     makeCurrent();
     readBackingSize();
     if (eaglMainThreadKnown && std::this_thread::get_id() == eaglMainThread)
-        if (Director* director = Director::getInstance())
-            director->drawScene();
+        if (FrameLoop* loop = FrameLoop::current())
+            loop->drawScene();
 }
 
 void CCEAGLView::swapBuffers()
@@ -446,8 +446,8 @@ void CCEAGLView::forwardTouches(TouchPhase phase, const std::vector<PlatformTouc
     if (count == 0)
         return;
 
-    Director* director = Director::getInstance();
-    GLView* glview = director ? director->getOpenGLView() : nullptr;
+    FrameLoop* loop = FrameLoop::current();
+    GLView* glview = loop ? loop->getOpenGLView() : nullptr;
     if (!glview)
         return;
     switch (phase) {

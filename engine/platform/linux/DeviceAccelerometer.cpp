@@ -1,8 +1,8 @@
 // CCAccelerometerDispatcher over SDL's sensors, or over samples a caller delivers.
 #include "platform/linux/DeviceAccelerometer.h"
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
 #include "foundation/events/Acceleration.h"
 #include "foundation/events/EventAcceleration.h"
 #include "foundation/events/EventDispatcher.h"
@@ -161,8 +161,7 @@ void CCAccelerometerDispatcher::accelerometer(const Sample& sample)
         return;
     }
 
-    Director* director = Director::getInstance();
-    EventDispatcher* eventDispatcher = director ? director->getEventDispatcher() : nullptr;
+    EventDispatcher* eventDispatcher = FrameServices::getEventDispatcher();
     if (!eventDispatcher)
         return;
     EventAcceleration event(*_acceleration);

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <new>
 
-#include "foundation/director/Director.h"
 #include "foundation/events/IMEDelegate.h"
 #include "foundation/events/IMEDispatcher.h"
+#include "platform/FrameLoop.h"
 #include "platform/GLView.h"
 #include "platform/linux/CCEAGLView.h"
 
@@ -108,8 +108,8 @@ KeyboardViewGeometry KeyboardBridge::geometryOfView() const
         geometry.viewSize = _view->getFrame().size;
         geometry.contentScaleFactor = _view->getContentScaleFactor();
     }
-    Director* director = Director::getInstance();
-    if (GLView* glView = director ? director->getOpenGLView() : nullptr) {
+    FrameLoop* loop = FrameLoop::current();
+    if (GLView* glView = loop ? loop->getOpenGLView() : nullptr) {
         geometry.viewPortY = glView->getViewPortRect().origin.y;
         geometry.scaleX = glView->getScaleX();
         geometry.scaleY = glView->getScaleY();

@@ -8,8 +8,8 @@
 #include <new>
 
 #include "foundation/base/ScriptSupport.h"
-#include "foundation/director/Director.h"
 #include "scene/Node.h"
+#include "scene/SceneHost.h"
 #include "scene/actions/ActionInterval.h"
 
 namespace engine {
@@ -265,7 +265,7 @@ bool Follow::initWithTarget(Node* followedNode, const Rect& rect)
     _boundarySet = !rect.equals(Rect::ZERO);
     _boundaryFullyCovered = false;
 
-    const Size winSize = Director::getInstance()->getWinSize();
+    const Size winSize = SceneHost::current()->getWinSize();
     _fullScreenSize = Vec2(winSize.width, winSize.height);
     _halfScreenSize = _fullScreenSize * 0.5f;
 

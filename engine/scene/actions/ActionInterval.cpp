@@ -10,7 +10,7 @@
 #include <new>
 #include <utility>
 
-#include "foundation/director/Director.h"
+#include "foundation/base/FrameServices.h"
 #include "foundation/events/EventCustom.h"
 #include "foundation/events/EventDispatcher.h"
 #include "scene/Animation.h"
@@ -1737,7 +1737,7 @@ void Animate::update(float t)
                 _frameDisplayedInfo.userInfo = &userInfo;
                 _frameDisplayedEvent->setUserData(&_frameDisplayedInfo);
                 frame->retain();
-                Director::getInstance()->getEventDispatcher()->dispatchEvent(_frameDisplayedEvent);
+                FrameServices::getEventDispatcher()->dispatchEvent(_frameDisplayedEvent);
                 frame->release();
             }
         }

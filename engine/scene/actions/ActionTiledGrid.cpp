@@ -6,8 +6,8 @@
 #include <new>
 #include <utility>
 
-#include "foundation/director/Director.h"
 #include "scene/NodeGrid.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 
@@ -594,8 +594,8 @@ SplitRows* SplitRows::clone() const
 void SplitRows::startWithTarget(Node* target)
 {
     TiledGrid3DAction::startWithTarget(target);
-    if (Director* director = Director::getInstance())
-        _winSize = director->getWinSizeInPixels();
+    if (SceneHost* host = SceneHost::current())
+        _winSize = host->getWinSizeInPixels();
 }
 
 void SplitRows::update(float time)
@@ -638,8 +638,8 @@ SplitCols* SplitCols::clone() const
 void SplitCols::startWithTarget(Node* target)
 {
     TiledGrid3DAction::startWithTarget(target);
-    if (Director* director = Director::getInstance())
-        _winSize = director->getWinSizeInPixels();
+    if (SceneHost* host = SceneHost::current())
+        _winSize = host->getWinSizeInPixels();
 }
 
 void SplitCols::update(float time)

@@ -135,10 +135,10 @@ bool GridBase::initWithSize(const Size& gridSize, const Rect& rect)
     ENGINE_FAIL_IF(!gridSizeIsUsable(gridSize), false,
                    "Grid: grid size %g x %g is not a whole number of cells of at least 1 x 1",
                    static_cast<double>(gridSize.width), static_cast<double>(gridSize.height));
-    Director* director = Director::getInstance();
-    if (!director)
+    SceneHost* host = SceneHost::current();
+    if (!host)
         return false;
-    const Size window = director->getWinSizeInPixels();
+    const Size window = host->getWinSizeInPixels();
     const unsigned long potWide = static_cast<unsigned long>(nextPowerOfTwo(static_cast<int>(window.width)));
     const unsigned long potHigh = static_cast<unsigned long>(nextPowerOfTwo(static_cast<int>(window.height)));
     ENGINE_FAIL_IF(potWide == 0 || potHigh == 0, false, "Grid: the window has no size to capture");
@@ -207,8 +207,8 @@ void GridBase::setActive(bool active)
 {
     _active = active;
     if (!active) {
-        if (Director* director = Director::getInstance())
-            director->setProjection(director->getProjection());
+        if (SceneHost* host = SceneHost::current())
+            host->setProjection(host->getProjection());
     }
 }
 
@@ -222,26 +222,26 @@ void GridBase::setTextureFlipped(bool flipped)
 
 void GridBase::set2DProjection()
 {
-    Director* director = Director::getInstance();
-    if (!director)
+    SceneHost* host = SceneHost::current();
+    if (!host)
         return;
-    const Size size = director->getWinSizeInPixels();
-    director->loadIdentityMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
+    const Size size = host->getWinSizeInPixels();
+    host->loadIdentityMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
     Mat4 orthoMatrix;
     Mat4::createOrthographicOffCenter(0.0f, size.width, 0.0f, size.height, -1.0f, 1.0f, &orthoMatrix);
-    director->multiplyMatrix(MatrixStackType::MATRIX_STACK_PROJECTION, orthoMatrix);
-    director->loadIdentityMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    host->multiplyMatrix(MatrixStackType::MATRIX_STACK_PROJECTION, orthoMatrix);
+    host->loadIdentityMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     GL::setProjectionMatrixDirty();
 }
 
 void GridBase::beforeDraw()
 {
-    Director* director = Director::getInstance();
-    if (!director)
+    SceneHost* host = SceneHost::current();
+    if (!host)
         return;
-    _directorProjection = director->getProjection();
+    _directorProjection = host->getProjection();
     set2DProjection();
-    const Size size = director->getWinSizeInPixels();
+    const Size size = host->getWinSizeInPixels();
     glViewport(0, 0, static_cast<GLsizei>(size.width), static_cast<GLsizei>(size.height));
     if (_grabber)
         _grabber->beforeRender(_texture);
@@ -251,10 +251,10 @@ void GridBase::afterDraw(Node* /*target*/)
 {
     if (_grabber)
         _grabber->afterRender(_texture);
-    Director* director = Director::getInstance();
-    if (director) {
-        director->setProjection(_directorProjection);
-        director->setViewport();
+    SceneHost* host = SceneHost::current();
+    if (host) {
+        host->setProjection(_directorProjection);
+        host->setViewport();
     }
     const experimental::Viewport& viewport = Camera::getDefaultViewport();
     glViewport(static_cast<GLint>(viewport._left), static_cast<GLint>(viewport._bottom),
@@ -581,8 +581,8 @@ void TiledGrid3D::blit()
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, 0, _texCoordinates);
     glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, _indices);
 
-    if (Director* director = Director::getInstance()) {
-        if (Renderer* renderer = director->getRenderer()) {
+    if (SceneHost* host = SceneHost::current()) {
+        if (Renderer* renderer = host->getRenderer()) {
             renderer->addDrawnBatches(1);
             renderer->addDrawnVertices(n * 6);
         }

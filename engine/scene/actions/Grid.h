@@ -12,10 +12,10 @@
 #include <GLES2/gl2.h>
 
 #include "foundation/base/Ref.h"
-#include "foundation/director/Director.h"
 #include "foundation/math/Geometry.h"
 #include "foundation/math/Vec2.h"
 #include "foundation/math/Vec3.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 
@@ -115,7 +115,7 @@ protected:
     Grabber* _grabber = nullptr;
     bool _isTextureFlipped = false;
     GLProgram* _shaderProgram = nullptr;
-    Director::Projection _directorProjection = Director::Projection::_2D;
+    SceneHost::Projection _directorProjection = SceneHost::Projection::_2D;
     Rect _gridRect;
     // Set by a subclass whose mesh could not be built (too large, or no memory for it): the grid
     // then draws nothing and its initialisation fails.

@@ -3,8 +3,8 @@
 
 #include <new>
 
-#include "foundation/director/Director.h"
 #include "scene/NodeGrid.h"
+#include "scene/SceneHost.h"
 #include "scene/actions/ActionGrid.h"
 #include "scene/actions/ActionInstant.h"
 #include "scene/actions/ActionInterval.h"
@@ -83,8 +83,8 @@ void TransitionPageTurn::onEnter()
     _inSceneProxy->onEnter();
     _outSceneProxy->onEnter();
 
-    Director* director = Director::getInstance();
-    const Size s = director ? director->getWinSize() : Size::ZERO;
+    SceneHost* host = SceneHost::current();
+    const Size s = host ? host->getWinSize() : Size::ZERO;
     const Size gridSize = s.width > s.height ? Size(16.0f, 12.0f) : Size(12.0f, 16.0f);
     ActionInterval* action = actionWithSize(gridSize);
     auto* finishCall = CallFunc::create([this]() { finish(); });

@@ -5,10 +5,10 @@
 
 #include <new>
 
-#include "foundation/director/Director.h"
 #include "scene/Layer.h"
 #include "scene/ProgressTimer.h"
 #include "scene/RenderTexture.h"
+#include "scene/SceneHost.h"
 #include "scene/Sprite.h"
 #include "scene/actions/ActionInstant.h"
 #include "scene/actions/ActionInterval.h"
@@ -23,8 +23,8 @@ constexpr GLuint kSnapshotDepthStencilFormat = 0x88F0;
 
 Size snapshotWinSize()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getWinSize() : Size::ZERO;
+    SceneHost* host = SceneHost::current();
+    return host ? host->getWinSize() : Size::ZERO;
 }
 
 // A window-sized render texture centred on the window, holding `scene` as drawn now (cleared to

@@ -6,9 +6,9 @@
 
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
-#include "foundation/director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "scene/Layer.h"
+#include "scene/SceneHost.h"
 #include "scene/actions/ActionCamera.h"
 #include "scene/actions/ActionEase.h"
 #include "scene/actions/ActionInstant.h"
@@ -31,8 +31,8 @@ bool transitionScriptTakesOver(Node* node, int code)
 
 Size transitionWinSize()
 {
-    Director* director = Director::getInstance();
-    return director ? director->getWinSize() : Size::ZERO;
+    SceneHost* host = SceneHost::current();
+    return host ? host->getWinSize() : Size::ZERO;
 }
 
 // Lets go of one of the two scenes. When the transition is the last to hold it, the scene goes
@@ -75,8 +75,8 @@ bool TransitionScene::initWithDuration(float t, Scene* scene)
     ENGINE_FAIL_IF(!scene, false, "TransitionScene: no incoming scene");
     if (!Scene::init())
         return false;
-    Director* director = Director::getInstance();
-    Scene* running = director ? director->getRunningScene() : nullptr;
+    SceneHost* host = SceneHost::current();
+    Scene* running = host ? host->getRunningScene() : nullptr;
     ENGINE_FAIL_IF(running == scene, false, "TransitionScene: the incoming scene is the one running now");
 
     _duration = t;
@@ -142,16 +142,16 @@ void TransitionScene::hideOutShowIn()
 void TransitionScene::handOverToInScene(float /*dt*/)
 {
     unschedule(static_cast<SEL_SCHEDULE>(&TransitionScene::handOverToInScene));
-    Director* director = Director::getInstance();
-    if (!director)
+    SceneHost* host = SceneHost::current();
+    if (!host)
         return;
-    _isSendCleanupToScene = director->isSendCleanupToScene();
+    _isSendCleanupToScene = host->isSendCleanupToScene();
     _handedOver = true;
     // Put back in place again: an action of the animation that ended in the same step as the
     // one calling finish, but after it, may have moved a scene once more (the slides move both
     // scenes by relative steps, and only one of them calls finish).
     placeSceneBack(_inScene, true);
-    director->replaceScene(_inScene);
+    host->replaceScene(_inScene);
     placeSceneBack(_outScene, true);
 }
 

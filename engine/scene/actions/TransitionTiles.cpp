@@ -4,8 +4,8 @@
 // from the transition's own draw step.
 #include <new>
 
-#include "foundation/director/Director.h"
 #include "scene/NodeGrid.h"
+#include "scene/SceneHost.h"
 #include "scene/actions/ActionEase.h"
 #include "scene/actions/ActionGrid.h"
 #include "scene/actions/ActionInstant.h"
@@ -27,8 +27,8 @@ NodeGrid* transitionTilesMakeProxy()
 // Tiles about square whatever the window's shape: 12 rows and as many columns as fit.
 Size transitionTilesGridSize()
 {
-    Director* director = Director::getInstance();
-    const Size s = director ? director->getWinSize() : Size::ZERO;
+    SceneHost* host = SceneHost::current();
+    const Size s = host ? host->getWinSize() : Size::ZERO;
     if (!(s.height > 0.0f))
         return Size(12.0f, 12.0f);
     const float aspect = s.width / s.height;

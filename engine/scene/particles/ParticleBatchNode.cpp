@@ -6,13 +6,13 @@
 #include <new>
 
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
+#include "scene/SceneHost.h"
 #include "scene/particles/ParticleSystemQuad.h"
 
 namespace engine {
@@ -85,8 +85,8 @@ bool ParticleBatchNode::initWithTexture(Texture2D* tex, int capacity)
 
 bool ParticleBatchNode::initWithFile(const std::string& fileImage, int capacity)
 {
-    Director* director = Director::getInstance();
-    TextureCache* cache = director ? director->getTextureCache() : nullptr;
+    SceneHost* host = SceneHost::current();
+    TextureCache* cache = host ? host->getTextureCache() : nullptr;
     Texture2D* texture = cache ? cache->addImage(fileImage) : nullptr;
     return initWithTexture(texture, capacity);
 }
@@ -327,11 +327,11 @@ void ParticleBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, u
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
     if (!isVisitableByVisitingCamera())
         return;
-    Director* director = _director ? _director : Director::getInstance();
-    director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-    director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    SceneHost* host = _director ? _director : SceneHost::current();
+    host->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    host->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
     draw(renderer, _modelViewTransform, flags);
-    director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    host->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }
 
 void ParticleBatchNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)

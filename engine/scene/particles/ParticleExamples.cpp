@@ -3,10 +3,10 @@
 
 #include <new>
 
-#include "foundation/director/Director.h"
 #include "platform/Image.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 
@@ -57,8 +57,8 @@ const char* const kParticleExamplesTextureKey = "/__firePngData";
 
 Texture2D* particleExamplesTexture()
 {
-    Director* director = Director::getInstance();
-    TextureCache* cache = director ? director->getTextureCache() : nullptr;
+    SceneHost* host = SceneHost::current();
+    TextureCache* cache = host ? host->getTextureCache() : nullptr;
     if (!cache)
         return nullptr;
     Texture2D* texture = cache->getTextureForKey(kParticleExamplesTextureKey);
@@ -161,8 +161,8 @@ const ParticlePresetSpec kParticlePresetRain = {
 
 void particlePresetApply(ParticleSystemQuad& system, const ParticlePresetSpec& spec)
 {
-    Director* director = Director::getInstance();
-    const Size win = director ? director->getWinSize() : Size::ZERO;
+    SceneHost* host = SceneHost::current();
+    const Size win = host ? host->getWinSize() : Size::ZERO;
 
     system.setDuration(spec.duration);
     system.setEmitterMode(ParticleSystem::Mode::gravityMode);

@@ -17,11 +17,11 @@
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/base/ZipUtils.h"
-#include "foundation/director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
+#include "scene/SceneHost.h"
 #include "scene/particles/ParticleBatchNode.h"
 
 namespace engine {
@@ -392,8 +392,8 @@ bool ParticleSystem::loadListTexture(ValueMap& dictionary, const std::string& di
     }
 
     FileUtils* fileUtils = FileUtils::getInstance();
-    Director* director = Director::getInstance();
-    TextureCache* textureCache = director ? director->getTextureCache() : nullptr;
+    SceneHost* host = SceneHost::current();
+    TextureCache* textureCache = host ? host->getTextureCache() : nullptr;
 
     std::string path;
     if (!name.empty() && fileUtils) {

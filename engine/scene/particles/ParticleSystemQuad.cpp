@@ -11,8 +11,8 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
@@ -379,8 +379,7 @@ void ParticleSystemQuad::setDisplayFrame(SpriteFrame* spriteFrame)
 
 void ParticleSystemQuad::initTexCoordsWithRect(const Rect& pointRect)
 {
-    Director* director = Director::getInstance();
-    const float scale = director ? director->getContentScaleFactor() : 1.0f;
+    const float scale = FrameServices::getContentScaleFactor();
     const float x = pointRect.origin.x * scale;
     const float y = pointRect.origin.y * scale;
     const float w = pointRect.size.width * scale;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <new>
 
-#include "foundation/director/Director.h"
+#include "foundation/base/FrameServices.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 
@@ -200,17 +200,17 @@ void PhysicsSprite::syncTransformFromBody()
 void PhysicsSprite::onEnter()
 {
     Sprite::onEnter();
-    Director* director = Director::getInstance();
-    EventDispatcher* dispatcher = director ? director->getEventDispatcher() : nullptr;
+    EventDispatcher* dispatcher = FrameServices::getEventDispatcher();
     if (!dispatcher || _syncTransform)
         return;
-    _syncTransform = dispatcher->addCustomEventListener(Director::EVENT_AFTER_UPDATE, [this](EventCustom*) {
-        syncTransformFromBody();
-        _transformDirty = false;
-        _transformUpdated = true;
-        _inverseDirty = true;
-        setDirtyRecursively(true);
-    });
+    _syncTransform =
+        dispatcher->addCustomEventListener(FrameServices::EVENT_AFTER_UPDATE, [this](EventCustom*) {
+            syncTransformFromBody();
+            _transformDirty = false;
+            _transformUpdated = true;
+            _inverseDirty = true;
+            setDirtyRecursively(true);
+        });
     ENGINE_SAFE_RETAIN(_syncTransform);
 }
 
@@ -224,8 +224,7 @@ void PhysicsSprite::removeAfterUpdateListener()
 {
     if (!_syncTransform)
         return;
-    Director* director = Director::getInstance();
-    if (EventDispatcher* dispatcher = director ? director->getEventDispatcher() : nullptr)
+    if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher())
         dispatcher->removeEventListener(_syncTransform);
     _syncTransform->release();
     _syncTransform = nullptr;

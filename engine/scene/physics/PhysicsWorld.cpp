@@ -14,11 +14,11 @@ extern "C" {
 #include <cmath>
 #include <new>
 
-#include "foundation/director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "scene/DrawNode.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 
@@ -654,8 +654,8 @@ void PhysicsWorld::debugDraw()
         if (!_debugDraw)
             return;
         _debugDraw->retain();
-        Director* director = Director::getInstance();
-        if (Scene* running = director ? director->getRunningScene() : nullptr)
+        SceneHost* host = SceneHost::current();
+        if (Scene* running = host ? host->getRunningScene() : nullptr)
             running->addChild(_debugDraw);
     }
     _debugDraw->clear();

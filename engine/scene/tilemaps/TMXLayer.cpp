@@ -10,13 +10,14 @@
 #include <cstdlib>
 #include <new>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
+#include "scene/SceneHost.h"
 #include "scene/Sprite.h"
 #include "scene/tilemaps/TMXXMLParser.h"
 
@@ -26,8 +27,7 @@ namespace {
 
 float tmxLayerContentScale()
 {
-    Director* director = Director::getInstance();
-    const float scale = director ? director->getContentScaleFactor() : 1.0f;
+    const float scale = FrameServices::getContentScaleFactor();
     return scale > 0.0f ? scale : 1.0f;
 }
 
@@ -105,8 +105,8 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
         return false;
     const Size size = layerInfo->_layerSize;
 
-    Director* director = Director::getInstance();
-    TextureCache* cache = director ? director->getTextureCache() : nullptr;
+    SceneHost* host = SceneHost::current();
+    TextureCache* cache = host ? host->getTextureCache() : nullptr;
     Texture2D* texture = nullptr;
     if (cache && !tilesetInfo->_sourceImage.empty())
         texture = cache->addImage(tilesetInfo->_sourceImage);

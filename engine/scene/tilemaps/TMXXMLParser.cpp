@@ -14,8 +14,8 @@
 
 #include "foundation/base/Base64.h"
 #include "foundation/base/ByteCursor.h"
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
 #include "platform/FileUtils.h"
 #include "scene/tilemaps/TMXObjectGroup.h"
 
@@ -62,8 +62,7 @@ uint32_t tmxParserTileValue(const Value& value)
 
 float tmxParserContentScale()
 {
-    Director* director = Director::getInstance();
-    const float scale = director ? director->getContentScaleFactor() : 1.0f;
+    const float scale = FrameServices::getContentScaleFactor();
     return scale > 0.0f ? scale : 1.0f;
 }
 

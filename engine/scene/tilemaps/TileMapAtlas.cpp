@@ -5,8 +5,8 @@
 #include <new>
 #include <sstream>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
 #include "renderer/Texture2D.h"
@@ -159,8 +159,7 @@ void TileMapAtlas::writeQuad(const Vec2& pos, const Color3B& value, int index)
 
     const int column = value.r % _itemsPerRow;
     const int row = value.r / _itemsPerRow;
-    Director* director = Director::getInstance();
-    const float scale = director ? director->getContentScaleFactor() : 1.0f;
+    const float scale = FrameServices::getContentScaleFactor();
     const float itemWidthInPixels = static_cast<float>(_itemWidth) * scale;
     const float itemHeightInPixels = static_cast<float>(_itemHeight) * scale;
     const auto textureWide = static_cast<float>(texture->getPixelsWide());

@@ -5,9 +5,9 @@
 
 #include "ScriptTestBindings.h"
 #include "TestSupport.h"
+#include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/ScriptSupport.h"
-#include "foundation/director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "platform/FileUtils.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"

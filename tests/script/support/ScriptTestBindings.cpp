@@ -12,10 +12,8 @@
 #include <memory>
 #include <new>
 
+#include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
-#include "foundation/director/AsyncTaskPool.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventFocus.h"
 #include "foundation/events/EventKeyboard.h"
@@ -26,6 +24,8 @@
 #include "foundation/events/EventMouse.h"
 #include "foundation/events/EventTouch.h"
 #include "foundation/events/Touch.h"
+#include "foundation/scheduler/AsyncTaskPool.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "scene/Component.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"

@@ -15,7 +15,7 @@
 #include <cstring>
 
 #include "ScriptTestBindings.h"
-#include "foundation/director/Director.h"
+#include "director/Director.h"
 #include "platform/linux/CCDirectorCaller.h"
 #include "platform/linux/CCEAGLView.h"
 #include "platform/linux/GLViewImpl.h"

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "director/Director.h"
 #include "engine_specifics.h"
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
 #include "jsb_failures.h"
 #include "jsb_frame.h"
 #include "jsb_jsc.h"

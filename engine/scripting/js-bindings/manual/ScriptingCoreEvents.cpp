@@ -9,14 +9,14 @@
 #include <typeinfo>
 
 #include "ScriptingCore.h"
+#include "director/Director.h"
 #include "engine_specifics.h"
 #include "foundation/base/LegacyArray.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
 #include "foundation/events/Event.h"
 #include "foundation/events/EventKeyboard.h"
 #include "foundation/events/EventMouse.h"
 #include "foundation/events/Touch.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "js_manual_conversions.h"
 #include "jsb_proxy.h"
 #include "scene/Component.h"

@@ -13,9 +13,9 @@
 #include <typeinfo>
 
 #include "ScriptingCore.h"
+#include "director/Director.h"
 #include "foundation/base/Log.h"
-#include "foundation/director/Director.h"
-#include "foundation/director/Scheduler.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "js_manual_conversions.h"
 #include "jsb_engine_auto.h"
 #include "jsb_engine_manual.h"

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "ScriptingCore.h"
+#include "director/Director.h"
 #include "engine_specifics.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/Value.h"
-#include "foundation/director/Director.h"
 #include "foundation/events/EventKeyboard.h"
 #include "foundation/events/EventTouch.h"
 #include "foundation/events/Touch.h"

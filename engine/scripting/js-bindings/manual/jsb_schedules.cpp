@@ -15,7 +15,7 @@
 #include "ScriptingCore.h"
 #include "engine_specifics.h"
 #include "foundation/base/LegacyArray.h"
-#include "foundation/director/Scheduler.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "js_manual_conversions.h"
 #include "jsb_failures.h"
 #include "jsb_frame.h"

@@ -8,8 +8,8 @@
 #include <new>
 
 #include "ScriptingCore.h"
+#include "director/Director.h"
 #include "engine_specifics.h"
-#include "foundation/director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerTouch.h"
 #include "js_manual_conversions.h"

@@ -5,8 +5,8 @@
         {
             "script": "Director",
             "native": "engine::Director",
-            "header": ["foundation/director/Director.h", "scene/Scene.h", "platform/GLView.h",
-                       "foundation/director/Scheduler.h", "scene/actions/ActionManager.h",
+            "header": ["director/Director.h", "scene/Scene.h", "platform/GLView.h",
+                       "foundation/scheduler/Scheduler.h", "scene/actions/ActionManager.h",
                        "foundation/events/EventDispatcher.h", "renderer/TextureCache.h"],
             "constructor": "silent",
             "sample": "cc.Director.getInstance()",

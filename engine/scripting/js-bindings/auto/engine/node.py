@@ -7,7 +7,7 @@
             "native": "engine::Node",
             "header": ["scene/Node.h", "scene/Scene.h", "scene/Component.h", "scene/physics/PhysicsBody.h",
                        "foundation/events/EventDispatcher.h", "foundation/events/Touch.h",
-                       "foundation/director/Scheduler.h", "renderer/GLProgram.h", "renderer/GLProgramState.h",
+                       "foundation/scheduler/Scheduler.h", "renderer/GLProgram.h", "renderer/GLProgramState.h",
                        "renderer/Renderer.h", "scene/actions/Action.h", "scene/actions/ActionManager.h"],
             "extend": True,
             "functions": [

@@ -4,7 +4,7 @@
         {
             "script": "Scheduler",
             "native": "engine::Scheduler",
-            "header": "foundation/director/Scheduler.h",
+            "header": "foundation/scheduler/Scheduler.h",
             "functions": [
                 {"script": "setTimeScale", "args": ["float timeScale"]},
                 {"script": "getTimeScale", "result": "float"},
@@ -41,7 +41,7 @@
         {
             "script": "AsyncTaskPool",
             "native": "engine::AsyncTaskPool",
-            "header": "foundation/director/AsyncTaskPool.h",
+            "header": "foundation/scheduler/AsyncTaskPool.h",
             "constructor": "silent",
             "is_ref": False,
             "sample": "cc.AsyncTaskPool.getInstance()",

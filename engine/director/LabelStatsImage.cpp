@@ -1,7 +1,7 @@
 // The glyph strip of the statistics overlay: a 972 x 32 RGBA PNG of the characters from "." to
 // "~" in 12 x 32 cells, white on transparent. Written by tests/fixtures/fonts/make_stats_image.py;
 // regenerate rather than edit.
-#include "scene/LabelStatsImage.h"
+#include "director/LabelStatsImage.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 // Scheduler and timers: per-frame updates in three priority lists, timers grouped per target,
 // and the queue of functions that other threads hand to the main thread.
-#include "foundation/director/Scheduler.h"
+#include "foundation/scheduler/Scheduler.h"
 
 #include <cfloat>
 #include <climits>

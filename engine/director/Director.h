@@ -4,18 +4,22 @@
 // and the statistics overlay. The platform's display-link caller drives it through
 // DisplayLinkDirector::mainLoop, once per display refresh, on the main thread only.
 //
-// This header only forward-declares the classes it points at, so that lower layers (the scheduler,
-// the event dispatcher, the GL view) can include it without pulling in the scene graph or the
-// renderer.
+// The layers below read what they need of it through the service structs it fills and the hosts it
+// implements: FrameServices (foundation), RenderHost (renderer), SceneHost (scene) and FrameLoop
+// (platform). None of them includes this header.
 #pragma once
 
 #include <thread>
 #include <vector>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/base/Ref.h"
 #include "foundation/math/Geometry.h"
 #include "foundation/math/Mat4.h"
 #include "foundation/math/Vec2.h"
+#include "platform/FrameLoop.h"
+#include "renderer/RenderHost.h"
+#include "scene/SceneHost.h"
 
 namespace engine {
 
@@ -37,30 +41,18 @@ namespace experimental {
 class FrameBuffer;
 }
 
-// Which of the director's matrix stacks an operation works on. Values outside the three are
-// ignored by the mutators; getMatrix treats them as the model-view stack.
-enum class MatrixStackType {
-    MATRIX_STACK_MODELVIEW = 0,
-    MATRIX_STACK_PROJECTION = 1,
-    MATRIX_STACK_TEXTURE = 2,
-};
-
-class Director : public Ref {
+class Director : public Ref, public SceneHost, public FrameLoop {
 public:
     // Names of the custom events the director dispatches through its event dispatcher. All carry
     // the director as user data except EVENT_RESET, which carries none.
-    static constexpr const char* EVENT_AFTER_DRAW = "director_after_draw";
-    static constexpr const char* EVENT_AFTER_VISIT = "director_after_visit";
-    static constexpr const char* EVENT_BEFORE_UPDATE = "director_before_update";
-    static constexpr const char* EVENT_AFTER_UPDATE = "director_after_update";
-    static constexpr const char* EVENT_PROJECTION_CHANGED = "director_projection_changed";
-    static constexpr const char* EVENT_RESET = "director_reset";
+    static constexpr const char* EVENT_AFTER_DRAW = FrameServices::EVENT_AFTER_DRAW;
+    static constexpr const char* EVENT_AFTER_VISIT = FrameServices::EVENT_AFTER_VISIT;
+    static constexpr const char* EVENT_BEFORE_UPDATE = FrameServices::EVENT_BEFORE_UPDATE;
+    static constexpr const char* EVENT_AFTER_UPDATE = FrameServices::EVENT_AFTER_UPDATE;
+    static constexpr const char* EVENT_PROJECTION_CHANGED = FrameServices::EVENT_PROJECTION_CHANGED;
+    static constexpr const char* EVENT_RESET = FrameServices::EVENT_RESET;
 
-    enum class Projection {
-        _2D = 0,
-        _3D = 1,
-        CUSTOM = 2,
-    };
+    using Projection = SceneHost::Projection;
 
     // The shared director, created (as a DisplayLinkDirector) and initialised on first use.
     // Null only when that allocation failed. The pointer stays valid until the director is
@@ -74,71 +66,70 @@ public:
     virtual void setAnimationInterval(float seconds) = 0;
     virtual void stopAnimation() = 0;
     virtual void startAnimation() = 0;
-    virtual void mainLoop() = 0;
+    void mainLoop() override = 0;
 
     void setDefaultValues();
 
     // ---- Frame and clock ----------------------------------------------------------------------
     // Draws one frame; mainLoop calls it while the animation runs.
-    void drawScene();
+    void drawScene() override;
     void pause();
     void resume();
     bool isPaused() const { return _paused; }
     void setNextDeltaTimeZero(bool zero) { _nextDeltaTimeZero = zero; }
     bool isNextDeltaTimeZero() const { return _nextDeltaTimeZero; }
     float getDeltaTime() const { return _deltaTime; }
-    unsigned int getTotalFrames() const { return _totalFrames; }
-    float getAnimationInterval() const { return _animationInterval; }
+    unsigned int getTotalFrames() const override { return _totalFrames; }
+    float getAnimationInterval() const override { return _animationInterval; }
 
-    // The wall clock the frame time is measured with: fills seconds and microseconds and
-    // returns false when the time cannot be read. Replaceable so that tools and tests can run
-    // the frame loop on a clock of their own; null restores the system clock.
-    using WallClock = bool (*)(long& seconds, long& microseconds);
-    static void setWallClock(WallClock clock);
+    // The frame clock (setWallClock, readWallClock) is the frame loop's.
+    using WallClock = FrameLoop::WallClock;
 
     // ---- Owned services -----------------------------------------------------------------------
     // Setters keep the object they already hold; otherwise they retain the new object (when not
     // null) and release the old one. Getters do not change reference counts.
-    Scheduler* getScheduler() const { return _scheduler; }
+    Scheduler* getScheduler() const { return _services.scheduler; }
     void setScheduler(Scheduler* scheduler);
-    ActionManager* getActionManager() const { return _actionManager; }
+    ActionManager* getActionManager() const override { return _actionManager; }
     void setActionManager(ActionManager* actionManager);
-    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+    EventDispatcher* getEventDispatcher() const { return _services.eventDispatcher; }
     void setEventDispatcher(EventDispatcher* dispatcher);
-    TextureCache* getTextureCache() const { return _textureCache; }
-    Renderer* getRenderer() const { return _renderer; }
+    TextureCache* getTextureCache() const override { return _textureCache; }
+    Renderer* getRenderer() const override { return _renderer; }
     Console* getConsole() const { return _console; }
 
     // ---- View and GL state --------------------------------------------------------------------
     // The view must not be null. It is retained for as long as it is installed.
     void setOpenGLView(GLView* view);
-    GLView* getOpenGLView() const { return _openGLView; }
+    GLView* getOpenGLView() const override { return _openGLView; }
     void setGLDefaultValues();
     void setAlphaBlending(bool on);
     void setDepthTest(bool on);
     void setClearColor(const Color4F& color);
     void setContentScaleFactor(float scaleFactor);
-    float getContentScaleFactor() const { return _contentScaleFactor; }
+    float getContentScaleFactor() const { return _services.contentScaleFactor; }
     // The design resolution of the view, in points.
-    const Size& getWinSize() const { return _winSizeInPoints; }
-    Size getWinSizeInPixels() const;
-    Size getVisibleSize() const;
-    Vec2 getVisibleOrigin() const;
+    const Size& getWinSize() const override { return _winSizeInPoints; }
+    Size getWinSizeInPixels() const override;
+    Size getVisibleSize() const override;
+    Vec2 getVisibleOrigin() const override;
 
     // ---- Matrix stacks, projection and viewport -----------------------------------------------
-    void resetMatrixStack();
-    void pushMatrix(MatrixStackType type);
+    void resetMatrixStack() override;
+    void pushMatrix(MatrixStackType type) override;
     // The initial matrix of a stack is never popped: popping a stack of one does nothing.
-    void popMatrix(MatrixStackType type);
-    void loadIdentityMatrix(MatrixStackType type);
-    void loadMatrix(MatrixStackType type, const Mat4& matrix);
-    void multiplyMatrix(MatrixStackType type, const Mat4& matrix);
+    void popMatrix(MatrixStackType type) override;
+    void loadIdentityMatrix(MatrixStackType type) override;
+    void loadMatrix(MatrixStackType type, const Mat4& matrix) override;
+    void multiplyMatrix(MatrixStackType type, const Mat4& matrix) override;
     // The top of the stack; valid until that stack is next pushed or popped.
-    const Mat4& getMatrix(MatrixStackType type) const;
-    void setProjection(Projection projection);
-    Projection getProjection() const { return _projection; }
-    float getZEye() const;
-    void setViewport();
+    const Mat4& getMatrix(MatrixStackType type) const override;
+    void setProjection(Projection projection) override;
+    Projection getProjection() const override { return _projection; }
+    float getZEye() const override;
+    void setViewport() override;
+    // The view's design resolution becomes the window size.
+    void designResolutionChanged(const Size& designSize) override;
     // View coordinates (origin top-left, y down) to GL coordinates (origin bottom-left, y up)
     // and back. Both need a GL view; without one they return the point unchanged.
     Vec2 convertToGL(const Vec2& point);
@@ -154,7 +145,7 @@ public:
     // Every operation only chooses the next scene; the switch happens at the next frame.
     void runWithScene(Scene* scene);
     void pushScene(Scene* scene);
-    void replaceScene(Scene* scene);
+    void replaceScene(Scene* scene) override;
     void popScene();
     void popToRootScene();
     void popToSceneStackLevel(int level);
@@ -162,8 +153,8 @@ public:
     void end();
     // Requests a restart of the engine state and the scripts, carried out by the next mainLoop.
     void restart();
-    Scene* getRunningScene() const { return _runningScene; }
-    bool isSendCleanupToScene() const { return _sendCleanupToScene; }
+    Scene* getRunningScene() const override { return _runningScene; }
+    bool isSendCleanupToScene() const override { return _sendCleanupToScene; }
     // A node visited after the scene every frame (may be null); retained while set.
     void setNotificationNode(Node* node);
     Node* getNotificationNode() const { return _notificationNode; }
@@ -182,8 +173,9 @@ protected:
     void purgeAndDestroy();
     void performRestart();
 
-    // Reads the current wall clock through the installed WallClock.
-    static bool readWallClock(long& seconds, long& microseconds);
+    // Installs this director's services and hosts, and takes them out again when they are its.
+    void installServices();
+    void uninstallServices();
     void dispatchDirectorEvent(EventCustom* event);
     void scheduleActionManager();
     std::vector<Mat4>* matrixStack(MatrixStackType type);
@@ -201,9 +193,10 @@ protected:
     std::vector<Mat4> _projectionMatrixStack;
     std::vector<Mat4> _textureMatrixStack;
 
-    Scheduler* _scheduler = nullptr;
+    // The scheduler, the event dispatcher and the content scale factor live in the services the
+    // lower layers read.
+    FrameServices _services;
     ActionManager* _actionManager = nullptr;
-    EventDispatcher* _eventDispatcher = nullptr;
     EventCustom* _eventAfterDraw = nullptr;
     EventCustom* _eventAfterVisit = nullptr;
     EventCustom* _eventBeforeUpdate = nullptr;
@@ -240,7 +233,6 @@ protected:
 
     // The design resolution of the view, in points.
     Size _winSizeInPoints;
-    float _contentScaleFactor = 1.0f;
 
     Node* _notificationNode = nullptr;
     Renderer* _renderer = nullptr;

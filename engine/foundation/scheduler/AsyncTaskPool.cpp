@@ -1,13 +1,13 @@
 // AsyncTaskPool: the worker loops, the singleton and the hand-off of completions to the main
 // thread's scheduler.
-#include "foundation/director/AsyncTaskPool.h"
+#include "foundation/scheduler/AsyncTaskPool.h"
 
 #include <exception>
 #include <new>
 #include <system_error>
 
 #include "foundation/base/Log.h"
-#include "foundation/director/Scheduler.h"
+#include "foundation/scheduler/Scheduler.h"
 
 namespace engine {
 

@@ -3,9 +3,7 @@
 //
 // Sections: [CLOCK] [SINGLETON] [FRAME] [SERVICES] [VIEW] [MATRICES] [STATISTICS] [SCENES]
 // [TEARDOWN] [DISPLAY-LINK]
-#include "foundation/director/Director.h"
-
-#include <sys/time.h>
+#include "director/Director.h"
 
 #include <charconv>
 #include <cmath>
@@ -14,6 +12,7 @@
 #include <limits>
 #include <new>
 
+#include "director/LabelStatsImage.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Configuration.h"
 #include "foundation/base/Console.h"
@@ -23,10 +22,10 @@
 #include "foundation/base/Types.h"
 #include "foundation/base/Value.h"
 #include "foundation/base/Vector.h"
-#include "foundation/director/AsyncTaskPool.h"
-#include "foundation/director/Scheduler.h"
 #include "foundation/math/Vec3.h"
 #include "foundation/math/Vec4.h"
+#include "foundation/scheduler/AsyncTaskPool.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "platform/FileUtils.h"
 #include "scene/AnimationCache.h"
 #include "scene/DrawPrimitives.h"
@@ -34,9 +33,9 @@
 #include "scene/FontFNT.h"
 #include "scene/FontFreeType.h"
 #include "scene/LabelAtlas.h"
-#include "scene/LabelStatsImage.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
+#include "scene/SceneEventGraph.h"
 #include "scene/SpriteFrameCache.h"
 
 #include "foundation/events/EventCustom.h"
@@ -63,18 +62,6 @@ namespace engine {
 
 namespace {
 
-bool directorSystemClock(long& seconds, long& microseconds)
-{
-    timeval now{};
-    if (gettimeofday(&now, nullptr) != 0)
-        return false;
-    seconds = static_cast<long>(now.tv_sec);
-    microseconds = static_cast<long>(now.tv_usec);
-    return true;
-}
-
-Director::WallClock directorWallClock = nullptr;
-
 // The action manager must step before every other per-frame update.
 constexpr int kDirectorActionManagerPriority = std::numeric_limits<int>::min();
 
@@ -89,33 +76,62 @@ bool directorIsUsableSide(float side)
 
 } // namespace
 
-void Director::setWallClock(WallClock clock)
-{
-    directorWallClock = clock;
-}
-
-bool Director::readWallClock(long& seconds, long& microseconds)
-{
-    return directorWallClock ? directorWallClock(seconds, microseconds)
-                             : directorSystemClock(seconds, microseconds);
-}
-
 // ---- [SINGLETON] --------------------------------------------------------------------------------
 
 namespace {
+
 Director* directorSharedInstance = nullptr;
+
+Vec2 directorConvertToGL(const Vec2& point)
+{
+    return directorSharedInstance ? directorSharedInstance->convertToGL(point) : point;
 }
+
+// Reading a service while none is installed makes the director, as asking for it always did.
+[[maybe_unused]] const bool directorStarterSet =
+    (FrameServices::setStarter([] { Director::getInstance(); }), true);
+
+} // namespace
+
+// Named by the link options of the programs that link the engine, so that the linker keeps this
+// file (and with it the starter above) even in a program that never names the director.
+extern "C" void engine_director_link_anchor() {}
 
 Director* Director::getInstance()
 {
     if (!directorSharedInstance) {
-        // The pointer is published before init, so that services made by init which ask for the
-        // director find this one instead of making a second.
+        // The pointer and the services are published before init, so that services made by init
+        // which ask for the director find this one instead of making a second.
         directorSharedInstance = new (std::nothrow) DisplayLinkDirector();
-        if (directorSharedInstance)
+        if (directorSharedInstance) {
+            directorSharedInstance->installServices();
             directorSharedInstance->init();
+        }
     }
     return directorSharedInstance;
+}
+
+void Director::installServices()
+{
+    _services.convertToGL = directorConvertToGL;
+    FrameServices::install(&_services);
+    RenderHost::install(this);
+    SceneHost::install(this);
+    FrameLoop::install(this);
+    // The graph holds no state and stays installed: nodes may outlive this director.
+    EventSceneGraph::install(SceneEventGraph::getInstance());
+}
+
+void Director::uninstallServices()
+{
+    if (FrameServices::installed() == &_services)
+        FrameServices::install(nullptr);
+    if (RenderHost::installed() == this)
+        RenderHost::install(nullptr);
+    if (SceneHost::installed() == this)
+        SceneHost::install(nullptr);
+    if (FrameLoop::installed() == this)
+        FrameLoop::install(nullptr);
 }
 
 Director::Director() = default;
@@ -146,17 +162,17 @@ bool Director::init()
     _winSizeInPoints = Size::ZERO;
     _openGLView = nullptr;
     _defaultFBO = nullptr;
-    _contentScaleFactor = 1.0f;
+    _services.contentScaleFactor = 1.0f;
 
     _console = new (std::nothrow) Console();
     Console::setCurrent(_console);
 
-    _scheduler = new (std::nothrow) Scheduler();
-    AsyncTaskPool::setMainThreadScheduler(_scheduler);
+    _services.scheduler = new (std::nothrow) Scheduler();
+    AsyncTaskPool::setMainThreadScheduler(_services.scheduler);
     _actionManager = new (std::nothrow) ActionManager();
     scheduleActionManager();
 
-    _eventDispatcher = new (std::nothrow) EventDispatcher();
+    _services.eventDispatcher = new (std::nothrow) EventDispatcher();
 
     _eventAfterDraw = new (std::nothrow) EventCustom(EVENT_AFTER_DRAW);
     if (_eventAfterDraw)
@@ -229,7 +245,7 @@ Director::~Director()
     ENGINE_SAFE_RELEASE(_notificationNode);
     // Task completions must stop being posted to the scheduler before it can go.
     AsyncTaskPool::setMainThreadScheduler(nullptr);
-    ENGINE_SAFE_RELEASE(_scheduler);
+    ENGINE_SAFE_RELEASE(_services.scheduler);
     ENGINE_SAFE_RELEASE(_actionManager);
     ENGINE_SAFE_RELEASE_NULL(_defaultFBO);
 
@@ -248,7 +264,7 @@ Director::~Director()
         _console->release();
         _console = nullptr;
     }
-    ENGINE_SAFE_RELEASE(_eventDispatcher);
+    ENGINE_SAFE_RELEASE(_services.eventDispatcher);
 
     delete _lastUpdate;
     _lastUpdate = nullptr;
@@ -257,6 +273,7 @@ Director::~Director()
 
     if (directorSharedInstance == this)
         directorSharedInstance = nullptr;
+    uninstallServices();
 
     delete _scenesStack;
     _scenesStack = nullptr;
@@ -266,14 +283,14 @@ Director::~Director()
 
 void Director::dispatchDirectorEvent(EventCustom* event)
 {
-    if (_eventDispatcher && event)
-        _eventDispatcher->dispatchEvent(event);
+    if (_services.eventDispatcher && event)
+        _services.eventDispatcher->dispatchEvent(event);
 }
 
 void Director::scheduleActionManager()
 {
-    if (_scheduler && _actionManager)
-        _scheduler->scheduleUpdate(_actionManager, kDirectorActionManagerPriority, false);
+    if (_services.scheduler && _actionManager)
+        _services.scheduler->scheduleUpdate(_actionManager, kDirectorActionManagerPriority, false);
 }
 
 void Director::drawScene()
@@ -305,8 +322,8 @@ void Director::drawScene()
 
     if (!_paused) {
         dispatchDirectorEvent(_eventBeforeUpdate);
-        if (_scheduler)
-            _scheduler->update(_deltaTime);
+        if (_services.scheduler)
+            _services.scheduler->update(_deltaTime);
         dispatchDirectorEvent(_eventAfterUpdate);
     }
 
@@ -376,12 +393,12 @@ void Director::resume()
 
 void Director::setScheduler(Scheduler* scheduler)
 {
-    if (_scheduler == scheduler)
+    if (_services.scheduler == scheduler)
         return;
     ENGINE_SAFE_RETAIN(scheduler);
     AsyncTaskPool::setMainThreadScheduler(scheduler);
-    ENGINE_SAFE_RELEASE(_scheduler);
-    _scheduler = scheduler;
+    ENGINE_SAFE_RELEASE(_services.scheduler);
+    _services.scheduler = scheduler;
 }
 
 void Director::setActionManager(ActionManager* actionManager)
@@ -395,11 +412,11 @@ void Director::setActionManager(ActionManager* actionManager)
 
 void Director::setEventDispatcher(EventDispatcher* dispatcher)
 {
-    if (_eventDispatcher == dispatcher)
+    if (_services.eventDispatcher == dispatcher)
         return;
     ENGINE_SAFE_RETAIN(dispatcher);
-    ENGINE_SAFE_RELEASE(_eventDispatcher);
-    _eventDispatcher = dispatcher;
+    ENGINE_SAFE_RELEASE(_services.eventDispatcher);
+    _services.eventDispatcher = dispatcher;
 }
 
 // ---- [VIEW] -------------------------------------------------------------------------------------
@@ -424,13 +441,20 @@ void Director::setOpenGLView(GLView* view)
     if (_renderer)
         _renderer->initGLView();
 
-    if (_eventDispatcher)
-        _eventDispatcher->setEnabled(true);
+    if (_services.eventDispatcher)
+        _services.eventDispatcher->setEnabled(true);
 
     if (!_defaultFBO) {
         _defaultFBO = experimental::FrameBuffer::getOrCreateDefaultFBO(view);
         ENGINE_SAFE_RETAIN(_defaultFBO);
     }
+}
+
+void Director::designResolutionChanged(const Size& designSize)
+{
+    _winSizeInPoints = designSize;
+    _isStatusLabelUpdated = true;
+    setGLDefaultValues();
 }
 
 void Director::setGLDefaultValues()
@@ -465,15 +489,16 @@ void Director::setContentScaleFactor(float scaleFactor)
     // poison them all, so it is refused.
     if (!std::isfinite(scaleFactor) || scaleFactor <= 0.0f)
         return;
-    if (scaleFactor != _contentScaleFactor) {
-        _contentScaleFactor = scaleFactor;
+    if (scaleFactor != _services.contentScaleFactor) {
+        _services.contentScaleFactor = scaleFactor;
         _isStatusLabelUpdated = true;
     }
 }
 
 Size Director::getWinSizeInPixels() const
 {
-    return Size(_winSizeInPoints.width * _contentScaleFactor, _winSizeInPoints.height * _contentScaleFactor);
+    return Size(_winSizeInPoints.width * _services.contentScaleFactor,
+                _winSizeInPoints.height * _services.contentScaleFactor);
 }
 
 Size Director::getVisibleSize() const
@@ -746,7 +771,7 @@ void Director::buildStatisticsLabels()
     Texture2D* texture = _textureCache->addImage(image, "/cc_fps_images");
     image->release();
 
-    const float scale = _contentScaleFactor > 0.0f ? _contentScaleFactor : 1.0f;
+    const float scale = _services.contentScaleFactor > 0.0f ? _services.contentScaleFactor : 1.0f;
     LabelAtlas** labels[] = {&_FPSLabel, &_drawnBatchesLabel, &_drawnVerticesLabel};
     const std::string* texts[] = {&fpsText, &batchesText, &verticesText};
     for (int i = 0; i < 3; ++i) {
@@ -988,8 +1013,8 @@ void Director::resetEngineState()
 
     dispatchDirectorEvent(_eventResetDirector);
 
-    if (_scheduler)
-        _scheduler->unscheduleAll();
+    if (_services.scheduler)
+        _services.scheduler->unscheduleAll();
 
     if (_scenesStack) {
         // The scenes waiting under the running one still have paused actions, and the action
@@ -1006,8 +1031,8 @@ void Director::resetEngineState()
     // Only now, with the nodes gone: a node leaving takes its own listeners out of the
     // dispatcher (labels keep theirs by a plain pointer), and the dispatcher would already have
     // freed them.
-    if (_eventDispatcher)
-        _eventDispatcher->removeAllEventListeners();
+    if (_services.eventDispatcher)
+        _services.eventDispatcher->removeAllEventListeners();
 
     stopAnimation();
 

@@ -1,0 +1,42 @@
+// EventSceneGraph: the dispatcher's view of the scene graph. Listeners of scene-graph priority
+// are ordered by a walk of the running scene and touches are offered camera by camera; the
+// dispatcher keys its records by node but does both walks through this interface, which the
+// scene layer implements. The director installs it; it stays installed for the process, since
+// nodes (and the dispatchers they hold) may outlive a director.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace engine {
+
+class Node;
+
+class EventSceneGraph {
+public:
+    // The running scene's root; null while none runs. May start the engine, as asking the
+    // director for it did.
+    virtual Node* getRunningScene() const = 0;
+    virtual bool isRunning(Node* node) const = 0;
+    // Puts the children into drawing order.
+    virtual void sortChildren(Node* node) const = 0;
+    virtual std::size_t getChildrenCount(Node* node) const = 0;
+    // May be null where the node keeps a null child.
+    virtual Node* getChildAt(Node* node, std::size_t index) const = 0;
+    virtual int getLocalZOrder(Node* node) const = 0;
+    virtual float getGlobalZOrder(Node* node) const = 0;
+    virtual unsigned short getCameraMask(Node* node) const = 0;
+    // Offers a touch to the running scene's visible cameras, the last added first, each while
+    // it is the visiting camera; `visit` gets the camera's flag and returns true to stop.
+    // Returns whether a visit stopped the walk; false without a running scene.
+    virtual bool visitCameras(const std::function<bool(unsigned short cameraFlag)>& visit) const = 0;
+
+    // The installed graph; null before the first director installs it.
+    static const EventSceneGraph* current();
+    static void install(const EventSceneGraph* graph);
+
+protected:
+    ~EventSceneGraph() = default;
+};
+
+} // namespace engine

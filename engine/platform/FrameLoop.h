@@ -1,0 +1,40 @@
+// FrameLoop: how the platform drives the frame (the display-link caller, the views, the keyboard
+// and the accelerometer reach the frame's owner through it). The director implements it and
+// installs itself when it is made, uninstalling as it is destroyed.
+#pragma once
+
+#include "foundation/math/Geometry.h"
+
+namespace engine {
+
+class GLView;
+
+class FrameLoop {
+public:
+    // One pass of the loop; may destroy the loop itself, which nothing may touch afterwards.
+    virtual void mainLoop() = 0;
+    // Draws one frame.
+    virtual void drawScene() = 0;
+    virtual GLView* getOpenGLView() const = 0;
+    // The view's design resolution changed: it becomes the window size.
+    virtual void designResolutionChanged(const Size& designSize) = 0;
+
+    // The wall clock the frame time is measured with: fills seconds and microseconds and
+    // returns false when the time cannot be read. Replaceable so that tools and tests can run
+    // the frame loop on a clock of their own; null restores the system clock.
+    using WallClock = bool (*)(long& seconds, long& microseconds);
+    static void setWallClock(WallClock clock);
+    // Reads the current wall clock through the installed WallClock.
+    static bool readWallClock(long& seconds, long& microseconds);
+
+    // The installed loop, starting the engine when none is (see FrameServices); null only when
+    // that failed. Valid until the loop is destroyed.
+    static FrameLoop* current();
+    static void install(FrameLoop* loop);
+    static FrameLoop* installed();
+
+protected:
+    ~FrameLoop() = default;
+};
+
+} // namespace engine
