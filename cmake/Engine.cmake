@@ -1,7 +1,7 @@
-# Helpers shared by every subsystem's CMakeLists.txt.
+# Helpers shared by every library's CMakeLists.txt.
 #
 # Sources are picked up from the listed folders (not recursively), so adding a file to a
-# subsystem needs no edit here; CONFIGURE_DEPENDS makes a new file trigger a re-configure.
+# library needs no edit here; CONFIGURE_DEPENDS makes a new file trigger a re-configure.
 
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
@@ -18,7 +18,7 @@ function(engine_library)
         list(APPEND sources ${found})
     endforeach()
     if(NOT sources)
-        # A subsystem whose first sources have not landed yet still links.
+        # A library whose first sources have not landed yet still links.
         set(stub ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_empty.cpp)
         file(WRITE ${stub} "")
         set(sources ${stub})
@@ -33,7 +33,7 @@ function(engine_library)
 endfunction()
 
 # engine_test(NAME <target> LABEL <tier> DIRS <dir>... DEPS <target>...)
-# One GoogleTest executable per subsystem and tier, registered with ctest as one test.
+# One GoogleTest executable per area and tier, registered with ctest as one test.
 function(engine_test)
     cmake_parse_arguments(ARG "" "NAME;LABEL;TIMEOUT" "DIRS;DEPS" ${ARGN})
     set(sources)

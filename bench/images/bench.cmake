@@ -3,4 +3,4 @@
 pkg_check_modules(IMAGES_BENCH_PNG REQUIRED IMPORTED_TARGET libpng16)
 pkg_check_modules(IMAGES_BENCH_JPEG REQUIRED IMPORTED_TARGET libjpeg)
 engine_bench(NAME images SOURCES ${CMAKE_CURRENT_LIST_DIR}/ImagesBench.cpp
-    DEPS engine_all PkgConfig::IMAGES_BENCH_PNG PkgConfig::IMAGES_BENCH_JPEG)
+    DEPS engine_platform PkgConfig::IMAGES_BENCH_PNG PkgConfig::IMAGES_BENCH_JPEG)

@@ -1,4 +1,4 @@
 # The moving-sprites workload through the engine's sprites (each sprite its own command, and all
 # of them children of one batch node) against the hand-written GL ES 2.0 loop drawing the same
 # quads from one buffer in one call, both on the headless view.
-engine_bench(NAME sprites SOURCES ${CMAKE_CURRENT_LIST_DIR}/SpritesBench.cpp DEPS engine_all)
+engine_bench(NAME sprites SOURCES ${CMAKE_CURRENT_LIST_DIR}/SpritesBench.cpp DEPS engine_director)

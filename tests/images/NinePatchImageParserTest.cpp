@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "ImageTestSupport.h"
-#include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
+#include "foundation/base/FrameServices.h"
 #include "platform/NinePatchImageParser.h"
 #include "support/TestSupport.h"
 
-using engine::Director;
+using engine::FrameServices;
 using engine::NinePatchImageParser;
 using engine::Rect;
 using namespace imagetest;
@@ -42,16 +42,17 @@ void expectRect(const Rect& actual, const Rect& expected)
     EXPECT_FLOAT_EQ(actual.size.height, expected.size.height);
 }
 
-// The director supplies the content scale factor; it is ended after each test.
+// The frame's services supply the content scale factor; each test installs its own.
 class NinePatch : public testing::Test {
 protected:
-    void SetUp() override { Director::getInstance()->setContentScaleFactor(1.0f); }
+    void SetUp() override { FrameServices::install(&services); }
     void TearDown() override
     {
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
-        Director::getInstance()->end();
-        Director::getInstance()->mainLoop();
+        FrameServices::install(nullptr);
     }
+
+    FrameServices services;
 
     Rect parse(const Canvas& canvas, const Rect& frame, bool rotated = false)
     {
@@ -102,7 +103,7 @@ TEST_F(NinePatch, MarkerRunsGiveTheInsetsKeepsSingletons)
 
 TEST_F(NinePatch, InsetsAreInPointsKeepsSingletons)
 {
-    Director::getInstance()->setContentScaleFactor(2.0f);
+    services.contentScaleFactor = 2.0f;
     Canvas canvas(20, 20);
     canvas.markRow(0, 4, 14);
     canvas.markColumn(0, 6, 14);
