@@ -1,9 +1,9 @@
 // The base render command: global order and 3D placement.
 #include "renderer/RenderCommand.h"
 
-namespace engine {
+#include "renderer/RenderView.h"
 
-RenderCommand::ViewDepthSource RenderCommand::s_viewDepthSource = nullptr;
+namespace engine {
 
 RenderCommand::~RenderCommand() = default;
 
@@ -12,9 +12,8 @@ void RenderCommand::init(float globalOrder, const Mat4& modelViewTransform, uint
     _globalOrder = globalOrder;
     if (flags & FLAGS_RENDER_AS_3D) {
         // Outside a camera pass there is no view to measure depth in; the last depth stands.
-        float depth = 0.0f;
-        if (s_viewDepthSource && s_viewDepthSource(modelViewTransform, &depth))
-            _depth = depth;
+        if (const RenderView* view = RenderView::getVisiting())
+            _depth = view->getDepthInView(modelViewTransform);
         _is3D = true;
     } else {
         _is3D = false;

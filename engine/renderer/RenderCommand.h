@@ -43,11 +43,6 @@ public:
 
     virtual ~RenderCommand();
 
-    // The depth of a model-view transform in the view of the camera being visited; false outside
-    // a camera pass. The scene's cameras install it, so that commands need no scene header.
-    using ViewDepthSource = bool (*)(const Mat4& modelViewTransform, float* depth);
-    static void setViewDepthSource(ViewDepthSource source) { s_viewDepthSource = source; }
-
 protected:
     RenderCommand() = default;
 
@@ -57,9 +52,6 @@ protected:
     bool _skipBatching = false;
     bool _is3D = false;
     float _depth = 0.0f;
-
-private:
-    static ViewDepthSource s_viewDepthSource;
 };
 
 } // namespace engine

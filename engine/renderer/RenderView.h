@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/math/Geometry.h"
+#include "foundation/math/Mat4.h"
 #include "foundation/math/Vec3.h"
 
 namespace engine {
@@ -17,6 +18,9 @@ public:
     virtual Rect getVisibleArea() const = 0;
     // A world position to window coordinates (origin bottom-left), in points.
     virtual Vec2 projectGL(const Vec3& world) const = 0;
+    // How far in front of the view a model-view transform's origin lies; 3D commands are
+    // sorted by it.
+    virtual float getDepthInView(const Mat4& transform) const = 0;
 
     // The view of the current pass; null outside passes. Valid until the pass ends.
     static const RenderView* getVisiting();

@@ -11,7 +11,6 @@
 
 #include "platform/GLView.h"
 #include "renderer/FrameBuffer.h"
-#include "renderer/RenderCommand.h"
 #include "scene/CameraBackgroundBrush.h"
 #include "scene/Scene.h"
 #include "scene/SceneHost.h"
@@ -23,24 +22,15 @@ experimental::Viewport Camera::_defaultViewport;
 
 namespace {
 
-// The view's viewport becomes the default viewport, and 3D commands take their depth in the
-// visiting camera's view. Installed with this file, so wherever cameras exist.
+// The view's viewport becomes the default viewport. Installed with this file, so wherever
+// cameras exist.
 void cameraTakeViewViewport(float left, float bottom, float width, float height)
 {
     Camera::setDefaultViewport(experimental::Viewport(left, bottom, width, height));
 }
 
-bool cameraViewDepth(const Mat4& modelViewTransform, float* depth)
-{
-    const Camera* camera = Camera::getVisitingCamera();
-    if (!camera)
-        return false;
-    *depth = camera->getDepthInView(modelViewTransform);
-    return true;
-}
+[[maybe_unused]] const bool kCameraViewportSinkInstalled = (GLView::setViewportSink(&cameraTakeViewViewport), true);
 
-[[maybe_unused]] const bool kCameraSeamsInstalled = (GLView::setViewportSink(&cameraTakeViewViewport),
-                                                     RenderCommand::setViewDepthSource(&cameraViewDepth), true);
 // A float truncated toward zero into an int; NaN gives 0 and values beyond the int range are
 // clamped, where a plain conversion would be undefined.
 int cameraTruncateToInt(float value)

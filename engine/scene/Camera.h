@@ -91,7 +91,7 @@ public:
     // Multiplies `projection` onto the current projection.
     void setAdditionalProjection(const Mat4& projection);
     // The distance in front of the camera of the transform's origin.
-    float getDepthInView(const Mat4& transform) const;
+    float getDepthInView(const Mat4& transform) const override;
     // Whether any part of the axis-aligned box [boxMin, boxMax] (world space) may be seen.
     bool isVisibleInFrustum(const Vec3& boxMin, const Vec3& boxMax) const;
 
