@@ -26,7 +26,7 @@ public:
     // The file the lines go to: the writable path at the time of the call plus kFileName.
     std::string filePath() const;
 
-    // ---- Game-analytics side ------------------------------------------------------------------
+    // ---- [Game-analytics side] ------------------------------------------------------------------
     void startGameAnalytics(const Text& appKey, const Text& channel);
     void setAccount(const Text& accountId, int accountType, int level, const Text& gameServer);
     void onChargeRequest(const Text& orderId, const Text& iapId, double currencyAmount,
@@ -38,7 +38,7 @@ public:
     void onMissionCompleted(const Text& missionId);
     void onMissionFailed(const Text& missionId, const Text& cause);
 
-    // ---- Ad-attribution side ------------------------------------------------------------------
+    // ---- [Ad-attribution side] ------------------------------------------------------------------
     void startAdTracking(const Text& appId, const Text& channel);
     void onCreateRole(const Text& name);
     void onLogin(const Text& accountId);

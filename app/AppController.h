@@ -14,7 +14,7 @@
 namespace engine {
 class CCEAGLView;
 class RootViewController;
-}
+} // namespace engine
 
 class AppController : public engine::PlatformApplicationDelegate {
 public:

@@ -117,7 +117,8 @@ void gameBenchFrame()
     glFinish();
 }
 
-// ---- The C++ game: the same sprites moved through their setters ------------------------------
+// ---- [The C++ game] -----------------------------------------------------------------------------
+// The same sprites moved through their setters.
 
 void BM_CppSprites(benchmark::State& state)
 {
@@ -146,7 +147,7 @@ void BM_CppSprites(benchmark::State& state)
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
-// ---- The script game --------------------------------------------------------------------------
+// ---- [The script game] --------------------------------------------------------------------------
 
 // Calls movingSprites[name](args...) in the script runtime; false when the call failed (the
 // runtime has logged why).

@@ -57,7 +57,7 @@ ImagesBenchFiles& imagesBenchFiles()
     return files;
 }
 
-// ---- The files ----------------------------------------------------------------------------------
+// ---- [The files] --------------------------------------------------------------------------------
 
 struct ImagesBenchRandom {
     uint32_t state;
@@ -181,7 +181,7 @@ bool setUpImagesBenchView()
     return director->getTextureCache() != nullptr;
 }
 
-// ---- Direct decoders (the baselines) ------------------------------------------------------------
+// ---- [Direct decoders (the baselines)] ----------------------------------------------------------
 
 bool imagesBenchReadFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
@@ -300,7 +300,7 @@ bool imagesBenchDecodeJpeg(const std::vector<uint8_t>& bytes, ImagesBenchPixels*
     return true;
 }
 
-// ---- Decoding -----------------------------------------------------------------------------------
+// ---- [Decoding] ---------------------------------------------------------------------------------
 
 void imagesBenchDecodeWithImage(benchmark::State& state, const std::vector<std::string>& paths)
 {
@@ -366,7 +366,7 @@ void BM_JpegDirect(benchmark::State& state)
     imagesBenchDecodeDirect(state, imagesBenchFiles().jpeg, false);
 }
 
-// ---- Loading through the cache ------------------------------------------------------------------
+// ---- [Loading through the cache] ----------------------------------------------------------------
 
 std::vector<std::string> imagesBenchAllFiles()
 {

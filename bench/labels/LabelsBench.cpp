@@ -108,7 +108,7 @@ const engine::TTFConfig& labelsBenchConfig()
     return config;
 }
 
-// ---- FreeType alone ------------------------------------------------------------------------------
+// ---- [FreeType alone] ---------------------------------------------------------------------------
 
 struct LabelsBenchFace {
     FT_Library library = nullptr;
@@ -180,7 +180,7 @@ void BM_FreeTypeFrame(benchmark::State& state)
                                                         benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// ---- Labels --------------------------------------------------------------------------------------
+// ---- [Labels] -----------------------------------------------------------------------------------
 
 void BM_CreateLabels(benchmark::State& state)
 {

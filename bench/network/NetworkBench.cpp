@@ -28,7 +28,7 @@ constexpr int kNetBenchRequests = 1000;
 constexpr int kNetBenchRoundTrips = 10000;
 const std::string kNetBenchMessage(64, 'm');
 
-// ---- Peers -------------------------------------------------------------------------------------
+// ---- [Peers] ------------------------------------------------------------------------------------
 
 struct NetBenchPeers {
     std::string root;
@@ -70,7 +70,7 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// ---- HTTP --------------------------------------------------------------------------------------
+// ---- [HTTP] -------------------------------------------------------------------------------------
 
 void BM_HttpEngine(benchmark::State& state)
 {
@@ -147,7 +147,7 @@ void BM_HttpCurlMulti(benchmark::State& state)
         state.SkipWithError("failed requests");
 }
 
-// ---- WebSocket ---------------------------------------------------------------------------------
+// ---- [WebSocket] --------------------------------------------------------------------------------
 
 class NetBenchEcho : public engine::network::WebSocket::Delegate {
 public:

@@ -47,7 +47,7 @@ constexpr int kParticlesBenchTexSide = 16;
 constexpr float kParticlesBenchDt = 1.0f / 60.0f;
 constexpr int kParticlesBenchWarmUpUpdates = 180;
 
-// ---- The workload -------------------------------------------------------------------------------
+// ---- [The workload] -----------------------------------------------------------------------------
 
 // The settings every system shares; the plain loop draws its points from the same ranges.
 struct ParticlesBenchLook {
@@ -178,7 +178,8 @@ struct ParticlesBenchSystems {
     }
 };
 
-// ---- The plain loop: the same motion over an array of structures --------------------------------
+// ---- [The plain loop] ---------------------------------------------------------------------------
+// The same motion over an array of structures.
 
 struct PlainPoint {
     float x, y; // relative to the point's origin
@@ -265,7 +266,7 @@ struct PlainPoints {
     }
 };
 
-// ---- The hand-written GL loop -----------------------------------------------------------------
+// ---- [The hand-written GL loop] -----------------------------------------------------------------
 
 inline uint8_t particlesBenchByte(float value)
 {
@@ -341,7 +342,7 @@ struct LoopParticles {
     }
 };
 
-// ---- Set-up -------------------------------------------------------------------------------------
+// ---- [Set-up] -----------------------------------------------------------------------------------
 
 bool setUpParticlesBenchWorld()
 {
@@ -369,7 +370,7 @@ bool setUpParticlesBenchWorld()
     return true;
 }
 
-// ---- The cases ------------------------------------------------------------------------------------
+// ---- [The cases] --------------------------------------------------------------------------------
 
 void BM_EngineFrames(benchmark::State& state)
 {

@@ -43,7 +43,7 @@ constexpr int kRendererBenchTexW = bench::kMovingSpritesTexW;
 constexpr int kRendererBenchTexH = bench::kMovingSpritesTexH;
 constexpr int kRendererBenchWarmUpFrames = 3;
 
-// ---- The view, the texture and the shared GL objects --------------------------------------------
+// ---- [The view, the texture and the shared GL objects] ------------------------------------------
 
 struct RendererBenchWorld {
     bool ready = false;
@@ -118,7 +118,8 @@ void reportRendererBenchFps(benchmark::State& state, std::chrono::steady_clock::
     state.counters["fps"] = seconds > 0.0 ? frames / seconds : 0.0;
 }
 
-// ---- The engine: one QuadCommand per sprite --------------------------------------------------
+// ---- [The engine] -------------------------------------------------------------------------------
+// One QuadCommand per sprite.
 
 struct EngineSprites {
     MovingSprites motion;
@@ -264,7 +265,8 @@ void BM_RendererOnly(benchmark::State& state)
     delete probe;
 }
 
-// ---- The hand-written loop: one buffer, one draw call ---------------------------------------
+// ---- [The hand-written loop] --------------------------------------------------------------------
+// One buffer, one draw call.
 
 struct LoopSprites {
     MovingSprites motion;

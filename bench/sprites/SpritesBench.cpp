@@ -62,7 +62,8 @@ bool setUpSpritesBenchWorld()
     return true;
 }
 
-// ---- The engine: sprites moved through their setters, drawn by the director's frame ----------
+// ---- [The engine] -------------------------------------------------------------------------------
+// Sprites moved through their setters, drawn by the director's frame.
 
 // The sprites sit under one node of the running scene, directly (each queues its own command) or
 // under a batch node.
@@ -129,7 +130,7 @@ void BM_BatchedSprites(benchmark::State& state)
     runEngineSprites(state, true);
 }
 
-// ---- The hand-written loop ------------------------------------------------------------------
+// ---- [The hand-written loop] --------------------------------------------------------------------
 
 void BM_GLLoop(benchmark::State& state)
 {

@@ -22,7 +22,7 @@
 namespace engine {
 namespace experimental {
 
-// ---- [WORKER POOL] ---------------------------------------------------------------------------------
+// ---- [WORKER POOL] ------------------------------------------------------------------------------
 
 class AudioWorkerPool {
 public:
@@ -128,7 +128,7 @@ float audioEngineClampVolume(float volume)
 
 } // namespace
 
-// ---- [LIFECYCLE] -----------------------------------------------------------------------------------
+// ---- [LIFECYCLE] --------------------------------------------------------------------------------
 
 AudioEngineImpl* AudioEngine::getImplementation()
 {
@@ -180,7 +180,7 @@ void AudioEngine::submitTask(std::function<void()> task)
         s_audioEngineThreadPool->addTask(std::move(task));
 }
 
-// ---- [PLAYING] -------------------------------------------------------------------------------------
+// ---- [PLAYING] ----------------------------------------------------------------------------------
 
 int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, const AudioProfile* profile)
 {
@@ -241,7 +241,7 @@ void AudioEngine::instanceStarted(int audioID, unsigned int generation)
         info->state = AudioInstanceState::PLAYING;
 }
 
-// ---- [INSTANCES] -----------------------------------------------------------------------------------
+// ---- [INSTANCES] --------------------------------------------------------------------------------
 
 AudioEngine::AudioInfo* AudioEngine::findInfo(int audioID)
 {
@@ -408,7 +408,7 @@ bool AudioEngine::setMaxAudioInstance(int maxInstances)
     return true;
 }
 
-// ---- [CACHES AND PROFILES] -------------------------------------------------------------------------
+// ---- [CACHES AND PROFILES] ----------------------------------------------------------------------
 
 void AudioEngine::uncache(const std::string& filePath)
 {

@@ -85,7 +85,7 @@ public:
     // for a file that does not exist).
     static void preload(const std::string& filePath, std::function<void(bool)> callback = nullptr);
 
-    // ---- Used by the back end ---------------------------------------------------------------------
+    // ---- [Used by the back end] -----------------------------------------------------------------
     static void dropInstance(int audioID);
     static void submitTask(std::function<void()> task);
     // The instance started to sound: it becomes PLAYING when it is still alive and belongs to

@@ -40,7 +40,7 @@ constexpr const char* kAudioEngineImplGetTime =
 constexpr const char* kAudioEngineImplSetTime =
     "bool engine::experimental::AudioEngineImpl::setCurrentTime(int, float)";
 
-// ---- [SESSION HANDLER] -----------------------------------------------------------------------------
+// ---- [SESSION HANDLER] --------------------------------------------------------------------------
 
 class AudioEngineSessionHandler : public Ref {
 public:
@@ -96,7 +96,7 @@ AudioEngineSessionHandler* s_AudioEngineSessionHandler = nullptr;
 
 } // namespace
 
-// ---- [START-UP] ------------------------------------------------------------------------------------
+// ---- [START-UP] ---------------------------------------------------------------------------------
 
 AudioEngineImpl::AudioEngineImpl() = default;
 
@@ -180,7 +180,7 @@ AudioEngineImpl::~AudioEngineImpl()
     s_audioEngineResumeOnActivation = false;
 }
 
-// ---- [PLAYING] -------------------------------------------------------------------------------------
+// ---- [PLAYING] ----------------------------------------------------------------------------------
 
 int AudioEngineImpl::play2d(const std::string& filePath, bool loop, float volume)
 {
@@ -309,7 +309,7 @@ void AudioEngineImpl::update(float /*dt*/)
     }
 }
 
-// ---- [CONTROLS] ------------------------------------------------------------------------------------
+// ---- [CONTROLS] ---------------------------------------------------------------------------------
 
 AudioPlayer* AudioEngineImpl::findPlayer(int audioID)
 {
@@ -464,7 +464,7 @@ void AudioEngineImpl::setFinishCallback(int audioID,
         player->_finishCallbak = callback;
 }
 
-// ---- [CACHES] --------------------------------------------------------------------------------------
+// ---- [CACHES] -----------------------------------------------------------------------------------
 
 AudioCache* AudioEngineImpl::preload(const std::string& filePath, std::function<void(bool)> callback)
 {

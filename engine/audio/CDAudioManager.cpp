@@ -48,7 +48,7 @@ void cdJoinAsynchInitialiser()
 
 } // namespace
 
-// ---- [SHARED MANAGER] ------------------------------------------------------------------------------
+// ---- [SHARED MANAGER] ---------------------------------------------------------------------------
 
 CDAudioManager* CDAudioManager::existingSharedManager()
 {
@@ -136,7 +136,7 @@ void CDAudioManager::end()
         manager->release();
 }
 
-// ---- [MANAGER] -------------------------------------------------------------------------------------
+// ---- [MANAGER] ----------------------------------------------------------------------------------
 
 bool CDAudioManager::init(tAudioManagerMode mode)
 {
@@ -334,7 +334,7 @@ void CDAudioManager::setEnabled(bool enabledValue)
         channel->setEnabled(enabledValue);
 }
 
-// ---- [INTERRUPTIONS] -------------------------------------------------------------------------------
+// ---- [INTERRUPTIONS] ----------------------------------------------------------------------------
 
 void CDAudioManager::beginInterruption()
 {
@@ -380,7 +380,7 @@ void CDAudioManager::badAlContextHandler()
         audioSessionResumed();
 }
 
-// ---- [APPLICATION CYCLE] ---------------------------------------------------------------------------
+// ---- [APPLICATION CYCLE] ------------------------------------------------------------------------
 
 void CDAudioManager::setResignBehavior(tAudioManagerResignBehavior resignBehavior, bool autoHandle)
 {
@@ -460,7 +460,7 @@ void CDAudioManager::applicationWillTerminate()
     stopBackgroundMusic();
 }
 
-// ---- [LONG AUDIO SOURCE] ---------------------------------------------------------------------------
+// ---- [LONG AUDIO SOURCE] ------------------------------------------------------------------------
 
 CDLongAudioSource* CDLongAudioSource::create()
 {

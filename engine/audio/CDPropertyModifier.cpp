@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// ---- CDFloatInterpolator ----------------------------------------------------------------------------
+// ---- [CDFloatInterpolator] ----------------------------------------------------------------------
 
 CDFloatInterpolator* CDFloatInterpolator::create(int type, float startVal, float endVal)
 {
@@ -65,7 +65,7 @@ Modifier* cdMakeModifier(Modifier* modifier, Target* target, int interpolationTy
 
 } // namespace
 
-// ---- CDPropertyModifier -----------------------------------------------------------------------------
+// ---- [CDPropertyModifier] -----------------------------------------------------------------------
 
 CDPropertyModifier* CDPropertyModifier::create(Ref* target, int interpolationType, float startVal,
                                                float endVal)
@@ -137,7 +137,7 @@ float CDPropertyModifier::_getTargetProperty()
 
 void CDPropertyModifier::_stopTarget() {}
 
-// ---- Subclasses --------------------------------------------------------------------------------------
+// ---- [Subclasses] -------------------------------------------------------------------------------
 
 CDSoundSourceFader* CDSoundSourceFader::create(CDSoundSource* target, int interpolationType, float startVal,
                                                float endVal)
@@ -174,7 +174,7 @@ CDLongAudioSourceFader* CDLongAudioSourceFader::create(CDLongAudioSource* target
                           endVal);
 }
 
-// ---- CDAudioInterruptTargetGroup -------------------------------------------------------------------
+// ---- [CDAudioInterruptTargetGroup] --------------------------------------------------------------
 
 CDAudioInterruptTargetGroup* CDAudioInterruptTargetGroup::create()
 {

@@ -44,7 +44,7 @@ bool cdDecodeUsesPlainReader(const std::string& path)
 
 } // namespace
 
-// ---- [DECODING] ------------------------------------------------------------------------------------
+// ---- [DECODING] ---------------------------------------------------------------------------------
 
 bool CDDecodeAudioFile(const std::string& path, std::vector<unsigned char>& data, ALenum* format,
                        ALsizei* freq, std::string* why)
@@ -134,7 +134,7 @@ bool CDBufferLoadRequest::init(int soundId, const std::string& filePath)
     return true;
 }
 
-// ---- [START-UP] ------------------------------------------------------------------------------------
+// ---- [START-UP] ---------------------------------------------------------------------------------
 
 void CDSoundEngine::setMixerSampleRate(int sampleRate)
 {
@@ -279,7 +279,7 @@ CDSoundEngine::~CDSoundEngine()
     _device = nullptr;
 }
 
-// ---- [BUFFERS] -------------------------------------------------------------------------------------
+// ---- [BUFFERS] ----------------------------------------------------------------------------------
 
 int CDSoundEngine::bufferTotal()
 {
@@ -445,7 +445,7 @@ ALsizei CDSoundEngine::bufferFrequencyInHertz(int soundId)
     return validateBufferId(soundId) ? _buffers[soundId].sampleRate : -1;
 }
 
-// ---- [SOURCE GROUPS] -------------------------------------------------------------------------------
+// ---- [SOURCE GROUPS] ----------------------------------------------------------------------------
 
 void CDSoundEngine::freeSourceGroups()
 {
@@ -563,7 +563,7 @@ void CDSoundEngine::_lockSource(int sourceIndex, bool lock)
             }
 }
 
-// ---- [PLAYING] -------------------------------------------------------------------------------------
+// ---- [PLAYING] ----------------------------------------------------------------------------------
 
 ALuint CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, float pan, float gain, bool loop)
 {
@@ -672,7 +672,7 @@ void CDSoundEngine::stopSourceGroup(int sourceGroupId)
     alGetError();
 }
 
-// ---- [GAIN] ----------------------------------------------------------------------------------------
+// ---- [GAIN] -------------------------------------------------------------------------------------
 
 float CDSoundEngine::masterGain()
 {
@@ -722,7 +722,7 @@ void CDSoundEngine::setEnabled(bool enabledValue)
         stopAllSounds();
 }
 
-// ---- [HANDLES] -------------------------------------------------------------------------------------
+// ---- [HANDLES] ----------------------------------------------------------------------------------
 
 CDSoundSource* CDSoundEngine::soundSourceForSound(int soundId, int sourceGroupId)
 {
@@ -779,7 +779,7 @@ void CDSoundEngine::_soundSourcePreRelease(CDSoundSource* soundSource)
     _lockSource(static_cast<int>(soundSource->_sourceIndex), false);
 }
 
-// ---- [LOADER] --------------------------------------------------------------------------------------
+// ---- [LOADER] -----------------------------------------------------------------------------------
 
 CDAsynchBufferLoader::CDAsynchBufferLoader(const Vector<CDBufferLoadRequest*>& loadRequests,
                                            CDSoundEngine* soundEngine)

@@ -179,7 +179,7 @@ public:
     void setAsynchLoadProgress(float progress) { _asynchLoadProgress.store(progress); }
     int bufferTotal();
 
-    // ---- Used by sound-source handles and the engine itself --------------------------------------
+    // ---- [Used by sound-source handles and the engine itself] -----------------------------------
     bool _soundSourceAttachToBuffer(CDSoundSource* soundSource, int soundId);
     void _soundSourcePreRelease(CDSoundSource* soundSource);
     void _lockSource(int sourceIndex, bool lock);

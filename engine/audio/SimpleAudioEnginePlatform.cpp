@@ -19,7 +19,7 @@ CDBufferManager* s_simpleAudioBufferManager = nullptr;
 
 } // namespace
 
-// ---- CDBufferManager ---------------------------------------------------------------------------------
+// ---- [CDBufferManager] --------------------------------------------------------------------------
 
 CDBufferManager* CDBufferManager::create(CDSoundEngine* theSoundEngine)
 {
@@ -73,7 +73,7 @@ void CDBufferManager::releaseBufferForFile(const std::string& filePath)
     _freedBuffers.push_back(soundId);
 }
 
-// ---- SimpleAudioEngine -------------------------------------------------------------------------------
+// ---- [SimpleAudioEngine] ------------------------------------------------------------------------
 
 SimpleAudioEngine* SimpleAudioEngine::alloc()
 {

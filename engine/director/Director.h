@@ -70,7 +70,7 @@ public:
 
     void setDefaultValues();
 
-    // ---- Frame and clock ----------------------------------------------------------------------
+    // ---- [Frame and clock] ----------------------------------------------------------------------
     // Draws one frame; mainLoop calls it while the animation runs.
     void drawScene() override;
     void pause();
@@ -85,7 +85,7 @@ public:
     // The frame clock (setWallClock, readWallClock) is the frame loop's.
     using WallClock = FrameLoop::WallClock;
 
-    // ---- Owned services -----------------------------------------------------------------------
+    // ---- [Owned services] -----------------------------------------------------------------------
     // Setters keep the object they already hold; otherwise they retain the new object (when not
     // null) and release the old one. Getters do not change reference counts.
     Scheduler* getScheduler() const { return _services.scheduler; }
@@ -98,7 +98,7 @@ public:
     Renderer* getRenderer() const override { return _renderer; }
     Console* getConsole() const { return _console; }
 
-    // ---- View and GL state --------------------------------------------------------------------
+    // ---- [View and GL state] --------------------------------------------------------------------
     // The view must not be null. It is retained for as long as it is installed.
     void setOpenGLView(GLView* view);
     GLView* getOpenGLView() const override { return _openGLView; }
@@ -114,7 +114,7 @@ public:
     Size getVisibleSize() const override;
     Vec2 getVisibleOrigin() const override;
 
-    // ---- Matrix stacks, projection and viewport -----------------------------------------------
+    // ---- [Matrix stacks, projection and viewport] -----------------------------------------------
     void resetMatrixStack() override;
     void pushMatrix(MatrixStackType type) override;
     // The initial matrix of a stack is never popped: popping a stack of one does nothing.
@@ -135,13 +135,13 @@ public:
     Vec2 convertToGL(const Vec2& point);
     Vec2 convertToUI(const Vec2& point);
 
-    // ---- Statistics ---------------------------------------------------------------------------
+    // ---- [Statistics] ---------------------------------------------------------------------------
     void setDisplayStats(bool displayStats) { _displayStats = displayStats; }
     bool isDisplayStats() const { return _displayStats; }
     float getFrameRate() const { return _frameRate; }
     float getSecondsPerFrame() const { return _secondsPerFrame; }
 
-    // ---- Scene stack --------------------------------------------------------------------------
+    // ---- [Scene stack] --------------------------------------------------------------------------
     // Every operation only chooses the next scene; the switch happens at the next frame.
     void runWithScene(Scene* scene);
     void pushScene(Scene* scene);

@@ -34,7 +34,7 @@ constexpr size_t kDlMaxHeaderBytes = 64 * 1024;
 
 } // namespace
 
-// ---- One task ----------------------------------------------------------------------------------
+// ---- [One task] ---------------------------------------------------------------------------------
 
 class DownloadTaskCURL : public IDownloadTask {
 public:
@@ -160,7 +160,7 @@ public:
 
 using DlTaskEntry = std::pair<std::shared_ptr<const DownloadTask>, DownloadTaskCURL*>;
 
-// ---- Shared worker state -----------------------------------------------------------------------
+// ---- [Shared worker state] ----------------------------------------------------------------------
 
 class DownloaderCURL::Impl : public std::enable_shared_from_this<DownloaderCURL::Impl> {
 public:
@@ -509,7 +509,7 @@ private:
     std::list<DlTaskEntry> _finishedQueue;
 };
 
-// ---- The implementation object -----------------------------------------------------------------
+// ---- [The implementation object] ----------------------------------------------------------------
 
 DownloaderCURL::DownloaderCURL(const DownloaderHints& hints)
     : _impl(std::make_shared<Impl>(hints)), _alive(std::make_shared<bool>(true))

@@ -19,7 +19,7 @@ namespace network {
 
 namespace {
 
-// ---- Shared cookie storage ---------------------------------------------------------------------
+// ---- [Shared cookie storage] --------------------------------------------------------------------
 
 std::mutex s_httpConnShareMutexes[CURL_LOCK_DATA_LAST];
 
@@ -48,7 +48,7 @@ CURLSH* httpConnCookieShare()
     return share;
 }
 
-// ---- libcurl callbacks -------------------------------------------------------------------------
+// ---- [libcurl callbacks] ------------------------------------------------------------------------
 
 size_t httpConnWriteBody(char* data, size_t size, size_t count, void* user)
 {

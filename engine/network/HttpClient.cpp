@@ -35,7 +35,7 @@ void httpClientCopyError(char* buffer, const std::string& text)
 
 } // namespace
 
-// ---- Requests and responses --------------------------------------------------------------------
+// ---- [Requests and responses] -------------------------------------------------------------------
 
 HttpRequest::~HttpRequest()
 {
@@ -66,7 +66,7 @@ HttpResponse::~HttpResponse()
         _httpRequest->release();
 }
 
-// ---- The client --------------------------------------------------------------------------------
+// ---- [The client] -------------------------------------------------------------------------------
 
 HttpClient* HttpClient::getInstance()
 {

@@ -44,7 +44,7 @@ int sioPosition(const std::vector<std::string>& table, const std::string& name)
 
 } // namespace
 
-// ---- Packets -----------------------------------------------------------------------------------
+// ---- [Packets] ----------------------------------------------------------------------------------
 
 SocketIOPacket::SocketIOPacket()
     : _separator(":"), _types{"disconnect", "connect", "heartbeat", "message", "json",
@@ -215,13 +215,14 @@ SocketIOPacket::Decoded SocketIOPacket::decode(const std::string& text, Protocol
             // pair of quotes holds, the data what follows its comma up to the closing bracket.
             result.eventName = data.substr(q + 1, next - q - 1);
             const size_t start = next + 2;
-            result.data = data.size() >= start + 1 ? sioSub(data, start, data.size() - start - 1) : std::string();
+            result.data =
+                data.size() >= start + 1 ? sioSub(data, start, data.size() - start - 1) : std::string();
         }
     }
     return result;
 }
 
-// ---- Registry ----------------------------------------------------------------------------------
+// ---- [Registry] ---------------------------------------------------------------------------------
 
 SocketIO* SocketIO::getInstance()
 {
@@ -301,7 +302,7 @@ SIOClient* SocketIO::connect(const std::string& uri, SIODelegate& delegate, cons
     return client;
 }
 
-// ---- Endpoint client ---------------------------------------------------------------------------
+// ---- [Endpoint client] --------------------------------------------------------------------------
 
 SIOClient::SIOClient(const std::string& host, int port, const std::string& path, SIOClientImpl* impl,
                      SocketIO::SIODelegate& delegate)
@@ -351,7 +352,7 @@ void SIOClient::raiseEvent(const std::string& eventName, const std::string& data
         _delegate->onEvent(this, eventName, data);
 }
 
-// ---- Connection --------------------------------------------------------------------------------
+// ---- [Connection] -------------------------------------------------------------------------------
 
 SIOClientImpl* SIOClientImpl::create(const std::string& host, int port, bool secure,
                                      const std::string& caFilePath)

@@ -21,7 +21,7 @@ class HttpResponse;
 class SIOClient;
 class SIOClientImpl;
 
-// ---- Packets -----------------------------------------------------------------------------------
+// ---- [Packets] ----------------------------------------------------------------------------------
 
 class SocketIOPacket {
 public:
@@ -86,7 +86,7 @@ private:
     std::vector<std::string> _typesMessage;
 };
 
-// ---- Registry and delegate ---------------------------------------------------------------------
+// ---- [Registry and delegate] --------------------------------------------------------------------
 
 class SocketIO {
 public:
@@ -120,7 +120,7 @@ private:
     Map<std::string, SIOClientImpl*> _sockets;
 };
 
-// ---- Endpoint client ---------------------------------------------------------------------------
+// ---- [Endpoint client] --------------------------------------------------------------------------
 
 class SIOClient : public Ref {
 public:
@@ -157,7 +157,7 @@ private:
     SocketIO::SIODelegate* _delegate;
 };
 
-// ---- Connection --------------------------------------------------------------------------------
+// ---- [Connection] -------------------------------------------------------------------------------
 
 class SIOClientImpl : public Ref, public WebSocket::Delegate {
 public:

@@ -18,7 +18,7 @@
 namespace engine {
 namespace network {
 
-// ---- Service thread and outgoing queue ---------------------------------------------------------
+// ---- [Service thread and outgoing queue] --------------------------------------------------------
 
 struct WsOutgoingFrame {
     unsigned char* payload = nullptr;
@@ -99,7 +99,7 @@ void wsDiscardLogLine(int, const char*) {}
 
 } // namespace
 
-// ---- Construction, init and teardown -----------------------------------------------------------
+// ---- [Construction, init and teardown] ----------------------------------------------------------
 
 WebSocket::WebSocket() : _isDestroyed(std::make_shared<std::atomic<bool>>(false))
 {
@@ -180,7 +180,7 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
     return true;
 }
 
-// ---- Sending -----------------------------------------------------------------------------------
+// ---- [Sending] ----------------------------------------------------------------------------------
 
 void WebSocket::send(const std::string& message)
 {
@@ -284,7 +284,7 @@ void WebSocket::postToMain(const std::function<void(WebSocket*)>& call)
     });
 }
 
-// ---- Service thread ----------------------------------------------------------------------------
+// ---- [Service thread] ---------------------------------------------------------------------------
 
 void WebSocket::onSubThreadStarted()
 {
@@ -455,7 +455,7 @@ void WebSocket::onConnectionClosed()
     });
 }
 
-// ---- Receiving ---------------------------------------------------------------------------------
+// ---- [Receiving] --------------------------------------------------------------------------------
 
 int WebSocket::onClientReceivedData(void* in, ssize_t len)
 {
@@ -498,7 +498,7 @@ int WebSocket::onClientReceivedData(void* in, ssize_t len)
     return 0;
 }
 
-// ---- Writing -----------------------------------------------------------------------------------
+// ---- [Writing] ----------------------------------------------------------------------------------
 
 void WebSocket::onClientWritable()
 {

@@ -65,7 +65,7 @@ const char* engineVersion()
     return "engine-3.11.1";
 }
 
-// ---- ApplicationProtocol --------------------------------------------------------------------------
+// ---- [ApplicationProtocol] ----------------------------------------------------------------------
 
 ApplicationProtocol::~ApplicationProtocol()
 {
@@ -75,7 +75,7 @@ ApplicationProtocol::~ApplicationProtocol()
 
 void ApplicationProtocol::applicationScreenSizeChanged(int, int) {}
 
-// ---- Application ----------------------------------------------------------------------------------
+// ---- [Application] ------------------------------------------------------------------------------
 
 Application* Application::getInstance()
 {

@@ -135,9 +135,7 @@ bool fileUtilsStaysUnder(const std::string& root, const std::string& path)
 
 } // namespace
 
-// ---------------------------------------------------------------------------------------------
-// [SECTION] Instance
-// ---------------------------------------------------------------------------------------------
+// ---- [Instance] ---------------------------------------------------------------------------------
 
 void FileUtils::destroyInstance()
 {
@@ -167,9 +165,7 @@ void FileUtils::purgeCachedEntries()
     _fullPathCache.clear();
 }
 
-// ---------------------------------------------------------------------------------------------
-// [SECTION] Reading
-// ---------------------------------------------------------------------------------------------
+// ---- [Reading] ----------------------------------------------------------------------------------
 
 Data FileUtils::readFileContents(const std::string& filename, bool asText)
 {
@@ -274,9 +270,7 @@ unsigned char* FileUtils::getFileBytesFromZip(const std::string& zipFilePath, co
     return buffer;
 }
 
-// ---------------------------------------------------------------------------------------------
-// [SECTION] Resolution
-// ---------------------------------------------------------------------------------------------
+// ---- [Resolution] -------------------------------------------------------------------------------
 
 std::string FileUtils::fullPathForFilename(const std::string& filename)
 {
@@ -413,9 +407,7 @@ std::string FileUtils::fullPathFromRelativeFile(const std::string& filename, con
     return directory + lookupFilename(filename);
 }
 
-// ---------------------------------------------------------------------------------------------
-// [SECTION] Search configuration
-// ---------------------------------------------------------------------------------------------
+// ---- [Search configuration] ---------------------------------------------------------------------
 
 void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& searchResolutionsOrder)
 {
@@ -494,9 +486,7 @@ bool FileUtils::isPopupNotify()
     return g_fileUtilsPopupNotify;
 }
 
-// ---------------------------------------------------------------------------------------------
-// [SECTION] Property lists (the platform's class reads them; writing is portable)
-// ---------------------------------------------------------------------------------------------
+// ---- [Property lists (the platform's class reads them; writing is portable)] --------------------
 
 ValueMap FileUtils::getValueMapFromFile(const std::string&)
 {
@@ -536,9 +526,7 @@ bool FileUtils::writeValueVectorToFile(const ValueVector& vecData, const std::st
     return true;
 }
 
-// ---------------------------------------------------------------------------------------------
-// [SECTION] Writing, removing, renaming
-// ---------------------------------------------------------------------------------------------
+// ---- [Writing, removing, renaming] --------------------------------------------------------------
 
 bool FileUtils::writeStringToFile(const std::string& dataStr, const std::string& fullPath)
 {
@@ -613,9 +601,7 @@ bool FileUtils::removeDirectory(const std::string&)
     return false;
 }
 
-// ---------------------------------------------------------------------------------------------
-// [SECTION] Existence and size
-// ---------------------------------------------------------------------------------------------
+// ---- [Existence and size] -----------------------------------------------------------------------
 
 bool FileUtils::isFileExist(const std::string& filename) const
 {
@@ -679,9 +665,7 @@ int FileUtils::getFileSize(const std::string& filepath)
     return static_cast<int>(info.st_size);
 }
 
-// ---------------------------------------------------------------------------------------------
-// [SECTION] Atomic writes
-// ---------------------------------------------------------------------------------------------
+// ---- [Atomic writes] ----------------------------------------------------------------------------
 
 namespace {
 

@@ -149,8 +149,8 @@ GLView::ViewportSink GLView::s_viewportSink = nullptr;
 void GLView::setViewPortInPoints(float x, float y, float w, float h)
 {
     if (s_viewportSink)
-        s_viewportSink(x * _scaleX + _viewPortRect.origin.x, y * _scaleY + _viewPortRect.origin.y, w * _scaleX,
-                       h * _scaleY);
+        s_viewportSink(x * _scaleX + _viewPortRect.origin.x, y * _scaleY + _viewPortRect.origin.y,
+                       w * _scaleX, h * _scaleY);
 }
 
 void GLView::setScissorInPoints(float x, float y, float w, float h)

@@ -74,7 +74,7 @@ bool imageTraitsFor(PixelFormat format, ImageFormatTraits* traits)
 
 } // namespace
 
-// ---- Class-wide settings ------------------------------------------------------------------------
+// ---- [Class-wide settings] ----------------------------------------------------------------------
 
 void Image::setPVRImagesHavePremultipliedAlpha(bool haveAlphaPremultiplied)
 {
@@ -131,7 +131,7 @@ PixelFormat chooseDevicePixelFormat(PixelFormat format)
     }
 }
 
-// ---- Lifetime -----------------------------------------------------------------------------------
+// ---- [Lifetime] ---------------------------------------------------------------------------------
 
 Image::Image() = default;
 
@@ -165,7 +165,7 @@ void Image::logFailure(const char* reason)
     log("Image: %s: %s", _filePath.empty() ? "(data in memory)" : _filePath.c_str(), reason);
 }
 
-// ---- Reading ------------------------------------------------------------------------------------
+// ---- [Reading] ----------------------------------------------------------------------------------
 
 bool Image::initWithImageFile(const std::string& path)
 {
@@ -335,7 +335,7 @@ bool Image::initWithRawData(const unsigned char* data, ssize_t dataLen, int widt
     return true;
 }
 
-// ---- Format detection ---------------------------------------------------------------------------
+// ---- [Format detection] -------------------------------------------------------------------------
 
 Image::Format Image::detectFormat(const unsigned char* data, ssize_t dataLen)
 {
@@ -363,7 +363,7 @@ Image::Format Image::detectFormat(const unsigned char* data, ssize_t dataLen)
     return Format::UNKNOWN;
 }
 
-// ---- Pixels -------------------------------------------------------------------------------------
+// ---- [Pixels] -----------------------------------------------------------------------------------
 
 void Image::premultipliedAlpha()
 {

@@ -23,7 +23,7 @@
 
 namespace engine {
 
-// ---- TGA reading -------------------------------------------------------------------------------
+// ---- [TGA reading] ------------------------------------------------------------------------------
 
 enum class TgaStatus : int {
     Ok = 0,
@@ -64,7 +64,7 @@ void tgaDestroy(TgaImageInfo* info);
 // decoder produces (RGBA8888 for PVRTC, RGB888 for ETC). Other formats come back unchanged.
 PixelFormat chooseDevicePixelFormat(PixelFormat format);
 
-// ---- Image -------------------------------------------------------------------------------------
+// ---- [Image] ------------------------------------------------------------------------------------
 
 class Image : public Ref {
 public:
@@ -134,7 +134,7 @@ public:
     // The container that the bytes are, by their magic bytes.
     static Format detectFormat(const unsigned char* data, ssize_t dataLen);
 
-    // ---- Container readers (chosen by initWithImageData) --------------------------------------
+    // ---- [Container readers (chosen by initWithImageData)] --------------------------------------
     // Version 2, and when that fails version 3.
     bool initWithPVRData(const unsigned char* data, ssize_t dataLen);
     bool initWithPVRv2Data(const unsigned char* data, ssize_t dataLen);
@@ -145,7 +145,7 @@ public:
     // Takes over the record's pixel buffer on success (the record itself stays the caller's).
     bool initWithTGAData(TgaImageInfo* tgaData);
 
-    // ---- Accessors ----------------------------------------------------------------------------
+    // ---- [Accessors] ----------------------------------------------------------------------------
     unsigned char* getData() const { return _data; }
     ssize_t getDataLen() const { return _dataLen; }
     Format getFileType() const { return _fileType; }

@@ -36,7 +36,7 @@ bool imageCodecSizeOk(int64_t width, int64_t height, int64_t bytesPerPixel)
            width * height * bytesPerPixel <= Image::kMaxImageBytes;
 }
 
-// ---- PNG reading -------------------------------------------------------------------------------
+// ---- [PNG reading] ------------------------------------------------------------------------------
 
 struct ImagePngJob {
     png_structp png = nullptr;
@@ -151,7 +151,7 @@ bool imagePngDecode(ImagePngJob* job)
     return true;
 }
 
-// ---- JPEG reading ------------------------------------------------------------------------------
+// ---- [JPEG reading] -----------------------------------------------------------------------------
 
 struct ImageJpegError {
     jpeg_error_mgr manager;
@@ -234,7 +234,7 @@ bool imageJpegDecode(ImageJpegJob* job)
     return true;
 }
 
-// ---- TIFF reading ------------------------------------------------------------------------------
+// ---- [TIFF reading] -----------------------------------------------------------------------------
 
 // libtiff reads and seeks where it likes; a read that would pass the end reads nothing, and the
 // cursor never fails, so a later seek back still works.
@@ -315,7 +315,7 @@ int imageTiffOnWarning(TIFF*, void*, const char*, const char*, va_list)
     return 1;
 }
 
-// ---- Saving ------------------------------------------------------------------------------------
+// ---- [Saving] -----------------------------------------------------------------------------------
 
 struct ImagePngWriteJob {
     png_structp png = nullptr;
@@ -409,7 +409,7 @@ bool imageJpegEncode(ImageJpegWriteJob* job)
 
 } // namespace
 
-// ---- Decoders -----------------------------------------------------------------------------------
+// ---- [Decoders] ---------------------------------------------------------------------------------
 
 bool Image::initWithPngData(const unsigned char* data, ssize_t dataLen)
 {
@@ -617,7 +617,7 @@ bool Image::initWithWebpData(const unsigned char* data, ssize_t dataLen)
     return true;
 }
 
-// ---- Saving -------------------------------------------------------------------------------------
+// ---- [Saving] -----------------------------------------------------------------------------------
 
 bool Image::saveToFile(const std::string& filename, bool isToRGB)
 {
@@ -650,8 +650,7 @@ bool Image::saveToPath(const std::string& path, bool isToRGB)
 bool Image::saveAs(const std::string& target, const std::string& name, bool isToRGB)
 {
     if (!_data || _width <= 0 || _height <= 0 ||
-        (_renderFormat != PixelFormat::RGBA8888 &&
-         _renderFormat != PixelFormat::RGB888)) {
+        (_renderFormat != PixelFormat::RGBA8888 && _renderFormat != PixelFormat::RGB888)) {
         log("Image: cannot save %s: only RGBA8888 and RGB888 pixels can be saved", target.c_str());
         return false;
     }

@@ -228,7 +228,7 @@ const char* containerReadBlockLevels(const ContainerBlockPicture& picture, bool 
     return nullptr;
 }
 
-// ---- TGA ---------------------------------------------------------------------------------------
+// ---- [TGA] --------------------------------------------------------------------------------------
 
 void containerTgaSwapRedBlue(unsigned char* pixels, size_t count, int bytesPerPixel)
 {
@@ -279,7 +279,7 @@ bool containerTgaLoadRunLength(const unsigned char* buffer, ssize_t bufSize, Tga
 
 } // namespace
 
-// ---- Support ------------------------------------------------------------------------------------
+// ---- [Support] ----------------------------------------------------------------------------------
 
 bool Image::fillPVRLevels(bool pvrtc2Bit, bool pvrtc4Bit, bool etc1, ssize_t levelDataLen, int levelCount,
                           int bpp, const TextureSupport& support)
@@ -369,7 +369,7 @@ bool Image::fillPVRLevels(bool pvrtc2Bit, bool pvrtc4Bit, bool etc1, ssize_t lev
     return true;
 }
 
-// ---- PVR ----------------------------------------------------------------------------------------
+// ---- [PVR] --------------------------------------------------------------------------------------
 
 bool Image::initWithPVRData(const unsigned char* data, ssize_t dataLen)
 {
@@ -497,7 +497,7 @@ bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLen)
                          int(levels), bpp, support);
 }
 
-// ---- PKM (ETC1) ---------------------------------------------------------------------------------
+// ---- [PKM (ETC1)] -------------------------------------------------------------------------------
 
 bool Image::initWithETCData(const unsigned char* data, ssize_t dataLen)
 {
@@ -545,7 +545,7 @@ bool Image::initWithETCData(const unsigned char* data, ssize_t dataLen)
     return true;
 }
 
-// ---- DDS (S3TC) ---------------------------------------------------------------------------------
+// ---- [DDS (S3TC)] -------------------------------------------------------------------------------
 
 bool Image::initWithS3TCData(const unsigned char* data, ssize_t dataLen)
 {
@@ -608,7 +608,7 @@ bool Image::initWithS3TCData(const unsigned char* data, ssize_t dataLen)
     return true;
 }
 
-// ---- KTX (ATITC) --------------------------------------------------------------------------------
+// ---- [KTX (ATITC)] ------------------------------------------------------------------------------
 
 bool Image::initWithATITCData(const unsigned char* data, ssize_t dataLen)
 {
@@ -689,7 +689,7 @@ bool Image::initWithATITCData(const unsigned char* data, ssize_t dataLen)
     return true;
 }
 
-// ---- TGA ----------------------------------------------------------------------------------------
+// ---- [TGA] --------------------------------------------------------------------------------------
 
 bool tgaLoadHeader(const unsigned char* buffer, ssize_t bufSize, TgaImageInfo* info)
 {

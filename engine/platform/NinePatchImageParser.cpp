@@ -75,8 +75,8 @@ Rect NinePatchImageParser::parseCapInset() const
     const int64_t coveredHeight = _isRotated ? width : height;
     const int64_t imageWidth = _image->getWidth(), imageHeight = _image->getHeight();
     ENGINE_FAIL_IF(
-        _image->getRenderFormat() != PixelFormat::RGBA8888 || !_image->getData() || x < 0 ||
-            y < 0 || x + coveredWidth > imageWidth || y + coveredHeight > imageHeight ||
+        _image->getRenderFormat() != PixelFormat::RGBA8888 || !_image->getData() || x < 0 || y < 0 ||
+            x + coveredWidth > imageWidth || y + coveredHeight > imageHeight ||
             _image->getDataLen() < imageWidth * imageHeight * 4,
         Rect::ZERO, "NinePatchImageParser: %s: frame %d,%d %dx%d does not lie inside the RGBA8888 pixels",
         _image->getFilePath().empty() ? "(image)" : _image->getFilePath().c_str(), x, y, width, height);

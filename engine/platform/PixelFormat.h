@@ -37,8 +37,8 @@ enum class PixelFormat : int {
 struct PixelFormatInfo {
     PixelFormatInfo(GLenum anInternalFormat, GLenum aFormat, GLenum aType, int aBpp, bool aCompressed,
                     bool anAlpha)
-        : internalFormat(anInternalFormat), format(aFormat), type(aType), bpp(aBpp),
-          compressed(aCompressed), alpha(anAlpha)
+        : internalFormat(anInternalFormat), format(aFormat), type(aType), bpp(aBpp), compressed(aCompressed),
+          alpha(anAlpha)
     {
     }
 

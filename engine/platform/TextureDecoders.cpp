@@ -20,7 +20,7 @@ uint64_t texdecBlockCount(int width, int height)
     return (static_cast<uint64_t>(width) + 3) / 4 * ((static_cast<uint64_t>(height) + 3) / 4);
 }
 
-// ---- ETC1 ----
+// ---- [ETC1] -------------------------------------------------------------------------------------
 
 const int kEtc1Modifiers[8][2] = {{2, 8},   {5, 17},  {9, 29},   {13, 42},
                                   {18, 60}, {24, 80}, {33, 106}, {47, 183}};
@@ -94,7 +94,7 @@ void decodeETC1Block(const uint8_t* block, uint8_t* scratch)
     decodeETC1Subblock(scratch, r2, g2, b2, table2, low, flip, 1);
 }
 
-// ---- S3TC / ATITC shared pieces ----
+// ---- [S3TC / ATITC shared pieces] ---------------------------------------------------------------
 
 // Fills alpha[16] from an 8-byte DXT3 (kind 3) or DXT5 (kind 5) alpha block.
 void decodeAlphaBlock(const uint8_t* block, int kind, uint8_t* alpha)

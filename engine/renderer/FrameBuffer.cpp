@@ -51,7 +51,7 @@ GLuint frameBufferMakeRenderBuffer(GLenum format, unsigned int width, unsigned i
 
 } // namespace
 
-// ---- Render targets -----------------------------------------------------------------------------
+// ---- [Render targets] ---------------------------------------------------------------------------
 
 RenderTargetBase::~RenderTargetBase() = default;
 
@@ -161,7 +161,7 @@ bool RenderTargetDepthStencil::init(unsigned int width, unsigned int height)
     return _depthStencilBuffer != 0;
 }
 
-// ---- Frame buffers ------------------------------------------------------------------------------
+// ---- [Frame buffers] ----------------------------------------------------------------------------
 
 FrameBuffer* FrameBuffer::_defaultFBO = nullptr;
 std::set<FrameBuffer*> FrameBuffer::_frameBuffers;

@@ -194,7 +194,8 @@ public:
     std::string getFragmentShaderLog() const;
     virtual std::string getDescription() const;
 
-    // ---- Uniform uploads: each reaches GL only when its bytes differ from the last upload to
+    // ---- [Uniform uploads] ----------------------------------------------------------------------
+    // Each reaches GL only when its bytes differ from the last upload to
     // the same location; location -1 never does. --------------------------------------------------
     void setUniformLocationWith1i(GLint location, GLint i1);
     void setUniformLocationWith2i(GLint location, GLint i1, GLint i2);

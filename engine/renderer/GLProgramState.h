@@ -155,7 +155,8 @@ public:
     void applyAttributes(bool applyAttribFlags = true);
     void applyUniforms();
 
-    // ---- Uniforms: unknown names and locations, and "CC_" names, change nothing. ----------------
+    // ---- [Uniforms] -----------------------------------------------------------------------------
+    // Unknown names and locations, and "CC_" names, change nothing.
     void setUniformInt(const std::string& uniformName, int value);
     void setUniformInt(GLint uniformLocation, int value);
     void setUniformFloat(const std::string& uniformName, float value);
@@ -183,7 +184,7 @@ public:
     void setUniformTexture(GLint uniformLocation, Texture2D* texture);
     void setUniformTexture(GLint uniformLocation, GLuint textureId);
 
-    // ---- Attributes ------------------------------------------------------------------------------
+    // ---- [Attributes] ---------------------------------------------------------------------------
     void setVertexAttribPointer(const std::string& name, GLint size, GLenum type, GLboolean normalized,
                                 GLsizei stride, GLvoid* pointer);
     void setVertexAttribCallback(const std::string& name, const VertexAttribValue::Callback& callback);
@@ -191,7 +192,7 @@ public:
     ssize_t getVertexAttribCount() const { return static_cast<ssize_t>(_attributes.size()); }
     ssize_t getUniformCount() const { return static_cast<ssize_t>(_uniforms.size()); }
 
-    // ---- Auto-bindings and node ------------------------------------------------------------------
+    // ---- [Auto-bindings and node] ---------------------------------------------------------------
     void setParameterAutoBinding(const std::string& uniformName, const std::string& autoBinding);
     void applyAutoBinding(const std::string& uniformName, const std::string& autoBinding);
     // Not retained.

@@ -52,7 +52,7 @@ void enableVertexAttribs(uint32_t flags);
 // Called by the director after projection changes; nothing depends on it.
 void setProjectionMatrixDirty();
 
-// ---- Vertex array objects (GL_OES_vertex_array_object) -----------------------------------------
+// ---- [Vertex array objects (GL_OES_vertex_array_object)] ----------------------------------------
 // True when the configuration reports the extension, its entry points were found and they are not
 // switched off. Code that records vertex arrays asks this, not the configuration, so that the
 // path without them can be forced.

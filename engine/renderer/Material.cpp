@@ -90,7 +90,7 @@ GLuint materialGLValue(Properties* properties, const char* name, const char* fal
 
 } // namespace
 
-// ---- Creation -----------------------------------------------------------------------------------
+// ---- [Creation] ---------------------------------------------------------------------------------
 
 Material* Material::createWithFilename(const std::string& path)
 {
@@ -157,7 +157,7 @@ bool Material::initWithProperties(Properties* materialProperties)
     return materialProperties && _state && parseProperties(materialProperties);
 }
 
-// ---- Reading ------------------------------------------------------------------------------------
+// ---- [Reading] ----------------------------------------------------------------------------------
 
 bool Material::parseProperties(Properties* materialProperties)
 {
@@ -325,7 +325,7 @@ bool Material::parseRenderState(RenderState* renderState, Properties* properties
     return true;
 }
 
-// ---- Techniques ---------------------------------------------------------------------------------
+// ---- [Techniques] -------------------------------------------------------------------------------
 
 Technique* Material::getTechniqueByIndex(ssize_t index) const
 {

@@ -31,7 +31,10 @@ public:
     // The program state of a material's target node, used by a pass that has none of its own.
     // The scene's nodes install it, so that passes need no scene header.
     using TargetProgramStateSource = GLProgramState* (*)(Node* target);
-    static void setTargetProgramStateSource(TargetProgramStateSource source) { s_targetProgramState = source; }
+    static void setTargetProgramStateSource(TargetProgramStateSource source)
+    {
+        s_targetProgramState = source;
+    }
 
     void setVertexAttribBinding(VertexAttribBinding* binding);
     VertexAttribBinding* getVertexAttributeBinding() const { return _vertexAttribBinding; }

@@ -524,8 +524,8 @@ bool Texture2D::initWithString(const char* text, const FontDefinition& textDefin
     int width = 0;
     int height = 0;
     bool premultiplied = false;
-    Data data = Device::getTextureDataForText(text, pixels, static_cast<Device::TextAlign>(vertical | horizontal),
-                                              width, height, premultiplied);
+    Data data = Device::getTextureDataForText(
+        text, pixels, static_cast<Device::TextAlign>(vertical | horizontal), width, height, premultiplied);
     if (data.isNull() || width <= 0 || height <= 0)
         return false;
 
@@ -533,8 +533,8 @@ bool Texture2D::initWithString(const char* text, const FontDefinition& textDefin
         _defaultAlphaPixelFormat == PixelFormat::AUTO ? PixelFormat::RGBA8888 : _defaultAlphaPixelFormat;
     unsigned char* converted = nullptr;
     ssize_t convertedLen = 0;
-    const PixelFormat result = convertDataToFormat(data.getBytes(), data.getSize(), PixelFormat::RGBA8888, target,
-                                                   &converted, &convertedLen);
+    const PixelFormat result = convertDataToFormat(data.getBytes(), data.getSize(), PixelFormat::RGBA8888,
+                                                   target, &converted, &convertedLen);
     const bool uploaded = initWithData(converted, convertedLen, result, width, height,
                                        Size(static_cast<float>(width), static_cast<float>(height)));
     if (converted != data.getBytes())

@@ -68,7 +68,7 @@ public:
 
     virtual std::string getDescription() const;
 
-    // ---- Creation and upload ------------------------------------------------------------------
+    // ---- [Creation and upload] ------------------------------------------------------------------
     // One level of `pixelFormat` pixels; the content size becomes the pixel size whatever
     // `contentSize` says.
     bool initWithData(const void* data, ssize_t dataLen, PixelFormat pixelFormat, int pixelsWide,
@@ -90,21 +90,21 @@ public:
     bool initWithString(const char* text, const FontDefinition& textDefinition);
     void releaseGLTexture();
 
-    // ---- Filtering ----------------------------------------------------------------------------
+    // ---- [Filtering] ----------------------------------------------------------------------------
     void setTexParameters(const TexParams& texParams);
     void setAntiAliasTexParameters();
     void setAliasTexParameters();
     void generateMipmap();
     bool hasMipmaps() const { return _hasMipmaps; }
 
-    // ---- Formats ------------------------------------------------------------------------------
+    // ---- [Formats] ------------------------------------------------------------------------------
     // The name of this texture's format; null for NONE, AUTO and BGRA8888.
     const char* getStringForFormat() const;
     unsigned int getBitsPerPixelForFormat() const;
     // 0 for NONE, AUTO and the formats without a table entry.
     unsigned int getBitsPerPixelForFormat(PixelFormat format) const;
 
-    // ---- Accessors ----------------------------------------------------------------------------
+    // ---- [Accessors] ----------------------------------------------------------------------------
     PixelFormat getPixelFormat() const { return _pixelFormat; }
     int getPixelsWide() const { return _pixelsWide; }
     int getPixelsHigh() const { return _pixelsHigh; }
@@ -121,12 +121,12 @@ public:
     GLProgram* getGLProgram() const { return _shaderProgram; }
     void setGLProgram(GLProgram* program);
 
-    // ---- Simple drawing (not batched; debugging and legacy code) ------------------------------
+    // ---- [Simple drawing (not batched; debugging and legacy code)] ------------------------------
     // The texture at its pixel size scaled by (maxS, maxT), lower-left corner at `point`.
     void drawAtPoint(const Vec2& point);
     void drawInRect(const Rect& rect);
 
-    // ---- Nine-slice insets --------------------------------------------------------------------
+    // ---- [Nine-slice insets] --------------------------------------------------------------------
     // A null frame sets the insets of the whole texture.
     void addSpriteFrameCapInset(SpriteFrame* spriteFrame, const Rect& capInsets);
     bool isContain9PatchInfo() const { return _ninePatchInfo != nullptr; }

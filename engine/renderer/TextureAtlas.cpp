@@ -216,7 +216,7 @@ void TextureAtlas::mapBuffers()
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-// ---- Quads --------------------------------------------------------------------------------------
+// ---- [Quads] ------------------------------------------------------------------------------------
 
 void TextureAtlas::updateQuad(VertexQuad* quad, ssize_t index)
 {
@@ -367,7 +367,7 @@ bool TextureAtlas::resizeCapacity(ssize_t newCapacity)
     return true;
 }
 
-// ---- Drawing ------------------------------------------------------------------------------------
+// ---- [Drawing] ----------------------------------------------------------------------------------
 
 void TextureAtlas::drawQuads()
 {

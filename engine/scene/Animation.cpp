@@ -11,7 +11,7 @@
 
 namespace engine {
 
-// ---- AnimationFrame ---------------------------------------------------------------------------
+// ---- [AnimationFrame] ---------------------------------------------------------------------------
 
 AnimationFrame* AnimationFrame::create(SpriteFrame* spriteFrame, float delayUnits, const ValueMap& userInfo)
 {
@@ -50,7 +50,7 @@ AnimationFrame* AnimationFrame::clone() const
     return copy;
 }
 
-// ---- Animation --------------------------------------------------------------------------------
+// ---- [Animation] --------------------------------------------------------------------------------
 
 Animation* Animation::create()
 {

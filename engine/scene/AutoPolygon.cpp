@@ -31,7 +31,7 @@ float autoPolygonScaleFactor()
 
 } // namespace
 
-// ---- PolygonInfo ------------------------------------------------------------------------------
+// ---- [PolygonInfo] ------------------------------------------------------------------------------
 
 PolygonInfo::PolygonInfo() = default;
 
@@ -143,7 +143,7 @@ float PolygonInfo::getArea() const
     return area;
 }
 
-// ---- AutoPolygon ------------------------------------------------------------------------------
+// ---- [AutoPolygon] ------------------------------------------------------------------------------
 
 AutoPolygon::AutoPolygon(const std::string& filename) : _filename(filename)
 {

@@ -29,7 +29,8 @@ void cameraTakeViewViewport(float left, float bottom, float width, float height)
     Camera::setDefaultViewport(experimental::Viewport(left, bottom, width, height));
 }
 
-[[maybe_unused]] const bool kCameraViewportSinkInstalled = (GLView::setViewportSink(&cameraTakeViewViewport), true);
+[[maybe_unused]] const bool kCameraViewportSinkInstalled =
+    (GLView::setViewportSink(&cameraTakeViewViewport), true);
 
 // A float truncated toward zero into an int; NaN gives 0 and values beyond the int range are
 // clamped, where a plain conversion would be undefined.

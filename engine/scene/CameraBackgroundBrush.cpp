@@ -42,9 +42,7 @@ bool brushHasGLView()
 }
 } // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Base brush
-// ---------------------------------------------------------------------------------------------
+// ---- [Base brush] -------------------------------------------------------------------------------
 
 CameraBackgroundBrush::CameraBackgroundBrush() = default;
 
@@ -78,9 +76,7 @@ CameraBackgroundBrush::createSkyboxBrush(const std::string& positive_x, const st
                                                negative_z);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Depth brush
-// ---------------------------------------------------------------------------------------------
+// ---- [Depth brush] ------------------------------------------------------------------------------
 
 CameraBackgroundDepthBrush* CameraBackgroundDepthBrush::create(float depth)
 {
@@ -165,9 +161,7 @@ void CameraBackgroundDepthBrush::drawBackground(Camera* /*camera*/)
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Colour brush
-// ---------------------------------------------------------------------------------------------
+// ---- [Colour brush] -----------------------------------------------------------------------------
 
 CameraBackgroundColorBrush* CameraBackgroundColorBrush::create(const Color4F& color, float depth)
 {
@@ -195,9 +189,7 @@ void CameraBackgroundColorBrush::setColor(const Color4F& color)
         vertex.colors = byteColor;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Skybox brush
-// ---------------------------------------------------------------------------------------------
+// ---- [Skybox brush] -----------------------------------------------------------------------------
 
 CameraBackgroundSkyBoxBrush*
 CameraBackgroundSkyBoxBrush::create(const std::string& /*positive_x*/, const std::string& /*negative_x*/,

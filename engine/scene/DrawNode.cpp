@@ -99,7 +99,7 @@ void drawNodeMakeGLObjects(bool withVAO, GLuint& vao, GLuint& vbo, const Vertex2
 
 } // namespace
 
-// ---- [LIFECYCLE] ---------------------------------------------------------------------------------
+// ---- [LIFECYCLE] --------------------------------------------------------------------------------
 
 DrawNode::DrawNode(int lineWidth) : _lineWidth(lineWidth), _defaultLineWidth(lineWidth) {}
 
@@ -180,7 +180,7 @@ void DrawNode::clear()
     _lineWidth = _defaultLineWidth;
 }
 
-// ---- [POINTS AND LINES] --------------------------------------------------------------------------
+// ---- [POINTS AND LINES] -------------------------------------------------------------------------
 
 void DrawNode::drawPoint(const Vec2& point, float pointSize, const Color4F& color)
 {
@@ -363,7 +363,7 @@ void DrawNode::drawCardinalSplinePoints(const std::vector<Vec2>& controlPoints, 
     drawPoly(points.data(), segments + 1, false, color);
 }
 
-// ---- [FILLED SHAPES] -----------------------------------------------------------------------------
+// ---- [FILLED SHAPES] ----------------------------------------------------------------------------
 
 void DrawNode::drawDot(const Vec2& pos, float radius, const Color4F& color)
 {
@@ -542,7 +542,7 @@ void DrawNode::drawTriangle(const Vec2& p1, const Vec2& p2, const Vec2& p3, cons
     _dirty = true;
 }
 
-// ---- [DRAWING] -----------------------------------------------------------------------------------
+// ---- [DRAWING] ----------------------------------------------------------------------------------
 
 void DrawNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {

@@ -25,7 +25,7 @@ public:
 
     static DrawNode* create(int defaultLineWidth = DEFAULT_LINE_WIDTH);
 
-    // ---- Points and lines (GL points and GL lines) ----------------------------------------
+    // ---- [Points and lines (GL points and GL lines)] --------------------------------------------
     void drawPoint(const Vec2& point, float pointSize, const Color4F& color);
     void drawPoints(const Vec2* position, unsigned int numberOfPoints, const Color4F& color);
     void drawPoints(const Vec2* position, unsigned int numberOfPoints, float pointSize, const Color4F& color);
@@ -46,7 +46,7 @@ public:
     void drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& control2,
                          const Vec2& destination, unsigned int segments, const Color4F& color);
 
-    // ---- Filled shapes (triangles) ----------------------------------------------------------
+    // ---- [Filled shapes (triangles)] ------------------------------------------------------------
     void drawDot(const Vec2& pos, float radius, const Color4F& color);
     void drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color);
     // A fan from the first point in the fill colour, and, when borderWidth > 0 and the border is

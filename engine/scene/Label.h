@@ -93,7 +93,7 @@ public:
         int lineIndex = 0;
     };
 
-    // ---- Creation (autoreleased; null when the font cannot be had) ---------------------------
+    // ---- [Creation (autoreleased; null when the font cannot be had)] ----------------------------
     static Label* create();
     static Label* createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
                                        const Size& dimensions = Size::ZERO,
@@ -124,7 +124,7 @@ public:
                              HorizontalAlignment hAlignment = HorizontalAlignment::LEFT,
                              int maxLineWidth = 0);
 
-    // ---- Fonts --------------------------------------------------------------------------------
+    // ---- [Fonts] --------------------------------------------------------------------------------
     virtual bool setTTFConfig(const TTFConfig& ttfConfig);
     virtual const TTFConfig& getTTFConfig() const { return _fontConfig; }
     virtual bool setBMFontFilePath(const std::string& bmfontFilePath, const Vec2& imageOffset = Vec2::ZERO,
@@ -146,7 +146,7 @@ public:
     // height for character maps).
     float getRenderingFontSize() const;
 
-    // ---- Text and layout ----------------------------------------------------------------------
+    // ---- [Text and layout] ----------------------------------------------------------------------
     void setString(const std::string& text) override;
     const std::string& getString() const override { return _utf8Text; }
     int getStringNumLines();
@@ -192,7 +192,7 @@ public:
     // Lays the text out now (normally done at the next visit).
     virtual void updateContent();
 
-    // ---- Colour and effects -------------------------------------------------------------------
+    // ---- [Colour and effects] -------------------------------------------------------------------
     virtual void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const { return _textColor; }
 
@@ -219,7 +219,7 @@ public:
     virtual FontDefinition buildFontDefinition();
     virtual void applyFontDefinition(const FontDefinition& textDefinition);
 
-    // ---- BlendProtocol and node overrides -----------------------------------------------------
+    // ---- [BlendProtocol and node overrides] -----------------------------------------------------
     void setBlendFunc(const BlendFunc& blendFunc) override;
     const BlendFunc& getBlendFunc() const override { return _blendFunc; }
 
@@ -246,7 +246,7 @@ protected:
                    VerticalAlignment vAlignment = VerticalAlignment::TOP);
     ~Label() override;
 
-    // ---- Content ------------------------------------------------------------------------------
+    // ---- [Content] ------------------------------------------------------------------------------
     void reset();
     void setFontAtlas(FontAtlas* atlas, bool distanceFieldEnabled = false, bool useA8Shader = false);
     // Lets go of the font atlas, its batch nodes and the letters' hold on them.
@@ -269,7 +269,7 @@ protected:
     void updateLetterSprites();
     Vec2 letterPositionFor(int letterIndex, const LetterDefinition& letterDef) const;
 
-    // ---- Layout (LabelLayout.cpp) -------------------------------------------------------------
+    // ---- [Layout (LabelLayout.cpp)] -------------------------------------------------------------
     virtual bool alignText();
     bool multilineTextWrapByChar();
     bool multilineTextWrapByWord();
@@ -286,7 +286,7 @@ protected:
     bool computeHorizontalKernings(const std::u16string& stringToRender);
     bool updateQuads();
 
-    // ---- Rendering (LabelRendering.cpp) -------------------------------------------------------
+    // ---- [Rendering (LabelRendering.cpp)] -------------------------------------------------------
     virtual void selectShaderProgram();
     virtual void updateShaderProgram() { selectShaderProgram(); }
     void updateColor() override;
@@ -299,7 +299,7 @@ protected:
     void updateLettersTransform();
     void redrawUnderline();
 
-    // ---- State (in the order of the label's description) --------------------------------------
+    // ---- [State (in the order of the label's description)] --------------------------------------
     LabelKind _currentLabelType = LabelKind::SYSTEM_FONT;
     bool _contentDirty = false;
     std::u16string _utf16Text;

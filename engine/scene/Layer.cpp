@@ -36,7 +36,7 @@ Size layerWindowSize()
 
 } // namespace
 
-// ---- [LAYER] -------------------------------------------------------------------------------------
+// ---- [LAYER] ------------------------------------------------------------------------------------
 
 Layer::Layer()
 {
@@ -255,7 +255,7 @@ void Layer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event*)
     engine->sendEvent(&scriptEvent);
 }
 
-// ---- [LAYERCOLOR] --------------------------------------------------------------------------------
+// ---- [LAYERCOLOR] -------------------------------------------------------------------------------
 
 LayerColor::LayerColor() = default;
 LayerColor::~LayerColor() = default;
@@ -389,7 +389,7 @@ std::string LayerColor::getDescription() const
     return StringUtils::format("<LayerColor | Tag = %d>", _tag);
 }
 
-// ---- [LAYERGRADIENT] -----------------------------------------------------------------------------
+// ---- [LAYERGRADIENT] ----------------------------------------------------------------------------
 
 LayerGradient* LayerGradient::create()
 {
@@ -506,7 +506,7 @@ std::string LayerGradient::getDescription() const
     return StringUtils::format("<LayerGradient | Tag = %d>", _tag);
 }
 
-// ---- [LAYERMULTIPLEX] ----------------------------------------------------------------------------
+// ---- [LAYERMULTIPLEX] ---------------------------------------------------------------------------
 
 LayerMultiplex::~LayerMultiplex()
 {
@@ -600,7 +600,7 @@ std::string LayerMultiplex::getDescription() const
                                static_cast<int>(_children.size()));
 }
 
-// ---- [LAYERRGBA] ---------------------------------------------------------------------------------
+// ---- [LAYERRGBA] --------------------------------------------------------------------------------
 
 __LayerRGBA* __LayerRGBA::create()
 {

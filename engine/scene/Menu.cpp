@@ -144,7 +144,7 @@ std::string Menu::getDescription() const
     return StringUtils::format("<Menu | Tag = %d>", getTag());
 }
 
-// ---- Touches --------------------------------------------------------------------------------
+// ---- [Touches] ----------------------------------------------------------------------------------
 
 bool Menu::onTouchBegan(Touch* touch, Event* /*event*/)
 {
@@ -216,7 +216,7 @@ MenuItem* Menu::itemForTouch(Touch* touch, const Camera* camera)
     return nullptr;
 }
 
-// ---- Layout ---------------------------------------------------------------------------------
+// ---- [Layout] -----------------------------------------------------------------------------------
 
 void Menu::alignItemsVertically()
 {

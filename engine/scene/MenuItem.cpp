@@ -22,7 +22,7 @@ int s_menuItemFontSize = 32;
 std::string s_menuItemFontName = "Marker Felt";
 } // namespace
 
-// ---- MenuItem -------------------------------------------------------------------------------
+// ---- [MenuItem] ---------------------------------------------------------------------------------
 
 MenuItem* MenuItem::create()
 {
@@ -76,7 +76,7 @@ std::string MenuItem::getDescription() const
     return StringUtils::format("<MenuItem | tag = %d>", getTag());
 }
 
-// ---- MenuItemLabel --------------------------------------------------------------------------
+// ---- [MenuItemLabel] ----------------------------------------------------------------------------
 
 MenuItemLabel* MenuItemLabel::create(Node* label)
 {
@@ -178,7 +178,7 @@ void MenuItemLabel::setEnabled(bool value)
     MenuItem::setEnabled(value);
 }
 
-// ---- MenuItemAtlasFont ----------------------------------------------------------------------
+// ---- [MenuItemAtlasFont] ------------------------------------------------------------------------
 
 MenuItemAtlasFont* MenuItemAtlasFont::create(const std::string& value, const std::string& charMapFile,
                                              int itemWidth, int itemHeight, int startCharMap)
@@ -206,7 +206,7 @@ bool MenuItemAtlasFont::initWithString(const std::string& value, const std::stri
     return initWithLabel(label, callback);
 }
 
-// ---- MenuItemFont ---------------------------------------------------------------------------
+// ---- [MenuItemFont] -----------------------------------------------------------------------------
 
 void MenuItemFont::setFontSize(int size)
 {
@@ -273,7 +273,7 @@ void MenuItemFont::setFontNameObj(const std::string& name)
     }
 }
 
-// ---- MenuItemSprite -------------------------------------------------------------------------
+// ---- [MenuItemSprite] ---------------------------------------------------------------------------
 
 MenuItemSprite* MenuItemSprite::create(Node* normalSprite, Node* selectedSprite, Node* disabledSprite)
 {
@@ -413,7 +413,7 @@ void MenuItemSprite::refreshImageVisibility()
     }
 }
 
-// ---- MenuItemImage --------------------------------------------------------------------------
+// ---- [MenuItemImage] ----------------------------------------------------------------------------
 
 MenuItemImage* MenuItemImage::create()
 {
@@ -475,7 +475,7 @@ void MenuItemImage::setDisabledSpriteFrame(SpriteFrame* frame)
     setDisabledImage(Sprite::createWithSpriteFrame(frame));
 }
 
-// ---- MenuItemToggle -------------------------------------------------------------------------
+// ---- [MenuItemToggle] ---------------------------------------------------------------------------
 
 MenuItemToggle* MenuItemToggle::create()
 {

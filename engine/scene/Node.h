@@ -61,7 +61,7 @@ public:
 
     static Node* create();
 
-    // --- Description and z order -------------------------------------------------------
+    // ---- [Description and z order] --------------------------------------------------------------
     virtual std::string getDescription() const;
 
     virtual void setLocalZOrder(int localZOrder);
@@ -73,7 +73,7 @@ public:
     virtual void setGlobalZOrder(float globalZOrder);
     virtual float getGlobalZOrder() const { return _globalZOrder; }
 
-    // --- Transform properties --------------------------------------------------------
+    // ---- [Transform properties] -----------------------------------------------------------------
     virtual void setScaleX(float scaleX);
     virtual float getScaleX() const;
     virtual void setScaleY(float scaleY);
@@ -135,7 +135,7 @@ public:
     virtual void ignoreAnchorPointForPosition(bool ignore);
     virtual bool isIgnoreAnchorPointForPosition() const;
 
-    // --- Children --------------------------------------------------------------------
+    // ---- [Children] -----------------------------------------------------------------------------
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
@@ -166,7 +166,7 @@ public:
     virtual void reorderChild(Node* child, int localZOrder);
     virtual void sortAllChildren();
 
-    // --- Naming and user data --------------------------------------------------------
+    // ---- [Naming and user data] -----------------------------------------------------------------
     virtual int getTag() const;
     virtual void setTag(int tag);
     virtual const std::string& getName() const;
@@ -179,11 +179,11 @@ public:
     virtual const Ref* getUserObject() const { return _userObject; }
     virtual void setUserObject(Ref* userObject);
 
-    // --- Shader state ----------------------------------------------------------------
+    // ---- [Shader state] -------------------------------------------------------------------------
     virtual void setGLProgram(GLProgram* glprogram);
     virtual void setGLProgramState(GLProgramState* glProgramState);
 
-    // --- Lifecycle -------------------------------------------------------------------
+    // ---- [Lifecycle] ----------------------------------------------------------------------------
     virtual bool isRunning() const;
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
@@ -192,7 +192,7 @@ public:
     // Stops the node's actions and timers, and those of its subtree.
     virtual void cleanup();
 
-    // --- Drawing and visiting --------------------------------------------------------
+    // ---- [Drawing and visiting] -----------------------------------------------------------------
     virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
     virtual void draw();
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
@@ -203,7 +203,7 @@ public:
     virtual Rect getBoundingBox() const;
     virtual Rect boundingBox() const { return getBoundingBox(); }
 
-    // --- Managers --------------------------------------------------------------------
+    // ---- [Managers] -----------------------------------------------------------------------------
     virtual void setEventDispatcher(EventDispatcher* dispatcher);
     virtual EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
     virtual void setActionManager(ActionManager* actionManager);
@@ -219,7 +219,7 @@ public:
     virtual void update(float delta);
     virtual void updateTransform();
 
-    // --- Transforms ------------------------------------------------------------------
+    // ---- [Transforms] ---------------------------------------------------------------------------
     virtual const Mat4& getNodeToParentTransform() const;
     virtual AffineTransform getNodeToParentAffineTransform() const;
     // Up to (not including) `ancestor`; a null ancestor gives the world transform.
@@ -237,13 +237,13 @@ public:
     virtual AffineTransform getWorldToNodeAffineTransform() const;
     virtual AffineTransform worldToNodeTransform() const { return getWorldToNodeAffineTransform(); }
 
-    // --- Components ------------------------------------------------------------------
+    // ---- [Components] ---------------------------------------------------------------------------
     virtual bool addComponent(Component* component);
     virtual bool removeComponent(const std::string& name);
     virtual bool removeComponent(Component* component);
     virtual void removeAllComponents();
 
-    // --- Colour and opacity ----------------------------------------------------------
+    // ---- [Colour and opacity] -------------------------------------------------------------------
     virtual uint8_t getOpacity() const;
     virtual uint8_t getDisplayedOpacity() const;
     virtual void setOpacity(uint8_t opacity);
@@ -269,7 +269,7 @@ public:
     virtual void disableCascadeColor();
     virtual void updateColor() {}
 
-    // --- Non-virtual operations --------------------------------------------------------
+    // ---- [Non-virtual operations] ---------------------------------------------------------------
     void setOrderOfArrival(int orderOfArrival) { _orderOfArrival = orderOfArrival; }
     int getOrderOfArrival() const { return _orderOfArrival; }
 

@@ -42,7 +42,7 @@ Texture2D* renderTextureMakeTexture(const void* data, ssize_t length, Texture2D:
 
 } // namespace
 
-// ---- [CREATION] ----------------------------------------------------------------------------------
+// ---- [CREATION] ---------------------------------------------------------------------------------
 
 RenderTexture* RenderTexture::create(int w, int h)
 {
@@ -168,7 +168,7 @@ void RenderTexture::setVirtualViewport(const Vec2& rtBegin, const Rect& fullRect
     _pixelViewport = fullViewport;
 }
 
-// ---- [BEGIN AND END] -----------------------------------------------------------------------------
+// ---- [BEGIN AND END] ----------------------------------------------------------------------------
 
 void RenderTexture::applyTextureProjection()
 {
@@ -267,7 +267,7 @@ void RenderTexture::onEnd()
     _director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, _savedModelView);
 }
 
-// ---- [CLEARING] ----------------------------------------------------------------------------------
+// ---- [CLEARING] ---------------------------------------------------------------------------------
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a)
 {
@@ -362,7 +362,7 @@ void RenderTexture::clearStencil(int stencilValue)
     glClearStencil(oldStencil);
 }
 
-// ---- [VISIT AND AUTO-DRAW] -----------------------------------------------------------------------
+// ---- [VISIT AND AUTO-DRAW] ----------------------------------------------------------------------
 
 void RenderTexture::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
 {
@@ -399,7 +399,7 @@ void RenderTexture::draw(Renderer* renderer, const Mat4& transform, uint32_t fla
     end();
 }
 
-// ---- [READ-BACK AND SAVING] ----------------------------------------------------------------------
+// ---- [READ-BACK AND SAVING] ---------------------------------------------------------------------
 
 Image* RenderTexture::newImage(bool flipImage)
 {

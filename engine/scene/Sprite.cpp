@@ -44,7 +44,7 @@ TextureCache* spriteTextureCache()
 
 const char* const Sprite::CC_2x2_WHITE_IMAGE_KEY = "/cc_2x2_white_image";
 
-// ---- [CREATION] -------------------------------------------------------------------------------
+// ---- [CREATION] ---------------------------------------------------------------------------------
 
 Sprite* Sprite::create()
 {
@@ -212,7 +212,7 @@ bool Sprite::initWithPolygon(const PolygonInfo& info)
     return true;
 }
 
-// ---- [TEXTURE] --------------------------------------------------------------------------------
+// ---- [TEXTURE] ----------------------------------------------------------------------------------
 
 void Sprite::setTexture(const std::string& filename)
 {
@@ -338,7 +338,7 @@ void Sprite::computeTextureCoords(const Rect& rect)
     }
 }
 
-// ---- [FRAMES] ---------------------------------------------------------------------------------
+// ---- [FRAMES] -----------------------------------------------------------------------------------
 
 void Sprite::setSpriteFrame(const std::string& spriteFrameName)
 {
@@ -420,7 +420,7 @@ void Sprite::setDisplayFrameWithAnimationName(const std::string& animationName, 
     setSpriteFrame(frames.at(static_cast<size_t>(frameIndex))->getSpriteFrame());
 }
 
-// ---- [COLOUR] ---------------------------------------------------------------------------------
+// ---- [COLOUR] -----------------------------------------------------------------------------------
 
 void Sprite::setFlippedX(bool flippedX)
 {
@@ -492,7 +492,7 @@ std::string Sprite::getDescription() const
     return text;
 }
 
-// ---- [BATCH] ----------------------------------------------------------------------------------
+// ---- [BATCH] ------------------------------------------------------------------------------------
 
 void Sprite::setBatchNode(SpriteBatchNode* spriteBatchNode)
 {
@@ -587,7 +587,7 @@ void Sprite::updateTransform()
         Node::updateTransform();
 }
 
-// ---- [CHILDREN] -------------------------------------------------------------------------------
+// ---- [CHILDREN] ---------------------------------------------------------------------------------
 
 bool Sprite::acceptsChildInBatch(Node* child) const
 {
@@ -678,7 +678,7 @@ void Sprite::sortAllChildren()
     _reorderChildDirty = false;
 }
 
-// ---- [SETTERS] --------------------------------------------------------------------------------
+// ---- [SETTERS] ----------------------------------------------------------------------------------
 
 void Sprite::setPosition(const Vec2& pos)
 {
@@ -764,7 +764,7 @@ void Sprite::setRotationSkewY(float rotationY)
     setDirtyRecursively(true);
 }
 
-// ---- [DRAW] -----------------------------------------------------------------------------------
+// ---- [DRAW] -------------------------------------------------------------------------------------
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {

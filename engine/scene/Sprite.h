@@ -36,11 +36,11 @@ public:
     static Sprite* createWithSpriteFrame(SpriteFrame* spriteFrame);
     static Sprite* createWithSpriteFrameName(const std::string& spriteFrameName);
 
-    // --- Batch mode ------------------------------------------------------------------------
+    // ---- [Batch mode] ---------------------------------------------------------------------------
     virtual SpriteBatchNode* getBatchNode() const { return _batchNode; }
     virtual void setBatchNode(SpriteBatchNode* spriteBatchNode);
 
-    // --- Texture and rect --------------------------------------------------------------------
+    // ---- [Texture and rect] ---------------------------------------------------------------------
     virtual void setTexture(const std::string& filename);
     void setTexture(Texture2D* texture) override;
     Texture2D* getTexture() const override { return _texture; }
@@ -48,7 +48,7 @@ public:
     virtual void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
     virtual void setVertexRect(const Rect& rect) { _rect = rect; }
 
-    // --- Frames ------------------------------------------------------------------------------
+    // ---- [Frames] -------------------------------------------------------------------------------
     virtual void setSpriteFrame(const std::string& spriteFrameName);
     virtual void setSpriteFrame(SpriteFrame* newFrame);
     virtual void setDisplayFrame(SpriteFrame* newFrame) { setSpriteFrame(newFrame); }
@@ -65,7 +65,7 @@ public:
     void setBlendFunc(const BlendFunc& blendFunc) override { _blendFunc = blendFunc; }
     const BlendFunc& getBlendFunc() const override { return _blendFunc; }
 
-    // --- Initialisers ----------------------------------------------------------------------
+    // ---- [Initialisers] -------------------------------------------------------------------------
     virtual bool initWithTexture(Texture2D* texture);
     virtual bool initWithPolygon(const PolygonInfo& info);
     virtual bool initWithTexture(Texture2D* texture, const Rect& rect);
@@ -80,7 +80,7 @@ public:
     virtual void markReorderDirtyRecursively();
     virtual void markDirtyRecursively(bool value);
 
-    // --- Accessors ---------------------------------------------------------------------------
+    // ---- [Accessors] ----------------------------------------------------------------------------
     const Rect& getTextureRect() const { return _rect; }
     bool isTextureRectRotated() const { return _rectRotated; }
     const Vec2& getOffsetPosition() const { return _offsetPosition; }
@@ -98,7 +98,7 @@ public:
     int getResourceType() const { return _fileType; }
     const std::string& getResourceName() const { return _fileName; }
 
-    // --- Node overrides ----------------------------------------------------------------------
+    // ---- [Node overrides] -----------------------------------------------------------------------
     bool init() override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     void updateTransform() override;

@@ -124,7 +124,7 @@ std::string SpriteBatchNode::getDescription() const
     return text;
 }
 
-// ---- Children ---------------------------------------------------------------------------------
+// ---- [Children] ---------------------------------------------------------------------------------
 
 bool SpriteBatchNode::acceptsChild(Node* child) const
 {
@@ -261,7 +261,7 @@ void SpriteBatchNode::removeSpriteFromAtlas(Sprite* sprite)
             removeSpriteFromAtlas(childSprite);
 }
 
-// ---- Order ------------------------------------------------------------------------------------
+// ---- [Order] ------------------------------------------------------------------------------------
 
 void SpriteBatchNode::sortAllChildren()
 {
@@ -421,7 +421,7 @@ SpriteBatchNode* SpriteBatchNode::addSpriteWithoutQuad(Sprite* child, int z, int
     return this;
 }
 
-// ---- Drawing ----------------------------------------------------------------------------------
+// ---- [Drawing] ----------------------------------------------------------------------------------
 
 void SpriteBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
 {

@@ -28,7 +28,7 @@
 
 namespace engine {
 
-// ---- [SINGLETON] ------------------------------------------------------------------------------
+// ---- [SINGLETON] --------------------------------------------------------------------------------
 
 namespace {
 
@@ -69,7 +69,7 @@ bool SpriteFrameCache::init()
     return true;
 }
 
-// ---- [PARSING] --------------------------------------------------------------------------------
+// ---- [PARSING] ----------------------------------------------------------------------------------
 
 namespace {
 
@@ -425,7 +425,7 @@ bool sfcMakeEntries(const ValueMap& dictionary, const SfcSheetInfo& sheet, Textu
 
 } // namespace
 
-// ---- [FRAMES] ---------------------------------------------------------------------------------
+// ---- [FRAMES] -----------------------------------------------------------------------------------
 
 bool SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& dictionary, Texture2D* texture,
                                                      const std::string& source)
@@ -532,7 +532,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name)
     return key.empty() ? nullptr : _spriteFrames.at(key);
 }
 
-// ---- [LOADING] --------------------------------------------------------------------------------
+// ---- [LOADING] ----------------------------------------------------------------------------------
 
 std::string SpriteFrameCache::texturePathForSheet(const std::string& plist, const std::string& fullPath,
                                                   ValueMap& dictionary, std::string* why)
@@ -624,7 +624,7 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
     return _loadedFileNames.count(plist) != 0;
 }
 
-// ---- [REMOVAL] --------------------------------------------------------------------------------
+// ---- [REMOVAL] ----------------------------------------------------------------------------------
 
 void SpriteFrameCache::removeSpriteFrames()
 {
@@ -708,7 +708,7 @@ void SpriteFrameCache::removeSpriteFramesFromTexture(Texture2D* texture)
         _spriteFrames.erase(name);
 }
 
-// ---- [RELOAD] ---------------------------------------------------------------------------------
+// ---- [RELOAD] -----------------------------------------------------------------------------------
 
 bool SpriteFrameCache::reloadSpriteFramesWithDictionary(ValueMap& dictionary, Texture2D* texture,
                                                         const std::string& source)

@@ -95,7 +95,7 @@ public:
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     void update(float delta) override;
 
-    // ---- The input method's side --------------------------------------------------------------
+    // ---- [The input method's side] --------------------------------------------------------------
     bool canAttachWithIME() override;
     bool canDetachWithIME() override;
     void didAttachWithIME() override;

@@ -130,7 +130,7 @@ struct AmUnpackJob {
 
 } // namespace
 
-// ---- Construction ------------------------------------------------------------------------------
+// ---- [Construction] -----------------------------------------------------------------------------
 
 AssetsManagerEx* AssetsManagerEx::create(const std::string& manifestUrl, const std::string& storagePath)
 {
@@ -254,7 +254,7 @@ void AssetsManagerEx::chooseLocalManifest()
         postUpdateEvent(EventAssetsManagerEx::LOCAL_MANIFEST_MISSING);
 }
 
-// ---- Events ------------------------------------------------------------------------------------
+// ---- [Events] -----------------------------------------------------------------------------------
 
 void AssetsManagerEx::postUpdateEvent(EventAssetsManagerEx::EventCode code, const std::string& assetId,
                                       const std::string& message, int curleCode, int curlmCode)
@@ -266,7 +266,7 @@ void AssetsManagerEx::postUpdateEvent(EventAssetsManagerEx::EventCode code, cons
     _eventDispatcher->dispatchEvent(&event);
 }
 
-// ---- Checks ------------------------------------------------------------------------------------
+// ---- [Checks] -----------------------------------------------------------------------------------
 
 void AssetsManagerEx::checkUpdate()
 {
@@ -405,7 +405,7 @@ void AssetsManagerEx::checkManifestFile()
         beginUpdate();
 }
 
-// ---- The asset pass ----------------------------------------------------------------------------
+// ---- [The asset pass] ---------------------------------------------------------------------------
 
 void AssetsManagerEx::beginUpdate()
 {
@@ -640,7 +640,7 @@ void AssetsManagerEx::retryUnits(const Manifest::AssetDownloadTable& units)
     startAllDownloads();
 }
 
-// ---- Installing --------------------------------------------------------------------------------
+// ---- [Installing] -------------------------------------------------------------------------------
 
 void AssetsManagerEx::installStagedAssets(std::vector<std::string>& archives)
 {

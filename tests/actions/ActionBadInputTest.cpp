@@ -1,8 +1,8 @@
 // Bad input: zero, negative and NaN durations, NaN and out-of-range parameters, eases that push
 // progress outside [0, 1] into actions that index or convert with it, empty sequences and
 // spawns, missing inner actions, repeats of zero times, splines with fewer than two points, and
-// negative jump and blink counts, sprite-only actions on a plain node. None may crash or hang; each either does what it was asked or
-// visibly nothing.
+// negative jump and blink counts, sprite-only actions on a plain node. None may crash or hang; each either
+// does what it was asked or visibly nothing.
 #include <gtest/gtest.h>
 
 #include <cfloat>

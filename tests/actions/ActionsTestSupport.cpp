@@ -47,7 +47,7 @@ std::vector<std::string> takeJournal()
     return taken;
 }
 
-// --- StepAction ---
+// ---- [StepAction] -------------------------------------------------------------------------------
 
 StepAction* StepAction::create(const std::string& name, int steps)
 {
@@ -85,7 +85,7 @@ void StepAction::step(float dt)
         onStep(this);
 }
 
-// --- ProbeInterval ---
+// ---- [ProbeInterval] ----------------------------------------------------------------------------
 
 ProbeInterval* ProbeInterval::create(const std::string& name, float duration)
 {
@@ -121,7 +121,7 @@ void ProbeInterval::update(float time)
         onUpdate(this, time);
 }
 
-// --- ProbeInstant ---
+// ---- [ProbeInstant] -----------------------------------------------------------------------------
 
 ProbeInstant* ProbeInstant::create(const std::string& name)
 {
@@ -141,7 +141,7 @@ void ProbeInstant::update(float time)
     progress.push_back(time);
 }
 
-// --- script engine ---
+// ---- [script engine] ----------------------------------------------------------------------------
 
 int ActionScriptEngine::sendEvent(engine::ScriptEvent* event)
 {
@@ -162,7 +162,7 @@ ScopedActionScriptEngine::~ScopedActionScriptEngine()
     engine::ScriptEngineManager::getInstance()->setScriptEngine(nullptr);
 }
 
-// --- bare sprites and progress timers ---
+// ---- [bare sprites and progress timers] ---------------------------------------------------------
 
 namespace {
 class BareSprite : public engine::Sprite {
@@ -189,7 +189,7 @@ engine::ProgressTimer* bareProgressTimer()
     return timer;
 }
 
-// --- stepping ---
+// ---- [stepping] ---------------------------------------------------------------------------------
 
 std::vector<double> expectedProgress(float duration, const std::vector<float>& dts)
 {

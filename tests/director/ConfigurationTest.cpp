@@ -190,8 +190,8 @@ TEST_F(ConfigurationTest, AnnouncesEachMergeThroughTheDirectorsDispatcher)
 
     loadConfigFile(*config, dir.write("bad.plist", plist(metadata("<integer>2</integer>"))));
     EXPECT_EQ(loaded, 0);
-    loadConfigFile(*config, 
-        dir.write("good.plist", plist(metadata("<integer>1</integer>") + "<key>data</key><dict/>")));
+    loadConfigFile(
+        *config, dir.write("good.plist", plist(metadata("<integer>1</integer>") + "<key>data</key><dict/>")));
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(name, "config_file_loaded");
 }

@@ -41,7 +41,7 @@ using engine::Vec4;
 
 namespace {
 
-// ---- Manual wall clock ------------------------------------------------------------------------
+// ---- [Manual wall clock] ------------------------------------------------------------------------
 
 struct ManualClock {
     static long seconds;
@@ -76,7 +76,7 @@ long ManualClock::seconds = 1000;
 long ManualClock::microseconds = 0;
 bool ManualClock::failing = false;
 
-// ---- A scene that writes down what the director does to it ------------------------------------
+// ---- [A scene that writes down what the director does to it] ------------------------------------
 
 class JournalScene : public Scene {
 public:
@@ -130,7 +130,7 @@ private:
     std::vector<std::string>* _journal;
 };
 
-// ---- An action that counts its steps and never ends on its own ---------------------------------
+// ---- [An action that counts its steps and never ends on its own] --------------------------------
 
 class CountingAction : public engine::ActionInterval {
 public:
@@ -148,7 +148,7 @@ private:
     int* _steps;
 };
 
-// ---- A GL view without GL -----------------------------------------------------------------------
+// ---- [A GL view without GL] ---------------------------------------------------------------------
 
 class StandInView : public engine::GLView {
 public:
@@ -169,7 +169,7 @@ public:
     int swaps = 0;
 };
 
-// ---- Fixture ----------------------------------------------------------------------------------
+// ---- [Fixture] ----------------------------------------------------------------------------------
 
 class DirectorTest : public testing::Test {
 protected:
@@ -239,7 +239,7 @@ void expectMatrixNear(const Mat4& actual, const Mat4& expected, float tolerance 
         EXPECT_NEAR(actual.m[i], expected.m[i], tolerance) << "element " << i;
 }
 
-// ---- Frame clock --------------------------------------------------------------------------------
+// ---- [Frame clock] ------------------------------------------------------------------------------
 
 TEST_F(DirectorTest, FirstFrameAfterStartOrResumeHasZeroDelta)
 {
@@ -392,7 +392,7 @@ TEST_F(DirectorTest, AnimationIntervalAcrossPauseAndStop)
     }
 }
 
-// ---- Configuration ------------------------------------------------------------------------------
+// ---- [Configuration] ----------------------------------------------------------------------------
 
 TEST_F(DirectorTest, ConfigurationSetsIntervalStatsAndProjection)
 {
@@ -456,7 +456,7 @@ TEST_F(DirectorTest, ConfigurationSetsTheDefaultPixelFormatForPngTextures)
     engine::Texture2D::setDefaultAlphaPixelFormat(saved);
 }
 
-// ---- Scene stack ------------------------------------------------------------------------------
+// ---- [Scene stack] ------------------------------------------------------------------------------
 
 TEST_F(DirectorTest, PushThenPopReturnsToTheFirstScene)
 {
@@ -713,7 +713,7 @@ TEST_F(DirectorTest, NotificationNodeEntersLeavesAndSurvivesBeingSetAgain)
     EXPECT_EQ(director->getNotificationNode(), nullptr);
 }
 
-// ---- Events and services ------------------------------------------------------------------------
+// ---- [Events and services] ----------------------------------------------------------------------
 
 TEST_F(DirectorTest, DirectorEventsCarryTheDirectorExceptReset)
 {
@@ -754,7 +754,7 @@ TEST_F(DirectorTest, ServiceSettersKeepOwnershipBalanced)
     frame();
 }
 
-// ---- Services the lower layers read ---------------------------------------------------------------
+// ---- [Services the lower layers read] -----------------------------------------------------------
 
 // What the layers below read of the director must always be the live director's: a layer that
 // kept reading a purged director's scheduler would schedule into freed memory, and one that read
@@ -818,7 +818,7 @@ TEST_F(DirectorTest, ServicesFollowTheDirectorAcrossPurgeAndRestart)
     engine::FrameServices::getScheduler()->unscheduleAllForTarget(&target);
 }
 
-// ---- Matrix stacks --------------------------------------------------------------------------------
+// ---- [Matrix stacks] ----------------------------------------------------------------------------
 
 TEST_F(DirectorTest, MatrixStacksStartAsIdentityAndIgnoreUnknownTypes)
 {
@@ -864,7 +864,7 @@ TEST_F(DirectorTest, MatrixStacksStartAsIdentityAndIgnoreUnknownTypes)
     expectMatrixNear(director->getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW), scale, 0.0f);
 }
 
-// ---- Projection, viewport and conversions -------------------------------------------------------
+// ---- [Projection, viewport and conversions] -----------------------------------------------------
 
 bool isFiniteMatrix(const Mat4& matrix)
 {

@@ -78,8 +78,7 @@ std::string namesOf(const Vector<Probe*>& v)
 
 } // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Vector
+// ---- [Vector] -----------------------------------------------------------------------------------
 
 TEST(Vector, ReferenceCountsAfterEachOperation)
 {
@@ -288,8 +287,7 @@ TEST(Vector, ElementLeavesStorageBeforeItsRelease)
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Map
+// ---- [Map] --------------------------------------------------------------------------------------
 
 TEST(Map, ReferenceCountsAfterEachOperation)
 {
@@ -424,8 +422,7 @@ TEST(Map, Lookups)
     EXPECT_EQ(visited, 3u);
 }
 
-// ---------------------------------------------------------------------------------------------
-// C arrays
+// ---- [C arrays] ---------------------------------------------------------------------------------
 
 TEST(CRefArray, GrowsByDoubling)
 {
@@ -553,8 +550,7 @@ TEST(CIntArray, InsertKeepsOneFreeSlotAndRemoveClosesTheGap)
     ccIntArrayFree(nullptr);
 }
 
-// ---------------------------------------------------------------------------------------------
-// __String and the formatter
+// ---- [__String and the formatter] ---------------------------------------------------------------
 
 TEST(LegacyString, FormattingIsCutAtTheBufferSize)
 {
@@ -599,8 +595,7 @@ TEST(LegacyString, EqualityCompareAndClone)
     EXPECT_TRUE(PoolManager::getInstance()->getCurrentPool()->contains(copy));
 }
 
-// ---------------------------------------------------------------------------------------------
-// __Dictionary
+// ---- [__Dictionary] -----------------------------------------------------------------------------
 
 TEST(LegacyDictionary, SetObjectReferenceCountsAndOrder)
 {
@@ -720,8 +715,7 @@ TEST(LegacyDictionary, CloneCopiesClonableValuesInInsertionOrder)
     EXPECT_NE(intCopy->objectForKey(intptr_t{9}), nullptr);
 }
 
-// ---------------------------------------------------------------------------------------------
-// __Array and the visitor
+// ---- [__Array and the visitor] ------------------------------------------------------------------
 
 TEST(LegacyArray, AddRemoveAndClone)
 {

@@ -306,7 +306,7 @@ TEST_F(EventDispatcherTest, RemoveAllDuringDispatchSilencesTheRestOfIt)
     EXPECT_EQ(take(), (Calls{"first"}));
 }
 
-// ---- Touches among fixed-priority listeners ---------------------------------------------------
+// ---- [Touches among fixed-priority listeners] ---------------------------------------------------
 
 class DispatcherTouchTest : public EventDispatcherTest {
 protected:

@@ -13,12 +13,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = fuzz::writeScratchFile("input.tga", data, size);
-    if (engine::TileMapAtlas* atlas = engine::TileMapAtlas::create(fuzz::scratchDir() + "atlas.png", path, 8, 8)) {
+    if (engine::TileMapAtlas* atlas =
+            engine::TileMapAtlas::create(fuzz::scratchDir() + "atlas.png", path, 8, 8)) {
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x) {
                 const engine::Color3B tile = atlas->getTileAt(engine::Vec2(x, y));
                 if (tile.r != 0)
-                    atlas->setTile(engine::Color3B(static_cast<uint8_t>(tile.r + 1), 0, 0), engine::Vec2(x, y));
+                    atlas->setTile(engine::Color3B(static_cast<uint8_t>(tile.r + 1), 0, 0),
+                                   engine::Vec2(x, y));
             }
         atlas->releaseMap();
     }

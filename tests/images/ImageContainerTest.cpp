@@ -74,7 +74,7 @@ Image::TextureSupport withSupport(bool Image::TextureSupport::*flag)
 
 } // namespace
 
-// ---- DDS --------------------------------------------------------------------------------------
+// ---- [DDS] --------------------------------------------------------------------------------------
 
 TEST(ImageDDS, SoftwareDecodingMatchesImageMagickOnEveryLevel)
 {
@@ -156,7 +156,7 @@ TEST(ImageDDS, LevelCountIsAtLeastOneAndStopsAfterOnePixel)
     }
 }
 
-// ---- PKM (ETC1) -------------------------------------------------------------------------------
+// ---- [PKM (ETC1)] -------------------------------------------------------------------------------
 
 TEST(ImagePKM, Etc1ToolFileDecodesLikeEtc1Tool)
 {
@@ -188,7 +188,7 @@ TEST(ImagePKM, RefusedWhenEtcIsReportedOrTheHeaderIsInvalid)
     EXPECT_FALSE(image->initWithETCData(file.data(), ssize_t(file.size())));
 }
 
-// ---- PVR --------------------------------------------------------------------------------------
+// ---- [PVR] --------------------------------------------------------------------------------------
 
 TEST(ImagePVR, UncompressedLevelsKeepTheirBytes)
 {
@@ -343,7 +343,7 @@ TEST(ImagePVR, ChooseDevicePixelFormatFollowsSupport)
     EXPECT_EQ(engine::chooseDevicePixelFormat(PF::ETC), PF::ETC);
 }
 
-// ---- KTX (ATITC) ------------------------------------------------------------------------------
+// ---- [KTX (ATITC)] ------------------------------------------------------------------------------
 
 TEST(ImageKTX, AtcIsDecodedPerLevelWithoutGpuSupport)
 {
@@ -407,7 +407,7 @@ TEST(ImageKTX, NoLevelsGivesAnImageWithoutRenderFormat)
     EXPECT_EQ(image->getNumberOfMipmaps(), 0);
 }
 
-// ---- TGA --------------------------------------------------------------------------------------
+// ---- [TGA] --------------------------------------------------------------------------------------
 
 TEST(ImageTGA, TopLeftOriginRowsAreReversedAndColoursSwapped)
 {

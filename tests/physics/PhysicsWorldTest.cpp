@@ -73,7 +73,7 @@ protected:
     std::function<void(PhysicsContact*)> _onContact;
 };
 
-// ---- Simulation ---------------------------------------------------------------------------------
+// ---- [Simulation] -------------------------------------------------------------------------------
 
 TEST_F(PhysicsWorldTest, BodiesFallAndRestAsChipmunkComputes)
 {
@@ -139,7 +139,7 @@ TEST_F(PhysicsWorldTest, NodesInsideMovedParentsAreSimulatedInWorldSpace)
     EXPECT_NEAR(bodyOf(box)->getPosition().y, box->getPositionY() + 20.0f, 1e-3);
 }
 
-// ---- Contacts -----------------------------------------------------------------------------------
+// ---- [Contacts] ---------------------------------------------------------------------------------
 
 TEST_F(PhysicsWorldTest, ContactEventsComeBeginSolvesThenSeparate)
 {
@@ -339,7 +339,7 @@ TEST_F(PhysicsWorldTest, ListenersMayIgnoreACollision)
     EXPECT_EQ(count(PhysicsContact::EventCode::PRESOLVE), 0);
 }
 
-// ---- Stepping -----------------------------------------------------------------------------------
+// ---- [Stepping] ---------------------------------------------------------------------------------
 
 TEST_F(PhysicsWorldTest, FixedRateStepsWholeStepsAndCarriesTheRest)
 {
@@ -401,7 +401,7 @@ TEST_F(PhysicsWorldTest, ATinyFrameAppliesQueuesAndPushesNodesButDoesNotStep)
     EXPECT_EQ(b->getPosition(), Vec2(200, 200));
 }
 
-// ---- Queues -------------------------------------------------------------------------------------
+// ---- [Queues] -----------------------------------------------------------------------------------
 
 TEST_F(PhysicsWorldTest, QueuedAdditionsAndRemovalsCancelEachOther)
 {
@@ -495,7 +495,7 @@ TEST_F(PhysicsWorldTest, ABodyTakenFromItsNodeLeavesTheWorld)
     world->update(kFrame);
 }
 
-// ---- Node synchronisation -----------------------------------------------------------------------
+// ---- [Node synchronisation] ---------------------------------------------------------------------
 
 TEST_F(PhysicsWorldTest, RotationAndAnchorsFollowTheBody)
 {
@@ -539,7 +539,7 @@ TEST_F(PhysicsWorldTest, ScaledNodesScaleTheirShapes)
     EXPECT_NEAR(box->getPositionY(), 80.0f, 0.3f);
 }
 
-// ---- Debug drawing ------------------------------------------------------------------------------
+// ---- [Debug drawing] ----------------------------------------------------------------------------
 
 TEST_F(PhysicsWorldTest, DebugDrawShowsShapesAndJoints)
 {

@@ -12,9 +12,9 @@
 
 #include "RendererTestSupport.h"
 #include "TestSupport.h"
+#include "platform/Device.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLStateCache.h"
-#include "platform/Device.h"
 #include "renderer/Texture2D.h"
 
 namespace {
@@ -661,8 +661,10 @@ TEST_F(Texture2DTest, TextTexturesFollowAlignmentAndTheDefaultFormat)
     };
 
     Texture2D left, right;
-    ASSERT_TRUE(left.initWithString("Ab", "DejaVu Sans", 20.0f, box, TextHAlignment::LEFT, TextVAlignment::TOP));
-    ASSERT_TRUE(right.initWithString("Ab", "DejaVu Sans", 20.0f, box, TextHAlignment::RIGHT, TextVAlignment::TOP));
+    ASSERT_TRUE(
+        left.initWithString("Ab", "DejaVu Sans", 20.0f, box, TextHAlignment::LEFT, TextVAlignment::TOP));
+    ASSERT_TRUE(
+        right.initWithString("Ab", "DejaVu Sans", 20.0f, box, TextHAlignment::RIGHT, TextVAlignment::TOP));
     EXPECT_EQ(left.getPixelsWide(), 200);
     EXPECT_EQ(left.getPixelsHigh(), 40);
     EXPECT_EQ(left.getPixelFormat(), PixelFormat::RGBA8888);

@@ -275,7 +275,7 @@ TEST_F(EventDispatcherSceneTest, RemovingAndPausingForATargetCanCoverItsSubtree)
     EXPECT_TRUE(probe().empty());
 }
 
-// ---- Touches on nodes -------------------------------------------------------------------------
+// ---- [Touches on nodes] -------------------------------------------------------------------------
 
 class SceneTouchTest : public EventDispatcherSceneTest {
 protected:

@@ -107,7 +107,7 @@ protected:
     }
 };
 
-// ---- Positions ----------------------------------------------------------------------------------
+// ---- [Positions] --------------------------------------------------------------------------------
 
 TEST_F(TMXLayerTest, TilePositionsForEachOrientation)
 {
@@ -179,7 +179,7 @@ TEST_F(TMXLayerTest, PositionsOfLargeMapsAndLayerOffsets)
     }
 }
 
-// ---- Pixels -------------------------------------------------------------------------------------
+// ---- [Pixels] -----------------------------------------------------------------------------------
 
 TEST_F(TMXLayerTest, OrthogonalMapDrawsItsTilesWithTheirFlips)
 {
@@ -300,7 +300,7 @@ TEST_F(TMXLayerTest, IsometricMapPutsEachDiamondWhereItBelongs)
     });
 }
 
-// ---- Run-time changes ---------------------------------------------------------------------------
+// ---- [Run-time changes] -------------------------------------------------------------------------
 
 TEST_F(TMXLayerTest, TilesChangeAppearAndDisappearAtRunTime)
 {
@@ -501,7 +501,7 @@ TEST_F(TMXLayerTest, ALayerMadeFromALayerInfoTakesItsTilesOnce)
     }
 }
 
-// ---- The map node -------------------------------------------------------------------------------
+// ---- [The map node] -----------------------------------------------------------------------------
 
 TEST_F(TMXLayerTest, MapMakesOneChildPerDrawableVisibleLayer)
 {

@@ -170,7 +170,7 @@ TEST_F(TMXParserTest, CsvLayersAreReadWithoutTilesAndSaySo)
     EXPECT_EQ(info->getTileProperties().count(4), 1u);
 }
 
-// ---- Attribute rules on maps given as text -----------------------------------------------------
+// ---- [Attribute rules on maps given as text] ----------------------------------------------------
 
 std::string mapText(const std::string& inside, const std::string& mapAttributes = "")
 {

@@ -118,7 +118,7 @@ protected:
     std::vector<engine::Action*> _actions;
 };
 
-// ---- Finding, reusing and replacing the grid ----------------------------------------------------
+// ---- [Finding, reusing and replacing the grid] --------------------------------------------------
 
 TEST_F(GridEffectsTest, StartInstallsReusesOrReplacesTheNodeGrid)
 {
@@ -215,7 +215,7 @@ TEST_F(GridEffectsTest, ReverseIsTheCloneBackwardsWithItsAmplitudeRateReset)
     });
 }
 
-// ---- The continuous effects ---------------------------------------------------------------------
+// ---- [The continuous effects] -------------------------------------------------------------------
 
 struct MeshCase {
     const char* name;
@@ -402,7 +402,7 @@ TEST_F(GridEffectsTest, PageTurnWrapsThePageAroundItsCone)
     }
 }
 
-// ---- The tiled effects --------------------------------------------------------------------------
+// ---- [The tiled effects] ------------------------------------------------------------------------
 
 TEST_F(GridEffectsTest, ShakyAndShatteredTilesDrawEightOrTwelveNumbersPerTile)
 {

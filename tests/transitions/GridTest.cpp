@@ -154,7 +154,7 @@ TEST_F(GridTest, AfterDrawPutsBackTheFrameBufferAndClearColour)
     director()->setProjection(director()->getProjection());
 }
 
-// ---- The picture through a grid -----------------------------------------------------------------
+// ---- [The picture through a grid] ---------------------------------------------------------------
 
 // Four coloured quadrants and a white square off-centre, so that a shifted or mirrored picture
 // reads differently at the probe points.

@@ -362,7 +362,7 @@ TEST_F(TransitionsTest, BaseTransitionShowsBothScenesUntilFinished)
     test::stepFrames(1);
 }
 
-// ---- What the snapshot and grid families build --------------------------------------------------
+// ---- [What the snapshot and grid families build] ------------------------------------------------
 
 class ProbedCrossFade : public engine::TransitionCrossFade {
 public:
@@ -597,7 +597,7 @@ TEST_F(TransitionsTest, FadeGoesThroughItsColourAndTheLayerGoes)
     test::stepFrames(1);
 }
 
-// ---- What every family shows on its way ---------------------------------------------------------
+// ---- [What every family shows on its way] -------------------------------------------------------
 
 // From a red scene to a blue one in one second, each family shows both scenes (and its fade
 // colour) where it puts them: at the half-way frame, and for the families that show one scene

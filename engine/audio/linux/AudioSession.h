@@ -62,7 +62,7 @@ public:
     void beginInterruption();
     void endInterruption();
 
-    // ---- Controls for the platform layer and tests ----------------------------------------------
+    // ---- [Controls for the platform layer and tests] --------------------------------------------
     void setOtherAudioPlaying(bool playing);
     void setAudioRoute(const std::string& route);
     // The next `count` calls of setActive(true) fail.

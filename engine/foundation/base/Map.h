@@ -68,7 +68,7 @@ public:
         return *this;
     }
 
-    // --- capacity ---
+    // ---- [capacity] -----------------------------------------------------------------------------
     void reserve(size_t capacity) { _data.reserve(capacity); }
     size_t bucketCount() const { return _data.bucket_count(); }
     size_t bucketSize(size_t n) const { return _data.bucket_size(n); }
@@ -76,7 +76,7 @@ public:
     size_t size() const { return _data.size(); }
     bool empty() const { return _data.empty(); }
 
-    // --- lookup ---
+    // ---- [lookup] -------------------------------------------------------------------------------
     std::vector<K> keys() const
     {
         std::vector<K> result;
@@ -114,7 +114,7 @@ public:
         return it->second;
     }
 
-    // --- insertion ---
+    // ---- [insertion] ----------------------------------------------------------------------------
     // Retains the value before the one already stored under the key is released, so
     // inserting the value a key already holds keeps it alive.
     void insert(const K& key, V object)
@@ -132,7 +132,7 @@ public:
         old->release();
     }
 
-    // --- removal ---
+    // ---- [removal] ------------------------------------------------------------------------------
     iterator erase(const_iterator position)
     {
         if (position == _data.cend())
@@ -173,7 +173,7 @@ public:
         releaseAll(old);
     }
 
-    // --- iteration ---
+    // ---- [iteration] ----------------------------------------------------------------------------
     iterator begin() { return _data.begin(); }
     const_iterator begin() const { return _data.begin(); }
     iterator end() { return _data.end(); }

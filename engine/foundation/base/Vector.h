@@ -87,7 +87,7 @@ public:
         return *this;
     }
 
-    // --- capacity ---
+    // ---- [capacity] -----------------------------------------------------------------------------
     void reserve(size_t capacity) { _data.reserve(capacity); }
     size_t capacity() const { return _data.capacity(); }
     size_t size() const { return _data.size(); }
@@ -95,7 +95,7 @@ public:
     size_t max_size() const { return _data.max_size(); }
     void shrinkToFit() { _data.shrink_to_fit(); }
 
-    // --- lookup ---
+    // ---- [lookup] -------------------------------------------------------------------------------
     // Index of the first occurrence, or -1.
     ptrdiff_t getIndex(const Ref* object) const
     {
@@ -117,7 +117,7 @@ public:
     // Same pointers in the same order.
     bool equals(const Vector& other) const { return _data == other._data; }
 
-    // --- insertion ---
+    // ---- [insertion] ----------------------------------------------------------------------------
     void pushBack(T object)
     {
         if (!object)
@@ -142,7 +142,7 @@ public:
         object->retain();
     }
 
-    // --- removal ---
+    // ---- [removal] ------------------------------------------------------------------------------
     void popBack()
     {
         if (_data.empty())
@@ -206,7 +206,7 @@ public:
         releaseAll(old);
     }
 
-    // --- rearranging (no change to any reference count) ---
+    // ---- [rearranging (no change to any reference count)] ---------------------------------------
     void swap(const Ref* object1, const Ref* object2)
     {
         ptrdiff_t i1 = getIndex(object1);
@@ -234,7 +234,7 @@ public:
         old->release();
     }
 
-    // --- iteration ---
+    // ---- [iteration] ----------------------------------------------------------------------------
     iterator begin() { return _data.begin(); }
     const_iterator begin() const { return _data.begin(); }
     iterator end() { return _data.end(); }

@@ -19,8 +19,7 @@ namespace engine {
 
 namespace {
 
-// ---------------------------------------------------------------------------------------------
-// [SECTION] Bounded inflation
+// ---- [Bounded inflation] ------------------------------------------------------------------------
 
 enum class ZipInflateStatus { End, OutputFull, Truncated, Corrupt, OutOfMemory, ReadError };
 
@@ -120,8 +119,7 @@ unsigned char* zipInflateExact(z_stream& stream, size_t expected,
     return buffer;
 }
 
-// ---------------------------------------------------------------------------------------------
-// [SECTION] CCZp key stream
+// ---- [CCZp key stream] --------------------------------------------------------------------------
 //
 // Enciphered CCZ data is XOR-ed, from offset 12 to the end, with the ChaCha20 key stream
 // (RFC 8439: nonce 0, block counter starting at 0) of the 256-bit key made of the four 32-bit
@@ -234,8 +232,7 @@ constexpr size_t kCCZDecipherChunk = 16384;
 
 } // namespace
 
-// ---------------------------------------------------------------------------------------------
-// [SECTION] zlib and gzip
+// ---- [zlib and gzip] ----------------------------------------------------------------------------
 
 ssize_t ZipUtils::inflateMemoryWithHint(const unsigned char* in, ssize_t inLength, unsigned char** out,
                                         ssize_t outLengthHint, ssize_t limit)
@@ -312,8 +309,7 @@ bool ZipUtils::isGZipBuffer(const unsigned char* buffer, ssize_t length)
     return buffer != nullptr && length >= 2 && buffer[0] == 0x1F && buffer[1] == 0x8B;
 }
 
-// ---------------------------------------------------------------------------------------------
-// [SECTION] CCZ
+// ---- [CCZ] --------------------------------------------------------------------------------------
 
 bool ZipUtils::isCCZBuffer(const unsigned char* buffer, ssize_t length)
 {
@@ -424,8 +420,7 @@ void ZipUtils::setCCZEncryptionKey(uint32_t part0, uint32_t part1, uint32_t part
     setCCZEncryptionKeyPart(3, part3);
 }
 
-// ---------------------------------------------------------------------------------------------
-// [SECTION] Zip archives
+// ---- [Zip archives] -----------------------------------------------------------------------------
 
 bool ZipUtils::isSafeZipEntryName(const std::string& name)
 {

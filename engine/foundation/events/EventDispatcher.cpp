@@ -72,9 +72,7 @@ struct DispatcherDepthGuard {
 
 } // namespace
 
-// ---------------------------------------------------------------------------------------------
-// EventListenerVector
-// ---------------------------------------------------------------------------------------------
+// ---- [EventListenerVector] ----------------------------------------------------------------------
 
 EventDispatcher::EventListenerVector::~EventListenerVector()
 {
@@ -98,9 +96,7 @@ void EventDispatcher::EventListenerVector::push_back(EventListener* listener)
     list->push_back(listener);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Construction
-// ---------------------------------------------------------------------------------------------
+// ---- [Construction] -----------------------------------------------------------------------------
 
 EventDispatcher::EventDispatcher()
 {
@@ -130,9 +126,7 @@ EventDispatcher::~EventDispatcher()
     _listenersByNode.clear();
 }
 
-// ---------------------------------------------------------------------------------------------
-// Adding
-// ---------------------------------------------------------------------------------------------
+// ---- [Adding] -----------------------------------------------------------------------------------
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node)
 {
@@ -220,9 +214,7 @@ void EventDispatcher::dissociateNodeAndEventListener(Node* node, EventListener* 
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Dirty flags and sorting
-// ---------------------------------------------------------------------------------------------
+// ---- [Dirty flags and sorting] ------------------------------------------------------------------
 
 void EventDispatcher::setDirty(const EventListener::ListenerID& listenerID, uint32_t flag)
 {
@@ -364,9 +356,7 @@ void EventDispatcher::visitTarget(Node* node, bool isRootNode)
     _nodesByGlobalZ.clear();
 }
 
-// ---------------------------------------------------------------------------------------------
-// Delivery
-// ---------------------------------------------------------------------------------------------
+// ---- [Delivery] ---------------------------------------------------------------------------------
 
 namespace {
 bool dispatcherListenerEligible(const EventListener* listener)
@@ -610,9 +600,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event)
     updateListeners(event);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Clean-up after a dispatch
-// ---------------------------------------------------------------------------------------------
+// ---- [Clean-up after a dispatch] ----------------------------------------------------------------
 
 void EventDispatcher::dropUnregisteredListeners(const EventListener::ListenerID& listenerID)
 {
@@ -716,9 +704,7 @@ void EventDispatcher::cleanToRemovedListeners()
         _pendingRemovals.swap(removals);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Removing
-// ---------------------------------------------------------------------------------------------
+// ---- [Removing] ---------------------------------------------------------------------------------
 
 void EventDispatcher::dropPendingAdditions(const std::function<bool(EventListener*)>& match)
 {
@@ -903,9 +889,7 @@ void EventDispatcher::removeAllEventListeners()
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Pausing, priorities
-// ---------------------------------------------------------------------------------------------
+// ---- [Pausing, priorities] ----------------------------------------------------------------------
 
 void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive)
 {

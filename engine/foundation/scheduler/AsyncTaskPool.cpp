@@ -37,7 +37,7 @@ void asyncTaskPoolPostCompletion(int type, AsyncTaskPool::TaskCallBack&& callbac
 
 } // namespace
 
-// --- ThreadTasks ---
+// ---- [ThreadTasks] ------------------------------------------------------------------------------
 
 AsyncTaskPool::ThreadTasks::~ThreadTasks()
 {
@@ -106,7 +106,7 @@ void AsyncTaskPool::ThreadTasks::run()
     }
 }
 
-// --- AsyncTaskPool ---
+// ---- [AsyncTaskPool] ----------------------------------------------------------------------------
 
 AsyncTaskPool* AsyncTaskPool::getInstance()
 {

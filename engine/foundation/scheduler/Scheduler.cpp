@@ -42,7 +42,7 @@ struct Scheduler::TimerElement {
     TimerElement* next = nullptr;
 };
 
-// --- Timer ---
+// ---- [Timer] ------------------------------------------------------------------------------------
 
 void Timer::setupTimerWithInterval(float seconds, unsigned int repeat, float delay)
 {
@@ -150,7 +150,7 @@ void TimerTargetCallback::cancel()
     _scheduler->unschedule(_key, _target);
 }
 
-// --- Scheduler ---
+// ---- [Scheduler] --------------------------------------------------------------------------------
 
 // Drops the scheduler's references, last timer first.
 void Scheduler::releaseSchedulerTimers(std::vector<Timer*>& timers)

@@ -44,7 +44,7 @@ void KeyboardBridge::setView(CCEAGLView* view)
     _viewFrame = _originalRect;
 }
 
-// ---- Responder and key input ----------------------------------------------------------------
+// ---- [Responder and key input] ------------------------------------------------------------------
 
 bool KeyboardBridge::canBecomeFirstResponder()
 {
@@ -81,7 +81,7 @@ void KeyboardBridge::deleteBackward()
     IMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
 }
 
-// ---- Composition ------------------------------------------------------------------------------
+// ---- [Composition] ------------------------------------------------------------------------------
 
 void KeyboardBridge::setMarkedText(const std::string& text)
 {
@@ -99,7 +99,7 @@ void KeyboardBridge::unmarkText()
     IMEDispatcher::sharedDispatcher()->dispatchInsertText(committed.c_str(), committed.size());
 }
 
-// ---- Keyboard ---------------------------------------------------------------------------------
+// ---- [Keyboard] ---------------------------------------------------------------------------------
 
 KeyboardViewGeometry KeyboardBridge::geometryOfView() const
 {

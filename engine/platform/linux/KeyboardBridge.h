@@ -55,7 +55,7 @@ public:
     void setView(CCEAGLView* view);
     CCEAGLView* getView() const { return _view; }
 
-    // ---- Responder and key input --------------------------------------------------------------
+    // ---- [Responder and key input] --------------------------------------------------------------
     // Drops any composition; true unless a platform text field holds the keyboard.
     bool canBecomeFirstResponder();
     bool becomeFirstResponder();
@@ -66,14 +66,14 @@ public:
     void insertText(const std::string& text);
     void deleteBackward();
 
-    // ---- Composition --------------------------------------------------------------------------
+    // ---- [Composition] --------------------------------------------------------------------------
     // Composing text reaches the engine only when it is committed.
     void setMarkedText(const std::string& text);
     void unmarkText();
     const std::string& getMarkedText() const { return _markedText; }
     bool hasMarkedText() const { return _hasMarkedText; }
 
-    // ---- Keyboard -----------------------------------------------------------------------------
+    // ---- [Keyboard] -----------------------------------------------------------------------------
     void onKeyboardNotification(const KeyboardNotification& notification,
                                 const KeyboardViewGeometry& geometry);
     // The same with the geometry of the bridge's view and the director's GL view.

@@ -88,7 +88,7 @@ public:
     // Whether openURL would pass `url` on.
     static bool isOpenableURL(const std::string& url);
 
-    // ---- Run loop ----------------------------------------------------------------------------
+    // ---- [Run loop] -----------------------------------------------------------------------------
     // Waits for input or the next due display link, handles the input through the SDL event
     // pump, fires the due links, and repeats until requestQuit. Returns at once when a quit was
     // already requested (the request is consumed).

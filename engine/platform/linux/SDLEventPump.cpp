@@ -147,7 +147,7 @@ void SDLEventPump::handleEvent(const SDL_Event& event)
         application->requestQuit();
         break;
 
-    // ---- [LIFECYCLE] --------------------------------------------------------------------------
+    // ---- [LIFECYCLE] ----------------------------------------------------------------------------
     case SDL_APP_WILLENTERBACKGROUND:
         cancelActiveTouches();
         application->resignActive();
@@ -206,7 +206,7 @@ void SDLEventPump::handleEvent(const SDL_Event& event)
         break;
     }
 
-    // ---- [POINTERS] ---------------------------------------------------------------------------
+    // ---- [POINTERS] -----------------------------------------------------------------------------
     case SDL_MOUSEBUTTONDOWN: {
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
             break;
@@ -301,7 +301,7 @@ void SDLEventPump::handleEvent(const SDL_Event& event)
         break;
     }
 
-    // ---- [TEXT INPUT] -------------------------------------------------------------------------
+    // ---- [TEXT INPUT] ---------------------------------------------------------------------------
     case SDL_TEXTINPUT:
         if (pumpTextGoesToView(event.text.windowID))
             if (KeyboardBridge* bridge = KeyboardBridge::getInstance())

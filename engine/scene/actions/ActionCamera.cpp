@@ -17,7 +17,7 @@ constexpr float kCameraRadiansToDegrees = 57.29578f;
 constexpr float kCameraPi = 3.1415927f;
 } // namespace
 
-// --- ActionCamera ---
+// ---- [ActionCamera] -----------------------------------------------------------------------------
 
 ActionCamera::ActionCamera() : _center(0.0f, 0.0f, 0.0f), _eye(0.0f, 0.0f, FLT_EPSILON), _up(0.0f, 1.0f, 0.0f)
 {
@@ -92,7 +92,7 @@ void ActionCamera::updateTransform()
     _target->setAdditionalTransform(mv);
 }
 
-// --- OrbitCamera ---
+// ---- [OrbitCamera] ------------------------------------------------------------------------------
 
 OrbitCamera* OrbitCamera::create(float t, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
                                  float angleX, float deltaAngleX)

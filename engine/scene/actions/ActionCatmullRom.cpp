@@ -9,9 +9,7 @@
 
 namespace engine {
 
-// =============================================================================================
-// PointArray
-// =============================================================================================
+// ---- [PointArray] -------------------------------------------------------------------------------
 
 PointArray* PointArray::create(ssize_t capacity)
 {
@@ -118,9 +116,7 @@ PointArray* PointArray::clone() const
     return ret;
 }
 
-// =============================================================================================
-// The spline
-// =============================================================================================
+// ---- [The spline] -------------------------------------------------------------------------------
 
 Vec2 cardinalSplineAt(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3, float tension, float t)
 {
@@ -138,9 +134,7 @@ Vec2 cardinalSplineAt(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2
     return Vec2(x, y);
 }
 
-// =============================================================================================
-// CardinalSplineTo
-// =============================================================================================
+// ---- [CardinalSplineTo] -------------------------------------------------------------------------
 
 CardinalSplineTo* CardinalSplineTo::create(float duration, PointArray* points, float tension)
 {
@@ -234,9 +228,7 @@ void CardinalSplineTo::updatePosition(const Vec2& newPos)
     _previousPosition = newPos;
 }
 
-// =============================================================================================
-// CardinalSplineBy
-// =============================================================================================
+// ---- [CardinalSplineBy] -------------------------------------------------------------------------
 
 CardinalSplineBy* CardinalSplineBy::create(float duration, PointArray* points, float tension)
 {
@@ -303,9 +295,7 @@ CardinalSplineBy* CardinalSplineBy::reverse() const
     return points ? CardinalSplineBy::create(_duration, points, _tension) : nullptr;
 }
 
-// =============================================================================================
-// CatmullRomTo, CatmullRomBy
-// =============================================================================================
+// ---- [CatmullRomTo, CatmullRomBy] ---------------------------------------------------------------
 
 CatmullRomTo* CatmullRomTo::create(float dt, PointArray* points)
 {

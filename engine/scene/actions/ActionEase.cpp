@@ -30,7 +30,7 @@ float easeBackOutInPlace(float t)
 
 } // namespace
 
-// --- ActionEase ---
+// ---- [ActionEase] -------------------------------------------------------------------------------
 
 ActionEase::~ActionEase()
 {
@@ -82,7 +82,7 @@ void ActionEase::update(float time)
         _inner->update(time);
 }
 
-// --- EaseRateAction and the rate classes ---
+// ---- [EaseRateAction and the rate classes] ------------------------------------------------------
 
 EaseRateAction* EaseRateAction::create(ActionInterval* action, float rate)
 {
@@ -134,7 +134,7 @@ ENGINE_EASE_DEFINE_RATE(EaseInOut, tweenfunc::rateInOut, _rate)
 
 #undef ENGINE_EASE_DEFINE_RATE
 
-// --- EaseElastic and the elastic classes ---
+// ---- [EaseElastic and the elastic classes] ------------------------------------------------------
 
 bool EaseElastic::initWithAction(ActionInterval* action, float period)
 {
@@ -184,7 +184,7 @@ ENGINE_EASE_DEFINE_ELASTIC(EaseElasticInOut, tweenfunc::elasticInOut, EaseElasti
 
 #undef ENGINE_EASE_DEFINE_ELASTIC
 
-// --- The curve classes without parameters ---
+// ---- [The curve classes without parameters] -----------------------------------------------------
 
 #define ENGINE_EASE_DEFINE(CLASSNAME, CURVE, REVERSE_CLASS)                                                  \
     CLASSNAME* CLASSNAME::create(ActionInterval* action)                                                     \
@@ -238,7 +238,7 @@ ENGINE_EASE_DEFINE(EaseCubicActionInOut, tweenfunc::cubicInOut, EaseCubicActionI
 
 #undef ENGINE_EASE_DEFINE
 
-// --- EaseBezierAction ---
+// ---- [EaseBezierAction] -------------------------------------------------------------------------
 
 EaseBezierAction* EaseBezierAction::create(ActionInterval* action)
 {

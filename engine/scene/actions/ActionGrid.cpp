@@ -25,7 +25,7 @@ bool gridActionCanReuse(const GridBase* current, const GridBase* fresh, const Si
 
 } // namespace
 
-// ---- GridAction ---------------------------------------------------------------------------------
+// ---- [GridAction] -------------------------------------------------------------------------------
 
 bool GridAction::initWithDuration(float duration, const Size& gridSize)
 {
@@ -80,7 +80,7 @@ void GridAction::startWithTarget(Node* target)
     _gridNodeTarget->getGrid()->setActive(true);
 }
 
-// ---- Grid3DAction -------------------------------------------------------------------------------
+// ---- [Grid3DAction] -----------------------------------------------------------------------------
 
 GridBase* Grid3DAction::getGrid()
 {
@@ -116,7 +116,7 @@ Rect Grid3DAction::getGridRect() const
     return grid ? grid->getGridRect() : Rect::ZERO;
 }
 
-// ---- TiledGrid3DAction --------------------------------------------------------------------------
+// ---- [TiledGrid3DAction] ------------------------------------------------------------------------
 
 GridBase* TiledGrid3DAction::getGrid()
 {
@@ -146,7 +146,7 @@ void TiledGrid3DAction::setTile(const Vec2& position, const Quad3& coords)
         grid->setTile(position, coords);
 }
 
-// ---- StopGrid -----------------------------------------------------------------------------------
+// ---- [StopGrid] ---------------------------------------------------------------------------------
 
 StopGrid* StopGrid::create()
 {
@@ -177,7 +177,7 @@ StopGrid* StopGrid::reverse() const
     return clone();
 }
 
-// ---- ReuseGrid ----------------------------------------------------------------------------------
+// ---- [ReuseGrid] --------------------------------------------------------------------------------
 
 ReuseGrid* ReuseGrid::create(int times)
 {

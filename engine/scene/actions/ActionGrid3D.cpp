@@ -28,7 +28,7 @@ template <typename F> void grid3DForEachVertex(Grid3D* grid, const Size& gridSiz
 
 } // namespace
 
-// ---- Waves3D ------------------------------------------------------------------------------------
+// ---- [Waves3D] ----------------------------------------------------------------------------------
 
 Waves3D* Waves3D::create(float duration, const Size& gridSize, unsigned int waves, float amplitude)
 {
@@ -63,7 +63,7 @@ void Waves3D::update(float time)
                         [&](int, int, Vec3& v) { v.z += std::sin(phase + (v.x + v.y) * 0.01f) * scale; });
 }
 
-// ---- FlipX3D ------------------------------------------------------------------------------------
+// ---- [FlipX3D] ----------------------------------------------------------------------------------
 
 FlipX3D* FlipX3D::create(float duration)
 {
@@ -131,7 +131,7 @@ void FlipX3D::update(float time)
     }
 }
 
-// ---- FlipY3D ------------------------------------------------------------------------------------
+// ---- [FlipY3D] ----------------------------------------------------------------------------------
 
 FlipY3D* FlipY3D::create(float duration)
 {
@@ -188,7 +188,7 @@ void FlipY3D::update(float time)
     }
 }
 
-// ---- Lens3D -------------------------------------------------------------------------------------
+// ---- [Lens3D] -----------------------------------------------------------------------------------
 
 Lens3D* Lens3D::create(float duration, const Size& gridSize, const Vec2& position, float radius)
 {
@@ -248,7 +248,7 @@ void Lens3D::update(float /*time*/)
     _dirty = false;
 }
 
-// ---- Ripple3D -----------------------------------------------------------------------------------
+// ---- [Ripple3D] ---------------------------------------------------------------------------------
 
 Ripple3D* Ripple3D::create(float duration, const Size& gridSize, const Vec2& position, float radius,
                            unsigned int waves, float amplitude)
@@ -292,7 +292,7 @@ void Ripple3D::update(float time)
     });
 }
 
-// ---- Shaky3D ------------------------------------------------------------------------------------
+// ---- [Shaky3D] ----------------------------------------------------------------------------------
 
 Shaky3D* Shaky3D::create(float duration, const Size& gridSize, int range, bool shakeZ)
 {
@@ -329,7 +329,7 @@ void Shaky3D::update(float /*time*/)
     });
 }
 
-// ---- Liquid -------------------------------------------------------------------------------------
+// ---- [Liquid] -----------------------------------------------------------------------------------
 
 Liquid* Liquid::create(float duration, const Size& gridSize, unsigned int waves, float amplitude)
 {
@@ -371,7 +371,7 @@ void Liquid::update(float time)
     }
 }
 
-// ---- Waves --------------------------------------------------------------------------------------
+// ---- [Waves] ------------------------------------------------------------------------------------
 
 Waves* Waves::create(float duration, const Size& gridSize, unsigned int waves, float amplitude,
                      bool horizontal, bool vertical)
@@ -414,7 +414,7 @@ void Waves::update(float time)
     });
 }
 
-// ---- Twirl --------------------------------------------------------------------------------------
+// ---- [Twirl] ------------------------------------------------------------------------------------
 
 Twirl* Twirl::create(float duration, const Size& gridSize, const Vec2& position, unsigned int twirls,
                      float amplitude)

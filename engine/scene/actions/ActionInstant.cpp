@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// --- Show, Hide, ToggleVisibility ---
+// ---- [Show, Hide, ToggleVisibility] -------------------------------------------------------------
 
 Show* Show::create()
 {
@@ -77,7 +77,7 @@ void ToggleVisibility::update(float /*time*/)
         _target->setVisible(!_target->isVisible());
 }
 
-// --- RemoveSelf ---
+// ---- [RemoveSelf] -------------------------------------------------------------------------------
 
 RemoveSelf* RemoveSelf::create(bool isNeedCleanUp)
 {
@@ -107,7 +107,7 @@ void RemoveSelf::update(float /*time*/)
         _target->removeFromParentAndCleanup(_isNeedCleanUp);
 }
 
-// --- FlipX, FlipY ---
+// ---- [FlipX, FlipY] -----------------------------------------------------------------------------
 
 FlipX* FlipX::create(bool x)
 {
@@ -167,7 +167,7 @@ void FlipY::update(float /*time*/)
         sprite->setFlippedY(_flipY);
 }
 
-// --- Place ---
+// ---- [Place] ------------------------------------------------------------------------------------
 
 Place* Place::create(const Vec2& pos)
 {
@@ -197,7 +197,7 @@ void Place::update(float /*time*/)
         _target->setPosition(_position);
 }
 
-// --- CallFunc ---
+// ---- [CallFunc] ---------------------------------------------------------------------------------
 
 CallFunc* CallFunc::create(const std::function<void()>& func)
 {
@@ -258,7 +258,7 @@ void CallFunc::update(float /*time*/)
     execute();
 }
 
-// --- CallFuncN ---
+// ---- [CallFuncN] --------------------------------------------------------------------------------
 
 CallFuncN* CallFuncN::create(const std::function<void(Node*)>& func)
 {

@@ -33,9 +33,7 @@ class Animation;
 class EventCustom;
 class SpriteFrame;
 
-// ---------------------------------------------------------------------------------------------
-// Composition
-// ---------------------------------------------------------------------------------------------
+// ---- [Composition] ------------------------------------------------------------------------------
 
 // Runs one action after the other. Longer lists are folded from the left into nested pairs.
 class Sequence : public ActionInterval {
@@ -237,9 +235,7 @@ public:
     void step(float dt) override;
 };
 
-// ---------------------------------------------------------------------------------------------
-// Transforms
-// ---------------------------------------------------------------------------------------------
+// ---- [Transforms] -------------------------------------------------------------------------------
 
 class MoveBy : public ActionInterval {
 public:
@@ -490,9 +486,7 @@ protected:
     ccBezierConfig _toConfig;
 };
 
-// ---------------------------------------------------------------------------------------------
-// Properties
-// ---------------------------------------------------------------------------------------------
+// ---- [Properties] -------------------------------------------------------------------------------
 
 // Hides and shows the node `blinks` times; the visibility it had at start comes back when the
 // action stops. A negative count fails the initialisation; such a Blink, like one of zero
@@ -640,9 +634,7 @@ protected:
     ActionFloatCallback _callback;
 };
 
-// ---------------------------------------------------------------------------------------------
-// Frames
-// ---------------------------------------------------------------------------------------------
+// ---- [Frames] -----------------------------------------------------------------------------------
 
 // Plays a frame animation on its target, which must be a Sprite: every frame whose start has
 // been passed is shown in order (even when one long frame time skips several), the frame list

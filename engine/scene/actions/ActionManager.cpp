@@ -27,9 +27,7 @@ ActionManager::~ActionManager()
     removeEveryEntry();
 }
 
-// ---------------------------------------------------------------------------------------------
-// Entries
-// ---------------------------------------------------------------------------------------------
+// ---- [Entries] ----------------------------------------------------------------------------------
 
 ActionTargetEntry* ActionManager::findEntry(const Node* target) const
 {
@@ -76,9 +74,7 @@ void ActionManager::removeEveryEntry()
     _cursors = cursor.outer;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Adding
-// ---------------------------------------------------------------------------------------------
+// ---- [Adding] -----------------------------------------------------------------------------------
 
 void ActionManager::addAction(Action* action, Node* target, bool paused)
 {
@@ -119,9 +115,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     action->startWithTarget(target);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Removing
-// ---------------------------------------------------------------------------------------------
+// ---- [Removing] ---------------------------------------------------------------------------------
 
 void ActionManager::removeAllActions()
 {
@@ -241,9 +235,7 @@ void ActionManager::removeActionsByFlags(unsigned int flags, Node* target)
     removeActionsWhere(target, [flags](const Action* action) { return (action->getFlags() & flags) != 0; });
 }
 
-// ---------------------------------------------------------------------------------------------
-// Queries
-// ---------------------------------------------------------------------------------------------
+// ---- [Queries] ----------------------------------------------------------------------------------
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const
 {
@@ -264,9 +256,7 @@ ssize_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) con
     return entry ? entry->actions->count : 0;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Pausing
-// ---------------------------------------------------------------------------------------------
+// ---- [Pausing] ----------------------------------------------------------------------------------
 
 void ActionManager::pauseTarget(Node* target)
 {
@@ -305,9 +295,7 @@ void ActionManager::resumeTargets(const Vector<Node*>& targetsToResume)
         resumeTarget(node);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Stepping
-// ---------------------------------------------------------------------------------------------
+// ---- [Stepping] ---------------------------------------------------------------------------------
 
 void ActionManager::update(float dt)
 {

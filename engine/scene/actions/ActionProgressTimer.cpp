@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// --- ProgressTo ---
+// ---- [ProgressTo] -------------------------------------------------------------------------------
 
 ProgressTo* ProgressTo::create(float duration, float percent)
 {
@@ -45,7 +45,7 @@ void ProgressTo::update(float time)
         timer->setPercentage(_from + (_to - _from) * time);
 }
 
-// --- ProgressFromTo ---
+// ---- [ProgressFromTo] ---------------------------------------------------------------------------
 
 ProgressFromTo* ProgressFromTo::create(float duration, float fromPercentage, float toPercentage)
 {

@@ -84,7 +84,7 @@ unsigned int tiledGridCount(const Size& gridSize)
 
 } // namespace
 
-// ---- ShakyTiles3D -------------------------------------------------------------------------------
+// ---- [ShakyTiles3D] -----------------------------------------------------------------------------
 
 ShakyTiles3D* ShakyTiles3D::create(float duration, const Size& gridSize, int range, bool shakeZ)
 {
@@ -115,7 +115,7 @@ void ShakyTiles3D::update(float /*time*/)
                          [this](int, int, Quad3& q) { tiledGridShake(q, _randrange, _shakeZ); });
 }
 
-// ---- ShatteredTiles3D ---------------------------------------------------------------------------
+// ---- [ShatteredTiles3D] -------------------------------------------------------------------------
 
 ShatteredTiles3D* ShatteredTiles3D::create(float duration, const Size& gridSize, int range, bool shatterZ)
 {
@@ -151,7 +151,7 @@ void ShatteredTiles3D::update(float /*time*/)
     _once = true;
 }
 
-// ---- ShuffleTiles -------------------------------------------------------------------------------
+// ---- [ShuffleTiles] -----------------------------------------------------------------------------
 
 ShuffleTiles* ShuffleTiles::create(float duration, const Size& gridSize, unsigned int seed)
 {
@@ -264,7 +264,7 @@ void ShuffleTiles::update(float time)
     }
 }
 
-// ---- FadeOutTRTiles -----------------------------------------------------------------------------
+// ---- [FadeOutTRTiles] ---------------------------------------------------------------------------
 
 FadeOutTRTiles* FadeOutTRTiles::create(float duration, const Size& gridSize)
 {
@@ -333,7 +333,7 @@ void FadeOutTRTiles::update(float time)
     }
 }
 
-// ---- FadeOutBLTiles -----------------------------------------------------------------------------
+// ---- [FadeOutBLTiles] ---------------------------------------------------------------------------
 
 FadeOutBLTiles* FadeOutBLTiles::create(float duration, const Size& gridSize)
 {
@@ -354,7 +354,7 @@ float FadeOutBLTiles::testFunc(const Size& pos, float time)
     return std::pow(((1.0f - time) * _gridSize.width + (1.0f - time) * _gridSize.height) / s, 6.0f);
 }
 
-// ---- FadeOutUpTiles -----------------------------------------------------------------------------
+// ---- [FadeOutUpTiles] ---------------------------------------------------------------------------
 
 FadeOutUpTiles* FadeOutUpTiles::create(float duration, const Size& gridSize)
 {
@@ -389,7 +389,7 @@ void FadeOutUpTiles::transformTile(const Vec2& pos, float distance)
     grid->setTile(pos, coords);
 }
 
-// ---- FadeOutDownTiles ---------------------------------------------------------------------------
+// ---- [FadeOutDownTiles] -------------------------------------------------------------------------
 
 FadeOutDownTiles* FadeOutDownTiles::create(float duration, const Size& gridSize)
 {
@@ -408,7 +408,7 @@ float FadeOutDownTiles::testFunc(const Size& pos, float time)
     return std::pow(((1.0f - time) * _gridSize.height) / height, 6.0f);
 }
 
-// ---- TurnOffTiles -------------------------------------------------------------------------------
+// ---- [TurnOffTiles] -----------------------------------------------------------------------------
 
 TurnOffTiles* TurnOffTiles::create(float duration, const Size& gridSize)
 {
@@ -490,7 +490,7 @@ void TurnOffTiles::update(float time)
     }
 }
 
-// ---- WavesTiles3D -------------------------------------------------------------------------------
+// ---- [WavesTiles3D] -----------------------------------------------------------------------------
 
 WavesTiles3D* WavesTiles3D::create(float duration, const Size& gridSize, unsigned int waves, float amplitude)
 {
@@ -529,7 +529,7 @@ void WavesTiles3D::update(float time)
     });
 }
 
-// ---- JumpTiles3D --------------------------------------------------------------------------------
+// ---- [JumpTiles3D] ------------------------------------------------------------------------------
 
 JumpTiles3D* JumpTiles3D::create(float duration, const Size& gridSize, unsigned int numberOfJumps,
                                  float amplitude)
@@ -572,7 +572,7 @@ void JumpTiles3D::update(float time)
     });
 }
 
-// ---- SplitRows ----------------------------------------------------------------------------------
+// ---- [SplitRows] --------------------------------------------------------------------------------
 
 SplitRows* SplitRows::create(float duration, unsigned int rows)
 {
@@ -616,7 +616,7 @@ void SplitRows::update(float time)
     }
 }
 
-// ---- SplitCols ----------------------------------------------------------------------------------
+// ---- [SplitCols] --------------------------------------------------------------------------------
 
 SplitCols* SplitCols::create(float duration, unsigned int cols)
 {

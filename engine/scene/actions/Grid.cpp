@@ -50,7 +50,7 @@ template <typename T> void gridFreeArray(T*& array)
 
 } // namespace
 
-// ---- Grabber ------------------------------------------------------------------------------------
+// ---- [Grabber] ----------------------------------------------------------------------------------
 
 Grabber::Grabber()
 {
@@ -90,7 +90,7 @@ void Grabber::afterRender(Texture2D* /*texture*/)
     glClearColor(_oldClearColor[0], _oldClearColor[1], _oldClearColor[2], _oldClearColor[3]);
 }
 
-// ---- GridBase -----------------------------------------------------------------------------------
+// ---- [GridBase] ---------------------------------------------------------------------------------
 
 GridBase* GridBase::create(const Size& gridSize)
 {
@@ -266,7 +266,7 @@ void GridBase::afterDraw(Node* /*target*/)
     afterBlit();
 }
 
-// ---- Grid3D -------------------------------------------------------------------------------------
+// ---- [Grid3D] -----------------------------------------------------------------------------------
 
 Grid3D* Grid3D::create(const Size& gridSize)
 {
@@ -479,7 +479,7 @@ void Grid3D::calculateVertexPoints()
     std::memcpy(_baseVertices, _vertices, numOfPoints * 3 * sizeof(GLfloat));
 }
 
-// ---- TiledGrid3D --------------------------------------------------------------------------------
+// ---- [TiledGrid3D] ------------------------------------------------------------------------------
 
 TiledGrid3D* TiledGrid3D::create(const Size& gridSize)
 {

@@ -100,7 +100,7 @@ ProgressTimer* snapshotBarNode(RenderTexture* texture, const Vec2& midpoint, con
 
 } // namespace
 
-// ---- TransitionCrossFade ------------------------------------------------------------------------
+// ---- [TransitionCrossFade] ----------------------------------------------------------------------
 
 TransitionCrossFade* TransitionCrossFade::create(float t, Scene* scene)
 {
@@ -156,7 +156,7 @@ void TransitionCrossFade::onExit()
     TransitionScene::onExit();
 }
 
-// ---- TransitionProgress -------------------------------------------------------------------------
+// ---- [TransitionProgress] -----------------------------------------------------------------------
 
 TransitionProgress* TransitionProgress::create(float t, Scene* scene)
 {
@@ -208,7 +208,7 @@ void TransitionProgress::onExit()
     TransitionScene::onExit();
 }
 
-// ---- The progress shapes ------------------------------------------------------------------------
+// ---- [The progress shapes] ----------------------------------------------------------------------
 
 TransitionProgressRadialCCW* TransitionProgressRadialCCW::create(float t, Scene* scene)
 {

@@ -56,7 +56,7 @@ void transitionLetGoOfScene(Scene*& scene, bool cleanedUp)
 
 } // namespace
 
-// ---- TransitionScene ----------------------------------------------------------------------------
+// ---- [TransitionScene] --------------------------------------------------------------------------
 
 TransitionScene* TransitionScene::create(float t, Scene* scene)
 {
@@ -218,7 +218,7 @@ void TransitionScene::cleanup()
     }
 }
 
-// ---- TransitionSceneOriented --------------------------------------------------------------------
+// ---- [TransitionSceneOriented] ------------------------------------------------------------------
 
 TransitionSceneOriented* TransitionSceneOriented::create(float t, Scene* scene, int orientation)
 {
@@ -261,7 +261,7 @@ void TransitionSceneOriented::runFlip(bool forward, float inAngleX, float outAng
                         Sequence::create(outTurn, Hide::create(), DelayTime::create(half), nullptr));
 }
 
-// ---- RotoZoom and JumpZoom ----------------------------------------------------------------------
+// ---- [RotoZoom and JumpZoom] --------------------------------------------------------------------
 
 TransitionRotoZoom* TransitionRotoZoom::create(float t, Scene* scene)
 {
@@ -319,7 +319,7 @@ void TransitionJumpZoom::onEnter()
         _inScene, Sequence::create(delay, jumpZoomIn, CallFunc::create([this]() { finish(); }), nullptr));
 }
 
-// ---- MoveIn -------------------------------------------------------------------------------------
+// ---- [MoveIn] -----------------------------------------------------------------------------------
 
 TransitionMoveInL* TransitionMoveInL::create(float t, Scene* scene)
 {
@@ -386,7 +386,7 @@ void TransitionMoveInB::placeScenes()
     _inScene->setPosition(Vec2(0.0f, -transitionWinSize().height));
 }
 
-// ---- SlideIn ------------------------------------------------------------------------------------
+// ---- [SlideIn] ----------------------------------------------------------------------------------
 
 // The half point less makes the two scenes overlap, so that no seam shows between them.
 constexpr float kTransitionSlideOverlap = 0.5f;
@@ -493,7 +493,7 @@ ActionInterval* TransitionSlideInB::action()
     return MoveBy::create(_duration, Vec2(0.0f, transitionWinSize().height - kTransitionSlideOverlap));
 }
 
-// ---- ShrinkGrow ---------------------------------------------------------------------------------
+// ---- [ShrinkGrow] -------------------------------------------------------------------------------
 
 TransitionShrinkGrow* TransitionShrinkGrow::create(float t, Scene* scene)
 {
@@ -523,7 +523,7 @@ ActionInterval* TransitionShrinkGrow::easeActionWithAction(ActionInterval* actio
     return EaseOut::create(action, 2.0f);
 }
 
-// ---- Flips --------------------------------------------------------------------------------------
+// ---- [Flips] ------------------------------------------------------------------------------------
 
 TransitionFlipX* TransitionFlipX::create(float t, Scene* s, int orientation)
 {
@@ -648,7 +648,7 @@ void TransitionZoomFlipAngular::onEnter()
     runFlip(_orientation == 1, -45.0f, 45.0f, true);
 }
 
-// ---- Fade ---------------------------------------------------------------------------------------
+// ---- [Fade] -------------------------------------------------------------------------------------
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color)
 {

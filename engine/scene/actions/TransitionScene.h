@@ -98,7 +98,7 @@ protected:
     int _orientation = 0;
 };
 
-// ---- Families driven by node actions ------------------------------------------------------------
+// ---- [Families driven by node actions] ----------------------------------------------------------
 
 // The out scene shrinks away spinning; the in scene grows in spinning back.
 class TransitionRotoZoom : public TransitionScene {
@@ -304,7 +304,7 @@ protected:
     Color4B _color;
 };
 
-// ---- Snapshot cross-fade -------------------------------------------------------------------------
+// ---- [Snapshot cross-fade] ----------------------------------------------------------------------
 
 // Both scenes are drawn once into window-sized render textures; the out scene's picture fades
 // away over the in scene's. Neither live scene is drawn while it runs.
@@ -320,7 +320,7 @@ protected:
     TransitionCrossFade() = default;
 };
 
-// ---- Families drawn through a grid ---------------------------------------------------------------
+// ---- [Families drawn through a grid] ------------------------------------------------------------
 
 // The out scene, drawn through a tiled grid over the in scene, loses its tiles in random order.
 class TransitionTurnOffTiles : public TransitionScene, public TransitionEaseScene {

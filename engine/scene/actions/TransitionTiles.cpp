@@ -48,7 +48,7 @@ void transitionTilesReleaseProxyTarget(NodeGrid* proxy)
 
 } // namespace
 
-// ---- TurnOffTiles -------------------------------------------------------------------------------
+// ---- [TurnOffTiles] -----------------------------------------------------------------------------
 
 TransitionTurnOffTiles::TransitionTurnOffTiles() : _gridProxy(transitionTilesMakeProxy()) {}
 
@@ -112,7 +112,7 @@ void TransitionTurnOffTiles::draw(Renderer* renderer, const Mat4& transform, uin
     }
 }
 
-// ---- SplitCols and SplitRows --------------------------------------------------------------------
+// ---- [SplitCols and SplitRows] ------------------------------------------------------------------
 
 TransitionSplitCols::TransitionSplitCols() : _gridProxy(transitionTilesMakeProxy()) {}
 
@@ -185,7 +185,7 @@ ActionInterval* TransitionSplitRows::action()
     return SplitRows::create(_duration / 2.0f, 3);
 }
 
-// ---- FadeTR, FadeBL, FadeUp, FadeDown -----------------------------------------------------------
+// ---- [FadeTR, FadeBL, FadeUp, FadeDown] ---------------------------------------------------------
 
 TransitionFadeTR::TransitionFadeTR() : _gridProxy(transitionTilesMakeProxy()) {}
 

@@ -92,7 +92,7 @@ float tweenTo(float time, int type, const float* easingParam)
     }
 }
 
-// --- Sine ---
+// ---- [Sine] -------------------------------------------------------------------------------------
 
 float sineIn(float time)
 {
@@ -109,7 +109,7 @@ float sineInOut(float time)
     return -0.5f * (std::cos(kTweenPi * time) - 1.0f);
 }
 
-// --- Powers ---
+// ---- [Powers] -----------------------------------------------------------------------------------
 
 float quadIn(float time)
 {
@@ -190,7 +190,7 @@ float quintInOut(float time)
     return 0.5f * (time * time * time * time * time + 2.0f);
 }
 
-// --- Exponential ---
+// ---- [Exponential] ------------------------------------------------------------------------------
 
 float expoIn(float time)
 {
@@ -210,7 +210,7 @@ float expoInOut(float time)
     return 0.5f * (-std::pow(2.0f, -10.0f * (time - 1.0f)) + 2.0f);
 }
 
-// --- Circle ---
+// ---- [Circle] -----------------------------------------------------------------------------------
 
 float circIn(float time)
 {
@@ -232,7 +232,7 @@ float circInOut(float time)
     return static_cast<float>(0.5 * (std::sqrt(1.0 - x * x) + 1.0));
 }
 
-// --- Elastic ---
+// ---- [Elastic] ----------------------------------------------------------------------------------
 
 float elasticIn(float time, float period)
 {
@@ -264,7 +264,7 @@ float elasticInOut(float time, float period)
     return std::pow(2.0f, -10.0f * time) * std::sin((time - s) * kTweenTwoPi / period) * 0.5f + 1.0f;
 }
 
-// --- Back ---
+// ---- [Back] -------------------------------------------------------------------------------------
 
 float backIn(float time)
 {
@@ -286,7 +286,7 @@ float backInOut(float time)
     return 0.5f * time * time * (kTweenBackInOutOvershootPlusOne * time + kTweenBackInOutOvershoot) + 1.0f;
 }
 
-// --- Bounce ---
+// ---- [Bounce] -----------------------------------------------------------------------------------
 
 float bounceTime(float time)
 {
@@ -324,7 +324,7 @@ float bounceInOut(float time)
     return bounceTime(time * 2.0f - 1.0f) * 0.5f + 0.5f;
 }
 
-// --- Rate ---
+// ---- [Rate] -------------------------------------------------------------------------------------
 
 float rateIn(float time, float rate)
 {
@@ -344,7 +344,7 @@ float rateInOut(float time, float rate)
     return 1.0f - 0.5f * std::pow(2.0f - time, rate);
 }
 
-// --- Bezier ---
+// ---- [Bezier] -----------------------------------------------------------------------------------
 
 float bezierAt(float a, float b, float c, float d, float t)
 {

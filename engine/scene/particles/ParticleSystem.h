@@ -132,7 +132,7 @@ public:
     static ParticleSystem* create(const std::string& plistFile);
     static ParticleSystem* createWithTotalParticles(int numberOfParticles);
 
-    // ---- Running ------------------------------------------------------------------------------
+    // ---- [Running] ------------------------------------------------------------------------------
     // Emits `count` particles at the end of the live range (at most the free slots).
     void addParticles(int count);
     void stopSystem();
@@ -154,7 +154,7 @@ public:
     virtual bool isAutoRemoveOnFinish() const;
     virtual void setAutoRemoveOnFinish(bool value);
 
-    // ---- Gravity mode -------------------------------------------------------------------------
+    // ---- [Gravity mode] -------------------------------------------------------------------------
     virtual const Vec2& getGravity();
     virtual void setGravity(const Vec2& g);
     virtual float getSpeed() const;
@@ -172,7 +172,7 @@ public:
     virtual bool getRotationIsDir() const;
     virtual void setRotationIsDir(bool t);
 
-    // ---- Radius mode --------------------------------------------------------------------------
+    // ---- [Radius mode] --------------------------------------------------------------------------
     virtual float getStartRadius() const;
     virtual void setStartRadius(float startRadius);
     virtual float getStartRadiusVar() const;
@@ -186,7 +186,7 @@ public:
     virtual float getRotatePerSecondVar() const;
     virtual void setRotatePerSecondVar(float degrees);
 
-    // ---- State, blending and batching ---------------------------------------------------------
+    // ---- [State, blending and batching] ---------------------------------------------------------
     virtual bool isActive() const;
     virtual bool isBlendAdditive() const;
     virtual void setBlendAdditive(bool value);
@@ -203,7 +203,7 @@ public:
     // Stores the capacity; ParticleSystemQuad reallocates.
     virtual void setTotalParticles(int totalParticles);
 
-    // ---- Emitter-wide properties --------------------------------------------------------------
+    // ---- [Emitter-wide properties] --------------------------------------------------------------
     float getDuration() const { return _duration; }
     void setDuration(float duration) { _duration = duration; }
     const Vec2& getSourcePosition() const { return _sourcePosition; }
@@ -249,7 +249,7 @@ public:
     PositionType getPositionType() const { return _positionType; }
     void setPositionType(PositionType type) { _positionType = type; }
 
-    // ---- Texture and blending -----------------------------------------------------------------
+    // ---- [Texture and blending] -----------------------------------------------------------------
     Texture2D* getTexture() const override;
     void setTexture(Texture2D* texture) override;
     void setBlendFunc(const BlendFunc& blendFunc) override;
@@ -258,7 +258,7 @@ public:
     void setOpacityModifyRGB(bool opacityModifyRGB) override { _opacityModifyRGB = opacityModifyRGB; }
     bool isOpacityModifyRGB() const override { return _opacityModifyRGB; }
 
-    // ---- Initialisers -------------------------------------------------------------------------
+    // ---- [Initialisers] -------------------------------------------------------------------------
     bool init() override;
     virtual bool initWithTotalParticles(int numberOfParticles);
     bool initWithFile(const std::string& plistFile);

@@ -27,7 +27,7 @@ constexpr double kPhysicsBodyDegreesPerRadian = 57.29578;
 
 } // namespace
 
-// ---- PhysicsShape -----------------------------------------------------------------------------
+// ---- [PhysicsShape] -----------------------------------------------------------------------------
 
 PhysicsShape::PhysicsShape() = default;
 
@@ -159,7 +159,7 @@ void PhysicsShape::applyScale(float scaleX, float scaleY)
     }
 }
 
-// ---- PhysicsBody ------------------------------------------------------------------------------
+// ---- [PhysicsBody] ------------------------------------------------------------------------------
 
 const char* const PhysicsBody::COMPONENT_NAME = "PhysicsBody";
 

@@ -52,7 +52,7 @@ PhysicsSprite* PhysicsSprite::createWithSpriteFrameName(const std::string& sprit
 
 #undef ENGINE_PHYSICS_SPRITE_CREATE
 
-// ---- Position ---------------------------------------------------------------------------------
+// ---- [Position] ---------------------------------------------------------------------------------
 
 const Vec2& PhysicsSprite::getPosition() const
 {
@@ -128,7 +128,7 @@ void PhysicsSprite::setPosition3D(const Vec3& position)
     setPosition(position.x, position.y);
 }
 
-// ---- Rotation ---------------------------------------------------------------------------------
+// ---- [Rotation] ---------------------------------------------------------------------------------
 
 float PhysicsSprite::getRotation() const
 {
@@ -148,7 +148,7 @@ void PhysicsSprite::setRotation(float rotation)
     cpBodySetAngle(_CPBody, -rotation * kPhysicsSpriteRadiansPerDegree);
 }
 
-// ---- Following the body -----------------------------------------------------------------------
+// ---- [Following the body] -----------------------------------------------------------------------
 
 void PhysicsSprite::syncTransformFromBody()
 {

@@ -38,7 +38,7 @@ Color4F physicsWorldColor(cpSpaceDebugColor c)
     return Color4F(c.r, c.g, c.b, c.a);
 }
 
-// ---- Debug drawing ---------------------------------------------------------------------------
+// ---- [Debug drawing] ----------------------------------------------------------------------------
 
 void physicsWorldDrawFatSegment(cpVect a, cpVect b, cpFloat radius, cpSpaceDebugColor outline,
                                 cpSpaceDebugColor /*fill*/, cpDataPointer data)
@@ -101,7 +101,7 @@ cpSpaceDebugColor physicsWorldColorForShape(cpShape* shape, cpDataPointer /*data
 
 } // namespace
 
-// ---- Construction -----------------------------------------------------------------------------
+// ---- [Construction] -----------------------------------------------------------------------------
 
 PhysicsWorld* PhysicsWorld::construct(Scene* scene)
 {
@@ -153,7 +153,7 @@ PhysicsWorld::~PhysicsWorld()
     _pendingRemoveJoints.clear();
 }
 
-// ---- Joints -----------------------------------------------------------------------------------
+// ---- [Joints] -----------------------------------------------------------------------------------
 
 bool PhysicsWorld::jointListContains(PhysicsJoint* joint) const
 {
@@ -247,7 +247,7 @@ void PhysicsWorld::applyPendingJoints()
         removeJointNow(joint);
 }
 
-// ---- Bodies -----------------------------------------------------------------------------------
+// ---- [Bodies] -----------------------------------------------------------------------------------
 
 void PhysicsWorld::addBody(PhysicsBody* body)
 {
@@ -392,7 +392,7 @@ void PhysicsWorld::removeShape(PhysicsShape* shape)
             cpSpaceRemoveShape(_cpSpace, cps);
 }
 
-// ---- The frame --------------------------------------------------------------------------------
+// ---- [The frame] --------------------------------------------------------------------------------
 
 void PhysicsWorld::stepSpace(float dt)
 {
@@ -523,7 +523,7 @@ void PhysicsWorld::afterSimulation(Node* node, const Mat4& parentToWorldTransfor
         afterSimulation(child, nodeToWorld, nodeRotation + parentRotation);
 }
 
-// ---- Collisions -------------------------------------------------------------------------------
+// ---- [Collisions] -------------------------------------------------------------------------------
 
 // The space's default handler, with the world as its user data.
 
@@ -645,7 +645,7 @@ void PhysicsWorld::collisionSeparate(PhysicsContact& contact)
         dispatchContact(contact, PhysicsContact::EventCode::SEPARATE);
 }
 
-// ---- Debug drawing ----------------------------------------------------------------------------
+// ---- [Debug drawing] ----------------------------------------------------------------------------
 
 void PhysicsWorld::debugDraw()
 {
@@ -675,7 +675,7 @@ void PhysicsWorld::debugDraw()
     cpSpaceDebugDraw(_cpSpace, &options);
 }
 
-// ---- PhysicsContact ---------------------------------------------------------------------------
+// ---- [PhysicsContact] ---------------------------------------------------------------------------
 
 PhysicsContact::PhysicsContact() : EventCustom(PHYSICSCONTACT_EVENT_NAME) {}
 

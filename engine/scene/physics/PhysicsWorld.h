@@ -78,7 +78,7 @@ public:
 
     virtual ~PhysicsWorld();
 
-    // ---- Reading the state ------------------------------------------------------------------
+    // ---- [Reading the state] --------------------------------------------------------------------
     const Vec2& getGravity() const { return _gravity; }
     float getSpeed() const { return _speed; }
     int getUpdateRate() const { return _updateRate; }

@@ -190,7 +190,7 @@ Value TMXLayer::getProperty(const std::string& propertyName) const
     return found == _properties.end() ? Value() : found->second;
 }
 
-// ---- Building ---------------------------------------------------------------------------------
+// ---- [Building] ---------------------------------------------------------------------------------
 
 void TMXLayer::setupTiles()
 {
@@ -287,7 +287,7 @@ int TMXLayer::vertexZAt(const Vec2& pos)
     return std::isfinite(z) ? static_cast<int>(z) : 0;
 }
 
-// ---- Positions --------------------------------------------------------------------------------
+// ---- [Positions] --------------------------------------------------------------------------------
 
 Vec2 TMXLayer::layerOffsetFor(const Vec2& pos)
 {
@@ -357,7 +357,7 @@ Vec2 TMXLayer::getPositionForStaggeredAt(const Vec2& pos)
                 (_layerSize.height - pos.y - 1.0f) * _mapTileSize.height / 2.0f);
 }
 
-// ---- Tile sprites -----------------------------------------------------------------------------
+// ---- [Tile sprites] -----------------------------------------------------------------------------
 
 int64_t TMXLayer::tileIndexAt(const Vec2& pos) const
 {
@@ -628,7 +628,7 @@ void TMXLayer::removeTileAt(const Vec2& pos)
     }
 }
 
-// ---- Children ---------------------------------------------------------------------------------
+// ---- [Children] ---------------------------------------------------------------------------------
 
 void TMXLayer::addChild(Node* /*child*/, int /*zOrder*/, int /*tag*/)
 {

@@ -165,7 +165,7 @@ int64_t tmxParserCellCount(const Size& size)
 
 } // namespace
 
-// ---- TMXTilesetInfo -------------------------------------------------------------------------
+// ---- [TMXTilesetInfo] ---------------------------------------------------------------------------
 
 TMXTilesetInfo::TMXTilesetInfo() = default;
 
@@ -193,7 +193,7 @@ Rect TMXTilesetInfo::getRectForGID(uint32_t gid) const
     return rect;
 }
 
-// ---- TMXLayerInfo ---------------------------------------------------------------------------
+// ---- [TMXLayerInfo] -----------------------------------------------------------------------------
 
 TMXLayerInfo::TMXLayerInfo() = default;
 
@@ -214,7 +214,7 @@ ValueMap& TMXLayerInfo::getProperties()
     return _properties;
 }
 
-// ---- TMXMapInfo: creation -------------------------------------------------------------------
+// ---- [TMXMapInfo: creation] ---------------------------------------------------------------------
 
 TMXMapInfo* TMXMapInfo::create(const std::string& tmxFile)
 {
@@ -291,7 +291,7 @@ bool TMXMapInfo::parseXMLString(const std::string& xmlString)
     return parser.parse(xmlString.data(), xmlString.size()) && !_refused;
 }
 
-// ---- TMXMapInfo: helpers --------------------------------------------------------------------
+// ---- [TMXMapInfo: helpers] ----------------------------------------------------------------------
 
 std::string TMXMapInfo::sourceName() const
 {
@@ -335,7 +335,7 @@ std::string TMXMapInfo::resolveMapRelative(const std::string& name, std::string*
     return _resourcePath.empty() ? name : _resourcePath + "/" + name;
 }
 
-// ---- TMXMapInfo: events ---------------------------------------------------------------------
+// ---- [TMXMapInfo: events] -----------------------------------------------------------------------
 
 void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts)
 {

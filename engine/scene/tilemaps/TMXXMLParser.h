@@ -126,12 +126,12 @@ public:
     bool parseXMLFile(const std::string& xmlFilename);
     bool parseXMLString(const std::string& xmlString);
 
-    // ---- SAXDelegator -----------------------------------------------------------------------
+    // ---- [SAXDelegator] -------------------------------------------------------------------------
     void startElement(void* ctx, const char* name, const char** atts) override;
     void endElement(void* ctx, const char* name) override;
     void textHandler(void* ctx, const char* ch, int len) override;
 
-    // ---- Accessors --------------------------------------------------------------------------
+    // ---- [Accessors] ----------------------------------------------------------------------------
     int getOrientation() const { return _orientation; }
     void setOrientation(int orientation) { _orientation = orientation; }
     const Size& getMapSize() const { return _mapSize; }

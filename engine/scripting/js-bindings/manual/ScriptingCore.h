@@ -61,7 +61,7 @@ public:
     static ScriptingCore* getInstance();
     ~ScriptingCore() override;
 
-    // ---- [HOST] -------------------------------------------------------------------------------
+    // ---- [HOST] ---------------------------------------------------------------------------------
     // Callbacks added after start run at the next start.
     void addRegisterCallback(sc_register_sth callback);
     void initRegister();
@@ -78,7 +78,7 @@ public:
     // Null in this system (nothing creates the debug global).
     JS::HandleObject getDebugGlobal() const;
 
-    // ---- [LOADING] ----------------------------------------------------------------------------
+    // ---- [LOADING] ------------------------------------------------------------------------------
     // A null context means the core's context.
     bool runScript(const std::string& path);
     bool runScript(const std::string& path, JS::HandleObject global, JSContext* cx = nullptr);
@@ -125,7 +125,7 @@ public:
     void garbageCollect() override;
     void compactingGC();
 
-    // ---- engine::ScriptEngineProtocol, in slot order ------------------------------------------
+    // ---- [engine::ScriptEngineProtocol, in slot order] ------------------------------------------
     engine::ScriptType getScriptType() override { return engine::kScriptTypeJavascript; }
     void retainScriptObject(engine::Ref* owner, engine::Ref* target) override;
     void rootScriptObject(engine::Ref* target) override;
@@ -147,7 +147,7 @@ public:
     void rootObject(engine::Ref* object) override;
     void unrootObject(engine::Ref* object) override;
 
-    // ---- [EVENTS] -----------------------------------------------------------------------------
+    // ---- [EVENTS] -------------------------------------------------------------------------------
     bool isFunctionOverridedInJS(JS::HandleObject obj, const std::string& name, JSNative native);
     bool handleNodeEvent(void* data);
     bool handleComponentEvent(void* data);
@@ -174,7 +174,7 @@ public:
     void resumeSchedulesAndActions(js_proxy_t* proxy);
     void cleanupSchedulesAndActions(js_proxy_t* proxy);
 
-    // ---- [DEFAULT NATIVES] --------------------------------------------------------------------
+    // ---- [DEFAULT NATIVES] ----------------------------------------------------------------------
     static bool log(JSContext* cx, uint32_t argc, JS::Value* vp);
     static bool executeScript(JSContext* cx, uint32_t argc, JS::Value* vp);
     static bool forceGC(JSContext* cx, uint32_t argc, JS::Value* vp);

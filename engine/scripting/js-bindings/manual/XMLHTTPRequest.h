@@ -55,19 +55,19 @@ public:
     explicit MinXmlHttpRequest(JSContext* cx);
     ~MinXmlHttpRequest() override;
 
-    // ---- Script operations (the natives call these) ------------------------------------------
+    // ---- [Script operations (the natives call these)] -------------------------------------------
     void open(const std::string& method, const std::string& url, bool async);
     // `body` is null when there is none.
     void send(const std::vector<char>* body);
     void abort();
     void addRequestHeader(const std::string& name, const std::string& value);
 
-    // ---- Engine callbacks -------------------------------------------------------------------
+    // ---- [Engine callbacks] ---------------------------------------------------------------------
     void handleRequestResponse(engine::network::HttpClient* client, engine::network::HttpResponse* response);
     // The timeout watch, every frame while a timeout runs.
     void update(float dt);
 
-    // ---- State --------------------------------------------------------------------------------
+    // ---- [State] --------------------------------------------------------------------------------
     int getReadyState() const { return _readyState; }
     int32_t getStatus() const { return _status; }
     const std::string& getStatusText() const { return _statusText; }

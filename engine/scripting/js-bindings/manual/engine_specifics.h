@@ -30,7 +30,7 @@ class Touch;
 class __Array;
 } // namespace engine
 
-// ---- Namespace objects and references ------------------------------------------------------------
+// ---- [Namespace objects and references] ---------------------------------------------------------
 
 // Reads parent[name]; when undefined stores a new plain object there. Hands out the object
 // found or made, null for a null (or any non-object) value. The name is one property name: a dot
@@ -54,7 +54,7 @@ void js_evaluate_snippet(JSContext* cx, JS::HandleObject obj, const char* source
 // The global garbageCollect native: one full collection.
 bool js_forceGC(JSContext* cx, uint32_t argc, JS::Value* vp);
 
-// ---- JSCallbackWrapper --------------------------------------------------------------------------
+// ---- [JSCallbackWrapper] ------------------------------------------------------------------------
 
 class JSCallbackWrapper : public engine::Ref {
 public:
@@ -83,7 +83,7 @@ protected:
     JSBRoot<JS::Value> _extraData;
 };
 
-// ---- Schedules ----------------------------------------------------------------------------------
+// ---- [Schedules] --------------------------------------------------------------------------------
 
 class JSScheduleWrapper : public JSCallbackWrapper {
 public:
@@ -142,7 +142,7 @@ bool js_CCScheduler_pauseTarget(JSContext* cx, uint32_t argc, JS::Value* vp);
 bool js_CCScheduler_resumeTarget(JSContext* cx, uint32_t argc, JS::Value* vp);
 bool js_engine_CCScheduler_isTargetPaused(JSContext* cx, uint32_t argc, JS::Value* vp);
 
-// ---- Touch delegates ----------------------------------------------------------------------------
+// ---- [Touch delegates] --------------------------------------------------------------------------
 
 class JSTouchDelegate : public engine::Ref {
 public:
@@ -174,7 +174,7 @@ bool js_engine_registerStandardDelegate(JSContext* cx, uint32_t argc, JS::Value*
 bool js_engine_registerTargetedDelegate(JSContext* cx, uint32_t argc, JS::Value* vp);
 bool js_engine_unregisterTouchDelegate(JSContext* cx, uint32_t argc, JS::Value* vp);
 
-// ---- Node lifecycle base natives ----------------------------------------------------------------
+// ---- [Node lifecycle base natives] --------------------------------------------------------------
 // The script-visible base methods of cc.Node: they set the core's called-from-script flag and
 // call the node's own method, so the engine does not send the event back into the override.
 
@@ -187,7 +187,7 @@ bool js_engine_Node_cleanup(JSContext* cx, uint32_t argc, JS::Value* vp);
 // action event compares script functions with.
 bool js_engine_Action_update(JSContext* cx, uint32_t argc, JS::Value* vp);
 
-// ---- Script components and event listeners ------------------------------------------------------
+// ---- [Script components and event listeners] ----------------------------------------------------
 
 bool js_engine_ComponentJS_create(JSContext* cx, uint32_t argc, JS::Value* vp);
 bool js_engine_ComponentJS_getScriptObject(JSContext* cx, uint32_t argc, JS::Value* vp);

@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <vector>
 
-// ---- Failures -----------------------------------------------------------------------------------
+// ---- [Failures] ---------------------------------------------------------------------------------
 
 bool refusing_constructor(JSContext* cx, unsigned, JS::Value*)
 {
     return jsb_fail_silent(cx);
 }
 
-// ---- Construction -------------------------------------------------------------------------------
+// ---- [Construction] -----------------------------------------------------------------------------
 
 bool jsb_call_ctor_hook(JSContext* cx, JS::HandleObject jsobj, const JS::CallArgs& args)
 {
@@ -29,7 +29,7 @@ bool jsb_call_ctor_hook(JSContext* cx, JS::HandleObject jsobj, const JS::CallArg
     return !JS_IsExceptionPending(cx);
 }
 
-// ---- Callbacks ----------------------------------------------------------------------------------
+// ---- [Callbacks] --------------------------------------------------------------------------------
 
 std::shared_ptr<JSFunctionWrapper> jsb_make_callback(JSContext* cx, const JS::CallArgs& args,
                                                      JS::HandleValue function)
@@ -63,7 +63,7 @@ bool JSBCallbackScope::invoke(JSFunctionWrapper& function, const JS::HandleValue
     return ok;
 }
 
-// ---- Registration -------------------------------------------------------------------------------
+// ---- [Registration] -----------------------------------------------------------------------------
 
 namespace {
 

@@ -48,7 +48,7 @@ inline void jsb_next_form(JSContext* cx)
         JS_ClearPendingException(cx);
 }
 
-// ---- Native objects -----------------------------------------------------------------------------
+// ---- [Native objects] ---------------------------------------------------------------------------
 
 // What a bound-object argument turned out to be.
 enum class JsbObjectArg : uint8_t {
@@ -91,7 +91,7 @@ template <class T> JsbObjectArg jsb_to_opaque(JS::HandleValue value, T** out)
     return proxy && proxy->ptr ? JsbObjectArg::otherClass : JsbObjectArg::noNative;
 }
 
-// ---- Argument conversions -----------------------------------------------------------------------
+// ---- [Argument conversions] ---------------------------------------------------------------------
 // Each returns success and writes out only on success. The fast paths take int32 and double
 // values as they are; everything else goes through the runtime's conversions.
 
@@ -165,7 +165,7 @@ template <class E> bool jsb_to_enum(JSContext* cx, JS::HandleValue value, E* out
     return true;
 }
 
-// ---- Result conversions -------------------------------------------------------------------------
+// ---- [Result conversions] -----------------------------------------------------------------------
 
 // The script object of a native object (its own, or a new one of its run-time class's record,
 // else T's); null for a null pointer or when none can be made. A new script object of a class that
@@ -231,7 +231,7 @@ template <class T> JS::Value jsb_adopted_object_to_jsval(JSContext* cx, T* nativ
     return JS::ObjectValue(*jsobj);
 }
 
-// ---- Construction -------------------------------------------------------------------------------
+// ---- [Construction] -----------------------------------------------------------------------------
 
 namespace jsb_detail {
 
@@ -336,7 +336,7 @@ template <class T> void jsb_finalize_weak(JS::GCContext*, JSObject* obj)
     delete JS::GetMaybePtrFromReservedSlot<T>(obj, JSB_OWNED_NATIVE_SLOT);
 }
 
-// ---- Callbacks ----------------------------------------------------------------------------------
+// ---- [Callbacks] --------------------------------------------------------------------------------
 
 // A script function handed to the engine as a callback, with the this value of the native that
 // received it as this object and owner. Null for a value that is not a function.
@@ -362,7 +362,7 @@ private:
     std::optional<JSAutoRealm> _realm;
 };
 
-// ---- Registration -------------------------------------------------------------------------------
+// ---- [Registration] -----------------------------------------------------------------------------
 
 // The attributes of a table function ("property" in its entry): by default enumerable, writable and
 // permanent; "readonly" for the static create functions that the script side must not replace;

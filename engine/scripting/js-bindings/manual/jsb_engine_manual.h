@@ -31,7 +31,7 @@ void register_all_engine_manual(JSContext* cx, JS::HandleObject global);
 // `bool name(JSContext* cx, unsigned argc, JS::Value* vp)`.
 using JSBManualNative = bool(JSContext* cx, unsigned argc, JS::Value* vp);
 
-// ---- Nodes and the node family (jsb_engine_manual_nodes.cpp) ----------------------------------------
+// ---- [Nodes and the node family (jsb_engine_manual_nodes.cpp)] ----------------------------------
 JSBManualNative js_engine_ccGLEnableVertexAttribs;
 // Fills the configuration from a script object {fontFilePath, fontSize, glyphs, customGlyphs,
 // distanceFieldEnable, outlineSize}; the custom glyph text lives in customGlyphs, which must outlive
@@ -42,7 +42,7 @@ bool jsval_to_TTFConfig(JSContext* cx, JS::HandleValue value, engine::TTFConfig*
 void js_register_engine_EventKeyboard(JSContext* cx, JS::HandleObject ns);
 JSBManualNative js_engine_EventKeyboard_constructor;
 
-// ---- Geometry (jsb_engine_manual_geometry.cpp) -----------------------------------------------------
+// ---- [Geometry (jsb_engine_manual_geometry.cpp)] ------------------------------------------------
 JSBManualNative js_engine_ccpAdd, js_engine_ccpSub, js_engine_ccpNeg, js_engine_ccpMult,
     js_engine_ccpMidpoint, js_engine_ccpDot, js_engine_ccpCross, js_engine_ccpPerp, js_engine_ccpRPerp,
     js_engine_ccpProject, js_engine_ccpRotate, js_engine_ccpNormalize, js_engine_ccpClamp,
@@ -51,13 +51,13 @@ JSBManualNative js_engine_ccmat4CreateTranslation, js_engine_ccmat4CreateRotatio
     js_engine_ccmat4MultiplyVec3, js_engine_ccmat4GetInversed, js_engine_ccmat4TransformVector,
     js_engine_ccmat4TransformPoint, js_engine_ccquatMultiply;
 
-// ---- Console and files (jsb_engine_manual_files.cpp) -------------------------------------------------
+// ---- [Console and files (jsb_engine_manual_files.cpp)] ------------------------------------------
 JSBManualNative js_console_log;
 // Appends the string elements of a script array (others are skipped); false with the logged
 // failure when the value is not an array.
 bool jsval_to_string_vector(JSContext* cx, JS::HandleValue value, std::vector<std::string>* ret);
 
-// ---- jsb.PolygonInfo and jsb.AutoPolygon (jsb_polygon_info.cpp) -----------------------------------
+// ---- [jsb.PolygonInfo and jsb.AutoPolygon (jsb_polygon_info.cpp)] -------------------------------
 // The __nativeObj getter of the script classes registered here: always true.
 JSBManualNative js_is_native_obj;
 void js_register_engine_PolygonInfo(JSContext* cx, JS::HandleObject ns);

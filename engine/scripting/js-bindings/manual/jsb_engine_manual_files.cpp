@@ -112,7 +112,7 @@ bool jsval_to_string_vector(JSContext* cx, JS::HandleValue value, std::vector<st
     return true;
 }
 
-// ---- File utilities -------------------------------------------------------------------------------
+// ---- [File utilities] ---------------------------------------------------------------------------
 
 bool js_engine_CCFileUtils_setSearchPaths(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
@@ -206,7 +206,7 @@ bool js_engine_CCFileUtils_writeDataToFile(JSContext* cx, uint32_t argc, JS::Val
     return true;
 }
 
-// ---- Shader programs and textures ---------------------------------------------------------------
+// ---- [Shader programs and textures] -------------------------------------------------------------
 
 bool js_engine_CCGLProgram_setUniformLocationWith4f(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
@@ -344,7 +344,7 @@ bool js_engine_CCTexture2D_setTexParameters(JSContext* cx, uint32_t argc, JS::Va
     return true;
 }
 
-// ---- Console ------------------------------------------------------------------------------------
+// ---- [Console] ----------------------------------------------------------------------------------
 
 bool js_console_log(JSContext* cx, uint32_t argc, JS::Value* vp)
 {

@@ -123,7 +123,7 @@ using GeometryPoints = const engine::Vec2*;
 
 } // namespace
 
-// ---- Points ---------------------------------------------------------------------------------------
+// ---- [Points] -----------------------------------------------------------------------------------
 
 bool js_engine_ccpAdd(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
@@ -250,7 +250,7 @@ bool js_engine_ccpDistance(JSContext* cx, uint32_t argc, JS::Value* vp)
     });
 }
 
-// ---- Matrices and quaternions ---------------------------------------------------------------------
+// ---- [Matrices and quaternions] -----------------------------------------------------------------
 
 bool js_engine_ccmat4CreateTranslation(JSContext* cx, uint32_t argc, JS::Value* vp)
 {

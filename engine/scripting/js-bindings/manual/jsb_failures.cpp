@@ -13,7 +13,7 @@ bool failuresIfClear(JSContext* cx, const char* format, const char* native)
 
 } // namespace
 
-// ---- The this-object ----------------------------------------------------------------------------
+// ---- [The this-object] --------------------------------------------------------------------------
 
 bool jsb_fail_this(JSContext* cx, const char* file, int line, const char* native)
 {
@@ -55,7 +55,7 @@ bool jsb_fail_setter_call(JSContext* cx, const char* property)
     return jsb_report_bare(cx, "Invalid setter call for property %s", property);
 }
 
-// ---- Arguments ----------------------------------------------------------------------------------
+// ---- [Arguments] --------------------------------------------------------------------------------
 
 bool jsb_fail_args(JSContext* cx, const char* file, int line, const char* native)
 {
@@ -92,7 +92,7 @@ bool jsb_fail_array_element(JSContext* cx)
     return jsb_report_bare(cx, "not supported type in array");
 }
 
-// ---- Argument counts ----------------------------------------------------------------------------
+// ---- [Argument counts] --------------------------------------------------------------------------
 
 bool jsb_fail_count(JSContext* cx, const char* native, unsigned given, unsigned expected)
 {
@@ -156,7 +156,7 @@ bool jsb_fail_socketio_count(JSContext* cx, const char* function)
     return jsb_report_bare(cx, "JSB SocketIO.%s: Wrong number of arguments", function);
 }
 
-// ---- Logged texts -------------------------------------------------------------------------------
+// ---- [Logged texts] -----------------------------------------------------------------------------
 
 bool jsb_fail_processing(JSContext* cx, const char* file, int line, const char* function)
 {
@@ -246,7 +246,7 @@ bool jsb_fail_count_logged(JSContext* cx, const char* file, int line, const char
                              given, expected);
 }
 
-// ---- Allocation ---------------------------------------------------------------------------------
+// ---- [Allocation] -------------------------------------------------------------------------------
 
 bool jsb_fail_alloc(JSContext* cx, const char* name)
 {
@@ -264,7 +264,7 @@ bool jsb_fail_out_of_memory(JSContext* cx)
     return false;
 }
 
-// ---- Classes and the runtime --------------------------------------------------------------------
+// ---- [Classes and the runtime] ------------------------------------------------------------------
 
 bool jsb_fail_unavailable(JSContext* cx)
 {
@@ -293,7 +293,7 @@ bool jsb_fail_run_script(JSContext* cx, const char* path)
     return jsb_report_bare(cx, "Error running script: %s", path);
 }
 
-// ---- Texts of single areas ----------------------------------------------------------------------
+// ---- [Texts of single areas] --------------------------------------------------------------------
 
 bool jsb_fail_file_data(JSContext* cx, const char* file)
 {

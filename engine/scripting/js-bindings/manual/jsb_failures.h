@@ -13,7 +13,7 @@
 
 #include "jsb_frame.h"
 
-// ---- The this-object ----------------------------------------------------------------------------
+// ---- [The this-object] --------------------------------------------------------------------------
 
 // Logged "<native> : Invalid Native Object"; the log names `native` as the function.
 bool jsb_fail_this(JSContext* cx, const char* file, int line, const char* native);
@@ -35,7 +35,7 @@ bool jsb_fail_object_call(JSContext* cx, const char* function);
 bool jsb_fail_getter_call(JSContext* cx, const char* property);
 bool jsb_fail_setter_call(JSContext* cx, const char* property);
 
-// ---- Arguments ----------------------------------------------------------------------------------
+// ---- [Arguments] --------------------------------------------------------------------------------
 
 // Logged "<native> : Error processing arguments"; the log names `native` as the function.
 bool jsb_fail_args(JSContext* cx, const char* file, int line, const char* native);
@@ -55,7 +55,7 @@ bool jsb_fail_error_in(JSContext* cx, const char* native);
 bool jsb_fail_matrix_element(JSContext* cx);
 bool jsb_fail_array_element(JSContext* cx);
 
-// ---- Argument counts ----------------------------------------------------------------------------
+// ---- [Argument counts] --------------------------------------------------------------------------
 // "wrong number of arguments" is spelt here only; the older texts ("Invalid number of arguments",
 // "Wrong number of arguments") keep the functions that raise them.
 
@@ -83,7 +83,7 @@ bool jsb_fail_invalid_count_expecting(JSContext* cx, unsigned given, unsigned ex
 bool jsb_fail_wrong_count(JSContext* cx);
 bool jsb_fail_socketio_count(JSContext* cx, const char* function);
 
-// ---- Logged texts -------------------------------------------------------------------------------
+// ---- [Logged texts] -----------------------------------------------------------------------------
 // Each logs its line naming the calling function, then raises its text unless an exception is
 // pending: `return JSB_FAIL_LOGGED(cx, jsb_fail_processing);`.
 #define JSB_FAIL_LOGGED(cx, failure) failure((cx), __FILE__, __LINE__, __func__)
@@ -110,7 +110,7 @@ bool jsb_fail_count_logged(JSContext* cx, const char* file, int line, const char
 #define JSB_FAIL_COUNT_LOGGED(cx, given, expected)                                                           \
     jsb_fail_count_logged((cx), __FILE__, __LINE__, __func__, (given), (expected))
 
-// ---- Allocation ---------------------------------------------------------------------------------
+// ---- [Allocation] -------------------------------------------------------------------------------
 
 // Bare "<name> : out of memory": the native object (or its record) could not be allocated.
 bool jsb_fail_alloc(JSContext* cx, const char* name);
@@ -119,7 +119,7 @@ bool jsb_fail_alloc_unnamed(JSContext* cx);
 // The runtime's own out-of-memory error (it carries no text and cannot be caught).
 bool jsb_fail_out_of_memory(JSContext* cx);
 
-// ---- Classes and the runtime --------------------------------------------------------------------
+// ---- [Classes and the runtime] ------------------------------------------------------------------
 
 // Bare "Constructor for the requested class is not available, please refer to the API reference.".
 bool jsb_fail_unavailable(JSContext* cx);
@@ -132,7 +132,7 @@ bool jsb_fail_not_registered(JSContext* cx, const char* className);
 bool jsb_fail_global_object(JSContext* cx, const char* name);
 bool jsb_fail_run_script(JSContext* cx, const char* path);
 
-// ---- Texts of single areas ----------------------------------------------------------------------
+// ---- [Texts of single areas] --------------------------------------------------------------------
 
 // Files: bare "get file(<file>) data fails".
 bool jsb_fail_file_data(JSContext* cx, const char* file);

@@ -109,7 +109,7 @@ bool js_is_native_obj(JSContext*, unsigned argc, JS::Value* vp)
     return true;
 }
 
-// ---- jsb.PolygonInfo -----------------------------------------------------------------------------
+// ---- [jsb.PolygonInfo] --------------------------------------------------------------------------
 
 bool js_engine_PolygonInfo_constructor(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
@@ -235,7 +235,7 @@ void js_register_engine_PolygonInfo(JSContext* cx, JS::HandleObject ns)
                                          js_engine_PolygonInfo_constructor, properties, functions, nullptr);
 }
 
-// ---- jsb.AutoPolygon -----------------------------------------------------------------------------
+// ---- [jsb.AutoPolygon] --------------------------------------------------------------------------
 
 bool js_engine_AutoPolygon_constructor(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
