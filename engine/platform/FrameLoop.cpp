@@ -1,15 +1,12 @@
-// FrameLoop: the installed loop and the wall clock.
+// FrameLoop: the wall clock.
 #include "platform/FrameLoop.h"
 
 #include <sys/time.h>
-
-#include "foundation/base/FrameServices.h"
 
 namespace engine {
 
 namespace {
 
-FrameLoop* frameLoopInstalled = nullptr;
 FrameLoop::WallClock frameLoopWallClock = nullptr;
 
 bool frameLoopSystemClock(long& seconds, long& microseconds)
@@ -33,23 +30,6 @@ bool FrameLoop::readWallClock(long& seconds, long& microseconds)
 {
     return frameLoopWallClock ? frameLoopWallClock(seconds, microseconds)
                               : frameLoopSystemClock(seconds, microseconds);
-}
-
-FrameLoop* FrameLoop::current()
-{
-    if (!frameLoopInstalled)
-        FrameServices::start();
-    return frameLoopInstalled;
-}
-
-void FrameLoop::install(FrameLoop* loop)
-{
-    frameLoopInstalled = loop;
-}
-
-FrameLoop* FrameLoop::installed()
-{
-    return frameLoopInstalled;
 }
 
 } // namespace engine

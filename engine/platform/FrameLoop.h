@@ -3,13 +3,14 @@
 // installs itself when it is made, uninstalling as it is destroyed.
 #pragma once
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/math/Geometry.h"
 
 namespace engine {
 
 class GLView;
 
-class FrameLoop {
+class FrameLoop : public InstalledByDirector<FrameLoop> {
 public:
     // One pass of the loop; may destroy the loop itself, which nothing may touch afterwards.
     virtual void mainLoop() = 0;
@@ -26,12 +27,6 @@ public:
     static void setWallClock(WallClock clock);
     // Reads the current wall clock through the installed WallClock.
     static bool readWallClock(long& seconds, long& microseconds);
-
-    // The installed loop, starting the engine when none is (see FrameServices); null only when
-    // that failed. Valid until the loop is destroyed.
-    static FrameLoop* current();
-    static void install(FrameLoop* loop);
-    static FrameLoop* installed();
 
 protected:
     ~FrameLoop() = default;

@@ -3,6 +3,7 @@
 // implements it and installs itself when it is made, uninstalling as it is destroyed.
 #pragma once
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/math/Mat4.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ enum class MatrixStackType {
     MATRIX_STACK_TEXTURE = 2,
 };
 
-class RenderHost {
+class RenderHost : public InstalledByDirector<RenderHost> {
 public:
     virtual Renderer* getRenderer() const = 0;
     virtual TextureCache* getTextureCache() const = 0;
@@ -35,12 +36,6 @@ public:
 
     virtual unsigned int getTotalFrames() const = 0;
     virtual float getAnimationInterval() const = 0;
-
-    // The installed host, starting the engine when none is (see FrameServices); null only when
-    // that failed. Valid until the host is destroyed.
-    static RenderHost* current();
-    static void install(RenderHost* host);
-    static RenderHost* installed();
 
 protected:
     ~RenderHost() = default;

@@ -13,7 +13,7 @@ class Scene;
 class GLView;
 class ActionManager;
 
-class SceneHost : public RenderHost {
+class SceneHost : public RenderHost, public InstalledByDirector<SceneHost> {
 public:
     enum class Projection {
         _2D = 0,
@@ -39,11 +39,10 @@ public:
     virtual float getZEye() const = 0;
     virtual void setViewport() = 0;
 
-    // The installed host, starting the engine when none is (see FrameServices); null only when
-    // that failed. Valid until the host is destroyed.
-    static SceneHost* current();
-    static void install(SceneHost* host);
-    static SceneHost* installed();
+    // The installed scene host (RenderHost's are the renderer's view of the same director).
+    using InstalledByDirector<SceneHost>::current;
+    using InstalledByDirector<SceneHost>::install;
+    using InstalledByDirector<SceneHost>::installed;
 
 protected:
     ~SceneHost() = default;

@@ -53,4 +53,24 @@ struct FrameServices {
     static Vec2 toGL(const Vec2& point);
 };
 
+// The one installed instance of an interface the director implements for a lower layer
+// (RenderHost, SceneHost, FrameLoop). current() starts the engine when none is installed, as
+// asking the director for it always did; null only when that failed.
+template <class Interface> class InstalledByDirector {
+public:
+    static Interface* current()
+    {
+        if (!s_installed)
+            FrameServices::start();
+        return s_installed;
+    }
+    // Null uninstalls; the caller keeps ownership.
+    static void install(Interface* instance) { s_installed = instance; }
+    // The installed instance without starting anything.
+    static Interface* installed() { return s_installed; }
+
+private:
+    static inline Interface* s_installed = nullptr;
+};
+
 } // namespace engine
