@@ -328,6 +328,11 @@ std::string FileUtils::searchRootOnDisk(const std::string& searchPath) const
     return searchPath.empty() ? std::string(".") : searchPath;
 }
 
+bool FileUtils::isPathUnderRoot(const std::string& root, const std::string& path) const
+{
+    return fileUtilsStaysUnder(root, path);
+}
+
 std::string FileUtils::resolvePathUnderRoot(const std::string& root, const std::string& name,
                                             std::string* whyRefused) const
 {

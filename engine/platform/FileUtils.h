@@ -100,7 +100,15 @@ public:
     virtual int getFileSize(const std::string& filepath);
 
     void setDefaultResourceRootPath(const std::string& path);
+    const std::string& getDefaultResourceRootPath() const { return _defaultResRootPath; }
     void addSearchPath(const std::string& path, bool front = false);
+
+    // The folder on disk that a search path stands for (relative ones live under the platform's
+    // resource root); names from the lookup dictionary must stay inside it.
+    virtual std::string searchRootOnDisk(const std::string& searchPath) const;
+    // Whether `path`, with every symbolic link on its existing part followed, lies inside the
+    // folder `root` (also followed); a dangling link on the way is outside.
+    bool isPathUnderRoot(const std::string& root, const std::string& path) const;
 
     // Resolves `name`, taken from data (a file's contents, a peer's answer), inside the folder
     // `root`. The answer is root + the name with "." and ".." folded away, or "" when the name is
@@ -121,10 +129,6 @@ protected:
                                             const std::string& resolutionDirectory,
                                             const std::string& searchPath);
     virtual std::string getExistingFullPath(const std::string& directory, const std::string& filename);
-
-    // The folder on disk that a search path stands for (relative ones live under the platform's
-    // resource root); names from the lookup dictionary must stay inside it.
-    virtual std::string searchRootOnDisk(const std::string& searchPath) const;
 
     ValueMap _filenameLookupDict;
     std::vector<std::string> _searchResolutionsOrder;

@@ -54,6 +54,8 @@ public:
             director->getEventDispatcher()->setEnabled(true);
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->addSearchPath(scripttest::runState().tempDir, true);
+        // The cases write where a game may: the run's own folder stands for the game's data folder.
+        files->setWritablePath(scripttest::runState().tempDir + "/");
         files->addSearchPath(_options.supportDir);
         files->addSearchPath(_options.fixturesDir);
         if (!_options.generatedDir.empty())

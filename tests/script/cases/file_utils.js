@@ -95,3 +95,154 @@ testCase("the file utilities: search paths, reading and writing strings and valu
     assertEq(error(function () { cc.FileUtils.setDelegate(files); }),
              "js_engine_FileUtils_setDelegate : Error processing arguments", "the singleton cannot be its own delegate");
 });
+
+// ---- [What a script may reach] ------------------------------------------------------------------
+
+// The refusal lines the calls of `fn` logged.
+function refusals(fn) {
+    test.captureLog();
+    fn();
+    return test.takeLog().split("\n").filter(function (line) { return line.indexOf("from a script refused") >= 0; });
+}
+
+// A path beside the writable folder (which is TEMP in this runner), outside it.
+var BESIDE = TEMP.replace(/\/$/, "") + "-beside/";
+var CLIMB = TEMP + "sub/../../" + BESIDE.replace(/^.*\//, "").replace(/\/?$/, "/");
+// An existing file of a resource folder, which scripts read but never write.
+var RESOURCE = files.fullPathForFilename("returns_value.js");
+
+testCase("writes, removals, renames and folders go only under the writable folder", function () {
+    assert(RESOURCE !== "", "the resource fixture is found");
+    var inside = TEMP + "sandbox_inside.txt";
+    assertEq(files.writeStringToFile("kept", inside), true);
+    var outside = [
+        ["an absolute path beside it", BESIDE + "x.txt"],
+        ["a name relative to the working folder", "sandbox_relative.txt"],
+        ["a climb out through a folder not made yet", CLIMB + "x.txt"],
+        ["a climb out through an existing folder", TEMP + "../" + BESIDE.replace(/^.*\/(?=[^\/]+\/$)/, "") + "x.txt"],
+        ["a resource folder", RESOURCE.replace(/[^\/]*$/, "") + "sandbox_written.txt"],
+        ["the root", "/sandbox_root.txt"],
+    ];
+    outside.forEach(function (entry) {
+        var what = entry[0], path = entry[1];
+        var ops = [
+            function () { return files.writeStringToFile("x", path); },
+            function () { return files.writeDataToFile(new Uint8Array([1, 2]), path); },
+            function () { return files.writeToFile({a: 1}, path); },
+            function () { return files.writeValueMapToFile({a: 1}, path); },
+            function () { return files.writeValueVectorToFile([1], path); },
+            function () { return files.createDirectory(path + "/"); },
+            function () { return files.removeFile(path); },
+            function () { return files.removeDirectory(path + "/"); },
+            function () { return files.renameFile(inside, path); },
+        ];
+        ops.forEach(function (op, index) {
+            var result;
+            var lines = refusals(function () { result = op(); });
+            assertEq(result, false, what + ", operation " + index);
+            assertEq(lines.length, 1, what + ", operation " + index + ": one line: " + lines.join(" | "));
+            assertEq(files.isFileExist(path), false, what + ", operation " + index + ": nothing made");
+        });
+    });
+    assertEq(files.isFileExist(inside), true, "the renames left the source where it was");
+    assertEq(files.isDirectoryExist(TEMP + "sub/"), false, "the climb made no folder on the way");
+    // An existing file outside stays: neither removed nor renamed over.
+    var removed = refusals(function () {
+        assertEq(files.removeFile(RESOURCE), false);
+        assertEq(files.renameFile(RESOURCE, TEMP + "stolen.js"), false);
+        assertEq(files.renameFile(RESOURCE.replace(/[^\/]*$/, ""), "returns_value.js", "gone.js"), false);
+    });
+    assertEq(removed.length, 3);
+    assertEq(files.isFileExist(RESOURCE), true);
+    assertEq(files.isFileExist(TEMP + "stolen.js"), false);
+    // Inside, everything still works.
+    assertEq(files.createDirectory(TEMP + "inside/deeper/"), true);
+    assertEq(files.renameFile(inside, TEMP + "inside/deeper/moved.txt"), true);
+    assertEq(files.getStringFromFile(TEMP + "inside/deeper/moved.txt"), "kept");
+    assertEq(files.removeDirectory(TEMP + "inside/"), true);
+});
+
+testCase("names holding a NUL byte are refused, never cut short", function () {
+    var lines = refusals(function () {
+        assertEq(files.writeStringToFile("x", TEMP + "cut\u0000tail.txt"), false);
+        assertEq(files.writeDataToFile(new Uint8Array([1]), TEMP + "cut\u0000tail.txt"), false);
+        assertEq(files.createDirectory(TEMP + "cut\u0000tail/"), false);
+        assertEq(files.getStringFromFile("returns_value.js\u0000.png"), "");
+        assertEq(files.getDataFromFile("returns_value.js\u0000.png"), null);
+        assertEq(require("returns_value.js\u0000.png"), null);
+        files.setWritablePath(TEMP + "cut\u0000tail/");
+    });
+    assertEq(lines.length, 7, lines.join(" | "));
+    assertEq(files.isFileExist(TEMP + "cut"), false);
+    assertEq(files.isDirectoryExist(TEMP + "cut/"), false);
+    assertEq(files.getWritablePath(), TEMP);
+});
+
+testCase("reads and scripts come only from the resource folders and the writable folder", function () {
+    var climb = new Array(40).join("../") + "etc/passwd";
+    // Each gives what it gives for a file that is not there.
+    var reads = [
+        ["getStringFromFile", function (name) { return files.getStringFromFile(name); }],
+        ["getDataFromFile", function (name) { return files.getDataFromFile(name); }, null],
+        ["getValueMapFromFile", function (name) { return files.getValueMapFromFile(name); }],
+        ["getValueVectorFromFile", function (name) { return files.getValueVectorFromFile(name); }],
+        ["createDictionaryWithContentsOfFile", function (name) { return files.createDictionaryWithContentsOfFile(name); }],
+        ["require", function (name) { return require(name); }, null],
+        ["executeScript", function (name) { return executeScript(name); }, null],
+        ["__jsc__.executeScript", function (name) { return __jsc__.executeScript(name); }, null],
+    ];
+    reads.forEach(function (entry) {
+        var missing = entry.length > 2 ? entry[2] : entry[1]("no/such/file.plist");
+        ["/etc/passwd", climb].forEach(function (name) {
+            var result;
+            var lines = refusals(function () { result = entry[1](name); });
+            assertEq(result, missing, entry[0] + " " + name);
+            assertEq(lines.length, 1, entry[0] + " " + name + ": " + lines.join(" | "));
+        });
+    });
+    assertEq(refusals(function () { files.loadFilenameLookup("/etc/passwd"); }).length, 1);
+    // What the game has is read as before.
+    assertEq(files.writeStringToFile("var sandboxWritten = 7; 'ran';", TEMP + "sandbox_written.js"), true);
+    assertEq(refusals(function () {
+        assertEq(require(TEMP + "sandbox_written.js"), "ran");
+        assert(/^returned \d+$/.test(require("returns_value.js")));
+        assert(files.getStringFromFile(RESOURCE).length > 0);
+        assert(files.getDataFromFile(RESOURCE) instanceof Uint8Array);
+    }).length, 0);
+    assertEq(sandboxWritten, 7);
+});
+
+testCase("the writable folder moves only inside the game's data folder, and search paths stay inside", function () {
+    var paths = files.getSearchPaths();
+    var lines = refusals(function () {
+        files.setWritablePath("/");
+        files.setWritablePath(BESIDE);
+        files.setWritablePath(TEMP + "../");
+        files.setWritablePath("relative/");
+        files.addSearchPath("/etc");
+        files.addSearchPath("/etc", true);
+        files.addSearchPath(new Array(40).join("../") + "etc");
+        files.setSearchPaths(["/etc/", TEMP]);
+        files.setDefaultResourceRootPath("/");
+    });
+    assertEq(lines.length, 9, lines.join(" | "));
+    assertEq(files.getWritablePath(), TEMP);
+    assertEq(files.getSearchPaths(), paths);
+    assertEq(files.getStringFromFile("passwd"), "");
+
+    // A folder of its own inside the data folder: writing follows it, and it can come back.
+    files.setWritablePath(TEMP + "saves/");
+    assertEq(files.getWritablePath(), TEMP + "saves/");
+    assertEq(files.createDirectory(TEMP + "saves/"), true);
+    assertEq(files.writeStringToFile("s", TEMP + "saves/slot.txt"), true);
+    assertEq(refusals(function () { assertEq(files.writeStringToFile("s", TEMP + "above.txt"), false); }).length, 1);
+    files.setWritablePath(TEMP);
+    assertEq(files.getWritablePath(), TEMP);
+    // Search paths inside what a script may read are taken (a hot update's folder).
+    files.addSearchPath(TEMP + "saves/", true);
+    assertEq(files.getSearchPaths()[0], TEMP + "saves/");
+    assertEq(files.getStringFromFile("slot.txt"), "s");
+    files.setSearchPaths(paths);
+    assertEq(files.getSearchPaths(), paths);
+    assertEq(files.removeDirectory(TEMP + "saves/"), true);
+});

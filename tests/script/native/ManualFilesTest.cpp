@@ -1,10 +1,14 @@
-// The search-path natives of cc.FileUtils seen on their own: the generated class may bind
-// natives of the same names, so these run on a script object of their own bound to the file
-// utilities singleton.
+// The search-path and byte natives of cc.FileUtils seen on their own: the generated class may
+// bind natives of the same names, so these run on a script object of their own bound to the file
+// utilities singleton. The fixture's temporary folder is the writable folder.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
 #include "ScriptNativeFixture.h"
+#include "TestSupport.h"
 #include "jsb_engine_auto.h"
 #include "platform/FileUtils.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
@@ -28,6 +32,8 @@ protected:
             JS_FN("getSearchPaths", js_engine_CCFileUtils_getSearchPaths, 0, 0),
             JS_FN("setSearchResolutionsOrder", js_engine_CCFileUtils_setSearchResolutionsOrder, 1, 0),
             JS_FN("getSearchResolutionsOrder", js_engine_CCFileUtils_getSearchResolutionsOrder, 0, 0),
+            JS_FN("getDataFromFile", js_engine_CCFileUtils_getDataFromFile, 1, 0),
+            JS_FN("writeDataToFile", js_engine_CCFileUtils_writeDataToFile, 2, 0),
             JS_FS_END};
         ASSERT_TRUE(JS_DefineFunctions(cx(), files, functions));
         JS::RootedValue value(cx(), JS::ObjectValue(*files));
@@ -59,17 +65,21 @@ private:
 
 TEST_F(ManualFilesTest, SearchPathsKeepTheStringsAndSkipTheRest)
 {
+    // Search paths a script sets lie inside what it may read: here the writable folder.
+    const std::string one = tempDir() + "/one";
+    const std::string two = tempDir() + "/two";
     JS::RootedValue ignored(cx());
-    ASSERT_TRUE(eval("manualFiles.setSearchPaths(['/tmp/one', 5, '/tmp/two', null])", &ignored));
+    const std::string source = "manualFiles.setSearchPaths(['" + one + "', 5, '" + two + "', null])";
+    ASSERT_TRUE(eval(source.c_str(), &ignored));
     const std::vector<std::string>& paths = engine::FileUtils::getInstance()->getSearchPaths();
     ASSERT_GE(paths.size(), 2u);
-    EXPECT_EQ(paths[0], "/tmp/one/");
-    EXPECT_EQ(paths[1], "/tmp/two/");
+    EXPECT_EQ(paths[0], one + "/");
+    EXPECT_EQ(paths[1], two + "/");
     for (const std::string& path : paths)
         EXPECT_EQ(path.find('5'), std::string::npos) << path;
     EXPECT_EQ(
         evalString("(function () { var p = manualFiles.getSearchPaths(); return p[0] + '|' + p[1]; })()"),
-        "/tmp/one/|/tmp/two/");
+        one + "/|" + two + "/");
 }
 
 TEST_F(ManualFilesTest, ResolutionOrderRoundTrips)
@@ -89,6 +99,58 @@ TEST_F(ManualFilesTest, RefusalsAreCatchableAndChangeNothing)
     EXPECT_EQ(evalError("manualFiles.getSearchPaths(1)"), "wrong number of arguments: 1, was expecting 0");
     EXPECT_EQ(evalError("manualFiles.getSearchResolutionsOrder.call({})"), "Invalid Native Object");
     EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(), before);
+}
+
+TEST_F(ManualFilesTest, LinksLeavingTheWritableFolderAreRefused)
+{
+    test::TempDir outside;
+    const std::string secret = outside.write("secret.txt", "outside");
+    const std::string writable = tempDir() + "/";
+    ASSERT_EQ(engine::FileUtils::getInstance()->getWritablePath(), writable);
+    ASSERT_EQ(::mkdir((writable + "real").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(outside.path().c_str(), (writable + "out").c_str()), 0);
+    ASSERT_EQ(::symlink(secret.c_str(), (writable + "secret").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.file("made.txt").c_str(), (writable + "dangling").c_str()), 0);
+    ASSERT_EQ(::symlink((writable + "real").c_str(), (writable + "inner").c_str()), 0);
+
+    struct Case {
+        const char* what;
+        std::string source;
+        std::string result;
+        int refusals;
+    };
+    const std::string w = "'" + writable;
+    const Case cases[] = {
+        {"a folder link out", "String(manualFiles.writeDataToFile(new Uint8Array([1]), " + w + "out/x.bin'))",
+         "false", 1},
+        {"a file link out", "String(manualFiles.writeDataToFile(new Uint8Array([1]), " + w + "secret'))",
+         "false", 1},
+        {"a dangling link", "String(manualFiles.writeDataToFile(new Uint8Array([1]), " + w + "dangling'))",
+         "false", 1},
+        {"a read through a file link", "String(manualFiles.getDataFromFile(" + w + "secret'))", "null", 1},
+        {"a read through a folder link", "String(manualFiles.getDataFromFile(" + w + "out/secret.txt'))",
+         "null", 1},
+        {"a search path through a folder link",
+         "manualFiles.setSearchPaths([" + w + "out/']); String(manualFiles.getSearchPaths()[0])",
+         engine::FileUtils::getInstance()->getSearchPaths().front(), 1},
+        {"a link that stays inside",
+         "String(manualFiles.writeDataToFile(new Uint8Array([7]), " + w + "inner/x.bin'))", "true", 0},
+        {"a read through it", "String(manualFiles.getDataFromFile(" + w + "inner/x.bin')[0])", "7", 0},
+    };
+    for (const Case& c : cases) {
+        test::LogCapture log;
+        EXPECT_EQ(evalString(c.source.c_str()), c.result) << c.what;
+        const std::string lines = log.take();
+        int count = 0;
+        for (size_t at = lines.find("from a script refused"); at != std::string::npos;
+             at = lines.find("from a script refused", at + 1))
+            ++count;
+        EXPECT_EQ(count, c.refusals) << c.what << ": " << lines;
+    }
+    EXPECT_EQ(test::readFile(secret), "outside");
+    EXPECT_NE(::access(outside.file("made.txt").c_str(), F_OK), 0)
+        << "nothing written through the dangling link";
+    EXPECT_NE(::access(outside.file("x.bin").c_str(), F_OK), 0);
 }
 
 } // namespace

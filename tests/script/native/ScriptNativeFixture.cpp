@@ -28,6 +28,8 @@ public:
         engine::Director::getInstance()->getEventDispatcher()->setEnabled(true);
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->addSearchPath(s_nativeTempDir->path(), true);
+        // What the tests write stays in their folder, which stands for the game's data folder.
+        files->setWritablePath(s_nativeTempDir->path() + "/");
         files->addSearchPath(SCRIPT_TEST_SUPPORT_DIR);
         files->addSearchPath(SCRIPT_TEST_FIXTURES_DIR);
         ScriptingCore* core = ScriptingCore::getInstance();

@@ -12,7 +12,9 @@
 #include "director/Director.h"
 #include "engine_specifics.h"
 #include "foundation/base/Log.h"
+#include "js_manual_conversions.h"
 #include "jsb_failures.h"
+#include "jsb_file_sandbox.h"
 #include "jsb_frame.h"
 #include "jsb_jsc.h"
 #include "jsb_proxy.h"
@@ -112,6 +114,7 @@ void ScriptingCore::addRegisterCallback(sc_register_sth callback)
 
 void ScriptingCore::start()
 {
+    ScriptFileSandbox::begin(engine::FileUtils::getInstance());
     createGlobalContext();
 }
 
@@ -652,8 +655,13 @@ bool ScriptingCore::executeScript(JSContext* cx, uint32_t argc, JS::Value* vp)
     args.rval().setUndefined();
     if (argc == 0)
         return true;
-    JS::UniqueChars path;
-    if (!scoreUtf8(cx, args[0], &path))
+    // Converted once, whole: a NUL byte in the name is seen rather than cutting it short.
+    JS::RootedString text(cx, JS::ToString(cx, args[0]));
+    if (!text)
+        return false;
+    JS::RootedValue textValue(cx, JS::StringValue(text));
+    std::string path;
+    if (!jsval_to_std_string(cx, textValue, &path))
         return false;
     if (argc == 2 && args[1].isString()) {
         JS::UniqueChars name;
@@ -662,12 +670,19 @@ bool ScriptingCore::executeScript(JSContext* cx, uint32_t argc, JS::Value* vp)
         // Nothing makes the debug global in this system.
         return jsb_fail_global_object(cx, name.get());
     }
+    // Scripts load only from the resource folders and the writable folder; a refusal is null.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!ScriptFileSandbox::mayRead(files, path, "running a script") ||
+        !ScriptFileSandbox::mayRead(files, bytecodePath(path), "running a script")) {
+        args.rval().setNull();
+        return true;
+    }
     JS::RootedObject global(cx, JS::CurrentGlobalOrNull(cx));
     ScriptingCore* core = getInstance();
     // An exception of the file stays pending for the caller to catch.
-    const bool ok = core->runCompiled(path.get(), global, cx, args.rval(), true, true);
+    const bool ok = core->runCompiled(path.c_str(), global, cx, args.rval(), true, true);
     if (!ok && !JS_IsExceptionPending(cx))
-        return jsb_fail_run_script(cx, path.get());
+        return jsb_fail_run_script(cx, path.c_str());
     return ok;
 }
 

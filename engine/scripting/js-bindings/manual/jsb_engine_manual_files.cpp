@@ -13,6 +13,7 @@
 #include "jsb_bind_frame.h"
 #include "jsb_engine_auto.h"
 #include "jsb_engine_manual.h"
+#include "jsb_file_sandbox.h"
 #include "jsb_frame.h"
 #include "platform/FileUtils.h"
 #include "renderer/GLProgram.h"
@@ -54,9 +55,12 @@ JS::Value filesStringArray(JSContext* cx, const std::vector<std::string>& string
 }
 
 using FilesSetter = void (engine::FileUtils::*)(const std::vector<std::string>&);
+// Whether a script may hand the setter this entry; a refused entry leaves the list as it was.
+using FilesVet = bool (*)(engine::FileUtils*, const std::string&, const char*);
 using FilesGetter = const std::vector<std::string>& (engine::FileUtils::*)();
 
-bool filesSetStrings(JSContext* cx, uint32_t argc, JS::Value* vp, FilesSetter setter, const char* native)
+bool filesSetStrings(JSContext* cx, uint32_t argc, JS::Value* vp, FilesSetter setter, const char* native,
+                     FilesVet vet = nullptr, const char* operation = nullptr)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::FileUtils* files = filesNativeThis(args);
@@ -67,8 +71,12 @@ bool filesSetStrings(JSContext* cx, uint32_t argc, JS::Value* vp, FilesSetter se
     std::vector<std::string> strings;
     if (!jsval_to_string_vector(cx, args[0], &strings))
         return jsb_fail_processing(cx, __FILE__, __LINE__, native);
-    (files->*setter)(strings);
     args.rval().setUndefined();
+    for (const std::string& entry : strings) {
+        if (vet && !vet(files, entry, operation))
+            return true;
+    }
+    (files->*setter)(strings);
     return true;
 }
 
@@ -116,7 +124,8 @@ bool jsval_to_string_vector(JSContext* cx, JS::HandleValue value, std::vector<st
 
 bool js_engine_CCFileUtils_setSearchPaths(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    return filesSetStrings(cx, argc, vp, &engine::FileUtils::setSearchPaths, __func__);
+    return filesSetStrings(cx, argc, vp, &engine::FileUtils::setSearchPaths, __func__,
+                           &ScriptFileSandbox::maySearch, "setSearchPaths");
 }
 
 bool js_engine_CCFileUtils_getSearchPaths(JSContext* cx, uint32_t argc, JS::Value* vp)
@@ -144,7 +153,11 @@ bool js_engine_FileUtils_createDictionaryWithContentsOfFile(JSContext* cx, uint3
     std::string file;
     if (!jsval_to_std_string(cx, args[0], &file))
         return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
-    const engine::ValueMap dictionary = engine::FileUtils::getInstance()->getValueMapFromFile(file);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const engine::ValueMap dictionary =
+        ScriptFileSandbox::mayRead(files, file, "createDictionaryWithContentsOfFile")
+            ? files->getValueMapFromFile(file)
+            : engine::ValueMap();
     args.rval().set(ValueMap_to_jsval(cx, dictionary));
     return true;
 }
@@ -160,6 +173,10 @@ bool js_engine_CCFileUtils_getDataFromFile(JSContext* cx, uint32_t argc, JS::Val
     std::string file;
     if (!jsval_to_std_string(cx, args[0], &file))
         return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+    if (!ScriptFileSandbox::mayRead(files, file, "getDataFromFile")) {
+        args.rval().setNull();
+        return true;
+    }
     const engine::Data data = files->getDataFromFile(file);
     JS::RootedObject array(cx);
     if (!data.isNull() && data.getSize() > 0)
@@ -202,7 +219,8 @@ bool js_engine_CCFileUtils_writeDataToFile(JSContext* cx, uint32_t argc, JS::Val
     ok &= jsval_to_std_string(cx, args[1], &path);
     if (!ok)
         return JSB_FAIL_ARGS(cx, __func__);
-    args.rval().setBoolean(files->writeDataToFile(data, path));
+    args.rval().setBoolean(ScriptFileSandbox::mayWrite(files, path, "writeDataToFile") &&
+                           files->writeDataToFile(data, path));
     return true;
 }
 
