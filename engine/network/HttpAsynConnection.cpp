@@ -9,6 +9,7 @@
 #include <openssl/x509_vfy.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -56,6 +57,15 @@ size_t httpConnWriteBody(char* data, size_t size, size_t count, void* user)
     const size_t length = size * count;
     return connection->didReceiveData(data, length) ? length : 0;
 }
+
+// Called about once a second even while no byte moves, so a cancel ends a stalled transfer too.
+int httpConnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<HttpAsynConnection*>(user)->isCancelled() ? 1 : 0;
+}
+
+std::atomic<size_t> s_httpConnMaxBytesInFlight{HttpAsynConnection::kDefaultMaxBytesInFlight};
+std::atomic<size_t> s_httpConnBytesInFlight{0};
 
 size_t httpConnWriteHeader(char* data, size_t size, size_t count, void* user)
 {
@@ -121,6 +131,8 @@ std::string httpConnErrorText(CURLcode code)
         return "The response is too large.";
     case CURLE_OUT_OF_MEMORY:
         return "Out of memory.";
+    case CURLE_ABORTED_BY_CALLBACK:
+        return "cancelled";
     default:
         return curl_easy_strerror(code);
     }
@@ -132,6 +144,36 @@ bool httpConnHasNewline(const std::string& text)
 }
 
 } // namespace
+
+// ---- [Budget of bytes in flight] ----------------------------------------------------------------
+
+void HttpAsynConnection::setMaxBytesInFlight(size_t bytes)
+{
+    s_httpConnMaxBytesInFlight.store(bytes);
+}
+
+size_t HttpAsynConnection::getMaxBytesInFlight()
+{
+    return s_httpConnMaxBytesInFlight.load();
+}
+
+size_t HttpAsynConnection::getBytesInFlight()
+{
+    return s_httpConnBytesInFlight.load();
+}
+
+void HttpAsynConnection::returnBytesInFlight(size_t bytes)
+{
+    if (bytes)
+        s_httpConnBytesInFlight.fetch_sub(bytes);
+}
+
+HttpAsynConnection::~HttpAsynConnection()
+{
+    returnBytesInFlight(_budgetBytes);
+}
+
+// ---- [The connection] ---------------------------------------------------------------------------
 
 void HttpURLRequest::setValueForHTTPHeaderField(const std::string& value, const std::string& name)
 {
@@ -269,6 +311,7 @@ void HttpAsynConnection::didReceiveResponse(int code)
         _responseError.localizedDescription = "Bad HTTP Response Code";
     }
     _responseData.clear();
+    returnBytesInFlight(takeBudgetBytes());
 }
 
 bool HttpAsynConnection::didReceiveData(const char* data, size_t length)
@@ -277,6 +320,13 @@ bool HttpAsynConnection::didReceiveData(const char* data, size_t length)
         _tooLarge = true;
         return false;
     }
+    const size_t before = s_httpConnBytesInFlight.fetch_add(length);
+    if (before + length > s_httpConnMaxBytesInFlight.load()) {
+        s_httpConnBytesInFlight.fetch_sub(length);
+        _overBudget = true;
+        return false;
+    }
+    _budgetBytes += length;
     _responseData.insert(_responseData.end(), data, data + length);
     ++_getDataTime;
     return true;
@@ -295,6 +345,7 @@ void HttpAsynConnection::startRequest(const HttpURLRequest& request)
 {
     _finish = false;
     _responseData.clear();
+    returnBytesInFlight(takeBudgetBytes());
     _getDataTime = 0;
     _responseError = HttpConnectionError();
     _connError = HttpConnectionError();
@@ -303,6 +354,8 @@ void HttpAsynConnection::startRequest(const HttpURLRequest& request)
     _pendingCode = 0;
     _headerBytes = 0;
     _tooLarge = false;
+    _overBudget = false;
+    _cancelled = request.cancelled;
 
     CURL* handle = curl_easy_init();
     CURLSH* share = httpConnCookieShare();
@@ -325,12 +378,18 @@ void HttpAsynConnection::startRequest(const HttpURLRequest& request)
         curl_easy_setopt(handle, CURLOPT_SHARE, share);
         curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");
     }
-    // The platform's time-out interval is an idle limit: the connection, or any stretch of the
-    // transfer without a byte, may last that long.
+    // The time-out interval bounds the whole transfer, and a peer that sends a byte now and then
+    // is ended by the low-speed limit well before that.
     const long timeout = std::max(1, request.timeoutInterval);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, timeout);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, timeout);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, timeout);
+    if (request.lowSpeedBytesPerSecond > 0 && request.lowSpeedSeconds > 0) {
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedBytesPerSecond);
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.lowSpeedSeconds));
+    }
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, httpConnProgress);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
 
     if (request.method == "POST") {
         curl_easy_setopt(handle, CURLOPT_POST, 1L);
@@ -372,8 +431,15 @@ void HttpAsynConnection::startRequest(const HttpURLRequest& request)
 
     const CURLcode result = curl_easy_perform(handle);
     if (result != CURLE_OK) {
-        didFailWithError(result,
-                         _tooLarge ? httpConnErrorText(CURLE_WRITE_ERROR) : httpConnErrorText(result));
+        std::string text = httpConnErrorText(result);
+        if (_tooLarge)
+            text = httpConnErrorText(CURLE_WRITE_ERROR);
+        else if (_overBudget)
+            text = "Too many response bytes are in flight.";
+        didFailWithError(result, text);
+        // A failed transfer keeps no body, so its budget goes back at once.
+        _responseData = std::vector<char>();
+        returnBytesInFlight(takeBudgetBytes());
     } else {
         if (_responseCode == 0) {
             // A response without a final header block (HTTP/0.9 style) still has a status.
@@ -381,8 +447,10 @@ void HttpAsynConnection::startRequest(const HttpURLRequest& request)
             curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code);
             std::vector<char> body;
             body.swap(_responseData);
+            const size_t budget = takeBudgetBytes();
             didReceiveResponse(static_cast<int>(code));
             _responseData.swap(body);
+            _budgetBytes = budget;
         }
         _finish = true;
     }

@@ -6,6 +6,8 @@
 // verification of the server's chain against that one certificate, host name included.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,8 +24,13 @@ struct HttpURLRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::vector<char> body;
     bool hasBody = false;
-    // Seconds without progress (or to connect) after which the transfer fails.
+    // Seconds the whole transfer, connection included, may last.
     int timeoutInterval = 30;
+    // A transfer slower than this many bytes a second for lowSpeedSeconds fails as timed out.
+    long lowSpeedBytesPerSecond = 64;
+    int lowSpeedSeconds = 10;
+    // Set from any thread, it ends the transfer within about a second.
+    const std::atomic<bool>* cancelled = nullptr;
 
     void setValueForHTTPHeaderField(const std::string& value, const std::string& name);
 };
@@ -41,6 +48,21 @@ public:
     // client hold an unbounded amount of memory.
     static constexpr size_t kMaxResponseBytes = 16u * 1024u * 1024u;
     static constexpr size_t kMaxHeaderBytes = 256u * 1024u;
+    // What the bodies of all transfers and of the responses that hold them may take together;
+    // a transfer that would pass it fails as a failed connection.
+    static constexpr size_t kDefaultMaxBytesInFlight = 256u * 1024u * 1024u;
+
+    static void setMaxBytesInFlight(size_t bytes);
+    static size_t getMaxBytesInFlight();
+    static size_t getBytesInFlight();
+    // Gives back bytes a response held (see HttpResponse::holdBudgetBytes).
+    static void returnBytesInFlight(size_t bytes);
+
+    HttpAsynConnection() = default;
+    // Gives back the budget of a body nobody took over.
+    ~HttpAsynConnection();
+    HttpAsynConnection(const HttpAsynConnection&) = delete;
+    HttpAsynConnection& operator=(const HttpAsynConnection&) = delete;
 
     void setSrcURL(const std::string& url) { _srcURL = url; }
     const std::string& getSrcURL() const { return _srcURL; }
@@ -66,6 +88,13 @@ public:
     }
     const std::vector<char>& getResponseData() const { return _responseData; }
     std::vector<char>& responseData() { return _responseData; }
+    // Hands the budget the body holds to whoever takes the body; returns its size in bytes.
+    size_t takeBudgetBytes()
+    {
+        const size_t bytes = _budgetBytes;
+        _budgetBytes = 0;
+        return bytes;
+    }
     int getDataTime() const { return _getDataTime; }
     const HttpConnectionError& getResponseError() const { return _responseError; }
     const HttpConnectionError& getConnError() const { return _connError; }
@@ -76,6 +105,7 @@ public:
     // Internal: libcurl callbacks.
     void didReceiveHeaderLine(const char* data, size_t length);
     bool didReceiveData(const char* data, size_t length);
+    bool isCancelled() const { return _cancelled && _cancelled->load(); }
 
 private:
     void didReceiveResponse(int code);
@@ -93,6 +123,9 @@ private:
     HttpConnectionError _connError;
     bool _finish = false;
     bool _tooLarge = false;
+    bool _overBudget = false;
+    size_t _budgetBytes = 0;
+    const std::atomic<bool>* _cancelled = nullptr;
     size_t _headerBytes = 0;
     // Header fields as they arrive, before the status line of a later response resets them.
     std::vector<std::pair<std::string, std::string>> _pendingHeader;

@@ -3,6 +3,8 @@
 // the response.
 #include "network/HttpClient.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -62,6 +64,7 @@ HttpResponse::HttpResponse(HttpRequest* request) : _httpRequest(request)
 
 HttpResponse::~HttpResponse()
 {
+    HttpAsynConnection::returnBytesInFlight(_budgetBytes);
     if (_httpRequest)
         _httpRequest->release();
 }
@@ -78,6 +81,11 @@ HttpClient* HttpClient::getInstance()
 HttpClient::HttpClient()
 {
     _scheduler = FrameServices::getScheduler();
+    // Bodies of many megabytes come and go on worker threads. With the allocator's sliding
+    // threshold, the first one freed moves later ones of its size into the threads' arenas,
+    // which keep the memory after the responses are gone; a fixed threshold keeps every large
+    // body in its own mapping, returned to the system when the body is freed.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 }
 
 HttpClient::~HttpClient()
@@ -100,6 +108,28 @@ int HttpClient::getRequestTimeout()
 {
     std::lock_guard<std::mutex> lock(_requestTimeoutMutex);
     return _requestTimeout;
+}
+
+void HttpClient::setLowSpeedLimit(long bytesPerSecond, int seconds)
+{
+    std::lock_guard<std::mutex> lock(_requestTimeoutMutex);
+    _lowSpeedBytesPerSecond = bytesPerSecond;
+    _lowSpeedSeconds = seconds;
+}
+
+void HttpClient::setMaxResponseBytesInFlight(size_t bytes)
+{
+    HttpAsynConnection::setMaxBytesInFlight(bytes);
+}
+
+size_t HttpClient::getMaxResponseBytesInFlight()
+{
+    return HttpAsynConnection::getMaxBytesInFlight();
+}
+
+size_t HttpClient::getResponseBytesInFlight()
+{
+    return HttpAsynConnection::getBytesInFlight();
 }
 
 void HttpClient::setCertificateFileName(const std::string& name)
@@ -261,7 +291,13 @@ void HttpClient::performRequest(HttpResponse* response, char* errorBuffer)
         break;
     }
     platformRequest.url = request->getUrl();
-    platformRequest.timeoutInterval = getRequestTimeout();
+    {
+        std::lock_guard<std::mutex> lock(_requestTimeoutMutex);
+        platformRequest.timeoutInterval = _requestTimeout;
+        platformRequest.lowSpeedBytesPerSecond = _lowSpeedBytesPerSecond;
+        platformRequest.lowSpeedSeconds = _lowSpeedSeconds;
+    }
+    platformRequest.cancelled = request->cancelFlag();
 
     for (const std::string& entry : request->getHeaders()) {
         const size_t colon = entry.find(':');
@@ -315,9 +351,10 @@ void HttpClient::performRequest(HttpResponse* response, char* errorBuffer)
     response->getResponseHeader()->insert(response->getResponseHeader()->end(), headerText.begin(),
                                           headerText.end());
     std::vector<char>& body = connection.responseData();
-    if (response->getResponseData()->empty())
+    if (response->getResponseData()->empty()) {
         response->getResponseData()->swap(body);
-    else
+        response->holdBudgetBytes(connection.takeBudgetBytes());
+    } else
         response->getResponseData()->insert(response->getResponseData()->end(), body.begin(), body.end());
     response->setSucceed(true);
 }

@@ -29,9 +29,18 @@ public:
     void send(HttpRequest* request);
     void sendImmediate(HttpRequest* request);
 
-    // Seconds without progress after which a transfer fails; 30 unless changed.
+    // Seconds the whole transfer may last before it fails as timed out; 30 unless changed.
     void setRequestTimeout(int seconds);
     int getRequestTimeout();
+    // A transfer slower than `bytesPerSecond` for `seconds` fails as timed out; 64 bytes a second
+    // for 10 seconds unless changed, 0 for no limit.
+    void setLowSpeedLimit(long bytesPerSecond, int seconds);
+    // Bytes the bodies of all transfers and undispatched or retained responses may hold together
+    // (HttpAsynConnection::kDefaultMaxBytesInFlight unless changed); a transfer that would pass
+    // it fails. Any thread.
+    static void setMaxResponseBytesInFlight(size_t bytes);
+    static size_t getMaxResponseBytesInFlight();
+    static size_t getResponseBytesInFlight();
     // Name of a certificate file among the application's resources that server trust is
     // anchored on (its extension is replaced by ".der"); empty for the standard evaluation.
     // Main thread only: the name is resolved through the file utilities here.
@@ -55,6 +64,8 @@ private:
 
     int _requestTimeout = 30;
     std::mutex _requestTimeoutMutex;
+    long _lowSpeedBytesPerSecond = 64;
+    int _lowSpeedSeconds = 10;
     int _readTimeout = 60;
     std::mutex _readTimeoutMutex;
     int _threadCount = 1;

@@ -2,6 +2,7 @@
 // client retains it from `send` until its callback has run on the main thread.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,6 +61,12 @@ public:
     // Retains the new target and releases the previous one.
     void setResponseCallback(Ref* target, SEL_HttpResponse selector);
 
+    // Ends the transfer of a sent request soon after (from any thread); its callback still runs
+    // once, with a failed response.
+    void cancel() { _cancelled.store(true); }
+    bool isCancelled() const { return _cancelled.load(); }
+    const std::atomic<bool>* cancelFlag() const { return &_cancelled; }
+
     Ref* getTarget() const { return _target; }
     SEL_HttpResponse getSelector() const { return _selector; }
     const HttpResponseCallback& getCallback() const { return _callback; }
@@ -74,6 +81,7 @@ protected:
     HttpResponseCallback _callback;
     void* _userData = nullptr;
     std::vector<std::string> _headers;
+    std::atomic<bool> _cancelled{false};
 };
 
 } // namespace network

@@ -33,6 +33,9 @@ public:
     void setResponseHeader(const std::vector<char>& header) { _responseHeader = header; }
     void setResponseCode(long code) { _responseCode = code; }
     void setErrorBuffer(const char* text) { _errorBuffer = text ? text : ""; }
+    // Takes over `bytes` of the client's budget for responses in flight; the destructor gives
+    // them back.
+    void holdBudgetBytes(size_t bytes) { _budgetBytes += bytes; }
 
 protected:
     HttpRequest* _httpRequest = nullptr;
@@ -42,6 +45,7 @@ protected:
     long _responseCode = 0;
     std::string _errorBuffer;
     std::string _responseDataString;
+    size_t _budgetBytes = 0;
 };
 
 } // namespace network

@@ -2,6 +2,8 @@
 // request shaping, redirects, faults, server trust and the body cap.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "NetTestSupport.h"
@@ -44,7 +46,15 @@ protected:
         delete s_wrongHostPeer;
     }
     void SetUp() override { ASSERT_TRUE(s_peer->ok()); }
-    void TearDown() override { HttpClient::getInstance()->setCertificateFileName(""); }
+    void TearDown() override
+    {
+        HttpClient* client = HttpClient::getInstance();
+        client->setCertificateFileName("");
+        client->setRequestTimeout(30);
+        client->setLowSpeedLimit(64, 10);
+        HttpClient::setMaxResponseBytesInFlight(
+            engine::network::HttpAsynConnection::kDefaultMaxBytesInFlight);
+    }
 
     static std::string url(const std::string& path) { return "http://" + s_peer->hostPort() + path; }
 
@@ -368,6 +378,159 @@ TEST_F(HttpClientTest, TargetFormAndBareRequestsKeepTheirReferencesRight)
     bare->release();
     const long before = engine::Ref::liveObjectCount();
     ASSERT_TRUE(nettest::pumpUntil([&] { return engine::Ref::liveObjectCount() <= before - 1; }));
+}
+
+// ---- [Transfers that never end on their own] ---------------------------------------------------
+
+TEST_F(HttpClientTest, DripsEndByTheLowSpeedLimitTheWholeTransferTimeoutOrACancel)
+{
+    HttpClient* client = HttpClient::getInstance();
+    // Warm up: the queue's network thread and the client exist before the counts are taken.
+    HttpRequest* warm = makeRequest(HttpRequest::Type::GET, url("/echo"));
+    perform(warm);
+    warm->release();
+    const int threadsBefore = nettest::threadCount();
+    const int socketsBefore = nettest::socketCount();
+
+    struct Case {
+        const char* name;
+        // The peer sends a byte every `every` seconds: above the low-speed limit of the
+        // "timeout" case, so only the limit on the whole transfer ends that one.
+        const char* every;
+        int timeout;
+        long lowSpeedBytes;
+        int lowSpeedSeconds;
+        bool cancel;
+        const char* error;
+    } cases[] = {
+        {"low-speed limit", "0.5", 30, 64, 2, false, "The request timed out."},
+        {"whole-transfer timeout", "0.05", 3, 0, 0, false, "The request timed out."},
+        {"cancel", "0.5", 30, 0, 0, true, "cancelled"},
+    };
+    for (const auto& c : cases) {
+        for (const bool immediate : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (immediate ? " (own thread)" : " (queued)"));
+            client->setRequestTimeout(c.timeout);
+            client->setLowSpeedLimit(c.lowSpeedBytes, c.lowSpeedSeconds);
+            HttpRequest* request =
+                makeRequest(HttpRequest::Type::GET, url(std::string("/drip?for=40&every=") + c.every));
+            auto outcome = std::make_shared<Outcome>();
+            request->setResponseCallback([outcome](HttpClient*, HttpResponse* response) {
+                ++outcome->calls;
+                outcome->succeeded = response->isSucceed();
+                outcome->code = response->getResponseCode();
+                outcome->error = response->getErrorBuffer();
+            });
+            const auto start = std::chrono::steady_clock::now();
+            if (immediate)
+                client->sendImmediate(request);
+            else
+                client->send(request);
+            if (c.cancel) {
+                nettest::pumpFor(0.5);
+                request->cancel();
+            }
+            ASSERT_TRUE(nettest::pumpUntil([&] { return outcome->calls > 0; }, 15));
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_LT(seconds, 12.0);
+            request->release();
+            EXPECT_FALSE(outcome->succeeded);
+            EXPECT_EQ(outcome->code, -1);
+            EXPECT_EQ(outcome->error, c.error);
+            // The transfer's thread and its socket go with it.
+            EXPECT_TRUE(nettest::pumpUntil([&] { return nettest::threadCount() <= threadsBefore; }, 5))
+                << nettest::threadCount() << " threads, " << threadsBefore << " before";
+            EXPECT_TRUE(nettest::pumpUntil([&] { return nettest::socketCount() <= socketsBefore; }, 5))
+                << nettest::socketCount() << " sockets, " << socketsBefore << " before";
+        }
+    }
+}
+
+// ---- [Memory of responses] ----------------------------------------------------------------------
+
+TEST_F(HttpClientTest, ResponsesInFlightShareOneBudgetAndGiveItBackWhenTheyGo)
+{
+    HttpClient::setMaxResponseBytesInFlight(1024 * 1024);
+    ASSERT_EQ(HttpClient::getResponseBytesInFlight(), 0u);
+    std::vector<HttpResponse*> kept;
+    auto fetchAndKeep = [&](Outcome* outcome) {
+        HttpRequest* request = makeRequest(HttpRequest::Type::GET, url("/bytes/600000"));
+        request->setResponseCallback([&kept, outcome](HttpClient*, HttpResponse* response) {
+            ++outcome->calls;
+            outcome->succeeded = response->isSucceed();
+            outcome->body.assign(response->getResponseData()->begin(), response->getResponseData()->end());
+            outcome->error = response->getErrorBuffer();
+            response->retain();
+            kept.push_back(response);
+        });
+        HttpClient::getInstance()->send(request);
+        request->release();
+        ASSERT_TRUE(nettest::pumpUntil([&] { return outcome->calls > 0; }));
+    };
+
+    // A response that is kept holds its bytes; a second one does not fit beside it.
+    Outcome first, second, third;
+    fetchAndKeep(&first);
+    EXPECT_TRUE(first.succeeded);
+    EXPECT_EQ(first.body.size(), 600000u);
+    EXPECT_EQ(HttpClient::getResponseBytesInFlight(), 600000u);
+    fetchAndKeep(&second);
+    EXPECT_FALSE(second.succeeded);
+    EXPECT_EQ(second.error, "Too many response bytes are in flight.");
+    EXPECT_EQ(HttpClient::getResponseBytesInFlight(), 600000u) << "a failed transfer keeps nothing";
+
+    // Released, the first gives its bytes back and the next one fits.
+    for (HttpResponse* response : kept)
+        response->release();
+    kept.clear();
+    EXPECT_EQ(HttpClient::getResponseBytesInFlight(), 0u);
+    fetchAndKeep(&third);
+    EXPECT_TRUE(third.succeeded);
+    EXPECT_EQ(third.body.size(), 600000u);
+    for (HttpResponse* response : kept)
+        response->release();
+    EXPECT_EQ(HttpClient::getResponseBytesInFlight(), 0u);
+}
+
+long residentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.compare(0, 6, "VmRSS:") == 0)
+            return std::atol(line.c_str() + 6);
+    }
+    return -1;
+}
+
+TEST_F(HttpClientTest, ConcurrentLargeResponsesLeaveNoMemoryBehindOnceTheyEnd)
+{
+    // Twenty bodies of 6 MB at once on their own threads; each round is answered, dispatched and
+    // released. What the process keeps afterwards must be far below what the bodies took.
+    constexpr int kRequests = 20;
+    constexpr size_t kBytes = 6000000;
+    const long baseline = residentKilobytes();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        int answered = 0;
+        size_t received = 0;
+        for (int i = 0; i < kRequests; ++i) {
+            HttpRequest* request =
+                makeRequest(HttpRequest::Type::GET, url("/bytes/" + std::to_string(kBytes)));
+            request->setResponseCallback([&](HttpClient*, HttpResponse* response) {
+                ++answered;
+                received += response->getResponseData()->size();
+            });
+            HttpClient::getInstance()->sendImmediate(request);
+            request->release();
+        }
+        ASSERT_TRUE(nettest::pumpUntil([&] { return answered == kRequests; }, 60));
+        EXPECT_EQ(received, kRequests * kBytes);
+        EXPECT_EQ(HttpClient::getResponseBytesInFlight(), 0u);
+        nettest::pumpFor(0.2);
+        // 40 MB of slack against 120 MB of bodies per round.
+        EXPECT_LT(residentKilobytes() - baseline, 40 * 1024) << residentKilobytes() << " kB now";
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -103,6 +105,33 @@ void Peer::start(const std::string& dir, const std::vector<std::string>& args)
         }
     }
     close(pipeFds[0]);
+}
+
+// Threads of this process, and its open sockets: what a transfer must not leave behind.
+inline int threadCount()
+{
+    int count = 0;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (const dirent* entry = readdir(dir))
+            count += entry->d_name[0] != '.';
+        closedir(dir);
+    }
+    return count;
+}
+
+inline int socketCount()
+{
+    int count = 0;
+    if (DIR* dir = opendir("/proc/self/fd")) {
+        while (const dirent* entry = readdir(dir)) {
+            char target[64] = {};
+            const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+            if (readlink(link.c_str(), target, sizeof(target) - 1) > 0)
+                count += std::string(target).compare(0, 7, "socket:") == 0;
+        }
+        closedir(dir);
+    }
+    return count;
 }
 
 } // namespace nettest

@@ -117,6 +117,27 @@ nettest::Peer* WebSocketTest::s_peer = nullptr;
 nettest::Peer* WebSocketTest::s_tlsPeer = nullptr;
 nettest::Peer* WebSocketTest::s_wrongHostPeer = nullptr;
 
+TEST_F(WebSocketTest, TextMessagesHoldingZeroBytesArriveWhole)
+{
+    Recorder recorder;
+    WebSocket* ws = open(recorder, url("/echo"));
+    ASSERT_EQ(recorder.opens, 1);
+    const std::string texts[] = {
+        std::string("a\0b", 3),
+        std::string("\0\0", 2),
+        std::string("tail\0", 5),
+        std::string("\0\xC3\xA9\0\xE2\x82\xAC", 8),
+    };
+    for (const auto& text : texts)
+        ws->send(text);
+    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.messages.size() == std::size(texts); }));
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        EXPECT_EQ(recorder.messages[i], texts[i]) << i;
+        EXPECT_FALSE(recorder.binary[i]) << i;
+    }
+    closeAndDelete(ws, recorder);
+}
+
 TEST_F(WebSocketTest, UrlsGiveHostPortPathAndTls)
 {
     struct Case {

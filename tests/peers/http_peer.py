@@ -8,6 +8,8 @@ Listens on 127.0.0.1 on a free port and prints "PORT <n>" once it is ready. Serv
   /redirect?to=<target>&code=<3xx>
   /slow?delay=<s>       waits before answering; /stall sends half a body and stops
   /hang                 never answers
+  /drip?every=<s>&for=<s>   announces 1000000 bytes and sends one byte every <s> seconds
+                        (0.5) for at most <s> seconds (60), then closes
   /reset                announces 1000 bytes, sends 10, closes
   /cookie/set?v=<value> sets cookie "k"; /cookie/get echoes the Cookie header
   /files/<path>         a file under --root, with HEAD, Accept-Ranges and Range;
@@ -127,6 +129,20 @@ class Handler(BaseHTTPRequestHandler):
             self.wfile.write(b"x" * 50)
             self.wfile.flush()
             time.sleep(float(query.get("delay", "30")))
+            self.close_connection = True
+        elif path == "/drip":
+            self.send_response(200)
+            self.send_header("Content-Length", "1000000")
+            self.end_headers()
+            every = float(query.get("every", "0.5"))
+            until = time.time() + float(query.get("for", "60"))
+            try:
+                while time.time() < until:
+                    self.wfile.write(b"d")
+                    self.wfile.flush()
+                    time.sleep(every)
+            except OSError:
+                pass
             self.close_connection = True
         elif path == "/hang":
             time.sleep(float(query.get("delay", "30")))

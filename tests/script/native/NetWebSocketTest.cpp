@@ -69,6 +69,25 @@ TEST_F(NetWebSocketTest, TextAndBinaryMessagesTravelBothWays)
     EXPECT_EQ(value("ws.URL === base + '/echo' && ws.protocol === ''"), "true");
 }
 
+TEST_F(NetWebSocketTest, TextsHoldingZeroBytesReachTheScriptWhole)
+{
+    run(R"(
+        var texts = ["a\u0000b", "\u0000\u0000", "tail\u0000", "\u0000\u00e9\u0000\u20ac", "\u0000"];
+        var received = [];
+        var ws = new WebSocket(base + "/echo");
+        watchSocket(ws, function () { texts.forEach(function (t) { ws.send(t); }); });
+        ws.onmessage = function (e) {
+            received.push(e.data);
+            if (received.length === texts.length)
+                ws.close();
+        };
+    )");
+    ASSERT_TRUE(pumpUntil("netlog.has('close:3:close')"));
+    EXPECT_EQ(value("received.length"), "5");
+    EXPECT_EQ(value("JSON.stringify(received) === JSON.stringify(texts)"), "true")
+        << value("JSON.stringify(received)");
+}
+
 TEST_F(NetWebSocketTest, ABinaryMessageFromTheServerArrivesAsAnArrayBuffer)
 {
     run(R"(

@@ -203,6 +203,45 @@ TEST_F(NetXhrTest, ARequestEndedEarlyIgnoresItsLateResponse)
     }
 }
 
+TEST_F(NetXhrTest, AbortAndTimeoutEndTheTransferWithItsThreadAndSocket)
+{
+    // Warm up: what the client keeps for the process exists before the counts are taken.
+    run("var w = new XMLHttpRequest(); w.retain(); var warm = false; w.onloadend = function () { warm = "
+        "true; }; "
+        "w.open('GET', base + '/echo'); w.send();");
+    ASSERT_TRUE(pumpUntil("warm"));
+    run("w.release();");
+    pumpFor(0.2);
+    const int threadsBefore = nettest::threadCount();
+    const int socketsBefore = nettest::socketCount();
+    const struct {
+        const char* name;
+        const char* beforeSend;
+        const char* end;
+    } cases[] = {
+        {"abort", "", "x.abort();"},
+        {"timeout", "x.timeout = 300;", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Ten requests to a peer that sends a byte every half second for a minute.
+        run(std::string(
+                "var xs = []; for (var i = 0; i < 10; ++i) { var x = new XMLHttpRequest(); x.retain(); "
+                "x.open('GET', base + '/drip?for=60'); ") +
+            c.beforeSend + " x.send(); xs.push(x); }");
+        EXPECT_TRUE(pumpUntilNative([&] { return nettest::threadCount() >= threadsBefore + 10; }, 5));
+        pumpFor(0.1);
+        run(std::string("xs.forEach(function (x) { ") + c.end + " });");
+        pumpFor(0.5);
+        EXPECT_EQ(value("xs.every(function (x) { return x.readyState === 0; })"), "true");
+        EXPECT_TRUE(pumpUntilNative([&] { return nettest::threadCount() <= threadsBefore; }, 5))
+            << nettest::threadCount() << " threads, " << threadsBefore << " before";
+        EXPECT_TRUE(pumpUntilNative([&] { return nettest::socketCount() <= socketsBefore; }, 5))
+            << nettest::socketCount() << " sockets, " << socketsBefore << " before";
+        run("xs.forEach(function (x) { x.release(); });");
+    }
+}
+
 TEST_F(NetXhrTest, FailedTransfersRunOnerrorThenOnloadend)
 {
     run("var closed = 'http://127.0.0.1:" + std::to_string(netscript::closedPort()) + "/';");

@@ -91,6 +91,16 @@ MinXmlHttpRequest::~MinXmlHttpRequest()
     }
     if (_httpRequest)
         _httpRequest->release();
+    cancelTransfer();
+}
+
+void MinXmlHttpRequest::cancelTransfer()
+{
+    if (!_inFlight)
+        return;
+    _inFlight->cancel();
+    _inFlight->release();
+    _inFlight = nullptr;
 }
 
 void MinXmlHttpRequest::setHandler(Handler which, JSObject* handler)
@@ -160,6 +170,10 @@ void MinXmlHttpRequest::sendRequest()
         return;
     _httpRequest->setResponseCallback(this, httpresponse_selector(MinXmlHttpRequest::handleRequestResponse));
     if (jsbXhrIsWebUrl(_httpRequest->getUrl())) {
+        if (_inFlight)
+            _inFlight->release();
+        _inFlight = _httpRequest;
+        _inFlight->retain();
         HttpClient::getInstance()->sendImmediate(_httpRequest);
     } else if (_scheduler) {
         // Not a web address: the request fails as an unreachable host would, on a later frame,
@@ -205,6 +219,7 @@ void MinXmlHttpRequest::update(float dt)
     _elapsedTime += dt;
     if (_elapsedTime * 1000.0f >= static_cast<float>(_timeout)) {
         retain();
+        cancelTransfer();
         callScriptFunction(ONTIMEOUT);
         _elapsedTime = 0.0f;
         _readyState = UNSENT;
@@ -219,6 +234,7 @@ void MinXmlHttpRequest::abort()
     _isAborted = true;
     _readyState = UNSENT;
     retain();
+    cancelTransfer();
     callScriptFunction(ONABORT);
     release();
 }
@@ -276,6 +292,10 @@ void MinXmlHttpRequest::handleRequestResponse(HttpClient*, HttpResponse* respons
     _elapsedTime = 0.0f;
     if (_scheduler)
         _scheduler->unscheduleAllForTarget(this);
+    if (_inFlight && response && response->getHttpRequest() == _inFlight) {
+        _inFlight->release();
+        _inFlight = nullptr;
+    }
     if (_isAborted || _readyState == UNSENT || !response)
         return;
     retain();
@@ -301,10 +321,11 @@ void MinXmlHttpRequest::handleRequestResponse(HttpClient*, HttpResponse* respons
     }
     _status = static_cast<int32_t>(code);
     _readyState = DONE;
-    const std::vector<char>& body = *response->getResponseData();
-    _data.assign(body.begin(), body.end());
-    _data.push_back('\0');
+    // The body moves here rather than being copied: the response goes right after this call.
+    std::vector<char>& body = *response->getResponseData();
     _dataSize = static_cast<uint32_t>(body.size());
+    _data.swap(body);
+    _data.push_back('\0');
     callScriptFunction(ONREADYSTATECHANGE);
     callScriptFunction(ONLOAD);
     callScriptFunction(ONLOADEND);

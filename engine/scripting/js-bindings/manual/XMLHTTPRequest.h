@@ -94,6 +94,8 @@ private:
     void sendRequest();
     void callScriptFunction(Handler which);
     engine::network::HttpRequest* makeRequest();
+    // Ends the transfer still running for this object, if any (abort and timeout).
+    void cancelTransfer();
 
     std::string _url;
     JSContext* _cx;
@@ -111,6 +113,8 @@ private:
     float _elapsedTime = 0.0f;
     bool _isAsync = true;
     engine::network::HttpRequest* _httpRequest = nullptr;
+    // The request that went out and has not answered yet (retained).
+    engine::network::HttpRequest* _inFlight = nullptr;
     bool _isNetwork = true;
     bool _withCredentials = true;
     bool _error = false;

@@ -113,16 +113,9 @@ void JSB_WebSocketDelegate::onMessage(WebSocket* ws, const WebSocket::Message& d
                 std::memcpy(JS::GetArrayBufferData(buffer, &shared, nogc), data.bytes, length);
             }
             payload.setObject(*buffer);
-        } else if (length == 0 || !data.bytes || data.bytes[0] != '\0') {
-            payload.set(c_string_to_jsval(cx, data.bytes ? data.bytes : "",
-                                          data.bytes ? strnlen(data.bytes, length) : 0));
         } else {
-            // A text that starts with a zero byte comes through whole, one character per byte.
-            JSString* str = JS_NewStringCopyN(cx, data.bytes, length);
-            if (str)
-                payload.setString(str);
-            else
-                ScriptingCore::reportPendingException(cx);
+            // The whole text, zero bytes included, decoded as UTF-8.
+            payload.set(c_string_to_jsval(cx, data.bytes ? data.bytes : "", data.bytes ? length : 0));
         }
         if (payload.isNullOrUndefined()) {
             // A text that cannot be read as text ends the connection instead of reaching the script.
