@@ -507,6 +507,9 @@ TEST_F(HttpClientTest, ConcurrentLargeResponsesLeaveNoMemoryBehindOnceTheyEnd)
 {
     // Twenty bodies of 6 MB at once on their own threads; each round is answered, dispatched and
     // released. What the process keeps afterwards must be far below what the bodies took.
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in its quarantine";
+#endif
     constexpr int kRequests = 20;
     constexpr size_t kBytes = 6000000;
     const long baseline = residentKilobytes();
