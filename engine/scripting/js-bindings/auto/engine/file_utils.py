@@ -3,7 +3,8 @@
 {
     "classes": [
         # The search-path and resolution-order getters and setters are hand-written: they report the
-        # string-array conversion's own errors.
+        # string-array conversion's own errors. The property-list writers refuse a value they could
+        # only write in part.
         {
             "script": "FileUtils",
             "native": "engine::FileUtils",
@@ -24,7 +25,7 @@
                  "args": ["string filename"]},
                 {"script": "isPopupNotify", "result": "bool"},
                 {"script": "getValueVectorFromFile", "args": ["string filename"], "result": "ValueVector"},
-                {"script": "writeToFile", "args": ["ValueMap dict", "string fullPath"], "result": "bool"},
+                {"script": "writeToFile", "manual": "js_engine_CCFileUtils_writeToFile", "arity": 2},
                 {"script": "getValueMapFromFile", "args": ["string filename"], "result": "ValueMap"},
                 {"script": "getFileSize", "args": ["string filepath"], "result": "long"},
                 # The engine reads filesize bytes: more than the converted text holds is refused.
@@ -35,14 +36,14 @@
                 {"script": "writeStringToFile", "args": ["string dataStr", "string fullPath"], "result": "bool"},
                 {"script": "addSearchResolutionsOrder", "args": ["string order", "bool front = false"]},
                 {"script": "addSearchPath", "args": ["string path", "bool front = false"]},
-                {"script": "writeValueVectorToFile", "args": ["ValueVector vecData", "string fullPath"],
-                 "result": "bool"},
+                {"script": "writeValueVectorToFile", "manual": "js_engine_CCFileUtils_writeValueVectorToFile",
+                 "arity": 2},
                 {"script": "isFileExist", "args": ["string filename"], "result": "bool"},
                 {"script": "purgeCachedEntries"},
                 {"script": "fullPathFromRelativeFile", "args": ["string filename", "string relativeFile"],
                  "result": "string"},
                 {"script": "getSuitableFOpen", "args": ["string filenameUtf8"], "result": "string"},
-                {"script": "writeValueMapToFile", "args": ["ValueMap dict", "string fullPath"], "result": "bool"},
+                {"script": "writeValueMapToFile", "manual": "js_engine_CCFileUtils_writeValueMapToFile", "arity": 2},
                 {"script": "getFileExtension", "args": ["string filePath"], "result": "string"},
                 {"script": "setWritablePath", "args": ["string writablePath"]},
                 {"script": "setPopupNotify", "args": ["bool notify"]},
