@@ -8,9 +8,11 @@
 #include "RootViewController.h"
 #include "audio/SimpleAudioEngine.h"
 #include "director/Director.h"
+#include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/math/Geometry.h"
+#include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "platform/linux/GLViewImpl.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
@@ -85,6 +87,9 @@ bool AppDelegate::applicationDidFinishLaunching()
             kViewName, engine::Rect(0, 0, kFallbackViewWidth, kFallbackViewHeight), 1.0f));
     }
     director->setAnimationInterval(1.0f / 60.0f);
+    if (_launched && _relaunchHook)
+        _relaunchHook();
+    _launched = true;
 
     // The bridge's registry holds what scripts may call before the first script runs.
     engine::RootViewController::registerScriptBridge();
@@ -93,10 +98,18 @@ bool AppDelegate::applicationDidFinishLaunching()
         if (module.callback)
             core->addRegisterCallback(module.callback);
     }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    // What a write cut short by the end of an earlier run left in the game's folder goes first.
+    if (files)
+        engine::removeStaleAtomicWriteTemporaries(files->getWritablePath());
     // A script that does not load or throws is reported by the runtime; the frames go on.
     core->start();
     core->runScript(kBootScript);
     engine::ScriptEngineManager::getInstance()->setScriptEngine(core);
+    // A missing script is not reported by the runtime: the game's own entry point is named here.
+    if (files && files->fullPathForFilename(kMainScript).empty() &&
+        files->fullPathForFilename(ScriptingCore::bytecodePath(kMainScript)).empty())
+        engine::log("AppDelegate: %s: not found in the game folder or the search paths", kMainScript);
     core->runScript(kMainScript);
     return true;
 }

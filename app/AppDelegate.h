@@ -5,6 +5,9 @@
 // Exactly one lives in a program, made before main runs; main thread only.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "platform/Application.h"
 
 namespace engine {
@@ -25,8 +28,18 @@ public:
     // application's own teardown.
     ~AppDelegate() override;
 
+    // Run at the start of every launch after the first, before the scripts: a script restart
+    // (__restartVM) makes the file utilities anew and lets go of every listener and the
+    // notification node, and the program puts back what it had installed (its game folder in
+    // the search paths, its frame counting).
+    void setRelaunchHook(std::function<void()> hook) { _relaunchHook = std::move(hook); }
+
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
     void initGLContextAttrs() override;
+
+private:
+    std::function<void()> _relaunchHook;
+    bool _launched = false;
 };

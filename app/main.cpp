@@ -450,12 +450,23 @@ int main(int argc, char** argv)
             screenshotFailed = true;
         platform->requestQuit();
     };
-    PlayFrameEnd* frameEnd = PlayFrameEnd::create(frameDrawn);
-    director->setNotificationNode(frameEnd);
-    // Counts on when a game installs a notification node of its own (then without the frames of
-    // its scene transitions).
-    engine::EventListenerCustom* counter = director->getEventDispatcher()->addCustomEventListener(
-        engine::Director::EVENT_AFTER_DRAW, [&](engine::EventCustom*) { frameDrawn(); });
+    PlayFrameEnd* frameEnd = nullptr;
+    engine::EventListenerCustom* counter = nullptr;
+    auto countFrames = [&]() {
+        frameEnd = PlayFrameEnd::create(frameDrawn);
+        director->setNotificationNode(frameEnd);
+        // Counts on when a game installs a notification node of its own (then without the frames
+        // of its scene transitions).
+        counter = director->getEventDispatcher()->addCustomEventListener(
+            engine::Director::EVENT_AFTER_DRAW, [&](engine::EventCustom*) { frameDrawn(); });
+    };
+    countFrames();
+    // A script restart runs the same game again from its boot script, with the frames counted on.
+    s_appDelegate.setRelaunchHook([&]() {
+        if (engine::FileUtils* files = engine::FileUtils::getInstance())
+            files->addSearchPath(options.gameFolder, true);
+        countFrames();
+    });
 
     if (!controller.didFinishLaunching(engine::Rect(0, 0, kPlayScreenWidth, kPlayScreenHeight))) {
         std::fprintf(stderr, "engine-play: could not open the %s\n",
@@ -479,6 +490,7 @@ int main(int argc, char** argv)
     platform->run();
 
     driver.stop();
+    s_appDelegate.setRelaunchHook(nullptr);
     SDL_DelEventWatch(playKeyWatch, nullptr);
     director->getEventDispatcher()->removeEventListener(counter);
     if (director->getNotificationNode() == frameEnd)

@@ -154,6 +154,7 @@ public:
     // Requests a restart of the engine state and the scripts, carried out by the next mainLoop.
     void restart();
     Scene* getRunningScene() const override { return _runningScene; }
+    Scene* getNextScene() const override { return _nextScene; }
     bool isSendCleanupToScene() const override { return _sendCleanupToScene; }
     // A node visited after the scene every frame (may be null); retained while set.
     void setNotificationNode(Node* node);

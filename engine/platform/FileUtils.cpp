@@ -10,8 +10,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -23,6 +25,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -705,6 +708,102 @@ bool fileUtilsWriteInPlace(const std::string& path, const void* bytes, size_t le
 }
 
 } // namespace
+
+// ---- [Stale temporary files] --------------------------------------------------------------------
+
+namespace {
+
+// The moment the program started, near enough: every temporary file of this process is newer.
+const struct timespec kFileUtilsProcessStart = []() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}();
+
+// The writer's process id when `name` has the form of an atomic write's temporary file,
+// "<file>.tmp<pid>-<counter>"; 0 otherwise.
+pid_t fileUtilsTemporaryOwner(const char* name)
+{
+    const char* tmp = std::strstr(name, ".tmp");
+    if (!tmp)
+        return 0;
+    // The last ".tmp" names the writer: "a.tmp.tmp12-3" is a temporary of "a.tmp".
+    for (const char* next = tmp; (next = std::strstr(next + 1, ".tmp"));)
+        tmp = next;
+    if (tmp == name)
+        return 0;
+    const char* p = tmp + 4;
+    long long pid = 0;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9' && pid <= INT_MAX)
+        pid = pid * 10 + (*p++ - '0');
+    if (p == digits || *p != '-' || pid <= 0 || pid > INT_MAX)
+        return 0;
+    const char* counter = ++p;
+    while (*p >= '0' && *p <= '9')
+        ++p;
+    return (p != counter && *p == '\0') ? static_cast<pid_t>(pid) : 0;
+}
+
+// Whether the writer of a temporary file can still be at work on it.
+bool fileUtilsTemporaryInUse(pid_t owner, const struct stat& info)
+{
+    if (owner == ::getpid()) {
+        // A process before this one with the same id (ids are reused) left it.
+        const struct timespec& m = info.st_mtim;
+        return m.tv_sec > kFileUtilsProcessStart.tv_sec ||
+               (m.tv_sec == kFileUtilsProcessStart.tv_sec && m.tv_nsec >= kFileUtilsProcessStart.tv_nsec);
+    }
+    return ::kill(owner, 0) == 0 || errno == EPERM;
+}
+
+size_t fileUtilsRemoveStaleTemporaries(const std::string& folder, int depth)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    size_t removed = 0;
+    std::vector<std::string> folders;
+    while (struct dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        const std::string path = folder + "/" + name;
+        struct stat info;
+        // Links are never followed: only what lies in the folder itself is looked at.
+        if (::lstat(path.c_str(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode)) {
+            folders.push_back(path);
+            continue;
+        }
+        const pid_t owner = S_ISREG(info.st_mode) ? fileUtilsTemporaryOwner(name) : 0;
+        if (owner && !fileUtilsTemporaryInUse(owner, info) && ::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    if (depth < kStaleTemporaryMaxDepth) {
+        for (const std::string& sub : folders)
+            removed += fileUtilsRemoveStaleTemporaries(sub, depth + 1);
+    }
+    return removed;
+}
+
+} // namespace
+
+size_t removeStaleAtomicWriteTemporaries(const std::string& folder)
+{
+    if (folder.empty())
+        return 0;
+    std::string root = folder;
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    const size_t removed = fileUtilsRemoveStaleTemporaries(root, 0);
+    if (removed > 0)
+        engine::log("FileUtils: %s: removed %zu unfinished temporary file%s of an interrupted write",
+                    root.c_str(), removed, removed == 1 ? "" : "s");
+    return removed;
+}
 
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t length, std::string* error)
 {

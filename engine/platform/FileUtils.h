@@ -175,6 +175,13 @@ private:
     bool _failed = false;
 };
 
+// Removes the temporary files that writeFileAtomically and AtomicFileWriter left behind when their
+// process ended mid-write ("<file>.tmp<pid>-<n>", whose process is gone), in `folder` and the
+// folders below it (links are not followed, at most kStaleTemporaryMaxDepth levels down). Nothing
+// of another name is touched. Logs one line when it removed any; returns how many it removed.
+constexpr int kStaleTemporaryMaxDepth = 16;
+size_t removeStaleAtomicWriteTemporaries(const std::string& folder);
+
 // The last step of both: flushes the finished file `temp` to disk and renames it over `path`
 // (both in one folder). For files that must keep a fixed temporary name between runs, such as a
 // download that resumes. On failure `temp` stays and `error` (when given) says why.

@@ -466,25 +466,27 @@ bool RenderTexture::saveToFile(const std::string& fileName, SaveFormat /*format*
     ENGINE_FAIL_IF(fullPath.empty(), false, "RenderTexture: cannot save %s: %s", fileName.c_str(),
                    why.c_str());
 
-    _saveFileCallback = std::move(callback);
     if (!_director)
         return false;
-    _saveToFileCommand.init(_globalZOrder);
-    _saveToFileCommand.func = [this, fullPath, isRGBA]() { onSaveToFile(fullPath, isRGBA); };
-    _director->getRenderer()->addCommand(&_saveToFileCommand);
+    _pendingSaves.remove_if([](const PendingSave& save) { return save.done; });
+    _pendingSaves.emplace_back();
+    PendingSave& save = _pendingSaves.back();
+    save.callback = std::move(callback);
+    save.command.init(_globalZOrder);
+    save.command.func = [this, &save, fullPath, isRGBA]() { onSaveToFile(save, fullPath, isRGBA); };
+    _director->getRenderer()->addCommand(&save.command);
     return true;
 }
 
-void RenderTexture::onSaveToFile(const std::string& fullPath, bool isRGBA)
+void RenderTexture::onSaveToFile(PendingSave& save, const std::string& fullPath, bool isRGBA)
 {
     Image* image = newImage(true);
     if (image)
         image->saveToFile(fullPath, !isRGBA);
-    if (_saveFileCallback) {
-        // A copy: the callback may queue another save, which replaces the stored one.
-        SaveCallback callback = _saveFileCallback;
-        callback(this, fullPath);
-    }
+    // Freed by the next save asked for, never while its own command runs.
+    if (save.callback)
+        save.callback(this, fullPath);
+    save.done = true;
     ENGINE_SAFE_RELEASE(image);
 }
 

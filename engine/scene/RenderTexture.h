@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <list>
 #include <string>
 
 #include "foundation/math/Geometry.h"
@@ -87,11 +88,19 @@ protected:
     RenderTexture() = default;
     ~RenderTexture() override;
 
+    // One entry per save asked for, each with its own command, so that several saves queued in
+    // one frame all write. An entry goes at the next save asked for once it has run.
+    struct PendingSave {
+        CustomCommand command;
+        SaveCallback callback;
+        bool done = false;
+    };
+
     void onBegin();
     void onEnd();
     void onClear();
     void onClearDepth();
-    void onSaveToFile(const std::string& fullPath, bool isRGBA);
+    void onSaveToFile(PendingSave& save, const std::string& fullPath, bool isRGBA);
     // Maps the whole window onto the texture on the director's projection stack.
     void applyTextureProjection();
     // With the copy texture of the GL_QCOM drivers: clears through it before the real target.
@@ -122,8 +131,7 @@ protected:
     CustomCommand _clearCommand;
     CustomCommand _beginCommand;
     CustomCommand _endCommand;
-    CustomCommand _saveToFileCommand;
-    SaveCallback _saveFileCallback;
+    std::list<PendingSave> _pendingSaves;
 
     Mat4 _savedModelView;
     Mat4 _savedProjection;

@@ -22,6 +22,8 @@ public:
     };
 
     virtual Scene* getRunningScene() const = 0;
+    // The scene chosen to follow the running one at the next frame; null when none is.
+    virtual Scene* getNextScene() const = 0;
     // Only chooses the next scene; the switch happens at the next frame.
     virtual void replaceScene(Scene* scene) = 0;
     virtual bool isSendCleanupToScene() const = 0;

@@ -19,6 +19,13 @@ Scenarios:
              third starts afresh. The stored pair must be in the local
              storage database, and the third run's menu must show the best score exactly as the
              second run's last frame does and unlike the first run's.
+  nomain     a copy of the game folder without main.js: one line names the missing script and
+             the frames go on
+  vmrestart  a copy of the game whose first menu calls __restartVM(): the same game runs again
+             from its boot script, the menu shows again and the frames asked for are drawn
+  stale      temporary files that atomic writes of an earlier run left in the game's writable
+             folder (and a folder below it) are removed at start with one line; files of other
+             names, and the temporary file of a process still running, stay
 Every run must end cleanly, log no script error and show the game's own log lines. In xvfb mode
 the program runs in a real X window under xvfb-run; the test is skipped (exit 77) when xvfb-run
 is not installed. Python standard library only.
@@ -93,7 +100,36 @@ SCENARIOS = {
          "log": ["starfall: menu scene", "starfall: play scene", "engine-play: key 27", "starfall: menu scene"]},
         {"args": ["--frames", "90"], "pixels": MENU_PIXELS, "log": ["starfall: menu scene"]},
     ]},
+    "nomain": {"args": ["--frames", "20"], "pixels": [], "without": "main.js",
+               "log": ["AppDelegate: main.js: not found in the game folder or the search paths"],
+               "once": ["main.js"]},
+    "vmrestart": {"args": ["--frames", "150"], "pixels": MENU_PIXELS, "restarting": True,
+                  "log": ["starfall: menu scene", "check: restarting the scripts", "starfall: menu scene"],
+                  "once": ["check: restarting the scripts"]},
+    "stale": {"args": ["--frames", "90"], "pixels": MENU_PIXELS, "log": ["removed 2 unfinished temporary files",
+                                                                        "starfall: menu scene"],
+              "once": ["unfinished temporary"]},
 }
+
+# Put into a copy of the game's main.js before it starts on the menu: the first menu restarts the
+# scripts a few frames after it shows (the local storage, in the writable folder, outlives the
+# restart).
+RESTART_ONCE = """
+(function () {
+    var createMenuScene = starfall.createMenuScene;
+    starfall.createMenuScene = function () {
+        var scene = createMenuScene.apply(this, arguments);
+        if (!sys.localStorage.getItem("check.restarted")) {
+            sys.localStorage.setItem("check.restarted", "1");
+            scene.scheduleOnce(function () {
+                cc.log("check: restarting the scripts");
+                __restartVM();
+            }, 0.3);
+        }
+        return scene;
+    };
+})();
+"""
 
 # What the script runtime writes when a script fails: "file.js:line:message" reports, the
 # natives' logged failures, and scripts that did not load or run.
@@ -235,6 +271,9 @@ def play(args, run, data_home, out):
     failure = check_log(output, run["log"])
     if failure:
         return failure, output, None
+    for text in run.get("once", []):
+        if output.count(text) != 1:
+            return "%r is in the log %d times, not once" % (text, output.count(text)), output, None
 
     width, height, rows = read_png(out)
     if (width, height) != EXPECTED_SIZE:
@@ -286,6 +325,36 @@ def check_launch_analytics(args, data_home):
     return None
 
 
+def dead_pid():
+    """The id of a process that has ended."""
+    child = subprocess.Popen(["true"])
+    child.wait()
+    return child.pid
+
+
+def stale_files(args, data_home):
+    """Places the leftovers of an earlier run; returns (names that must go, names that must stay)."""
+    folder = game_data(args, data_home)
+    os.makedirs(os.path.join(folder, "saves"), exist_ok=True)
+    gone = ["jsb.sqlite.tmp%d-0" % dead_pid(), os.path.join("saves", "slot.plist.tmp%d-12" % dead_pid())]
+    stay = ["notes.tmp", "slot.tmp%d-x" % dead_pid(), "slot.plist.tmp%d-1" % os.getpid(), "readme.txt"]
+    for name in gone + stay:
+        with open(os.path.join(folder, name), "w") as f:
+            f.write("partial")
+    return gone, stay
+
+
+def check_stale(args, data_home, gone, stay):
+    folder = game_data(args, data_home)
+    for name in gone:
+        if os.path.exists(os.path.join(folder, name)):
+            return "the stale temporary file %s was not removed" % name
+    for name in stay:
+        if not os.path.exists(os.path.join(folder, name)):
+            return "%s was removed, but it is no stale temporary file" % name
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -303,6 +372,22 @@ def main():
     # One writable folder for every run of the scenario, as one player's machine would keep it.
     data_home = tempfile.mkdtemp(prefix="play-check-")
     try:
+        if "without" in scenario:
+            # A copy of the game lacking one file; named as the game is, so its data folder is too.
+            copy = os.path.join(data_home, "games", os.path.basename(os.path.realpath(args.game)))
+            shutil.copytree(args.game, copy, symlinks=True)
+            os.remove(os.path.join(copy, scenario["without"]))
+            args.game = copy
+        if args.scenario == "stale":
+            gone, stay = stale_files(args, data_home)
+        if scenario.get("restarting"):
+            copy = os.path.join(data_home, "games", os.path.basename(os.path.realpath(args.game)))
+            shutil.copytree(args.game, copy, symlinks=True)
+            with open(os.path.join(copy, "main.js"), encoding="utf-8") as f:
+                entry = f.read()
+            with open(os.path.join(copy, "main.js"), "w", encoding="utf-8") as f:
+                f.write(entry.replace("\n(function () {", RESTART_ONCE + "\n(function () {", 1))
+            args.game = copy
         logs, shots = [], []
         for index, run in enumerate(runs):
             # The last run's screenshot is the one named; earlier ones sit beside it.
@@ -315,6 +400,11 @@ def main():
             shots.append(rows)
         if args.scenario == "restart":
             failure = check_restart(args, data_home, logs, shots)
+            if failure:
+                print("FAIL: " + failure)
+                return 1
+        if args.scenario == "stale":
+            failure = check_stale(args, data_home, gone, stay)
             if failure:
                 print("FAIL: " + failure)
                 return 1

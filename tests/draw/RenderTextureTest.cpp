@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "DrawTestSupport.h"
 #include "TestSupport.h"
@@ -214,6 +215,43 @@ TEST_F(RenderTextureTest, SavesOnlyInsideTheWritableFolder)
     EXPECT_TRUE(test::readFile(absolute).empty());
     EXPECT_TRUE(test::readFile(dir.path() + "/../escape.png").empty());
 
+    files->setWritablePath(oldWritable);
+}
+
+// Saves asked for in one frame each write their own file and call their own callback, in the
+// order asked.
+TEST_F(RenderTextureTest, EverySaveOfAFrameWrites)
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string oldWritable = files->getWritablePath();
+    test::TempDir dir;
+    files->setWritablePath(dir.path() + "/");
+
+    RenderTexture* rt = RenderTexture::create(8, 8);
+    ASSERT_NE(rt, nullptr);
+    rt->clear(1, 0, 0, 1);
+    std::vector<std::string> called;
+    auto noting = [&](const char* who) {
+        return [&called, who](RenderTexture*, const std::string& path) {
+            called.push_back(std::string(who) + ":" + path.substr(path.rfind('/') + 1));
+        };
+    };
+    EXPECT_TRUE(rt->saveToFile("first.png", true, noting("a")));
+    EXPECT_TRUE(rt->saveToFile("second.png", true, noting("b")));
+    EXPECT_TRUE(rt->saveToFile("third.jpg", false, noting("c")));
+    renderQueued();
+    const std::vector<std::string> expected = {"a:first.png", "b:second.png", "c:third.jpg"};
+    EXPECT_EQ(called, expected);
+    // The next frame's save still writes, after the entries of this one were freed.
+    EXPECT_TRUE(rt->saveToFile("fourth.png", true, noting("d")));
+    renderQueued();
+    EXPECT_EQ(called.size(), 4u);
+    for (const char* name : {"first.png", "second.png", "third.jpg", "fourth.png"}) {
+        Image* back = new Image();
+        EXPECT_TRUE(back->initWithImageFile(dir.file(name))) << name;
+        EXPECT_EQ(back->getWidth(), 8) << name;
+        back->release();
+    }
     files->setWritablePath(oldWritable);
 }
 

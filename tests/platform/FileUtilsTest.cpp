@@ -7,12 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 using engine::FileUtils;
 using engine::FileUtilsLinux;
@@ -377,6 +381,66 @@ TEST_F(FileUtilsTest, WritesFilesAndReportsFailedWrites)
     EXPECT_FALSE(_files->renameFile(_dir.file("out.txt"), _dir.file("again.txt")));
     EXPECT_TRUE(_files->removeFile(_dir.file("renamed.txt")));
     EXPECT_FALSE(_files->removeFile(_dir.file("renamed.txt")));
+}
+
+// The temporary files of atomic writes whose process is gone are removed, in the folder and
+// below it; other names, a live writer's file, this process's own new file and anything behind a
+// link stay. One line tells how many went.
+TEST_F(FileUtilsTest, StaleTemporariesOfAtomicWritesAreRemoved)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child);
+    const std::string self = std::to_string(::getpid());
+    const std::string parent = std::to_string(::getppid());
+
+    test::TempDir outside;
+    outside.write("far.dat.tmp" + dead + "-0", "x");
+    fs::create_directories(_dir.file("w/saves/deeper"));
+    fs::create_directory_symlink(outside.path(), _dir.file("w/link"));
+    const std::vector<std::string> gone = {"w/a.plist.tmp" + dead + "-0", "w/saves/b.json.tmp" + dead + "-17",
+                                           "w/saves/deeper/c.tmp.tmp" + dead + "-3"};
+    const std::vector<std::string> stay = {"w/notes.tmp",
+                                           "w/d.tmp" + dead + "-",
+                                           "w/e.tmp" + dead + "-1x",
+                                           "w/.tmp" + dead + "-1",
+                                           "w/f.tmp-" + dead + "-1",
+                                           "w/g.tmp" + parent + "-2",
+                                           "w/h.plist"};
+    for (const std::string& name : gone)
+        _dir.write(name, "partial");
+    for (const std::string& name : stay)
+        _dir.write(name, "keep");
+    // One of this process's own, written after it started, is in use; one from before it (an
+    // earlier process with the same id) is not.
+    _dir.write("w/mine.tmp" + self + "-0", "writing");
+    _dir.write("w/old.tmp" + self + "-0", "left");
+    const struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, _dir.file("w/old.tmp" + self + "-0").c_str(), past, 0), 0);
+
+    test::LogCapture capture;
+    EXPECT_EQ(engine::removeStaleAtomicWriteTemporaries(_dir.file("w") + "/"), gone.size() + 1);
+    const std::string logged = capture.take();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+    EXPECT_NE(logged.find("FileUtils: " + _dir.file("w") +
+                          ": removed 4 unfinished temporary files of an interrupted write"),
+              std::string::npos)
+        << logged;
+    for (const std::string& name : gone)
+        EXPECT_FALSE(fs::exists(_dir.file(name))) << name;
+    for (const std::string& name : stay)
+        EXPECT_TRUE(fs::exists(_dir.file(name))) << name;
+    EXPECT_TRUE(fs::exists(_dir.file("w/mine.tmp" + self + "-0")));
+    EXPECT_FALSE(fs::exists(_dir.file("w/old.tmp" + self + "-0")));
+    EXPECT_TRUE(fs::exists(outside.file("far.dat.tmp" + dead + "-0"))) << "links are not followed";
+
+    test::LogCapture quiet;
+    EXPECT_EQ(engine::removeStaleAtomicWriteTemporaries(_dir.file("w")), 0u);
+    EXPECT_EQ(engine::removeStaleAtomicWriteTemporaries(""), 0u);
+    EXPECT_EQ(quiet.lineCount(), 0);
 }
 
 TEST_F(FileUtilsTest, CreatesAndRemovesFolderTrees)

@@ -15,6 +15,7 @@
 #include "TestSupport.h"
 #include "TransitionsTestSupport.h"
 #include "foundation/events/EventListenerCustom.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "renderer/Texture2D.h"
 #include "scene/NodeGrid.h"
 #include "scene/ProgressTimer.h"
@@ -331,6 +332,108 @@ TEST_F(TransitionsTest, ReplacedOrPoppedMidwayEntersTheNextSceneAndFreesTheRest)
         director()->popScene();
         test::stepFrames(1);
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+}
+
+// A scene change asked while a transition runs: mid-way, or on the frame the transition hands
+// over, before its hand-over runs (from a per-frame update, as scripts ask) and after it (from a
+// function queued for that frame). Whether asked plainly or through a second transition of the
+// same family, the scene asked for last is the one that runs, and stays; every scene is entered
+// and exited once.
+TEST_F(TransitionsTest, ASceneAskedWhileATransitionRunsIsTheOneThatRuns)
+{
+    enum class When { Midway, HandOverFrameBefore, HandOverFrameAfter };
+    struct Case {
+        const char* name;
+        When when;
+        bool throughTransition;
+    };
+    const Case cases[] = {
+        {"mid-way", When::Midway, false},
+        {"mid-way through a transition", When::Midway, true},
+        {"hand-over frame, before the hand-over", When::HandOverFrameBefore, false},
+        {"hand-over frame, before the hand-over, through a transition", When::HandOverFrameBefore, true},
+        {"hand-over frame, after the hand-over", When::HandOverFrameAfter, false},
+        {"hand-over frame, after the hand-over, through a transition", When::HandOverFrameAfter, true},
+    };
+    engine::Scheduler* scheduler = director()->getScheduler();
+    const float duration = 0.3f;
+    auto count = [this](const std::string& call) { return std::count(_log.begin(), _log.end(), call); };
+
+    for (const Family& family : allFamilies()) {
+        // The frame on which this family hands over when left alone.
+        int handOverFrame = 0;
+        {
+            show(RecordingScene::create("lone-out", nullptr));
+            RecordingScene* in = RecordingScene::create("lone-in", nullptr);
+            director()->replaceScene(family.make(duration, in));
+            while (director()->getRunningScene() != in && handOverFrame < 400) {
+                test::stepFrames(1);
+                ++handOverFrame;
+            }
+            ASSERT_EQ(director()->getRunningScene(), in) << family.name;
+            director()->popScene();
+            test::stepFrames(1);
+            engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        }
+
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(family.name) + ", " + c.name);
+            show(RecordingScene::create("A", &_log, engine::Color4B(255, 0, 0, 255)));
+            RecordingScene* first = RecordingScene::create("B", &_log, engine::Color4B(0, 255, 0, 255));
+            RecordingScene* last = RecordingScene::create("C", &_log, engine::Color4B(0, 0, 255, 255));
+            first->retain();
+            last->retain();
+            director()->replaceScene(family.make(duration, first));
+            // Made when asked for: a transition takes the scene running then as its out scene.
+            auto ask = [&]() {
+                director()->replaceScene(
+                    c.throughTransition ? static_cast<Scene*>(family.make(duration, last)) : last);
+            };
+
+            const int askFrame = c.when == When::Midway ? handOverFrame / 2 : handOverFrame;
+            test::stepFrames(askFrame - 1);
+            ASSERT_NE(director()->getRunningScene(), first);
+            int key = 0;
+            switch (c.when) {
+            case When::Midway:
+                ask();
+                break;
+            case When::HandOverFrameBefore:
+                scheduler->schedulePerFrame(
+                    [&](float) {
+                        ask();
+                        scheduler->unscheduleUpdate(&key);
+                    },
+                    &key, 0, false);
+                break;
+            case When::HandOverFrameAfter:
+                scheduler->performFunctionInMainThread(ask);
+                break;
+            }
+            test::stepFrames(1);
+
+            EXPECT_TRUE(runUntilShown(last));
+            test::stepFrames(2 * handOverFrame);
+            EXPECT_EQ(director()->getRunningScene(), last) << "an older scene change came back";
+            for (const Pixel& pixel : pixelsOfNextFrame(kTransitionProbePoints))
+                EXPECT_TRUE(transitiontest::pixelNear(pixel, transitiontest::kBlue));
+            EXPECT_FALSE(first->isRunning());
+            EXPECT_TRUE(eventsFlow());
+
+            director()->popScene();
+            test::stepFrames(1);
+            engine::PoolManager::getInstance()->getCurrentPool()->clear();
+            first->release();
+            last->release();
+
+            EXPECT_EQ(count("A.onEnter"), 0) << "entered before the log started";
+            EXPECT_EQ(count("A.onExit"), 1);
+            for (const char* name : {"B", "C"}) {
+                EXPECT_EQ(count(std::string(name) + ".onEnter"), 1) << name;
+                EXPECT_EQ(count(std::string(name) + ".onExit"), 1) << name;
+            }
+        }
     }
 }
 

@@ -145,6 +145,12 @@ void TransitionScene::handOverToInScene(float /*dt*/)
     SceneHost* host = SceneHost::current();
     if (!host)
         return;
+    // A stale hand-over: the director has moved on (another transition runs in front of this
+    // one) or was asked for another scene since. The scene asked for last wins; this transition
+    // leaves when that scene comes in.
+    Scene* pending = host->getNextScene();
+    if (host->getRunningScene() != this || (pending && pending != _inScene))
+        return;
     _isSendCleanupToScene = host->isSendCleanupToScene();
     _handedOver = true;
     // Put back in place again: an action of the animation that ended in the same step as the
@@ -199,9 +205,17 @@ void TransitionScene::onExit()
     if (_outScene)
         _outScene->onExit();
     // The director may have dropped the in scene already, when it was replaced right after the
-    // hand-over.
-    if (_inScene && _inScene->isRunning())
-        _inScene->onEnterTransitionDidFinish();
+    // hand-over. Cut short, the in scene leaves with the transition, unless it is the very scene
+    // the director moves to.
+    if (_inScene && _inScene->isRunning()) {
+        SceneHost* host = SceneHost::current();
+        if (_handedOver || (host && host->getNextScene() == _inScene)) {
+            _inScene->onEnterTransitionDidFinish();
+        } else {
+            _inScene->onExitTransitionDidStart();
+            _inScene->onExit();
+        }
+    }
 
     if (ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine())
         engine->garbageCollect();

@@ -16,6 +16,50 @@ testCase("bytes written with writeDataToFile come back with getDataFromFile", fu
     assertEq(files.writeDataToFile(new Uint8Array(0), TEMP + "empty.bin"), true);
 });
 
+testCase("a value the property-list writers could only keep in part is refused whole", function () {
+    function nested(levels, leaf) {
+        var value = leaf;
+        for (var i = 0; i < levels; ++i)
+            value = {down: value};
+        return value;
+    }
+    var cyclic = {name: "loop", list: [1]};
+    cyclic.list.push(cyclic);
+    var selfMap = {name: "self"};
+    selfMap.me = selfMap;
+    var cases = [
+        ["writeToFile", nested(66, 1), "FileUtils.writeToFile"],
+        ["writeToFile", cyclic, "FileUtils.writeToFile"],
+        ["writeValueMapToFile", selfMap, "FileUtils.writeValueMapToFile"],
+        ["writeValueMapToFile", {list: [nested(64, "deep")]}, "FileUtils.writeValueMapToFile"],
+        ["writeValueVectorToFile", [nested(65, 2)], "FileUtils.writeValueVectorToFile"],
+        ["writeValueVectorToFile", (function () { var a = [0]; a.push([a]); return a; })(),
+         "FileUtils.writeValueVectorToFile"],
+    ];
+    cases.forEach(function (c, i) {
+        var path = TEMP + "refused" + i + ".plist";
+        test.captureLog();
+        assertEq(files[c[0]](c[1], path), false, c[0] + " " + i);
+        var lines = test.takeLog().split("\n").filter(function (line) { return line.length > 0; });
+        assertEq(lines, [c[2] + ": the value nests deeper than 64 levels or refers to itself, refused"], "one line");
+        assertEq(files.isFileExist(path), false, "nothing written");
+    });
+
+    // 64 levels below the top, and one object reached twice without a cycle, are kept whole.
+    assertEq(files.writeToFile(nested(65, 7), TEMP + "deep.plist"), true);
+    var back = files.getValueMapFromFile(TEMP + "deep.plist");
+    for (var i = 0; i < 65; ++i)
+        back = back.down;
+    assertEq(back, 7);
+    var shared = {v: 1};
+    assertEq(files.writeToFile({a: shared, b: shared}, TEMP + "shared.plist"), true);
+    assertEq(files.getValueMapFromFile(TEMP + "shared.plist").b.v, 1);
+    assertThrows(function () { files.writeToFile(5, TEMP + "x.plist"); },
+                 "js_engine_FileUtils_writeToFile : Error processing arguments");
+    assertThrows(function () { files.writeValueVectorToFile([1]); },
+                 "js_engine_FileUtils_writeValueVectorToFile : wrong number of arguments: 1, was expecting 2");
+});
+
 testCase("missing and empty files report the name", function () {
     assertThrows(function () { files.getDataFromFile("no_such_file.bin"); }, "get file(no_such_file.bin) data fails");
     files.writeDataToFile(new Uint8Array(0), TEMP + "empty2.bin");

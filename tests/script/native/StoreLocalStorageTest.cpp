@@ -92,6 +92,44 @@ TEST_F(StoreLocalStorageTest, AFailedCallLogsWhereAndWhy)
         << log;
 }
 
+// Every UTF-16 code unit survives the store, lone surrogates included (as keys, too), also
+// across a reopening; a lone surrogate is not the replacement character.
+TEST_F(StoreLocalStorageTest, TextsReadBackExactlyLoneSurrogatesIncluded)
+{
+    run(R"(
+        var texts = ["plain", "", "caf\u00e9 \u4e2d\u6587", "\ud83d\ude00 pair", "\ud800", "\udfff",
+                     "lone \ud83d high", "lone \ude00 low", "\ude00\ud83d reversed", "\ud83d\ud83d\ude00",
+                     "\uffff\ufffd", "a\u0000\ud800b"];
+        var write = function () {
+            texts.forEach(function (text, i) {
+                sys.localStorage.setItem("value" + i, text);
+                sys.localStorage.setItem(text + "#key", "key" + i);
+            });
+            sys.localStorage.setItem("\ufffd", "replacement");
+        };
+        var check = function () {
+            var wrong = [];
+            texts.forEach(function (text, i) {
+                if (sys.localStorage.getItem("value" + i) !== text)
+                    wrong.push("value " + i);
+                if (sys.localStorage.getItem(text + "#key") !== "key" + i)
+                    wrong.push("key " + i);
+            });
+            if (sys.localStorage.getItem("\ufffd") !== "replacement")
+                wrong.push("replacement character");
+            return wrong.join(", ") || "exact";
+        };
+        write();
+    )");
+    EXPECT_EQ(value("check()"), "exact");
+    reopen();
+    EXPECT_EQ(value("check()"), "exact");
+    run("sys.localStorage.removeItem('\\ud800#key');");
+    EXPECT_EQ(
+        value("sys.localStorage.getItem('\\ud800#key') === null && sys.localStorage.getItem('\\udfff#key')"),
+        "key5");
+}
+
 TEST_F(StoreLocalStorageTest, PairsOutliveAReopeningInTheSameFile)
 {
     run("sys.localStorage.setItem('level', '7');");

@@ -1,4 +1,5 @@
-// sys.localStorage natives (see js_bindings_system_functions.h).
+// sys.localStorage natives (see js_bindings_system_functions.h). Keys and values are stored as
+// WTF-8, so that every script string, lone surrogates included, reads back as it was written.
 #include "js_bindings_system_functions.h"
 
 #include <string>
@@ -25,11 +26,11 @@ bool JSB_localStorageGetItem(JSContext* cx, uint32_t argc, JS::Value* vp)
     if (!(argc == 1))
         return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
     std::string key;
-    if (!jsval_to_std_string(cx, args[0], &key))
+    if (!jsval_to_wtf8(cx, args[0], &key))
         return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     std::string value;
     if (engine::localStorageGetItem(key, &value)) {
-        JS::Value result = std_string_to_jsval(cx, value);
+        JS::Value result = wtf8_to_jsval(cx, value);
         // A stored text that is not UTF-8 (written by another program) reads as absent.
         args.rval().set(result.isString() ? result : JS::NullValue());
     } else {
@@ -44,8 +45,8 @@ bool JSB_localStorageSetItem(JSContext* cx, uint32_t argc, JS::Value* vp)
     if (!(argc == 2))
         return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
     std::string key, value;
-    const bool keyOk = jsval_to_std_string(cx, args[0], &key);
-    const bool valueOk = jsval_to_std_string(cx, args[1], &value);
+    const bool keyOk = jsval_to_wtf8(cx, args[0], &key);
+    const bool valueOk = jsval_to_wtf8(cx, args[1], &value);
     if (!(keyOk && valueOk))
         return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     engine::localStorageSetItem(key, value);
@@ -59,7 +60,7 @@ bool JSB_localStorageRemoveItem(JSContext* cx, uint32_t argc, JS::Value* vp)
     if (!(argc == 1))
         return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
     std::string key;
-    if (!jsval_to_std_string(cx, args[0], &key))
+    if (!jsval_to_wtf8(cx, args[0], &key))
         return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     engine::localStorageRemoveItem(key);
     args.rval().setUndefined();

@@ -559,6 +559,106 @@ JS::Value std_string_to_jsval(JSContext* cx, const std::string& text)
     return c_string_to_jsval(cx, text.data(), text.size());
 }
 
+// ---- [WTF-8] ------------------------------------------------------------------------------------
+
+bool jsval_to_wtf8(JSContext* cx, JS::HandleValue value, std::string* ret)
+{
+    if (!value.isString() && !value.isNumber())
+        return false;
+    JS::RootedString str(cx, JS::ToString(cx, value));
+    if (!str)
+        return false;
+    try {
+        std::u16string units(JS_GetStringLength(str), u'\0');
+        if (!JS_CopyStringChars(cx, mozilla::Range<char16_t>(units.data(), units.size()), str))
+            return false;
+        std::string text;
+        text.reserve(units.size());
+        for (size_t i = 0; i < units.size(); ++i) {
+            uint32_t c = units[i];
+            // A surrogate pair is one character; a lone surrogate stays the code point it is.
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+                units[i + 1] <= 0xDFFF)
+                c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+            if (c < 0x80) {
+                text += static_cast<char>(c);
+            } else if (c < 0x800) {
+                text += static_cast<char>(0xC0 | (c >> 6));
+                text += static_cast<char>(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                text += static_cast<char>(0xE0 | (c >> 12));
+                text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                text += static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                text += static_cast<char>(0xF0 | (c >> 18));
+                text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                text += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        *ret = std::move(text);
+        return true;
+    } catch (const std::exception&) {
+        return jsb_fail_out_of_memory(cx);
+    }
+}
+
+JS::Value wtf8_to_jsval(JSContext* cx, const std::string& text)
+{
+    std::u16string units;
+    try {
+        units.reserve(text.size());
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const size_t size = text.size();
+        for (size_t i = 0; i < size;) {
+            const unsigned lead = bytes[i];
+            size_t length = 0;
+            uint32_t c = 0;
+            uint32_t least = 0;
+            if (lead < 0x80) {
+                length = 1;
+                c = lead;
+            } else if (lead >= 0xC2 && lead <= 0xDF) {
+                length = 2;
+                c = lead & 0x1F;
+                least = 0x80;
+            } else if (lead >= 0xE0 && lead <= 0xEF) {
+                length = 3;
+                c = lead & 0x0F;
+                least = 0x800;
+            } else if (lead >= 0xF0 && lead <= 0xF4) {
+                length = 4;
+                c = lead & 0x07;
+                least = 0x10000;
+            } else {
+                return JS::NullValue();
+            }
+            if (size - i < length)
+                return JS::NullValue();
+            for (size_t k = 1; k < length; ++k) {
+                if ((bytes[i + k] & 0xC0) != 0x80)
+                    return JS::NullValue();
+                c = (c << 6) | (bytes[i + k] & 0x3F);
+            }
+            if (c < least || c > 0x10FFFF)
+                return JS::NullValue();
+            if (c >= 0x10000) {
+                units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+                units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            } else {
+                units += static_cast<char16_t>(c);
+            }
+            i += length;
+        }
+    } catch (const std::exception&) {
+        return JS::NullValue();
+    }
+    if (units.empty())
+        return JS_GetEmptyStringValue(cx);
+    JSString* str = JS_NewUCStringCopyN(cx, units.data(), units.size());
+    return str ? JS::StringValue(str) : JS::NullValue();
+}
+
 // ---- [TYPED ARRAYS] -----------------------------------------------------------------------------
 
 bool JSB_jsval_typedarray_to_dataptr(JSContext* cx, JS::HandleValue value, int32_t* count, void** data,
@@ -1146,6 +1246,10 @@ struct JsbConvWalkState {
     int pathLength = 0;
     size_t visited = 0;
     bool exhausted = false;
+    // Whether a container past the depth cap or a reference back along the path refuses the
+    // whole conversion instead of being dropped; `refused` tells that it happened.
+    bool whole = false;
+    bool refused = false;
 
     bool onPath(JSObject* obj) const
     {
@@ -1164,6 +1268,17 @@ struct JsbConvWalkState {
         exhausted = true;
         engine::log("%s: more than %zu values (a shared object counts once per reference), not converted",
                     conversion, kJsbConversionMaxValues);
+        return false;
+    }
+    // A container that cannot be kept: dropped, or the end of a whole conversion (logged).
+    bool cut()
+    {
+        if (whole && !exhausted) {
+            exhausted = true;
+            refused = true;
+            engine::log("%s: the value nests deeper than %d levels or refers to itself, refused", conversion,
+                        kJsbConversionMaxDepth);
+        }
         return false;
     }
 };
@@ -1218,11 +1333,13 @@ bool jsbConvElement(JSContext* cx, JS::HandleValue value, engine::Value* out, in
         *out = engine::Value(value.toBoolean());
         return true;
     }
-    if (!value.isObject() || depth >= kJsbConversionMaxDepth)
+    if (!value.isObject())
         return false;
+    if (depth >= kJsbConversionMaxDepth)
+        return walk.cut();
     JS::RootedObject obj(cx, &value.toObject());
     if (walk.onPath(obj))
-        return false;
+        return walk.cut();
     bool isArray = false;
     if (!JS::IsArrayObject(cx, obj, &isArray))
         return false;
@@ -1328,12 +1445,17 @@ bool jsbConvToValueMapIntKey(JSContext* cx, JS::HandleValue value, engine::Value
 // Converts into a fresh container and adds it to *ret only when the whole walk succeeded, so a
 // conversion stopped at the budget leaves *ret as it was. Keys already in *ret stay as they were.
 template <class Container, class Convert>
-bool jsbConvWhole(JSContext* cx, JS::HandleValue value, Container* ret, const char* name, Convert convert)
+bool jsbConvWhole(JSContext* cx, JS::HandleValue value, Container* ret, const char* name, Convert convert,
+                  bool* refused = nullptr)
 {
     try {
         JsbConvWalkState walk(name);
+        walk.whole = refused != nullptr;
         Container converted;
-        if (!convert(cx, value, &converted, 0, walk))
+        const bool convertedWhole = convert(cx, value, &converted, 0, walk);
+        if (refused)
+            *refused = walk.refused;
+        if (!convertedWhole)
             return false;
         if (ret->empty())
             *ret = std::move(converted);
@@ -1432,6 +1554,18 @@ bool jsval_to_ValueVector(JSContext* cx, JS::HandleValue value, engine::ValueVec
 bool jsval_to_ValueMap(JSContext* cx, JS::HandleValue value, engine::ValueMap* ret)
 {
     return jsbConvWhole(cx, value, ret, "jsval_to_ValueMap", jsbConvToValueMap);
+}
+
+bool jsval_to_ValueVector_whole(JSContext* cx, JS::HandleValue value, engine::ValueVector* ret,
+                                const char* conversion, bool* refused)
+{
+    return jsbConvWhole(cx, value, ret, conversion, jsbConvToValueVector, refused);
+}
+
+bool jsval_to_ValueMap_whole(JSContext* cx, JS::HandleValue value, engine::ValueMap* ret,
+                             const char* conversion, bool* refused)
+{
+    return jsbConvWhole(cx, value, ret, conversion, jsbConvToValueMap, refused);
 }
 
 bool jsval_to_ValueMapIntKey(JSContext* cx, JS::HandleValue value, engine::ValueMapIntKey* ret)

@@ -131,6 +131,11 @@ constexpr size_t kJsbStringUntilNul = static_cast<size_t>(-1);
 JS::Value c_string_to_jsval(JSContext* cx, const char* utf8, size_t length = kJsbStringUntilNul);
 JS::Value charptr_to_jsval(JSContext* cx, const char* str);
 JS::Value std_string_to_jsval(JSContext* cx, const std::string& text);
+// A script string (or number) as WTF-8: UTF-8 in which a lone surrogate keeps its own three-byte
+// form, so that wtf8_to_jsval gives back exactly the string written; well-formed text is plain
+// UTF-8. The way back gives null for bytes that are not WTF-8.
+bool jsval_to_wtf8(JSContext* cx, JS::HandleValue value, std::string* ret);
+JS::Value wtf8_to_jsval(JSContext* cx, const std::string& text);
 
 // ---- [TYPED ARRAYS] -----------------------------------------------------------------------------
 
@@ -187,6 +192,13 @@ bool jsval_to_Value(JSContext* cx, JS::HandleValue value, engine::Value* ret);
 bool jsval_to_ValueVector(JSContext* cx, JS::HandleValue value, engine::ValueVector* ret);
 bool jsval_to_ValueMap(JSContext* cx, JS::HandleValue value, engine::ValueMap* ret);
 bool jsval_to_ValueMapIntKey(JSContext* cx, JS::HandleValue value, engine::ValueMapIntKey* ret);
+// As above, but a value nesting deeper than kJsbConversionMaxDepth or referring to one of its own
+// containers is refused whole instead of losing that part: one log line naming `conversion`,
+// *refused set, false returned. For values that are kept, such as files written from them.
+bool jsval_to_ValueVector_whole(JSContext* cx, JS::HandleValue value, engine::ValueVector* ret,
+                                const char* conversion, bool* refused);
+bool jsval_to_ValueMap_whole(JSContext* cx, JS::HandleValue value, engine::ValueMap* ret,
+                             const char* conversion, bool* refused);
 // argv must point at rooted values.
 bool jsvals_variadic_to_ValueVector(JSContext* cx, JS::Value* argv, int argc, engine::ValueVector* ret);
 

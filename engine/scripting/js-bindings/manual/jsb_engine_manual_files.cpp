@@ -224,6 +224,65 @@ bool js_engine_CCFileUtils_writeDataToFile(JSContext* cx, uint32_t argc, JS::Val
     return true;
 }
 
+// The property-list writers: a value that would lose its deeper part or its cycles is refused
+// whole (one line, false) rather than written in part.
+template <class Container, class Write>
+bool filesWriteWhole(JSContext* cx, uint32_t argc, JS::Value* vp, const char* name, const char* conversion,
+                     bool (*convert)(JSContext*, JS::HandleValue, Container*, const char*, bool*),
+                     Write write)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::FileUtils* files = filesNativeThis(args);
+    if (!files)
+        return JSB_FAIL_THIS(cx, name);
+    if (argc != 2)
+        return jsb_fail_count(cx, name, argc, 2);
+    Container value;
+    bool refused = false;
+    bool ok = convert(cx, args[0], &value, conversion, &refused);
+    std::string path;
+    ok &= jsval_to_std_string(cx, args[1], &path);
+    if (refused) {
+        args.rval().setBoolean(false);
+        return true;
+    }
+    if (!ok)
+        return JSB_FAIL_ARGS(cx, name);
+    args.rval().setBoolean(write(files, value, path));
+    return true;
+}
+
+bool js_engine_CCFileUtils_writeToFile(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return filesWriteWhole<engine::ValueMap>(
+        cx, argc, vp, "js_engine_FileUtils_writeToFile", "FileUtils.writeToFile", jsval_to_ValueMap_whole,
+        [](engine::FileUtils* files, const engine::ValueMap& map, const std::string& path) {
+            return ScriptFileSandbox::mayWrite(files, path, "writeToFile") && files->writeToFile(map, path);
+        });
+}
+
+bool js_engine_CCFileUtils_writeValueMapToFile(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return filesWriteWhole<engine::ValueMap>(
+        cx, argc, vp, "js_engine_FileUtils_writeValueMapToFile", "FileUtils.writeValueMapToFile",
+        jsval_to_ValueMap_whole,
+        [](engine::FileUtils* files, const engine::ValueMap& map, const std::string& path) {
+            return ScriptFileSandbox::mayWrite(files, path, "writeValueMapToFile") &&
+                   files->writeValueMapToFile(map, path);
+        });
+}
+
+bool js_engine_CCFileUtils_writeValueVectorToFile(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return filesWriteWhole<engine::ValueVector>(
+        cx, argc, vp, "js_engine_FileUtils_writeValueVectorToFile", "FileUtils.writeValueVectorToFile",
+        jsval_to_ValueVector_whole,
+        [](engine::FileUtils* files, const engine::ValueVector& vector, const std::string& path) {
+            return ScriptFileSandbox::mayWrite(files, path, "writeValueVectorToFile") &&
+                   files->writeValueVectorToFile(vector, path);
+        });
+}
+
 // ---- [Shader programs and textures] -------------------------------------------------------------
 
 bool js_engine_CCGLProgram_setUniformLocationWith4f(JSContext* cx, uint32_t argc, JS::Value* vp)

@@ -4,7 +4,8 @@
     "classes": [
         # The search-path and resolution-order getters and setters are hand-written: they report the
         # string-array conversion's own errors. What a script may read, write and add as a search
-        # path is ScriptFileSandbox's to say (scripting/js-bindings/manual/jsb_file_sandbox.h).
+        # path is ScriptFileSandbox's to say (scripting/js-bindings/manual/jsb_file_sandbox.h). The
+        # property-list writers refuse a value they could only write in part.
         {
             "script": "FileUtils",
             "native": "engine::FileUtils",
@@ -31,8 +32,7 @@
                 {"script": "isPopupNotify", "result": "bool"},
                 {"script": "getValueVectorFromFile", "args": ["string filename"], "result": "ValueVector",
                  "call": "ScriptFileSandbox::mayRead({self}, {0}, \"getValueVectorFromFile\") ? {self}->getValueVectorFromFile({0}) : engine::ValueVector()"},
-                {"script": "writeToFile", "args": ["ValueMap dict", "string fullPath"], "result": "bool",
-                 "call": "ScriptFileSandbox::mayWrite({self}, {1}, \"writeToFile\") && {self}->writeToFile({0}, {1})"},
+                {"script": "writeToFile", "manual": "js_engine_CCFileUtils_writeToFile", "arity": 2},
                 {"script": "getValueMapFromFile", "args": ["string filename"], "result": "ValueMap",
                  "call": "ScriptFileSandbox::mayRead({self}, {0}, \"getValueMapFromFile\") ? {self}->getValueMapFromFile({0}) : engine::ValueMap()"},
                 {"script": "getFileSize", "args": ["string filepath"], "result": "long"},
@@ -47,15 +47,14 @@
                 {"script": "addSearchResolutionsOrder", "args": ["string order", "bool front = false"]},
                 {"script": "addSearchPath", "args": ["string path", "bool front = false"],
                  "call": "ScriptFileSandbox::maySearch({self}, {0}, \"addSearchPath\") ? {self}->addSearchPath({0}, {1}) : void()"},
-                {"script": "writeValueVectorToFile", "args": ["ValueVector vecData", "string fullPath"],
-                 "result": "bool", "call": "ScriptFileSandbox::mayWrite({self}, {1}, \"writeValueVectorToFile\") && {self}->writeValueVectorToFile({0}, {1})"},
+                {"script": "writeValueVectorToFile", "manual": "js_engine_CCFileUtils_writeValueVectorToFile",
+                 "arity": 2},
                 {"script": "isFileExist", "args": ["string filename"], "result": "bool"},
                 {"script": "purgeCachedEntries"},
                 {"script": "fullPathFromRelativeFile", "args": ["string filename", "string relativeFile"],
                  "result": "string"},
                 {"script": "getSuitableFOpen", "args": ["string filenameUtf8"], "result": "string"},
-                {"script": "writeValueMapToFile", "args": ["ValueMap dict", "string fullPath"], "result": "bool",
-                 "call": "ScriptFileSandbox::mayWrite({self}, {1}, \"writeValueMapToFile\") && {self}->writeValueMapToFile({0}, {1})"},
+                {"script": "writeValueMapToFile", "manual": "js_engine_CCFileUtils_writeValueMapToFile", "arity": 2},
                 {"script": "getFileExtension", "args": ["string filePath"], "result": "string"},
                 {"script": "setWritablePath", "args": ["string writablePath"],
                  "call": "ScriptFileSandbox::mayMoveWritablePath({self}, {0}) ? {self}->setWritablePath({0}) : void()"},
