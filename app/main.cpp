@@ -50,6 +50,7 @@
 #include "renderer/CustomCommand.h"
 #include "renderer/Renderer.h"
 #include "scene/Node.h"
+#include "scripting/js-bindings/manual/ScriptingCore.h"
 
 #ifndef ENGINE_PLAY_VERSION
 #define ENGINE_PLAY_VERSION ""
@@ -488,6 +489,8 @@ int main(int argc, char** argv)
         driver.start();
 
     platform->run();
+    // A quit signal that found no script running is done with: the teardown's scripts run whole.
+    ScriptingCore::dropStopRequest();
 
     driver.stop();
     s_appDelegate.setRelaunchHook(nullptr);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <regex>
+#include <utility>
+#include <vector>
 
 #include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
@@ -244,10 +246,38 @@ bool Node::canAdoptChild(const Node* child, const char* caller) const
 {
     ENGINE_FAIL_IF(!child, false, "%s: the child is null", caller);
     ENGINE_FAIL_IF(child->_parent, false, "%s: the child already has a parent", caller);
+    // The child's ancestors once added: this node and its own.
+    int depth = 0;
     for (const Node* ancestor = this; ancestor; ancestor = ancestor->_parent) {
         ENGINE_FAIL_IF(ancestor == child, false, "%s: a node cannot be added below itself", caller);
+        ++depth;
     }
+    ENGINE_FAIL_IF(depth + subtreeHeight(child, MAX_TREE_DEPTH - depth + 1) > MAX_TREE_DEPTH, false,
+                   "%s: the tree would be deeper than %d levels", caller, MAX_TREE_DEPTH);
     return true;
+}
+
+int Node::subtreeHeight(const Node* root, int limit)
+{
+    const Vector<Node*>* rootOwn = root->getOwnChildList();
+    if (root->_children.empty() && (!rootOwn || rootOwn->empty()))
+        return 0;
+    // Without recursion: the subtree may be as deep as the limit allows.
+    int height = 0;
+    std::vector<std::pair<const Node*, int>> pending{{root, 0}};
+    while (!pending.empty()) {
+        const auto [node, level] = pending.back();
+        pending.pop_back();
+        height = std::max(height, level);
+        if (height >= limit)
+            return height;
+        for (const Node* child : node->_children)
+            pending.emplace_back(child, level + 1);
+        if (const Vector<Node*>* own = node->getOwnChildList())
+            for (const Node* child : *own)
+                pending.emplace_back(child, level + 1);
+    }
+    return height;
 }
 
 void Node::adoptChild(Vector<Node*>& list, Node* child)

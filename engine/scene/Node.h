@@ -58,6 +58,10 @@ class Node : public Ref {
 public:
     // The tag of a node that was given none.
     static const int INVALID_TAG = -1;
+    // The most ancestors a node may have. The walks of a tree (visit, enter and exit, cleanup,
+    // release) recurse once a level, so a deeper tree would run out of native stack; an add that
+    // would make one is refused.
+    static const int MAX_TREE_DEPTH = 1024;
 
     static Node* create();
 
@@ -376,9 +380,13 @@ protected:
 
     // What the child list and the lists of subclasses (the protected children) share.
     // The tree rules of an add: `child` is not null, has no parent and is not this node or one of
-    // its ancestors (a cycle would make every walk recurse forever). A refusal is logged as
-    // `caller`'s.
+    // its ancestors (a cycle would make every walk recurse forever), and no node of its subtree
+    // ends up with more than MAX_TREE_DEPTH ancestors. A refusal is logged as `caller`'s.
     bool canAdoptChild(const Node* child, const char* caller) const;
+    // Levels below `root` (0 for a leaf), counted up to `limit` at most.
+    static int subtreeHeight(const Node* root, int limit);
+    // A second list of children a subclass keeps (the protected children), or null.
+    virtual const Vector<Node*>* getOwnChildList() const { return nullptr; }
     // Appends `child`, its order and tag or name set, to `list` as a child of this node; it
     // enters a running tree and takes the cascaded colour and opacity.
     void adoptChild(Vector<Node*>& list, Node* child);

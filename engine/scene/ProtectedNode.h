@@ -40,6 +40,8 @@ protected:
     ProtectedNode() = default;
     ~ProtectedNode() override;
 
+    const Vector<Node*>* getOwnChildList() const override { return &_protectedChildren; }
+
     Vector<Node*> _protectedChildren;
     bool _reorderProtectedChildDirty = false;
 };

@@ -10,6 +10,7 @@
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Ref.h"
 #include "scene/Node.h"
+#include "scene/ProtectedNode.h"
 #include "scene/Scene.h"
 #include "support/TestSupport.h"
 
@@ -172,6 +173,94 @@ TEST(NodeTree, AddsThatWouldBreakTheTreeAreRefused)
     EXPECT_EQ(grandChild->getParent(), child);
     EXPECT_EQ(other->getChildrenCount(), 0);
     EXPECT_EQ(child->getChildrenCount(), 1);
+}
+
+// A chain of `levels` nodes below a new root, the deepest last; the root is autoreleased.
+std::vector<Node*> chainOf(int levels)
+{
+    std::vector<Node*> chain{Node::create()};
+    for (int i = 0; i < levels; ++i) {
+        Node* next = Node::create();
+        chain.back()->addChild(next);
+        chain.push_back(next);
+    }
+    return chain;
+}
+
+TEST(NodeTree, AddsPastTheDepthCapAreRefusedWithOneLine)
+{
+    const long before = engine::Ref::liveObjectCount();
+    {
+        // The deepest a node may sit: MAX_TREE_DEPTH ancestors.
+        const std::vector<Node*> tree = chainOf(Node::MAX_TREE_DEPTH);
+        ASSERT_EQ(tree.back()->getParent(), tree[tree.size() - 2]);
+        Node* deepest = tree.back();
+
+        // Where a subtree of a given height goes, and whether it is taken: the deepest node
+        // of the subtree ends up with (depth of the new parent + 1 + height) ancestors.
+        struct Case {
+            int parentDepth;
+            int height;
+            bool protectedLevels;
+            bool taken;
+        } cases[] = {
+            {Node::MAX_TREE_DEPTH, 0, false, false},      // a leaf below the deepest node
+            {Node::MAX_TREE_DEPTH - 1, 0, false, true},   // a leaf beside it
+            {Node::MAX_TREE_DEPTH - 11, 10, false, true}, // a subtree that just fits
+            {Node::MAX_TREE_DEPTH - 10, 10, false, false},
+            {Node::MAX_TREE_DEPTH - 10, 10, true, false}, // its levels in protected children
+            {Node::MAX_TREE_DEPTH - 11, 10, true, true},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "parent depth " << c.parentDepth << ", height " << c.height
+                                            << (c.protectedLevels ? ", protected" : ""));
+            Node* subtree = nullptr;
+            if (c.protectedLevels) {
+                engine::ProtectedNode* top = engine::ProtectedNode::create();
+                engine::ProtectedNode* at = top;
+                for (int i = 0; i < c.height; ++i) {
+                    engine::ProtectedNode* next = engine::ProtectedNode::create();
+                    at->addProtectedChild(next);
+                    at = next;
+                }
+                subtree = top;
+            } else {
+                subtree = chainOf(c.height).front();
+            }
+            Node* parent = tree[static_cast<size_t>(c.parentDepth)];
+            test::LogCapture capture;
+            parent->addChild(subtree);
+            const std::string log = capture.take();
+            EXPECT_EQ(subtree->getParent(), c.taken ? parent : nullptr);
+            if (c.taken) {
+                EXPECT_EQ(log, "");
+                subtree->removeFromParent();
+            } else {
+                EXPECT_EQ(log, "Node::addChild: the tree would be deeper than 1024 levels\n");
+            }
+        }
+        EXPECT_EQ(deepest->getChildrenCount(), 0);
+
+        // Below another node the whole chain is one level too deep; without its root it fits,
+        // and the tree at the cap is entered, visited and freed without running out of stack.
+        Node* scene = Node::create();
+        {
+            test::LogCapture capture;
+            scene->addChild(tree[0]);
+            EXPECT_EQ(capture.lineCount(), 1);
+        }
+        EXPECT_EQ(tree[0]->getParent(), nullptr);
+        tree[1]->retain();
+        tree[1]->removeFromParent();
+        scene->addChild(tree[1]);
+        tree[1]->release();
+        ASSERT_EQ(tree[1]->getParent(), scene);
+        scene->onEnter();
+        scene->visit(nullptr, engine::Mat4::IDENTITY, 0);
+        scene->onExit();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    EXPECT_EQ(engine::Ref::liveObjectCount(), before);
 }
 
 TEST(NodeTree, NameLookupComparesTheWholeName)

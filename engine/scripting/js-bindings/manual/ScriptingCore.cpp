@@ -1,9 +1,13 @@
 // ScriptingCore: start, teardown, script loading, the default global functions and the
 // collector hooks (see ScriptingCore.h).
 //
-// Sections: [STATE] [HOST] [LOADING] [ERRORS] [DEFAULT NATIVES] [GC]
+// Sections: [STATE] [STOP SIGNALS] [HOST] [LOADING] [ERRORS] [DEFAULT NATIVES] [GC]
 #include "ScriptingCore.h"
 
+#include <signal.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +72,104 @@ const JSClass s_scoreGlobalClass = {
 void scoreWarningReporter(JSContext* cx, JSErrorReport* report)
 {
     ScriptingCore::reportError(cx, report->message().c_str(), report);
+}
+
+// ---- [STOP SIGNALS] -----------------------------------------------------------------------------
+
+// SIGINT and SIGTERM end the process as closing the window does. Whoever caught them before
+// (the window system's layer turns them into a quit event, read at the next event pump) still
+// gets them, but a script that never returns would keep that pump from ever running: the
+// handler also asks the context to stop at its next interrupt check, where the interrupt
+// callback ends the running script. The handler is installed with a context only over a handler that is
+// already there, and the previous one is put back when the context goes: a program that never caught the
+// signals keeps the default action.
+constexpr int kScoreStopSignals[] = {SIGINT, SIGTERM};
+constexpr size_t kScoreStopSignalCount = sizeof kScoreStopSignals / sizeof kScoreStopSignals[0];
+struct sigaction s_scorePreviousActions[kScoreStopSignalCount];
+bool s_scoreStopSignalInstalled[kScoreStopSignalCount] = {};
+
+std::atomic<JSContext*> s_scoreStopContext{nullptr};
+// Handlers between reading s_scoreStopContext and done with it: the context is destroyed only
+// once none is.
+std::atomic<int> s_scoreStopHandlersRunning{0};
+std::atomic<bool> s_scoreStopRequested{false};
+
+void scoreStopSignalHandler(int signal, siginfo_t* info, void* ucontext);
+
+void scoreInstallStopHandler(int signal)
+{
+    struct sigaction ours = {};
+    ours.sa_sigaction = scoreStopSignalHandler;
+    ours.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&ours.sa_mask);
+    sigaction(signal, &ours, nullptr);
+}
+
+void scoreStopSignalHandler(int signal, siginfo_t* info, void* ucontext)
+{
+    const int savedErrno = errno;
+    s_scoreStopRequested.store(true);
+    s_scoreStopHandlersRunning.fetch_add(1);
+    // Only atomic stores inside the engine: safe from a signal handler on any thread.
+    if (JSContext* cx = s_scoreStopContext.load())
+        JS_RequestInterruptCallbackCanWait(cx);
+    s_scoreStopHandlersRunning.fetch_sub(1);
+    for (size_t i = 0; i < kScoreStopSignalCount; ++i) {
+        if (kScoreStopSignals[i] != signal || !s_scoreStopSignalInstalled[i])
+            continue;
+        const struct sigaction& previous = s_scorePreviousActions[i];
+        if (previous.sa_flags & SA_SIGINFO)
+            previous.sa_sigaction(signal, info, ucontext);
+        else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN)
+            previous.sa_handler(signal);
+        // A previous handler may put itself back; this one stays in front while the context lives.
+        scoreInstallStopHandler(signal);
+    }
+    errno = savedErrno;
+}
+
+bool scoreHandlerIsFunction(const struct sigaction& action)
+{
+    if (action.sa_flags & SA_SIGINFO)
+        return action.sa_sigaction != nullptr && action.sa_sigaction != scoreStopSignalHandler;
+    return action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN;
+}
+
+void scoreInstallStopSignals(JSContext* cx)
+{
+    s_scoreStopContext.store(cx);
+    for (size_t i = 0; i < kScoreStopSignalCount; ++i) {
+        if (s_scoreStopSignalInstalled[i])
+            continue;
+        struct sigaction current = {};
+        if (sigaction(kScoreStopSignals[i], nullptr, &current) != 0 || !scoreHandlerIsFunction(current))
+            continue;
+        s_scorePreviousActions[i] = current;
+        s_scoreStopSignalInstalled[i] = true;
+        scoreInstallStopHandler(kScoreStopSignals[i]);
+    }
+}
+
+void scoreRemoveStopSignals()
+{
+    for (size_t i = 0; i < kScoreStopSignalCount; ++i) {
+        if (!s_scoreStopSignalInstalled[i])
+            continue;
+        sigaction(kScoreStopSignals[i], &s_scorePreviousActions[i], nullptr);
+        s_scoreStopSignalInstalled[i] = false;
+    }
+    s_scoreStopContext.store(nullptr);
+    while (s_scoreStopHandlersRunning.load() != 0) {
+    }
+}
+
+bool scoreInterruptCallback(JSContext*)
+{
+    // One signal ends one script; the quit event that follows it ends the frames.
+    if (!s_scoreStopRequested.exchange(false))
+        return true;
+    engine::log("ScriptingCore: asked to quit, the running script is ended");
+    return false;
 }
 
 } // namespace
@@ -163,6 +265,8 @@ void ScriptingCore::createGlobalContext()
     }
     JS_AddExtraGCRootsTracer(_cx, traceRoots, this);
     JS_AddWeakPointerZonesCallback(_cx, sweepWeak, this);
+    if (JS_AddInterruptCallback(_cx, scoreInterruptCallback))
+        scoreInstallStopSignals(_cx);
 
     JS::RootedObject global(_cx, jsb_new_global_object(_cx, false));
     if (!global) {
@@ -223,6 +327,7 @@ void ScriptingCore::tearDownContext()
 {
     if (!_cx)
         return;
+    scoreRemoveStopSignals();
     JS_RemoveWeakPointerZonesCallback(_cx, sweepWeak);
     JS_RemoveExtraGCRootsTracer(_cx, traceRoots, this);
     _scripts.clear();
@@ -272,6 +377,11 @@ JSObject* jsb_new_global_object(JSContext* cx, bool debug)
     }
     JS_FireOnNewGlobalObject(cx, global);
     return global;
+}
+
+void ScriptingCore::dropStopRequest()
+{
+    s_scoreStopRequested.store(false);
 }
 
 // ---- [LOADING] ----------------------------------------------------------------------------------

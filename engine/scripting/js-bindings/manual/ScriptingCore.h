@@ -119,6 +119,10 @@ public:
     // Reports the pending exception (if any) through reportError and clears it. True when one
     // was pending.
     static bool reportPendingException(JSContext* cx);
+    // SIGINT and SIGTERM end the script running when they arrive (and the shell then quits as
+    // on a closed window). A signal that arrived while no script ran would end the first script
+    // of the teardown instead: the shell drops it once its run loop has ended.
+    static void dropStopRequest();
 
     // Collections. forceGC-like natives use garbageCollect; compactingGC is a full collection
     // that also moves objects together (the strongest test of the rooting rules).

@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""Runs engine-play headless on small hostile games made in a scratch folder and checks that the
+program stays in charge of them.
+
+    hostile_check.py --program PATH --scripts DIR --scenario NAME
+
+DIR holds the start-up scripts (script/jsb_prepare.js, script/jsb_boot.js) that each game gets
+beside its own main.js. Scenarios:
+  stuck_update_term  the game's update never returns; SIGTERM ends the program within a few
+                     seconds, cleanly, as closing the window does
+  stuck_update_int   the same with SIGINT
+  stuck_main_term    main.js itself never returns; SIGTERM still ends the program
+  deep_tree          the game nests nodes 100,000 deep; the adds past the depth cap are refused
+                     with one log line each, and the frames go on
+Python standard library only.
+"""
+
+import argparse
+import os
+import queue
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+# How long a signalled program may take to end: generous, it should take a frame.
+EXIT_SECONDS = 10
+
+STUCK_UPDATE = """
+var Stuck = cc.Layer.extend({
+    update: function (dt) {
+        cc.log("stuck: looping");
+        for (;;) {}
+    }
+});
+var scene = new cc.Scene();
+var layer = new Stuck();
+scene.addChild(layer);
+layer.scheduleUpdate();
+cc.director.runWithScene(scene);
+"""
+
+STUCK_MAIN = """
+cc.log("stuck: looping");
+while (true) {}
+"""
+
+DEEP_TREE = """
+var scene = new cc.Scene();
+var at = scene;
+for (var i = 0; i < 100000; i++) {
+    var next = new cc.Node();
+    at.addChild(next);
+    at = next;
+}
+cc.log("deep: built");
+cc.director.runWithScene(scene);
+"""
+
+SCENARIOS = {
+    "stuck_update_term": {"main": STUCK_UPDATE, "signal": signal.SIGTERM},
+    "stuck_update_int": {"main": STUCK_UPDATE, "signal": signal.SIGINT},
+    "stuck_main_term": {"main": STUCK_MAIN, "signal": signal.SIGTERM},
+    "deep_tree": {"main": DEEP_TREE, "frames": 10},
+}
+
+STOP_LINE = "ScriptingCore: asked to quit, the running script is ended"
+# The script engine's own report of the script it ended, with where it was.
+ENDED_LINE = "Script terminated by timeout at:"
+DEPTH_LINE = "Node::addChild: the tree would be deeper than 1024 levels"
+
+
+def make_game(folder, scripts, main):
+    game = os.path.join(folder, "game")
+    shutil.copytree(scripts, os.path.join(game, "script"))
+    with open(os.path.join(game, "main.js"), "w") as out:
+        out.write(main)
+    return game
+
+
+def environment(folder):
+    env = dict(os.environ)
+    env.pop("SDL_VIDEODRIVER", None)
+    env["ALSOFT_DRIVERS"] = "null"
+    env["XDG_DATA_HOME"] = os.path.join(folder, "data")
+    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+    env["LSAN_OPTIONS"] = ":".join(filter(None, ["suppressions=" + suppressions, env.get("LSAN_OPTIONS")]))
+    return env
+
+
+def run_signalled(command, env, sig):
+    """Starts the program, signals it once the game says it is stuck; returns (failure or None,
+    log)."""
+    child = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    lines = queue.Queue()
+
+    def read():
+        for raw in child.stdout:
+            lines.put(raw.decode("utf-8", "replace"))
+        lines.put(None)
+
+    reader = threading.Thread(target=read, daemon=True)
+    reader.start()
+    log = []
+    deadline = time.monotonic() + 60
+    while True:
+        try:
+            line = lines.get(timeout=max(0.0, deadline - time.monotonic()))
+        except queue.Empty:
+            child.kill()
+            child.wait()
+            return "the game never said it was stuck", "".join(log)
+        if line is None:
+            child.wait()
+            return "engine-play ended before it was signalled (%d)" % child.returncode, "".join(log)
+        log.append(line)
+        if "stuck: looping" in line:
+            break
+    # A moment inside the loop, then the signal.
+    time.sleep(0.5)
+    child.send_signal(sig)
+    try:
+        child.wait(timeout=EXIT_SECONDS)
+    except subprocess.TimeoutExpired:
+        child.kill()
+        child.wait()
+        reader.join(5)
+        return "engine-play still ran %d seconds after the signal" % EXIT_SECONDS, "".join(log)
+    reader.join(5)
+    while not lines.empty():
+        line = lines.get()
+        if line is not None:
+            log.append(line)
+    output = "".join(log)
+    if child.returncode != 0:
+        return "engine-play exited with %d after the signal" % child.returncode, output
+    if output.count(STOP_LINE) != 1 or output.count(ENDED_LINE) != 1:
+        return "the log does not say once that the script was ended (the teardown's scripts run whole)", output
+    return None, output
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--scripts", required=True)
+    parser.add_argument("--scenario", choices=sorted(SCENARIOS), required=True)
+    args = parser.parse_args()
+    scenario = SCENARIOS[args.scenario]
+
+    folder = tempfile.mkdtemp(prefix="hostile_check_")
+    try:
+        game = make_game(folder, args.scripts, scenario["main"])
+        command = [args.program, game, "--headless"]
+        env = environment(folder)
+        if "signal" in scenario:
+            failure, output = run_signalled(command, env, scenario["signal"])
+        else:
+            command += ["--frames", str(scenario["frames"])]
+            result = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                    timeout=150)
+            output = result.stdout.decode("utf-8", "replace")
+            failure = None
+            if result.returncode != 0:
+                failure = "engine-play exited with %d" % result.returncode
+            elif "deep: built" not in output:
+                failure = "the game did not finish building its tree"
+            else:
+                # The chain is cut at the cap; what follows grows as a tree of its own, cut again.
+                refusals = output.count(DEPTH_LINE)
+                if refusals != 100000 // 1025:
+                    failure = "%d refusals logged, not %d" % (refusals, 100000 // 1025)
+        sys.stdout.write(output)
+        if failure:
+            print("FAIL: %s" % failure)
+            return 1
+        print("PASS: %s" % args.scenario)
+        return 0
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
