@@ -27,11 +27,6 @@ bool SceneEventGraph::isRunning(Node* node) const
     return node->isRunning();
 }
 
-void SceneEventGraph::sortChildren(Node* node) const
-{
-    node->sortAllChildren();
-}
-
 std::size_t SceneEventGraph::getChildrenCount(Node* node) const
 {
     return node->getChildren().size();
@@ -42,19 +37,28 @@ Node* SceneEventGraph::getChildAt(Node* node, std::size_t index) const
     return node->getChildren().at(index);
 }
 
-int SceneEventGraph::getLocalZOrder(Node* node) const
-{
-    return node->getLocalZOrder();
-}
-
-float SceneEventGraph::getGlobalZOrder(Node* node) const
-{
-    return node->getGlobalZOrder();
-}
-
 unsigned short SceneEventGraph::getCameraMask(Node* node) const
 {
     return node->getCameraMask();
+}
+
+void SceneEventGraph::walkInDrawOrder(Node* node, DrawOrderVisit visit, void* context) const
+{
+    node->sortAllChildren();
+    const auto& children = node->getChildren();
+    const size_t count = children.size();
+    size_t index = 0;
+    for (; index < count; ++index) {
+        Node* child = children.at(index);
+        if (!child || child->getLocalZOrder() >= 0)
+            break;
+        walkInDrawOrder(child, visit, context);
+    }
+    visit(context, node, node->getGlobalZOrder());
+    for (; index < count; ++index) {
+        if (Node* child = children.at(index))
+            walkInDrawOrder(child, visit, context);
+    }
 }
 
 bool SceneEventGraph::visitCameras(const std::function<bool(unsigned short cameraFlag)>& visit) const

@@ -12,12 +12,10 @@ public:
 
     Node* getRunningScene() const override;
     bool isRunning(Node* node) const override;
-    void sortChildren(Node* node) const override;
     std::size_t getChildrenCount(Node* node) const override;
     Node* getChildAt(Node* node, std::size_t index) const override;
-    int getLocalZOrder(Node* node) const override;
-    float getGlobalZOrder(Node* node) const override;
     unsigned short getCameraMask(Node* node) const override;
+    void walkInDrawOrder(Node* root, DrawOrderVisit visit, void* context) const override;
     bool visitCameras(const std::function<bool(unsigned short cameraFlag)>& visit) const override;
 };
 

@@ -299,7 +299,7 @@ void EventDispatcher::sortEventListenersOfSceneGraphPriority(const EventListener
     _nodePriorityCounter = 0;
     for (auto& entry : _nodePriorities)
         entry.second = 0;
-    visitTarget(rootNode, true);
+    visitTarget(rootNode);
 
     // One lookup per listener rather than two per comparison. A node the walk did not reach
     // (not in the running scene) ranks 0, below everything in the scene.
@@ -315,35 +315,18 @@ void EventDispatcher::sortEventListenersOfSceneGraphPriority(const EventListener
         list[i] = ranked[i].second;
 }
 
-void EventDispatcher::visitTarget(Node* node, bool isRootNode)
+void EventDispatcher::visitTarget(Node* root)
 {
     // Only a walk of the running scene gets here, so the graph is installed.
     const EventSceneGraph* graph = EventSceneGraph::current();
-    graph->sortChildren(node);
-    const size_t count = graph->getChildrenCount(node);
-    const bool hasListeners = _listenersByNode.count(node) != 0;
-
-    if (count > 0) {
-        size_t index = 0;
-        for (; index < count; ++index) {
-            Node* child = graph->getChildAt(node, index);
-            if (!child || graph->getLocalZOrder(child) >= 0)
-                break;
-            visitTarget(child, false);
-        }
-        if (hasListeners)
-            _nodesByGlobalZ.emplace_back(graph->getGlobalZOrder(node), node);
-        for (; index < count; ++index) {
-            Node* child = graph->getChildAt(node, index);
-            if (child)
-                visitTarget(child, false);
-        }
-    } else if (hasListeners) {
-        _nodesByGlobalZ.emplace_back(graph->getGlobalZOrder(node), node);
-    }
-
-    if (!isRootNode)
-        return;
+    graph->walkInDrawOrder(
+        root,
+        [](void* context, Node* visited, float globalZOrder) {
+            auto* dispatcher = static_cast<EventDispatcher*>(context);
+            if (dispatcher->_listenersByNode.count(visited) != 0)
+                dispatcher->_nodesByGlobalZ.emplace_back(globalZOrder, visited);
+        },
+        this);
 
     // Grouping by global z order while keeping the walk order inside each group is a stable
     // sort by global z order.

@@ -98,7 +98,7 @@ protected:
     void sortEventListeners(const EventListener::ListenerID& listenerID);
     void sortEventListenersOfFixedPriority(const EventListener::ListenerID& listenerID);
     void sortEventListenersOfSceneGraphPriority(const EventListener::ListenerID& listenerID, Node* rootNode);
-    void visitTarget(Node* node, bool isRootNode);
+    void visitTarget(Node* root);
     void walkListeners(EventListenerVector* listeners, const ListenerTest& test,
                        const std::function<bool()>& sceneGraphStep);
     void dispatchEventToListeners(EventListenerVector* listeners, const ListenerTest& test);

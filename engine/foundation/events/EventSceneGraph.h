@@ -18,14 +18,15 @@ public:
     // director for it did.
     virtual Node* getRunningScene() const = 0;
     virtual bool isRunning(Node* node) const = 0;
-    // Puts the children into drawing order.
-    virtual void sortChildren(Node* node) const = 0;
     virtual std::size_t getChildrenCount(Node* node) const = 0;
     // May be null where the node keeps a null child.
     virtual Node* getChildAt(Node* node, std::size_t index) const = 0;
-    virtual int getLocalZOrder(Node* node) const = 0;
-    virtual float getGlobalZOrder(Node* node) const = 0;
     virtual unsigned short getCameraMask(Node* node) const = 0;
+    // Walks `root`'s subtree in drawing order, sorting children first: children of negative
+    // local z before their parent, the rest after it. `visit` gets each node with its global z
+    // order. One call per walk, so that the dispatcher's ordering pays no call per child access.
+    using DrawOrderVisit = void (*)(void* context, Node* node, float globalZOrder);
+    virtual void walkInDrawOrder(Node* root, DrawOrderVisit visit, void* context) const = 0;
     // Offers a touch to the running scene's visible cameras, the last added first, each while
     // it is the visiting camera; `visit` gets the camera's flag and returns true to stop.
     // Returns whether a visit stopped the walk; false without a running scene.
