@@ -92,13 +92,16 @@ struct PlayOptions {
     std::vector<PlayTouch> touches;
     std::vector<PlayKey> keys;
     long backgroundAt = 0;
+    // MiB; 0: the script runtime's default.
+    long scriptMemory = 0;
 };
 
 void playUsage()
 {
     std::fprintf(stderr,
                  "usage: engine-play [game-folder] [--headless] [--frames N] [--screenshot FILE]\n"
-                 "                   [--touch X,Y@FRAME]... [--key NAME@FRAME]... [--background-at FRAME]\n");
+                 "                   [--touch X,Y@FRAME]... [--key NAME@FRAME]... [--background-at FRAME]\n"
+                 "                   [--script-memory MIB]\n");
 }
 
 bool playParseWhole(const char* begin, const char* end, long& out)
@@ -149,7 +152,7 @@ bool playParseOptions(int argc, char** argv, PlayOptions& options)
         const bool hasValue = i + 1 < argc;
         if (arg == "--headless") {
             options.headless = true;
-        } else if ((arg == "--frames" || arg == "--background-at") && hasValue) {
+        } else if ((arg == "--frames" || arg == "--background-at" || arg == "--script-memory") && hasValue) {
             const std::string text = argv[++i];
             long value = 0;
             if (!playParseWhole(text.data(), text.data() + text.size(), value) || value <= 0) {
@@ -157,7 +160,9 @@ bool playParseOptions(int argc, char** argv, PlayOptions& options)
                              arg.c_str(), text.c_str());
                 return false;
             }
-            (arg == "--frames" ? options.frames : options.backgroundAt) = value;
+            (arg == "--frames"          ? options.frames
+             : arg == "--script-memory" ? options.scriptMemory
+                                        : options.backgroundAt) = value;
         } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = argv[++i];
         } else if (arg == "--touch" && hasValue) {
@@ -431,6 +436,10 @@ int main(int argc, char** argv)
     platform->setInfoValue("CFBundleShortVersionString", ENGINE_PLAY_VERSION);
     // Before anything asks for the writable path: each game keeps its data in a folder of its own.
     engine::FileUtilsLinux::setGame(platform->getInfoValue("CFBundleIdentifier"), options.gameFolder);
+    if (options.scriptMemory > 0) {
+        if (ScriptingCore* core = ScriptingCore::getInstance())
+            core->setMemoryLimit(size_t(options.scriptMemory) << 20);
+    }
     AppController controller(ENGINE_PLAY_AD_TRACKING_APP_ID, ENGINE_PLAY_GAME_ANALYTICS_APP_KEY);
     platform->setDelegate(&controller);
 

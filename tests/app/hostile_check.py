@@ -12,12 +12,17 @@ beside its own main.js. Scenarios:
   stuck_main_term    main.js itself never returns; SIGTERM still ends the program
   deep_tree          the game nests nodes 100,000 deep; the adds past the depth cap are refused
                      with one log line each, and the frames go on
+  greedy_memory      under a 128 MiB script memory limit the game allocates strings, arrays,
+                     objects and typed arrays for ever, each kind in a frame of its own: each gets
+                     a catchable out-of-memory error, one it does not catch is reported with its
+                     file and line, the frames go on, and the process stays small
 Python standard library only.
 """
 
 import argparse
 import os
 import queue
+import resource
 import shutil
 import signal
 import subprocess
@@ -60,11 +65,81 @@ cc.log("deep: built");
 cc.director.runWithScene(scene);
 """
 
+# Each kind keeps what it makes until the limit stops it; the game lets go in its handler.
+GREEDY = """
+var kinds = {
+    strings: function (keep) { for (var i = 0; ; i++) keep.push("greedy".repeat(4096) + i); },
+    arrays: function (keep) { for (var i = 0; ; i++) keep.push(new Array(4096).fill(i)); },
+    objects: function (keep) { for (var i = 0; ; i++) keep.push({ at: i, next: [i, i + 1] }); },
+    typed: function (keep) { for (;;) keep.push(new Float64Array(1 << 16)); }
+};
+var names = Object.keys(kinds);
+var frame = 0;
+var Greedy = cc.Layer.extend({
+    update: function () {
+        frame++;
+        if (frame <= names.length) {
+            var name = names[frame - 1];
+            var keep = [];
+            try {
+                kinds[name](keep);
+            } catch (e) {
+                keep = null;
+                cc.log("greedy: " + name + " stopped: " + e);
+            }
+        } else if (frame === names.length + 1) {
+            var held = [];
+            for (;;)
+                held.push(new Float64Array(1 << 16));
+        } else if (frame === names.length + 3) {
+            cc.log("greedy: the frames go on");
+        }
+    }
+});
+var scene = new cc.Scene();
+var layer = new Greedy();
+scene.addChild(layer);
+layer.scheduleUpdate();
+cc.director.runWithScene(scene);
+"""
+GREEDY_MEMORY_MIB = 128
+GREEDY_ERROR = "InternalError: out of memory (scripts may use %d MiB)" % GREEDY_MEMORY_MIB
+# The line of the loop the game does not guard.
+GREEDY_UNCAUGHT = "main.js:24:" + GREEDY_ERROR
+# The peak resident size allowed: the limit, the collector's slack and the engine with its driver.
+GREEDY_PEAK_MIB = 4 * GREEDY_MEMORY_MIB + 256
+
+
+def check_deep_tree(output):
+    if "deep: built" not in output:
+        return "the game did not finish building its tree"
+    # The chain is cut at the cap; what follows grows as a tree of its own, cut again.
+    refusals = output.count(DEPTH_LINE)
+    if refusals != 100000 // 1025:
+        return "%d refusals logged, not %d" % (refusals, 100000 // 1025)
+    return None
+
+
+def check_greedy_memory(output):
+    for kind in ("strings", "arrays", "objects", "typed"):
+        if output.count("greedy: %s stopped: %s" % (kind, GREEDY_ERROR)) != 1:
+            return "the %s loop was not stopped once with a catchable error" % kind
+    if output.count(GREEDY_ERROR) != 5 or output.count(GREEDY_UNCAUGHT) != 1:
+        return "the uncaught error was not reported once with its file and line"
+    if ENDED_LINE in output:
+        return "a script stopped for memory is reported as a timeout"
+    if "greedy: the frames go on" not in output:
+        return "the frames did not go on after the errors"
+    return None
+
+
 SCENARIOS = {
     "stuck_update_term": {"main": STUCK_UPDATE, "signal": signal.SIGTERM},
     "stuck_update_int": {"main": STUCK_UPDATE, "signal": signal.SIGINT},
     "stuck_main_term": {"main": STUCK_MAIN, "signal": signal.SIGTERM},
-    "deep_tree": {"main": DEEP_TREE, "frames": 10},
+    "deep_tree": {"main": DEEP_TREE, "frames": 10, "check": check_deep_tree},
+    "greedy_memory": {"main": GREEDY, "frames": 10, "check": check_greedy_memory,
+                      "args": ["--script-memory", str(GREEDY_MEMORY_MIB)], "peak_mib": GREEDY_PEAK_MIB},
 }
 
 STOP_LINE = "ScriptingCore: asked to quit, the running script is ended"
@@ -158,20 +233,20 @@ def main():
         if "signal" in scenario:
             failure, output = run_signalled(command, env, scenario["signal"])
         else:
-            command += ["--frames", str(scenario["frames"])]
+            command += ["--frames", str(scenario["frames"])] + scenario.get("args", [])
             result = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                     timeout=150)
             output = result.stdout.decode("utf-8", "replace")
             failure = None
             if result.returncode != 0:
                 failure = "engine-play exited with %d" % result.returncode
-            elif "deep: built" not in output:
-                failure = "the game did not finish building its tree"
             else:
-                # The chain is cut at the cap; what follows grows as a tree of its own, cut again.
-                refusals = output.count(DEPTH_LINE)
-                if refusals != 100000 // 1025:
-                    failure = "%d refusals logged, not %d" % (refusals, 100000 // 1025)
+                failure = scenario["check"](output)
+            # The sanitizer's shadow and quarantine make the resident size meaningless.
+            peak_mib = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024
+            if not failure and "peak_mib" in scenario and "ASAN_OPTIONS" not in env:
+                if peak_mib > scenario["peak_mib"]:
+                    failure = "the process grew to %d MiB, past %d" % (peak_mib, scenario["peak_mib"])
         sys.stdout.write(output)
         if failure:
             print("FAIL: %s" % failure)

@@ -126,6 +126,8 @@ const FailureCase kFailureCases[] = {
     {"data type to be sent is unsupported.", Form::bare, jsb_fail_send_type},
     {"SocketIO isn't meant to be instantiated, use SocketIO.connect() instead", Form::bare,
      jsb_fail_socketio_constructor},
+    {"out of memory (scripts may use 256 MiB)", Form::bare,
+     [](JSContext* cx) { return jsb_fail_memory_limit(cx, size_t(256) << 20); }},
 
     {"js_probe : Error processing arguments", Form::ifClear,
      [](JSContext* cx) { return jsb_fail_args_if_clear(cx, "js_probe"); }},

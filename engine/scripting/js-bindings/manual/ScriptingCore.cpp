@@ -21,6 +21,7 @@
 #include "jsb_file_sandbox.h"
 #include "jsb_frame.h"
 #include "jsb_jsc.h"
+#include "jsb_memory_limit.h"
 #include "jsb_proxy.h"
 #include "jsb_roots.h"
 #include "platform/Application.h"
@@ -47,8 +48,8 @@ std::vector<void (*)()>& scoreCleanupSteps()
 constexpr size_t kScoreLogBufferSize = 16384;
 char* s_scoreLogBuffer = nullptr;
 
-// The runtime's heap limits: 8 MiB at creation, then lifted, as the start-up always did; a
-// 16 MiB nursery; 500000 bytes of native stack for scripts.
+// The runtime's heap limits: 8 MiB at creation, then the script memory limit (jsb_memory_limit.h);
+// a 16 MiB nursery; 500000 bytes of native stack for scripts.
 constexpr uint32_t kScoreInitialMaxBytes = 8u * 1024 * 1024;
 constexpr uint32_t kScoreNurseryBytes = 16u * 1024 * 1024;
 constexpr size_t kScoreStackQuota = 500000;
@@ -71,6 +72,10 @@ const JSClass s_scoreGlobalClass = {
 
 void scoreWarningReporter(JSContext* cx, JSErrorReport* report)
 {
+    // A script stopped for memory carries its own error; the engine's note that it ended a script
+    // would call it a timeout.
+    if (ScriptMemoryLimit::takeEndedNote())
+        return;
     ScriptingCore::reportError(cx, report->message().c_str(), report);
 }
 
@@ -163,11 +168,11 @@ void scoreRemoveStopSignals()
     }
 }
 
-bool scoreInterruptCallback(JSContext*)
+bool scoreInterruptCallback(JSContext* cx)
 {
     // One signal ends one script; the quit event that follows it ends the frames.
     if (!s_scoreStopRequested.exchange(false))
-        return true;
+        return ScriptMemoryLimit::check(cx);
     engine::log("ScriptingCore: asked to quit, the running script is ended");
     return false;
 }
@@ -252,7 +257,6 @@ void ScriptingCore::createGlobalContext()
         return;
     jsb_note_context_alive(true);
     _rt = JS_GetRuntime(_cx);
-    JS_SetGCParameter(_cx, JSGC_MAX_BYTES, 0xffffffff);
     JS_SetGCParameter(_cx, JSGC_MAX_NURSERY_BYTES, kScoreNurseryBytes);
     JS_SetTrustedPrincipals(_cx, &s_scoreTrustedPrincipals);
     JS_SetSecurityCallbacks(_cx, &s_scoreSecurityCallbacks);
@@ -265,8 +269,10 @@ void ScriptingCore::createGlobalContext()
     }
     JS_AddExtraGCRootsTracer(_cx, traceRoots, this);
     JS_AddWeakPointerZonesCallback(_cx, sweepWeak, this);
-    if (JS_AddInterruptCallback(_cx, scoreInterruptCallback))
+    if (JS_AddInterruptCallback(_cx, scoreInterruptCallback)) {
         scoreInstallStopSignals(_cx);
+        ScriptMemoryLimit::start(_cx, _memoryLimit);
+    }
 
     JS::RootedObject global(_cx, jsb_new_global_object(_cx, false));
     if (!global) {
@@ -328,6 +334,7 @@ void ScriptingCore::tearDownContext()
     if (!_cx)
         return;
     scoreRemoveStopSignals();
+    ScriptMemoryLimit::stop();
     JS_RemoveWeakPointerZonesCallback(_cx, sweepWeak);
     JS_RemoveExtraGCRootsTracer(_cx, traceRoots, this);
     _scripts.clear();
@@ -340,6 +347,13 @@ void ScriptingCore::tearDownContext()
     jsb_note_context_alive(false);
     _cx = nullptr;
     _rt = nullptr;
+}
+
+void ScriptingCore::setMemoryLimit(size_t bytes)
+{
+    _memoryLimit = bytes;
+    if (_cx)
+        ScriptMemoryLimit::setLimit(bytes);
 }
 
 void ScriptingCore::reset()

@@ -21,6 +21,7 @@
 #include "foundation/base/Macros.h"
 #include "foundation/base/ScriptSupport.h"
 #include "jsb_js_api.h"
+#include "jsb_memory_limit.h"
 
 namespace engine {
 class Touch;
@@ -70,6 +71,10 @@ public:
     void cleanup();
     // Cleanup, then the application's launch handler starts everything again.
     void reset();
+    // The memory scripts may make the process hold (jsb_memory_limit.h), in bytes; kept across
+    // restarts and applied at once to a running context.
+    void setMemoryLimit(size_t bytes);
+    size_t getMemoryLimit() const { return _memoryLimit; }
 
     JSContext* getGlobalContext() const { return _cx; }
     JSRuntime* getRuntime() const { return _rt; }
@@ -210,6 +215,7 @@ private:
     JS::PersistentRootedObject _debugGlobal;
     bool _needCleanup = false;
     bool _callFromScript = false;
+    size_t _memoryLimit = ScriptMemoryLimit::defaultLimit();
     std::unordered_map<std::string, std::unique_ptr<JS::PersistentRootedScript>> _scripts;
 };
 

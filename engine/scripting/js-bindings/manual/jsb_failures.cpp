@@ -350,3 +350,23 @@ bool jsb_fail_socketio_constructor(JSContext* cx)
 {
     return jsb_report_bare(cx, "SocketIO isn't meant to be instantiated, use SocketIO.connect() instead");
 }
+
+namespace {
+
+const JSErrorFormatString s_failuresMemoryLimit = {
+    "JSMSG_SCRIPT_MEMORY_LIMIT", "out of memory (scripts may use {0} MiB)", 1, JSEXN_INTERNALERR};
+
+const JSErrorFormatString* failuresMemoryLimitFormat(void*, unsigned)
+{
+    return &s_failuresMemoryLimit;
+}
+
+} // namespace
+
+bool jsb_fail_memory_limit(JSContext* cx, size_t limitBytes)
+{
+    JS_ClearPendingException(cx);
+    const std::string mebibytes = std::to_string(limitBytes >> 20);
+    JS_ReportErrorNumberUTF8(cx, failuresMemoryLimitFormat, nullptr, 0, mebibytes.c_str());
+    return false;
+}

@@ -155,3 +155,6 @@ bool jsb_fail_send_type(JSContext* cx);
 bool jsb_fail_encode_script_if_clear(JSContext* cx);
 // Socket.IO: bare "SocketIO isn't meant to be instantiated, use SocketIO.connect() instead".
 bool jsb_fail_socketio_constructor(JSContext* cx);
+// Memory: an InternalError "out of memory (scripts may use <N> MiB)", replacing an exception
+// already pending, without a log line; `limitBytes` is the limit passed.
+bool jsb_fail_memory_limit(JSContext* cx, size_t limitBytes);

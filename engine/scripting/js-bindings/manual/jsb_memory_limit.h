@@ -1,0 +1,42 @@
+// The memory limit of game scripts. SpiderMonkey's own cap counts only its collected heap, while
+// the bytes of array buffers, long strings and array elements live in the C heap beside it. The
+// limit here counts both: the collected heap plus every byte the process's allocator has handed
+// out, so whatever a script makes the engine hold counts as well.
+//
+// A watcher thread samples the resident size a hundred times a second (cheap, and never less than
+// what was allocated and touched) and, once it passes the limit, asks the context to check at its
+// next interrupt check. The check counts exactly; when the count is over, it collects, and if the
+// count is still over at the check after that, the running script gets a catchable InternalError
+// "out of memory (scripts may use <N> MiB)" where it stands. It is reported with its file and line
+// when no script catches it, and the frames go on. After a check the watcher asks again only once
+// the resident size has grown by an eighth of the limit or fallen under the limit, so a script
+// that catches the error and lets go of what it held is not stopped a second time for memory that
+// is still to be collected, and pages the process keeps for itself do not cost a check a sample.
+#pragma once
+
+#include <cstddef>
+
+struct JSContext;
+
+class ScriptMemoryLimit {
+public:
+    // Half the machine's memory, at most 4 GiB (the script heap's cap before this limit).
+    static size_t defaultLimit();
+
+    // Starts watching `cx` against `limitBytes`; `stop()` before the context goes.
+    static void start(JSContext* cx, size_t limitBytes);
+    static void stop();
+    // Changes the limit of the context being watched.
+    static void setLimit(size_t limitBytes);
+
+    // Called from the context's interrupt callback: false with the error pending when the running
+    // script is to stop for memory.
+    static bool check(JSContext* cx);
+
+    // Whether the script just ended by `check` is the one the engine's warning that it ended a
+    // script names (that warning speaks of a timeout and is not passed on); asks once.
+    static bool takeEndedNote();
+
+    // The bytes the limit is measured against.
+    static size_t bytesInUse(JSContext* cx);
+};
