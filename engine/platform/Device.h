@@ -3,9 +3,11 @@
 // an RGBA bitmap (what textures made from strings are built from). Also the plain records that
 // describe such a text: FontDefinition and the two alignment enumerations.
 //
-// On this platform the text is drawn by FreeType with fonts that fontconfig finds by family name;
-// a family that is not installed falls back to DejaVu Sans, so the same text gives the same
-// pixels on every machine. Main thread only.
+// On this platform Pango lays the text out with the fonts fontconfig knows and Cairo draws it. A
+// family that is not installed falls back to DejaVu Sans; characters the family lacks come from
+// the fonts fontconfig ranks next for it (a CJK font, the colour emoji font); each paragraph is
+// reordered by its direction and every script shaped (Arabic letters join). With the same fonts
+// installed the same text gives the same pixels on every machine. Main thread only.
 #pragma once
 
 #include <cstdint>

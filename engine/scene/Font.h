@@ -17,7 +17,8 @@ public:
     virtual FontAtlas* createFontAtlas() = 0;
 
     // One kerning amount per UTF-16 unit of `text`, in font pixels: entry k is added to the pen
-    // when it moves from letter k - 1 to letter k (entry 0 is 0). The caller deletes the array
+    // when it moves from letter k - 1 to letter k (entry 0 is 0; a surrogate pair is one letter,
+    // whose second unit's entry is 0). The caller deletes the array
     // with delete[]. Null when the font has no kerning; outNumLetters receives the unit count.
     virtual int* getHorizontalKerningForTextUTF16(const std::u16string& text, int& outNumLetters) const = 0;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/StringUtils.h"
 #include "foundation/events/EventDispatcher.h"
 #include "renderer/Texture2D.h"
 #include "scene/Font.h"
@@ -109,14 +110,14 @@ void FontAtlas::uploadPageRows(int fromY, int rows)
                          fromY, CacheTextureWidth, rows);
 }
 
-void FontAtlas::addLetterDefinition(char16_t utf16Char, const LetterDefinition& letterDefinition)
+void FontAtlas::addLetterDefinition(char32_t code, const LetterDefinition& letterDefinition)
 {
-    _letterDefinitions[utf16Char] = letterDefinition;
+    _letterDefinitions[code] = letterDefinition;
 }
 
-bool FontAtlas::getLetterDefinitionForChar(char16_t utf16Char, LetterDefinition& letterDefinition)
+bool FontAtlas::getLetterDefinitionForChar(char32_t code, LetterDefinition& letterDefinition)
 {
-    auto found = _letterDefinitions.find(utf16Char);
+    auto found = _letterDefinitions.find(code);
     if (found == _letterDefinitions.end())
         return false;
     letterDefinition = found->second;
@@ -143,12 +144,12 @@ Texture2D* FontAtlas::getTexture(int slot)
     return found == _atlasTextures.end() ? nullptr : found->second;
 }
 
-void FontAtlas::conversionMap(const std::u16string& newChars, std::map<char16_t, unsigned int>& out)
+void FontAtlas::conversionMap(const std::u32string& newChars, std::map<char32_t, unsigned int>& out)
 {
     switch (static_cast<FT_Encoding>(_fontFreeType->getEncoding())) {
     case FT_ENCODING_UNICODE:
-        for (char16_t unit : newChars)
-            out[unit] = unit;
+        for (char32_t code : newChars)
+            out[code] = code;
         break;
     case FT_ENCODING_GB2312: {
         std::vector<char> gb(newChars.size() * 2 + 2, 0);
@@ -157,12 +158,20 @@ void FontAtlas::conversionMap(const std::u16string& newChars, std::map<char16_t,
             _iconv = iconv_open("gb2312", "utf-16le");
         }
         if (_iconv != reinterpret_cast<iconv_t>(-1)) {
-            // The input is the text's own little-endian units, whatever the host byte order.
+            // The input is the text's little-endian units, whatever the host byte order.
             std::vector<char> input;
-            input.reserve(newChars.size() * 2);
-            for (char16_t unit : newChars) {
+            input.reserve(newChars.size() * 4);
+            const auto putUnit = [&input](char32_t unit) {
                 input.push_back(static_cast<char>(unit & 0xFF));
-                input.push_back(static_cast<char>(unit >> 8));
+                input.push_back(static_cast<char>((unit >> 8) & 0xFF));
+            };
+            for (char32_t code : newChars) {
+                if (code >= 0x10000) {
+                    putUnit(0xD800 + ((code - 0x10000) >> 10));
+                    putUnit(0xDC00 + ((code - 0x10000) & 0x3FF));
+                } else {
+                    putUnit(code);
+                }
             }
             char* inBuffer = input.data();
             size_t inLeft = input.size();
@@ -172,14 +181,17 @@ void FontAtlas::conversionMap(const std::u16string& newChars, std::map<char16_t,
             iconv(_iconv, &inBuffer, &inLeft, &outBuffer, &outLeft);
         }
         size_t index = 0;
-        for (char16_t unit : newChars) {
-            if (unit >= 256) {
+        for (char32_t code : newChars) {
+            if (code >= 0x10000) {
+                // Outside the character set: the conversion stops there.
+                out[code] = 0;
+            } else if (code >= 256) {
                 const auto high = static_cast<unsigned char>(gb[index]);
                 const auto low = static_cast<unsigned char>(gb[index + 1]);
-                out[unit] = (static_cast<unsigned int>(high) << 8) | low;
+                out[code] = (static_cast<unsigned int>(high) << 8) | low;
                 index += 2;
             } else {
-                out[unit] = unit;
+                out[code] = code;
                 index += 1;
             }
         }
@@ -195,15 +207,14 @@ bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16String)
     if (!_fontFreeType || !_currentPageData)
         return false;
 
-    std::u16string newChars;
-    if (_letterDefinitions.empty()) {
-        newChars = utf16String;
-    } else {
-        for (char16_t unit : utf16String)
-            if (_letterDefinitions.find(unit) == _letterDefinitions.end())
-                newChars.push_back(unit);
+    std::u32string newChars;
+    for (size_t index = 0; index < utf16String.size();) {
+        const char32_t code = UnicodeUtils::codePointAt(utf16String, index);
+        index += static_cast<size_t>(UnicodeUtils::unitsOfCharacterAt(utf16String, index));
+        if (_letterDefinitions.find(code) == _letterDefinitions.end())
+            newChars.push_back(code);
     }
-    std::map<char16_t, unsigned int> codes;
+    std::map<char32_t, unsigned int> codes;
     conversionMap(newChars, codes);
     if (codes.empty())
         return false;

@@ -45,18 +45,20 @@ public:
     static const char* const CMD_PURGE_FONTATLAS;
     static const char* const CMD_RESET_FONTATLAS;
 
-    using LetterDefinitionMap = std::unordered_map<char16_t, LetterDefinition>;
+    // Keyed by code point.
+    using LetterDefinitionMap = std::unordered_map<char32_t, LetterDefinition>;
 
     // Retains the font. A TrueType font gets its first (empty) page at once.
     explicit FontAtlas(Font& theFont);
     ~FontAtlas() override;
 
-    void addLetterDefinition(char16_t utf16Char, const LetterDefinition& letterDefinition);
-    // False when the unit has no definition; otherwise copies it and returns its valid flag.
-    bool getLetterDefinitionForChar(char16_t utf16Char, LetterDefinition& letterDefinition);
+    void addLetterDefinition(char32_t code, const LetterDefinition& letterDefinition);
+    // False when the character has no definition; otherwise copies it and returns its valid flag.
+    bool getLetterDefinitionForChar(char32_t code, LetterDefinition& letterDefinition);
 
     // Renders the glyphs of `utf16String` that the atlas does not have yet (TrueType fonts only;
-    // false for the others and when the font cannot map the characters).
+    // false for the others and when the font cannot map the characters). A surrogate pair is one
+    // character; a lone surrogate is a character of its own.
     bool prepareLetterDefinitions(const std::u16string& utf16String);
 
     const std::unordered_map<ssize_t, Texture2D*>& getTextures() const { return _atlasTextures; }
@@ -93,7 +95,7 @@ protected:
     // Sends rows [fromY, fromY + rows) of the page buffer to the current page texture.
     void uploadPageRows(int fromY, int rows);
     // Character -> code for the font's encoding; empty when the encoding cannot be served.
-    void conversionMap(const std::u16string& newChars, std::map<char16_t, unsigned int>& out);
+    void conversionMap(const std::u32string& newChars, std::map<char32_t, unsigned int>& out);
 
     std::unordered_map<ssize_t, Texture2D*> _atlasTextures;
     LetterDefinitionMap _letterDefinitions;

@@ -215,10 +215,17 @@ int* FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& text, 
     if (!sizes)
         return nullptr;
     std::fill(sizes, sizes + outNumLetters, 0);
-    if (FT_HAS_KERNING(_fontRef) && outNumLetters > 1)
-        for (int i = 0; i < outNumLetters - 1; ++i)
-            sizes[i + 1] =
-                getHorizontalKerningForChars(text[static_cast<size_t>(i)], text[static_cast<size_t>(i) + 1]);
+    if (!FT_HAS_KERNING(_fontRef))
+        return sizes;
+    // Each character's kerning against the one before it sits at its first unit; the second
+    // unit of a surrogate pair has none.
+    size_t previous = 0;
+    for (size_t i = static_cast<size_t>(UnicodeUtils::unitsOfCharacterAt(text, 0)); i < text.size();) {
+        sizes[i] = getHorizontalKerningForChars(UnicodeUtils::codePointAt(text, previous),
+                                                UnicodeUtils::codePointAt(text, i));
+        previous = i;
+        i += static_cast<size_t>(UnicodeUtils::unitsOfCharacterAt(text, i));
+    }
     return sizes;
 }
 

@@ -797,7 +797,7 @@ Sprite* Label::getLetter(int letterIndex)
 
     LetterDefinition letterDef;
     auto& definitions = _fontAtlas->getLetterDefinitions();
-    auto definition = definitions.find(info.utf16Char);
+    auto definition = definitions.find(info.code);
     if (definition != definitions.end())
         letterDef = definition->second;
 
@@ -837,7 +837,7 @@ void Label::updateLetterSprites()
         const LetterPlacement& info = _lettersInfo[static_cast<size_t>(index)];
         LetterDefinition letterDef;
         auto& definitions = _fontAtlas->getLetterDefinitions();
-        auto definition = definitions.find(info.utf16Char);
+        auto definition = definitions.find(info.code);
         if (definition != definitions.end())
             letterDef = definition->second;
         if (!info.valid || letterDef.width <= 0.0f || letterDef.height <= 0.0f ||

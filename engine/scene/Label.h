@@ -83,9 +83,10 @@ public:
     enum class LabelKind : int { TTF = 0, BMFONT = 1, CHARMAP = 2, SYSTEM_FONT = 3 };
     enum class Overflow : int { NONE = 0, CLAMP = 1, SHRINK = 2, RESIZE_HEIGHT = 3 };
 
-    // One per UTF-16 unit of the text: its top-left corner in label space before alignment.
+    // One per UTF-16 unit of the text: its top-left corner in label space before alignment. A
+    // surrogate pair is one letter, placed at its first unit; its second unit is a placeholder.
     struct LetterPlacement {
-        char16_t utf16Char = 0;
+        char32_t code = 0;
         bool valid = false;
         float positionX = 0.0f;
         float positionY = 0.0f;
@@ -264,8 +265,8 @@ protected:
     // below the one asked for.
     void rescaleWithOriginalFontSize();
     void computeStringNumLines();
-    void recordLetterInfo(const Vec2& point, char16_t utf16Char, int letterIndex, int lineIndex);
-    void recordPlaceholderInfo(int letterIndex, char16_t utf16Char);
+    void recordLetterInfo(const Vec2& point, char32_t code, int letterIndex, int lineIndex);
+    void recordPlaceholderInfo(int letterIndex, char32_t code);
     void updateLetterSprites();
     Vec2 letterPositionFor(int letterIndex, const LetterDefinition& letterDef) const;
 

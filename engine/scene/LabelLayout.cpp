@@ -3,6 +3,7 @@
 // written into the glyph pages' batches.
 //
 // Sections: [ENTRY] [WRAP] [ALIGNMENT] [QUADS] [SHRINK]
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -85,9 +86,9 @@ bool Label::computeHorizontalKernings(const std::u16string& stringToRender)
 
 // ---- [WRAP] -------------------------------------------------------------------------------------
 
-int Label::getFirstCharLen(const std::u16string& /*utf16Text*/, int /*startIndex*/, int /*textLen*/) const
+int Label::getFirstCharLen(const std::u16string& utf16Text, int startIndex, int /*textLen*/) const
 {
-    return 1;
+    return UnicodeUtils::unitsOfCharacterAt(utf16Text, static_cast<size_t>(startIndex));
 }
 
 int Label::getFirstWordLen(const std::u16string& utf16Text, int startIndex, int textLen) const
@@ -105,27 +106,27 @@ int Label::getFirstWordLen(const std::u16string& utf16Text, int startIndex, int 
     return len;
 }
 
-void Label::recordLetterInfo(const Vec2& point, char16_t utf16Char, int letterIndex, int lineIndex)
+void Label::recordLetterInfo(const Vec2& point, char32_t code, int letterIndex, int lineIndex)
 {
     while (static_cast<size_t>(letterIndex) >= _lettersInfo.size())
         _lettersInfo.emplace_back();
     LetterPlacement& info = _lettersInfo[static_cast<size_t>(letterIndex)];
     info.lineIndex = lineIndex;
-    info.utf16Char = utf16Char;
+    info.code = code;
     auto& definitions = _fontAtlas->getLetterDefinitions();
-    auto found = definitions.find(utf16Char);
+    auto found = definitions.find(code);
     info.valid = found != definitions.end() && found->second.validDefinition;
     info.positionX = point.x;
     info.positionY = point.y;
     info.atlasIndex = -1;
 }
 
-void Label::recordPlaceholderInfo(int letterIndex, char16_t utf16Char)
+void Label::recordPlaceholderInfo(int letterIndex, char32_t code)
 {
     while (static_cast<size_t>(letterIndex) >= _lettersInfo.size())
         _lettersInfo.emplace_back();
     LetterPlacement& info = _lettersInfo[static_cast<size_t>(letterIndex)];
-    info.utf16Char = utf16Char;
+    info.code = code;
     info.valid = false;
 }
 
@@ -193,9 +194,18 @@ bool Label::multilineTextWrap(bool byWord)
         float tokenRight = letterRight;
         float nextLetterX = nextTokenX;
         bool newLine = false;
-        for (int tmp = 0; tmp < tokenLen; ++tmp) {
+        int units = 1;
+        for (int tmp = 0; tmp < tokenLen; tmp += units) {
             const int letterIndex = index + tmp;
             character = _utf16Text[static_cast<size_t>(letterIndex)];
+            // A surrogate pair is one letter; its second unit holds a placeholder.
+            units = std::min(UnicodeUtils::unitsOfCharacterAt(_utf16Text, static_cast<size_t>(letterIndex)),
+                             tokenLen - tmp);
+            const char32_t code =
+                units == 2 ? UnicodeUtils::codePointAt(_utf16Text, static_cast<size_t>(letterIndex))
+                           : character;
+            if (units == 2)
+                recordPlaceholderInfo(letterIndex + 1, _utf16Text[static_cast<size_t>(letterIndex) + 1]);
             if (character == u'\r') {
                 recordPlaceholderInfo(letterIndex, character);
                 continue;
@@ -206,8 +216,8 @@ bool Label::multilineTextWrap(bool byWord)
                 recordPlaceholderInfo(letterIndex, character);
                 continue;
             }
-            if (!_fontAtlas->getLetterDefinitionForChar(character, letterDef)) {
-                recordPlaceholderInfo(letterIndex, character);
+            if (!_fontAtlas->getLetterDefinitionForChar(code, letterDef)) {
+                recordPlaceholderInfo(letterIndex, code);
                 continue;
             }
 
@@ -225,12 +235,12 @@ bool Label::multilineTextWrap(bool byWord)
             }
             letterPosition.x = letterX;
             letterPosition.y = (nextTokenY - letterDef.offsetY * _bmfontScale) / contentScaleFactor;
-            recordLetterInfo(letterPosition, character, letterIndex, lineIndex);
+            recordLetterInfo(letterPosition, code, letterIndex, lineIndex);
 
             if (nextChangeSize) {
                 float newLetterWidth = 0.0f;
-                if (_horizontalKernings && letterIndex < textLen - 1)
-                    newLetterWidth = static_cast<float>(_horizontalKernings[letterIndex + 1]);
+                if (_horizontalKernings && letterIndex + units < textLen)
+                    newLetterWidth = static_cast<float>(_horizontalKernings[letterIndex + units]);
                 newLetterWidth += static_cast<float>(letterDef.xAdvance) * _bmfontScale + _additionalKerning;
                 nextLetterX += newLetterWidth;
                 tokenRight = letterPosition.x + letterDef.width * _bmfontScale;
@@ -323,7 +333,7 @@ bool Label::updateQuads()
         LetterPlacement& info = _lettersInfo[static_cast<size_t>(ctr)];
         if (!info.valid)
             continue;
-        auto found = definitions.find(info.utf16Char);
+        auto found = definitions.find(info.code);
         if (found == definitions.end())
             continue;
         const LetterDefinition& letterDef = found->second;
@@ -395,7 +405,7 @@ bool Label::isHorizontalClamped()
         const LetterPlacement& info = _lettersInfo[static_cast<size_t>(ctr)];
         if (!info.valid)
             continue;
-        auto found = definitions.find(info.utf16Char);
+        auto found = definitions.find(info.code);
         if (found == definitions.end())
             continue;
         const float px = info.positionX + found->second.width / 2.0f * _bmfontScale;

@@ -1,5 +1,5 @@
 // Tests of the UTF-8 validation, the strict UTF-8 to UTF-16 conversion, the UTF-16 character
-// classes and Utf8String editing.
+// classes, reading code points out of UTF-16 and Utf8String editing.
 #include <gtest/gtest.h>
 
 #include "foundation/base/StringUtils.h"
@@ -128,6 +128,28 @@ TEST(StringUtilsTest, ClassifiesSpacesAndCjkAtRangeEdges)
     };
     for (const auto& c : cjk)
         EXPECT_EQ(UnicodeUtils::isCJK(c.first), c.second) << std::hex << int(c.first);
+}
+
+TEST(StringUtilsTest, ReadsSurrogatePairsAsOneCodePoint)
+{
+    const std::u16string text = {u'A', 0xD83D, 0xDE00, 0xDE00, 0xD83D, u'B', 0xDBFF, 0xDFFF, 0xD800};
+    const struct {
+        size_t index;
+        int units;
+        char32_t code;
+    } cases[] = {
+        {0, 1, U'A'},   {1, 2, 0x1F600},  // a pair
+        {2, 1, 0xDE00},                   // its low half read alone
+        {3, 1, 0xDE00},                   // a low unit first is no pair
+        {4, 1, 0xD83D},                   // a high unit before a letter stands alone
+        {5, 1, U'B'},   {6, 2, 0x10FFFF}, // the last code point
+        {8, 1, 0xD800},                   // a high unit at the end
+        {9, 0, 0},                        // past the end
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UnicodeUtils::unitsOfCharacterAt(text, c.index), c.units) << c.index;
+        EXPECT_EQ(UnicodeUtils::codePointAt(text, c.index), c.code) << c.index;
+    }
 }
 
 TEST(StringUtilsTest, Utf8StringEditsByCharacter)

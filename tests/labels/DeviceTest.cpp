@@ -1,6 +1,7 @@
 // engine::Device: system-font text bitmaps (size, alignment, wrapping, stroke padding, colours,
-// font names and the fallback font), screen density, the accelerometer dispatcher, vibration and
-// keeping the screen on.
+// font names and the fallback font; right-to-left and joined scripts, fallback for characters the
+// font lacks, colour emoji), screen density, the accelerometer dispatcher, vibration and keeping
+// the screen on.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -194,6 +195,162 @@ TEST(DeviceTextTest, FontNamesAreBareFamilyNamesAndUnknownOnesFallBack)
     FontDefinition mono = deviceFont();
     mono._fontName = "DejaVu Sans Mono";
     EXPECT_NE(deviceRender("Text", mono).rgba, byName.rgba);
+}
+
+// Columns [from, from + width) of a bitmap, as alpha rows.
+std::vector<int> deviceColumns(const Bitmap& bitmap, int from, int width)
+{
+    std::vector<int> alphas;
+    for (int y = 0; y < bitmap.height; ++y)
+        for (int x = from; x < from + width; ++x)
+            alphas.push_back(x >= 0 && x < bitmap.width ? bitmap.alpha(x, y) : -1);
+    return alphas;
+}
+
+// Opaque pixels whose channels differ widely: only a colour glyph makes them from a white fill.
+int deviceColouredPixels(const Bitmap& bitmap, int fromX = 0)
+{
+    int coloured = 0;
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = fromX; x < bitmap.width; ++x) {
+            const unsigned char* p = &bitmap.rgba[(static_cast<size_t>(y) * bitmap.width + x) * 4];
+            const int spread = std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
+            if (p[3] > 100 && spread > 80)
+                ++coloured;
+        }
+    }
+    return coloured;
+}
+
+TEST(DeviceTextTest, EveryScriptIsDrawnAtItsMeasuredSize)
+{
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"hebrew", "\u05E9\u05DC\u05D5\u05DD"},
+        {"arabic", "\u0633\u0644\u0627\u0645"},
+        {"cjk and latin", "Hello \u4E16\u754C"},
+        {"emoji", "\U0001F600"},
+        {"mixed directions", "abc \u05E9\u05DC\u05D5\u05DD 123"},
+    };
+    for (const auto& c : cases) {
+        const Size measured = Device::measureText(c.text, "DejaVu Sans", 20.0f, Size::ZERO);
+        const Bitmap bitmap = deviceRender(c.text, deviceFont());
+        EXPECT_GT(measured.width, 10.0f) << c.name;
+        EXPECT_EQ(bitmap.width, static_cast<int>(measured.width)) << c.name;
+        EXPECT_EQ(bitmap.height, static_cast<int>(measured.height)) << c.name;
+        int minX = 0, minY = 0, maxX = 0, maxY = 0;
+        bitmap.inkBounds(minX, minY, maxX, maxY);
+        // The ink spans most of the measured width: nothing is dropped or drawn off the bitmap.
+        EXPECT_GE(maxX - minX + 1, bitmap.width * 3 / 4) << c.name;
+    }
+}
+
+TEST(DeviceTextTest, RightToLeftTextStartsAtTheRight)
+{
+    // Shin then lamed: read from the right, so shin is drawn at the right end.
+    const char* shin = "\u05E9";
+    const char* lamed = "\u05DC";
+    const Bitmap word = deviceRender("\u05E9\u05DC", deviceFont(30));
+    const Bitmap first = deviceRender(shin, deviceFont(30));
+    const Bitmap second = deviceRender(lamed, deviceFont(30));
+    ASSERT_EQ(word.width, first.width + second.width);
+    EXPECT_EQ(deviceColumns(word, second.width, first.width), deviceColumns(first, 0, first.width));
+    EXPECT_EQ(deviceColumns(word, 0, second.width), deviceColumns(second, 0, second.width));
+
+    // Left alignment keeps a right-to-left line at the left edge of its box.
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    deviceRender("\u05E9\u05DC", deviceFont(30, Size(200, 50)), Device::TextAlign::TOP_LEFT)
+        .inkBounds(minX, minY, maxX, maxY);
+    EXPECT_LT(minX, 5);
+    deviceRender("\u05E9\u05DC", deviceFont(30, Size(200, 50)), Device::TextAlign::TOP_RIGHT)
+        .inkBounds(minX, minY, maxX, maxY);
+    EXPECT_GT(maxX, 190);
+}
+
+TEST(DeviceTextTest, ArabicLettersJoin)
+{
+    // Seen, lam, meem: joined, each takes its narrower connected form.
+    const char* letters[] = {"\u0633", "\u0644", "\u0645"};
+    float isolated = 0.0f;
+    for (const char* letter : letters)
+        isolated += Device::measureText(letter, "DejaVu Sans", 30.0f, Size::ZERO).width;
+    const Size joined = Device::measureText("\u0633\u0644\u0645", "DejaVu Sans", 30.0f, Size::ZERO);
+    EXPECT_LT(joined.width, isolated);
+
+    // The same letters separated by a joiner-breaking space draw differently from the word.
+    const Bitmap word = deviceRender("\u0633\u0644\u0645", deviceFont(30));
+    const Bitmap apart = deviceRender("\u0633\u200C\u0644\u200C\u0645", deviceFont(30));
+    EXPECT_NE(word.rgba, apart.rgba);
+    EXPECT_GT(apart.width, word.width);
+}
+
+TEST(DeviceTextTest, CharactersTheFontLacksComeFromAnotherFont)
+{
+    // Ideographs come from a CJK font, a full em wide each, not from missing-glyph boxes.
+    const Size ideographs = Device::measureText("\u4E16\u754C", "DejaVu Sans", 20.0f, Size::ZERO);
+    EXPECT_NEAR(ideographs.width, 40.0f, 1.0f);
+    // The Latin run keeps DejaVu's own pixels in front of them.
+    const Bitmap latin = deviceRender("Hello ", deviceFont());
+    const Bitmap mixed = deviceRender("Hello \u4E16\u754C", deviceFont());
+    EXPECT_NEAR(mixed.width, latin.width + 40, 1);
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    mixed.inkBounds(minX, minY, maxX, maxY);
+    EXPECT_GE(maxX, latin.width + 30);
+    // CJK breaks between any two ideographs.
+    const Size wrapped =
+        Device::measureText("\u4E16\u754C\u4E16\u754C", "DejaVu Sans", 20.0f, Size(45.0f, 0.0f));
+    EXPECT_LE(wrapped.width, 45.0f);
+    EXPECT_GE(wrapped.height, 2 * ideographs.height);
+}
+
+TEST(DeviceTextTest, EmojiAreDrawnInColour)
+{
+    FontDefinition def = deviceFont(30);
+    const Bitmap emoji = deviceRender("A\U0001F600", def);
+    const Bitmap letter = deviceRender("A", def);
+    EXPECT_EQ(deviceColouredPixels(letter), 0);
+    EXPECT_GT(deviceColouredPixels(emoji, letter.width), 100);
+
+    // The colour glyphs fade with the fill alpha.
+    def._fontAlpha = 64;
+    const Bitmap faded = deviceRender("\U0001F600", def);
+    int maxAlpha = 0;
+    for (size_t i = 3; i < faded.rgba.size(); i += 4)
+        maxAlpha = std::max<int>(maxAlpha, faded.rgba[i]);
+    EXPECT_GT(maxAlpha, 32);
+    EXPECT_LE(maxAlpha, 65);
+
+    // A colour emoji family still draws the letters it lacks, from a text font.
+    FontDefinition family = deviceFont(30);
+    family._fontName = "Noto Color Emoji";
+    const Bitmap both = deviceRender("Hi\U0001F600", family);
+    const Bitmap hi = deviceRender("Hi", family);
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    hi.inkBounds(minX, minY, maxX, maxY);
+    EXPECT_GE(minX, 0);
+    EXPECT_GT(deviceColouredPixels(both, hi.width), 100);
+}
+
+TEST(DeviceTextTest, BrokenBytesShowAndCarriageReturnsVanish)
+{
+    const struct {
+        const char* text;
+        const char* same;
+    } cases[] = {
+        {"a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},                                                      // not a lead byte
+        {"a\xE4\xB8", "a\xEF\xBF\xBD\xEF\xBF\xBD"},                 // cut short: one mark per byte
+        {"a\xED\xA0\x80", "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // an encoded surrogate
+        {"a\r\nb", "a\nb"},
+        {"a\rb", "ab"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(deviceRender(c.text, deviceFont()).rgba, deviceRender(c.same, deviceFont()).rgba) << c.same;
+    }
 }
 
 TEST(DeviceTest, DensityIsKeptAfterTheFirstQuery)

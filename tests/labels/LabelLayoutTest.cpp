@@ -1,7 +1,8 @@
 // The label's text formatter, checked by glyph positions: pen advance with kerning and letter
 // spacing, line breaking at the width by word and by character (CJK text between any two
-// characters), newlines, backspaces and missing glyphs, alignment in both axes, line height and
-// spacing, and the overflow modes (clamp, shrink, resize height).
+// characters), characters outside the basic plane, newlines, backspaces and missing glyphs,
+// alignment in both axes, line height and spacing, and the overflow modes (clamp, shrink, resize
+// height).
 //
 // Bitmap-font metrics (tests/fixtures/fonts/bmfont/test.fnt, content scale 1):
 //   A: 10 x 12, xoffset -1, yoffset 4, advance 11;  B: 8 x 12, 0, 4, advance 9;
@@ -165,6 +166,37 @@ TEST_F(LabelLayoutTest, SpecialCharactersTakeNoPlace)
     ASSERT_EQ(trailing->linesWidth().size(), 2u);
     EXPECT_FLOAT_EQ(trailing->linesWidth()[1], 0.0f);
     EXPECT_FLOAT_EQ(trailing->textDesiredHeight(), 32.0f);
+}
+
+TEST_F(LabelLayoutTest, ACharacterOutsideTheBasicPlaneIsOneLetter)
+{
+    // U+1F600 is a 16 x 14 box on an 18-pixel advance. Its two UTF-16 units are one letter at
+    // the first unit; the second is a placeholder, and the letter after it moves by one advance.
+    LabelProbe* label = ttfLabel("H\xF0\x9F\x98\x80H");
+    ASSERT_EQ(label->getStringLength(), 4);
+    EXPECT_TRUE(label->placement(1).valid);
+    EXPECT_EQ(label->placement(1).code, U'\U0001F600');
+    EXPECT_FALSE(label->placement(2).valid);
+    EXPECT_FLOAT_EQ(label->placement(1).positionX, 1.0f + 14.0f);
+    EXPECT_FLOAT_EQ(label->placement(3).positionX, 1.0f + 14.0f + 18.0f);
+    EXPECT_EQ(label->quads().size(), 3u);
+    ASSERT_NE(label->getLetter(1), nullptr);
+    EXPECT_FLOAT_EQ(label->getLetter(1)->getContentSize().width, 16.0f + 2.0f);
+    EXPECT_EQ(label->getLetter(2), nullptr);
+
+    // One the font lacks takes the room of one missing glyph, as a missing character of the
+    // basic plane does.
+    LabelProbe* missingWide = ttfLabel("H\xF0\x9F\x98\x81H");
+    LabelProbe* missingBasic = ttfLabel("H\xE4\xB8\x81H");
+    EXPECT_FLOAT_EQ(missingWide->placement(3).positionX, missingBasic->placement(2).positionX);
+    EXPECT_EQ(missingWide->quads().size(), missingBasic->quads().size());
+
+    // Breaking between characters never splits the pair.
+    LabelProbe* wrapped = ttfLabel("HH\xF0\x9F\x98\x80");
+    wrapped->setMaxLineWidth(30.0f);
+    wrapped->setLineBreakWithoutSpace(true);
+    EXPECT_EQ(wrapped->lineIndices(), (std::vector<int>{0, 0, 1, -1}));
+    EXPECT_FLOAT_EQ(wrapped->placement(2).positionX, 1.0f);
 }
 
 TEST_F(LabelLayoutTest, LineHeightAndSpacingSetTheLinesApart)

@@ -199,6 +199,30 @@ bool isCJK(char16_t unit)
            (unit >= 0xFE30 && unit <= 0xFE4F);
 }
 
+int unitsOfCharacterAt(const std::u16string& text, size_t index)
+{
+    if (index >= text.size())
+        return 0;
+    const char16_t unit = text[index];
+    if (unit >= 0xD800 && unit <= 0xDBFF && index + 1 < text.size() && text[index + 1] >= 0xDC00 &&
+        text[index + 1] <= 0xDFFF)
+        return 2;
+    return 1;
+}
+
+char32_t codePointAt(const std::u16string& text, size_t index)
+{
+    switch (unitsOfCharacterAt(text, index)) {
+    case 2:
+        return 0x10000 + ((static_cast<char32_t>(text[index]) - 0xD800) << 10) +
+               (static_cast<char32_t>(text[index + 1]) - 0xDC00);
+    case 1:
+        return text[index];
+    default:
+        return 0;
+    }
+}
+
 } // namespace UnicodeUtils
 
 Utf8String::Utf8String(const std::string& text)

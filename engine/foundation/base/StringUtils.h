@@ -40,6 +40,13 @@ char16_t* utf8ToNewUtf16(const char* bytes, int length, int* outLength);
 bool isSpace(char16_t unit);
 bool isCJK(char16_t unit);
 
+// The number of units of the character that starts at `index`: 2 for a surrogate pair (a high
+// unit followed by a low one), 1 otherwise (a lone surrogate included), 0 past the end.
+int unitsOfCharacterAt(const std::u16string& text, size_t index);
+// The code point of the character that starts at `index`: a pair's combined value, else the
+// unit itself; 0 past the end.
+char32_t codePointAt(const std::u16string& text, size_t index);
+
 } // namespace UnicodeUtils
 
 class Utf8String {

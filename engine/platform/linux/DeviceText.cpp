@@ -1,13 +1,12 @@
-// System-font text for engine::Device: fontconfig finds the font file by family name, FreeType
-// renders the glyphs, and the lines are laid out, wrapped, aligned, stroked and filled here into
-// a premultiplied RGBA bitmap.
+// System-font text for engine::Device: fontconfig finds the family by name, Pango lays the text
+// out (font fallback per character, bidirectional reordering, shaping, wrapping) and Cairo draws
+// it, the stroke first and the fill over it, into a premultiplied RGBA bitmap. Lines are placed
+// and aligned here.
 //
 // Sections: [FONTS] [LAYOUT] [RASTER] [DEVICE]
+#include <cairo.h>
 #include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_GLYPH_H
-#include FT_STROKER_H
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,10 +15,8 @@
 #include <string>
 #include <strings.h>
 #include <unordered_map>
-#include <vector>
 
 #include "foundation/base/Log.h"
-#include "foundation/base/StringUtils.h"
 #include "platform/Device.h"
 
 namespace engine {
@@ -36,7 +33,6 @@ constexpr const char* kDeviceFallbackFile = "/usr/share/fonts/truetype/dejavu/De
 constexpr int kDeviceMaxBitmapSide = 16384;
 constexpr int kDeviceMaxFontSize = 4096;
 
-FT_Library deviceTextLibrary = nullptr;
 bool deviceFontconfigReady = false;
 // Family name as asked -> font file ("" when fontconfig has no such family).
 std::unordered_map<std::string, std::string> deviceFontFiles;
@@ -44,15 +40,6 @@ std::unordered_map<std::string, std::string> deviceFontFiles;
 void deviceFontconfigFinish()
 {
     FcFini();
-}
-
-bool deviceTextInitLibrary()
-{
-    if (!deviceTextLibrary && FT_Init_FreeType(&deviceTextLibrary) != 0) {
-        deviceTextLibrary = nullptr;
-        return false;
-    }
-    return true;
 }
 
 // The bare font name: the last path component without its extension.
@@ -125,101 +112,75 @@ std::string deviceFontFileFor(const std::string& fontName)
     return file;
 }
 
-// One face at one pixel size, open for the length of one call.
-class DeviceTextFace {
-public:
-    DeviceTextFace(const std::string& fontName, int pixelSize)
-    {
-        if (pixelSize < 1 || pixelSize > kDeviceMaxFontSize || !deviceTextInitLibrary())
-            return;
-        const std::string file = deviceFontFileFor(fontName);
-        if (file.empty())
-            return;
-        if (FT_New_Face(deviceTextLibrary, file.c_str(), 0, &_face) != 0) {
-            _face = nullptr;
-            return;
-        }
-        if (FT_Select_Charmap(_face, FT_ENCODING_UNICODE) != 0 ||
-            FT_Set_Char_Size(_face, pixelSize * 64, pixelSize * 64, 72, 72) != 0) {
-            FT_Done_Face(_face);
-            _face = nullptr;
-            return;
-        }
-        _ascender = static_cast<int>(std::lround(_face->size->metrics.ascender / 64.0));
-        _lineHeight = static_cast<int>(std::lround(_face->size->metrics.height / 64.0));
-        if (_lineHeight < 1)
-            _lineHeight = pixelSize;
-    }
-    ~DeviceTextFace()
-    {
-        if (_face)
-            FT_Done_Face(_face);
-    }
-    DeviceTextFace(const DeviceTextFace&) = delete;
-    DeviceTextFace& operator=(const DeviceTextFace&) = delete;
+// The family Pango is asked for: the bare font name when that family is installed, else the
+// fallback family; "" when not even the fallback exists. Characters the family lacks come from
+// the fonts fontconfig ranks next for it (a colour emoji family draws its letters from a text
+// font, a Latin family its emoji from the emoji font).
+std::string deviceFamilyFor(const std::string& fontName)
+{
+    const std::string bare = deviceBareFontName(fontName);
+    if (!deviceFindFamilyFile(bare).empty())
+        return bare;
+    return deviceFontFileFor(fontName).empty() ? std::string() : std::string(kDeviceFallbackFamily);
+}
 
-    bool ok() const { return _face != nullptr; }
-    FT_Face face() const { return _face; }
-    int ascender() const { return _ascender; }
-    int lineHeight() const { return _lineHeight; }
+// One Pango context over a font map of its own, made on the first text and kept: glyph caches
+// live as long as it does. Released before fontconfig lets its caches go.
+PangoContext* deviceTextContext = nullptr;
 
-    // Horizontal advance of a character in 26.6 pixels.
-    long advance(uint32_t code)
-    {
-        auto found = _advances.find(code);
-        if (found != _advances.end())
-            return found->second;
-        long value = 0;
-        if (FT_Load_Char(_face, code, FT_LOAD_DEFAULT) == 0)
-            value = _face->glyph->advance.x;
-        _advances[code] = value;
-        return value;
-    }
+void deviceTextFinish()
+{
+    if (!deviceTextContext)
+        return;
+    // The context holds the only reference to its font map.
+    g_object_unref(deviceTextContext);
+    deviceTextContext = nullptr;
+    cairo_debug_reset_static_data();
+}
 
-    long kerning(uint32_t left, uint32_t right) const
-    {
-        if (!FT_HAS_KERNING(_face))
-            return 0;
-        const FT_UInt a = FT_Get_Char_Index(_face, left);
-        const FT_UInt b = FT_Get_Char_Index(_face, right);
-        FT_Vector delta{0, 0};
-        if (a == 0 || b == 0 || FT_Get_Kerning(_face, a, b, FT_KERNING_DEFAULT, &delta) != 0)
-            return 0;
-        return delta.x;
-    }
-
-private:
-    FT_Face _face = nullptr;
-    int _ascender = 0;
-    int _lineHeight = 0;
-    std::unordered_map<uint32_t, long> _advances;
-};
+PangoContext* deviceContext()
+{
+    if (deviceTextContext)
+        return deviceTextContext;
+    PangoFontMap* map = pango_cairo_font_map_new();
+    if (!map)
+        return nullptr;
+    deviceTextContext = pango_font_map_create_context(map);
+    g_object_unref(map);
+    if (!deviceTextContext)
+        return nullptr;
+    // Whole-pixel metrics and advances, greyscale coverage, light hinting: the same pixels on
+    // every machine whatever its desktop settings say.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_subpixel_order(options, CAIRO_SUBPIXEL_ORDER_DEFAULT);
+    pango_cairo_context_set_font_options(deviceTextContext, options);
+    cairo_font_options_destroy(options);
+    pango_cairo_context_set_resolution(deviceTextContext, 72.0);
+    // Registered after fontconfig's own finish, so it runs before it.
+    std::atexit(deviceTextFinish);
+    return deviceTextContext;
+}
 
 // ---- [LAYOUT] -----------------------------------------------------------------------------------
 
-struct DeviceTextGlyph {
-    uint32_t code;
-    long x; // pen position in 26.6 from the line's start
-};
-
-struct DeviceTextLine {
-    std::vector<DeviceTextGlyph> glyphs;
-    long width = 0; // 26.6
-};
-
-// Code points of a UTF-8 text; ill-formed bytes become U+FFFD so that they show up rather than
-// vanish.
-std::vector<uint32_t> deviceDecodeUtf8(const char* text)
+// The text as well-formed UTF-8 without carriage returns: an ill-formed sequence, a surrogate or
+// a value past U+10FFFF becomes U+FFFD so that it shows up rather than vanishes.
+std::string deviceCleanUtf8(const char* text)
 {
-    std::vector<uint32_t> codes;
+    std::string clean;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     const size_t length = std::strlen(text);
+    clean.reserve(length);
     size_t i = 0;
     while (i < length) {
         const unsigned char lead = bytes[i];
-        int extra = 0;
+        int extra = -1;
         uint32_t code = 0;
         if (lead < 0x80) {
+            extra = 0;
             code = lead;
         } else if ((lead & 0xE0) == 0xC0) {
             extra = 1;
@@ -230,212 +191,170 @@ std::vector<uint32_t> deviceDecodeUtf8(const char* text)
         } else if ((lead & 0xF8) == 0xF0) {
             extra = 3;
             code = lead & 0x07;
-        } else {
-            codes.push_back(0xFFFD);
-            ++i;
-            continue;
         }
-        bool good = true;
+        bool good = extra >= 0;
         for (int k = 1; good && k <= extra; ++k) {
             if (i + static_cast<size_t>(k) >= length || (bytes[i + k] & 0xC0) != 0x80)
                 good = false;
             else
                 code = (code << 6) | (bytes[i + k] & 0x3F);
         }
-        if (!good) {
-            codes.push_back(0xFFFD);
+        // The shortest form only, and no surrogates.
+        static constexpr uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+        if (!good || code < kSmallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            clean += "\xEF\xBF\xBD";
             ++i;
             continue;
         }
-        codes.push_back(code);
+        if (code != '\r')
+            clean.append(text + i, static_cast<size_t>(extra) + 1);
         i += static_cast<size_t>(extra) + 1;
     }
-    return codes;
+    return clean;
 }
 
-bool deviceIsSpace(uint32_t code)
-{
-    return code <= 0xFFFF && UnicodeUtils::isSpace(static_cast<char16_t>(code));
-}
-
-bool deviceIsCJK(uint32_t code)
-{
-    return code <= 0xFFFF && UnicodeUtils::isCJK(static_cast<char16_t>(code));
-}
-
-// Breaks the text into lines at its newlines and, when maxWidth > 0 (26.6), wraps each line at
-// word boundaries; a word wider than the line is broken between characters, and CJK text may
-// break between any two characters. Spaces at a wrap hang past the edge and do not count.
-std::vector<DeviceTextLine> deviceLayoutLines(DeviceTextFace& face, const std::vector<uint32_t>& codes,
-                                              long maxWidth)
-{
-    std::vector<DeviceTextLine> lines;
-    DeviceTextLine line;
-    long pen = 0;
-    uint32_t previous = 0;
-    // Where the line may be broken: index into line.glyphs of the first glyph of the next line.
-    size_t breakAt = 0;
-
-    auto lineWidthOf = [](const DeviceTextLine& l, DeviceTextFace& f, size_t end) {
-        // Without the spaces that end it.
-        while (end > 0 && deviceIsSpace(l.glyphs[end - 1].code))
-            --end;
-        if (end == 0)
-            return 0L;
-        const DeviceTextGlyph& last = l.glyphs[end - 1];
-        return last.x + f.advance(last.code);
-    };
-
-    auto finishLine = [&](DeviceTextLine& l, long width) {
-        l.width = width;
-        lines.push_back(std::move(l));
-        l = DeviceTextLine();
-    };
-
-    for (size_t i = 0; i <= codes.size(); ++i) {
-        if (i == codes.size() || codes[i] == '\n') {
-            long width = 0;
-            if (!line.glyphs.empty()) {
-                const DeviceTextGlyph& last = line.glyphs.back();
-                width = last.x + face.advance(last.code);
-            }
-            finishLine(line, width);
-            pen = 0;
-            previous = 0;
-            breakAt = 0;
-            continue;
+// One text laid out with one font at one pixel size, wrapped at a width when one is given.
+class DeviceTextLayout {
+public:
+    // maxWidth in pixels; not above 0 is unbounded.
+    DeviceTextLayout(const char* text, const std::string& fontName, int pixelSize, double maxWidth)
+    {
+        if (pixelSize < 1 || pixelSize > kDeviceMaxFontSize)
+            return;
+        const std::string family = deviceFamilyFor(fontName);
+        PangoContext* context = family.empty() ? nullptr : deviceContext();
+        if (!context)
+            return;
+        _layout = pango_layout_new(context);
+        PangoFontDescription* description = pango_font_description_new();
+        pango_font_description_set_family(description, family.c_str());
+        pango_font_description_set_style(description, PANGO_STYLE_NORMAL);
+        pango_font_description_set_weight(description, PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_absolute_size(description, static_cast<double>(pixelSize) * PANGO_SCALE);
+        pango_layout_set_font_description(_layout, description);
+        pango_font_description_free(description);
+        // Each paragraph takes its direction from its first strong character; lines are aligned
+        // here, so a right-to-left paragraph stays where the alignment puts it.
+        pango_layout_set_auto_dir(_layout, TRUE);
+        pango_layout_set_alignment(_layout, PANGO_ALIGN_LEFT);
+        // A word wider than the line is broken between its characters.
+        if (maxWidth > 0.0 && maxWidth < kDeviceMaxBitmapSide * 4.0) {
+            pango_layout_set_width(_layout, static_cast<int>(maxWidth * PANGO_SCALE));
+            pango_layout_set_wrap(_layout, PANGO_WRAP_WORD_CHAR);
         }
-        const uint32_t code = codes[i];
-        if (code == '\r')
-            continue;
-        if (previous)
-            pen += face.kerning(previous, code);
-        const long advance = face.advance(code);
-        if (maxWidth > 0 && !line.glyphs.empty() && !deviceIsSpace(code) && pen + advance > maxWidth) {
-            // A break inside a word only when the word has no earlier place to break.
-            size_t cut = breakAt > 0 ? breakAt : line.glyphs.size();
-            if (deviceIsCJK(code) || deviceIsCJK(line.glyphs.back().code))
-                cut = line.glyphs.size();
-            DeviceTextLine rest;
-            rest.glyphs.assign(line.glyphs.begin() + static_cast<long>(cut), line.glyphs.end());
-            line.glyphs.resize(cut);
-            const long width = lineWidthOf(line, face, line.glyphs.size());
-            finishLine(line, width);
-            // The carried-over glyphs start the new line; leading spaces are dropped.
-            size_t skip = 0;
-            while (skip < rest.glyphs.size() && deviceIsSpace(rest.glyphs[skip].code))
-                ++skip;
-            pen = 0;
-            for (size_t k = skip; k < rest.glyphs.size(); ++k) {
-                line.glyphs.push_back({rest.glyphs[k].code, pen});
-                pen += face.advance(rest.glyphs[k].code);
-            }
-            breakAt = 0;
-        }
-        line.glyphs.push_back({code, pen});
-        pen += advance;
-        previous = code;
-        if (deviceIsSpace(code) || deviceIsCJK(code))
-            breakAt = line.glyphs.size();
+        const std::string clean = deviceCleanUtf8(text);
+        _empty = clean.empty();
+        pango_layout_set_text(_layout, clean.c_str(), static_cast<int>(clean.size()));
     }
-    return lines;
-}
+    ~DeviceTextLayout()
+    {
+        if (_layout)
+            g_object_unref(_layout);
+    }
+    DeviceTextLayout(const DeviceTextLayout&) = delete;
+    DeviceTextLayout& operator=(const DeviceTextLayout&) = delete;
+
+    bool ok() const { return _layout != nullptr; }
+    PangoLayout* layout() const { return _layout; }
+
+    // The widest line by its logical extent and the height of all lines, rounded up; an empty
+    // text takes no room.
+    Size measure() const
+    {
+        if (_empty)
+            return Size::ZERO;
+        int widest = 0;
+        for (GSList* l = pango_layout_get_lines_readonly(_layout); l; l = l->next) {
+            PangoRectangle logical;
+            pango_layout_line_get_extents(static_cast<PangoLayoutLine*>(l->data), nullptr, &logical);
+            widest = std::max(widest, logical.width);
+        }
+        PangoRectangle all;
+        pango_layout_get_extents(_layout, nullptr, &all);
+        return Size(std::ceil(static_cast<float>(widest) / PANGO_SCALE),
+                    std::ceil(static_cast<float>(all.height) / PANGO_SCALE));
+    }
+
+private:
+    PangoLayout* _layout = nullptr;
+    bool _empty = true;
+};
 
 // ---- [RASTER] -----------------------------------------------------------------------------------
 
 struct DeviceColor {
-    float r, g, b, a; // 0-1, not premultiplied
+    double r, g, b, a; // 0-1, not premultiplied
 };
 
-// Source-over of one coverage bitmap in one colour into premultiplied RGBA rows.
-void deviceBlend(unsigned char* pixels, int width, int height, const FT_Bitmap& bitmap, int left, int top,
-                 const DeviceColor& color)
+// Puts the current point of `cr` at the baseline origin of each line, aligned in the rectangle
+// [left, left + rectWidth) with the layout's top at `top`, and calls `draw` for the line.
+template <typename Draw>
+void deviceEachLine(cairo_t* cr, PangoLayout* layout, int left, int rectWidth, int top, int hAlign, Draw draw)
 {
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
-        return;
-    for (unsigned int row = 0; row < bitmap.rows; ++row) {
-        const int y = top + static_cast<int>(row);
-        if (y < 0 || y >= height)
-            continue;
-        const unsigned char* src = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
-        for (unsigned int col = 0; col < bitmap.width; ++col) {
-            const int x = left + static_cast<int>(col);
-            if (x < 0 || x >= width || src[col] == 0)
-                continue;
-            const float alpha = color.a * (static_cast<float>(src[col]) / 255.0f);
-            unsigned char* dst = pixels + (static_cast<size_t>(y) * width + x) * 4;
-            const float keep = 1.0f - alpha;
-            const float channels[3] = {color.r, color.g, color.b};
-            for (int c = 0; c < 3; ++c) {
-                const float value = channels[c] * alpha * 255.0f + static_cast<float>(dst[c]) * keep;
-                dst[c] = static_cast<unsigned char>(std::min(255.0f, value + 0.5f));
-            }
-            const float a = alpha * 255.0f + static_cast<float>(dst[3]) * keep;
-            dst[3] = static_cast<unsigned char>(std::min(255.0f, a + 0.5f));
-        }
-    }
-}
-
-// Draws the laid-out lines with their top at `top` into the rectangle [left, left + rectWidth).
-void deviceDrawLines(DeviceTextFace& face, const std::vector<DeviceTextLine>& lines, unsigned char* pixels,
-                     int width, int height, int left, int rectWidth, int top, int hAlign,
-                     const DeviceColor& color, FT_Stroker stroker)
-{
-    for (size_t index = 0; index < lines.size(); ++index) {
-        const DeviceTextLine& line = lines[index];
-        const long lineWidth = (line.width + 63) / 64;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        PangoRectangle logical;
+        pango_layout_line_get_extents(line, nullptr, &logical);
+        const long lineWidth = (logical.width + PANGO_SCALE - 1) / PANGO_SCALE;
         long x0 = left;
         if (hAlign == 2)
             x0 = left + rectWidth - lineWidth;
         else if (hAlign == 3)
             x0 = left + (rectWidth - lineWidth) / 2;
-        const long baseline = top + static_cast<long>(index) * face.lineHeight() + face.ascender();
-        if (baseline - face.lineHeight() > height)
-            break;
-        for (const DeviceTextGlyph& glyph : line.glyphs) {
-            if (deviceIsSpace(glyph.code))
-                continue;
-            const long penX = x0 * 64 + glyph.x;
-            if (!stroker) {
-                if (FT_Load_Char(face.face(), glyph.code, FT_LOAD_RENDER) != 0)
-                    continue;
-                const FT_GlyphSlot slot = face.face()->glyph;
-                deviceBlend(pixels, width, height, slot->bitmap,
-                            static_cast<int>(penX / 64) + slot->bitmap_left,
-                            static_cast<int>(baseline) - slot->bitmap_top, color);
-                continue;
-            }
-            if (FT_Load_Char(face.face(), glyph.code, FT_LOAD_NO_BITMAP) != 0 ||
-                face.face()->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
-                continue;
-            FT_Glyph outline = nullptr;
-            if (FT_Get_Glyph(face.face()->glyph, &outline) != 0)
-                continue;
-            if (FT_Glyph_Stroke(&outline, stroker, 1) == 0 &&
-                FT_Glyph_To_Bitmap(&outline, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
-                auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(outline);
-                deviceBlend(pixels, width, height, bitmapGlyph->bitmap,
-                            static_cast<int>(penX / 64) + bitmapGlyph->left,
-                            static_cast<int>(baseline) - bitmapGlyph->top, color);
-            }
-            FT_Done_Glyph(outline);
+        const double baseline = top + static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+        cairo_move_to(cr, static_cast<double>(x0) - static_cast<double>(logical.x) / PANGO_SCALE, baseline);
+        draw(line);
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+}
+
+// The stroke: the outlines of every glyph traced with a round pen `size` pixels wide, in one
+// pass so that overlapping outlines do not darken. Glyphs without outlines (colour bitmaps)
+// have no stroke.
+void deviceStrokeLines(cairo_t* cr, PangoLayout* layout, int left, int rectWidth, int top, int hAlign,
+                       const DeviceColor& color, double size)
+{
+    cairo_new_path(cr);
+    deviceEachLine(cr, layout, left, rectWidth, top, hAlign,
+                   [cr](PangoLayoutLine* line) { pango_cairo_layout_line_path(cr, line); });
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+    cairo_set_line_width(cr, size);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+}
+
+// The fill: drawn opaque into a group and laid down with the fill alpha, so that colour glyphs
+// fade with the text.
+void deviceFillLines(cairo_t* cr, PangoLayout* layout, int left, int rectWidth, int top, int hAlign,
+                     const DeviceColor& color)
+{
+    cairo_push_group(cr);
+    cairo_set_source_rgb(cr, color.r, color.g, color.b);
+    deviceEachLine(cr, layout, left, rectWidth, top, hAlign,
+                   [cr](PangoLayoutLine* line) { pango_cairo_show_layout_line(cr, line); });
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, color.a);
+}
+
+// Cairo's native-endian premultiplied ARGB words as bytes red, green, blue, alpha.
+void deviceCopyToRGBA(cairo_surface_t* surface, unsigned char* pixels, int width, int height)
+{
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        unsigned char* out = pixels + static_cast<size_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t argb = row[x];
+            out[x * 4 + 0] = static_cast<unsigned char>(argb >> 16);
+            out[x * 4 + 1] = static_cast<unsigned char>(argb >> 8);
+            out[x * 4 + 2] = static_cast<unsigned char>(argb);
+            out[x * 4 + 3] = static_cast<unsigned char>(argb >> 24);
         }
     }
-}
-
-Size deviceMeasure(DeviceTextFace& face, const std::vector<DeviceTextLine>& lines)
-{
-    long widest = 0;
-    for (const DeviceTextLine& line : lines)
-        widest = std::max(widest, line.width);
-    const bool empty = lines.size() == 1 && lines[0].glyphs.empty();
-    const float height = empty ? 0.0f : static_cast<float>(lines.size() * face.lineHeight());
-    return Size(std::ceil(static_cast<float>(widest) / 64.0f), std::ceil(height));
-}
-
-long deviceWrapWidth(float constraintWidth)
-{
-    return constraintWidth > 0.0f ? static_cast<long>(constraintWidth * 64.0f) : 0;
 }
 
 } // namespace
@@ -452,12 +371,10 @@ Size Device::measureText(const char* text, const std::string& fontName, float fo
 {
     if (!text)
         return Size::ZERO;
-    DeviceTextFace face(fontName, static_cast<int>(fontSize));
-    if (!face.ok())
+    DeviceTextLayout layout(text, fontName, static_cast<int>(fontSize), constraint.width);
+    if (!layout.ok())
         return Size::ZERO;
-    const std::vector<DeviceTextLine> lines =
-        deviceLayoutLines(face, deviceDecodeUtf8(text), deviceWrapWidth(constraint.width));
-    return deviceMeasure(face, lines);
+    return layout.measure();
 }
 
 Data Device::getTextureDataForText(const char* text, const FontDefinition& textDefinition, TextAlign align,
@@ -467,17 +384,15 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& textD
     if (!text)
         return result;
 
-    DeviceTextFace face(textDefinition._fontName, textDefinition._fontSize);
-    if (!face.ok()) {
+    const float constraintW = std::trunc(textDefinition._dimensions.width);
+    const float constraintH = std::trunc(textDefinition._dimensions.height);
+    DeviceTextLayout layout(text, textDefinition._fontName, textDefinition._fontSize, constraintW);
+    if (!layout.ok()) {
         engine::log("Device: no font for \"%s\" at size %d", textDefinition._fontName.c_str(),
                     textDefinition._fontSize);
         return result;
     }
-    const float constraintW = std::trunc(textDefinition._dimensions.width);
-    const float constraintH = std::trunc(textDefinition._dimensions.height);
-    const std::vector<DeviceTextLine> lines =
-        deviceLayoutLines(face, deviceDecodeUtf8(text), deviceWrapWidth(constraintW));
-    const Size measured = deviceMeasure(face, lines);
+    const Size measured = layout.measure();
 
     const int alignValue = static_cast<int>(align);
     const int vAlign = (alignValue >> 4) & 0x0F;
@@ -507,29 +422,35 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& textD
     if (!pixels)
         return result;
 
-    // The stroke straddles the glyph outlines; the padding keeps it inside the bitmap on every
-    // side, so the text rectangle is inset by it.
-    const int rectLeft = pad;
-    const int rectWidth = outW - 2 * pad;
-    const int top = pad + startV;
-
-    if (stroke) {
-        FT_Stroker stroker = nullptr;
-        if (FT_Stroker_New(deviceTextLibrary, &stroker) == 0) {
-            const auto radius = static_cast<FT_Fixed>(textDefinition._stroke._strokeSize * 0.5f * 64.0f);
-            FT_Stroker_Set(stroker, radius, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
-            const DeviceColor strokeColor{textDefinition._stroke._strokeColor.r / 255.0f,
-                                          textDefinition._stroke._strokeColor.g / 255.0f,
-                                          textDefinition._stroke._strokeColor.b / 255.0f,
-                                          textDefinition._stroke._strokeAlpha / 255.0f};
-            deviceDrawLines(face, lines, pixels, outW, outH, rectLeft, rectWidth, top, hAlign, strokeColor,
-                            stroker);
-            FT_Stroker_Done(stroker);
+    if (bytes > 0) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, outW, outH);
+        cairo_t* cr = cairo_create(surface);
+        if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+            cairo_destroy(cr);
+            cairo_surface_destroy(surface);
+            std::free(pixels);
+            return result;
         }
+        // The stroke straddles the glyph outlines; the padding keeps it inside the bitmap on
+        // every side, so the text rectangle is inset by it.
+        const int rectLeft = pad;
+        const int rectWidth = outW - 2 * pad;
+        const int top = pad + startV;
+        if (stroke && textDefinition._stroke._strokeSize > 0.0f) {
+            const DeviceColor strokeColor{
+                textDefinition._stroke._strokeColor.r / 255.0, textDefinition._stroke._strokeColor.g / 255.0,
+                textDefinition._stroke._strokeColor.b / 255.0, textDefinition._stroke._strokeAlpha / 255.0};
+            deviceStrokeLines(cr, layout.layout(), rectLeft, rectWidth, top, hAlign, strokeColor,
+                              textDefinition._stroke._strokeSize);
+        }
+        const DeviceColor fill{textDefinition._fontFillColor.r / 255.0,
+                               textDefinition._fontFillColor.g / 255.0,
+                               textDefinition._fontFillColor.b / 255.0, textDefinition._fontAlpha / 255.0};
+        deviceFillLines(cr, layout.layout(), rectLeft, rectWidth, top, hAlign, fill);
+        cairo_destroy(cr);
+        deviceCopyToRGBA(surface, pixels, outW, outH);
+        cairo_surface_destroy(surface);
     }
-    const DeviceColor fill{textDefinition._fontFillColor.r / 255.0f, textDefinition._fontFillColor.g / 255.0f,
-                           textDefinition._fontFillColor.b / 255.0f, textDefinition._fontAlpha / 255.0f};
-    deviceDrawLines(face, lines, pixels, outW, outH, rectLeft, rectWidth, top, hAlign, fill, nullptr);
 
     width = outW;
     height = outH;
