@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "LabelsTestSupport.h"
 #include "director/Director.h"
@@ -89,6 +90,9 @@ TEST_F(BMFontTest, BrokenFilesAreRefusedWithOneLogLine)
         {bmfontDir() + "/bad_cut.fnt", "cut short"},
         {bmfontDir() + "/bad_escape.fnt", "refused"},
         {bmfontDir() + "/bad_bin_truncated.fnt", "past the end"},
+        {bmfontDir() + "/bad_pagegap.fnt", "page ids leave a gap (3 pages)"},
+        {bmfontDir() + "/bad_charpage.fnt", "a glyph lies on a page the file does not name (2 pages)"},
+        {dir.write("page256.fnt", "info face=\"x\" size=16\npage id=256 file=\"page.png\"\n"), "page id 256"},
         {dir.write("nul.fnt", std::string("\0info face", 10)), "NUL"},
         {dir.write("empty.fnt", ""), "no data"},
         {dir.write("long.fnt", "info face=\"x\" size=16 " + std::string(600, 'x') + "\n"), "longer"},
@@ -114,6 +118,39 @@ TEST_F(BMFontTest, TextAfterTheLastNewlineIsNotRead)
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(config->getKerningAmount(65, 66), 0);
     EXPECT_EQ(config->getFontDefDictionary().size(), 4u);
+}
+
+TEST_F(BMFontTest, GlyphsOnLaterPagesUseTheirOwnPageTexture)
+{
+    for (const char* name : {"pages.fnt", "pages_bin.fnt"}) {
+        SCOPED_TRACE(name);
+        BMFontConfiguration* config = FNTConfigLoadFile(bmfontDir() + "/" + name);
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(config->getPageFiles(),
+                  (std::vector<std::string>{bmfontDir() + "/pages_0.png", bmfontDir() + "/pages_1.png"}));
+        EXPECT_EQ(config->getAtlasName(), bmfontDir() + "/pages_0.png");
+        EXPECT_EQ(config->getFontDefDictionary().at(65).page, 0);
+        EXPECT_EQ(config->getFontDefDictionary().at(66).page, 1);
+
+        FontFNT* font = FontFNT::create(bmfontDir() + "/" + name);
+        ASSERT_NE(font, nullptr);
+        FontAtlas* atlas = font->createFontAtlas();
+        ASSERT_NE(atlas, nullptr);
+        EXPECT_EQ(atlas->getNumPages(), 2);
+        ASSERT_NE(atlas->getTexture(1), nullptr);
+        EXPECT_NE(atlas->getTexture(0), atlas->getTexture(1));
+        engine::LetterDefinition b;
+        ASSERT_TRUE(atlas->getLetterDefinitionForChar(u'B', b));
+        EXPECT_EQ(b.textureID, 1);
+        atlas->release();
+    }
+    // Every page must load: without the second one there is no font.
+    const test::TempDir dir;
+    const std::string fnt = dir.write("one/pages.fnt", bmReadFile(bmfontDir() + "/pages.fnt"));
+    dir.write("one/pages_0.png", bmReadFile(bmfontDir() + "/pages_0.png"));
+    test::LogCapture log;
+    EXPECT_EQ(FontFNT::create(fnt), nullptr);
+    EXPECT_NE(log.take().find(dir.file("one/pages_1.png")), std::string::npos);
 }
 
 TEST_F(BMFontTest, PageImagesAreFoundBesideTheFntFile)
