@@ -1,6 +1,7 @@
-// The .fnt reader and FontFNT: text and binary files written by the fixture writer, the cache of
-// parsed files, the rejection of broken files (one log line each, nothing kept), page images
-// resolved under the .fnt's own folder, and the atlas a bitmap font makes.
+// The .fnt reader and FontFNT: text and binary files written by the fixture writer and a
+// generator's two-page font, the cache of parsed files, the rejection of broken files (one log
+// line each, nothing kept), page images resolved under the .fnt's own folder, and the atlas a
+// bitmap font makes, one texture per page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -151,6 +152,44 @@ TEST_F(BMFontTest, GlyphsOnLaterPagesUseTheirOwnPageTexture)
     test::LogCapture log;
     EXPECT_EQ(FontFNT::create(fnt), nullptr);
     EXPECT_NE(log.take().find(dir.file("one/pages_1.png")), std::string::npos);
+}
+
+TEST_F(BMFontTest, AGeneratorsTwoPageFontBatchesEachGlyphWithItsPage)
+{
+    // Written by a BMFont generator that spread eight letters over two 64 x 64 pages: C and A lie
+    // on page 0, F and H on page 1, F at the same texels as C.
+    labelstest::LabelProbe* label = labelstest::LabelProbe::make();
+    ASSERT_TRUE(label->setBMFontFilePath(bmfontDir() + "/sdf_pages.fnt"));
+    label->setString("CFAH");
+    label->getContentSize();
+    ASSERT_EQ(label->batchCount(), 2u);
+    const std::vector<engine::VertexQuad> first = label->quads(0), second = label->quads(1);
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(second.size(), 2u);
+    struct Corner {
+        float u0, v0, u1, v1;
+    };
+    auto corners = [](const engine::VertexQuad& q) {
+        return Corner{q.tl.texCoords.u, q.tl.texCoords.v, q.br.texCoords.u, q.br.texCoords.v};
+    };
+    const struct {
+        const char* glyph;
+        engine::VertexQuad quad;
+        Corner expected; // the glyph's rect over its page's 64 x 64 texels
+    } cases[] = {
+        {"C", first[0], {0.0f, 0.0f, 18.0f / 64, 22.0f / 64}},
+        {"A", first[1], {19.0f / 64, 0.0f, 39.0f / 64, 21.0f / 64}},
+        {"F", second[0], {0.0f, 0.0f, 14.0f / 64, 21.0f / 64}},
+        {"H", second[1], {0.0f, 22.0f / 64, 17.0f / 64, 43.0f / 64}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.glyph);
+        const Corner got = corners(c.quad);
+        EXPECT_NEAR(got.u0, c.expected.u0, 1e-4f);
+        EXPECT_NEAR(got.v0, c.expected.v0, 1e-4f);
+        EXPECT_NEAR(got.u1, c.expected.u1, 1e-4f);
+        EXPECT_NEAR(got.v1, c.expected.v1, 1e-4f);
+    }
 }
 
 TEST_F(BMFontTest, PageImagesAreFoundBesideTheFntFile)
