@@ -195,18 +195,17 @@ struct ImageJpegJob {
 };
 
 // CMYK rows to RGB in place (each pixel shrinks from four bytes to three, so writing never
-// overtakes reading). Files with Adobe's marker (Photoshop's, and what ImageMagick and Pillow
-// write through libjpeg) store every ink inverted, 255 meaning none; plain CMYK stores the ink.
-void imageJpegCmykToRgb(unsigned char* pixels, size_t count, bool inverted)
+// overtakes reading). Every ink is taken as stored inverted, 255 meaning none: Adobe's convention,
+// which Photoshop, ImageMagick and Pillow write, and which ImageMagick and Pillow also assume for
+// files that lack Adobe's marker.
+void imageJpegCmykToRgb(unsigned char* pixels, size_t count)
 {
     const unsigned char* in = pixels;
     unsigned char* out = pixels;
     for (size_t i = 0; i < count; ++i, in += 4, out += 3) {
-        const unsigned int k = inverted ? in[3] : 255u - in[3];
-        for (int c = 0; c < 3; ++c) {
-            const unsigned int ink = inverted ? in[c] : 255u - in[c];
-            out[c] = static_cast<unsigned char>((ink * k + 127u) / 255u);
-        }
+        const unsigned int k = in[3];
+        for (int c = 0; c < 3; ++c)
+            out[c] = static_cast<unsigned char>((in[c] * k + 127u) / 255u);
     }
 }
 
@@ -258,8 +257,7 @@ bool imageJpegDecode(ImageJpegJob* job)
     }
     jpeg_finish_decompress(&job->cinfo);
     if (job->cmyk) {
-        imageJpegCmykToRgb(job->pixels, size_t(job->width) * size_t(job->height),
-                           job->cinfo.saw_Adobe_marker != FALSE);
+        imageJpegCmykToRgb(job->pixels, size_t(job->width) * size_t(job->height));
         job->components = 3;
     }
     return true;

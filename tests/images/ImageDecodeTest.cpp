@@ -52,8 +52,10 @@ const DecodeCase kDecodeCases[] = {
     {"baseline.jpg", Image::Format::JPG, PF::RGB888, false, "baseline.jpg.rgba", Expect::AsIs, 2},
     {"progressive.jpg", Image::Format::JPG, PF::RGB888, false, "progressive.jpg.rgba", Expect::AsIs, 2},
     {"grey.jpg", Image::Format::JPG, PF::I8, false, "grey.jpg.rgba", Expect::AsIs, 2},
-    // Four-channel JPEGs: plain CMYK from Pillow and YCCK from ImageMagick, both Adobe-inverted.
+    // Four-channel JPEGs: plain CMYK from Pillow and YCCK from ImageMagick, both Adobe-inverted,
+    // and Pillow's file without Adobe's marker, which both tools still read as inverted.
     {"cmyk.jpg", Image::Format::JPG, PF::RGB888, false, "cmyk.jpg.rgba", Expect::AsIs, 2},
+    {"cmyk_no_marker.jpg", Image::Format::JPG, PF::RGB888, false, "cmyk_no_marker.jpg.rgba", Expect::AsIs, 2},
     {"ycck.jpg", Image::Format::JPG, PF::RGB888, false, "ycck.jpg.rgba", Expect::AsIs, 2},
     // libtiff and libwebp premultiply with their own rounding.
     {"rgba.tif", Image::Format::TIFF, PF::RGBA8888, true, "src.rgba", Expect::Premultiplied, 1},
