@@ -72,6 +72,23 @@ bool imageTraitsFor(PixelFormat format, ImageFormatTraits* traits)
     return imageTraitsOutsideTable(format, traits);
 }
 
+// Formats a game may well ship that no reader here takes, by their magic bytes, so that such a file
+// is refused for what it is rather than as a broken TGA (which tries whatever is left). Neither
+// signature can open a TGA: its second byte would be a colour-map type other than 0 or 1.
+const char* imageUnreadFormatName(const unsigned char* data, ssize_t dataLen)
+{
+    if (dataLen >= 6 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0))
+        return "GIF";
+    if (dataLen >= 18 && data[0] == 'B' && data[1] == 'M') {
+        // The size of the header that follows the file header names the BMP variant.
+        const uint32_t infoSize = ByteCursor(data, size_t(dataLen)).seek(14).readU32LE();
+        if (infoSize == 12 || infoSize == 16 || infoSize == 40 || infoSize == 52 || infoSize == 56 ||
+            infoSize == 64 || infoSize == 108 || infoSize == 124)
+            return "BMP";
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // ---- [Class-wide settings] ----------------------------------------------------------------------
@@ -275,6 +292,11 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen)
         ok = initWithATITCData(bytes, length);
         break;
     default: {
+        if (const char* unread = imageUnreadFormatName(bytes, length)) {
+            const std::string reason = std::string(unread) + " is an image format that is not read";
+            logFailure(reason.c_str());
+            break;
+        }
         TgaImageInfo* tga = tgaLoadBuffer(bytes, length);
         if (tga && tga->status == TgaStatus::Ok) {
             ok = initWithTGAData(tga);

@@ -34,8 +34,9 @@ enum class TgaStatus : int {
     UnsupportedType = 5,
 };
 
-// A decoded TGA file. imageData is malloc-ed, width * height * pixelDepth / 8 bytes, rows in
-// file order unless flipped was cleared by tgaFlipImage.
+// A decoded TGA file. imageData is malloc-ed, width * height * pixelDepth / 8 bytes, bottom row
+// first: the rows of a file with the top-left origin (descriptor bit 5, which sets flipped) are
+// reversed by tgaFlipImage, which clears flipped again.
 struct TgaImageInfo {
     TgaStatus status = TgaStatus::Ok;
     unsigned char type = 0;

@@ -131,8 +131,12 @@ bool imagePngDecode(ImagePngJob* job)
     job->colorType = png_get_color_type(job->png, job->info);
     job->rowBytes = png_get_rowbytes(job->png, job->info);
     const int channels = png_get_channels(job->png, job->info);
+    if (channels >= 1 && channels <= 4 && !imageCodecSizeOk(job->width, job->height, channels)) {
+        std::snprintf(job->message, sizeof(job->message), "PNG: %u x %u is larger than the size limit",
+                      unsigned(job->width), unsigned(job->height));
+        return false;
+    }
     if (png_get_bit_depth(job->png, job->info) != 8 || channels < 1 || channels > 4 ||
-        !imageCodecSizeOk(job->width, job->height, channels) ||
         job->rowBytes != size_t(job->width) * size_t(channels)) {
         job->failure = "PNG size or layout is out of range";
         return false;
@@ -185,8 +189,25 @@ struct ImageJpegJob {
     int height = 0;
     int components = 0;
     bool grey = false;
+    // Four-channel files (CMYK, or YCCK, which libjpeg turns into CMYK) become RGB after decoding.
+    bool cmyk = false;
     const char* failure = nullptr;
 };
+
+// CMYK rows to RGB in place (each pixel shrinks from four bytes to three, so writing never
+// overtakes reading). Every ink is taken as stored inverted, 255 meaning none: Adobe's convention,
+// which Photoshop, ImageMagick and Pillow write, and which ImageMagick and Pillow also assume for
+// files that lack Adobe's marker.
+void imageJpegCmykToRgb(unsigned char* pixels, size_t count)
+{
+    const unsigned char* in = pixels;
+    unsigned char* out = pixels;
+    for (size_t i = 0; i < count; ++i, in += 4, out += 3) {
+        const unsigned int k = in[3];
+        for (int c = 0; c < 3; ++c)
+            out[c] = static_cast<unsigned char>((in[c] * k + 127u) / 255u);
+    }
+}
 
 bool imageJpegDecode(ImageJpegJob* job)
 {
@@ -203,8 +224,12 @@ bool imageJpegDecode(ImageJpegJob* job)
         return false;
     }
     job->grey = job->cinfo.jpeg_color_space == JCS_GRAYSCALE;
-    job->cinfo.out_color_space = job->grey ? JCS_GRAYSCALE : JCS_RGB;
-    if (!imageCodecSizeOk(job->cinfo.image_width, job->cinfo.image_height, job->grey ? 1 : 3)) {
+    job->cmyk = job->cinfo.jpeg_color_space == JCS_CMYK || job->cinfo.jpeg_color_space == JCS_YCCK;
+    job->cinfo.out_color_space = job->grey ? JCS_GRAYSCALE : job->cmyk ? JCS_CMYK : JCS_RGB;
+    if (!imageCodecSizeOk(job->cinfo.image_width, job->cinfo.image_height,
+                          job->grey   ? 1
+                          : job->cmyk ? 4
+                                      : 3)) {
         job->failure = "JPEG size is out of range";
         return false;
     }
@@ -231,6 +256,10 @@ bool imageJpegDecode(ImageJpegJob* job)
         }
     }
     jpeg_finish_decompress(&job->cinfo);
+    if (job->cmyk) {
+        imageJpegCmykToRgb(job->pixels, size_t(job->width) * size_t(job->height));
+        job->components = 3;
+    }
     return true;
 }
 
@@ -421,6 +450,19 @@ bool Image::initWithPngData(const unsigned char* data, ssize_t dataLen)
         logFailure("PNG: a chunk runs past the end of the data");
         return false;
     }
+    // libpng would refuse a side above the cap too, but as "Invalid IHDR data", which reads as a
+    // damaged file; the size itself is the reason.
+    ByteCursor header(data, static_cast<size_t>(dataLen));
+    if (header.seek(12).readTag("IHDR")) {
+        const uint32_t width = header.readU32BE(), height = header.readU32BE();
+        if (width > uint32_t(kMaxImageSide) || height > uint32_t(kMaxImageSide)) {
+            char reason[96];
+            std::snprintf(reason, sizeof(reason), "PNG: %u x %u is larger than the size limit", width,
+                          height);
+            logFailure(reason);
+            return false;
+        }
+    }
     ImagePngJob job;
     job.input = ByteCursor(data, static_cast<size_t>(dataLen));
     job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, imagePngOnError, imagePngOnWarning);
@@ -580,6 +622,11 @@ bool Image::initWithWebpData(const unsigned char* data, ssize_t dataLen)
     }
     if (WebPGetFeatures(data, static_cast<size_t>(dataLen), &config.input) != VP8_STATUS_OK) {
         logFailure("WebP header cannot be read");
+        return false;
+    }
+    // WebPDecode would refuse it as damaged data.
+    if (config.input.has_animation) {
+        logFailure("animated WebP is not supported");
         return false;
     }
     const int width = config.input.width, height = config.input.height;

@@ -4,6 +4,7 @@
 // with the software decoders of TextureDecoders.h.
 #include "platform/Image.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -858,6 +859,15 @@ bool Image::initWithTGAData(TgaImageInfo* tgaData)
         return false;
     }
     const size_t pixels = size_t(tgaData->width) * size_t(tgaData->height);
+    // The record holds the bottom row first whichever origin the file declares (tgaLoadBuffer
+    // turns top-left files round, as the tile-map atlas wants them); an image holds the top row
+    // first, as every other decoder gives it.
+    const size_t rowBytes = size_t(tgaData->width) * size_t(depth / 8);
+    for (int y = 0; y < tgaData->height / 2; ++y) {
+        unsigned char* top = tgaData->imageData + size_t(y) * rowBytes;
+        std::swap_ranges(top, top + rowBytes,
+                         tgaData->imageData + size_t(tgaData->height - 1 - y) * rowBytes);
+    }
     if (format == ContainerFormat::RGB5A1) {
         // TGA stores 16-bit pixels as A1 R5 G5 B5 from the top bit down; the texture format wants
         // R5 G5 B5 A1, so the fields move to where the upload reads them.

@@ -1,5 +1,5 @@
-// engine::FontFNT: the bitmap font over a parsed .fnt configuration: its one-page atlas and its
-// kerning.
+// engine::FontFNT: the bitmap font over a parsed .fnt configuration: its atlas, one texture per
+// page, and its kerning.
 #include "scene/FontFNT.h"
 
 #include <cfloat>
@@ -35,9 +35,10 @@ FontFNT* FontFNT::create(const std::string& fntFilePath, const Vec2& imageOffset
     BMFontConfiguration* configuration = FNTConfigLoadFile(fntFilePath);
     if (!configuration)
         return nullptr;
-    // The image loader has said why the page cannot be had.
-    if (!fontFNTPageTexture(configuration->getAtlasName()))
-        return nullptr;
+    // The image loader has said why a page cannot be had.
+    for (const std::string& page : configuration->getPageFiles())
+        if (!fontFNTPageTexture(page))
+            return nullptr;
     auto* font = new (std::nothrow) FontFNT(configuration, imageOffset);
     if (!font)
         return nullptr;
@@ -109,18 +110,21 @@ FontAtlas* FontFNT::createFontAtlas()
         definition.height = rect.size.height;
         definition.offsetX = fontDef.xOffset;
         definition.offsetY = fontDef.yOffset;
-        definition.textureID = 0;
+        definition.textureID = fontDef.page;
         definition.validDefinition = true;
         definition.xAdvance = fontDef.xAdvance;
         atlas->addLetterDefinition(static_cast<char16_t>(fontDef.charID & 0xFFFF), definition);
     }
 
-    Texture2D* texture = fontFNTPageTexture(_configuration->getAtlasName());
-    if (!texture) {
-        atlas->release();
-        return nullptr;
+    const std::vector<std::string>& pages = _configuration->getPageFiles();
+    for (size_t page = 0; page < pages.size(); ++page) {
+        Texture2D* texture = fontFNTPageTexture(pages[page]);
+        if (!texture) {
+            atlas->release();
+            return nullptr;
+        }
+        atlas->addTexture(texture, static_cast<int>(page));
     }
-    atlas->addTexture(texture, 0);
     return atlas;
 }
 

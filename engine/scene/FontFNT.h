@@ -1,16 +1,19 @@
 // Bitmap fonts: engine::BMFontConfiguration reads a .fnt description (text lines or binary "BMF"
 // blocks) into character rectangles, kerning pairs, a line height, a nominal size, padding and
-// the page image's path; parsed configurations are cached by path. engine::FontFNT turns one into
-// a font atlas of one page and serves its kerning to the label layout. Main thread only.
+// the page images' paths; parsed configurations are cached by path. engine::FontFNT turns one into
+// a font atlas with one texture per page and serves its kerning to the label layout. Main thread
+// only.
 //
 // A .fnt file is outside input: a file that is cut short, names no page, gives characters ids
-// beyond 16 bits or negative sizes, or names a page outside its own folder is refused with one
-// log line, and nothing of it is kept.
+// beyond 16 bits or negative sizes, names a page outside its own folder, leaves a gap in its page
+// ids or puts a glyph on a page it does not name is refused with one log line, and nothing of it
+// is kept.
 #pragma once
 
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/base/Ref.h"
 #include "foundation/math/Geometry.h"
@@ -26,6 +29,8 @@ struct BMFontCharDef {
     short xOffset = 0;
     short yOffset = 0;
     short xAdvance = 0;
+    // The page image the glyph lies in.
+    int page = 0;
 };
 
 struct BMFontPadding {
@@ -49,7 +54,10 @@ public:
 
     int getCommonHeight() const { return _commonHeight; }
     const BMFontPadding& getPadding() const { return _padding; }
+    // The first page's image path.
     const std::string& getAtlasName() const { return _atlasName; }
+    // Every page's image path, by page id.
+    const std::vector<std::string>& getPageFiles() const { return _pageFiles; }
     void setAtlasName(const std::string& atlasName) { _atlasName = atlasName; }
     int getFontSize() const { return _fontSize; }
     // The ids of the characters the file defines, in order.
@@ -71,11 +79,18 @@ protected:
                                                   const std::string& controlFile);
     // The page image's path under the .fnt's own folder; false (logged) when it leaves it.
     bool resolveAtlasName(const std::string& pageFile, const std::string& controlFile);
+    // Resolves the image of page `pageId`; false (logged) for an id past the page limit or a
+    // name resolveAtlasName refuses.
+    bool addPage(int pageId, const std::string& pageFile, const std::string& controlFile);
+    // After parsing: the pages are numbered from 0 without a gap and every glyph lies on one of
+    // them; null (logged) otherwise, else the parsed set.
+    std::set<unsigned int>* checkPages(std::set<unsigned int>* characters, const std::string& controlFile);
 
     std::unordered_map<unsigned int, BMFontCharDef> _fontDefDictionary;
     int _commonHeight = 0;
     BMFontPadding _padding;
     std::string _atlasName;
+    std::vector<std::string> _pageFiles;
     std::unordered_map<unsigned int, int> _kerningDictionary;
     std::set<unsigned int>* _characterSet = nullptr;
     int _fontSize = 0;

@@ -29,6 +29,8 @@ std::map<std::string, BMFontConfiguration*>* fntConfigurations = nullptr;
 constexpr unsigned long kFntMaxCharId = 0xFFFF;
 // The line buffer of the text form.
 constexpr size_t kFntMaxLineLength = 511;
+// The binary form keeps a glyph's page in one byte; each page is a texture a label batches.
+constexpr int kFntMaxPages = 256;
 
 } // namespace
 
@@ -133,6 +135,41 @@ bool BMFontConfiguration::resolveAtlasName(const std::string& pageFile, const st
     }
     _atlasName = resolved;
     return true;
+}
+
+bool BMFontConfiguration::addPage(int pageId, const std::string& pageFile, const std::string& controlFile)
+{
+    if (pageId < 0 || pageId >= kFntMaxPages) {
+        engine::log("BMFontConfiguration: %s: page id %d outside 0-%d", controlFile.c_str(), pageId,
+                    kFntMaxPages - 1);
+        return false;
+    }
+    if (!resolveAtlasName(pageFile, controlFile))
+        return false;
+    if (static_cast<size_t>(pageId) >= _pageFiles.size())
+        _pageFiles.resize(static_cast<size_t>(pageId) + 1);
+    _pageFiles[static_cast<size_t>(pageId)] = _atlasName;
+    return true;
+}
+
+std::set<unsigned int>* BMFontConfiguration::checkPages(std::set<unsigned int>* characters,
+                                                        const std::string& controlFile)
+{
+    const char* reason = nullptr;
+    for (const std::string& page : _pageFiles)
+        if (page.empty())
+            reason = "page ids leave a gap";
+    for (const auto& entry : _fontDefDictionary)
+        if (!reason && (entry.second.page < 0 || static_cast<size_t>(entry.second.page) >= _pageFiles.size()))
+            reason = "a glyph lies on a page the file does not name";
+    if (reason) {
+        engine::log("BMFontConfiguration: %s: %s (%d pages)", controlFile.c_str(), reason,
+                    static_cast<int>(_pageFiles.size()));
+        delete characters;
+        return nullptr;
+    }
+    _atlasName = _pageFiles.empty() ? std::string() : _pageFiles[0];
+    return characters;
 }
 
 // ---- [TEXT FORM] --------------------------------------------------------------------------------
@@ -266,7 +303,7 @@ std::set<unsigned int>* BMFontConfiguration::parseTextConfigFile(const unsigned 
             const size_t close = open == std::string::npos ? std::string::npos : line.find('"', open + 1);
             if (close == std::string::npos || close == open + 1)
                 return fail(lineNumber, "page line without a quoted file name");
-            if (!resolveAtlasName(line.substr(open + 1, close - open - 1), controlFile)) {
+            if (!addPage(pageId, line.substr(open + 1, close - open - 1), controlFile)) {
                 delete validCharsString;
                 return nullptr;
             }
@@ -282,6 +319,10 @@ std::set<unsigned int>* BMFontConfiguration::parseTextConfigFile(const unsigned 
                   reader.read("xoffset=", xOffset) && reader.read("yoffset=", yOffset) &&
                   reader.read("xadvance=", xAdvance)))
                 return fail(lineNumber, "char line cut short");
+            // Files written for a single page may leave the glyph's page out.
+            int page = 0;
+            if (reader.seek("page=") && !reader.number(page))
+                return fail(lineNumber, "char line with an unreadable page");
             if (id < 0 || static_cast<unsigned long long>(id) > kFntMaxCharId)
                 return fail(lineNumber, "char id outside 0-65535");
             if (width < 0.0f || height < 0.0f)
@@ -292,6 +333,7 @@ std::set<unsigned int>* BMFontConfiguration::parseTextConfigFile(const unsigned 
             def.xOffset = xOffset;
             def.yOffset = yOffset;
             def.xAdvance = xAdvance;
+            def.page = page;
             _fontDefDictionary[def.charID] = def;
             validCharsString->insert(def.charID);
         } else if (fntStartsWith(line, "kerning first")) {
@@ -308,7 +350,7 @@ std::set<unsigned int>* BMFontConfiguration::parseTextConfigFile(const unsigned 
         return fail(lineNumber, "no info line with the font size");
     if (!sawPage)
         return fail(lineNumber, "no page");
-    return validCharsString;
+    return checkPages(validCharsString, controlFile);
 }
 
 // ---- [BINARY FORM] ------------------------------------------------------------------------------
@@ -359,13 +401,18 @@ std::set<unsigned int>* BMFontConfiguration::parseBinaryConfigFile(const unsigne
                 return fail("common block cut short", blockNumber);
             _commonHeight = block.readU16LE();
         } else if (blockId == 3) {
-            const std::string_view pageFile = block.readCString();
-            if (block.failed() || pageFile.empty())
-                return fail("pages block without a file name", blockNumber);
-            if (!resolveAtlasName(std::string(pageFile), controlFile)) {
-                delete validCharsString;
-                return nullptr;
+            // One name per page, each ended by a NUL, in page order.
+            for (int pageId = 0; block.remaining() > 0; ++pageId) {
+                const std::string_view pageFile = block.readCString();
+                if (block.failed() || pageFile.empty())
+                    return fail("pages block without a file name", blockNumber);
+                if (!addPage(pageId, std::string(pageFile), controlFile)) {
+                    delete validCharsString;
+                    return nullptr;
+                }
             }
+            if (_pageFiles.empty())
+                return fail("pages block without a file name", blockNumber);
             sawPage = true;
         } else if (blockId == 4) {
             if (blockSize % 20 != 0)
@@ -383,6 +430,7 @@ std::set<unsigned int>* BMFontConfiguration::parseBinaryConfigFile(const unsigne
                 def.xOffset = record.readI16LE();
                 def.yOffset = record.readI16LE();
                 def.xAdvance = record.readI16LE();
+                def.page = record.readU8();
                 _fontDefDictionary[def.charID] = def;
                 validCharsString->insert(def.charID);
             }
@@ -402,7 +450,7 @@ std::set<unsigned int>* BMFontConfiguration::parseBinaryConfigFile(const unsigne
         return fail("no info block", blockNumber);
     if (!sawPage)
         return fail("no pages block", blockNumber);
-    return validCharsString;
+    return checkPages(validCharsString, controlFile);
 }
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/Log.h"
 #include "foundation/base/Macros.h"
 #include "foundation/base/StringFormat.h"
 #include "foundation/base/StringUtils.h"
@@ -26,6 +27,12 @@
 namespace engine {
 
 namespace {
+
+bool labelFontFileExists(const std::string& fontFilePath)
+{
+    FileUtils* fileUtils = FileUtils::getInstance();
+    return fileUtils && fileUtils->isFileExist(fontFilePath);
+}
 
 float labelContentScale()
 {
@@ -207,9 +214,8 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFilePath
                         const Size& dimensions, HorizontalAlignment /*hAlignment*/,
                         VerticalAlignment /*vAlignment*/)
 {
-    FileUtils* fileUtils = FileUtils::getInstance();
-    if (!fileUtils || !fileUtils->isFileExist(fontFilePath))
-        return false;
+    ENGINE_FAIL_IF(!labelFontFileExists(fontFilePath), false, "Label: %s: font file not found",
+                   fontFilePath.c_str());
     TTFConfig ttfConfig(fontFilePath, fontSize, GlyphSet::DYNAMIC);
     if (setTTFConfig(ttfConfig)) {
         setDimensions(dimensions.width, dimensions.height);
@@ -221,8 +227,9 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFilePath
 bool Label::initWithTTF(const TTFConfig& ttfConfig, const std::string& text,
                         HorizontalAlignment /*hAlignment*/, int maxLineWidth)
 {
-    FileUtils* fileUtils = FileUtils::getInstance();
-    if (!fileUtils || !fileUtils->isFileExist(ttfConfig.fontFilePath) || !setTTFConfig(ttfConfig))
+    ENGINE_FAIL_IF(!labelFontFileExists(ttfConfig.fontFilePath), false, "Label: %s: font file not found",
+                   ttfConfig.fontFilePath.c_str());
+    if (!setTTFConfig(ttfConfig))
         return false;
     setMaxLineWidth(static_cast<float>(maxLineWidth));
     setString(text);

@@ -345,6 +345,8 @@ protected:
     Color4F _textColorF = Color4F::WHITE;
 
     QuadCommand _quadCommand;
+    // The commands of glyph pages after the first (bitmap fonts with several page images).
+    std::vector<QuadCommand> _pageQuadCommands;
     CustomCommand _customCommand;
     Mat4 _shadowTransform;
     GLint _uniformEffectColor = -1;

@@ -552,11 +552,19 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
         renderer->addCommand(&_customCommand);
     } else {
         updateLettersTransform();
-        TextureAtlas* textureAtlas = _batchNodes[0]->getTextureAtlas();
-        Texture2D* texture = textureAtlas->getTexture();
-        _quadCommand.init(_globalZOrder, texture ? texture->getName() : 0, getGLProgramState(), _blendFunc,
-                          textureAtlas->getQuads(), textureAtlas->getTotalQuads(), transform, flags);
-        renderer->addCommand(&_quadCommand);
+        // One command per glyph page, each drawing that page's quads with its own texture.
+        if (_pageQuadCommands.size() + 1 < _batchNodes.size())
+            _pageQuadCommands.resize(_batchNodes.size() - 1);
+        for (size_t page = 0; page < _batchNodes.size(); ++page) {
+            TextureAtlas* textureAtlas = _batchNodes[page]->getTextureAtlas();
+            if (page > 0 && textureAtlas->getTotalQuads() == 0)
+                continue;
+            Texture2D* texture = textureAtlas->getTexture();
+            QuadCommand& command = page == 0 ? _quadCommand : _pageQuadCommands[page - 1];
+            command.init(_globalZOrder, texture ? texture->getName() : 0, getGLProgramState(), _blendFunc,
+                         textureAtlas->getQuads(), textureAtlas->getTotalQuads(), transform, flags);
+            renderer->addCommand(&command);
+        }
     }
 }
 

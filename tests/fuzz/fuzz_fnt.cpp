@@ -9,6 +9,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // The page names the seeds use.
     fuzz::writeScratchPng("page.png", 64, 64);
     fuzz::writeScratchPng("test.png", 64, 64);
+    fuzz::writeScratchPng("pages_0.png", 32, 32);
+    fuzz::writeScratchPng("pages_1.png", 32, 32);
     return 0;
 }
 

@@ -282,6 +282,37 @@ TEST_F(ImageBadInput, DamagedOrOversizedPngsFail)
         expectRefused(c.name, c.bytes);
 }
 
+TEST_F(ImageBadInput, RefusalsNameTheRealReason)
+{
+    // Files other tools wrote that the engine does not take: each one line giving the reason, not
+    // the complaint of a reader that was tried on the wrong data.
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"animated.webp", "animated WebP is not supported"},
+        {"refused.gif", "GIF is an image format that is not read"},
+        {"refused.bmp", "BMP is an image format that is not read"},
+        {"huge.png", "PNG: 20000 x 20000 is larger than the size limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = fixturePath(c.file);
+        ImageRef image;
+        test::LogCapture logs;
+        EXPECT_FALSE(image->initWithFullPathImageFile(path));
+        EXPECT_EQ(logs.take(), "Image: " + path + ": " + c.reason + "\n");
+        EXPECT_EQ(image->getData(), nullptr);
+    }
+    // Within the side cap but past the byte cap: 16384 x 16384 RGBA is 1 GiB.
+    ImageRef image;
+    test::LogCapture logs;
+    const Bytes overBytes = makePng(16384, 16384, 6, Bytes(16384 * 4, 0));
+    EXPECT_FALSE(image->initWithImageData(overBytes.data(), ssize_t(overBytes.size())));
+    EXPECT_EQ(logs.take(), "Image: (data in memory): PNG: 16384 x 16384 is larger than the size limit\n");
+}
+
 TEST_F(ImageBadInput, DecompressionBombsAreRefusedWithoutInflatingThemWhole)
 {
     // 300 MiB of zeros in some 300 KiB: one fully flushed deflate segment of 1 MiB of zeros

@@ -409,15 +409,25 @@ TEST(ImageKTX, NoLevelsGivesAnImageWithoutRenderFormat)
 
 // ---- [TGA] --------------------------------------------------------------------------------------
 
-TEST(ImageTGA, TopLeftOriginRowsAreReversedAndColoursSwapped)
+TEST(ImageTGA, TopLeftOriginKeepsRowsForTheImageAndReversesThemForTheRecord)
 {
+    // The image holds the top row first; the record (what the tile-map atlas reads) the bottom row.
     ImageRef image;
     ASSERT_TRUE(load(image, "top_left.tga"));
     EXPECT_EQ(image->getRenderFormat(), PF::RGB888);
     EXPECT_EQ(image->getWidth(), 3);
     EXPECT_EQ(image->getHeight(), 2);
-    const Bytes expected = {255, 255, 255, 0, 0, 0, 128, 128, 128, 255, 0, 0, 0, 255, 0, 0, 0, 255};
-    EXPECT_EQ(Bytes(image->getData(), image->getData() + image->getDataLen()), expected);
+    const Bytes topFirst = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128, 128, 128};
+    EXPECT_EQ(Bytes(image->getData(), image->getData() + image->getDataLen()), topFirst);
+
+    const Bytes file = fixtureBytes("top_left.tga");
+    TgaImageInfo* info = engine::tgaLoadBuffer(file.data(), ssize_t(file.size()));
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->status, TgaStatus::Ok);
+    EXPECT_EQ(info->flipped, 0);
+    const Bytes bottomFirst = {255, 255, 255, 0, 0, 0, 128, 128, 128, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+    EXPECT_EQ(Bytes(info->imageData, info->imageData + 18), bottomFirst);
+    engine::tgaDestroy(info);
 }
 
 TEST(ImageTGA, SixteenBitPixelsAreRepackedForTheTextureFormat)

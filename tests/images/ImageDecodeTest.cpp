@@ -20,7 +20,6 @@ constexpr int kW = 16, kH = 12;
 enum class Expect {
     AsIs,          // the reference as it is
     Premultiplied, // the reference premultiplied the engine's way
-    RowsReversed,  // TGA files stored bottom row first keep that order
 };
 
 struct DecodeCase {
@@ -34,8 +33,10 @@ struct DecodeCase {
 };
 
 // Against the source picture wherever the format is lossless; against ImageMagick's decoding of
-// the same file where it is not (or where ImageMagick chose the grey levels). ImageMagick writes
-// TGA rows top first with the bottom-left origin in the descriptor; rows come out as stored.
+// the same file where it is not (or where ImageMagick chose the grey levels). ImageMagick's own TGA
+// files declare the bottom-left origin over its source's rows, so they show the source upside
+// down; ffmpeg, Pillow and ImageMagick's top-left files hold the source itself. Both origins come
+// out top row first.
 const DecodeCase kDecodeCases[] = {
     {"rgba8.png", Image::Format::PNG, PF::RGBA8888, true, "src.rgba", Expect::Premultiplied, 0},
     {"rgba16.png", Image::Format::PNG, PF::RGBA8888, true, "src.rgba", Expect::Premultiplied, 0},
@@ -51,16 +52,29 @@ const DecodeCase kDecodeCases[] = {
     {"baseline.jpg", Image::Format::JPG, PF::RGB888, false, "baseline.jpg.rgba", Expect::AsIs, 2},
     {"progressive.jpg", Image::Format::JPG, PF::RGB888, false, "progressive.jpg.rgba", Expect::AsIs, 2},
     {"grey.jpg", Image::Format::JPG, PF::I8, false, "grey.jpg.rgba", Expect::AsIs, 2},
+    // Four-channel JPEGs: plain CMYK from Pillow and YCCK from ImageMagick, both Adobe-inverted,
+    // and Pillow's file without Adobe's marker, which both tools still read as inverted.
+    {"cmyk.jpg", Image::Format::JPG, PF::RGB888, false, "cmyk.jpg.rgba", Expect::AsIs, 2},
+    {"cmyk_no_marker.jpg", Image::Format::JPG, PF::RGB888, false, "cmyk_no_marker.jpg.rgba", Expect::AsIs, 2},
+    {"ycck.jpg", Image::Format::JPG, PF::RGB888, false, "ycck.jpg.rgba", Expect::AsIs, 2},
     // libtiff and libwebp premultiply with their own rounding.
     {"rgba.tif", Image::Format::TIFF, PF::RGBA8888, true, "src.rgba", Expect::Premultiplied, 1},
     {"rgb_lzw.tif", Image::Format::TIFF, PF::RGBA8888, true, "src_rgb.rgba", Expect::AsIs, 0},
     {"lossless.webp", Image::Format::WEBP, PF::RGBA8888, true, "src.rgba", Expect::Premultiplied, 1},
     {"lossy.webp", Image::Format::WEBP, PF::RGB888, false, "lossy.webp.rgba", Expect::AsIs, 2},
-    {"rgb.tga", Image::Format::TGA, PF::RGB888, false, "src_rgb.rgba", Expect::AsIs, 0},
-    {"rgba.tga", Image::Format::TGA, PF::RGBA8888, false, "src.rgba", Expect::AsIs, 0},
-    {"rgb_rle.tga", Image::Format::TGA, PF::RGB888, false, "src_rgb.rgba", Expect::AsIs, 0},
-    {"rgba_rle.tga", Image::Format::TGA, PF::RGBA8888, false, "src.rgba", Expect::AsIs, 0},
+    {"rgb.tga", Image::Format::TGA, PF::RGB888, false, "rgb.tga.rgba", Expect::AsIs, 0},
+    {"rgba.tga", Image::Format::TGA, PF::RGBA8888, false, "rgba.tga.rgba", Expect::AsIs, 0},
+    {"rgb_rle.tga", Image::Format::TGA, PF::RGB888, false, "rgb_rle.tga.rgba", Expect::AsIs, 0},
+    {"rgba_rle.tga", Image::Format::TGA, PF::RGBA8888, false, "rgba_rle.tga.rgba", Expect::AsIs, 0},
     {"grey.tga", Image::Format::TGA, PF::I8, false, "grey.tga.rgba", Expect::AsIs, 0},
+    {"magick_top_rgba.tga", Image::Format::TGA, PF::RGBA8888, false, "src.rgba", Expect::AsIs, 0},
+    {"ffmpeg_rgb.tga", Image::Format::TGA, PF::RGB888, false, "src_rgb.rgba", Expect::AsIs, 0},
+    {"ffmpeg_rgba.tga", Image::Format::TGA, PF::RGBA8888, false, "src.rgba", Expect::AsIs, 0},
+    {"pillow_bottom_rgb.tga", Image::Format::TGA, PF::RGB888, false, "src_rgb.rgba", Expect::AsIs, 0},
+    {"pillow_bottom_rgba.tga", Image::Format::TGA, PF::RGBA8888, false, "src.rgba", Expect::AsIs, 0},
+    {"pillow_top_rgb.tga", Image::Format::TGA, PF::RGB888, false, "src_rgb.rgba", Expect::AsIs, 0},
+    {"pillow_rle_bottom_rgba.tga", Image::Format::TGA, PF::RGBA8888, false, "src.rgba", Expect::AsIs, 0},
+    {"pillow_rle_top_rgba.tga", Image::Format::TGA, PF::RGBA8888, false, "src.rgba", Expect::AsIs, 0},
 };
 
 } // namespace
@@ -93,7 +107,7 @@ TEST(ImageDecode, LossyFormatsStayCloseToTheSource)
 {
     // The lossy files against the picture they were made from: a loose bound that still catches
     // swapped channels, wrong strides or a wrong colour space.
-    for (const char* file : {"baseline.jpg", "progressive.jpg", "lossy.webp"}) {
+    for (const char* file : {"baseline.jpg", "progressive.jpg", "lossy.webp", "cmyk.jpg", "ycck.jpg"}) {
         SCOPED_TRACE(file);
         ImageRef image;
         const Bytes bytes = fixtureBytes(file);

@@ -1,12 +1,14 @@
-// The .fnt reader and FontFNT: text and binary files written by the fixture writer, the cache of
-// parsed files, the rejection of broken files (one log line each, nothing kept), page images
-// resolved under the .fnt's own folder, and the atlas a bitmap font makes.
+// The .fnt reader and FontFNT: text and binary files written by the fixture writer and a
+// generator's two-page font, the cache of parsed files, the rejection of broken files (one log
+// line each, nothing kept), page images resolved under the .fnt's own folder, and the atlas a
+// bitmap font makes, one texture per page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "LabelsTestSupport.h"
 #include "director/Director.h"
@@ -89,6 +91,9 @@ TEST_F(BMFontTest, BrokenFilesAreRefusedWithOneLogLine)
         {bmfontDir() + "/bad_cut.fnt", "cut short"},
         {bmfontDir() + "/bad_escape.fnt", "refused"},
         {bmfontDir() + "/bad_bin_truncated.fnt", "past the end"},
+        {bmfontDir() + "/bad_pagegap.fnt", "page ids leave a gap (3 pages)"},
+        {bmfontDir() + "/bad_charpage.fnt", "a glyph lies on a page the file does not name (2 pages)"},
+        {dir.write("page256.fnt", "info face=\"x\" size=16\npage id=256 file=\"page.png\"\n"), "page id 256"},
         {dir.write("nul.fnt", std::string("\0info face", 10)), "NUL"},
         {dir.write("empty.fnt", ""), "no data"},
         {dir.write("long.fnt", "info face=\"x\" size=16 " + std::string(600, 'x') + "\n"), "longer"},
@@ -114,6 +119,77 @@ TEST_F(BMFontTest, TextAfterTheLastNewlineIsNotRead)
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(config->getKerningAmount(65, 66), 0);
     EXPECT_EQ(config->getFontDefDictionary().size(), 4u);
+}
+
+TEST_F(BMFontTest, GlyphsOnLaterPagesUseTheirOwnPageTexture)
+{
+    for (const char* name : {"pages.fnt", "pages_bin.fnt"}) {
+        SCOPED_TRACE(name);
+        BMFontConfiguration* config = FNTConfigLoadFile(bmfontDir() + "/" + name);
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(config->getPageFiles(),
+                  (std::vector<std::string>{bmfontDir() + "/pages_0.png", bmfontDir() + "/pages_1.png"}));
+        EXPECT_EQ(config->getAtlasName(), bmfontDir() + "/pages_0.png");
+        EXPECT_EQ(config->getFontDefDictionary().at(65).page, 0);
+        EXPECT_EQ(config->getFontDefDictionary().at(66).page, 1);
+
+        FontFNT* font = FontFNT::create(bmfontDir() + "/" + name);
+        ASSERT_NE(font, nullptr);
+        FontAtlas* atlas = font->createFontAtlas();
+        ASSERT_NE(atlas, nullptr);
+        EXPECT_EQ(atlas->getNumPages(), 2);
+        ASSERT_NE(atlas->getTexture(1), nullptr);
+        EXPECT_NE(atlas->getTexture(0), atlas->getTexture(1));
+        engine::LetterDefinition b;
+        ASSERT_TRUE(atlas->getLetterDefinitionForChar(u'B', b));
+        EXPECT_EQ(b.textureID, 1);
+        atlas->release();
+    }
+    // Every page must load: without the second one there is no font.
+    const test::TempDir dir;
+    const std::string fnt = dir.write("one/pages.fnt", bmReadFile(bmfontDir() + "/pages.fnt"));
+    dir.write("one/pages_0.png", bmReadFile(bmfontDir() + "/pages_0.png"));
+    test::LogCapture log;
+    EXPECT_EQ(FontFNT::create(fnt), nullptr);
+    EXPECT_NE(log.take().find(dir.file("one/pages_1.png")), std::string::npos);
+}
+
+TEST_F(BMFontTest, AGeneratorsTwoPageFontBatchesEachGlyphWithItsPage)
+{
+    // Written by a BMFont generator that spread eight letters over two 64 x 64 pages: C and A lie
+    // on page 0, F and H on page 1, F at the same texels as C.
+    labelstest::LabelProbe* label = labelstest::LabelProbe::make();
+    ASSERT_TRUE(label->setBMFontFilePath(bmfontDir() + "/sdf_pages.fnt"));
+    label->setString("CFAH");
+    label->getContentSize();
+    ASSERT_EQ(label->batchCount(), 2u);
+    const std::vector<engine::VertexQuad> first = label->quads(0), second = label->quads(1);
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(second.size(), 2u);
+    struct Corner {
+        float u0, v0, u1, v1;
+    };
+    auto corners = [](const engine::VertexQuad& q) {
+        return Corner{q.tl.texCoords.u, q.tl.texCoords.v, q.br.texCoords.u, q.br.texCoords.v};
+    };
+    const struct {
+        const char* glyph;
+        engine::VertexQuad quad;
+        Corner expected; // the glyph's rect over its page's 64 x 64 texels
+    } cases[] = {
+        {"C", first[0], {0.0f, 0.0f, 18.0f / 64, 22.0f / 64}},
+        {"A", first[1], {19.0f / 64, 0.0f, 39.0f / 64, 21.0f / 64}},
+        {"F", second[0], {0.0f, 0.0f, 14.0f / 64, 21.0f / 64}},
+        {"H", second[1], {0.0f, 22.0f / 64, 17.0f / 64, 43.0f / 64}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.glyph);
+        const Corner got = corners(c.quad);
+        EXPECT_NEAR(got.u0, c.expected.u0, 1e-4f);
+        EXPECT_NEAR(got.v0, c.expected.v0, 1e-4f);
+        EXPECT_NEAR(got.u1, c.expected.u1, 1e-4f);
+        EXPECT_NEAR(got.v1, c.expected.v1, 1e-4f);
+    }
 }
 
 TEST_F(BMFontTest, PageImagesAreFoundBesideTheFntFile)

@@ -1,8 +1,8 @@
 // Labels drawn on the headless view and read back: glyphs land in the boxes the font's geometry
-// gives, in the text colour; bitmap-font and character-map glyphs keep their page colours;
-// outline, shadow and glow widen the inked area as they should; a distance-field label scaled
-// four times keeps a narrow edge; a system-font label shows its text sprite; pages past the first
-// get their own batch and are drawn.
+// gives, in the text colour; bitmap-font and character-map glyphs keep their page colours, each
+// bitmap-font glyph drawn from its own page; outline, shadow and glow widen the inked area as they
+// should; a distance-field label scaled four times keeps a narrow edge; a system-font label shows
+// its text sprite; pages past the first get their own batch and are drawn.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -99,6 +99,26 @@ TEST_F(LabelRenderTest, BitmapFontGlyphsKeepTheirPageColours)
     EXPECT_EQ(blue.width(), 6);
     EXPECT_EQ(blue.height(), 6);
     EXPECT_EQ(blue.minY, 100);
+}
+
+TEST_F(LabelRenderTest, BitmapFontGlyphsAreDrawnFromTheirOwnPages)
+{
+    // A is red on page 0 and B green on page 1, at the same place in each: B drawn from page 0
+    // would come out red, and drawn not at all would leave only A.
+    for (const char* name : {"pages.fnt", "pages_bin.fnt"}) {
+        SCOPED_TRACE(name);
+        Label* label = Label::createWithBMFont(labelstest::bmfontDir() + "/" + name, "ABA");
+        ASSERT_NE(label, nullptr);
+        const Frame frame = render(placed(label, 100.0f, 100.0f));
+        const Box green = labelstest::boxWhere(frame, isGreen);
+        EXPECT_EQ(green.minX, 112);
+        EXPECT_EQ(green.width(), 10);
+        EXPECT_EQ(green.height(), 12);
+        EXPECT_EQ(labelstest::countWhere(frame, isGreen), 10 * 12);
+        EXPECT_EQ(labelstest::countWhere(frame, isRed), 2 * 10 * 12);
+        EXPECT_TRUE(isRed(frame.at(105, 106)));
+        EXPECT_TRUE(isRed(frame.at(129, 106)));
+    }
 }
 
 TEST_F(LabelRenderTest, CharacterMapLabelsDrawTheirCells)

@@ -36,8 +36,14 @@ protected:
 
 TEST_F(LabelTest, FontsThatCannotBeHadGiveNoLabel)
 {
-    EXPECT_EQ(Label::createWithTTF("x", "/no/such/font.ttf", 12.0f), nullptr);
-    EXPECT_EQ(Label::createWithTTF(TTFConfig("/no/such/font.ttf", 12.0f), "x"), nullptr);
+    for (const bool withConfig : {false, true}) {
+        SCOPED_TRACE(withConfig ? "TTFConfig" : "file name");
+        test::LogCapture log;
+        EXPECT_EQ(withConfig ? Label::createWithTTF(TTFConfig("/no/such/font.ttf", 12.0f), "x")
+                             : Label::createWithTTF("x", "/no/such/font.ttf", 12.0f),
+                  nullptr);
+        EXPECT_EQ(log.take(), "Label: /no/such/font.ttf: font file not found\n");
+    }
     EXPECT_EQ(Label::createWithBMFont(bmfontDir() + "/missing.fnt", "x"), nullptr);
     EXPECT_EQ(Label::createWithCharMap(bmfontDir() + "/missing.plist"), nullptr);
 
