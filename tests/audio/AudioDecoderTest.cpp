@@ -47,7 +47,8 @@ TEST(AudioDecoderTest, EveryFormatDecodesToItsTone)
         {"sine440.aiff", 1, 44100, 11025, 16, true},       {"sine440.caf", 1, 44100, 11025, 16, true},
         {"sine440.ogg", 1, 44100, 22050, 0, false},        {"sine440.mp3", 1, 44100, 22050, 0, false},
         {"sine440.flac", 1, 44100, 22050, 16, false},      {"sine440_ima4.caf", 1, 44100, 22050, 0, false},
-        {"three_channels.wav", 3, 44100, 2205, 16, false},
+        {"three_channels.wav", 3, 44100, 2205, 16, false}, {"sine440_float.wav", 1, 44100, 22050, 0, false},
+        {"sine440_double.wav", 1, 44100, 11025, 0, false},
     };
     for (const GoodFile& file : files) {
         SCOPED_TRACE(file.name);

@@ -252,6 +252,7 @@ TEST_F(CDSoundEngineTest, TheExtensionPicksTheReader)
         {"sine440_24bit.wav", "DEEP.WAV", false, 0},
         {"sine440.aiff", "bigendian", false, 0},
         {"sine440.ogg", "vorbis.wav", false, 0},
+        {"sine440_float.wav", "float.wav", false, 0},
         // The converting reader: anything decodable, as 16-bit.
         {"sine440_24bit.wav", "deep.caf", true, 11025 * 2},
         {"sine440.aiff", "tone.aiff", true, 11025 * 2},
@@ -259,6 +260,7 @@ TEST_F(CDSoundEngineTest, TheExtensionPicksTheReader)
         {"sine440_ima4.caf", "ima4.caf", true, 22080 * 2},
         {"sine440.flac", "tone.flac", true, 22050 * 2},
         {"sine440.ogg", "tone.ogg", true, 22050 * 2},
+        {"sine440_float.wav", "float.caf", true, 22050 * 2},
         {"three_channels.wav", "three.caf", false, 0},
     };
     int soundId = 0;

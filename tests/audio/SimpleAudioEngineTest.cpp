@@ -242,6 +242,27 @@ TEST_F(SimpleAudioEngineTest, TracksShorterThanTheQueueLoopToo)
     }
 }
 
+TEST_F(SimpleAudioEngineTest, MusicThatReportsPlayingIsHeard)
+{
+    // Encodings the effects' plain reader refuses or that libsndfile does not read: music
+    // plays them as loud as the same tone in 16-bit PCM, and is never reported playing while it
+    // renders silence.
+    Facade* audio = Facade::getInstance();
+    double reference = 0.0;
+    for (const char* file : {"sine440.wav", "sine440_float.wav", "sine440_double.wav"}) {
+        SCOPED_TRACE(file);
+        audio->playBackgroundMusic(fixture(file).c_str());
+        ASSERT_TRUE(audio->isBackgroundMusicPlaying());
+        const audiotest::Measure heard = measure(renderMusic(0.25), 2400);
+        EXPECT_NEAR(heard.hz, 440.0, 3.0);
+        if (reference == 0.0)
+            reference = heard.rmsLeft;
+        EXPECT_GT(heard.rmsLeft, 0.1);
+        EXPECT_NEAR(heard.rmsLeft, reference, 0.01);
+        audio->stopBackgroundMusic();
+    }
+}
+
 TEST_F(SimpleAudioEngineTest, PlayingTheLoadedFileAgainRestartsIt)
 {
     Facade* audio = Facade::getInstance();

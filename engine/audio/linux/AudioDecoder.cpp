@@ -4,7 +4,9 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -87,6 +89,7 @@ bool AudioDecoder::open(const std::string& path)
     _frames = 0;
     _bitsPerSample = 0;
     _signed8 = false;
+    _floatingPoint = false;
     _bigEndian = false;
     _claimsMore = false;
     _error.clear();
@@ -151,6 +154,11 @@ void AudioDecoder::inspectLibsndfile(int format)
     case SF_FORMAT_PCM_32:
         _bitsPerSample = 32;
         break;
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+        _bitsPerSample = 0;
+        _floatingPoint = true;
+        break;
     default:
         _bitsPerSample = 0;
         break;
@@ -172,8 +180,31 @@ int64_t AudioDecoder::readFrames16(int16_t* out, int64_t frames)
         return _ima4->readFrames(out, frames);
     if (!_file)
         return 0;
+    if (_floatingPoint)
+        return readFloatFrames16(out, frames);
     sf_count_t read = sf_readf_short(_file, out, frames);
     return read > 0 ? read : 0;
+}
+
+int64_t AudioDecoder::readFloatFrames16(int16_t* out, int64_t frames)
+{
+    constexpr int64_t kChunkFrames = 4096;
+    int64_t done = 0;
+    _floatChunk.resize(static_cast<size_t>(kChunkFrames) * _channels);
+    while (done < frames) {
+        sf_count_t read = sf_readf_float(_file, _floatChunk.data(), std::min(kChunkFrames, frames - done));
+        if (read <= 0)
+            break;
+        int16_t* to = out + done * _channels;
+        for (int64_t i = 0; i < read * _channels; ++i) {
+            // Out-of-range samples clip; NaN becomes silence.
+            float sample = _floatChunk[static_cast<size_t>(i)];
+            sample = sample > 1.0f ? 1.0f : sample < -1.0f ? -1.0f : sample == sample ? sample : 0.0f;
+            to[i] = static_cast<int16_t>(std::lrint(sample * 32767.0f));
+        }
+        done += read;
+    }
+    return done;
 }
 
 int64_t AudioDecoder::readFrames8(uint8_t* out, int64_t frames)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct sf_private_tag;
 
@@ -59,6 +60,7 @@ public:
 
 private:
     void inspectLibsndfile(int format);
+    int64_t readFloatFrames16(int16_t* out, int64_t frames);
 
     sf_private_tag* _file = nullptr;
     std::unique_ptr<CafIma4Reader> _ima4;
@@ -67,6 +69,10 @@ private:
     int64_t _frames = 0;
     int _bitsPerSample = 0;
     bool _signed8 = false;
+    // Stored as 32- or 64-bit floating point: read as floats and scaled here, since libsndfile's
+    // own conversion to 16 bits does not scale them (every sample comes out as 0 or +-1).
+    bool _floatingPoint = false;
+    std::vector<float> _floatChunk;
     bool _bigEndian = false;
     bool _claimsMore = false;
     std::string _error;
