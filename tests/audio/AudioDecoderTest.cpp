@@ -2,7 +2,9 @@
 // CAF) wrote into it, and damaged files are told apart from whole ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -48,7 +50,8 @@ TEST(AudioDecoderTest, EveryFormatDecodesToItsTone)
         {"sine440.ogg", 1, 44100, 22050, 0, false},        {"sine440.mp3", 1, 44100, 22050, 0, false},
         {"sine440.flac", 1, 44100, 22050, 16, false},      {"sine440_ima4.caf", 1, 44100, 22050, 0, false},
         {"three_channels.wav", 3, 44100, 2205, 16, false}, {"sine440_float.wav", 1, 44100, 22050, 0, false},
-        {"sine440_double.wav", 1, 44100, 11025, 0, false},
+        {"sine440_double.wav", 1, 44100, 11025, 0, false}, {"sine440.m4a", 1, 44100, 22050, 0, false},
+        {"sine440.aac", 1, 44100, 22050, 0, false},
     };
     for (const GoodFile& file : files) {
         SCOPED_TRACE(file.name);
@@ -74,6 +77,27 @@ TEST(AudioDecoderTest, EveryFormatDecodesToItsTone)
     }
 }
 
+TEST(AudioDecoderTest, Mp4AudioHoldsExactlyItsStatedFrames)
+{
+    // The encoder's priming frames at the start and the padding of the last packet are not
+    // sound: the tone starts at the first frame and ends at the length the file states.
+    engine::AudioDecoder decoder;
+    ASSERT_TRUE(decoder.open(fixture("sine440.m4a"))) << decoder.getError();
+    EXPECT_EQ(decoder.getFrameCount(), 22050);
+    int64_t frames = 0;
+    std::vector<int16_t> pcm = decodeAll(decoder, &frames);
+    EXPECT_EQ(frames, 22050);
+    EXPECT_FALSE(decoder.endedEarly(frames));
+    int peak = 0;
+    for (int16_t sample : pcm)
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    EXPECT_NEAR(peak, 16384, 1600);
+    std::vector<float> opening(pcm.begin(), pcm.begin() + 512);
+    for (float& sample : opening)
+        sample /= 32768.0f;
+    EXPECT_GT(audiotest::measureMono(opening, 44100).rmsLeft, 0.25);
+}
+
 TEST(AudioDecoderTest, EightBitFilesGiveUnsignedBytes)
 {
     engine::AudioDecoder decoder;
@@ -89,7 +113,7 @@ TEST(AudioDecoderTest, EightBitFilesGiveUnsignedBytes)
 
 TEST(AudioDecoderTest, SeekingLandsOnTheFrame)
 {
-    for (const char* name : {"sine440.wav", "sine440_ima4.caf", "sine440.ogg"}) {
+    for (const char* name : {"sine440.wav", "sine440_ima4.caf", "sine440.ogg", "sine440.m4a"}) {
         SCOPED_TRACE(name);
         engine::AudioDecoder whole;
         ASSERT_TRUE(whole.open(fixture(name)));
@@ -112,9 +136,11 @@ TEST(AudioDecoderTest, DamagedFilesAreRefusedOrFlagged)
         bool opens; // libsndfile still opens it; the damage shows after reading
     };
     const Bad files[] = {
-        {"truncated.wav", true},  {"truncated.ogg", false}, {"truncated.flac", true}, {"corrupt.wav", false},
-        {"corrupt.ogg", false},   {"corrupt.mp3", true},    {"corrupt.flac", false},  {"overclaim.wav", true},
-        {"not_audio.wav", false}, {"empty.ogg", false},     {"missing.wav", false},
+        {"truncated.wav", true},   {"truncated.ogg", false}, {"truncated.flac", true},
+        {"corrupt.wav", false},    {"corrupt.ogg", false},   {"corrupt.mp3", true},
+        {"corrupt.flac", false},   {"overclaim.wav", true},  {"not_audio.wav", false},
+        {"empty.ogg", false},      {"missing.wav", false},   {"truncated.m4a", true},
+        {"video_only.mp4", false},
     };
     for (const Bad& file : files) {
         SCOPED_TRACE(file.name);

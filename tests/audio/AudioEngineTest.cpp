@@ -122,6 +122,20 @@ TEST_F(AudioEngineTest, AnInstanceStartsWhenDecodedAndReportsItsEndOnce)
     EXPECT_EQ(AudioEngine::getState(again), kPlaying);
 }
 
+TEST_F(AudioEngineTest, FloatingPointAndMp4FilesPlayTheirTone)
+{
+    for (const char* name : {"sine440_float.wav", "sine440.m4a"}) {
+        SCOPED_TRACE(name);
+        int audioID = AudioEngine::play2d(fixture(name));
+        ASSERT_TRUE(becomesPlaying(audioID));
+        EXPECT_FLOAT_EQ(AudioEngine::getDuration(audioID), 0.5f);
+        audiotest::Measure tone = measure(renderSeconds(device(), 0.25));
+        EXPECT_NEAR(tone.hz, 440.0, 2.0);
+        EXPECT_GT(tone.rmsLeft, 0.1);
+        AudioEngine::stop(audioID);
+    }
+}
+
 TEST_F(AudioEngineTest, VolumeLoopPauseResumeAndStopShapeTheOutput)
 {
     int loud = AudioEngine::play2d(fixture("sine440.wav"), true, 1.0f);
@@ -383,9 +397,10 @@ TEST_F(AudioEngineTest, DamagedFilesNeverSoundAndOthersGoOn)
 {
     int good = AudioEngine::play2d(fixture("sine440.wav"), true);
     ASSERT_TRUE(becomesPlaying(good));
-    const char* bad[] = {"truncated.wav", "truncated.ogg", "truncated.flac",    "corrupt.wav",
-                         "corrupt.ogg",   "corrupt.mp3",   "corrupt.flac",      "overclaim.wav",
-                         "not_audio.wav", "empty.ogg",     "three_channels.wav"};
+    const char* bad[] = {"truncated.wav", "truncated.ogg", "truncated.flac",     "corrupt.wav",
+                         "corrupt.ogg",   "corrupt.mp3",   "corrupt.flac",       "overclaim.wav",
+                         "not_audio.wav", "empty.ogg",     "three_channels.wav", "truncated.m4a",
+                         "video_only.mp4"};
     for (const char* name : bad) {
         SCOPED_TRACE(name);
         // Checked once the capture is over, so that a failure is not swallowed with the log.

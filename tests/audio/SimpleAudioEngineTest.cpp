@@ -249,7 +249,7 @@ TEST_F(SimpleAudioEngineTest, MusicThatReportsPlayingIsHeard)
     // renders silence.
     Facade* audio = Facade::getInstance();
     double reference = 0.0;
-    for (const char* file : {"sine440.wav", "sine440_float.wav", "sine440_double.wav"}) {
+    for (const char* file : {"sine440.wav", "sine440_float.wav", "sine440_double.wav", "sine440.m4a"}) {
         SCOPED_TRACE(file);
         audio->playBackgroundMusic(fixture(file).c_str());
         ASSERT_TRUE(audio->isBackgroundMusicPlaying());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio/linux/CafIma4Reader.h"
+#include "audio/linux/FfmpegAudioReader.h"
 
 namespace engine {
 
@@ -74,11 +75,12 @@ void AudioDecoder::close()
         sf_close(_file);
     _file = nullptr;
     _ima4.reset();
+    _ffmpeg.reset();
 }
 
 bool AudioDecoder::isOpen() const
 {
-    return _file || _ima4;
+    return _file || _ima4 || _ffmpeg;
 }
 
 bool AudioDecoder::open(const std::string& path)
@@ -121,7 +123,7 @@ bool AudioDecoder::open(const std::string& path)
     if (!_file) {
         _errorCode = sf_error(nullptr);
         _error = sf_strerror(nullptr);
-        return false;
+        return openWithFfmpeg(path);
     }
     if (info.channels < 1 || info.samplerate < 1 || info.samplerate > kAudioDecoderMaxRate) {
         _error = "the channel count or sample rate is out of range";
@@ -133,6 +135,29 @@ bool AudioDecoder::open(const std::string& path)
     _frames = info.frames;
     inspectLibsndfile(info.format);
     return true;
+}
+
+bool AudioDecoder::openWithFfmpeg(const std::string& path)
+{
+    auto ffmpeg = std::make_unique<FfmpegAudioReader>();
+    switch (ffmpeg->open(path)) {
+    case FfmpegAudioReader::Probe::Opened:
+        _channels = ffmpeg->getChannels();
+        _sampleRate = ffmpeg->getSampleRate();
+        _frames = ffmpeg->getFrameCount();
+        _error.clear();
+        _errorCode = 0;
+        _ffmpeg = std::move(ffmpeg);
+        return true;
+    case FfmpegAudioReader::Probe::Failed:
+        _error = "MP4 or AAC file: " + ffmpeg->getError();
+        _errorCode = ffmpeg->getErrorCode();
+        return false;
+    case FfmpegAudioReader::Probe::NotHandled:
+        break;
+    }
+    // Not a file of FFmpeg's containers either: libsndfile's reason stands.
+    return false;
 }
 
 void AudioDecoder::inspectLibsndfile(int format)
@@ -178,6 +203,8 @@ int64_t AudioDecoder::readFrames16(int16_t* out, int64_t frames)
         return 0;
     if (_ima4)
         return _ima4->readFrames(out, frames);
+    if (_ffmpeg)
+        return _ffmpeg->readFrames(out, frames);
     if (!_file)
         return 0;
     if (_floatingPoint)
@@ -225,6 +252,8 @@ bool AudioDecoder::seek(int64_t frame)
 {
     if (_ima4)
         return _ima4->seek(frame);
+    if (_ffmpeg)
+        return _ffmpeg->seek(frame);
     if (!_file || frame < 0)
         return false;
     return sf_seek(_file, frame, SEEK_SET) >= 0;
@@ -235,6 +264,8 @@ bool AudioDecoder::endedEarly(int64_t framesRead) const
     if (_claimsMore)
         return true;
     if (_file && sf_error(_file) != SF_ERR_NO_ERROR)
+        return true;
+    if (_ffmpeg && _ffmpeg->failedToDecode())
         return true;
     if (_frames <= 0 || _frames == SF_COUNT_MAX)
         return framesRead <= 0;
@@ -249,6 +280,8 @@ std::string AudioDecoder::describeEarlyEnd(int64_t framesRead) const
         return "its header claims more sample data than the file holds";
     if (_file && sf_error(_file) != SF_ERR_NO_ERROR)
         return std::string("decoding failed: ") + sf_strerror(_file);
+    if (_ffmpeg && _ffmpeg->failedToDecode())
+        return "decoding failed: its data is damaged";
     return "it holds " + std::to_string(framesRead) + " of the " + std::to_string(_frames) +
            " frames its header claims";
 }

@@ -1,9 +1,9 @@
 // AudioDecoder: the platform's audio-file reader on this machine. It opens a sound file with
-// libsndfile (WAV, AIFF, CAF, FLAC, Ogg Vorbis and Opus, MP3, ...), or with CafIma4Reader for
-// Apple IMA4 inside CAF, and delivers interleaved 16-bit native-endian frames (or, for the plain
-// reader of 8-bit files, the file's bytes as unsigned samples). It also says what the file
-// claims and whether the file holds less than that, so that callers can refuse truncated data.
-// One decoder belongs to one thread at a time.
+// libsndfile (WAV, AIFF, CAF, FLAC, Ogg Vorbis and Opus, MP3, ...), with CafIma4Reader for
+// Apple IMA4 inside CAF, or with FfmpegAudioReader for AAC and Apple Lossless in MP4, and delivers
+// interleaved 16-bit native-endian frames (or, for the plain reader of 8-bit files, the file's bytes as
+// unsigned samples). It also says what the file claims and whether the file holds less than that, so that
+// callers can refuse truncated data. One decoder belongs to one thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@ struct sf_private_tag;
 namespace engine {
 
 class CafIma4Reader;
+class FfmpegAudioReader;
 
 class AudioDecoder {
 public:
@@ -60,10 +61,12 @@ public:
 
 private:
     void inspectLibsndfile(int format);
+    bool openWithFfmpeg(const std::string& path);
     int64_t readFloatFrames16(int16_t* out, int64_t frames);
 
     sf_private_tag* _file = nullptr;
     std::unique_ptr<CafIma4Reader> _ima4;
+    std::unique_ptr<FfmpegAudioReader> _ffmpeg;
     int _channels = 0;
     int _sampleRate = 0;
     int64_t _frames = 0;
