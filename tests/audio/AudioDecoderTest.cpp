@@ -51,7 +51,7 @@ TEST(AudioDecoderTest, EveryFormatDecodesToItsTone)
         {"sine440.flac", 1, 44100, 22050, 16, false},      {"sine440_ima4.caf", 1, 44100, 22050, 0, false},
         {"three_channels.wav", 3, 44100, 2205, 16, false}, {"sine440_float.wav", 1, 44100, 22050, 0, false},
         {"sine440_double.wav", 1, 44100, 11025, 0, false}, {"sine440.m4a", 1, 44100, 22050, 0, false},
-        {"sine440.aac", 1, 44100, 22050, 0, false},
+        {"sine440.aac", 1, 44100, 22050, 0, false},        {"sine440_alac.m4a", 1, 44100, 22050, 0, false},
     };
     for (const GoodFile& file : files) {
         SCOPED_TRACE(file.name);
@@ -80,22 +80,32 @@ TEST(AudioDecoderTest, EveryFormatDecodesToItsTone)
 TEST(AudioDecoderTest, Mp4AudioHoldsExactlyItsStatedFrames)
 {
     // The encoder's priming frames at the start and the padding of the last packet are not
-    // sound: the tone starts at the first frame and ends at the length the file states.
-    engine::AudioDecoder decoder;
-    ASSERT_TRUE(decoder.open(fixture("sine440.m4a"))) << decoder.getError();
-    EXPECT_EQ(decoder.getFrameCount(), 22050);
-    int64_t frames = 0;
-    std::vector<int16_t> pcm = decodeAll(decoder, &frames);
-    EXPECT_EQ(frames, 22050);
-    EXPECT_FALSE(decoder.endedEarly(frames));
-    int peak = 0;
-    for (int16_t sample : pcm)
-        peak = std::max(peak, std::abs(static_cast<int>(sample)));
-    EXPECT_NEAR(peak, 16384, 1600);
-    std::vector<float> opening(pcm.begin(), pcm.begin() + 512);
-    for (float& sample : opening)
-        sample /= 32768.0f;
-    EXPECT_GT(audiotest::measureMono(opening, 44100).rmsLeft, 0.25);
+    // sound: the tone starts at the first frame and ends at the length the file states. Apple
+    // Lossless gives back the very samples it was made from.
+    engine::AudioDecoder original;
+    ASSERT_TRUE(original.open(fixture("sine440.wav")));
+    int64_t originalFrames = 0;
+    const std::vector<int16_t> samples = decodeAll(original, &originalFrames);
+    ASSERT_EQ(originalFrames, 22050);
+    for (const char* name : {"sine440.m4a", "sine440_alac.m4a"}) {
+        SCOPED_TRACE(name);
+        engine::AudioDecoder decoder;
+        ASSERT_TRUE(decoder.open(fixture(name))) << decoder.getError();
+        EXPECT_EQ(decoder.getFrameCount(), 22050);
+        int64_t frames = 0;
+        std::vector<int16_t> pcm = decodeAll(decoder, &frames);
+        ASSERT_EQ(frames, 22050);
+        EXPECT_FALSE(decoder.endedEarly(frames));
+        int peak = 0;
+        int worst = 0;
+        for (size_t i = 0; i < pcm.size(); ++i) {
+            peak = std::max(peak, std::abs(static_cast<int>(pcm[i])));
+            worst = std::max(worst, std::abs(pcm[i] - samples[i]));
+        }
+        EXPECT_NEAR(peak, 16384, 1600);
+        // AAC is lossy but keeps the waveform in place: a frame of delay would be off by ~19000.
+        EXPECT_LE(worst, std::string(name) == "sine440.m4a" ? 2000 : 0);
+    }
 }
 
 TEST(AudioDecoderTest, EightBitFilesGiveUnsignedBytes)
