@@ -146,7 +146,8 @@ FfmpegAudioReader::Probe FfmpegAudioReader::openFile(const std::string& path)
         _claimedFrames = av_rescale_q(stream->duration, stream->time_base, AVRational{1, _sampleRate});
         _exactLength = std::strcmp(_format->iformat->name, "aac") != 0;
     } else if (_format->duration != AV_NOPTS_VALUE && _format->duration > 0) {
-        _claimedFrames = av_rescale_q(_format->duration, AVRational{1, AV_TIME_BASE}, AVRational{1, _sampleRate});
+        _claimedFrames =
+            av_rescale_q(_format->duration, AVRational{1, AV_TIME_BASE}, AVRational{1, _sampleRate});
     }
     return Probe::Opened;
 }
@@ -165,8 +166,9 @@ bool FfmpegAudioReader::decodeMore()
             const int room = swr_get_out_samples(_resampler, _frame->nb_samples);
             _pending.assign(static_cast<size_t>(std::max(room, 0)) * _channels, 0);
             uint8_t* to = reinterpret_cast<uint8_t*>(_pending.data());
-            const int converted = swr_convert(_resampler, &to, room,
-                                              const_cast<const uint8_t**>(_frame->extended_data), _frame->nb_samples);
+            const int converted =
+                swr_convert(_resampler, &to, room, const_cast<const uint8_t**>(_frame->extended_data),
+                            _frame->nb_samples);
             av_frame_unref(_frame);
             if (converted < 0) {
                 _decodeFailed = true;
@@ -230,7 +232,8 @@ int64_t FfmpegAudioReader::readFrames(int16_t* out, int64_t frames)
             continue;
         }
         const size_t take = std::min<size_t>(available, static_cast<size_t>(frames - done));
-        std::memcpy(out + done * _channels, _pending.data() + _pendingStart, take * _channels * sizeof(int16_t));
+        std::memcpy(out + done * _channels, _pending.data() + _pendingStart,
+                    take * _channels * sizeof(int16_t));
         _pendingStart += take * _channels;
         done += static_cast<int64_t>(take);
     }
