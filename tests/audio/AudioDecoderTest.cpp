@@ -11,6 +11,7 @@
 #include "AudioTestSupport.h"
 #include "TestSupport.h"
 #include "audio/linux/AudioDecoder.h"
+#include "audio/linux/MpegFrames.h"
 
 namespace {
 
@@ -166,6 +167,95 @@ TEST(AudioDecoderTest, DamagedFilesAreRefusedOrFlagged)
         EXPECT_TRUE(decoder.endedEarly(frames)) << frames << " of " << decoder.getFrameCount();
         EXPECT_FALSE(decoder.describeEarlyEnd(frames).empty());
     }
+}
+
+TEST(AudioDecoderTest, CutMp3FilesHoldWhatIsLeft)
+{
+    // Cut in half, by sox without a frame count and by LAME with a Xing header stating the
+    // whole length: what is left decodes to the tone and is not taken for damage.
+    struct Cut {
+        const char* name;
+        int64_t claimed;
+        int64_t atLeast;
+    };
+    for (const Cut& cut : {Cut{"truncated.mp3", 12151, 10000}, Cut{"truncated_xing.mp3", 22050, 6000}}) {
+        SCOPED_TRACE(cut.name);
+        engine::AudioDecoder decoder;
+        ASSERT_TRUE(decoder.open(fixture(cut.name))) << decoder.getError();
+        EXPECT_EQ(decoder.getFrameCount(), cut.claimed);
+        int64_t frames = 0;
+        std::vector<int16_t> pcm = decodeAll(decoder, &frames);
+        EXPECT_GE(frames, cut.atLeast);
+        EXPECT_LT(frames, cut.claimed);
+        EXPECT_FALSE(decoder.endedEarly(frames)) << decoder.describeEarlyEnd(frames);
+        std::vector<float> samples(pcm.begin(), pcm.end());
+        for (float& sample : samples)
+            sample /= 32768.0f;
+        audiotest::Measure tone = audiotest::measureMono(samples, 44100);
+        EXPECT_NEAR(tone.hz, 440.0, 2.0);
+        EXPECT_NEAR(tone.peak, 0.5, 0.06);
+    }
+}
+
+TEST(AudioDecoderTest, MpegFrameChainsTellACutFromDamage)
+{
+    struct Stream {
+        uint8_t header[4];
+        size_t length;
+    };
+    const Stream streams[] = {
+        {{0xFF, 0xFB, 0x90, 0x00}, 417}, // MPEG 1 layer III, 128 kbit/s at 44.1 kHz
+        {{0xFF, 0xFB, 0x92, 0x00}, 418}, // the same with the padding byte
+        {{0xFF, 0xF3, 0x80, 0x00}, 208}, // MPEG 2 layer III, 64 kbit/s at 22.05 kHz
+        {{0xFF, 0xE3, 0x18, 0x00}, 72},  // MPEG 2.5 layer III, 8 kbit/s at 8 kHz
+        {{0xFF, 0xFD, 0xA4, 0x00}, 576}, // MPEG 1 layer II, 192 kbit/s at 48 kHz
+        {{0xFF, 0xFF, 0x18, 0x00}, 48},  // MPEG 1 layer I, 32 kbit/s at 32 kHz
+    };
+    for (const Stream& stream : streams) {
+        SCOPED_TRACE(stream.length);
+        std::vector<uint8_t> frame(stream.header, stream.header + 4);
+        frame.resize(stream.length, 0);
+        std::vector<uint8_t> file;
+        for (int i = 0; i < 3; ++i)
+            file.insert(file.end(), frame.begin(), frame.end());
+        EXPECT_TRUE(engine::mpegFramesRunToTheEnd(file.data(), file.size()));
+        // Cut inside the next frame's header and inside its body.
+        for (size_t part : {size_t{2}, stream.length / 2}) {
+            std::vector<uint8_t> cut = file;
+            cut.insert(cut.end(), frame.begin(), frame.begin() + static_cast<ptrdiff_t>(part));
+            EXPECT_TRUE(engine::mpegFramesRunToTheEnd(cut.data(), cut.size())) << part;
+        }
+        // A byte lost in the middle breaks the chain; trailing tags do not.
+        std::vector<uint8_t> lost = file;
+        lost.erase(lost.begin() + static_cast<ptrdiff_t>(stream.length + 10));
+        EXPECT_FALSE(engine::mpegFramesRunToTheEnd(lost.data(), lost.size()));
+        std::vector<uint8_t> tagged = file;
+        const char id3v1[] = "TAG";
+        tagged.insert(tagged.end(), id3v1, id3v1 + 3);
+        tagged.resize(file.size() + 128, ' ');
+        EXPECT_TRUE(engine::mpegFramesRunToTheEnd(tagged.data(), tagged.size()));
+    }
+
+    // An ID3v2 tag (its size in 7-bit bytes) comes first; garbage, another stream's frames and
+    // free-format frames do not chain.
+    std::vector<uint8_t> frame = {0xFF, 0xF3, 0x80, 0x00};
+    frame.resize(208, 0);
+    std::vector<uint8_t> id3 = {'I', 'D', '3', 4, 0, 0, 0, 0, 1, 0};
+    id3.resize(10 + 128, 0);
+    id3.insert(id3.end(), frame.begin(), frame.end());
+    id3.insert(id3.end(), frame.begin(), frame.begin() + 100);
+    EXPECT_TRUE(engine::mpegFramesRunToTheEnd(id3.data(), id3.size()));
+    std::vector<uint8_t> garbage(500, 0xA5);
+    garbage.insert(garbage.end(), frame.begin(), frame.end());
+    EXPECT_FALSE(engine::mpegFramesRunToTheEnd(garbage.data(), garbage.size()));
+    std::vector<uint8_t> mixed = frame;
+    const uint8_t otherRate[] = {0xFF, 0xF3, 0x84, 0x00};
+    mixed.insert(mixed.end(), otherRate, otherRate + 4);
+    mixed.resize(frame.size() + 200, 0);
+    EXPECT_FALSE(engine::mpegFramesRunToTheEnd(mixed.data(), mixed.size()));
+    const uint8_t freeFormat[] = {0xFF, 0xFB, 0x00, 0x00, 0, 0, 0, 0};
+    EXPECT_FALSE(engine::mpegFramesRunToTheEnd(freeFormat, sizeof freeFormat));
+    EXPECT_FALSE(engine::mpegFramesRunToTheEnd(nullptr, 0));
 }
 
 TEST(AudioDecoderTest, DamagedIma4FilesFailCleanly)

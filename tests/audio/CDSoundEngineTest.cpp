@@ -263,6 +263,7 @@ TEST_F(CDSoundEngineTest, TheExtensionPicksTheReader)
         {"sine440_float.wav", "float.caf", true, 22050 * 2},
         {"sine440.m4a", "tone.m4a", true, 22050 * 2},
         {"sine440.m4a", "aac.wav", false, 0},
+        {"truncated_xing.mp3", "cut.mp3", true, 6959 * 2},
         {"three_channels.wav", "three.caf", false, 0},
     };
     int soundId = 0;
@@ -354,10 +355,10 @@ TEST_F(CDSoundEngineTest, DamagedFilesFailWithOneLineWhileOthersPlay)
 {
     ASSERT_TRUE(_engine->loadBuffer(0, fixture("sine440.wav")));
     play(0, 1.0f, 0.0f, 1.0f, true);
-    const char* bad[] = {"truncated.wav", "truncated.ogg", "truncated.flac", "corrupt.wav",
-                         "corrupt.ogg",   "corrupt.mp3",   "corrupt.flac",   "overclaim.wav",
-                         "not_audio.wav", "empty.ogg",     "missing.wav",    "three_channels.wav",
-                         "truncated.m4a", "video_only.mp4"};
+    const char* bad[] = {"truncated.wav", "truncated.ogg",  "truncated.flac",  "corrupt.wav",
+                         "corrupt.ogg",   "corrupt.mp3",    "corrupt.flac",    "overclaim.wav",
+                         "not_audio.wav", "empty.ogg",      "missing.wav",     "three_channels.wav",
+                         "truncated.m4a", "video_only.mp4", "damaged_xing.mp3"};
     int soundId = 1;
     for (const char* name : bad) {
         SCOPED_TRACE(name);

@@ -263,6 +263,22 @@ TEST_F(SimpleAudioEngineTest, MusicThatReportsPlayingIsHeard)
     }
 }
 
+TEST_F(SimpleAudioEngineTest, ACutMp3PlaysWhatIsLeftAsAnEffectAndAsMusic)
+{
+    Facade* audio = Facade::getInstance();
+    const std::string cut = fixture("truncated_xing.mp3");
+    EXPECT_LT(audio->playEffect(cut.c_str()), engine::CD_PLAY_REFUSED);
+    audiotest::Measure effect = measure(renderSeconds(effects(), 0.1));
+    EXPECT_NEAR(effect.hz, 440.0, 2.0);
+    EXPECT_GT(effect.rmsLeft, 0.1);
+
+    audio->playBackgroundMusic(cut.c_str());
+    ASSERT_TRUE(audio->isBackgroundMusicPlaying());
+    audiotest::Measure music = measure(renderMusic(0.1));
+    EXPECT_NEAR(music.hz, 440.0, 3.0);
+    EXPECT_NEAR(music.rmsLeft, effect.rmsLeft, 0.02);
+}
+
 TEST_F(SimpleAudioEngineTest, PlayingTheLoadedFileAgainRestartsIt)
 {
     Facade* audio = Facade::getInstance();

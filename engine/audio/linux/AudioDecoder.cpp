@@ -7,17 +7,22 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "audio/linux/CafIma4Reader.h"
 #include "audio/linux/FfmpegAudioReader.h"
+#include "audio/linux/MpegFrames.h"
 
 namespace engine {
 
 namespace {
 
 constexpr int kAudioDecoderMaxRate = 768000;
+// An MP3 file larger than this is not walked to tell a cut from damage (an hour at 320 kbit/s
+// is 144 MB).
+constexpr off_t kAudioDecoderMaxMpegBytes = 256 * 1024 * 1024;
 
 bool audioDecoderHostIsBigEndian()
 {
@@ -94,6 +99,9 @@ bool AudioDecoder::open(const std::string& path)
     _floatingPoint = false;
     _bigEndian = false;
     _claimsMore = false;
+    _path = path;
+    _mpeg = false;
+    _mpegCut = -1;
     _error.clear();
     _errorCode = 0;
     if (path.empty()) {
@@ -162,6 +170,7 @@ bool AudioDecoder::openWithFfmpeg(const std::string& path)
 
 void AudioDecoder::inspectLibsndfile(int format)
 {
+    _mpeg = (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
     switch (format & SF_FORMAT_SUBMASK) {
     case SF_FORMAT_PCM_S8:
         _bitsPerSample = 8;
@@ -271,7 +280,29 @@ bool AudioDecoder::endedEarly(int64_t framesRead) const
         return framesRead <= 0;
     // MP3 lengths are estimated from the bit rate and have been seen 0.5 % too long; one MPEG
     // frame (1152 samples) more covers short files.
-    return framesRead < _frames - (_frames / 100 + 1152);
+    if (framesRead >= _frames - (_frames / 100 + 1152))
+        return false;
+    return !(_mpeg && framesRead > 0 && mpegFramesRunToTheCut());
+}
+
+bool AudioDecoder::mpegFramesRunToTheCut() const
+{
+    if (_mpegCut < 0) {
+        _mpegCut = 0;
+        if (FILE* file = fopen(_path.c_str(), "rb")) {
+            std::vector<uint8_t> bytes;
+            if (fseeko(file, 0, SEEK_END) == 0) {
+                const off_t size = ftello(file);
+                if (size > 0 && size <= kAudioDecoderMaxMpegBytes && fseeko(file, 0, SEEK_SET) == 0) {
+                    bytes.resize(static_cast<size_t>(size));
+                    if (fread(bytes.data(), 1, bytes.size(), file) == bytes.size())
+                        _mpegCut = mpegFramesRunToTheEnd(bytes.data(), bytes.size()) ? 1 : 0;
+                }
+            }
+            fclose(file);
+        }
+    }
+    return _mpegCut == 1;
 }
 
 std::string AudioDecoder::describeEarlyEnd(int64_t framesRead) const

@@ -53,8 +53,9 @@ public:
     bool seek(int64_t frame);
 
     // After reading to the end: whether the data ended in a decoding error, or so far short of
-    // the claimed length that the file must have been cut (MP3 lengths are estimates and may
-    // fall short by a little).
+    // the claimed length that the file must be damaged (MP3 lengths are estimates and may fall
+    // short by a little). An MP3 file that was only cut short has not ended early: what is left
+    // of it is all there is, and plays.
     bool endedEarly(int64_t framesRead) const;
     // Why endedEarly is true, for the log.
     std::string describeEarlyEnd(int64_t framesRead) const;
@@ -62,6 +63,8 @@ public:
 private:
     void inspectLibsndfile(int format);
     bool openWithFfmpeg(const std::string& path);
+    // An MP3 file whose frames run unbroken into the end of the file (walked once, then kept).
+    bool mpegFramesRunToTheCut() const;
     int64_t readFloatFrames16(int16_t* out, int64_t frames);
 
     sf_private_tag* _file = nullptr;
@@ -78,6 +81,9 @@ private:
     std::vector<float> _floatChunk;
     bool _bigEndian = false;
     bool _claimsMore = false;
+    std::string _path;
+    bool _mpeg = false;
+    mutable int _mpegCut = -1; // unknown, false or true
     std::string _error;
     long _errorCode = 0;
 };
