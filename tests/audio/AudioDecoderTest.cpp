@@ -236,12 +236,12 @@ TEST(AudioDecoderTest, MpegFrameChainsTellACutFromDamage)
         EXPECT_TRUE(engine::mpegFramesRunToTheEnd(tagged.data(), tagged.size()));
     }
 
-    // An ID3v2 tag (its size in 7-bit bytes) comes first; garbage, another stream's frames and
-    // free-format frames do not chain.
+    // An ID3v2 tag (its size in 7-bit bytes, and zeros after it) comes first; garbage, another
+    // stream's frames and free-format frames do not chain.
     std::vector<uint8_t> frame = {0xFF, 0xF3, 0x80, 0x00};
     frame.resize(208, 0);
     std::vector<uint8_t> id3 = {'I', 'D', '3', 4, 0, 0, 0, 0, 1, 0};
-    id3.resize(10 + 128, 0);
+    id3.resize(10 + 128 + 16, 0); // 16 bytes of padding past the size
     id3.insert(id3.end(), frame.begin(), frame.end());
     id3.insert(id3.end(), frame.begin(), frame.begin() + 100);
     EXPECT_TRUE(engine::mpegFramesRunToTheEnd(id3.data(), id3.size()));

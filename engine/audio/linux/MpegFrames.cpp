@@ -81,6 +81,9 @@ bool mpegFramesRunToTheEnd(const uint8_t* data, size_t size)
         cursor.skip(tagSize + ((flags & 0x10) ? 10u : 0u));
         if (cursor.failed())
             return false;
+        // Some taggers pad past the size they write.
+        while (cursor.remaining() > 0 && ByteCursor(cursor).readU8() == 0)
+            cursor.skip(1);
     }
     uint32_t stream = 0;
     size_t frames = 0;
