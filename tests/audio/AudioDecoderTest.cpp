@@ -1,8 +1,12 @@
 // The platform decoder: every fixture format decodes to the tone sox (or ffmpeg, for IMA4 in
-// CAF) wrote into it, and damaged files are told apart from whole ones.
+// CAF, AAC, Apple Lossless and MP3 with a Xing header) wrote into it, floating-point samples are
+// scaled and clipped, and damaged files are told apart from whole ones and from cut MP3 files.
 #include <gtest/gtest.h>
 
+#include <sndfile.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -76,6 +80,31 @@ TEST(AudioDecoderTest, EveryFormatDecodesToItsTone)
         // MP3 pads in.
         EXPECT_NEAR(tone.rmsLeft, 0.354, 0.05);
     }
+}
+
+TEST(AudioDecoderTest, FloatSamplesOutsideTheRangeClip)
+{
+    // Written here with libsndfile: sox clips what it writes, but other tools store louder
+    // samples as they are, and NaN.
+    test::TempDir dir;
+    const std::string path = dir.file("loud.wav");
+    const float written[] = {0.5f, -0.5f, 2.0f, -3.0f, 1.0f, -1.0f, std::nanf(""), 0.0f};
+    const int16_t expected[] = {16384, -16384, 32767, -32767, 32767, -32767, 0, 0};
+    SF_INFO info = {};
+    info.samplerate = 8000;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(sf_writef_float(file, written, 8), 8);
+    sf_close(file);
+
+    engine::AudioDecoder decoder;
+    ASSERT_TRUE(decoder.open(path)) << decoder.getError();
+    int16_t read[8] = {};
+    ASSERT_EQ(decoder.readFrames16(read, 8), 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(read[i], expected[i]) << i;
 }
 
 TEST(AudioDecoderTest, Mp4AudioHoldsExactlyItsStatedFrames)
