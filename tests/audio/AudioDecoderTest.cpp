@@ -1,14 +1,21 @@
 // The platform decoder: every fixture format decodes to the tone sox (or ffmpeg, for IMA4 in
-// CAF) wrote into it, and damaged files are told apart from whole ones.
+// CAF, AAC, Apple Lossless and MP3 with a Xing header) wrote into it, floating-point samples are
+// scaled and clipped, and damaged files are told apart from whole ones and from cut MP3 files.
 #include <gtest/gtest.h>
 
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
 #include "AudioTestSupport.h"
 #include "TestSupport.h"
 #include "audio/linux/AudioDecoder.h"
+#include "audio/linux/MpegFrames.h"
 
 namespace {
 
@@ -47,7 +54,9 @@ TEST(AudioDecoderTest, EveryFormatDecodesToItsTone)
         {"sine440.aiff", 1, 44100, 11025, 16, true},       {"sine440.caf", 1, 44100, 11025, 16, true},
         {"sine440.ogg", 1, 44100, 22050, 0, false},        {"sine440.mp3", 1, 44100, 22050, 0, false},
         {"sine440.flac", 1, 44100, 22050, 16, false},      {"sine440_ima4.caf", 1, 44100, 22050, 0, false},
-        {"three_channels.wav", 3, 44100, 2205, 16, false},
+        {"three_channels.wav", 3, 44100, 2205, 16, false}, {"sine440_float.wav", 1, 44100, 22050, 0, false},
+        {"sine440_double.wav", 1, 44100, 11025, 0, false}, {"sine440.m4a", 1, 44100, 22050, 0, false},
+        {"sine440.aac", 1, 44100, 22050, 0, false},        {"sine440_alac.m4a", 1, 44100, 22050, 0, false},
     };
     for (const GoodFile& file : files) {
         SCOPED_TRACE(file.name);
@@ -73,6 +82,62 @@ TEST(AudioDecoderTest, EveryFormatDecodesToItsTone)
     }
 }
 
+TEST(AudioDecoderTest, FloatSamplesOutsideTheRangeClip)
+{
+    // Written here with libsndfile: sox clips what it writes, but other tools store louder
+    // samples as they are, and NaN.
+    test::TempDir dir;
+    const std::string path = dir.file("loud.wav");
+    const float written[] = {0.5f, -0.5f, 2.0f, -3.0f, 1.0f, -1.0f, std::nanf(""), 0.0f};
+    const int16_t expected[] = {16384, -16384, 32767, -32767, 32767, -32767, 0, 0};
+    SF_INFO info = {};
+    info.samplerate = 8000;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(sf_writef_float(file, written, 8), 8);
+    sf_close(file);
+
+    engine::AudioDecoder decoder;
+    ASSERT_TRUE(decoder.open(path)) << decoder.getError();
+    int16_t read[8] = {};
+    ASSERT_EQ(decoder.readFrames16(read, 8), 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(read[i], expected[i]) << i;
+}
+
+TEST(AudioDecoderTest, Mp4AudioHoldsExactlyItsStatedFrames)
+{
+    // The encoder's priming frames at the start and the padding of the last packet are not
+    // sound: the tone starts at the first frame and ends at the length the file states. Apple
+    // Lossless gives back the very samples it was made from.
+    engine::AudioDecoder original;
+    ASSERT_TRUE(original.open(fixture("sine440.wav")));
+    int64_t originalFrames = 0;
+    const std::vector<int16_t> samples = decodeAll(original, &originalFrames);
+    ASSERT_EQ(originalFrames, 22050);
+    for (const char* name : {"sine440.m4a", "sine440_alac.m4a"}) {
+        SCOPED_TRACE(name);
+        engine::AudioDecoder decoder;
+        ASSERT_TRUE(decoder.open(fixture(name))) << decoder.getError();
+        EXPECT_EQ(decoder.getFrameCount(), 22050);
+        int64_t frames = 0;
+        std::vector<int16_t> pcm = decodeAll(decoder, &frames);
+        ASSERT_EQ(frames, 22050);
+        EXPECT_FALSE(decoder.endedEarly(frames));
+        int peak = 0;
+        int worst = 0;
+        for (size_t i = 0; i < pcm.size(); ++i) {
+            peak = std::max(peak, std::abs(static_cast<int>(pcm[i])));
+            worst = std::max(worst, std::abs(pcm[i] - samples[i]));
+        }
+        EXPECT_NEAR(peak, 16384, 1600);
+        // AAC is lossy but keeps the waveform in place: a frame of delay would be off by ~19000.
+        EXPECT_LE(worst, std::string(name) == "sine440.m4a" ? 2000 : 0);
+    }
+}
+
 TEST(AudioDecoderTest, EightBitFilesGiveUnsignedBytes)
 {
     engine::AudioDecoder decoder;
@@ -88,7 +153,7 @@ TEST(AudioDecoderTest, EightBitFilesGiveUnsignedBytes)
 
 TEST(AudioDecoderTest, SeekingLandsOnTheFrame)
 {
-    for (const char* name : {"sine440.wav", "sine440_ima4.caf", "sine440.ogg"}) {
+    for (const char* name : {"sine440.wav", "sine440_ima4.caf", "sine440.ogg", "sine440.m4a"}) {
         SCOPED_TRACE(name);
         engine::AudioDecoder whole;
         ASSERT_TRUE(whole.open(fixture(name)));
@@ -111,9 +176,11 @@ TEST(AudioDecoderTest, DamagedFilesAreRefusedOrFlagged)
         bool opens; // libsndfile still opens it; the damage shows after reading
     };
     const Bad files[] = {
-        {"truncated.wav", true},  {"truncated.ogg", false}, {"truncated.flac", true}, {"corrupt.wav", false},
-        {"corrupt.ogg", false},   {"corrupt.mp3", true},    {"corrupt.flac", false},  {"overclaim.wav", true},
-        {"not_audio.wav", false}, {"empty.ogg", false},     {"missing.wav", false},
+        {"truncated.wav", true},   {"truncated.ogg", false}, {"truncated.flac", true},
+        {"corrupt.wav", false},    {"corrupt.ogg", false},   {"corrupt.mp3", true},
+        {"corrupt.flac", false},   {"overclaim.wav", true},  {"not_audio.wav", false},
+        {"empty.ogg", false},      {"missing.wav", false},   {"truncated.m4a", true},
+        {"video_only.mp4", false},
     };
     for (const Bad& file : files) {
         SCOPED_TRACE(file.name);
@@ -129,6 +196,95 @@ TEST(AudioDecoderTest, DamagedFilesAreRefusedOrFlagged)
         EXPECT_TRUE(decoder.endedEarly(frames)) << frames << " of " << decoder.getFrameCount();
         EXPECT_FALSE(decoder.describeEarlyEnd(frames).empty());
     }
+}
+
+TEST(AudioDecoderTest, CutMp3FilesHoldWhatIsLeft)
+{
+    // Cut in half, by sox without a frame count and by LAME with a Xing header stating the
+    // whole length: what is left decodes to the tone and is not taken for damage.
+    struct Cut {
+        const char* name;
+        int64_t claimed;
+        int64_t atLeast;
+    };
+    for (const Cut& cut : {Cut{"truncated.mp3", 12151, 10000}, Cut{"truncated_xing.mp3", 22050, 6000}}) {
+        SCOPED_TRACE(cut.name);
+        engine::AudioDecoder decoder;
+        ASSERT_TRUE(decoder.open(fixture(cut.name))) << decoder.getError();
+        EXPECT_EQ(decoder.getFrameCount(), cut.claimed);
+        int64_t frames = 0;
+        std::vector<int16_t> pcm = decodeAll(decoder, &frames);
+        EXPECT_GE(frames, cut.atLeast);
+        EXPECT_LT(frames, cut.claimed);
+        EXPECT_FALSE(decoder.endedEarly(frames)) << decoder.describeEarlyEnd(frames);
+        std::vector<float> samples(pcm.begin(), pcm.end());
+        for (float& sample : samples)
+            sample /= 32768.0f;
+        audiotest::Measure tone = audiotest::measureMono(samples, 44100);
+        EXPECT_NEAR(tone.hz, 440.0, 2.0);
+        EXPECT_NEAR(tone.peak, 0.5, 0.06);
+    }
+}
+
+TEST(AudioDecoderTest, MpegFrameChainsTellACutFromDamage)
+{
+    struct Stream {
+        uint8_t header[4];
+        size_t length;
+    };
+    const Stream streams[] = {
+        {{0xFF, 0xFB, 0x90, 0x00}, 417}, // MPEG 1 layer III, 128 kbit/s at 44.1 kHz
+        {{0xFF, 0xFB, 0x92, 0x00}, 418}, // the same with the padding byte
+        {{0xFF, 0xF3, 0x80, 0x00}, 208}, // MPEG 2 layer III, 64 kbit/s at 22.05 kHz
+        {{0xFF, 0xE3, 0x18, 0x00}, 72},  // MPEG 2.5 layer III, 8 kbit/s at 8 kHz
+        {{0xFF, 0xFD, 0xA4, 0x00}, 576}, // MPEG 1 layer II, 192 kbit/s at 48 kHz
+        {{0xFF, 0xFF, 0x18, 0x00}, 48},  // MPEG 1 layer I, 32 kbit/s at 32 kHz
+    };
+    for (const Stream& stream : streams) {
+        SCOPED_TRACE(stream.length);
+        std::vector<uint8_t> frame(stream.header, stream.header + 4);
+        frame.resize(stream.length, 0);
+        std::vector<uint8_t> file;
+        for (int i = 0; i < 3; ++i)
+            file.insert(file.end(), frame.begin(), frame.end());
+        EXPECT_TRUE(engine::mpegFramesRunToTheEnd(file.data(), file.size()));
+        // Cut inside the next frame's header and inside its body.
+        for (size_t part : {size_t{2}, stream.length / 2}) {
+            std::vector<uint8_t> cut = file;
+            cut.insert(cut.end(), frame.begin(), frame.begin() + static_cast<ptrdiff_t>(part));
+            EXPECT_TRUE(engine::mpegFramesRunToTheEnd(cut.data(), cut.size())) << part;
+        }
+        // A byte lost in the middle breaks the chain; trailing tags do not.
+        std::vector<uint8_t> lost = file;
+        lost.erase(lost.begin() + static_cast<ptrdiff_t>(stream.length + 10));
+        EXPECT_FALSE(engine::mpegFramesRunToTheEnd(lost.data(), lost.size()));
+        std::vector<uint8_t> tagged = file;
+        const char id3v1[] = "TAG";
+        tagged.insert(tagged.end(), id3v1, id3v1 + 3);
+        tagged.resize(file.size() + 128, ' ');
+        EXPECT_TRUE(engine::mpegFramesRunToTheEnd(tagged.data(), tagged.size()));
+    }
+
+    // An ID3v2 tag (its size in 7-bit bytes, and zeros after it) comes first; garbage, another
+    // stream's frames and free-format frames do not chain.
+    std::vector<uint8_t> frame = {0xFF, 0xF3, 0x80, 0x00};
+    frame.resize(208, 0);
+    std::vector<uint8_t> id3 = {'I', 'D', '3', 4, 0, 0, 0, 0, 1, 0};
+    id3.resize(10 + 128 + 16, 0); // 16 bytes of padding past the size
+    id3.insert(id3.end(), frame.begin(), frame.end());
+    id3.insert(id3.end(), frame.begin(), frame.begin() + 100);
+    EXPECT_TRUE(engine::mpegFramesRunToTheEnd(id3.data(), id3.size()));
+    std::vector<uint8_t> garbage(500, 0xA5);
+    garbage.insert(garbage.end(), frame.begin(), frame.end());
+    EXPECT_FALSE(engine::mpegFramesRunToTheEnd(garbage.data(), garbage.size()));
+    std::vector<uint8_t> mixed = frame;
+    const uint8_t otherRate[] = {0xFF, 0xF3, 0x84, 0x00};
+    mixed.insert(mixed.end(), otherRate, otherRate + 4);
+    mixed.resize(frame.size() + 200, 0);
+    EXPECT_FALSE(engine::mpegFramesRunToTheEnd(mixed.data(), mixed.size()));
+    const uint8_t freeFormat[] = {0xFF, 0xFB, 0x00, 0x00, 0, 0, 0, 0};
+    EXPECT_FALSE(engine::mpegFramesRunToTheEnd(freeFormat, sizeof freeFormat));
+    EXPECT_FALSE(engine::mpegFramesRunToTheEnd(nullptr, 0));
 }
 
 TEST(AudioDecoderTest, DamagedIma4FilesFailCleanly)

@@ -122,6 +122,25 @@ TEST_F(AudioEngineTest, AnInstanceStartsWhenDecodedAndReportsItsEndOnce)
     EXPECT_EQ(AudioEngine::getState(again), kPlaying);
 }
 
+TEST_F(AudioEngineTest, FloatMp4AndCutMp3FilesPlayTheirTone)
+{
+    struct Case {
+        const char* name;
+        float seconds;
+    };
+    for (const Case& c : {Case{"sine440_float.wav", 0.5f}, Case{"sine440.m4a", 0.5f},
+                          Case{"truncated_xing.mp3", 6959.0f / 44100.0f}}) {
+        SCOPED_TRACE(c.name);
+        int audioID = AudioEngine::play2d(fixture(c.name));
+        ASSERT_TRUE(becomesPlaying(audioID));
+        EXPECT_FLOAT_EQ(AudioEngine::getDuration(audioID), c.seconds);
+        audiotest::Measure tone = measure(renderSeconds(device(), 0.25));
+        EXPECT_NEAR(tone.hz, 440.0, 2.0);
+        EXPECT_GT(tone.rmsLeft, 0.1);
+        AudioEngine::stop(audioID);
+    }
+}
+
 TEST_F(AudioEngineTest, VolumeLoopPauseResumeAndStopShapeTheOutput)
 {
     int loud = AudioEngine::play2d(fixture("sine440.wav"), true, 1.0f);
@@ -383,9 +402,10 @@ TEST_F(AudioEngineTest, DamagedFilesNeverSoundAndOthersGoOn)
 {
     int good = AudioEngine::play2d(fixture("sine440.wav"), true);
     ASSERT_TRUE(becomesPlaying(good));
-    const char* bad[] = {"truncated.wav", "truncated.ogg", "truncated.flac",    "corrupt.wav",
-                         "corrupt.ogg",   "corrupt.mp3",   "corrupt.flac",      "overclaim.wav",
-                         "not_audio.wav", "empty.ogg",     "three_channels.wav"};
+    const char* bad[] = {"truncated.wav",  "truncated.ogg",   "truncated.flac",     "corrupt.wav",
+                         "corrupt.ogg",    "corrupt.mp3",     "corrupt.flac",       "overclaim.wav",
+                         "not_audio.wav",  "empty.ogg",       "three_channels.wav", "truncated.m4a",
+                         "video_only.mp4", "damaged_xing.mp3"};
     for (const char* name : bad) {
         SCOPED_TRACE(name);
         // Checked once the capture is over, so that a failure is not swallowed with the log.

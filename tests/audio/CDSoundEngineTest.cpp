@@ -252,6 +252,7 @@ TEST_F(CDSoundEngineTest, TheExtensionPicksTheReader)
         {"sine440_24bit.wav", "DEEP.WAV", false, 0},
         {"sine440.aiff", "bigendian", false, 0},
         {"sine440.ogg", "vorbis.wav", false, 0},
+        {"sine440_float.wav", "float.wav", false, 0},
         // The converting reader: anything decodable, as 16-bit.
         {"sine440_24bit.wav", "deep.caf", true, 11025 * 2},
         {"sine440.aiff", "tone.aiff", true, 11025 * 2},
@@ -259,6 +260,10 @@ TEST_F(CDSoundEngineTest, TheExtensionPicksTheReader)
         {"sine440_ima4.caf", "ima4.caf", true, 22080 * 2},
         {"sine440.flac", "tone.flac", true, 22050 * 2},
         {"sine440.ogg", "tone.ogg", true, 22050 * 2},
+        {"sine440_float.wav", "float.caf", true, 22050 * 2},
+        {"sine440.m4a", "tone.m4a", true, 22050 * 2},
+        {"sine440.m4a", "aac.wav", false, 0},
+        {"truncated_xing.mp3", "cut.mp3", true, 6959 * 2},
         {"three_channels.wav", "three.caf", false, 0},
     };
     int soundId = 0;
@@ -350,9 +355,10 @@ TEST_F(CDSoundEngineTest, DamagedFilesFailWithOneLineWhileOthersPlay)
 {
     ASSERT_TRUE(_engine->loadBuffer(0, fixture("sine440.wav")));
     play(0, 1.0f, 0.0f, 1.0f, true);
-    const char* bad[] = {"truncated.wav", "truncated.ogg", "truncated.flac", "corrupt.wav",
-                         "corrupt.ogg",   "corrupt.mp3",   "corrupt.flac",   "overclaim.wav",
-                         "not_audio.wav", "empty.ogg",     "missing.wav",    "three_channels.wav"};
+    const char* bad[] = {"truncated.wav", "truncated.ogg",  "truncated.flac",  "corrupt.wav",
+                         "corrupt.ogg",   "corrupt.mp3",    "corrupt.flac",    "overclaim.wav",
+                         "not_audio.wav", "empty.ogg",      "missing.wav",     "three_channels.wav",
+                         "truncated.m4a", "video_only.mp4", "damaged_xing.mp3"};
     int soundId = 1;
     for (const char* name : bad) {
         SCOPED_TRACE(name);

@@ -242,6 +242,43 @@ TEST_F(SimpleAudioEngineTest, TracksShorterThanTheQueueLoopToo)
     }
 }
 
+TEST_F(SimpleAudioEngineTest, MusicThatReportsPlayingIsHeard)
+{
+    // Encodings the effects' plain reader refuses or that libsndfile does not read: music
+    // plays them as loud as the same tone in 16-bit PCM, and is never reported playing while it
+    // renders silence.
+    Facade* audio = Facade::getInstance();
+    double reference = 0.0;
+    for (const char* file : {"sine440.wav", "sine440_float.wav", "sine440_double.wav", "sine440.m4a"}) {
+        SCOPED_TRACE(file);
+        audio->playBackgroundMusic(fixture(file).c_str());
+        ASSERT_TRUE(audio->isBackgroundMusicPlaying());
+        const audiotest::Measure heard = measure(renderMusic(0.25), 2400);
+        EXPECT_NEAR(heard.hz, 440.0, 3.0);
+        if (reference == 0.0)
+            reference = heard.rmsLeft;
+        EXPECT_GT(heard.rmsLeft, 0.1);
+        EXPECT_NEAR(heard.rmsLeft, reference, 0.01);
+        audio->stopBackgroundMusic();
+    }
+}
+
+TEST_F(SimpleAudioEngineTest, ACutMp3PlaysWhatIsLeftAsAnEffectAndAsMusic)
+{
+    Facade* audio = Facade::getInstance();
+    const std::string cut = fixture("truncated_xing.mp3");
+    EXPECT_LT(audio->playEffect(cut.c_str()), engine::CD_PLAY_REFUSED);
+    audiotest::Measure effect = measure(renderSeconds(effects(), 0.1));
+    EXPECT_NEAR(effect.hz, 440.0, 2.0);
+    EXPECT_GT(effect.rmsLeft, 0.1);
+
+    audio->playBackgroundMusic(cut.c_str());
+    ASSERT_TRUE(audio->isBackgroundMusicPlaying());
+    audiotest::Measure music = measure(renderMusic(0.1));
+    EXPECT_NEAR(music.hz, 440.0, 3.0);
+    EXPECT_NEAR(music.rmsLeft, effect.rmsLeft, 0.02);
+}
+
 TEST_F(SimpleAudioEngineTest, PlayingTheLoadedFileAgainRestartsIt)
 {
     Facade* audio = Facade::getInstance();

@@ -4,17 +4,25 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "audio/linux/CafIma4Reader.h"
+#include "audio/linux/FfmpegAudioReader.h"
+#include "audio/linux/MpegFrames.h"
 
 namespace engine {
 
 namespace {
 
 constexpr int kAudioDecoderMaxRate = 768000;
+// An MP3 file larger than this is not walked to tell a cut from damage (an hour at 320 kbit/s
+// is 144 MB).
+constexpr off_t kAudioDecoderMaxMpegBytes = 256 * 1024 * 1024;
 
 bool audioDecoderHostIsBigEndian()
 {
@@ -72,11 +80,12 @@ void AudioDecoder::close()
         sf_close(_file);
     _file = nullptr;
     _ima4.reset();
+    _ffmpeg.reset();
 }
 
 bool AudioDecoder::isOpen() const
 {
-    return _file || _ima4;
+    return _file || _ima4 || _ffmpeg;
 }
 
 bool AudioDecoder::open(const std::string& path)
@@ -87,8 +96,12 @@ bool AudioDecoder::open(const std::string& path)
     _frames = 0;
     _bitsPerSample = 0;
     _signed8 = false;
+    _floatingPoint = false;
     _bigEndian = false;
     _claimsMore = false;
+    _path = path;
+    _mpeg = false;
+    _mpegCut = -1;
     _error.clear();
     _errorCode = 0;
     if (path.empty()) {
@@ -118,7 +131,7 @@ bool AudioDecoder::open(const std::string& path)
     if (!_file) {
         _errorCode = sf_error(nullptr);
         _error = sf_strerror(nullptr);
-        return false;
+        return openWithFfmpeg(path);
     }
     if (info.channels < 1 || info.samplerate < 1 || info.samplerate > kAudioDecoderMaxRate) {
         _error = "the channel count or sample rate is out of range";
@@ -132,8 +145,32 @@ bool AudioDecoder::open(const std::string& path)
     return true;
 }
 
+bool AudioDecoder::openWithFfmpeg(const std::string& path)
+{
+    auto ffmpeg = std::make_unique<FfmpegAudioReader>();
+    switch (ffmpeg->open(path)) {
+    case FfmpegAudioReader::Probe::Opened:
+        _channels = ffmpeg->getChannels();
+        _sampleRate = ffmpeg->getSampleRate();
+        _frames = ffmpeg->getFrameCount();
+        _error.clear();
+        _errorCode = 0;
+        _ffmpeg = std::move(ffmpeg);
+        return true;
+    case FfmpegAudioReader::Probe::Failed:
+        _error = "MP4 or AAC file: " + ffmpeg->getError();
+        _errorCode = ffmpeg->getErrorCode();
+        return false;
+    case FfmpegAudioReader::Probe::NotHandled:
+        break;
+    }
+    // Not a file of FFmpeg's containers either: libsndfile's reason stands.
+    return false;
+}
+
 void AudioDecoder::inspectLibsndfile(int format)
 {
+    _mpeg = (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
     switch (format & SF_FORMAT_SUBMASK) {
     case SF_FORMAT_PCM_S8:
         _bitsPerSample = 8;
@@ -150,6 +187,11 @@ void AudioDecoder::inspectLibsndfile(int format)
         break;
     case SF_FORMAT_PCM_32:
         _bitsPerSample = 32;
+        break;
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+        _bitsPerSample = 0;
+        _floatingPoint = true;
         break;
     default:
         _bitsPerSample = 0;
@@ -170,10 +212,35 @@ int64_t AudioDecoder::readFrames16(int16_t* out, int64_t frames)
         return 0;
     if (_ima4)
         return _ima4->readFrames(out, frames);
+    if (_ffmpeg)
+        return _ffmpeg->readFrames(out, frames);
     if (!_file)
         return 0;
+    if (_floatingPoint)
+        return readFloatFrames16(out, frames);
     sf_count_t read = sf_readf_short(_file, out, frames);
     return read > 0 ? read : 0;
+}
+
+int64_t AudioDecoder::readFloatFrames16(int16_t* out, int64_t frames)
+{
+    constexpr int64_t kChunkFrames = 4096;
+    int64_t done = 0;
+    _floatChunk.resize(static_cast<size_t>(kChunkFrames) * _channels);
+    while (done < frames) {
+        sf_count_t read = sf_readf_float(_file, _floatChunk.data(), std::min(kChunkFrames, frames - done));
+        if (read <= 0)
+            break;
+        int16_t* to = out + done * _channels;
+        for (int64_t i = 0; i < read * _channels; ++i) {
+            // Out-of-range samples clip; NaN becomes silence.
+            float sample = _floatChunk[static_cast<size_t>(i)];
+            sample = sample > 1.0f ? 1.0f : sample < -1.0f ? -1.0f : sample == sample ? sample : 0.0f;
+            to[i] = static_cast<int16_t>(std::lrint(sample * 32767.0f));
+        }
+        done += read;
+    }
+    return done;
 }
 
 int64_t AudioDecoder::readFrames8(uint8_t* out, int64_t frames)
@@ -194,6 +261,8 @@ bool AudioDecoder::seek(int64_t frame)
 {
     if (_ima4)
         return _ima4->seek(frame);
+    if (_ffmpeg)
+        return _ffmpeg->seek(frame);
     if (!_file || frame < 0)
         return false;
     return sf_seek(_file, frame, SEEK_SET) >= 0;
@@ -205,11 +274,35 @@ bool AudioDecoder::endedEarly(int64_t framesRead) const
         return true;
     if (_file && sf_error(_file) != SF_ERR_NO_ERROR)
         return true;
+    if (_ffmpeg && _ffmpeg->failedToDecode())
+        return true;
     if (_frames <= 0 || _frames == SF_COUNT_MAX)
         return framesRead <= 0;
     // MP3 lengths are estimated from the bit rate and have been seen 0.5 % too long; one MPEG
     // frame (1152 samples) more covers short files.
-    return framesRead < _frames - (_frames / 100 + 1152);
+    if (framesRead >= _frames - (_frames / 100 + 1152))
+        return false;
+    return !(_mpeg && framesRead > 0 && mpegFramesRunToTheCut());
+}
+
+bool AudioDecoder::mpegFramesRunToTheCut() const
+{
+    if (_mpegCut < 0) {
+        _mpegCut = 0;
+        if (FILE* file = fopen(_path.c_str(), "rb")) {
+            std::vector<uint8_t> bytes;
+            if (fseeko(file, 0, SEEK_END) == 0) {
+                const off_t size = ftello(file);
+                if (size > 0 && size <= kAudioDecoderMaxMpegBytes && fseeko(file, 0, SEEK_SET) == 0) {
+                    bytes.resize(static_cast<size_t>(size));
+                    if (fread(bytes.data(), 1, bytes.size(), file) == bytes.size())
+                        _mpegCut = mpegFramesRunToTheEnd(bytes.data(), bytes.size()) ? 1 : 0;
+                }
+            }
+            fclose(file);
+        }
+    }
+    return _mpegCut == 1;
 }
 
 std::string AudioDecoder::describeEarlyEnd(int64_t framesRead) const
@@ -218,6 +311,8 @@ std::string AudioDecoder::describeEarlyEnd(int64_t framesRead) const
         return "its header claims more sample data than the file holds";
     if (_file && sf_error(_file) != SF_ERR_NO_ERROR)
         return std::string("decoding failed: ") + sf_strerror(_file);
+    if (_ffmpeg && _ffmpeg->failedToDecode())
+        return "decoding failed: its data is damaged";
     return "it holds " + std::to_string(framesRead) + " of the " + std::to_string(_frames) +
            " frames its header claims";
 }

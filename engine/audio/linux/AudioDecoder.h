@@ -1,20 +1,22 @@
 // AudioDecoder: the platform's audio-file reader on this machine. It opens a sound file with
-// libsndfile (WAV, AIFF, CAF, FLAC, Ogg Vorbis and Opus, MP3, ...), or with CafIma4Reader for
-// Apple IMA4 inside CAF, and delivers interleaved 16-bit native-endian frames (or, for the plain
-// reader of 8-bit files, the file's bytes as unsigned samples). It also says what the file
-// claims and whether the file holds less than that, so that callers can refuse truncated data.
-// One decoder belongs to one thread at a time.
+// libsndfile (WAV, AIFF, CAF, FLAC, Ogg Vorbis and Opus, MP3, ...), with CafIma4Reader for
+// Apple IMA4 inside CAF, or with FfmpegAudioReader for AAC and Apple Lossless in MP4, and delivers
+// interleaved 16-bit native-endian frames (or, for the plain reader of 8-bit files, the file's bytes as
+// unsigned samples). It also says what the file claims and whether the file holds less than that, so that
+// callers can refuse truncated data. One decoder belongs to one thread at a time.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct sf_private_tag;
 
 namespace engine {
 
 class CafIma4Reader;
+class FfmpegAudioReader;
 
 class AudioDecoder {
 public:
@@ -51,24 +53,37 @@ public:
     bool seek(int64_t frame);
 
     // After reading to the end: whether the data ended in a decoding error, or so far short of
-    // the claimed length that the file must have been cut (MP3 lengths are estimates and may
-    // fall short by a little).
+    // the claimed length that the file must be damaged (MP3 lengths are estimates and may fall
+    // short by a little). An MP3 file that was only cut short has not ended early: what is left
+    // of it is all there is, and plays.
     bool endedEarly(int64_t framesRead) const;
     // Why endedEarly is true, for the log.
     std::string describeEarlyEnd(int64_t framesRead) const;
 
 private:
     void inspectLibsndfile(int format);
+    bool openWithFfmpeg(const std::string& path);
+    // An MP3 file whose frames run unbroken into the end of the file (walked once, then kept).
+    bool mpegFramesRunToTheCut() const;
+    int64_t readFloatFrames16(int16_t* out, int64_t frames);
 
     sf_private_tag* _file = nullptr;
     std::unique_ptr<CafIma4Reader> _ima4;
+    std::unique_ptr<FfmpegAudioReader> _ffmpeg;
     int _channels = 0;
     int _sampleRate = 0;
     int64_t _frames = 0;
     int _bitsPerSample = 0;
     bool _signed8 = false;
+    // Stored as 32- or 64-bit floating point: read as floats and scaled here, since libsndfile's
+    // own conversion to 16 bits does not scale them (every sample comes out as 0 or +-1).
+    bool _floatingPoint = false;
+    std::vector<float> _floatChunk;
     bool _bigEndian = false;
     bool _claimsMore = false;
+    std::string _path;
+    bool _mpeg = false;
+    mutable int _mpegCut = -1; // unknown, false or true
     std::string _error;
     long _errorCode = 0;
 };
