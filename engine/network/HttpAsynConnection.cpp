@@ -1,6 +1,7 @@
-// The HTTP client's platform URL connection over libcurl (see HttpAsynConnection.h). One easy
-// handle per transfer; cookies that servers set live in one process-wide libcurl share, which
-// stands in for the platform's shared cookie storage.
+// The HTTP client's platform URL connection over libcurl (see HttpAsynConnection.h). An easy
+// handle per transfer, or the one a transfer handle keeps (reset after each transfer, which
+// keeps its connection cache); cookies that servers set live in one process-wide libcurl share,
+// which stands in for the platform's shared cookie storage.
 #include "network/HttpAsynConnection.h"
 
 #include <curl/curl.h>
@@ -173,6 +174,12 @@ HttpAsynConnection::~HttpAsynConnection()
     returnBytesInFlight(_budgetBytes);
 }
 
+HttpTransferHandle::~HttpTransferHandle()
+{
+    if (_curl)
+        curl_easy_cleanup(static_cast<CURL*>(_curl));
+}
+
 // ---- [The connection] ---------------------------------------------------------------------------
 
 void HttpURLRequest::setValueForHTTPHeaderField(const std::string& value, const std::string& name)
@@ -341,7 +348,7 @@ void HttpAsynConnection::didFailWithError(long code, const std::string& descript
     _finish = true;
 }
 
-void HttpAsynConnection::startRequest(const HttpURLRequest& request)
+void HttpAsynConnection::startRequest(const HttpURLRequest& request, HttpTransferHandle* kept)
 {
     _finish = false;
     _responseData.clear();
@@ -357,7 +364,9 @@ void HttpAsynConnection::startRequest(const HttpURLRequest& request)
     _overBudget = false;
     _cancelled = request.cancelled;
 
-    CURL* handle = curl_easy_init();
+    CURL* handle = kept && kept->_curl ? static_cast<CURL*>(kept->_curl) : curl_easy_init();
+    if (kept)
+        kept->_curl = handle;
     CURLSH* share = httpConnCookieShare();
     if (!handle) {
         didFailWithError(CURLE_FAILED_INIT, httpConnErrorText(CURLE_OUT_OF_MEMORY));
@@ -422,6 +431,12 @@ void HttpAsynConnection::startRequest(const HttpURLRequest& request)
         curl_easy_setopt(handle, CURLOPT_CA_CACHE_TIMEOUT, 0L);
         curl_easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, httpConnAnchorTrust);
         curl_easy_setopt(handle, CURLOPT_SSL_CTX_DATA, &anchorPath);
+        // libcurl does not tell connections or TLS sessions apart by the trust callback, and a
+        // resumed session skips the evaluation: this transfer neither takes nor leaves an open
+        // connection or a session that a transfer with other trust could pick up.
+        curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(handle, CURLOPT_SSL_SESSIONID_CACHE, 0L);
     }
 
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, httpConnWriteHeader);
@@ -455,7 +470,13 @@ void HttpAsynConnection::startRequest(const HttpURLRequest& request)
         _finish = true;
     }
     curl_slist_free_all(headerList);
-    curl_easy_cleanup(handle);
+    if (kept) {
+        // Every option goes back to its default, so the handle points at nothing of this
+        // transfer (header list, body, callbacks' data); open connections stay in its cache.
+        curl_easy_reset(handle);
+    } else {
+        curl_easy_cleanup(handle);
+    }
 }
 
 } // namespace network

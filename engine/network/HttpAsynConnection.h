@@ -4,6 +4,8 @@
 // error (a bad status, or a failed connection). Server trust is either libcurl's standard
 // verification (system anchors and host name) or, when a certificate file is named, OpenSSL
 // verification of the server's chain against that one certificate, host name included.
+// Transfers made one after another on one thread can share an HttpTransferHandle, which keeps
+// connections to the same host open between them.
 #pragma once
 
 #include <atomic>
@@ -42,6 +44,23 @@ struct HttpConnectionError {
     std::string localizedDescription;
 };
 
+// A libcurl handle kept for the transfers one thread makes one after another: its connection
+// cache keeps a connection open after a transfer, and the next transfer to the same host and
+// port goes over it instead of connecting again. Connections whose trust was anchored on a
+// certificate file are never kept. Used by one thread at a time.
+class HttpTransferHandle {
+public:
+    HttpTransferHandle() = default;
+    ~HttpTransferHandle();
+    HttpTransferHandle(const HttpTransferHandle&) = delete;
+    HttpTransferHandle& operator=(const HttpTransferHandle&) = delete;
+
+private:
+    friend class HttpAsynConnection;
+    // The libcurl easy handle, made by the first transfer.
+    void* _curl = nullptr;
+};
+
 class HttpAsynConnection {
 public:
     // Bodies larger than this end the transfer as a failed connection, so a peer cannot make the
@@ -74,8 +93,10 @@ public:
     // not for worker threads); empty when it was not, which makes every evaluation fail.
     void setSslAnchorPath(const std::string& path) { _sslAnchorPath = path; }
 
-    // Performs the whole transfer before returning; finished is true afterwards.
-    void startRequest(const HttpURLRequest& request);
+    // Performs the whole transfer before returning; finished is true afterwards. With a handle,
+    // the transfer goes over it (and may reuse a connection an earlier transfer left open);
+    // without one it has a handle and a connection of its own.
+    void startRequest(const HttpURLRequest& request, HttpTransferHandle* handle = nullptr);
 
     bool isFinished() const { return _finish; }
     int getResponseCode() const { return _responseCode; }

@@ -193,6 +193,9 @@ void HttpClient::send(HttpRequest* request)
 void HttpClient::networkThread()
 {
     increaseThreadCount();
+    // Queued requests are performed one after another, so they share one handle and a request
+    // to a host an earlier one reached goes over the connection that one left open.
+    HttpTransferHandle transfers;
     for (;;) {
         HttpResponse* response = nullptr;
         {
@@ -201,7 +204,7 @@ void HttpClient::networkThread()
             response = _requestQueue.front();
             _requestQueue.pop_front();
         }
-        performRequest(response, _responseMessage);
+        performRequest(response, _responseMessage, &transfers);
         {
             std::lock_guard<std::mutex> lock(_responseQueueMutex);
             _responseQueue.push_back(response);
@@ -270,7 +273,7 @@ void HttpClient::sendImmediate(HttpRequest* request)
     thread.detach();
 }
 
-void HttpClient::performRequest(HttpResponse* response, char* errorBuffer)
+void HttpClient::performRequest(HttpResponse* response, char* errorBuffer, HttpTransferHandle* transfers)
 {
     HttpRequest* request = response->getHttpRequest();
     HttpURLRequest platformRequest;
@@ -329,7 +332,7 @@ void HttpClient::performRequest(HttpResponse* response, char* errorBuffer)
         connection.setSslFile(dot == std::string::npos ? certificate : certificate.substr(0, dot));
         connection.setSslAnchorPath(anchorPath);
     }
-    connection.startRequest(platformRequest);
+    connection.startRequest(platformRequest, transfers);
 
     if (connection.getConnError().set) {
         httpClientCopyError(errorBuffer, connection.getConnError().localizedDescription);

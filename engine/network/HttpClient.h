@@ -1,7 +1,8 @@
 // HttpClient: the process-wide HTTP client. `send` queues a request for the one network thread,
-// which performs queued requests one at a time in order; `sendImmediate` gives a request a thread
-// of its own. Either way the request's callback runs on the main thread, through the director's
-// scheduler, once, with the response; right after it the client releases both.
+// which performs queued requests one at a time in order, keeping connections open between
+// them; `sendImmediate` gives a request a thread of its own. Either way the request's callback
+// runs on the main thread, through the director's scheduler, once, with the response; right
+// after it the client releases both.
 #pragma once
 
 #include <condition_variable>
@@ -19,6 +20,7 @@ class Scheduler;
 namespace network {
 
 class CookieStore;
+class HttpTransferHandle;
 
 class HttpClient {
 public:
@@ -54,7 +56,8 @@ private:
 
     void networkThread();
     void dispatchResponse();
-    void performRequest(HttpResponse* response, char* errorBuffer);
+    // `transfers`: the handle of the thread's earlier transfers, or null for a handle of its own.
+    void performRequest(HttpResponse* response, char* errorBuffer, HttpTransferHandle* transfers = nullptr);
     // Calls the request's callback as the contract says.
     void callResponseCallback(HttpResponse* response);
     void increaseThreadCount();

@@ -271,17 +271,43 @@ void WebSocket::wakeService()
         lws_cancel_service(_wakeContext);
 }
 
-void WebSocket::postToMain(const std::function<void(WebSocket*)>& call)
+void WebSocket::postToMain(std::function<void(WebSocket*)> call)
 {
     Scheduler* scheduler = FrameServices::getScheduler();
     if (!scheduler)
         return;
+    bool schedule = false;
+    {
+        std::lock_guard<std::mutex> lock(_inboxMutex);
+        schedule = _inbox.empty();
+        _inbox.push_back(std::move(call));
+    }
+    // One scheduled call per batch: messages that arrive while the main thread is busy go out
+    // together in the next update instead of one scheduler entry each.
+    if (schedule) {
+        std::shared_ptr<std::atomic<bool>> destroyed = _isDestroyed;
+        scheduler->performFunctionInMainThread([this, destroyed] {
+            if (!destroyed->load())
+                deliverInbox();
+        });
+    }
+}
+
+void WebSocket::deliverInbox()
+{
+    std::vector<std::function<void(WebSocket*)>> calls;
+    {
+        std::lock_guard<std::mutex> lock(_inboxMutex);
+        calls.swap(_inbox);
+    }
+    // A delegate may delete the socket from any of the calls: the flag, shared with the calls'
+    // owner, tells; nothing of the socket is touched after that.
     std::shared_ptr<std::atomic<bool>> destroyed = _isDestroyed;
-    scheduler->performFunctionInMainThread([this, destroyed, call] {
+    for (auto& call : calls) {
         if (destroyed->load() || _closeDelivered)
             return;
         call(this);
-    });
+    }
 }
 
 // ---- [Service thread] ---------------------------------------------------------------------------
@@ -478,16 +504,16 @@ int WebSocket::onClientReceivedData(void* in, ssize_t len)
     if (!wsi || lws_remaining_packet_payload(wsi) != 0 || !lws_is_final_fragment(wsi))
         return 0;
 
-    auto message = std::make_shared<std::vector<char>>(std::move(_receivedData));
+    std::vector<char> message = std::move(_receivedData);
     _receivedData = std::vector<char>();
     _receivedData.reserve(4096);
-    const ssize_t size = static_cast<ssize_t>(message->size());
+    const ssize_t size = static_cast<ssize_t>(message.size());
     const bool binary = lws_frame_is_binary(wsi) != 0;
     if (!binary)
-        message->push_back('\0');
-    postToMain([message, size, binary](WebSocket* socket) {
+        message.push_back('\0');
+    postToMain([message = std::move(message), size, binary](WebSocket* socket) mutable {
         Message data;
-        data.bytes = message->data();
+        data.bytes = message.data();
         data.len = size;
         data.issued = 0;
         data.isBinary = binary;

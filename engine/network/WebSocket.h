@@ -105,9 +105,12 @@ private:
     void onConnectionError();
     void onConnectionClosed();
     void wakeService();
-    // Posts `call` to the main thread; it runs only while the socket lives and the delegate has
-    // not yet seen onClose.
-    void postToMain(const std::function<void(WebSocket*)>& call);
+    // Queues `call` for the main thread; it runs only while the socket lives and the delegate
+    // has not yet seen onClose. Calls run in the order they were queued, all that are waiting in
+    // one scheduled call.
+    void postToMain(std::function<void(WebSocket*)> call);
+    // Main thread: runs the calls waiting in the inbox.
+    void deliverInbox();
 
     std::mutex _readStateMutex;
     State _readyState = State::CONNECTING;
@@ -130,6 +133,9 @@ private:
     // Guards the context pointer that other threads use to wake the service loop.
     std::mutex _wakeMutex;
     struct lws_context* _wakeContext = nullptr;
+    // Calls for the main thread; a scheduled delivery is on its way whenever it is not empty.
+    std::mutex _inboxMutex;
+    std::vector<std::function<void(WebSocket*)>> _inbox;
     // Main thread only: the delegate has seen onClose.
     bool _closeDelivered = false;
     bool _tooLarge = false;

@@ -153,7 +153,8 @@ GLProgramCache::~GLProgramCache()
 
 bool GLProgramCache::init()
 {
-    loadDefaultGLPrograms();
+    for (int type = 0; type < TYPE_MAX; ++type)
+        storeDefaultGLProgram(type, false);
 
     EventDispatcher* dispatcher = FrameServices::getEventDispatcher();
     if (dispatcher) {
@@ -174,7 +175,18 @@ bool GLProgramCache::init()
 GLProgram* GLProgramCache::getGLProgram(const std::string& key)
 {
     auto it = _programs.find(key);
-    return it != _programs.end() ? it->second : nullptr;
+    if (it == _programs.end())
+        return nullptr;
+    GLProgram* program = it->second;
+    if (!_unbuilt.empty()) {
+        auto unbuilt = _unbuilt.find(program);
+        if (unbuilt != _unbuilt.end()) {
+            const int type = unbuilt->second;
+            _unbuilt.erase(unbuilt);
+            loadDefaultGLProgram(program, type);
+        }
+    }
+    return program;
 }
 
 void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key)
@@ -185,6 +197,7 @@ void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key)
             return;
         GLProgram* old = it->second;
         _programs.erase(it);
+        _unbuilt.erase(old);
         old->release();
     }
     if (program) {
@@ -224,26 +237,37 @@ void GLProgramCache::loadDefaultGLProgram(GLProgram* program, int type)
     program->updateUniforms();
 }
 
+void GLProgramCache::storeDefaultGLProgram(int type, bool build)
+{
+    GLProgram* program = new (std::nothrow) GLProgram();
+    if (!program)
+        return;
+    if (build)
+        loadDefaultGLProgram(program, type);
+    // The cache keeps the program's initial reference.
+    auto it = _programs.find(builtinProgramSources()[type].key);
+    if (it != _programs.end()) {
+        _unbuilt.erase(it->second);
+        it->second->release();
+    }
+    _programs[builtinProgramSources()[type].key] = program;
+    if (!build)
+        _unbuilt[program] = type;
+}
+
 void GLProgramCache::loadDefaultGLPrograms()
 {
-    for (int type = 0; type < TYPE_MAX; ++type) {
-        GLProgram* program = new (std::nothrow) GLProgram();
-        if (!program)
-            continue;
-        loadDefaultGLProgram(program, type);
-        // The cache keeps the program's initial reference.
-        auto it = _programs.find(builtinProgramSources()[type].key);
-        if (it != _programs.end())
-            it->second->release();
-        _programs[builtinProgramSources()[type].key] = program;
-    }
+    for (int type = 0; type < TYPE_MAX; ++type)
+        storeDefaultGLProgram(type, true);
 }
 
 void GLProgramCache::reloadType(int type)
 {
-    GLProgram* program = getGLProgram(builtinProgramSources()[type].key);
-    if (!program)
+    auto it = _programs.find(builtinProgramSources()[type].key);
+    // One never built has nothing to rebuild: it is built with whatever is current when asked for.
+    if (it == _programs.end() || _unbuilt.count(it->second))
         return;
+    GLProgram* program = it->second;
     program->reset();
     loadDefaultGLProgram(program, type);
 }
@@ -257,9 +281,10 @@ void GLProgramCache::reloadDefaultGLPrograms()
 void GLProgramCache::reloadDefaultGLProgramsRelativeToLights()
 {
     for (int type = TYPE_3D_POSITION_NORMAL; type <= TYPE_3D_SKINPOSITION_BUMPEDNORMAL_TEXTURE; ++type) {
-        GLProgram* program = getGLProgram(builtinProgramSources()[type].key);
-        if (!program)
+        auto it = _programs.find(builtinProgramSources()[type].key);
+        if (it == _programs.end() || _unbuilt.count(it->second))
             continue;
+        GLProgram* program = it->second;
         // Unlike after a lost context, the old GL objects still exist here and would leak.
         if (program->getProgram())
             GL::deleteProgram(program->getProgram());

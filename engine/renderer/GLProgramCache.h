@@ -52,8 +52,9 @@ public:
         TYPE_MAX,
     };
 
-    // Made on first use: builds the built-in programs (needs a current GL context) and listens
-    // for "config_file_loaded". Null only when that allocation failed.
+    // Made on first use: makes the built-in programs, each built (compiled and linked, with a
+    // current GL context) when getGLProgram first returns it, and listens for
+    // "config_file_loaded". Null only when that allocation failed.
     static GLProgramCache* getInstance();
     static void destroyInstance();
 
@@ -62,15 +63,17 @@ public:
     // The key of a built-in type, or null.
     static const char* keyForType(int type);
 
-    // Not retained for the caller; null for an unknown key.
+    // Not retained for the caller; null for an unknown key. A built-in program not built yet is
+    // built here, with the GL context that is current.
     GLProgram* getGLProgram(const std::string& key);
     // Stores `program` (retained) under `key`, releasing what was there; storing the program the
     // key already holds changes nothing.
     void addGLProgram(GLProgram* program, const std::string& key);
 
+    // Makes and builds every built-in program now, replacing the ones there.
     void loadDefaultGLPrograms();
     // Resets and rebuilds every built-in program in place: the objects stay the same, their GL
-    // objects are new. For use once a new GL context is current.
+    // objects are new. For use once a new GL context is current. One not built yet stays so.
     void reloadDefaultGLPrograms();
     // The same for the five lit 3D programs, which depend on the configured light counts.
     void reloadDefaultGLProgramsRelativeToLights();
@@ -80,8 +83,13 @@ protected:
     bool init();
     void loadDefaultGLProgram(GLProgram* program, int type);
     void reloadType(int type);
+    // Stores a new built-in program of `type` under its key, built now or on first request.
+    void storeDefaultGLProgram(int type, bool build);
 
     std::unordered_map<std::string, GLProgram*> _programs;
+    // Built-in programs of _programs that are not built yet, with their types. Most games draw
+    // with a few of the thirty, and building one takes milliseconds.
+    std::unordered_map<GLProgram*, int> _unbuilt;
     EventDispatcher* _eventDispatcher = nullptr; // retained while the listener is registered
     EventListenerCustom* _configListener = nullptr;
 

@@ -183,6 +183,33 @@ TEST_F(HttpClientTest, QueuedRequestsAnswerInOrderOnePerDispatch)
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
 }
 
+TEST_F(HttpClientTest, QueuedRequestsKeepTheirConnectionUntilThePeerEndsIt)
+{
+    // Each answer names the client port of the connection that carried it.
+    auto portOf = [](const std::string& path, bool immediate = false) {
+        HttpRequest* request = makeRequest(HttpRequest::Type::GET, url(path));
+        const Outcome outcome = perform(request, immediate);
+        request->release();
+        EXPECT_TRUE(outcome.succeeded) << path << ": " << outcome.error;
+        EXPECT_EQ(outcome.code, 200) << path;
+        return outcome.body;
+    };
+    const std::string first = portOf("/control/connection");
+    ASSERT_FALSE(first.empty());
+    portOf("/echo");
+    EXPECT_EQ(portOf("/control/connection"), first) << "a queued request to the same host connected again";
+    // A request on its own thread never takes the queue's connection.
+    EXPECT_NE(portOf("/control/connection", true), first);
+    EXPECT_EQ(portOf("/control/connection"), first);
+
+    // The peer closes the connection after answering, without saying so: the next request finds
+    // it gone and connects again rather than failing.
+    EXPECT_EQ(portOf("/control/connection?close=1"), first);
+    const std::string second = portOf("/control/connection");
+    EXPECT_NE(second, first);
+    EXPECT_EQ(portOf("/control/connection"), second);
+}
+
 TEST_F(HttpClientTest, RequestsAreShapedAsTheCallerSays)
 {
     struct Case {
@@ -320,6 +347,9 @@ TEST_F(HttpClientTest, ServerTrustIsAnchoredOnTheCertificateFileWithTheHostNameC
         {"anchored on an unrelated CA", certs.otherCaDer, s_tlsPeer, false},
         {"right CA, wrong host name", certs.caDer, s_wrongHostPeer, false},
         {"missing anchor file", certs.dir + "/missing.der", s_tlsPeer, false},
+        // Connections and TLS sessions of anchored transfers are not kept for later ones.
+        {"anchored on the test CA again", certs.caDer, s_tlsPeer, true},
+        {"system anchors right after an anchored transfer", "", s_tlsPeer, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

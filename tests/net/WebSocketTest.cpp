@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <chrono>
 #include <thread>
 
 #include "NetTestSupport.h"
@@ -394,6 +395,53 @@ TEST_F(WebSocketTest, DeletingTheSocketFromItsOwnCallbacksIsSafe)
         nettest::pumpFor(0.2);
         EXPECT_EQ(recorder.closes, 0);
         EXPECT_TRUE(recorder.messages.empty());
+    }
+}
+
+TEST_F(WebSocketTest, ABurstOfMessagesArrivesInOrderAndStopsWhereTheDelegateLetsGo)
+{
+    // The main thread sleeps while the echoes come back, so they wait for it together.
+    constexpr int kBurst = 200;
+    struct Case {
+        const char* name;
+        // After this many messages the delegate closes, deletes, or (0) keeps the socket.
+        int stopAfter;
+        bool closeFirst;
+        int expectMessages;
+        int expectCloses;
+    } cases[] = {
+        {"kept", 0, false, kBurst, 1},
+        {"closed and deleted from a message", 20, true, 20, 1},
+        {"deleted from a message", 20, false, 20, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder recorder;
+        WebSocket* ws = open(recorder, url("/echo"));
+        ASSERT_EQ(recorder.opens, 1);
+        bool deleted = false;
+        recorder.onMessageHook = [&](WebSocket* socket) {
+            if (c.stopAfter == 0 || static_cast<int>(recorder.messages.size()) != c.stopAfter)
+                return;
+            if (c.closeFirst)
+                socket->closeAndWait();
+            delete socket;
+            deleted = true;
+        };
+        for (int i = 0; i < kBurst; ++i)
+            ws->send("m" + std::to_string(i));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        nettest::pumpUntil([&] { return deleted || static_cast<int>(recorder.messages.size()) == kBurst; });
+        nettest::pumpFor(0.1);
+        ASSERT_EQ(static_cast<int>(recorder.messages.size()), c.expectMessages);
+        for (int i = 0; i < c.expectMessages; ++i)
+            ASSERT_EQ(recorder.messages[static_cast<size_t>(i)], "m" + std::to_string(i));
+        if (deleted) {
+            EXPECT_EQ(recorder.closes, c.expectCloses);
+            EXPECT_FALSE(recorder.wrongThread);
+        } else {
+            closeAndDelete(ws, recorder);
+        }
     }
 }
 

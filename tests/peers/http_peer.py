@@ -16,6 +16,8 @@ Listens on 127.0.0.1 on a free port and prints "PORT <n>" once it is ready. Serv
                         ?noranges=1, ?lowranges=1 ("accept-ranges"), ?nohead=1 (HEAD gets 405)
   /control/fail?path=<p>&times=<n>   the next n GETs of /files/<p> answer 500
   /control/hits         JSON {path: count} of GETs under /files/
+  /control/connection   the client's port of the connection that carried the request;
+                        ?close=1 then closes that connection (without saying so in the answer)
 Stops by itself after --idle seconds without a request.
 """
 import argparse
@@ -167,6 +169,10 @@ class Handler(BaseHTTPRequestHandler):
             with LOCK:
                 hits = dict(STATE["hits"])
             self.send_bytes(200, json.dumps(hits).encode(), content_type="application/json", head=head)
+        elif path == "/control/connection":
+            self.send_bytes(200, str(self.client_address[1]).encode(), content_type="text/plain", head=head)
+            if query.get("close") == "1":
+                self.close_connection = True
         elif path.startswith("/files/"):
             self.serve_file(urllib.parse.unquote(path[len("/files/"):]), query, head)
         else:

@@ -713,6 +713,47 @@ TEST_F(GLProgramCacheTest, LoadedLightCountsRebuildOnlyTheLitProgramsInPlace)
     expectBuiltinInterfaces(cache);
 }
 
+TEST_F(GLProgramCacheTest, ProgramsNotAskedForYetAreBuiltWithWhatIsCurrentWhenFirstAskedFor)
+{
+    GLProgramCache* cache = GLProgramCache::getInstance();
+
+    // A program of one's own stored under a built-in key before anyone asked for it is kept as
+    // it is, not built over as the built-in.
+    GLProgram* mine = makeProgram(kPlainVertex, kPlainFragment);
+    ASSERT_NE(mine, nullptr);
+    const GLuint mineName = mine->getProgram();
+    cache->addGLProgram(mine, "ShaderPositionColor");
+    EXPECT_EQ(cache->getGLProgram("ShaderPositionColor"), mine);
+    EXPECT_EQ(mine->getProgram(), mineName);
+    mine->release();
+
+    // A rebuild for a new context, or for loaded light counts, leaves the ones not asked for to
+    // be built then, in the context and with the counts that are current.
+    cache->reloadDefaultGLPrograms();
+    EXPECT_EQ(drawWithUniformColor(engine::Vec4(1.0f, 0.0f, 0.0f, 1.0f)),
+              (programtest::Pixel{255, 0, 0, 255}));
+    engine::Configuration* configuration = engine::Configuration::getInstance();
+    test::TempDir dir;
+    const std::string file = dir.write("config.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0"><dict>
+<key>metadata</key><dict><key>format</key><integer>1</integer></dict>
+<key>data</key><dict/>
+</dict></plist>
+)");
+    auto loadPointLights = [&](int point) {
+        configuration->setValue("engine.3d.max_point_light_in_shader", engine::Value(point));
+        engine::loadConfigFile(*configuration, file);
+    };
+    loadPointLights(0);
+    GLProgram* lit = cache->getGLProgram("Shader3DPositionNormal");
+    ASSERT_NE(lit, nullptr);
+    EXPECT_EQ(linkStatus(lit->getProgram()), GL_TRUE);
+    EXPECT_EQ(lit->getUniformLocationForName("u_PointLightSourceColor"), -1);
+    loadPointLights(1);
+    EXPECT_NE(lit->getUniformLocationForName("u_PointLightSourceColor"), -1);
+}
+
 TEST_F(GLProgramCacheTest, DestroyedCacheNoLongerListensForConfigurationLoads)
 {
     GLProgramCache::getInstance();

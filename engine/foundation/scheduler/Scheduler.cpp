@@ -520,6 +520,7 @@ void Scheduler::performFunctionInMainThread(const std::function<void()>& functio
         return;
     std::lock_guard<std::mutex> lock(_performMutex);
     _functionsToPerform.push_back(function);
+    _hasFunctionsToPerform.store(true, std::memory_order_release);
 }
 
 void Scheduler::removeMarkedUpdates(UpdateList& list)
@@ -580,12 +581,15 @@ void Scheduler::update(float dt)
 
     // The lock is never held while queued functions run: they, and other threads, may queue
     // more, which wait for the next update.
+    // An update with nothing queued does not take the lock, so a main loop that spins does not
+    // make the threads that post wait for it.
+    if (!_hasFunctionsToPerform.load(std::memory_order_acquire))
+        return;
     std::vector<std::function<void()>> functions;
     {
         std::lock_guard<std::mutex> lock(_performMutex);
-        if (_functionsToPerform.empty())
-            return;
         functions.swap(_functionsToPerform);
+        _hasFunctionsToPerform.store(false, std::memory_order_relaxed);
     }
     for (const auto& function : functions)
         function();

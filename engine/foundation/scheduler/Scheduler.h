@@ -5,6 +5,7 @@
 // its pass ends.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -176,6 +177,8 @@ private:
 
     std::vector<std::function<void()>> _functionsToPerform;
     std::mutex _performMutex;
+    // Set while _functionsToPerform holds something; written under _performMutex.
+    std::atomic<bool> _hasFunctionsToPerform{false};
 };
 
 } // namespace engine
