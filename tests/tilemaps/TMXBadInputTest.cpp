@@ -165,25 +165,34 @@ TEST_F(TMXBadInputTest, DamagedCompressedDataLeavesTheLayerWithoutTiles)
     }
 }
 
-TEST_F(TMXBadInputTest, NamesInTextMapsStayUnderTheResourcePath)
+TEST_F(TMXBadInputTest, NamesInTextMapsStayUnderTheSearchPaths)
 {
-    for (const char* source : {"../tiles.png", "/etc/hostname", "a/../../tiles.png"}) {
+    // The resource path "maps" is a name under the search paths: a name may leave it for a
+    // neighbour but not climb above the search paths.
+    const struct {
+        const char* source;
+        const char* resolved; // "" for a refusal
+    } cases[] = {
+        {"sub/tiles.png", "maps/sub/tiles.png"},
+        {"../tiles.png", "tiles.png"},
+        {"a/../../shared/tiles.png", "shared/tiles.png"},
+        {"../../tiles.png", ""},
+        {"a/../../../tiles.png", ""},
+        {"/etc/hostname", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
         test::LogCapture log;
         TMXMapInfo* info = TMXMapInfo::createWithXML(
             std::string("<map width=\"1\" height=\"1\"><tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" "
                         "tileheight=\"16\"><image source=\"") +
-                source + "\"/></tileset></map>",
+                c.source + "\"/></tileset></map>",
             "maps");
-        ASSERT_NE(info, nullptr) << source;
-        EXPECT_EQ(info->getTilesets().at(0)->_sourceImage, "") << source;
-        EXPECT_EQ(log.lineCount(), 1) << source;
+        const std::string text = log.take();
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->getTilesets().at(0)->_sourceImage, c.resolved);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), *c.resolved ? 0 : 1) << text;
     }
-    TMXMapInfo* info = TMXMapInfo::createWithXML(
-        "<map width=\"1\" height=\"1\"><tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"16\">"
-        "<image source=\"sub/tiles.png\"/></tileset></map>",
-        "maps");
-    ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->getTilesets().at(0)->_sourceImage, "maps/sub/tiles.png");
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 // Maps come from files and from XML text alike and are never trusted: sizes are capped before any
 // tile array is allocated, compressed layer data inflates into a buffer of exactly the layer's
 // size, external tilesets nest only a few levels deep, and file names taken from the map stay
-// inside the map's folder. A map that breaks these rules is refused (or, for one layer's data,
-// that layer is), with one log line naming the file and the reason.
+// under a resource root (FileUtils::resolveNameFromData). A map that breaks these rules is refused (or, for
+// one layer's data, that layer is), with one log line naming the file and the reason.
 #pragma once
 
 #include <cstdint>
@@ -82,8 +82,8 @@ public:
     Size _tileSize;
     int _spacing = 0;
     int _margin = 0;
-    // Where the image is loaded from: the map's folder joined with what the file says, or empty
-    // when that name was refused.
+    // Where the image is loaded from: what the file says, joined to the external tileset's folder
+    // or the map's; empty when that name was refused.
     std::string _sourceImage;
     // Filled in by the layer that draws the tileset, from the loaded texture.
     Size _imageSize;
@@ -174,9 +174,13 @@ public:
 protected:
     void resetParseState(const std::string& tmxFileName, const std::string& resourcePath);
 
-    // Joins a file name taken from the map with the folder the map names files from (its own
-    // folder, or the resource path of XML text); "" with the reason when the name is refused.
+    // The folder the map names files from: its own, or the resource path of XML text.
+    std::string mapFolder() const;
+    // Joins a file name taken from the map with mapFolder() under FileUtils' rule for names from
+    // data; "" with the reason when the name is refused.
     std::string resolveMapRelative(const std::string& name, std::string* why) const;
+    // A tileset's image: beside the external tileset file being read, else beside the map.
+    std::string resolveTilesetImage(const std::string& name, std::string* why) const;
     // The end of a layer's <data>: decodes what was collected into the layer's tile array.
     void finishLayerData();
     // Reads one document fully, by full path; false when it cannot be read or parsed.
@@ -220,6 +224,8 @@ protected:
 
     // Nesting of external tileset files being read (0 while reading the map itself).
     int _tilesetDepth = 0;
+    // The folder of the external tileset file being read ("" while reading the map itself).
+    std::string _tilesetFolder;
     // Set once the map is refused; the reader then ignores everything.
     bool _refused = false;
     // Inside an <imagelayer>, whose <image> belongs to no tileset.
