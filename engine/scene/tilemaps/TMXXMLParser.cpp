@@ -137,6 +137,54 @@ int64_t tmxParserCellCount(const Size& size)
 
 } // namespace
 
+// ---- [TMXStagger] -------------------------------------------------------------------------------
+
+namespace {
+
+bool tmxStaggerIsOdd(float cell)
+{
+    return std::fmod(std::trunc(cell), 2.0f) != 0.0f;
+}
+
+} // namespace
+
+// Along the stagger axis the cells step by the hexagon's side plus one slanted part; across it by
+// the whole tile. The shifted columns (rows) move by half of that step's other dimension.
+Vec2 TMXStagger::cellOrigin(const Vec2& cell, const Size& tileSize) const
+{
+    const float sideX = alongX ? sideLength : 0.0f;
+    const float sideY = alongX ? 0.0f : sideLength;
+    const float columnWidth = (tileSize.width - sideX) / 2.0f + sideX;
+    const float rowHeight = (tileSize.height - sideY) / 2.0f + sideY;
+    Vec2 origin;
+    if (alongX) {
+        origin.x = cell.x * columnWidth;
+        origin.y = cell.y * tileSize.height;
+        if (tmxStaggerIsOdd(cell.x) != evenShifted)
+            origin.y += rowHeight;
+    } else {
+        origin.x = cell.x * tileSize.width;
+        origin.y = cell.y * rowHeight;
+        if (tmxStaggerIsOdd(cell.y) != evenShifted)
+            origin.x += columnWidth;
+    }
+    return origin;
+}
+
+Size TMXStagger::mapPixelSize(const Size& mapSize, const Size& tileSize) const
+{
+    const float sideX = alongX ? sideLength : 0.0f;
+    const float sideY = alongX ? 0.0f : sideLength;
+    const float sideOffsetX = (tileSize.width - sideX) / 2.0f;
+    const float sideOffsetY = (tileSize.height - sideY) / 2.0f;
+    if (alongX) {
+        return Size(mapSize.width * (sideOffsetX + sideX) + sideOffsetX,
+                    mapSize.height * tileSize.height + (mapSize.width > 1.0f ? sideOffsetY : 0.0f));
+    }
+    return Size(mapSize.width * tileSize.width + (mapSize.height > 1.0f ? sideOffsetX : 0.0f),
+                mapSize.height * (sideOffsetY + sideY) + sideOffsetY);
+}
+
 // ---- [TMXTilesetInfo] ---------------------------------------------------------------------------
 
 TMXTilesetInfo::TMXTilesetInfo() = default;
@@ -408,7 +456,26 @@ void TMXMapInfo::startMap(const ValueMap& attributes)
         refuse("tile size " + tmxParserSizeText(_tileSize.width, _tileSize.height) + " is out of range");
         return;
     }
+    readStagger(attributes);
     _parentElement = TMXPropertyMap;
+}
+
+void TMXMapInfo::readStagger(const ValueMap& attributes)
+{
+    // Without the attributes a hexagonal map shifts its odd columns and a staggered map its odd
+    // rows, and a hexagon's side is half the tile, as maps of older editors expect.
+    const std::string axis = tmxParserAttribute(attributes, "staggeraxis").asString();
+    _stagger.alongX = axis.empty() ? _orientation == TMXOrientationHex : axis == "x";
+    _stagger.evenShifted = tmxParserAttribute(attributes, "staggerindex").asString() == "even";
+    _stagger.sideLength = 0.0f;
+    if (_orientation != TMXOrientationHex)
+        return;
+    const float across = _stagger.alongX ? _tileSize.width : _tileSize.height;
+    const Value& side = tmxParserAttribute(attributes, "hexsidelength");
+    const float length =
+        side.getType() == Value::Type::NONE ? across / 2.0f : tmxParserFloat(attributes, "hexsidelength");
+    // A side longer than the tile, or negative, would step cells apart or onto each other.
+    _stagger.sideLength = std::min(across, std::max(0.0f, length));
 }
 
 void TMXMapInfo::startTileset(const ValueMap& attributes)

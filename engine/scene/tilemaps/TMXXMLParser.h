@@ -68,6 +68,22 @@ constexpr float kTMXMaxTileSize = 16384.0f;
 // another): a file that names itself stops here instead of recursing until the stack runs out.
 constexpr int kTMXMaxTilesetDepth = 4;
 
+// How a hexagonal or staggered map shifts every other column or row: TMX's staggeraxis,
+// staggerindex and hexsidelength. A staggered map is a hexagonal one whose side length is 0.
+struct TMXStagger {
+    // staggeraxis="x": columns shift down by half a row; "y": rows shift right by half a column.
+    bool alongX = false;
+    // staggerindex="even": the even columns (rows) shift; "odd": the odd ones.
+    bool evenShifted = false;
+    // The length in pixels of the hexagon's flat side along the stagger axis.
+    float sideLength = 0.0f;
+
+    // The top-left corner of the cell's box in pixels, from the map's top-left, y down.
+    Vec2 cellOrigin(const Vec2& cell, const Size& tileSize) const;
+    // The pixels a map of `mapSize` cells covers.
+    Size mapPixelSize(const Size& mapSize, const Size& tileSize) const;
+};
+
 // One tileset: tiles of one size cut from one image, numbered from firstGid.
 class TMXTilesetInfo : public Ref {
 public:
@@ -138,6 +154,9 @@ public:
     void setMapSize(const Size& mapSize) { _mapSize = mapSize; }
     const Size& getTileSize() const { return _tileSize; }
     void setTileSize(const Size& tileSize) { _tileSize = tileSize; }
+    // Meaningful for hexagonal and staggered maps only.
+    const TMXStagger& getStagger() const { return _stagger; }
+    void setStagger(const TMXStagger& stagger) { _stagger = stagger; }
 
     const Vector<TMXLayerInfo*>& getLayers() const { return _layers; }
     Vector<TMXLayerInfo*>& getLayers() { return _layers; }
@@ -193,6 +212,7 @@ protected:
     std::string sourceName() const;
 
     void startMap(const ValueMap& attributes);
+    void readStagger(const ValueMap& attributes);
     void startTileset(const ValueMap& attributes);
     void startLayer(const ValueMap& attributes);
     void startObjectGroup(const ValueMap& attributes);
@@ -205,6 +225,7 @@ protected:
     int _orientation = TMXOrientationOrtho;
     Size _mapSize;
     Size _tileSize;
+    TMXStagger _stagger;
     Vector<TMXLayerInfo*> _layers;
     Vector<TMXTilesetInfo*> _tilesets;
     Vector<TMXObjectGroup*> _objectGroups;
