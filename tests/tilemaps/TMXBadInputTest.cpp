@@ -86,6 +86,11 @@ TEST_F(TMXBadInputTest, HostileFilesAreRefusedOrCutWithALogLine)
          }},
         {"loop.tmx", false, 1, {"loop.tsx", "nests deeper than"}, nullptr},
         {"huge.tmx", false, 1, {"huge.tmx", "map size 100000x100000 is out of range"}, nullptr},
+        {"infinite.tmx",
+         false,
+         1,
+         {"infinite.tmx", "infinite maps (layers in chunks) are not read"},
+         nullptr},
         {"huge_layer.tmx", false, 1, {"layer \"ground\" size 65536x65536 is out of range"}, nullptr},
         // Both names leave the map's folder: the first tileset has no image, the second is not
         // read; the layer has no tileset it can draw with.
@@ -113,6 +118,19 @@ TEST_F(TMXBadInputTest, HostileFilesAreRefusedOrCutWithALogLine)
         if (map && c.check)
             c.check(map);
     }
+}
+
+TEST_F(TMXBadInputTest, ChunksAreRefusedEvenWhenTheMapDoesNotSayItIsInfinite)
+{
+    test::LogCapture log;
+    EXPECT_EQ(TMXMapInfo::createWithXML("<map width=\"2\" height=\"1\"><layer name=\"l\" width=\"2\" "
+                                        "height=\"1\"><data><chunk x=\"0\" y=\"0\" width=\"2\" height=\"1\">"
+                                        "<tile gid=\"1\"/><tile gid=\"1\"/></chunk></data></layer></map>",
+                                        ""),
+              nullptr);
+    const std::string text = log.take();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_NE(text.find("infinite maps"), std::string::npos) << text;
 }
 
 TEST_F(TMXBadInputTest, LayerSizesAreCheckedBeforeAnythingIsAllocated)

@@ -61,6 +61,10 @@ uint32_t tmxParserTileValue(const Value& value)
     return static_cast<uint32_t>(number);
 }
 
+// Infinite maps keep their layers in chunks placed anywhere around the origin, which a layer of
+// a fixed size cannot hold.
+const char* const kTMXInfiniteRefusal = "infinite maps (layers in chunks) are not read";
+
 float tmxParserContentScale()
 {
     const float scale = FrameServices::getContentScaleFactor();
@@ -420,6 +424,8 @@ void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts
         startObjectGroup(attributes);
     else if (element == "data")
         startData(attributes);
+    else if (element == "chunk")
+        refuse(kTMXInfiniteRefusal); // chunks only make sense in an infinite map
     else if (element == "tile")
         startTile(attributes);
     else if (element == "object")
@@ -444,6 +450,10 @@ void TMXMapInfo::startMap(const ValueMap& attributes)
     else if (orientation == "staggered")
         _orientation = TMXOrientationStaggered;
 
+    if (tmxParserInt(attributes, "infinite") != 0) {
+        refuse(kTMXInfiniteRefusal);
+        return;
+    }
     _mapSize = Size(tmxParserFloat(attributes, "width"), tmxParserFloat(attributes, "height"));
     _tileSize = Size(tmxParserFloat(attributes, "tilewidth"), tmxParserFloat(attributes, "tileheight"));
     if (!tmxParserGridSizeAllowed(_mapSize.width, _mapSize.height)) {
