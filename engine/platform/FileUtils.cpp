@@ -355,6 +355,47 @@ std::string FileUtils::resolvePathUnderRoot(const std::string& root, const std::
     return full;
 }
 
+std::string FileUtils::resolveNameFromData(const std::string& folder, const std::string& name,
+                                           std::string* whyRefused) const
+{
+    const char* why = nullptr;
+    const size_t lastSlash = name.rfind('/');
+    const std::string last = lastSlash == std::string::npos ? name : name.substr(lastSlash + 1);
+    if (name.empty())
+        why = "is empty";
+    else if (name.find('\0') != std::string::npos)
+        why = "holds a NUL byte";
+    else if (name[0] == '/')
+        why = "is an absolute path";
+    else if (last.empty() || last == "." || last == "..")
+        why = "names no file";
+    const bool onDisk = !folder.empty() && folder[0] == '/';
+    std::string folded;
+    if (!why) {
+        // The folder's own components go first, so that ".." in the name may fold them away; a
+        // relative folder starts at the search paths, above which nothing may climb.
+        const std::string start = onDisk ? folder.substr(1) : folder;
+        const std::string joined = start.empty() ? name : start + "/" + name;
+        const char* foldWhy = "";
+        if (!fileUtilsFoldDataName(joined, folded, &foldWhy))
+            why = "leaves every resource root";
+    }
+    if (!why && !onDisk)
+        return folded;
+    if (!why) {
+        folded.insert(0, 1, '/');
+        if (fileUtilsStaysUnder(folder, folded))
+            return folded;
+        for (const std::string& searchPath : _searchPaths)
+            if (fileUtilsStaysUnder(searchRootOnDisk(searchPath), folded))
+                return folded;
+        why = "leaves every resource root";
+    }
+    if (whyRefused)
+        *whyRefused = why;
+    return std::string();
+}
+
 std::string FileUtils::lookupFilename(const std::string& filename)
 {
     auto found = _filenameLookupDict.find(filename);

@@ -48,7 +48,7 @@ public:
     virtual void loadFilenameLookupDictionaryFromFile(const std::string& filename);
     virtual void setFilenameLookupDictionary(const ValueMap& filenameLookupDict);
     // The directory of `relativeFile` followed by the looked-up `filename`; the disk is not
-    // consulted. Use resolvePathUnderRoot for names read from a file.
+    // consulted. Use resolveNameFromData for names read from a file.
     virtual std::string fullPathFromRelativeFile(const std::string& filename,
                                                  const std::string& relativeFile);
 
@@ -117,6 +117,17 @@ public:
     // when given, receives a short reason for a refusal.
     std::string resolvePathUnderRoot(const std::string& root, const std::string& name,
                                      std::string* whyRefused = nullptr) const;
+
+    // Resolves `name`, read from a data file (a map's tileset, a sheet's texture, a font's page),
+    // against `folder`, the folder that file lies in. The two are joined with "." and ".." folded
+    // away, and the answer is allowed while it stays under a resource root: `folder` itself or the
+    // folder on disk of any search path (symbolic links followed on the part that exists). So
+    // "maps/a.tmx" may name "../tiles.png" when the game folder is a search path. A relative
+    // `folder` is a name under the search paths and the answer is such a name too; it may not climb
+    // above them. "" when the name is empty, absolute, holds a NUL byte, names no file or leaves
+    // every root; `whyRefused`, when given, then receives a short reason for the caller's one line.
+    std::string resolveNameFromData(const std::string& folder, const std::string& name,
+                                    std::string* whyRefused = nullptr) const;
 
 protected:
     FileUtils();

@@ -105,7 +105,7 @@ void AnimationCache::addAnimationsWithDictionary(const ValueMap& dictionary, con
         }
         format = formatValue->asInt();
 
-        // Sheet names come from the file: they are resolved inside the folder it lies in.
+        // Sheet names come from the file: they are resolved from the folder it lies in.
         FileUtils* fileUtils = FileUtils::getInstance();
         const std::string fullPath = fileUtils->fullPathForFilename(plist);
         const std::string& base = fullPath.empty() ? plist : fullPath;
@@ -114,7 +114,7 @@ void AnimationCache::addAnimationsWithDictionary(const ValueMap& dictionary, con
         SpriteFrameCache* frameCache = SpriteFrameCache::getInstance();
         for (const Value& sheet : sheets->asValueVector()) {
             std::string why;
-            const std::string path = fileUtils->resolvePathUnderRoot(root, sheet.asString(), &why);
+            const std::string path = fileUtils->resolveNameFromData(root, sheet.asString(), &why);
             if (path.empty()) {
                 engine::log("AnimationCache: %s: sprite sheet %s is refused: %s", plist.c_str(),
                             sheet.asString().c_str(), why.c_str());

@@ -44,9 +44,9 @@ std::string FontCharMap::getImagePathForPlist(const std::string& plistFile, cons
     // A list that could not be read has been reported already.
     if (name.empty())
         return std::string();
-    // The name comes from the file: it must stay inside the list's folder.
+    // The name comes from the file: it is resolved from the list's folder.
     std::string why;
-    std::string path = fileUtils->resolvePathUnderRoot(folder, name, &why);
+    std::string path = fileUtils->resolveNameFromData(folder, name, &why);
     if (path.empty())
         engine::log("FontCharMap: %s: image \"%s\" refused: %s", plistFile.c_str(), name.c_str(),
                     why.c_str());

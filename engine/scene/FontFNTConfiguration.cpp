@@ -127,7 +127,7 @@ bool BMFontConfiguration::resolveAtlasName(const std::string& pageFile, const st
     const size_t slash = fullPath.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : fullPath.substr(0, slash + 1);
     std::string why;
-    const std::string resolved = fileUtils->resolvePathUnderRoot(folder, pageFile, &why);
+    const std::string resolved = fileUtils->resolveNameFromData(folder, pageFile, &why);
     if (resolved.empty()) {
         engine::log("BMFontConfiguration: %s: page file \"%s\" refused: %s", controlFile.c_str(),
                     pageFile.c_str(), why.c_str());

@@ -548,11 +548,11 @@ std::string SpriteFrameCache::texturePathForSheet(const std::string& plist, cons
         const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
         return (hasExtension ? plist.substr(0, dot) : plist) + ".png";
     }
-    // A name read from the sheet stays inside the sheet's folder.
+    // A name read from the sheet is resolved from the sheet's folder.
     FileUtils* fileUtils = FileUtils::getInstance();
     const size_t slash = fullPath.rfind('/');
     const std::string root = slash == std::string::npos ? std::string("./") : fullPath.substr(0, slash + 1);
-    const std::string resolved = fileUtils->resolvePathUnderRoot(root, textureName, why);
+    const std::string resolved = fileUtils->resolveNameFromData(root, textureName, why);
     if (resolved.empty() && why && why->empty())
         *why = "the texture name is refused";
     return resolved;

@@ -12,6 +12,7 @@
 
 #include "LabelsTestSupport.h"
 #include "director/Director.h"
+#include "platform/FileUtils.h"
 #include "scene/FontAtlas.h"
 #include "scene/FontAtlasCache.h"
 #include "scene/FontFNT.h"
@@ -76,6 +77,32 @@ TEST_F(BMFontTest, AFileIsParsedOncePerPath)
     EXPECT_EQ(FontFNT::getCachedConfigurationCount(), 1u);
     FontFNT::purgeCachedData();
     EXPECT_EQ(FontFNT::getCachedConfigurationCount(), 0u);
+}
+
+// A font in a folder of fonts naming its page in a folder of pictures: found while the game
+// folder holding both is a search path, refused (one line) while it is not.
+TEST_F(BMFontTest, PagesMayLieAnywhereUnderASearchPath)
+{
+    test::TempDir game;
+    const std::string path = game.write(
+        "fonts/f.fnt", "info face=\"f\" size=16\ncommon lineHeight=16 base=13 scaleW=64 scaleH=64 pages=1\n"
+                       "page id=0 file=\"../art/f.png\"\nchars count=1\n"
+                       "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0 chnl=15\n");
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> searchPaths = files->getSearchPaths();
+    for (bool rooted : {false, true}) {
+        SCOPED_TRACE(rooted ? "under a search path" : "under no search path");
+        if (rooted)
+            files->addSearchPath(game.path());
+        test::LogCapture log;
+        BMFontConfiguration* font = BMFontConfiguration::create(path);
+        const std::string text = log.take();
+        EXPECT_EQ(font != nullptr, rooted) << text;
+        if (font)
+            EXPECT_EQ(font->getAtlasName(), game.file("art/f.png"));
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), rooted ? 0 : 1) << text;
+    }
+    files->setSearchPaths(searchPaths);
 }
 
 TEST_F(BMFontTest, BrokenFilesAreRefusedWithOneLogLine)

@@ -270,6 +270,52 @@ TEST_F(FileUtilsTest, NamesFromDataResolveOnlyUnderTheirRoot)
     EXPECT_EQ("", _files->resolvePathUnderRoot(_dir.file("missing-root"), "a.png"));
 }
 
+TEST_F(FileUtilsTest, NamesFromDataMayGoAnywhereUnderAResourceRoot)
+{
+    // Roots: the resource folder (the default search path), a second search path, and the folder
+    // of the file that names the file. "loose" is none of them.
+    touch("tiles.png");
+    touch("maps/a.tmx");
+    _dir.write("extra/sub/b.tsx", "b");
+    _dir.write("loose/deep/c.fnt", "c");
+    _dir.write("outside/x.png", "x");
+    fs::create_symlink(_dir.file("outside"), res("out"));
+    _files->addSearchPath(_dir.file("extra"));
+    const std::string maps = res("maps");
+    const std::string sub = _dir.file("extra/sub");
+    const std::string deep = _dir.file("loose/deep");
+    struct Case {
+        std::string folder;
+        std::string name;
+        std::string expected; // "" for a refusal
+    };
+    const Case cases[] = {
+        {maps, "../tiles.png", res("tiles.png")},
+        {maps + "/", "./x/../../tiles.png", res("tiles.png")},
+        {maps, "../new/later.png", res("new/later.png")}, // need not exist yet
+        {sub, "../b.png", _dir.file("extra/b.png")},
+        {deep, "page.png", deep + "/page.png"},
+        {deep, "../page.png", ""},
+        {maps, "../../outside/x.png", ""},
+        {maps, "../out/x.png", ""},
+        {maps, "/etc/hostname", ""},
+        {maps, "..", ""},
+        {maps, "", ""},
+        {maps, std::string("a.png\0/x", 7), ""},
+        // A folder given as a name under the search paths stays one.
+        {"maps", "../tiles.png", "tiles.png"},
+        {"maps/", "x/./y.png", "maps/x/y.png"},
+        {"", "a//b.png", "a/b.png"},
+        {"maps", "../../tiles.png", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder + " + " + c.name);
+        std::string why;
+        EXPECT_EQ(_files->resolveNameFromData(c.folder, c.name, &why), c.expected);
+        EXPECT_EQ(why.empty(), !c.expected.empty()) << why;
+    }
+}
+
 TEST_F(FileUtilsTest, ReadsFilesAsBytesAndText)
 {
     touch("abc.bin", std::string("ab\0cd", 5));

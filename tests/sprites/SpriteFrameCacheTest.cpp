@@ -3,11 +3,13 @@
 // frame's own conversions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "SpritesTestSupport.h"
+#include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
@@ -96,6 +98,38 @@ TEST_F(SpriteFrameCacheTest, FormatThreeCarriesAliasesPolygonsAndAnchors)
     }
     ASSERT_TRUE(poly->hasAnchorPoint());
     EXPECT_EQ(poly->getAnchorPoint(), Vec2(0.25f, 0.75f));
+}
+
+// A sheet in a folder of sheets naming its picture in a folder of pictures: loaded while the
+// game folder holding both is a search path, refused (one line) while it is not.
+TEST_F(SpriteFrameCacheTest, SheetsMayNameAPictureAnywhereUnderASearchPath)
+{
+    test::TempDir game;
+    game.write("art/sheet.png", test::readFile(fixture("sheet.png")));
+    std::string sheet = test::readFile(fixture("format1.plist"));
+    const std::string name = "<string>sheet.png</string>";
+    ASSERT_NE(sheet.find(name), std::string::npos);
+    sheet.replace(sheet.find(name), name.size(), "<string>../art/sheet.png</string>");
+    const std::string path = game.write("sheets/a.plist", sheet);
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> searchPaths = files->getSearchPaths();
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    for (bool rooted : {false, true}) {
+        SCOPED_TRACE(rooted ? "under a search path" : "under no search path");
+        if (rooted)
+            files->addSearchPath(game.path());
+        test::LogCapture log;
+        cache->addSpriteFramesWithFile(path);
+        const std::string text = log.take();
+        SpriteFrame* frame = cache->getSpriteFrameByName("f1_quad");
+        EXPECT_EQ(frame != nullptr, rooted);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), rooted ? 0 : 1) << text;
+        if (!rooted)
+            EXPECT_NE(text.find("leaves every resource root"), std::string::npos) << text;
+        cache->removeSpriteFramesFromFile(path);
+    }
+    files->setSearchPaths(searchPaths);
 }
 
 TEST_F(SpriteFrameCacheTest, BadSheetsAreRefusedWholeWithOneLogLine)

@@ -86,6 +86,11 @@ TEST_F(TMXBadInputTest, HostileFilesAreRefusedOrCutWithALogLine)
          }},
         {"loop.tmx", false, 1, {"loop.tsx", "nests deeper than"}, nullptr},
         {"huge.tmx", false, 1, {"huge.tmx", "map size 100000x100000 is out of range"}, nullptr},
+        {"infinite.tmx",
+         false,
+         1,
+         {"infinite.tmx", "infinite maps (layers in chunks) are not read"},
+         nullptr},
         {"huge_layer.tmx", false, 1, {"layer \"ground\" size 65536x65536 is out of range"}, nullptr},
         // Both names leave the map's folder: the first tileset has no image, the second is not
         // read; the layer has no tileset it can draw with.
@@ -113,6 +118,19 @@ TEST_F(TMXBadInputTest, HostileFilesAreRefusedOrCutWithALogLine)
         if (map && c.check)
             c.check(map);
     }
+}
+
+TEST_F(TMXBadInputTest, ChunksAreRefusedEvenWhenTheMapDoesNotSayItIsInfinite)
+{
+    test::LogCapture log;
+    EXPECT_EQ(TMXMapInfo::createWithXML("<map width=\"2\" height=\"1\"><layer name=\"l\" width=\"2\" "
+                                        "height=\"1\"><data><chunk x=\"0\" y=\"0\" width=\"2\" height=\"1\">"
+                                        "<tile gid=\"1\"/><tile gid=\"1\"/></chunk></data></layer></map>",
+                                        ""),
+              nullptr);
+    const std::string text = log.take();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_NE(text.find("infinite maps"), std::string::npos) << text;
 }
 
 TEST_F(TMXBadInputTest, LayerSizesAreCheckedBeforeAnythingIsAllocated)
@@ -165,25 +183,34 @@ TEST_F(TMXBadInputTest, DamagedCompressedDataLeavesTheLayerWithoutTiles)
     }
 }
 
-TEST_F(TMXBadInputTest, NamesInTextMapsStayUnderTheResourcePath)
+TEST_F(TMXBadInputTest, NamesInTextMapsStayUnderTheSearchPaths)
 {
-    for (const char* source : {"../tiles.png", "/etc/hostname", "a/../../tiles.png"}) {
+    // The resource path "maps" is a name under the search paths: a name may leave it for a
+    // neighbour but not climb above the search paths.
+    const struct {
+        const char* source;
+        const char* resolved; // "" for a refusal
+    } cases[] = {
+        {"sub/tiles.png", "maps/sub/tiles.png"},
+        {"../tiles.png", "tiles.png"},
+        {"a/../../shared/tiles.png", "shared/tiles.png"},
+        {"../../tiles.png", ""},
+        {"a/../../../tiles.png", ""},
+        {"/etc/hostname", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
         test::LogCapture log;
         TMXMapInfo* info = TMXMapInfo::createWithXML(
             std::string("<map width=\"1\" height=\"1\"><tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" "
                         "tileheight=\"16\"><image source=\"") +
-                source + "\"/></tileset></map>",
+                c.source + "\"/></tileset></map>",
             "maps");
-        ASSERT_NE(info, nullptr) << source;
-        EXPECT_EQ(info->getTilesets().at(0)->_sourceImage, "") << source;
-        EXPECT_EQ(log.lineCount(), 1) << source;
+        const std::string text = log.take();
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->getTilesets().at(0)->_sourceImage, c.resolved);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), *c.resolved ? 0 : 1) << text;
     }
-    TMXMapInfo* info = TMXMapInfo::createWithXML(
-        "<map width=\"1\" height=\"1\"><tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"16\">"
-        "<image source=\"sub/tiles.png\"/></tileset></map>",
-        "maps");
-    ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->getTilesets().at(0)->_sourceImage, "maps/sub/tiles.png");
 }
 
 } // namespace

@@ -4,10 +4,13 @@
 // given as text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "TilemapsTestSupport.h"
+#include "platform/FileUtils.h"
+#include "scene/tilemaps/TMXTiledMap.h"
 #include "scene/tilemaps/TMXXMLParser.h"
 
 namespace {
@@ -287,6 +290,74 @@ TEST_F(TMXParserTest, ElementsWithoutTheirOwnerAreIgnored)
     EXPECT_TRUE(info->getObjectGroups().empty());
     EXPECT_TRUE(info->getLayers().empty());
     EXPECT_EQ(log.lineCount(), 0);
+}
+
+// The layout an editor's project folder has: maps in one folder, tilesets and pictures in others.
+// Names may go anywhere under a search path; a tileset's image is found beside the tileset, or
+// beside the map for files made by readers that join it to the map's folder.
+TEST_F(TMXParserTest, MapsInAProjectFolderNameFilesAboveTheirFolder)
+{
+    test::TempDir game;
+    const std::string picture = test::readFile(fixture("tiles.png"));
+    for (const char* image :
+         {"tiles.png", "tilesets/art/tiles.png", "maps/legacy.png", "tilesets/both.png", "maps/both.png"})
+        game.write(image, picture);
+    const std::string tileset = "<tileset name=\"%s\" tilewidth=\"16\" tileheight=\"16\">"
+                                "<image source=\"%s\" width=\"64\" height=\"32\"/></tileset>";
+    auto tsx = [&](const char* name, const char* image) {
+        std::string text = tileset;
+        text.replace(text.find("%s"), 2, name);
+        text.replace(text.find("%s"), 2, image);
+        return text;
+    };
+    game.write("tilesets/own.tsx", tsx("own", "art/tiles.png"));
+    game.write("tilesets/legacy.tsx", tsx("legacy", "legacy.png"));
+    game.write("tilesets/both.tsx", tsx("both", "both.png"));
+    game.write(
+        "maps/a.tmx",
+        "<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"16\" tileheight=\"16\">"
+        "<tileset firstgid=\"1\" source=\"../tilesets/own.tsx\"/>"
+        "<tileset firstgid=\"9\" source=\"../tilesets/legacy.tsx\"/>"
+        "<tileset firstgid=\"17\" source=\"../tilesets/both.tsx\"/>"
+        "<tileset firstgid=\"25\" name=\"inline\" tilewidth=\"16\" tileheight=\"16\">"
+        "<image source=\"../tiles.png\"/></tileset>"
+        "<layer name=\"own\" width=\"2\" height=\"1\"><data><tile gid=\"1\"/><tile gid=\"2\"/></data></layer>"
+        "<layer name=\"inline\" width=\"2\" height=\"1\"><data><tile gid=\"25\"/><tile gid=\"0\"/></data>"
+        "</layer></map>");
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> searchPaths = files->getSearchPaths();
+    files->addSearchPath(game.path());
+    {
+        test::LogCapture log;
+        TMXMapInfo* info = TMXMapInfo::create("maps/a.tmx");
+        ASSERT_NE(info, nullptr);
+        const std::vector<std::string> expected = {game.file("tilesets/art/tiles.png"),
+                                                   game.file("maps/legacy.png"),
+                                                   game.file("tilesets/both.png"), game.file("tiles.png")};
+        ASSERT_EQ(info->getTilesets().size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(info->getTilesets().at(i)->_sourceImage, expected[i]) << i;
+        engine::TMXTiledMap* map = engine::TMXTiledMap::create("maps/a.tmx");
+        ASSERT_NE(map, nullptr);
+        EXPECT_NE(map->getLayer("own"), nullptr);
+        EXPECT_NE(map->getLayer("inline"), nullptr);
+        EXPECT_EQ(log.lineCount(), 0) << log.take();
+    }
+    files->setSearchPaths(searchPaths);
+
+    // Once the project folder is no root, everything above the map's folder is refused: one line
+    // for each tileset file and for the inline image.
+    test::LogCapture log;
+    TMXMapInfo* info = TMXMapInfo::create(game.file("maps/a.tmx"));
+    const std::string text = log.take();
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getTilesets().size(), 1u);
+    EXPECT_EQ(info->getTilesets().at(0)->_sourceImage, "");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << text;
+    EXPECT_EQ(text.find("../tilesets/own.tsx\" is refused (leaves every resource root)") == std::string::npos,
+              false)
+        << text;
 }
 
 TEST_F(TMXParserTest, UnreadableDocumentsGiveNoMap)

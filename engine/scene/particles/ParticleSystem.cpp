@@ -401,14 +401,15 @@ bool ParticleSystem::loadListTexture(ValueMap& dictionary, const std::string& di
             // A dictionary made by the caller names files as the caller does.
             path = textureName;
         } else {
-            // A name read from a file is looked up in the file's folder and never leaves it.
+            // A name read from a file is looked up in the file's folder and stays under a
+            // resource root.
             const size_t listSlash = _resourceFile.rfind('/');
             const std::string root =
                 listSlash == std::string::npos ? std::string("./") : _resourceFile.substr(0, listSlash + 1);
             const std::string relative =
                 dirname.empty() || slash == std::string::npos ? name : name.substr(slash + 1);
             std::string why;
-            path = fileUtils->resolvePathUnderRoot(root, relative, &why);
+            path = fileUtils->resolveNameFromData(root, relative, &why);
             if (path.empty())
                 log("ParticleSystem: %s: texture \"%s\" is refused: %s", listName().c_str(), name.c_str(),
                     why.c_str());

@@ -144,11 +144,14 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     setTileSet(tilesetInfo);
     _mapTileSize = mapInfo->getTileSize();
     _layerOrientation = mapInfo->getOrientation();
+    _stagger = mapInfo->getStagger();
 
     const Vec2 offset = layerOffsetFor(layerInfo->_offset);
     setPosition(Vec2(offset.x / _contentScaleFactor, offset.y / _contentScaleFactor));
-    setContentSize(Size(_layerSize.width * _mapTileSize.width / _contentScaleFactor,
-                        _layerSize.height * _mapTileSize.height / _contentScaleFactor));
+    Size pixels(_layerSize.width * _mapTileSize.width, _layerSize.height * _mapTileSize.height);
+    if (_layerOrientation == TMXOrientationHex || _layerOrientation == TMXOrientationStaggered)
+        pixels = _stagger.mapPixelSize(_layerSize, _mapTileSize);
+    setContentSize(Size(pixels.width / _contentScaleFactor, pixels.height / _contentScaleFactor));
     _automaticVertexZ = false;
     _fixedVertexZ = 0;
     return true;
@@ -345,16 +348,19 @@ Vec2 TMXLayer::getPositionForIsoAt(const Vec2& pos)
 
 Vec2 TMXLayer::getPositionForHexAt(const Vec2& pos)
 {
-    const float diffY = tmxLayerIsOdd(pos.x) ? -_mapTileSize.height / 2.0f : 0.0f;
-    return Vec2(pos.x * _mapTileSize.width * 3.0f / 4.0f,
-                (_layerSize.height - pos.y - 1.0f) * _mapTileSize.height + diffY);
+    return getPositionForStaggerAt(pos);
 }
 
 Vec2 TMXLayer::getPositionForStaggeredAt(const Vec2& pos)
 {
-    const float diffX = tmxLayerIsOdd(pos.y) ? _mapTileSize.width / 2.0f : 0.0f;
-    return Vec2(pos.x * _mapTileSize.width + diffX,
-                (_layerSize.height - pos.y - 1.0f) * _mapTileSize.height / 2.0f);
+    return getPositionForStaggerAt(pos);
+}
+
+Vec2 TMXLayer::getPositionForStaggerAt(const Vec2& pos)
+{
+    const Vec2 origin = _stagger.cellOrigin(pos, _mapTileSize);
+    const float mapHeight = _stagger.mapPixelSize(_layerSize, _mapTileSize).height;
+    return Vec2(origin.x, mapHeight - _mapTileSize.height - origin.y);
 }
 
 // ---- [Tile sprites] -----------------------------------------------------------------------------

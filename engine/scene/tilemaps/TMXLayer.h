@@ -17,6 +17,7 @@
 
 #include "foundation/base/Value.h"
 #include "scene/SpriteBatchNode.h"
+#include "scene/tilemaps/TMXXMLParser.h"
 
 namespace engine {
 
@@ -90,6 +91,8 @@ protected:
     Vec2 getPositionForOrthoAt(const Vec2& pos);
     Vec2 getPositionForHexAt(const Vec2& pos);
     Vec2 getPositionForStaggeredAt(const Vec2& pos);
+    // Both hexagonal and staggered maps: the cell's box from the map's pixel size, y up.
+    Vec2 getPositionForStaggerAt(const Vec2& pos);
 
     void readVertexZProperties();
     int vertexZAt(const Vec2& pos);
@@ -122,6 +125,7 @@ protected:
     uint32_t* _tiles = nullptr;
     TMXTilesetInfo* _tileSet = nullptr;
     int _layerOrientation = 0;
+    TMXStagger _stagger;
     ValueMap _properties;
 
     // Tiles the tileset image holds (columns x rows), known once the texture is loaded.

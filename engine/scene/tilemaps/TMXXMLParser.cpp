@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "foundation/base/Base64.h"
 #include "foundation/base/ByteCursor.h"
@@ -60,39 +61,14 @@ uint32_t tmxParserTileValue(const Value& value)
     return static_cast<uint32_t>(number);
 }
 
+// Infinite maps keep their layers in chunks placed anywhere around the origin, which a layer of
+// a fixed size cannot hold.
+const char* const kTMXInfiniteRefusal = "infinite maps (layers in chunks) are not read";
+
 float tmxParserContentScale()
 {
     const float scale = FrameServices::getContentScaleFactor();
     return scale > 0.0f ? scale : 1.0f;
-}
-
-// A name read from data that must stay below the folder it is joined to: not empty, not
-// absolute, no NUL byte and no ".." segment.
-bool tmxParserNameStaysInside(const std::string& name, std::string* why)
-{
-    const char* reason = nullptr;
-    if (name.empty())
-        reason = "the name is empty";
-    else if (name[0] == '/')
-        reason = "the name is absolute";
-    else if (name.find('\0') != std::string::npos)
-        reason = "the name holds a NUL byte";
-    else {
-        size_t start = 0;
-        while (start <= name.size()) {
-            size_t end = name.find('/', start);
-            if (end == std::string::npos)
-                end = name.size();
-            if (name.compare(start, end - start, "..") == 0 && end - start == 2) {
-                reason = "the name climbs out of its folder";
-                break;
-            }
-            start = end + 1;
-        }
-    }
-    if (reason && why)
-        *why = reason;
-    return reason == nullptr;
 }
 
 // Whether base64 text ends in a group of a single character, which the decoder reports as an
@@ -164,6 +140,54 @@ int64_t tmxParserCellCount(const Size& size)
 }
 
 } // namespace
+
+// ---- [TMXStagger] -------------------------------------------------------------------------------
+
+namespace {
+
+bool tmxStaggerIsOdd(float cell)
+{
+    return std::fmod(std::trunc(cell), 2.0f) != 0.0f;
+}
+
+} // namespace
+
+// Along the stagger axis the cells step by the hexagon's side plus one slanted part; across it by
+// the whole tile. The shifted columns (rows) move by half of that step's other dimension.
+Vec2 TMXStagger::cellOrigin(const Vec2& cell, const Size& tileSize) const
+{
+    const float sideX = alongX ? sideLength : 0.0f;
+    const float sideY = alongX ? 0.0f : sideLength;
+    const float columnWidth = (tileSize.width - sideX) / 2.0f + sideX;
+    const float rowHeight = (tileSize.height - sideY) / 2.0f + sideY;
+    Vec2 origin;
+    if (alongX) {
+        origin.x = cell.x * columnWidth;
+        origin.y = cell.y * tileSize.height;
+        if (tmxStaggerIsOdd(cell.x) != evenShifted)
+            origin.y += rowHeight;
+    } else {
+        origin.x = cell.x * tileSize.width;
+        origin.y = cell.y * rowHeight;
+        if (tmxStaggerIsOdd(cell.y) != evenShifted)
+            origin.x += columnWidth;
+    }
+    return origin;
+}
+
+Size TMXStagger::mapPixelSize(const Size& mapSize, const Size& tileSize) const
+{
+    const float sideX = alongX ? sideLength : 0.0f;
+    const float sideY = alongX ? 0.0f : sideLength;
+    const float sideOffsetX = (tileSize.width - sideX) / 2.0f;
+    const float sideOffsetY = (tileSize.height - sideY) / 2.0f;
+    if (alongX) {
+        return Size(mapSize.width * (sideOffsetX + sideX) + sideOffsetX,
+                    mapSize.height * tileSize.height + (mapSize.width > 1.0f ? sideOffsetY : 0.0f));
+    }
+    return Size(mapSize.width * tileSize.width + (mapSize.height > 1.0f ? sideOffsetX : 0.0f),
+                mapSize.height * (sideOffsetY + sideY) + sideOffsetY);
+}
 
 // ---- [TMXTilesetInfo] ---------------------------------------------------------------------------
 
@@ -248,6 +272,7 @@ void TMXMapInfo::resetParseState(const std::string& tmxFileName, const std::stri
     _pendingFirstGid = -1;
     _refused = false;
     _tilesetDepth = 0;
+    _tilesetFolder.clear();
 }
 
 bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile)
@@ -313,26 +338,55 @@ void TMXMapInfo::warn(const std::string& message) const
     log("TMX: %s: %s", sourceName().c_str(), message.c_str());
 }
 
-std::string TMXMapInfo::resolveMapRelative(const std::string& name, std::string* why) const
+std::string TMXMapInfo::mapFolder() const
 {
     const size_t slash = _TMXFileName.rfind('/');
-    if (slash != std::string::npos) {
-        FileUtils* files = FileUtils::getInstance();
-        if (!files) {
-            *why = "no file system";
-            return std::string();
-        }
-        return files->resolvePathUnderRoot(_TMXFileName.substr(0, slash + 1), name, why);
-    }
-    // A map given as text names its files under the resource path, which may itself be a name
-    // under the search paths rather than a folder on disk: the name is checked as text.
-    if (!_resourcePath.empty() && _resourcePath[0] == '/') {
-        FileUtils* files = FileUtils::getInstance();
-        return files ? files->resolvePathUnderRoot(_resourcePath, name, why) : std::string();
-    }
-    if (!tmxParserNameStaysInside(name, why))
+    return slash == std::string::npos ? _resourcePath : _TMXFileName.substr(0, slash + 1);
+}
+
+std::string TMXMapInfo::resolveMapRelative(const std::string& name, std::string* why) const
+{
+    FileUtils* files = FileUtils::getInstance();
+    if (!files) {
+        *why = "no file system";
         return std::string();
-    return _resourcePath.empty() ? name : _resourcePath + "/" + name;
+    }
+    // A map given as text names its files under its resource path, which may be a folder on disk
+    // or a name under the search paths.
+    return files->resolveNameFromData(mapFolder(), name, why);
+}
+
+std::string TMXMapInfo::resolveTilesetImage(const std::string& name, std::string* why) const
+{
+    FileUtils* files = FileUtils::getInstance();
+    if (!files) {
+        *why = "no file system";
+        return std::string();
+    }
+    // An external tileset names its image relative to itself. Files made for readers that join
+    // it to the map's folder instead keep working: that folder is tried when the first has no
+    // such file.
+    std::vector<std::string> folders;
+    if (!_tilesetFolder.empty())
+        folders.push_back(_tilesetFolder);
+    folders.push_back(mapFolder());
+    std::string first;
+    for (const std::string& folder : folders) {
+        std::string reason;
+        std::string path = files->resolveNameFromData(folder, name, &reason);
+        if (path.empty()) {
+            if (why->empty())
+                *why = reason;
+            continue;
+        }
+        if (files->isFileExist(path))
+            return path;
+        if (first.empty())
+            first = path;
+    }
+    if (!first.empty())
+        why->clear();
+    return first;
 }
 
 // ---- [TMXMapInfo: events] -----------------------------------------------------------------------
@@ -359,7 +413,7 @@ void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts
         const std::string source = tmxParserAttribute(attributes, "source").asString();
         tileset->_originSourceImage = source;
         std::string why;
-        tileset->_sourceImage = resolveMapRelative(source, &why);
+        tileset->_sourceImage = resolveTilesetImage(source, &why);
         if (tileset->_sourceImage.empty())
             warn("tileset \"" + tileset->_name + "\": image \"" + source + "\" is refused (" + why + ")");
     } else if (element == "imagelayer")
@@ -370,6 +424,8 @@ void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts
         startObjectGroup(attributes);
     else if (element == "data")
         startData(attributes);
+    else if (element == "chunk")
+        refuse(kTMXInfiniteRefusal); // chunks only make sense in an infinite map
     else if (element == "tile")
         startTile(attributes);
     else if (element == "object")
@@ -394,6 +450,10 @@ void TMXMapInfo::startMap(const ValueMap& attributes)
     else if (orientation == "staggered")
         _orientation = TMXOrientationStaggered;
 
+    if (tmxParserInt(attributes, "infinite") != 0) {
+        refuse(kTMXInfiniteRefusal);
+        return;
+    }
     _mapSize = Size(tmxParserFloat(attributes, "width"), tmxParserFloat(attributes, "height"));
     _tileSize = Size(tmxParserFloat(attributes, "tilewidth"), tmxParserFloat(attributes, "tileheight"));
     if (!tmxParserGridSizeAllowed(_mapSize.width, _mapSize.height)) {
@@ -406,7 +466,26 @@ void TMXMapInfo::startMap(const ValueMap& attributes)
         refuse("tile size " + tmxParserSizeText(_tileSize.width, _tileSize.height) + " is out of range");
         return;
     }
+    readStagger(attributes);
     _parentElement = TMXPropertyMap;
+}
+
+void TMXMapInfo::readStagger(const ValueMap& attributes)
+{
+    // Without the attributes a hexagonal map shifts its odd columns and a staggered map its odd
+    // rows, and a hexagon's side is half the tile, as maps of older editors expect.
+    const std::string axis = tmxParserAttribute(attributes, "staggeraxis").asString();
+    _stagger.alongX = axis.empty() ? _orientation == TMXOrientationHex : axis == "x";
+    _stagger.evenShifted = tmxParserAttribute(attributes, "staggerindex").asString() == "even";
+    _stagger.sideLength = 0.0f;
+    if (_orientation != TMXOrientationHex)
+        return;
+    const float across = _stagger.alongX ? _tileSize.width : _tileSize.height;
+    const Value& side = tmxParserAttribute(attributes, "hexsidelength");
+    const float length =
+        side.getType() == Value::Type::NONE ? across / 2.0f : tmxParserFloat(attributes, "hexsidelength");
+    // A side longer than the tile, or negative, would step cells apart or onto each other.
+    _stagger.sideLength = std::min(across, std::max(0.0f, length));
 }
 
 void TMXMapInfo::startTileset(const ValueMap& attributes)
@@ -432,9 +511,13 @@ void TMXMapInfo::startTileset(const ValueMap& attributes)
         }
         _pendingFirstGid = std::max(0, tmxParserInt(attributes, "firstgid"));
         _readFirstGidAttribute = false;
+        const std::string outerFolder = _tilesetFolder;
+        const size_t slash = path.rfind('/');
+        _tilesetFolder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
         ++_tilesetDepth;
         parseDocumentFile(path);
         --_tilesetDepth;
+        _tilesetFolder = outerFolder;
         return;
     }
 

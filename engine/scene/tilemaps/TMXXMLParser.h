@@ -5,8 +5,8 @@
 // Maps come from files and from XML text alike and are never trusted: sizes are capped before any
 // tile array is allocated, compressed layer data inflates into a buffer of exactly the layer's
 // size, external tilesets nest only a few levels deep, and file names taken from the map stay
-// inside the map's folder. A map that breaks these rules is refused (or, for one layer's data,
-// that layer is), with one log line naming the file and the reason.
+// under a resource root (FileUtils::resolveNameFromData). A map that breaks these rules is refused (or, for
+// one layer's data, that layer is), with one log line naming the file and the reason.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +68,22 @@ constexpr float kTMXMaxTileSize = 16384.0f;
 // another): a file that names itself stops here instead of recursing until the stack runs out.
 constexpr int kTMXMaxTilesetDepth = 4;
 
+// How a hexagonal or staggered map shifts every other column or row: TMX's staggeraxis,
+// staggerindex and hexsidelength. A staggered map is a hexagonal one whose side length is 0.
+struct TMXStagger {
+    // staggeraxis="x": columns shift down by half a row; "y": rows shift right by half a column.
+    bool alongX = false;
+    // staggerindex="even": the even columns (rows) shift; "odd": the odd ones.
+    bool evenShifted = false;
+    // The length in pixels of the hexagon's flat side along the stagger axis.
+    float sideLength = 0.0f;
+
+    // The top-left corner of the cell's box in pixels, from the map's top-left, y down.
+    Vec2 cellOrigin(const Vec2& cell, const Size& tileSize) const;
+    // The pixels a map of `mapSize` cells covers.
+    Size mapPixelSize(const Size& mapSize, const Size& tileSize) const;
+};
+
 // One tileset: tiles of one size cut from one image, numbered from firstGid.
 class TMXTilesetInfo : public Ref {
 public:
@@ -82,8 +98,8 @@ public:
     Size _tileSize;
     int _spacing = 0;
     int _margin = 0;
-    // Where the image is loaded from: the map's folder joined with what the file says, or empty
-    // when that name was refused.
+    // Where the image is loaded from: what the file says, joined to the external tileset's folder
+    // or the map's; empty when that name was refused.
     std::string _sourceImage;
     // Filled in by the layer that draws the tileset, from the loaded texture.
     Size _imageSize;
@@ -138,6 +154,9 @@ public:
     void setMapSize(const Size& mapSize) { _mapSize = mapSize; }
     const Size& getTileSize() const { return _tileSize; }
     void setTileSize(const Size& tileSize) { _tileSize = tileSize; }
+    // Meaningful for hexagonal and staggered maps only.
+    const TMXStagger& getStagger() const { return _stagger; }
+    void setStagger(const TMXStagger& stagger) { _stagger = stagger; }
 
     const Vector<TMXLayerInfo*>& getLayers() const { return _layers; }
     Vector<TMXLayerInfo*>& getLayers() { return _layers; }
@@ -174,9 +193,13 @@ public:
 protected:
     void resetParseState(const std::string& tmxFileName, const std::string& resourcePath);
 
-    // Joins a file name taken from the map with the folder the map names files from (its own
-    // folder, or the resource path of XML text); "" with the reason when the name is refused.
+    // The folder the map names files from: its own, or the resource path of XML text.
+    std::string mapFolder() const;
+    // Joins a file name taken from the map with mapFolder() under FileUtils' rule for names from
+    // data; "" with the reason when the name is refused.
     std::string resolveMapRelative(const std::string& name, std::string* why) const;
+    // A tileset's image: beside the external tileset file being read, else beside the map.
+    std::string resolveTilesetImage(const std::string& name, std::string* why) const;
     // The end of a layer's <data>: decodes what was collected into the layer's tile array.
     void finishLayerData();
     // Reads one document fully, by full path; false when it cannot be read or parsed.
@@ -189,6 +212,7 @@ protected:
     std::string sourceName() const;
 
     void startMap(const ValueMap& attributes);
+    void readStagger(const ValueMap& attributes);
     void startTileset(const ValueMap& attributes);
     void startLayer(const ValueMap& attributes);
     void startObjectGroup(const ValueMap& attributes);
@@ -201,6 +225,7 @@ protected:
     int _orientation = TMXOrientationOrtho;
     Size _mapSize;
     Size _tileSize;
+    TMXStagger _stagger;
     Vector<TMXLayerInfo*> _layers;
     Vector<TMXTilesetInfo*> _tilesets;
     Vector<TMXObjectGroup*> _objectGroups;
@@ -220,6 +245,8 @@ protected:
 
     // Nesting of external tileset files being read (0 while reading the map itself).
     int _tilesetDepth = 0;
+    // The folder of the external tileset file being read ("" while reading the map itself).
+    std::string _tilesetFolder;
     // Set once the map is refused; the reader then ignores everything.
     bool _refused = false;
     // Inside an <imagelayer>, whose <image> belongs to no tileset.
