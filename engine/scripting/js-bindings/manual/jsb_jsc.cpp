@@ -62,9 +62,8 @@ bool jsb_init_script_engine()
 {
     if (s_jscEngineStarted)
         return true;
-    // Both are process-wide and must come before JS_Init: no JIT code is ever made, and the
-    // stencil coder refuses to work (it crashes) without a build id.
-    JS::DisableJitBackend();
+    // Process-wide and before JS_Init: the stencil coder refuses to work (it crashes) without a
+    // build id. The JIT backend stays: the script compilers are switched on per context.
     JS::SetProcessBuildIdOp(jscBuildIdOp);
     if (!JS_Init())
         return false;
