@@ -2,7 +2,7 @@
 // position. A script calls node.setPosition(x, y) (hand-written native) and node.getPosition()
 // (generated native: this lookup, count test, the call, a new {x, y}) one million times each; C++
 // makes the same engine calls as often in the same run. The ratio is the binding's overhead per call
-// (interpreter only: the JIT is off in this engine).
+// with the script compilers on, as the engine runs.
 #include <chrono>
 
 #include "BenchSupport.h"

@@ -1,4 +1,4 @@
-// Costs of crossing the script boundary, interpreter only (the JIT is off in this engine):
+// Costs of crossing the script boundary, with the script compilers on as the engine runs:
 //
 // - getter: a script calls a cheap native method of a bound object 10 million times (the proxy
 //   lookup, the type check and the result conversion of every generated native);
@@ -9,8 +9,8 @@
 // - callback: native code calling a script method by name (executeFunctionWithOwner) against a
 //   direct JS_CallFunctionValue of the same empty function and an empty C++ std::function.
 //
-// Every figure is nanoseconds per call; each loop has a fixed count (one pass of a script loop
-// takes about a second in the interpreter, so it runs once).
+// Every figure is nanoseconds per call; each loop has a fixed count (sized for the interpreter,
+// where one pass took about a second, and kept so that figures compare across runs).
 #include <chrono>
 #include <functional>
 #include <string>

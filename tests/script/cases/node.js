@@ -462,3 +462,29 @@ testCase("the attributes and declared counts of the hand-written node natives", 
     assertEq([d.enumerable, d.configurable], [true, false]);
     assertEq(cc.Node.prototype.convertToWorldSpace.length, 0);
 });
+
+testCase("structure results made and read by compiled loops keep their fields through compactions", function () {
+    var node = new cc.Node();
+    var kept = [];
+    // Long enough for the loop to run as compiled code; every hundredth result outlives the
+    // nursery and is moved by the compactions below.
+    for (var i = 0; i < 20000; i++) {
+        node.setPosition(i, 0.5 - i);
+        var p = node.getPosition();
+        if (p.x !== i || p.y !== 0.5 - i)
+            throw new Error("position " + i + " read back as " + JSON.stringify(p));
+        node.setPosition(p);
+        if (i % 100 == 0)
+            kept.push(p);
+    }
+    for (var round = 0; round < 3; round++) {
+        for (var junk = [], j = 0; j < 4000; j++)
+            junk.push({j: j, s: "x" + j});
+        test.compactGC();
+        kept.forEach(function (p, k) {
+            assertEq(p, {x: k * 100, y: 0.5 - k * 100});
+            node.setPosition(p);
+            assertEq(node.getPosition(), p);
+        });
+    }
+});

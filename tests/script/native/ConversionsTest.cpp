@@ -394,6 +394,169 @@ TEST_F(ConversionsTest, NativeValuesBecomeObjectsWithFieldsInOrder)
     EXPECT_FALSE(result.ok()) << "fields are permanent";
 }
 
+// What a script can tell about an object: prototype, extensibility and each own property's
+// descriptor in order. The structure results must look exactly like objects whose fields were
+// defined one by one, enumerable, writable and permanent, however they are built.
+const char* const kDescribeSource = R"(
+    function describeObject(o) {
+        var fields = Object.getOwnPropertyNames(o).map(function (name) {
+            var d = Object.getOwnPropertyDescriptor(o, name);
+            return [name, d.value, d.writable, d.enumerable, d.configurable, 'get' in d];
+        });
+        return JSON.stringify([Object.getPrototypeOf(o) === Object.prototype, Object.isExtensible(o),
+                               Object.prototype.toString.call(o), fields]);
+    }
+    function definedOneByOne(names, values) {
+        var o = {};
+        names.forEach(function (name, i) {
+            Object.defineProperty(o, name, {value: values[i], writable: true, enumerable: true});
+        });
+        return o;
+    }
+    0)";
+
+TEST_F(ConversionsTest, StructureResultsLookLikeFieldsDefinedOneByOne)
+{
+    JS::RootedValue ignored(cx());
+    ASSERT_TRUE(eval(kDescribeSource, &ignored));
+    struct Case {
+        const char* expected; // definedOneByOne arguments
+        JS::Value (*make)(JSContext*);
+    };
+    const Case cases[] = {
+        {"['x', 'y'], [1.5, -2]", [](JSContext* cx) { return Vec2_to_jsval(cx, engine::Vec2(1.5f, -2)); }},
+        {"['x', 'y'], [3, 4]", [](JSContext* cx) { return point_to_jsval(cx, engine::Vec2(3, 4)); }},
+        {"['x', 'y', 'z'], [1, 2, 3]",
+         [](JSContext* cx) { return Vec3_to_jsval(cx, engine::Vec3(1, 2, 3)); }},
+        {"['x', 'y', 'z', 'w'], [1, 2, 3, 4]",
+         [](JSContext* cx) { return Vec4_to_jsval(cx, engine::Vec4(1, 2, 3, 4)); }},
+        {"['x', 'y', 'z', 'w'], [0, 0, 0, 1]",
+         [](JSContext* cx) { return Quaternion_to_jsval(cx, engine::Quaternion(0, 0, 0, 1)); }},
+        {"['width', 'height'], [0.25, 1e6]",
+         [](JSContext* cx) { return Size_to_jsval(cx, engine::Size(0.25f, 1e6f)); }},
+        {"['x', 'y', 'width', 'height'], [1, 2, 3, 4]",
+         [](JSContext* cx) { return Rect_to_jsval(cx, engine::Rect(1, 2, 3, 4)); }},
+        {"['r', 'g', 'b'], [255, 0, 7]",
+         [](JSContext* cx) { return Color3B_to_jsval(cx, engine::Color3B(255, 0, 7)); }},
+        {"['r', 'g', 'b', 'a'], [1, 2, 3, 4]",
+         [](JSContext* cx) { return Color4B_to_jsval(cx, engine::Color4B(1, 2, 3, 4)); }},
+        {"['r', 'g', 'b', 'a'], [255, 0, 0, 127]",
+         [](JSContext* cx) { return Color4F_to_jsval(cx, engine::Color4F(1, 0, 0, 0.5f)); }},
+        {"['src', 'dst'], [1, 771]",
+         [](JSContext* cx) {
+             return BlendFunc_to_jsval(cx, engine::BlendFunc{1, 771});
+         }},
+        {"['a', 'b', 'c', 'd', 'tx', 'ty'], [1, 0, 0, 1, 5, 6]",
+         [](JSContext* cx) {
+             return AffineTransform_to_jsval(cx, engine::AffineTransformMake(1, 0, 0, 1, 5, 6));
+         }},
+        {"['x', 'y', 'z', 'timestamp'], [1, 2, 3, 1e12]",
+         [](JSContext* cx) {
+             engine::Acceleration a;
+             a.x = 1;
+             a.y = 2;
+             a.z = 3;
+             a.timestamp = 1e12;
+             return Acceleration_to_jsval(cx, &a);
+         }},
+    };
+    for (const Case& c : cases) {
+        // Twice: the first call of a structure may take another way than the ones after it.
+        for (int round = 0; round < 2; ++round) {
+            JS::RootedValue result(cx(), c.make(cx()));
+            ASSERT_TRUE(result.isObject()) << c.expected;
+            ASSERT_TRUE(JS_SetProperty(cx(), global(), "structureResult", result));
+            JS::RootedValue seen(cx());
+            JS::RootedValue wanted(cx());
+            ASSERT_TRUE(eval("describeObject(structureResult)", &seen));
+            ASSERT_TRUE(
+                eval(("describeObject(definedOneByOne(" + std::string(c.expected) + "))").c_str(), &wanted));
+            std::string a, b;
+            jsval_to_std_string(cx(), seen, &a);
+            jsval_to_std_string(cx(), wanted, &b);
+            EXPECT_EQ(a, b) << c.expected << " round " << round;
+        }
+    }
+    // A result is an ordinary object afterwards: fields change, others are added, and a
+    // reader sees the change.
+    JS::RootedValue point(cx(), Vec2_to_jsval(cx(), engine::Vec2(1, 2)));
+    ASSERT_TRUE(JS_SetProperty(cx(), global(), "structureResult", point));
+    JS::RootedValue changed(cx());
+    ASSERT_TRUE(eval("structureResult.x = 7; structureResult.z = 1; structureResult.x + structureResult.y + "
+                     "structureResult.z",
+                     &changed));
+    EXPECT_EQ(changed.toNumber(), 10.0);
+    engine::Vec2 read;
+    ASSERT_TRUE(jsval_to_Vec2(cx(), point, &read));
+    EXPECT_EQ(read, engine::Vec2(7, 2));
+}
+
+TEST_F(ConversionsTest, StructureArgumentsReadLikeProperties)
+{
+    struct Case {
+        const char* source;
+        bool ok;
+        engine::Vec2 expected;
+    };
+    const Case cases[] = {
+        {"({x: 1.5, y: -2})", true, {1.5f, -2}},
+        {"JSON.parse('{\"x\": 3, \"y\": 4}')", true, {3, 4}},
+        {"({y: 2, x: 1})", true, {1, 2}},
+        {"Object.freeze({x: 6, y: 7})", true, {6, 7}},
+        {"Object.create({x: 9, y: 8})", true, {9, 8}},
+        {"({x: {valueOf: function () { return 5; }}, y: 1})", true, {5, 1}},
+        {"({x: '12', y: 1})", true, {12, 1}},
+        {"(function () { var p = {x: 1, y: 2}; p.x = 'abc'; return p; })()", false, {}},
+        {"(function () { var p = {x: 1, y: 2}; delete p.y; return p; })()", false, {}},
+        {"(function () { var p = {x: 1, y: 2}; Object.defineProperty(p, 'y', {get: function () { return 4; "
+         "}}); "
+         "return p; })()",
+         true,
+         {1, 4}},
+        {"(function () { for (var i = 0, p; i < 20000; i++) p = {x: i, y: -i}; return p; })()",
+         true,
+         {19999, -19999}},
+    };
+    for (const Case& c : cases) {
+        engine::Vec2 point(-100, -100);
+        std::string error;
+        EXPECT_EQ(convert(c.source, jsval_to_Vec2, &point, &error), c.ok) << c.source;
+        if (c.ok)
+            EXPECT_EQ(point, c.expected) << c.source;
+    }
+}
+
+TEST_F(ConversionsTest, StructureResultsKeepTheirFieldsThroughCollections)
+{
+    JS::RootedValue ignored(cx());
+    ASSERT_TRUE(eval("var keptResults = [];", &ignored));
+    JS::RootedValue kept(cx());
+    ASSERT_TRUE(JS_GetProperty(cx(), global(), "keptResults", &kept));
+    JS::RootedObject array(cx(), &kept.toObject());
+    // Enough to fill the nursery several times over, so that kept results are tenured and the
+    // compaction moves them and their shapes.
+    constexpr int kMade = 300000;
+    for (int i = 0; i < kMade; ++i) {
+        JS::RootedValue v(cx(), i % 2 ? Rect_to_jsval(cx(), engine::Rect(i, 1, 2, 3))
+                                      : Vec2_to_jsval(cx(), engine::Vec2(i, -i)));
+        if (i % 1000 == 0)
+            ASSERT_TRUE(JS_SetElement(cx(), array, i / 1000, v));
+    }
+    forceCompaction();
+    JS::RootedValue bad(cx());
+    ASSERT_TRUE(eval("keptResults.filter(function (p, k) { return p.x !== k * 1000 || p.y !== -k * 1000 || "
+                     "Object.keys(p).join() !== 'x,y'; }).length",
+                     &bad));
+    EXPECT_EQ(bad.toNumber(), 0.0);
+    for (int k = 0; k < kMade / 1000; k += 37) {
+        JS::RootedValue element(cx());
+        ASSERT_TRUE(JS_GetElement(cx(), array, k, &element));
+        engine::Vec2 point;
+        ASSERT_TRUE(jsval_to_Vec2(cx(), element, &point));
+        EXPECT_EQ(point, engine::Vec2(k * 1000, -k * 1000));
+    }
+}
+
 TEST_F(ConversionsTest, MatricesWarnOnLengthAndFailOnTypes)
 {
     struct Case {

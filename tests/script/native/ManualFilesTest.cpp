@@ -75,8 +75,10 @@ TEST_F(ManualFilesTest, SearchPathsKeepTheStringsAndSkipTheRest)
     ASSERT_GE(paths.size(), 2u);
     EXPECT_EQ(paths[0], one + "/");
     EXPECT_EQ(paths[1], two + "/");
+    // The number would be a folder named 5 (the temporary folder's random name may hold a 5).
     for (const std::string& path : paths)
-        EXPECT_EQ(path.find('5'), std::string::npos) << path;
+        EXPECT_FALSE(path == "5/" || (path.size() >= 3 && path.compare(path.size() - 3, 3, "/5/") == 0))
+            << path;
     EXPECT_EQ(
         evalString("(function () { var p = manualFiles.getSearchPaths(); return p[0] + '|' + p[1]; })()"),
         one + "/|" + two + "/");

@@ -261,6 +261,10 @@ void ScriptingCore::createGlobalContext()
     JS_SetTrustedPrincipals(_cx, &s_scoreTrustedPrincipals);
     JS_SetSecurityCallbacks(_cx, &s_scoreSecurityCallbacks);
     JS_SetNativeStackQuota(_cx, kScoreStackQuota);
+    // The optimising compiler, then the baseline compiler; the baseline interpreter is on by
+    // default. The options are process-wide.
+    JS_SetGlobalJitCompilerOption(_cx, JSJITCOMPILER_ION_ENABLE, 1);
+    JS_SetGlobalJitCompilerOption(_cx, JSJITCOMPILER_BASELINE_ENABLE, 1);
     JS::SetWarningReporter(_cx, scoreWarningReporter);
     if (!JS::InitSelfHostedCode(_cx)) {
         engine::log("ScriptingCore: the script engine's self-hosted code could not be initialised");

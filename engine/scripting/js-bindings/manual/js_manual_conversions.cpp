@@ -12,6 +12,10 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <vector>
+
+#include <js/JSON.h>
+#include <js/shadow/Object.h>
 
 #include "ScriptingCore.h"
 #include "engine_specifics.h"
@@ -21,6 +25,7 @@
 #include "foundation/events/Acceleration.h"
 #include "jsb_failures.h"
 #include "jsb_frame.h"
+#include "jsb_jsc.h"
 #include "platform/Device.h"
 #include "renderer/GLProgram.h"
 #include "renderer/RenderTypes.h"
@@ -55,49 +60,168 @@ bool jsbConvNumber(JSContext* cx, JS::HandleObject obj, const char* name, double
     return JS_GetProperty(cx, obj, name, &value) && JS::ToNumber(cx, value, out);
 }
 
-// Bumped when the runtime goes: the keys pinned in it are gone with it.
-unsigned s_jsbConvKeyEpoch = 1;
+// Structure objects the quick way. Structure results are made on every call of the natives that
+// give one (getPosition above all), and defining each field through the API costs several times
+// the rest of such a call. So a structure is made as `new Object()` and given the shape that the
+// same object ends with when its fields are defined the slow way, the values written straight
+// into its fixed slots; the same shapes let a structure argument (one of these, or an object
+// literal a script wrote) be read from its slots. Scripts see the same object either way: a
+// plain object whose own enumerable, writable, permanent fields come in the same order.
+//
+// Every assumption is checked on the templates when they are made (the fields are fixed slots
+// 0..n-1 in order) and on each object (it is a nursery object with the blank shape of the realm
+// the templates were made in, so that no write barrier is owed); the slow way runs whenever one
+// does not hold.
+struct JsbConvShapes {
+    JS::PersistentRooted<JSObject*> constructor; // the realm's own Object
+    JS::PersistentRooted<JSObject*> blank;       // new Object() as it comes
+    JS::PersistentRooted<JSObject*> made;        // the fields defined the slow way
+    JS::PersistentRooted<JSObject*> literal;     // the fields as a script's {x: ..., y: ...} has them
+};
 
-void jsbConvForgetKeys()
+// Records live until the runtime goes (a cleanup step frees them while it still works); they are
+// never destroyed at exit, where their roots would outlive the runtime.
+std::vector<JsbConvShapes*>& jsbConvShapeRecords()
 {
-    ++s_jsbConvKeyEpoch;
+    static auto* records = new std::vector<JsbConvShapes*>();
+    return *records;
 }
 
-void jsbConvPinningKeys()
+JS::shadow::Object* jsbConvShadow(JSObject* obj)
+{
+    return reinterpret_cast<JS::shadow::Object*>(obj);
+}
+
+// True when the object's fields 0..n-1 are fixed slots holding 0.5, 1.5 ... in order.
+bool jsbConvSlotsInOrder(JSObject* obj, size_t n)
+{
+    JS::shadow::Object* shadow = jsbConvShadow(obj);
+    if (shadow->numFixedSlots() < n)
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        const JS::Value& slot = shadow->fixedSlots()[i];
+        if (!slot.isDouble() || slot.toDouble() != static_cast<double>(i) + 0.5)
+            return false;
+    }
+    return true;
+}
+
+// The context whose templates are gone: its cleanup freed them, and no more are made in it.
+unsigned s_jsbConvClosedGeneration = 0;
+
+void jsbConvForgetShapes()
+{
+    for (JsbConvShapes* record : jsbConvShapeRecords())
+        delete record;
+    jsbConvShapeRecords().clear();
+    s_jsbConvClosedGeneration = jsb_context_generation();
+}
+
+void jsbConvAddForgetStep()
 {
     static bool forgetAdded = false;
     if (!forgetAdded) {
-        jsb_add_cleanup_step(jsbConvForgetKeys);
+        jsb_add_cleanup_step(jsbConvForgetShapes);
         forgetAdded = true;
     }
 }
 
-// The field names of a structure ({x, y}, {width, height} ...) and their property keys. The
-// structure conversions run on every call of the natives that take or give one: the keys are
-// pinned in the runtime on first use instead of being looked up from the names each time.
+// Makes the templates of a structure in the current realm; null when the quick way does not hold
+// in this engine build (the slow way then always runs) or something failed.
+JsbConvShapes* jsbConvMakeShapes(JSContext* cx, const char* const* names, const JS::PropertyKey* keys,
+                                 size_t n)
+{
+    JS::RootedObject constructor(cx);
+    if (!JS_GetClassObject(cx, JSProto_Object, &constructor) || !constructor)
+        return nullptr;
+    JS::RootedValue constructorValue(cx, JS::ObjectValue(*constructor));
+    JS::RootedObject blank(cx);
+    JS::RootedObject made(cx);
+    if (!JS::Construct(cx, constructorValue, JS::HandleValueArray::empty(), &blank) ||
+        !JS::Construct(cx, constructorValue, JS::HandleValueArray::empty(), &made))
+        return nullptr;
+    JS::RootedId key(cx);
+    std::string json = "{";
+    for (size_t i = 0; i < n; ++i) {
+        key = keys[i];
+        const double sentinel = static_cast<double>(i) + 0.5;
+        if (!JS_DefinePropertyById(cx, made, key, sentinel, JSPROP_ENUMERATE | JSPROP_PERMANENT))
+            return nullptr;
+        json += std::string(i ? "," : "") + "\"" + names[i] + "\":" + std::to_string(i) + ".5";
+    }
+    json += "}";
+    JS::RootedValue literalValue(cx);
+    JS::RootedString text(cx, JS_NewStringCopyN(cx, json.data(), json.size()));
+    if (!text || !JS_ParseJSON(cx, text, &literalValue) || !literalValue.isObject())
+        return nullptr;
+    JS::RootedObject literal(cx, &literalValue.toObject());
+    const size_t blankSlots = jsbConvShadow(blank)->numFixedSlots();
+    if (jsbConvShadow(made)->numFixedSlots() != blankSlots || !jsbConvSlotsInOrder(made, n) ||
+        !jsbConvSlotsInOrder(literal, n))
+        return nullptr;
+    auto* record = new (std::nothrow) JsbConvShapes();
+    if (!record)
+        return nullptr;
+    record->constructor.init(cx, constructor);
+    record->blank.init(cx, blank);
+    record->made.init(cx, made);
+    record->literal.init(cx, literal);
+    jsbConvShapeRecords().push_back(record);
+    return record;
+}
+
+// The field names of a structure ({x, y}, {width, height} ...), their property keys and the
+// templates of the quick way. The structure conversions run on every call of the natives that
+// take or give one: the keys are pinned in the runtime on first use instead of being looked up
+// from the names each time.
 template <size_t N> struct JsbConvFieldSet {
     template <class... Names> explicit JsbConvFieldSet(Names... fieldNames) : names{fieldNames...} {}
 
     const char* names[N];
     mutable JS::PropertyKey keys[N];
-    mutable JSContext* keysContext = nullptr;
-    mutable unsigned keysEpoch = 0;
+    mutable unsigned keysGeneration = 0;
+    // Made on first use; null when they could not be made.
+    mutable JsbConvShapes* shapes = nullptr;
+    mutable JS::Realm* shapesRealm = nullptr;
+    mutable unsigned shapesGeneration = 0;
 
     // Pins the keys in the context's runtime unless they are; false when that fails.
     bool ready(JSContext* cx) const
     {
-        if (keysEpoch == s_jsbConvKeyEpoch && keysContext == cx)
+        const unsigned generation = jsb_context_generation();
+        if (keysGeneration == generation)
             return true;
-        jsbConvPinningKeys();
         for (size_t i = 0; i < N; ++i) {
             JSString* pinned = JS_AtomizeAndPinString(cx, names[i]);
             if (!pinned)
                 return false;
             keys[i] = JS::PropertyKey::fromPinnedString(pinned);
         }
-        keysContext = cx;
-        keysEpoch = s_jsbConvKeyEpoch;
+        keysGeneration = generation;
         return true;
+    }
+
+    // The templates of the current realm, or null for the slow way. The keys are ready.
+    JsbConvShapes* quick(JSContext* cx) const
+    {
+        const unsigned generation = jsb_context_generation();
+        if (s_jsbConvClosedGeneration == generation)
+            return nullptr;
+        // The first realm that asks keeps them (the global's, in practice); others go the slow way.
+        JS::Realm* realm = JS::GetCurrentRealmOrNull(cx);
+        if (shapesGeneration == generation)
+            return shapesRealm == realm ? shapes : nullptr;
+        shapes = nullptr;
+        shapesRealm = realm;
+        shapesGeneration = generation;
+        if (!realm)
+            return nullptr;
+        jsbConvAddForgetStep();
+        // A failure here only means the slow way; it must not reach the caller.
+        JS::AutoSaveExceptionState saved(cx);
+        shapes = jsbConvMakeShapes(cx, names, keys, N);
+        JS_ClearPendingException(cx);
+        return shapes;
     }
 };
 
@@ -107,6 +231,18 @@ bool jsbConvFields(JSContext* cx, JS::HandleValue value, const JsbConvFieldSet<N
 {
     if (!value.isObject() || !fields.ready(cx))
         return false;
+    if (JsbConvShapes* shapes = fields.quick(cx)) {
+        JS::shadow::Object* shadow = jsbConvShadow(&value.toObject());
+        if (shadow->shape == jsbConvShadow(shapes->made)->shape ||
+            shadow->shape == jsbConvShadow(shapes->literal)->shape) {
+            const JS::Value* slots = shadow->fixedSlots();
+            size_t i = 0;
+            for (; i < N && slots[i].isNumber(); ++i)
+                out[i] = slots[i].toNumber();
+            if (i == N)
+                return true;
+        }
+    }
     JS::RootedObject obj(cx, &value.toObject());
     JS::RootedId key(cx);
     JS::RootedValue field(cx);
@@ -132,9 +268,24 @@ JS::Value jsbConvMakeObject(JSContext* cx, const JsbConvFieldSet<N>& fields, con
 {
     if (!fields.ready(cx))
         return JS::NullValue();
-    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
-    if (!obj)
-        return JS::NullValue();
+    JS::RootedObject obj(cx);
+    if (JsbConvShapes* shapes = fields.quick(cx)) {
+        JS::RootedValue constructor(cx, JS::ObjectValue(*shapes->constructor));
+        if (!JS::Construct(cx, constructor, JS::HandleValueArray::empty(), &obj))
+            return JS::NullValue();
+        JS::shadow::Object* shadow = jsbConvShadow(obj);
+        if (shadow->shape == jsbConvShadow(shapes->blank)->shape && js::gc::IsInsideNursery(obj.get())) {
+            shadow->shape = jsbConvShadow(shapes->made)->shape;
+            JS::Value* slots = shadow->fixedSlots();
+            for (size_t i = 0; i < N; ++i)
+                slots[i] = JS::NumberValue(values[i]);
+            return JS::ObjectValue(*obj);
+        }
+    } else {
+        obj = JS_NewPlainObject(cx);
+        if (!obj)
+            return JS::NullValue();
+    }
     JS::RootedId key(cx);
     for (size_t i = 0; i < N; ++i) {
         key = fields.keys[i];

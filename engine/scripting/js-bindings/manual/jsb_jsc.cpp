@@ -16,6 +16,7 @@ constexpr size_t kJscMaxBuildId = 255;
 bool s_jscEngineStarted = false;
 // Set while a context exists, so that the exit handler leaves a live engine alone.
 int s_jscLiveContexts = 0;
+unsigned s_jscContextGeneration = 0;
 
 void jscPut32(std::vector<uint8_t>& out, uint32_t v)
 {
@@ -62,9 +63,8 @@ bool jsb_init_script_engine()
 {
     if (s_jscEngineStarted)
         return true;
-    // Both are process-wide and must come before JS_Init: no JIT code is ever made, and the
-    // stencil coder refuses to work (it crashes) without a build id.
-    JS::DisableJitBackend();
+    // Process-wide and before JS_Init: the stencil coder refuses to work (it crashes) without a
+    // build id. The JIT backend stays: the script compilers are switched on per context.
     JS::SetProcessBuildIdOp(jscBuildIdOp);
     if (!JS_Init())
         return false;
@@ -76,6 +76,13 @@ bool jsb_init_script_engine()
 void jsb_note_context_alive(bool alive)
 {
     s_jscLiveContexts += alive ? 1 : -1;
+    if (alive)
+        ++s_jscContextGeneration;
+}
+
+unsigned jsb_context_generation()
+{
+    return s_jscContextGeneration;
 }
 
 bool jsb_jsc_wrap(const uint8_t* payload, size_t size, std::vector<uint8_t>* out)

@@ -25,11 +25,14 @@
 // The build id of this engine build, also given to SpiderMonkey's own stencil check.
 const std::string& jsb_jsc_build_id();
 
-// JS_Init with the interpreter-only backend and the build id, once per process (JS_ShutDown
-// follows at exit when no context is left). False when the engine could not start.
+// JS_Init with the build id, once per process (JS_ShutDown follows at exit when no context is
+// left). False when the engine could not start.
 bool jsb_init_script_engine();
 // Counts live contexts for the exit handler (the core calls it as it makes and destroys one).
 void jsb_note_context_alive(bool alive);
+// How many contexts have been made so far: what is cached in a runtime (pinned keys, template
+// objects) is valid while this has the value it had when it was cached.
+unsigned jsb_context_generation();
 
 // Wraps an encoded stencil in the header.
 bool jsb_jsc_wrap(const uint8_t* payload, size_t size, std::vector<uint8_t>* out);
