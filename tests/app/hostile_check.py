@@ -22,6 +22,7 @@ Python standard library only.
 import argparse
 import os
 import queue
+import re
 import resource
 import shutil
 import signal
@@ -104,8 +105,10 @@ cc.director.runWithScene(scene);
 """
 GREEDY_MEMORY_MIB = 128
 GREEDY_ERROR = "InternalError: out of memory (scripts may use %d MiB)" % GREEDY_MEMORY_MIB
-# The line of the loop the game does not guard.
-GREEDY_UNCAUGHT = "main.js:24:" + GREEDY_ERROR
+# The lines of the loop the game does not guard: where it is stopped depends on the compiler.
+GREEDY_HELD = [n for n, line in enumerate(GREEDY.split("\n"), 1) if "held" in line]
+GREEDY_UNGUARDED = range(GREEDY_HELD[0], GREEDY_HELD[-1] + 1)
+GREEDY_UNCAUGHT = re.compile(r"main\.js:(\d+):" + re.escape(GREEDY_ERROR))
 # The peak resident size allowed: the limit, the collector's slack and the engine with its driver.
 GREEDY_PEAK_MIB = 4 * GREEDY_MEMORY_MIB + 256
 
@@ -124,8 +127,9 @@ def check_greedy_memory(output):
     for kind in ("strings", "arrays", "objects", "typed"):
         if output.count("greedy: %s stopped: %s" % (kind, GREEDY_ERROR)) != 1:
             return "the %s loop was not stopped once with a catchable error" % kind
-    if output.count(GREEDY_ERROR) != 5 or output.count(GREEDY_UNCAUGHT) != 1:
-        return "the uncaught error was not reported once with its file and line"
+    reported = [int(line) for line in GREEDY_UNCAUGHT.findall(output)]
+    if output.count(GREEDY_ERROR) != 5 or len(reported) != 1 or reported[0] not in GREEDY_UNGUARDED:
+        return "the uncaught error was not reported once with its file and a line of its loop"
     if ENDED_LINE in output:
         return "a script stopped for memory is reported as a timeout"
     if "greedy: the frames go on" not in output:
