@@ -23,7 +23,9 @@
 #endif
 #endif
 #ifdef JSB_MEMORY_UNDER_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of the bytes its allocator has handed out (GCC ships no header
+// for its allocator interface).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
