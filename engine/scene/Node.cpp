@@ -59,6 +59,19 @@ GLProgramState* nodeTargetProgramState(Node* target)
 }
 [[maybe_unused]] const bool kNodePassSourceInstalled =
     (Pass::setTargetProgramStateSource(&nodeTargetProgramState), true);
+
+// The cosine and sine of a half angle. A zero angle, as X and Y usually are in 2D, needs neither
+// call: cos 0 is exactly 1 and sin of a signed zero is that zero.
+void nodeHalfAngle(float halfRad, float& cosine, float& sine)
+{
+    if (halfRad == 0.0f) {
+        cosine = 1.0f;
+        sine = halfRad;
+    } else {
+        cosine = std::cos(halfRad);
+        sine = std::sin(halfRad);
+    }
+}
 } // namespace
 
 int Node::s_globalOrderOfArrival = 1;
@@ -742,9 +755,10 @@ void Node::updateRotationQuat()
     float halfRadx = _rotationX * 0.5f * kNodeDegreesToRadians;
     float halfRady = _rotationY * 0.5f * kNodeDegreesToRadians;
     float halfRadz = _rotationZ_X == _rotationZ_Y ? -_rotationZ_X * 0.5f * kNodeDegreesToRadians : 0.0f;
-    float coshalfRadx = std::cos(halfRadx), sinhalfRadx = std::sin(halfRadx);
-    float coshalfRady = std::cos(halfRady), sinhalfRady = std::sin(halfRady);
-    float coshalfRadz = std::cos(halfRadz), sinhalfRadz = std::sin(halfRadz);
+    float coshalfRadx, sinhalfRadx, coshalfRady, sinhalfRady, coshalfRadz, sinhalfRadz;
+    nodeHalfAngle(halfRadx, coshalfRadx, sinhalfRadx);
+    nodeHalfAngle(halfRady, coshalfRady, sinhalfRady);
+    nodeHalfAngle(halfRadz, coshalfRadz, sinhalfRadz);
     _rotationQuat.x = sinhalfRadx * coshalfRady * coshalfRadz - coshalfRadx * sinhalfRady * sinhalfRadz;
     _rotationQuat.y = sinhalfRadx * coshalfRady * sinhalfRadz + coshalfRadx * sinhalfRady * coshalfRadz;
     _rotationQuat.z = coshalfRadx * coshalfRady * sinhalfRadz - sinhalfRadx * sinhalfRady * coshalfRadz;
