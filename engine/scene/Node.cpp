@@ -59,9 +59,23 @@ GLProgramState* nodeTargetProgramState(Node* target)
 }
 [[maybe_unused]] const bool kNodePassSourceInstalled =
     (Pass::setTargetProgramStateSource(&nodeTargetProgramState), true);
+
+// The cosine and sine of a half angle. A zero angle, as X and Y usually are in 2D, needs neither
+// call: cos 0 is exactly 1 and sin of a signed zero is that zero.
+void nodeHalfAngle(float halfRad, float& cosine, float& sine)
+{
+    if (halfRad == 0.0f) {
+        cosine = 1.0f;
+        sine = halfRad;
+    } else {
+        cosine = std::cos(halfRad);
+        sine = std::sin(halfRad);
+    }
+}
 } // namespace
 
 int Node::s_globalOrderOfArrival = 1;
+bool Node::s_siblingOrderSetInPlace = false;
 
 bool nodeComparisonLess(Node* n1, Node* n2)
 {
@@ -98,9 +112,13 @@ Node::~Node()
     ENGINE_SAFE_RELEASE_NULL(_userObject);
     Node::setGLProgramState(nullptr);
 
-    // Children that outlive this node (held elsewhere) must not point back at it.
-    for (Node* child : _children)
+    // Children that outlive this node (held elsewhere) must not point back at it; they leave
+    // its tree as if removed.
+    EventDispatcher::forgetNode(this);
+    for (Node* child : _children) {
         child->_parent = nullptr;
+        EventDispatcher::noteNodeMoved(child);
+    }
 
     removeAllComponents();
     ENGINE_SAFE_DELETE(_componentContainer);
@@ -155,9 +173,41 @@ void Node::setGlobalOrderOfArrival(int orderOfArrival)
     s_globalOrderOfArrival = orderOfArrival;
 }
 
+// Both store a sibling-order value with no reorder: the dispatcher's ordering has to walk the
+// whole scene from then on (see siblingOrderWasSetInPlace).
 void Node::_setLocalZOrder(int z)
 {
     _localZOrder = z;
+    noteSiblingOrderSetInPlace();
+}
+
+void Node::setOrderOfArrival(int orderOfArrival)
+{
+    _orderOfArrival = orderOfArrival;
+    noteSiblingOrderSetInPlace();
+}
+
+void Node::noteSiblingOrderSetInPlace()
+{
+    if (_parent && _parent->_children.contains(this)) {
+        s_siblingOrderSetInPlace = true;
+        _parent->_childOrderUnsure = true;
+        _parent->_childrenToPlace.clear();
+    }
+}
+
+void Node::noteChildToPlace(Node* child)
+{
+    // Past a handful the full sort is as cheap.
+    constexpr size_t kMostChildrenToPlace = 16;
+    if (_childOrderUnsure)
+        return;
+    if (_childrenToPlace.size() >= kMostChildrenToPlace) {
+        _childOrderUnsure = true;
+        _childrenToPlace.clear();
+        return;
+    }
+    _childrenToPlace.push_back(child);
 }
 
 void Node::setLocalZOrder(int z)
@@ -176,6 +226,7 @@ void Node::setGlobalZOrder(float globalZOrder)
     if (_globalZOrder == globalZOrder)
         return;
     _globalZOrder = globalZOrder;
+    EventDispatcher::noteNodeMoved(this);
     if (_eventDispatcher)
         _eventDispatcher->setDirtyForNode(this);
 }
@@ -185,16 +236,67 @@ void Node::reorderChild(Node* child, int localZOrder)
     if (!child)
         return;
     _reorderChildDirty = true;
-    child->setOrderOfArrival(s_globalOrderOfArrival++);
+    child->_orderOfArrival = s_globalOrderOfArrival++;
     child->_localZOrder = localZOrder;
+    noteChildToPlace(child);
+    EventDispatcher::noteNodeMoved(child);
 }
 
 void Node::sortAllChildren()
 {
-    if (_reorderChildDirty) {
-        sortNodes(_children);
-        _reorderChildDirty = false;
+    if (!_reorderChildDirty)
+        return;
+    _reorderChildDirty = false;
+    const bool placed = !_childOrderUnsure && placeChildrenToPlace();
+    _childrenToPlace.clear();
+    if (placed)
+        return;
+    sortNodes(_children);
+    // Ties (after a reset order of arrival) keep the next sort a full one.
+    _childOrderUnsure = false;
+    for (size_t i = 1; i < _children.size() && !_childOrderUnsure; ++i)
+        _childOrderUnsure = !nodeComparisonLess(_children.at(i - 1), _children.at(i));
+}
+
+bool Node::placeChildrenToPlace()
+{
+    // Main thread only; the storage is kept from sort to sort.
+    static std::vector<Node*> toPlace;
+    static std::vector<Node*> kept;
+    static std::vector<Node*> sorted;
+    static std::vector<Node*> moving;
+    toPlace.assign(_childrenToPlace.begin(), _childrenToPlace.end());
+    std::sort(toPlace.begin(), toPlace.end());
+    toPlace.erase(std::unique(toPlace.begin(), toPlace.end()), toPlace.end());
+    // Only pointers are compared here: a recorded child may be gone (and destroyed) since.
+    kept.clear();
+    moving.clear();
+    for (Node* child : _children) {
+        if (std::binary_search(toPlace.begin(), toPlace.end(), child))
+            moving.push_back(child);
+        else
+            kept.push_back(child);
     }
+    if (moving.empty())
+        return true;
+    std::sort(moving.begin(), moving.end(), nodeComparisonLess);
+    for (size_t i = 1; i < moving.size(); ++i) {
+        if (!nodeComparisonLess(moving[i - 1], moving[i]))
+            return false;
+    }
+    sorted.clear();
+    auto from = kept.begin();
+    for (Node* child : moving) {
+        auto place = std::lower_bound(from, kept.end(), child, nodeComparisonLess);
+        if (place != kept.end() && !nodeComparisonLess(child, *place))
+            return false;
+        sorted.insert(sorted.end(), from, place);
+        sorted.push_back(child);
+        from = place;
+    }
+    sorted.insert(sorted.end(), from, kept.end());
+    std::copy(sorted.begin(), sorted.end(), _children.begin());
+    return true;
 }
 
 size_t Node::nextIndexAfter(const Vector<Node*>& list, size_t index, const Node* node)
@@ -286,7 +388,9 @@ void Node::adoptChild(Vector<Node*>& list, Node* child)
         list.reserve(4);
     list.pushBack(child);
     child->setParent(this);
-    child->setOrderOfArrival(s_globalOrderOfArrival++);
+    child->_orderOfArrival = s_globalOrderOfArrival++;
+    if (&list == &_children)
+        noteChildToPlace(child);
 
     if (_running) {
         // The child's enter may take it out again (and release it); it stays valid meanwhile.
@@ -312,6 +416,7 @@ void Node::setParent(Node* parent)
 {
     _parent = parent;
     markTransformDirty();
+    EventDispatcher::noteNodeMoved(this);
 }
 
 void Node::removeFromParent()
@@ -650,9 +755,10 @@ void Node::updateRotationQuat()
     float halfRadx = _rotationX * 0.5f * kNodeDegreesToRadians;
     float halfRady = _rotationY * 0.5f * kNodeDegreesToRadians;
     float halfRadz = _rotationZ_X == _rotationZ_Y ? -_rotationZ_X * 0.5f * kNodeDegreesToRadians : 0.0f;
-    float coshalfRadx = std::cos(halfRadx), sinhalfRadx = std::sin(halfRadx);
-    float coshalfRady = std::cos(halfRady), sinhalfRady = std::sin(halfRady);
-    float coshalfRadz = std::cos(halfRadz), sinhalfRadz = std::sin(halfRadz);
+    float coshalfRadx, sinhalfRadx, coshalfRady, sinhalfRady, coshalfRadz, sinhalfRadz;
+    nodeHalfAngle(halfRadx, coshalfRadx, sinhalfRadx);
+    nodeHalfAngle(halfRady, coshalfRady, sinhalfRady);
+    nodeHalfAngle(halfRadz, coshalfRadz, sinhalfRadz);
     _rotationQuat.x = sinhalfRadx * coshalfRady * coshalfRadz - coshalfRadx * sinhalfRady * sinhalfRadz;
     _rotationQuat.y = sinhalfRadx * coshalfRady * sinhalfRadz + coshalfRadx * sinhalfRady * coshalfRadz;
     _rotationQuat.z = coshalfRadx * coshalfRady * sinhalfRadz - sinhalfRadx * sinhalfRady * coshalfRadz;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/base/Macros.h"
 #include "foundation/base/Ref.h"
@@ -274,7 +275,8 @@ public:
     virtual void updateColor() {}
 
     // ---- [Non-virtual operations] ---------------------------------------------------------------
-    void setOrderOfArrival(int orderOfArrival) { _orderOfArrival = orderOfArrival; }
+    // Stores the value only, like _setLocalZOrder.
+    void setOrderOfArrival(int orderOfArrival);
     int getOrderOfArrival() const { return _orderOfArrival; }
 
     void setAdditionalTransform(const Mat4* additionalTransform);
@@ -362,6 +364,11 @@ public:
     // The process-wide order-of-arrival counter (starts at 1).
     static int getGlobalOrderOfArrival();
     static void setGlobalOrderOfArrival(int orderOfArrival);
+    // Whether some node in a children list had its sibling order (local z order or order of
+    // arrival) set in place, without a reorder by its parent, in this process: its list may
+    // then be out of that order until the parent sorts, which a walk follows and a comparison
+    // of the two values cannot.
+    static bool siblingOrderWasSetInPlace() { return s_siblingOrderSetInPlace; }
 
     // Sorts `nodes` in place by the sibling order.
     template <typename T> static void sortNodes(Vector<T*>& nodes);
@@ -472,6 +479,10 @@ protected:
     bool _visible = true;
     bool _ignoreAnchorPointForPosition = false;
     bool _reorderChildDirty = false;
+    // The children added or reordered since the last sort of `_children` by sortAllChildren;
+    // the others are still in strict sibling order, unless `_childOrderUnsure` is set.
+    std::vector<Node*> _childrenToPlace;
+    bool _childOrderUnsure = false;
     bool _isTransitionFinished = false;
 
     int _updateScriptHandler = 0;
@@ -496,6 +507,15 @@ protected:
     Component* _physicsBody = nullptr;
 
     static int s_globalOrderOfArrival;
+
+private:
+    void noteSiblingOrderSetInPlace();
+    void noteChildToPlace(Node* child);
+    // Sorts `_children` by merging the children to place into the others; false (with nothing
+    // changed) when that cannot give the order a full sort gives.
+    bool placeChildrenToPlace();
+
+    static bool s_siblingOrderSetInPlace;
 
 private:
     ENGINE_DISALLOW_COPY_AND_ASSIGN(Node);

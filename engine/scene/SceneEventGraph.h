@@ -16,6 +16,11 @@ public:
     Node* getChildAt(Node* node, std::size_t index) const override;
     unsigned short getCameraMask(Node* node) const override;
     void walkInDrawOrder(Node* root, DrawOrderVisit visit, void* context) const override;
+    void walkSubtree(Node* root, DrawOrderVisit visit, void* context) const override;
+    float getGlobalZOrder(Node* node) const override;
+    bool reachesFrom(Node* root, Node* node) const override;
+    bool visitedBefore(Node* a, Node* b) const override;
+    bool ordersFollowReorders() const override;
     bool visitCameras(const std::function<bool(unsigned short cameraFlag)>& visit) const override;
 };
 

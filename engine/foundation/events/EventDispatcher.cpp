@@ -61,6 +61,18 @@ bool dispatcherGlobalZLess(float a, float b)
     return a < b;
 }
 
+// Every dispatcher alive, for the scene layer's notes. Never destroyed: dispatchers held by
+// static objects may go after the other statics.
+std::vector<EventDispatcher*>& dispatcherRegistry()
+{
+    static auto* registry = new std::vector<EventDispatcher*>();
+    return *registry;
+}
+
+// Past this many moved nodes (or listener nodes under them) since a sort, the next one walks
+// the whole scene again.
+constexpr size_t kDispatcherMovedLimit = 32;
+
 // Keeps dispatchDepth balanced however a dispatch returns.
 struct DispatcherDepthGuard {
     explicit DispatcherDepthGuard(int& depth) : _depth(depth) { ++_depth; }
@@ -100,6 +112,7 @@ void EventDispatcher::EventListenerVector::push_back(EventListener* listener)
 
 EventDispatcher::EventDispatcher()
 {
+    dispatcherRegistry().push_back(this);
     _pendingAdditions.reserve(50);
     _pendingRemovals.reserve(50);
     _protectedCustomIds.insert("event_come_to_foreground");
@@ -109,6 +122,8 @@ EventDispatcher::EventDispatcher()
 
 EventDispatcher::~EventDispatcher()
 {
+    std::vector<EventDispatcher*>& registry = dispatcherRegistry();
+    registry.erase(std::remove(registry.begin(), registry.end(), this), registry.end());
     _protectedCustomIds.clear();
     removeAllEventListeners();
 
@@ -186,6 +201,7 @@ void EventDispatcher::forceAddEventListener(EventListener* listener)
     if (!node)
         return;
     associateNodeAndEventListener(node, listener);
+    noteMoved(node);
     const EventSceneGraph* graph = EventSceneGraph::current();
     if (graph && graph->isRunning(node))
         resumeEventListenersForTarget(node, false);
@@ -234,6 +250,49 @@ void EventDispatcher::setDirtyForNode(Node* node)
             setDirtyForNode(graph->getChildAt(node, i));
 }
 
+void EventDispatcher::noteNodeMoved(Node* node)
+{
+    if (!node)
+        return;
+    for (EventDispatcher* dispatcher : dispatcherRegistry())
+        dispatcher->noteMoved(node);
+}
+
+void EventDispatcher::forgetNode(Node* node)
+{
+    for (EventDispatcher* dispatcher : dispatcherRegistry()) {
+        for (auto& entry : dispatcher->_listenersById) {
+            EventListenerVector* record = entry.second;
+            std::vector<Node*>& moved = record->movedNodes;
+            moved.erase(std::remove(moved.begin(), moved.end(), node), moved.end());
+            // Another tree may be made where this one was.
+            if (record->sortedRoot == node) {
+                record->sortedOrderKnown = false;
+                record->sortedRoot = nullptr;
+                moved.clear();
+            }
+        }
+    }
+}
+
+void EventDispatcher::noteMoved(Node* node)
+{
+    for (auto& entry : _listenersById) {
+        EventListenerVector* record = entry.second;
+        if (!record->sortedOrderKnown)
+            continue;
+        std::vector<Node*>& moved = record->movedNodes;
+        if (!moved.empty() && moved.back() == node)
+            continue;
+        if (moved.size() >= kDispatcherMovedLimit) {
+            record->sortedOrderKnown = false;
+            moved.clear();
+            continue;
+        }
+        moved.push_back(node);
+    }
+}
+
 void EventDispatcher::updateDirtyFlagForSceneGraph()
 {
     if (_dirtyNodes.empty())
@@ -244,6 +303,7 @@ void EventDispatcher::updateDirtyFlagForSceneGraph()
             continue;
         for (EventListener* listener : *found->second)
             setDirty(listener->getListenerID(), SCENE_GRAPH_PRIORITY);
+        noteMoved(node);
     }
     _dirtyNodes.clear();
 }
@@ -292,7 +352,12 @@ void EventDispatcher::sortEventListenersOfSceneGraphPriority(const EventListener
     auto found = _listenersById.find(listenerID);
     if (found == _listenersById.end() || !found->second->sceneGraphListeners)
         return;
-    ListenerList& list = *found->second->sceneGraphListeners;
+    EventListenerVector* record = found->second;
+    ListenerList& list = *record->sceneGraphListeners;
+    if (_resortMovedOnly && resortMovedListeners(record, rootNode)) {
+        record->movedNodes.clear();
+        return;
+    }
 
     // Zeroing rather than emptying the ranks keeps their storage from walk to walk; a node the
     // walk does not reach reads 0 either way.
@@ -313,6 +378,107 @@ void EventDispatcher::sortEventListenersOfSceneGraphPriority(const EventListener
                      });
     for (size_t i = 0; i < ranked.size(); ++i)
         list[i] = ranked[i].second;
+    record->sortedOrderKnown = true;
+    record->sortedRoot = rootNode;
+    record->movedNodes.clear();
+}
+
+// The whole walk ranks the nodes with listeners by global z order, then by walk order, and
+// sorts the list by descending rank, stably; nodes it does not reach rank 0 and keep their
+// order at the end. Since the last sort, a listener whose node did not move kept its rank
+// relative to every other such listener, and kept whether the walk reaches it: so those stay
+// as they are, and each moved one is merged in at the place its rank gives.
+bool EventDispatcher::resortMovedListeners(EventListenerVector* record, Node* root)
+{
+    const EventSceneGraph* graph = EventSceneGraph::current();
+    if (!record->sortedOrderKnown || record->sortedRoot != root || !graph || !graph->ordersFollowReorders())
+        return false;
+
+    // The nodes with listeners in the moved subtrees, walked as the whole walk would walk them
+    // (which sorts their children) where they are in the scene.
+    _movedScratch.clear();
+    const EventSceneGraph::DrawOrderVisit collect = [](void* context, Node* node, float) {
+        auto* dispatcher = static_cast<EventDispatcher*>(context);
+        if (dispatcher->_listenersByNode.count(node) != 0)
+            dispatcher->_movedScratch.push_back(node);
+    };
+    for (Node* moved : record->movedNodes) {
+        if (graph->reachesFrom(root, moved))
+            graph->walkInDrawOrder(moved, collect, this);
+        else
+            graph->walkSubtree(moved, collect, this);
+        if (_movedScratch.size() > kDispatcherMovedLimit)
+            return false;
+    }
+    std::sort(_movedScratch.begin(), _movedScratch.end());
+    _movedScratch.erase(std::unique(_movedScratch.begin(), _movedScratch.end()), _movedScratch.end());
+
+    // Listeners left by their node (removed during a dispatch) rank 0 as well.
+    ListenerList& list = *record->sceneGraphListeners;
+    std::vector<std::pair<size_t, EventListener*>> reachedMoving;
+    std::vector<std::pair<size_t, EventListener*>> unreachedMoving;
+    std::vector<std::pair<size_t, EventListener*>> rest;
+    rest.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        EventListener* listener = list[i];
+        Node* node = listener->getAssociatedNode();
+        if (node && !std::binary_search(_movedScratch.begin(), _movedScratch.end(), node))
+            rest.emplace_back(i, listener);
+        else if (node && graph->reachesFrom(root, node))
+            reachedMoving.emplace_back(i, listener);
+        else
+            unreachedMoving.emplace_back(i, listener);
+    }
+    if (reachedMoving.empty() && unreachedMoving.empty())
+        return true;
+
+    // Whether the walk ranks `a` above `b` (distinct nodes it reaches).
+    auto ranksAbove = [graph](Node* a, Node* b) {
+        const float za = graph->getGlobalZOrder(a);
+        const float zb = graph->getGlobalZOrder(b);
+        if (dispatcherGlobalZLess(zb, za))
+            return true;
+        if (dispatcherGlobalZLess(za, zb))
+            return false;
+        return graph->visitedBefore(b, a);
+    };
+    std::stable_sort(reachedMoving.begin(), reachedMoving.end(),
+                     [&ranksAbove](const std::pair<size_t, EventListener*>& a,
+                                   const std::pair<size_t, EventListener*>& b) {
+                         Node* na = a.second->getAssociatedNode();
+                         Node* nb = b.second->getAssociatedNode();
+                         return na != nb && ranksAbove(na, nb);
+                     });
+
+    const auto reachedEnd = std::partition_point(
+        rest.begin(), rest.end(), [graph, root](const std::pair<size_t, EventListener*>& entry) {
+            return graph->reachesFrom(root, entry.second->getAssociatedNode());
+        });
+    ListenerList sorted;
+    sorted.reserve(list.size());
+    auto next = rest.begin();
+    for (const auto& moving : reachedMoving) {
+        Node* node = moving.second->getAssociatedNode();
+        const auto place =
+            std::partition_point(next, reachedEnd, [&](const std::pair<size_t, EventListener*>& entry) {
+                return ranksAbove(entry.second->getAssociatedNode(), node);
+            });
+        for (; next != place; ++next)
+            sorted.push_back(next->second);
+        sorted.push_back(moving.second);
+    }
+    for (; next != reachedEnd; ++next)
+        sorted.push_back(next->second);
+    // The unreached keep the order they had in the list.
+    auto unreached = unreachedMoving.begin();
+    while (next != rest.end() || unreached != unreachedMoving.end()) {
+        if (unreached == unreachedMoving.end() || (next != rest.end() && next->first < unreached->first))
+            sorted.push_back((next++)->second);
+        else
+            sorted.push_back((unreached++)->second);
+    }
+    list.swap(sorted);
+    return true;
 }
 
 void EventDispatcher::visitTarget(Node* root)

@@ -60,6 +60,13 @@ public:
     // Marks the node and its whole subtree for re-sorting of their listeners.
     void setDirtyForNode(Node* node);
 
+    // The scene layer calls these for every dispatcher. `node`'s place in its tree changed (a
+    // new parent or none, a new place among its siblings, a new global z order): at the next
+    // sort, the listeners of its subtree are placed again while the others keep their order.
+    static void noteNodeMoved(Node* node);
+    // `node` is being destroyed.
+    static void forgetNode(Node* node);
+
 protected:
     enum DirtyFlag : uint32_t {
         NONE = 0,
@@ -84,6 +91,12 @@ protected:
         ListenerList* sceneGraphListeners = nullptr;
         // After a fixed-priority sort: the first fixed listener whose priority is not below 0.
         size_t gt0Index = 0;
+        // Set by a scene-graph sort from `sortedRoot`: `sceneGraphListeners` is then in the
+        // order a walk from that root gives, except for the listeners of `movedNodes`' subtrees
+        // (and those added since). Cleared when too much moved to track.
+        bool sortedOrderKnown = false;
+        Node* sortedRoot = nullptr;
+        std::vector<Node*> movedNodes;
     };
 
     // Called for each eligible listener while delivering; true stops the delivery.
@@ -99,6 +112,11 @@ protected:
     void sortEventListenersOfFixedPriority(const EventListener::ListenerID& listenerID);
     void sortEventListenersOfSceneGraphPriority(const EventListener::ListenerID& listenerID, Node* rootNode);
     void visitTarget(Node* root);
+    // Places again only the listeners whose nodes moved since the last sort of `record` from
+    // `root`; false (with nothing changed but child lists sorted, as a walk sorts them) when
+    // that is not known to give the order a whole walk gives.
+    bool resortMovedListeners(EventListenerVector* record, Node* root);
+    void noteMoved(Node* node);
     void walkListeners(EventListenerVector* listeners, const ListenerTest& test,
                        const std::function<bool()>& sceneGraphStep);
     void dispatchEventToListeners(EventListenerVector* listeners, const ListenerTest& test);
@@ -119,9 +137,13 @@ protected:
     // Scratch space of the scene walk: nodes with listeners in walk order with their global z
     // order, empty between walks (its capacity is kept, as walks repeat with similar trees).
     std::vector<std::pair<float, Node*>> _nodesByGlobalZ;
+    // Scratch space of resortMovedListeners: the moved nodes that have listeners.
+    std::vector<Node*> _movedScratch;
     ListenerList _pendingAdditions;
     ListenerList _pendingRemovals;
     std::set<Node*> _dirtyNodes;
+    // Off: every scene-graph sort walks the whole scene (the reference the tests compare with).
+    bool _resortMovedOnly = true;
     // dispatchEvent calls now running; only the outermost one cleans up.
     int _dispatchDepth = 0;
     bool _enabled = false;

@@ -27,6 +27,18 @@ public:
     // order. One call per walk, so that the dispatcher's ordering pays no call per child access.
     using DrawOrderVisit = void (*)(void* context, Node* node, float globalZOrder);
     virtual void walkInDrawOrder(Node* root, DrawOrderVisit visit, void* context) const = 0;
+    // Gives `visit` every node of `root`'s subtree, in no particular order and sorting nothing.
+    virtual void walkSubtree(Node* root, DrawOrderVisit visit, void* context) const = 0;
+    virtual float getGlobalZOrder(Node* node) const = 0;
+    // Whether `node` lies in `root`'s tree (or is `root`). When it does, the children of its
+    // ancestors are sorted, as a walk from `root` would sort them.
+    virtual bool reachesFrom(Node* root, Node* node) const = 0;
+    // For two distinct nodes of one tree (after reachesFrom): whether walkInDrawOrder visits `a`
+    // before `b`. Sorts the children it reads, as the walk does.
+    virtual bool visitedBefore(Node* a, Node* b) const = 0;
+    // False once a child's order was changed where the walk cannot follow it (an order of
+    // arrival or a local z order set without a reorder of its parent); walks must then be whole.
+    virtual bool ordersFollowReorders() const = 0;
     // Offers a touch to the running scene's visible cameras, the last added first, each while
     // it is the visiting camera; `visit` gets the camera's flag and returns true to stop.
     // Returns whether a visit stopped the walk; false without a running scene.

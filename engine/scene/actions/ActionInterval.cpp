@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <new>
+#include <typeinfo>
 #include <utility>
 
 #include "foundation/base/FrameServices.h"
@@ -125,6 +126,8 @@ bool Sequence::initWithTwoActions(FiniteTimeAction* actionOne, FiniteTimeAction*
     ActionInterval::initWithDuration(actionOne->getDuration() + actionTwo->getDuration());
     retainAssign(_actions[0], actionOne);
     retainAssign(_actions[1], actionTwo);
+    _plainHalf[0] = isPlainSequence(actionOne);
+    _plainHalf[1] = isPlainSequence(actionTwo);
     return true;
 }
 
@@ -158,11 +161,49 @@ void Sequence::stop()
     ActionInterval::stop();
 }
 
+bool Sequence::isPlainSequence(const FiniteTimeAction* action)
+{
+    return action && typeid(*action) == typeid(Sequence);
+}
+
 void Sequence::update(float t)
 {
-    if (!_actions[0] || !_actions[1])
-        return;
+    // A nested pair whose running half is again a plain sequence would call this same function
+    // through two virtual calls per level (its isDone and its update); the loop descends into
+    // it directly instead, with the same arithmetic and the same order of effects. Each level
+    // it passed through records its half again once the levels below have run, as the nested
+    // calls would on their way back.
+    constexpr int kMaxLevels = 16;
+    Sequence* passed[kMaxLevels];
+    int halves[kMaxLevels];
+    int depth = 0;
+    Sequence* sequence = this;
+    float time = t;
+    while (sequence->_actions[0] && sequence->_actions[1]) {
+        const int found = time < sequence->_split ? 0 : 1;
+        if (found != sequence->_last || !sequence->_plainHalf[found] ||
+            sequence->_scriptType == kScriptTypeJavascript || depth == kMaxLevels) {
+            sequence->updateHalves(time);
+            break;
+        }
+        auto* inner = static_cast<Sequence*>(sequence->_actions[found]);
+        if (inner->ActionInterval::isDone())
+            break;
+        const float split = sequence->_split;
+        time = found == 0 ? (split != 0.0f ? time / split : 1.0f)
+                          : (split == 1.0f ? 1.0f : (time - split) / (1.0f - split));
+        passed[depth] = sequence;
+        halves[depth++] = found;
+        sequence = inner;
+    }
+    while (depth > 0) {
+        --depth;
+        passed[depth]->_last = halves[depth];
+    }
+}
 
+void Sequence::updateHalves(float t)
+{
     int found;
     float newT;
     if (t < _split) {

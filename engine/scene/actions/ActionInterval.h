@@ -60,7 +60,14 @@ public:
     void update(float t) override;
 
 protected:
+    // One level's update: picks the half, starts and stops halves as time crosses the split.
+    void updateHalves(float t);
+    static bool isPlainSequence(const FiniteTimeAction* action);
+
     FiniteTimeAction* _actions[2] = {nullptr, nullptr};
+    // Whether each half is a Sequence itself (not a subclass), whose update the loop in
+    // `update` may run in place.
+    bool _plainHalf[2] = {false, false};
     // The first action's share of the total duration, fixed at start.
     float _split = 0.0f;
     // Which half ran on the previous update; -1 before the first.
