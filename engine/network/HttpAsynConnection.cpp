@@ -473,6 +473,8 @@ void HttpAsynConnection::startRequest(const HttpURLRequest& request, HttpTransfe
     if (kept) {
         // Every option goes back to its default, so the handle points at nothing of this
         // transfer (header list, body, callbacks' data); open connections stay in its cache.
+        // The reset would drop the queued cookie file's name without freeing it: it goes first.
+        curl_easy_setopt(handle, CURLOPT_COOKIEFILE, static_cast<char*>(nullptr));
         curl_easy_reset(handle);
     } else {
         curl_easy_cleanup(handle);
