@@ -63,6 +63,15 @@ GLint linkStatus(GLuint program)
     return status;
 }
 
+// A configuration file that sets nothing: loading it reads the keys already set.
+const char* const kEmptyConfigFile = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0"><dict>
+<key>metadata</key><dict><key>format</key><integer>1</integer></dict>
+<key>data</key><dict/>
+</dict></plist>
+)";
+
 class GLProgramTest : public programtest::ProgramGLTest {};
 
 TEST(GLProgramDefinesTest, DefinesListBecomesDefineLines)
@@ -671,13 +680,7 @@ TEST_F(GLProgramCacheTest, LoadedLightCountsRebuildOnlyTheLitProgramsInPlace)
     }
 
     test::TempDir dir;
-    const std::string file = dir.write("config.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>
-<key>metadata</key><dict><key>format</key><integer>1</integer></dict>
-<key>data</key><dict/>
-</dict></plist>
-)");
+    const std::string file = dir.write("config.plist", kEmptyConfigFile);
     // Keys already set win over a file's, so the counts are set first and the file load reads
     // them into the configuration and posts "config_file_loaded".
     auto loadLightCounts = [&](int directional, int point, int spot) {
@@ -734,13 +737,7 @@ TEST_F(GLProgramCacheTest, ProgramsNotAskedForYetAreBuiltWithWhatIsCurrentWhenFi
               (programtest::Pixel{255, 0, 0, 255}));
     engine::Configuration* configuration = engine::Configuration::getInstance();
     test::TempDir dir;
-    const std::string file = dir.write("config.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>
-<key>metadata</key><dict><key>format</key><integer>1</integer></dict>
-<key>data</key><dict/>
-</dict></plist>
-)");
+    const std::string file = dir.write("config.plist", kEmptyConfigFile);
     auto loadPointLights = [&](int point) {
         configuration->setValue("engine.3d.max_point_light_in_shader", engine::Value(point));
         engine::loadConfigFile(*configuration, file);
