@@ -48,6 +48,9 @@ std::atomic<size_t> s_memoryAskAbove{0};
 bool s_memoryCollected = false;
 // An error was raised and the engine's note that it ended a script is still to come.
 bool s_memoryRaised = false;
+// The count at the first error since the count was last under the limit; 0 until then. Errors
+// come again only past it and an eighth of the limit more, however often a script catches them.
+std::atomic<size_t> s_memoryRaisedAt{0};
 
 std::mutex s_memoryWatcherMutex;
 std::condition_variable s_memoryWatcherWake;
@@ -115,24 +118,30 @@ void memoryWatch()
             continue;
         const size_t sampled = memorySampledBytes();
         const size_t limit = s_memoryLimit.load();
-        if (sampled <= limit)
+        if (sampled <= limit) {
             s_memoryAskAbove.store(limit);
-        else if (sampled > s_memoryAskAbove.load())
+            s_memoryRaisedAt.store(0);
+        } else if (sampled > s_memoryAskAbove.load())
             memoryAsk(cx);
     }
 }
 
+// Collections come often while the collected heap grows, also when the watcher is slow to get
+// the processor: each looks at the count as the watcher would.
 void memoryOnCollection(JSContext* cx, JSGCStatus status, JS::GCReason, void*)
 {
-    if (status == JSGC_END)
-        memoryCollectedHeap(cx);
+    if (status != JSGC_END)
+        return;
+    memoryCollectedHeap(cx);
+    if (memorySampledBytes() > s_memoryAskAbove.load())
+        memoryAsk(cx);
 }
 
-// The collected heap's own cap, within what the parameter holds: twice the limit, so that the
-// limit is met first. Near its cap the collector runs at almost every allocation.
+// The collected heap's own cap, within what the parameter holds: four times the limit, so that
+// the limit is met first. Near its cap the collector runs at almost every allocation.
 uint32_t memoryHeapCap(size_t limitBytes)
 {
-    return uint32_t(limitBytes > 0xffffffffu / 2 ? 0xffffffffu : limitBytes * 2);
+    return uint32_t(limitBytes > 0xffffffffu / 4 ? 0xffffffffu : limitBytes * 4);
 }
 
 } // namespace
@@ -153,6 +162,7 @@ void ScriptMemoryLimit::start(JSContext* cx, size_t limitBytes)
     s_memoryCheckAsked.store(false);
     s_memoryAskAbove.store(limitBytes);
     s_memoryCollected = false;
+    s_memoryRaisedAt.store(0);
     JS_SetGCParameter(cx, JSGC_MAX_BYTES, memoryHeapCap(limitBytes));
     JS_SetGCCallback(cx, memoryOnCollection, nullptr);
     memoryCollectedHeap(cx);
@@ -196,7 +206,13 @@ bool ScriptMemoryLimit::check(JSContext* cx)
     if (!s_memoryCheckAsked.exchange(false))
         return true;
     const size_t limit = s_memoryLimit.load();
-    if (bytesInUse(cx) <= limit) {
+    const size_t bytes = bytesInUse(cx);
+    if (bytes <= limit)
+        s_memoryRaisedAt.store(0);
+    // Under the limit, or not grown by an eighth of it since the first error: what the script let
+    // go of after that error may still wait to be collected.
+    const size_t raisedAt = s_memoryRaisedAt.load();
+    if (bytes <= limit || (raisedAt != 0 && bytes <= raisedAt + limit / 8)) {
         s_memoryCollected = false;
         memoryAskAgainPast(memorySampledBytes());
         return true;
@@ -216,6 +232,8 @@ bool ScriptMemoryLimit::check(JSContext* cx)
     }
     s_memoryCollected = false;
     memoryAskAgainPast(memorySampledBytes());
+    if (s_memoryRaisedAt.load() == 0)
+        s_memoryRaisedAt.store(bytesInUse(cx));
     s_memoryRaised = true;
     return jsb_fail_memory_limit(cx, limit);
 }

@@ -4,14 +4,15 @@
 // out, so whatever a script makes the engine hold counts as well.
 //
 // A watcher thread samples the resident size a hundred times a second (cheap, and never less than
-// what was allocated and touched) and, once it passes the limit, asks the context to check at its
-// next interrupt check. The check counts exactly; when the count is over, it collects, and if the
-// count is still over at the check after that, the running script gets a catchable InternalError
-// "out of memory (scripts may use <N> MiB)" where it stands. It is reported with its file and line
-// when no script catches it, and the frames go on. After a check the watcher asks again only once
-// the resident size has grown by an eighth of the limit or fallen under the limit, so a script
-// that catches the error and lets go of what it held is not stopped a second time for memory that
-// is still to be collected, and pages the process keeps for itself do not cost a check a sample.
+// what was allocated and touched), and each collection looks at it too; once it passes the limit,
+// the context is asked to check at its next interrupt check. The check counts exactly; when the
+// count is over, it collects, and if the count is still over at the check after that, the running
+// script gets a catchable InternalError "out of memory (scripts may use <N> MiB)" where it stands.
+// It is reported with its file and line when no script catches it, and the frames go on.
+// After an error, the next comes only once the count has grown by an eighth of the limit past the
+// count at the first error (until the count is under the limit again): a script that catches the
+// error and lets go of what it held is not stopped a second time for memory still to be collected,
+// and one that catches it and goes on allocating is stopped again.
 #pragma once
 
 #include <cstddef>
