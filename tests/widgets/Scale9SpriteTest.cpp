@@ -406,3 +406,53 @@ TEST_F(Scale9SpriteTest, DegenerateImagesAndInsetsGiveFiniteMeshesInsideTheTextu
 }
 
 } // namespace
+
+TEST_F(Scale9SpriteTest, FlipsUnslicedDrawingAndInsetsKeepWhatCallersSee)
+{
+    // 60 x 40 around (100, 100): the box 70..130 by 80..120.
+    Scale9Sprite* s = nineSlice(Size(60, 40), Vec2(100, 100));
+    s->retain();
+    s->setAnchorPoint(Vec2(0.5f, 0.5f));
+    auto pixelAt = [this, s](int x, int y) { return drawAndRead({s}, {Rect(x, y, 1, 1)})[0].at(0, 0); };
+
+    // A flip mirrors the drawing while the scale read back stays the unflipped one.
+    s->setFlippedX(true);
+    EXPECT_EQ(s->getScaleX(), 1.0f);
+    EXPECT_EQ(s->Node::getScaleX(), -1.0f);
+    s->setScale(2.0f);
+    EXPECT_EQ(s->getScale(), 2.0f);
+    EXPECT_EQ(s->Node::getScaleX(), -2.0f);
+    EXPECT_EQ(s->Node::getScaleY(), 2.0f);
+    s->setScale(1.0f);
+    EXPECT_TRUE(spritetest::pixelNear(pixelAt(72, 118), kCells[0][2]));
+    s->setFlippedX(false);
+    EXPECT_TRUE(spritetest::pixelNear(pixelAt(72, 118), kCells[0][0]));
+
+    // Unsliced, the image shows at its own 30 x 30 size, centred in the box. Sliced again, the
+    // image is taken up anew at its original size, and the preferred size stretches it again.
+    s->setScale9Enabled(false);
+    EXPECT_TRUE(spritetest::pixelNear(pixelAt(87, 113), kCells[0][0]));
+    EXPECT_TRUE(spritetest::pixelNear(pixelAt(75, 100), spritetest::kBlack));
+    s->setScale9Enabled(true);
+    EXPECT_TRUE(s->getContentSize().equals(Size(30, 30)));
+    s->setPreferredSize(Size(60, 40));
+    EXPECT_TRUE(spritetest::pixelNear(pixelAt(75, 100), kCells[1][0]));
+
+    // New insets keep the content size and set the four borders.
+    s->setCapInsets(Rect(5, 6, 20, 10));
+    EXPECT_TRUE(s->getContentSize().equals(Size(60, 40)));
+    EXPECT_EQ(s->getInsetLeft(), 5.0f);
+    EXPECT_EQ(s->getInsetTop(), 6.0f);
+    EXPECT_EQ(s->getInsetRight(), 5.0f);
+    EXPECT_EQ(s->getInsetBottom(), 14.0f);
+    s->setInsetLeft(8.0f);
+    EXPECT_TRUE(s->getCapInsets().equals(Rect(8, 6, 17, 10)));
+
+    // Simple mode stretches the whole picture and clears the borders at its next draw.
+    s->setRenderingType(Scale9Sprite::RenderingType::SIMPLE);
+    EXPECT_TRUE(spritetest::pixelNear(pixelAt(75, 100), kCells[1][0]));
+    EXPECT_TRUE(spritetest::pixelNear(pixelAt(90, 100), kCells[1][1]));
+    EXPECT_TRUE(s->getCapInsets().equals(Rect(0, 0, 30, 30)));
+    EXPECT_EQ(s->getInsetLeft() + s->getInsetTop() + s->getInsetRight() + s->getInsetBottom(), 0.0f);
+    s->release();
+}
