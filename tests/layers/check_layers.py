@@ -28,6 +28,7 @@ LAYERS = [
     ("network", ["engine/network/"], ["platform"]),
     ("extensions", ["extensions/"], ["network"]),
     ("director", ["engine/director/"], ["scene"]),
+    ("widgets", ["engine/widgets/"], ["scene"]),
     ("scripting", ["engine/scripting/"], ["director", "audio", "extensions"]),
     ("app", ["app/"], ["scripting"]),
 ]
