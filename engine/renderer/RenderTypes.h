@@ -22,11 +22,20 @@ struct BlendFunc {
     // Blending off: GL_ONE, GL_ZERO.
     static const BlendFunc DISABLE;
 
+    // A textured node's blending: GL_ONE for premultiplied colours, GL_SRC_ALPHA for straight ones,
+    // over GL_ONE_MINUS_SRC_ALPHA.
+    static constexpr BlendFunc forAlpha(bool premultiplied);
+
     bool operator==(const BlendFunc& other) const { return src == other.src && dst == other.dst; }
     bool operator!=(const BlendFunc& other) const { return !(*this == other); }
 };
 
 inline constexpr BlendFunc BlendFunc::DISABLE{GL_ONE, GL_ZERO};
+
+constexpr BlendFunc BlendFunc::forAlpha(bool premultiplied)
+{
+    return {static_cast<GLenum>(premultiplied ? GL_ONE : GL_SRC_ALPHA), GL_ONE_MINUS_SRC_ALPHA};
+}
 
 struct Tex2F {
     float u = 0.0f;

@@ -249,13 +249,9 @@ void Sprite::setTexture(Texture2D* texture)
 
 void Sprite::refreshBlendFunc()
 {
-    if (_texture && _texture->hasPremultipliedAlpha()) {
-        _blendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-        setOpacityModifyRGB(true);
-    } else {
-        _blendFunc = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
-        setOpacityModifyRGB(false);
-    }
+    const bool premultiplied = _texture && _texture->hasPremultipliedAlpha();
+    _blendFunc = BlendFunc::forAlpha(premultiplied);
+    setOpacityModifyRGB(premultiplied);
 }
 
 void Sprite::setTextureRect(const Rect& rect)

@@ -46,8 +46,7 @@ bool SpriteBatchNode::initWithTexture(Texture2D* tex, ssize_t capacity)
     if (!tex)
         return false;
     Node::init();
-    _blendFunc = tex->hasPremultipliedAlpha() ? BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}
-                                              : BlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+    _blendFunc = BlendFunc::forAlpha(tex->hasPremultipliedAlpha());
     if (capacity <= 0)
         capacity = DEFAULT_CAPACITY;
 
@@ -108,13 +107,9 @@ void SpriteBatchNode::setTexture(Texture2D* texture)
 void SpriteBatchNode::refreshBlendFunc()
 {
     Texture2D* texture = getTexture();
-    if (texture && texture->hasPremultipliedAlpha()) {
-        _blendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-        setOpacityModifyRGB(true);
-    } else {
-        _blendFunc = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
-        setOpacityModifyRGB(false);
-    }
+    const bool premultiplied = texture && texture->hasPremultipliedAlpha();
+    _blendFunc = BlendFunc::forAlpha(premultiplied);
+    setOpacityModifyRGB(premultiplied);
 }
 
 std::string SpriteBatchNode::getDescription() const

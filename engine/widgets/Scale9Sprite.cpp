@@ -248,13 +248,9 @@ void Scale9Sprite::setBlendFunc(const BlendFunc& blendFunc)
 
 void Scale9Sprite::applyTextureBlendFunc(Texture2D* texture)
 {
-    if (texture && texture->hasPremultipliedAlpha()) {
-        _blendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-        setOpacityModifyRGB(true);
-    } else {
-        _blendFunc = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
-        setOpacityModifyRGB(false);
-    }
+    const bool premultiplied = texture && texture->hasPremultipliedAlpha();
+    _blendFunc = BlendFunc::forAlpha(premultiplied);
+    setOpacityModifyRGB(premultiplied);
 }
 
 // ---- [Image and geometry] -----------------------------------------------------------------------
