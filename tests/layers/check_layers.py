@@ -29,6 +29,8 @@ LAYERS = [
     ("extensions", ["extensions/"], ["network"]),
     ("director", ["engine/director/"], ["scene"]),
     ("widgets", ["engine/widgets/"], ["scene"]),
+    ("studio", ["engine/editor-support/studio/"], ["widgets", "audio"]),
+    ("skeleton", ["engine/editor-support/skeleton/"], ["scene"]),
     ("scripting", ["engine/scripting/"], ["director", "audio", "extensions"]),
     ("app", ["app/"], ["scripting"]),
 ]
