@@ -34,7 +34,8 @@ float fractionOf(float part, float whole)
 // Keeps a widget alive while it delivers one of its callbacks; the callback is called through a
 // copy, so a callback that replaces itself or removes the widget does not pull the function out
 // from under its own call.
-template <typename Callback, typename... Args> void deliver(Widget* widget, const Callback& callback, Args... args)
+template <typename Callback, typename... Args>
+void deliver(Widget* widget, const Callback& callback, Args... args)
 {
     if (!callback)
         return;
@@ -276,7 +277,8 @@ void Widget::setSizeType(SizeType type)
     _sizeType = type;
     if (_usingLayoutComponent) {
         const WidgetLayoutHooks& hooks = WidgetLayoutHooks::get();
-        if (LayoutComponent* component = getOrCreateLayoutComponent(); component && hooks.setUsingPercentContentSize)
+        if (LayoutComponent* component = getOrCreateLayoutComponent();
+            component && hooks.setUsingPercentContentSize)
             hooks.setUsingPercentContentSize(component, type == SizeType::PERCENT);
     }
 }
@@ -286,7 +288,8 @@ void Widget::setSizePercent(const Vec2& percent)
     if (_usingLayoutComponent) {
         const WidgetLayoutHooks& hooks = WidgetLayoutHooks::get();
         LayoutComponent* component = getOrCreateLayoutComponent();
-        if (component && hooks.setUsingPercentContentSize && hooks.setPercentContentSize && hooks.refreshLayout) {
+        if (component && hooks.setUsingPercentContentSize && hooks.setPercentContentSize &&
+            hooks.refreshLayout) {
             hooks.setUsingPercentContentSize(component, true);
             hooks.setPercentContentSize(component, percent);
             hooks.refreshLayout(component);
@@ -322,7 +325,8 @@ void Widget::setPositionType(PositionType type)
     _positionType = type;
     if (_usingLayoutComponent) {
         const WidgetLayoutHooks& hooks = WidgetLayoutHooks::get();
-        if (LayoutComponent* component = getOrCreateLayoutComponent(); component && hooks.setPositionPercentEnabled)
+        if (LayoutComponent* component = getOrCreateLayoutComponent();
+            component && hooks.setPositionPercentEnabled)
             hooks.setPositionPercentEnabled(component, type != PositionType::ABSOLUTE);
     }
 }
@@ -662,10 +666,14 @@ void Widget::setTouchEnabled(bool enabled)
         }
         _touchListener->retain();
         _touchListener->setSwallowTouches(true);
-        _touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
+        _touchListener->onTouchBegan = [this](Touch* touch, Event* event) {
+            return onTouchBegan(touch, event);
+        };
         _touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
         _touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-        _touchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+        _touchListener->onTouchCancelled = [this](Touch* touch, Event* event) {
+            onTouchCancelled(touch, event);
+        };
         if (_eventDispatcher)
             _eventDispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
     } else {
@@ -720,7 +728,8 @@ bool Widget::onTouchBegan(Touch* touch, Event* /*unusedEvent*/)
     if (isVisible() && isEnabled() && widgetAncestorsEnabled(this) && ancestorsVisible(this)) {
         _touchBeganPosition = touch->getLocation();
         const Camera* camera = Camera::getVisitingCamera();
-        if (hitTest(_touchBeganPosition, camera, nullptr) && isClippingParentContainsPoint(_touchBeganPosition)) {
+        if (hitTest(_touchBeganPosition, camera, nullptr) &&
+            isClippingParentContainsPoint(_touchBeganPosition)) {
             _hittedByCamera = camera;
             _hit = true;
         }

@@ -323,7 +323,7 @@ protected:
     std::string _callbackType;
     std::string _callbackName;
 
-    static Widget* _focusedWidget;                              // not owned
+    static Widget* _focusedWidget;                                // not owned
     static FocusNavigationController* _focusNavigationController; // owned
 
 private:

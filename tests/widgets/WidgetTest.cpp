@@ -63,7 +63,10 @@ TEST_F(WidgetTest, StateChangesRunTheLookHooks)
         Widget::BrightStyle style;
     };
     const std::vector<Case> cases = {
-        {"highlight", [](ProbeWidget* w) { w->setHighlighted(true); }, {"pressed"}, Widget::BrightStyle::HIGHLIGHT},
+        {"highlight",
+         [](ProbeWidget* w) { w->setHighlighted(true); },
+         {"pressed"},
+         Widget::BrightStyle::HIGHLIGHT},
         {"highlight twice",
          [](ProbeWidget* w) {
              w->setHighlighted(true);
@@ -86,11 +89,18 @@ TEST_F(WidgetTest, StateChangesRunTheLookHooks)
          },
          {"pressed", "normal"},
          Widget::BrightStyle::NORMAL},
-        {"bright again runs normal", [](ProbeWidget* w) { w->setBright(true); }, {"normal"}, Widget::BrightStyle::NORMAL},
-        {"style NONE runs nothing", [](ProbeWidget* w) { w->setBrightStyle(Widget::BrightStyle::NONE); }, {},
+        {"bright again runs normal",
+         [](ProbeWidget* w) { w->setBright(true); },
+         {"normal"},
+         Widget::BrightStyle::NORMAL},
+        {"style NONE runs nothing",
+         [](ProbeWidget* w) { w->setBrightStyle(Widget::BrightStyle::NONE); },
+         {},
          Widget::BrightStyle::NONE},
-        {"unchanged style runs nothing", [](ProbeWidget* w) { w->setBrightStyle(Widget::BrightStyle::NORMAL); },
-         {}, Widget::BrightStyle::NORMAL},
+        {"unchanged style runs nothing",
+         [](ProbeWidget* w) { w->setBrightStyle(Widget::BrightStyle::NORMAL); },
+         {},
+         Widget::BrightStyle::NORMAL},
     };
     for (const Case& c : cases) {
         Log log;

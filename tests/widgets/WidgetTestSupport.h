@@ -28,8 +28,8 @@ inline testing::AssertionResult sizeIs(const Size& actual, const Size& expected)
 {
     if (actual.width == expected.width && actual.height == expected.height)
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << actual.width << " x " << actual.height << " is not " << expected.width
-                                       << " x " << expected.height;
+    return testing::AssertionFailure() << actual.width << " x " << actual.height << " is not "
+                                       << expected.width << " x " << expected.height;
 }
 
 // A widget whose look hooks and size changes are logged, whose renderer has `rendererSize`, and
