@@ -145,14 +145,19 @@ TEST_F(WidgetTouchTest, PhasesClickAndFocusInOrder)
          {{Code::BEGAN, kCentre}, {Code::ENDED, kCentre}},
          {"parent BEGAN from b", "b BEGAN", "parent ENDED from b", "focus - > b", "b ENDED", "b click"}},
         {"out and released outside",
-         {{Code::BEGAN, kCentre}, {Code::MOVED, kOutside}, {Code::MOVED, kOutside + Vec2(5, 0)}, {Code::ENDED, kOutside}},
-         {"parent BEGAN from b", "b BEGAN", "parent MOVED from b", "b MOVED", "parent MOVED from b", "b MOVED",
-          "parent ENDED from b", "b CANCELED"}},
+         {{Code::BEGAN, kCentre},
+          {Code::MOVED, kOutside},
+          {Code::MOVED, kOutside + Vec2(5, 0)},
+          {Code::ENDED, kOutside}},
+         {"parent BEGAN from b", "b BEGAN", "parent MOVED from b", "b MOVED", "parent MOVED from b",
+          "b MOVED", "parent ENDED from b", "b CANCELED"}},
         {"out and back in",
          {{Code::BEGAN, kCentre}, {Code::MOVED, kOutside}, {Code::MOVED, kCentre}, {Code::ENDED, kCentre}},
-         {"parent BEGAN from b", "b BEGAN", "parent MOVED from b", "b MOVED", "parent MOVED from b", "b MOVED",
-          "parent ENDED from b", "focus - > b", "b ENDED", "b click"}},
-        {"cancelled", {{Code::BEGAN, kCentre}, {Code::CANCELLED, kCentre}}, {"parent BEGAN from b", "b BEGAN", "b CANCELED"}},
+         {"parent BEGAN from b", "b BEGAN", "parent MOVED from b", "b MOVED", "parent MOVED from b",
+          "b MOVED", "parent ENDED from b", "focus - > b", "b ENDED", "b click"}},
+        {"cancelled",
+         {{Code::BEGAN, kCentre}, {Code::CANCELLED, kCentre}},
+         {"parent BEGAN from b", "b BEGAN", "b CANCELED"}},
         {"outside", {{Code::BEGAN, kOutside}, {Code::ENDED, kOutside}}, {}},
     };
     for (const Case& c : cases) {
@@ -206,22 +211,26 @@ TEST_F(WidgetTouchTest, OnlyReachableWidgetsClaimTouches)
     };
     const std::vector<Case> cases = {
         {"plain", [this](Widget* b) { scene->addChild(b); }, true},
-        {"invisible", [this](Widget* b) {
+        {"invisible",
+         [this](Widget* b) {
              b->setVisible(false);
              scene->addChild(b);
          },
          false},
-        {"disabled", [this](Widget* b) {
+        {"disabled",
+         [this](Widget* b) {
              b->setEnabled(false);
              scene->addChild(b);
          },
          false},
-        {"zero size", [this](Widget* b) {
+        {"zero size",
+         [this](Widget* b) {
              b->setContentSize(Size(100, 0));
              scene->addChild(b);
          },
          false},
-        {"under an invisible plain node", [this](Widget* b) {
+        {"under an invisible plain node",
+         [this](Widget* b) {
              Node* hidden = Node::create();
              hidden->setVisible(false);
              Node* between = Node::create();
@@ -230,7 +239,8 @@ TEST_F(WidgetTouchTest, OnlyReachableWidgetsClaimTouches)
              scene->addChild(hidden);
          },
          false},
-        {"under a disabled widget, plain nodes between", [this](Widget* b) {
+        {"under a disabled widget, plain nodes between",
+         [this](Widget* b) {
              Widget* disabled = Widget::create();
              disabled->setEnabled(false);
              Node* first = Node::create();
@@ -241,7 +251,8 @@ TEST_F(WidgetTouchTest, OnlyReachableWidgetsClaimTouches)
              scene->addChild(disabled);
          },
          false},
-        {"under an enabled widget under a disabled one", [this](Widget* b) {
+        {"under an enabled widget under a disabled one",
+         [this](Widget* b) {
              Widget* disabled = Widget::create();
              disabled->setEnabled(false);
              Widget* enabled = Widget::create();
@@ -327,8 +338,8 @@ TEST_F(WidgetTouchTest, EachCameraTestsTheWidgetsItSees)
     // The shifted widget's world place is seen by no camera that tests it.
     touch(Code::BEGAN, Vec2(340, 160));
     touch(Code::ENDED, Vec2(340, 160));
-    EXPECT_EQ(log, (Log{"shifted BEGAN", "shifted MOVED", "shifted MOVED", "shifted CANCELED", "default BEGAN",
-                        "default ENDED", "default click"}));
+    EXPECT_EQ(log, (Log{"shifted BEGAN", "shifted MOVED", "shifted MOVED", "shifted CANCELED",
+                        "default BEGAN", "default ENDED", "default click"}));
     EXPECT_EQ(seenByDefault->getHittingCamera(), Camera::getDefaultCamera());
 }
 
