@@ -4,11 +4,13 @@
 // per frame on the main thread.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "GLTestFixture.h"
 #include "TestSupport.h"
@@ -214,10 +216,73 @@ TEST_F(ArmatureConfigTest, OneFigureGivesTheSameRecordsFromEveryFormatAndVariant
               "-3.000000,-3.000000 3.000000,-3.000000 3.000000,3.000000 "
               "-3.000000,3.000000 ");
 
-    for (const char* variant : {"walker.xml", "walker_v2.xml", "walker_bom.json"}) {
+    for (const char* variant : {"walker.xml", "walker_v2.xml", "walker_bom.json", "walker.csb"}) {
         SCOPED_TRACE(variant);
         expectSameRecords(json, loadedRecords(fixture(variant), "walker"), 2e-3);
     }
+    // Colours travel in both forms from data version 1.1 on.
+    const Fields coloured = loadedRecords(fixture("walker_v11.json"), "walker");
+    EXPECT_EQ(coloured.at("mov walk track bone04 key1.a"), "254");
+    expectSameRecords(coloured, loadedRecords(fixture("walker_v11.csb"), "walker"), 1e-6);
+}
+
+TEST_F(ArmatureConfigTest, BinaryConfigsReadByPositionWhereTheFormatSaysAndTextsAsValues)
+{
+    manager()->addArmatureFileInfo(fixture("edges.csb"));
+    // The name is the third member whatever its key; the version text "0.2" sums the durations.
+    studio::ArmatureData* armature = manager()->getArmatureData("edges");
+    ASSERT_NE(armature, nullptr);
+    EXPECT_FLOAT_EQ(armature->dataVersion, 0.2f);
+    studio::BoneData* bone = armature->getBoneData("b");
+    ASSERT_NE(bone, nullptr);
+    // The scale comes after the armatures: they stay unscaled, the animation is not.
+    EXPECT_FLOAT_EQ(bone->x, 10.0f);
+    // A display whose second member is not its type is dropped.
+    ASSERT_EQ(bone->displayDataList.size(), 2u);
+    EXPECT_EQ(bone->getDisplayData(0)->displayName, "shown.png");
+    EXPECT_EQ(bone->getDisplayData(1)->displayType, studio::DISPLAY_ARMATURE);
+    EXPECT_EQ(bone->getDisplayData(1)->displayName, "nested");
+
+    studio::AnimationData* animation = manager()->getAnimationData("edges");
+    ASSERT_NE(animation, nullptr);
+    EXPECT_FALSE(animation->getMovement("once")->loop);
+    EXPECT_TRUE(animation->getMovement("looped")->loop);
+    studio::MovementBoneData* track = animation->getMovement("once")->getMovementBoneData("b");
+    ASSERT_EQ(track->frameList.size(), 4u);
+    struct Key {
+        float x;
+        int frameIndex, duration;
+        bool isTween;
+        int params;
+    };
+    const Key keys[] = {{6, 0, 0, false, 3}, {12, 0, 3, true, 0}, {18, 3, 1, true, 0}, {18, 4, 1, true, 0}};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        studio::FrameData* frame = track->getFrameData(k);
+        EXPECT_FLOAT_EQ(frame->x, keys[k].x);
+        EXPECT_EQ(frame->frameIndex, keys[k].frameIndex);
+        EXPECT_EQ(frame->duration, keys[k].duration);
+        EXPECT_EQ(frame->isTween, keys[k].isTween);
+        EXPECT_EQ(frame->easingParamCount, keys[k].params);
+    }
+    EXPECT_FLOAT_EQ(track->getFrameData(0)->easingParams[2], 0.3f);
+    EXPECT_NE(track->getFrameData(3), track->getFrameData(2));
+
+    // Vertices are read by position, last first, from the first "vertex" member only.
+    studio::TextureData* texture = manager()->getTextureData("t");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FLOAT_EQ(texture->pivotX, 0.25f);
+    EXPECT_FLOAT_EQ(texture->pivotY, 0.5f);
+    ASSERT_EQ(texture->contourDataList.size(), 1u);
+    EXPECT_EQ(texture->getContourData(0)->vertexList,
+              (std::vector<engine::Vec2>{engine::Vec2(0, 0), engine::Vec2(3, 4), engine::Vec2(1, 2)}));
+
+    // Sheets a binary file names are registered without the existence checks of the JSON form.
+    manager()->addArmatureFileInfo(fixture("rider.csb"));
+    EXPECT_EQ(manager()->findConfigFileRecord(fixture("rider.csb"))->plistFiles,
+              std::vector<std::string>{fixture("rider_sheet.plist")});
+    EXPECT_EQ(manager()->getArmatureData("rider")->getBoneData("mount")->getDisplayData(2)->displayName,
+              fixture("fire.plist"));
 }
 
 TEST_F(ArmatureConfigTest, JsonDataVersionsAndContentScaleChangeOnlyTheirOwnFields)
@@ -571,7 +636,7 @@ TEST_F(ArmatureConfigTest, CutAndHostileFilesGiveFewerRecordsAndLeaveEarlierOnes
 {
     manager()->addArmatureFileInfo(fixture("walker.json"));
     const Fields before = recordsOf("walker", false);
-    for (const char* source : {"walker.xml", "walker.json", "rider.json"}) {
+    for (const char* source : {"walker.xml", "walker.json", "rider.json", "walker_v11.csb"}) {
         const std::string text = test::readFile(fixture(source));
         const std::string suffix = std::string(source).substr(std::string(source).rfind('.'));
         for (size_t cut = 1; cut < text.size(); cut += text.size() / 37 + 1) {
@@ -592,6 +657,18 @@ TEST_F(ArmatureConfigTest, CutAndHostileFilesGiveFewerRecordsAndLeaveEarlierOnes
         R"({"animation_data":[{"name":"h","mov_data":[{"name":"m","mov_bone_data":[{"name":"x","frame_data":[)"
         R"({"dr":2147483647,"x":1e39,"z":1e300},{"dr":2147483647,"fi":-5}]}]}]}]})",
     };
+    // Trees the binary reader refuses: one line each, nothing registered.
+    for (const char* name :
+         {"cut_header", "children_outside", "cycle", "too_deep", "huge_body", "inflates_long"}) {
+        SCOPED_TRACE(name);
+        const std::string path =
+            temp.write(std::string(name) + ".csb",
+                       test::readFile(test::fixturesDir() + "/studio/hostile/" + name + ".csb"));
+        test::LogCapture log;
+        manager()->addArmatureFileInfo(path);
+        EXPECT_EQ(log.lineCount(), 1);
+        EXPECT_EQ(manager()->findConfigFileRecord(path)->armatures.size(), 0u);
+    }
     int n = 0;
     for (const std::string& text : hostile)
         manager()->addArmatureFileInfo(
@@ -633,15 +710,24 @@ public:
     int frame = 0;
 };
 
-int stepWhileLoading(ProgressProbe& probe, int limit)
+// Steps frames (numbered in the probe) until `done`, giving the worker time between them; false
+// after ten seconds.
+template <typename Done> bool stepUntil(ProgressProbe& probe, Done done)
 {
-    int frames = 0;
-    while (studio::DataReaderHelper::getInstance()->outstandingLoads() > 0 && frames < limit) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
         ++probe.frame;
         test::stepFrames(1);
-        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return frames;
+    return true;
+}
+
+bool stepWhileLoading(ProgressProbe& probe)
+{
+    return stepUntil(probe, [] { return studio::DataReaderHelper::getInstance()->outstandingLoads() == 0; });
 }
 
 TEST_F(ArmatureConfigTest, LoadsOnTheWorkerReportTheirBatchOneFilePerFrameInRequestOrder)
@@ -660,7 +746,7 @@ TEST_F(ArmatureConfigTest, LoadsOnTheWorkerReportTheirBatchOneFilePerFrameInRequ
     EXPECT_FLOAT_EQ(probe->heard[0].first, 0.0f);
     probe->heard.clear();
 
-    stepWhileLoading(*probe, 600);
+    ASSERT_TRUE(stepWhileLoading(*probe));
     ASSERT_EQ(probe->heard.size(), 3u);
     const float expected[] = {1.0f / 3, 2.0f / 3, 1.0f};
     for (int i = 0; i < 3; ++i)
@@ -686,12 +772,11 @@ TEST_F(ArmatureConfigTest, LoadsOnTheWorkerReportTheirBatchOneFilePerFrameInRequ
     probe->heard.clear();
     manager()->addArmatureFileInfoAsync(fixture("walker_v05.json"), probe, selector);
     manager()->addArmatureFileInfoAsync(fixture("walker_scale2.json"), probe, selector);
-    while (probe->heard.empty())
-        test::stepFrames(1);
+    ASSERT_TRUE(stepUntil(*probe, [&] { return !probe->heard.empty(); }));
     manager()->addArmatureFileInfoAsync(fixture("walker_v05.json"), probe, selector);
     ASSERT_EQ(probe->heard.size(), 2u);
     EXPECT_FLOAT_EQ(probe->heard[1].first, 0.5f);
-    stepWhileLoading(*probe, 600);
+    ASSERT_TRUE(stepWhileLoading(*probe));
     EXPECT_FLOAT_EQ(probe->heard.back().first, 1.0f);
     probe->release();
 }

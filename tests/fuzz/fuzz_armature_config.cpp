@@ -1,5 +1,6 @@
-// Armature config files as the XML or JSON reader (ARMATURE_FUZZ_FORMAT 0 or 1) parses them, then
-// the records made from what was read, registered with the data manager and unloaded again.
+// Armature config files as one reader parses them (ARMATURE_FUZZ_FORMAT 0, 1 or 2: XML, JSON or the
+// binary tree), then the records made from what was read, registered with the data manager, walked
+// and unloaded again.
 #include "FuzzSupport.h"
 #include "editor-support/studio/armature/ArmatureConfig.h"
 #include "editor-support/studio/armature/ArmatureDataManager.h"
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     studio::ParsedConfig config;
-    studio::parseConfig(ARMATURE_FUZZ_FORMAT, bytes, config);
+    studio::parseConfig(ARMATURE_FUZZ_FORMAT, bytes, "input", config);
     studio::ConfigRecordsTarget target;
     target.filename = fuzz::scratchDir() + "input";
     target.baseFilePath = fuzz::scratchDir();

@@ -63,13 +63,14 @@ int configTypeOfPath(const std::string& path)
     return -1;
 }
 
-void parseConfig(int configType, const std::string& bytes, ParsedConfig& config)
+void parseConfig(int configType, const std::string& bytes, const std::string& fileName, ParsedConfig& config)
 {
     switch (configType) {
     case 1:
         parseJsonConfig(bytes.data(), bytes.size(), config);
         break;
     case 2:
+        parseBinaryConfig(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), fileName, config);
         break;
     default:
         parseXmlConfig(bytes.data(), bytes.size(), config);

@@ -136,11 +136,13 @@ struct ParsedConfig {
 // The readers. Each fills `config` with what the text holds; malformed input gives fewer entries.
 void parseXmlConfig(const char* text, size_t size, ParsedConfig& config);
 void parseJsonConfig(const char* text, size_t size, ParsedConfig& config);
+// `fileName` names the file in the tree reader's line when it refuses the bytes.
+void parseBinaryConfig(const uint8_t* bytes, size_t size, const std::string& fileName, ParsedConfig& config);
 
 // Which reader a config path's suffix picks: 0 XML, 1 JSON, 2 binary, -1 none.
 int configTypeOfPath(const std::string& path);
-// Runs the reader `configType` over `bytes` (an unknown type reads as XML).
-void parseConfig(int configType, const std::string& bytes, ParsedConfig& config);
+// Runs the reader `configType` over `bytes` (an unknown type reads as XML) of the file `fileName`.
+void parseConfig(int configType, const std::string& bytes, const std::string& fileName, ParsedConfig& config);
 
 struct ConfigRecordsTarget {
     // The config path under which the records and sheets are registered, as the caller wrote it.

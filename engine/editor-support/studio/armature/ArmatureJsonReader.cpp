@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "editor-support/studio/armature/ArmatureConfig.h"
+#include "editor-support/studio/readers/JsonValueHelper.h"
 #include "foundation/base/ShellJson.h"
 
 namespace studio {
@@ -16,36 +17,39 @@ namespace {
 
 using rapidjson::Value;
 
+// Values are read through the editor readers' typed getters: a missing, null or mistyped member
+// gives the default.
+const JsonValueHelper& json()
+{
+    return *JsonValueHelper::getInstance();
+}
+
 const Value* memberOf(const Value& object, const char* key)
 {
-    const Value* value = engine::shelljson::member(&object, key);
-    return value && !value->IsNull() ? value : nullptr;
+    const Value& value = json().getSubValue(object, key);
+    return value.IsNull() ? nullptr : &value;
 }
 
 float numberOf(const Value& object, const char* key, float fallback)
 {
-    const Value* value = memberOf(object, key);
-    return value && value->IsNumber() ? static_cast<float>(value->GetDouble()) : fallback;
+    return json().getFloatValue(object, key, fallback);
 }
 
 int intOf(const Value& object, const char* key, int fallback)
 {
-    const Value* value = memberOf(object, key);
-    return value && value->IsNumber() ? clampToInt(value->GetDouble()) : fallback;
+    return json().getIntValue(object, key, fallback);
 }
 
 // Only the JSON value true counts as true; a missing or null member gives the fallback.
 bool flagOf(const Value& object, const char* key, bool fallback)
 {
-    const Value* value = memberOf(object, key);
-    return value ? value->IsTrue() : fallback;
+    return json().getBoolValue(object, key, fallback);
 }
 
 std::string textOf(const Value& object, const char* key)
 {
-    const Value* value = memberOf(object, key);
-    return value && value->IsString() ? std::string(value->GetString(), value->GetStringLength())
-                                      : std::string();
+    const char* text = json().getStringValue(object, key);
+    return text ? std::string(text) : std::string();
 }
 
 template <typename Visit> void forEachElement(const Value& object, const char* key, Visit visit)

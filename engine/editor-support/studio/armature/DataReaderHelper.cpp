@@ -106,7 +106,7 @@ void DataReaderHelper::loadFile(const std::string& configFilePath)
     if (configType < 0)
         return;
     ParsedConfig config;
-    parseConfig(configType, content, config);
+    parseConfig(configType, content, configFilePath, config);
     ConfigRecordsTarget target;
     target.filename = configFilePath;
     target.baseFilePath = configFolderOf(configFilePath);
@@ -176,7 +176,7 @@ void DataReaderHelper::loadData()
         }
         // Parsing only: the request's target and every Ref stay with the main thread.
         auto result = std::make_unique<AsyncLoadResult>();
-        parseConfig(request->configType, request->fileContent, result->config);
+        parseConfig(request->configType, request->fileContent, request->filename, result->config);
         request->fileContent.clear();
         result->request = std::move(request);
         std::lock_guard<std::mutex> lock(_resultQueueMutex);
