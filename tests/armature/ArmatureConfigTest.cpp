@@ -318,6 +318,33 @@ TEST_F(ArmatureConfigTest, JsonDataVersionsAndContentScaleChangeOnlyTheirOwnFiel
     }
 }
 
+class ProgressProbe : public engine::Ref {
+public:
+    void onProgress(float progress) { heard.push_back({progress, frame}); }
+    std::vector<std::pair<float, int>> heard;
+    int frame = 0;
+};
+
+// Steps frames (numbered in the probe) until `done`, giving the worker time between them; false
+// after ten seconds.
+template <typename Done> bool stepUntil(ProgressProbe& probe, Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        ++probe.frame;
+        test::stepFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+bool stepWhileLoading(ProgressProbe& probe)
+{
+    return stepUntil(probe, [] { return studio::DataReaderHelper::getInstance()->outstandingLoads() == 0; });
+}
+
 // ---- [Format rules] -----------------------------------------------------------------------------
 
 studio::FrameData* firstKey(const std::string& animation, const std::string& movement,
@@ -630,6 +657,46 @@ TEST_F(ArmatureConfigTest, TheRegistryHoldsEachSheetsFramesOnceUntilItIsRemoved)
     EXPECT_EQ(registry->heldFrames("never-added.plist"), nullptr);
 }
 
+TEST_F(ArmatureConfigTest, TheSuffixPicksTheReaderInAnyCaseAndAPathIsReadOnceUntilRemoved)
+{
+    struct Case {
+        const char* name;
+        const char* source;
+        bool async;
+        bool read;
+    };
+    const Case cases[] = {
+        {"hero.ExportJson", "walker.json", false, true}, {"hero.CSB", "walker.csb", false, true},
+        {"hero.XML", "walker.xml", false, true},         {"hero.txt", "walker.xml", false, false},
+        {"hero.txt", "walker.xml", true, true},          {"hero.Json", "walker.json", true, true}};
+    auto* probe = new ProgressProbe();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.async ? " on the worker" : " at once"));
+        const std::string path =
+            temp.write(std::to_string(n++) + "/" + c.name, test::readFile(fixture(c.source)));
+        if (c.async) {
+            manager()->addArmatureFileInfoAsync(path, probe, schedule_selector(ProgressProbe::onProgress));
+            ASSERT_TRUE(stepWhileLoading(*probe));
+        } else {
+            manager()->addArmatureFileInfo(path);
+        }
+        EXPECT_EQ(manager()->getArmatureData("walker") != nullptr, c.read);
+        manager()->removeArmatureFileInfo(path);
+    }
+    probe->release();
+
+    // A path whose first load found no file stays loaded until it is removed.
+    const std::string late = temp.file("late.json");
+    manager()->addArmatureFileInfo(late);
+    temp.write("late.json", test::readFile(fixture("walker.json")));
+    manager()->addArmatureFileInfo(late);
+    EXPECT_EQ(manager()->getArmatureData("walker"), nullptr);
+    manager()->removeArmatureFileInfo(late);
+    manager()->addArmatureFileInfo(late);
+    EXPECT_NE(manager()->getArmatureData("walker"), nullptr);
+}
+
 // ---- [Hostile input] ----------------------------------------------------------------------------
 
 TEST_F(ArmatureConfigTest, CutAndHostileFilesGiveFewerRecordsAndLeaveEarlierOnesIntact)
@@ -702,33 +769,6 @@ TEST_F(ArmatureConfigTest, AFileWithMoreEntriesThanTheCapKeepsWhatCameFirstWithO
 }
 
 // ---- [Loading on the worker] --------------------------------------------------------------------
-
-class ProgressProbe : public engine::Ref {
-public:
-    void onProgress(float progress) { heard.push_back({progress, frame}); }
-    std::vector<std::pair<float, int>> heard;
-    int frame = 0;
-};
-
-// Steps frames (numbered in the probe) until `done`, giving the worker time between them; false
-// after ten seconds.
-template <typename Done> bool stepUntil(ProgressProbe& probe, Done done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        ++probe.frame;
-        test::stepFrames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-bool stepWhileLoading(ProgressProbe& probe)
-{
-    return stepUntil(probe, [] { return studio::DataReaderHelper::getInstance()->outstandingLoads() == 0; });
-}
 
 TEST_F(ArmatureConfigTest, LoadsOnTheWorkerReportTheirBatchOneFilePerFrameInRequestOrder)
 {
