@@ -2,8 +2,18 @@
 
 #include <algorithm>
 
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "editor-support/studio/readers/BinaryJsonLoader.h"
+#include "editor-support/studio/readers/JsonValueHelper.h"
+#include "foundation/base/Utils.h"
 #include "scene/Node.h"
 #include "scene/actions/ActionInterval.h"
+#include "widgets/Helper.h"
+#include "widgets/Layout.h"
+#include "widgets/Widget.h"
 
 namespace studio {
 
@@ -179,6 +189,182 @@ void ActionNode::applyFrame(float duration, float progress, ActionFrame* src, Ac
         return;
     action->startWithTarget(node);
     action->update(progress);
+}
+
+// ---- [Loading] ------------------------------------------------------------------------------------
+
+namespace {
+
+// Every frame of one entry of a frame list shares its index and easing.
+template <class Frame>
+Frame* newActionFrame(int frameIndex, int easingType, const std::vector<float>& parameters)
+{
+    auto* frame = new (std::nothrow) Frame();
+    if (!frame)
+        return nullptr;
+    frame->autorelease();
+    frame->setFrameIndex(frameIndex);
+    frame->setEasingType(easingType);
+    frame->setEasingParameter(parameters);
+    return frame;
+}
+
+engine::Color3B colorOf(int r, int g, int b)
+{
+    return engine::Color3B(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
+}
+
+float textToFloat(const char* text)
+{
+    return static_cast<float>(engine::utils::atof(text));
+}
+
+} // namespace
+
+void ActionNode::initWithDictionary(const rapidjson::Value& dic, engine::Ref* root)
+{
+    auto* rootWidget = dynamic_cast<engine::ui::Widget*>(root);
+    if (!rootWidget)
+        return;
+    const JsonValueHelper* json = JsonValueHelper::getInstance();
+    setActionTag(json->getIntValue(dic, "ActionTag", 0));
+    engine::ui::Widget* widget = engine::ui::Helper::seekActionWidgetByActionTag(rootWidget, _actionTag);
+    const bool offset = widget && !dynamic_cast<engine::ui::Layout*>(widget);
+
+    const int entries = json->getArrayCount(dic, "actionframelist", 0);
+    for (int i = 0; i < entries; ++i) {
+        const rapidjson::Value& entry = json->getSubValueAt(dic, "actionframelist", i);
+        const int frameIndex = json->getIntValue(entry, "frameid", 0);
+        const int easingType = json->getIntValue(entry, "tweenType", 0);
+        std::vector<float> parameters;
+        const int parameterCount = json->getArrayCount(entry, "tweenParameter", 0);
+        for (int j = 0; j < parameterCount; ++j)
+            parameters.push_back(json->getFloatValueAt(entry, "tweenParameter", j, 0.0f));
+
+        if (json->hasMember(entry, "positionx")) {
+            engine::Vec2 position(json->getFloatValue(entry, "positionx", 0.0f),
+                                  json->getFloatValue(entry, "positiony", 0.0f));
+            if (offset && widget->getParent())
+                position += widget->getParent()->getAnchorPointInPoints();
+            auto* frame = newActionFrame<ActionMoveFrame>(frameIndex, easingType, parameters);
+            if (frame)
+                frame->setPosition(position);
+            addFrame(frame);
+        }
+        if (json->hasMember(entry, "scalex")) {
+            auto* frame = newActionFrame<ActionScaleFrame>(frameIndex, easingType, parameters);
+            if (frame) {
+                frame->setScaleX(json->getFloatValue(entry, "scalex", 0.0f));
+                frame->setScaleY(json->getFloatValue(entry, "scaley", 0.0f));
+            }
+            addFrame(frame);
+        }
+        if (json->hasMember(entry, "rotation")) {
+            auto* frame = newActionFrame<ActionRotationFrame>(frameIndex, easingType, parameters);
+            if (frame)
+                frame->setRotation(json->getFloatValue(entry, "rotation", 0.0f));
+            addFrame(frame);
+        }
+        if (json->hasMember(entry, "opacity")) {
+            auto* frame = newActionFrame<ActionFadeFrame>(frameIndex, easingType, parameters);
+            if (frame)
+                frame->setOpacity(json->getIntValue(entry, "opacity", 0));
+            addFrame(frame);
+        }
+        if (json->hasMember(entry, "colorr")) {
+            auto* frame = newActionFrame<ActionTintFrame>(frameIndex, easingType, parameters);
+            if (frame)
+                frame->setColor(colorOf(json->getIntValue(entry, "colorr", 0),
+                                        json->getIntValue(entry, "colorg", 0),
+                                        json->getIntValue(entry, "colorb", 0)));
+            addFrame(frame);
+        }
+    }
+    attachToRoot(root);
+}
+
+void ActionNode::initWithBinary(BinaryJsonLoader* loader, BinaryJsonNode* node, engine::Ref* root)
+{
+    const BinaryJsonNode* frameList = nullptr;
+    const int fields = node ? node->getChildCount(loader) : 0;
+    const BinaryJsonNode* field = node ? node->getChildren(loader) : nullptr;
+    for (int i = 0; i < fields; ++i) {
+        const std::string name = field[i].getName(loader);
+        if (name == "ActionTag")
+            setActionTag(std::atoi(field[i].getValue(loader)));
+        else if (name == "actionframelist")
+            frameList = &field[i];
+    }
+
+    const int entries = frameList ? frameList->getChildCount(loader) : 0;
+    const BinaryJsonNode* entry = frameList ? frameList->getChildren(loader) : nullptr;
+    for (int i = 0; i < entries; ++i) {
+        int frameIndex = 0;
+        int easingType = 0;
+        std::vector<float> parameters;
+        float positionX = 0.0f;
+        float scaleX = 0.0f;
+        int green = -1;
+        int blue = -1;
+        const int keys = entry[i].getChildCount(loader);
+        const BinaryJsonNode* key = entry[i].getChildren(loader);
+        for (int k = 0; k < keys; ++k) {
+            const std::string name = key[k].getName(loader);
+            const char* value = key[k].getValue(loader);
+            if (name == "frameid") {
+                frameIndex = std::atoi(value);
+            } else if (name == "tweenType") {
+                easingType = std::atoi(value);
+            } else if (name == "tweenParameter") {
+                const BinaryJsonNode* values = key[k].getChildren(loader);
+                for (int j = 0; j < key[k].getChildCount(loader); ++j)
+                    parameters.push_back(textToFloat(values[j].getValue(loader)));
+            } else if (name == "positionx") {
+                positionX = textToFloat(value);
+            } else if (name == "positiony") {
+                auto* frame = newActionFrame<ActionMoveFrame>(frameIndex, easingType, parameters);
+                if (frame)
+                    frame->setPosition(engine::Vec2(positionX, textToFloat(value)));
+                addFrame(frame);
+            } else if (name == "scalex") {
+                scaleX = textToFloat(value);
+            } else if (name == "scaley") {
+                auto* frame = newActionFrame<ActionScaleFrame>(frameIndex, easingType, parameters);
+                if (frame) {
+                    frame->setScaleX(scaleX);
+                    frame->setScaleY(textToFloat(value));
+                }
+                addFrame(frame);
+            } else if (name == "rotation") {
+                auto* frame = newActionFrame<ActionRotationFrame>(frameIndex, easingType, parameters);
+                if (frame)
+                    frame->setRotation(textToFloat(value));
+                addFrame(frame);
+            } else if (name == "opacity") {
+                auto* frame = newActionFrame<ActionFadeFrame>(frameIndex, easingType, parameters);
+                if (frame)
+                    frame->setOpacity(std::atoi(value));
+                addFrame(frame);
+            } else if (name == "colorb") {
+                blue = std::atoi(value);
+            } else if (name == "colorg") {
+                green = std::atoi(value);
+            } else if (name == "colorr") {
+                auto* frame = newActionFrame<ActionTintFrame>(frameIndex, easingType, parameters);
+                if (frame)
+                    frame->setColor(colorOf(std::atoi(value), green, blue));
+                addFrame(frame);
+            }
+        }
+    }
+    attachToRoot(root);
+}
+
+void ActionNode::attachToRoot(engine::Ref* root)
+{
+    auto* rootWidget = dynamic_cast<engine::ui::Widget*>(root);
+    if (engine::ui::Widget* widget = engine::ui::Helper::seekActionWidgetByActionTag(rootWidget, _actionTag))
+        setTarget(widget);
 }
 
 } // namespace studio

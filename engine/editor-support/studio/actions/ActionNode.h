@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include <rapidjson/document.h>
+
 #include "editor-support/studio/actions/ActionFrame.h"
 #include "foundation/base/Ref.h"
 #include "foundation/base/Vector.h"
@@ -18,6 +20,9 @@ class Spawn;
 } // namespace engine
 
 namespace studio {
+
+class BinaryJsonLoader;
+class BinaryJsonNode;
 
 class ActionNode : public engine::Ref {
 public:
@@ -57,8 +62,16 @@ public:
     // transition. Drops the running sequence without stopping it.
     virtual engine::Spawn* rebuildAction();
 
+    // Reads the action tag and the frames of one action node of a layout file's action list, and
+    // takes the widget with that action tag under `root` as the target. From JSON the node stays
+    // empty unless `root` is a widget, and move frames of widgets that are not layouts are
+    // offset by their parent's anchor point in points.
+    virtual void initWithDictionary(const rapidjson::Value& dic, engine::Ref* root);
+    virtual void initWithBinary(BinaryJsonLoader* loader, BinaryJsonNode* node, engine::Ref* root);
+
 protected:
     virtual void runOnTarget();
+    virtual void attachToRoot(engine::Ref* root);
     // Moves the target at once to `progress` of `dest`'s transition (from `src` when given).
     virtual void applyFrame(float duration, float progress, ActionFrame* src, ActionFrame* dest);
 

@@ -1,6 +1,14 @@
 #include "editor-support/studio/actions/ActionObject.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "editor-support/studio/readers/BinaryJsonLoader.h"
+#include "editor-support/studio/readers/JsonValueHelper.h"
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/Utils.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "scene/actions/ActionInstant.h"
 
@@ -107,6 +115,64 @@ void ActionObject::simulationActionUpdate(float /*dt*/)
             _scheduler->unschedule(schedule_selector(ActionObject::simulationActionUpdate), this);
     }
     release();
+}
+
+// ---- [Loading] ------------------------------------------------------------------------------------
+
+void ActionObject::initWithDictionary(const rapidjson::Value& dic, engine::Ref* root)
+{
+    const JsonValueHelper* json = JsonValueHelper::getInstance();
+    setName(json->getStringValue(dic, "name", nullptr));
+    setLoop(json->getBoolValue(dic, "loop", false));
+    setUnitTime(json->getFloatValue(dic, "unittime", 0.0f));
+    int longest = 0;
+    const int count = json->getArrayCount(dic, "actionnodelist", 0);
+    for (int i = 0; i < count; ++i) {
+        auto* node = new (std::nothrow) ActionNode();
+        if (!node)
+            break;
+        node->autorelease();
+        node->initWithDictionary(json->getSubValueAt(dic, "actionnodelist", i), root);
+        node->setUnitTime(getUnitTime());
+        _actionNodes.pushBack(node);
+        longest = std::max(longest, node->getLastFrameIndex() - node->getFirstFrameIndex());
+    }
+    _totalTime = static_cast<float>(longest) * _unitTime;
+}
+
+void ActionObject::initWithBinary(BinaryJsonLoader* loader, BinaryJsonNode* node, engine::Ref* root)
+{
+    BinaryJsonNode* nodeList = nullptr;
+    const int fields = node ? node->getChildCount(loader) : 0;
+    BinaryJsonNode* field = node ? node->getChildren(loader) : nullptr;
+    for (int i = 0; i < fields; ++i) {
+        const std::string name = field[i].getName(loader);
+        const char* value = field[i].getValue(loader);
+        if (name == "name")
+            setName(value);
+        else if (name == "loop")
+            setLoop(std::atoi(value) == 1);
+        else if (name == "unittime")
+            setUnitTime(static_cast<float>(engine::utils::atof(value)));
+        else if (name == "actionnodelist")
+            nodeList = &field[i];
+    }
+    if (!nodeList)
+        return;
+    int longest = 0;
+    const int count = nodeList->getChildCount(loader);
+    BinaryJsonNode* entries = nodeList->getChildren(loader);
+    for (int i = 0; i < count; ++i) {
+        auto* actionNode = new (std::nothrow) ActionNode();
+        if (!actionNode)
+            break;
+        actionNode->autorelease();
+        actionNode->initWithBinary(loader, &entries[i], root);
+        actionNode->setUnitTime(getUnitTime());
+        _actionNodes.pushBack(actionNode);
+        longest = std::max(longest, actionNode->getLastFrameIndex() - actionNode->getFirstFrameIndex());
+    }
+    _totalTime = static_cast<float>(longest) * _unitTime;
 }
 
 } // namespace studio

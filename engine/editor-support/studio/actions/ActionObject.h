@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <rapidjson/document.h>
+
 #include "editor-support/studio/actions/ActionNode.h"
 #include "foundation/base/Ref.h"
 #include "foundation/base/Vector.h"
@@ -50,6 +52,12 @@ public:
     // The per-frame check: when every node's run is over, calls the end callback, then starts
     // again when looping or stops watching.
     void simulationActionUpdate(float dt);
+
+    // Reads one action of a layout file's action list: name, loop, unit time and the action
+    // nodes bound to widgets under `root`; the total time is the longest node's span of frame
+    // indices times the unit time. Without a unit time JSON gives 0, the binary tree keeps 0.1.
+    void initWithDictionary(const rapidjson::Value& dic, engine::Ref* root);
+    void initWithBinary(BinaryJsonLoader* loader, BinaryJsonNode* node, engine::Ref* root);
 
 protected:
     engine::Vector<ActionNode*> _actionNodes;
