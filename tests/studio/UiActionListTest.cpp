@@ -189,6 +189,51 @@ TEST_F(UiActionList, FilesAreKnownByTheirBaseNameAndReplacedWhole)
     EXPECT_EQ(manager->getActionByName("ui_actions.json", "slide"), nullptr);
 }
 
+TEST_F(UiActionList, MembersOfTheWrongTypeReadAsTheirDefaults)
+{
+    Panel p;
+    rapidjson::Document doc;
+    ASSERT_TRUE(engine::shelljson::parse(R"({"actionlist": [
+        {"name": 5, "loop": 1, "unittime": "fast", "actionnodelist": {"ActionTag": 11}},
+        {"name": "typed", "unittime": 0.1, "actionnodelist": [
+            {"ActionTag": "11", "actionframelist": [{"frameid": 0, "opacity": 1}]},
+            {"ActionTag": 11, "actionframelist": [
+                {"frameid": "ten", "tweenType": [1], "tweenParameter": {"a": 1}, "opacity": 1e30},
+                {"frameid": 10.9, "tweenParameter": [null, "x", 0.5], "scalex": true, "scaley": 2,
+                 "colorr": "red", "colorg": -1, "colorb": 256}]}]},
+        "not an action"]})",
+                                         doc));
+    manager->initWithDictionary("typed.json", doc, p.panel);
+
+    ActionObject* untyped = manager->getActionByName("typed.json", "");
+    ASSERT_NE(untyped, nullptr);
+    EXPECT_FALSE(untyped->getLoop());
+    EXPECT_FLOAT_EQ(untyped->getUnitTime(), 0.0f);
+    EXPECT_TRUE(untyped->getActionNodes().empty());
+
+    ActionObject* typed = manager->getActionByName("typed.json", "typed");
+    ASSERT_NE(typed, nullptr);
+    ASSERT_EQ(typed->getActionNodes().size(), 2u);
+    // A tag given as text is no tag: the node animates the widget of tag 0, the panel itself.
+    EXPECT_EQ(typed->getActionNodes().at(0)->getTargetNode(), p.panel);
+    ActionNode* node = typed->getActionNodes().at(1);
+    EXPECT_EQ(node->getTargetNode(), p.slider);
+    const auto& fades = node->getFrames(kKeyframeFade);
+    ASSERT_EQ(fades.size(), 1u);
+    EXPECT_EQ(fades.at(0)->getFrameIndex(), 0);
+    EXPECT_EQ(fades.at(0)->getEasingType(), 0);
+    EXPECT_TRUE(fades.at(0)->getEasingParameter().empty());
+    EXPECT_EQ(static_cast<ActionFadeFrame*>(fades.at(0))->getOpacity(), 0) << "no int holds 1e30";
+    auto* scale = static_cast<ActionScaleFrame*>(node->getFrames(kKeyframeScale).at(0));
+    EXPECT_EQ(scale->getFrameIndex(), 10);
+    EXPECT_EQ(scale->getEasingParameter(), (std::vector<float>{0.0f, 0.0f, 0.5f}));
+    EXPECT_FLOAT_EQ(scale->getScaleX(), 0.0f);
+    EXPECT_FLOAT_EQ(scale->getScaleY(), 2.0f);
+    EXPECT_EQ(static_cast<ActionTintFrame*>(node->getFrames(kKeyframeTint).at(0))->getColor(),
+              engine::Color3B(0, 255, 0));
+    EXPECT_FLOAT_EQ(typed->getTotalTime(), 1.0f);
+}
+
 TEST_F(UiActionList, PlaysAndStopsByName)
 {
     Panel p;
