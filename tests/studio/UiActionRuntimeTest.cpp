@@ -173,6 +173,22 @@ TEST(UiActionRuntime, PlaysOverSteppedFramesAndCallsBackOnceAtTheEnd)
     EXPECT_EQ(ends, 1);
 }
 
+TEST(UiActionRuntime, AListStartingLateTransitionsAtOnce)
+{
+    // The time before a list's first frame is not waited for: frames 10 to 20 fade from the
+    // first step of the run.
+    RunningNode widget;
+    auto* action = new ActionObject();
+    action->autorelease();
+    action->addActionNode(newNode(widget.get(), {fadeAt(10, 0), fadeAt(20, 200)}));
+    action->play();
+    EXPECT_EQ(widget->getOpacity(), 0);
+    step(0.0f);
+    step(0.5f);
+    EXPECT_EQ(widget->getOpacity(), 100);
+    action->stop();
+}
+
 TEST(UiActionRuntime, LoopingRestartsAndPausingOnlyChangesTheFlags)
 {
     RunningNode widget;
