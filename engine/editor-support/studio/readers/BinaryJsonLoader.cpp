@@ -184,8 +184,10 @@ BinaryJsonNode* BinaryJsonLoader::nodes(uint32_t offset, uint32_t count) const
 
 bool BinaryJsonLoader::holds(const BinaryJsonNode* node) const
 {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(node);
-    return _body && bytes >= _body.get() && bytes + kNodeRecordBytes <= _body.get() + _bodySize;
+    // As addresses: a node of another loader points into another buffer.
+    const auto address = reinterpret_cast<uintptr_t>(node);
+    const auto start = reinterpret_cast<uintptr_t>(_body.get());
+    return _body && address >= start && address - start + kNodeRecordBytes <= _bodySize;
 }
 
 const char* BinaryJsonLoader::checkTree() const
