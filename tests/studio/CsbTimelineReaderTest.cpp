@@ -4,9 +4,7 @@
 // out gives no action and one line.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
-#include <typeinfo>
 
 #include "editor-support/studio/timeline/ActionTimeline.h"
 #include "editor-support/studio/timeline/FlatBufferTimelineReader.h"
@@ -15,59 +13,6 @@
 namespace {
 
 using namespace studio::timeline;
-
-std::string valueOf(const Frame* frame)
-{
-    std::ostringstream out;
-    if (auto* f = dynamic_cast<const VisibleFrame*>(frame))
-        out << "visible " << f->isVisible();
-    else if (auto* f = dynamic_cast<const PositionFrame*>(frame))
-        out << "position " << f->getX() << "," << f->getY();
-    else if (auto* f = dynamic_cast<const RotationSkewFrame*>(frame))
-        out << "rotation skew " << f->getSkewX() << "," << f->getSkewY();
-    else if (auto* f = dynamic_cast<const ScaleFrame*>(frame))
-        out << "scale " << f->getScaleX() << "," << f->getScaleY();
-    else if (auto* f = dynamic_cast<const AnchorPointFrame*>(frame))
-        out << "anchor " << f->getAnchorPoint().x << "," << f->getAnchorPoint().y;
-    else if (auto* f = dynamic_cast<const ColorFrame*>(frame))
-        out << "colour " << int(f->getColor().r) << "," << int(f->getColor().g) << ","
-            << int(f->getColor().b);
-    else if (auto* f = dynamic_cast<const AlphaFrame*>(frame))
-        out << "alpha " << int(f->getAlpha());
-    else if (auto* f = dynamic_cast<const ZOrderFrame*>(frame))
-        out << "z " << f->getZOrder();
-    else if (auto* f = dynamic_cast<const EventFrame*>(frame))
-        out << "event '" << f->getEvent() << "'";
-    else if (auto* f = dynamic_cast<const TextureFrame*>(frame))
-        out << "texture '" << f->getTextureName() << "'";
-    else if (auto* f = dynamic_cast<const InnerActionFrame*>(frame))
-        out << "inner " << f->getInnerActionType() << " '" << f->getAnimationName() << "' "
-            << f->getSingleFrameIndex() << " " << f->getStartFrameIndex() << ".." << f->getEndFrameIndex();
-    else if (auto* f = dynamic_cast<const BlendFuncFrame*>(frame))
-        out << "blend " << f->getBlendFunc().src << "," << f->getBlendFunc().dst;
-    else
-        out << typeid(*frame).name();
-    return out.str();
-}
-
-std::string dump(const ActionTimeline* action)
-{
-    std::ostringstream out;
-    out << "duration " << action->getDuration() << " speed " << action->getTimeSpeed() << "\n";
-    for (const Timeline* timeline : action->getTimelines()) {
-        out << "tag " << timeline->getActionTag() << "\n";
-        for (const Frame* frame : timeline->getFrames()) {
-            out << " " << frame->getFrameIndex() << (frame->isTween() ? " tween " : " still ")
-                << valueOf(frame);
-            if (frame->getTweenType() != 0)
-                out << " ease " << frame->getTweenType();
-            for (float param : frame->getEasingParams())
-                out << " " << param;
-            out << "\n";
-        }
-    }
-    return out.str();
-}
 
 ActionTimeline* read(const std::string& name)
 {
@@ -93,11 +38,12 @@ TEST(CsbTimelineReader, EveryPropertyBecomesItsFrameKindAndTimelinesAreOrderedBy
                                  "tag 2\n 0 tween alpha 255\n 30 tween alpha 64\n"     // Alpha
                                  "tag 3\n 0 tween anchor 0.25,0.75\n"                  // AnchorPoint
                                  "tag 4\n 0 tween blend 770,1\n 4 tween blend 1,771\n" // BlendFunc
-                                 "tag 3\n 0 tween colour 10,20,30\n"                   // CColor
+                                 "tag 3\n 0 tween colour 10,20,30 ease -1\n"           // CColor
                                  "tag 4\n 0 tween texture '" +
                                  png +
-                                 "'\n 1 tween texture ''\n" // FileData
-                                 " 2 tween texture 'f0_quad'\n 3 tween texture ''\n 4 tween texture ''\n"
+                                 "' ease -1\n 1 tween texture '' ease -1\n" // FileData
+                                 " 2 tween texture 'f0_quad' ease -1\n 3 tween texture '' ease -1\n"
+                                 " 4 tween texture '' ease -1\n"
                                  "tag 1\n 3 tween event 'step'\n 7 tween event ''\n" // FrameEvent
                                  "tag 2\n 0 tween position 10,20\n"                  // Position
                                  " 10 still position 30,-40 ease -1 0.1 0.2 0.8 0.9\n"
@@ -106,11 +52,11 @@ TEST(CsbTimelineReader, EveryPropertyBecomesItsFrameKindAndTimelinesAreOrderedBy
                                  "tag 5\n"                                                   // Unknown
                                  "tag 1\n 0 tween visible 0\n 5 tween visible 1\n" // VisibleForFrame
                                  "tag 3\n 0 tween z -3\n";                         // ZOrder
-    EXPECT_EQ(dump(made), expected);
+    EXPECT_EQ(studiotest::dumpAction(made), expected);
     // The buffer written field by field at the format's slots reads the same.
     ActionTimeline* bySlot = read("timelines_slots.csb");
     ASSERT_NE(bySlot, nullptr);
-    EXPECT_EQ(dump(bySlot), expected);
+    EXPECT_EQ(studiotest::dumpAction(bySlot), expected);
 
     // Named ranges are there (a repeated name keeps its first range), and inner actions play by name.
     EXPECT_EQ(made->getAnimationInfo("walk").endIndex, 30);
@@ -127,10 +73,11 @@ TEST(CsbTimelineReader, FieldsTheWritersLeaveOutTakeTheFormatsDefaults)
     // No speed stored: 0, so the action stands still until a speed is set. A timeline without a
     // property and a frame without its member are left out; a frame without its value keeps the
     // kind's default.
-    EXPECT_EQ(dump(action), "duration 12 speed 0\n"
-                            "tag 0\n 0 tween alpha 0\n"
-                            "tag 7\n 4 tween position 0,0 ease -1 0.1 0.2 0.8 0.9\n 8 tween position 0,0\n"
-                            "tag 7\n 0 tween visible 1\n");
+    EXPECT_EQ(studiotest::dumpAction(action),
+              "duration 12 speed 0\n"
+              "tag 0\n 0 tween alpha 0\n"
+              "tag 7\n 4 tween position 0,0 ease -1 0.1 0.2 0.8 0.9\n 8 tween position 0,0\n"
+              "tag 7\n 0 tween visible 1\n");
 }
 
 TEST(CsbTimelineReader, BuffersThatDoNotCheckOutGiveNoActionAndOneLine)

@@ -209,6 +209,17 @@ TEST_F(FramesTest, UnchangedValuesAreNotSetAgainExceptAlphaAndEasingFollowsTheTw
     }
     EXPECT_NE(engine::tweenfunc::tweenTo(0.3f, 22, params.data()),
               engine::tweenfunc::tweenTo(0.3f, 22, nullptr));
+
+    // A custom curve reads four control points; with only two given the missing ones are 0 (and
+    // nothing past the given ones is read).
+    PositionFrame* from = PositionFrame::create();
+    PositionFrame* to = PositionFrame::create();
+    to->setPosition(Vec2(100, 0));
+    from->setTweenType(-1);
+    from->setEasingParams({0.1f, 0.6f, 0.8f, 0.9f});
+    tween(from, to, node, 0.3f);
+    const float padded[8] = {0.1f, 0.6f, 0.8f, 0.9f, 0, 0, 0, 0};
+    EXPECT_FLOAT_EQ(node->getPositionX(), 100.0f * engine::tweenfunc::tweenTo(0.3f, -1, padded));
 }
 
 TEST_F(FramesTest, NewFramesHaveTheirDefaultsAndClonesCopyValuesButNoNodeOrTimeline)

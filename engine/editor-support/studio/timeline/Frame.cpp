@@ -1,5 +1,6 @@
 #include "editor-support/studio/timeline/Frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -67,8 +68,17 @@ void Frame::apply(float percent)
 
 float Frame::easePercent(float percent) const
 {
-    return engine::tweenfunc::tweenTo(percent, _tweenType,
-                                      _easingParams.empty() ? nullptr : _easingParams.data());
+    if (_easingParams.empty())
+        return engine::tweenfunc::tweenTo(percent, _tweenType, nullptr);
+    // The custom curve reads four control points; a file may give fewer, and the missing ones
+    // count as 0 rather than being read past the parameters.
+    constexpr size_t kCustomCurveParams = 8;
+    if (_tweenType == engine::tweenfunc::Custom && _easingParams.size() < kCustomCurveParams) {
+        float padded[kCustomCurveParams] = {};
+        std::copy(_easingParams.begin(), _easingParams.end(), padded);
+        return engine::tweenfunc::tweenTo(percent, _tweenType, padded);
+    }
+    return engine::tweenfunc::tweenTo(percent, _tweenType, _easingParams.data());
 }
 
 ActionTimeline* Frame::actionTimeline() const
