@@ -4,8 +4,10 @@
 
 #include <rapidjson/document.h>
 
+#include "editor-support/studio/readers/CsdFlatBufferConverter.h"
 #include "editor-support/studio/timeline/ActionTimeline.h"
 #include "editor-support/studio/timeline/FlatBufferTimelineReader.h"
+#include "foundation/base/Log.h"
 #include "foundation/base/ShellJson.h"
 #include "platform/FileUtils.h"
 
@@ -140,6 +142,19 @@ ActionTimeline* TimelineActionCache::createActionWithDataBuffer(const engine::Da
         return nullptr;
     cache(fileName, action);
     return action->clone();
+}
+
+ActionTimeline* TimelineActionCache::createActionWithFlatBuffersForSimulator(const std::string& fileName)
+{
+    studio::CsdFlatBufferConverter* converter = studio::CsdFlatBufferConverter::getInstance();
+    ENGINE_FAIL_IF(!converter, nullptr, "TimelineActionCache: %s: out of memory", fileName.c_str());
+    converter->isSimulator = true;
+    flatbuffers::FlatBufferBuilder* builder = converter->createFlatBufferForSimulator(fileName);
+    ENGINE_FAIL_IF(!builder, nullptr, "TimelineActionCache: %s: holds no editor scene", fileName.c_str());
+    ActionTimeline* action =
+        createActionFromCsbBuffer(builder->GetBufferPointer(), builder->GetSize(), fileName);
+    converter->releaseBuilder();
+    return action;
 }
 
 ActionTimeline* TimelineActionCache::loadAnimationActionWithContent(const std::string& fileName,

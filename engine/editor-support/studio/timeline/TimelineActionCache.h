@@ -41,6 +41,9 @@ public:
     ActionTimeline* createActionFromJson(const std::string& fileName, const std::string& content);
     // A clone of the action of .csb bytes already in memory; null as for the file.
     ActionTimeline* createActionWithDataBuffer(const engine::Data& data, const std::string& fileName);
+    // The action of an editor .csd file converted in memory, not cached; null (with one line) when
+    // the file holds no scene.
+    ActionTimeline* createActionWithFlatBuffersForSimulator(const std::string& fileName);
     // The cached action itself (not a clone), built from `content` when nothing is cached yet.
     ActionTimeline* loadAnimationActionWithContent(const std::string& fileName, const std::string& content);
 
