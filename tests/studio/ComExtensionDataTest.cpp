@@ -2,9 +2,9 @@
 // by its fixed name, carrying the custom property and the action tag.
 #include <gtest/gtest.h>
 
+#include "editor-support/studio/components/ComExtensionData.h"
 #include "foundation/base/ObjectFactory.h"
 #include "scene/Node.h"
-#include "editor-support/studio/components/ComExtensionData.h"
 
 using studio::ComExtensionData;
 
@@ -12,8 +12,8 @@ namespace {
 
 TEST(ComExtensionData, MadeByClassNameAndFoundOnItsNodeByName)
 {
-    auto* data =
-        dynamic_cast<ComExtensionData*>(engine::ObjectFactory::getInstance()->createObject("ComExtensionData"));
+    auto* data = dynamic_cast<ComExtensionData*>(
+        engine::ObjectFactory::getInstance()->createObject("ComExtensionData"));
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->getName(), "ComExtensionData");
     EXPECT_EQ(data->getCustomProperty(), "");

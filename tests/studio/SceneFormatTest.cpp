@@ -121,8 +121,8 @@ TEST(SceneFormat, FlatcAndSlotWrittenBuffersOfOneSceneReadAlike)
     // A few lines that only a right schema reads: colour alpha first, the inner action's fields
     // after its type, the bool frame's true default, the easing points.
     for (const char* line :
-         {"version '3.10.0.0' textures 1 pngs 0\n", "action 60 1 'walk'\n", " @0 tween ease -1 argb 255,10,20,30\n",
-          " @0 tween inner 1 'run' 6\n", " @5 tween bool 1\n",
+         {"version '3.10.0.0' textures 1 pngs 0\n", "action 60 1 'walk'\n",
+          " @0 tween ease -1 argb 255,10,20,30\n", " @0 tween inner 1 'run' 6\n", " @5 tween bool 1\n",
           " @10 still ease -1 (0.1,0.2) (0.8,0.9) pos 30,-40\n", " @4 tween\n", "animation 'walk' 5..9\n"})
         EXPECT_NE(dump.find(line), std::string::npos) << line << "\nin\n" << dump;
 }

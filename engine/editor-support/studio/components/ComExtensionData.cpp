@@ -6,8 +6,9 @@ namespace studio {
 
 const std::string ComExtensionData::COMPONENT_NAME = "ComExtensionData";
 
-engine::ObjectFactory::TInfo ComExtensionData::__Type(
-    "ComExtensionData", []() -> engine::Ref* { return ComExtensionData::create(); });
+engine::ObjectFactory::TInfo ComExtensionData::__Type("ComExtensionData", []() -> engine::Ref* {
+    return ComExtensionData::create();
+});
 
 ComExtensionData::ComExtensionData()
 {
