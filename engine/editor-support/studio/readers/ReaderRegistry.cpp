@@ -1,0 +1,26 @@
+#include "editor-support/studio/readers/ReaderRegistry.h"
+
+namespace studio {
+
+namespace {
+
+engine::Ref* createReaderObject(const std::string& className)
+{
+    if (className.empty())
+        return nullptr;
+    return engine::ObjectFactory::getInstance()->createObject(className + "Reader");
+}
+
+} // namespace
+
+NodeReaderProtocol* findNodeReader(const std::string& className)
+{
+    return dynamic_cast<NodeReaderProtocol*>(createReaderObject(className));
+}
+
+WidgetReaderProtocol* findWidgetReader(const std::string& className)
+{
+    return dynamic_cast<WidgetReaderProtocol*>(createReaderObject(className));
+}
+
+} // namespace studio

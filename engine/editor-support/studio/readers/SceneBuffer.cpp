@@ -1,0 +1,39 @@
+#include "editor-support/studio/readers/SceneBuffer.h"
+
+#include <cstring>
+#include <new>
+
+namespace studio {
+
+SceneBytes::SceneBytes(const void* bytes, size_t size)
+{
+    if (!bytes || size == 0)
+        return;
+    _size = size;
+    if (reinterpret_cast<uintptr_t>(bytes) % alignof(std::max_align_t) == 0) {
+        _bytes = static_cast<const uint8_t*>(bytes);
+        return;
+    }
+    _copy.reset(new (std::nothrow) std::max_align_t[size / sizeof(std::max_align_t) + 1]);
+    if (!_copy) {
+        _size = 0;
+        return;
+    }
+    std::memcpy(_copy.get(), bytes, size);
+    _bytes = reinterpret_cast<const uint8_t*>(_copy.get());
+}
+
+const csb::CsbRoot* verifiedSceneRoot(const SceneBytes& bytes)
+{
+    if (!bytes.get())
+        return nullptr;
+    flatbuffers::Verifier verifier(bytes.get(), bytes.size(), kSceneMaxDepth, kSceneMaxTables);
+    return csb::VerifyCsbRootBuffer(verifier) ? csb::GetCsbRoot(bytes.get()) : nullptr;
+}
+
+bool verifySceneBuffer(const void* bytes, size_t size)
+{
+    return verifiedSceneRoot(SceneBytes(bytes, size)) != nullptr;
+}
+
+} // namespace studio

@@ -1,0 +1,100 @@
+// Shared by the editor-file tests: the fixtures folder of these tests as a search path for as long
+// as an object lives, their fixture bytes, and an action timeline as text.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "editor-support/studio/timeline/ActionTimeline.h"
+#include "platform/FileUtils.h"
+#include "support/TestSupport.h"
+
+namespace studiotest {
+
+inline std::string fixture(const std::string& name)
+{
+    return test::fixturesDir() + "/studio/" + name;
+}
+
+inline std::string fixtureBytes(const std::string& name)
+{
+    return test::readFile(fixture(name));
+}
+
+// Puts `folders` in front of the search paths and restores the old ones on destruction.
+class SearchPaths {
+public:
+    explicit SearchPaths(const std::vector<std::string>& folders)
+        : _old(engine::FileUtils::getInstance()->getSearchPaths())
+    {
+        std::vector<std::string> paths = folders;
+        paths.insert(paths.end(), _old.begin(), _old.end());
+        engine::FileUtils::getInstance()->setSearchPaths(paths);
+    }
+    ~SearchPaths()
+    {
+        engine::FileUtils::getInstance()->setSearchPaths(_old);
+        engine::FileUtils::getInstance()->purgeCachedEntries();
+    }
+
+private:
+    std::vector<std::string> _old;
+};
+
+inline std::string frameValue(const studio::timeline::Frame* frame)
+{
+    std::ostringstream out;
+    if (auto* f = dynamic_cast<const studio::timeline::VisibleFrame*>(frame))
+        out << "visible " << f->isVisible();
+    else if (auto* f = dynamic_cast<const studio::timeline::PositionFrame*>(frame))
+        out << "position " << f->getX() << "," << f->getY();
+    else if (auto* f = dynamic_cast<const studio::timeline::RotationSkewFrame*>(frame))
+        out << "rotation skew " << f->getSkewX() << "," << f->getSkewY();
+    else if (auto* f = dynamic_cast<const studio::timeline::ScaleFrame*>(frame))
+        out << "scale " << f->getScaleX() << "," << f->getScaleY();
+    else if (auto* f = dynamic_cast<const studio::timeline::AnchorPointFrame*>(frame))
+        out << "anchor " << f->getAnchorPoint().x << "," << f->getAnchorPoint().y;
+    else if (auto* f = dynamic_cast<const studio::timeline::ColorFrame*>(frame))
+        out << "colour " << int(f->getColor().r) << "," << int(f->getColor().g) << ","
+            << int(f->getColor().b);
+    else if (auto* f = dynamic_cast<const studio::timeline::AlphaFrame*>(frame))
+        out << "alpha " << int(f->getAlpha());
+    else if (auto* f = dynamic_cast<const studio::timeline::ZOrderFrame*>(frame))
+        out << "z " << f->getZOrder();
+    else if (auto* f = dynamic_cast<const studio::timeline::EventFrame*>(frame))
+        out << "event '" << f->getEvent() << "'";
+    else if (auto* f = dynamic_cast<const studio::timeline::TextureFrame*>(frame))
+        out << "texture '" << f->getTextureName() << "'";
+    else if (auto* f = dynamic_cast<const studio::timeline::InnerActionFrame*>(frame))
+        out << "inner " << f->getInnerActionType() << " '" << f->getAnimationName() << "' "
+            << f->getSingleFrameIndex() << " " << f->getStartFrameIndex() << ".." << f->getEndFrameIndex();
+    else if (auto* f = dynamic_cast<const studio::timeline::BlendFuncFrame*>(frame))
+        out << "blend " << f->getBlendFunc().src << "," << f->getBlendFunc().dst;
+    else
+        out << typeid(*frame).name();
+    return out.str();
+}
+
+// Every timeline of an action with its frames, one line each, as text.
+inline std::string dumpAction(const studio::timeline::ActionTimeline* action)
+{
+    std::ostringstream out;
+    out << "duration " << action->getDuration() << " speed " << action->getTimeSpeed() << "\n";
+    for (const studio::timeline::Timeline* timeline : action->getTimelines()) {
+        out << "tag " << timeline->getActionTag() << "\n";
+        for (const studio::timeline::Frame* frame : timeline->getFrames()) {
+            out << " " << frame->getFrameIndex() << (frame->isTween() ? " tween " : " still ")
+                << frameValue(frame);
+            if (frame->getTweenType() != 0)
+                out << " ease " << frame->getTweenType();
+            for (float param : frame->getEasingParams())
+                out << " " << param;
+            out << "\n";
+        }
+    }
+    return out.str();
+}
+
+} // namespace studiotest
