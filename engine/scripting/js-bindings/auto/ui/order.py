@@ -4,7 +4,7 @@
 # Format: tools/bindgen/README.md.
 {
     "order": [
-        # "Widget",  # 1
+        "Widget",  # 1
         # "Layout",  # 2
         # "RelativeBox",  # 3
         # "AbstractCheckButton",  # 4
@@ -26,19 +26,19 @@
         # "TabHeader",  # 20
         # "LayoutComponent",  # 21
         # "Button",  # 22
-        # "LayoutParameter",  # 23
-        # "LinearLayoutParameter",  # 24
+        "LayoutParameter",  # 23
+        "LinearLayoutParameter",  # 24
         # "RadioButton",  # 25
         # "ImageView",  # 26
         # "ScrollViewBar",  # 27
         # "HBox",  # 28
         # "RichElementText",  # 29
         # "PageView",  # 30
-        # "Helper",  # 31
+        "Helper",  # 31
         # "EditBox",  # 32
         # "Text",  # 33
         # "RichElementImage",  # 34
-        # "RelativeLayoutParameter",  # 35
+        "RelativeLayoutParameter",  # 35
         # "UICCTextField",  # 36
     ],
 }
