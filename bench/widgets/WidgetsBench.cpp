@@ -43,8 +43,9 @@ constexpr long kWidgetsBenchCalls = 1000000;
 // Nine opaque 10 x 10 cells of their own colours.
 std::vector<uint8_t> nineCellPixels()
 {
-    static const uint8_t cells[9][3] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},   {255, 255, 0},  {255, 0, 255},
-                                        {0, 255, 255}, {255, 128, 0}, {128, 0, 255}, {255, 255, 255}};
+    static const uint8_t cells[9][3] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                                        {255, 255, 0}, {255, 0, 255}, {0, 255, 255},
+                                        {255, 128, 0}, {128, 0, 255}, {255, 255, 255}};
     std::vector<uint8_t> pixels(kWidgetsBenchImage * kWidgetsBenchImage * 4);
     for (int row = 0; row < kWidgetsBenchImage; ++row) {
         for (int col = 0; col < kWidgetsBenchImage; ++col) {
@@ -67,11 +68,13 @@ engine::Texture2D*& widgetsBenchTexture()
 
 bool setUpWidgetsBenchView()
 {
-    engine::Director* director = bench::openHeadlessView(bench::kMovingSpritesViewW, bench::kMovingSpritesViewH);
+    engine::Director* director =
+        bench::openHeadlessView(bench::kMovingSpritesViewW, bench::kMovingSpritesViewH);
     if (!director)
         return false;
     director->setClearColor(engine::Color4F(0x10 / 255.0f, 0x99 / 255.0f, 0xbb / 255.0f, 1.0f));
-    widgetsBenchTexture() = bench::createBenchTexture(nineCellPixels(), kWidgetsBenchImage, kWidgetsBenchImage);
+    widgetsBenchTexture() =
+        bench::createBenchTexture(nineCellPixels(), kWidgetsBenchImage, kWidgetsBenchImage);
     if (!widgetsBenchTexture())
         return false;
     director->runWithScene(engine::Scene::create());
@@ -99,7 +102,8 @@ struct MovingWidgetsScene {
                 node = s9;
             } else {
                 engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
-                sprite->setScale(kWidgetsBenchWidth / kWidgetsBenchImage, kWidgetsBenchHeight / kWidgetsBenchImage);
+                sprite->setScale(kWidgetsBenchWidth / kWidgetsBenchImage,
+                                 kWidgetsBenchHeight / kWidgetsBenchImage);
                 node = sprite;
             }
             node->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
@@ -178,8 +182,8 @@ void widgetsBenchPrepare(JSContext* cx, JS::HandleObject global)
 {
     JS::RootedValue ignored(cx);
     ScriptingCore::getInstance()->evalString(
-        "var cc = cc || {}; cc.Class = function () {}; cc.Class.extend = function () {};", &ignored, nullptr, cx,
-        global);
+        "var cc = cc || {}; cc.Class = function () {}; cc.Class.extend = function () {};", &ignored, nullptr,
+        cx, global);
     JS_DefineFunction(cx, global, "benchEmptyNative", benchEmptyNative, 0, 0);
 }
 
