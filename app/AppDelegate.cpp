@@ -23,7 +23,9 @@
 #include "scripting/js-bindings/manual/jsb_websocket.h"
 
 #include "jsb_engine_auto.h"
+#include "jsb_engine_ui_auto.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
+#include "scripting/js-bindings/manual/ui/jsb_engine_ui_manual.h"
 
 namespace {
 
@@ -42,8 +44,8 @@ const AppModule kAppModules[] = {
     {"JSB_register_opengl", nullptr},
     {"register_all_engine_builder", nullptr},
     {"register_all_engine_builder_manual", nullptr},
-    {"register_all_engine_ui", nullptr},
-    {"register_all_engine_ui_manual", nullptr},
+    {"register_all_engine_ui", register_all_engine_ui},
+    {"register_all_engine_ui_manual", register_all_engine_ui_manual},
     {"register_all_engine_studio", nullptr},
     {"register_all_engine_studio_manual", nullptr},
     {"register_all_engine_skeleton", nullptr},

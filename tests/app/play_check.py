@@ -5,7 +5,8 @@ checks its screenshot and its log.
     play_check.py --program PATH --game DIR --mode headless|xvfb --scenario NAME --out FILE.png
 
 Scenarios:
-  menu       the menu as it first shows: its sky, the grass and earth of the tile map, the button
+  menu       the menu as it first shows: its sky, the grass and earth of the tile map, the button,
+             and the nine-slice panel behind the best score, whose border keeps its width
   touch      a tap on the menu's button starts a game: the play field's sky shows
   key        the return key starts a game the same way
   fade       a few frames after the tap the menu's fade to the play field is under way: the
@@ -50,11 +51,19 @@ PLAY_SKY = (0x12, 0x38, 0x4A)
 GRASS = (0x6F, 0xD0, 0x5A)
 EARTH = (0x7A, 0x4A, 0x26)
 BUTTON = (0xF0, 0x8C, 0x1E)
+# The menu's panel (res/images/make_panel.py): 48 x 48 with an 8-pixel border, stretched to
+# 420 x 110 around (400, 420) from the top left, so x 190-610 and y 365-475.
+PANEL_BORDER = (0xF0, 0xE6, 0xC8)
+PANEL_FILL = (0x2E, 0x3A, 0x66)
 
 # Pixels (x, y from the top left) whose colours the scene fixes, with what they show.
 MENU_PIXELS = [((4, 4), MENU_SKY, "sky, top left"), ((796, 4), MENU_SKY, "sky, top right"),
                ((60, 380), MENU_SKY, "sky, left"), ((100, 507), GRASS, "grass along the ground's top"),
-               ((14, 588), EARTH, "earth under the grass"), ((300, 300), BUTTON, "the play button")]
+               ((14, 588), EARTH, "earth under the grass"), ((300, 300), BUTTON, "the play button"),
+               ((193, 420), PANEL_BORDER, "the panel's left border, 8 pixels wide"),
+               ((240, 420), PANEL_FILL, "the panel's stretched centre"),
+               ((400, 368), PANEL_BORDER, "the panel's top border, stretched along it"),
+               ((186, 420), MENU_SKY, "sky left of the panel")]
 # Falling pieces and the basket never reach the field's outer four pixels.
 PLAY_PIXELS = [((4, 4), PLAY_SKY, "play sky, top left"), ((4, 300), PLAY_SKY, "play sky, left"),
                ((796, 300), PLAY_SKY, "play sky, right"), ((2, 507), GRASS, "grass along the ground's top"),

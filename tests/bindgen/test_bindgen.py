@@ -99,10 +99,43 @@ class TableFaults(BindgenCase):
             ('"ctor": True, "constructor": "silent"', "a ctor native needs a constructible class"),
             ('"is_ref": False', "a class not derived from engine::Ref constructs with \"weak\""),
             ('"constructor": "weak"', "the weak constructor is for classes not derived from engine::Ref"),
+            ('"ready": "initialised()"', "\"ready\" is a C++ condition over {self}"),
+            ('"static_functions": [{"script": "s", "before_ready": True}]', "before_ready is for prototype natives"),
         ]:
             with self.subTest(extra=extra):
                 self.table(extra=extra)
                 self.assertRefused("class Thing", message)
+
+
+class Readiness(BindgenCase):
+    def test_every_native_of_the_class_and_its_subclasses_tests_ready_but_the_init_natives(self):
+        self.order("Thing", "Child")
+        self.table('[{"script": "f"}, {"script": "_init", "call": "init", "result": "bool", "before_ready": True}]',
+                   extra='"ready": "{self}->isReady()"')
+        self.write("child.py", """
+            {"classes": [{"script": "Child", "native": "n::Child", "header": "c.h", "parent": "n::Thing",
+                          "functions": [{"script": "g", "args": ["function cb(enum n::Child::Kind kind)"]}],
+                          "static_functions": [{"script": "make", "result": "new object Child"}]}]}
+            """)
+        done = self.run_bindgen()
+        self.assertEqual(done.returncode, 0, done.stderr)
+
+        def native(file, name):
+            with open(os.path.join(self.out, file)) as f:
+                text = f.read()
+            start = text.index("bool %s(" % name)
+            return text[start:text.index("\n}\n", start)]
+
+        refusal = "if (!(cobj->isReady()))"
+        self.assertIn(refusal, native("jsb_t_auto_things.cpp", "js_t_Thing_f"))
+        self.assertNotIn(refusal, native("jsb_t_auto_things.cpp", "js_t_Thing_init"))
+        child = native("jsb_t_auto_child.cpp", "js_t_Child_g")
+        self.assertIn(refusal, child, "a subclass inherits the condition")
+        self.assertLess(child.index("JSB_FAIL_THIS"), child.index(refusal), "the this-object is checked first")
+        self.assertIn("jsb_fail_uninitialised(cx, \"js_t_Child_g\")", child)
+        self.assertIn("[function](n::Child::Kind kind)", child, "an enumeration parameter keeps its type")
+        self.assertIn("int32_to_jsval(cx, static_cast<int32_t>(kind))", child, "and reaches the script as a number")
+        self.assertNotIn("isReady", native("jsb_t_auto_child.cpp", "js_t_Child_make"), "statics have no this-object")
 
 
 class SignatureSets(BindgenCase):

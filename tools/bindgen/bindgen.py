@@ -138,9 +138,9 @@ RESERVED_LOCALS = {"cx", "args", "argc", "vp", "cobj", "ok", "result", "function
 
 CLASS_KEYS = {"script", "native", "header", "parent", "constructor", "constructor_args", "extend", "ctor",
               "is_ref", "debug_name", "class_name", "functions", "static_functions", "sample",
-              "constructor_check", "constructor_call", "finalize"}
+              "constructor_check", "constructor_call", "finalize", "ready"}
 FUNCTION_KEYS = {"script", "native", "args", "call", "result", "forms", "arity", "count_report", "manual",
-                 "check", "access", "property"}
+                 "check", "access", "property", "before_ready"}
 # A hand-written native is named, counted and placed by its entry; everything else is its own.
 MANUAL_KEYS = {"script", "manual", "arity", "property"}
 FORM_KEYS = {"args", "call", "result", "check"}
@@ -357,6 +357,9 @@ class Module:
             return Arg("raw", *raw_type_and_name(words[1:]))
         if words[0] == "object" and len(words) in (2, 3):
             return Arg("object", self.qualify(words[1]), words[2] if len(words) == 3 else None)
+        if words[0] == "enum" and len(words) in (2, 3):
+            # The engine passes an enumeration; the script function gets its number.
+            return Arg("enum", words[1], words[2] if len(words) == 3 else None)
         if words[0] in SIMPLE_RESULT_KINDS and len(words) in (1, 2):
             return Arg(words[0], None, words[1] if len(words) == 2 else None)
         raise BindgenError("%s: unknown callback parameter %r" % (where, text))
@@ -377,6 +380,9 @@ class Module:
         fn.static = static
         fn.script = spec["script"]
         fn.property = spec.get("property", "enumerable")
+        fn.before_ready = bool(spec.get("before_ready", False))
+        if fn.before_ready and static:
+            raise BindgenError("%s: before_ready is for prototype natives (statics have no this-object)" % where)
         if fn.property not in PROPERTY_ATTRS:
             raise BindgenError("%s: property is one of %s" % (where, ", ".join(sorted(PROPERTY_ATTRS))))
         if "manual" in spec:
@@ -493,6 +499,9 @@ class Module:
         c.finalize = bool(spec.get("finalize", False)) or c.constructor == "weak"
         if c.finalize and c.is_ref:
             raise BindgenError("%s: a finalizer deletes natives that scripts own: not for engine::Ref classes" % where)
+        c.ready = spec.get("ready")
+        if c.ready is not None and (not isinstance(c.ready, str) or "{self}" not in c.ready):
+            raise BindgenError("%s: \"ready\" is a C++ condition over {self}" % where)
         c.debug_name = spec.get("debug_name", c.native)
         c.class_name = spec.get("class_name", c.cls)
         c.functions = [self.parse_function(c, f, False, where) for f in spec.get("functions", [])]
@@ -790,6 +799,8 @@ def object_conversion(arg):
 def callback_param_type(param):
     if param.kind == "object":
         return "%s*" % param.type
+    if param.kind == "enum":
+        return param.type
     if param.kind == "raw":
         return param.type
     if param.kind == "Uniform":
@@ -1050,6 +1061,15 @@ def emit_forms(e, c, fn, name):
     e("    return jsb_fail_no_match(cx, \"%s\");" % name)
 
 
+def ready_condition(c):
+    """The "ready" condition of the class or of its nearest ancestor that has one, or None."""
+    while c is not None:
+        if c.ready:
+            return c.ready
+        c = c.parent_class
+    return None
+
+
 def emit_native(e, c, fn):
     if fn.manual:
         return
@@ -1059,6 +1079,10 @@ def emit_native(e, c, fn):
         e("    %s* cobj = jsb_get_native_this<%s>(args);" % (c.native, c.native))
         e("    if (!cobj)")
         e("        return JSB_FAIL_THIS(cx, \"%s\");" % name)
+        ready = ready_condition(c)
+        if ready and not fn.before_ready:
+            e("    if (!(%s))" % ready.replace("{self}", "cobj"))
+            e("        return jsb_fail_uninitialised(cx, \"%s\");" % name)
     if len(fn.forms) == 1:
         emit_single_form(e, c, fn, name)
     else:

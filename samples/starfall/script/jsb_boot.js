@@ -5,7 +5,7 @@
 // action shortcuts. Classes that this build does not bind are skipped, so the script always runs
 // to its end.
 //
-// Sections: [REFERENCES] [KEYS] [VALUES] [SINGLETONS] [LISTENERS] [CONSTRUCTORS] [ACTIONS]
+// Sections: [REFERENCES] [KEYS] [VALUES] [SINGLETONS] [LISTENERS] [CONSTRUCTORS] [WIDGETS] [ACTIONS]
 var cc = cc || {};
 var jsb = jsb || {};
 
@@ -228,6 +228,35 @@ cc.rectIntersectsRect = function (a, b) {
             var items = arguments.length === 1 && Array.isArray(arguments[0]) ? arguments[0]
                                                                                : Array.prototype.slice.call(arguments);
             return cc.Menu._create.apply(cc.Menu, items);
+        };
+    }
+})();
+
+// ---- [WIDGETS] -----------------------------------------------------------------------------------
+// What `new ccui.X(...)` does: the native constructor (or a subclass's ctor) makes the widget
+// without initialising it; "_ctor" initialises it, so that it has its renderers before its first
+// use. Subclasses made with extend reach the same "_ctor" through their ctor.
+(function () {
+    if (typeof ccui === "undefined")
+        return;
+    if (ccui.Widget) {
+        ccui.Widget.prototype._ctor = function () {
+            this._init();
+        };
+    }
+    if (ccui.Scale9Sprite) {
+        // new ccui.Scale9Sprite(), ("file.png", rect, capInsets), ("#frame name", capInsets),
+        // (spriteFrame, capInsets); rect and capInsets are optional.
+        ccui.Scale9Sprite.prototype._ctor = function (source, rect, capInsets) {
+            var none = {x: 0, y: 0, width: 0, height: 0};
+            if (source === undefined || source === null)
+                return this.init(null, none, none);
+            if (typeof source === "string") {
+                if (source.charAt(0) === "#")
+                    return this.initWithSpriteFrameName(source.slice(1), rect || none);
+                return this.initWithFile(source, rect || none, capInsets || none);
+            }
+            return this.initWithSpriteFrame(source, rect || none);
         };
     }
 })();

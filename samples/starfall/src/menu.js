@@ -1,5 +1,5 @@
-// The menu: the title over a sparkle, the best score, and the button that starts a game (a tap
-// on it, or the return or space key).
+// The menu: the title over a sparkle, the best score and the hint on a framed panel, and the
+// button that starts a game (a tap on it, or the return or space key).
 var starfall = starfall || {};
 
 starfall.MenuLayer = cc.Layer.extend({
@@ -20,6 +20,8 @@ starfall.MenuLayer = cc.Layer.extend({
         var bob = cc.moveBy(1.2, cc.p(0, 12)).easing(cc.easeSineInOut());
         var back = cc.moveBy(1.2, cc.p(0, -12)).easing(cc.easeSineInOut());
         title.runAction(cc.sequence(bob, back).repeatForever());
+
+        this.addChild(starfall.panel(width / 2, 180, 420, 110));
 
         var best = starfall.textLabel("Best: " + starfall.storage.bestScore(), 28, starfall.colours.score);
         best.setPosition(width / 2, 200);

@@ -10,6 +10,7 @@ starfall.GROUND_HEIGHT = 96;
 
 starfall.res = {
     sheet: "res/images/sprites.plist",
+    panel: "res/images/panel.png",
     ground: "res/maps/ground.tmx",
     ttf: "res/fonts/starfall.ttf",
     titleFont: "res/fonts/title.fnt",
@@ -34,6 +35,15 @@ starfall.loadResources = function () {
     [starfall.res.catchSound, starfall.res.missSound, starfall.res.clickSound].forEach(function (file) {
         audio.preloadEffect(file);
     });
+};
+
+// A framed panel of the given size centred at (x, y): the 48 x 48 panel image cut at its 8-pixel
+// border, so that the frame keeps its width however large the panel is.
+starfall.panel = function (x, y, width, height) {
+    var panel = new ccui.Scale9Sprite(starfall.res.panel, cc.rect(0, 0, 48, 48), cc.rect(8, 8, 32, 32));
+    panel.setPreferredSize(cc.size(width, height));
+    panel.setPosition(x, y);
+    return panel;
 };
 
 // A label in the game's TrueType font.

@@ -10,7 +10,9 @@
 // any script may define a name again).
 
 require("jsb_engine_auto_manifest.js");
-var manifest = jsbManifest_engine;
+require("jsb_engine_ui_auto_manifest.js");
+// Every module's manifest: the core classes on cc, the widgets on ccui.
+var manifests = [jsbManifest_engine, jsbManifest_engine_ui];
 
 function valueOf(expression) {
     return Function("return " + expression)();
@@ -113,122 +115,131 @@ function checkNatives(natives) {
     return failures;
 }
 
-var byClass = {};
-manifest.natives.forEach(function (n) {
-    (byClass[n.className] = byClass[n.className] || []).push(n);
-});
+manifests.forEach(function (manifest) {
+    var ns = manifest.namespace;
+    var byClass = {};
+    manifest.natives.forEach(function (n) {
+        (byClass[n.className] = byClass[n.className] || []).push(n);
+    });
 
-Object.keys(byClass).sort().forEach(function (className) {
-    testCase("natives of cc." + className, function () {
+    Object.keys(byClass).sort().forEach(function (className) {
+        testCase("natives of " + ns + "." + className, function () {
+            test.captureLog();
+            var failures = checkNatives(byClass[className]);
+            test.takeLog();
+            if (failures.length)
+                fail(failures.length + " fault(s):\n    " + failures.join("\n    "));
+        });
+    });
+
+    testCase("every generated prototype of " + ns + " carries _className, __nativeObj and __is_ref, and chains to its parent", function () {
+        var failures = [];
+        manifest.classes.forEach(function (c) {
+            var proto = valueOf(c.prototype);
+            function expect(what, actual, expected) {
+                if (actual !== expected)
+                    failures.push(ns + "." + c.className + " (" + c.native + ") " + what + ": expected " +
+                                  JSON.stringify(expected) + ", got " + JSON.stringify(actual));
+            }
+            expect("own _className", Object.prototype.hasOwnProperty.call(proto, "_className"), true);
+            expect("_className", proto._className, c.classNameValue);
+            expect("__nativeObj", proto.__nativeObj, true);
+            expect("__is_ref", proto.__is_ref, c.isRef);
+            var parent = c.parent === null ? Object.prototype : valueOf(c.parent);
+            expect("parent prototype", Object.getPrototypeOf(proto) === parent, true);
+            if (c.prototype === ns + "." + c.className + ".prototype") {
+                var ctor = valueOf(ns + "." + c.className);
+                expect("extend", ctor.extend === cc.Class.extend, c.extend);
+                var handWrittenCtor = manifest.natives.some(function (n) {
+                    return n.className === c.className && !n.isStatic && n.name === "ctor";
+                });
+                expect("ctor", typeof generated(proto, "ctor"), c.ctor || handWrittenCtor ? "function" : "undefined");
+            }
+        });
+        if (failures.length)
+            fail(failures.length + " fault(s):\n    " + failures.join("\n    "));
+    });
+
+    testCase("every constructor of " + ns + " answers new as its kind says", function () {
+        var failures = [];
         test.captureLog();
-        var failures = checkNatives(byClass[className]);
+        manifest.classes.forEach(function (c) {
+            if (c.prototype !== ns + "." + c.className + ".prototype")
+                return;
+            var Ctor = valueOf(ns + "." + c.className);
+            var made;
+            var message = messageOf(function () { made = new Ctor(); });
+            if (c.constructor === "silent" && message !== "")
+                failures.push(ns + "." + c.className + ": the silent constructor gave " + JSON.stringify(message));
+            if (c.constructor === "unavailable" &&
+                message !== "Constructor for the requested class is not available, please refer to the API reference.")
+                failures.push(ns + "." + c.className + ": the unavailable constructor gave " + JSON.stringify(message));
+            if (c.constructor === "native" && message === "(no error)" && !(made instanceof Ctor))
+                failures.push(ns + "." + c.className + ": new made no instance of the class");
+        });
         test.takeLog();
         if (failures.length)
             fail(failures.length + " fault(s):\n    " + failures.join("\n    "));
     });
-});
 
-testCase("every generated prototype carries _className, __nativeObj and __is_ref, and chains to its parent", function () {
-    var failures = [];
-    manifest.classes.forEach(function (c) {
-        var proto = valueOf(c.prototype);
-        function expect(what, actual, expected) {
-            if (actual !== expected)
-                failures.push("cc." + c.className + " (" + c.native + ") " + what + ": expected " +
-                              JSON.stringify(expected) + ", got " + JSON.stringify(actual));
+    testCase("the manifest lists every native function on every prototype and constructor of " + ns, function () {
+        var listed = new Map();
+        function list(owner, name) {
+            if (!listed.has(owner))
+                listed.set(owner, new Set());
+            listed.get(owner).add(name);
         }
-        expect("own _className", Object.prototype.hasOwnProperty.call(proto, "_className"), true);
-        expect("_className", proto._className, c.classNameValue);
-        expect("__nativeObj", proto.__nativeObj, true);
-        expect("__is_ref", proto.__is_ref, c.isRef);
-        var parent = c.parent === null ? Object.prototype : valueOf(c.parent);
-        expect("parent prototype", Object.getPrototypeOf(proto) === parent, true);
-        if (c.prototype === "cc." + c.className + ".prototype") {
-            var ctor = valueOf("cc." + c.className);
-            expect("extend", ctor.extend === cc.Class.extend, c.extend);
-            var handWrittenCtor = manifest.natives.some(function (n) {
-                return n.className === c.className && !n.isStatic && n.name === "ctor";
+        // A prototype chain reaches into the modules below (a widget's into cc's node classes).
+        manifests.forEach(function (m) {
+            m.natives.forEach(function (n) {
+                if (n.owner !== null)
+                    list(valueOf(n.owner), n.name);
             });
-            expect("ctor", typeof generated(proto, "ctor"), c.ctor || handWrittenCtor ? "function" : "undefined");
-        }
-    });
-    if (failures.length)
-        fail(failures.length + " fault(s):\n    " + failures.join("\n    "));
-});
-
-testCase("every constructor of cc answers new as its kind says", function () {
-    var failures = [];
-    test.captureLog();
-    manifest.classes.forEach(function (c) {
-        if (c.prototype !== "cc." + c.className + ".prototype")
-            return;
-        var Ctor = valueOf("cc." + c.className);
-        var made;
-        var message = messageOf(function () { made = new Ctor(); });
-        if (c.constructor === "silent" && message !== "")
-            failures.push("cc." + c.className + ": the silent constructor gave " + JSON.stringify(message));
-        if (c.constructor === "unavailable" &&
-            message !== "Constructor for the requested class is not available, please refer to the API reference.")
-            failures.push("cc." + c.className + ": the unavailable constructor gave " + JSON.stringify(message));
-        if (c.constructor === "native" && message === "(no error)" && !(made instanceof Ctor))
-            failures.push("cc." + c.className + ": new made no instance of the class");
-    });
-    test.takeLog();
-    if (failures.length)
-        fail(failures.length + " fault(s):\n    " + failures.join("\n    "));
-});
-
-testCase("the manifest lists every native function on every prototype and constructor of cc", function () {
-    var listed = new Map();
-    function list(owner, name) {
-        if (!listed.has(owner))
-            listed.set(owner, new Set());
-        listed.get(owner).add(name);
-    }
-    manifest.natives.forEach(function (n) {
-        if (n.owner !== null)
-            list(valueOf(n.owner), n.name);
-    });
-    manifest.classes.forEach(function (c) {
-        if (c.ctor)
-            list(valueOf(c.prototype), "ctor");
-    });
-    var isNative = /\{\s*\[native code\]\s*\}\s*$/;
-    var failures = [];
-    var seen = new Set();
-    function walk(owner, label) {
-        if (!owner || seen.has(owner))
-            return;
-        seen.add(owner);
-        Object.getOwnPropertyNames(owner).forEach(function (name) {
-            var d = Object.getOwnPropertyDescriptor(owner, name);
-            if (name === "constructor" || !d || typeof d.value !== "function" ||
-                !isNative.test(Function.prototype.toString.call(d.value)))
-                return;
-            if (!(listed.has(owner) && listed.get(owner).has(name)))
-                failures.push(label + "." + name);
+            m.classes.forEach(function (c) {
+                if (c.ctor)
+                    list(valueOf(c.prototype), "ctor");
+            });
         });
-    }
-    Object.getOwnPropertyNames(cc).forEach(function (key) {
-        var d = Object.getOwnPropertyDescriptor(cc, key);
-        var ctor = d && d.value;
-        if (typeof ctor !== "function" || !ctor.prototype)
-            return;
-        walk(ctor, "cc." + key);
-        var label = "cc." + key + ".prototype";
-        for (var p = ctor.prototype; p && p !== Object.prototype; p = Object.getPrototypeOf(p)) {
-            walk(p, label);
-            var c = Object.getOwnPropertyDescriptor(p, "constructor");
-            if (c && typeof c.value === "function")
-                walk(c.value, label + ".constructor");
-            label = "Object.getPrototypeOf(" + label + ")";
+        var isNative = /\{\s*\[native code\]\s*\}\s*$/;
+        var failures = [];
+        var seen = new Set();
+        function walk(owner, label) {
+            if (!owner || seen.has(owner))
+                return;
+            seen.add(owner);
+            Object.getOwnPropertyNames(owner).forEach(function (name) {
+                var d = Object.getOwnPropertyDescriptor(owner, name);
+                if (name === "constructor" || !d || typeof d.value !== "function" ||
+                    !isNative.test(Function.prototype.toString.call(d.value)))
+                    return;
+                if (!(listed.has(owner) && listed.get(owner).has(name)))
+                    failures.push(label + "." + name);
+            });
         }
+        var space = valueOf(ns);
+        Object.getOwnPropertyNames(space).forEach(function (key) {
+            var d = Object.getOwnPropertyDescriptor(space, key);
+            var ctor = d && d.value;
+            if (typeof ctor !== "function" || !ctor.prototype)
+                return;
+            walk(ctor, ns + "." + key);
+            var label = ns + "." + key + ".prototype";
+            for (var p = ctor.prototype; p && p !== Object.prototype; p = Object.getPrototypeOf(p)) {
+                walk(p, label);
+                var c = Object.getOwnPropertyDescriptor(p, "constructor");
+                if (c && typeof c.value === "function")
+                    walk(c.value, label + ".constructor");
+                label = "Object.getPrototypeOf(" + label + ")";
+            }
+        });
+        assert(seen.size > manifest.classes.length, "the walk reached the classes of " + ns);
+        if (failures.length)
+            fail(failures.length + " native(s) the manifest does not list:\n    " + failures.join("\n    "));
     });
-    assert(seen.size > 100, "the walk reached the classes of cc");
-    if (failures.length)
-        fail(failures.length + " native(s) the manifest does not list:\n    " + failures.join("\n    "));
+
 });
 
+var manifest = jsbManifest_engine;
 testCase("the manifest covers the core classes this file is about", function () {
     var names = manifest.classes.map(function (c) { return c.className; });
     ["Node", "NodeRGBA", "Texture2D", "Touch", "Event", "EventTouch", "Component", "ComponentContainer",
@@ -239,34 +250,37 @@ testCase("the manifest covers the core classes this file is about", function () 
     });
 });
 
-testCase("every class with a ctor native: a script subclass made with extend gets a native object of its class", function () {
-    var failures = [];
-    test.captureLog();
-    manifest.classes.forEach(function (c) {
-        if (!c.ctor || c.prototype !== "cc." + c.className + ".prototype")
-            return;
-        var Base = valueOf("cc." + c.className);
-        var probe = manifest.natives.filter(function (n) {
-            return n.className === c.className && !n.isStatic && !n.manual;
-        })[0];
-        try {
-            var Sub = Base.extend({ctor: function () { this._super(); this.mine = c.className; }});
-            var made = new Sub();
-            if (!(made instanceof Base) || made.mine !== c.className || made._className !== c.classNameValue)
-                failures.push("cc." + c.className + ": the subclass instance is not one of the class");
-            test.compactGC();
-            if (probe) {
-                var fn = generated(valueOf(probe.owner), probe.name);
-                var count = probe.counts[probe.counts.length - 1] + 1;
-                var message = messageOf(function () { fn.apply(made, undefinedArgs(count)); });
-                if (message === probe.native + " : Invalid Native Object")
-                    failures.push("cc." + c.className + ": the subclass instance has no native object");
+manifests.forEach(function (manifest) {
+    var ns = manifest.namespace;
+    testCase("every class of " + ns + " with a ctor native: a script subclass made with extend gets a native object of its class", function () {
+        var failures = [];
+        test.captureLog();
+        manifest.classes.forEach(function (c) {
+            if (!c.ctor || c.prototype !== ns + "." + c.className + ".prototype")
+                return;
+            var Base = valueOf(ns + "." + c.className);
+            var probe = manifest.natives.filter(function (n) {
+                return n.className === c.className && !n.isStatic && !n.manual;
+            })[0];
+            try {
+                var Sub = Base.extend({ctor: function () { this._super(); this.mine = c.className; }});
+                var made = new Sub();
+                if (!(made instanceof Base) || made.mine !== c.className || made._className !== c.classNameValue)
+                    failures.push(ns + "." + c.className + ": the subclass instance is not one of the class");
+                test.compactGC();
+                if (probe) {
+                    var fn = generated(valueOf(probe.owner), probe.name);
+                    var count = probe.counts[probe.counts.length - 1] + 1;
+                    var message = messageOf(function () { fn.apply(made, undefinedArgs(count)); });
+                    if (message === probe.native + " : Invalid Native Object")
+                        failures.push(ns + "." + c.className + ": the subclass instance has no native object");
+                }
+            } catch (e) {
+                failures.push(ns + "." + c.className + ": " + e);
             }
-        } catch (e) {
-            failures.push("cc." + c.className + ": " + e);
-        }
+        });
+        test.takeLog();
+        if (failures.length)
+            fail(failures.length + " fault(s):\n    " + failures.join("\n    "));
     });
-    test.takeLog();
-    if (failures.length)
-        fail(failures.length + " fault(s):\n    " + failures.join("\n    "));
 });

@@ -1065,18 +1065,20 @@ void snapshotGeneratedFunctions(JSContext* cx, JS::HandleObject global)
         });
         snapshot.set(owner, own);
     }
-    Object.getOwnPropertyNames(global.cc || {}).forEach(function (name) {
-        var d = Object.getOwnPropertyDescriptor(global.cc, name);
-        var ctor = d && d.value;
-        if (typeof ctor !== "function" || !ctor.prototype)
-            return;
-        keep(ctor);
-        for (var p = ctor.prototype; p && p !== Object.prototype; p = Object.getPrototypeOf(p)) {
-            keep(p);
-            var d2 = Object.getOwnPropertyDescriptor(p, "constructor");
-            if (d2 && typeof d2.value === "function")
-                keep(d2.value);
-        }
+    [global.cc, global.ccui].forEach(function (ns) {
+        Object.getOwnPropertyNames(ns || {}).forEach(function (name) {
+            var d = Object.getOwnPropertyDescriptor(ns, name);
+            var ctor = d && d.value;
+            if (typeof ctor !== "function" || !ctor.prototype)
+                return;
+            keep(ctor);
+            for (var p = ctor.prototype; p && p !== Object.prototype; p = Object.getPrototypeOf(p)) {
+                keep(p);
+                var d2 = Object.getOwnPropertyDescriptor(p, "constructor");
+                if (d2 && typeof d2.value === "function")
+                    keep(d2.value);
+            }
+        });
     });
     Object.defineProperty(global, "__generatedFunctions", {value: snapshot, enumerable: false});
 })(this);

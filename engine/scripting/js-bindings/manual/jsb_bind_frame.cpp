@@ -152,8 +152,8 @@ void jsb_bind_prototype(JSContext* cx, JSClass** classGlobal, JSClass* jsclass,
 void jsb_bind_extend(JSContext* cx, JS::HandleObject ns, const char* nsName, const char* scriptName)
 {
     std::string source = "(function () { ";
-    source.append(nsName).append(".").append(scriptName).append(".extend = ");
-    source.append(nsName).append(".Class.extend; })()");
+    // Every module's classes subclass through the one cc.Class of the preparation script.
+    source.append(nsName).append(".").append(scriptName).append(".extend = cc.Class.extend; })()");
     JS::RootedValue ignored(cx);
     js_evaluate_snippet(cx, ns, source.c_str(), &ignored);
 }

@@ -384,8 +384,8 @@ void jsb_bind_prototype(JSContext* cx, JSClass** classGlobal, JSClass* jsclass,
                         JS::Heap<JSObject*>* protoGlobal, JS::HandleObject proto, const char* className,
                         bool isRef);
 
-// Evaluates "(function () { cc.<scriptName>.extend = cc.Class.extend; })()" with the namespace object
-// as scope; a missing cc.Class leaves the class without extend.
+// Evaluates "(function () { <nsName>.<scriptName>.extend = cc.Class.extend; })()" with the namespace
+// object as scope; a missing cc.Class leaves the class without extend.
 void jsb_bind_extend(JSContext* cx, JS::HandleObject ns, const char* nsName, const char* scriptName);
 
 // The namespace object of a module register function: global[name], made when undefined.

@@ -30,6 +30,11 @@ bool jsb_fail_invalid_object(JSContext* cx)
     return jsb_report_bare(cx, "Invalid Native Object");
 }
 
+bool jsb_fail_uninitialised(JSContext* cx, const char* native)
+{
+    return jsb_report_bare(cx, "%s : the native object is not initialised", native);
+}
+
 bool jsb_fail_this_bare(JSContext* cx, const char* native)
 {
     return jsb_report_bare(cx, "%s : Invalid Native Object", native);

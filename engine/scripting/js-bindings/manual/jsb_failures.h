@@ -25,6 +25,9 @@ bool jsb_fail_object(JSContext* cx, const char* file, int line, const char* func
 #define JSB_FAIL_OBJECT(cx, function) jsb_fail_object((cx), __FILE__, __LINE__, (function))
 // Bare "Invalid Native Object".
 bool jsb_fail_invalid_object(JSContext* cx);
+// Bare "<native> : the native object is not initialised": a this-object whose class says it is
+// usable only after its init (a widget made by new without its _ctor, before _init).
+bool jsb_fail_uninitialised(JSContext* cx, const char* native);
 // Bare "<native> : Invalid Native Object".
 bool jsb_fail_this_bare(JSContext* cx, const char* native);
 // Bare "<native> : Invalid native object." (the polygon classes' own spelling).

@@ -168,15 +168,13 @@
                 {"script": "getEventName", "result": "string"},
             ],
         },
-        # No widget class exists in this engine yet: null is the only widget a script can pass.
         {
             "script": "EventFocus",
             "native": "engine::EventFocus",
-            "header": "foundation/events/EventFocus.h",
+            "header": ["foundation/events/EventFocus.h", "widgets/Widget.h"],
             "parent": "engine::Event",
-            "constructor_args": ["object Ref widgetLoseFocus", "object Ref widgetGetFocus"],
-            "constructor_check": "{0} == nullptr && {1} == nullptr",
-            "constructor_call": "static_cast<engine::ui::Widget*>(nullptr), static_cast<engine::ui::Widget*>(nullptr)",
+            # The widget losing the focus, then the one getting it; either may be null.
+            "constructor_args": ["object engine::ui::Widget widgetLoseFocus", "object engine::ui::Widget widgetGetFocus"],
             "sample": "new cc.EventFocus(null, null)",
         },
         {

@@ -1,0 +1,245 @@
+// What the widgets cost a game. Drawing: 500 nine-slice sprites of a 30 x 30 image with 10-pixel
+// insets stretched to 120 x 40, moved as the moving-sprites workload on its 800 x 600 headless
+// view, against 500 plain sprites of the same texture scaled to the same size in the same run
+// (fps; every counted frame ends with glFinish). The script boundary: widget.isEnabled() called
+// one million times from a script against a native that does nothing, called the same way (ns per
+// call): the difference is what the widget natives' checks and conversions add to a bare call.
+#include <GLES2/gl2.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "HeadlessView.h"
+#include "MovingSprites.h"
+#include "ScriptBenchSupport.h"
+#include "director/Director.h"
+#include "foundation/base/AutoreleasePool.h"
+#include "jsb_engine_auto.h"
+#include "jsb_engine_ui_auto.h"
+#include "renderer/Texture2D.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/jsb_engine_manual.h"
+#include "scripting/js-bindings/manual/ui/jsb_engine_ui_manual.h"
+#include "widgets/Scale9Sprite.h"
+
+namespace {
+
+constexpr int kWidgetsBenchSprites = 500;
+constexpr int kWidgetsBenchWarmUpFrames = 3;
+constexpr int kWidgetsBenchImage = 30;
+constexpr float kWidgetsBenchWidth = 120.0f;
+constexpr float kWidgetsBenchHeight = 40.0f;
+constexpr long kWidgetsBenchCalls = 1000000;
+
+// ---- [Drawing] ----------------------------------------------------------------------------------
+
+// Nine opaque 10 x 10 cells of their own colours.
+std::vector<uint8_t> nineCellPixels()
+{
+    static const uint8_t cells[9][3] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                                        {255, 255, 0}, {255, 0, 255}, {0, 255, 255},
+                                        {255, 128, 0}, {128, 0, 255}, {255, 255, 255}};
+    std::vector<uint8_t> pixels(kWidgetsBenchImage * kWidgetsBenchImage * 4);
+    for (int row = 0; row < kWidgetsBenchImage; ++row) {
+        for (int col = 0; col < kWidgetsBenchImage; ++col) {
+            const uint8_t* cell = cells[(row / 10) * 3 + col / 10];
+            uint8_t* p = &pixels[(row * kWidgetsBenchImage + col) * 4];
+            p[0] = cell[0];
+            p[1] = cell[1];
+            p[2] = cell[2];
+            p[3] = 255;
+        }
+    }
+    return pixels;
+}
+
+engine::Texture2D*& widgetsBenchTexture()
+{
+    static engine::Texture2D* texture = nullptr;
+    return texture;
+}
+
+bool setUpWidgetsBenchView()
+{
+    engine::Director* director =
+        bench::openHeadlessView(bench::kMovingSpritesViewW, bench::kMovingSpritesViewH);
+    if (!director)
+        return false;
+    director->setClearColor(engine::Color4F(0x10 / 255.0f, 0x99 / 255.0f, 0xbb / 255.0f, 1.0f));
+    widgetsBenchTexture() =
+        bench::createBenchTexture(nineCellPixels(), kWidgetsBenchImage, kWidgetsBenchImage);
+    if (!widgetsBenchTexture())
+        return false;
+    director->runWithScene(engine::Scene::create());
+    director->mainLoop();
+    return true;
+}
+
+// One node of the running scene holding the moving nodes, each anchored at its bottom centre.
+struct MovingWidgetsScene {
+    engine::Node* root = engine::Node::create();
+    bench::MovingSprites motion{kWidgetsBenchSprites};
+    std::vector<engine::Node*> nodes;
+
+    explicit MovingWidgetsScene(bool sliced)
+    {
+        root->retain();
+        engine::Texture2D* texture = widgetsBenchTexture();
+        const engine::Rect whole(0, 0, kWidgetsBenchImage, kWidgetsBenchImage);
+        for (int i = 0; i < kWidgetsBenchSprites; ++i) {
+            engine::Node* node = nullptr;
+            if (sliced) {
+                auto* s9 = engine::ui::Scale9Sprite::create();
+                s9->init(engine::Sprite::createWithTexture(texture), whole, engine::Rect(10, 10, 10, 10));
+                s9->setPreferredSize(engine::Size(kWidgetsBenchWidth, kWidgetsBenchHeight));
+                node = s9;
+            } else {
+                engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+                sprite->setScale(kWidgetsBenchWidth / kWidgetsBenchImage,
+                                 kWidgetsBenchHeight / kWidgetsBenchImage);
+                node = sprite;
+            }
+            node->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+            root->addChild(node);
+            nodes.push_back(node);
+        }
+        place();
+        engine::Director::getInstance()->getRunningScene()->addChild(root);
+    }
+
+    ~MovingWidgetsScene()
+    {
+        root->removeFromParent();
+        root->release();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+
+    void place()
+    {
+        for (size_t i = 0; i < nodes.size(); ++i)
+            nodes[i]->setPosition(motion.x[i], bench::kMovingSpritesViewH - motion.y[i]);
+    }
+};
+
+void runMovingWidgets(benchmark::State& state, bool sliced)
+{
+    if (!widgetsBenchTexture()) {
+        state.SkipWithError("no headless GL view");
+        return;
+    }
+    MovingWidgetsScene scene(sliced);
+    for (int i = 0; i < kWidgetsBenchWarmUpFrames; ++i)
+        bench::headlessFrame();
+    int frames = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        scene.motion.step();
+        scene.place();
+        bench::headlessFrame();
+        ++frames;
+    }
+    bench::reportFps(state, std::chrono::steady_clock::now() - start, frames);
+}
+
+void BM_NineSliceSprites(benchmark::State& state)
+{
+    runMovingWidgets(state, true);
+}
+
+void BM_PlainSprites(benchmark::State& state)
+{
+    runMovingWidgets(state, false);
+}
+
+// ---- [The script boundary] ----------------------------------------------------------------------
+
+const char* const kWidgetsBenchSource = R"(
+var benchWidget = new ccui.Widget();
+benchWidget._init();
+benchWidget.retain();
+var benchProbe = {empty: benchEmptyNative};
+function loopIsEnabled(n) { var o = benchWidget, b; for (var i = 0; i < n; i++) b = o.isEnabled(); return b; }
+function loopEmpty(n) { var o = benchProbe, b; for (var i = 0; i < n; i++) b = o.empty(); return b; }
+)";
+
+// The baseline native: the script calling convention and nothing else.
+bool benchEmptyNative(JSContext*, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
+    return true;
+}
+
+// What a game's preparation script gives the register functions (a cc.Class whose extend the
+// extendable classes copy), and the baseline native.
+void widgetsBenchPrepare(JSContext* cx, JS::HandleObject global)
+{
+    JS::RootedValue ignored(cx);
+    ScriptingCore::getInstance()->evalString(
+        "var cc = cc || {}; cc.Class = function () {}; cc.Class.extend = function () {};", &ignored, nullptr,
+        cx, global);
+    JS_DefineFunction(cx, global, "benchEmptyNative", benchEmptyNative, 0, 0);
+}
+
+ScriptingCore* widgetsBenchCore()
+{
+    static ScriptingCore* core = [] {
+        ScriptingCore* started = ScriptingCore::getInstance();
+        started->addRegisterCallback(widgetsBenchPrepare);
+        started->addRegisterCallback(register_all_engine);
+        started->addRegisterCallback(register_all_engine_manual);
+        started->addRegisterCallback(register_all_engine_ui);
+        started->addRegisterCallback(register_all_engine_ui_manual);
+        started->start();
+        JS::RootedValue ignored(started->getGlobalContext());
+        started->evalString(kWidgetsBenchSource, &ignored);
+        return started;
+    }();
+    return core;
+}
+
+void BM_ScriptIsEnabled(benchmark::State& state)
+{
+    bench::runScriptLoop(state, widgetsBenchCore(), "loopIsEnabled", kWidgetsBenchCalls);
+}
+
+void BM_ScriptEmptyNative(benchmark::State& state)
+{
+    bench::runScriptLoop(state, widgetsBenchCore(), "loopEmpty", kWidgetsBenchCalls);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!setUpWidgetsBenchView())
+        std::fprintf(stderr, "widgets bench: the headless GL ES 2.0 view could not be set up\n");
+    // Baseline first, then the case, back to back, so that a change in the machine's load weighs on
+    // both alike.
+    benchmark::RegisterBenchmark("plain-sprites", BM_PlainSprites)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2.0);
+    benchmark::RegisterBenchmark("nine-slice", BM_NineSliceSprites)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2.0);
+    benchmark::RegisterBenchmark("script-empty-native", BM_ScriptEmptyNative)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("script-isEnabled", BM_ScriptIsEnabled)->Unit(benchmark::kMillisecond);
+    const std::string timed = "/min_time:2.000/real_time";
+    bench::compare("widgets", "nine-slice" + timed, "plain-sprites" + timed, "fps");
+    bench::compare("widgets", "script-isEnabled", "script-empty-native", "ns_per_call");
+    const int status = bench::runAndReport(argc, argv);
+    // The runtime's threads end with it, before the statics go.
+    delete ScriptingCore::getInstance();
+    if (widgetsBenchTexture())
+        widgetsBenchTexture()->release();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    return status;
+}

@@ -1,0 +1,4 @@
+# The widgets' costs: 500 nine-slice sprites moving as the moving-sprites workload against 500
+# plain sprites of the same texture and size; and widget.isEnabled() called from a script against
+# a native that does nothing.
+engine_bench(NAME widgets SOURCES ${CMAKE_CURRENT_LIST_DIR}/WidgetsBench.cpp DEPS engine_scripting)

@@ -1,0 +1,52 @@
+# The placement records a widget carries for its layout: ccui.LayoutParameter,
+# ccui.LinearLayoutParameter and ccui.RelativeLayoutParameter.
+# Format: tools/bindgen/README.md.
+{
+    "classes": [
+        {
+            "script": "LayoutParameter",
+            "native": "engine::ui::LayoutParameter",
+            "header": "widgets/LayoutParameter.h",
+            "functions": [
+                {"script": "clone", "result": "object LayoutParameter"},
+                {"script": "getLayoutType", "result": "enum"},
+                {"script": "createCloneInstance", "result": "object LayoutParameter"},
+                # Null is handed on as no model: the call then does nothing.
+                {"script": "copyProperties", "args": ["object LayoutParameter model"]},
+            ],
+            "static_functions": [
+                {"script": "create", "result": "new object LayoutParameter"},
+            ],
+        },
+        {
+            "script": "LinearLayoutParameter",
+            "native": "engine::ui::LinearLayoutParameter",
+            "header": "widgets/LayoutParameter.h",
+            "parent": "engine::ui::LayoutParameter",
+            "functions": [
+                {"script": "setGravity", "args": ["enum engine::ui::LinearLayoutParameter::LinearGravity gravity"]},
+                {"script": "getGravity", "result": "enum"},
+            ],
+            "static_functions": [
+                {"script": "create", "result": "new object LinearLayoutParameter"},
+            ],
+        },
+        {
+            "script": "RelativeLayoutParameter",
+            "native": "engine::ui::RelativeLayoutParameter",
+            "header": "widgets/LayoutParameter.h",
+            "parent": "engine::ui::LayoutParameter",
+            "functions": [
+                {"script": "setAlign", "args": ["enum engine::ui::RelativeLayoutParameter::RelativeAlign align"]},
+                {"script": "setRelativeToWidgetName", "args": ["string name"]},
+                {"script": "getRelativeName", "result": "string"},
+                {"script": "getRelativeToWidgetName", "result": "string"},
+                {"script": "setRelativeName", "args": ["string name"]},
+                {"script": "getAlign", "result": "enum"},
+            ],
+            "static_functions": [
+                {"script": "create", "result": "new object RelativeLayoutParameter"},
+            ],
+        },
+    ],
+}
