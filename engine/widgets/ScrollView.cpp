@@ -1,5 +1,6 @@
 // ScrollView: the inner container and its boundaries, the auto-scroll engine (ease-out, braking
-// and bounce back), the jumps and scrolls, the scroll bars and the scroll events.
+// and bounce back), the jumps and scrolls, the scroll bars and the scroll events. The finger's part
+// is in ScrollViewTouch.cpp.
 #include "widgets/ScrollView.h"
 
 #include <cfloat>
@@ -715,6 +716,11 @@ void ScrollView::copySpecialProperties(Widget* widget)
     _bottomBoundary = model->_bottomBoundary;
     _leftBoundary = model->_leftBoundary;
     _rightBoundary = model->_rightBoundary;
+    _pressed = model->_pressed;
+    _childFocusCancelOffsetInInch = model->_childFocusCancelOffsetInInch;
+    _touchMoveDisplacements = model->_touchMoveDisplacements;
+    _touchMoveTimeDeltas = model->_touchMoveTimeDeltas;
+    _touchMovePreviousTimestamp = model->_touchMovePreviousTimestamp;
     _touchTotalTimeThreshold = model->_touchTotalTimeThreshold;
     _autoScrolling = model->_autoScrolling;
     _autoScrollAttenuate = model->_autoScrollAttenuate;

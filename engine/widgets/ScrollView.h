@@ -5,7 +5,9 @@
 // scroll event, and one or two scroll bars follow the container. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <list>
 
 #include "widgets/Layout.h"
 
@@ -121,6 +123,17 @@ public:
     void setScrollBarAutoHideTime(float seconds);
     float getScrollBarAutoHideTime() const;
 
+    // ---- touch
+    bool onTouchBegan(Touch* touch, Event* event) override;
+    void onTouchMoved(Touch* touch, Event* event) override;
+    void onTouchEnded(Touch* touch, Event* event) override;
+    void onTouchCancelled(Touch* touch, Event* event) override;
+    void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) override;
+
+    // Where the drag samples' milliseconds come from: the wall clock unless a test replaces it
+    // (an empty function puts the wall clock back).
+    static void setTouchClock(const std::function<int64_t()>& clock);
+
     void setLayoutType(Type type) override;
     Type getLayoutType() const override;
     void doLayout() override;
@@ -147,6 +160,16 @@ protected:
     virtual Vec2 getOutOfBoundaryAmount(const Vec2& addition);
     virtual void moveInnerContainerBy(const Vec2& delta, bool mayBounceBack);
     virtual float getAutoScrollEndTolerance() const;
+    virtual void startDecelerationScroll(const Vec2& deltaMove, const Vec2& initialVelocity);
+    virtual bool scrollByTouchDelta(const Vec2& delta);
+    virtual void onScrollPress(Touch* touch);
+    virtual void onScrollMove(Touch* touch);
+    virtual void onScrollRelease(Touch* touch);
+
+    bool getTouchPointsInView(Touch* touch, Vec2* current, Vec2* previous) const;
+    void recordTouchMove(const Vec2& delta);
+    Vec2 computeTouchVelocity() const;
+    static float pointsToInches(const Vec2& distance);
 
     Vec2 constrainToDirection(const Vec2& delta) const;
     bool isOutOfBoundaryAt(Side side);
@@ -168,6 +191,13 @@ protected:
     float _leftBoundary = 0.0f;
     float _rightBoundary = 0.0f;
 
+    bool _pressed = false;
+    bool _intercepting = false;
+    // Inches a touch that began on a child travels before the view takes it over.
+    float _childFocusCancelOffsetInInch = 7.0f / 160.0f;
+    std::list<Vec2> _touchMoveDisplacements;
+    std::list<float> _touchMoveTimeDeltas;
+    int64_t _touchMovePreviousTimestamp = 0;
     float _touchTotalTimeThreshold = 0.5f;
 
     bool _autoScrolling = false;

@@ -11,8 +11,8 @@
 #include "foundation/events/EventTouch.h"
 #include "platform/linux/GLViewImpl.h"
 #include "renderer/StencilStateManager.h"
-#include "sprites/SpritesTestSupport.h"
 #include "widgets/Layout.h"
+#include "widgets/LayoutTestSupport.h"
 
 namespace {
 
@@ -60,22 +60,12 @@ Layout* clip(ClippingType type, const Vec2& at, const Size& size)
     return layout;
 }
 
-class LayoutRenderTest : public spritetest::SpritesGLTest {
+class LayoutRenderTest : public layouttest::LayoutGLTest {
 protected:
-    // The shared program states of the colour layers and of the stencil shape outlive the tests.
-    static void SetUpTestSuite()
-    {
-        SpritesGLTest::SetUpTestSuite();
-        engine::GLProgramState::getOrCreateWithGLProgramName(
-            engine::GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP);
-        engine::GLProgramState::getOrCreateWithGLProgramName(
-            engine::GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR);
-    }
-
     void TearDown() override
     {
         _shown.clear();
-        spritetest::SpritesGLTest::TearDown();
+        layouttest::LayoutGLTest::TearDown();
     }
 
     // Shows `root` for one frame and reads the given window pixels; the root stays alive until

@@ -12,6 +12,7 @@
 
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/ObjectFactory.h"
+#include "widgets/LayoutTestSupport.h"
 #include "widgets/ScrollView.h"
 #include "widgets/ScrollViewBar.h"
 
@@ -24,10 +25,8 @@ using engine::ui::ScrollViewBar;
 using Event = ScrollView::EventType;
 using Direction = ScrollView::Direction;
 
-class ScrollViewTest : public testing::Test {
+class ScrollViewTest : public layouttest::LayoutGLTest {
 protected:
-    void TearDown() override { engine::PoolManager::getInstance()->getCurrentPool()->clear(); }
-
     // A view of `view` over content of `inner`, recording its events.
     ScrollView* makeView(const Size& view, const Size& inner, Direction direction = Direction::VERTICAL)
     {
