@@ -312,4 +312,20 @@ TEST_F(ScrollViewTest, TheBarFadesAfterScrolling)
     EXPECT_EQ(bar->getDisplayedOpacity(), 0);
 }
 
+TEST_F(ScrollViewTest, FocusGoesThroughTheInnerContainerOfALinearView)
+{
+    ScrollView* v = makeView(Size(100, 100), Size(100, 300));
+    v->setLayoutType(engine::ui::Layout::Type::VERTICAL);
+    EXPECT_EQ(v->getInnerContainer()->getLayoutType(), engine::ui::Layout::Type::VERTICAL);
+    engine::ui::Widget* a = engine::ui::Widget::create();
+    engine::ui::Widget* b = engine::ui::Widget::create();
+    v->addChild(a);
+    v->addChild(b);
+    EXPECT_EQ(a->getParent(), v->getInnerContainer());
+    a->setFocused(true);
+    EXPECT_EQ(v->findNextFocusedWidget(engine::ui::Widget::FocusDirection::DOWN, a), b);
+    EXPECT_EQ(engine::ui::Widget::getCurrentFocusedWidget(), b);
+    v->removeAllChildren();
+}
+
 } // namespace

@@ -176,6 +176,27 @@ TEST_F(ScrollViewTouchTest, AFingerThatRestedDoesNotFling)
     EXPECT_EQ(count(Event::AUTOSCROLL_ENDED), 0);
 }
 
+TEST_F(ScrollViewTouchTest, MovesOutsideTheViewAreNeitherAppliedNorSampled)
+{
+    ScrollView* v = show(2000, false);
+    const float startY = v->getInnerContainerPosition().y;
+    touch(0, {150, 110});
+    touch(1, {150, 120});
+    touch(1, {150, 250}); // out of the view
+    touch(1, {150, 260});
+    EXPECT_FLOAT_EQ(v->getInnerContainerPosition().y, startY + 10);
+    touch(1, {150, 190}); // the previous point is still outside
+    EXPECT_FLOAT_EQ(v->getInnerContainerPosition().y, startY + 10);
+    touch(1, {150, 195});
+    EXPECT_FLOAT_EQ(v->getInnerContainerPosition().y, startY + 15);
+    // Released outside: the speed of the two samples taken inside (15 points in 50 ms, the
+    // release adding none).
+    touch(2, {150, 300}, 0);
+    v->update(100.0f);
+    const float velocity = 15.0f / 0.05f;
+    EXPECT_NEAR(v->getInnerContainerPosition().y, startY + 15 + 0.7f * velocity, 0.05f);
+}
+
 TEST_F(ScrollViewTouchTest, ADragBegunOnAChildIsTakenOverPastSevenPoints)
 {
     ScrollView* v = show(300, false);
