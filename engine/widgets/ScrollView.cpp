@@ -326,44 +326,132 @@ void ScrollView::jumpTo(const Vec2& destination)
     moveInnerContainerBy(destination - _innerContainer->getPosition(), true);
 }
 
-#define ENGINE_SCROLL_VIEW_DESTINATIONS(X)                                                                   \
-    X(Bottom, false, Vec2(p.x, 0.0f))                                                                        \
-    X(Top, false, Vec2(p.x, h - s.height))                                                                   \
-    X(Left, false, Vec2(0.0f, p.y))                                                                          \
-    X(Right, false, Vec2(w - s.width, p.y))                                                                  \
-    X(TopLeft, true, Vec2(0.0f, h - s.height))                                                               \
-    X(TopRight, true, Vec2(w - s.width, h - s.height))                                                       \
-    X(BottomLeft, true, Vec2(0.0f, 0.0f))                                                                    \
-    X(BottomRight, true, Vec2(w - s.width, 0.0f))
-
-#define ENGINE_SCROLL_VIEW_EDGE(NAME, BOTH_ONLY, DESTINATION)                                                \
-    void ScrollView::scrollTo##NAME(float timeInSec, bool attenuated)                                        \
-    {                                                                                                        \
-        if (BOTH_ONLY && _direction != Direction::BOTH)                                                      \
-            return;                                                                                          \
-        const Vec2 p = _innerContainer->getPosition();                                                       \
-        const Size s = _innerContainer->getContentSize();                                                    \
-        const float w = _contentSize.width;                                                                  \
-        const float h = _contentSize.height;                                                                 \
-        (void)p, (void)s, (void)w, (void)h;                                                                  \
-        startAutoScrollTo(DESTINATION, timeInSec, attenuated);                                               \
-    }                                                                                                        \
-    void ScrollView::jumpTo##NAME()                                                                          \
-    {                                                                                                        \
-        if (BOTH_ONLY && _direction != Direction::BOTH)                                                      \
-            return;                                                                                          \
-        const Vec2 p = _innerContainer->getPosition();                                                       \
-        const Size s = _innerContainer->getContentSize();                                                    \
-        const float w = _contentSize.width;                                                                  \
-        const float h = _contentSize.height;                                                                 \
-        (void)p, (void)s, (void)w, (void)h;                                                                  \
-        jumpTo(DESTINATION);                                                                                 \
+Vec2 ScrollView::edgeDestination(Edge edge) const
+{
+    const Vec2 p = _innerContainer->getPosition();
+    const Size s = _innerContainer->getContentSize();
+    const float right = _contentSize.width - s.width;
+    const float top = _contentSize.height - s.height;
+    switch (edge) {
+    case Edge::BOTTOM:
+        return Vec2(p.x, 0.0f);
+    case Edge::TOP:
+        return Vec2(p.x, top);
+    case Edge::LEFT:
+        return Vec2(0.0f, p.y);
+    case Edge::RIGHT:
+        return Vec2(right, p.y);
+    case Edge::TOP_LEFT:
+        return Vec2(0.0f, top);
+    case Edge::TOP_RIGHT:
+        return Vec2(right, top);
+    case Edge::BOTTOM_LEFT:
+        return Vec2(0.0f, 0.0f);
+    case Edge::BOTTOM_RIGHT:
+        return Vec2(right, 0.0f);
     }
+    return p;
+}
 
-ENGINE_SCROLL_VIEW_DESTINATIONS(ENGINE_SCROLL_VIEW_EDGE)
+// Corners are only for views that scroll both ways.
+bool ScrollView::edgeAllowed(Edge edge) const
+{
+    const bool corner = edge == Edge::TOP_LEFT || edge == Edge::TOP_RIGHT || edge == Edge::BOTTOM_LEFT ||
+                        edge == Edge::BOTTOM_RIGHT;
+    return !corner || _direction == Direction::BOTH;
+}
 
-#undef ENGINE_SCROLL_VIEW_EDGE
-#undef ENGINE_SCROLL_VIEW_DESTINATIONS
+void ScrollView::scrollToEdge(Edge edge, float timeInSec, bool attenuated)
+{
+    if (edgeAllowed(edge))
+        startAutoScrollTo(edgeDestination(edge), timeInSec, attenuated);
+}
+
+void ScrollView::jumpToEdge(Edge edge)
+{
+    if (edgeAllowed(edge))
+        jumpTo(edgeDestination(edge));
+}
+
+void ScrollView::scrollToBottom(float timeInSec, bool attenuated)
+{
+    scrollToEdge(Edge::BOTTOM, timeInSec, attenuated);
+}
+
+void ScrollView::jumpToBottom()
+{
+    jumpToEdge(Edge::BOTTOM);
+}
+
+void ScrollView::scrollToTop(float timeInSec, bool attenuated)
+{
+    scrollToEdge(Edge::TOP, timeInSec, attenuated);
+}
+
+void ScrollView::jumpToTop()
+{
+    jumpToEdge(Edge::TOP);
+}
+
+void ScrollView::scrollToLeft(float timeInSec, bool attenuated)
+{
+    scrollToEdge(Edge::LEFT, timeInSec, attenuated);
+}
+
+void ScrollView::jumpToLeft()
+{
+    jumpToEdge(Edge::LEFT);
+}
+
+void ScrollView::scrollToRight(float timeInSec, bool attenuated)
+{
+    scrollToEdge(Edge::RIGHT, timeInSec, attenuated);
+}
+
+void ScrollView::jumpToRight()
+{
+    jumpToEdge(Edge::RIGHT);
+}
+
+void ScrollView::scrollToTopLeft(float timeInSec, bool attenuated)
+{
+    scrollToEdge(Edge::TOP_LEFT, timeInSec, attenuated);
+}
+
+void ScrollView::jumpToTopLeft()
+{
+    jumpToEdge(Edge::TOP_LEFT);
+}
+
+void ScrollView::scrollToTopRight(float timeInSec, bool attenuated)
+{
+    scrollToEdge(Edge::TOP_RIGHT, timeInSec, attenuated);
+}
+
+void ScrollView::jumpToTopRight()
+{
+    jumpToEdge(Edge::TOP_RIGHT);
+}
+
+void ScrollView::scrollToBottomLeft(float timeInSec, bool attenuated)
+{
+    scrollToEdge(Edge::BOTTOM_LEFT, timeInSec, attenuated);
+}
+
+void ScrollView::jumpToBottomLeft()
+{
+    jumpToEdge(Edge::BOTTOM_LEFT);
+}
+
+void ScrollView::scrollToBottomRight(float timeInSec, bool attenuated)
+{
+    scrollToEdge(Edge::BOTTOM_RIGHT, timeInSec, attenuated);
+}
+
+void ScrollView::jumpToBottomRight()
+{
+    jumpToEdge(Edge::BOTTOM_RIGHT);
+}
 
 namespace {
 

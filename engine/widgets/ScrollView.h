@@ -145,6 +145,7 @@ public:
 
 protected:
     enum class Side { TOP = 0, BOTTOM = 1, LEFT = 2, RIGHT = 3 };
+    enum class Edge { BOTTOM, TOP, LEFT, RIGHT, TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT };
 
     ScrollView();
     ~ScrollView() override = default;
@@ -179,6 +180,10 @@ protected:
     void processAutoScrolling(float dt);
     bool startBounceBack();
     void jumpTo(const Vec2& destination);
+    Vec2 edgeDestination(Edge edge) const;
+    bool edgeAllowed(Edge edge) const;
+    void scrollToEdge(Edge edge, float timeInSec, bool attenuated);
+    void jumpToEdge(Edge edge);
     void updateScrollBars(const Vec2& outOfBoundary);
     void dispatchScrollEvent(EventType event);
     void raiseEdgeEvent(Side side, bool bounce);
