@@ -196,6 +196,7 @@ TEST_F(WidgetTest, PlainParentsAndNoParent)
     w->setPosition(Vec2(10, 10));
     w->setPositionPercent(Vec2(0.9f, 0.9f));
     EXPECT_EQ(w->getPosition(), Vec2(10, 10));
+    EXPECT_EQ(w->getPositionPercent(), Vec2(0.9f, 0.9f)) << "stored all the same";
     w->setSizePercent(Vec2(0.2f, 0.4f));
     EXPECT_TRUE(widgettest::sizeIs(w->getContentSize(), Size(20, 40)));
 
