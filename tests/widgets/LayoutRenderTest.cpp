@@ -11,8 +11,9 @@
 #include "foundation/events/EventTouch.h"
 #include "platform/linux/GLViewImpl.h"
 #include "renderer/StencilStateManager.h"
-#include "sprites/SpritesTestSupport.h"
 #include "widgets/Layout.h"
+#include "widgets/LayoutTestSupport.h"
+#include "widgets/Scale9Sprite.h"
 
 namespace {
 
@@ -60,22 +61,12 @@ Layout* clip(ClippingType type, const Vec2& at, const Size& size)
     return layout;
 }
 
-class LayoutRenderTest : public spritetest::SpritesGLTest {
+class LayoutRenderTest : public layouttest::LayoutGLTest {
 protected:
-    // The shared program states of the colour layers and of the stencil shape outlive the tests.
-    static void SetUpTestSuite()
-    {
-        SpritesGLTest::SetUpTestSuite();
-        engine::GLProgramState::getOrCreateWithGLProgramName(
-            engine::GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP);
-        engine::GLProgramState::getOrCreateWithGLProgramName(
-            engine::GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR);
-    }
-
     void TearDown() override
     {
         _shown.clear();
-        spritetest::SpritesGLTest::TearDown();
+        layouttest::LayoutGLTest::TearDown();
     }
 
     // Shows `root` for one frame and reads the given window pixels; the root stays alive until
@@ -254,6 +245,48 @@ TEST_F(LayoutRenderTest, ClipsDeeperThanTheStencilBitsLeaveNoStencilStateBehind)
     EXPECT_EQ(engine::StencilStateManager::getCurrentLayer(), -1);
     EXPECT_EQ(glIsEnabled(GL_STENCIL_TEST), GL_FALSE);
     EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), GL_FALSE);
+}
+
+TEST_F(LayoutRenderTest, BackgroundSettingsWaitForTheirRenderer)
+{
+    Layout* layout = box(Vec2::ZERO, Size(40, 40));
+    // Opacity and insets given before their renderer exists apply once it is made.
+    layout->setBackGroundColorOpacity(77);
+    layout->setBackGroundImageCapInsets(Rect(10, 10, 10, 10));
+    layout->setBackGroundColorType(ColorType::SOLID);
+    ASSERT_EQ(layout->getProtectedChildren().size(), 1u);
+    engine::Node* solid = layout->getProtectedChildren().at(0);
+    EXPECT_EQ(solid->getOpacity(), 77);
+    EXPECT_EQ(solid->getLocalZOrder(), -2);
+    layout->setBackGroundColorType(ColorType::SOLID);
+    EXPECT_EQ(layout->getProtectedChildren().at(0), solid) << "the same type keeps its renderer";
+    layout->setBackGroundColorType(ColorType::GRADIENT);
+    ASSERT_EQ(layout->getProtectedChildren().size(), 1u);
+    EXPECT_NE(layout->getProtectedChildren().at(0), solid);
+    layout->setBackGroundColorType(static_cast<ColorType>(7));
+    EXPECT_TRUE(layout->getProtectedChildren().empty()) << "an unknown type removes the old renderer";
+
+    layout->setBackGroundImage(fixture("nine.png"));
+    layout->setBackGroundImageScale9Enabled(true);
+    auto* image = dynamic_cast<engine::ui::Scale9Sprite*>(layout->getProtectedChildren().at(0));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getCapInsets().size.width, 10) << "insets stored while not sliced apply now";
+    EXPECT_TRUE(image->getContentSize().equals(Size(40, 40)));
+
+    // A clone copies the background but not the image's colour and opacity.
+    layout->setBackGroundImageColor(Color3B::RED);
+    layout->setBackGroundImageOpacity(9);
+    layout->setClippingType(ClippingType::SCISSOR);
+    layout->setClippingEnabled(true);
+    auto* clone = dynamic_cast<Layout*>(layout->clone());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_TRUE(clone->isBackGroundImageScale9Enabled());
+    EXPECT_EQ(clone->getRenderFile().file, fixture("nine.png"));
+    EXPECT_EQ(clone->getBackGroundImageColor(), Color3B::WHITE);
+    EXPECT_EQ(clone->getBackGroundImageOpacity(), 255);
+    EXPECT_TRUE(clone->isClippingEnabled());
+    EXPECT_EQ(clone->getClippingType(), ClippingType::SCISSOR);
+    EXPECT_EQ(clone->getBackGroundColorOpacity(), 77);
 }
 
 TEST_F(LayoutRenderTest, TouchesOutsideTheClippingLayoutAreNotClaimed)
