@@ -7,8 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "GLTestFixture.h"
 #include "TestSupport.h"
+#include "director/Director.h"
 #include "editor-support/skeleton/SkeletonRuntime.h"
+#include "foundation/base/AutoreleasePool.h"
+#include "renderer/TextureCache.h"
 
 namespace skeletontest {
 
@@ -54,5 +58,26 @@ inline std::unique_ptr<Loaded> read(const std::string& json, spAtlas* atlas = nu
         loaded->skeleton = spSkeleton_create(loaded->data);
     return loaded;
 }
+
+// GL tests: the textures the test loaded go with it.
+class SkeletonGLTest : public test::GLTestFixture {
+protected:
+    void TearDown() override
+    {
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        if (engine::TextureCache* cache = director()->getTextureCache())
+            cache->removeUnusedTextures();
+        test::GLTestFixture::TearDown();
+    }
+};
+
+// The fixture atlas; freed with the holder.
+struct FixtureAtlas {
+    spAtlas* atlas = spAtlas_createFromFile(fixture("hero.atlas").c_str(), nullptr);
+    FixtureAtlas() = default;
+    FixtureAtlas(const FixtureAtlas&) = delete;
+    FixtureAtlas& operator=(const FixtureAtlas&) = delete;
+    ~FixtureAtlas() { spAtlas_dispose(atlas); }
+};
 
 } // namespace skeletontest

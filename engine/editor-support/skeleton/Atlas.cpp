@@ -160,8 +160,10 @@ std::string pageImagePath(const std::string& directory, const std::string& name,
     return directory + (last == '/' || last == '\\' ? "" : "/") + name;
 }
 
-spAtlas* abortAtlas(spAtlas* atlas)
+// A page header or region that breaks off: what was built so far goes, its textures released.
+spAtlas* abortAtlas(spAtlas* atlas, const char* label)
 {
+    engine::log("Atlas: %s: a page or region breaks off where a value is expected", label);
     spAtlas_dispose(atlas);
     return nullptr;
 }
@@ -199,15 +201,15 @@ spAtlas* parseAtlas(const char* begin, int length, const char* directory, void* 
                 count = lines.readTuple(tuple);
             }
             if (count == 0)
-                return abortAtlas(self);
+                return abortAtlas(self, label);
             page->format = indexOf(kFormatNames, 7, tuple[0]);
             if (lines.readTuple(tuple) == 0)
-                return abortAtlas(self);
+                return abortAtlas(self, label);
             page->minFilter = indexOf(kFilterNames, 7, tuple[0]);
             page->magFilter = indexOf(kFilterNames, 7, tuple[1]);
             Str repeat;
             if (!lines.readValue(&repeat))
-                return abortAtlas(self);
+                return abortAtlas(self, label);
             if (!matches(repeat, "none")) {
                 page->uWrap = *repeat.begin == 'y' ? SP_ATLAS_CLAMPTOEDGE : SP_ATLAS_REPEAT;
                 page->vWrap = *repeat.begin == 'x' ? SP_ATLAS_CLAMPTOEDGE : SP_ATLAS_REPEAT;
@@ -216,11 +218,13 @@ spAtlas* parseAtlas(const char* begin, int length, const char* directory, void* 
             const std::string path = pageImagePath(folder, page->name, &why);
             if (path.empty()) {
                 engine::log("Atlas: %s: page \"%s\" is refused: %s", label, page->name, why.c_str());
-                return abortAtlas(self);
+                spAtlas_dispose(self);
+                return nullptr;
             }
             if (!spAtlasPage_createTexture(page, path.c_str()) || page->width <= 0 || page->height <= 0) {
                 engine::log("Atlas: %s: page image \"%s\" does not load", label, page->name);
-                return abortAtlas(self);
+                spAtlas_dispose(self);
+                return nullptr;
             }
             continue;
         }
@@ -236,14 +240,14 @@ spAtlas* parseAtlas(const char* begin, int length, const char* directory, void* 
 
         Str rotate;
         if (!lines.readValue(&rotate))
-            return abortAtlas(self);
+            return abortAtlas(self, label);
         region->rotate = matches(rotate, "true");
         if (lines.readTuple(tuple) != 2)
-            return abortAtlas(self);
+            return abortAtlas(self, label);
         region->x = toInt(tuple[0]);
         region->y = toInt(tuple[1]);
         if (lines.readTuple(tuple) != 2)
-            return abortAtlas(self);
+            return abortAtlas(self, label);
         region->width = toInt(tuple[0]);
         region->height = toInt(tuple[1]);
         const float pageWidth = static_cast<float>(page->width),
@@ -260,31 +264,31 @@ spAtlas* parseAtlas(const char* begin, int length, const char* directory, void* 
 
         int count = lines.readTuple(tuple);
         if (count == 0)
-            return abortAtlas(self);
+            return abortAtlas(self, label);
         if (count == 4) {
             region->splits = spNewArray<int>(4);
             for (int i = 0; i < 4; ++i)
                 region->splits[i] = toInt(tuple[i]);
             count = lines.readTuple(tuple);
             if (count == 0)
-                return abortAtlas(self);
+                return abortAtlas(self, label);
             if (count == 4) {
                 region->pads = spNewArray<int>(4);
                 for (int i = 0; i < 4; ++i)
                     region->pads[i] = toInt(tuple[i]);
                 if (lines.readTuple(tuple) == 0)
-                    return abortAtlas(self);
+                    return abortAtlas(self, label);
             }
         }
         region->originalWidth = toInt(tuple[0]);
         region->originalHeight = toInt(tuple[1]);
         if (lines.readTuple(tuple) == 0)
-            return abortAtlas(self);
+            return abortAtlas(self, label);
         region->offsetX = toInt(tuple[0]);
         region->offsetY = toInt(tuple[1]);
         Str index;
         if (!lines.readValue(&index))
-            return abortAtlas(self);
+            return abortAtlas(self, label);
         region->index = toInt(index);
     }
     return self;

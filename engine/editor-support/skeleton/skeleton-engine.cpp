@@ -10,8 +10,11 @@
 
 int spAtlasPage_createTexture(spAtlasPage* page, const char* path)
 {
-    engine::TextureCache* cache =
-        engine::RenderHost::current() ? engine::RenderHost::current()->getTextureCache() : nullptr;
+    // A missing page is the atlas reader's to report, in its own words.
+    if (!engine::FileUtils::getInstance()->isFileExist(path))
+        return 0;
+    engine::RenderHost* host = engine::RenderHost::current();
+    engine::TextureCache* cache = host ? host->getTextureCache() : nullptr;
     engine::Texture2D* texture = cache ? cache->addImage(path) : nullptr;
     if (!texture)
         return 0;
