@@ -12,6 +12,9 @@
 #include "director/Director.h"
 #include "editor-support/skeleton/SkeletonRuntime.h"
 #include "foundation/base/AutoreleasePool.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/GLProgramState.h"
 #include "renderer/TextureCache.h"
 
 namespace skeletontest {
@@ -62,6 +65,15 @@ inline std::unique_ptr<Loaded> read(const std::string& json, spAtlas* atlas = nu
 // GL tests: the textures the test loaded go with it.
 class SkeletonGLTest : public test::GLTestFixture {
 protected:
+    // Built-in programs and their shared states outlive single tests: made before the first.
+    static void SetUpTestSuite()
+    {
+        engine::GLProgramCache::getInstance();
+        engine::GLProgramState::getOrCreateWithGLProgramName(engine::GLProgram::SHADER_CAMERA_CLEAR);
+        engine::GLProgramState::getOrCreateWithGLProgramName(
+            engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+    }
+
     void TearDown() override
     {
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
