@@ -114,7 +114,7 @@ TEST_F(SkeletonReader, AtlasTextCutAnywhereFailsCleanlyOrKeepsWholeRegions)
             for (const spAtlasRegion* region = atlas->regions; region; region = region->next)
                 EXPECT_NE(region->page->rendererObject, nullptr);
         } else {
-            EXPECT_LE(lines, 1) << cut;
+            EXPECT_EQ(lines, 1) << cut;
         }
         spAtlas_dispose(atlas);
     }
