@@ -137,6 +137,30 @@ TEST(SkeletonPose, ZeroLengthChildTurnsAloneAndMixZeroLeavesTheChain)
     EXPECT_NEAR(spSkeleton_findBone(one->skeleton, "arm")->worldRotation, 10 + (90 - 10) * 0.5f, 1e-3);
 }
 
+TEST(SkeletonPose, IkOverDegenerateChainsKeepsPosesFinite)
+{
+    const char* const cases[] = {
+        // The "child" is a root bone: it has no parent to turn against.
+        "{'bones':[{'name':'a'},{'name':'b'},{'name':'t','x':5}],"
+        "'ik':[{'name':'k','bones':['a','b'],'target':'t'}]}",
+        // A parent scaled to nothing has no inverse.
+        "{'bones':[{'name':'g','scaleX':0,'scaleY':0},{'name':'a','parent':'g','length':3},"
+        "{'name':'b','parent':'a','x':3,'length':3},{'name':'t','x':5}],"
+        "'ik':[{'name':'k','bones':['a','b'],'target':'t'},{'name':'one','bones':['b'],'target':'t'}]}",
+    };
+    for (const char* json : cases) {
+        SCOPED_TRACE(json);
+        auto loaded = read(json);
+        ASSERT_NE(loaded->skeleton, nullptr) << loaded->error;
+        spSkeleton_updateWorldTransform(loaded->skeleton);
+        for (int i = 0; i < loaded->skeleton->boneCount; ++i) {
+            const spBone* bone = loaded->skeleton->bones[i];
+            for (float value : {bone->rotationIK, bone->worldRotation, bone->m00, bone->worldX})
+                EXPECT_TRUE(std::isfinite(value)) << bone->data->name;
+        }
+    }
+}
+
 const char* const kSkins =
     "{'bones':[{'name':'root'}],"
     "'slots':[{'name':'a','bone':'root','attachment':'box'},{'name':'b','bone':'root'}],"

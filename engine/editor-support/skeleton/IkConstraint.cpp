@@ -9,6 +9,12 @@ namespace {
 
 const float kRadiansToDegrees = 57.295776f;
 
+// A rotation the solver could not give (a bone scaled to 0 has no inverse) keeps the bone's own.
+float finiteOr(float value, float fallback)
+{
+    return std::isfinite(value) ? value : fallback;
+}
+
 float wrapOnce(float degrees)
 {
     if (degrees > 180)
@@ -67,12 +73,15 @@ void spIkConstraint_apply1(spBone* bone, float targetX, float targetY, float alp
     float angle = std::atan2(targetY - bone->worldY, targetX - bone->worldX) * kRadiansToDegrees;
     if (bone->worldFlipX != (bone->worldFlipY != spBone_isYDown()))
         angle = -angle;
-    bone->rotationIK = rotation + (angle - parentRotation - rotation) * alpha;
+    bone->rotationIK = finiteOr(rotation + (angle - parentRotation - rotation) * alpha, rotation);
 }
 
 void spIkConstraint_apply2(spBone* parent, spBone* child, float targetX, float targetY, int bendDirection,
                            float alpha)
 {
+    // The child turns relative to its own parent: a root bone cannot be one.
+    if (!child->parent)
+        return;
     const float childRotation = child->rotation, parentRotation = parent->rotation;
     if (alpha == 0) {
         child->rotationIK = childRotation;
@@ -105,8 +114,9 @@ void spIkConstraint_apply2(spBone* parent, spBone* child, float targetX, float t
     const float len2 = child->data->length * child->worldScaleX;
     const float denominator = 2 * len1 * len2;
     if (denominator < 0.0001f) {
-        child->rotationIK =
-            childRotation + (std::atan2(ty, tx) * kRadiansToDegrees - parentRotation - childRotation) * alpha;
+        child->rotationIK = finiteOr(
+            childRotation + (std::atan2(ty, tx) * kRadiansToDegrees - parentRotation - childRotation) * alpha,
+            childRotation);
         return;
     }
     float cosine = (tx * tx + ty * ty - len1 * len1 - len2 * len2) / denominator;
@@ -119,8 +129,9 @@ void spIkConstraint_apply2(spBone* parent, spBone* child, float targetX, float t
     const float opposite = len2 * std::sin(childAngle);
     const float parentAngle = std::atan2(ty * adjacent - tx * opposite, tx * adjacent + ty * opposite);
     const float parentTurn = wrapOnce((parentAngle - offset) * kRadiansToDegrees - parentRotation);
-    parent->rotationIK = parentRotation + parentTurn * alpha;
+    parent->rotationIK = finiteOr(parentRotation + parentTurn * alpha, parentRotation);
     const float childTurn = wrapOnce((childAngle + offset) * kRadiansToDegrees - childRotation);
     child->rotationIK =
-        childRotation + (childTurn + parent->worldRotation - child->parent->worldRotation) * alpha;
+        finiteOr(childRotation + (childTurn + parent->worldRotation - child->parent->worldRotation) * alpha,
+                 childRotation);
 }
