@@ -94,6 +94,16 @@ TEST_F(SkeletonReader, PageNamesStayInTheAtlasFolderAndPagesMustLoad)
         EXPECT_NE(logged.find(c.says), std::string::npos) << logged;
         EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
     }
+    // A filter line of one element leaves the second empty, and an empty value matches every name.
+    const std::string shortFilter =
+        dir.write("short.atlas", "pages/ok.png\nformat: RGB565\nfilter: Nearest\nrepeat: none\n");
+    spAtlas* shortAtlas = spAtlas_createFromFile(shortFilter.c_str(), nullptr);
+    ASSERT_NE(shortAtlas, nullptr);
+    EXPECT_EQ(shortAtlas->pages->format, SP_ATLAS_RGB565);
+    EXPECT_EQ(shortAtlas->pages->minFilter, SP_ATLAS_NEAREST);
+    EXPECT_EQ(shortAtlas->pages->magFilter, SP_ATLAS_MIPMAP_LINEAR_LINEAR);
+    spAtlas_dispose(shortAtlas);
+
     // A name under the folder loads.
     const std::string good = dir.write("good.atlas", "pages/ok.png" + header);
     spAtlas* atlas = spAtlas_createFromFile(good.c_str(), nullptr);
@@ -255,6 +265,8 @@ TEST_F(SkeletonReader, FailuresSayWhatWasWrong)
         {"{'bones':[{}]}", "Missing key: name"},
         {skeleton("{'default':{'s':{'q':{'type':'sprite'}}}}"), "Unknown attachment type: sprite"},
         {skeleton("{'default':{'s':{'q':{'path':'nowhere'}}}}"), "Region not found: nowhere"},
+        {skeleton("{'default':{'s':{'q':{'type':5}}}}"), "Region not found: q"}, // not a word: a region
+        {skeleton("{'default':{'s':{'q':{'name':7,'path':null}}}}"), "Region not found: q"},
         {skeleton("{'default':{'s':{'m':{'type':'mesh','path':'blue','vertices':[0,0,1,0,1,1],"
                   "'uvs':[0,0,1,0,1,1],'triangles':[0,1,3]}}}}"),
          "Triangle index out of range: m"},

@@ -75,6 +75,9 @@ struct Lines {
         Str value;
         if (!readValue(&value))
             return 0;
+        // Elements the line does not have are empty.
+        for (int i = 0; i < 4; ++i)
+            tuple[i] = {value.end, value.end};
         int count = 0;
         const char* start = value.begin;
         for (int i = 0; i < 3; ++i) {

@@ -68,6 +68,13 @@ template <class Colored> void readColor(Colored* target, Json* map)
     target->a = toColor(color, 3);
 }
 
+// The text of a member that is a string, else the fallback.
+const char* stringOr(Json* object, const char* name, const char* fallback)
+{
+    const char* text = Json_getString(object, name, nullptr);
+    return text ? text : fallback;
+}
+
 // The members of an object (their names are set); nothing for any other value.
 Json* members(Json* object)
 {
@@ -620,9 +627,9 @@ struct Reader {
     bool readAttachment(spSkin* skin, int slotIndex, Json* map)
     {
         const char* entryName = map->name;
-        const char* name = Json_getString(map, "name", entryName);
-        const char* path = Json_getString(map, "path", name);
-        const char* typeName = Json_getString(map, "type", "region");
+        const char* name = stringOr(map, "name", entryName);
+        const char* path = stringOr(map, "path", name);
+        const char* typeName = stringOr(map, "type", "region");
         int type;
         if (strcmp(typeName, "region") == 0)
             type = SP_ATTACHMENT_REGION;
