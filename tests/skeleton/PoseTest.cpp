@@ -238,6 +238,12 @@ TEST(SkeletonDataModel, RegionCornersAndMeshCoordinates)
     EXPECT_NEAR(region->offset[SP_VERTEX_X1], 5 - 10 + 5, 1e-5);
     EXPECT_NEAR(region->offset[SP_VERTEX_X3], 5 - 10 + 15, 1e-5);
 
+    // A region of no size, as an atlas of zeros gives, is an empty quad at its place, not NaN.
+    region->regionOrigWidth = region->regionOrigHeight = 0;
+    spRegionAttachment_updateOffset(region);
+    for (float value : region->offset)
+        EXPECT_TRUE(std::isfinite(value));
+
     spRegionAttachment_setUVs(region, 0.1f, 0.2f, 0.3f, 0.4f, 1);
     const float rotated[8] = {0.3f, 0.4f, 0.1f, 0.4f, 0.1f, 0.2f, 0.3f, 0.2f};
     for (int i = 0; i < 8; ++i)

@@ -43,8 +43,13 @@ void spRegionAttachment_setUVs(spRegionAttachment* self, float u, float v, float
 void spRegionAttachment_updateOffset(spRegionAttachment* self)
 {
     // A region packed without its transparent margins keeps the quad where the whole image was.
-    const float regionScaleX = self->width / static_cast<float>(self->regionOrigWidth) * self->scaleX;
-    const float regionScaleY = self->height / static_cast<float>(self->regionOrigHeight) * self->scaleY;
+    // A region of no size (an atlas line of zeros) makes an empty quad, not a NaN one.
+    const float regionScaleX = self->regionOrigWidth > 0
+                                   ? self->width / static_cast<float>(self->regionOrigWidth) * self->scaleX
+                                   : 0;
+    const float regionScaleY = self->regionOrigHeight > 0
+                                   ? self->height / static_cast<float>(self->regionOrigHeight) * self->scaleY
+                                   : 0;
     const float localX =
         -self->width / 2 * self->scaleX + static_cast<float>(self->regionOffsetX) * regionScaleX;
     const float localY =
