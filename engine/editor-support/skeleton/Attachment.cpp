@@ -1,0 +1,23 @@
+#include "editor-support/skeleton/Attachment.h"
+
+#include "editor-support/skeleton/Memory.h"
+
+void spAttachment_init(spAttachment* self, const char* name, int type, void (*dispose)(spAttachment*))
+{
+    self->name = spCopyString(name);
+    self->type = type;
+    self->vtable = spNew<spAttachmentVtable>();
+    self->vtable->dispose = dispose;
+}
+
+void spAttachment_deinit(spAttachment* self)
+{
+    free(self->name);
+    free(self->vtable);
+}
+
+void spAttachment_dispose(spAttachment* self)
+{
+    if (self)
+        self->vtable->dispose(self);
+}

@@ -1,0 +1,304 @@
+// Animations and the animation state: curves, the short way round, events across a loop and at
+// the ends of the passed span, attachment keys, deforms, timelines of no frames, crossfade alphas,
+// queued entries and listeners that replace their own track.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SkeletonTestSupport.h"
+
+namespace {
+
+using skeletontest::read;
+
+// Bones root and b, slots s (on b, showing box) and t; events e1 and e2.
+std::string skeletonWith(const std::string& animations)
+{
+    return "{'bones':[{'name':'root'},{'name':'b','parent':'root','rotation':5,'scaleX':2}],"
+           "'slots':[{'name':'s','bone':'b','attachment':'box'},{'name':'t','bone':'b'}],"
+           "'skins':{'default':{'s':{'box':{'type':'boundingbox','vertices':[0,0,1,1]},"
+           "'other':{'type':'boundingbox','vertices':[0,0]}}}},"
+           "'events':{'e1':{'int':1,'string':'one'},'e2':{}},"
+           "'animations':" +
+           animations + "}";
+}
+
+TEST(SkeletonCurves, BezierTablesFollowTheirControlPoints)
+{
+    spRotateTimeline* timeline = spRotateTimeline_create(2);
+    spCurveTimeline_setCurve(&timeline->super, 0, 0, 0, 1, 1);
+    for (float p = 0; p <= 1.0f; p += 0.05f)
+        EXPECT_NEAR(spCurveTimeline_getCurvePercent(&timeline->super, 0, p), p, 1e-5) << p;
+    spCurveTimeline_setCurve(&timeline->super, 0, 0.25f, 0.1f, 0.25f, 1);
+    EXPECT_GT(spCurveTimeline_getCurvePercent(&timeline->super, 0, 0.5f), 0.5f);
+    spCurveTimeline_setStepped(&timeline->super, 0);
+    EXPECT_EQ(spCurveTimeline_getCurvePercent(&timeline->super, 0, 0.7f), 0);
+    spTimeline_dispose(&timeline->super.super);
+}
+
+TEST(SkeletonAnimations, BoneKeysAreRelativeToTheSetupPoseAndTurnTheShortWay)
+{
+    auto loaded =
+        read(skeletonWith("{'turn':{'bones':{'b':{'rotate':[{'time':0,'angle':10},{'time':1,'angle':350}],"
+                          "'scale':[{'time':0,'x':1,'y':1},{'time':1,'y':3}],"
+                          "'translate':[{'time':0,'x':4},{'time':1,'x':8,'y':2}]}}}}"));
+    ASSERT_NE(loaded->skeleton, nullptr) << loaded->error;
+    spAnimation* turn = spSkeletonData_findAnimation(loaded->data, "turn");
+    spBone* bone = spSkeleton_findBone(loaded->skeleton, "b");
+    const struct {
+        float time, rotation, scaleX, scaleY, x, y;
+    } cases[] = {
+        {0, 15, 2, 1, 4, 0},
+        {0.5f, 5, 1, 2, 6, 1}, // 10 to 350 passes through 0, not 180
+        {1, -5, 0, 3, 8, 2},   // a missing x scales to 0
+        {3, -5, 0, 3, 8, 2},   // after the last key: the last key
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        spSkeleton_setToSetupPose(loaded->skeleton);
+        spAnimation_apply(turn, loaded->skeleton, -1, c.time, 0, nullptr, nullptr);
+        EXPECT_NEAR(bone->rotation, c.rotation, 1e-3);
+        EXPECT_NEAR(bone->scaleX, c.scaleX, 1e-5);
+        EXPECT_NEAR(bone->scaleY, c.scaleY, 1e-5);
+        EXPECT_NEAR(bone->x, c.x, 1e-5);
+        EXPECT_NEAR(bone->y, c.y, 1e-5);
+    }
+    // Mixing moves part of the way.
+    spSkeleton_setToSetupPose(loaded->skeleton);
+    spAnimation_mix(turn, loaded->skeleton, -1, 1, 0, nullptr, nullptr, 0.25f);
+    EXPECT_NEAR(bone->x, 2, 1e-5);
+}
+
+std::vector<std::string> fired(spAnimation* animation, spSkeleton* skeleton, float lastTime, float time,
+                               int loop)
+{
+    std::vector<spEvent*> events(static_cast<size_t>(spAnimation_getEventCapacity(animation)) + 1);
+    int count = 0;
+    spAnimation_apply(animation, skeleton, lastTime, time, loop, events.data(), &count);
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        char text[64];
+        snprintf(text, sizeof(text), "%s@%g", events[static_cast<size_t>(i)]->data->name,
+                 static_cast<double>(events[static_cast<size_t>(i)]->floatValue));
+        names.push_back(text);
+    }
+    return names;
+}
+
+TEST(SkeletonAnimations, EventsFireOncePerPassedKeyAcrossLoops)
+{
+    auto loaded =
+        read(skeletonWith("{'walk':{'events':[{'time':0.05,'name':'e1','float':0.05},"
+                          "{'time':1.0,'name':'e2','float':1},{'time':1.95,'name':'e1','float':1.95},"
+                          "{'time':2.0,'name':'e2','float':2}]}}"));
+    ASSERT_NE(loaded->skeleton, nullptr) << loaded->error;
+    spAnimation* walk = spSkeletonData_findAnimation(loaded->data, "walk");
+    ASSERT_FLOAT_EQ(walk->duration, 2);
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(fired(walk, loaded->skeleton, 1.9f, 2.1f, 1), (Names{"e1@1.95", "e2@2", "e1@0.05"}));
+    EXPECT_EQ(fired(walk, loaded->skeleton, 1.0f, 1.95f, 0), (Names{"e1@1.95"})); // at lastTime: not again
+    EXPECT_EQ(fired(walk, loaded->skeleton, -1, 0.04f, 0), (Names{}));
+    EXPECT_EQ(fired(walk, loaded->skeleton, 2.0f, 2.5f, 0), (Names{}));
+
+    // Events take the event's defaults where the key says nothing.
+    std::vector<spEvent*> events(8);
+    int count = 0;
+    spAnimation_apply(walk, loaded->skeleton, 0, 0.06f, 0, events.data(), &count);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(events[0]->intValue, 1);
+    EXPECT_STREQ(events[0]->stringValue, "one");
+}
+
+TEST(SkeletonAnimations, KeyTimelinesSetOnlyKeysNotPassedBefore)
+{
+    auto loaded = read(
+        skeletonWith("{'swap':{'slots':{'s':{'attachment':[{'time':0,'name':'other'},{'time':1,'name':null}],"
+                     "'color':[{'time':0,'color':'ff000000'},{'time':1,'color':'00ff00ff'}]}},"
+                     "'bones':{'b':{'flipX':[{'time':0.5,'x':true}]}},"
+                     "'drawOrder':[{'time':0,'offsets':[{'slot':'s','offset':1}]},{'time':1}]}}"));
+    ASSERT_NE(loaded->skeleton, nullptr) << loaded->error;
+    spAnimation* swap = spSkeletonData_findAnimation(loaded->data, "swap");
+    spSkeleton* skeleton = loaded->skeleton;
+    spSlot* s = spSkeleton_findSlot(skeleton, "s");
+
+    spAnimation_apply(swap, skeleton, -1, 0.25f, 0, nullptr, nullptr);
+    EXPECT_STREQ(s->attachment->name, "other");
+    EXPECT_EQ(skeleton->drawOrder[0], spSkeleton_findSlot(skeleton, "t"));
+    EXPECT_EQ(skeleton->drawOrder[1], s);
+    EXPECT_NEAR(s->r, 0.75f, 1e-5);
+    EXPECT_NEAR(s->a, 0.25f, 1e-5);
+    EXPECT_EQ(spSkeleton_findBone(skeleton, "b")->flipX, 0);
+
+    spSlot_setAttachment(s, nullptr);
+    spAnimation_apply(swap, skeleton, 0.25f, 0.6f, 0, nullptr, nullptr);
+    EXPECT_EQ(s->attachment, nullptr); // the key at 0 was passed before
+    EXPECT_EQ(spSkeleton_findBone(skeleton, "b")->flipX, 1);
+    spAnimation_apply(swap, skeleton, 0.6f, 1.5f, 0, nullptr, nullptr);
+    EXPECT_EQ(s->attachment, nullptr);
+    EXPECT_EQ(skeleton->drawOrder[0], s); // back to the setup order
+}
+
+TEST(SkeletonAnimations, DegenerateTimelinesLeaveFinitePoses)
+{
+    auto loaded = read(skeletonWith(
+        "{'odd':{'bones':{'b':{'rotate':[],'translate':[{'time':1,'x':1},{'time':1,'x':5},{'time':1,'x':9}],"
+        "'scale':[{'time':0.5,'x':1e39,'y':2},{'time':0.5,'x':2,'y':2}]}},"
+        "'slots':{'s':{'color':[],'attachment':[]}},'drawOrder':[],'events':[],"
+        "'ffd':{'default':{'s':{'box':[]}}}}}"));
+    ASSERT_NE(loaded->skeleton, nullptr) << loaded->error;
+    spAnimation* odd = spSkeletonData_findAnimation(loaded->data, "odd");
+    spBone* bone = spSkeleton_findBone(loaded->skeleton, "b");
+    for (float time : {-1.0f, 0.0f, 0.5f, 0.99f, 1.0f, 7.0f}) {
+        spEvent* events[4];
+        int count = 0;
+        spAnimation_apply(odd, loaded->skeleton, -1, time, 1, events, &count);
+        spSkeleton_updateWorldTransform(loaded->skeleton);
+        for (float value :
+             {bone->rotation, bone->x, bone->y, bone->scaleX, bone->scaleY, bone->m00, bone->worldX})
+            EXPECT_TRUE(std::isfinite(value)) << time;
+        EXPECT_EQ(count, 0);
+    }
+}
+
+// ---- Animation state ---------------------------------------------------------------------------
+
+struct Recorder {
+    std::vector<std::string> lines;
+    std::function<void(spAnimationState*, int, spEventType)> then;
+};
+
+void record(spAnimationState* state, int track, spEventType type, spEvent* event, int loops)
+{
+    auto* recorder = static_cast<Recorder*>(state->rendererObject);
+    static const char* const kNames[] = {"start", "end", "complete", "event"};
+    std::string line = std::string(kNames[type]) + " " + std::to_string(track);
+    if (type == SP_ANIMATION_COMPLETE)
+        line += " x" + std::to_string(loops);
+    if (event)
+        line += " " + std::string(event->data->name);
+    recorder->lines.push_back(line);
+    if (recorder->then)
+        recorder->then(state, track, type);
+}
+
+void recordEntry(spAnimationState* state, int track, spEventType type, spEvent* event, int loops)
+{
+    static_cast<Recorder*>(state->rendererObject)->lines.push_back("entry");
+    (void)track;
+    (void)type;
+    (void)event;
+    (void)loops;
+}
+
+// Animations "a" (x to 0) and "b" (x to 10), one second each, and "many": 100 event keys.
+const char* const kStateAnimations =
+    "{'a':{'bones':{'b':{'translate':[{'time':0,'x':0},{'time':1,'x':0}]}}},"
+    "'b':{'bones':{'b':{'translate':[{'time':0,'x':10},{'time':1,'x':10}]}}},"
+    "'many':{'events':[%s]}}";
+
+class SkeletonState : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string keys;
+        for (int i = 0; i < 100; ++i)
+            keys += std::string(i ? "," : "") + "{'time':0.5,'name':'e2'}";
+        char animations[4096];
+        snprintf(animations, sizeof(animations), kStateAnimations, keys.c_str());
+        loaded = read(skeletonWith(animations));
+        ASSERT_NE(loaded->skeleton, nullptr) << loaded->error;
+        data = spAnimationStateData_create(loaded->data);
+        state = spAnimationState_create(data);
+        state->rendererObject = &recorder;
+        state->listener = record;
+    }
+    void TearDown() override
+    {
+        spAnimationState_dispose(state);
+        spAnimationStateData_dispose(data);
+    }
+    void step(float delta)
+    {
+        spAnimationState_update(state, delta);
+        spAnimationState_apply(state, loaded->skeleton);
+    }
+    float x() const { return spSkeleton_findBone(loaded->skeleton, "b")->x; }
+
+    std::unique_ptr<skeletontest::Loaded> loaded;
+    spAnimationStateData* data = nullptr;
+    spAnimationState* state = nullptr;
+    Recorder recorder;
+};
+
+TEST_F(SkeletonState, CrossfadesByTheMixTable)
+{
+    EXPECT_EQ(spAnimationStateData_getMix(data, loaded->data->animations[0], loaded->data->animations[1]), 0);
+    spAnimationStateData_setMixByName(data, "a", "b", 0.2f);
+    spAnimationState_setAnimationByName(state, 0, "a", 1);
+    step(0);
+    spTrackEntry* b = spAnimationState_setAnimationByName(state, 0, "b", 1);
+    ASSERT_NE(b->previous, nullptr);
+    EXPECT_STREQ(b->previous->animation->name, "a");
+    step(0.1f);
+    EXPECT_NEAR(x(), 5, 1e-4);
+    step(0.1f);
+    EXPECT_NEAR(x(), 10, 1e-4);
+    EXPECT_EQ(b->previous, nullptr);
+    EXPECT_EQ(recorder.lines, (std::vector<std::string>{"start 0", "end 0", "start 0"}));
+}
+
+TEST_F(SkeletonState, QueuedEntriesStartWhenTheirDelayHasPassed)
+{
+    spAnimationStateData_setMixByName(data, "a", "b", 0.25f);
+    spTrackEntry* first = spAnimationState_addAnimationByName(state, 0, "a", 0, 0);
+    EXPECT_TRUE(recorder.lines.empty()); // an empty track takes the entry without a start
+    spTrackEntry* queued = spAnimationState_addAnimationByName(state, 0, "b", 0, 0);
+    EXPECT_FLOAT_EQ(queued->delay, 0.75f);
+    step(0.5f);
+    step(0.3f);
+    EXPECT_EQ(spAnimationState_getCurrent(state, 0), first); // lastTime 0.8 only seen in the next update
+    step(0.1f);
+    ASSERT_EQ(spAnimationState_getCurrent(state, 0), queued);
+    EXPECT_NEAR(queued->time, 0.8f - 0.75f, 1e-5);
+    EXPECT_EQ(queued->previous, first);
+    for (int i = 0; i < 20; ++i)
+        step(0.1f);
+    EXPECT_EQ(spAnimationState_getCurrent(state, 0), nullptr); // cleared after its end
+    EXPECT_EQ(recorder.lines.back(), "end 0");
+}
+
+TEST_F(SkeletonState, LoopsCompleteAndManyEventsAllArrive)
+{
+    spAnimationState_setAnimationByName(state, 0, "a", 1);
+    step(0.9f);
+    step(0.2f);
+    EXPECT_EQ(recorder.lines.back(), "complete 0 x1");
+
+    recorder.lines.clear();
+    spAnimationState_setAnimationByName(state, 1, "many", 0);
+    step(0.6f);
+    int events = 0;
+    for (const std::string& line : recorder.lines)
+        events += line == "event 1 e2";
+    EXPECT_EQ(events, 100);
+}
+
+TEST_F(SkeletonState, AListenerThatReplacesItsTrackEndsTheOldEntrysNotifications)
+{
+    spTrackEntry* many = spAnimationState_setAnimationByName(state, 0, "many", 0);
+    many->listener = recordEntry;
+    recorder.then = [](spAnimationState* s, int track, spEventType type) {
+        if (type == SP_ANIMATION_EVENT)
+            spAnimationState_setAnimationByName(s, track, "a", 0);
+    };
+    recorder.lines.clear();
+    step(0.6f);
+    // The entry's listener first, then the state's; the replacement ends the first entry and its
+    // 99 other events are dropped.
+    EXPECT_EQ(recorder.lines, (std::vector<std::string>{"entry", "event 0 e2", "entry", "end 0", "start 0"}));
+}
+
+} // namespace

@@ -1,0 +1,376 @@
+// The skeleton nodes on a real GL surface, read back as pixels: each attachment kind drawn where
+// its bones are posed, one draw per run of page and blend mode, vertex colours with and without
+// premultiplied alpha, bounding boxes neither drawn nor measured, meshes larger than the scratch
+// buffers, files that do not read; and the animation node's clock and listeners.
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GLReadBack.h"
+#include "SkeletonTestSupport.h"
+#include "editor-support/skeleton/SkeletonAnimation.h"
+#include "foundation/events/EventDispatcher.h"
+#include "foundation/events/EventListenerCustom.h"
+#include "renderer/GLStateCache.h"
+#include "renderer/Renderer.h"
+#include "scene/Scene.h"
+
+namespace {
+
+using skeleton::SkeletonAnimation;
+using skeleton::SkeletonRenderer;
+using skeletontest::fixture;
+using skeletontest::quoted;
+using test::Pixel;
+
+const Pixel kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255},
+    kCyan{0, 255, 255, 255}, kBlack{0, 0, 0, 255};
+
+testing::AssertionResult near(const Pixel& actual, const Pixel& expected, int tolerance = 3)
+{
+    for (size_t i = 0; i < 3; ++i)
+        if (std::abs(actual[i] - expected[i]) > tolerance)
+            return testing::AssertionFailure()
+                   << "(" << actual[0] << ", " << actual[1] << ", " << actual[2] << ") is not ("
+                   << expected[0] << ", " << expected[1] << ", " << expected[2] << ")";
+    return testing::AssertionSuccess();
+}
+
+class SkeletonNodes : public skeletontest::SkeletonGLTest {
+protected:
+    void SetUp() override
+    {
+        skeletontest::SkeletonGLTest::SetUp();
+        _oldClear = director()->getRenderer()->getClearColor();
+        director()->setClearColor(engine::Color4F(0, 0, 0, 1));
+    }
+    void TearDown() override
+    {
+        for (engine::Node* node : _kept)
+            node->release();
+        director()->setClearColor(_oldClear);
+        skeletontest::SkeletonGLTest::TearDown();
+    }
+
+    // A skeleton node over the fixture atlas from JSON text written to a scratch file.
+    template <class Node = SkeletonRenderer> Node* load(const std::string& json)
+    {
+        const std::string path = _dir.write("skeleton.json", quoted(json));
+        return keep(Node::createWithFile(path, fixture("hero.atlas")));
+    }
+
+    // Frames drain the autorelease pool: the test's nodes live until it ends.
+    template <class Node> Node* keep(Node* node)
+    {
+        if (node) {
+            node->retain();
+            _kept.push_back(node);
+        }
+        return node;
+    }
+
+    // Shows node at the view's centre for one frame; inspect runs after drawing with the draws the
+    // node added.
+    void show(engine::Node* node, const std::function<void(int draws)>& inspect)
+    {
+        const int baseline = drawsOfOneFrame(nullptr, [](int) {});
+        drawsOfOneFrame(node, [&](int draws) { inspect(draws - baseline); });
+    }
+
+    int drawsOfOneFrame(engine::Node* node, const std::function<void(int)>& inspect)
+    {
+        engine::GL::invalidateStateCache();
+        engine::Scene* scene = engine::Scene::create();
+        if (node) {
+            node->setPosition(test::kGLViewWidth / 2, test::kGLViewHeight / 2);
+            scene->addChild(node);
+        }
+        int draws = 0;
+        engine::EventDispatcher* dispatcher = director()->getEventDispatcher();
+        engine::EventListenerCustom* listener =
+            dispatcher->addCustomEventListener(engine::Director::EVENT_AFTER_DRAW, [&](engine::EventCustom*) {
+                draws = static_cast<int>(director()->getRenderer()->getDrawnBatches());
+                inspect(draws);
+            });
+        director()->pushScene(scene);
+        test::stepFrames(1);
+        dispatcher->removeEventListener(listener);
+        director()->popScene();
+        test::stepFrames(1);
+        return draws;
+    }
+
+    // The pixel at (dx, dy) from the view's centre.
+    static Pixel at(int dx, int dy)
+    {
+        return test::readPixel(static_cast<int>(test::kGLViewWidth / 2) + dx,
+                               static_cast<int>(test::kGLViewHeight / 2) + dy);
+    }
+
+    test::TempDir _dir;
+    engine::Color4F _oldClear;
+    std::vector<engine::Node*> _kept;
+};
+
+// Bones root > body and spin; slots of the given attachments, all normal blending.
+std::string kinds(const std::string& slots, const std::string& skin)
+{
+    return "{'bones':[{'name':'root'},{'name':'body','parent':'root'},{'name':'spin','parent':'root'}],"
+           "'slots':[" +
+           slots + "],'skins':{'default':{" + skin + "}}}";
+}
+
+const char* const kSquare = "[-8,-8,8,-8,8,8,-8,8]";
+const char* const kUvs = "[0,1,1,1,1,0,0,0]";
+
+const std::string kAllKinds = kinds(
+    "{'name':'r','bone':'body','attachment':'red'},{'name':'y','bone':'body','attachment':'yellow'},"
+    "{'name':'m','bone':'body','attachment':'mesh'},{'name':'k','bone':'body','attachment':'skinned'},"
+    "{'name':'h','bone':'body','attachment':'hit'}",
+    std::string("'r':{'red':{'x':-80,'width':16,'height':16}},"
+                "'y':{'yellow':{'x':-40,'width':16,'height':8}},"
+                "'m':{'mesh':{'type':'mesh','path':'blue','vertices':") +
+        kSquare + ",'uvs':" + kUvs +
+        ",'triangles':[0,1,2,2,3,0]}},"
+        "'k':{'skinned':{'type':'skinnedmesh','path':'cyan-less','vertices':[],'uvs':[],'triangles':[]}},"
+        "'h':{'hit':{'type':'boundingbox','vertices':[60,60,90,60,90,90]}}");
+
+TEST_F(SkeletonNodes, EachAttachmentKindIsDrawnWhereItsBonesArePosed)
+{
+    // The skinned square sits half on body and half on spin, 40 to the right.
+    std::string skinned;
+    const int square[8] = {-8, -8, 8, -8, 8, 8, -8, 8};
+    for (int i = 0; i < 8; i += 2)
+        skinned += std::string(i ? "," : "") + "2,1," + std::to_string(square[i] + 40) + "," +
+                   std::to_string(square[i + 1]) + ",0.5,2," + std::to_string(square[i] + 40) + "," +
+                   std::to_string(square[i + 1]) + ",0.5";
+    std::string json = kAllKinds;
+    json.replace(json.find("'path':'cyan-less','vertices':[],'uvs':[],'triangles':[]"),
+                 std::string("'path':'cyan-less','vertices':[],'uvs':[],'triangles':[]").size(),
+                 "'path':'yellow','vertices':[" + skinned + "],'uvs':" + kUvs + ",'triangles':[0,1,2,2,3,0]");
+    SkeletonRenderer* node = load(json);
+    ASSERT_NE(node, nullptr);
+    node->updateWorldTransform();
+    show(node, [](int) {
+        EXPECT_TRUE(near(at(-80, 0), kRed));
+        EXPECT_TRUE(near(at(-40, 0), kYellow)); // stored turned in the page
+        EXPECT_TRUE(near(at(0, 0), kBlue));
+        EXPECT_TRUE(near(at(40, 0), kYellow));
+        EXPECT_TRUE(near(at(-60, 0), kBlack));
+        EXPECT_TRUE(near(at(75, 70), kBlack)); // the bounding box is not drawn
+    });
+
+    // Moving spin by 20 up moves the skinned square by half of that.
+    spBone* body = node->findBone("body");
+    body->y = -30;
+    node->findBone("spin")->y = 50;
+    node->updateWorldTransform();
+    show(node, [](int) {
+        EXPECT_TRUE(near(at(-80, -30), kRed));
+        EXPECT_TRUE(near(at(0, -30), kBlue));
+        EXPECT_TRUE(near(at(40, 10), kYellow));
+        EXPECT_TRUE(near(at(40, 0 - 30), kBlack));
+    });
+
+    const engine::Rect box = node->getBoundingBox();
+    EXPECT_NEAR(box.getMinX(), 240 - 88, 1e-3);
+    EXPECT_NEAR(box.getMaxX(), 240 + 48, 1e-3);
+    EXPECT_LT(box.getMaxY(), 160 + 60); // the box's vertices are not counted
+}
+
+TEST_F(SkeletonNodes, OneDrawPerRunOfPageAndBlendMode)
+{
+    auto slots = [](const std::vector<std::pair<const char*, const char*>>& regions) {
+        std::string list, skin;
+        int i = 0;
+        for (const auto& region : regions) {
+            const std::string name = "s" + std::to_string(i);
+            list += std::string(i ? "," : "") + "{'name':'" + name + "','bone':'body','attachment':'" +
+                    region.first + "','blend':'" + region.second + "'}";
+            skin += std::string(i ? "," : "") + "'" + name + "':{'" + region.first +
+                    "':{'x':" + std::to_string(i * 20 - 60) + ",'width':16,'height':16}}";
+            ++i;
+        }
+        return kinds(list, skin);
+    };
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> regions;
+        int draws;
+    } cases[] = {
+        {"one page", {{"red", "normal"}, {"green", "normal"}, {"blue", "normal"}}, 1},
+        {"alternating pages",
+         {{"red", "normal"}, {"white", "normal"}, {"green", "normal"}, {"cyan", "normal"}},
+         4},
+        {"an additive slot between", {{"red", "normal"}, {"green", "additive"}, {"blue", "normal"}}, 3},
+        {"every blend mode",
+         {{"red", "normal"}, {"green", "additive"}, {"blue", "multiply"}, {"red", "screen"}},
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkeletonRenderer* node = load(slots(c.regions));
+        ASSERT_NE(node, nullptr);
+        node->updateWorldTransform();
+        show(node, [&](int draws) { EXPECT_EQ(draws, c.draws); });
+    }
+
+    // The fixture: four blend modes on page 1, then page 2; its bounding box is not drawn.
+    SkeletonRenderer* hero =
+        keep(SkeletonRenderer::createWithFile(fixture("hero.json"), fixture("hero.atlas")));
+    ASSERT_NE(hero, nullptr);
+    hero->updateWorldTransform();
+    show(hero, [](int draws) { EXPECT_EQ(draws, 5); });
+}
+
+TEST_F(SkeletonNodes, VertexColourIsPremultipliedOnlyWhenTheTexturesAre)
+{
+    const std::string json = kinds("{'name':'w','bone':'body','attachment':'white','color':'ffffff80'}",
+                                   "'w':{'white':{'width':16,'height':16}}");
+    const struct {
+        bool premultiplied;
+        int channel;
+    } cases[] = {{true, 127}, {false, 255}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.premultiplied);
+        SkeletonRenderer* node = load(json);
+        ASSERT_NE(node, nullptr);
+        node->findSlot("w")->a = 0.5f;
+        node->setOpacityModifyRGB(c.premultiplied);
+        node->updateWorldTransform();
+        show(node, [&](int) { EXPECT_TRUE(near(at(0, 0), Pixel{c.channel, c.channel, c.channel, 255})); });
+    }
+}
+
+// A mesh of columns x rows vertices over a 32-unit square at x, on the blue region.
+std::string grid(const char* name, int columns, int rows, int x)
+{
+    std::string vertices, uvs, triangles;
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i) {
+            const float u = static_cast<float>(i) / static_cast<float>(columns - 1);
+            const float v = static_cast<float>(j) / static_cast<float>(rows - 1);
+            vertices += (vertices.empty() ? "" : ",") + std::to_string(x - 16 + u * 32) + "," +
+                        std::to_string(-16 + v * 32);
+            uvs += (uvs.empty() ? "" : ",") + std::to_string(u) + "," + std::to_string(1 - v);
+            if (i + 1 < columns && j + 1 < rows) {
+                const int a = j * columns + i, b = a + 1, c = a + columns, d = c + 1;
+                triangles += (triangles.empty() ? "" : ",") + std::to_string(a) + "," + std::to_string(b) +
+                             "," + std::to_string(d) + "," + std::to_string(d) + "," + std::to_string(c) +
+                             "," + std::to_string(a);
+            }
+        }
+    return std::string("'") + name + "':{'" + name + "':{'type':'mesh','path':'blue','vertices':[" +
+           vertices + "],'uvs':[" + uvs + "],'triangles':[" + triangles + "]}}";
+}
+
+TEST_F(SkeletonNodes, LargeMeshesAreDrawnWholeAndTooLargeOnesRefused)
+{
+    const std::string json = kinds(
+        "{'name':'small','bone':'body','attachment':'small'},{'name':'big','bone':'body','attachment':'big'},"
+        "{'name':'huge','bone':'body','attachment':'huge'},{'name':'r','bone':'body','attachment':'red'}",
+        grid("small", 30, 20, -80) + "," + grid("big", 60, 50, 0) + "," + grid("huge", 300, 220, 200) +
+            ",'r':{'red':{'x':80,'width':16,'height':16}}");
+    SkeletonRenderer* node = load(json);
+    ASSERT_NE(node, nullptr);
+    node->updateWorldTransform();
+    test::LogCapture capture;
+    show(node, [](int) {
+        EXPECT_TRUE(near(at(-80, 0), kBlue)); // 600 vertices: more than 1000 floats
+        EXPECT_TRUE(near(at(0, 0), kBlue));   // 3000 vertices: more than the batch's 2000
+        EXPECT_TRUE(near(at(80, 0), kRed));
+    });
+    const std::string logged = capture.take();
+    EXPECT_NE(logged.find("\"huge\" is not drawn"), std::string::npos) << logged;
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged; // once, not every frame
+}
+
+TEST_F(SkeletonNodes, FilesThatDoNotReadGiveNoNodeAndOneLine)
+{
+    const std::string good = test::readFile(fixture("hero.json"));
+    const struct {
+        std::string skeleton;
+        std::string atlas;
+        const char* says;
+    } cases[] = {
+        {_dir.file("missing.json"), fixture("hero.atlas"), "Unable to read skeleton file"},
+        {_dir.write("cut.json", good.substr(0, good.size() / 2)), fixture("hero.atlas"),
+         "Invalid skeleton JSON"},
+        {_dir.write("deep.json", std::string(5000, '[')), fixture("hero.atlas"), "Invalid skeleton JSON"},
+        {fixture("hero.json"), _dir.file("missing.atlas"), "the file cannot be read"},
+        {fixture("hero.json"), _dir.write("bad.atlas", "page1.png\nsize: 1"), "breaks off"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        test::LogCapture capture;
+        EXPECT_EQ(SkeletonRenderer::createWithFile(c.skeleton, c.atlas), nullptr);
+        EXPECT_EQ(SkeletonAnimation::createWithFile(c.skeleton, c.atlas), nullptr);
+        const std::string logged = capture.take();
+        EXPECT_NE(logged.find(c.says), std::string::npos) << logged;
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 2) << logged; // one per node
+    }
+}
+
+// ---- The animation node ------------------------------------------------------------------------
+
+const std::string kAnimated = "{'bones':[{'name':'root'}],'events':{'e':{}},'animations':{"
+                              "'a':{'bones':{'root':{'rotate':[{'time':0,'angle':0},{'time':1,'angle':90}]}},"
+                              "'events':[{'time':0.5,'name':'e'}]},"
+                              "'b':{'bones':{'root':{'translate':[{'time':0,'x':3},{'time':1,'x':3}]}}}}}";
+
+TEST_F(SkeletonNodes, TheAnimationNodeAdvancesPosesAndScalesTime)
+{
+    EXPECT_EQ(SkeletonAnimation().getState(), nullptr);
+    SkeletonAnimation* node = load<SkeletonAnimation>(kAnimated);
+    ASSERT_NE(node, nullptr);
+    test::LogCapture capture;
+    EXPECT_EQ(node->setAnimation(0, "nope", true), nullptr);
+    EXPECT_EQ(capture.take(), "Skeleton: Animation not found: nope\n");
+    EXPECT_EQ(node->getCurrent(0), nullptr);
+
+    spTrackEntry* entry = node->setAnimation(0, "a", true);
+    ASSERT_NE(entry, nullptr);
+    node->setTimeScale(2);
+    entry->timeScale = 0.5f;
+    node->update(0.1f);
+    EXPECT_FLOAT_EQ(entry->time, 0.1f);
+    EXPECT_FLOAT_EQ(node->getSkeleton()->time, 0.2f);
+    EXPECT_NEAR(node->findBone("root")->rotation, 9, 1e-4);
+    EXPECT_NEAR(node->findBone("root")->worldRotation, 9, 1e-4); // posed in the same update
+}
+
+TEST_F(SkeletonNodes, EntryListenersComeBeforeNodeListenersAndReplacementStopsThem)
+{
+    SkeletonAnimation* node = load<SkeletonAnimation>(kAnimated);
+    ASSERT_NE(node, nullptr);
+    std::vector<std::string> heard;
+    node->setStartListener([&](int track) { heard.push_back("node start " + std::to_string(track)); });
+    node->setEndListener([&](int) { heard.push_back("node end"); });
+    node->setEventListener(
+        [&](int, spEvent* event) { heard.push_back(std::string("node event ") + event->data->name); });
+    node->setCompleteListener([&](int track, int loops) {
+        heard.push_back("node complete " + std::to_string(loops));
+        node->setAnimation(track, "b", false); // replaces its own track
+    });
+    spTrackEntry* entry = node->setAnimation(0, "a", false);
+    node->setTrackEventListener(entry, [&](int, spEvent*) { heard.push_back("entry event"); });
+    node->setTrackCompleteListener(entry, [&](int, int) { heard.push_back("entry complete"); });
+    node->setTrackEndListener(entry, [&](int) { heard.push_back("entry end"); });
+    heard.clear();
+    node->update(0.6f);
+    node->update(0.6f);
+    node->update(0.1f);
+    const std::vector<std::string> expected = {"entry event",     "node event e", "entry complete",
+                                               "node complete 1", "entry end",    "node end",
+                                               "node start 0"};
+    EXPECT_EQ(heard, expected);
+    EXPECT_STREQ(node->getCurrent(0)->animation->name, "b");
+    EXPECT_FLOAT_EQ(node->findBone("root")->x, 3);
+}
+
+} // namespace

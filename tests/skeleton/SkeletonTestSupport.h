@@ -1,0 +1,95 @@
+// Helpers of the skeleton tests: skeleton data read from JSON text written in the test (single
+// quotes stand for double quotes, to keep the text readable), with no atlas unless one is given.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "GLTestFixture.h"
+#include "TestSupport.h"
+#include "director/Director.h"
+#include "editor-support/skeleton/SkeletonRuntime.h"
+#include "foundation/base/AutoreleasePool.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/GLProgramState.h"
+#include "renderer/TextureCache.h"
+
+namespace skeletontest {
+
+inline std::string quoted(std::string text)
+{
+    for (char& c : text)
+        if (c == '\'')
+            c = '"';
+    return text;
+}
+
+inline std::string fixture(const std::string& name)
+{
+    return test::fixturesDir() + "/skeleton/" + name;
+}
+
+// Skeleton data and one skeleton over it, freed together.
+struct Loaded {
+    spSkeletonData* data = nullptr;
+    spSkeleton* skeleton = nullptr;
+    std::string error;
+
+    Loaded() = default;
+    Loaded(const Loaded&) = delete;
+    Loaded& operator=(const Loaded&) = delete;
+    ~Loaded()
+    {
+        spSkeleton_dispose(skeleton);
+        spSkeletonData_dispose(data);
+    }
+};
+
+// Reads `json` (single quotes allowed) at `scale` with the atlas (may be null).
+inline std::unique_ptr<Loaded> read(const std::string& json, spAtlas* atlas = nullptr, float scale = 1)
+{
+    auto loaded = std::make_unique<Loaded>();
+    spSkeletonJson* reader = spSkeletonJson_create(atlas);
+    reader->scale = scale;
+    loaded->data = spSkeletonJson_readSkeletonData(reader, quoted(json).c_str());
+    loaded->error = reader->error ? reader->error : "";
+    spSkeletonJson_dispose(reader);
+    if (loaded->data)
+        loaded->skeleton = spSkeleton_create(loaded->data);
+    return loaded;
+}
+
+// GL tests: the textures the test loaded go with it.
+class SkeletonGLTest : public test::GLTestFixture {
+protected:
+    // Built-in programs and their shared states outlive single tests: made before the first.
+    static void SetUpTestSuite()
+    {
+        engine::GLProgramCache::getInstance();
+        engine::GLProgramState::getOrCreateWithGLProgramName(engine::GLProgram::SHADER_CAMERA_CLEAR);
+        engine::GLProgramState::getOrCreateWithGLProgramName(
+            engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+    }
+
+    void TearDown() override
+    {
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        if (engine::TextureCache* cache = director()->getTextureCache())
+            cache->removeUnusedTextures();
+        test::GLTestFixture::TearDown();
+    }
+};
+
+// The fixture atlas; freed with the holder.
+struct FixtureAtlas {
+    spAtlas* atlas = spAtlas_createFromFile(fixture("hero.atlas").c_str(), nullptr);
+    FixtureAtlas() = default;
+    FixtureAtlas(const FixtureAtlas&) = delete;
+    FixtureAtlas& operator=(const FixtureAtlas&) = delete;
+    ~FixtureAtlas() { spAtlas_dispose(atlas); }
+};
+
+} // namespace skeletontest
