@@ -137,11 +137,12 @@ public:
                 if (onMovement)
                     onMovement(type, id);
             });
-        armature->getAnimation()->setFrameEventCallFunc([this](Bone* bone, const std::string& name, int origin, int) {
-            record(bone->getName() + ":" + name + "@" + std::to_string(origin));
-            if (onFrame)
-                onFrame(name);
-        });
+        armature->getAnimation()->setFrameEventCallFunc(
+            [this](Bone* bone, const std::string& name, int origin, int) {
+                record(bone->getName() + ":" + name + "@" + std::to_string(origin));
+                if (onFrame)
+                    onFrame(name);
+            });
     }
 
     void step(int frames)
@@ -169,7 +170,8 @@ protected:
     // first test so that it counts against none.
     static void SetUpTestSuite()
     {
-        engine::GLProgramState::getOrCreateWithGLProgramName(engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+        engine::GLProgramState::getOrCreateWithGLProgramName(
+            engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
     }
 
     void TearDown() override
@@ -252,7 +254,8 @@ TEST_F(ArmatureRuntimeTest, ArmatureWithoutDataIsEmptyAndTheUnnamedOneRegistersI
     Armature* unnamed = Armature::create();
     EXPECT_EQ(log.lineCount(), 0);
     EXPECT_EQ(unnamed->getName(), "new_armature");
-    EXPECT_EQ(ArmatureDataManager::getInstance()->getArmatureData("new_armature"), unnamed->getArmatureData());
+    EXPECT_EQ(ArmatureDataManager::getInstance()->getArmatureData("new_armature"),
+              unnamed->getArmatureData());
     EXPECT_EQ(ArmatureDataManager::getInstance()->getAnimationData("new_armature"),
               unnamed->getAnimation()->getAnimationData());
 }
@@ -288,7 +291,8 @@ TEST_F(ArmatureRuntimeTest, WorldPoseFollowsParentBonesAndRestPoseFromTheCombine
     // bone's pose; from 0.3 on it is added to the rest pose.
     for (const Case& c : {Case{0.1f, 4 + 0, 4 + 2}, Case{0.3f, 10 + 24, 10 + 24 + 32}}) {
         SCOPED_TRACE(c.version);
-        registerFigure("pose", {{"body", "", 10}, {"arm", "body", 20}, {"hand", "arm", 30}}, {hold}, c.version);
+        registerFigure("pose", {{"body", "", 10}, {"arm", "body", 20}, {"hand", "arm", 30}}, {hold},
+                       c.version);
         Armature* armature = Armature::create("pose");
         armature->getAnimation()->play("hold");
         armature->update(kFrame);
@@ -306,6 +310,37 @@ TEST_F(ArmatureRuntimeTest, WorldPoseFollowsParentBonesAndRestPoseFromTheCombine
     }
 }
 
+TEST_F(ArmatureRuntimeTest, ReparentingAndRemovingBonesKeepsTheTreeAndTheDictionaryInStep)
+{
+    registerFigure("fig", {{"body", ""}, {"arm", "body"}, {"hand", "arm"}, {"leg", "body"}});
+    Armature* armature = Armature::create("fig");
+    Bone* arm = armature->getBone("arm");
+    Bone* hand = armature->getBone("hand");
+
+    armature->changeBoneParent(arm, "leg");
+    EXPECT_EQ(parentOf(armature, "arm"), "leg");
+    EXPECT_FALSE(armature->getBone("body")->getChildBones().contains(arm));
+    armature->changeBoneParent(arm, "nobody");
+    EXPECT_EQ(parentOf(armature, "arm"), "-");
+    EXPECT_TRUE(armature->getTopBoneList().contains(arm)) << "an unknown parent makes a top bone";
+    armature->changeBoneParent(arm, "body");
+    EXPECT_FALSE(armature->getTopBoneList().contains(arm));
+
+    // Without a parent name the bone hangs nowhere: updates no longer reach it.
+    armature->changeBoneParent(hand, "");
+    EXPECT_EQ(hand->getParentBone(), nullptr);
+    EXPECT_FALSE(armature->getTopBoneList().contains(hand));
+    EXPECT_EQ(armature->getBone("hand"), hand);
+    hand->setTransformDirty(true);
+    armature->update(kFrame);
+    EXPECT_TRUE(hand->isTransformDirty());
+
+    armature->removeBone(arm, true);
+    EXPECT_EQ(armature->getBone("arm"), nullptr);
+    EXPECT_EQ(armature->getChildrenCount(), 3);
+    EXPECT_FALSE(armature->getBone("body")->getChildBones().contains(arm));
+}
+
 // ---- [Playback and events] ----------------------------------------------------------------------
 
 TEST_F(ArmatureRuntimeTest, SteppedFramesDeliverFrameEventsBeforeMovementEventsInTimelineOrder)
@@ -319,7 +354,11 @@ TEST_F(ArmatureRuntimeTest, SteppedFramesDeliverFrameEventsBeforeMovementEventsI
     };
     // A blend-in of 0 frames is over at the play itself (step 0); then the played time is the step.
     const Case cases[] = {
-        {"once", false, 1, 12, {"0 arm:k0@0", "0 start wave", "5 arm:k5@5", "8 arm:k8@8", "10 complete wave"}},
+        {"once",
+         false,
+         1,
+         12,
+         {"0 arm:k0@0", "0 start wave", "5 arm:k5@5", "8 arm:k8@8", "10 complete wave"}},
         {"looping",
          true,
          1,
@@ -365,9 +404,9 @@ TEST_F(ArmatureRuntimeTest, ListenersStartingMovementsGetNoFrameEventsFromThatSt
     };
     armature->getAnimation()->play("wave");
     log.step(20);
-    const std::vector<std::string> expected = {"0 arm:k0@0",         "0 start wave", "5 arm:k5@5",
-                                               "5 start other",      "15 complete other", "15 arm:k0@0",
-                                               "15 start wave",      "20 arm:k5@5",  "20 start other"};
+    const std::vector<std::string> expected = {"0 arm:k0@0",    "0 start wave",      "5 arm:k5@5",
+                                               "5 start other", "15 complete other", "15 arm:k0@0",
+                                               "15 start wave", "20 arm:k5@5",       "20 start other"};
     EXPECT_EQ(log.events, expected);
 }
 
@@ -384,20 +423,31 @@ TEST_F(ArmatureRuntimeTest, MovementListsPlayInOrderAndBadIndexesAreIgnored)
     };
     const Case cases[] = {
         {"names once",
-         [](studio::ArmatureAnimation* player) { player->playWithNames({"a", "b"}, -1, false); },
+         [](studio::ArmatureAnimation* player) {
+             player->playWithNames({"a", "b"}, -1, false);
+         },
          {"0 start a", "2 complete a", "2 start b", "4 complete b"}},
         {"names looping",
-         [](studio::ArmatureAnimation* player) { player->playWithNames({"a", "b"}, -1, true); },
+         [](studio::ArmatureAnimation* player) {
+             player->playWithNames({"a", "b"}, -1, true);
+         },
          {"0 start a", "2 complete a", "2 start b", "4 complete b", "4 start a", "6 complete a", "6 start b",
           "8 complete b", "8 start a"}},
         {"indexes, the bad ones left out",
-         [](studio::ArmatureAnimation* player) { player->playWithIndexes({7, 1, -1, 0}, -1, false); },
+         [](studio::ArmatureAnimation* player) {
+             player->playWithIndexes({7, 1, -1, 0}, -1, false);
+         },
          {"0 start b", "2 complete b", "2 start a", "4 complete a"}},
         {"an index past the names", [](studio::ArmatureAnimation* player) { player->playWithIndex(2); }, {}},
         {"a negative index", [](studio::ArmatureAnimation* player) { player->playWithIndex(-1); }, {}},
-        {"a good index", [](studio::ArmatureAnimation* player) { player->playWithIndex(1); },
+        {"a good index",
+         [](studio::ArmatureAnimation* player) { player->playWithIndex(1); },
          {"0 start b", "2 complete b"}},
-        {"indexes all bad", [](studio::ArmatureAnimation* player) { player->playWithIndexes({5, 9}); }, {}},
+        {"indexes all bad",
+         [](studio::ArmatureAnimation* player) {
+             player->playWithIndexes({5, 9});
+         },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -515,7 +565,8 @@ TEST_F(ArmatureRuntimeTest, BlendInEasesFromThePreviousPoseIntoTheFirstKey)
     for (int frame = 1; frame <= 10; ++frame) {
         log.step(1);
         const float expected = 100.0f * static_cast<float>(std::sin(frame / 10.0 * M_PI / 2));
-        EXPECT_NEAR(armature->getBone("arm")->getTweenData()->x, frame == 10 ? 100.0f : expected, 1e-2f) << frame;
+        EXPECT_NEAR(armature->getBone("arm")->getTweenData()->x, frame == 10 ? 100.0f : expected, 1e-2f)
+            << frame;
     }
 }
 

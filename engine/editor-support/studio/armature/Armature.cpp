@@ -41,6 +41,9 @@ Armature* Armature::create(const std::string& name, Bone* parentBone)
 
 Armature::~Armature()
 {
+    // A bone kept elsewhere outlives its armature without pointing back to it.
+    for (const auto& entry : _boneDic)
+        entry.second->setArmature(nullptr);
     _boneDic.clear();
     _topBoneList.clear();
     delete _animation;
@@ -180,11 +183,13 @@ Bone* Armature::getBone(const std::string& name) const
 
 void Armature::removeBone(Bone* bone, bool recursion)
 {
+    bone->retain();
     bone->setArmature(nullptr);
     bone->removeFromParent(recursion);
     _topBoneList.eraseObject(bone);
     _boneDic.erase(bone->getName());
     removeChild(bone, true);
+    bone->release();
 }
 
 void Armature::changeBoneParent(Bone* bone, const std::string& parentName)

@@ -48,8 +48,10 @@ Bone::~Bone()
         _worldInfo->release();
     if (_boneData)
         _boneData->release();
-    if (_childArmature)
+    if (_childArmature) {
+        _childArmature->setParentBone(nullptr);
         _childArmature->release();
+    }
 }
 
 bool Bone::init()
@@ -92,6 +94,7 @@ void Bone::setArmature(Armature* armature)
         _dataVersion = _armature->getArmatureData()->dataVersion;
         _armatureParentBone = _armature->getParentBone();
     } else {
+        _tween->setAnimation(nullptr);
         _armatureParentBone = nullptr;
     }
 }
@@ -204,7 +207,8 @@ void Bone::removeFromParent(bool recursion)
 
 engine::Mat4 Bone::getNodeToWorldTransform() const
 {
-    return engine::TransformConcat(_worldTransform, _armature->getNodeToWorldTransform());
+    return _armature ? engine::TransformConcat(_worldTransform, _armature->getNodeToWorldTransform())
+                     : _worldTransform;
 }
 
 void Bone::setBlendFunc(const engine::BlendFunc& blendFunc)
