@@ -42,6 +42,7 @@ struct KeySpec {
     bool isTween = true;
     int displayIndex = 0;
     std::string childMovement;
+    float skewDegrees = 0;
 };
 
 struct TrackSpec {
@@ -94,6 +95,8 @@ void registerFigure(const std::string& name, const std::vector<BoneSpec>& bones,
                 key->isTween = keySpec.isTween;
                 key->displayIndex = keySpec.displayIndex;
                 key->movementName = keySpec.childMovement;
+                key->skewX = keySpec.skewDegrees * studio::kDegreesToRadians;
+                key->skewY = -key->skewX;
                 track->addFrameData(key);
             }
             movement->addMovementBoneData(track);
@@ -568,6 +571,55 @@ TEST_F(ArmatureRuntimeTest, BlendInEasesFromThePreviousPoseIntoTheFirstKey)
         EXPECT_NEAR(armature->getBone("arm")->getTweenData()->x, frame == 10 ? 100.0f : expected, 1e-2f)
             << frame;
     }
+}
+
+TEST_F(ArmatureRuntimeTest, StalledFramesAndPausesLeaveThePoseWhereItWas)
+{
+    MovementSpec slide{"slide", 11, false, 0, 10};
+    slide.tracks = {{"arm", {{0, 0}, {10, 100}}}};
+    registerFigure("fig", {{"arm", ""}}, {slide});
+    Armature* armature = Armature::create("fig");
+    EventLog log(armature);
+    studio::ArmatureAnimation* player = armature->getAnimation();
+    player->play("slide");
+    log.step(3);
+    auto x = [&] { return armature->getBone("arm")->getTweenData()->x; };
+    EXPECT_NEAR(x(), 30.0f, 1e-3f);
+    const float percent = player->getCurrentPercent();
+    armature->update(1.5f);
+    EXPECT_FLOAT_EQ(player->getCurrentPercent(), percent) << "a frame over a second is dropped";
+    EXPECT_NEAR(x(), 30.0f, 1e-3f);
+    player->pause();
+    EXPECT_FALSE(player->isPlaying());
+    log.step(3);
+    EXPECT_NEAR(x(), 30.0f, 1e-3f);
+    player->resume();
+    log.step(2);
+    EXPECT_NEAR(x(), 50.0f, 1e-3f);
+}
+
+TEST_F(ArmatureRuntimeTest, BlendInTurnsTheShortWayWhileKeyFramesTurnAsWritten)
+{
+    // Key frames at 170 and -170 degrees turn through 340 degrees; a blend-in from 170 into a
+    // first key at -170 turns through 20.
+    MovementSpec hold{"hold", 11, false, 0, 10};
+    hold.tracks = {{"arm", {{0, 0, "", true, 0, "", 170}, {10, 0, "", true, 0, "", 170}}}};
+    MovementSpec swing{"swing", 11, false, 10, 10};
+    swing.tracks = {{"arm", {{0, 0, "", true, 0, "", -170}, {10, 0, "", true, 0, "", 170}}}};
+    registerFigure("fig", {{"arm", ""}}, {hold, swing});
+    Armature* armature = Armature::create("fig");
+    EventLog log(armature);
+    auto degrees = [&] {
+        return armature->getBone("arm")->getTweenData()->skewX / studio::kDegreesToRadians;
+    };
+    armature->getAnimation()->play("hold");
+    log.step(2);
+    EXPECT_NEAR(degrees(), 170.0f, 1e-2f);
+    armature->getAnimation()->play("swing");
+    log.step(5);
+    EXPECT_NEAR(degrees(), 170.0f + 20.0f * static_cast<float>(std::sin(0.5 * M_PI / 2)), 1e-2f);
+    log.step(5 + 5);
+    EXPECT_NEAR(degrees(), -170.0f + 340.0f * 0.5f, 1e-2f) << "halfway between the key frames";
 }
 
 } // namespace
