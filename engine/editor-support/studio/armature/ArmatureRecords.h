@@ -17,6 +17,11 @@
 
 namespace studio {
 
+// From this data version on, key-frame poses and skins are relative to the bone's rest pose.
+constexpr float kCombinedDataVersion = 0.3f;
+// The editor writes angles in degrees.
+constexpr float kDegreesToRadians = 0.017453292f;
+
 // A transform (position, two skew angles, two scales) and a colour.
 class BaseData : public engine::Ref {
 public:

@@ -15,8 +15,6 @@ namespace {
 
 using tinyxml2::XMLElement;
 
-constexpr float kDegreesToRadians = 0.017453292f;
-
 template <typename Visit> void forEachChild(const XMLElement* parent, const char* name, Visit visit)
 {
     if (!parent)

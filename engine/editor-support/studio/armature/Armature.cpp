@@ -1,0 +1,297 @@
+#include "editor-support/studio/armature/Armature.h"
+
+#include <new>
+
+#include "editor-support/studio/armature/ArmatureAnimation.h"
+#include "editor-support/studio/armature/ArmatureDataManager.h"
+#include "editor-support/studio/armature/Bone.h"
+#include "editor-support/studio/armature/Tween.h"
+#include "foundation/base/Log.h"
+#include "foundation/math/AffineTransform.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramState.h"
+#include "scene/SceneHost.h"
+
+namespace studio {
+
+namespace {
+const char* const kNewArmatureName = "new_armature";
+} // namespace
+
+Armature* Armature::create()
+{
+    return create("", nullptr);
+}
+
+Armature* Armature::create(const std::string& name)
+{
+    return create(name, nullptr);
+}
+
+Armature* Armature::create(const std::string& name, Bone* parentBone)
+{
+    auto* armature = new (std::nothrow) Armature();
+    if (armature && armature->init(name, parentBone)) {
+        armature->autorelease();
+        return armature;
+    }
+    delete armature;
+    return nullptr;
+}
+
+Armature::~Armature()
+{
+    // A bone kept elsewhere outlives its armature without pointing back to it.
+    for (const auto& entry : _boneDic)
+        entry.second->setArmature(nullptr);
+    _boneDic.clear();
+    _topBoneList.clear();
+    delete _animation;
+    if (_armatureData)
+        _armatureData->release();
+}
+
+bool Armature::init()
+{
+    return init("");
+}
+
+bool Armature::init(const std::string& name, Bone* parentBone)
+{
+    _parentBone = parentBone;
+    return init(name);
+}
+
+void Armature::setArmatureData(ArmatureData* armatureData)
+{
+    if (armatureData == _armatureData)
+        return;
+    if (armatureData)
+        armatureData->retain();
+    if (_armatureData)
+        _armatureData->release();
+    _armatureData = armatureData;
+}
+
+bool Armature::init(const std::string& name)
+{
+    removeAllChildren();
+    delete _animation;
+    _animation = new (std::nothrow) ArmatureAnimation();
+    if (!_animation)
+        return false;
+    _animation->init(this);
+
+    _boneDic.clear();
+    _topBoneList.clear();
+    _blendFunc = engine::BlendFunc::forAlpha(true);
+    setName(name);
+
+    ArmatureDataManager* manager = ArmatureDataManager::getInstance();
+    ArmatureData* armatureData = name.empty() ? nullptr : manager->getArmatureData(name);
+
+    if (armatureData) {
+        AnimationData* animationData = manager->getAnimationData(name);
+        _animation->setAnimationData(animationData);
+        setArmatureData(armatureData);
+
+        MovementData* firstMovement = nullptr;
+        if (animationData && !animationData->movementNames.empty())
+            firstMovement = animationData->getMovement(animationData->movementNames.front());
+
+        std::unordered_set<std::string> inProgress;
+        for (const auto& entry : armatureData->boneDataDic) {
+            Bone* bone = createBone(entry.first, inProgress);
+            if (!firstMovement)
+                continue;
+            MovementBoneData* track = firstMovement->getMovementBoneData(entry.first);
+            if (track && !track->frameList.empty())
+                bone->getTweenData()->copy(track->getFrameData(0));
+        }
+        update(0);
+        updateOffsetPoint();
+    } else {
+        if (!name.empty())
+            engine::log("Armature %s: no armature data of that name; the armature is empty", name.c_str());
+        // A figure built in code starts from empty records of its own.
+        setName(name.empty() ? kNewArmatureName : name);
+        ArmatureData* emptyArmature = ArmatureData::create();
+        AnimationData* emptyAnimation = AnimationData::create();
+        emptyArmature->name = getName();
+        emptyAnimation->name = getName();
+        setArmatureData(emptyArmature);
+        _animation->setAnimationData(emptyAnimation);
+        if (name.empty()) {
+            manager->addArmatureData(kNewArmatureName, emptyArmature);
+            manager->addAnimationData(kNewArmatureName, emptyAnimation);
+        }
+    }
+
+    setGLProgramState(engine::GLProgramState::getOrCreateWithGLProgramName(
+        engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR));
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
+    return true;
+}
+
+Bone* Armature::createBone(const std::string& boneName, std::unordered_set<std::string>& inProgress)
+{
+    if (Bone* existing = getBone(boneName))
+        return existing;
+
+    BoneData* boneData = _armatureData->getBoneData(boneName);
+    inProgress.insert(boneName);
+    std::string parentName = boneData->parentName;
+    if (!parentName.empty()) {
+        if (inProgress.count(parentName)) {
+            engine::log("Armature %s: the parents of bone %s lead back to it; it is kept as a top bone",
+                        getName().c_str(), boneName.c_str());
+            parentName.clear();
+        } else if (!_armatureData->getBoneData(parentName)) {
+            engine::log(
+                "Armature %s: bone %s names the parent %s, which no bone has; it is kept as a top bone",
+                getName().c_str(), boneName.c_str(), parentName.c_str());
+            parentName.clear();
+        } else {
+            createBone(parentName, inProgress);
+        }
+    }
+    inProgress.erase(boneName);
+
+    Bone* bone = Bone::create(boneName);
+    addBone(bone, parentName);
+    bone->setBoneData(boneData);
+    return bone;
+}
+
+void Armature::addBone(Bone* bone, const std::string& parentName)
+{
+    Bone* parent = parentName.empty() ? nullptr : getBone(parentName);
+    if (parent)
+        parent->addChildBone(bone);
+    else
+        _topBoneList.pushBack(bone);
+    bone->setArmature(this);
+    _boneDic.insert(bone->getName(), bone);
+    addChild(bone);
+}
+
+Bone* Armature::getBone(const std::string& name) const
+{
+    return _boneDic.at(name);
+}
+
+void Armature::removeBone(Bone* bone, bool recursion)
+{
+    bone->retain();
+    bone->setArmature(nullptr);
+    bone->removeFromParent(recursion);
+    _topBoneList.eraseObject(bone);
+    _boneDic.erase(bone->getName());
+    removeChild(bone, true);
+    bone->release();
+}
+
+void Armature::changeBoneParent(Bone* bone, const std::string& parentName)
+{
+    if (Bone* oldParent = bone->getParentBone()) {
+        bone->retain();
+        oldParent->removeChildBone(bone, false);
+        bone->release();
+    }
+    if (parentName.empty())
+        return;
+    if (Bone* parent = getBone(parentName)) {
+        parent->addChildBone(bone);
+        _topBoneList.eraseObject(bone);
+    } else {
+        _topBoneList.pushBack(bone);
+    }
+}
+
+void Armature::setParentBone(Bone* parentBone)
+{
+    _parentBone = parentBone;
+    for (const auto& entry : _boneDic)
+        entry.second->setArmature(this);
+}
+
+void Armature::update(float dt)
+{
+    _animation->update(dt);
+    for (Bone* bone : _topBoneList)
+        bone->update(dt);
+    _armatureTransformDirty = false;
+}
+
+const engine::Mat4& Armature::getNodeToParentTransform() const
+{
+    if (_transformDirty)
+        _armatureTransformDirty = true;
+    return engine::Node::getNodeToParentTransform();
+}
+
+void Armature::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags)
+{
+    if (!_visible)
+        return;
+    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    if (!isVisitableByVisitingCamera())
+        return;
+    if (_director) {
+        _director->pushMatrix(engine::MatrixStackType::MATRIX_STACK_MODELVIEW);
+        _director->loadMatrix(engine::MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    }
+    sortAllChildren();
+    draw(renderer, _modelViewTransform, flags);
+    if (_director)
+        _director->popMatrix(engine::MatrixStackType::MATRIX_STACK_MODELVIEW);
+}
+
+void Armature::draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags)
+{
+    for (engine::Node* child : _children) {
+        if (!dynamic_cast<Bone*>(child))
+            child->visit(renderer, transform, flags);
+    }
+}
+
+engine::Rect Armature::getBoundingBox() const
+{
+    return engine::RectApplyTransform(engine::Rect::ZERO, getNodeToParentTransform());
+}
+
+void Armature::updateOffsetPoint()
+{
+    const engine::Rect rect = getBoundingBox();
+    setContentSize(rect.size);
+    _offsetPoint = engine::Vec2(-rect.origin.x, -rect.origin.y);
+    if (rect.size.width != 0 && rect.size.height != 0)
+        setAnchorPoint(engine::Vec2(_offsetPoint.x / rect.size.width, _offsetPoint.y / rect.size.height));
+}
+
+void Armature::setAnchorPoint(const engine::Vec2& point)
+{
+    if (point.equals(_anchorPoint))
+        return;
+    _anchorPoint = point;
+    _anchorPointInPoints = engine::Vec2(_contentSize.width * _anchorPoint.x - _offsetPoint.x,
+                                        _contentSize.height * _anchorPoint.y - _offsetPoint.y);
+    _realAnchorPointInPoints =
+        engine::Vec2(_contentSize.width * _anchorPoint.x, _contentSize.height * _anchorPoint.y);
+    _transformDirty = _inverseDirty = true;
+}
+
+void Armature::onEnter()
+{
+    engine::Node::onEnter();
+    scheduleUpdate();
+}
+
+void Armature::onExit()
+{
+    engine::Node::onExit();
+    unscheduleUpdate();
+}
+
+} // namespace studio

@@ -1,0 +1,222 @@
+#include "editor-support/studio/armature/Bone.h"
+
+#include <new>
+
+#include "editor-support/studio/armature/Armature.h"
+#include "editor-support/studio/armature/ArmatureAnimation.h"
+#include "editor-support/studio/armature/ArmatureTransformMath.h"
+#include "editor-support/studio/armature/Tween.h"
+#include "foundation/math/AffineTransform.h"
+
+namespace studio {
+
+namespace {
+
+template <typename T> void replaceOwned(T*& field, T* fresh)
+{
+    if (field)
+        field->release();
+    field = fresh;
+}
+} // namespace
+
+Bone* Bone::create()
+{
+    return create("");
+}
+
+Bone* Bone::create(const std::string& name)
+{
+    auto* bone = new (std::nothrow) Bone();
+    if (bone && bone->init(name)) {
+        bone->autorelease();
+        return bone;
+    }
+    delete bone;
+    return nullptr;
+}
+
+Bone::~Bone()
+{
+    for (Bone* child : _childBones)
+        child->_parentBone = nullptr;
+    if (_tween)
+        _tween->release();
+    if (_tweenData)
+        _tweenData->release();
+    if (_worldInfo)
+        _worldInfo->release();
+    if (_boneData)
+        _boneData->release();
+    if (_childArmature) {
+        _childArmature->setParentBone(nullptr);
+        _childArmature->release();
+    }
+}
+
+bool Bone::init()
+{
+    return init("");
+}
+
+bool Bone::init(const std::string& name)
+{
+    setName(name);
+    replaceOwned(_tweenData, new (std::nothrow) FrameData());
+    if (!_tweenData)
+        return false;
+    auto* tween = new (std::nothrow) Tween();
+    replaceOwned(_tween, tween);
+    if (!_tween || !_tween->init(this))
+        return false;
+    replaceOwned(_worldInfo, new (std::nothrow) BaseData());
+    replaceOwned(_boneData, static_cast<BoneData*>(new (std::nothrow) BoneData()));
+    return _worldInfo && _boneData;
+}
+
+void Bone::setBoneData(BoneData* boneData)
+{
+    if (boneData != _boneData) {
+        boneData->retain();
+        if (_boneData)
+            _boneData->release();
+        _boneData = boneData;
+    }
+    setName(_boneData->name);
+    _localZOrder = _boneData->zOrder;
+}
+
+void Bone::setArmature(Armature* armature)
+{
+    _armature = armature;
+    if (_armature) {
+        _tween->setAnimation(_armature->getAnimation());
+        _dataVersion = _armature->getArmatureData()->dataVersion;
+        _armatureParentBone = _armature->getParentBone();
+    } else {
+        _tween->setAnimation(nullptr);
+        _armatureParentBone = nullptr;
+    }
+}
+
+void Bone::setChildArmature(Armature* childArmature)
+{
+    if (childArmature == _childArmature)
+        return;
+    if (!childArmature && _childArmature)
+        _childArmature->setParentBone(nullptr);
+    if (childArmature)
+        childArmature->retain();
+    if (_childArmature)
+        _childArmature->release();
+    _childArmature = childArmature;
+}
+
+void Bone::applyParentTransform(Bone* parent)
+{
+    const float x = _worldInfo->x;
+    const float y = _worldInfo->y;
+    const engine::Mat4& m = parent->_worldTransform;
+    const BaseData* info = parent->_worldInfo;
+    _worldInfo->x = x * m.m[0] + y * m.m[4] + info->x;
+    _worldInfo->y = x * m.m[1] + y * m.m[5] + info->y;
+    _worldInfo->scaleX *= info->scaleX;
+    _worldInfo->scaleY *= info->scaleY;
+    _worldInfo->skewX += info->skewX;
+    _worldInfo->skewY += info->skewY;
+}
+
+void Bone::update(float dt)
+{
+    if (_parentBone)
+        _boneTransformDirty = _boneTransformDirty || _parentBone->isTransformDirty();
+    if (_armatureParentBone && !_boneTransformDirty)
+        _boneTransformDirty = _armatureParentBone->isTransformDirty();
+
+    if (_boneTransformDirty) {
+        _worldInfo->copy(_tweenData);
+        if (_dataVersion >= kCombinedDataVersion) {
+            ArmatureTransformMath::nodeConcat(*_worldInfo, *_boneData);
+            _worldInfo->scaleX -= 1;
+            _worldInfo->scaleY -= 1;
+        }
+        _worldInfo->x += getPositionX();
+        _worldInfo->y += getPositionY();
+        _worldInfo->scaleX *= getScaleX();
+        _worldInfo->scaleY *= getScaleY();
+        _worldInfo->skewX += getSkewX() + getRotationSkewX() * kDegreesToRadians;
+        _worldInfo->skewY += getSkewY() - getRotationSkewY() * kDegreesToRadians;
+
+        if (_parentBone)
+            applyParentTransform(_parentBone);
+        else if (_armatureParentBone)
+            applyParentTransform(_armatureParentBone);
+
+        ArmatureTransformMath::nodeToMatrix(*_worldInfo, _worldTransform);
+        if (_armatureParentBone)
+            _worldTransform = engine::TransformConcat(_worldTransform, _armature->getNodeToParentTransform());
+    }
+
+    for (Bone* child : _childBones)
+        child->update(dt);
+    _boneTransformDirty = false;
+}
+
+void Bone::updateZOrder()
+{
+    if (_dataVersion >= kCombinedDataVersion)
+        setLocalZOrder(_tweenData->zOrder + _boneData->zOrder);
+    else
+        setLocalZOrder(_tweenData->zOrder);
+}
+
+void Bone::setLocalZOrder(int zOrder)
+{
+    if (zOrder != _localZOrder)
+        engine::Node::setLocalZOrder(zOrder);
+}
+
+void Bone::addChildBone(Bone* child)
+{
+    if (_childBones.empty())
+        _childBones.reserve(4);
+    if (!_childBones.contains(child)) {
+        _childBones.pushBack(child);
+        child->setParentBone(this);
+    }
+}
+
+void Bone::removeChildBone(Bone* bone, bool recursion)
+{
+    if (!_childBones.contains(bone))
+        return;
+    if (recursion) {
+        const engine::Vector<Bone*> grandChildren = bone->_childBones;
+        for (Bone* grandChild : grandChildren)
+            bone->removeChildBone(grandChild, true);
+    }
+    bone->setParentBone(nullptr);
+    _childBones.eraseObject(bone);
+}
+
+void Bone::removeFromParent(bool recursion)
+{
+    if (_parentBone)
+        _parentBone->removeChildBone(this, recursion);
+}
+
+engine::Mat4 Bone::getNodeToWorldTransform() const
+{
+    return _armature ? engine::TransformConcat(_worldTransform, _armature->getNodeToWorldTransform())
+                     : _worldTransform;
+}
+
+void Bone::setBlendFunc(const engine::BlendFunc& blendFunc)
+{
+    if (blendFunc == _blendFunc)
+        return;
+    _blendFunc = blendFunc;
+    _blendDirty = true;
+}
+
+} // namespace studio
