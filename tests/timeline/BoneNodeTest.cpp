@@ -108,28 +108,30 @@ TEST_F(BoneNodeTest, SkinsAreSwitched)
     };
     // Three skins, shown as (true, false, true) before each change; the first two are named "a".
     const Case cases[] = {
-        {"added hiding the others", [](BoneNode* b, const engine::Vector<Node*>&) {
+        {"added hiding the others",
+         [](BoneNode* b, const engine::Vector<Node*>&) {
              Node* extra = Node::create();
              b->addSkin(extra, true, true);
-         }, {false, false, false, true}},
-        {"added hidden, keeping the others", [](BoneNode* b, const engine::Vector<Node*>&) {
-             b->addSkin(Node::create(), false);
-         }, {true, false, true, false}},
-        {"one shown hiding the others", [](BoneNode* b, const engine::Vector<Node*>& s) {
-             b->displaySkin(s.at(1), true);
-         }, {false, true, false}},
-        {"one shown keeping the others", [](BoneNode* b, const engine::Vector<Node*>& s) {
-             b->displaySkin(s.at(1), false);
-         }, {true, true, true}},
-        {"by name, keeping the others", [](BoneNode* b, const engine::Vector<Node*>&) {
-             b->displaySkin("a", false);
-         }, {true, true, true}},
-        {"by name, hiding the others", [](BoneNode* b, const engine::Vector<Node*>&) {
-             b->displaySkin("a", true);
-         }, {true, true, false}},
-        {"an absent name only hides", [](BoneNode* b, const engine::Vector<Node*>&) {
-             b->displaySkin("none", true);
-         }, {false, false, false}},
+         },
+         {false, false, false, true}},
+        {"added hidden, keeping the others",
+         [](BoneNode* b, const engine::Vector<Node*>&) { b->addSkin(Node::create(), false); },
+         {true, false, true, false}},
+        {"one shown hiding the others",
+         [](BoneNode* b, const engine::Vector<Node*>& s) { b->displaySkin(s.at(1), true); },
+         {false, true, false}},
+        {"one shown keeping the others",
+         [](BoneNode* b, const engine::Vector<Node*>& s) { b->displaySkin(s.at(1), false); },
+         {true, true, true}},
+        {"by name, keeping the others",
+         [](BoneNode* b, const engine::Vector<Node*>&) { b->displaySkin("a", false); },
+         {true, true, true}},
+        {"by name, hiding the others",
+         [](BoneNode* b, const engine::Vector<Node*>&) { b->displaySkin("a", true); },
+         {true, true, false}},
+        {"an absent name only hides",
+         [](BoneNode* b, const engine::Vector<Node*>&) { b->displaySkin("none", true); },
+         {false, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,7 +244,8 @@ TEST_F(BoneNodeTest, FreeBoneDrawsItsSkinsAndItsRack)
     for (Vec2 inside : {Vec2(120, 100), Vec2(150, 110), Vec2(250, 100)})
         EXPECT_TRUE(pixelNear(readPixel(int(inside.x), int(inside.y)), kRed)) << inside.x << ", " << inside.y;
     for (Vec2 outside : {Vec2(95, 100), Vec2(305, 100), Vec2(250, 125)})
-        EXPECT_TRUE(pixelNear(readPixel(int(outside.x), int(outside.y)), kBlack)) << outside.x << ", " << outside.y;
+        EXPECT_TRUE(pixelNear(readPixel(int(outside.x), int(outside.y)), kBlack))
+            << outside.x << ", " << outside.y;
     EXPECT_TRUE(pixelNear(readPixel(100, 200), kGreen));
 }
 

@@ -82,7 +82,8 @@ public:
     void updateDisplayedColor(const engine::Color3B& parentColor) override;
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
     void draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) override;
-    void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) override;
+    void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform,
+               uint32_t parentFlags) override;
     bool init() override;
 
 protected:

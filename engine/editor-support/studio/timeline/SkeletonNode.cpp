@@ -124,7 +124,8 @@ void SkeletonNode::drawRack(const engine::Mat4& transform, uint32_t /*flags*/)
     program->setUniformsForBuiltins(transform);
     engine::GL::enableVertexAttribs(engine::VERTEX_ATTRIB_FLAG_POSITION | engine::VERTEX_ATTRIB_FLAG_COLOR);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glVertexAttribPointer(engine::GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, 0, _noMVPVertices);
+    glVertexAttribPointer(engine::GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, 0,
+                          _noMVPVertices);
     glVertexAttribPointer(engine::GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, 0, _squareColors);
     engine::GL::blendFunc(_blendFunc.src, _blendFunc.dst);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
@@ -164,7 +165,8 @@ void SkeletonNode::refreshDrawingOrder()
     }
 }
 
-void SkeletonNode::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags)
+void SkeletonNode::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform,
+                         uint32_t parentFlags)
 {
     if (!_visible)
         return;
@@ -244,7 +246,8 @@ engine::Rect SkeletonNode::getBoundingBox() const
     grow(getVisibleSkinsRect());
     for (BoneNode* bone : getAllSubBones()) {
         const engine::Rect inSkeleton = engine::RectApplyAffineTransform(
-            bone->getVisibleSkinsRect(), bone->getNodeToParentAffineTransform(const_cast<SkeletonNode*>(this)));
+            bone->getVisibleSkinsRect(),
+            bone->getNodeToParentAffineTransform(const_cast<SkeletonNode*>(this)));
         grow(inSkeleton);
     }
     const engine::Rect box(minX, minY, maxX - minX, maxY - minY);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/base/Map.h"
 #include "editor-support/studio/timeline/BoneNode.h"
+#include "foundation/base/Map.h"
 
 namespace studio {
 namespace timeline {
@@ -35,7 +35,8 @@ public:
 
     engine::Rect getBoundingBox() const override;
     void draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) override;
-    void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) override;
+    void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform,
+               uint32_t parentFlags) override;
     bool init() override;
 
 protected:
