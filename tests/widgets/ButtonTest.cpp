@@ -45,7 +45,8 @@ Button* nineButton(bool pressedImage, bool disabledImage, const Vec2& at = Vec2(
 {
     Button* button = Button::create(fixture("nine.png"), pressedImage ? fixture("pressed.png") : "",
                                     disabledImage ? fixture("disabled.png") : "");
-    for (Scale9Sprite* r : {button->getRendererNormal(), button->getRendererClicked(), button->getRendererDisabled()})
+    for (Scale9Sprite* r :
+         {button->getRendererNormal(), button->getRendererClicked(), button->getRendererDisabled()})
         if (r->getSprite() && r->getSprite()->getTexture())
             r->getSprite()->getTexture()->setAliasTexParameters();
     button->setAnchorPoint(Vec2::ZERO);

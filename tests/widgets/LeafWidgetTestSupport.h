@@ -10,13 +10,13 @@
 #include "GLReadBack.h"
 #include "WidgetTestSupport.h"
 #include "renderer/GLProgram.h"
+#include "renderer/GLProgramState.h"
 #include "renderer/TextureCache.h"
 #include "scene/FontAtlasCache.h"
 #include "scene/FontFNT.h"
 #include "scene/Label.h"
-#include "scene/SpriteFrameCache.h"
-#include "renderer/GLProgramState.h"
 #include "scene/Scene.h"
+#include "scene/SpriteFrameCache.h"
 #include "sprites/SpritesTestSupport.h"
 
 namespace leaftest {
@@ -93,8 +93,13 @@ protected:
         SpritesGLTest::SetUpTestSuite();
         engine::GLProgramState::getOrCreateWithGLProgramName(
             engine::GLProgram::SHADER_NAME_POSITION_GRAYSCALE);
-        // The first TrueType label makes what every later one shares.
-        engine::Label::createWithTTF(engine::TTFConfig(test::fixturesDir() + "/fonts/LabelTest.ttf", 20), "H");
+        // The first TrueType label, and the first with each effect, make what every later one
+        // shares.
+        const engine::TTFConfig config(test::fixturesDir() + "/fonts/LabelTest.ttf", 20);
+        engine::Label::createWithTTF(config, "H");
+        engine::Label::createWithTTF(config, "H")->enableOutline(engine::Color4B::RED, 2);
+        engine::Label::createWithTTF(config, "H")->enableGlow(engine::Color4B::GREEN);
+        engine::Label::createWithTTF(config, "H")->enableShadow();
         dropSharedCaches();
     }
 
