@@ -56,9 +56,7 @@ void placeAtButtonCentre(Node* node, const Size& size)
 ObjectFactory::TInfo Button::__Type("Button", []() -> Ref* { return Button::create(); });
 
 Button::Button()
-    : _normalTextureSize(_contentSize)
-    , _pressedTextureSize(_contentSize)
-    , _disabledTextureSize(_contentSize)
+    : _normalTextureSize(_contentSize), _pressedTextureSize(_contentSize), _disabledTextureSize(_contentSize)
 {
     setTouchEnabled(true);
 }
@@ -75,7 +73,8 @@ Button* Button::create(const std::string& normalImage, const std::string& select
                        const std::string& disableImage, TextureResType texType)
 {
     auto* button = new (std::nothrow) Button();
-    return autoreleaseOrDelete(button, button && button->init(normalImage, selectedImage, disableImage, texType));
+    return autoreleaseOrDelete(button,
+                               button && button->init(normalImage, selectedImage, disableImage, texType));
 }
 
 bool Button::init()
@@ -83,8 +82,8 @@ bool Button::init()
     return Widget::init();
 }
 
-bool Button::init(const std::string& normalImage, const std::string& selectedImage, const std::string& disableImage,
-                  TextureResType texType)
+bool Button::init(const std::string& normalImage, const std::string& selectedImage,
+                  const std::string& disableImage, TextureResType texType)
 {
     if (!Widget::init())
         return false;

@@ -16,10 +16,7 @@ const int kImageViewTag = -1;
 
 ObjectFactory::TInfo ImageView::__Type("ImageView", []() -> Ref* { return ImageView::create(); });
 
-ImageView::ImageView()
-    : _imageTextureSize(_contentSize)
-{
-}
+ImageView::ImageView() : _imageTextureSize(_contentSize) {}
 
 ImageView::~ImageView() = default;
 

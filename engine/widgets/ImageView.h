@@ -17,7 +17,8 @@ class Scale9Sprite;
 class ImageView : public Widget {
 public:
     static ImageView* create();
-    static ImageView* create(const std::string& imageFileName, TextureResType texType = TextureResType::LOCAL);
+    static ImageView* create(const std::string& imageFileName,
+                             TextureResType texType = TextureResType::LOCAL);
 
     // An empty name changes nothing, not even the stored name or type.
     void loadTexture(const std::string& fileName, TextureResType texType = TextureResType::LOCAL);

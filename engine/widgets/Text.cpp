@@ -337,7 +337,8 @@ void Text::copySpecialProperties(Widget* model)
     else if (effect == LabelEffectType::GLOW)
         enableGlow(source->getEffectColor());
     if (from->isShadowEnabled())
-        enableShadow(source->getShadowColor(), from->getShadowOffset(), static_cast<int>(from->getShadowBlurRadius()));
+        enableShadow(source->getShadowColor(), from->getShadowOffset(),
+                     static_cast<int>(from->getShadowBlurRadius()));
 }
 
 } // namespace ui

@@ -33,7 +33,10 @@ protected:
     static ImageView* nineView(const Vec2& at)
     {
         ImageView* view = ImageView::create(fixture("nine.png"));
-        static_cast<Scale9Sprite*>(view->getVirtualRenderer())->getSprite()->getTexture()->setAliasTexParameters();
+        static_cast<Scale9Sprite*>(view->getVirtualRenderer())
+            ->getSprite()
+            ->getTexture()
+            ->setAliasTexParameters();
         view->setAnchorPoint(Vec2::ZERO);
         view->setPosition(at);
         return view;
@@ -79,7 +82,8 @@ TEST_F(ImageViewTest, DrawsTheImageWholeStretchedOrNineSliced)
         int wrong = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (!spritetest::pixelNear(b.at(x, y), kCells[2 - c.third(y, h)][c.third(x, w)]) && wrong++ < 5)
+                if (!spritetest::pixelNear(b.at(x, y), kCells[2 - c.third(y, h)][c.third(x, w)]) &&
+                    wrong++ < 5)
                     ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
         EXPECT_EQ(wrong, 0);
     }
@@ -92,7 +96,8 @@ TEST_F(ImageViewTest, ATextureRectangleReachesTheImageOnlyWithoutScale9)
         ImageView* view = nineView(Vec2(40, 40));
         view->setScale9Enabled(scale9);
         view->setTextureRect(Rect(10, 10, 10, 10));
-        const Rect seen = static_cast<Scale9Sprite*>(view->getVirtualRenderer())->getSprite()->getTextureRect();
+        const Rect seen =
+            static_cast<Scale9Sprite*>(view->getVirtualRenderer())->getSprite()->getTextureRect();
         EXPECT_TRUE(seen.equals(scale9 ? Rect(0, 0, 30, 30) : Rect(10, 10, 10, 10)));
         // Neither the image size nor the widget's changes.
         EXPECT_TRUE(sizeIs(view->getVirtualRendererSize(), Size(30, 30)));

@@ -129,7 +129,8 @@ TEST_F(TextLookTest, OutlineShadowAndGlowTintPixelsAroundTheGlyphs)
         Text* styled = ttfText("HI");
         styled->setPosition(Vec2(140, 40));
         c.apply(styled);
-        const std::vector<Block> seen = drawAndRead({plain, styled}, {Rect(30, 30, 60, 40), Rect(130, 30, 60, 40)});
+        const std::vector<Block> seen =
+            drawAndRead({plain, styled}, {Rect(30, 30, 60, 40), Rect(130, 30, 60, 40)});
         EXPECT_EQ(countTinted(seen[0], c.channel), 0);
         EXPECT_GT(countTinted(seen[1], c.channel), 10);
     }
@@ -149,7 +150,8 @@ TEST_F(TextLookTest, TheLabelStretchesToTheWidgetsOwnSizeOrKeepsItsNaturalOne)
     auto* label = static_cast<engine::Label*>(natural->getVirtualRenderer());
     EXPECT_FLOAT_EQ(label->getScaleX(), 1.f);
     EXPECT_TRUE(natural->getContentSize().equals(label->getContentSize()));
-    EXPECT_EQ(label->getPosition(), Vec2(label->getContentSize().width / 2, label->getContentSize().height / 2));
+    EXPECT_EQ(label->getPosition(),
+              Vec2(label->getContentSize().width / 2, label->getContentSize().height / 2));
     auto* stretchedLabel = static_cast<engine::Label*>(stretched->getVirtualRenderer());
     EXPECT_EQ(stretchedLabel->getPosition(), Vec2(50, 25));
     EXPECT_TRUE(sizeIs(stretched->getTextAreaSize(), Size(100, 50)));
