@@ -259,7 +259,8 @@ void AbstractCheckButton::onPressStateChangedToPressed()
         _backGroundBoxDisabledRenderer->setVisible(false);
         _frontCrossDisabledRenderer->setVisible(false);
     } else {
-        setBackgroundAndCrossScale(_backgroundTextureScaleX + _zoomScale, _backgroundTextureScaleY + _zoomScale);
+        setBackgroundAndCrossScale(_backgroundTextureScaleX + _zoomScale,
+                                   _backgroundTextureScaleY + _zoomScale);
     }
 }
 
@@ -329,8 +330,8 @@ CheckBox* CheckBox::create(const std::string& background, const std::string& bac
                            const std::string& frontCrossDisabled, TextureResType texType)
 {
     auto* box = new (std::nothrow) CheckBox();
-    return autoreleaseOrDelete(
-        box, box && box->init(background, backgroundSelected, cross, backgroundDisabled, frontCrossDisabled, texType));
+    return autoreleaseOrDelete(box, box && box->init(background, backgroundSelected, cross,
+                                                     backgroundDisabled, frontCrossDisabled, texType));
 }
 
 std::string CheckBox::getDescription() const

@@ -25,10 +25,13 @@ public:
                       const std::string& frontCrossDisabled, TextureResType texType = TextureResType::LOCAL);
     // A sprite-frame name the cache does not hold leaves that image as it was.
     void loadTextureBackGround(const std::string& name, TextureResType texType = TextureResType::LOCAL);
-    void loadTextureBackGroundSelected(const std::string& name, TextureResType texType = TextureResType::LOCAL);
+    void loadTextureBackGroundSelected(const std::string& name,
+                                       TextureResType texType = TextureResType::LOCAL);
     void loadTextureFrontCross(const std::string& name, TextureResType texType = TextureResType::LOCAL);
-    void loadTextureBackGroundDisabled(const std::string& name, TextureResType texType = TextureResType::LOCAL);
-    void loadTextureFrontCrossDisabled(const std::string& name, TextureResType texType = TextureResType::LOCAL);
+    void loadTextureBackGroundDisabled(const std::string& name,
+                                       TextureResType texType = TextureResType::LOCAL);
+    void loadTextureFrontCrossDisabled(const std::string& name,
+                                       TextureResType texType = TextureResType::LOCAL);
 
     // Shows or hides the cross; raises no event.
     void setSelected(bool selected);
@@ -76,7 +79,7 @@ protected:
     Sprite* renderer(Image image) const;
     void setBackgroundAndCrossScale(float sx, float sy);
 
-    Sprite* _backGroundBoxRenderer = nullptr;         // protected children, all five
+    Sprite* _backGroundBoxRenderer = nullptr; // protected children, all five
     Sprite* _backGroundSelectedBoxRenderer = nullptr;
     Sprite* _frontCrossRenderer = nullptr;
     Sprite* _backGroundBoxDisabledRenderer = nullptr;
@@ -104,7 +107,8 @@ public:
                             TextureResType texType = TextureResType::LOCAL);
     static CheckBox* create(const std::string& background, const std::string& backgroundSelected,
                             const std::string& cross, const std::string& backgroundDisabled,
-                            const std::string& frontCrossDisabled, TextureResType texType = TextureResType::LOCAL);
+                            const std::string& frontCrossDisabled,
+                            TextureResType texType = TextureResType::LOCAL);
 
     // Replaces the event callback.
     void addEventListener(const ccCheckBoxCallback& callback) { _checkBoxEventCallback = callback; }

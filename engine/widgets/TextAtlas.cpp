@@ -75,7 +75,8 @@ void TextAtlas::setProperty(const std::string& stringValue, const std::string& c
     _itemWidth = itemWidth;
     _itemHeight = itemHeight;
     _startCharMap = startCharMap;
-    const int startChar = startCharMap.empty() ? 0 : static_cast<int>(static_cast<signed char>(startCharMap[0]));
+    const int startChar =
+        startCharMap.empty() ? 0 : static_cast<int>(static_cast<signed char>(startCharMap[0]));
     _labelAtlasRenderer->setCharMap(charMapFile, itemWidth, itemHeight, startChar);
     _labelAtlasRenderer->setString(stringValue);
     updateContentSizeWithTextureSize(_labelAtlasRenderer->getContentSize());

@@ -60,8 +60,8 @@ TEST_F(TextAtlasTest, BitmapFontGlyphsDrawAndStretchWithTheWidget)
     stretched->setAnchorPoint(Vec2::ZERO);
     stretched->setPosition(Vec2(140, 40));
     const std::vector<Block> seen =
-        drawAndRead({natural, stretched}, {Rect(40, 40, size.width, size.height),
-                                           Rect(140, 40, size.width * 2, size.height * 2)});
+        drawAndRead({natural, stretched},
+                    {Rect(40, 40, size.width, size.height), Rect(140, 40, size.width * 2, size.height * 2)});
     const int lit = seen[0].width * seen[0].height - seen[0].count(spritetest::kBlack);
     const int litStretched = seen[1].width * seen[1].height - seen[1].count(spritetest::kBlack);
     EXPECT_GT(lit, 20);
