@@ -23,7 +23,8 @@ RadioButton* RadioButton::create()
     return autoreleaseOrDelete(button, button && button->init());
 }
 
-RadioButton* RadioButton::create(const std::string& background, const std::string& cross, TextureResType texType)
+RadioButton* RadioButton::create(const std::string& background, const std::string& cross,
+                                 TextureResType texType)
 {
     auto* button = new (std::nothrow) RadioButton();
     return autoreleaseOrDelete(button, button && button->init(background, "", cross, "", "", texType));
@@ -34,8 +35,9 @@ RadioButton* RadioButton::create(const std::string& background, const std::strin
                                  const std::string& frontCrossDisabled, TextureResType texType)
 {
     auto* button = new (std::nothrow) RadioButton();
-    return autoreleaseOrDelete(button, button && button->init(background, backgroundSelected, cross,
-                                                              backgroundDisabled, frontCrossDisabled, texType));
+    return autoreleaseOrDelete(button,
+                               button && button->init(background, backgroundSelected, cross,
+                                                      backgroundDisabled, frontCrossDisabled, texType));
 }
 
 std::string RadioButton::getDescription() const

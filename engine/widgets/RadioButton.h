@@ -27,7 +27,8 @@ public:
                                TextureResType texType = TextureResType::LOCAL);
     static RadioButton* create(const std::string& background, const std::string& backgroundSelected,
                                const std::string& cross, const std::string& backgroundDisabled,
-                               const std::string& frontCrossDisabled, TextureResType texType = TextureResType::LOCAL);
+                               const std::string& frontCrossDisabled,
+                               TextureResType texType = TextureResType::LOCAL);
 
     void addEventListener(const ccRadioButtonCallback& callback) { _radioButtonEventCallback = callback; }
     // The group this button was added to, or null.
@@ -63,7 +64,10 @@ public:
 
     static RadioButtonGroup* create();
 
-    void addEventListener(const ccRadioButtonGroupCallback& callback) { _radioButtonGroupEventCallback = callback; }
+    void addEventListener(const ccRadioButtonGroupCallback& callback)
+    {
+        _radioButtonGroupEventCallback = callback;
+    }
     // -1 when none is selected.
     virtual int getSelectedButtonIndex() const;
     // Index forms outside the list do nothing.

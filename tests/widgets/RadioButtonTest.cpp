@@ -40,7 +40,8 @@ protected:
             b->setAnchorPoint(Vec2::ZERO);
             b->setPosition(Vec2(40.f + 60.f * i, 40));
             b->addEventListener([this](RadioButton* sender, RadioButton::EventType e) {
-                log.push_back(sender->getName() + (e == RadioButton::EventType::SELECTED ? " SELECTED" : " UNSELECTED"));
+                log.push_back(sender->getName() +
+                              (e == RadioButton::EventType::SELECTED ? " SELECTED" : " UNSELECTED"));
             });
             b->addClickEventListener([this](engine::Ref* sender) {
                 log.push_back(static_cast<Widget*>(sender)->getName() + " click");
