@@ -38,12 +38,9 @@ TEST_F(LoadingBarTest, AShareOfTheBarShowsFromEitherEnd)
         int firstLit, lastLit;
     };
     const Case cases[] = {
-        {"left, cropped", 0, false, 25, 0, 49},
-        {"right, cropped", 1, false, 25, 150, 199},
-        {"left, nine-slice", 0, true, 25, 0, 49},
-        {"right, nine-slice", 1, true, 25, 150, 199},
-        {"whole", 0, false, 100, 0, 199},
-        {"clamped above", 1, false, 150, 0, 199},
+        {"left, cropped", 0, false, 25, 0, 49},   {"right, cropped", 1, false, 25, 150, 199},
+        {"left, nine-slice", 0, true, 25, 0, 49}, {"right, nine-slice", 1, true, 25, 150, 199},
+        {"whole", 0, false, 100, 0, 199},         {"clamped above", 1, false, 150, 0, 199},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
