@@ -1,6 +1,4 @@
-// ResourceData: what a widget answers for one of its image or font files: the texture resource
-// type (0 an image file, 1 a sprite-frame name), the file or frame name, and a sprite-sheet name
-// the widgets leave empty.
+// engine::ResourceData: the record a widget answers for one of its image or font files.
 #pragma once
 
 #include <string>
@@ -8,8 +6,10 @@
 namespace engine {
 
 struct ResourceData {
+    // The widget's texture resource type: 0 an image file, 1 a sprite-frame name.
     int type = 0;
     std::string file;
+    // The sprite-sheet name; always empty from the widgets.
     std::string plist;
 };
 
