@@ -6,8 +6,8 @@
 #include "platform/GLView.h"
 #include "scene/Component.h"
 #include "scene/SceneHost.h"
+#include "widgets/LayoutComponent.h"
 #include "widgets/Widget.h"
-#include "widgets/WidgetLayoutHooks.h"
 
 namespace engine {
 namespace ui {
@@ -117,13 +117,9 @@ void Helper::doLayout(Node* rootNode)
 {
     if (!_activeLayout || !rootNode)
         return;
-    const WidgetLayoutHooks& hooks = WidgetLayoutHooks::get();
-    if (!hooks.asLayoutComponent || !hooks.refreshLayout)
-        return;
     for (Node* child : rootNode->getChildren()) {
-        Component* component = child->getComponent("__ui_layout");
-        if (LayoutComponent* layout = component ? hooks.asLayoutComponent(component) : nullptr)
-            hooks.refreshLayout(layout);
+        if (auto* layout = dynamic_cast<LayoutComponent*>(child->getComponent(LayoutComponent::kName)))
+            layout->refreshLayout();
     }
 }
 

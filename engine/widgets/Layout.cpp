@@ -15,7 +15,6 @@
 #include "scene/SceneHost.h"
 #include "widgets/LayoutParameter.h"
 #include "widgets/Scale9Sprite.h"
-#include "widgets/WidgetLayoutHooks.h"
 
 namespace engine::ui {
 
@@ -24,17 +23,6 @@ namespace {
 constexpr int kLayoutColorZOrder = -2;
 constexpr int kLayoutImageZOrder = -1;
 constexpr int kLayoutRendererTag = -1;
-
-// Widget only knows layouts through these questions.
-const bool layoutHooksInstalled = [] {
-    WidgetLayoutHooks& hooks = WidgetLayoutHooks::get();
-    hooks.isLayout = [](const Node* node) { return dynamic_cast<const Layout*>(node) != nullptr; };
-    hooks.isClippingLayout = [](const Node* node) {
-        const auto* layout = dynamic_cast<const Layout*>(node);
-        return layout && layout->isClippingEnabled();
-    };
-    return true;
-}();
 
 // Asked before the layout's own hook, as every node bound to a script object does.
 bool layoutScriptTakesOver(Node* node, int code)

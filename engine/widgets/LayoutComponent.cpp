@@ -7,7 +7,6 @@
 
 #include "scene/Node.h"
 #include "widgets/Helper.h"
-#include "widgets/WidgetLayoutHooks.h"
 
 namespace engine::ui {
 
@@ -17,29 +16,6 @@ namespace {
 
 const Vec2 kLayoutComponentNoPoint;
 const Size kLayoutComponentNoSize;
-
-// Widget hands its percent rules to the component through these.
-const bool layoutComponentHooksInstalled = [] {
-    WidgetLayoutHooks& hooks = WidgetLayoutHooks::get();
-    hooks.createLayoutComponent = []() -> Component* { return LayoutComponent::create(); };
-    hooks.asLayoutComponent = [](Component* c) { return dynamic_cast<LayoutComponent*>(c); };
-    hooks.setUsingPercentContentSize = [](LayoutComponent* c, bool on) { c->setUsingPercentContentSize(on); };
-    hooks.setPercentContentSize = [](LayoutComponent* c, const Vec2& p) { c->setPercentContentSize(p); };
-    hooks.getPercentContentSize = [](const LayoutComponent* c) { return c->getPercentContentSize(); };
-    hooks.setPositionPercentEnabled = [](LayoutComponent* c, bool on) {
-        c->setPositionPercentXEnabled(on);
-        c->setPositionPercentYEnabled(on);
-    };
-    hooks.setPositionPercent = [](LayoutComponent* c, const Vec2& p) {
-        c->setPositionPercentX(p.x);
-        c->setPositionPercentY(p.y);
-    };
-    hooks.getPositionPercent = [](const LayoutComponent* c) {
-        return Vec2(c->getPositionPercentX(), c->getPositionPercentY());
-    };
-    hooks.refreshLayout = [](LayoutComponent* c) { c->refreshLayout(); };
-    return true;
-}();
 
 } // namespace
 

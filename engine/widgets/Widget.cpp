@@ -15,15 +15,13 @@
 #include "renderer/GLProgramState.h"
 #include "scene/Camera.h"
 #include "scene/Component.h"
-#include "widgets/WidgetLayoutHooks.h"
+#include "widgets/Layout.h"
+#include "widgets/LayoutComponent.h"
 
 namespace engine {
 namespace ui {
 
 namespace {
-
-// The name under which the layout component is attached.
-const char* const kLayoutComponentName = "__ui_layout";
 
 // A fraction of `whole`, 0 when `whole` is not positive.
 float fractionOf(float part, float whole)
@@ -67,26 +65,6 @@ bool ancestorsVisible(const Node* node)
 }
 
 } // namespace
-
-// ---- [Layout hooks] -----------------------------------------------------------------------------
-
-WidgetLayoutHooks& WidgetLayoutHooks::get()
-{
-    static WidgetLayoutHooks hooks;
-    return hooks;
-}
-
-bool WidgetLayoutHooks::nodeIsLayout(const Node* node)
-{
-    const WidgetLayoutHooks& hooks = get();
-    return node && hooks.isLayout && hooks.isLayout(node);
-}
-
-bool WidgetLayoutHooks::nodeIsClippingLayout(const Node* node)
-{
-    const WidgetLayoutHooks& hooks = get();
-    return node && hooks.isClippingLayout && hooks.isClippingLayout(node);
-}
 
 // ---- [Class-wide state] -------------------------------------------------------------------------
 
@@ -276,23 +254,18 @@ void Widget::setSizeType(SizeType type)
 {
     _sizeType = type;
     if (_usingLayoutComponent) {
-        const WidgetLayoutHooks& hooks = WidgetLayoutHooks::get();
-        if (LayoutComponent* component = getOrCreateLayoutComponent();
-            component && hooks.setUsingPercentContentSize)
-            hooks.setUsingPercentContentSize(component, type == SizeType::PERCENT);
+        if (LayoutComponent* component = getOrCreateLayoutComponent())
+            component->setUsingPercentContentSize(type == SizeType::PERCENT);
     }
 }
 
 void Widget::setSizePercent(const Vec2& percent)
 {
     if (_usingLayoutComponent) {
-        const WidgetLayoutHooks& hooks = WidgetLayoutHooks::get();
-        LayoutComponent* component = getOrCreateLayoutComponent();
-        if (component && hooks.setUsingPercentContentSize && hooks.setPercentContentSize &&
-            hooks.refreshLayout) {
-            hooks.setUsingPercentContentSize(component, true);
-            hooks.setPercentContentSize(component, percent);
-            hooks.refreshLayout(component);
+        if (LayoutComponent* component = getOrCreateLayoutComponent()) {
+            component->setUsingPercentContentSize(true);
+            component->setPercentContentSize(percent);
+            component->refreshLayout();
         }
         return;
     }
@@ -312,10 +285,8 @@ void Widget::setSizePercent(const Vec2& percent)
 const Vec2& Widget::getSizePercent()
 {
     if (_usingLayoutComponent) {
-        const WidgetLayoutHooks& hooks = WidgetLayoutHooks::get();
-        LayoutComponent* component = getOrCreateLayoutComponent();
-        if (component && hooks.getPercentContentSize)
-            _sizePercent = hooks.getPercentContentSize(component);
+        if (LayoutComponent* component = getOrCreateLayoutComponent())
+            _sizePercent = component->getPercentContentSize();
     }
     return _sizePercent;
 }
@@ -324,21 +295,21 @@ void Widget::setPositionType(PositionType type)
 {
     _positionType = type;
     if (_usingLayoutComponent) {
-        const WidgetLayoutHooks& hooks = WidgetLayoutHooks::get();
-        if (LayoutComponent* component = getOrCreateLayoutComponent();
-            component && hooks.setPositionPercentEnabled)
-            hooks.setPositionPercentEnabled(component, type != PositionType::ABSOLUTE);
+        if (LayoutComponent* component = getOrCreateLayoutComponent()) {
+            const bool percent = type != PositionType::ABSOLUTE;
+            component->setPositionPercentXEnabled(percent);
+            component->setPositionPercentYEnabled(percent);
+        }
     }
 }
 
 void Widget::setPositionPercent(const Vec2& percent)
 {
     if (_usingLayoutComponent) {
-        const WidgetLayoutHooks& hooks = WidgetLayoutHooks::get();
-        LayoutComponent* component = getOrCreateLayoutComponent();
-        if (component && hooks.setPositionPercent && hooks.refreshLayout) {
-            hooks.setPositionPercent(component, percent);
-            hooks.refreshLayout(component);
+        if (LayoutComponent* component = getOrCreateLayoutComponent()) {
+            component->setPositionPercentX(percent.x);
+            component->setPositionPercentY(percent.y);
+            component->refreshLayout();
         }
         return;
     }
@@ -354,10 +325,8 @@ void Widget::setPositionPercent(const Vec2& percent)
 const Vec2& Widget::getPositionPercent()
 {
     if (_usingLayoutComponent) {
-        const WidgetLayoutHooks& hooks = WidgetLayoutHooks::get();
-        LayoutComponent* component = getOrCreateLayoutComponent();
-        if (component && hooks.getPositionPercent)
-            _positionPercent = hooks.getPositionPercent(component);
+        if (LayoutComponent* component = getOrCreateLayoutComponent())
+            _positionPercent = Vec2(component->getPositionPercentX(), component->getPositionPercentY());
     }
     return _positionPercent;
 }
@@ -446,16 +415,13 @@ Vec2 Widget::getWorldPosition() const
 
 LayoutComponent* Widget::getOrCreateLayoutComponent()
 {
-    const WidgetLayoutHooks& hooks = WidgetLayoutHooks::get();
-    if (!hooks.asLayoutComponent || !hooks.createLayoutComponent)
-        return nullptr;
-    Component* component = getComponent(kLayoutComponentName);
+    Component* component = getComponent(LayoutComponent::kName);
     if (!component) {
-        component = hooks.createLayoutComponent();
+        component = LayoutComponent::create();
         if (!component || !addComponent(component))
             return nullptr;
     }
-    return hooks.asLayoutComponent(component);
+    return dynamic_cast<LayoutComponent*>(component);
 }
 
 // ---- [Lifecycle and drawing] --------------------------------------------------------------------
@@ -706,8 +672,9 @@ bool Widget::isClippingParentContainsPoint(const Vec2& pt)
     _affectByClipping = false;
     Widget* clippingParent = nullptr;
     for (Node* parent = _parent; parent; parent = parent->getParent()) {
-        if (WidgetLayoutHooks::nodeIsClippingLayout(parent)) {
-            clippingParent = dynamic_cast<Widget*>(parent);
+        auto* layout = dynamic_cast<Layout*>(parent);
+        if (layout && layout->isClippingEnabled()) {
+            clippingParent = layout;
             break;
         }
     }
@@ -855,10 +822,10 @@ void Widget::dispatchFocusEvent(Widget* widgetLoseFocus, Widget* widgetGetFocus)
 
 Widget* Widget::findNextFocusedWidget(FocusDirection direction, Widget* current)
 {
-    if (_focused || WidgetLayoutHooks::nodeIsLayout(current)) {
-        if (WidgetLayoutHooks::nodeIsLayout(_parent))
+    if (_focused || dynamic_cast<Layout*>(current)) {
+        if (dynamic_cast<Layout*>(_parent))
             return static_cast<Widget*>(_parent)->findNextFocusedWidget(direction, current);
-        if (WidgetLayoutHooks::nodeIsLayout(current))
+        if (dynamic_cast<Layout*>(current))
             return current->findNextFocusedWidget(direction, current);
         return current;
     }

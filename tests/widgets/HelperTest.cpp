@@ -12,7 +12,7 @@
 #include "platform/linux/GLViewImpl.h"
 #include "scene/Component.h"
 #include "widgets/Helper.h"
-#include "widgets/WidgetLayoutHooks.h"
+#include "widgets/LayoutComponent.h"
 
 namespace {
 
@@ -24,7 +24,6 @@ using engine::Vec2;
 using engine::ui::Helper;
 using engine::ui::LayoutComponent;
 using engine::ui::Widget;
-using engine::ui::WidgetLayoutHooks;
 
 class HelperTest : public widgettest::RunningSceneTest {};
 
@@ -151,58 +150,45 @@ TEST(HelperGeometryTest, CapInsetsCollapseToAOnePixelCentreWhenTooLarge)
     }
 }
 
-// A component under the layout component's name that counts its refreshes; the hooks take it for
-// a layout component when `isLayout` is set.
-class CountingComponent : public Component {
-public:
-    static CountingComponent* create(bool isLayout)
-    {
-        auto* c = new CountingComponent();
-        c->isLayout = isLayout;
-        c->setName("__ui_layout");
-        return engine::autoreleaseOrDelete(c, c->init());
-    }
-
-    bool isLayout = false;
-    int refreshes = 0;
-};
+// A node at (0, 0) under `parent` whose layout component puts it at half the parent's width.
+Node* pinnedAtHalfWidth(Node* parent)
+{
+    Node* node = Node::create();
+    parent->addChild(node);
+    LayoutComponent* component = LayoutComponent::bindLayoutComponent(node);
+    component->setPositionPercentXEnabled(true);
+    component->setPositionPercentX(0.5f);
+    node->setPosition(Vec2::ZERO);
+    return node;
+}
 
 TEST_F(HelperTest, DoLayoutRefreshesTheLayoutComponentsOfDirectChildren)
 {
-    const WidgetLayoutHooks saved = WidgetLayoutHooks::get();
-    WidgetLayoutHooks& hooks = WidgetLayoutHooks::get();
-    // The stand-in is only ever handled through the hooks, which hand it back as it came.
-    hooks.asLayoutComponent = [](Component* c) {
-        auto* counting = dynamic_cast<CountingComponent*>(c);
-        return counting && counting->isLayout ? reinterpret_cast<LayoutComponent*>(counting) : nullptr;
-    };
-    hooks.refreshLayout = [](LayoutComponent* c) { ++reinterpret_cast<CountingComponent*>(c)->refreshes; };
-
+    // root 200 wide; `child` has a layout component, `other` only a component of that name, and
+    // the grandchild under `other` has one that only its parent's refresh would reach.
     Node* root = Node::create();
-    Node* child = Node::create();
+    root->setContentSize(Size(200, 100));
+    Node* child = pinnedAtHalfWidth(root);
     Node* other = Node::create();
-    Node* grandchild = Node::create();
-    CountingComponent* onChild = CountingComponent::create(true);
-    CountingComponent* notALayout = CountingComponent::create(false);
-    CountingComponent* onGrandchild = CountingComponent::create(true);
-    child->addComponent(onChild);
-    other->addComponent(notALayout);
-    grandchild->addComponent(onGrandchild);
-    child->addChild(grandchild);
-    root->addChild(child);
+    other->setContentSize(Size(80, 40));
+    Component* impostor = Component::create();
+    impostor->setName("__ui_layout");
+    other->addComponent(impostor);
     root->addChild(other);
+    Node* grandchild = pinnedAtHalfWidth(other);
     root->addChild(Node::create());
 
     Helper::doLayout(root);
-    EXPECT_EQ(onChild->refreshes, 1);
-    EXPECT_EQ(notALayout->refreshes, 0);
-    EXPECT_EQ(onGrandchild->refreshes, 0) << "only direct children";
+    EXPECT_EQ(child->getPosition(), Vec2(100, 0));
+    EXPECT_EQ(other->getPosition(), Vec2::ZERO);
+    EXPECT_EQ(grandchild->getPosition(), Vec2::ZERO) << "only direct children";
+
+    child->setPosition(Vec2::ZERO);
     Helper::changeLayoutSystemActiveState(false);
     Helper::doLayout(root);
-    EXPECT_EQ(onChild->refreshes, 1) << "the layout system is off";
+    EXPECT_EQ(child->getPosition(), Vec2::ZERO) << "the layout system is off";
     Helper::changeLayoutSystemActiveState(true);
     Helper::doLayout(nullptr);
-    WidgetLayoutHooks::get() = saved;
 }
 
 TEST_F(HelperTest, BoundingBoxInPlatformViewCoordinates)

@@ -338,4 +338,49 @@ TEST_F(LayoutComponentTest, WidgetsHandTheirPercentRulesToTheComponent)
     EXPECT_EQ(widget->getPosition(), Vec2(200, 150));
 }
 
+TEST_F(LayoutComponentTest, WidgetPercentSettersAndGettersGoToTheComponent)
+{
+    engine::ui::Widget* widget = engine::ui::Widget::create();
+    widget->ignoreContentAdaptWithSize(false);
+    widget->setContentSize(Size(10, 10));
+    _parent->addChild(widget);
+    widget->setSizePercent(Vec2(0.5f, 0.5f));
+    EXPECT_EQ(widget->getComponent("__ui_layout"), nullptr) << "no component until it is enabled";
+
+    widget->setLayoutComponentEnabled(true);
+    using SizeType = engine::ui::Widget::SizeType;
+    using PositionType = engine::ui::Widget::PositionType;
+    widget->setSizeType(SizeType::PERCENT);
+    auto* component = dynamic_cast<LayoutComponent*>(widget->getComponent("__ui_layout"));
+    ASSERT_NE(component, nullptr) << "made on first use";
+    EXPECT_TRUE(component->getUsingPercentContentSize());
+    widget->setSizeType(SizeType::ABSOLUTE);
+    EXPECT_FALSE(component->getUsingPercentContentSize());
+
+    widget->setPositionType(PositionType::PERCENT);
+    EXPECT_TRUE(component->isPositionPercentXEnabled());
+    EXPECT_TRUE(component->isPositionPercentYEnabled());
+    widget->setPositionType(PositionType::ABSOLUTE);
+    EXPECT_FALSE(component->isPositionPercentXEnabled());
+    EXPECT_FALSE(component->isPositionPercentYEnabled());
+
+    // The getters answer what the component holds, not what the widget kept.
+    component->setPercentContentSize(Vec2(0.25f, 0.75f));
+    component->setPositionPercentX(0.1f);
+    component->setPositionPercentY(0.9f);
+    EXPECT_EQ(widget->getSizePercent(), Vec2(0.25f, 0.75f));
+    EXPECT_EQ(widget->getPositionPercent(), Vec2(0.1f, 0.9f));
+
+    // The setters switch the component's rule on and refresh at once.
+    widget->setSizePercent(Vec2(0.1f, 0.2f));
+    EXPECT_TRUE(component->getUsingPercentContentSize());
+    EXPECT_TRUE(widget->getContentSize().equals(Size(20, 20)));
+    widget->setPositionType(PositionType::PERCENT);
+    widget->setPositionPercent(Vec2(0.25f, 0.5f));
+    EXPECT_FLOAT_EQ(component->getPositionPercentX(), 0.25f);
+    EXPECT_FLOAT_EQ(component->getPositionPercentY(), 0.5f);
+    EXPECT_EQ(widget->getPosition(), Vec2(50, 50));
+    EXPECT_EQ(widget->getComponent("__ui_layout"), component) << "one component per widget";
+}
+
 } // namespace

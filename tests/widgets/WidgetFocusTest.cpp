@@ -10,14 +10,12 @@
 #include "WidgetTestSupport.h"
 #include "foundation/events/EventKeyboard.h"
 #include "foundation/events/EventListenerFocus.h"
-#include "widgets/WidgetLayoutHooks.h"
+#include "widgets/Layout.h"
 
 namespace {
 
 using engine::EventKeyboard;
-using engine::Node;
 using engine::ui::Widget;
-using engine::ui::WidgetLayoutHooks;
 using widgettest::ProbeWidget;
 
 using Log = std::vector<std::string>;
@@ -27,9 +25,9 @@ std::string nameOf(const Widget* w)
     return w ? w->getName() : "-";
 }
 
-// A row of widgets standing for a layout (recognised through the layout hooks): LEFT and RIGHT
-// move the focus to the neighbour in child order, UP and DOWN keep it.
-class Row : public Widget {
+// A layout whose neighbour choice is a plain row: LEFT and RIGHT move the focus to the neighbour
+// in child order, UP and DOWN keep it.
+class Row : public engine::ui::Layout {
 public:
     static Row* create()
     {
@@ -62,13 +60,11 @@ protected:
             log.push_back("event " + nameOf(lost) + " > " + nameOf(got));
         };
         dispatcher->addEventListenerWithFixedPriority(focusListener, 1);
-        savedHooks = WidgetLayoutHooks::get();
     }
 
     void TearDown() override
     {
         Widget::enableDpadNavigation(false);
-        WidgetLayoutHooks::get() = savedHooks;
         dispatcher->removeEventListener(focusListener);
         widgettest::RunningSceneTest::TearDown();
     }
@@ -93,7 +89,6 @@ protected:
 
     Log log;
     engine::EventListenerFocus* focusListener = nullptr;
-    WidgetLayoutHooks savedHooks;
 };
 
 TEST_F(WidgetFocusTest, ChangesAreAnnouncedInOrder)
@@ -133,9 +128,6 @@ TEST_F(WidgetFocusTest, ChangesAreAnnouncedInOrder)
 
 TEST_F(WidgetFocusTest, DpadKeysMoveTheFocusThroughTheLayout)
 {
-    WidgetLayoutHooks::get().isLayout = [](const Node* node) {
-        return dynamic_cast<const Row*>(node) != nullptr;
-    };
     Row* row = Row::create();
     ProbeWidget* left = widget("left");
     ProbeWidget* middle = widget("middle");

@@ -12,7 +12,7 @@
 #include "foundation/events/EventListenerFocus.h"
 #include "foundation/events/EventListenerTouch.h"
 #include "scene/Camera.h"
-#include "widgets/WidgetLayoutHooks.h"
+#include "widgets/Layout.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ using engine::Ref;
 using engine::Size;
 using engine::Vec2;
 using engine::Vec3;
+using engine::ui::Layout;
 using engine::ui::Widget;
-using engine::ui::WidgetLayoutHooks;
 using widgettest::ProbeWidget;
 
 using Log = std::vector<std::string>;
@@ -37,8 +37,7 @@ std::string phaseName(Widget::TouchEventType type)
     return kPhaseNames[static_cast<int>(type)];
 }
 
-// A container widget that writes down the phases its descendants forward to it, and that may
-// clip (it stands for a clipping layout, recognised through the layout hooks).
+// A container widget that writes down the phases its descendants forward to it.
 class Container : public Widget {
 public:
     static Container* create(Log* log)
@@ -47,8 +46,6 @@ public:
         widget->_log = log;
         return engine::autoreleaseOrDelete(widget, widget->init());
     }
-
-    bool clipping = false;
 
     void interceptTouchEvent(TouchEventType event, Widget* sender, engine::Touch* touch) override
     {
@@ -72,12 +69,10 @@ protected:
                           (got ? got->getName() : "-"));
         };
         dispatcher->addEventListenerWithFixedPriority(focusListener, 1);
-        savedHooks = WidgetLayoutHooks::get();
     }
 
     void TearDown() override
     {
-        WidgetLayoutHooks::get() = savedHooks;
         dispatcher->removeEventListener(focusListener);
         widgettest::RunningSceneTest::TearDown();
     }
@@ -123,7 +118,6 @@ protected:
     Log log;
     engine::EventListenerFocus* focusListener = nullptr;
     engine::EventListenerTouchOneByOne* behind = nullptr;
-    WidgetLayoutHooks savedHooks;
 };
 
 const Vec2 kCentre(240, 160);
@@ -362,16 +356,13 @@ TEST_F(WidgetTouchTest, ACallbackThatRemovesItsWidgetStillGetsTheClick)
 
 TEST_F(WidgetTouchTest, EveryClippingLayoutAboveMustContainThePoint)
 {
-    WidgetLayoutHooks::get().isClippingLayout = [](const Node* node) {
-        auto* container = dynamic_cast<const Container*>(node);
-        return container && container->clipping;
-    };
     // outer 200 x 200 at the centre, inner 100 x 100 in its lower-left quarter, and a button
     // larger than both sticking out of them.
-    Container* outer = Container::create(nullptr);
+    Layout* outer = Layout::create();
+    outer->setAnchorPoint(Vec2(0.5f, 0.5f));
     outer->setContentSize(Size(200, 200));
     outer->setPosition(kCentre);
-    Container* inner = Container::create(nullptr);
+    Layout* inner = Layout::create();
     inner->setAnchorPoint(Vec2::ZERO);
     inner->setContentSize(Size(100, 100));
     ProbeWidget* b = button("b", Vec2(50, 50));
@@ -402,8 +393,8 @@ TEST_F(WidgetTouchTest, EveryClippingLayoutAboveMustContainThePoint)
     };
     for (const Case& c : cases) {
         log.clear();
-        outer->clipping = c.outerClips;
-        inner->clipping = c.innerClips;
+        outer->setClippingEnabled(c.outerClips);
+        inner->setClippingEnabled(c.innerClips);
         touch(Code::BEGAN, c.at);
         touch(Code::CANCELLED, c.at);
         EXPECT_EQ(log, (c.claimed ? Log{"b BEGAN", "b CANCELED"} : Log{})) << c.name;

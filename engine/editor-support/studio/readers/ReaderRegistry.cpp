@@ -1,5 +1,7 @@
 #include "editor-support/studio/readers/ReaderRegistry.h"
 
+#include "editor-support/studio/StudioClasses.h"
+
 namespace studio {
 
 namespace {
@@ -8,6 +10,7 @@ engine::Ref* createReaderObject(const std::string& className)
 {
     if (className.empty())
         return nullptr;
+    registerStudioClasses();
     return engine::ObjectFactory::getInstance()->createObject(className + "Reader");
 }
 

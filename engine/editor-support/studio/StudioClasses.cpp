@@ -1,0 +1,22 @@
+#include "editor-support/studio/StudioClasses.h"
+
+#include "editor-support/studio/components/ComExtensionData.h"
+#include "foundation/base/ObjectFactory.h"
+#include "widgets/WidgetClasses.h"
+
+namespace studio {
+
+void registerStudioClasses()
+{
+    // Every ObjectFactory::TInfo record of this library is listed here; a new component or reader
+    // (STUDIO_READER_DEFINE) adds its record to this list.
+    static const bool registered = [] {
+        engine::ObjectFactory* factory = engine::ObjectFactory::getInstance();
+        factory->registerType(ComExtensionData::__Type);
+        return true;
+    }();
+    (void)registered;
+    engine::ui::registerWidgetClasses();
+}
+
+} // namespace studio
