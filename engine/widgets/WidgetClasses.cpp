@@ -1,8 +1,15 @@
 #include "widgets/WidgetClasses.h"
 
 #include "foundation/base/ObjectFactory.h"
+#include "widgets/Button.h"
+#include "widgets/CheckBox.h"
+#include "widgets/ImageView.h"
 #include "widgets/Layout.h"
+#include "widgets/LoadingBar.h"
+#include "widgets/RadioButton.h"
 #include "widgets/ScrollView.h"
+#include "widgets/Text.h"
+#include "widgets/TextAtlas.h"
 #include "widgets/Widget.h"
 
 namespace engine::ui {
@@ -16,6 +23,14 @@ void registerWidgetClasses()
         factory->registerType(Widget::__Type);
         factory->registerType(Layout::__Type);
         factory->registerType(ScrollView::__Type);
+        factory->registerType(ImageView::__Type);
+        factory->registerType(Button::__Type);
+        factory->registerType(Text::__Type);
+        factory->registerType(TextAtlas::__Type);
+        factory->registerType(TextBMFont::__Type);
+        factory->registerType(CheckBox::__Type);
+        factory->registerType(RadioButton::__Type);
+        factory->registerType(LoadingBar::__Type);
         return true;
     }();
     (void)registered;
