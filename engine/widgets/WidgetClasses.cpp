@@ -8,6 +8,7 @@
 #include "widgets/LoadingBar.h"
 #include "widgets/RadioButton.h"
 #include "widgets/ScrollView.h"
+#include "widgets/Slider.h"
 #include "widgets/Text.h"
 #include "widgets/TextAtlas.h"
 #include "widgets/Widget.h"
@@ -31,6 +32,7 @@ void registerWidgetClasses()
         factory->registerType(CheckBox::__Type);
         factory->registerType(RadioButton::__Type);
         factory->registerType(LoadingBar::__Type);
+        factory->registerType(Slider::__Type);
         return true;
     }();
     (void)registered;

@@ -18,7 +18,7 @@ using engine::ObjectFactory;
 
 const char* const kWidgetClasses[] = {"Widget",   "Layout",      "ScrollView", "ImageView",
                                       "Button",   "Text",        "TextAtlas",  "TextBMFont",
-                                      "CheckBox", "RadioButton", "LoadingBar"};
+                                      "CheckBox", "RadioButton", "LoadingBar", "Slider"};
 const char* const kStudioClasses[] = {"ComExtensionData"};
 
 class ClassNamesTest : public testing::Test {
