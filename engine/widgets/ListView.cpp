@@ -352,7 +352,8 @@ Vec2 ListView::getItemPointAt(Widget* item, const Vec2& anchor) const
                 item->getBottomBoundary() + anchor.y * size.height);
 }
 
-Vec2 ListView::computeItemDestination(const Vec2& positionRatioInView, Widget* item, const Vec2& itemAnchor) const
+Vec2 ListView::computeItemDestination(const Vec2& positionRatioInView, Widget* item,
+                                      const Vec2& itemAnchor) const
 {
     const Size& view = getContentSize();
     return Vec2(view.width * positionRatioInView.x, view.height * positionRatioInView.y) -
@@ -587,7 +588,8 @@ Vec2 ListView::getOutOfBoundaryAmount(const Vec2& addition)
     Vec2 lastAdjustment;
     switch (_magneticType) {
     case MagneticType::CENTER:
-        firstAdjustment = Vec2((view.width - firstSize.width) / 2.0f, (view.height - firstSize.height) / 2.0f);
+        firstAdjustment =
+            Vec2((view.width - firstSize.width) / 2.0f, (view.height - firstSize.height) / 2.0f);
         lastAdjustment = Vec2((view.width - lastSize.width) / 2.0f, (view.height - lastSize.height) / 2.0f);
         break;
     case MagneticType::LEFT:

@@ -78,7 +78,8 @@ public:
     // `position` is in the inner container's space; `itemAnchor` is a ratio of the item's size.
     Widget* getClosestItemToPosition(const Vec2& position, const Vec2& itemAnchor) const;
     // `positionRatioInView` is a ratio of the view's size.
-    Widget* getClosestItemToPositionInCurrentView(const Vec2& positionRatioInView, const Vec2& itemAnchor) const;
+    Widget* getClosestItemToPositionInCurrentView(const Vec2& positionRatioInView,
+                                                  const Vec2& itemAnchor) const;
     Widget* getCenterItemInCurrentView() const;
     // Horizontal lists only.
     Widget* getLeftmostItemInCurrentView() const;

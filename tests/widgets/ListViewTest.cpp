@@ -7,9 +7,9 @@
 
 #include "TestSupport.h"
 #include "WidgetTestSupport.h"
-#include "widgets/LayoutTestSupport.h"
 #include "foundation/base/ObjectFactory.h"
 #include "platform/Device.h"
+#include "widgets/LayoutTestSupport.h"
 #include "widgets/ListView.h"
 
 namespace {
@@ -206,11 +206,11 @@ TEST_F(ListViewTest, JumpsAndScrollsPutTheItemOnTheViewPoint)
         float y;
     };
     const Case cases[] = {
-        {2, centre, centre, -155},            // item 2's centre (205) on the view's centre
-        {1, Vec2(0, 1), Vec2(0, 1), -190},     // item 1's top (290) on the view's top
-        {0, centre, centre, -250},             // would be -275: clamped at the top limit
-        {5, Vec2(0, 1), Vec2(0, 0), 0},        // would be 100: clamped at the bottom limit
-        {6, centre, centre, 0},                // no such item: the container stays
+        {2, centre, centre, -155},         // item 2's centre (205) on the view's centre
+        {1, Vec2(0, 1), Vec2(0, 1), -190}, // item 1's top (290) on the view's top
+        {0, centre, centre, -250},         // would be -275: clamped at the top limit
+        {5, Vec2(0, 1), Vec2(0, 0), 0},    // would be 100: clamped at the bottom limit
+        {6, centre, centre, 0},            // no such item: the container stays
     };
     for (const Case& c : cases) {
         list->jumpToItem(c.index, c.ratio, c.anchor);
@@ -352,7 +352,7 @@ TEST_F(ListViewTouchTest, ATapSelectsTheItemAndTheIndexFollowsInsertsAndRemovals
     ASSERT_EQ(list->getCurSelectedIndex(), -1);
     tap(125);
     EXPECT_EQ(events, (std::vector<ListView::EventType>{ListView::EventType::ON_SELECTED_ITEM_START,
-                                                         ListView::EventType::ON_SELECTED_ITEM_END}));
+                                                        ListView::EventType::ON_SELECTED_ITEM_END}));
     ASSERT_EQ(list->getCurSelectedIndex(), 2);
 
     struct Step {
@@ -362,8 +362,12 @@ TEST_F(ListViewTouchTest, ATapSelectsTheItemAndTheIndexFollowsInsertsAndRemovals
         ssize_t selected;
     };
     const Step steps[] = {
-        {"insert before", true, 0, 3}, {"insert at the selection", true, 3, 4}, {"insert after", true, 5, 4},
-        {"remove before", false, 1, 3}, {"remove after", false, 4, 3},         {"remove the selection", false, 3, -1},
+        {"insert before", true, 0, 3},
+        {"insert at the selection", true, 3, 4},
+        {"insert after", true, 5, 4},
+        {"remove before", false, 1, 3},
+        {"remove after", false, 4, 3},
+        {"remove the selection", false, 3, -1},
         {"insert with none selected", true, 0, -1},
     };
     for (const Step& s : steps) {
