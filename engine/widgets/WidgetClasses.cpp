@@ -5,6 +5,7 @@
 #include "widgets/CheckBox.h"
 #include "widgets/ImageView.h"
 #include "widgets/Layout.h"
+#include "widgets/ListView.h"
 #include "widgets/LoadingBar.h"
 #include "widgets/RadioButton.h"
 #include "widgets/ScrollView.h"
@@ -24,6 +25,7 @@ void registerWidgetClasses()
         factory->registerType(Widget::__Type);
         factory->registerType(Layout::__Type);
         factory->registerType(ScrollView::__Type);
+        factory->registerType(ListView::__Type);
         factory->registerType(ImageView::__Type);
         factory->registerType(Button::__Type);
         factory->registerType(Text::__Type);
