@@ -6,9 +6,6 @@
 #include <new>
 
 #include "foundation/base/ScriptSupport.h"
-#include "renderer/GLProgram.h"
-#include "renderer/GLProgramCache.h"
-#include "renderer/Renderer.h"
 #include "renderer/StencilStateManager.h"
 
 namespace engine {
@@ -20,15 +17,6 @@ bool clippingScriptTakesOver(Node* node, int code)
 {
     return node->getScriptType() == kScriptTypeJavascript &&
            ScriptEngineManager::sendNodeEventToJSExtended(node, code);
-}
-
-void clippingSetProgramRecursively(Node* node, GLProgram* program)
-{
-    node->setGLProgram(program);
-    for (Node* child : node->getChildren()) {
-        if (child)
-            clippingSetProgramRecursively(child, program);
-    }
 }
 
 } // namespace
@@ -154,56 +142,16 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
         return;
 
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    if (_director) {
-        _director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-        _director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
-    }
-
-    _groupCommand.init(_globalZOrder);
-    renderer->addCommand(&_groupCommand);
-    renderer->pushGroup(_groupCommand.getRenderQueueID());
-
-    StencilStateManager* manager = _stencilStateManager;
-    _beforeVisitCmd.init(_globalZOrder);
-    _beforeVisitCmd.func = [manager]() { manager->onBeforeVisit(); };
-    renderer->addCommand(&_beforeVisitCmd);
-
-    // Without a stencil nothing marks the bit: the content shows nowhere, or everywhere when
-    // inverted.
-    if (_stencil) {
-        const float threshold = manager->getAlphaThreshold();
-        if (threshold < 1.0f) {
-            GLProgram* program = GLProgramCache::getInstance()->getGLProgram(
-                GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MV);
-            if (program) {
-                const GLint location = program->getUniformLocation(GLProgram::UNIFORM_NAME_ALPHA_TEST_VALUE);
-                program->use();
-                program->setUniformLocationWith1f(location, threshold);
-                clippingSetProgramRecursively(_stencil, program);
-            }
-        }
-        _stencil->visit(renderer, _modelViewTransform, flags);
-    }
-
-    _afterDrawStencilCmd.init(_globalZOrder);
-    _afterDrawStencilCmd.func = [manager]() { manager->onAfterDrawStencil(); };
-    renderer->addCommand(&_afterDrawStencilCmd);
-
-    const bool visibleByCamera = isVisitableByVisitingCamera();
-    sortAllChildren();
-    size_t index = 0;
-    visitChildrenFrom(_children, index, true, renderer, flags);
-    if (visibleByCamera)
-        draw(renderer, _modelViewTransform, flags);
-    visitChildrenFrom(_children, index, false, renderer, flags);
-
-    _afterVisitCmd.init(_globalZOrder);
-    _afterVisitCmd.func = [manager]() { manager->onAfterVisit(); };
-    renderer->addCommand(&_afterVisitCmd);
-
-    renderer->popGroup();
-    if (_director)
-        _director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    _clippingPass.visit(this, _director, renderer, flags, _stencilStateManager, _stencil,
+                        [this, renderer, flags]() {
+                            const bool visibleByCamera = isVisitableByVisitingCamera();
+                            sortAllChildren();
+                            size_t index = 0;
+                            visitChildrenFrom(_children, index, true, renderer, flags);
+                            if (visibleByCamera)
+                                draw(renderer, _modelViewTransform, flags);
+                            visitChildrenFrom(_children, index, false, renderer, flags);
+                        });
 }
 
 } // namespace engine

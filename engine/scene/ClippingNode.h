@@ -5,9 +5,8 @@
 // Main thread only.
 #pragma once
 
-#include "renderer/CustomCommand.h"
-#include "renderer/GroupCommand.h"
 #include "scene/Node.h"
+#include "scene/StencilClippingPass.h"
 
 namespace engine {
 
@@ -46,10 +45,7 @@ protected:
     Node* _stencil = nullptr;
     StencilStateManager* _stencilStateManager = nullptr;
 
-    GroupCommand _groupCommand;
-    CustomCommand _beforeVisitCmd;
-    CustomCommand _afterDrawStencilCmd;
-    CustomCommand _afterVisitCmd;
+    StencilClippingPass _clippingPass;
 
 private:
     ENGINE_DISALLOW_COPY_AND_ASSIGN(ClippingNode);

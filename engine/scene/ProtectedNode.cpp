@@ -107,6 +107,14 @@ void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint3
         _director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
     }
 
+    visitChildrenAndDraw(renderer, flags);
+
+    if (_director)
+        _director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+}
+
+void ProtectedNode::visitChildrenAndDraw(Renderer* renderer, uint32_t flags)
+{
     sortAllChildren();
     sortAllProtectedChildren();
 
@@ -119,9 +127,6 @@ void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint3
         draw(renderer, _modelViewTransform, flags);
     visitChildrenFrom(_protectedChildren, protectedIndex, false, renderer, flags);
     visitChildrenFrom(_children, childIndex, false, renderer, flags);
-
-    if (_director)
-        _director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }
 
 void ProtectedNode::onEnter()

@@ -38,6 +38,9 @@ public:
 
 protected:
     ProtectedNode() = default;
+    // The part of a visit after the matrix is loaded: both child lists, each in z order with the
+    // node's own draw between the negative and the other children.
+    void visitChildrenAndDraw(Renderer* renderer, uint32_t flags);
     ~ProtectedNode() override;
 
     const Vector<Node*>* getOwnChildList() const override { return &_protectedChildren; }

@@ -500,45 +500,8 @@ void Layout::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t par
 void Layout::visitWithStencilClipping(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
 {
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    if (_director) {
-        _director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-        _director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
-    }
-
-    _groupCommand.init(_globalZOrder);
-    renderer->addCommand(&_groupCommand);
-    renderer->pushGroup(_groupCommand.getRenderQueueID());
-
-    StencilStateManager* manager = _stencilStateManager;
-    _beforeVisitCmdStencil.init(_globalZOrder);
-    _beforeVisitCmdStencil.func = [manager]() { manager->onBeforeVisit(); };
-    renderer->addCommand(&_beforeVisitCmdStencil);
-
-    if (_clippingStencil)
-        _clippingStencil->visit(renderer, _modelViewTransform, flags);
-
-    _afterDrawStencilCmd.init(_globalZOrder);
-    _afterDrawStencilCmd.func = [manager]() { manager->onAfterDrawStencil(); };
-    renderer->addCommand(&_afterDrawStencilCmd);
-
-    sortAllChildren();
-    sortAllProtectedChildren();
-    size_t childIndex = 0;
-    size_t protectedIndex = 0;
-    visitChildrenFrom(_children, childIndex, true, renderer, flags);
-    visitChildrenFrom(_protectedChildren, protectedIndex, true, renderer, flags);
-    if (isVisitableByVisitingCamera())
-        draw(renderer, _modelViewTransform, flags);
-    visitChildrenFrom(_protectedChildren, protectedIndex, false, renderer, flags);
-    visitChildrenFrom(_children, childIndex, false, renderer, flags);
-
-    _afterVisitCmdStencil.init(_globalZOrder);
-    _afterVisitCmdStencil.func = [manager]() { manager->onAfterVisit(); };
-    renderer->addCommand(&_afterVisitCmdStencil);
-
-    renderer->popGroup();
-    if (_director)
-        _director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    _stencilPass.visit(this, _director, renderer, flags, _stencilStateManager, _clippingStencil,
+                       [this, renderer, flags]() { visitChildrenAndDraw(renderer, flags); });
 }
 
 void Layout::visitWithScissorClipping(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)

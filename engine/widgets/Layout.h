@@ -13,7 +13,7 @@
 #include "foundation/base/ObjectFactory.h"
 #include "foundation/math/Geometry.h"
 #include "renderer/CustomCommand.h"
-#include "renderer/GroupCommand.h"
+#include "scene/StencilClippingPass.h"
 #include "widgets/LayoutManager.h"
 #include "widgets/ResourceData.h"
 #include "widgets/Widget.h"
@@ -179,10 +179,7 @@ protected:
     bool _clippingRectDirty = true;
 
     StencilStateManager* _stencilStateManager = nullptr;
-    GroupCommand _groupCommand;
-    CustomCommand _beforeVisitCmdStencil;
-    CustomCommand _afterDrawStencilCmd;
-    CustomCommand _afterVisitCmdStencil;
+    StencilClippingPass _stencilPass;
     CustomCommand _beforeVisitCmdScissor;
     CustomCommand _afterVisitCmdScissor;
 

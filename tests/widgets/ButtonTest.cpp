@@ -18,21 +18,10 @@
 
 namespace {
 
+using namespace leaftest;
 using engine::EventTouch;
-using engine::Rect;
-using engine::Size;
-using engine::Vec2;
 using engine::ui::Button;
 using engine::ui::Scale9Sprite;
-using engine::ui::Widget;
-using leaftest::Block;
-using leaftest::fixture;
-using leaftest::kCells;
-using test::Pixel;
-using widgettest::sizeIs;
-
-const Pixel kPressed{0, 255, 128, 255};
-const Pixel kDisabled{128, 64, 0, 255};
 
 std::string fontFixture(const std::string& name)
 {

@@ -14,20 +14,10 @@
 
 namespace {
 
+using namespace leaftest;
 using engine::EventTouch;
-using engine::Rect;
-using engine::Size;
-using engine::Vec2;
 using engine::ui::CheckBox;
-using engine::ui::Widget;
-using leaftest::Block;
-using leaftest::fixture;
-using leaftest::kCells;
-using test::Pixel;
-using widgettest::sizeIs;
 
-const Pixel kPressed{0, 255, 128, 255};
-const Pixel kDisabled{128, 64, 0, 255};
 const Pixel kDigitTwo{0, 0, 255, 255};
 
 // Background nine.png, pressed background pressed.png, cross digits.png (40 x 16, so the blue

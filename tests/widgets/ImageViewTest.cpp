@@ -15,17 +15,9 @@
 
 namespace {
 
-using engine::Rect;
-using engine::Size;
-using engine::Vec2;
+using namespace leaftest;
 using engine::ui::ImageView;
 using engine::ui::Scale9Sprite;
-using engine::ui::Widget;
-using leaftest::Block;
-using leaftest::fixture;
-using leaftest::kCells;
-using test::Pixel;
-using widgettest::sizeIs;
 
 class ImageViewTest : public leaftest::LeafGLTest {
 protected:

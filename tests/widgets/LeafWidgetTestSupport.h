@@ -22,7 +22,11 @@
 namespace leaftest {
 
 using engine::Rect;
+using engine::Size;
+using engine::Vec2;
+using engine::ui::Widget;
 using test::Pixel;
+using widgettest::sizeIs;
 
 // The cells of nine.png, the top row first (tests/fixtures/widgets/make_widget_fixtures.py).
 const Pixel kCells[3][3] = {
@@ -30,6 +34,9 @@ const Pixel kCells[3][3] = {
     {{255, 255, 0, 255}, {255, 0, 255, 255}, {0, 255, 255, 255}},
     {{255, 128, 0, 255}, {128, 0, 255, 255}, {255, 255, 255, 255}},
 };
+// The single colours of pressed.png and disabled.png.
+const Pixel kPressed{0, 255, 128, 255};
+const Pixel kDisabled{128, 64, 0, 255};
 
 inline std::string fixture(const std::string& name)
 {
@@ -80,29 +87,9 @@ protected:
     }
 };
 
-class LeafGLTest : public spritetest::SpritesGLTest {
+// A GL fixture that shows nodes for one frame and reads blocks of pixels back.
+class BlockReadGLTest : public spritetest::SpritesGLTest {
 protected:
-    void TearDown() override
-    {
-        dropSharedCaches();
-        spritetest::SpritesGLTest::TearDown();
-    }
-
-    static void SetUpTestSuite()
-    {
-        SpritesGLTest::SetUpTestSuite();
-        engine::GLProgramState::getOrCreateWithGLProgramName(
-            engine::GLProgram::SHADER_NAME_POSITION_GRAYSCALE);
-        // The first TrueType label, and the first with each effect, make what every later one
-        // shares.
-        const engine::TTFConfig config(test::fixturesDir() + "/fonts/LabelTest.ttf", 20);
-        engine::Label::createWithTTF(config, "H");
-        engine::Label::createWithTTF(config, "H")->enableOutline(engine::Color4B::RED, 2);
-        engine::Label::createWithTTF(config, "H")->enableGlow(engine::Color4B::GREEN);
-        engine::Label::createWithTTF(config, "H")->enableShadow();
-        dropSharedCaches();
-    }
-
     // Shows the nodes, each placed by its caller, for one frame and reads the blocks back.
     std::vector<Block> drawAndRead(const std::vector<engine::Node*>& nodes, const std::vector<Rect>& blocks)
     {
@@ -121,6 +108,31 @@ protected:
             }
         });
         return seen;
+    }
+};
+
+// The leaf widgets' GL fixture: the shared caches are given back after every test.
+class LeafGLTest : public BlockReadGLTest {
+protected:
+    void TearDown() override
+    {
+        dropSharedCaches();
+        BlockReadGLTest::TearDown();
+    }
+
+    static void SetUpTestSuite()
+    {
+        BlockReadGLTest::SetUpTestSuite();
+        engine::GLProgramState::getOrCreateWithGLProgramName(
+            engine::GLProgram::SHADER_NAME_POSITION_GRAYSCALE);
+        // The first TrueType label, and the first with each effect, make what every later one
+        // shares.
+        const engine::TTFConfig config(test::fixturesDir() + "/fonts/LabelTest.ttf", 20);
+        engine::Label::createWithTTF(config, "H");
+        engine::Label::createWithTTF(config, "H")->enableOutline(engine::Color4B::RED, 2);
+        engine::Label::createWithTTF(config, "H")->enableGlow(engine::Color4B::GREEN);
+        engine::Label::createWithTTF(config, "H")->enableShadow();
+        dropSharedCaches();
     }
 };
 

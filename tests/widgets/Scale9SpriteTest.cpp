@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "LeafWidgetTestSupport.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
 #include "scene/SpriteFrameCache.h"
@@ -18,39 +19,12 @@
 
 namespace {
 
-using engine::Rect;
+using namespace leaftest;
 using engine::Scene;
-using engine::Size;
 using engine::Sprite;
-using engine::Vec2;
 using engine::ui::Scale9Sprite;
-using test::Pixel;
 
-// The cells of nine.png, the top row first (tests/fixtures/widgets/make_widget_fixtures.py).
-const Pixel kCells[3][3] = {
-    {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},
-    {{255, 255, 0, 255}, {255, 0, 255, 255}, {0, 255, 255, 255}},
-    {{255, 128, 0, 255}, {128, 0, 255, 255}, {255, 255, 255, 255}},
-};
 const Rect kTenPixelBorders(10, 10, 10, 10);
-
-std::string fixture(const std::string& name)
-{
-    return test::fixturesDir() + "/widgets/" + name;
-}
-
-// The RGBA pixels of a w x h block at (x, y) in window pixels, bottom row first.
-struct Block {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-
-    Pixel at(int x, int y) const
-    {
-        const size_t i = static_cast<size_t>((y * width + x) * 4);
-        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
-    }
-};
 
 bool isCellColour(const Pixel& p)
 {
@@ -81,33 +55,13 @@ bool allFinite(const engine::TrianglesCommand::Triangles& mesh)
     return true;
 }
 
-class Scale9SpriteTest : public spritetest::SpritesGLTest {
+class Scale9SpriteTest : public leaftest::BlockReadGLTest {
 protected:
     static void SetUpTestSuite()
     {
-        SpritesGLTest::SetUpTestSuite();
+        BlockReadGLTest::SetUpTestSuite();
         engine::GLProgramState::getOrCreateWithGLProgramName(
             engine::GLProgram::SHADER_NAME_POSITION_GRAYSCALE);
-    }
-
-    // Shows the nodes, each placed by its caller, for one frame and reads the blocks back.
-    std::vector<Block> drawAndRead(const std::vector<engine::Node*>& nodes, const std::vector<Rect>& blocks)
-    {
-        Scene* scene = Scene::create();
-        for (engine::Node* node : nodes)
-            scene->addChild(node);
-        std::vector<Block> seen;
-        showForOneFrame(scene, [&]() {
-            for (const Rect& r : blocks) {
-                Block b;
-                b.width = static_cast<int>(r.size.width);
-                b.height = static_cast<int>(r.size.height);
-                b.rgba = test::readPixels(static_cast<int>(r.origin.x), static_cast<int>(r.origin.y), b.width,
-                                          b.height);
-                seen.push_back(b);
-            }
-        });
-        return seen;
     }
 
     // A nine-slice sprite of nine.png with 10-pixel borders, lower-left corner at `at`, filtered
