@@ -263,7 +263,8 @@ void Slider::setCapInsetsBarRenderer(const Rect& capInsets)
 
 void Slider::setCapInsetProgressBarRenderer(const Rect& capInsets)
 {
-    _capInsetsProgressBarRenderer = Helper::restrictCapInsetRect(capInsets, _progressBarRenderer->getContentSize());
+    _capInsetsProgressBarRenderer =
+        Helper::restrictCapInsetRect(capInsets, _progressBarRenderer->getContentSize());
     if (_scale9Enabled)
         _progressBarRenderer->setCapInsets(_capInsetsProgressBarRenderer);
 }
@@ -276,7 +277,8 @@ void Slider::setPercent(int percent)
         percent = 0;
     _percent = percent;
     // No range to share out: the ball and the progress stay at the start.
-    const float ratio = _maxPercent > 0 ? static_cast<float>(static_cast<double>(percent) / _maxPercent) : 0.0f;
+    const float ratio =
+        _maxPercent > 0 ? static_cast<float>(static_cast<double>(percent) / _maxPercent) : 0.0f;
     const float dis = _barLength * ratio;
     _slidBallRenderer->setPosition(dis, _contentSize.height / 2.0f);
     if (_scale9Enabled) {
@@ -294,7 +296,8 @@ void Slider::setPercent(int percent)
 bool Slider::hitTest(const Vec2& pt, const Camera* camera, Vec3* /*p*/) const
 {
     const Rect ballRect(Vec2::ZERO, _slidBallNormalRenderer->getContentSize());
-    if (isScreenPointInRect(pt, camera, _slidBallNormalRenderer->getWorldToNodeTransform(), ballRect, nullptr))
+    if (isScreenPointInRect(pt, camera, _slidBallNormalRenderer->getWorldToNodeTransform(), ballRect,
+                            nullptr))
         return true;
     const Rect barRect(Vec2::ZERO, _barRenderer->getContentSize());
     return isScreenPointInRect(pt, camera, _barRenderer->getWorldToNodeTransform(), barRect, nullptr);

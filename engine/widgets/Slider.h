@@ -20,7 +20,12 @@ class Scale9Sprite;
 
 class Slider : public Widget {
 public:
-    enum class EventType { ON_PERCENTAGE_CHANGED = 0, ON_SLIDEBALL_DOWN = 1, ON_SLIDEBALL_UP = 2, ON_SLIDEBALL_CANCEL = 3 };
+    enum class EventType {
+        ON_PERCENTAGE_CHANGED = 0,
+        ON_SLIDEBALL_DOWN = 1,
+        ON_SLIDEBALL_UP = 2,
+        ON_SLIDEBALL_CANCEL = 3
+    };
     using ccSliderCallback = std::function<void(Ref*, EventType)>;
 
     static Slider* create();
@@ -29,11 +34,13 @@ public:
 
     void loadBarTexture(const std::string& fileName, TextureResType resType = TextureResType::LOCAL);
     void loadProgressBarTexture(const std::string& fileName, TextureResType resType = TextureResType::LOCAL);
-    void loadSlidBallTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
-                              TextureResType texType = TextureResType::LOCAL);
+    void loadSlidBallTextures(const std::string& normal, const std::string& pressed,
+                              const std::string& disabled, TextureResType texType = TextureResType::LOCAL);
     void loadSlidBallTextureNormal(const std::string& normal, TextureResType resType = TextureResType::LOCAL);
-    void loadSlidBallTexturePressed(const std::string& pressed, TextureResType resType = TextureResType::LOCAL);
-    void loadSlidBallTextureDisabled(const std::string& disabled, TextureResType resType = TextureResType::LOCAL);
+    void loadSlidBallTexturePressed(const std::string& pressed,
+                                    TextureResType resType = TextureResType::LOCAL);
+    void loadSlidBallTextureDisabled(const std::string& disabled,
+                                     TextureResType resType = TextureResType::LOCAL);
 
     ResourceData getBackFile() const;
     ResourceData getProgressBarFile() const;

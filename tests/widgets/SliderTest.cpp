@@ -68,7 +68,7 @@ TEST_F(SliderGLTest, ProgressCoversTheBarUpToTheBall)
         int percent;
     };
     const Case cases[] = {
-        {"empty", false, 0},   {"a quarter", false, 25},   {"full", false, 100},
+        {"empty", false, 0},      {"a quarter", false, 25},       {"full", false, 100},
         {"nine-slice", true, 25}, {"nine-slice, most", true, 75},
     };
     for (const Case& c : cases) {
@@ -125,7 +125,8 @@ TEST_F(SliderTouchTest, TouchesReportInOrderWithThePercentTheySet)
         EXPECT_EQ(sender, slider);
         log.push_back(std::to_string(int(e)) + "@" + std::to_string(slider->getPercent()));
     });
-    slider->addCCSEventListener([&log](engine::Ref*, int e) { log.push_back("editor " + std::to_string(e)); });
+    slider->addCCSEventListener(
+        [&log](engine::Ref*, int e) { log.push_back("editor " + std::to_string(e)); });
 
     struct Point {
         float x, y;
