@@ -31,12 +31,7 @@ Armature* Armature::create(const std::string& name)
 Armature* Armature::create(const std::string& name, Bone* parentBone)
 {
     auto* armature = new (std::nothrow) Armature();
-    if (armature && armature->init(name, parentBone)) {
-        armature->autorelease();
-        return armature;
-    }
-    delete armature;
-    return nullptr;
+    return engine::autoreleaseOrDelete(armature, armature && armature->init(name, parentBone));
 }
 
 Armature::~Armature()

@@ -12,12 +12,7 @@ namespace studio {
 ArmatureAnimation* ArmatureAnimation::create(Armature* armature)
 {
     auto* animation = new (std::nothrow) ArmatureAnimation();
-    if (animation && animation->init(armature)) {
-        animation->autorelease();
-        return animation;
-    }
-    delete animation;
-    return nullptr;
+    return engine::autoreleaseOrDelete(animation, animation && animation->init(armature));
 }
 
 ArmatureAnimation::~ArmatureAnimation()

@@ -28,12 +28,7 @@ Bone* Bone::create()
 Bone* Bone::create(const std::string& name)
 {
     auto* bone = new (std::nothrow) Bone();
-    if (bone && bone->init(name)) {
-        bone->autorelease();
-        return bone;
-    }
-    delete bone;
-    return nullptr;
+    return engine::autoreleaseOrDelete(bone, bone && bone->init(name));
 }
 
 Bone::~Bone()

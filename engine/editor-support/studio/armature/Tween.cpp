@@ -19,12 +19,7 @@ constexpr int kNoTween = 10000;
 Tween* Tween::create(Bone* bone)
 {
     auto* tween = new (std::nothrow) Tween();
-    if (tween && tween->init(bone)) {
-        tween->autorelease();
-        return tween;
-    }
-    delete tween;
-    return nullptr;
+    return engine::autoreleaseOrDelete(tween, tween && tween->init(bone));
 }
 
 Tween::~Tween()
