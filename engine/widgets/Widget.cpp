@@ -97,6 +97,7 @@ bool Widget::init()
     onFocusChanged = [this](Widget* lost, Widget* got) { onFocusChange(lost, got); };
     setAnchorPoint(Vec2(0.5f, 0.5f));
     ignoreContentAdaptWithSize(true);
+    _initialised = true;
     return true;
 }
 

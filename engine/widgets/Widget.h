@@ -99,6 +99,8 @@ public:
     // Nothing when invisible; otherwise adaptRenderers, then the protected node's visit.
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     bool init() override;
+    // Widget's init has run (a widget made with `new` has no renderers until then).
+    bool isInitialised() const { return _initialised; }
 
     using Node::setPosition;
     using Node::visit;
@@ -315,6 +317,7 @@ protected:
 
     bool _focused = false;
     bool _focusEnabled = true;
+    bool _initialised = false;
 
     ccWidgetTouchCallback _touchEventCallback;
     ccWidgetClickCallback _clickEventListener;

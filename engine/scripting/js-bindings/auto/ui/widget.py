@@ -9,8 +9,8 @@
             "parent": "engine::ProtectedNode",
             "extend": True,
             # new ccui.Widget() and the ctor of a subclass leave the widget uninitialised until
-            # _init (the boot script's _ctor calls it); init is what sets the focus callback.
-            "ready": "{self}->onFocusChanged != nullptr",
+            # _init (the boot script's _ctor calls it).
+            "ready": "{self}->isInitialised()",
             "functions": [
                 {"script": "setLayoutComponentEnabled", "args": ["bool enabled"]},
                 {"script": "setSizePercent", "args": ["Vec2 percent"]},
