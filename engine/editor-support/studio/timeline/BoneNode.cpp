@@ -414,17 +414,29 @@ void BoneNode::disableCascadeOpacity()
 
 void BoneNode::draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags)
 {
-    _customCommand.init(_globalZOrder, transform, flags);
-    _customCommand.func = [this, transform, flags]() { drawRack(transform, flags); };
-    renderer->addCommand(&_customCommand);
-    for (int i = 0; i < 4; ++i) {
-        engine::Vec4 pos(_squareVertices[i].x, _squareVertices[i].y, _positionZ, 1);
-        _modelViewTransform.transformVector(&pos);
-        _noMVPVertices[i] = engine::Vec3(pos.x, pos.y, pos.z) / pos.w;
-    }
+    queueRack(renderer, transform, flags, _squareVertices, _noMVPVertices, 4);
 }
 
 void BoneNode::drawRack(const engine::Mat4& transform, uint32_t /*flags*/)
+{
+    drawRackVertices(transform, _noMVPVertices, _squareColors, 4, 4, GL_TRIANGLE_FAN);
+}
+
+void BoneNode::queueRack(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags,
+                         const engine::Vec2* corners, engine::Vec3* projected, int count)
+{
+    _customCommand.init(_globalZOrder, transform, flags);
+    _customCommand.func = [this, transform, flags]() { drawRack(transform, flags); };
+    renderer->addCommand(&_customCommand);
+    for (int i = 0; i < count; ++i) {
+        engine::Vec4 pos(corners[i].x, corners[i].y, _positionZ, 1);
+        _modelViewTransform.transformVector(&pos);
+        projected[i] = engine::Vec3(pos.x, pos.y, pos.z) / pos.w;
+    }
+}
+
+void BoneNode::drawRackVertices(const engine::Mat4& transform, const engine::Vec3* vertices,
+                                const engine::Color4F* colours, int count, int run, unsigned int mode)
 {
     engine::GLProgram* program = getGLProgram();
     if (!program)
@@ -433,14 +445,14 @@ void BoneNode::drawRack(const engine::Mat4& transform, uint32_t /*flags*/)
     program->setUniformsForBuiltins(transform);
     engine::GL::enableVertexAttribs(engine::VERTEX_ATTRIB_FLAG_POSITION | engine::VERTEX_ATTRIB_FLAG_COLOR);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glVertexAttribPointer(engine::GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, 0,
-                          _noMVPVertices);
-    glVertexAttribPointer(engine::GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, 0, _squareColors);
+    glVertexAttribPointer(engine::GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, 0, vertices);
+    glVertexAttribPointer(engine::GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, 0, colours);
     engine::GL::blendFunc(_blendFunc.src, _blendFunc.dst);
-    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    for (int first = 0; first < count; first += run)
+        glDrawArrays(mode, first, run);
     if (engine::Renderer* r = renderer()) {
         r->addDrawnBatches(1);
-        r->addDrawnVertices(4);
+        r->addDrawnVertices(count);
     }
 }
 

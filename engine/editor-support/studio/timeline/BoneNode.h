@@ -103,6 +103,14 @@ protected:
 
     virtual void updateRackVertices();
     virtual void drawRack(const engine::Mat4& transform, uint32_t flags);
+    // Queues the rack's draw command and projects its `count` corners through the model-view
+    // transform into `projected` (the rack is drawn without a model-view matrix).
+    void queueRack(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags,
+                   const engine::Vec2* corners, engine::Vec3* projected, int count);
+    // Draws `count` projected rack vertices in runs of `run` as the GL primitive `mode`, with
+    // this node's program and blend function; one batch.
+    void drawRackVertices(const engine::Mat4& transform, const engine::Vec3* vertices,
+                          const engine::Color4F* colours, int count, int run, unsigned int mode);
     // Adds `bone`'s rack to its skeleton's batched racks.
     virtual void appendRackToBatch(BoneNode* bone);
     // Visits `bone`'s skins with the bone's model-view transform.

@@ -105,35 +105,12 @@ void SkeletonNode::updateColor()
 
 void SkeletonNode::draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags)
 {
-    _customCommand.init(_globalZOrder, transform, flags);
-    _customCommand.func = [this, transform, flags]() { drawRack(transform, flags); };
-    renderer->addCommand(&_customCommand);
-    for (int i = 0; i < 8; ++i) {
-        engine::Vec4 pos(_squareVertices[i].x, _squareVertices[i].y, _positionZ, 1);
-        _modelViewTransform.transformVector(&pos);
-        _noMVPVertices[i] = engine::Vec3(pos.x, pos.y, pos.z) / pos.w;
-    }
+    queueRack(renderer, transform, flags, _squareVertices, _noMVPVertices, 8);
 }
 
 void SkeletonNode::drawRack(const engine::Mat4& transform, uint32_t /*flags*/)
 {
-    engine::GLProgram* program = getGLProgram();
-    if (!program)
-        return;
-    program->use();
-    program->setUniformsForBuiltins(transform);
-    engine::GL::enableVertexAttribs(engine::VERTEX_ATTRIB_FLAG_POSITION | engine::VERTEX_ATTRIB_FLAG_COLOR);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glVertexAttribPointer(engine::GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, 0,
-                          _noMVPVertices);
-    glVertexAttribPointer(engine::GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, 0, _squareColors);
-    engine::GL::blendFunc(_blendFunc.src, _blendFunc.dst);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDrawArrays(GL_TRIANGLE_STRIP, 4, 4);
-    if (engine::Renderer* r = renderer()) {
-        r->addDrawnBatches(1);
-        r->addDrawnVertices(8);
-    }
+    drawRackVertices(transform, _noMVPVertices, _squareColors, 8, 4, GL_TRIANGLE_STRIP);
 }
 
 // ---- [Drawing order] ----------------------------------------------------------------------------
