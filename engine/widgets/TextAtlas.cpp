@@ -165,14 +165,11 @@ TextBMFont* TextBMFont::create()
 
 TextBMFont* TextBMFont::create(const std::string& text, const std::string& filename)
 {
-    auto* widget = new (std::nothrow) TextBMFont();
-    if (!widget || !widget->init()) {
-        delete widget;
-        return nullptr;
+    TextBMFont* widget = create();
+    if (widget) {
+        widget->setFntFile(filename);
+        widget->setString(text);
     }
-    widget->setFntFile(filename);
-    widget->setString(text);
-    widget->autorelease();
     return widget;
 }
 
