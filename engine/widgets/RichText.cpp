@@ -1,0 +1,538 @@
+#include "widgets/RichText.h"
+
+#include <cmath>
+#include <new>
+
+#include "foundation/base/FrameServices.h"
+#include "foundation/base/StringUtils.h"
+#include "foundation/events/EventDispatcher.h"
+#include "foundation/events/EventListenerTouch.h"
+#include "platform/Application.h"
+#include "platform/FileUtils.h"
+#include "scene/Label.h"
+#include "scene/Sprite.h"
+#include "widgets/Helper.h"
+
+namespace engine {
+namespace ui {
+
+namespace {
+const int kRowNodeZOrder = 1;
+
+// ---- [Characters] -------------------------------------------------------------------------------
+
+// The byte offset of every character of a well-formed UTF-8 text, and the text's length at the
+// end; only the end for an ill-formed one, which therefore has no characters.
+std::vector<size_t> characterStarts(const std::string& text)
+{
+    std::vector<size_t> starts;
+    if (UnicodeUtils::countUtf8Characters(text) > 0) {
+        for (size_t i = 0; i < text.size();) {
+            starts.push_back(i);
+            i += static_cast<size_t>(StringUtils::getNumBytesForUTF8(static_cast<unsigned char>(text[i])));
+        }
+    }
+    starts.push_back(text.size());
+    return starts;
+}
+
+// One text being split: its characters and the label the candidates are measured on.
+struct Splitting {
+    const std::string& text;
+    std::vector<size_t> starts;
+    Label* label;
+
+    int count() const { return static_cast<int>(starts.size()) - 1; }
+    // The first n characters (none for n <= 0, all for n past the end).
+    std::string head(int n) const
+    {
+        if (n <= 0)
+            return std::string();
+        return text.substr(0, starts[static_cast<size_t>(std::min(n, count()))]);
+    }
+    // From character n on (the whole text for n <= 0).
+    std::string from(int n) const
+    {
+        if (n <= 0)
+            return text;
+        if (n >= count())
+            return std::string();
+        return text.substr(starts[static_cast<size_t>(n)]);
+    }
+    // A single byte that is not an ASCII letter or digit; a longer character is never
+    // alphanumeric and never white space.
+    bool isAlphanumericAt(int i) const
+    {
+        const size_t at = starts[static_cast<size_t>(i)];
+        if (starts[static_cast<size_t>(i) + 1] - at != 1)
+            return false;
+        const char c = text[at];
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    }
+    bool isSpaceAt(int i) const
+    {
+        if (i < 0 || i >= count())
+            return false;
+        const size_t at = starts[static_cast<size_t>(i)];
+        if (starts[static_cast<size_t>(i) + 1] - at != 1)
+            return false;
+        const char c = text[at];
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    }
+    float widthOf(int n)
+    {
+        label->setString(head(n));
+        return label->getContentSize().width;
+    }
+};
+
+// A break falls before the last character that is not alphanumeric and leaves a head no wider
+// than the row; 0 when none does and the row already holds something.
+int splitByWord(Splitting& s, float rowWidth, bool freshRow)
+{
+    bool anyBreak = false;
+    for (int i = 0; i < s.count() && !anyBreak; ++i)
+        anyBreak = !s.isAlphanumericAt(i);
+    if (!anyBreak)
+        return freshRow ? s.count() : 0;
+    int i = s.count() - 1;
+    for (;;) {
+        int p = i - 1;
+        while (p >= 0 && s.isAlphanumericAt(p))
+            --p;
+        if (p < 0)
+            return freshRow ? i : 0;
+        i = p;
+        if (s.widthOf(p) <= rowWidth)
+            return p;
+    }
+}
+
+// From the share of the text that fits, one character at a time to the longest head no wider
+// than the row.
+int splitByCharacter(Splitting& s, float rowWidth, float wholeWidth, float remaining)
+{
+    const int c = s.count();
+    int n = 0;
+    if (wholeWidth > 0.0f) {
+        const float estimate = static_cast<float>(c) * (1.0f + remaining / wholeWidth);
+        if (std::isfinite(estimate))
+            n = static_cast<int>(std::max(-1.0f, std::min(estimate, static_cast<float>(c))));
+    }
+    float width = s.widthOf(n);
+    if (rowWidth < width) {
+        while (width > rowWidth && n > 0) {
+            --n;
+            width = s.widthOf(n);
+        }
+    } else if (width < rowWidth) {
+        while (n < c) {
+            if (rowWidth < s.widthOf(n + 1))
+                break;
+            ++n;
+        }
+    }
+    if (n < 0)
+        n = c - 1;
+    return n;
+}
+
+Label* makeLabel(const std::string& text, const std::string& fontName, float fontSize)
+{
+    if (FileUtils::getInstance()->isFileExist(fontName))
+        return Label::createWithTTF(text, fontName, fontSize, Size::ZERO, TextHAlignment::LEFT,
+                                    TextVAlignment::TOP);
+    return Label::createWithSystemFont(text, fontName, fontSize, Size::ZERO, TextHAlignment::LEFT,
+                                       TextVAlignment::TOP);
+}
+
+void applyFlags(Label* label, uint32_t flags, const std::string& url)
+{
+    if (flags & RichElementText::FLAG_ITALICS)
+        label->enableItalics();
+    if (flags & RichElementText::FLAG_BOLD)
+        label->enableBold();
+    if (flags & RichElementText::FLAG_UNDERLINE)
+        label->enableUnderline();
+    if (flags & RichElementText::FLAG_STRIKETHROUGH)
+        label->enableStrikethrough();
+    if (flags & RichElementText::FLAG_URL)
+        label->addComponent(ListenerComponent::create(label, url));
+}
+
+// Null when the image cannot be loaded. A wanted width or height of -1 keeps the image's own;
+// an empty image is never scaled on its empty axis.
+Sprite* makeImage(const RichElementImage* element)
+{
+    Sprite* sprite = Sprite::create(element->getFilePath());
+    if (!sprite)
+        return nullptr;
+    const Size size = sprite->getContentSize();
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    if (element->getWidth() != -1 && size.width > 0.0f)
+        scaleX = static_cast<float>(element->getWidth()) / size.width;
+    if (element->getHeight() != -1 && size.height > 0.0f)
+        scaleY = static_cast<float>(element->getHeight()) / size.height;
+    sprite->setScaleX(scaleX);
+    sprite->setScaleY(scaleY);
+    sprite->setContentSize(Size(size.width * scaleX, size.height * scaleY));
+    return sprite;
+}
+} // namespace
+
+// ---- [Elements] ---------------------------------------------------------------------------------
+
+bool RichElement::init(int tag, const Color3B& color, uint8_t opacity)
+{
+    _tag = tag;
+    _color = color;
+    _opacity = opacity;
+    return true;
+}
+
+RichElementText* RichElementText::create(int tag, const Color3B& color, uint8_t opacity,
+                                         const std::string& text, const std::string& fontName, float fontSize,
+                                         uint32_t flags, const std::string& url)
+{
+    auto* element = new (std::nothrow) RichElementText();
+    return autoreleaseOrDelete(
+        element, element && element->init(tag, color, opacity, text, fontName, fontSize, flags, url));
+}
+
+bool RichElementText::init(int tag, const Color3B& color, uint8_t opacity, const std::string& text,
+                           const std::string& fontName, float fontSize, uint32_t flags,
+                           const std::string& url)
+{
+    RichElement::init(tag, color, opacity);
+    _text = text;
+    _fontName = fontName;
+    _fontSize = fontSize;
+    _flags = flags;
+    _url = url;
+    return true;
+}
+
+RichElementImage* RichElementImage::create(int tag, const Color3B& color, uint8_t opacity,
+                                           const std::string& filePath)
+{
+    auto* element = new (std::nothrow) RichElementImage();
+    return autoreleaseOrDelete(element, element && element->init(tag, color, opacity, filePath));
+}
+
+bool RichElementImage::init(int tag, const Color3B& color, uint8_t opacity, const std::string& filePath)
+{
+    RichElement::init(tag, color, opacity);
+    _filePath = filePath;
+    return true;
+}
+
+RichElementCustomNode* RichElementCustomNode::create(int tag, const Color3B& color, uint8_t opacity,
+                                                     Node* customNode)
+{
+    auto* element = new (std::nothrow) RichElementCustomNode();
+    return autoreleaseOrDelete(element, element && element->init(tag, color, opacity, customNode));
+}
+
+bool RichElementCustomNode::init(int tag, const Color3B& color, uint8_t opacity, Node* customNode)
+{
+    RichElement::init(tag, color, opacity);
+    retainAssign(_customNode, customNode);
+    return true;
+}
+
+RichElementCustomNode::~RichElementCustomNode()
+{
+    retainAssign(_customNode, static_cast<Node*>(nullptr));
+}
+
+RichElementNewLine* RichElementNewLine::create(int tag, const Color3B& color, uint8_t opacity)
+{
+    auto* element = new (std::nothrow) RichElementNewLine();
+    return autoreleaseOrDelete(element, element && element->init(tag, color, opacity));
+}
+
+// ---- [Links] ------------------------------------------------------------------------------------
+
+ListenerComponent::ListenerComponent(Label* parent, const std::string& url) : _parent(parent), _url(url)
+{
+    _touchListener = EventListenerTouchAllAtOnce::create();
+    _touchListener->onTouchesEnded = [this](const std::vector<Touch*>& touches, Event* event) {
+        onTouchesEnded(touches, event);
+    };
+    if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher())
+        dispatcher->addEventListenerWithSceneGraphPriority(_touchListener, _parent);
+    _touchListener->retain();
+}
+
+ListenerComponent::~ListenerComponent()
+{
+    if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher())
+        dispatcher->removeEventListener(_touchListener);
+    _touchListener->release();
+}
+
+ListenerComponent* ListenerComponent::create(Label* parent, const std::string& url)
+{
+    auto* component = new (std::nothrow) ListenerComponent(parent, url);
+    return autoreleaseOrDelete(component, component && component->init());
+}
+
+void ListenerComponent::onTouchesEnded(const std::vector<Touch*>& touches, Event*)
+{
+    for (Touch* touch : touches) {
+        const Vec2 point = _parent->convertTouchToNodeSpace(touch);
+        const Size& size = _parent->getContentSize();
+        if (point.x >= 0.0f && point.y >= 0.0f && point.x <= size.width && point.y <= size.height) {
+            if (Application* application = Application::getInstance())
+                application->openURL(_url);
+        }
+    }
+}
+
+// ---- [RichText] ---------------------------------------------------------------------------------
+
+RichText::RichText() = default;
+
+RichText::~RichText() = default;
+
+RichText* RichText::create()
+{
+    auto* widget = new (std::nothrow) RichText();
+    return autoreleaseOrDelete(widget, widget && widget->init());
+}
+
+RichText* RichText::createWithXML(const std::string& xml)
+{
+    auto* widget = new (std::nothrow) RichText();
+    return autoreleaseOrDelete(widget, widget && widget->initWithXML(xml));
+}
+
+bool RichText::init()
+{
+    return Widget::init();
+}
+
+void RichText::initRenderer() {}
+
+std::string RichText::getDescription() const
+{
+    return "RichText";
+}
+
+void RichText::insertElement(RichElement* element, int index)
+{
+    _richElements.insert(static_cast<ssize_t>(index), element);
+    _formatTextDirty = true;
+}
+
+void RichText::pushBackElement(RichElement* element)
+{
+    _richElements.pushBack(element);
+    _formatTextDirty = true;
+}
+
+void RichText::removeElement(int index)
+{
+    _richElements.erase(static_cast<ssize_t>(index));
+    _formatTextDirty = true;
+}
+
+void RichText::removeElement(RichElement* element)
+{
+    _richElements.eraseObject(element);
+    _formatTextDirty = true;
+}
+
+void RichText::setWrapMode(int wrapMode)
+{
+    if (_wrapMode == wrapMode)
+        return;
+    _wrapMode = wrapMode;
+    _formatTextDirty = true;
+}
+
+void RichText::ignoreContentAdaptWithSize(bool ignore)
+{
+    if (_ignoreSize == ignore)
+        return;
+    _formatTextDirty = true;
+    Widget::ignoreContentAdaptWithSize(ignore);
+}
+
+void RichText::adaptRenderers()
+{
+    formatText();
+}
+
+void RichText::formatText()
+{
+    if (!_formatTextDirty)
+        return;
+    removeAllProtectedChildrenWithCleanup(true);
+    _elementRenders.clear();
+    addNewLine();
+    for (RichElement* element : _richElements) {
+        Node* node = nullptr;
+        // Each kind is checked against its class: a bare element made by a script has a kind but
+        // no fields, and adds nothing.
+        switch (element->getKind()) {
+        case RichElement::KIND_TEXT: {
+            auto* text = dynamic_cast<RichElementText*>(element);
+            if (!text)
+                break;
+            if (!_ignoreSize) {
+                placeText(text->getText(), text->getFontName(), text->getFontSize(), text->getColor(),
+                          text->getOpacity(), text->getFlags(), text->getUrl());
+                break;
+            }
+            if (Label* label = makeLabel(text->getText(), text->getFontName(), text->getFontSize())) {
+                applyFlags(label, text->getFlags(), text->getUrl());
+                node = label;
+            }
+            break;
+        }
+        case RichElement::KIND_IMAGE:
+            if (auto* image = dynamic_cast<RichElementImage*>(element))
+                node = makeImage(image);
+            break;
+        case RichElement::KIND_CUSTOM_NODE:
+            if (auto* custom = dynamic_cast<RichElementCustomNode*>(element))
+                node = custom->getCustomNode();
+            break;
+        case RichElement::KIND_NEW_LINE:
+            addNewLine();
+            break;
+        }
+        if (!node)
+            continue;
+        if (_ignoreSize) {
+            node->setColor(element->getColor());
+            node->setOpacity(element->getOpacity());
+            _elementRenders.back().pushBack(node);
+        } else {
+            placeNode(node);
+        }
+    }
+    formatRenderers();
+    _formatTextDirty = false;
+}
+
+void RichText::addNewLine()
+{
+    _leftSpaceWidth = _customSize.width;
+    _elementRenders.emplace_back();
+}
+
+void RichText::placeNode(Node* node)
+{
+    _leftSpaceWidth -= node->getContentSize().width;
+    if (_leftSpaceWidth < 0.0f) {
+        addNewLine();
+        _elementRenders.back().pushBack(node);
+        _leftSpaceWidth -= node->getContentSize().width;
+    } else {
+        _elementRenders.back().pushBack(node);
+    }
+}
+
+void RichText::placeText(const std::string& text, const std::string& fontName, float fontSize,
+                         const Color3B& color, uint8_t opacity, uint32_t flags, const std::string& url)
+{
+    // One row per pass: the head that fits stays on the current row, the rest goes on to the next.
+    std::string rest = text;
+    for (;;) {
+        Label* whole = makeLabel(rest, fontName, fontSize);
+        if (!whole)
+            return;
+        applyFlags(whole, flags, url);
+        const float rowWidth = _leftSpaceWidth;
+        const float wholeWidth = whole->getContentSize().width;
+        _leftSpaceWidth -= wholeWidth;
+        if (_leftSpaceWidth >= 0.0f || rest.empty()) {
+            whole->setColor(color);
+            whole->setOpacity(opacity);
+            _elementRenders.back().pushBack(whole);
+            return;
+        }
+        const bool freshRow = rowWidth == _customSize.width;
+        Splitting split{rest, characterStarts(rest), whole};
+        int n = _wrapMode == WRAP_BY_WORD ? splitByWord(split, rowWidth, freshRow)
+                                          : splitByCharacter(split, rowWidth, wholeWidth, _leftSpaceWidth);
+        // A fresh row always takes at least one character, or a head that never fits would start
+        // row after row with the same text.
+        if (freshRow && n <= 0)
+            n = 1;
+        const std::string head = split.head(n);
+        std::string tail = split.from(split.isSpaceAt(n) ? n + 1 : n);
+        if (n > 0) {
+            if (Label* left = makeLabel(head, fontName, fontSize)) {
+                left->setColor(color);
+                left->setOpacity(opacity);
+                _elementRenders.back().pushBack(left);
+                applyFlags(left, flags, url);
+            }
+        }
+        addNewLine();
+        rest = std::move(tail);
+    }
+}
+
+bool RichText::canShow(Node* node) const
+{
+    // A custom node already shown (pushed twice, or a child elsewhere) is skipped, and so is this
+    // widget or one of its ancestors, which cannot become its own child.
+    if (node->getParent())
+        return false;
+    for (const Node* above = this; above; above = above->getParent())
+        if (above == node)
+            return false;
+    return true;
+}
+
+void RichText::formatRenderers()
+{
+    if (_ignoreSize) {
+        float totalWidth = 0.0f;
+        float y = 0.0f;
+        for (auto& row : _elementRenders) {
+            float x = 0.0f;
+            float tallest = 0.0f;
+            for (Node* node : row) {
+                if (!canShow(node))
+                    continue;
+                node->setAnchorPoint(Vec2::ZERO);
+                node->setPosition(x, y);
+                addProtectedChild(node, kRowNodeZOrder);
+                const Size& size = node->getContentSize();
+                x += size.width;
+                totalWidth += size.width;
+                tallest = std::max(tallest, size.height);
+            }
+            y -= tallest;
+        }
+        setContentSize(Size(totalWidth, -y));
+    } else {
+        float y = _customSize.height;
+        for (auto& row : _elementRenders) {
+            float tallest = 0.0f;
+            for (Node* node : row)
+                tallest = std::max(tallest, node->getContentSize().height);
+            y -= _verticalSpace + tallest;
+            float x = 0.0f;
+            for (Node* node : row) {
+                if (!canShow(node))
+                    continue;
+                node->setAnchorPoint(Vec2::ZERO);
+                node->setPosition(x, y);
+                addProtectedChild(node, kRowNodeZOrder);
+                x += node->getContentSize().width;
+            }
+        }
+    }
+    _elementRenders.clear();
+    updateContentSizeWithTextureSize(_ignoreSize ? getVirtualRendererSize() : _customSize);
+}
+
+} // namespace ui
+} // namespace engine
