@@ -259,6 +259,28 @@ cc.rectIntersectsRect = function (a, b) {
             return this.initWithSpriteFrame(source, rect || none);
         };
     }
+    // new ccui.RichElementText(tag, colour, opacity, text, fontName, fontSize[, flags[, url]]),
+    // new ccui.RichElementImage(tag, colour, opacity, filePath) and
+    // new ccui.RichElementCustomNode(tag, colour, opacity, node); without their last argument the
+    // element is left for init.
+    if (ccui.RichElementText) {
+        ccui.RichElementText.prototype._ctor = function (tag, color, opacity, text, fontName, fontSize, flags, url) {
+            if (fontSize !== undefined)
+                this.init(tag, color, opacity, text, fontName, fontSize, flags || 0, url || "");
+        };
+    }
+    if (ccui.RichElementImage) {
+        ccui.RichElementImage.prototype._ctor = function (tag, color, opacity, filePath) {
+            if (filePath !== undefined)
+                this.init(tag, color, opacity, filePath);
+        };
+    }
+    if (ccui.RichElementCustomNode) {
+        ccui.RichElementCustomNode.prototype._ctor = function (tag, color, opacity, node) {
+            if (node !== undefined)
+                this.init(tag, color, opacity, node);
+        };
+    }
 })();
 
 // ---- [ACTIONS] -----------------------------------------------------------------------------------

@@ -13,10 +13,10 @@
         # "TextBMFont",  # 7
         # "LoadingBar",  # 8
         # "TextField",  # 9
-        # "RichText",  # 10
+        "RichText",  # 10
         "Scale9Sprite",  # 11
-        # "RichElement",  # 12
-        # "RichElementCustomNode",  # 13
+        "RichElement",  # 12
+        "RichElementCustomNode",  # 13
         # "VBox",  # 14
         # "Slider",  # 15
         # "RadioButtonGroup",  # 16
@@ -32,12 +32,12 @@
         # "ImageView",  # 26
         # "ScrollViewBar",  # 27
         # "HBox",  # 28
-        # "RichElementText",  # 29
+        "RichElementText",  # 29
         # "PageView",  # 30
         "Helper",  # 31
         # "EditBox",  # 32
         # "Text",  # 33
-        # "RichElementImage",  # 34
+        "RichElementImage",  # 34
         "RelativeLayoutParameter",  # 35
         # "UICCTextField",  # 36
     ],
