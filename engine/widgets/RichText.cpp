@@ -466,12 +466,13 @@ void RichText::placeText(const std::string& text, const std::string& fontName, f
         const std::string head = split.head(n);
         std::string tail = split.from(split.isSpaceAt(n) ? n + 1 : n);
         if (n > 0) {
-            if (Label* left = makeLabel(head, fontName, fontSize)) {
-                left->setColor(color);
-                left->setOpacity(opacity);
-                _elementRenders.back().pushBack(left);
-                applyFlags(left, flags, url);
-            }
+            // The measuring label already has the font and the flags: it becomes the head.
+            Label* left = whole;
+            if (left->getString() != head)
+                left->setString(head);
+            left->setColor(color);
+            left->setOpacity(opacity);
+            _elementRenders.back().pushBack(left);
         }
         addNewLine();
         rest = std::move(tail);
