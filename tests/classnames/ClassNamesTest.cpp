@@ -18,7 +18,7 @@ using engine::ObjectFactory;
 
 const char* const kWidgetClasses[] = {"Widget",      "Layout",     "ScrollView", "ListView",   "ImageView",
                                       "Button",      "Text",       "TextAtlas",  "TextBMFont", "CheckBox",
-                                      "RadioButton", "LoadingBar", "Slider"};
+                                      "RadioButton", "LoadingBar", "Slider",     "TextField"};
 const char* const kStudioClasses[] = {"ComExtensionData"};
 
 class ClassNamesTest : public testing::Test {
