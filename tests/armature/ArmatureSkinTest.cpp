@@ -1,6 +1,6 @@
-// Skins (their pose from skin data, hidden and flipped quads, their slot in a sprite batch), the
-// armature batch node (one render group per run of armatures, pixels as without it) and collider
-// contours following their bones.
+// Skins (their pose from skin data, hidden quads, their slot in a sprite batch), the armature
+// batch node (one render group per run of armatures, pixels as without it) and collider contours
+// following their bones, drawn as outlines where the shown display is.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +14,10 @@
 #include "editor-support/studio/armature/ColliderDetector.h"
 #include "editor-support/studio/armature/DisplayManager.h"
 #include "editor-support/studio/armature/Skin.h"
+#include "renderer/CustomCommand.h"
+#include "renderer/RenderHost.h"
 #include "renderer/TextureAtlas.h"
+#include "scene/DrawPrimitives.h"
 #include "scene/Sprite.h"
 
 namespace {
@@ -150,9 +153,11 @@ TEST_F(ArmatureSkins, TheBatchNodeGroupsEachRunOfArmaturesAndDrawsAsWithoutIt)
     studio::BatchNode* batch = keep(studio::BatchNode::create());
     ASSERT_NE(batch, nullptr);
     build(batch);
-    for (engine::Node* child : batch->getChildren())
-        if (auto* armature = dynamic_cast<Armature*>(child))
+    for (engine::Node* child : batch->getChildren()) {
+        if (auto* armature = dynamic_cast<Armature*>(child)) {
             EXPECT_EQ(armature->getBatchNode(), batch);
+        }
+    }
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         show({batch}, [&](int draws) {
@@ -267,6 +272,68 @@ TEST_F(ArmatureSkins, CollidersFollowTheirBoneAndOnlyTheShownDisplaysIsActive)
     bone->changeDisplayWithIndex(1, false);
     EXPECT_FALSE(detector->getActive());
     EXPECT_EQ(bone->getColliderDetector(), nullptr) << "the green display has no contours";
+}
+
+// Draws an armature's contour outlines in blue, in the space of its own parent (this node's).
+class ContourProbe : public engine::Node {
+public:
+    explicit ContourProbe(Armature* armature) : _armature(armature) { init(); }
+
+    void draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t) override
+    {
+        _command.init(_globalZOrder);
+        _command.func = [this, transform] {
+            engine::RenderHost* host = engine::RenderHost::current();
+            host->pushMatrix(engine::MatrixStackType::MATRIX_STACK_MODELVIEW);
+            host->loadMatrix(engine::MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
+            engine::DrawPrimitives::setDrawColor(0, 0, 255, 255);
+            _armature->drawContour();
+            host->popMatrix(engine::MatrixStackType::MATRIX_STACK_MODELVIEW);
+        };
+        renderer->addCommand(&_command);
+    }
+    using engine::Node::draw;
+
+private:
+    Armature* _armature;
+    engine::CustomCommand _command;
+};
+
+TEST_F(ArmatureSkins, ContourOutlinesAreDrawnWhereTheShownDisplayIs)
+{
+    // A contour half a pixel outside the 8 x 8 sprite, so that its edges fall on pixel centres.
+    studio::TextureData* texture = studio::TextureData::create();
+    texture->name = "red";
+    texture->contourDataList.pushBack(contour({{-4.5f, -4.5f}, {4.5f, -4.5f}, {4.5f, 4.5f}, {-4.5f, 4.5f}}));
+    studio::ArmatureDataManager::getInstance()->addTextureData("red", texture);
+    armaturetest::registerFigure(
+        "outlined", {{"bone", "", 20, 10, 0, {{DISPLAY_SPRITE, "red.png"}, {DISPLAY_SPRITE, "green.png"}}}});
+    Armature* armature = keep(Armature::create("outlined"));
+    ASSERT_NE(armature, nullptr);
+    armature->setPosition(test::kGLViewWidth / 2, test::kGLViewHeight / 2);
+    auto* probe = new ContourProbe(armature);
+    keep(probe);
+    probe->release();
+
+    show(
+        {armature, probe},
+        [&](int) {
+            EXPECT_TRUE(near(at(20, 10), kRed));
+            EXPECT_TRUE(near(at(15, 10), kBlue)) << "the left edge";
+            EXPECT_TRUE(near(at(24, 12), kBlue)) << "the right edge";
+            EXPECT_TRUE(near(at(20, 5), kBlue)) << "the bottom edge";
+            EXPECT_TRUE(near(at(13, 10), kBlack));
+        },
+        false);
+
+    armature->getBone("bone")->changeDisplayWithIndex(1, false);
+    show(
+        {armature, probe},
+        [&](int) {
+            EXPECT_TRUE(near(at(20, 10), kGreen));
+            EXPECT_TRUE(near(at(15, 10), kBlack)) << "a display without contours shows none";
+        },
+        false);
 }
 
 } // namespace
