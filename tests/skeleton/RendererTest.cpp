@@ -1,7 +1,7 @@
 // The skeleton nodes on a real GL surface, read back as pixels: each attachment kind drawn where
 // its bones are posed, one draw per run of page and blend mode, vertex colours with and without
 // premultiplied alpha, bounding boxes neither drawn nor measured, meshes larger than the scratch
-// buffers, files that do not read; and the animation node's clock and listeners.
+// buffers, files that do not read, debug outlines; and the animation node's clock and listeners.
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>
@@ -371,6 +371,52 @@ TEST_F(SkeletonNodes, EntryListenersComeBeforeNodeListenersAndReplacementStopsTh
     EXPECT_EQ(heard, expected);
     EXPECT_STREQ(node->getCurrent(0)->animation->name, "b");
     EXPECT_FLOAT_EQ(node->findBone("root")->x, 3);
+}
+
+// A region 16 wide whose outline edges fall on pixel centres (32 and 48 from the node), a bone of
+// length 40 from -60 along x, and a mesh square on a bone 40 up.
+const char* const kDebugFigure =
+    "{'bones':[{'name':'root'},{'name':'body','parent':'root','x':-60,'length':40},"
+    "{'name':'m','parent':'root','y':40}],"
+    "'slots':[{'name':'r','bone':'root','attachment':'red'},{'name':'g','bone':'m','attachment':'mesh'}],"
+    "'skins':{'default':{'r':{'red':{'x':40.5,'y':0.5,'width':16,'height':16}},"
+    "'g':{'mesh':{'type':'mesh','path':'green','vertices':[-8,-8,8,-8,8,8,-8,8],"
+    "'uvs':[0,1,1,1,1,0,0,0],'triangles':[0,1,2,2,3,0]}}}}}";
+
+TEST_F(SkeletonNodes, DebugOutlinesShowRegionsAndBonesButNotMeshes)
+{
+    auto blueish = [](const Pixel& p) { return p[2] > 128 && p[0] < 64 && p[1] < 64; };
+    const struct {
+        const char* name;
+        bool slots, bones;
+    } cases[] = {
+        {"off", false, false},
+        {"slots", true, false},
+        {"bones", false, true},
+        {"both", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkeletonRenderer* node = load(quoted(kDebugFigure));
+        ASSERT_NE(node, nullptr);
+        node->setDebugSlotsEnabled(c.slots);
+        node->setDebugBonesEnabled(c.bones);
+        node->updateWorldTransform();
+        show(node, [&](int) {
+            EXPECT_TRUE(near(at(40, 0), kRed)) << "the region itself";
+            EXPECT_EQ(blueish(at(32, 0)), c.slots) << "the region's left edge";
+            EXPECT_EQ(blueish(at(48, -4)), c.slots) << "its right edge";
+            EXPECT_TRUE(near(at(-40, 0), c.bones ? kRed : kBlack)) << "the bone's line";
+            EXPECT_TRUE(near(at(-40, -1), c.bones ? kRed : kBlack)) << "two pixels wide";
+            EXPECT_TRUE(near(at(-40, 3), kBlack));
+            EXPECT_TRUE(near(at(0, 0), c.bones ? kBlue : kBlack)) << "the first bone's origin";
+            EXPECT_TRUE(near(at(-61, 1), c.bones ? kGreen : kBlack)) << "another bone's origin";
+            EXPECT_TRUE(near(at(4, 44), kGreen)) << "the mesh";
+            EXPECT_FALSE(blueish(at(-9, 44)) || blueish(at(-8, 44)) || blueish(at(7, 48)) ||
+                         blueish(at(8, 48)))
+                << "meshes have no outline";
+        });
+    }
 }
 
 } // namespace

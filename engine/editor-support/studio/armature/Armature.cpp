@@ -1,15 +1,22 @@
 #include "editor-support/studio/armature/Armature.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "editor-support/studio/armature/ArmatureAnimation.h"
 #include "editor-support/studio/armature/ArmatureDataManager.h"
 #include "editor-support/studio/armature/Bone.h"
+#include "editor-support/studio/armature/ColliderDetector.h"
+#include "editor-support/studio/armature/DisplayManager.h"
+#include "editor-support/studio/armature/Skin.h"
 #include "editor-support/studio/armature/Tween.h"
 #include "foundation/base/Log.h"
 #include "foundation/math/AffineTransform.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
+#include "renderer/Texture2D.h"
+#include "scene/DrawPrimitives.h"
 #include "scene/SceneHost.h"
 
 namespace studio {
@@ -36,9 +43,16 @@ Armature* Armature::create(const std::string& name, Bone* parentBone)
 
 Armature::~Armature()
 {
-    // A bone kept elsewhere outlives its armature without pointing back to it.
-    for (const auto& entry : _boneDic)
+    // A bone kept elsewhere outlives its armature without pointing back to it, and particle
+    // displays, which only link to the armature as their parent, drop the link.
+    for (const auto& entry : _boneDic) {
+        for (DecorativeDisplay* decoDisplay : entry.second->getDisplayManager()->getDecorativeDisplayList()) {
+            engine::Node* display = decoDisplay->getDisplay();
+            if (display && display->getParent() == this)
+                display->setParent(nullptr);
+        }
         entry.second->setArmature(nullptr);
+    }
     _boneDic.clear();
     _topBoneList.clear();
     delete _animation;
@@ -100,8 +114,11 @@ bool Armature::init(const std::string& name)
             if (!firstMovement)
                 continue;
             MovementBoneData* track = firstMovement->getMovementBoneData(entry.first);
-            if (track && !track->frameList.empty())
-                bone->getTweenData()->copy(track->getFrameData(0));
+            if (track && !track->frameList.empty()) {
+                FrameData* first = track->getFrameData(0);
+                bone->getTweenData()->copy(first);
+                bone->changeDisplayWithIndex(first->displayIndex, false);
+            }
         }
         update(0);
         updateOffsetPoint();
@@ -156,6 +173,7 @@ Bone* Armature::createBone(const std::string& boneName, std::unordered_set<std::
     Bone* bone = Bone::create(boneName);
     addBone(bone, parentName);
     bone->setBoneData(boneData);
+    bone->getDisplayManager()->changeDisplayWithIndex(-1, false);
     return bone;
 }
 
@@ -245,15 +263,93 @@ void Armature::visit(engine::Renderer* renderer, const engine::Mat4& parentTrans
 
 void Armature::draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags)
 {
+    const engine::BlendFunc premultiplied = engine::BlendFunc::forAlpha(true);
     for (engine::Node* child : _children) {
-        if (!dynamic_cast<Bone*>(child))
+        auto* bone = dynamic_cast<Bone*>(child);
+        if (!bone) {
             child->visit(renderer, transform, flags);
+            continue;
+        }
+        engine::Node* display = bone->getDisplayRenderNode();
+        if (!display)
+            continue;
+        switch (bone->getDisplayRenderNodeType()) {
+        case DISPLAY_SPRITE: {
+            auto* skin = static_cast<Skin*>(display);
+            skin->updateTransform();
+            const engine::BlendFunc boneBlend = bone->getBlendFunc();
+            if (boneBlend != premultiplied)
+                skin->setBlendFunc(boneBlend);
+            else if (_blendFunc == premultiplied && skin->getTexture() &&
+                     !skin->getTexture()->hasPremultipliedAlpha())
+                skin->setBlendFunc(engine::BlendFunc::forAlpha(false));
+            else
+                skin->setBlendFunc(_blendFunc);
+            skin->draw(renderer, transform, flags);
+            break;
+        }
+        case DISPLAY_ARMATURE:
+            static_cast<Armature*>(display)->draw(renderer, transform, flags);
+            break;
+        default:
+            display->visit(renderer, transform, flags);
+            break;
+        }
     }
 }
 
 engine::Rect Armature::getBoundingBox() const
 {
-    return engine::RectApplyTransform(engine::Rect::ZERO, getNodeToParentTransform());
+    bool first = true;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (engine::Node* child : _children) {
+        auto* bone = dynamic_cast<Bone*>(child);
+        if (!bone)
+            continue;
+        const engine::Rect box = bone->getDisplayManager()->getBoundingBox();
+        if (box.equals(engine::Rect::ZERO))
+            continue;
+        if (first) {
+            minX = box.getMinX();
+            minY = box.getMinY();
+            maxX = box.getMaxX();
+            maxY = box.getMaxY();
+            first = false;
+        } else {
+            minX = std::min(minX, box.getMinX());
+            minY = std::min(minY, box.getMinY());
+            maxX = std::max(maxX, box.getMaxX());
+            maxY = std::max(maxY, box.getMaxY());
+        }
+    }
+    return engine::RectApplyTransform(engine::Rect(minX, minY, maxX - minX, maxY - minY),
+                                      getNodeToParentTransform());
+}
+
+Bone* Armature::getBoneAtPoint(float x, float y) const
+{
+    for (auto it = _children.rbegin(); it != _children.rend(); ++it) {
+        auto* bone = dynamic_cast<Bone*>(*it);
+        if (bone && bone->getDisplayManager()->containPoint(x, y))
+            return bone;
+    }
+    return nullptr;
+}
+
+void Armature::drawContour()
+{
+    std::vector<engine::Vec2> points;
+    for (const auto& entry : _boneDic) {
+        ColliderDetector* detector = entry.second->getColliderDetector();
+        if (!detector)
+            continue;
+        for (ColliderBody* body : detector->getColliderBodyList()) {
+            points = body->getCalculatedVertexList();
+            if (!points.empty())
+                engine::DrawPrimitives::drawPoly(points.data(), static_cast<unsigned int>(points.size()),
+                                                 true);
+        }
+    }
 }
 
 void Armature::updateOffsetPoint()

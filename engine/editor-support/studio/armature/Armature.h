@@ -59,6 +59,11 @@ public:
     void setBlendFunc(const engine::BlendFunc& blendFunc) override { _blendFunc = blendFunc; }
     const engine::BlendFunc& getBlendFunc() const override { return _blendFunc; }
 
+    // The topmost bone whose sprite display contains the world point, or null.
+    Bone* getBoneAtPoint(float x, float y) const;
+    // Outlines of the collider contours of every bone, in the current GL state.
+    virtual void drawContour();
+
     virtual void updateOffsetPoint();
     virtual const engine::Vec2& getOffsetPoints() const { return _offsetPoint; }
 

@@ -5,6 +5,7 @@
 
 #include "editor-support/studio/armature/Armature.h"
 #include "editor-support/studio/armature/Bone.h"
+#include "editor-support/studio/armature/DisplayManager.h"
 #include "editor-support/studio/armature/Tween.h"
 
 namespace studio {
@@ -106,6 +107,7 @@ void ArmatureAnimation::play(const std::string& name, int durationTo, int loop)
             if (Armature* child = bone->getChildArmature())
                 child->getAnimation()->setSpeedScale(_processScale);
         } else if (!bone->isIgnoreMovementBoneData()) {
+            bone->getDisplayManager()->changeDisplayWithIndex(-1, false);
             tween->stop();
         }
     }

@@ -1,16 +1,26 @@
 #include "editor-support/studio/armature/Bone.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "editor-support/studio/armature/Armature.h"
 #include "editor-support/studio/armature/ArmatureAnimation.h"
 #include "editor-support/studio/armature/ArmatureTransformMath.h"
+#include "editor-support/studio/armature/BoneDisplayFactory.h"
+#include "editor-support/studio/armature/DisplayManager.h"
 #include "editor-support/studio/armature/Tween.h"
 #include "foundation/math/AffineTransform.h"
 
 namespace studio {
 
 namespace {
+
+// A display colour channel from the displayed one and the tween's (which data may push past 255).
+uint8_t channel(int displayed, int tween)
+{
+    return static_cast<uint8_t>(std::clamp(displayed * tween / 255, 0, 255));
+}
 
 template <typename T> void replaceOwned(T*& field, T* fresh)
 {
@@ -37,6 +47,8 @@ Bone::~Bone()
         child->_parentBone = nullptr;
     if (_tween)
         _tween->release();
+    if (_displayManager)
+        _displayManager->release();
     if (_tweenData)
         _tweenData->release();
     if (_worldInfo)
@@ -64,6 +76,10 @@ bool Bone::init(const std::string& name)
     replaceOwned(_tween, tween);
     if (!_tween || !_tween->init(this))
         return false;
+    auto* displayManager = new (std::nothrow) DisplayManager();
+    replaceOwned(_displayManager, displayManager);
+    if (!_displayManager || !_displayManager->init(this))
+        return false;
     replaceOwned(_worldInfo, new (std::nothrow) BaseData());
     replaceOwned(_boneData, static_cast<BoneData*>(new (std::nothrow) BoneData()));
     return _worldInfo && _boneData;
@@ -79,11 +95,14 @@ void Bone::setBoneData(BoneData* boneData)
     }
     setName(_boneData->name);
     _localZOrder = _boneData->zOrder;
+    _displayManager->initDisplayList(_boneData);
 }
 
 void Bone::setArmature(Armature* armature)
 {
     _armature = armature;
+    // A new armature (or a new bone showing it) moves the bone in armature space.
+    _boneTransformDirty = true;
     if (_armature) {
         _tween->setAnimation(_armature->getAnimation());
         _dataVersion = _armature->getArmatureData()->dataVersion;
@@ -152,6 +171,9 @@ void Bone::update(float dt)
             _worldTransform = engine::TransformConcat(_worldTransform, _armature->getNodeToParentTransform());
     }
 
+    BoneDisplayFactory::updateDisplay(
+        this, dt, _boneTransformDirty || (_armature && _armature->getArmatureTransformDirty()));
+
     for (Bone* child : _childBones)
         child->update(dt);
     _boneTransformDirty = false;
@@ -191,6 +213,7 @@ void Bone::removeChildBone(Bone* bone, bool recursion)
             bone->removeChildBone(grandChild, true);
     }
     bone->setParentBone(nullptr);
+    bone->getDisplayManager()->setCurrentDecorativeDisplay(nullptr);
     _childBones.eraseObject(bone);
 }
 
@@ -212,6 +235,58 @@ void Bone::setBlendFunc(const engine::BlendFunc& blendFunc)
         return;
     _blendFunc = blendFunc;
     _blendDirty = true;
+}
+
+void Bone::addDisplay(DisplayData* displayData, int index)
+{
+    _displayManager->addDisplay(displayData, index);
+}
+
+void Bone::addDisplay(engine::Node* display, int index)
+{
+    _displayManager->addDisplay(display, index);
+}
+
+void Bone::removeDisplay(int index)
+{
+    _displayManager->removeDisplay(index);
+}
+
+void Bone::changeDisplayWithIndex(int index, bool force)
+{
+    _displayManager->changeDisplayWithIndex(index, force);
+}
+
+void Bone::changeDisplayWithName(const std::string& name, bool force)
+{
+    _displayManager->changeDisplayWithName(name, force);
+}
+
+engine::Node* Bone::getDisplayRenderNode() const
+{
+    return _displayManager->getDisplayRenderNode();
+}
+
+int Bone::getDisplayRenderNodeType() const
+{
+    return _displayManager->getDisplayRenderNodeType();
+}
+
+ColliderDetector* Bone::getColliderDetector() const
+{
+    DecorativeDisplay* current = _displayManager->getCurrentDecorativeDisplay();
+    return current ? current->getColliderDetector() : nullptr;
+}
+
+void Bone::updateColor()
+{
+    engine::Node* display = _displayManager->getDisplayRenderNode();
+    if (!display)
+        return;
+    const engine::Color3B& shown = getDisplayedColor();
+    display->setColor(engine::Color3B(channel(shown.r, _tweenData->r), channel(shown.g, _tweenData->g),
+                                      channel(shown.b, _tweenData->b)));
+    display->setOpacity(channel(getDisplayedOpacity(), _tweenData->a));
 }
 
 } // namespace studio

@@ -15,6 +15,8 @@
 namespace studio {
 
 class Armature;
+class ColliderDetector;
+class DisplayManager;
 class Tween;
 
 class Bone : public engine::Node {
@@ -46,6 +48,20 @@ public:
     // Stores the link only.
     void setParentBone(Bone* parent) { _parentBone = parent; }
     Bone* getParentBone() const { return _parentBone; }
+
+    // ---- [Displays] ------------------------------------------------------------------------------
+    void addDisplay(DisplayData* displayData, int index);
+    void addDisplay(engine::Node* display, int index);
+    void removeDisplay(int index);
+    void changeDisplayWithIndex(int index, bool force);
+    void changeDisplayWithName(const std::string& name, bool force);
+    engine::Node* getDisplayRenderNode() const;
+    int getDisplayRenderNodeType() const;
+    DisplayManager* getDisplayManager() const { return _displayManager; }
+    // The detector of the current display, or null.
+    virtual ColliderDetector* getColliderDetector() const;
+    // The display's colour and opacity: the displayed ones times the tween's.
+    void updateColor() override;
 
     void update(float dt) override;
     void updateZOrder();
@@ -79,6 +95,7 @@ protected:
     engine::BlendFunc _blendFunc = engine::BlendFunc::forAlpha(true);
     bool _blendDirty = false;
     Tween* _tween = nullptr;
+    DisplayManager* _displayManager = nullptr;
     FrameData* _tweenData = nullptr;
     Bone* _parentBone = nullptr;
     bool _boneTransformDirty = true;

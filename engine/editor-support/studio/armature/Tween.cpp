@@ -7,6 +7,7 @@
 #include "editor-support/studio/armature/ArmatureAnimation.h"
 #include "editor-support/studio/armature/ArmatureTransformMath.h"
 #include "editor-support/studio/armature/Bone.h"
+#include "editor-support/studio/armature/DisplayManager.h"
 #include "scene/actions/TweenFunction.h"
 
 namespace studio {
@@ -270,6 +271,9 @@ float Tween::locateFrame(float progress)
 
 void Tween::enterKeyFrame(FrameData* keyFrame)
 {
+    DisplayManager* displayManager = _bone->getDisplayManager();
+    if (!displayManager->isForceChangeDisplay())
+        displayManager->changeDisplayWithIndex(keyFrame->displayIndex, false);
     _tweenData->zOrder = keyFrame->zOrder;
     _bone->updateZOrder();
     _bone->setBlendFunc(keyFrame->blendFunc);
