@@ -255,6 +255,10 @@ TEST_F(BindgenTest, ConstructorsPassTheirArgumentsToCtorAndWeakObjectsAreOwnedBy
         << "ctor binds a new native object to the object it is called on";
     EXPECT_EQ(run("demo.Gadget.prototype.ctor.call(5)"),
               "threw: js_demo_Gadget_ctor : Invalid Native Object");
+    EXPECT_EQ(run("var g = new demo.Gadget(); g.setCount(7); var m; "
+                  "try { g.ctor(); } catch (e) { m = e.message; } [m, g.getCount()].join()"),
+              "js_demo_Gadget_ctor : the object already has a native object,7")
+        << "ctor on a bound object keeps its native object";
     EXPECT_EQ(run("new demo.Plain(4).getValue()"), "4");
     EXPECT_EQ(run("new demo.Plain('x')"), "threw: js_demo_Plain_constructor : Error processing arguments");
     EXPECT_EQ(run("new demo.Plain()"), "threw: js_demo_Plain_constructor : Error processing arguments")

@@ -1140,6 +1140,9 @@ def emit_constructor(e, c):
         emit_native_head(e, name)
         e("    if (!args.thisv().isObject())")
         e("        return JSB_FAIL_THIS(cx, \"%s\");" % name)
+        # A second native object would take the script object over and leave the first unbound.
+        e("    if (jsb_get_js_proxy(&args.thisv().toObject()))")
+        e("        return jsb_fail_already_bound(cx, \"%s\");" % name)
         names = emit_constructor_args(e, c, name)
         e("    auto* cobj = jsb_new_native<%s>(%s);" % (c.native, ", ".join(names)))
         e("    if (!cobj)")
