@@ -17,6 +17,20 @@ var ORDER = [
 // script class: [parent prototype (a ccs name or an object), _className]
 var SHAPES = {
     Frame: [Object.prototype, "Frame"],
+    ScaleFrame: ["Frame", "ScaleFrame"],
+    InnerActionFrame: ["Frame", "InnerActionFrame"],
+    ColorFrame: ["Frame", "ColorFrame"],
+    ZOrderFrame: ["Frame", "ZOrderFrame"],
+    SkewFrame: ["Frame", "SkewFrame"],
+    RotationSkewFrame: ["SkewFrame", "RotationSkewFrame"],
+    VisibleFrame: ["Frame", "VisibleFrame"],
+    PositionFrame: ["Frame", "PositionFrame"],
+    RotationFrame: ["Frame", "RotationFrame"],
+    EventFrame: ["Frame", "EventFrame"],
+    BlendFuncFrame: ["Frame", "BlendFuncFrame"],
+    AlphaFrame: ["Frame", "AlphaFrame"],
+    AnchorPointFrame: ["Frame", "AnchorPointFrame"],
+    TextureFrame: ["Frame", "TextureFrame"],
 };
 
 testCase("ccs defines its classes in their fixed order", function () {
