@@ -66,6 +66,7 @@ SIMPLE_ARG_KINDS = {
     "float_vector": ("std::vector<float>", None, "jsval_to_std_vector_float"),
     "Vec2_vector": ("std::vector<engine::Vec2>", None, "jsval_to_std_vector_Vec2"),
     "string_map": ("std::map<std::string, std::string>", None, "jsval_to_std_map_string_string"),
+    "AnimationInfo": ("studio::timeline::AnimationInfo", None, "jsval_to_animationInfo"),
 }
 # Kinds whose conversion accepts undefined (the shape test must not expect them to fail).
 ACCEPT_UNDEFINED = {"bool", "function", "Value", "ValueMap", "ValueMapIntKey"}
@@ -114,6 +115,7 @@ SIMPLE_RESULT_KINDS = {
     "ValueMapIntKey": "ValueMapIntKey_to_jsval(cx, result)",
     "string_vector": "std_vector_string_to_jsval(cx, result)",
     "float_vector": "std_vector_float_to_jsval(cx, result)",
+    "AnimationInfo": "animationInfo_to_jsval(cx, result)",
 }
 # The C++ parameter type of a callback parameter of that kind.
 CALLBACK_PARAM_TYPES = {
@@ -127,6 +129,7 @@ KIND_HEADERS = {
     "FontDefinition": "platform/Device.h",
     "Acceleration": "foundation/events/Acceleration.h",
     "Uniform": "renderer/GLProgram.h",
+    "AnimationInfo": "scripting/js-bindings/manual/studio/jsb_studio_conversions.h",
 }
 
 CPP_KEYWORDS = set("""alignas alignof and and_eq asm auto bitand bitor bool break case catch char char16_t
@@ -715,6 +718,7 @@ def link(modules):
                             raise BindgenError("%s: an adopted %s is deleted by its class's finalizer: that class "
                                                "needs a table with \"finalize\": True" % (fn.where, r.type))
         m.by_cls = by_cls
+        m.by_native = by_native
 
 
 # ---- Code ----------------------------------------------------------------------------------------
@@ -1238,6 +1242,15 @@ def generate_table(m, stem, path, classes, root):
                 for kind in kinds + [form.result.kind]:
                     if kind in KIND_HEADERS:
                         include(KIND_HEADERS[kind])
+                # A class an argument or result names is complete here when a table binds it: its
+                # conversions test and cast it.
+                for thing in list(form.args) + [form.result]:
+                    if thing.kind == "opaque":
+                        continue
+                    named = getattr(m, "by_native", {}).get(getattr(thing, "type", None))
+                    if named is not None:
+                        for h in named.headers:
+                            include(h)
     for h in m.includes + headers:
         e("#include \"%s\"" % h)
     e("#include \"scripting/js-bindings/manual/jsb_bind_frame.h\"")

@@ -17,6 +17,9 @@ var ORDER = [
 // script class: [parent prototype (a ccs name or an object), _className]
 var SHAPES = {
     Frame: [Object.prototype, "Frame"],
+    Timeline: [Object.prototype, "Timeline"],
+    ActionTimelineData: [Object.prototype, "ActionTimelineData"],
+    ActionTimeline: [cc.Action.prototype, "ActionTimeline"],
     ScaleFrame: ["Frame", "ScaleFrame"],
     InnerActionFrame: ["Frame", "InnerActionFrame"],
     ColorFrame: ["Frame", "ColorFrame"],

@@ -12,14 +12,14 @@
         # "Tween",  # 6
         # "ContourData",  # 7
         # "ComAudio",  # 8
-        # "ActionTimeline",  # 9
+        "ActionTimeline",  # 9
         "InnerActionFrame",  # 10
-        # "ActionTimelineData",  # 11
+        "ActionTimelineData",  # 11
         # "MovementData",  # 12
         # "ArmatureDataManager",  # 13
         "ColorFrame",  # 14
         "ZOrderFrame",  # 15
-        # "Timeline",  # 16
+        "Timeline",  # 16
         # "CSLoader",  # 17
         # "ColliderBody",  # 18
         # "InputDelegate",  # 19
