@@ -23,8 +23,10 @@
 #include "scripting/js-bindings/manual/jsb_websocket.h"
 
 #include "jsb_engine_auto.h"
+#include "jsb_engine_studio_auto.h"
 #include "jsb_engine_ui_auto.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
+#include "scripting/js-bindings/manual/studio/jsb_engine_studio_manual.h"
 #include "scripting/js-bindings/manual/ui/jsb_engine_ui_manual.h"
 
 namespace {
@@ -46,8 +48,8 @@ const AppModule kAppModules[] = {
     {"register_all_engine_builder_manual", nullptr},
     {"register_all_engine_ui", register_all_engine_ui},
     {"register_all_engine_ui_manual", register_all_engine_ui_manual},
-    {"register_all_engine_studio", nullptr},
-    {"register_all_engine_studio_manual", nullptr},
+    {"register_all_engine_studio", register_all_engine_studio},
+    {"register_all_engine_studio_manual", register_all_engine_studio_manual},
     {"register_all_engine_skeleton", nullptr},
     {"register_all_engine_skeleton_manual", nullptr},
     {"jsb_register_XMLHttpRequest", jsb_register_XMLHttpRequest},

@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "BindgenDemo.h"
 #include "foundation/base/AutoreleasePool.h"
@@ -157,6 +159,16 @@ TEST_F(BindgenTest, ResultsConvertByTheirKinds)
     EXPECT_EQ(run("var g = new demo.Gadget(); g.setCount(3); g.scale(NaN)"),
               "threw: js_demo_Gadget_scale : Error processing arguments");
     EXPECT_EQ(run("JSON.stringify(new demo.Gadget().offset({x: 1, y: 1}))"), "{\"x\":2,\"y\":3}");
+    // A point reads its fields without a NaN test; only a value that is no object fails.
+    for (const auto& [source, expected] : std::vector<std::pair<const char*, const char*>>{
+             {"var p = new demo.Gadget().offsetPoint({x: 1}); [p.x, p.y].join()", "2,NaN"},
+             {"var p = new demo.Gadget().offsetPoint({x: '3', y: 1}); [p.x, p.y].join()", "4,3"},
+             {"new demo.Gadget().offsetPoint(5)",
+              "threw: js_demo_Gadget_offsetPoint : Error processing arguments"},
+             {"new demo.Gadget().offset({x: 1})",
+              "threw: js_demo_Gadget_offset : Error processing arguments"},
+         })
+        EXPECT_EQ(run(source), expected) << source;
     EXPECT_EQ(run("new demo.Gadget().getKind()"), "null") << "a null C string is null";
     EXPECT_EQ(run("var g = new demo.Gadget(); g.set('box'); g.getKind()"), "box");
     EXPECT_EQ(run("new demo.Gadget().getHandle()"), "null");
@@ -255,6 +267,10 @@ TEST_F(BindgenTest, ConstructorsPassTheirArgumentsToCtorAndWeakObjectsAreOwnedBy
         << "ctor binds a new native object to the object it is called on";
     EXPECT_EQ(run("demo.Gadget.prototype.ctor.call(5)"),
               "threw: js_demo_Gadget_ctor : Invalid Native Object");
+    EXPECT_EQ(run("var g = new demo.Gadget(); g.setCount(7); var m; "
+                  "try { g.ctor(); } catch (e) { m = e.message; } [m, g.getCount()].join()"),
+              "js_demo_Gadget_ctor : the object already has a native object,7")
+        << "ctor on a bound object keeps its native object";
     EXPECT_EQ(run("new demo.Plain(4).getValue()"), "4");
     EXPECT_EQ(run("new demo.Plain('x')"), "threw: js_demo_Plain_constructor : Error processing arguments");
     EXPECT_EQ(run("new demo.Plain()"), "threw: js_demo_Plain_constructor : Error processing arguments")

@@ -138,6 +138,28 @@ class Readiness(BindgenCase):
         self.assertNotIn("isReady", native("jsb_t_auto_child.cpp", "js_t_Child_make"), "statics have no this-object")
 
 
+class Includes(BindgenCase):
+    def test_a_file_includes_the_headers_of_the_classes_and_records_its_kinds_name(self):
+        self.order("Thing", "Other")
+        self.table('[{"script": "peer", "result": "object n::Other"}, '
+                   '{"script": "hint", "args": ["opaque n::Hidden hidden"]}, '
+                   '{"script": "range", "args": ["AnimationInfo info"], "result": "AnimationInfo"}]')
+        self.write("other.py", """
+            {"classes": [{"script": "Other", "native": "n::Other", "header": ["other.h", "other_parts.h"]}]}
+            """)
+        done = self.run_bindgen()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(os.path.join(self.out, "jsb_t_auto_things.cpp")) as f:
+            source = f.read()
+        includes = [line for line in source.split("\n") if line.startswith("#include")]
+        for header in ("thing.h", "other.h", "other_parts.h",
+                       "scripting/js-bindings/manual/studio/jsb_studio_conversions.h"):
+            self.assertEqual(includes.count('#include "%s"' % header), 1, header)
+        self.assertNotIn("hidden", " ".join(includes).lower(), "an opaque class is only declared")
+        self.assertIn("jsval_to_animationInfo(cx, args[0], &info)", source)
+        self.assertIn("animationInfo_to_jsval(cx, result)", source)
+
+
 class SignatureSets(BindgenCase):
     PAIR = ('{"pair": [{"script": "first", "result": "object {class}"}, '
             '{"script": "second", "args": ["int n"], "result": "new object {class}"}]}')

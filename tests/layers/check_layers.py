@@ -31,7 +31,7 @@ LAYERS = [
     ("widgets", ["engine/widgets/"], ["scene"]),
     ("studio", ["engine/editor-support/studio/"], ["widgets", "audio"]),
     ("skeleton", ["engine/editor-support/skeleton/"], ["scene"]),
-    ("scripting", ["engine/scripting/"], ["director", "widgets", "audio", "extensions"]),
+    ("scripting", ["engine/scripting/"], ["director", "widgets", "studio", "audio", "extensions"]),
     ("app", ["app/"], ["scripting"]),
 ]
 

@@ -43,6 +43,7 @@ SIMPLE_ARG_KINDS = {
     "double": ("double", "0.0", "jsb_to_double"),
     "string": ("std::string", None, "jsval_to_std_string"),
     "Vec2": ("engine::Vec2", None, "jsval_to_Vec2"),
+    "point": ("engine::Vec2", None, "jsval_to_point"),
     "Vec3": ("engine::Vec3", None, "jsval_to_Vec3"),
     "Vec4": ("engine::Vec4", None, "jsval_to_Vec4"),
     "Quaternion": ("engine::Quaternion", None, "jsval_to_Quaternion"),
@@ -66,6 +67,7 @@ SIMPLE_ARG_KINDS = {
     "float_vector": ("std::vector<float>", None, "jsval_to_std_vector_float"),
     "Vec2_vector": ("std::vector<engine::Vec2>", None, "jsval_to_std_vector_Vec2"),
     "string_map": ("std::map<std::string, std::string>", None, "jsval_to_std_map_string_string"),
+    "AnimationInfo": ("studio::timeline::AnimationInfo", None, "jsval_to_animationInfo"),
 }
 # Kinds whose conversion accepts undefined (the shape test must not expect them to fail).
 ACCEPT_UNDEFINED = {"bool", "function", "Value", "ValueMap", "ValueMapIntKey"}
@@ -93,6 +95,7 @@ SIMPLE_RESULT_KINDS = {
     "string": "std_string_to_jsval(cx, result)",
     "cstring": "c_string_to_jsval(cx, result)",
     "Vec2": "Vec2_to_jsval(cx, result)",
+    "point": "point_to_jsval(cx, result)",
     "Vec3": "Vec3_to_jsval(cx, result)",
     "Vec4": "Vec4_to_jsval(cx, result)",
     "Quaternion": "Quaternion_to_jsval(cx, result)",
@@ -114,6 +117,7 @@ SIMPLE_RESULT_KINDS = {
     "ValueMapIntKey": "ValueMapIntKey_to_jsval(cx, result)",
     "string_vector": "std_vector_string_to_jsval(cx, result)",
     "float_vector": "std_vector_float_to_jsval(cx, result)",
+    "AnimationInfo": "animationInfo_to_jsval(cx, result)",
 }
 # The C++ parameter type of a callback parameter of that kind.
 CALLBACK_PARAM_TYPES = {
@@ -127,6 +131,7 @@ KIND_HEADERS = {
     "FontDefinition": "platform/Device.h",
     "Acceleration": "foundation/events/Acceleration.h",
     "Uniform": "renderer/GLProgram.h",
+    "AnimationInfo": "scripting/js-bindings/manual/studio/jsb_studio_conversions.h",
 }
 
 CPP_KEYWORDS = set("""alignas alignof and and_eq asm auto bitand bitor bool break case catch char char16_t
@@ -715,6 +720,7 @@ def link(modules):
                             raise BindgenError("%s: an adopted %s is deleted by its class's finalizer: that class "
                                                "needs a table with \"finalize\": True" % (fn.where, r.type))
         m.by_cls = by_cls
+        m.by_native = by_native
 
 
 # ---- Code ----------------------------------------------------------------------------------------
@@ -1142,6 +1148,9 @@ def emit_constructor(e, c):
         emit_native_head(e, name)
         e("    if (!args.thisv().isObject())")
         e("        return JSB_FAIL_THIS(cx, \"%s\");" % name)
+        # A second native object would take the script object over and leave the first unbound.
+        e("    if (jsb_get_js_proxy(&args.thisv().toObject()))")
+        e("        return jsb_fail_already_bound(cx, \"%s\");" % name)
         names = emit_constructor_args(e, c, name)
         e("    auto* cobj = jsb_new_native<%s>(%s);" % (c.native, ", ".join(names)))
         e("    if (!cobj)")
@@ -1235,6 +1244,15 @@ def generate_table(m, stem, path, classes, root):
                 for kind in kinds + [form.result.kind]:
                     if kind in KIND_HEADERS:
                         include(KIND_HEADERS[kind])
+                # A class an argument or result names is complete here when a table binds it: its
+                # conversions test and cast it.
+                for thing in list(form.args) + [form.result]:
+                    if thing.kind == "opaque":
+                        continue
+                    named = getattr(m, "by_native", {}).get(getattr(thing, "type", None))
+                    if named is not None:
+                        for h in named.headers:
+                            include(h)
     for h in m.includes + headers:
         e("#include \"%s\"" % h)
     e("#include \"scripting/js-bindings/manual/jsb_bind_frame.h\"")

@@ -18,6 +18,8 @@
                 {"script": "add", "args": ["int a", "int b = 10", "bool twice = false"], "result": "int"},
                 {"script": "scale", "args": ["float factor"], "result": "float"},
                 {"script": "offset", "args": ["Vec2 by"], "result": "Vec2"},
+                {"script": "offsetPoint", "native": "offsetPoint", "call": "offset", "args": ["point by"],
+                 "result": "point"},
                 {"script": "setOnChange", "args": ["function callback(object Gadget gadget, int value) -> bool"]},
                 {"script": "change", "args": ["int value"], "result": "bool"},
                 {"script": "getPeer", "result": "object Gadget", "count_report": "plain"},

@@ -63,7 +63,7 @@ ClassSet& classSet();
 void registerScriptTestBindings(JSContext* cx, JS::HandleObject global);
 
 // A register callback for right after the generated bindings: keeps the functions the tables
-// registered on every class of `cc` and `ccui` (prototype chains included) in a hidden global,
+// registered on every class of `cc`, `ccui` and `ccs` (prototype chains included) in a hidden global,
 // __generatedFunctions, a Map from each prototype or constructor to an object of its own
 // functions, so that the shape test reaches the tables' natives also where a script (the boot
 // script) defines a name again.

@@ -40,6 +40,11 @@ bool jsb_fail_this_bare(JSContext* cx, const char* native)
     return jsb_report_bare(cx, "%s : Invalid Native Object", native);
 }
 
+bool jsb_fail_already_bound(JSContext* cx, const char* native)
+{
+    return jsb_report_bare(cx, "%s : the object already has a native object", native);
+}
+
 bool jsb_fail_no_native(JSContext* cx, const char* native)
 {
     return jsb_report_bare(cx, "%s : Invalid native object.", native);

@@ -30,6 +30,9 @@ bool jsb_fail_invalid_object(JSContext* cx);
 bool jsb_fail_uninitialised(JSContext* cx, const char* native);
 // Bare "<native> : Invalid Native Object".
 bool jsb_fail_this_bare(JSContext* cx, const char* native);
+// Bare "<native> : the object already has a native object": a ctor native called on an object
+// that is bound already.
+bool jsb_fail_already_bound(JSContext* cx, const char* native);
 // Bare "<native> : Invalid native object." (the polygon classes' own spelling).
 bool jsb_fail_no_native(JSContext* cx, const char* native);
 // Bare "Invalid object call for function <function>": a function called on another object.
