@@ -16,9 +16,9 @@ namespace {
 
 using engine::ObjectFactory;
 
-const char* const kWidgetClasses[] = {"Widget",      "Layout",     "ScrollView", "ListView",   "ImageView",
-                                      "Button",      "Text",       "TextAtlas",  "TextBMFont", "CheckBox",
-                                      "RadioButton", "LoadingBar", "Slider"};
+const char* const kWidgetClasses[] = {"Widget",    "Layout",      "ScrollView", "ListView",  "PageView",
+                                      "ImageView", "Button",      "Text",       "TextAtlas", "TextBMFont",
+                                      "CheckBox",  "RadioButton", "LoadingBar", "Slider"};
 const char* const kStudioClasses[] = {"ComExtensionData"};
 
 class ClassNamesTest : public testing::Test {
