@@ -250,7 +250,8 @@ Vec2 PageView::getIndicatorPosition() const
     if (_indicator)
         return _indicator->getPosition();
     const Size& size = getContentSize();
-    return Vec2(size.width * _indicatorPositionAsAnchorPoint.x, size.height * _indicatorPositionAsAnchorPoint.y);
+    return Vec2(size.width * _indicatorPositionAsAnchorPoint.x,
+                size.height * _indicatorPositionAsAnchorPoint.y);
 }
 
 void PageView::setIndicatorSpaceBetweenIndexNodes(float spaceBetweenIndexNodes)

@@ -13,10 +13,11 @@ namespace {
 // A 32 x 32 grey-and-alpha PNG: a white disc touching all four sides, its alpha falling to 0 over
 // the outer two pixels, on a transparent background.
 const char kPageViewIndicatorDot[] =
-    "iVBORw0KGgoAAAANSUhEUgAAACAAAAAgCAQAAADZc7J/AAAA9UlEQVR42q2VoRXEIAyGqyoZgxWQyK5SywqV2FuhK2C7R21tLf6/n8dVX"
-    "B/cUSAYHiQfJIRkwJAZAhIKmkNxJnJ6aVONGRYrHDYOx5nlik5h7gsjJiw0OXCXg6sLd8dfAAlDNY+ceO4aamUAihfd8U92aqkUQOGFEy"
-    "VyUlPdAZLcMvOIsJcjV+hMweW/HTExnBEwMThPxdHqAxB8Hv8Y4GklIkBXnB/voCNgTqRNiRy0HIIDFrViIcIDrtWAFTIkkKsGOKgQwq0"
-    "asEF3ADS70BzE5mdsTqQOqdz8mZq/c4eC0lzSOhTVDmW9Q2Pp0No6NNfH7f0NBA+9lyR5wlcAAAAASUVORK5CYII=";
+    "iVBORw0KGgoAAAANSUhEUgAAACAAAAAgCAQAAADZc7J/AAAA9UlEQVR42q2VoRXEIAyGqyoZgxWQyK5SywqV2FuhK2C7R21t"
+    "Lf6/n8dVXB/cUSAYHiQfJIRkwJAZAhIKmkNxJnJ6aVONGRYrHDYOx5nlik5h7gsjJiw0OXCXg6sLd8dfAAlDNY+ceO4aamUA"
+    "ihfd8U92aqkUQOGFEyVyUlPdAZLcMvOIsJcjV+hMweW/HTExnBEwMThPxdHqAxB8Hv8Y4GklIkBXnB/voCNgTqRNiRy0HIID"
+    "FrViIcIDrtWAFTIkkKsGOKgQwq0asEF3ADS70BzE5mdsTqQOqdz8mZq/c4eC0lzSOhTVDmW9Q2Pp0No6NNfH7f0NBA+9lyR5"
+    "wlcAAAAASUVORK5CYII=";
 
 } // namespace
 

@@ -184,9 +184,8 @@ TEST_F(PageViewTest, PagesTakeTheViewsSizeAndReportEveryEndOfAnAutoScroll)
 
     int turning = 0;
     std::vector<ScrollView::EventType> scrollEvents;
-    view->ScrollView::addEventListener([&scrollEvents](engine::Ref*, ScrollView::EventType e) {
-        scrollEvents.push_back(e);
-    });
+    view->ScrollView::addEventListener(
+        [&scrollEvents](engine::Ref*, ScrollView::EventType e) { scrollEvents.push_back(e); });
     view->addEventListener([&turning, view](engine::Ref* sender, PageView::EventType e) {
         EXPECT_EQ(sender, view);
         EXPECT_EQ(e, PageView::EventType::PAGE_TURNING);
@@ -312,7 +311,7 @@ TEST_F(PageViewTouchTest, FastReleasesTurnAndSlowOnesSnapToTheNearestPage)
         std::vector<Move> moves; // then a release where the finger is, at once
         ssize_t endPage;
     };
-    const std::vector<Move> flickLeft = {{-6, 10}, {-6, 10}, {-6, 10}};    // 600 points per second
+    const std::vector<Move> flickLeft = {{-6, 10}, {-6, 10}, {-6, 10}}; // 600 points per second
     const std::vector<Move> flickRight = {{6, 10}, {6, 10}, {6, 10}};
     const Case cases[] = {
         {"a flick of 600 turns to the next page", 0, flickLeft, 1},
@@ -320,8 +319,14 @@ TEST_F(PageViewTouchTest, FastReleasesTurnAndSlowOnesSnapToTheNearestPage)
         {"a flick on the last page stays there", 2, flickLeft, 2},
         {"a flick on the first page stays there", 0, flickRight, 0},
         // 72 points, the last 16 in 40 ms: page 1 is nearer.
-        {"a slow release past the middle snaps on", 0, {{-56, 400}, {-4, 10}, {-4, 10}, {-4, 10}, {-4, 10}}, 1},
-        {"a slow release before the middle snaps back", 0, {{-4, 10}, {-4, 10}, {-4, 10}, {-4, 10}, {-4, 10}}, 0},
+        {"a slow release past the middle snaps on",
+         0,
+         {{-56, 400}, {-4, 10}, {-4, 10}, {-4, 10}, {-4, 10}},
+         1},
+        {"a slow release before the middle snaps back",
+         0,
+         {{-4, 10}, {-4, 10}, {-4, 10}, {-4, 10}, {-4, 10}},
+         0},
         // 88 points: page 1 is already the current one, and the flick heads on to its centre.
         {"a flick towards the current page ends on it", 0, {{-70, 400}, {-6, 10}, {-6, 10}, {-6, 10}}, 1},
     };
@@ -338,7 +343,8 @@ TEST_F(PageViewTouchTest, FastReleasesTurnAndSlowOnesSnapToTheNearestPage)
         touchAt(2, finger, 0);
         advance(view, 1.01f);
         EXPECT_EQ(view->getCurrentPageIndex(), c.endPage) << c.what;
-        EXPECT_NEAR(view->getInnerContainerPosition().x, -100.0f * static_cast<float>(c.endPage), kEndTolerance)
+        EXPECT_NEAR(view->getInnerContainerPosition().x, -100.0f * static_cast<float>(c.endPage),
+                    kEndTolerance)
             << c.what;
         EXPECT_EQ(turning, 1) << c.what;
     }
