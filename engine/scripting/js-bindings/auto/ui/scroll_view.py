@@ -75,7 +75,6 @@
             "header": "widgets/ScrollViewBar.h",
             "parent": "engine::ProtectedNode",
             "extend": True,
-            "ctor": True,
             # A bar measures its scroll view from init on: one without is refused.
             "constructor_args": ["object ScrollView parent", "enum engine::ui::ScrollView::Direction direction"],
             "constructor_check": "{0} != nullptr",
