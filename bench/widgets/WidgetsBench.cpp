@@ -7,8 +7,13 @@
 // Controls: 500 nine-slice buttons inside a scroll view that is scrolled every frame, against as
 // many plain sprites of the same image and size moved by a loop over the same area; and 1,000
 // text widgets whose strings change every frame, against 1,000 labels doing the same (fps).
+// Layout: a relative box whose 100 widgets each sit below the previous one, added in that order
+// and reversed (every reference then comes after its dependant), against a vertical box of the
+// same widgets (us per forced layout pass). Scrolling: a scroll view of 1,000 sprites scrolled
+// every frame, against the same sprites in a plain node moved by a loop (ms per drawn frame).
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -34,9 +39,12 @@
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
 #include "scripting/js-bindings/manual/ui/jsb_engine_ui_manual.h"
 #include "widgets/Button.h"
+#include "widgets/LayoutParameter.h"
+#include "widgets/RelativeBox.h"
 #include "widgets/Scale9Sprite.h"
 #include "widgets/ScrollView.h"
 #include "widgets/Text.h"
+#include "widgets/VBox.h"
 
 namespace {
 
@@ -53,6 +61,8 @@ constexpr float kWidgetsBenchRowStep = 12.0f;
 constexpr float kWidgetsBenchAreaH = kWidgetsBenchSprites / kWidgetsBenchColumns * kWidgetsBenchRowStep;
 constexpr int kWidgetsBenchTexts = 1000;
 const char* const kWidgetsBenchFrameName = "widgets-bench-nine";
+constexpr int kWidgetsBenchChain = 100;
+constexpr int kWidgetsBenchScrolled = 1000;
 
 // ---- [Drawing] ----------------------------------------------------------------------------------
 
@@ -344,6 +354,133 @@ void BM_PlainLabels(benchmark::State& state)
 {
     runChangingTexts(state, false);
 }
+// ---- [Layout passes] -----------------------------------------------------------------------------
+
+enum class ChainKind { RELATIVE_IN_ORDER, RELATIVE_REVERSED, VERTICAL_BOX };
+
+// 100 widgets of 20 x 5 in a 200 x 600 box: relative ones each below the previous (the first at
+// the parent's top left), or the same widgets in a vertical box.
+engine::ui::Layout* makeChain(ChainKind kind)
+{
+    using engine::ui::RelativeLayoutParameter;
+    engine::ui::Layout* box = nullptr;
+    if (kind == ChainKind::VERTICAL_BOX)
+        box = engine::ui::VBox::create(engine::Size(200, 600));
+    else
+        box = engine::ui::RelativeBox::create(engine::Size(200, 600));
+    std::vector<engine::ui::Widget*> widgets;
+    for (int i = 0; i < kWidgetsBenchChain; ++i) {
+        engine::ui::Widget* widget = engine::ui::Widget::create();
+        widget->setContentSize(engine::Size(20, 5));
+        if (kind != ChainKind::VERTICAL_BOX) {
+            RelativeLayoutParameter* parameter = RelativeLayoutParameter::create();
+            parameter->setRelativeName("w" + std::to_string(i));
+            if (i == 0) {
+                parameter->setAlign(RelativeLayoutParameter::RelativeAlign::PARENT_TOP_LEFT);
+            } else {
+                parameter->setAlign(RelativeLayoutParameter::RelativeAlign::BELOW_LEFT);
+                parameter->setRelativeToWidgetName("w" + std::to_string(i - 1));
+            }
+            widget->setLayoutParameter(parameter);
+        }
+        widgets.push_back(widget);
+    }
+    if (kind == ChainKind::RELATIVE_REVERSED)
+        std::reverse(widgets.begin(), widgets.end());
+    for (engine::ui::Widget* widget : widgets)
+        box->addChild(widget);
+    box->retain();
+    return box;
+}
+
+void runLayoutPasses(benchmark::State& state, ChainKind kind)
+{
+    engine::ui::Layout* box = makeChain(kind);
+    box->forceDoLayout();
+    for (auto _ : state)
+        box->forceDoLayout();
+    box->release();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+void BM_RelativeChain(benchmark::State& state)
+{
+    runLayoutPasses(state, ChainKind::RELATIVE_IN_ORDER);
+}
+
+void BM_RelativeChainReversed(benchmark::State& state)
+{
+    runLayoutPasses(state, ChainKind::RELATIVE_REVERSED);
+}
+
+void BM_VerticalBox(benchmark::State& state)
+{
+    runLayoutPasses(state, ChainKind::VERTICAL_BOX);
+}
+
+// ---- [Scrolling] ---------------------------------------------------------------------------------
+
+// 1,000 sprites of 20 x 20 in 50 columns, in a 400 x 400 scroll view whose content is 1,000 high
+// (or in a plain node of that size), scrolled by up to 600 points and back.
+void runScrolled(benchmark::State& state, bool scrollView)
+{
+    if (!widgetsBenchTexture()) {
+        state.SkipWithError("no headless GL view");
+        return;
+    }
+    engine::Node* container = nullptr;
+    engine::ui::ScrollView* view = nullptr;
+    if (scrollView) {
+        view = engine::ui::ScrollView::create();
+        view->setContentSize(engine::Size(400, 400));
+        view->setInnerContainerSize(engine::Size(1000, 1000));
+        view->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
+        container = view;
+    } else {
+        container = engine::Node::create();
+        container->setContentSize(engine::Size(400, 400));
+    }
+    std::vector<engine::Sprite*> sprites;
+    for (int i = 0; i < kWidgetsBenchScrolled; ++i) {
+        engine::Sprite* sprite = engine::Sprite::createWithTexture(widgetsBenchTexture());
+        sprite->setScale(20.0f / kWidgetsBenchImage);
+        sprite->setPosition(engine::Vec2(10.0f + 20.0f * static_cast<float>(i % 50),
+                                         10.0f + 50.0f * static_cast<float>(i / 50)));
+        container->addChild(sprite);
+        sprites.push_back(sprite);
+    }
+    container->retain();
+    engine::Director::getInstance()->getRunningScene()->addChild(container);
+    for (int i = 0; i < kWidgetsBenchWarmUpFrames; ++i)
+        bench::headlessFrame();
+    int frame = 0;
+    for (auto _ : state) {
+        const float offset = static_cast<float>(frame % 120 < 60 ? frame % 60 : 60 - frame % 60) * 10.0f;
+        if (view) {
+            view->setInnerContainerPosition(engine::Vec2(0.0f, -600.0f + offset));
+        } else {
+            for (int i = 0; i < kWidgetsBenchScrolled; ++i)
+                sprites[static_cast<size_t>(i)]->setPosition(
+                    engine::Vec2(10.0f + 20.0f * static_cast<float>(i % 50),
+                                 10.0f + 50.0f * static_cast<float>(i / 50) - 600.0f + offset));
+        }
+        bench::headlessFrame();
+        ++frame;
+    }
+    container->removeFromParent();
+    container->release();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+void BM_ScrollViewSprites(benchmark::State& state)
+{
+    runScrolled(state, true);
+}
+
+void BM_LoopMovedSprites(benchmark::State& state)
+{
+    runScrolled(state, false);
+}
 
 // ---- [The script boundary] ----------------------------------------------------------------------
 
@@ -435,11 +572,26 @@ int main(int argc, char** argv)
         ->MinTime(2.0);
     benchmark::RegisterBenchmark("script-empty-native", BM_ScriptEmptyNative)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("script-isEnabled", BM_ScriptIsEnabled)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("vbox-column", BM_VerticalBox)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("relative-chain", BM_RelativeChain)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("relative-chain-reversed", BM_RelativeChainReversed)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("loop-moved-sprites", BM_LoopMovedSprites)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2.0);
+    benchmark::RegisterBenchmark("scroll-view-sprites", BM_ScrollViewSprites)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2.0);
     const std::string timed = "/min_time:2.000/real_time";
     bench::compare("widgets", "nine-slice" + timed, "plain-sprites" + timed, "fps");
     bench::compare("widgets", "scrolled-buttons" + timed, "scrolled-sprites" + timed, "fps");
     bench::compare("widgets", "changing-texts" + timed, "changing-labels" + timed, "fps");
     bench::compare("widgets", "script-isEnabled", "script-empty-native", "ns_per_call");
+    bench::compare("widgets", "relative-chain", "vbox-column", "us");
+    bench::compare("widgets", "relative-chain-reversed", "vbox-column", "us");
+    bench::compare("widgets", "scroll-view-sprites" + timed, "loop-moved-sprites" + timed, "ms");
     const int status = bench::runAndReport(argc, argv);
     // The runtime's threads end with it, before the statics go.
     delete ScriptingCore::getInstance();

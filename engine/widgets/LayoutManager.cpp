@@ -2,6 +2,7 @@
 // that positions come out the same on every run.
 #include "widgets/LayoutManager.h"
 
+#include <algorithm>
 #include <new>
 
 #include "widgets/LayoutParameter.h"
@@ -123,6 +124,10 @@ RelativeLayoutManager* RelativeLayoutManager::create()
 void RelativeLayoutManager::collectWidgets(LayoutProtocol* layout)
 {
     Vector<Widget*> widgets;
+    _parameters.clear();
+    _names.clear();
+    _parameters.reserve(layout->getLayoutChildren().size());
+    _names.reserve(layout->getLayoutChildren().size());
     for (Node* child : layout->getLayoutChildren()) {
         auto* widget = dynamic_cast<Widget*>(child);
         RelativeLayoutParameter* parameter = layoutManagerRelativeParameter(widget);
@@ -130,9 +135,12 @@ void RelativeLayoutManager::collectWidgets(LayoutProtocol* layout)
             continue;
         parameter->setPlaced(false);
         ++_unplacedCount;
+        _names.emplace_back(parameter->getRelativeName(), _parameters.size());
+        _parameters.push_back(parameter);
         widgets.pushBack(widget);
     }
     _widgets = widgets;
+    std::sort(_names.begin(), _names.end());
 }
 
 Widget* RelativeLayoutManager::findReferenceWidget(const RelativeLayoutParameter* parameter)
@@ -140,14 +148,12 @@ Widget* RelativeLayoutManager::findReferenceWidget(const RelativeLayoutParameter
     const std::string& name = parameter->getRelativeToWidgetName();
     if (name.empty())
         return nullptr;
-    for (Widget* sibling : _widgets) {
-        RelativeLayoutParameter* siblingParameter = layoutManagerRelativeParameter(sibling);
-        if (siblingParameter && siblingParameter->getRelativeName() == name) {
-            _referenceParameter = siblingParameter;
-            return sibling;
-        }
-    }
-    return nullptr;
+    const auto found =
+        std::lower_bound(_names.begin(), _names.end(), std::make_pair(std::string_view(name), size_t(0)));
+    if (found == _names.end() || found->first != name)
+        return nullptr;
+    _referenceParameter = _parameters[found->second];
+    return _widgets.at(found->second);
 }
 
 bool RelativeLayoutManager::computeFinalPosition(LayoutProtocol* layout)
@@ -333,11 +339,15 @@ void RelativeLayoutManager::applyMargin(const RelativeLayoutParameter* parameter
 void RelativeLayoutManager::doLayout(LayoutProtocol* layout)
 {
     collectWidgets(layout);
-    while (_unplacedCount > 0) {
-        for (Widget* widget : _widgets) {
-            RelativeLayoutParameter* parameter = layoutManagerRelativeParameter(widget);
-            if (!parameter || parameter->isPlaced())
+    // One pass per widget at most; a pass after which every widget is placed is the last, as
+    // the passes left would change nothing.
+    size_t placed = 0;
+    while (_unplacedCount > 0 && placed < _widgets.size()) {
+        for (size_t i = 0; i < _widgets.size(); ++i) {
+            RelativeLayoutParameter* parameter = _parameters[i];
+            if (parameter->isPlaced())
                 continue;
+            Widget* widget = _widgets.at(i);
             _widget = widget;
             _referenceParameter = nullptr;
             if (!computeFinalPosition(layout))
@@ -345,10 +355,13 @@ void RelativeLayoutManager::doLayout(LayoutProtocol* layout)
             applyMargin(parameter);
             widget->setPosition(Vec2(_finalX, _finalY));
             parameter->setPlaced(true);
+            ++placed;
         }
         --_unplacedCount;
     }
     _widgets.clear();
+    _parameters.clear();
+    _names.clear();
     _widget = nullptr;
     _referenceParameter = nullptr;
 }

@@ -4,6 +4,10 @@
 // moves the children. Managers never resize and never recurse into nested containers.
 #pragma once
 
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "foundation/base/Ref.h"
 #include "foundation/base/Vector.h"
 #include "foundation/math/Geometry.h"
@@ -72,6 +76,11 @@ private:
 
     int _unplacedCount = 0;
     Vector<Widget*> _widgets;
+    // Each widget's relative parameter, in the order of _widgets, and (relative name, index)
+    // sorted by name then index, so that the first widget of a name is found by a binary
+    // search; both taken once per pass.
+    std::vector<RelativeLayoutParameter*> _parameters;
+    std::vector<std::pair<std::string_view, size_t>> _names;
     Widget* _widget = nullptr;
     float _finalX = 0.0f;
     float _finalY = 0.0f;

@@ -91,8 +91,12 @@ void ScrollView::onEnter()
 
 void ScrollView::update(float dt)
 {
-    if (_autoScrolling)
-        processAutoScrolling(dt);
+    if (!_autoScrolling)
+        return;
+    // A callback of the step may remove the view from its parent: it lives until the step ends.
+    retain();
+    processAutoScrolling(dt);
+    release();
 }
 
 void ScrollView::onSizeChanged()

@@ -47,27 +47,36 @@ bool ScrollView::onTouchBegan(Touch* touch, Event* event)
     return claimed;
 }
 
+// A callback raised on the way may remove the view from its parent: each phase keeps it alive
+// until the phase is done.
+
 void ScrollView::onTouchMoved(Touch* touch, Event* event)
 {
+    retain();
     Layout::onTouchMoved(touch, event);
     if (!_intercepting)
         onScrollMove(touch);
+    release();
 }
 
 void ScrollView::onTouchEnded(Touch* touch, Event* event)
 {
+    retain();
     Layout::onTouchEnded(touch, event);
     if (!_intercepting)
         onScrollRelease(touch);
     _intercepting = false;
+    release();
 }
 
 void ScrollView::onTouchCancelled(Touch* touch, Event* event)
 {
+    retain();
     Layout::onTouchCancelled(touch, event);
     if (!_intercepting)
         onScrollRelease(touch);
     _intercepting = false;
+    release();
 }
 
 // ---- [Touches of children] -------------------------------------------------------------------

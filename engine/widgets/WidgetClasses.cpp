@@ -7,6 +7,7 @@
 #include "widgets/Layout.h"
 #include "widgets/ListView.h"
 #include "widgets/LoadingBar.h"
+#include "widgets/PageView.h"
 #include "widgets/RadioButton.h"
 #include "widgets/ScrollView.h"
 #include "widgets/Slider.h"
@@ -27,6 +28,7 @@ void registerWidgetClasses()
         factory->registerType(Layout::__Type);
         factory->registerType(ScrollView::__Type);
         factory->registerType(ListView::__Type);
+        factory->registerType(PageView::__Type);
         factory->registerType(ImageView::__Type);
         factory->registerType(Button::__Type);
         factory->registerType(Text::__Type);

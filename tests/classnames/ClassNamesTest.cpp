@@ -16,9 +16,10 @@ namespace {
 
 using engine::ObjectFactory;
 
-const char* const kWidgetClasses[] = {"Widget",      "Layout",     "ScrollView", "ListView",   "ImageView",
-                                      "Button",      "Text",       "TextAtlas",  "TextBMFont", "CheckBox",
-                                      "RadioButton", "LoadingBar", "Slider",     "TextField"};
+const char* const kWidgetClasses[] = {
+    "Widget",    "Layout",     "ScrollView", "ListView",    "PageView",   "ImageView", "Button",    "Text",
+    "TextAtlas", "TextBMFont", "CheckBox",   "RadioButton", "LoadingBar", "Slider",    "TextField",
+};
 const char* const kStudioClasses[] = {"ComExtensionData"};
 
 class ClassNamesTest : public testing::Test {

@@ -1399,6 +1399,7 @@ def generate_manifest(m):
             })
     classes = [{"className": c.script, "native": c.native, "prototype": script_path(c), "classNameValue": c.class_name,
                 "isRef": c.is_ref, "constructor": c.constructor, "extend": c.extend, "ctor": c.ctor,
+                "constructorArgs": len(c.constructor_args),
                 "parent": script_path(c.parent_class) if c.parent_class is not None else None, "sample": c.sample}
                for c in m.registered]
     body = json.dumps({"module": m.name, "namespace": m.namespace, "classes": classes, "natives": entries},

@@ -367,6 +367,25 @@ cc.rectIntersectsRect = function (a, b) {
                 this.setFontSize(fontSize);
         };
     }
+    // new ccui.HBox(), or (size) for a box of that size; VBox and RelativeBox likewise.
+    ["HBox", "VBox", "RelativeBox"].forEach(function (name) {
+        if (ccui[name]) {
+            ccui[name].prototype._ctor = function (size) {
+                if (size === undefined)
+                    return this._init();
+                return this.initWithSize(size);
+            };
+        }
+    });
+    // new ccui.LayoutComponent() and new ccui.ScrollViewBar(scrollView, direction): the native
+    // constructor has taken the arguments; init makes the component or the bar's sprites.
+    ["LayoutComponent", "ScrollViewBar"].forEach(function (name) {
+        if (ccui[name]) {
+            ccui[name].prototype._ctor = function () {
+                this.init();
+            };
+        }
+    });
 })();
 
 // ---- [ACTIONS] -----------------------------------------------------------------------------------

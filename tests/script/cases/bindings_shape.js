@@ -263,6 +263,16 @@ manifests.forEach(function (manifest) {
             var probe = manifest.natives.filter(function (n) {
                 return n.className === c.className && !n.isStatic && !n.manual;
             })[0];
+            if (c.constructorArgs > 0) {
+                // Its ctor reads the native constructor's arguments: a subclass passing none is
+                // refused with the argument failure.
+                var Refused = Base.extend({ctor: function () { this._super(); }});
+                var refusal = messageOf(function () { new Refused(); });
+                var prefix = probe.native.slice(0, probe.native.indexOf("_" + c.className + "_") + c.className.length + 2);
+                if (refusal !== prefix + "ctor : Error processing arguments")
+                    failures.push(ns + "." + c.className + ": a ctor without its arguments gave " + refusal);
+                return;
+            }
             try {
                 var Sub = Base.extend({ctor: function () { this._super(); this.mine = c.className; }});
                 var made = new Sub();
