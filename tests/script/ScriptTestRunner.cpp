@@ -27,10 +27,12 @@
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/events/EventDispatcher.h"
 #include "jsb_engine_auto.h"
+#include "jsb_engine_experimental_video_auto.h"
 #include "jsb_engine_ui_auto.h"
 #include "platform/Application.h"
 #include "platform/FileUtils.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_video_manual.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
 #include "scripting/js-bindings/manual/ui/jsb_engine_ui_manual.h"
 
@@ -69,9 +71,11 @@ public:
         if (!_options.standIns) {
             core->addRegisterCallback(register_all_engine);
             core->addRegisterCallback(register_all_engine_ui);
+            core->addRegisterCallback(register_all_engine_experimental_video);
             core->addRegisterCallback(scripttest::snapshotGeneratedFunctions);
             core->addRegisterCallback(register_all_engine_manual);
             core->addRegisterCallback(register_all_engine_ui_manual);
+            core->addRegisterCallback(register_all_engine_experimental_video_manual);
         }
         core->addRegisterCallback(scripttest::registerScriptTestBindings);
         core->start();

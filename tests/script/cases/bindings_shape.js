@@ -11,8 +11,9 @@
 
 require("jsb_engine_auto_manifest.js");
 require("jsb_engine_ui_auto_manifest.js");
-// Every module's manifest: the core classes on cc, the widgets on ccui.
-var manifests = [jsbManifest_engine, jsbManifest_engine_ui];
+require("jsb_engine_experimental_video_auto_manifest.js");
+// Every module's manifest: the core classes on cc, the widgets and the video player on ccui.
+var manifests = [jsbManifest_engine, jsbManifest_engine_ui, jsbManifest_engine_experimental_video];
 
 function valueOf(expression) {
     return Function("return " + expression)();
