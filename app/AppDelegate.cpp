@@ -23,8 +23,10 @@
 #include "scripting/js-bindings/manual/jsb_websocket.h"
 
 #include "jsb_engine_auto.h"
+#include "jsb_engine_experimental_video_auto.h"
 #include "jsb_engine_studio_auto.h"
 #include "jsb_engine_ui_auto.h"
+#include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_video_manual.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
 #include "scripting/js-bindings/manual/studio/jsb_engine_studio_manual.h"
 #include "scripting/js-bindings/manual/ui/jsb_engine_ui_manual.h"
@@ -62,8 +64,8 @@ const AppModule kAppModules[] = {
     {"register_all_engine_physics3d_manual", nullptr},
     {"register_all_engine_navmesh", nullptr},
     {"register_all_engine_navmesh_manual", nullptr},
-    {"register_all_engine_experimental_video", nullptr},
-    {"register_all_engine_experimental_video_manual", nullptr},
+    {"register_all_engine_experimental_video", register_all_engine_experimental_video},
+    {"register_all_engine_experimental_video_manual", register_all_engine_experimental_video_manual},
     {"register_all_engine_experimental_webView", nullptr},
     {"register_all_engine_experimental_webView_manual", nullptr},
     {"register_all_engine_audioengine", nullptr},

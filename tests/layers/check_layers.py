@@ -28,7 +28,7 @@ LAYERS = [
     ("network", ["engine/network/"], ["platform"]),
     ("extensions", ["extensions/"], ["network"]),
     ("director", ["engine/director/"], ["scene"]),
-    ("widgets", ["engine/widgets/"], ["scene"]),
+    ("widgets", ["engine/widgets/"], ["scene", "audio"]),
     ("studio", ["engine/editor-support/studio/"], ["widgets", "audio"]),
     ("skeleton", ["engine/editor-support/skeleton/"], ["scene"]),
     ("scripting", ["engine/scripting/"], ["director", "widgets", "studio", "audio", "extensions"]),

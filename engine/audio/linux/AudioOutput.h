@@ -23,6 +23,7 @@ public:
     static constexpr const char* OWNER_EFFECTS = "effects";
     static constexpr const char* OWNER_MUSIC = "music";
     static constexpr const char* OWNER_EXPERIMENTAL = "experimental";
+    static constexpr const char* OWNER_VIDEO = "video";
 
     // A replacement for the default device. `open` returns a device (or null for "no sound
     // device") and appends to `attributes` the context attributes the device needs (a loopback

@@ -12,6 +12,9 @@ var ORDER = [
     "UICCTextField",
 ];
 
+// The media views come from modules of their own, registered after this one.
+var MEDIA = ["VideoPlayer", "WebView"];
+
 // script class: [parent prototype, __is_ref, extend and ctor]
 var SHAPES = {
     Widget: [cc.ProtectedNode.prototype, true, true],
@@ -24,7 +27,8 @@ var SHAPES = {
 
 testCase("ccui defines its classes in their fixed order", function () {
     var defined = Object.getOwnPropertyNames(ccui).filter(function (name) {
-        return typeof ccui[name] === "function" && ccui[name].prototype && ccui[name].prototype.__nativeObj;
+        return typeof ccui[name] === "function" && ccui[name].prototype && ccui[name].prototype.__nativeObj &&
+               MEDIA.indexOf(name) < 0;
     });
     defined.forEach(function (name) {
         assert(ORDER.indexOf(name) >= 0, "ccui." + name + " has a place in the order");

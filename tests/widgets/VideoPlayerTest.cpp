@@ -1,0 +1,423 @@
+// The video player in a running scene, on the movie clock that tests step: the pictures it shows
+// after play, seek and pause, its events in order, its sound on a loopback device, what hostile
+// sources leave behind, and a player destroyed while its thread decodes.
+//
+// clip.* (tests/fixtures/video/make_video_fixtures.sh) is 2 s of 64 x 48 pixels, red for the
+// first second and blue for the second, with a 440 Hz tone.
+#define AL_ALEXT_PROTOTYPES
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GLReadBack.h"
+#include "TestSupport.h"
+#include "WidgetTestSupport.h"
+#include "audio/linux/AudioOutput.h"
+#include "director/Director.h"
+#include "foundation/events/EventCustom.h"
+#include "foundation/events/EventListenerCustom.h"
+#include "platform/FileUtils.h"
+#include "renderer/Texture2D.h"
+#include "scene/Sprite.h"
+#include "widgets/VideoPlayer.h"
+#include "widgets/ios/MoviePlayer.h"
+#include "widgets/ios/UIVideoViewWrapperIos.h"
+
+namespace {
+
+using engine::Size;
+using engine::Vec2;
+using engine::experimental::ui::MovieClock;
+using engine::experimental::ui::MoviePlayer;
+using engine::experimental::ui::VideoPlayer;
+using test::Pixel;
+
+constexpr int kRate = 48000;
+const Vec2 kOrigin(100.0f, 100.0f);
+const Size kClipSize(64.0f, 48.0f);
+
+enum class Colour { RED, BLUE, NONE };
+
+const char* name(Colour colour)
+{
+    return colour == Colour::RED ? "red" : colour == Colour::BLUE ? "blue" : "neither";
+}
+
+Colour classify(const Pixel& p)
+{
+    if (p[0] > 200 && p[1] < 60 && p[2] < 60)
+        return Colour::RED;
+    if (p[2] > 200 && p[0] < 60 && p[1] < 60)
+        return Colour::BLUE;
+    return Colour::NONE;
+}
+
+// Loopback devices in place of a sound card, by owner.
+std::map<std::string, ALCdevice*> s_devices;
+
+void installLoopback()
+{
+    engine::AudioOutput::Opener opener;
+    opener.open = [](const char* owner, std::vector<ALCint>& attributes) -> ALCdevice* {
+        ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
+        if (!device)
+            return nullptr;
+        attributes.insert(attributes.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                             ALC_FLOAT_SOFT, ALC_FREQUENCY, kRate});
+        s_devices[owner] = device;
+        return device;
+    };
+    opener.close = [](ALCdevice* device) {
+        for (auto it = s_devices.begin(); it != s_devices.end(); ++it) {
+            if (it->second == device) {
+                s_devices.erase(it);
+                break;
+            }
+        }
+        alcCloseDevice(device);
+    };
+    engine::AudioOutput::setOpener(opener);
+}
+
+// Rms and frequency (rising zero crossings) of the left channel of `seconds` rendered.
+struct Heard {
+    double rms = 0.0;
+    double hz = 0.0;
+};
+
+Heard listen(ALCdevice* device, double seconds)
+{
+    const int frames = int(seconds * kRate);
+    std::vector<float> stereo(size_t(frames) * 2);
+    alcRenderSamplesSOFT(device, stereo.data(), frames);
+    Heard heard;
+    double sum = 0.0;
+    int crossings = 0;
+    for (int i = 0; i < frames; ++i) {
+        const float s = stereo[size_t(i) * 2];
+        sum += double(s) * s;
+        if (i > 0 && stereo[size_t(i - 1) * 2] < 0.0f && s >= 0.0f)
+            ++crossings;
+    }
+    heard.rms = std::sqrt(sum / frames);
+    heard.hz = crossings / seconds;
+    return heard;
+}
+
+class VideoPlayerTest : public widgettest::RunningSceneTest {
+protected:
+    // The first widget, the first empty sprite and the first sprite drawn with a texture of its own
+    // fill process-wide caches, which stay.
+    static void SetUpTestSuite()
+    {
+        const uint8_t pixels[16] = {};
+        auto* texture = new engine::Texture2D();
+        texture->initWithData(pixels, sizeof(pixels), engine::Texture2D::PixelFormat::RGBA8888, 2, 2,
+                              Size(2, 2));
+        engine::Scene* warm = engine::Scene::create();
+        warm->addChild(engine::Sprite::createWithTexture(texture));
+        warm->addChild(VideoPlayer::create());
+        warm->addChild(engine::Sprite::create()); // the cached blank texture of an empty sprite
+        texture->release();
+        engine::Director::getInstance()->pushScene(warm);
+        test::stepFrames(1);
+        engine::Director::getInstance()->popScene();
+        test::stepFrames(1);
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+
+    void SetUp() override
+    {
+        widgettest::RunningSceneTest::SetUp();
+        MovieClock::setStepped(true);
+        installLoopback();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        savedPaths = files->getSearchPaths();
+        savedRoot = files->getDefaultResourceRootPath();
+        useRoot(test::fixturesDir() + "/video/");
+        afterDraw = director()->getEventDispatcher()->addCustomEventListener(
+            engine::Director::EVENT_AFTER_DRAW, [this](engine::EventCustom*) {
+                const Vec2 centre = kOrigin + Vec2(kClipSize.width / 2.0f, kClipSize.height / 2.0f);
+                seen = test::readPixel(int(centre.x), int(centre.y));
+            });
+    }
+
+    void TearDown() override
+    {
+        director()->getEventDispatcher()->removeEventListener(afterDraw);
+        scene->removeAllChildren();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setSearchPaths(savedPaths);
+        files->setDefaultResourceRootPath(savedRoot);
+        engine::AudioOutput::setOpener({});
+        MovieClock::setStepped(false);
+        widgettest::RunningSceneTest::TearDown();
+    }
+
+    // The only folder sources may come from.
+    static void useRoot(const std::string& folder)
+    {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setDefaultResourceRootPath(folder);
+        files->setSearchPaths({folder});
+    }
+
+    VideoPlayer* makePlayer()
+    {
+        VideoPlayer* player = VideoPlayer::create();
+        player->setAnchorPoint(Vec2::ZERO);
+        player->setPosition(kOrigin);
+        player->setContentSize(kClipSize);
+        player->addEventListener(
+            [this](engine::Ref*, VideoPlayer::EventType event) { events.push_back(int(event)); });
+        scene->addChild(player);
+        return player;
+    }
+
+    // Moves the movie clock, runs one frame and answers the colour at the player's centre.
+    Colour after(double seconds)
+    {
+        MovieClock::step(seconds);
+        seen = {0, 0, 0, 0};
+        test::stepFrames(1);
+        return classify(seen);
+    }
+
+    // Runs frames until the movie player has opened its source or failed (wall time bounded).
+    static void untilSettled(VideoPlayer* player)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        MoviePlayer* movie = player->getVideoView()->moviePlayer();
+        while (movie && !movie->isReady() && !movie->hasFailed() &&
+               std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            test::stepFrames(1);
+        }
+        test::stepFrames(1);
+    }
+
+    std::vector<std::string> savedPaths;
+    std::string savedRoot;
+    engine::EventListenerCustom* afterDraw = nullptr;
+    Pixel seen{0, 0, 0, 0};
+    std::vector<int> events;
+};
+
+TEST_F(VideoPlayerTest, PicturesFollowPlaySeekAndPauseOnTheSteppedClock)
+{
+    struct Step {
+        const char* what;
+        double advance;               // seconds the clock moves before the frame
+        void (*action)(VideoPlayer*); // before the clock moves; may be null
+        Colour expected;
+    };
+    const Step steps[] = {
+        {"first picture", 0.0, [](VideoPlayer* p) { p->play(); }, Colour::RED},
+        {"still the first second", 0.6, nullptr, Colour::RED},
+        {"the second second", 0.6, nullptr, Colour::BLUE},
+        {"paused, the clock moves on", 0.0, [](VideoPlayer* p) { p->pause(); }, Colour::BLUE},
+        {"a paused movie holds its picture", 5.0, nullptr, Colour::BLUE},
+        {"a seek while paused shows its target", 0.0, [](VideoPlayer* p) { p->seekTo(0.3f); }, Colour::RED},
+        {"resumed from the seek", 0.0, [](VideoPlayer* p) { p->resume(); }, Colour::RED},
+        {"played past the colour change", 0.9, nullptr, Colour::BLUE},
+        {"a seek while playing", 0.0, [](VideoPlayer* p) { p->seekTo(0.1f); }, Colour::RED},
+    };
+    for (const char* clip : {"clip.mp4", "clip.mkv"}) {
+        SCOPED_TRACE(clip);
+        VideoPlayer* player = makePlayer();
+        player->setFileName(clip);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            if (step.action)
+                step.action(player);
+            const Colour colour = after(step.advance);
+            EXPECT_EQ(colour, step.expected)
+                << name(colour) << " (" << seen[0] << ", " << seen[1] << ", " << seen[2] << ")";
+        }
+        player->removeFromParent();
+        test::stepFrames(1);
+    }
+}
+
+TEST_F(VideoPlayerTest, EventsArriveInOrderAndFollowTheMovieNotTheCalls)
+{
+    VideoPlayer* player = makePlayer();
+    player->stop(); // no source yet: nothing is sent
+    player->play();
+    test::stepFrames(1);
+    EXPECT_TRUE(events.empty());
+
+    player->setFileName("clip.mp4");
+    EXPECT_EQ(player->getFileName(), test::fixturesDir() + "/video/clip.mp4");
+    player->play();
+    EXPECT_FALSE(player->isPlaying()) << "the playing flag follows the event";
+    after(0.0);
+    EXPECT_TRUE(player->isPlaying());
+    player->pause();
+    after(0.1);
+    player->stop();
+    after(0.1);
+    player->stop(); // already stopped: no second event
+    after(0.1);
+    EXPECT_EQ(events, (std::vector<int>{0, 1, 2}));
+
+    player->play();
+    after(0.0);
+    for (int i = 0; i < 30 && events.size() < 5; ++i)
+        after(0.1);
+    EXPECT_EQ(events, (std::vector<int>{0, 1, 2, 0, 3}));
+    EXPECT_FALSE(player->isPlaying());
+    // A completed movie plays again from its start.
+    player->play();
+    EXPECT_EQ(after(0.0), Colour::RED);
+    EXPECT_EQ(events.back(), 0);
+}
+
+TEST_F(VideoPlayerTest, TheFrameFollowsTheWorldRectangleAndTheSettersReachTheMovie)
+{
+    VideoPlayer* player = makePlayer();
+    player->setAnchorPoint(Vec2(0.5f, 0.5f));
+    player->setContentSize(Size(300.0f, 200.0f));
+    player->setPosition(Vec2(test::kGLViewWidth / 2.0f, test::kGLViewHeight / 2.0f));
+    test::stepFrames(1);
+    auto* view = player->getVideoView();
+    // Platform points, y down: the design window equals the frame and every scale is 1.
+    EXPECT_EQ(view->left(), 90);
+    EXPECT_EQ(view->top(), 60);
+    EXPECT_EQ(view->width(), 300);
+    EXPECT_EQ(view->height(), 200);
+
+    EXPECT_FALSE(player->isFullScreenEnabled()) << "no movie player yet";
+    player->setKeepAspectRatioEnabled(true);
+    player->setURL("http://127.0.0.1:9/clip.mp4?token=secret");
+    EXPECT_EQ(player->getURL(), "http://127.0.0.1:9/clip.mp4?token=secret");
+    MoviePlayer* movie = view->moviePlayer();
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->getMovieSourceType(), MoviePlayer::SourceType::STREAMING);
+    EXPECT_EQ(movie->getScalingMode(), MoviePlayer::ScalingMode::ASPECT_FIT) << "kept for the next movie";
+    player->setKeepAspectRatioEnabled(false);
+    EXPECT_EQ(movie->getScalingMode(), MoviePlayer::ScalingMode::FILL) << "applied to the current one";
+    player->setFullScreenEnabled(true);
+    EXPECT_TRUE(player->isFullScreenEnabled());
+
+    // Nothing listens on port 9: one line, without the query.
+    test::LogCapture log;
+    untilSettled(player);
+    const std::string text = log.take();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(text.find("secret"), std::string::npos) << text;
+}
+
+TEST_F(VideoPlayerTest, HostileSourcesLogOneLineNeverPlayAndLeaveThePlayerUsable)
+{
+    const std::string video = test::fixturesDir() + "/video/";
+    struct Case {
+        const char* what;
+        bool url;
+        std::string source;
+        std::string root; // the only resource folder
+        const char* said; // part of the line
+    };
+    const Case cases[] = {
+        {"a header claiming 100000 x 100000 pictures", false, "huge_frame.y4m", video, ""},
+        {"a header claiming 9000 x 9000 pictures", false, "large_frame.y4m", video,
+         "9000x9000 is over the size limit"},
+        {"a playlist whose segment lies outside the root", false, video + "inner/outside.m3u8",
+         video + "inner/", "outside the resource folders"},
+        {"a concat list reaching outside the root", false, video + "inner/outside.ffconcat", video + "inner/",
+         ""},
+        {"a file outside the root", false, "/etc/hostname", video, "outside the resource folders"},
+        {"a file URL outside the root", true, "file:///etc/hostname", video, "outside the resource folders"},
+        {"an ftp URL", true, "ftp://127.0.0.1/clip.mp4", video, "\"ftp\" is not allowed"},
+        {"a data URL", true, "data:video/mp4;base64,AAAA", video, "\"data\" is not allowed"},
+        {"a cut header", false, "cut_header.mp4", video, ""},
+        {"half a file", false, "cut_half.mp4", video, ""},
+    };
+    VideoPlayer* player = makePlayer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        useRoot(c.root);
+        test::LogCapture log;
+        if (c.url)
+            player->setURL(c.source);
+        else
+            player->setFileName(c.source);
+        player->play();
+        untilSettled(player);
+        for (int i = 0; i < 5; ++i)
+            after(0.5);
+        const std::string text = log.take();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        EXPECT_TRUE(events.empty());
+        EXPECT_FALSE(player->isPlaying());
+        EXPECT_EQ(classify(seen), Colour::NONE);
+    }
+    // The same player plays a good clip afterwards.
+    useRoot(video);
+    player->setFileName("clip.mp4");
+    player->play();
+    EXPECT_EQ(after(0.0), Colour::RED);
+    EXPECT_EQ(events, std::vector<int>{0});
+}
+
+TEST_F(VideoPlayerTest, TheDecoderWaitsForTheClockWithABoundedQueue)
+{
+    VideoPlayer* player = makePlayer();
+    player->setFileName("clip.mp4");
+    player->play();
+    after(0.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    MoviePlayer* movie = player->getVideoView()->moviePlayer();
+    // The clip holds 20 pictures; without the clock moving only the queue's worth is decoded.
+    EXPECT_LE(movie->decodedPictures(), int64_t(MoviePlayer::kQueuedPictures) + 3);
+    EXPECT_GE(movie->decodedPictures(), 1);
+}
+
+TEST_F(VideoPlayerTest, APlayerDestroyedWhileDecodingJoinsItsThreadAndSendsNothing)
+{
+    MovieClock::setStepped(false); // the decoder runs freely, as in a game
+    int after = 0;
+    for (int round = 0; round < 5; ++round) {
+        VideoPlayer* player = makePlayer();
+        player->addEventListener([&after](engine::Ref*, VideoPlayer::EventType) { ++after; });
+        player->setFileName(round % 2 ? "clip.mkv" : "clip.mp4");
+        player->play();
+        if (round % 2)
+            test::stepFrames(1);
+        player->removeFromParent(); // the scene let go; the pool holds the last reference
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        test::stepFrames(2);
+    }
+    EXPECT_EQ(after, 0) << "no event reaches a destroyed player";
+}
+
+TEST_F(VideoPlayerTest, TheSoundTrackHoldsTheToneWhilePlayingAndSilenceAfterStop)
+{
+    VideoPlayer* player = makePlayer();
+    player->setFileName("clip.mp4");
+    player->play();
+    after(0.0);
+    ALCdevice* device = s_devices.count("video") ? s_devices["video"] : nullptr;
+    ASSERT_NE(device, nullptr) << "the movie's sound opened the video device";
+    const Heard playing = listen(device, 0.4);
+    EXPECT_GT(playing.rms, 0.05);
+    EXPECT_NEAR(playing.hz, 440.0, 15.0);
+
+    player->stop();
+    after(0.0);
+    const Heard stopped = listen(device, 0.2);
+    EXPECT_LT(stopped.rms, 0.001);
+}
+
+} // namespace
