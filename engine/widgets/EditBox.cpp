@@ -265,6 +265,13 @@ void EditBox::setVisible(bool visible)
         _editBoxImpl->setVisible(visible);
 }
 
+void EditBox::setUserObject(Ref* userObject)
+{
+    if (_delegate && userObject != _userObject && dynamic_cast<Ref*>(_delegate) == _userObject && _userObject)
+        setDelegate(nullptr);
+    Widget::setUserObject(userObject);
+}
+
 void EditBox::adaptRenderers()
 {
     if (_contentSizeDirty && _backgroundSprite) {
@@ -282,7 +289,8 @@ void EditBox::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 
 void EditBox::onEnter()
 {
-    if (_scriptType == kScriptTypeJavascript && ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnEnter))
+    if (_scriptType == kScriptTypeJavascript &&
+        ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnEnter))
         return;
     Widget::onEnter();
     if (_editBoxImpl)
@@ -292,7 +300,8 @@ void EditBox::onEnter()
 
 void EditBox::onExit()
 {
-    if (_scriptType == kScriptTypeJavascript && ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnExit))
+    if (_scriptType == kScriptTypeJavascript &&
+        ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnExit))
         return;
     Widget::onExit();
     if (_editBoxImpl)

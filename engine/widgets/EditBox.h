@@ -116,6 +116,9 @@ public:
     void onEnter() override;
     void onExit() override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    // A delegate that is the user object stops being the delegate before it is replaced (and
+    // possibly freed).
+    void setUserObject(Ref* userObject) override;
     using Widget::setPosition;
 
     // ---- [Keyboard notifications] ---------------------------------------------------------------

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "foundation/math/Geometry.h"
 #include "foundation/base/Types.h"
+#include "foundation/math/Geometry.h"
 #include "foundation/math/Mat4.h"
 #include "widgets/EditBox.h"
 
@@ -120,7 +120,7 @@ protected:
     void createInactiveLabels(const Size& size);
     void setInactiveLabelText(const std::string& text);
 
-    EditBox* _editBox; // not owned: the owner
+    EditBox* _editBox;                  // not owned: the owner
     Label* _label = nullptr;            // child of the edit box
     Label* _labelPlaceHolder = nullptr; // child of the edit box
     EditBox::InputMode _editBoxInputMode = EditBox::InputMode::SINGLE_LINE;

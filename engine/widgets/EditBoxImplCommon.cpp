@@ -23,10 +23,7 @@ int platformFontSize(Label* label, int size)
 
 } // namespace
 
-EditBoxImplCommon::EditBoxImplCommon(EditBox* editBox)
-    : _editBox(editBox)
-{
-}
+EditBoxImplCommon::EditBoxImplCommon(EditBox* editBox) : _editBox(editBox) {}
 
 EditBoxImplCommon::~EditBoxImplCommon() = default;
 

@@ -35,8 +35,7 @@ size_t utf8SequenceLength(unsigned char lead)
 }
 
 // Calls `visit(offset, bytes, utf16Units)` for every character of `text`.
-template <typename Visit>
-void forEachCharacter(const std::string& text, Visit visit)
+template <typename Visit> void forEachCharacter(const std::string& text, Visit visit)
 {
     size_t i = 0;
     while (i < text.size()) {
@@ -88,8 +87,7 @@ GLView* currentGLView()
 // ---- [Text control] -----------------------------------------------------------------------------
 
 EditBoxTextControl::EditBoxTextControl(EditBoxImplLinux* owner, const Rect& frame)
-    : _owner(owner)
-    , _frame(frame)
+    : _owner(owner), _frame(frame)
 {
     _fontSize = frame.size.height * 2.0f / 3.0f;
     _placeholderLabel = makeLabel(kControlZOrder);
@@ -313,10 +311,7 @@ EditBoxImpl* createPlatformEditBoxImpl(EditBox* editBox)
     return new (std::nothrow) EditBoxImplLinux(editBox);
 }
 
-EditBoxImplLinux::EditBoxImplLinux(EditBox* editBox)
-    : EditBoxImplCommon(editBox)
-{
-}
+EditBoxImplLinux::EditBoxImplLinux(EditBox* editBox) : EditBoxImplCommon(editBox) {}
 
 EditBoxImplLinux::~EditBoxImplLinux()
 {

@@ -34,10 +34,10 @@ using widgettest::sizeIs;
 
 using Log = std::vector<std::string>;
 
-const std::string kEmoji = "\xF0\x9F\x98\x80";       // U+1F600, two UTF-16 units
-const std::string kBullet = "\xE2\x97\x8F";          // U+25CF
-const std::string kReplacement = "\xEF\xBF\xBC";     // U+FFFC
-const std::string kZhong = "\xE4\xB8\xAD";           // one unit, three bytes
+const std::string kEmoji = "\xF0\x9F\x98\x80";   // U+1F600, two UTF-16 units
+const std::string kBullet = "\xE2\x97\x8F";      // U+25CF
+const std::string kReplacement = "\xEF\xBF\xBC"; // U+FFFC
+const std::string kZhong = "\xE4\xB8\xAD";       // one unit, three bytes
 
 // Writes down what the box tells it, with the box's text at that moment.
 class RecordingDelegate : public engine::ui::EditBoxDelegate {
@@ -176,8 +176,8 @@ TEST_F(EditBoxTest, ATouchEditsAndReturnEndsWithTheDelegateHearingEachStepInOrde
     EXPECT_EQ(controlOf(box)->getTextLabel()->getString(), "abc");
     pushKey(SDLK_RETURN);
 
-    EXPECT_EQ(delegate.log,
-              (Log{"changed:a", "changed:ab", "changed:ab" + kZhong, "changed:ab", "changed:abc", "ended:abc", "return"}));
+    EXPECT_EQ(delegate.log, (Log{"changed:a", "changed:ab", "changed:ab" + kZhong, "changed:ab",
+                                 "changed:abc", "ended:abc", "return"}));
     EXPECT_TRUE(delegate.endedWithControlShown);
     EXPECT_TRUE(delegate.endedWithLabelShown);
     EXPECT_FALSE(box->getImpl()->isEditing());
@@ -412,8 +412,8 @@ TEST_F(EditBoxTest, FlagsAddTraitsAndReturnTypesPickTheReturnKey)
         EditBox::KeyboardReturnType type;
         int key;
     } returns[] = {
-        {EditBox::KeyboardReturnType::DONE, 9},  {EditBox::KeyboardReturnType::SEND, 7},
-        {EditBox::KeyboardReturnType::SEARCH, 6}, {EditBox::KeyboardReturnType::GO, 1},
+        {EditBox::KeyboardReturnType::DONE, 9},    {EditBox::KeyboardReturnType::SEND, 7},
+        {EditBox::KeyboardReturnType::SEARCH, 6},  {EditBox::KeyboardReturnType::GO, 1},
         {EditBox::KeyboardReturnType::DEFAULT, 0}, {static_cast<EditBox::KeyboardReturnType>(5), 0},
     };
     for (const ReturnCase& c : returns) {

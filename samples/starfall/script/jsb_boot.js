@@ -386,6 +386,17 @@ cc.rectIntersectsRect = function (a, b) {
             };
         }
     });
+    if (ccui.EditBox) {
+        // new ccui.EditBox(size, background, resourceType): the background is a file or sprite-frame
+        // name, or a ccui.Scale9Sprite.
+        ccui.EditBox.prototype._ctor = function (size, background, type) {
+            if (size === undefined)
+                return this._init();
+            if (background instanceof ccui.Scale9Sprite || background === null)
+                return this.initWithSizeAndBackgroundSprite(size, background);
+            return this.initWithSizeAndBackgroundSprite(size, background || "", type || 0);
+        };
+    }
 })();
 
 // ---- [ACTIONS] -----------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "foundation/events/EventListenerTouch.h"
 #include "foundation/events/EventMouse.h"
 #include "foundation/events/EventTouch.h"
+#include "foundation/events/IMEDispatcher.h"
 #include "foundation/events/Touch.h"
 #include "foundation/scheduler/AsyncTaskPool.h"
 #include "foundation/scheduler/Scheduler.h"
@@ -829,6 +830,23 @@ bool stbKey(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
+// test.type(text): what the platform keyboard commits goes to the holder of the keyboard; "\b" is
+// the delete key.
+bool stbType(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::string text;
+    JSB_PRECONDITION2(argc >= 1 && jsval_to_std_string(cx, args[0], &text), cx,
+                      "test.type : a text is expected");
+    engine::IMEDispatcher* ime = engine::IMEDispatcher::sharedDispatcher();
+    if (text == "\b")
+        ime->dispatchDeleteBackward();
+    else
+        ime->dispatchInsertText(text.c_str(), text.size());
+    args.rval().setUndefined();
+    return true;
+}
+
 bool stbFocus(JSContext*, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -985,6 +1003,7 @@ const JSFunctionSpec kStbTestFunctions[] = {JS_FN("step", stbStep, 0, 0),
                                             JS_FN("touch", stbTouches, 4, 0),
                                             JS_FN("mouse", stbMouse, 5, 0),
                                             JS_FN("key", stbKey, 2, 0),
+                                            JS_FN("type", stbType, 1, 0),
                                             JS_FN("focus", stbFocus, 0, 0),
                                             JS_FN("addListener", stbAddListener, 2, 0),
                                             JS_FN("removeListener", stbRemoveListener, 1, 0),

@@ -13,6 +13,9 @@
                 {"script": "createCloneInstance", "result": "object LayoutParameter"},
                 # Null is handed on as no model: the call then does nothing.
                 {"script": "copyProperties", "args": ["object LayoutParameter model"]},
+                # The margin travels as a plain object {left, top, right, bottom}.
+                {"script": "setMargin", "manual": "js_engine_LayoutParameter_setMargin", "arity": 1},
+                {"script": "getMargin", "manual": "js_engine_LayoutParameter_getMargin", "arity": 0},
             ],
             "static_functions": [
                 {"script": "create", "result": "new object LayoutParameter"},

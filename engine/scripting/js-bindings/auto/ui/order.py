@@ -35,7 +35,7 @@
         "RichElementText",  # 29
         "PageView",  # 30
         "Helper",  # 31
-        # "EditBox",  # 32
+        "EditBox",  # 32
         "Text",  # 33
         "RichElementImage",  # 34
         "RelativeLayoutParameter",  # 35

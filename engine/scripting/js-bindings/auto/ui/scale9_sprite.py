@@ -5,7 +5,7 @@
         {
             "script": "Scale9Sprite",
             "native": "engine::ui::Scale9Sprite",
-            "header": "widgets/Scale9Sprite.h",
+            "header": ["widgets/Scale9Sprite.h", "scene/SpriteFrame.h"],
             "parent": "engine::Node",
             "extend": True,
             "functions": [
