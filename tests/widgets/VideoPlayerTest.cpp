@@ -410,6 +410,13 @@ TEST_F(VideoPlayerTest, TheSoundTrackHoldsTheToneWhilePlayingAndSilenceAfterStop
     after(0.0);
     ALCdevice* device = s_devices.count("video") ? s_devices["video"] : nullptr;
     ASSERT_NE(device, nullptr) << "the movie's sound opened the video device";
+    // The decoder thread may lag behind on a busy machine: let it queue what is listened to.
+    MoviePlayer* movie = player->getVideoView()->moviePlayer();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (movie->queuedSoundEnd() < 0.4 && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        after(0.0);
+    }
     const Heard playing = listen(device, 0.4);
     EXPECT_GT(playing.rms, 0.05);
     EXPECT_NEAR(playing.hz, 440.0, 15.0);

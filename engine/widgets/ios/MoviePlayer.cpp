@@ -843,6 +843,7 @@ void MoviePlayer::feedSound(double now)
                      ALsizei(chunk.samples.size() * sizeof(int16_t)), kSoundRate);
         alSourceQueueBuffers(_alSource, 1, &buffer);
         _alQueued.push_back(buffer);
+        _alQueuedUntil = chunk.pts + chunk.duration;
         _sound.pop_front();
     }
     _wake.notify_all();
@@ -862,6 +863,7 @@ void MoviePlayer::flushSound()
     for (ALuint buffer : _alQueued)
         _alFree.push_back(buffer);
     _alQueued.clear();
+    _alQueuedUntil = 0.0;
 }
 
 void MoviePlayer::releaseSound()

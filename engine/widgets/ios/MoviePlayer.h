@@ -106,6 +106,9 @@ public:
     bool isReady() const { return _ready.load(); }
     // Pictures decoded so far (for tests of the bounded queue).
     int64_t decodedPictures() const { return _decodedPictures.load(); }
+    // The movie time up to which sound is queued on the OpenAL source (main thread; for tests
+    // that listen to a stretch of it).
+    double queuedSoundEnd() const { return _alQueuedUntil; }
 
 private:
     struct Picture {
@@ -183,6 +186,7 @@ private:
     unsigned int _alSource = 0;
     std::vector<unsigned int> _alFree;
     std::deque<unsigned int> _alQueued;
+    double _alQueuedUntil = 0.0;
 };
 
 } // namespace engine::experimental::ui
