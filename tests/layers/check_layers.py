@@ -27,6 +27,7 @@ LAYERS = [
     ("audio", ["engine/audio/"], ["platform"]),
     ("network", ["engine/network/"], ["platform"]),
     ("extensions", ["extensions/"], ["network"]),
+    ("3d", ["engine/3d/"], ["scene"]),
     ("director", ["engine/director/"], ["scene"]),
     ("widgets", ["engine/widgets/"], ["scene", "audio"]),
     ("studio", ["engine/editor-support/studio/"], ["widgets", "audio"]),

@@ -1,0 +1,188 @@
+#include "3d/AABB.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+// The corner signs of the shared corner order: -1 picks min (minus the extent), +1 max (plus).
+constexpr int CORNER_SIGNS[8][3] = {
+    {-1, 1, 1}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {1, 1, -1}, {1, -1, -1}, {-1, -1, -1}, {-1, 1, -1},
+};
+
+bool overlapsOnAxis(float minA, float maxA, float minB, float maxB)
+{
+    return (minA >= minB && minA <= maxB) || (minB >= minA && minB <= maxA);
+}
+
+} // namespace
+
+// ---- [AABB] ---------------------------------------------------------------------------------------
+
+void AABB::reset()
+{
+    min.set(EMPTY_EXTENT, EMPTY_EXTENT, EMPTY_EXTENT);
+    max.set(-EMPTY_EXTENT, -EMPTY_EXTENT, -EMPTY_EXTENT);
+}
+
+bool AABB::isEmpty() const
+{
+    return min == Vec3(EMPTY_EXTENT, EMPTY_EXTENT, EMPTY_EXTENT) &&
+           max == Vec3(-EMPTY_EXTENT, -EMPTY_EXTENT, -EMPTY_EXTENT);
+}
+
+Vec3 AABB::getCenter() const
+{
+    return Vec3((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f);
+}
+
+void AABB::getCorners(Vec3* dst) const
+{
+    for (int i = 0; i < 8; ++i)
+        dst[i].set(CORNER_SIGNS[i][0] < 0 ? min.x : max.x, CORNER_SIGNS[i][1] < 0 ? min.y : max.y,
+                   CORNER_SIGNS[i][2] < 0 ? min.z : max.z);
+}
+
+bool AABB::intersects(const AABB& other) const
+{
+    return overlapsOnAxis(min.x, max.x, other.min.x, other.max.x) &&
+           overlapsOnAxis(min.y, max.y, other.min.y, other.max.y) &&
+           overlapsOnAxis(min.z, max.z, other.min.z, other.max.z);
+}
+
+bool AABB::containPoint(const Vec3& point) const
+{
+    return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y && point.z >= min.z &&
+           point.z <= max.z;
+}
+
+void AABB::merge(const AABB& other)
+{
+    min.set(std::min(min.x, other.min.x), std::min(min.y, other.min.y), std::min(min.z, other.min.z));
+    max.set(std::max(max.x, other.max.x), std::max(max.y, other.max.y), std::max(max.z, other.max.z));
+}
+
+void AABB::updateMinMax(const Vec3* points, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const Vec3& p = points[i];
+        if (p.x < min.x)
+            min.x = p.x;
+        if (p.y < min.y)
+            min.y = p.y;
+        if (p.z < min.z)
+            min.z = p.z;
+        if (p.x > max.x)
+            max.x = p.x;
+        if (p.y > max.y)
+            max.y = p.y;
+        if (p.z > max.z)
+            max.z = p.z;
+    }
+}
+
+void AABB::transform(const Mat4& matrix)
+{
+    if (isEmpty())
+        return;
+    Vec3 corners[8];
+    getCorners(corners);
+    for (Vec3& corner : corners)
+        matrix.transformPoint(&corner);
+    reset();
+    updateMinMax(corners, 8);
+}
+
+// ---- [OBB] ----------------------------------------------------------------------------------------
+
+void OBB::getCorners(Vec3* dst) const
+{
+    for (int i = 0; i < 8; ++i)
+        dst[i] = center + extentX * float(CORNER_SIGNS[i][0]) + extentY * float(CORNER_SIGNS[i][1]) +
+                 extentZ * float(CORNER_SIGNS[i][2]);
+}
+
+void OBB::getInterval(const OBB& box, const Vec3& axis, float& min, float& max)
+{
+    Vec3 corners[8];
+    box.getCorners(corners);
+    const float length = axis.length();
+    min = max = Vec3::dot(corners[0], axis) * length;
+    for (int i = 1; i < 8; ++i) {
+        const float projection = Vec3::dot(corners[i], axis) * length;
+        min = std::min(min, projection);
+        max = std::max(max, projection);
+    }
+}
+
+Vec3 OBB::getEdgeDirection(int index) const
+{
+    Vec3 corners[8];
+    getCorners(corners);
+    Vec3 direction;
+    switch (index) {
+    case 0:
+        direction = corners[5] - corners[6];
+        break;
+    case 1:
+        direction = corners[7] - corners[6];
+        break;
+    case 2:
+        direction = corners[1] - corners[6];
+        break;
+    default:
+        return Vec3::ZERO;
+    }
+    direction.normalize();
+    return direction;
+}
+
+Vec3 OBB::getFaceDirection(int index) const
+{
+    Vec3 corners[8];
+    getCorners(corners);
+    Vec3 normal;
+    switch (index) {
+    case 0:
+        Vec3::cross(corners[2] - corners[1], corners[0] - corners[1], &normal);
+        break;
+    case 1:
+        Vec3::cross(corners[5] - corners[2], corners[3] - corners[2], &normal);
+        break;
+    case 2:
+        Vec3::cross(corners[1] - corners[2], corners[5] - corners[2], &normal);
+        break;
+    default:
+        return Vec3::ZERO;
+    }
+    normal.normalize();
+    return normal;
+}
+
+bool OBB::intersects(const OBB& other) const
+{
+    auto separates = [&](const Vec3& axis) {
+        float min1, max1, min2, max2;
+        getInterval(*this, axis, min1, max1);
+        getInterval(other, axis, min2, max2);
+        return max1 < min2 || max2 < min1;
+    };
+    for (int i = 0; i < 3; ++i)
+        if (separates(getFaceDirection(i)))
+            return false;
+    for (int i = 0; i < 3; ++i)
+        if (separates(other.getFaceDirection(i)))
+            return false;
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            Vec3 axis;
+            Vec3::cross(getEdgeDirection(j), other.getEdgeDirection(i), &axis);
+            if (separates(axis))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,150 @@
+#include "3d/Ray.h"
+
+#include "scene/Camera.h"
+
+namespace engine {
+
+// ---- [Ray] ----------------------------------------------------------------------------------------
+
+void Ray::set(const Vec3& rayOrigin, const Vec3& rayDirection)
+{
+    origin = rayOrigin;
+    direction = rayDirection;
+    direction.normalize();
+}
+
+void Ray::transform(const Mat4& matrix)
+{
+    matrix.transformPoint(&origin);
+    matrix.transformVector(&direction);
+    direction.normalize();
+}
+
+bool Ray::intersects(const AABB& box, float* distance) const
+{
+    const float o[3] = {origin.x, origin.y, origin.z};
+    const float d[3] = {direction.x, direction.y, direction.z};
+    const float lo[3] = {box.min.x, box.min.y, box.min.z};
+    const float hi[3] = {box.max.x, box.max.y, box.max.z};
+
+    if (o[0] > lo[0] && o[0] < hi[0] && o[1] > lo[1] && o[1] < hi[1] && o[2] > lo[2] && o[2] < hi[2])
+        return true;
+
+    float best = 0.0f;
+    bool hit = false;
+    // Faces in the order min x, max x, min y, max y, min z, max z; a face is tried only when the
+    // origin is on or outside it and the direction points into the box.
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int side = 0; side < 2; ++side) {
+            const float face = side == 0 ? lo[axis] : hi[axis];
+            const bool facing =
+                side == 0 ? (o[axis] <= face && d[axis] > 0.0f) : (o[axis] >= face && d[axis] < 0.0f);
+            if (!facing)
+                continue;
+            const float t = (face - o[axis]) / d[axis];
+            if (t < 0.0f)
+                continue;
+            bool within = true;
+            for (int other = 0; other < 3 && within; ++other) {
+                if (other == axis)
+                    continue;
+                const float p = o[other] + d[other] * t;
+                within = p >= lo[other] && p <= hi[other];
+            }
+            if (!within)
+                continue;
+            if (!hit || t < best)
+                best = t;
+            hit = true;
+        }
+    }
+    if (distance)
+        *distance = best;
+    return hit;
+}
+
+bool Ray::intersects(const OBB& box, float* distance) const
+{
+    const AABB local(-box.extents, box.extents);
+    Mat4 frame;
+    frame.m[0] = box.xAxis.x;
+    frame.m[1] = box.xAxis.y;
+    frame.m[2] = box.xAxis.z;
+    frame.m[3] = 0.0f;
+    frame.m[4] = box.yAxis.x;
+    frame.m[5] = box.yAxis.y;
+    frame.m[6] = box.yAxis.z;
+    frame.m[7] = 0.0f;
+    frame.m[8] = box.zAxis.x;
+    frame.m[9] = box.zAxis.y;
+    frame.m[10] = box.zAxis.z;
+    frame.m[11] = 0.0f;
+    frame.m[12] = box.center.x;
+    frame.m[13] = box.center.y;
+    frame.m[14] = box.center.z;
+    frame.m[15] = 1.0f;
+
+    Ray inFrame;
+    inFrame.origin = origin;
+    inFrame.direction = direction;
+    inFrame.transform(frame.getInversed());
+    return inFrame.intersects(local, distance);
+}
+
+// ---- [Plane] --------------------------------------------------------------------------------------
+
+void Plane::initPlane(const Vec3& planeNormal, float planeDist)
+{
+    const float length = planeNormal.length();
+    normal = planeNormal / length;
+    dist = planeDist / length;
+}
+
+Plane::PointSide Plane::getSide(const Vec3& point) const
+{
+    const float v = Vec3::dot(normal, point) - dist;
+    if (v > 0.0f)
+        return PointSide::FRONT_PLANE;
+    if (v < 0.0f)
+        return PointSide::BEHIND_PLANE;
+    return PointSide::IN_PLANE;
+}
+
+// ---- [Frustum] ------------------------------------------------------------------------------------
+
+bool Frustum::initFrustum(const Camera* camera)
+{
+    initialized = true;
+    createPlane(camera);
+    return true;
+}
+
+void Frustum::createPlane(const Camera* camera)
+{
+    const float* m = camera->getViewProjectionMatrix().m;
+    auto row = [m](int r) { return Vec4(m[r], m[4 + r], m[8 + r], m[12 + r]); };
+    const Vec4 w = row(3);
+    for (int i = 0; i < 6; ++i) {
+        const Vec4 r = row(i / 2);
+        const float sign = (i % 2 == 0) ? 1.0f : -1.0f;
+        const Vec4 v(w.x + sign * r.x, w.y + sign * r.y, w.z + sign * r.z, w.w + sign * r.w);
+        planes[i].initPlane(Vec3(-v.x, -v.y, -v.z), v.w);
+    }
+}
+
+bool Frustum::isOutOfFrustum(const AABB& box) const
+{
+    if (!initialized)
+        return false;
+    const int tested = clipZ ? 6 : 4;
+    for (int i = 0; i < tested; ++i) {
+        const Vec3& n = planes[i].normal;
+        const Vec3 corner(n.x < 0.0f ? box.max.x : box.min.x, n.y < 0.0f ? box.max.y : box.min.y,
+                          n.z < 0.0f ? box.max.z : box.min.z);
+        if (planes[i].getSide(corner) == Plane::PointSide::FRONT_PLANE)
+            return true;
+    }
+    return false;
+}
+
+} // namespace engine
