@@ -31,6 +31,8 @@ LAYERS = [
     ("widgets", ["engine/widgets/"], ["scene"]),
     ("studio", ["engine/editor-support/studio/"], ["widgets", "audio"]),
     ("skeleton", ["engine/editor-support/skeleton/"], ["scene"]),
+    ("extensions-gui", ["extensions/GUI/"], ["widgets"]),
+    ("ccb", ["engine/editor-support/ccb/"], ["extensions-gui", "widgets", "audio"]),
     ("scripting", ["engine/scripting/"], ["director", "widgets", "audio", "extensions"]),
     ("app", ["app/"], ["scripting"]),
 ]
