@@ -136,14 +136,35 @@ void CCBAnimationManager::moveAnimationsFromNode(engine::Node* fromNode, engine:
     move(_nodeSequences);
 }
 
+void CCBAnimationManager::listNode(std::vector<engine::Node*>& nodes, engine::Node* node)
+{
+    if (!node)
+        return;
+    if (node == _rootNode) {
+        nodes.push_back(nullptr);
+        return;
+    }
+    nodes.push_back(node);
+    _listedNodes.pushBack(node);
+}
+
+engine::Vector<engine::Node*> CCBAnimationManager::listedNodes(const std::vector<engine::Node*>& nodes) const
+{
+    engine::Vector<engine::Node*> listed;
+    for (engine::Node* node : nodes)
+        if (engine::Node* held = node ? node : _rootNode)
+            listed.pushBack(held);
+    return listed;
+}
+
 void CCBAnimationManager::addDocumentOutletNode(engine::Node* node)
 {
-    _documentOutletNodes.pushBack(node);
+    listNode(_documentOutletNodes, node);
 }
 
 void CCBAnimationManager::addDocumentCallbackNode(engine::Node* node)
 {
-    _documentCallbackNodes.pushBack(node);
+    listNode(_documentCallbackNodes, node);
 }
 
 void CCBAnimationManager::setCallFunc(engine::CallFunc* callFunc, const std::string& identifier)

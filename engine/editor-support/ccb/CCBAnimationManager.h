@@ -6,6 +6,7 @@
 // callback. It also carries the outlet and callback lists of script-controlled documents.
 #pragma once
 
+#include "editor-support/ccb/CCBRoles.h"
 #include "editor-support/ccb/CCBSequence.h"
 #include "foundation/base/Map.h"
 #include "foundation/base/Ref.h"
@@ -18,6 +19,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 class Node;
@@ -31,20 +33,6 @@ class CCBAnimationManagerDelegate {
 public:
     virtual ~CCBAnimationManagerDelegate() = default;
     virtual void onSequenceCompleted(const char* sequenceName) = 0;
-};
-
-// What resolves the callbacks a document names: menu-item and call-function handlers by name on
-// a target (the document root or the owner). Found on an object by a dynamic cast.
-class CCBSelectorResolver {
-public:
-    virtual ~CCBSelectorResolver() = default;
-    virtual engine::SEL_MenuHandler onResolveMenuItemSelector(engine::Ref* target,
-                                                              const char* selectorName) = 0;
-    virtual engine::SEL_CallFuncN onResolveCallFuncSelector(engine::Ref* /*target*/,
-                                                            const char* /*selectorName*/)
-    {
-        return nullptr;
-    }
 };
 
 class CCBAnimationManager : public engine::Ref {
@@ -92,7 +80,7 @@ public:
     }
     void addDocumentOutletNode(engine::Node* node);
     engine::ValueVector& getDocumentOutletNames() { return _documentOutletNames; }
-    engine::Vector<engine::Node*>& getDocumentOutletNodes() { return _documentOutletNodes; }
+    engine::Vector<engine::Node*> getDocumentOutletNodes() const { return listedNodes(_documentOutletNodes); }
     void addDocumentCallbackName(const std::string& name)
     {
         _documentCallbackNames.push_back(engine::Value(name));
@@ -103,7 +91,10 @@ public:
         _documentCallbackControlEvents.push_back(engine::Value(events));
     }
     engine::ValueVector& getDocumentCallbackNames() { return _documentCallbackNames; }
-    engine::Vector<engine::Node*>& getDocumentCallbackNodes() { return _documentCallbackNodes; }
+    engine::Vector<engine::Node*> getDocumentCallbackNodes() const
+    {
+        return listedNodes(_documentCallbackNodes);
+    }
     engine::ValueVector& getDocumentCallbackControlEvents() { return _documentCallbackControlEvents; }
     // "<target type>:<name>" of every callback keyframe of a script-controlled document.
     engine::ValueVector& getKeyframeCallbacks() { return _keyframeCallbacks; }
@@ -150,10 +141,17 @@ private:
     CCBAnimationManagerDelegate* _delegate = nullptr;
     engine::Ref* _delegateRef = nullptr;
     CCBSequence* _runningSequence = nullptr;
+    // The outlet and callback nodes, the root node as null: the root holds this manager as its
+    // user object, so holding the root here would keep both alive for ever. The others are
+    // held in _listedNodes.
+    engine::Vector<engine::Node*> listedNodes(const std::vector<engine::Node*>& nodes) const;
+    void listNode(std::vector<engine::Node*>& nodes, engine::Node* node);
+
     engine::ValueVector _documentOutletNames;
-    engine::Vector<engine::Node*> _documentOutletNodes;
+    std::vector<engine::Node*> _documentOutletNodes;
     engine::ValueVector _documentCallbackNames;
-    engine::Vector<engine::Node*> _documentCallbackNodes;
+    std::vector<engine::Node*> _documentCallbackNodes;
+    engine::Vector<engine::Node*> _listedNodes;
     engine::ValueVector _documentCallbackControlEvents;
     engine::ValueVector _keyframeCallbacks;
     engine::Map<std::string, engine::CallFunc*> _keyframeCallFuncs;

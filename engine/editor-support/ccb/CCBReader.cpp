@@ -1,10 +1,14 @@
 #include "editor-support/ccb/CCBReader.h"
 
+#include "editor-support/ccb/NodeLoader.h"
+#include "editor-support/ccb/NodeLoaderLibrary.h"
 #include "foundation/base/Log.h"
 #include "platform/FileUtils.h"
 #include "renderer/RenderHost.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
+#include "scene/Scene.h"
+#include "scene/SceneHost.h"
 #include "scene/SpriteFrame.h"
 #include "scene/SpriteFrameCache.h"
 
@@ -21,6 +25,13 @@ constexpr size_t kMinStringBytes = 2;   // the length
 constexpr size_t kMinSequenceBytes = 6; // F, Str, U, S, two U counts
 constexpr size_t kMinCallbackBytes = 3; // F, Str, U
 constexpr size_t kMinSoundBytes = 5;    // F, Str, F, F, F
+
+void stopActionsInTree(engine::Node* node)
+{
+    node->stopAllActions();
+    for (engine::Node* child : node->getChildren())
+        stopActionsInTree(child);
+}
 
 // Why a name read from a document may not name a file under any root, or "".
 std::string nameRefusal(const std::string& name)
@@ -49,14 +60,59 @@ std::string nameRefusal(const std::string& name)
 
 // ---- [Reader and stream] ---------------------------------------------------------------------------
 
+CCBFile* CCBFile::create()
+{
+    auto* file = new (std::nothrow) CCBFile();
+    return engine::autoreleaseOrDelete(file, file && file->init());
+}
+
+CCBFile::~CCBFile()
+{
+    if (_embeddedNode)
+        _embeddedNode->release();
+}
+
+CCBReader::CCBReader(NodeLoaderLibrary* library, CCBMemberVariableAssigner* assigner,
+                     CCBSelectorResolver* resolver, NodeLoaderListener* listener)
+    : _nodeLoaderListener(listener), _memberVariableAssigner(assigner), _selectorResolver(resolver)
+{
+    engine::retainAssign(_nodeLoaderLibrary, library);
+    init();
+}
+
+CCBReader::CCBReader(CCBReader* parent)
+{
+    if (parent) {
+        _loadedSpriteSheets = parent->_loadedSpriteSheets;
+        engine::retainAssign(_nodeLoaderLibrary, parent->_nodeLoaderLibrary);
+        _memberVariableAssigner = parent->_memberVariableAssigner;
+        _selectorResolver = parent->_selectorResolver;
+        _nodeLoaderListener = parent->_nodeLoaderListener;
+        _ccbRootPath = parent->_ccbRootPath;
+        _documentChain = parent->_documentChain;
+    }
+    init();
+}
+
 CCBReader::CCBReader()
 {
-    _animationManager = CCBAnimationManager::create();
-    _animationManager->retain();
+    init();
+}
+
+void CCBReader::init()
+{
+    CCBAnimationManager* manager = CCBAnimationManager::create();
+    setAnimationManager(manager);
+    engine::SceneHost* host = engine::SceneHost::installed();
+    manager->setRootContainerSize(host ? host->getWinSize() : engine::Size(0, 0));
 }
 
 CCBReader::~CCBReader()
 {
+    if (_owner)
+        _owner->release();
+    if (_nodeLoaderLibrary)
+        _nodeLoaderLibrary->release();
     if (_animationManager)
         _animationManager->release();
 }
@@ -73,7 +129,7 @@ void CCBReader::attachDocument(std::shared_ptr<engine::Data> data, const std::st
 
 void CCBReader::failDocument(const char* reason)
 {
-    if (!_corrupt)
+    if (!_corrupt && reason)
         engine::log("CCBReader: %s: %s", _documentName.c_str(), reason);
     _corrupt = true;
     // Every later read gives zero.
@@ -353,6 +409,306 @@ engine::SpriteFrame* CCBReader::loadSpriteFrame(const std::string& sheet, const 
         return nullptr;
     const engine::Size size = texture->getContentSize();
     return engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, size.width, size.height));
+}
+
+// ---- [Node graphs] ---------------------------------------------------------------------------------
+
+engine::Node* CCBReader::readNodeGraphFromFile(const char* fileName, engine::Ref* owner)
+{
+    engine::SceneHost* host = engine::SceneHost::installed();
+    return readNodeGraphFromFile(fileName, owner, host ? host->getWinSize() : engine::Size(0, 0));
+}
+
+engine::Node* CCBReader::readNodeGraphFromFile(const char* fileName, engine::Ref* owner,
+                                               const engine::Size& parentSize)
+{
+    if (!fileName || !*fileName)
+        return nullptr;
+    std::string name = fileName;
+    const std::string suffix = ".ccbi";
+    if (name.size() < suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        name += suffix;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(name);
+    auto data = std::make_shared<engine::Data>(files->getDataFromFile(path));
+    // A top-level read: this document is the only one around what it embeds.
+    _documentChain.clear();
+    enterDocument(path.empty() ? name : path, name);
+    return readNodeGraphFromData(data, owner, parentSize);
+}
+
+engine::Node* CCBReader::readNodeGraphFromData(std::shared_ptr<engine::Data> data, engine::Ref* owner,
+                                               const engine::Size& parentSize)
+{
+    attachDocument(std::move(data), _documentName.empty() ? std::string("<data>") : _documentName);
+    setOwner(owner);
+    _animationManager->setRootContainerSize(parentSize);
+    _animationManager->setOwner(_owner);
+    auto managers = std::make_shared<AnimationManagerMap>();
+    engine::Node* node = readDocument(true, managers);
+    if (node && _animationManager->getAutoPlaySequenceId() != -1)
+        _animationManager->runAnimationsForSequenceIdTweenDuration(_animationManager->getAutoPlaySequenceId(),
+                                                                   0.0f);
+    if (node) {
+        for (const auto& [root, manager] : *managers) {
+            root->setUserObject(manager);
+            if (_scriptControlled) {
+                _nodesWithAnimationManagers.pushBack(root);
+                _animationManagersForNodes.pushBack(manager);
+            }
+        }
+    }
+    return node;
+}
+
+engine::Scene* CCBReader::createSceneWithNodeGraphFromFile(const char* fileName, engine::Ref* owner)
+{
+    engine::SceneHost* host = engine::SceneHost::installed();
+    return createSceneWithNodeGraphFromFile(fileName, owner, host ? host->getWinSize() : engine::Size(0, 0));
+}
+
+engine::Scene* CCBReader::createSceneWithNodeGraphFromFile(const char* fileName, engine::Ref* owner,
+                                                           const engine::Size& parentSize)
+{
+    engine::Node* node = readNodeGraphFromFile(fileName, owner, parentSize);
+    engine::Scene* scene = engine::Scene::create();
+    if (scene && node)
+        scene->addChild(node);
+    return scene;
+}
+
+engine::Node* CCBReader::readDocument(bool cleanUp, std::shared_ptr<AnimationManagerMap> animationManagers)
+{
+    if (!readHeader())
+        return nullptr;
+    if (!readStringCache() || !readSequences())
+        return nullptr;
+    setAnimationManagerMap(std::move(animationManagers));
+    engine::Node* root = readNodeGraph(nullptr, 0);
+    // A document that went wrong part of the way yields nothing; its one line has been logged.
+    // What embedded documents started on the part that was read stops with it.
+    if (_corrupt) {
+        if (root) {
+            clearUserObjects(root);
+            stopActionsInTree(root);
+        }
+        return nullptr;
+    }
+    if (!root)
+        return nullptr;
+    _animationManagers->insert(root, _animationManager);
+    if (cleanUp)
+        clearUserObjects(root);
+    return root;
+}
+
+void CCBReader::clearUserObjects(engine::Node* node)
+{
+    if (!node)
+        return;
+    node->setUserObject(nullptr);
+    for (engine::Node* child : node->getChildren())
+        clearUserObjects(child);
+}
+
+engine::Node* CCBReader::readNodeGraph(engine::Node* parent, int depth)
+{
+    if (depth >= kMaxNodeDepth) {
+        failDocument("node records nest too deep");
+        return nullptr;
+    }
+    const std::string className = readCachedString();
+    std::string controllerName;
+    if (_scriptControlled)
+        controllerName = readCachedString();
+    const int memberTargetType = readInt(false);
+    std::string memberName;
+    if (memberTargetType != 0)
+        memberName = readCachedString();
+    if (_corrupt)
+        return nullptr;
+
+    NodeLoader* loader = _nodeLoaderLibrary ? _nodeLoaderLibrary->getNodeLoader(className.c_str()) : nullptr;
+    if (!loader) {
+        engine::log("no corresponding node loader for %s", className.c_str());
+        // The rest of the record cannot be read without its loader: the document ends here.
+        failDocument(nullptr);
+        return nullptr;
+    }
+    engine::Node* node = loader->loadNode(parent, this);
+    if (!node) {
+        failDocument("a node loader made no node");
+        return nullptr;
+    }
+    // Kept while its properties and children are read, whatever a loader or role does with it.
+    node->retain();
+    if (!_animationManager->getRootNode())
+        _animationManager->setRootNode(node);
+    if (_scriptControlled && node == _animationManager->getRootNode())
+        _animationManager->setDocumentControllerName(controllerName);
+
+    // Animated properties come first, so that reading the properties can record base values.
+    _animatedProps = std::make_unique<std::set<std::string>>();
+    CCBAnimationManager::TracksBySequence sequences;
+    const unsigned sequenceCount = readCount(2);
+    for (unsigned i = 0; i < sequenceCount && !_corrupt; ++i) {
+        const int sequenceId = readInt(false);
+        CCBAnimationManager::Tracks tracks;
+        const unsigned propertyCount = readCount(3);
+        for (unsigned j = 0; j < propertyCount && !_corrupt; ++j) {
+            CCBSequenceProperty* property = CCBSequenceProperty::create();
+            property->setName(readCachedString().c_str());
+            property->setType(readInt(false));
+            _animatedProps->insert(property->getName());
+            const unsigned keyframeCount = readCount(2);
+            for (unsigned k = 0; k < keyframeCount && !_corrupt; ++k)
+                property->getKeyframes().pushBack(readKeyframe(property->getType()));
+            tracks.insert(property->getName(), property);
+        }
+        sequences[sequenceId] = tracks;
+    }
+    if (sequenceCount > 0 && !_corrupt)
+        _animationManager->addNode(node, sequences);
+
+    if (!_corrupt)
+        loader->readProperties(node, parent, this);
+
+    // An embedded document takes the place of its placeholder.
+    bool embedded = false;
+    if (auto* file = dynamic_cast<CCBFile*>(node); file && file->getEmbeddedNode() && !_corrupt) {
+        engine::Node* embeddedRoot = file->getEmbeddedNode();
+        embeddedRoot->setPosition(file->getPosition());
+        embeddedRoot->setRotation(file->getRotation());
+        embeddedRoot->setScaleX(file->getScaleX());
+        embeddedRoot->setScaleY(file->getScaleY());
+        embeddedRoot->setTag(file->getTag());
+        embeddedRoot->setVisible(true);
+        _animationManager->moveAnimationsFromNode(file, embeddedRoot);
+        embeddedRoot->retain();
+        file->setEmbeddedNode(nullptr);
+        if (_animationManager->getRootNode() == file)
+            _animationManager->setRootNode(embeddedRoot);
+        node->release();
+        node = embeddedRoot;
+        embedded = true;
+    }
+
+    if (memberTargetType != 0 && !_corrupt) {
+        if (_scriptControlled) {
+            if (memberTargetType == 1) {
+                _animationManager->addDocumentOutletName(memberName);
+                _animationManager->addDocumentOutletNode(node);
+            } else {
+                addOwnerOutletName(memberName);
+                addOwnerOutletNode(node);
+            }
+        } else {
+            engine::Ref* target = memberTargetType == 1
+                                      ? static_cast<engine::Ref*>(_animationManager->getRootNode())
+                                  : memberTargetType == 2 ? _owner
+                                                          : nullptr;
+            if (target) {
+                auto* assigner = dynamic_cast<CCBMemberVariableAssigner*>(target);
+                const bool assigned =
+                    assigner && assigner->onAssignMemberVariable(target, memberName.c_str(), node);
+                if (!assigned && _memberVariableAssigner)
+                    _memberVariableAssigner->onAssignMemberVariable(target, memberName.c_str(), node);
+            }
+        }
+    }
+
+    const engine::ValueMap& custom = loader->getCustomProperties();
+    if (!custom.empty() && !_scriptControlled && !_corrupt) {
+        if (auto* assigner = dynamic_cast<CCBMemberVariableAssigner*>(node)) {
+            for (const auto& [name, value] : custom) {
+                const bool assigned = assigner->onAssignCustomProperty(node, name.c_str(), value);
+                if (!assigned && _memberVariableAssigner)
+                    _memberVariableAssigner->onAssignCustomProperty(node, name.c_str(), value);
+            }
+        }
+    }
+    _animatedProps.reset();
+
+    const unsigned childCount = _corrupt ? 0 : readCount(6);
+    for (unsigned i = 0; i < childCount && !_corrupt; ++i) {
+        if (engine::Node* child = readNodeGraph(node, depth + 1))
+            node->addChild(child);
+    }
+
+    if (!embedded && !_corrupt) {
+        if (auto* listener = dynamic_cast<NodeLoaderListener*>(node))
+            listener->onNodeLoaded(node, loader);
+        else if (_nodeLoaderListener)
+            _nodeLoaderListener->onNodeLoaded(node, loader);
+    }
+    node->autorelease();
+    return node;
+}
+
+bool CCBReader::mayEmbed(const std::string& fullPath)
+{
+    if (_documentChain.size() >= static_cast<size_t>(kMaxEmbeddingDepth)) {
+        engine::log("CCBReader: %s: embedded documents nest deeper than %d", _documentName.c_str(),
+                    kMaxEmbeddingDepth);
+        return false;
+    }
+    for (const std::string& open : _documentChain) {
+        if (open == fullPath) {
+            engine::log("CCBReader: %s: embeds %s, which is being read around it", _documentName.c_str(),
+                        fullPath.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+void CCBReader::enterDocument(const std::string& fullPath, const std::string& name)
+{
+    _documentChain.push_back(fullPath);
+    _documentName = name;
+}
+
+void CCBReader::addOwnerOutletNode(engine::Node* node)
+{
+    if (node)
+        _ownerOutletNodes.pushBack(node);
+}
+
+void CCBReader::addOwnerCallbackNode(engine::Node* node)
+{
+    if (node)
+        _ownerCallbackNodes.pushBack(node);
+}
+
+engine::ValueVector CCBReader::getOwnerOutletNames() const
+{
+    engine::ValueVector names;
+    for (const std::string& name : _ownerOutletNames)
+        names.push_back(engine::Value(name));
+    return names;
+}
+
+engine::ValueVector CCBReader::getOwnerCallbackNames() const
+{
+    engine::ValueVector names;
+    for (const std::string& name : _ownerCallbackNames)
+        names.push_back(engine::Value(name));
+    return names;
+}
+
+void CCBReader::addDocumentCallbackName(const std::string& name)
+{
+    _animationManager->addDocumentCallbackName(name);
+}
+
+void CCBReader::addDocumentCallbackNode(engine::Node* node)
+{
+    _animationManager->addDocumentCallbackNode(node);
+}
+
+void CCBReader::addDocumentCallbackControlEvents(int events)
+{
+    _animationManager->addDocumentCallbackControlEvents(events);
 }
 
 // ---- [File names] ----------------------------------------------------------------------------------
