@@ -1,13 +1,14 @@
 // Sequences played by the animation manager over stepped frames: delays and tweens before the
 // first keyframe, eased and instant segments, visibility switches at their time, properties
 // reset by the next sequence, chained sequences with the delegate told after the chain starts,
-// callback keyframes on the owner or as script call functions, sound tracks, and the messages
-// for what cannot be played.
+// callback keyframes on the owner or as script call functions, sound tracks, the messages for
+// what cannot be played, and a manager and its root going in either order.
 #include <gtest/gtest.h>
 
 #include "CCBTestSupport.h"
 #include "director/Director.h"
 #include "editor-support/ccb/CCBAnimationManager.h"
+#include "foundation/base/AutoreleasePool.h"
 #include "scene/Node.h"
 #include "scene/actions/ActionManager.h"
 
@@ -371,6 +372,93 @@ TEST_F(CCBAnimation, AnimationsMoveToAnotherNode)
     EXPECT_FLOAT_EQ(other->getRotation(), 45.0f);
     EXPECT_EQ(child->getOpacity(), 255);
     manager->setObject(nullptr, other, "displayFrame");
+}
+
+// The root holds the manager as its user object and the manager does not hold the root; either
+// may go first (a reader keeps its manager after the root it read is gone).
+class CCBAnimationRoot : public testing::Test {
+protected:
+    // Held by the test alone, so that its release frees it.
+    static engine::Node* makeNode()
+    {
+        engine::Node* node = engine::Node::create();
+        node->retain();
+        drain();
+        return node;
+    }
+    static void drain() { engine::PoolManager::getInstance()->getCurrentPool()->clear(); }
+    // A manager playing a two-second sequence on `root` and a child of it, an object stored on
+    // the child; the root holds the manager.
+    CCBAnimationManager* play(engine::Node* root)
+    {
+        engine::Node* child = engine::Node::create();
+        root->addChild(child);
+        auto* manager = new CCBAnimationManager();
+        manager->init();
+        manager->setRootNode(root);
+        manager->getSequences().pushBack(sequence(0, "move", 2.0f));
+        CCBAnimationManager::TracksBySequence tracks;
+        tracks[0].insert("position", track("position", {{0.0f, 1, pair(0, 0)}, {1.0f, 1, pair(10, 0)}}));
+        manager->addNode(child, tracks);
+        manager->setObject(engine::Node::create(), child, "displayFrame");
+        manager->runAnimationsForSequenceIdTweenDuration(0, 0.0f);
+        root->setUserObject(manager);
+        drain();
+        return manager;
+    }
+    static void frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            engine::Director::getInstance()->getActionManager()->update(0.25f);
+    }
+};
+
+TEST_F(CCBAnimationRoot, TheManagerLetsGoOfARootThatGoesFirst)
+{
+    engine::Node* root = makeNode();
+    CCBAnimationManager* manager = play(root);
+    EXPECT_STREQ(manager->getRunningSequenceName(), "move");
+    // Taken out of its scene with cleanup and freed.
+    root->cleanup();
+    root->release();
+    EXPECT_EQ(manager->getRootNode(), nullptr);
+    EXPECT_EQ(manager->getRunningSequenceName(), nullptr);
+    // Playing again touches none of the freed nodes and starts nothing.
+    manager->runAnimationsForSequenceNamed("move");
+    EXPECT_EQ(manager->getRunningSequenceName(), nullptr);
+    manager->release();
+}
+
+TEST_F(CCBAnimationRoot, ARootOutlivingItsManagerRunsNothingOfIt)
+{
+    engine::Node* root = makeNode();
+    CCBAnimationManager* manager = play(root);
+    manager->release();
+    ASSERT_NE(root->getComponent("__ccb_animation_manager"), nullptr);
+    root->setUserObject(nullptr);
+    // The sequence's end would have called into the manager.
+    EXPECT_EQ(root->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(root->getComponent("__ccb_animation_manager"), nullptr);
+    frames(12);
+    root->cleanup();
+    root->release();
+}
+
+TEST_F(CCBAnimationRoot, AnotherRootTakesTheWatchOver)
+{
+    // An embedded document's root replaces its placeholder as the manager's root.
+    engine::Node* placeholder = makeNode();
+    engine::Node* root = makeNode();
+    auto* manager = new CCBAnimationManager();
+    manager->init();
+    manager->setRootNode(placeholder);
+    manager->setRootNode(root);
+    EXPECT_EQ(placeholder->getComponent("__ccb_animation_manager"), nullptr);
+    placeholder->release();
+    EXPECT_EQ(manager->getRootNode(), root);
+    root->release();
+    EXPECT_EQ(manager->getRootNode(), nullptr);
+    manager->release();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "editor-support/ccb/CCBReader.h"
 #include "editor-support/ccb/CCBRelativePositioning.h"
 #include "foundation/base/Log.h"
+#include "scene/Component.h"
 #include "scene/Node.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
@@ -47,6 +48,44 @@ struct HeldTarget {
 
 } // namespace
 
+// ---- [Root watch] ----------------------------------------------------------------------------------
+
+// Sits on the manager's root; the root takes its components off as it is destroyed, and the
+// watch then tells the manager. It sends none of its events to scripts.
+class CCBRootWatch : public engine::Component {
+public:
+    static constexpr const char* kName = "__ccb_animation_manager";
+
+    static CCBRootWatch* create(CCBAnimationManager* manager)
+    {
+        auto* watch = new (std::nothrow) CCBRootWatch(manager);
+        return engine::autoreleaseOrDelete(watch, watch && watch->init());
+    }
+
+    bool init() override
+    {
+        setName(kName);
+        return true;
+    }
+    void update(float) override {}
+    void onEnter() override {}
+    void onExit() override {}
+    void onAdd() override {}
+    void onRemove() override
+    {
+        if (CCBAnimationManager* manager = _manager) {
+            _manager = nullptr;
+            manager->forgetNodes();
+        }
+    }
+    // The manager is going first, or has moved to another root.
+    void detach() { _manager = nullptr; }
+
+private:
+    explicit CCBRootWatch(CCBAnimationManager* manager) : _manager(manager) {}
+    CCBAnimationManager* _manager;
+};
+
 // ---- [Setup] ---------------------------------------------------------------------------------------
 
 CCBAnimationManager* CCBAnimationManager::create()
@@ -66,16 +105,55 @@ bool CCBAnimationManager::init()
 
 CCBAnimationManager::~CCBAnimationManager()
 {
+    // A root still here outlives this manager: what runs on it calls back into the manager.
     if (_rootNode)
         _rootNode->stopAllActions();
-    _rootNode = nullptr;
+    setRootNode(nullptr);
     setDelegate(nullptr);
+    forgetNodes();
+    if (_completedTarget)
+        _completedTarget->release();
+}
+
+void CCBAnimationManager::setRootNode(engine::Node* node)
+{
+    if (node == _rootNode)
+        return;
+    if (_rootWatch) {
+        _rootWatch->detach();
+        if (_rootNode)
+            _rootNode->removeComponent(_rootWatch);
+        _rootWatch->release();
+        _rootWatch = nullptr;
+    }
+    _rootNode = node;
+    if (!node)
+        return;
+    CCBRootWatch* watch = CCBRootWatch::create(this);
+    if (watch && node->addComponent(watch)) {
+        _rootWatch = watch;
+        _rootWatch->retain();
+    } else if (watch) {
+        watch->detach();
+    }
+}
+
+void CCBAnimationManager::forgetNodes()
+{
+    if (_rootWatch) {
+        _rootWatch->detach();
+        _rootWatch->release();
+        _rootWatch = nullptr;
+    }
+    _rootNode = nullptr;
+    _runningSequence = nullptr;
+    _nodeSequences.clear();
+    _baseValues.clear();
     for (auto& [node, objects] : _objects)
         for (auto& [name, object] : objects)
             if (object)
                 object->release();
-    if (_completedTarget)
-        _completedTarget->release();
+    _objects.clear();
 }
 
 engine::Size CCBAnimationManager::getContainerSize(engine::Node* node) const

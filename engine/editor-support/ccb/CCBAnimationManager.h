@@ -35,6 +35,8 @@ public:
     virtual void onSequenceCompleted(const char* sequenceName) = 0;
 };
 
+class CCBRootWatch;
+
 class CCBAnimationManager : public engine::Ref {
 public:
     // A node's tracks by property name, and those by sequence id.
@@ -57,7 +59,9 @@ public:
     void setAutoPlaySequenceId(int id) { _autoPlaySequenceId = id; }
 
     engine::Node* getRootNode() const { return _rootNode; }
-    void setRootNode(engine::Node* node) { _rootNode = node; }
+    // Not retained (the root holds this manager as its user object): a watch component on the
+    // root tells the manager when the root goes, and the manager then lets go of every node.
+    void setRootNode(engine::Node* node);
     const engine::Size& getRootContainerSize() const { return _rootContainerSize; }
     void setRootContainerSize(const engine::Size& size) { _rootContainerSize = size; }
     // The content size of `node`, or the root container size for a null node.
@@ -128,6 +132,9 @@ private:
     void finishSequence();
     // The position or scale type stored as the third element of a base value (0 without one).
     int storedType(engine::Node* node, const std::string& name) const;
+    // The root is going (or its watch was taken off it): forget it and the nodes of its tree.
+    void forgetNodes();
+    friend class CCBRootWatch;
 
     bool _scriptControlled = false;
     engine::Ref* _owner = nullptr;
@@ -137,6 +144,7 @@ private:
     std::unordered_map<engine::Node*, std::unordered_map<std::string, engine::Ref*>> _objects;
     int _autoPlaySequenceId = 0;
     engine::Node* _rootNode = nullptr;
+    CCBRootWatch* _rootWatch = nullptr;
     engine::Size _rootContainerSize;
     CCBAnimationManagerDelegate* _delegate = nullptr;
     engine::Ref* _delegateRef = nullptr;
