@@ -32,6 +32,8 @@ LAYERS = [
     ("widgets", ["engine/widgets/"], ["scene", "audio"]),
     ("studio", ["engine/editor-support/studio/"], ["widgets", "audio"]),
     ("skeleton", ["engine/editor-support/skeleton/"], ["scene"]),
+    ("extensions-gui", ["extensions/GUI/"], ["widgets"]),
+    ("ccb", ["engine/editor-support/ccb/"], ["extensions-gui", "widgets", "audio"]),
     ("scripting", ["engine/scripting/"], ["director", "widgets", "studio", "audio", "extensions"]),
     ("app", ["app/"], ["scripting"]),
 ]

@@ -1,0 +1,85 @@
+#include "editor-support/ccb/NodeLoaderLibrary.h"
+
+#include "editor-support/ccb/CCBFileLoader.h"
+#include "editor-support/ccb/NodeLoader.h"
+
+#include <new>
+
+namespace builder {
+
+namespace {
+NodeLoaderLibrary* s_sharedLibrary = nullptr;
+}
+
+NodeLoaderLibrary* NodeLoaderLibrary::getInstance()
+{
+    if (!s_sharedLibrary) {
+        s_sharedLibrary = new (std::nothrow) NodeLoaderLibrary();
+        s_sharedLibrary->registerDefaultNodeLoaders();
+    }
+    return s_sharedLibrary;
+}
+
+void NodeLoaderLibrary::destroyInstance()
+{
+    if (s_sharedLibrary)
+        s_sharedLibrary->release();
+    s_sharedLibrary = nullptr;
+}
+
+NodeLoaderLibrary* NodeLoaderLibrary::library()
+{
+    return engine::autoreleaseOrDelete(new (std::nothrow) NodeLoaderLibrary(), true);
+}
+
+NodeLoaderLibrary* NodeLoaderLibrary::newDefaultNodeLoaderLibrary()
+{
+    NodeLoaderLibrary* library = NodeLoaderLibrary::library();
+    if (library)
+        library->registerDefaultNodeLoaders();
+    return library;
+}
+
+NodeLoaderLibrary::~NodeLoaderLibrary()
+{
+    purge(true);
+}
+
+void NodeLoaderLibrary::registerDefaultNodeLoaders()
+{
+    registerNodeLoader("CCNode", NodeLoader::create());
+    registerNodeLoader("CCBFile", CCBFileLoader::create());
+}
+
+void NodeLoaderLibrary::registerNodeLoader(const char* className, NodeLoader* loader)
+{
+    if (!className || !loader || _loaders.count(className))
+        return;
+    loader->retain();
+    _loaders[className] = loader;
+}
+
+void NodeLoaderLibrary::unregisterNodeLoader(const char* className)
+{
+    auto found = className ? _loaders.find(className) : _loaders.end();
+    if (found == _loaders.end())
+        return;
+    found->second->release();
+    _loaders.erase(found);
+}
+
+NodeLoader* NodeLoaderLibrary::getNodeLoader(const char* className) const
+{
+    auto found = className ? _loaders.find(className) : _loaders.end();
+    return found == _loaders.end() ? nullptr : found->second;
+}
+
+void NodeLoaderLibrary::purge(bool releaseNodeLoaders)
+{
+    if (releaseNodeLoaders)
+        for (auto& [name, loader] : _loaders)
+            loader->release();
+    _loaders.clear();
+}
+
+} // namespace builder

@@ -1,0 +1,44 @@
+// Helpers the extension controls share: a sprite placed from a sprite frame, colours between RGB
+// and HSV, and the union of two rectangles.
+#pragma once
+
+#include "foundation/math/Geometry.h"
+#include "foundation/math/Vec2.h"
+
+#include <string>
+
+namespace engine {
+
+class Node;
+class Sprite;
+
+namespace extension {
+
+struct HSV {
+    double h = 0; // degrees
+    double s = 0;
+    double v = 0;
+};
+
+struct RGBA {
+    double r = 0; // 0 to 1
+    double g = 0;
+    double b = 0;
+    double a = 0;
+};
+
+class ControlUtils {
+public:
+    // A sprite of the named frame at `position` with `anchor`, added to `target`; null without
+    // such a frame.
+    static Sprite* addSpriteToTarget(const std::string& spriteName, Node* target, const Vec2& position,
+                                     const Vec2& anchor);
+    // Alpha is ignored. Black gives h -1; a grey gives h NaN and s 0.
+    static HSV hsvFromRgb(RGBA value);
+    // Alpha is 1.
+    static RGBA rgbFromHsv(HSV value);
+    static Rect rectUnion(const Rect& a, const Rect& b);
+};
+
+} // namespace extension
+} // namespace engine

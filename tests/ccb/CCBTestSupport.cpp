@@ -1,0 +1,27 @@
+// The environment of the ccb tests: the director (and the services it starts) and the caches a
+// document may name things from are made before the first test, so that they are not counted
+// against any test's reference balance.
+#include <gtest/gtest.h>
+
+#include "director/Director.h"
+#include "foundation/base/AutoreleasePool.h"
+#include "scene/AnimationCache.h"
+#include "scene/SpriteFrameCache.h"
+
+namespace {
+
+class CCBDirectorEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        engine::Director::getInstance();
+        engine::AnimationCache::getInstance();
+        engine::SpriteFrameCache::getInstance();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+};
+
+testing::Environment* const ccbDirectorEnvironment =
+    testing::AddGlobalTestEnvironment(new CCBDirectorEnvironment);
+
+} // namespace
