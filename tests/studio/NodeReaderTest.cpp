@@ -105,7 +105,8 @@ TEST(NodeReader, EditorElementsGiveTheNodesTheEditorMeans)
     }
 
     // The plain node's table: no callbacks, no ignore-size, every always-stored field there.
-    BuiltOptions options(NodeReader::getInstance(), "<ObjectData FlipX='True' TouchEnable='True' FrameEvent='go'/>");
+    BuiltOptions options(NodeReader::getInstance(),
+                         "<ObjectData FlipX='True' TouchEnable='True' FrameEvent='go'/>");
     const auto* table = options.as<csb::WidgetOptions>();
     EXPECT_EQ(table->callBackType(), nullptr);
     EXPECT_EQ(table->callBackName(), nullptr);
@@ -113,10 +114,10 @@ TEST(NodeReader, EditorElementsGiveTheNodesTheEditorMeans)
     EXPECT_TRUE(table->flipX());
     EXPECT_TRUE(table->touchEnabled());
     EXPECT_EQ(table->frameEvent()->str(), "go");
-    for (bool stored : {table->name() != nullptr, table->position() != nullptr, table->scale() != nullptr,
-                        table->rotationSkew() != nullptr, table->anchorPoint() != nullptr,
-                        table->color() != nullptr, table->size() != nullptr, table->customProperty() != nullptr,
-                        table->layoutComponent() != nullptr})
+    for (bool stored :
+         {table->name() != nullptr, table->position() != nullptr, table->scale() != nullptr,
+          table->rotationSkew() != nullptr, table->anchorPoint() != nullptr, table->color() != nullptr,
+          table->size() != nullptr, table->customProperty() != nullptr, table->layoutComponent() != nullptr})
         EXPECT_TRUE(stored);
     EXPECT_EQ(table->color()->a(), 255);
 
@@ -154,9 +155,9 @@ TEST(NodeReader, TheLayoutComponentTakesTheSettingsAndEdgeTextsCompareExactly)
         V wantVertical;
     };
     const std::vector<Case> cases = {
-        {"LeftEdge", "BottomEdge", H::Left, V::Bottom},   {"RightEdge", "TopEdge", H::Right, V::Top},
-        {"BothEdge", "BothEdge", H::Center, V::Center},   {"leftedge", "topedge", H::None, V::None},
-        {"TopEdge", "LeftEdge", H::None, V::None},        {"", "", H::None, V::None},
+        {"LeftEdge", "BottomEdge", H::Left, V::Bottom}, {"RightEdge", "TopEdge", H::Right, V::Top},
+        {"BothEdge", "BothEdge", H::Center, V::Center}, {"leftedge", "topedge", H::None, V::None},
+        {"TopEdge", "LeftEdge", H::None, V::None},      {"", "", H::None, V::None},
     };
     auto layoutOf = [](const std::string& xml) {
         BuiltOptions options(NodeReader::getInstance(), xml);
@@ -165,18 +166,18 @@ TEST(NodeReader, TheLayoutComponentTakesTheSettingsAndEdgeTextsCompareExactly)
         return dynamic_cast<engine::ui::LayoutComponent*>(node->getComponent("__ui_layout"));
     };
     for (const Case& c : cases) {
-        const std::string xml =
-            std::string("<ObjectData HorizontalEdge='") + c.horizontal + "' VerticalEdge='" + c.vertical + "'/>";
+        const std::string xml = std::string("<ObjectData HorizontalEdge='") + c.horizontal +
+                                "' VerticalEdge='" + c.vertical + "'/>";
         engine::ui::LayoutComponent* layout = layoutOf(xml);
         ASSERT_NE(layout, nullptr) << xml;
         EXPECT_EQ(layout->getHorizontalEdge(), c.wantHorizontal) << xml;
         EXPECT_EQ(layout->getVerticalEdge(), c.wantVertical) << xml;
     }
 
-    engine::ui::LayoutComponent* layout =
-        layoutOf("<ObjectData PositionPercentXEnabled='True' PercentHeightEnabled='True' StretchWidthEnable='True'"
-                 " LeftMargin='4' RightMargin='5' TopMargin='6' BottomMargin='7'><PrePosition X='0.25' Y='0.75'/>"
-                 "<PreSize X='0.5' Y='0.125'/></ObjectData>");
+    engine::ui::LayoutComponent* layout = layoutOf(
+        "<ObjectData PositionPercentXEnabled='True' PercentHeightEnabled='True' StretchWidthEnable='True'"
+        " LeftMargin='4' RightMargin='5' TopMargin='6' BottomMargin='7'><PrePosition X='0.25' Y='0.75'/>"
+        "<PreSize X='0.5' Y='0.125'/></ObjectData>");
     ASSERT_NE(layout, nullptr);
     EXPECT_TRUE(layout->isPositionPercentXEnabled());
     EXPECT_FALSE(layout->isPositionPercentYEnabled());
@@ -221,7 +222,8 @@ TEST(NodeReader, ATableThatDoesNotLieInsideItsBufferIsRefused)
     flatbuffers::FlatBufferBuilder builder;
     tinyxml2::XMLDocument document;
     document.Parse("<ObjectData Name='a long enough name' UserData='data'/>");
-    builder.Finish(flatbuffers::Offset<void>(NodeReader::getInstance()->buildOptions(document.RootElement(), &builder)));
+    builder.Finish(
+        flatbuffers::Offset<void>(NodeReader::getInstance()->buildOptions(document.RootElement(), &builder)));
     const uint8_t* bytes = builder.GetBufferPointer();
     const auto* table = flatbuffers::GetRoot<flatbuffers::Table>(bytes);
     for (size_t cut : {size_t(8), size_t(builder.GetSize() / 2), size_t(builder.GetSize() - 12)}) {
