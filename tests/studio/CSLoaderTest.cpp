@@ -16,8 +16,8 @@
 #include "editor-support/studio/readers/SceneBuffer.h"
 #include "editor-support/studio/readers/WidgetCallBackHandlerProtocol.h"
 #include "editor-support/studio/timeline/ActionTimeline.h"
-#include "studio/StudioTestSupport.h"
 #include "foundation/base/Vector.h"
+#include "studio/StudioTestSupport.h"
 #include "widgets/Widget.h"
 
 namespace {
@@ -57,7 +57,8 @@ class HandlerReader : public engine::Ref, public studio::NodeReaderProtocol {
     STUDIO_READER_DECLARE(HandlerReader)
 
 public:
-    uint32_t buildOptions(const tinyxml2::XMLElement* element, flatbuffers::FlatBufferBuilder* builder) override
+    uint32_t buildOptions(const tinyxml2::XMLElement* element,
+                          flatbuffers::FlatBufferBuilder* builder) override
     {
         return studio::NodeReader::getInstance()->buildOptions(element, builder);
     }
@@ -81,17 +82,18 @@ STUDIO_READER_DEFINE(HandlerReader);
 // A tree as text: one line per node, children indented.
 void describe(std::ostringstream& out, Node* node, int depth)
 {
-    out << std::string(depth * 2, ' ') << (dynamic_cast<Widget*>(node) ? "widget " : "node ") << node->getName()
-        << " at " << node->getPosition().x << "," << node->getPosition().y << " scale " << node->getScaleX() << ","
-        << node->getScaleY() << " skew " << node->getRotationSkewX() << "," << node->getRotationSkewY()
-        << " anchor " << node->getAnchorPoint().x << "," << node->getAnchorPoint().y << " size "
-        << node->getContentSize().width << "x" << node->getContentSize().height
-        << (node->isVisible() ? "" : " hidden") << " opacity " << int(node->getOpacity()) << " colour "
-        << int(node->getColor().r) << "," << int(node->getColor().g) << "," << int(node->getColor().b) << " tag "
-        << node->getTag() << " z " << node->getLocalZOrder();
-    if (auto* extension =
-            dynamic_cast<studio::ComExtensionData*>(node->getComponent(studio::ComExtensionData::COMPONENT_NAME)))
-        out << " actionTag " << extension->getActionTag() << " data '" << extension->getCustomProperty() << "'";
+    out << std::string(depth * 2, ' ') << (dynamic_cast<Widget*>(node) ? "widget " : "node ")
+        << node->getName() << " at " << node->getPosition().x << "," << node->getPosition().y << " scale "
+        << node->getScaleX() << "," << node->getScaleY() << " skew " << node->getRotationSkewX() << ","
+        << node->getRotationSkewY() << " anchor " << node->getAnchorPoint().x << ","
+        << node->getAnchorPoint().y << " size " << node->getContentSize().width << "x"
+        << node->getContentSize().height << (node->isVisible() ? "" : " hidden") << " opacity "
+        << int(node->getOpacity()) << " colour " << int(node->getColor().r) << "," << int(node->getColor().g)
+        << "," << int(node->getColor().b) << " tag " << node->getTag() << " z " << node->getLocalZOrder();
+    if (auto* extension = dynamic_cast<studio::ComExtensionData*>(
+            node->getComponent(studio::ComExtensionData::COMPONENT_NAME)))
+        out << " actionTag " << extension->getActionTag() << " data '" << extension->getCustomProperty()
+            << "'";
     if (auto* widget = dynamic_cast<Widget*>(node))
         out << " callback " << widget->getCallbackType() << ":" << widget->getCallbackName()
             << (widget->isTouchEnabled() ? " touch" : "");
@@ -148,20 +150,21 @@ TEST_F(CSLoaderTest, OneSceneAsCsbAndAsTheEditorsXmlGivesOneTree)
     EXPECT_EQ(describe(fromCsd), describe(fromCsb));
 
     // The class without a reader is gone with its child; the nested scene is the last child.
-    EXPECT_EQ(describe(fromCsb),
-              "node root at 0,0 scale 1,1 skew 0,0 anchor 0,0 size 0x0 opacity 255 colour 255,255,255 tag 1 z 0"
-              " actionTag 0 data ''\n"
-              "  node A at 10,20 scale 2,1 skew 30,30 anchor 0.5,0.25 size 64x32 opacity 128 colour 10,20,30 tag 5"
-              " z 3 actionTag 7 data 'ud'\n"
-              "    widget B at 1,2 scale 1,1 skew 0,0 anchor 0.5,0.5 size 30x40 hidden opacity 255 colour"
-              " 255,255,255 tag 0 z 0 actionTag 0 data '' callback Click:onB touch\n"
-              "    node C at -3,4.5 scale 1,1 skew 0,0 anchor 0,0 size 0x0 opacity 255 colour 255,255,255 tag 0 z 0"
-              " actionTag 0 data ''\n"
-              // The nested root carries the project node's options; its timeline shows frame 0.
-              "  node inner at 5,6 scale 1,1 skew 0,0 anchor 0,0 size 0x0 opacity 255 colour 255,255,255 tag 0 z 0"
-              " actionTag 11 data ''\n"
-              "    node leaf at 0,0 scale 1,1 skew 0,0 anchor 0,0 size 0x0 opacity 255 colour 255,255,255 tag 0"
-              " z 0 actionTag 9 data ''\n");
+    EXPECT_EQ(
+        describe(fromCsb),
+        "node root at 0,0 scale 1,1 skew 0,0 anchor 0,0 size 0x0 opacity 255 colour 255,255,255 tag 1 z 0"
+        " actionTag 0 data ''\n"
+        "  node A at 10,20 scale 2,1 skew 30,30 anchor 0.5,0.25 size 64x32 opacity 128 colour 10,20,30 tag 5"
+        " z 3 actionTag 7 data 'ud'\n"
+        "    widget B at 1,2 scale 1,1 skew 0,0 anchor 0.5,0.5 size 30x40 hidden opacity 255 colour"
+        " 255,255,255 tag 0 z 0 actionTag 0 data '' callback Click:onB touch\n"
+        "    node C at -3,4.5 scale 1,1 skew 0,0 anchor 0,0 size 0x0 opacity 255 colour 255,255,255 tag 0 z 0"
+        " actionTag 0 data ''\n"
+        // The nested root carries the project node's options; its timeline shows frame 0.
+        "  node inner at 5,6 scale 1,1 skew 0,0 anchor 0,0 size 0x0 opacity 255 colour 255,255,255 tag 0 z 0"
+        " actionTag 11 data ''\n"
+        "    node leaf at 0,0 scale 1,1 skew 0,0 anchor 0,0 size 0x0 opacity 255 colour 255,255,255 tag 0"
+        " z 0 actionTag 9 data ''\n");
     for (Node* root : {fromCsb, fromCsd}) {
         Node* inner = root->getChildByName("inner");
         ASSERT_NE(inner, nullptr);
@@ -172,9 +175,8 @@ TEST_F(CSLoaderTest, OneSceneAsCsbAndAsTheEditorsXmlGivesOneTree)
 TEST_F(CSLoaderTest, TheCallbackSeesEveryNodeBelowTheRootChildrenFirst)
 {
     std::vector<std::string> seen;
-    Node* root = keep(CSLoader::createNode("scene.csb", [&](engine::Ref* object) {
-        seen.push_back(static_cast<Node*>(object)->getName());
-    }));
+    Node* root = keep(CSLoader::createNode(
+        "scene.csb", [&](engine::Ref* object) { seen.push_back(static_cast<Node*>(object)->getName()); }));
     ASSERT_NE(root, nullptr);
     // The nested file's nodes are seen too; its root under the name its project node gave it.
     EXPECT_EQ(seen, (std::vector<std::string>{"B", "C", "A", "leaf", "inner"}));
@@ -222,8 +224,9 @@ engine::Data projectScene(const std::string& file)
     const flatbuffers::Offset<csb::WidgetOptions> nodeOptions(
         studio::NodeReader::getInstance()->buildOptions(document.RootElement(), &builder));
     auto options = csb::CreateProjectNodeOptions(builder, nodeOptions, builder.CreateString(file), 2.0f);
-    auto tree = csb::CreateNodeTree(builder, builder.CreateString("ProjectNode"), 0,
-                                    csb::CreateOptions(builder, flatbuffers::Offset<csb::OptionsData>(options.o)));
+    auto tree =
+        csb::CreateNodeTree(builder, builder.CreateString("ProjectNode"), 0,
+                            csb::CreateOptions(builder, flatbuffers::Offset<csb::OptionsData>(options.o)));
     builder.Finish(csb::CreateCsbRoot(builder, 0, 0, 0, tree));
     engine::Data data;
     data.copy(builder.GetBufferPointer(), static_cast<int>(builder.GetSize()));
@@ -236,7 +239,8 @@ TEST_F(CSLoaderTest, NestedFilesThatAreMissingRefusedOrNestingThemselvesLeaveABa
         std::string file;
         int lines;
     };
-    for (const Case& c : std::vector<Case>{{"missing.csb", 0}, {"", 0}, {"../scene.csb", 1}, {"/etc/passwd", 1}}) {
+    for (const Case& c :
+         std::vector<Case>{{"missing.csb", 0}, {"", 0}, {"../scene.csb", 1}, {"/etc/passwd", 1}}) {
         test::LogCapture log;
         Node* node = CSLoader::createNode(projectScene(c.file));
         ASSERT_NE(node, nullptr) << c.file;
@@ -309,7 +313,8 @@ TEST(ProjectNodeReader, TheNestedFileIsTheCsbOfTheEditorPathAndTheSpeedDefaultsT
         float speed;
     };
     for (const Case& c : std::vector<Case>{
-             {"<ObjectData InnerActionSpeed='0.5'><FileData Path='ui/a.csd'/></ObjectData>", "ui/a.csb", 0.5f},
+             {"<ObjectData InnerActionSpeed='0.5'><FileData Path='ui/a.csd'/></ObjectData>", "ui/a.csb",
+              0.5f},
              {"<ObjectData><FileData Path='a.csd'/><FileData Path='b.csd'/></ObjectData>", "b.csb", 1.0f},
              {"<ObjectData><FileData Type='Normal'/></ObjectData>", "", 1.0f}}) {
         BuiltOptions options(studio::ProjectNodeReader::getInstance(), c.xml);

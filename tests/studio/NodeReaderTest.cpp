@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "editor-support/studio/components/ComExtensionData.h"
+#include "editor-support/studio/readers/CsdFlatBufferConverter.h"
 #include "editor-support/studio/readers/NodeReader.h"
+#include "editor-support/studio/readers/SingleNodeReader.h"
+#include "editor-support/studio/readers/SpriteReader.h"
 #include "scene/Node.h"
 #include "studio/StudioTestSupport.h"
 #include "widgets/LayoutComponent.h"
@@ -232,6 +235,57 @@ TEST(NodeReader, ATableThatDoesNotLieInsideItsBufferIsRefused)
     }
     flatbuffers::Verifier whole(bytes, builder.GetSize());
     EXPECT_TRUE(NodeReader::getInstance()->verifyOptions(whole, table));
+}
+
+} // namespace
+
+namespace {
+
+using studio::NodeReader;
+namespace csb = studio::csb;
+
+TEST(SpriteReader, TheImageAndBlendOfTheEditorElement)
+{
+    studio::CsdFlatBufferConverter* converter = studio::CsdFlatBufferConverter::getInstance();
+    converter->isSimulator = false;
+    converter->textures.clear();
+    struct Case {
+        const char* xml;
+        std::string path, plist;
+        int type;
+        int src, dst;
+        size_t sheetsListed;
+    };
+    const std::vector<Case> cases = {
+        {"<ObjectData/>", "", "", 0, 1, 771, 0},
+        {"<ObjectData><FileData Type='Default' Path='a.png'/><BlendFunc Src='770'/></ObjectData>", "a.png",
+         "", 0, 770, 771, 0},
+        {"<ObjectData><FileData Type='PlistSubImage' Path='f' Plist='s.plist'/></ObjectData>", "f", "s.plist",
+         1, 1, 771, 1},
+        // Outside the preview a marked sub-image is a sheet frame.
+        {"<ObjectData><FileData Type='MarkedSubImage' Path='m' Plist='t.plist'/><BlendFunc "
+         "Dst='1'/></ObjectData>",
+         "m", "t.plist", 1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        converter->textures.clear();
+        studiotest::BuiltOptions options(studio::SpriteReader::getInstance(), c.xml);
+        ASSERT_TRUE(options.verified()) << c.xml;
+        const auto* table = options.as<csb::SpriteOptions>();
+        ASSERT_NE(table->nodeOptions(), nullptr);
+        EXPECT_EQ(table->fileNameData()->path()->str(), c.path) << c.xml;
+        EXPECT_EQ(table->fileNameData()->plistFile()->str(), c.plist) << c.xml;
+        EXPECT_EQ(table->fileNameData()->resourceType(), c.type) << c.xml;
+        EXPECT_EQ(table->blendFunc()->src(), c.src) << c.xml;
+        EXPECT_EQ(table->blendFunc()->dst(), c.dst) << c.xml;
+        EXPECT_EQ(converter->textures.size(), c.sheetsListed) << c.xml;
+    }
+    converter->textures.clear();
+
+    studiotest::BuiltOptions single(studio::SingleNodeReader::getInstance(), "<ObjectData Tag='3'/>");
+    ASSERT_TRUE(single.verified());
+    engine::Node* node = studio::SingleNodeReader::getInstance()->createNodeFromOptions(single.table());
+    EXPECT_EQ(node->getTag(), 3);
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 
 #include <new>
 
+#include "editor-support/studio/readers/CsdFlatBufferConverter.h"
 #include "editor-support/studio/readers/ProjectNodeReader.h"
 #include "editor-support/studio/readers/ReaderRegistry.h"
 #include "editor-support/studio/readers/SceneBuffer.h"
-#include "editor-support/studio/readers/CsdFlatBufferConverter.h"
 #include "editor-support/studio/readers/WidgetCallBackHandlerProtocol.h"
 #include "editor-support/studio/timeline/ActionTimeline.h"
 #include "editor-support/studio/timeline/TimelineActionCache.h"
@@ -120,7 +120,8 @@ Node* CSLoader::createNode(const Data& data, const NodeLoadCallback& callback)
     CSLoader* loader = getInstance();
     if (!loader || !data.getBytes() || data.getSize() <= 0)
         return nullptr;
-    return loader->loadBuffer(data.getBytes(), static_cast<size_t>(data.getSize()), "<buffer>", callback, false);
+    return loader->loadBuffer(data.getBytes(), static_cast<size_t>(data.getSize()), "<buffer>", callback,
+                              false);
 }
 
 Node* CSLoader::createNodeWithVisibleSize(const std::string& filename)
@@ -220,12 +221,13 @@ ActionTimeline* CSLoader::createTimeline(const Data& data, const std::string& fi
         return TimelineActionCache::getInstance()->createActionWithDataBuffer(data, filename);
     if ((suffix == "json" || suffix == "ExportJson") && data.getBytes())
         return TimelineActionCache::getInstance()->createActionFromJson(
-            filename, std::string(reinterpret_cast<const char*>(data.getBytes()), static_cast<size_t>(data.getSize())));
+            filename,
+            std::string(reinterpret_cast<const char*>(data.getBytes()), static_cast<size_t>(data.getSize())));
     return nullptr;
 }
 
-bool CSLoader::bindCallback(const std::string& callbackName, const std::string& callbackType, ui::Widget* sender,
-                            Node* handler)
+bool CSLoader::bindCallback(const std::string& callbackName, const std::string& callbackType,
+                            ui::Widget* sender, Node* handler)
 {
     auto* resolver = dynamic_cast<studio::WidgetCallBackHandlerProtocol*>(handler);
     if (!resolver || !sender || callbackName.empty())
@@ -265,14 +267,16 @@ Node* CSLoader::loadBuffer(const unsigned char* bytes, size_t size, const std::s
     const studio::SceneBytes scene(bytes, size);
     const csb::CsbRoot* root = studio::verifiedSceneRoot(scene);
     ENGINE_FAIL_IF(!root, nullptr, "CSLoader: %s: not a sound scene buffer", filename.c_str());
-    flatbuffers::Verifier verifier(scene.get(), scene.size(), studio::kSceneMaxDepth, studio::kSceneMaxTables);
+    flatbuffers::Verifier verifier(scene.get(), scene.size(), studio::kSceneMaxDepth,
+                                   studio::kSceneMaxTables);
     std::string why;
-    ENGINE_FAIL_IF(!verifyTree(root->nodeTree(), verifier, simulator, why), nullptr, "CSLoader: %s: %s", filename.c_str(),
-                   why.c_str());
+    ENGINE_FAIL_IF(!verifyTree(root->nodeTree(), verifier, simulator, why), nullptr, "CSLoader: %s: %s",
+                   filename.c_str(), why.c_str());
 
     if (const auto* textures = root->textures()) {
         for (const flatbuffers::String* sheet : *textures) {
-            const std::string name = studio::resolveSceneFile("CSLoader", "sprite sheet", textOf(sheet), filename);
+            const std::string name =
+                studio::resolveSceneFile("CSLoader", "sprite sheet", textOf(sheet), filename);
             if (!name.empty())
                 SpriteFrameCache::getInstance()->addSpriteFramesWithFile(name);
         }
@@ -280,6 +284,7 @@ Node* CSLoader::loadBuffer(const unsigned char* bytes, size_t size, const std::s
     if (!root->nodeTree())
         return nullptr;
 
+    const studio::SceneFileScope scope(filename);
     Load load{filename, &verifier, nesting, simulator};
     Load* outer = _load;
     _load = &load;
@@ -341,7 +346,8 @@ Node* CSLoader::projectNode(const csb::NodeTree* tree, const NodeLoadCallback& c
         } else {
             const Data data = files->getDataFromFile(fullPath);
             if (data.getBytes() && data.getSize() > 0)
-                node = loadBuffer(data.getBytes(), static_cast<size_t>(data.getSize()), file, callback, false);
+                node =
+                    loadBuffer(data.getBytes(), static_cast<size_t>(data.getSize()), file, callback, false);
             if (node)
                 action = createTimeline(data, file);
         }

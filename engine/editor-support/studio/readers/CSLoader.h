@@ -60,7 +60,8 @@ public:
     static Node* createNodeWithVisibleSize(const std::string& filename);
     static Node* createNodeWithVisibleSize(const std::string& filename, const NodeLoadCallback& callback);
 
-    Node* createNodeWithFlatBuffersFile(const std::string& filename, const NodeLoadCallback& callback = nullptr);
+    Node* createNodeWithFlatBuffersFile(const std::string& filename,
+                                        const NodeLoadCallback& callback = nullptr);
     Node* nodeWithFlatBuffersFile(const std::string& filename, const NodeLoadCallback& callback = nullptr);
     // One node and its subtree, during the load of the buffer that holds `tree` (a reader calls it
     // for the trees inside its options); null outside a load.

@@ -10,6 +10,8 @@
 #include "editor-support/studio/readers/NodeReader.h"
 #include "editor-support/studio/readers/ProjectNodeReader.h"
 #include "editor-support/studio/readers/ReaderRegistry.h"
+#include "editor-support/studio/readers/SingleNodeReader.h"
+#include "editor-support/studio/readers/SpriteReader.h"
 #include "platform/FileUtils.h"
 
 namespace studio {
@@ -36,7 +38,8 @@ CsdFlatBufferConverter* CsdFlatBufferConverter::getInstance()
         // The readers of the common classes, named once more in case a linker left their
         // records out; a name registered already keeps its record.
         engine::ObjectFactory* factory = engine::ObjectFactory::getInstance();
-        for (const engine::ObjectFactory::TInfo* reader : {&NodeReader::__Type})
+        for (const engine::ObjectFactory::TInfo* reader :
+             {&NodeReader::__Type, &SingleNodeReader::__Type, &SpriteReader::__Type})
             factory->registerType(*reader);
     }
     return sharedCsdFlatBufferConverter;

@@ -28,7 +28,8 @@ std::string ProjectNodeReader::csbNameOf(const std::string& path)
     return (dot == std::string::npos ? path : path.substr(0, dot)) + ".csb";
 }
 
-uint32_t ProjectNodeReader::buildOptions(const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder)
+uint32_t ProjectNodeReader::buildOptions(const tinyxml2::XMLElement* objectData,
+                                         flatbuffers::FlatBufferBuilder* builder)
 {
     const flatbuffers::Offset<csb::WidgetOptions> nodeOptions(
         NodeReader::getInstance()->buildOptions(objectData, builder));
@@ -49,7 +50,8 @@ void ProjectNodeReader::applyOptions(engine::Node* node, const flatbuffers::Tabl
     const auto* options = reinterpret_cast<const csb::ProjectNodeOptions*>(table);
     if (!options)
         return;
-    NodeReader::getInstance()->applyOptions(node, reinterpret_cast<const flatbuffers::Table*>(options->nodeOptions()));
+    NodeReader::getInstance()->applyOptions(
+        node, reinterpret_cast<const flatbuffers::Table*>(options->nodeOptions()));
 }
 
 engine::Node* ProjectNodeReader::createNodeFromOptions(const flatbuffers::Table*)
@@ -57,7 +59,8 @@ engine::Node* ProjectNodeReader::createNodeFromOptions(const flatbuffers::Table*
     return nullptr;
 }
 
-bool ProjectNodeReader::verifyOptions(flatbuffers::Verifier& verifier, const flatbuffers::Table* options) const
+bool ProjectNodeReader::verifyOptions(flatbuffers::Verifier& verifier,
+                                      const flatbuffers::Table* options) const
 {
     return sceneOptionsAre<csb::ProjectNodeOptions>(verifier, options);
 }

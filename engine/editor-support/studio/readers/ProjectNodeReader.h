@@ -15,7 +15,8 @@ class ProjectNodeReader : public engine::Ref, public NodeReaderProtocol {
 public:
     static ProjectNodeReader* getInstance();
 
-    uint32_t buildOptions(const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder) override;
+    uint32_t buildOptions(const tinyxml2::XMLElement* objectData,
+                          flatbuffers::FlatBufferBuilder* builder) override;
     void applyOptions(engine::Node* node, const flatbuffers::Table* options) override;
     // Always null.
     engine::Node* createNodeFromOptions(const flatbuffers::Table* options) override;

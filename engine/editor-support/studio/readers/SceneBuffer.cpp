@@ -50,6 +50,31 @@ std::string resolveSceneFile(const char* module, const char* kind, const std::st
     return files->isFileExist(resolved) ? resolved : std::string();
 }
 
+namespace {
+
+std::string& sceneFileInProgress()
+{
+    static std::string name = "scene";
+    return name;
+}
+
+} // namespace
+
+SceneFileScope::SceneFileScope(const std::string& fileName) : _outer(sceneFileInProgress())
+{
+    sceneFileInProgress() = fileName;
+}
+
+SceneFileScope::~SceneFileScope()
+{
+    sceneFileInProgress() = _outer;
+}
+
+const std::string& SceneFileScope::current()
+{
+    return sceneFileInProgress();
+}
+
 bool verifySceneBuffer(const void* bytes, size_t size)
 {
     return verifiedSceneRoot(SceneBytes(bytes, size)) != nullptr;

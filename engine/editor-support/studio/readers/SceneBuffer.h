@@ -51,6 +51,20 @@ template <typename Table> bool verifySceneOptions(const SceneBytes& bytes, const
 std::string resolveSceneFile(const char* module, const char* kind, const std::string& name,
                              const std::string& fileName);
 
+// The name of the scene file whose nodes are being built, for the readers' log lines: set for as
+// long as a scope object lives, "scene" outside any.
+class SceneFileScope {
+public:
+    explicit SceneFileScope(const std::string& fileName);
+    ~SceneFileScope();
+    SceneFileScope(const SceneFileScope&) = delete;
+    SceneFileScope& operator=(const SceneFileScope&) = delete;
+    static const std::string& current();
+
+private:
+    std::string _outer;
+};
+
 // A reader's verifyOptions: `options` is null or a well-formed `Table` inside the verifier's buffer.
 template <typename Table>
 bool sceneOptionsAre(flatbuffers::Verifier& verifier, const flatbuffers::Table* options)
