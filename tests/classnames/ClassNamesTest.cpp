@@ -19,8 +19,8 @@ using engine::ObjectFactory;
 const char* const kWidgetClasses[] = {"Widget",      "Layout",     "ScrollView", "ListView",   "ImageView",
                                       "Button",      "Text",       "TextAtlas",  "TextBMFont", "CheckBox",
                                       "RadioButton", "LoadingBar", "Slider"};
-const char* const kStudioClasses[] = {"ComExtensionData", "NodeReader", "WidgetReader", "SingleNodeReader",
-                                      "SpriteReader"};
+const char* const kStudioClasses[] = {"ComExtensionData", "NodeReader",   "WidgetReader",
+                                      "SingleNodeReader", "SpriteReader", "ImageViewReader"};
 
 class ClassNamesTest : public testing::Test {
 protected:
