@@ -20,7 +20,8 @@ const char* const kWidgetClasses[] = {"Widget",      "Layout",     "ScrollView",
                                       "Button",      "Text",       "TextAtlas",  "TextBMFont", "CheckBox",
                                       "RadioButton", "LoadingBar", "Slider"};
 const char* const kStudioClasses[] = {"ComExtensionData", "NodeReader",   "WidgetReader",
-                                      "SingleNodeReader", "SpriteReader", "ImageViewReader"};
+                                      "SingleNodeReader", "SpriteReader", "ImageViewReader",
+                                      "LoadingBarReader"};
 
 class ClassNamesTest : public testing::Test {
 protected:
