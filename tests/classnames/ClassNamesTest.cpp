@@ -20,7 +20,10 @@ const char* const kWidgetClasses[] = {
     "Widget",    "Layout",     "ScrollView", "ListView",    "PageView",   "ImageView", "Button",    "Text",
     "TextAtlas", "TextBMFont", "CheckBox",   "RadioButton", "LoadingBar", "Slider",    "TextField",
 };
-const char* const kStudioClasses[] = {"ComExtensionData"};
+const char* const kStudioClasses[] = {
+    "ComExtensionData", "NodeReader",      "WidgetReader",     "SingleNodeReader",
+    "SpriteReader",     "ImageViewReader", "LoadingBarReader",
+};
 
 class ClassNamesTest : public testing::Test {
 protected:

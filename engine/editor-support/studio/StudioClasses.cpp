@@ -1,6 +1,12 @@
 #include "editor-support/studio/StudioClasses.h"
 
 #include "editor-support/studio/components/ComExtensionData.h"
+#include "editor-support/studio/readers/ImageViewReader.h"
+#include "editor-support/studio/readers/LoadingBarReader.h"
+#include "editor-support/studio/readers/NodeReader.h"
+#include "editor-support/studio/readers/SingleNodeReader.h"
+#include "editor-support/studio/readers/SpriteReader.h"
+#include "editor-support/studio/readers/WidgetReader.h"
 #include "foundation/base/ObjectFactory.h"
 #include "widgets/WidgetClasses.h"
 
@@ -13,6 +19,12 @@ void registerStudioClasses()
     static const bool registered = [] {
         engine::ObjectFactory* factory = engine::ObjectFactory::getInstance();
         factory->registerType(ComExtensionData::__Type);
+        factory->registerType(NodeReader::__Type);
+        factory->registerType(WidgetReader::__Type);
+        factory->registerType(SingleNodeReader::__Type);
+        factory->registerType(SpriteReader::__Type);
+        factory->registerType(ImageViewReader::__Type);
+        factory->registerType(LoadingBarReader::__Type);
         return true;
     }();
     (void)registered;
