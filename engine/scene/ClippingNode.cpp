@@ -12,13 +12,6 @@ namespace engine {
 
 namespace {
 
-// Asked before the node's own hook, and leaving the called-from-script flag for that one.
-bool clippingScriptTakesOver(Node* node, int code)
-{
-    return node->getScriptType() == kScriptTypeJavascript &&
-           ScriptEngineManager::sendNodeEventToJSExtended(node, code);
-}
-
 } // namespace
 
 ClippingNode::ClippingNode() : _stencilStateManager(new (std::nothrow) StencilStateManager()) {}
@@ -95,7 +88,7 @@ bool ClippingNode::hasContent() const
 
 void ClippingNode::onEnter()
 {
-    if (clippingScriptTakesOver(this, kNodeOnEnter))
+    if (scriptTakesOverNodeEvent(kNodeOnEnter))
         return;
     Node::onEnter();
     if (_stencil)
@@ -104,7 +97,7 @@ void ClippingNode::onEnter()
 
 void ClippingNode::onEnterTransitionDidFinish()
 {
-    if (clippingScriptTakesOver(this, kNodeOnEnterTransitionDidFinish))
+    if (scriptTakesOverNodeEvent(kNodeOnEnterTransitionDidFinish))
         return;
     Node::onEnterTransitionDidFinish();
     if (_stencil)
@@ -113,7 +106,7 @@ void ClippingNode::onEnterTransitionDidFinish()
 
 void ClippingNode::onExitTransitionDidStart()
 {
-    if (clippingScriptTakesOver(this, kNodeOnExitTransitionDidStart))
+    if (scriptTakesOverNodeEvent(kNodeOnExitTransitionDidStart))
         return;
     if (_stencil)
         _stencil->onExitTransitionDidStart();
@@ -122,7 +115,7 @@ void ClippingNode::onExitTransitionDidStart()
 
 void ClippingNode::onExit()
 {
-    if (clippingScriptTakesOver(this, kNodeOnExit))
+    if (scriptTakesOverNodeEvent(kNodeOnExit))
         return;
     if (_stencil)
         _stencil->onExit();

@@ -74,6 +74,11 @@ void nodeHalfAngle(float halfRad, float& cosine, float& sine)
 }
 } // namespace
 
+bool Node::scriptTakesOverNodeEvent(int code)
+{
+    return _scriptType == kScriptTypeJavascript && ScriptEngineManager::sendNodeEventToJSExtended(this, code);
+}
+
 int Node::s_globalOrderOfArrival = 1;
 bool Node::s_siblingOrderSetInPlace = false;
 

@@ -377,6 +377,11 @@ protected:
     Node();
     ~Node() override;
 
+    // Whether the script object bound to this node took the node event `code` (kNodeOnEnter ...)
+    // over. Asked by a subclass before its own enter/exit work, and without clearing the engine's
+    // called-from-script flag, so that the base class's hook still sees it.
+    bool scriptTakesOverNodeEvent(int code);
+
     // Sets transformUpdated, transformDirty and inverseDirty: the cached matrices are stale.
     void markTransformDirty();
     // Keep the quaternion and the three angles in step after either was set.

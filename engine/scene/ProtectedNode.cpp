@@ -8,16 +8,6 @@
 
 namespace engine {
 
-namespace {
-// The hook of a protected node: asked before the node's own (which makes its own hook), and
-// without clearing the engine's called-from-script flag, so that the node's hook still sees it.
-bool protectedNodeScriptTakesOver(Node* node, int code)
-{
-    return node->getScriptType() == kScriptTypeJavascript &&
-           ScriptEngineManager::sendNodeEventToJSExtended(node, code);
-}
-} // namespace
-
 ProtectedNode* ProtectedNode::create()
 {
     ProtectedNode* node = new (std::nothrow) ProtectedNode();
@@ -131,7 +121,7 @@ void ProtectedNode::visitChildrenAndDraw(Renderer* renderer, uint32_t flags)
 
 void ProtectedNode::onEnter()
 {
-    if (protectedNodeScriptTakesOver(this, kNodeOnEnter))
+    if (scriptTakesOverNodeEvent(kNodeOnEnter))
         return;
     Node::onEnter();
     walkNodesSafely(_protectedChildren, [](Node* child) {
@@ -142,7 +132,7 @@ void ProtectedNode::onEnter()
 
 void ProtectedNode::onEnterTransitionDidFinish()
 {
-    if (protectedNodeScriptTakesOver(this, kNodeOnEnterTransitionDidFinish))
+    if (scriptTakesOverNodeEvent(kNodeOnEnterTransitionDidFinish))
         return;
     Node::onEnterTransitionDidFinish();
     walkNodesSafely(_protectedChildren, [](Node* child) {
@@ -153,7 +143,7 @@ void ProtectedNode::onEnterTransitionDidFinish()
 
 void ProtectedNode::onExitTransitionDidStart()
 {
-    if (protectedNodeScriptTakesOver(this, kNodeOnExitTransitionDidStart))
+    if (scriptTakesOverNodeEvent(kNodeOnExitTransitionDidStart))
         return;
     Node::onExitTransitionDidStart();
     walkNodesSafely(_protectedChildren, [](Node* child) {
@@ -164,7 +154,7 @@ void ProtectedNode::onExitTransitionDidStart()
 
 void ProtectedNode::onExit()
 {
-    if (protectedNodeScriptTakesOver(this, kNodeOnExit))
+    if (scriptTakesOverNodeEvent(kNodeOnExit))
         return;
     Node::onExit();
     walkNodesSafely(_protectedChildren, [](Node* child) {
@@ -175,7 +165,7 @@ void ProtectedNode::onExit()
 
 void ProtectedNode::cleanup()
 {
-    if (protectedNodeScriptTakesOver(this, kNodeOnCleanup))
+    if (scriptTakesOverNodeEvent(kNodeOnCleanup))
         return;
     Node::cleanup();
     walkNodesSafely(_protectedChildren, [](Node* child) {

@@ -289,8 +289,7 @@ void EditBox::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 
 void EditBox::onEnter()
 {
-    if (_scriptType == kScriptTypeJavascript &&
-        ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnEnter))
+    if (scriptTakesOverNodeEvent(kNodeOnEnter))
         return;
     Widget::onEnter();
     if (_editBoxImpl)
@@ -300,8 +299,7 @@ void EditBox::onEnter()
 
 void EditBox::onExit()
 {
-    if (_scriptType == kScriptTypeJavascript &&
-        ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnExit))
+    if (scriptTakesOverNodeEvent(kNodeOnExit))
         return;
     Widget::onExit();
     if (_editBoxImpl)

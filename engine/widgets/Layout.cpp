@@ -24,13 +24,6 @@ constexpr int kLayoutColorZOrder = -2;
 constexpr int kLayoutImageZOrder = -1;
 constexpr int kLayoutRendererTag = -1;
 
-// Asked before the layout's own hook, as every node bound to a script object does.
-bool layoutScriptTakesOver(Node* node, int code)
-{
-    return node->getScriptType() == kScriptTypeJavascript &&
-           ScriptEngineManager::sendNodeEventToJSExtended(node, code);
-}
-
 } // namespace
 
 ObjectFactory::TInfo Layout::__Type("Layout", []() -> Ref* { return Layout::create(); });
@@ -197,7 +190,7 @@ const Vector<Node*>& Layout::getLayoutChildren() const
 
 void Layout::onEnter()
 {
-    if (layoutScriptTakesOver(this, kNodeOnEnter))
+    if (scriptTakesOverNodeEvent(kNodeOnEnter))
         return;
     Widget::onEnter();
     if (_clippingStencil)
@@ -208,7 +201,7 @@ void Layout::onEnter()
 
 void Layout::onExit()
 {
-    if (layoutScriptTakesOver(this, kNodeOnExit))
+    if (scriptTakesOverNodeEvent(kNodeOnExit))
         return;
     Widget::onExit();
     if (_clippingStencil)

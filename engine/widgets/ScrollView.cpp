@@ -23,13 +23,6 @@ bool scrollViewIsZero(const Vec2& v)
     return std::fabs(v.x) <= kScrollViewTolerance && std::fabs(v.y) <= kScrollViewTolerance;
 }
 
-// Asked before the view's own hook, as every node bound to a script object does.
-bool scrollViewScriptTakesOver(Node* node, int code)
-{
-    return node->getScriptType() == kScriptTypeJavascript &&
-           ScriptEngineManager::sendNodeEventToJSExtended(node, code);
-}
-
 const Color3B kScrollViewNoBarColor = Color3B::WHITE;
 
 } // namespace
@@ -83,7 +76,7 @@ void ScrollView::initRenderer()
 
 void ScrollView::onEnter()
 {
-    if (scrollViewScriptTakesOver(this, kNodeOnEnter))
+    if (scriptTakesOverNodeEvent(kNodeOnEnter))
         return;
     Layout::onEnter();
     scheduleUpdate();

@@ -55,12 +55,6 @@ std::vector<uint8_t> scrollViewBarCapPixels()
     return rgba;
 }
 
-bool scrollViewBarScriptTakesOver(Node* node, int code)
-{
-    return node->getScriptType() == kScriptTypeJavascript &&
-           ScriptEngineManager::sendNodeEventToJSExtended(node, code);
-}
-
 } // namespace
 
 ScrollViewBar::ScrollViewBar(ScrollView* parent, ScrollView::Direction direction)
@@ -114,7 +108,7 @@ bool ScrollViewBar::init()
 
 void ScrollViewBar::onEnter()
 {
-    if (scrollViewBarScriptTakesOver(this, kNodeOnEnter))
+    if (scriptTakesOverNodeEvent(kNodeOnEnter))
         return;
     ProtectedNode::onEnter();
     scheduleUpdate();

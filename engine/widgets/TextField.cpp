@@ -393,7 +393,7 @@ void TextField::didNotSelectSelf()
 
 void TextField::onEnter()
 {
-    if (scriptTakesOverNodeEvent(this, kNodeOnEnter))
+    if (scriptTakesOverNodeEvent(kNodeOnEnter))
         return;
     Widget::onEnter();
     scheduleUpdate();

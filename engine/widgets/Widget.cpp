@@ -427,16 +427,10 @@ LayoutComponent* Widget::getOrCreateLayoutComponent()
 
 // ---- [Lifecycle and drawing] --------------------------------------------------------------------
 
-bool Widget::scriptTakesOverNodeEvent(Node* node, int code)
-{
-    return node->getScriptType() == kScriptTypeJavascript &&
-           ScriptEngineManager::sendNodeEventToJSExtended(node, code);
-}
-
 void Widget::onEnter()
 {
     // A script may take the call over; it calls back into this one for the native work.
-    if (scriptTakesOverNodeEvent(this, kNodeOnEnter))
+    if (scriptTakesOverNodeEvent(kNodeOnEnter))
         return;
     if (!_usingLayoutComponent)
         updateSizeAndPosition();
@@ -445,7 +439,7 @@ void Widget::onEnter()
 
 void Widget::onExit()
 {
-    if (scriptTakesOverNodeEvent(this, kNodeOnExit))
+    if (scriptTakesOverNodeEvent(kNodeOnExit))
         return;
     unscheduleUpdate();
     ProtectedNode::onExit();

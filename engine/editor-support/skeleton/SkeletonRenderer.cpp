@@ -29,12 +29,6 @@ GLubyte toByte(float value)
     return value >= 255 ? 255 : static_cast<GLubyte>(value);
 }
 
-bool scriptTakesOver(engine::Node* node, int code)
-{
-    return node->getScriptType() == engine::kScriptTypeJavascript &&
-           engine::ScriptEngineManager::sendNodeEventToJSExtended(node, code);
-}
-
 engine::Texture2D* pageTexture(void* region)
 {
     auto* atlasRegion = static_cast<spAtlasRegion*>(region);
@@ -106,7 +100,7 @@ void SkeletonRenderer::update(float deltaTime)
 
 void SkeletonRenderer::onEnter()
 {
-    if (scriptTakesOver(this, engine::kNodeOnEnter))
+    if (scriptTakesOverNodeEvent(engine::kNodeOnEnter))
         return;
     engine::Node::onEnter();
     scheduleUpdate();
@@ -114,7 +108,7 @@ void SkeletonRenderer::onEnter()
 
 void SkeletonRenderer::onExit()
 {
-    if (scriptTakesOver(this, engine::kNodeOnExit))
+    if (scriptTakesOverNodeEvent(engine::kNodeOnExit))
         return;
     engine::Node::onExit();
     unscheduleUpdate();

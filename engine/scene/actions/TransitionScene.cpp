@@ -21,14 +21,6 @@ namespace {
 // The tag of the actions a transition runs on its two scenes.
 constexpr int kTransitionSceneActionTag = 0x7EA5;
 
-// The hook of a transition, asked before the node's own (which makes its own hook), and without
-// clearing the engine's called-from-script flag, so that the node's hook still sees it.
-bool transitionScriptTakesOver(Node* node, int code)
-{
-    return node->getScriptType() == kScriptTypeJavascript &&
-           ScriptEngineManager::sendNodeEventToJSExtended(node, code);
-}
-
 Size transitionWinSize()
 {
     SceneHost* host = SceneHost::current();
@@ -171,7 +163,7 @@ void TransitionScene::runTransitionAction(Node* node, Action* action)
 
 void TransitionScene::onEnter()
 {
-    if (transitionScriptTakesOver(this, kNodeOnEnter))
+    if (scriptTakesOverNodeEvent(kNodeOnEnter))
         return;
     Scene::onEnter();
     if (_eventDispatcher)
@@ -184,7 +176,7 @@ void TransitionScene::onEnter()
 
 void TransitionScene::onExit()
 {
-    if (transitionScriptTakesOver(this, kNodeOnExit))
+    if (scriptTakesOverNodeEvent(kNodeOnExit))
         return;
     Scene::onExit();
     if (_eventDispatcher)
@@ -223,7 +215,7 @@ void TransitionScene::onExit()
 
 void TransitionScene::cleanup()
 {
-    if (transitionScriptTakesOver(this, kNodeOnCleanup))
+    if (scriptTakesOverNodeEvent(kNodeOnCleanup))
         return;
     Scene::cleanup();
     if (_isSendCleanupToScene && _outScene) {

@@ -596,8 +596,7 @@ void ParticleSystem::addParticles(int count)
 void ParticleSystem::onEnter()
 {
     // A script may take the call over; the flag it leaves is the node's own hook's.
-    if (_scriptType == kScriptTypeJavascript &&
-        ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnEnter))
+    if (scriptTakesOverNodeEvent(kNodeOnEnter))
         return;
     Node::onEnter();
     scheduleUpdateWithPriority(1);
@@ -605,8 +604,7 @@ void ParticleSystem::onEnter()
 
 void ParticleSystem::onExit()
 {
-    if (_scriptType == kScriptTypeJavascript &&
-        ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnExit))
+    if (scriptTakesOverNodeEvent(kNodeOnExit))
         return;
     unscheduleUpdate();
     Node::onExit();
