@@ -19,7 +19,7 @@ using engine::ObjectFactory;
 const char* const kWidgetClasses[] = {"Widget",      "Layout",     "ScrollView", "ListView",   "ImageView",
                                       "Button",      "Text",       "TextAtlas",  "TextBMFont", "CheckBox",
                                       "RadioButton", "LoadingBar", "Slider"};
-const char* const kStudioClasses[] = {"ComExtensionData"};
+const char* const kStudioClasses[] = {"ComExtensionData", "NodeReader", "WidgetReader"};
 
 class ClassNamesTest : public testing::Test {
 protected:

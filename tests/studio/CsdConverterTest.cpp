@@ -97,8 +97,8 @@ TEST_F(CsdConverterTest, NodeTreesKeepTheEditorClassNamesAndScenesWithoutAnimati
     ASSERT_EQ(tree->children()->size(), 1u);
     EXPECT_EQ(tree->children()->Get(0)->classname()->str(), "Node");
     EXPECT_EQ(tree->children()->Get(0)->customClassName()->str(), "");
-    // No reader is registered for a plain node here: its options hold no table.
-    EXPECT_EQ(tree->options()->data(), nullptr);
+    // A plain node's options are the node reader's table; a class without a reader has none.
+    EXPECT_NE(tree->options()->data(), nullptr);
 
     for (const auto& names : std::vector<std::pair<std::string, std::string>>{{"Panel", "Layout"},
                                                                               {"TextArea", "Text"},

@@ -1,8 +1,10 @@
-// Makes the director before the first test of the program, so that its services (scheduler,
-// action manager, event dispatcher) are not counted against any test's reference balance.
+// Makes the director and the scene readers before the first test of the program, so that its
+// services (scheduler, action manager, event dispatcher) and the reader singletons are not
+// counted against any test's reference balance.
 #include <gtest/gtest.h>
 
 #include "director/Director.h"
+#include "editor-support/studio/readers/ReaderRegistry.h"
 #include "foundation/base/AutoreleasePool.h"
 
 namespace {
@@ -12,6 +14,8 @@ public:
     void SetUp() override
     {
         engine::Director::getInstance();
+        for (const char* className : {"Node", "Widget"})
+            studio::findNodeReader(className);
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
     }
 };

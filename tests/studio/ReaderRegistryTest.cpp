@@ -25,6 +25,7 @@ public:
         applyOptions(node, options);
         return node;
     }
+    bool verifyOptions(flatbuffers::Verifier&, const flatbuffers::Table*) const override { return true; }
 };
 STUDIO_READER_DEFINE(ProbeReader);
 

@@ -7,6 +7,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include <flatbuffers/flatbuffers.h>
+#include <tinyxml2.h>
+
+#include "editor-support/studio/readers/NodeReaderProtocol.h"
 #include "editor-support/studio/timeline/ActionTimeline.h"
 #include "platform/FileUtils.h"
 #include "support/TestSupport.h"
@@ -41,6 +45,37 @@ public:
 
 private:
     std::vector<std::string> _old;
+};
+
+// The option table that `reader` writes for one editor element (XML text), finished as a buffer
+// of its own. verified() is the reader's own check of it.
+class BuiltOptions {
+public:
+    BuiltOptions(studio::NodeReaderProtocol* reader, const std::string& xml) : _reader(reader)
+    {
+        _document.Parse(xml.c_str(), xml.size());
+        const tinyxml2::XMLElement* element = _document.RootElement();
+        if (!element)
+            return;
+        const uint32_t offset = reader->buildOptions(element, &_builder);
+        if (offset == 0)
+            return;
+        _builder.Finish(flatbuffers::Offset<void>(offset));
+        _table = flatbuffers::GetRoot<flatbuffers::Table>(_builder.GetBufferPointer());
+    }
+    const flatbuffers::Table* table() const { return _table; }
+    template <typename Table> const Table* as() const { return reinterpret_cast<const Table*>(_table); }
+    bool verified() const
+    {
+        flatbuffers::Verifier verifier(_builder.GetBufferPointer(), _builder.GetSize());
+        return _table && _reader->verifyOptions(verifier, _table);
+    }
+
+private:
+    studio::NodeReaderProtocol* _reader;
+    tinyxml2::XMLDocument _document;
+    flatbuffers::FlatBufferBuilder _builder;
+    const flatbuffers::Table* _table = nullptr;
 };
 
 inline std::string frameValue(const studio::timeline::Frame* frame)

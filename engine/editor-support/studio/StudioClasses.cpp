@@ -1,6 +1,8 @@
 #include "editor-support/studio/StudioClasses.h"
 
 #include "editor-support/studio/components/ComExtensionData.h"
+#include "editor-support/studio/readers/NodeReader.h"
+#include "editor-support/studio/readers/WidgetReader.h"
 #include "foundation/base/ObjectFactory.h"
 #include "widgets/WidgetClasses.h"
 
@@ -13,6 +15,8 @@ void registerStudioClasses()
     static const bool registered = [] {
         engine::ObjectFactory* factory = engine::ObjectFactory::getInstance();
         factory->registerType(ComExtensionData::__Type);
+        factory->registerType(NodeReader::__Type);
+        factory->registerType(WidgetReader::__Type);
         return true;
     }();
     (void)registered;

@@ -6,6 +6,8 @@
 
 #include <tinyxml2.h>
 
+#include "editor-support/studio/readers/EditorXmlValues.h"
+#include "editor-support/studio/readers/NodeReader.h"
 #include "editor-support/studio/readers/ReaderRegistry.h"
 #include "platform/FileUtils.h"
 
@@ -14,37 +16,6 @@ namespace studio {
 namespace {
 
 CsdFlatBufferConverter* sharedCsdFlatBufferConverter = nullptr;
-
-// Editor attributes: integers as atoi reads them, floats as atof, flags true exactly for "True".
-const char* csdText(const tinyxml2::XMLElement* element, const char* name)
-{
-    const tinyxml2::XMLAttribute* attribute = element ? element->FindAttribute(name) : nullptr;
-    return attribute ? attribute->Value() : nullptr;
-}
-
-int csdInt(const tinyxml2::XMLElement* element, const char* name, int fallback)
-{
-    const char* text = csdText(element, name);
-    return text ? std::atoi(text) : fallback;
-}
-
-float csdFloat(const tinyxml2::XMLElement* element, const char* name, float fallback)
-{
-    const char* text = csdText(element, name);
-    return text ? static_cast<float>(std::atof(text)) : fallback;
-}
-
-bool csdBool(const tinyxml2::XMLElement* element, const char* name, bool fallback)
-{
-    const char* text = csdText(element, name);
-    return text ? std::strcmp(text, "True") == 0 : fallback;
-}
-
-std::string csdString(const tinyxml2::XMLElement* element, const char* name)
-{
-    const char* text = csdText(element, name);
-    return text ? std::string(text) : std::string();
-}
 
 // The class type of a node element: its "ctype", a plain node when it has none.
 std::string csdClassType(const tinyxml2::XMLElement* element)
@@ -57,8 +28,16 @@ std::string csdClassType(const tinyxml2::XMLElement* element)
 
 CsdFlatBufferConverter* CsdFlatBufferConverter::getInstance()
 {
-    if (!sharedCsdFlatBufferConverter)
-        sharedCsdFlatBufferConverter = new (std::nothrow) CsdFlatBufferConverter();
+    if (sharedCsdFlatBufferConverter)
+        return sharedCsdFlatBufferConverter;
+    sharedCsdFlatBufferConverter = new (std::nothrow) CsdFlatBufferConverter();
+    if (sharedCsdFlatBufferConverter) {
+        // The readers of the common classes, named once more in case a linker left their
+        // records out; a name registered already keeps its record.
+        engine::ObjectFactory* factory = engine::ObjectFactory::getInstance();
+        for (const engine::ObjectFactory::TInfo* reader : {&NodeReader::__Type})
+            factory->registerType(*reader);
+    }
     return sharedCsdFlatBufferConverter;
 }
 

@@ -13,6 +13,7 @@ class Node;
 namespace flatbuffers {
 class FlatBufferBuilder;
 class Table;
+class Verifier;
 } // namespace flatbuffers
 namespace tinyxml2 {
 class XMLElement;
@@ -32,6 +33,10 @@ public:
     // A new autoreleased node of the reader's class with the options applied; the node comes back
     // even when applying leaves it incomplete.
     virtual engine::Node* createNodeFromOptions(const flatbuffers::Table* options) = 0;
+    // Whether `options` (null passes) is a well-formed table of this reader's type, nested tables
+    // included, inside the buffer `verifier` checks. The loader asks it before it hands the table
+    // to applyOptions or createNodeFromOptions; sceneOptionsAre (SceneBuffer.h) answers it.
+    virtual bool verifyOptions(flatbuffers::Verifier& verifier, const flatbuffers::Table* options) const = 0;
 };
 
 } // namespace studio

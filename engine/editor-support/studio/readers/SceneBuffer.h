@@ -44,4 +44,11 @@ template <typename Table> bool verifySceneOptions(const SceneBytes& bytes, const
     return verifier.VerifyTable(reinterpret_cast<const Table*>(options));
 }
 
+// A reader's verifyOptions: `options` is null or a well-formed `Table` inside the verifier's buffer.
+template <typename Table>
+bool sceneOptionsAre(flatbuffers::Verifier& verifier, const flatbuffers::Table* options)
+{
+    return verifier.VerifyTable(reinterpret_cast<const Table*>(options));
+}
+
 } // namespace studio

@@ -1,0 +1,395 @@
+#include "editor-support/studio/readers/WidgetReader.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "editor-support/studio/readers/BinaryJsonLoader.h"
+#include "editor-support/studio/readers/EditorXmlValues.h"
+#include "editor-support/studio/readers/JsonValueHelper.h"
+#include "editor-support/studio/readers/SceneBuffer.h"
+#include "foundation/base/Utils.h"
+#include "scene/SceneHost.h"
+#include "widgets/LayoutParameter.h"
+
+namespace studio {
+
+STUDIO_READER_DEFINE(WidgetReader);
+
+namespace {
+
+std::string& uiFileFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+const JsonValueHelper& json()
+{
+    return *JsonValueHelper::getInstance();
+}
+
+bool named(const char* name, const char* expected)
+{
+    return std::strcmp(name, expected) == 0;
+}
+
+engine::Size windowSize()
+{
+    return engine::SceneHost::current()->getWinSize();
+}
+
+// The editor's file name for a texture of `textureType` whose name in the file is `name`.
+std::string resourcePathOf(const char* name, int textureType)
+{
+    if (!name)
+        return std::string();
+    if (textureType == 1)
+        return name;
+    if (textureType == 0)
+        return uiFileFolder() + name;
+    return std::string();
+}
+
+} // namespace
+
+WidgetReader::WidgetReader()
+    : valueToInt([](const std::string& text) { return std::atoi(text.c_str()); })
+    , valueToBool([this](const std::string& text) { return valueToInt(text) == 1; })
+    , valueToFloat([](const std::string& text) { return static_cast<float>(engine::utils::atof(text.c_str())); })
+{
+}
+
+void WidgetReader::setFileFolder(const std::string& folder)
+{
+    uiFileFolder() = folder;
+}
+
+const std::string& WidgetReader::getFileFolder()
+{
+    return uiFileFolder();
+}
+
+// ---- [Legacy JSON] ------------------------------------------------------------------------------
+
+void WidgetReader::readJsonProperties(engine::ui::Widget* widget, const rapidjson::Value& options)
+{
+    using engine::ui::Widget;
+    const JsonValueHelper& values = json();
+    if (values.hasMember(options, "ignoreSize"))
+        widget->ignoreContentAdaptWithSize(values.getBoolValue(options, "ignoreSize"));
+    widget->setSizeType(static_cast<Widget::SizeType>(values.getIntValue(options, "sizeType")));
+    widget->setPositionType(static_cast<Widget::PositionType>(values.getIntValue(options, "positionType")));
+    widget->setSizePercent(
+        engine::Vec2(values.getFloatValue(options, "sizePercentX"), values.getFloatValue(options, "sizePercentY")));
+    widget->setPositionPercent(engine::Vec2(values.getFloatValue(options, "positionPercentX"),
+                                            values.getFloatValue(options, "positionPercentY")));
+    if (values.hasMember(options, "adaptScreen") && values.getBoolValue(options, "adaptScreen"))
+        widget->setContentSize(windowSize());
+    else
+        widget->setContentSize(
+            engine::Size(values.getFloatValue(options, "width"), values.getFloatValue(options, "height")));
+    widget->setTag(values.getIntValue(options, "tag"));
+    widget->setActionTag(values.getIntValue(options, "actiontag"));
+    widget->setTouchEnabled(values.getBoolValue(options, "touchAble"));
+    widget->setName(values.getStringValue(options, "name", "default"));
+    widget->setPosition(engine::Vec2(values.getFloatValue(options, "x"), values.getFloatValue(options, "y")));
+    widget->setScaleX(values.getFloatValue(options, "scaleX", 1.0f));
+    widget->setScaleY(values.getFloatValue(options, "scaleY", 1.0f));
+    widget->setRotation(values.getFloatValue(options, "rotation"));
+    if (values.hasMember(options, "visible"))
+        widget->setVisible(values.getBoolValue(options, "visible"));
+    widget->setLocalZOrder(values.getIntValue(options, "ZOrder"));
+
+    if (!values.hasMember(options, "layoutParameter"))
+        return;
+    const rapidjson::Value& layout = values.getSubValue(options, "layoutParameter");
+    engine::ui::LayoutParameter* parameter = nullptr;
+    switch (values.getIntValue(layout, "type")) {
+    case 2: {
+        auto* relative = engine::ui::RelativeLayoutParameter::create();
+        if (!relative)
+            return;
+        relative->setRelativeName(values.getStringValue(layout, "relativeName", ""));
+        relative->setRelativeToWidgetName(values.getStringValue(layout, "relativeToName", ""));
+        relative->setAlign(static_cast<engine::ui::RelativeLayoutParameter::RelativeAlign>(
+            values.getIntValue(layout, "align")));
+        parameter = relative;
+        break;
+    }
+    case 1: {
+        auto* linear = engine::ui::LinearLayoutParameter::create();
+        if (!linear)
+            return;
+        linear->setGravity(static_cast<engine::ui::LinearLayoutParameter::LinearGravity>(
+            values.getIntValue(layout, "gravity")));
+        parameter = linear;
+        break;
+    }
+    default:
+        return;
+    }
+    parameter->setMargin(engine::ui::Margin(
+        values.getFloatValue(layout, "marginLeft"), values.getFloatValue(layout, "marginTop"),
+        values.getFloatValue(layout, "marginRight"), values.getFloatValue(layout, "marginDown")));
+    widget->setLayoutParameter(parameter);
+}
+
+void WidgetReader::readJsonColorProperties(engine::ui::Widget* widget, const rapidjson::Value& options)
+{
+    const JsonValueHelper& values = json();
+    if (values.hasMember(options, "opacity"))
+        widget->setOpacity(static_cast<uint8_t>(values.getIntValue(options, "opacity") & 0xff));
+    auto component = [&](const char* key) {
+        return values.hasMember(options, key) ? static_cast<uint8_t>(values.getIntValue(options, key)) : uint8_t(255);
+    };
+    widget->setColor(engine::Color3B(component("colorR"), component("colorG"), component("colorB")));
+    setAnchorPointFromJson(widget, options);
+    widget->setFlippedX(values.getBoolValue(options, "flipX"));
+    widget->setFlippedY(values.getBoolValue(options, "flipY"));
+}
+
+void WidgetReader::setAnchorPointFromJson(engine::ui::Widget* widget, const rapidjson::Value& options)
+{
+    const JsonValueHelper& values = json();
+    const bool hasX = values.hasMember(options, "anchorPointX");
+    const bool hasY = values.hasMember(options, "anchorPointY");
+    if (!hasX && !hasY)
+        return;
+    const engine::Vec2& current = widget->getAnchorPoint();
+    widget->setAnchorPoint(engine::Vec2(hasX ? values.getFloatValue(options, "anchorPointX") : current.x,
+                                        hasY ? values.getFloatValue(options, "anchorPointY") : current.y));
+}
+
+std::string WidgetReader::resolveResourcePath(const rapidjson::Value& options, const char* key, int textureType)
+{
+    return resourcePathOf(json().getStringValue(options, key), textureType);
+}
+
+// ---- [Old binary tree] --------------------------------------------------------------------------
+
+void WidgetReader::readBinaryProperties(engine::ui::Widget* widget, BinaryJsonLoader* loader,
+                                        BinaryJsonNode* options)
+{
+    beginBinaryProperties(widget);
+    const int count = options ? options->getChildCount(loader) : 0;
+    BinaryJsonNode* children = options ? options->getChildren(loader) : nullptr;
+    for (int i = 0; children && i < count; ++i)
+        readBinaryWidgetProperty(widget, loader, &children[i]);
+    endBinaryProperties(widget);
+}
+
+void WidgetReader::beginBinaryProperties(engine::ui::Widget* widget)
+{
+    _position = widget->getPosition();
+    _color = engine::Color3B(255, 255, 255);
+    widget->setColor(_color);
+    _opacity = widget->getOpacity();
+    _savedAnchorPoint = widget->getAnchorPoint();
+}
+
+void WidgetReader::endBinaryProperties(engine::ui::Widget* widget)
+{
+    widget->setPositionPercent(engine::Vec2(_positionPercentX, _positionPercentY));
+    widget->setSizePercent(engine::Vec2(_sizePercentX, _sizePercentY));
+    if (_isAdaptScreen) {
+        const engine::Size window = windowSize();
+        _width = window.width;
+        _height = window.height;
+    }
+    widget->setColor(_color);
+    widget->setOpacity(static_cast<uint8_t>(_opacity));
+    if (!widget->isIgnoreContentAdaptWithSize())
+        widget->setContentSize(engine::Size(_width, _height));
+    widget->setPosition(_position);
+    widget->setAnchorPoint(_savedAnchorPoint);
+}
+
+bool WidgetReader::readBinaryWidgetProperty(engine::ui::Widget* widget, BinaryJsonLoader* loader,
+                                            BinaryJsonNode* property)
+{
+    using engine::ui::Widget;
+    const char* key = property->getName(loader);
+    const std::string value = property->getValue(loader);
+    if (named(key, "ignoreSize"))
+        widget->ignoreContentAdaptWithSize(valueToBool(value));
+    else if (named(key, "sizeType"))
+        widget->setSizeType(static_cast<Widget::SizeType>(valueToInt(value)));
+    else if (named(key, "positionType"))
+        widget->setPositionType(static_cast<Widget::PositionType>(valueToInt(value)));
+    else if (named(key, "sizePercentX"))
+        _sizePercentX = valueToFloat(value);
+    else if (named(key, "sizePercentY"))
+        _sizePercentY = valueToFloat(value);
+    else if (named(key, "positionPercentX"))
+        _positionPercentX = valueToFloat(value);
+    else if (named(key, "positionPercentY"))
+        _positionPercentY = valueToFloat(value);
+    else if (named(key, "width"))
+        _width = valueToFloat(value);
+    else if (named(key, "height"))
+        _height = valueToFloat(value);
+    else if (named(key, "tag"))
+        widget->setTag(valueToInt(value));
+    else if (named(key, "actiontag"))
+        widget->setActionTag(valueToInt(value));
+    else if (named(key, "touchAble"))
+        widget->setTouchEnabled(valueToBool(value));
+    else if (named(key, "name"))
+        widget->setName(value.empty() ? std::string("default") : value);
+    else if (named(key, "x"))
+        _position.x = valueToFloat(value);
+    else if (named(key, "y"))
+        _position.y = valueToFloat(value);
+    else if (named(key, "scaleX"))
+        widget->setScaleX(valueToFloat(value));
+    else if (named(key, "scaleY"))
+        widget->setScaleY(valueToFloat(value));
+    else if (named(key, "rotation"))
+        widget->setRotation(valueToFloat(value));
+    else if (named(key, "visible"))
+        widget->setVisible(valueToBool(value));
+    else if (named(key, "ZOrder"))
+        widget->setLocalZOrder(valueToInt(value));
+    else if (named(key, "layoutParameter"))
+        readBinaryLayoutParameter(widget, loader, property);
+    else
+        return false;
+    return true;
+}
+
+bool WidgetReader::readBinaryColorProperty(engine::ui::Widget* widget, BinaryJsonLoader* loader,
+                                           BinaryJsonNode* property)
+{
+    const char* key = property->getName(loader);
+    const std::string value = property->getValue(loader);
+    if (named(key, "opacity"))
+        _opacity = valueToInt(value);
+    else if (named(key, "colorR"))
+        _color.r = static_cast<uint8_t>(valueToInt(value));
+    else if (named(key, "colorG"))
+        _color.g = static_cast<uint8_t>(valueToInt(value));
+    else if (named(key, "colorB"))
+        _color.b = static_cast<uint8_t>(valueToInt(value));
+    else if (named(key, "anchorPointX"))
+        _savedAnchorPoint.x = valueToFloat(value);
+    else if (named(key, "anchorPointY"))
+        _savedAnchorPoint.y = valueToFloat(value);
+    else if (named(key, "flipX"))
+        widget->setFlippedX(valueToBool(value));
+    else if (named(key, "flipY"))
+        widget->setFlippedY(valueToBool(value));
+    else
+        return false;
+    return true;
+}
+
+void WidgetReader::readBinaryLayoutParameter(engine::ui::Widget* widget, BinaryJsonLoader* loader,
+                                             BinaryJsonNode* parameterNode)
+{
+    auto* linear = engine::ui::LinearLayoutParameter::create();
+    auto* relative = engine::ui::RelativeLayoutParameter::create();
+    if (!linear || !relative)
+        return;
+    engine::ui::Margin margin;
+    int type = -1;
+    const int count = parameterNode->getChildCount(loader);
+    BinaryJsonNode* children = parameterNode->getChildren(loader);
+    for (int i = 0; children && i < count; ++i) {
+        const char* key = children[i].getName(loader);
+        const std::string value = children[i].getValue(loader);
+        if (named(key, "type"))
+            type = valueToInt(value);
+        else if (named(key, "gravity"))
+            linear->setGravity(static_cast<engine::ui::LinearLayoutParameter::LinearGravity>(valueToInt(value)));
+        else if (named(key, "relativeName"))
+            relative->setRelativeName(value);
+        else if (named(key, "relativeToName"))
+            relative->setRelativeToWidgetName(value);
+        else if (named(key, "align"))
+            relative->setAlign(static_cast<engine::ui::RelativeLayoutParameter::RelativeAlign>(valueToInt(value)));
+        else if (named(key, "marginLeft"))
+            margin.left = valueToFloat(value);
+        else if (named(key, "marginTop"))
+            margin.top = valueToFloat(value);
+        else if (named(key, "marginRight"))
+            margin.right = valueToFloat(value);
+        else if (named(key, "marginDown"))
+            margin.bottom = valueToFloat(value);
+    }
+    linear->setMargin(margin);
+    relative->setMargin(margin);
+    if (type == 2)
+        widget->setLayoutParameter(relative);
+    else if (type == 1)
+        widget->setLayoutParameter(linear);
+}
+
+std::string WidgetReader::resolveBinaryResourcePath(BinaryJsonLoader* loader, BinaryJsonNode* resource,
+                                                    int textureType)
+{
+    BinaryJsonNode* path = resource ? resource->getChildren(loader) : nullptr;
+    const char* text = path ? path->getValue(loader) : nullptr;
+    if (!text || std::strlen(text) < 3)
+        return std::string();
+    return resourcePathOf(text, textureType);
+}
+
+// ---- [Scene options] ----------------------------------------------------------------------------
+
+uint32_t WidgetReader::buildOptions(const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder)
+{
+    return NodeReader::writeCommonOptions(objectData, builder, true);
+}
+
+void WidgetReader::applyOptions(engine::Node* node, const flatbuffers::Table* table)
+{
+    auto* widget = dynamic_cast<engine::ui::Widget*>(node);
+    const auto* options = reinterpret_cast<const csb::WidgetOptions*>(table);
+    if (!widget || !options)
+        return;
+    widget->setCascadeColorEnabled(true);
+    widget->setCascadeOpacityEnabled(true);
+    widget->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+    widget->setUnifySizeEnabled(true);
+    widget->ignoreContentAdaptWithSize(options->ignoreSize());
+    widget->setUnifySizeEnabled(false);
+    widget->setLayoutComponentEnabled(true);
+    widget->ignoreContentAdaptWithSize(false);
+    widget->setContentSize(widgetoptions::size(options));
+    widget->setTag(options->tag());
+    widget->setActionTag(options->actionTag());
+    NodeReader::applyExtensionData(widget, options);
+    widget->setTouchEnabled(options->touchEnabled());
+    widget->setName(widgetoptions::name(options));
+    widget->setPosition(widgetoptions::position(options));
+    const engine::Vec2 scale = widgetoptions::scale(options);
+    widget->setScaleX(scale.x);
+    widget->setScaleY(scale.y);
+    const engine::Vec2 rotationSkew = widgetoptions::rotationSkew(options);
+    widget->setRotationSkewX(rotationSkew.x);
+    widget->setRotationSkewY(rotationSkew.y);
+    widget->setVisible(options->visible());
+    widget->setLocalZOrder(options->zOrder());
+    widget->setColor(widgetoptions::color(options));
+    widget->setOpacity(options->alpha());
+    widget->setAnchorPoint(widgetoptions::anchorPoint(options));
+    widget->setFlippedX(options->flipX());
+    widget->setFlippedY(options->flipY());
+    widget->setCallbackType(options->callBackType() ? options->callBackType()->str() : std::string());
+    widget->setCallbackName(options->callBackName() ? options->callBackName()->str() : std::string());
+    NodeReader::applyLayoutComponent(widget, options);
+}
+
+engine::Node* WidgetReader::createNodeFromOptions(const flatbuffers::Table* options)
+{
+    engine::ui::Widget* widget = engine::ui::Widget::create();
+    applyOptions(widget, options);
+    return widget;
+}
+
+bool WidgetReader::verifyOptions(flatbuffers::Verifier& verifier, const flatbuffers::Table* options) const
+{
+    return sceneOptionsAre<csb::WidgetOptions>(verifier, options);
+}
+
+} // namespace studio
