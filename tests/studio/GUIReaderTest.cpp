@@ -122,6 +122,18 @@ private:
     }
 };
 
+// A custom class: no reader of its own, so the plain widget reader reads it and the handler
+// registered for its name gets its "customProperty".
+class ProbeCustom : public engine::ui::Widget {
+public:
+    static engine::Ref* createInstance()
+    {
+        auto* widget = new ProbeCustom();
+        return engine::autoreleaseOrDelete(widget, widget->init());
+    }
+};
+
+const engine::ObjectFactory::TInfo probeCustomType("ProbeCustom", &ProbeCustom::createInstance);
 const engine::ObjectFactory::TInfo probeWidgetType("ProbeWidget", &ProbeWidget::createInstance);
 const engine::ObjectFactory::TInfo probeReaderType("ProbeWidgetReader", &ProbeWidgetReader::createInstance);
 
@@ -518,6 +530,37 @@ TEST_F(GUIReaderTest, BinaryFilesTakeTheirKeysInFileOrder)
         std::snprintf(line, sizeof line, r.line, file.c_str());
         EXPECT_EQ(log.take(), line);
     }
+}
+
+TEST_F(GUIReaderTest, CustomClassesAreReadByTheirTypesReaderAndHandedToTheirHandler)
+{
+    struct Target : engine::Ref {
+        void parse(const std::string& className, engine::ui::Widget* widget, const rapidjson::Value& value)
+        {
+            calls.push_back(
+                className + " " + widget->getName() + " " + std::to_string(widget->getTag()) + " " +
+                std::to_string(studio::JsonValueHelper::getInstance()->getIntValue(value, "speed", -1)));
+        }
+        std::vector<std::string> calls;
+    };
+    for (const char* name : {"widgets_0300_custom.json", "widgets_0300_custom.csb"}) {
+        SCOPED_TRACE(name);
+        Target target;
+        const auto callback = static_cast<GUIReader::CustomParseCallback>(&Target::parse);
+        reader()->registerTypeAndCallBack("ProbeCustom", &target, callback);
+        // A class with a reader of its own is not custom: its handler is never asked.
+        reader()->registerTypeAndCallBack("ProbeWidget", &target, callback);
+        const std::string file = fixture(name);
+        const bool binary = file.find(".csb") != std::string::npos;
+        EXPECT_NE(binary ? reader()->loadWidgetFromBinaryFile(file.c_str())
+                         : reader()->loadWidgetFromJsonFile(file.c_str()),
+                  nullptr);
+        EXPECT_EQ(target.calls, std::vector<std::string>{"ProbeCustom custom 5 3"});
+        reader()->registerTypeAndCallBack("ProbeCustom", nullptr, nullptr);
+        reader()->registerTypeAndCallBack("ProbeWidget", nullptr, nullptr);
+    }
+    EXPECT_TRUE(reader()->getParseCallbackMap().empty());
+    EXPECT_TRUE(reader()->getParseObjectMap().empty());
 }
 
 // ---- [Hostile files] ----------------------------------------------------------------------------

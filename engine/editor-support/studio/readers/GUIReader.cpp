@@ -12,6 +12,7 @@
 #include "editor-support/studio/readers/JsonValueHelper.h"
 #include "editor-support/studio/readers/WidgetPropertiesReader0250.h"
 #include "editor-support/studio/readers/WidgetPropertiesReader0300.h"
+#include "editor-support/studio/readers/WidgetReader.h"
 #include "editor-support/studio/readers/WidgetReaderProtocol.h"
 #include "foundation/base/Data.h"
 #include "foundation/base/Log.h"
@@ -92,11 +93,21 @@ GUIReader::GUIReader()
     registerStudioClasses();
 }
 
+const std::string& GUIReader::getWidgetDirectory() const
+{
+    return WidgetReader::getFileFolder();
+}
+
+void GUIReader::setWidgetDirectory(const std::string& directory)
+{
+    WidgetReader::setFileFolder(directory);
+}
+
 void GUIReader::setDirectoryOf(const char* fileName)
 {
     const std::string name = fileName ? fileName : "";
     const size_t slash = name.rfind('/');
-    _widgetDirectory = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+    setWidgetDirectory(slash == std::string::npos ? std::string() : name.substr(0, slash + 1));
 }
 
 int GUIReader::parseVersionNumber(const char* text) const
@@ -166,7 +177,7 @@ engine::ui::Widget* GUIReader::loadWidgetFromJsonFile(const char* fileName)
     LoadReader owner{reader};
     if (!reader)
         return nullptr;
-    return noRootUnlessBuilt(reader->buildWidget(document, _widgetDirectory, fileName), fileName);
+    return noRootUnlessBuilt(reader->buildWidget(document, getWidgetDirectory(), fileName), fileName);
 }
 
 engine::ui::Widget* GUIReader::loadWidgetFromBinaryFile(const char* fileName)
@@ -272,15 +283,8 @@ WidgetReaderProtocol* WidgetPropertiesReader::createReaderForName(const std::str
 void WidgetPropertiesReader::setAnchorPointFromJson(engine::ui::Widget* widget,
                                                     const rapidjson::Value& options)
 {
-    const JsonValueHelper* json = JsonValueHelper::getInstance();
-    const bool hasX = json->hasMember(options, "anchorPointX");
-    const bool hasY = json->hasMember(options, "anchorPointY");
-    if (!widget || (!hasX && !hasY))
-        return;
-    const engine::Vec2 current = widget->getAnchorPoint();
-    widget->setAnchorPoint(
-        engine::Vec2(hasX ? json->getFloatValue(options, "anchorPointX", current.x) : current.x,
-                     hasY ? json->getFloatValue(options, "anchorPointY", current.y) : current.y));
+    if (widget)
+        WidgetReader::getInstance()->setAnchorPointFromJson(widget, options);
 }
 
 std::string WidgetPropertiesReader::pathUnderFile(const std::string& name, const char* what) const

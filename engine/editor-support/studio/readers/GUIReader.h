@@ -64,8 +64,10 @@ public:
     // The design size recorded for the file, zero when none was.
     engine::Size getFileDesignSize(const std::string& fileName) const;
 
-    const std::string& getWidgetDirectory() const { return _widgetDirectory; }
-    void setWidgetDirectory(const std::string& directory) { _widgetDirectory = directory; }
+    // The folder of the file being read, kept where the widget readers read it
+    // (WidgetReader::getFileFolder): every load sets it, and it stays until the next.
+    const std::string& getWidgetDirectory() const;
+    void setWidgetDirectory(const std::string& directory);
 
     // Registers (or, with a null callback, drops) the handler of a custom widget class: the 0.3
     // reader calls it with the node's parsed "customProperty" after the standard properties.
@@ -82,7 +84,6 @@ private:
 
     void setDirectoryOf(const char* fileName);
 
-    std::string _widgetDirectory;
     engine::ValueMap _fileDesignSizes;
     std::map<std::string, CustomParseCallback> _customParseCallbacks;
     std::map<std::string, engine::Ref*> _customParseTargets;

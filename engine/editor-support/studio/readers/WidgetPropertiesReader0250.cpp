@@ -7,6 +7,7 @@
 #include <rapidjson/document.h>
 
 #include "editor-support/studio/readers/JsonValueHelper.h"
+#include "editor-support/studio/readers/WidgetReader.h"
 #include "foundation/base/FrameServices.h"
 #include "widgets/Button.h"
 #include "widgets/CheckBox.h"
@@ -25,59 +26,61 @@ namespace {
 using engine::ui::Widget;
 using TextureKind = Widget::TextureResType;
 
-const JsonValueHelper* json()
+const JsonValueHelper* jsonHelper()
 {
     return JsonValueHelper::getInstance();
 }
 
-std::string textOf(const rapidjson::Value& options, const char* key)
+std::string optionText(const rapidjson::Value& options, const char* key)
 {
-    const char* text = json()->getStringValue(options, key, nullptr);
+    const char* text = jsonHelper()->getStringValue(options, key, nullptr);
     return text ? text : "";
 }
 
-bool has(const rapidjson::Value& options, const char* key)
+bool optionHas(const rapidjson::Value& options, const char* key)
 {
-    return json()->hasMember(options, key);
+    return jsonHelper()->hasMember(options, key);
 }
 
-int intOf(const rapidjson::Value& options, const char* key, int def = 0)
+int optionInt(const rapidjson::Value& options, const char* key, int def = 0)
 {
-    return json()->getIntValue(options, key, def);
+    return jsonHelper()->getIntValue(options, key, def);
 }
 
-float floatOf(const rapidjson::Value& options, const char* key, float def = 0.0f)
+float optionFloat(const rapidjson::Value& options, const char* key, float def = 0.0f)
 {
-    return json()->getFloatValue(options, key, def);
+    return jsonHelper()->getFloatValue(options, key, def);
 }
 
-bool boolOf(const rapidjson::Value& options, const char* key)
+bool optionBool(const rapidjson::Value& options, const char* key)
 {
-    return json()->getBoolValue(options, key, false);
+    return jsonHelper()->getBoolValue(options, key, false);
 }
 
-engine::Rect capInsetsOf(const rapidjson::Value& options)
+engine::Rect optionCapInsets(const rapidjson::Value& options)
 {
-    return engine::Rect(floatOf(options, "capInsetsX"), floatOf(options, "capInsetsY"),
-                        floatOf(options, "capInsetsWidth"), floatOf(options, "capInsetsHeight"));
+    return engine::Rect(optionFloat(options, "capInsetsX"), optionFloat(options, "capInsetsY"),
+                        optionFloat(options, "capInsetsWidth"), optionFloat(options, "capInsetsHeight"));
 }
 
 // The low 8 bits of an int member, as the colour setters take it.
-uint8_t byteOf(const rapidjson::Value& options, const char* key, int def)
+uint8_t optionByte(const rapidjson::Value& options, const char* key, int def)
 {
-    return static_cast<uint8_t>(intOf(options, key, def) & 0xff);
+    return static_cast<uint8_t>(optionInt(options, key, def) & 0xff);
 }
 
-engine::Color3B colorOf(const rapidjson::Value& options, const char* r, const char* g, const char* b, int def)
+engine::Color3B optionColor(const rapidjson::Value& options, const char* r, const char* g, const char* b,
+                            int def)
 {
-    return engine::Color3B(byteOf(options, r, def), byteOf(options, g, def), byteOf(options, b, def));
+    return engine::Color3B(optionByte(options, r, def), optionByte(options, g, def),
+                           optionByte(options, b, def));
 }
 
 // A char map's item size in points: the int member over the content scale, cut toward zero (and
 // held in the int range).
-int itemSizeOf(const rapidjson::Value& options, const char* key, float contentScale)
+int optionItemSize(const rapidjson::Value& options, const char* key, float contentScale)
 {
-    const double points = contentScale > 0 ? double(float(intOf(options, key)) / contentScale) : 0.0;
+    const double points = contentScale > 0 ? double(float(optionInt(options, key)) / contentScale) : 0.0;
     return static_cast<int>(std::max(double(INT_MIN), std::min(double(INT_MAX), points)));
 }
 
@@ -86,8 +89,8 @@ int itemSizeOf(const rapidjson::Value& options, const char* key, float contentSc
 WidgetPropertiesReader0250::Image WidgetPropertiesReader0250::imageOf(const rapidjson::Value& options,
                                                                       const char* key) const
 {
-    const std::string name = textOf(options, key);
-    if (boolOf(options, "useMergedTexture"))
+    const std::string name = optionText(options, key);
+    if (optionBool(options, "useMergedTexture"))
         return Image{name, static_cast<int>(TextureKind::PLIST)};
     return Image{pathUnderFile(name, "image"), static_cast<int>(TextureKind::LOCAL)};
 }
@@ -136,8 +139,8 @@ engine::ui::Widget* WidgetPropertiesReader0250::readWidgetTreeJson(const rapidjs
          &WidgetPropertiesReader0250::setScrollViewPropertiesFromJson},
     };
 
-    const char* className = json()->getStringValue(node, "classname", nullptr);
-    const rapidjson::Value& options = json()->getSubValue(node, "options");
+    const char* className = jsonHelper()->getStringValue(node, "classname", nullptr);
+    const rapidjson::Value& options = jsonHelper()->getSubValue(node, "options");
     Widget* widget = nullptr;
     for (const auto& entry : kClasses) {
         if (className && std::strcmp(className, entry.className) == 0) {
@@ -148,9 +151,9 @@ engine::ui::Widget* WidgetPropertiesReader0250::readWidgetTreeJson(const rapidjs
         }
     }
 
-    const int children = json()->getArrayCount(node, "children", 0);
+    const int children = jsonHelper()->getArrayCount(node, "children", 0);
     for (int i = 0; i < children; ++i) {
-        Widget* child = readWidgetTreeJson(json()->getObjectFromArray(node, "children", i));
+        Widget* child = readWidgetTreeJson(jsonHelper()->getObjectFromArray(node, "children", i));
         if (child && widget)
             widget->addChild(child);
     }
@@ -160,34 +163,30 @@ engine::ui::Widget* WidgetPropertiesReader0250::readWidgetTreeJson(const rapidjs
 void WidgetPropertiesReader0250::setWidgetPropertiesFromJson(engine::ui::Widget* widget,
                                                              const rapidjson::Value& options)
 {
-    if (has(options, "ignoreSize"))
-        widget->ignoreContentAdaptWithSize(boolOf(options, "ignoreSize"));
-    widget->setContentSize(engine::Size(floatOf(options, "width"), floatOf(options, "height")));
-    widget->setTag(intOf(options, "tag"));
-    widget->setActionTag(intOf(options, "actiontag"));
-    widget->setTouchEnabled(boolOf(options, "touchAble"));
-    widget->setName(json()->getStringValue(options, "name", "default"));
-    widget->setPosition(engine::Vec2(floatOf(options, "x"), floatOf(options, "y")));
-    if (has(options, "scaleX"))
-        widget->setScaleX(floatOf(options, "scaleX"));
-    if (has(options, "scaleY"))
-        widget->setScaleY(floatOf(options, "scaleY"));
-    if (has(options, "rotation"))
-        widget->setRotation(floatOf(options, "rotation"));
-    if (has(options, "visible"))
-        widget->setVisible(boolOf(options, "visible"));
-    widget->setLocalZOrder(intOf(options, "ZOrder"));
+    if (optionHas(options, "ignoreSize"))
+        widget->ignoreContentAdaptWithSize(optionBool(options, "ignoreSize"));
+    widget->setContentSize(engine::Size(optionFloat(options, "width"), optionFloat(options, "height")));
+    widget->setTag(optionInt(options, "tag"));
+    widget->setActionTag(optionInt(options, "actiontag"));
+    widget->setTouchEnabled(optionBool(options, "touchAble"));
+    widget->setName(jsonHelper()->getStringValue(options, "name", "default"));
+    widget->setPosition(engine::Vec2(optionFloat(options, "x"), optionFloat(options, "y")));
+    if (optionHas(options, "scaleX"))
+        widget->setScaleX(optionFloat(options, "scaleX"));
+    if (optionHas(options, "scaleY"))
+        widget->setScaleY(optionFloat(options, "scaleY"));
+    if (optionHas(options, "rotation"))
+        widget->setRotation(optionFloat(options, "rotation"));
+    if (optionHas(options, "visible"))
+        widget->setVisible(optionBool(options, "visible"));
+    widget->setLocalZOrder(optionInt(options, "ZOrder"));
 }
 
 void WidgetPropertiesReader0250::setColorPropertiesFromJson(engine::ui::Widget* widget,
                                                             const rapidjson::Value& options)
 {
-    if (has(options, "opacity"))
-        widget->setOpacity(byteOf(options, "opacity", 0));
-    widget->setColor(colorOf(options, "colorR", "colorG", "colorB", 255));
-    setAnchorPointFromJson(widget, options);
-    widget->setFlippedX(boolOf(options, "flipX"));
-    widget->setFlippedY(boolOf(options, "flipY"));
+    // The colour keys are those of every later generation.
+    WidgetReader::getInstance()->readJsonColorProperties(widget, options);
 }
 
 void WidgetPropertiesReader0250::setButtonPropertiesFromJson(engine::ui::Widget* widget,
@@ -195,25 +194,25 @@ void WidgetPropertiesReader0250::setButtonPropertiesFromJson(engine::ui::Widget*
 {
     setWidgetPropertiesFromJson(widget, options);
     auto* button = static_cast<engine::ui::Button*>(widget);
-    const bool scale9 = boolOf(options, "scale9Enable");
+    const bool scale9 = optionBool(options, "scale9Enable");
     button->setScale9Enabled(scale9);
     const Image normal = imageOf(options, "normal");
     const Image pressed = imageOf(options, "pressed");
     const Image disabled = imageOf(options, "disabled");
     button->loadTextures(normal.name, pressed.name, disabled.name, static_cast<TextureKind>(normal.kind));
     if (scale9) {
-        button->setCapInsets(capInsetsOf(options));
-        if (has(options, "scale9Width") && has(options, "scale9Height"))
+        button->setCapInsets(optionCapInsets(options));
+        if (optionHas(options, "scale9Width") && optionHas(options, "scale9Height"))
             button->setContentSize(
-                engine::Size(floatOf(options, "scale9Width"), floatOf(options, "scale9Height")));
+                engine::Size(optionFloat(options, "scale9Width"), optionFloat(options, "scale9Height")));
     }
-    if (json()->getStringValue(options, "text", nullptr))
-        button->setTitleText(textOf(options, "text"));
-    button->setTitleColor(colorOf(options, "textColorR", "textColorG", "textColorB", 255));
-    if (has(options, "fontSize"))
-        button->setTitleFontSize(static_cast<float>(intOf(options, "fontSize")));
-    if (has(options, "fontName"))
-        button->setTitleFontName(textOf(options, "fontName"));
+    if (jsonHelper()->getStringValue(options, "text", nullptr))
+        button->setTitleText(optionText(options, "text"));
+    button->setTitleColor(optionColor(options, "textColorR", "textColorG", "textColorB", 255));
+    if (optionHas(options, "fontSize"))
+        button->setTitleFontSize(static_cast<float>(optionInt(options, "fontSize")));
+    if (optionHas(options, "fontName"))
+        button->setTitleFontName(optionText(options, "fontName"));
     setColorPropertiesFromJson(widget, options);
 }
 
@@ -227,7 +226,7 @@ void WidgetPropertiesReader0250::setCheckBoxPropertiesFromJson(engine::ui::Widge
         background.name, imageOf(options, "backGroundBoxSelected").name, imageOf(options, "frontCross").name,
         imageOf(options, "backGroundBoxDisabled").name, imageOf(options, "frontCrossDisabled").name,
         static_cast<TextureKind>(background.kind));
-    checkBox->setSelected(boolOf(options, "selectedState"));
+    checkBox->setSelected(optionBool(options, "selectedState"));
     setColorPropertiesFromJson(widget, options);
 }
 
@@ -237,14 +236,14 @@ void WidgetPropertiesReader0250::setImageViewPropertiesFromJson(engine::ui::Widg
     setWidgetPropertiesFromJson(widget, options);
     auto* imageView = static_cast<engine::ui::ImageView*>(widget);
     const Image image = imageOf(options, "fileName");
-    const bool scale9 = boolOf(options, "scale9Enable");
+    const bool scale9 = optionBool(options, "scale9Enable");
     imageView->setScale9Enabled(scale9);
     imageView->loadTexture(image.name, static_cast<TextureKind>(image.kind));
     if (scale9) {
-        if (has(options, "scale9Width") && has(options, "scale9Height"))
+        if (optionHas(options, "scale9Width") && optionHas(options, "scale9Height"))
             imageView->setContentSize(
-                engine::Size(floatOf(options, "scale9Width"), floatOf(options, "scale9Height")));
-        imageView->setCapInsets(capInsetsOf(options));
+                engine::Size(optionFloat(options, "scale9Width"), optionFloat(options, "scale9Height")));
+        imageView->setCapInsets(optionCapInsets(options));
     }
     setColorPropertiesFromJson(widget, options);
 }
@@ -254,18 +253,20 @@ void WidgetPropertiesReader0250::setLabelPropertiesFromJson(engine::ui::Widget* 
 {
     setWidgetPropertiesFromJson(widget, options);
     auto* text = static_cast<engine::ui::Text*>(widget);
-    text->setTouchScaleChangeEnabled(boolOf(options, "touchScaleEnable"));
-    text->setString(textOf(options, "text"));
-    if (has(options, "fontSize"))
-        text->setFontSize(static_cast<float>(intOf(options, "fontSize")));
-    if (has(options, "fontName"))
-        text->setFontName(textOf(options, "fontName"));
-    if (has(options, "areaWidth") && has(options, "areaHeight"))
-        text->setTextAreaSize(engine::Size(floatOf(options, "areaWidth"), floatOf(options, "areaHeight")));
-    if (has(options, "hAlignment"))
-        text->setTextHorizontalAlignment(static_cast<engine::TextHAlignment>(intOf(options, "hAlignment")));
-    if (has(options, "vAlignment"))
-        text->setTextVerticalAlignment(static_cast<engine::TextVAlignment>(intOf(options, "vAlignment")));
+    text->setTouchScaleChangeEnabled(optionBool(options, "touchScaleEnable"));
+    text->setString(optionText(options, "text"));
+    if (optionHas(options, "fontSize"))
+        text->setFontSize(static_cast<float>(optionInt(options, "fontSize")));
+    if (optionHas(options, "fontName"))
+        text->setFontName(optionText(options, "fontName"));
+    if (optionHas(options, "areaWidth") && optionHas(options, "areaHeight"))
+        text->setTextAreaSize(
+            engine::Size(optionFloat(options, "areaWidth"), optionFloat(options, "areaHeight")));
+    if (optionHas(options, "hAlignment"))
+        text->setTextHorizontalAlignment(
+            static_cast<engine::TextHAlignment>(optionInt(options, "hAlignment")));
+    if (optionHas(options, "vAlignment"))
+        text->setTextVerticalAlignment(static_cast<engine::TextVAlignment>(optionInt(options, "vAlignment")));
     setColorPropertiesFromJson(widget, options);
 }
 
@@ -274,14 +275,16 @@ void WidgetPropertiesReader0250::setLabelAtlasPropertiesFromJson(engine::ui::Wid
 {
     setWidgetPropertiesFromJson(widget, options);
     auto* atlas = static_cast<engine::ui::TextAtlas*>(widget);
-    const std::string charMap = textOf(options, "charMapFile");
-    if (has(options, "stringValue") && has(options, "charMapFile") && has(options, "itemWidth") &&
-        has(options, "itemHeight") && has(options, "startCharMap") && !charMap.empty()) {
+    const std::string charMap = optionText(options, "charMapFile");
+    if (optionHas(options, "stringValue") && optionHas(options, "charMapFile") &&
+        optionHas(options, "itemWidth") && optionHas(options, "itemHeight") &&
+        optionHas(options, "startCharMap") && !charMap.empty()) {
         const float scale = engine::FrameServices::getContentScaleFactor();
         const std::string path = pathUnderFile(charMap, "char map");
         if (!path.empty())
-            atlas->setProperty(textOf(options, "stringValue"), path, itemSizeOf(options, "itemWidth", scale),
-                               itemSizeOf(options, "itemHeight", scale), textOf(options, "startCharMap"));
+            atlas->setProperty(
+                optionText(options, "stringValue"), path, optionItemSize(options, "itemWidth", scale),
+                optionItemSize(options, "itemHeight", scale), optionText(options, "startCharMap"));
     }
     setColorPropertiesFromJson(widget, options);
 }
@@ -291,10 +294,10 @@ void WidgetPropertiesReader0250::setLabelBMFontPropertiesFromJson(engine::ui::Wi
 {
     setWidgetPropertiesFromJson(widget, options);
     auto* label = static_cast<engine::ui::TextBMFont*>(widget);
-    const std::string font = textOf(options, "fileName");
+    const std::string font = optionText(options, "fileName");
     if (!font.empty())
         label->setFntFile(pathUnderFile(font, "font"));
-    label->setString(textOf(options, "text"));
+    label->setString(optionText(options, "text"));
     setColorPropertiesFromJson(widget, options);
 }
 
@@ -305,8 +308,8 @@ void WidgetPropertiesReader0250::setLoadingBarPropertiesFromJson(engine::ui::Wid
     auto* bar = static_cast<engine::ui::LoadingBar*>(widget);
     const Image texture = imageOf(options, "texture");
     bar->loadTexture(texture.name, static_cast<TextureKind>(texture.kind));
-    bar->setDirection(intOf(options, "direction"));
-    bar->setPercent(static_cast<float>(intOf(options, "percent")));
+    bar->setDirection(optionInt(options, "direction"));
+    bar->setPercent(static_cast<float>(optionInt(options, "percent")));
     setColorPropertiesFromJson(widget, options);
 }
 
@@ -315,19 +318,20 @@ void WidgetPropertiesReader0250::setSliderPropertiesFromJson(engine::ui::Widget*
 {
     setWidgetPropertiesFromJson(widget, options);
     auto* slider = static_cast<engine::ui::Slider*>(widget);
-    const bool scale9 = boolOf(options, "barTextureScale9Enable");
+    const bool scale9 = optionBool(options, "barTextureScale9Enable");
     slider->setScale9Enabled(scale9);
-    if (has(options, "barFileName")) {
+    if (optionHas(options, "barFileName")) {
         const Image bar = imageOf(options, "barFileName");
         slider->loadBarTexture(bar.name, static_cast<TextureKind>(bar.kind));
         if (scale9)
-            slider->setContentSize(engine::Size(floatOf(options, "length"), slider->getContentSize().height));
+            slider->setContentSize(
+                engine::Size(optionFloat(options, "length"), slider->getContentSize().height));
     }
     const Image normal = imageOf(options, "ballNormal");
     slider->loadSlidBallTextures(normal.name, imageOf(options, "ballPressed").name,
                                  imageOf(options, "ballDisabled").name,
                                  static_cast<TextureKind>(normal.kind));
-    slider->setPercent(intOf(options, "percent"));
+    slider->setPercent(optionInt(options, "percent"));
     const Image progress = imageOf(options, "progressBarFileName");
     slider->loadProgressBarTexture(progress.name, static_cast<TextureKind>(progress.kind));
     setColorPropertiesFromJson(widget, options);
@@ -340,15 +344,16 @@ void WidgetPropertiesReader0250::setPanelPropertiesFromJson(engine::ui::Widget* 
     setWidgetPropertiesFromJson(widget, options);
     auto* panel = static_cast<Layout*>(widget);
     if (!dynamic_cast<engine::ui::ScrollView*>(widget))
-        panel->setClippingEnabled(boolOf(options, "clipAble"));
-    const bool scale9 = boolOf(options, "backGroundScale9Enable");
+        panel->setClippingEnabled(optionBool(options, "clipAble"));
+    const bool scale9 = optionBool(options, "backGroundScale9Enable");
     panel->setBackGroundImageScale9Enabled(scale9);
-    const engine::Color3B color = colorOf(options, "bgColorR", "bgColorG", "bgColorB", 0);
-    const engine::Color3B start = colorOf(options, "bgStartColorR", "bgStartColorG", "bgStartColorB", 0);
-    const engine::Color3B end = colorOf(options, "bgEndColorR", "bgEndColorG", "bgEndColorB", 0);
-    panel->setBackGroundColorVector(engine::Vec2(floatOf(options, "vectorX"), floatOf(options, "vectorY")));
-    const uint8_t opacity = byteOf(options, "bgColorOpacity", 0);
-    panel->setBackGroundColorType(static_cast<Layout::BackGroundColorType>(intOf(options, "colorType")));
+    const engine::Color3B color = optionColor(options, "bgColorR", "bgColorG", "bgColorB", 0);
+    const engine::Color3B start = optionColor(options, "bgStartColorR", "bgStartColorG", "bgStartColorB", 0);
+    const engine::Color3B end = optionColor(options, "bgEndColorR", "bgEndColorG", "bgEndColorB", 0);
+    panel->setBackGroundColorVector(
+        engine::Vec2(optionFloat(options, "vectorX"), optionFloat(options, "vectorY")));
+    const uint8_t opacity = optionByte(options, "bgColorOpacity", 0);
+    panel->setBackGroundColorType(static_cast<Layout::BackGroundColorType>(optionInt(options, "colorType")));
     panel->setBackGroundColor(start, end);
     panel->setBackGroundColor(color);
     panel->setBackGroundColorOpacity(opacity);
@@ -356,7 +361,7 @@ void WidgetPropertiesReader0250::setPanelPropertiesFromJson(engine::ui::Widget* 
     panel->setBackGroundImage(background.name,
                               static_cast<engine::ui::Widget::TextureResType>(background.kind));
     if (scale9)
-        panel->setBackGroundImageCapInsets(capInsetsOf(options));
+        panel->setBackGroundImageCapInsets(optionCapInsets(options));
     setColorPropertiesFromJson(widget, options);
 }
 
@@ -366,10 +371,10 @@ void WidgetPropertiesReader0250::setScrollViewPropertiesFromJson(engine::ui::Wid
     setPanelPropertiesFromJson(widget, options);
     auto* scrollView = static_cast<engine::ui::ScrollView*>(widget);
     scrollView->setInnerContainerSize(
-        engine::Size(floatOf(options, "innerWidth"), floatOf(options, "innerHeight")));
+        engine::Size(optionFloat(options, "innerWidth"), optionFloat(options, "innerHeight")));
     scrollView->setDirection(
-        static_cast<engine::ui::ScrollView::Direction>(static_cast<int>(floatOf(options, "direction"))));
-    scrollView->setBounceEnabled(boolOf(options, "bounceEnable"));
+        static_cast<engine::ui::ScrollView::Direction>(static_cast<int>(optionFloat(options, "direction"))));
+    scrollView->setBounceEnabled(optionBool(options, "bounceEnable"));
     setColorPropertiesFromJson(widget, options);
 }
 

@@ -22,13 +22,13 @@ namespace studio {
 
 namespace {
 
-const char* valueOf(BinaryJsonLoader* loader, const BinaryJsonNode& node)
+const char* fieldValue(BinaryJsonLoader* loader, const BinaryJsonNode& node)
 {
     const char* value = node.getValue(loader);
     return value ? value : "";
 }
 
-bool named(BinaryJsonLoader* loader, const BinaryJsonNode& node, const char* name)
+bool fieldNamed(BinaryJsonLoader* loader, const BinaryJsonNode& node, const char* name)
 {
     return std::strcmp(node.getName(loader), name) == 0;
 }
@@ -134,12 +134,12 @@ engine::ui::Widget* WidgetPropertiesReader0300::buildWidgetFromBinary(BinaryJson
     BinaryJsonNode* fields = root->getChildren(loader);
     for (int i = 0; i < count; ++i) {
         BinaryJsonNode& field = fields[i];
-        if (named(loader, field, "textures")) {
+        if (fieldNamed(loader, field, "textures")) {
             const int sheets = field.getChildCount(loader);
             BinaryJsonNode* entries = field.getChildren(loader);
             for (int j = 0; j < sheets; ++j) {
                 std::string why;
-                const char* sheet = valueOf(loader, entries[j]);
+                const char* sheet = fieldValue(loader, entries[j]);
                 const std::string path =
                     engine::FileUtils::getInstance()->resolveNameFromData(std::string(), sheet, &why);
                 if (path.empty())
@@ -148,11 +148,11 @@ engine::ui::Widget* WidgetPropertiesReader0300::buildWidgetFromBinary(BinaryJson
                 else
                     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path);
             }
-        } else if (named(loader, field, "designWidth")) {
-            width = static_cast<float>(engine::utils::atof(valueOf(loader, field)));
-        } else if (named(loader, field, "designHeight")) {
-            height = static_cast<float>(engine::utils::atof(valueOf(loader, field)));
-        } else if (named(loader, field, "widgetTree")) {
+        } else if (fieldNamed(loader, field, "designWidth")) {
+            width = static_cast<float>(engine::utils::atof(fieldValue(loader, field)));
+        } else if (fieldNamed(loader, field, "designHeight")) {
+            height = static_cast<float>(engine::utils::atof(fieldValue(loader, field)));
+        } else if (fieldNamed(loader, field, "widgetTree")) {
             GUIReader::getInstance()->recordFileDesignSize(
                 _fileName, width > 0 && height > 0 ? engine::Size(width, height)
                                                    : engine::SceneHost::current()->getWinSize());
@@ -164,7 +164,7 @@ engine::ui::Widget* WidgetPropertiesReader0300::buildWidgetFromBinary(BinaryJson
         }
     }
     for (int i = 0; i < count; ++i) {
-        if (named(loader, fields[i], "animation")) {
+        if (fieldNamed(loader, fields[i], "animation")) {
             ActionManagerEx::getInstance()->initWithBinary(_fileName.c_str(), widget, loader, &fields[i]);
             break;
         }
@@ -183,15 +183,15 @@ engine::ui::Widget* WidgetPropertiesReader0300::readWidgetTreeBinary(BinaryJsonL
     BinaryJsonNode* fields = node->getChildren(loader);
     for (int i = 0; i < count; ++i) {
         BinaryJsonNode& field = fields[i];
-        if (named(loader, field, "classname")) {
-            const char* value = valueOf(loader, field);
+        if (fieldNamed(loader, field, "classname")) {
+            const char* value = fieldValue(loader, field);
             if (*value) {
                 className = value;
                 widget = createWidgetForClass(className);
             }
-        } else if (named(loader, field, "children")) {
+        } else if (fieldNamed(loader, field, "children")) {
             children = &field;
-        } else if (named(loader, field, "options")) {
+        } else if (fieldNamed(loader, field, "options")) {
             options = &field;
         }
     }
@@ -208,8 +208,8 @@ engine::ui::Widget* WidgetPropertiesReader0300::readWidgetTreeBinary(BinaryJsonL
             const int optionCount = options ? options->getChildCount(loader) : 0;
             BinaryJsonNode* optionFields = options ? options->getChildren(loader) : nullptr;
             for (int i = 0; i < optionCount; ++i) {
-                if (named(loader, optionFields[i], "customProperty")) {
-                    custom = valueOf(loader, optionFields[i]);
+                if (fieldNamed(loader, optionFields[i], "customProperty")) {
+                    custom = fieldValue(loader, optionFields[i]);
                     break;
                 }
             }
