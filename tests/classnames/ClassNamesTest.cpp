@@ -19,7 +19,8 @@ using engine::ObjectFactory;
 const char* const kWidgetClasses[] = {"Widget",      "Layout",     "ScrollView", "ListView",   "ImageView",
                                       "Button",      "Text",       "TextAtlas",  "TextBMFont", "CheckBox",
                                       "RadioButton", "LoadingBar", "Slider"};
-const char* const kStudioClasses[] = {"ComExtensionData", "NodeReader", "WidgetReader"};
+const char* const kStudioClasses[] = {"ComExtensionData", "NodeReader", "WidgetReader", "SingleNodeReader",
+                                      "SpriteReader"};
 
 class ClassNamesTest : public testing::Test {
 protected:

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "director/Director.h"
+#include "editor-support/studio/readers/CSLoader.h"
+#include "editor-support/studio/readers/ProjectNodeReader.h"
 #include "editor-support/studio/readers/ReaderRegistry.h"
 #include "foundation/base/AutoreleasePool.h"
 
@@ -14,8 +16,11 @@ public:
     void SetUp() override
     {
         engine::Director::getInstance();
-        for (const char* className : {"Node", "Widget"})
+        for (const char* className : {"Node", "Widget", "Handler", "SingleNode", "Sprite"})
             studio::findNodeReader(className);
+        studio::ProjectNodeReader::getInstance();
+        engine::CSLoader::getInstance();
+        engine::CSLoader::destroyInstance();
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
     }
 };

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "editor-support/studio/components/ComExtensionData.h"
+#include "editor-support/studio/readers/CsdFlatBufferConverter.h"
 #include "editor-support/studio/readers/NodeReader.h"
+#include "editor-support/studio/readers/SingleNodeReader.h"
+#include "editor-support/studio/readers/SpriteReader.h"
 #include "scene/Node.h"
 #include "studio/StudioTestSupport.h"
 #include "widgets/LayoutComponent.h"
@@ -105,7 +108,8 @@ TEST(NodeReader, EditorElementsGiveTheNodesTheEditorMeans)
     }
 
     // The plain node's table: no callbacks, no ignore-size, every always-stored field there.
-    BuiltOptions options(NodeReader::getInstance(), "<ObjectData FlipX='True' TouchEnable='True' FrameEvent='go'/>");
+    BuiltOptions options(NodeReader::getInstance(),
+                         "<ObjectData FlipX='True' TouchEnable='True' FrameEvent='go'/>");
     const auto* table = options.as<csb::WidgetOptions>();
     EXPECT_EQ(table->callBackType(), nullptr);
     EXPECT_EQ(table->callBackName(), nullptr);
@@ -113,10 +117,10 @@ TEST(NodeReader, EditorElementsGiveTheNodesTheEditorMeans)
     EXPECT_TRUE(table->flipX());
     EXPECT_TRUE(table->touchEnabled());
     EXPECT_EQ(table->frameEvent()->str(), "go");
-    for (bool stored : {table->name() != nullptr, table->position() != nullptr, table->scale() != nullptr,
-                        table->rotationSkew() != nullptr, table->anchorPoint() != nullptr,
-                        table->color() != nullptr, table->size() != nullptr, table->customProperty() != nullptr,
-                        table->layoutComponent() != nullptr})
+    for (bool stored :
+         {table->name() != nullptr, table->position() != nullptr, table->scale() != nullptr,
+          table->rotationSkew() != nullptr, table->anchorPoint() != nullptr, table->color() != nullptr,
+          table->size() != nullptr, table->customProperty() != nullptr, table->layoutComponent() != nullptr})
         EXPECT_TRUE(stored);
     EXPECT_EQ(table->color()->a(), 255);
 
@@ -154,9 +158,9 @@ TEST(NodeReader, TheLayoutComponentTakesTheSettingsAndEdgeTextsCompareExactly)
         V wantVertical;
     };
     const std::vector<Case> cases = {
-        {"LeftEdge", "BottomEdge", H::Left, V::Bottom},   {"RightEdge", "TopEdge", H::Right, V::Top},
-        {"BothEdge", "BothEdge", H::Center, V::Center},   {"leftedge", "topedge", H::None, V::None},
-        {"TopEdge", "LeftEdge", H::None, V::None},        {"", "", H::None, V::None},
+        {"LeftEdge", "BottomEdge", H::Left, V::Bottom}, {"RightEdge", "TopEdge", H::Right, V::Top},
+        {"BothEdge", "BothEdge", H::Center, V::Center}, {"leftedge", "topedge", H::None, V::None},
+        {"TopEdge", "LeftEdge", H::None, V::None},      {"", "", H::None, V::None},
     };
     auto layoutOf = [](const std::string& xml) {
         BuiltOptions options(NodeReader::getInstance(), xml);
@@ -165,18 +169,18 @@ TEST(NodeReader, TheLayoutComponentTakesTheSettingsAndEdgeTextsCompareExactly)
         return dynamic_cast<engine::ui::LayoutComponent*>(node->getComponent("__ui_layout"));
     };
     for (const Case& c : cases) {
-        const std::string xml =
-            std::string("<ObjectData HorizontalEdge='") + c.horizontal + "' VerticalEdge='" + c.vertical + "'/>";
+        const std::string xml = std::string("<ObjectData HorizontalEdge='") + c.horizontal +
+                                "' VerticalEdge='" + c.vertical + "'/>";
         engine::ui::LayoutComponent* layout = layoutOf(xml);
         ASSERT_NE(layout, nullptr) << xml;
         EXPECT_EQ(layout->getHorizontalEdge(), c.wantHorizontal) << xml;
         EXPECT_EQ(layout->getVerticalEdge(), c.wantVertical) << xml;
     }
 
-    engine::ui::LayoutComponent* layout =
-        layoutOf("<ObjectData PositionPercentXEnabled='True' PercentHeightEnabled='True' StretchWidthEnable='True'"
-                 " LeftMargin='4' RightMargin='5' TopMargin='6' BottomMargin='7'><PrePosition X='0.25' Y='0.75'/>"
-                 "<PreSize X='0.5' Y='0.125'/></ObjectData>");
+    engine::ui::LayoutComponent* layout = layoutOf(
+        "<ObjectData PositionPercentXEnabled='True' PercentHeightEnabled='True' StretchWidthEnable='True'"
+        " LeftMargin='4' RightMargin='5' TopMargin='6' BottomMargin='7'><PrePosition X='0.25' Y='0.75'/>"
+        "<PreSize X='0.5' Y='0.125'/></ObjectData>");
     ASSERT_NE(layout, nullptr);
     EXPECT_TRUE(layout->isPositionPercentXEnabled());
     EXPECT_FALSE(layout->isPositionPercentYEnabled());
@@ -221,7 +225,8 @@ TEST(NodeReader, ATableThatDoesNotLieInsideItsBufferIsRefused)
     flatbuffers::FlatBufferBuilder builder;
     tinyxml2::XMLDocument document;
     document.Parse("<ObjectData Name='a long enough name' UserData='data'/>");
-    builder.Finish(flatbuffers::Offset<void>(NodeReader::getInstance()->buildOptions(document.RootElement(), &builder)));
+    builder.Finish(
+        flatbuffers::Offset<void>(NodeReader::getInstance()->buildOptions(document.RootElement(), &builder)));
     const uint8_t* bytes = builder.GetBufferPointer();
     const auto* table = flatbuffers::GetRoot<flatbuffers::Table>(bytes);
     for (size_t cut : {size_t(8), size_t(builder.GetSize() / 2), size_t(builder.GetSize() - 12)}) {
@@ -230,6 +235,57 @@ TEST(NodeReader, ATableThatDoesNotLieInsideItsBufferIsRefused)
     }
     flatbuffers::Verifier whole(bytes, builder.GetSize());
     EXPECT_TRUE(NodeReader::getInstance()->verifyOptions(whole, table));
+}
+
+} // namespace
+
+namespace {
+
+using studio::NodeReader;
+namespace csb = studio::csb;
+
+TEST(SpriteReader, TheImageAndBlendOfTheEditorElement)
+{
+    studio::CsdFlatBufferConverter* converter = studio::CsdFlatBufferConverter::getInstance();
+    converter->isSimulator = false;
+    converter->textures.clear();
+    struct Case {
+        const char* xml;
+        std::string path, plist;
+        int type;
+        int src, dst;
+        size_t sheetsListed;
+    };
+    const std::vector<Case> cases = {
+        {"<ObjectData/>", "", "", 0, 1, 771, 0},
+        {"<ObjectData><FileData Type='Default' Path='a.png'/><BlendFunc Src='770'/></ObjectData>", "a.png",
+         "", 0, 770, 771, 0},
+        {"<ObjectData><FileData Type='PlistSubImage' Path='f' Plist='s.plist'/></ObjectData>", "f", "s.plist",
+         1, 1, 771, 1},
+        // Outside the preview a marked sub-image is a sheet frame.
+        {"<ObjectData><FileData Type='MarkedSubImage' Path='m' Plist='t.plist'/><BlendFunc "
+         "Dst='1'/></ObjectData>",
+         "m", "t.plist", 1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        converter->textures.clear();
+        studiotest::BuiltOptions options(studio::SpriteReader::getInstance(), c.xml);
+        ASSERT_TRUE(options.verified()) << c.xml;
+        const auto* table = options.as<csb::SpriteOptions>();
+        ASSERT_NE(table->nodeOptions(), nullptr);
+        EXPECT_EQ(table->fileNameData()->path()->str(), c.path) << c.xml;
+        EXPECT_EQ(table->fileNameData()->plistFile()->str(), c.plist) << c.xml;
+        EXPECT_EQ(table->fileNameData()->resourceType(), c.type) << c.xml;
+        EXPECT_EQ(table->blendFunc()->src(), c.src) << c.xml;
+        EXPECT_EQ(table->blendFunc()->dst(), c.dst) << c.xml;
+        EXPECT_EQ(converter->textures.size(), c.sheetsListed) << c.xml;
+    }
+    converter->textures.clear();
+
+    studiotest::BuiltOptions single(studio::SingleNodeReader::getInstance(), "<ObjectData Tag='3'/>");
+    ASSERT_TRUE(single.verified());
+    engine::Node* node = studio::SingleNodeReader::getInstance()->createNodeFromOptions(single.table());
+    EXPECT_EQ(node->getTag(), 3);
 }
 
 } // namespace

@@ -68,8 +68,9 @@ void expectParameter(Widget* widget, const ParameterState* want)
     ASSERT_NE(parameter, nullptr);
     EXPECT_EQ(parameter->getLayoutType(), want->type);
     EXPECT_TRUE(parameter->getMargin().equals(want->margin));
-    if (auto* linear = dynamic_cast<LinearLayoutParameter*>(parameter))
+    if (auto* linear = dynamic_cast<LinearLayoutParameter*>(parameter)) {
         EXPECT_EQ(static_cast<int>(linear->getGravity()), want->linearGravity);
+    }
     if (auto* relative = dynamic_cast<RelativeLayoutParameter*>(parameter)) {
         EXPECT_EQ(relative->getRelativeName(), want->relativeName);
         EXPECT_EQ(relative->getRelativeToWidgetName(), want->relativeToName);
@@ -93,17 +94,42 @@ TEST(WidgetReader, LegacyJsonGivesTheCommonPropertiesWithTheirDefaults)
     const std::vector<Case> cases = {
         {"{}", "default", {0.1f, 0.2f}, 99, {255, 255, 255}, true, nullptr},
         // Opacity keeps its low 8 bits; a missing colour component is 255; the x of the anchor stays.
-        {R"({"name":"w","anchorPointY":1.0,"opacity":300,"colorR":10,"visible":false})", "w", {0.1f, 1.0f}, 44,
-         {10, 255, 255}, false, nullptr},
-        {R"({"name":null,"anchorPointX":0.75,"visible":true})", "default", {0.75f, 0.2f}, 99, {255, 255, 255}, true,
+        {R"({"name":"w","anchorPointY":1.0,"opacity":300,"colorR":10,"visible":false})",
+         "w",
+         {0.1f, 1.0f},
+         44,
+         {10, 255, 255},
+         false,
          nullptr},
-        {R"({"name":7,"layoutParameter":{"type":3,"marginLeft":5}})", "default", {0.1f, 0.2f}, 99,
-         {255, 255, 255}, true, nullptr},
+        {R"({"name":null,"anchorPointX":0.75,"visible":true})",
+         "default",
+         {0.75f, 0.2f},
+         99,
+         {255, 255, 255},
+         true,
+         nullptr},
+        {R"({"name":7,"layoutParameter":{"type":3,"marginLeft":5}})",
+         "default",
+         {0.1f, 0.2f},
+         99,
+         {255, 255, 255},
+         true,
+         nullptr},
         {R"({"layoutParameter":{"type":1,"gravity":2,"marginLeft":1,"marginTop":2,"marginRight":3,"marginDown":4}})",
-         "default", {0.1f, 0.2f}, 99, {255, 255, 255}, true, &linear},
+         "default",
+         {0.1f, 0.2f},
+         99,
+         {255, 255, 255},
+         true,
+         &linear},
         // Missing relative names are empty.
-        {R"({"layoutParameter":{"type":2,"align":3,"marginRight":6}})", "default", {0.1f, 0.2f}, 99,
-         {255, 255, 255}, true, &relative},
+        {R"({"layoutParameter":{"type":2,"align":3,"marginRight":6}})",
+         "default",
+         {0.1f, 0.2f},
+         99,
+         {255, 255, 255},
+         true,
+         &relative},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -249,16 +275,18 @@ TEST_F(WidgetReaderBinary, ResourcePathsFollowTheTextureType)
                                            {"path", -1, ""},
                                            {"number", 1, ""},
                                            {"missing", 0, ""}})
-        EXPECT_EQ(reader()->resolveResourcePath(document, c.member, c.type), c.want) << c.member << " " << c.type;
+        EXPECT_EQ(reader()->resolveResourcePath(document, c.member, c.type), c.want)
+            << c.member << " " << c.type;
     WidgetReader::setFileFolder("");
 }
 
 TEST(WidgetReader, SceneOptionsLandOnTheWidget)
 {
-    BuiltOptions options(reader(), "<ObjectData Name='tap' CallBackType='Click' CallBackName='onTap' TouchEnable='True'"
-                                   " FlipX='True' Tag='3' ActionTag='12' UserData='u' VisibleForFrame='False'>"
-                                   "<Size X='50' Y='20'/><Position X='7' Y='8'/><AnchorPoint ScaleX='0.5' ScaleY='0.5'/>"
-                                   "<Scale ScaleX='1' ScaleY='1'/><CColor A='255' R='10' G='20' B='30'/></ObjectData>");
+    BuiltOptions options(
+        reader(), "<ObjectData Name='tap' CallBackType='Click' CallBackName='onTap' TouchEnable='True'"
+                  " FlipX='True' Tag='3' ActionTag='12' UserData='u' VisibleForFrame='False'>"
+                  "<Size X='50' Y='20'/><Position X='7' Y='8'/><AnchorPoint ScaleX='0.5' ScaleY='0.5'/>"
+                  "<Scale ScaleX='1' ScaleY='1'/><CColor A='255' R='10' G='20' B='30'/></ObjectData>");
     ASSERT_TRUE(options.verified());
     const auto* table = options.as<csb::WidgetOptions>();
     EXPECT_FALSE(table->ignoreSize());
@@ -283,8 +311,8 @@ TEST(WidgetReader, SceneOptionsLandOnTheWidget)
     EXPECT_EQ(widget->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
     EXPECT_EQ(widget->getColor(), engine::Color3B(10, 20, 30));
     EXPECT_TRUE(widget->isLayoutComponentEnabled());
-    auto* extension =
-        dynamic_cast<studio::ComExtensionData*>(widget->getComponent(studio::ComExtensionData::COMPONENT_NAME));
+    auto* extension = dynamic_cast<studio::ComExtensionData*>(
+        widget->getComponent(studio::ComExtensionData::COMPONENT_NAME));
     ASSERT_NE(extension, nullptr);
     EXPECT_EQ(extension->getActionTag(), 12);
     EXPECT_EQ(extension->getCustomProperty(), "u");
@@ -292,8 +320,8 @@ TEST(WidgetReader, SceneOptionsLandOnTheWidget)
     // ignoreSize is unified into the size and then turned off again.
     flatbuffers::FlatBufferBuilder builder;
     const csb::FlatSize size(30, 40);
-    builder.Finish(csb::CreateWidgetOptions(builder, 0, 0, nullptr, 0, true, 128, 0, nullptr, nullptr, nullptr,
-                                            nullptr, &size, false, true, true));
+    builder.Finish(csb::CreateWidgetOptions(builder, 0, 0, nullptr, 0, true, 128, 0, nullptr, nullptr,
+                                            nullptr, nullptr, &size, false, true, true));
     Widget* ignoring = Widget::create();
     reader()->applyOptions(ignoring, flatbuffers::GetRoot<flatbuffers::Table>(builder.GetBufferPointer()));
     EXPECT_FALSE(ignoring->isIgnoreContentAdaptWithSize());

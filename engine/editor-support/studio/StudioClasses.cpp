@@ -2,6 +2,8 @@
 
 #include "editor-support/studio/components/ComExtensionData.h"
 #include "editor-support/studio/readers/NodeReader.h"
+#include "editor-support/studio/readers/SingleNodeReader.h"
+#include "editor-support/studio/readers/SpriteReader.h"
 #include "editor-support/studio/readers/WidgetReader.h"
 #include "foundation/base/ObjectFactory.h"
 #include "widgets/WidgetClasses.h"
@@ -17,6 +19,8 @@ void registerStudioClasses()
         factory->registerType(ComExtensionData::__Type);
         factory->registerType(NodeReader::__Type);
         factory->registerType(WidgetReader::__Type);
+        factory->registerType(SingleNodeReader::__Type);
+        factory->registerType(SpriteReader::__Type);
         return true;
     }();
     (void)registered;

@@ -8,7 +8,10 @@
 
 #include "editor-support/studio/readers/EditorXmlValues.h"
 #include "editor-support/studio/readers/NodeReader.h"
+#include "editor-support/studio/readers/ProjectNodeReader.h"
 #include "editor-support/studio/readers/ReaderRegistry.h"
+#include "editor-support/studio/readers/SingleNodeReader.h"
+#include "editor-support/studio/readers/SpriteReader.h"
 #include "platform/FileUtils.h"
 
 namespace studio {
@@ -35,7 +38,8 @@ CsdFlatBufferConverter* CsdFlatBufferConverter::getInstance()
         // The readers of the common classes, named once more in case a linker left their
         // records out; a name registered already keeps its record.
         engine::ObjectFactory* factory = engine::ObjectFactory::getInstance();
-        for (const engine::ObjectFactory::TInfo* reader : {&NodeReader::__Type})
+        for (const engine::ObjectFactory::TInfo* reader :
+             {&NodeReader::__Type, &SingleNodeReader::__Type, &SpriteReader::__Type})
             factory->registerType(*reader);
     }
     return sharedCsdFlatBufferConverter;
@@ -138,26 +142,50 @@ void CsdFlatBufferConverter::convertContent(const tinyxml2::XMLElement* content)
 flatbuffers::Offset<csb::NodeTree>
 CsdFlatBufferConverter::createNodeTree(const tinyxml2::XMLElement* objectData, const std::string& classType)
 {
-    return nodeTree(objectData, classType);
+    return nodeTree(objectData, classType, false);
 }
 
 flatbuffers::Offset<csb::NodeTree>
 CsdFlatBufferConverter::createNodeTreeForSimulator(const tinyxml2::XMLElement* objectData,
                                                    const std::string& classType)
 {
-    return nodeTree(objectData, classType);
+    return nodeTree(objectData, classType, true);
+}
+
+flatbuffers::Offset<csb::ProjectNodeOptions>
+CsdFlatBufferConverter::createProjectNodeOptionsForSimulator(const tinyxml2::XMLElement* objectData)
+{
+    flatbuffers::FlatBufferBuilder& builder = *_builder;
+    const flatbuffers::Offset<csb::WidgetOptions> nodeOptions(
+        NodeReader::getInstance()->buildOptions(objectData, &builder));
+    const float speed = csdFloat(objectData, "InnerActionSpeed", 1.0f);
+    // The editor file itself, suffix and all: the preview loads it through this converter again.
+    std::string fileName;
+    for (const tinyxml2::XMLElement* child = objectData->FirstChildElement("FileData"); child;
+         child = child->NextSiblingElement("FileData"))
+        if (const char* path = csdText(child, "Path"))
+            fileName = path;
+    auto fileNameText = builder.CreateString(fileName);
+    return csb::CreateProjectNodeOptions(builder, nodeOptions, fileNameText, speed);
 }
 
 flatbuffers::Offset<csb::NodeTree> CsdFlatBufferConverter::nodeTree(const tinyxml2::XMLElement* objectData,
-                                                                    const std::string& classType)
+                                                                    const std::string& classType,
+                                                                    bool simulator)
 {
     flatbuffers::FlatBufferBuilder& builder = *_builder;
     const size_t cut = classType.find("ObjectData");
     const std::string className = cut == std::string::npos ? classType : classType.substr(0, cut);
 
     flatbuffers::Offset<csb::OptionsData> data;
-    if (NodeReaderProtocol* reader = findNodeReader(mapEditorClassName(className)))
+    if (className == "ProjectNode" && simulator) {
+        data = flatbuffers::Offset<csb::OptionsData>(createProjectNodeOptionsForSimulator(objectData).o);
+    } else if (className == "ProjectNode") {
+        if (ProjectNodeReader* reader = ProjectNodeReader::getInstance())
+            data = flatbuffers::Offset<csb::OptionsData>(reader->buildOptions(objectData, &builder));
+    } else if (NodeReaderProtocol* reader = findNodeReader(mapEditorClassName(className))) {
         data = flatbuffers::Offset<csb::OptionsData>(reader->buildOptions(objectData, &builder));
+    }
     auto options = csb::CreateOptions(builder, data);
 
     // The element nesting is bounded by the XML parser's depth limit.
@@ -165,7 +193,7 @@ flatbuffers::Offset<csb::NodeTree> CsdFlatBufferConverter::nodeTree(const tinyxm
     if (const tinyxml2::XMLElement* container = objectData->FirstChildElement("Children"))
         for (const tinyxml2::XMLElement* child = container->FirstChildElement(); child;
              child = child->NextSiblingElement())
-            children.push_back(nodeTree(child, csdClassType(child)));
+            children.push_back(nodeTree(child, csdClassType(child), simulator));
 
     auto name = builder.CreateString(className);
     auto childVector = builder.CreateVector(children);

@@ -31,6 +31,9 @@ public:
                                                       const std::string& classType);
     flatbuffers::Offset<csb::NodeTree> createNodeTreeForSimulator(const tinyxml2::XMLElement* objectData,
                                                                   const std::string& classType);
+    // The options of a nested scene in the preview: its file name is the editor file's, unchanged.
+    flatbuffers::Offset<csb::ProjectNodeOptions>
+    createProjectNodeOptionsForSimulator(const tinyxml2::XMLElement* objectData);
     flatbuffers::Offset<csb::NodeAction> createNodeAction(const tinyxml2::XMLElement* animation);
     flatbuffers::Offset<csb::TimeLine> createTimeline(const tinyxml2::XMLElement* timeline);
     flatbuffers::Offset<csb::AnimationInfoTable> createAnimationInfo(const tinyxml2::XMLElement* info);
@@ -61,7 +64,7 @@ private:
     CsdFlatBufferConverter() = default;
 
     flatbuffers::Offset<csb::NodeTree> nodeTree(const tinyxml2::XMLElement* objectData,
-                                                const std::string& classType);
+                                                const std::string& classType, bool simulator);
     void convertContent(const tinyxml2::XMLElement* content);
 
     flatbuffers::FlatBufferBuilder* _builder = nullptr;

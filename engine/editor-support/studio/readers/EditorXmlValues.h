@@ -41,6 +41,12 @@ inline std::string csdString(const tinyxml2::XMLElement* element, const char* na
     return text ? std::string(text) : std::string();
 }
 
+// Names of attributes, elements and keys compare exactly.
+inline bool csdNamed(const char* name, const char* expected)
+{
+    return std::strcmp(name, expected) == 0;
+}
+
 // The same readings of one attribute's own text.
 inline int csdIntOf(const tinyxml2::XMLAttribute* attribute)
 {

@@ -87,11 +87,6 @@ struct LayoutValues {
     float bottomMargin = 0.0f;
 };
 
-bool named(const char* name, const char* expected)
-{
-    return std::strcmp(name, expected) == 0;
-}
-
 uint8_t lowByte(int value)
 {
     return static_cast<uint8_t>(value & 0xff);
@@ -99,13 +94,14 @@ uint8_t lowByte(int value)
 
 } // namespace
 
-uint32_t NodeReader::buildOptions(const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder)
+uint32_t NodeReader::buildOptions(const tinyxml2::XMLElement* objectData,
+                                  flatbuffers::FlatBufferBuilder* builder)
 {
     return writeCommonOptions(objectData, builder, false);
 }
 
-uint32_t NodeReader::writeCommonOptions(const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder,
-                                        bool withCallbacks)
+uint32_t NodeReader::writeCommonOptions(const tinyxml2::XMLElement* objectData,
+                                        flatbuffers::FlatBufferBuilder* builder, bool withCallbacks)
 {
     std::string name, userData, frameEvent, callBackType, callBackName;
     int actionTag = 0, zOrder = 0, tag = 0;
@@ -122,59 +118,59 @@ uint32_t NodeReader::writeCommonOptions(const tinyxml2::XMLElement* objectData, 
     for (const tinyxml2::XMLAttribute* attribute = objectData->FirstAttribute(); attribute;
          attribute = attribute->Next()) {
         const char* key = attribute->Name();
-        if (named(key, "Name"))
+        if (csdNamed(key, "Name"))
             name = attribute->Value();
-        else if (named(key, "ActionTag"))
+        else if (csdNamed(key, "ActionTag"))
             actionTag = csdIntOf(attribute);
-        else if (named(key, "RotationSkewX"))
+        else if (csdNamed(key, "RotationSkewX"))
             rotationSkewX = csdFloatOf(attribute);
-        else if (named(key, "RotationSkewY"))
+        else if (csdNamed(key, "RotationSkewY"))
             rotationSkewY = csdFloatOf(attribute);
-        else if (named(key, "FlipX"))
+        else if (csdNamed(key, "FlipX"))
             flipX = csdBoolOf(attribute);
-        else if (named(key, "FlipY"))
+        else if (csdNamed(key, "FlipY"))
             flipY = csdBoolOf(attribute);
-        else if (named(key, "ZOrder"))
+        else if (csdNamed(key, "ZOrder"))
             zOrder = csdIntOf(attribute);
-        else if (named(key, "VisibleForFrame"))
+        else if (csdNamed(key, "VisibleForFrame"))
             visible = csdBoolOf(attribute);
-        else if (named(key, "Alpha"))
+        else if (csdNamed(key, "Alpha"))
             alpha = lowByte(csdIntOf(attribute));
-        else if (named(key, "Tag"))
+        else if (csdNamed(key, "Tag"))
             tag = csdIntOf(attribute);
-        else if (named(key, "TouchEnable"))
+        else if (csdNamed(key, "TouchEnable"))
             touchEnabled = csdBoolOf(attribute);
-        else if (named(key, "UserData"))
+        else if (csdNamed(key, "UserData"))
             userData = attribute->Value();
-        else if (named(key, "FrameEvent"))
+        else if (csdNamed(key, "FrameEvent"))
             frameEvent = attribute->Value();
-        else if (named(key, "PositionPercentXEnabled"))
+        else if (csdNamed(key, "PositionPercentXEnabled"))
             layout.positionPercentXEnabled = csdBoolOf(attribute);
-        else if (named(key, "PositionPercentYEnabled"))
+        else if (csdNamed(key, "PositionPercentYEnabled"))
             layout.positionPercentYEnabled = csdBoolOf(attribute);
-        else if (named(key, "PercentWidthEnabled"))
+        else if (csdNamed(key, "PercentWidthEnabled"))
             layout.percentWidthEnabled = csdBoolOf(attribute);
-        else if (named(key, "PercentHeightEnabled"))
+        else if (csdNamed(key, "PercentHeightEnabled"))
             layout.percentHeightEnabled = csdBoolOf(attribute);
-        else if (named(key, "StretchWidthEnable"))
+        else if (csdNamed(key, "StretchWidthEnable"))
             layout.stretchWidthEnabled = csdBoolOf(attribute);
-        else if (named(key, "StretchHeightEnable"))
+        else if (csdNamed(key, "StretchHeightEnable"))
             layout.stretchHeightEnabled = csdBoolOf(attribute);
-        else if (named(key, "HorizontalEdge"))
+        else if (csdNamed(key, "HorizontalEdge"))
             layout.horizontalEdge = attribute->Value();
-        else if (named(key, "VerticalEdge"))
+        else if (csdNamed(key, "VerticalEdge"))
             layout.verticalEdge = attribute->Value();
-        else if (named(key, "LeftMargin"))
+        else if (csdNamed(key, "LeftMargin"))
             layout.leftMargin = csdFloatOf(attribute);
-        else if (named(key, "RightMargin"))
+        else if (csdNamed(key, "RightMargin"))
             layout.rightMargin = csdFloatOf(attribute);
-        else if (named(key, "TopMargin"))
+        else if (csdNamed(key, "TopMargin"))
             layout.topMargin = csdFloatOf(attribute);
-        else if (named(key, "BottomMargin"))
+        else if (csdNamed(key, "BottomMargin"))
             layout.bottomMargin = csdFloatOf(attribute);
-        else if (named(key, "CallBackType"))
+        else if (csdNamed(key, "CallBackType"))
             callBackType = attribute->Value();
-        else if (named(key, "CallBackName"))
+        else if (csdNamed(key, "CallBackName"))
             callBackName = attribute->Value();
         // "Rotation", "Visible" and every other attribute are not options.
     }
@@ -182,22 +178,24 @@ uint32_t NodeReader::writeCommonOptions(const tinyxml2::XMLElement* objectData, 
     for (const tinyxml2::XMLElement* child = objectData->FirstChildElement(); child;
          child = child->NextSiblingElement()) {
         const char* element = child->Name();
-        if (named(element, "Position")) {
+        if (csdNamed(element, "Position")) {
             position = csb::Position(csdFloat(child, "X", position.x()), csdFloat(child, "Y", position.y()));
-        } else if (named(element, "Scale")) {
-            scale = csb::Scale(csdFloat(child, "ScaleX", scale.scaleX()), csdFloat(child, "ScaleY", scale.scaleY()));
-        } else if (named(element, "AnchorPoint")) {
+        } else if (csdNamed(element, "Scale")) {
+            scale = csb::Scale(csdFloat(child, "ScaleX", scale.scaleX()),
+                               csdFloat(child, "ScaleY", scale.scaleY()));
+        } else if (csdNamed(element, "AnchorPoint")) {
             anchor = csb::AnchorPoint(csdFloat(child, "ScaleX", anchor.scaleX()),
                                       csdFloat(child, "ScaleY", anchor.scaleY()));
-        } else if (named(element, "CColor")) {
-            color = csb::Color(lowByte(csdInt(child, "A", color.a())), lowByte(csdInt(child, "R", color.r())),
-                               lowByte(csdInt(child, "G", color.g())), lowByte(csdInt(child, "B", color.b())));
-        } else if (named(element, "Size")) {
+        } else if (csdNamed(element, "CColor")) {
+            color =
+                csb::Color(lowByte(csdInt(child, "A", color.a())), lowByte(csdInt(child, "R", color.r())),
+                           lowByte(csdInt(child, "G", color.g())), lowByte(csdInt(child, "B", color.b())));
+        } else if (csdNamed(element, "Size")) {
             size = csb::FlatSize(csdFloat(child, "X", size.width()), csdFloat(child, "Y", size.height()));
-        } else if (named(element, "PrePosition")) {
+        } else if (csdNamed(element, "PrePosition")) {
             layout.positionPercentX = csdFloat(child, "X", layout.positionPercentX);
             layout.positionPercentY = csdFloat(child, "Y", layout.positionPercentY);
-        } else if (named(element, "PreSize")) {
+        } else if (csdNamed(element, "PreSize")) {
             layout.percentWidth = csdFloat(child, "X", layout.percentWidth);
             layout.percentHeight = csdFloat(child, "Y", layout.percentHeight);
         }
@@ -220,9 +218,9 @@ uint32_t NodeReader::writeCommonOptions(const tinyxml2::XMLElement* objectData, 
     }
     const csb::RotationSkew rotationSkew(rotationSkewX, rotationSkewY);
     return csb::CreateWidgetOptions(*builder, nameText, actionTag, &rotationSkew, zOrder, visible, alpha, tag,
-                                    &position, &scale, &anchor, &color, &size, flipX, flipY, false, touchEnabled,
-                                    frameEventText, userDataText, callBackTypeText, callBackNameText,
-                                    layoutComponent)
+                                    &position, &scale, &anchor, &color, &size, flipX, flipY, false,
+                                    touchEnabled, frameEventText, userDataText, callBackTypeText,
+                                    callBackNameText, layoutComponent)
         .o;
 }
 

@@ -22,7 +22,8 @@ class NodeReader : public engine::Ref, public NodeReaderProtocol {
     STUDIO_READER_DECLARE(NodeReader)
 
 public:
-    uint32_t buildOptions(const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder) override;
+    uint32_t buildOptions(const tinyxml2::XMLElement* objectData,
+                          flatbuffers::FlatBufferBuilder* builder) override;
     void applyOptions(engine::Node* node, const flatbuffers::Table* options) override;
     engine::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
     bool verifyOptions(flatbuffers::Verifier& verifier, const flatbuffers::Table* options) const override;
@@ -34,8 +35,8 @@ public:
     static void applyExtensionData(engine::Node* node, const csb::WidgetOptions* options);
     // The WidgetOptions table of an editor element; a widget's also holds the callback texts
     // ("CallBackType", "CallBackName", empty unless given), a plain node's leaves them out.
-    static uint32_t writeCommonOptions(const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder,
-                                       bool withCallbacks);
+    static uint32_t writeCommonOptions(const tinyxml2::XMLElement* objectData,
+                                       flatbuffers::FlatBufferBuilder* builder, bool withCallbacks);
 
 protected:
     NodeReader() = default;

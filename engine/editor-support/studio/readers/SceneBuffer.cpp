@@ -3,6 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/base/Log.h"
+#include "platform/FileUtils.h"
+
 namespace studio {
 
 SceneBytes::SceneBytes(const void* bytes, size_t size)
@@ -29,6 +32,47 @@ const csb::CsbRoot* verifiedSceneRoot(const SceneBytes& bytes)
         return nullptr;
     flatbuffers::Verifier verifier(bytes.get(), bytes.size(), kSceneMaxDepth, kSceneMaxTables);
     return csb::VerifyCsbRootBuffer(verifier) ? csb::GetCsbRoot(bytes.get()) : nullptr;
+}
+
+std::string resolveSceneFile(const char* module, const char* kind, const std::string& name,
+                             const std::string& fileName)
+{
+    if (name.empty())
+        return std::string();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::string why;
+    const std::string resolved = files->resolveNameFromData(std::string(), name, &why);
+    if (resolved.empty()) {
+        engine::log("%s: %s: %s %s is refused: %s", module, fileName.c_str(), kind, name.c_str(),
+                    why.c_str());
+        return std::string();
+    }
+    return files->isFileExist(resolved) ? resolved : std::string();
+}
+
+namespace {
+
+std::string& sceneFileInProgress()
+{
+    static std::string name = "scene";
+    return name;
+}
+
+} // namespace
+
+SceneFileScope::SceneFileScope(const std::string& fileName) : _outer(sceneFileInProgress())
+{
+    sceneFileInProgress() = fileName;
+}
+
+SceneFileScope::~SceneFileScope()
+{
+    sceneFileInProgress() = _outer;
+}
+
+const std::string& SceneFileScope::current()
+{
+    return sceneFileInProgress();
 }
 
 bool verifySceneBuffer(const void* bytes, size_t size)

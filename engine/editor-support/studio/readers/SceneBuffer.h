@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "editor-support/studio/readers/SceneFormat_generated.h"
 
@@ -43,6 +44,26 @@ template <typename Table> bool verifySceneOptions(const SceneBytes& bytes, const
     flatbuffers::Verifier verifier(bytes.get(), bytes.size(), kSceneMaxDepth, kSceneMaxTables);
     return verifier.VerifyTable(reinterpret_cast<const Table*>(options));
 }
+
+// A file named by a scene (a sheet, a texture, a nested scene): a name under the resource roots
+// when it is there, else "". A name that is refused rather than absent gets the line
+// "<module>: <fileName>: <kind> <name> is refused: <reason>".
+std::string resolveSceneFile(const char* module, const char* kind, const std::string& name,
+                             const std::string& fileName);
+
+// The name of the scene file whose nodes are being built, for the readers' log lines: set for as
+// long as a scope object lives, "scene" outside any.
+class SceneFileScope {
+public:
+    explicit SceneFileScope(const std::string& fileName);
+    ~SceneFileScope();
+    SceneFileScope(const SceneFileScope&) = delete;
+    SceneFileScope& operator=(const SceneFileScope&) = delete;
+    static const std::string& current();
+
+private:
+    std::string _outer;
+};
 
 // A reader's verifyOptions: `options` is null or a well-formed `Table` inside the verifier's buffer.
 template <typename Table>

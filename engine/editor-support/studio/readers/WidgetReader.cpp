@@ -28,11 +28,6 @@ const JsonValueHelper& json()
     return *JsonValueHelper::getInstance();
 }
 
-bool named(const char* name, const char* expected)
-{
-    return std::strcmp(name, expected) == 0;
-}
-
 engine::Size windowSize()
 {
     return engine::SceneHost::current()->getWinSize();
@@ -53,9 +48,10 @@ std::string resourcePathOf(const char* name, int textureType)
 } // namespace
 
 WidgetReader::WidgetReader()
-    : valueToInt([](const std::string& text) { return std::atoi(text.c_str()); })
-    , valueToBool([this](const std::string& text) { return valueToInt(text) == 1; })
-    , valueToFloat([](const std::string& text) { return static_cast<float>(engine::utils::atof(text.c_str())); })
+    : valueToInt([](const std::string& text) { return std::atoi(text.c_str()); }),
+      valueToBool([this](const std::string& text) { return valueToInt(text) == 1; }),
+      valueToFloat(
+          [](const std::string& text) { return static_cast<float>(engine::utils::atof(text.c_str())); })
 {
 }
 
@@ -79,8 +75,8 @@ void WidgetReader::readJsonProperties(engine::ui::Widget* widget, const rapidjso
         widget->ignoreContentAdaptWithSize(values.getBoolValue(options, "ignoreSize"));
     widget->setSizeType(static_cast<Widget::SizeType>(values.getIntValue(options, "sizeType")));
     widget->setPositionType(static_cast<Widget::PositionType>(values.getIntValue(options, "positionType")));
-    widget->setSizePercent(
-        engine::Vec2(values.getFloatValue(options, "sizePercentX"), values.getFloatValue(options, "sizePercentY")));
+    widget->setSizePercent(engine::Vec2(values.getFloatValue(options, "sizePercentX"),
+                                        values.getFloatValue(options, "sizePercentY")));
     widget->setPositionPercent(engine::Vec2(values.getFloatValue(options, "positionPercentX"),
                                             values.getFloatValue(options, "positionPercentY")));
     if (values.hasMember(options, "adaptScreen") && values.getBoolValue(options, "adaptScreen"))
@@ -140,7 +136,8 @@ void WidgetReader::readJsonColorProperties(engine::ui::Widget* widget, const rap
     if (values.hasMember(options, "opacity"))
         widget->setOpacity(static_cast<uint8_t>(values.getIntValue(options, "opacity") & 0xff));
     auto component = [&](const char* key) {
-        return values.hasMember(options, key) ? static_cast<uint8_t>(values.getIntValue(options, key)) : uint8_t(255);
+        return values.hasMember(options, key) ? static_cast<uint8_t>(values.getIntValue(options, key))
+                                              : uint8_t(255);
     };
     widget->setColor(engine::Color3B(component("colorR"), component("colorG"), component("colorB")));
     setAnchorPointFromJson(widget, options);
@@ -160,7 +157,8 @@ void WidgetReader::setAnchorPointFromJson(engine::ui::Widget* widget, const rapi
                                         hasY ? values.getFloatValue(options, "anchorPointY") : current.y));
 }
 
-std::string WidgetReader::resolveResourcePath(const rapidjson::Value& options, const char* key, int textureType)
+std::string WidgetReader::resolveResourcePath(const rapidjson::Value& options, const char* key,
+                                              int textureType)
 {
     return resourcePathOf(json().getStringValue(options, key), textureType);
 }
@@ -210,47 +208,47 @@ bool WidgetReader::readBinaryWidgetProperty(engine::ui::Widget* widget, BinaryJs
     using engine::ui::Widget;
     const char* key = property->getName(loader);
     const std::string value = property->getValue(loader);
-    if (named(key, "ignoreSize"))
+    if (csdNamed(key, "ignoreSize"))
         widget->ignoreContentAdaptWithSize(valueToBool(value));
-    else if (named(key, "sizeType"))
+    else if (csdNamed(key, "sizeType"))
         widget->setSizeType(static_cast<Widget::SizeType>(valueToInt(value)));
-    else if (named(key, "positionType"))
+    else if (csdNamed(key, "positionType"))
         widget->setPositionType(static_cast<Widget::PositionType>(valueToInt(value)));
-    else if (named(key, "sizePercentX"))
+    else if (csdNamed(key, "sizePercentX"))
         _sizePercentX = valueToFloat(value);
-    else if (named(key, "sizePercentY"))
+    else if (csdNamed(key, "sizePercentY"))
         _sizePercentY = valueToFloat(value);
-    else if (named(key, "positionPercentX"))
+    else if (csdNamed(key, "positionPercentX"))
         _positionPercentX = valueToFloat(value);
-    else if (named(key, "positionPercentY"))
+    else if (csdNamed(key, "positionPercentY"))
         _positionPercentY = valueToFloat(value);
-    else if (named(key, "width"))
+    else if (csdNamed(key, "width"))
         _width = valueToFloat(value);
-    else if (named(key, "height"))
+    else if (csdNamed(key, "height"))
         _height = valueToFloat(value);
-    else if (named(key, "tag"))
+    else if (csdNamed(key, "tag"))
         widget->setTag(valueToInt(value));
-    else if (named(key, "actiontag"))
+    else if (csdNamed(key, "actiontag"))
         widget->setActionTag(valueToInt(value));
-    else if (named(key, "touchAble"))
+    else if (csdNamed(key, "touchAble"))
         widget->setTouchEnabled(valueToBool(value));
-    else if (named(key, "name"))
+    else if (csdNamed(key, "name"))
         widget->setName(value.empty() ? std::string("default") : value);
-    else if (named(key, "x"))
+    else if (csdNamed(key, "x"))
         _position.x = valueToFloat(value);
-    else if (named(key, "y"))
+    else if (csdNamed(key, "y"))
         _position.y = valueToFloat(value);
-    else if (named(key, "scaleX"))
+    else if (csdNamed(key, "scaleX"))
         widget->setScaleX(valueToFloat(value));
-    else if (named(key, "scaleY"))
+    else if (csdNamed(key, "scaleY"))
         widget->setScaleY(valueToFloat(value));
-    else if (named(key, "rotation"))
+    else if (csdNamed(key, "rotation"))
         widget->setRotation(valueToFloat(value));
-    else if (named(key, "visible"))
+    else if (csdNamed(key, "visible"))
         widget->setVisible(valueToBool(value));
-    else if (named(key, "ZOrder"))
+    else if (csdNamed(key, "ZOrder"))
         widget->setLocalZOrder(valueToInt(value));
-    else if (named(key, "layoutParameter"))
+    else if (csdNamed(key, "layoutParameter"))
         readBinaryLayoutParameter(widget, loader, property);
     else
         return false;
@@ -262,21 +260,21 @@ bool WidgetReader::readBinaryColorProperty(engine::ui::Widget* widget, BinaryJso
 {
     const char* key = property->getName(loader);
     const std::string value = property->getValue(loader);
-    if (named(key, "opacity"))
+    if (csdNamed(key, "opacity"))
         _opacity = valueToInt(value);
-    else if (named(key, "colorR"))
+    else if (csdNamed(key, "colorR"))
         _color.r = static_cast<uint8_t>(valueToInt(value));
-    else if (named(key, "colorG"))
+    else if (csdNamed(key, "colorG"))
         _color.g = static_cast<uint8_t>(valueToInt(value));
-    else if (named(key, "colorB"))
+    else if (csdNamed(key, "colorB"))
         _color.b = static_cast<uint8_t>(valueToInt(value));
-    else if (named(key, "anchorPointX"))
+    else if (csdNamed(key, "anchorPointX"))
         _savedAnchorPoint.x = valueToFloat(value);
-    else if (named(key, "anchorPointY"))
+    else if (csdNamed(key, "anchorPointY"))
         _savedAnchorPoint.y = valueToFloat(value);
-    else if (named(key, "flipX"))
+    else if (csdNamed(key, "flipX"))
         widget->setFlippedX(valueToBool(value));
-    else if (named(key, "flipY"))
+    else if (csdNamed(key, "flipY"))
         widget->setFlippedY(valueToBool(value));
     else
         return false;
@@ -297,23 +295,25 @@ void WidgetReader::readBinaryLayoutParameter(engine::ui::Widget* widget, BinaryJ
     for (int i = 0; children && i < count; ++i) {
         const char* key = children[i].getName(loader);
         const std::string value = children[i].getValue(loader);
-        if (named(key, "type"))
+        if (csdNamed(key, "type"))
             type = valueToInt(value);
-        else if (named(key, "gravity"))
-            linear->setGravity(static_cast<engine::ui::LinearLayoutParameter::LinearGravity>(valueToInt(value)));
-        else if (named(key, "relativeName"))
+        else if (csdNamed(key, "gravity"))
+            linear->setGravity(
+                static_cast<engine::ui::LinearLayoutParameter::LinearGravity>(valueToInt(value)));
+        else if (csdNamed(key, "relativeName"))
             relative->setRelativeName(value);
-        else if (named(key, "relativeToName"))
+        else if (csdNamed(key, "relativeToName"))
             relative->setRelativeToWidgetName(value);
-        else if (named(key, "align"))
-            relative->setAlign(static_cast<engine::ui::RelativeLayoutParameter::RelativeAlign>(valueToInt(value)));
-        else if (named(key, "marginLeft"))
+        else if (csdNamed(key, "align"))
+            relative->setAlign(
+                static_cast<engine::ui::RelativeLayoutParameter::RelativeAlign>(valueToInt(value)));
+        else if (csdNamed(key, "marginLeft"))
             margin.left = valueToFloat(value);
-        else if (named(key, "marginTop"))
+        else if (csdNamed(key, "marginTop"))
             margin.top = valueToFloat(value);
-        else if (named(key, "marginRight"))
+        else if (csdNamed(key, "marginRight"))
             margin.right = valueToFloat(value);
-        else if (named(key, "marginDown"))
+        else if (csdNamed(key, "marginDown"))
             margin.bottom = valueToFloat(value);
     }
     linear->setMargin(margin);
@@ -336,7 +336,8 @@ std::string WidgetReader::resolveBinaryResourcePath(BinaryJsonLoader* loader, Bi
 
 // ---- [Scene options] ----------------------------------------------------------------------------
 
-uint32_t WidgetReader::buildOptions(const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder)
+uint32_t WidgetReader::buildOptions(const tinyxml2::XMLElement* objectData,
+                                    flatbuffers::FlatBufferBuilder* builder)
 {
     return NodeReader::writeCommonOptions(objectData, builder, true);
 }

@@ -25,7 +25,8 @@ public:
     virtual void readJsonColorProperties(engine::ui::Widget* widget, const rapidjson::Value& options);
     void readBinaryProperties(engine::ui::Widget* widget, BinaryJsonLoader* loader,
                               BinaryJsonNode* options) override;
-    uint32_t buildOptions(const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder) override;
+    uint32_t buildOptions(const tinyxml2::XMLElement* objectData,
+                          flatbuffers::FlatBufferBuilder* builder) override;
     // `options` is a WidgetOptions table and `node` a widget; another node is left alone.
     void applyOptions(engine::Node* node, const flatbuffers::Table* options) override;
     engine::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
@@ -56,7 +57,8 @@ public:
     std::string resolveResourcePath(const rapidjson::Value& options, const char* key, int textureType);
     // The same for the path of an old-binary resource node (its first child's value); a path
     // shorter than three characters gives "".
-    std::string resolveBinaryResourcePath(BinaryJsonLoader* loader, BinaryJsonNode* resource, int textureType);
+    std::string resolveBinaryResourcePath(BinaryJsonLoader* loader, BinaryJsonNode* resource,
+                                          int textureType);
 
     // Old-binary values are texts: an int as atoi reads it, a flag true exactly for 1, a float
     // as engine::utils::atof reads it.

@@ -41,21 +41,9 @@ std::string textOf(const flatbuffers::String* text)
     return text ? text->str() : std::string();
 }
 
-// A file named by the scene: a name under the resource roots, or "" (with the reader's line when
-// the name is refused rather than absent).
 std::string resolvedSceneFile(const std::string& name, const std::string& fileName)
 {
-    if (name.empty())
-        return std::string();
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    std::string why;
-    const std::string resolved = files->resolveNameFromData(std::string(), name, &why);
-    if (resolved.empty()) {
-        engine::log("TimelineActionCache: %s: texture file %s is refused: %s", fileName.c_str(), name.c_str(),
-                    why.c_str());
-        return std::string();
-    }
-    return files->isFileExist(resolved) ? resolved : std::string();
+    return resolveSceneFile("TimelineActionCache", "texture file", name, fileName);
 }
 
 std::string textureNameOf(const csb::ResourceData* resource, const std::string& fileName)

@@ -1,0 +1,122 @@
+// engine::CSLoader: loads the editor's node files into live trees. A .csb file (or a buffer of
+// one in memory, or an editor .csd file through the converter) is verified whole, then its sprite
+// sheets are loaded and its node tree is walked: each node's class name (or custom class name)
+// followed by "Reader" picks its reader in the object factory, which checks the node's option
+// table as its own type and builds the node. Nested scene files ("ProjectNode") are loaded as
+// sub-trees with their timeline attached and stopped at frame 0; widgets bind their callbacks to
+// the nearest node above them that resolves callbacks by name.
+//
+// A file that is not a sound scene buffer gives null with one line "CSLoader: <file>: <reason>";
+// a node whose class has no reader is left out with its subtree. Every load leaves the handler
+// stack as it found it, and nested scene files nest at most kMaxNesting deep and never inside
+// themselves. Main thread only.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "foundation/base/Data.h"
+#include "foundation/base/Vector.h"
+
+namespace flatbuffers {
+class Verifier;
+}
+namespace studio {
+namespace csb {
+struct NodeTree;
+}
+namespace timeline {
+class ActionTimeline;
+}
+} // namespace studio
+
+namespace engine {
+
+class Node;
+class Ref;
+namespace ui {
+class Widget;
+}
+
+class CSLoader {
+public:
+    // Sees every node built below a file's root, after its subtree, children before parents.
+    using NodeLoadCallback = std::function<void(Ref*)>;
+
+    // Nested scene files deeper than this are not loaded (the node stays bare).
+    static constexpr int kMaxNesting = 16;
+
+    static CSLoader* getInstance();
+    // Frees the loader and its handler stack, and the timeline cache with it.
+    static void destroyInstance();
+
+    // By suffix: "csb" files; "json" and "ExportJson" node files; null for any other.
+    static Node* createNode(const std::string& filename);
+    // Only "csb" files.
+    static Node* createNode(const std::string& filename, const NodeLoadCallback& callback);
+    static Node* createNode(const Data& data, const NodeLoadCallback& callback = nullptr);
+    // As createNode, the root then sized to the visible size and laid out.
+    static Node* createNodeWithVisibleSize(const std::string& filename);
+    static Node* createNodeWithVisibleSize(const std::string& filename, const NodeLoadCallback& callback);
+
+    Node* createNodeWithFlatBuffersFile(const std::string& filename,
+                                        const NodeLoadCallback& callback = nullptr);
+    Node* nodeWithFlatBuffersFile(const std::string& filename, const NodeLoadCallback& callback = nullptr);
+    // One node and its subtree, during the load of the buffer that holds `tree` (a reader calls it
+    // for the trees inside its options); null outside a load.
+    Node* nodeWithFlatBuffers(const studio::csb::NodeTree* tree, const NodeLoadCallback& callback = nullptr);
+
+    // The editor-preview path: a .csd file converted in memory and read like a .csb file.
+    Node* createNodeWithFlatBuffersForSimulator(const std::string& filename);
+    Node* nodeWithFlatBuffersForSimulator(const studio::csb::NodeTree* tree);
+
+    // JSON node files.
+    Node* createNodeFromJson(const std::string& filename);
+
+    // The file's action timeline, a clone from the timeline cache: "csb", "json", "ExportJson".
+    static studio::timeline::ActionTimeline* createTimeline(const std::string& filename);
+    static studio::timeline::ActionTimeline* createTimeline(const Data& data, const std::string& filename);
+
+    // Gives `sender` the callback that `handler` (a callback handler) knows by `callbackName`, for
+    // the type "Click", "Touch" or "Event". False when there is none.
+    bool bindCallback(const std::string& callbackName, const std::string& callbackType, ui::Widget* sender,
+                      Node* handler);
+
+    void setRecordJsonPath(bool record) { _recordJsonPath = record; }
+    bool isRecordJsonPath() const { return _recordJsonPath; }
+    void setJsonPath(const std::string& path) { _jsonPath = path; }
+    std::string getJsonPath() const { return _jsonPath; }
+
+    // The handler that widgets bind against now, and how many handlers are stacked.
+    Node* getCallbackHandler() const { return _rootNode; }
+    size_t getCallbackHandlerCount() const { return _callbackHandlers.size(); }
+
+    // The old editor class names that are read by another class's reader ("Panel" by Layout's).
+    static std::string mapLegacyClassName(const std::string& className);
+
+private:
+    CSLoader();
+    ~CSLoader();
+
+    struct Load;
+    // The tree of a verified buffer, with everything a load sets up around it.
+    Node* loadBuffer(const unsigned char* bytes, size_t size, const std::string& filename,
+                     const NodeLoadCallback& callback, bool simulator);
+    bool verifyTree(const studio::csb::NodeTree* tree, flatbuffers::Verifier& verifier, bool simulator,
+                    std::string& why) const;
+    Node* projectNode(const studio::csb::NodeTree* tree, const NodeLoadCallback& callback, bool simulator);
+    Node* buildTree(const studio::csb::NodeTree* tree, const NodeLoadCallback& callback, bool simulator);
+    void attachChildren(Node* node, const studio::csb::NodeTree* tree, const NodeLoadCallback& callback,
+                        bool simulator);
+
+    Vector<Node*> _callbackHandlers;
+    Node* _rootNode = nullptr;
+    bool _recordJsonPath = true;
+    std::string _jsonPath;
+    // The load in progress (innermost), and the files being loaded, outermost first.
+    Load* _load = nullptr;
+    std::set<std::string> _filesInProgress;
+};
+
+} // namespace engine
