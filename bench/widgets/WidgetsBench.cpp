@@ -4,6 +4,9 @@
 // (fps; every counted frame ends with glFinish). The script boundary: widget.isEnabled() called
 // one million times from a script against a native that does nothing, called the same way (ns per
 // call): the difference is what the widget natives' checks and conversions add to a bare call.
+// Controls: 500 nine-slice buttons inside a scroll view that is scrolled every frame, against as
+// many plain sprites of the same image and size moved by a loop over the same area; and 1,000
+// text widgets whose strings change every frame, against 1,000 labels doing the same (fps).
 #include <GLES2/gl2.h>
 
 #include <chrono>
@@ -21,13 +24,19 @@
 #include "jsb_engine_auto.h"
 #include "jsb_engine_ui_auto.h"
 #include "renderer/Texture2D.h"
+#include "scene/Label.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "scene/SpriteFrame.h"
+#include "scene/SpriteFrameCache.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
 #include "scripting/js-bindings/manual/ui/jsb_engine_ui_manual.h"
+#include "widgets/Button.h"
 #include "widgets/Scale9Sprite.h"
+#include "widgets/ScrollView.h"
+#include "widgets/Text.h"
 
 namespace {
 
@@ -37,6 +46,13 @@ constexpr int kWidgetsBenchImage = 30;
 constexpr float kWidgetsBenchWidth = 120.0f;
 constexpr float kWidgetsBenchHeight = 40.0f;
 constexpr long kWidgetsBenchCalls = 1000000;
+// The scrolled area: five columns of 100 rows, 160 x 12 apart, in a view-wide scroll view.
+constexpr int kWidgetsBenchColumns = 5;
+constexpr float kWidgetsBenchColumnStep = 160.0f;
+constexpr float kWidgetsBenchRowStep = 12.0f;
+constexpr float kWidgetsBenchAreaH = kWidgetsBenchSprites / kWidgetsBenchColumns * kWidgetsBenchRowStep;
+constexpr int kWidgetsBenchTexts = 1000;
+const char* const kWidgetsBenchFrameName = "widgets-bench-nine";
 
 // ---- [Drawing] ----------------------------------------------------------------------------------
 
@@ -77,6 +93,9 @@ bool setUpWidgetsBenchView()
         bench::createBenchTexture(nineCellPixels(), kWidgetsBenchImage, kWidgetsBenchImage);
     if (!widgetsBenchTexture())
         return false;
+    const engine::Rect whole(0, 0, kWidgetsBenchImage, kWidgetsBenchImage);
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+        engine::SpriteFrame::createWithTexture(widgetsBenchTexture(), whole), kWidgetsBenchFrameName);
     director->runWithScene(engine::Scene::create());
     director->mainLoop();
     return true;
@@ -158,6 +177,174 @@ void BM_PlainSprites(benchmark::State& state)
     runMovingWidgets(state, false);
 }
 
+// ---- [Controls] ---------------------------------------------------------------------------------
+
+// Where node `i` of the scrolled area sits before scrolling.
+engine::Vec2 scrolledAreaPlace(int i)
+{
+    return engine::Vec2((static_cast<float>(i % kWidgetsBenchColumns) + 0.5f) * kWidgetsBenchColumnStep,
+                        (static_cast<float>(i / kWidgetsBenchColumns) + 0.5f) * kWidgetsBenchRowStep);
+}
+
+// 500 nodes over the scrolled area: nine-slice buttons in a scroll view, or plain sprites under a
+// node; `scroll` moves the area by one step.
+struct ScrolledControlsScene {
+    engine::Node* root = nullptr;
+    engine::ui::ScrollView* view = nullptr;
+    std::vector<engine::Node*> sprites;
+    int frame = 0;
+
+    explicit ScrolledControlsScene(bool buttons)
+    {
+        const engine::Size viewSize(bench::kMovingSpritesViewW, bench::kMovingSpritesViewH);
+        if (buttons) {
+            view = engine::ui::ScrollView::create();
+            view->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
+            view->setContentSize(viewSize);
+            view->setInnerContainerSize(engine::Size(viewSize.width, kWidgetsBenchAreaH));
+            root = view;
+        } else {
+            root = engine::Node::create();
+        }
+        root->setAnchorPoint(engine::Vec2::ZERO);
+        root->retain();
+        for (int i = 0; i < kWidgetsBenchSprites; ++i) {
+            if (buttons) {
+                engine::ui::Button* button = engine::ui::Button::create(
+                    kWidgetsBenchFrameName, "", "", engine::ui::Widget::TextureResType::PLIST);
+                button->setScale9Enabled(true);
+                button->setCapInsets(engine::Rect(10, 10, 10, 10));
+                button->setContentSize(engine::Size(kWidgetsBenchWidth, kWidgetsBenchHeight));
+                button->setPosition(scrolledAreaPlace(i));
+                view->addChild(button);
+            } else {
+                engine::Sprite* sprite = engine::Sprite::createWithTexture(widgetsBenchTexture());
+                sprite->setScale(kWidgetsBenchWidth / kWidgetsBenchImage,
+                                 kWidgetsBenchHeight / kWidgetsBenchImage);
+                root->addChild(sprite);
+                sprites.push_back(sprite);
+            }
+        }
+        scroll();
+        engine::Director::getInstance()->getRunningScene()->addChild(root);
+    }
+
+    ~ScrolledControlsScene()
+    {
+        root->removeFromParent();
+        root->release();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+
+    // One percent of the area further each frame, back to the top after the bottom.
+    void scroll()
+    {
+        const int percent = frame++ % 101;
+        if (view) {
+            view->jumpToPercentVertical(static_cast<float>(percent));
+            return;
+        }
+        const float travel = kWidgetsBenchAreaH - bench::kMovingSpritesViewH;
+        const float offset = travel * (1.0f - static_cast<float>(percent) / 100.0f);
+        for (size_t i = 0; i < sprites.size(); ++i)
+            sprites[i]->setPosition(scrolledAreaPlace(static_cast<int>(i)) - engine::Vec2(0, offset));
+    }
+};
+
+void runScrolledControls(benchmark::State& state, bool buttons)
+{
+    if (!widgetsBenchTexture()) {
+        state.SkipWithError("no headless GL view");
+        return;
+    }
+    ScrolledControlsScene scene(buttons);
+    for (int i = 0; i < kWidgetsBenchWarmUpFrames; ++i)
+        bench::headlessFrame();
+    int frames = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        scene.scroll();
+        bench::headlessFrame();
+        ++frames;
+    }
+    bench::reportFps(state, std::chrono::steady_clock::now() - start, frames);
+}
+
+void BM_ScrolledButtons(benchmark::State& state)
+{
+    runScrolledControls(state, true);
+}
+
+void BM_ScrolledSprites(benchmark::State& state)
+{
+    runScrolledControls(state, false);
+}
+
+// 1,000 texts over the view whose strings change every frame: text widgets, or plain labels.
+void runChangingTexts(benchmark::State& state, bool widgets)
+{
+    if (!widgetsBenchTexture()) {
+        state.SkipWithError("no headless GL view");
+        return;
+    }
+    engine::Node* root = engine::Node::create();
+    root->retain();
+    bench::MovingSprites places{kWidgetsBenchTexts};
+    std::vector<engine::ui::Text*> texts;
+    std::vector<engine::Label*> labels;
+    for (int i = 0; i < kWidgetsBenchTexts; ++i) {
+        engine::Node* node = nullptr;
+        if (widgets) {
+            engine::ui::Text* text = engine::ui::Text::create("0", "Arial", 12);
+            texts.push_back(text);
+            node = text;
+        } else {
+            engine::Label* label = engine::Label::createWithSystemFont("0", "Arial", 12);
+            labels.push_back(label);
+            node = label;
+        }
+        node->setPosition(places.x[static_cast<size_t>(i)], places.y[static_cast<size_t>(i)]);
+        root->addChild(node);
+    }
+    engine::Director::getInstance()->getRunningScene()->addChild(root);
+    int frame = 0;
+    auto change = [&]() {
+        ++frame;
+        for (int i = 0; i < kWidgetsBenchTexts; ++i) {
+            const std::string value = std::to_string((frame + i) % 1000);
+            if (widgets)
+                texts[static_cast<size_t>(i)]->setString(value);
+            else
+                labels[static_cast<size_t>(i)]->setString(value);
+        }
+    };
+    for (int i = 0; i < kWidgetsBenchWarmUpFrames; ++i) {
+        change();
+        bench::headlessFrame();
+    }
+    int frames = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        change();
+        bench::headlessFrame();
+        ++frames;
+    }
+    bench::reportFps(state, std::chrono::steady_clock::now() - start, frames);
+    root->removeFromParent();
+    root->release();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+void BM_TextWidgets(benchmark::State& state)
+{
+    runChangingTexts(state, true);
+}
+
+void BM_PlainLabels(benchmark::State& state)
+{
+    runChangingTexts(state, false);
+}
+
 // ---- [The script boundary] ----------------------------------------------------------------------
 
 const char* const kWidgetsBenchSource = R"(
@@ -230,10 +417,28 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->MinTime(2.0);
+    benchmark::RegisterBenchmark("scrolled-sprites", BM_ScrolledSprites)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2.0);
+    benchmark::RegisterBenchmark("scrolled-buttons", BM_ScrolledButtons)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2.0);
+    benchmark::RegisterBenchmark("changing-labels", BM_PlainLabels)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2.0);
+    benchmark::RegisterBenchmark("changing-texts", BM_TextWidgets)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2.0);
     benchmark::RegisterBenchmark("script-empty-native", BM_ScriptEmptyNative)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("script-isEnabled", BM_ScriptIsEnabled)->Unit(benchmark::kMillisecond);
     const std::string timed = "/min_time:2.000/real_time";
     bench::compare("widgets", "nine-slice" + timed, "plain-sprites" + timed, "fps");
+    bench::compare("widgets", "scrolled-buttons" + timed, "scrolled-sprites" + timed, "fps");
+    bench::compare("widgets", "changing-texts" + timed, "changing-labels" + timed, "fps");
     bench::compare("widgets", "script-isEnabled", "script-empty-native", "ns_per_call");
     const int status = bench::runAndReport(argc, argv);
     // The runtime's threads end with it, before the statics go.

@@ -427,11 +427,16 @@ LayoutComponent* Widget::getOrCreateLayoutComponent()
 
 // ---- [Lifecycle and drawing] --------------------------------------------------------------------
 
+bool Widget::scriptTakesOverNodeEvent(Node* node, int code)
+{
+    return node->getScriptType() == kScriptTypeJavascript &&
+           ScriptEngineManager::sendNodeEventToJSExtended(node, code);
+}
+
 void Widget::onEnter()
 {
     // A script may take the call over; it calls back into this one for the native work.
-    if (_scriptType == kScriptTypeJavascript &&
-        ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnEnter))
+    if (scriptTakesOverNodeEvent(this, kNodeOnEnter))
         return;
     if (!_usingLayoutComponent)
         updateSizeAndPosition();
@@ -440,8 +445,7 @@ void Widget::onEnter()
 
 void Widget::onExit()
 {
-    if (_scriptType == kScriptTypeJavascript &&
-        ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnExit))
+    if (scriptTakesOverNodeEvent(this, kNodeOnExit))
         return;
     unscheduleUpdate();
     ProtectedNode::onExit();

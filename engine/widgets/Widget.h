@@ -140,6 +140,11 @@ public:
     virtual void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch);
 
 protected:
+    // Whether the script object bound to `node` took the node event `code` (kNodeOnEnter ...)
+    // over; asked before a widget's own enter and exit work, as every node bound to a script
+    // object does.
+    static bool scriptTakesOverNodeEvent(Node* node, int code);
+
     virtual void onSizeChanged();
     // Makes the renderers as protected children; empty in Widget.
     virtual void initRenderer();

@@ -12,6 +12,7 @@
 #include "widgets/Slider.h"
 #include "widgets/Text.h"
 #include "widgets/TextAtlas.h"
+#include "widgets/TextField.h"
 #include "widgets/Widget.h"
 
 namespace engine::ui {
@@ -35,6 +36,7 @@ void registerWidgetClasses()
         factory->registerType(RadioButton::__Type);
         factory->registerType(LoadingBar::__Type);
         factory->registerType(Slider::__Type);
+        factory->registerType(TextField::__Type);
         return true;
     }();
     (void)registered;

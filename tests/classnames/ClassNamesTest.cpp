@@ -16,11 +16,13 @@ namespace {
 
 using engine::ObjectFactory;
 
-const char* const kWidgetClasses[] = {"Widget",      "Layout",     "ScrollView", "ListView",   "ImageView",
-                                      "Button",      "Text",       "TextAtlas",  "TextBMFont", "CheckBox",
-                                      "RadioButton", "LoadingBar", "Slider"};
-const char* const kStudioClasses[] = {"ComExtensionData", "NodeReader", "WidgetReader", "SingleNodeReader",
-                                      "SpriteReader"};
+const char* const kWidgetClasses[] = {
+    "Widget",    "Layout",     "ScrollView", "ListView",    "ImageView",  "Button", "Text",
+    "TextAtlas", "TextBMFont", "CheckBox",   "RadioButton", "LoadingBar", "Slider", "TextField",
+};
+const char* const kStudioClasses[] = {
+    "ComExtensionData", "NodeReader", "WidgetReader", "SingleNodeReader", "SpriteReader",
+};
 
 class ClassNamesTest : public testing::Test {
 protected:

@@ -259,6 +259,92 @@ cc.rectIntersectsRect = function (a, b) {
             return this.initWithSpriteFrame(source, rect || none);
         };
     }
+    // The leaf widgets take what their create functions take; without arguments they are empty.
+    if (ccui.Button) {
+        // new ccui.Button(normal, selected, disabled, resourceType)
+        ccui.Button.prototype._ctor = function (normal, selected, disabled, type) {
+            if (normal === undefined)
+                return this._init();
+            return this.init(normal, selected || "", disabled || "", type || 0);
+        };
+    }
+    if (ccui.AbstractCheckButton) {
+        // new ccui.CheckBox(background, cross, resourceType) or with the five names and a type;
+        // new ccui.RadioButton(...) the same.
+        ccui.AbstractCheckButton.prototype._ctor = function (background, second, third, fourth, fifth, sixth) {
+            if (background === undefined)
+                return this._init();
+            if (fourth === undefined)
+                return this.init(background, "", second || "", "", "", third || 0);
+            return this.init(background, second, third, fourth, fifth || "", sixth || 0);
+        };
+    }
+    if (ccui.ImageView) {
+        // new ccui.ImageView(file, resourceType)
+        ccui.ImageView.prototype._ctor = function (file, type) {
+            if (file === undefined)
+                return ccui.Widget.prototype._init.call(this);
+            return this._init(file, type || 0);
+        };
+    }
+    if (ccui.Text) {
+        // new ccui.Text(text, fontName, fontSize)
+        ccui.Text.prototype._ctor = function (text, fontName, fontSize) {
+            if (fontSize === undefined)
+                return this._init();
+            return this.init(text, fontName, fontSize);
+        };
+    }
+    if (ccui.TextAtlas) {
+        // new ccui.TextAtlas(text, charMapFile, itemWidth, itemHeight, startCharMap)
+        ccui.TextAtlas.prototype._ctor = function (text, charMapFile, itemWidth, itemHeight, startCharMap) {
+            this._init();
+            if (startCharMap !== undefined)
+                this.setProperty(text, charMapFile, itemWidth, itemHeight, startCharMap);
+        };
+    }
+    if (ccui.TextBMFont) {
+        // new ccui.TextBMFont(text, fntFile)
+        ccui.TextBMFont.prototype._ctor = function (text, fntFile) {
+            this._init();
+            if (fntFile !== undefined) {
+                this.setFntFile(fntFile);
+                this.setString(text);
+            }
+        };
+    }
+    if (ccui.LoadingBar) {
+        // new ccui.LoadingBar(textureName, percent)
+        ccui.LoadingBar.prototype._ctor = function (textureName, percent) {
+            this._init();
+            if (textureName !== undefined) {
+                this.loadTexture(textureName);
+                this.setPercent(percent || 0);
+            }
+        };
+    }
+    if (ccui.Slider) {
+        // new ccui.Slider(barTextureName, ballTextureName, resourceType)
+        ccui.Slider.prototype._ctor = function (barTextureName, ballTextureName, type) {
+            this._init();
+            if (barTextureName !== undefined)
+                this.loadBarTexture(barTextureName, type || 0);
+            if (ballTextureName !== undefined)
+                this.loadSlidBallTextures(ballTextureName, "", "", type || 0);
+        };
+    }
+    if (ccui.TextField) {
+        // new ccui.TextField(placeholder, fontName, fontSize)
+        ccui.TextField.prototype._ctor = function (placeholder, fontName, fontSize) {
+            this._init();
+            if (placeholder !== undefined)
+                this.setPlaceHolder(placeholder);
+            if (fontName !== undefined)
+                this.setFontName(fontName);
+            if (fontSize !== undefined)
+                this.setFontSize(fontSize);
+        };
+    }
 })();
 
 // ---- [ACTIONS] -----------------------------------------------------------------------------------

@@ -29,6 +29,7 @@
 #include "platform/Device.h"
 #include "renderer/GLProgram.h"
 #include "renderer/RenderTypes.h"
+#include "widgets/ResourceData.h"
 
 // ---- [HELPERS] ----------------------------------------------------------------------------------
 
@@ -1017,6 +1018,23 @@ bool jsval_to_Color4B(JSContext* cx, JS::HandleValue value, engine::Color4B* ret
     return true;
 }
 
+bool jsval_to_Color4B_opaque(JSContext* cx, JS::HandleValue value, engine::Color4B* ret)
+{
+    if (!value.isObject())
+        return false;
+    JS::RootedObject obj(cx, &value.toObject());
+    bool hasAlpha = false;
+    if (!JS_HasProperty(cx, obj, "a", &hasAlpha))
+        return false;
+    if (hasAlpha)
+        return jsval_to_Color4B(cx, value, ret);
+    engine::Color3B rgb;
+    if (!jsval_to_Color3B(cx, value, &rgb))
+        return false;
+    *ret = engine::Color4B(rgb.r, rgb.g, rgb.b, 255);
+    return true;
+}
+
 bool jsval_to_Color4F(JSContext* cx, JS::HandleValue value, engine::Color4F* ret)
 {
     double v[4];
@@ -1236,6 +1254,20 @@ JS::Value Size_to_jsval(JSContext* cx, const engine::Size& v)
 {
     const double values[] = {v.width, v.height};
     return jsbConvMakeObject(cx, kJsbSize, values);
+}
+
+JS::Value ResourceData_to_jsval(JSContext* cx, const engine::ResourceData& data)
+{
+    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
+    if (!obj)
+        return JS::NullValue();
+    JS::RootedValue type(cx, JS::Int32Value(data.type));
+    JS::RootedValue file(cx, std_string_to_jsval(cx, data.file));
+    JS::RootedValue plist(cx, std_string_to_jsval(cx, data.plist));
+    if (!JS_SetProperty(cx, obj, "type", type) || !JS_SetProperty(cx, obj, "file", file) ||
+        !JS_SetProperty(cx, obj, "plist", plist))
+        return JS::NullValue();
+    return JS::ObjectValue(*obj);
 }
 
 JS::Value Rect_to_jsval(JSContext* cx, const engine::Rect& v)

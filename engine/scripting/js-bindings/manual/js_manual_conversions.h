@@ -37,6 +37,7 @@ namespace engine {
 class Acceleration;
 struct BlendFunc;
 struct FontDefinition;
+struct ResourceData;
 struct Uniform;
 } // namespace engine
 
@@ -158,6 +159,8 @@ bool jsval_to_Size(JSContext* cx, JS::HandleValue value, engine::Size* ret);
 bool jsval_to_Rect(JSContext* cx, JS::HandleValue value, engine::Rect* ret);
 bool jsval_to_Color3B(JSContext* cx, JS::HandleValue value, engine::Color3B* ret);
 bool jsval_to_Color4B(JSContext* cx, JS::HandleValue value, engine::Color4B* ret);
+// As jsval_to_Color4B, but an object without an "a" property is opaque ({r, g, b} is alpha 255).
+bool jsval_to_Color4B_opaque(JSContext* cx, JS::HandleValue value, engine::Color4B* ret);
 bool jsval_to_Color4F(JSContext* cx, JS::HandleValue value, engine::Color4F* ret);
 bool jsval_to_BlendFunc(JSContext* cx, JS::HandleValue value, engine::BlendFunc* ret);
 bool jsval_to_Acceleration(JSContext* cx, JS::HandleValue value, engine::Acceleration* ret);
@@ -181,6 +184,8 @@ JS::Value Uniform_to_jsval(JSContext* cx, const engine::Uniform* uniform);
 JS::Value Acceleration_to_jsval(JSContext* cx, const engine::Acceleration* v);
 JS::Value Mat4_to_jsval(JSContext* cx, const engine::Mat4& v);
 JS::Value FontDefinition_to_jsval(JSContext* cx, const engine::FontDefinition& t);
+// A widget's image or font file as {type, file, plist}.
+JS::Value ResourceData_to_jsval(JSContext* cx, const engine::ResourceData& data);
 
 // ---- [ENGINE VALUES] ----------------------------------------------------------------------------
 

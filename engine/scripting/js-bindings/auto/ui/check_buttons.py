@@ -1,0 +1,125 @@
+# The two-state buttons: ccui.AbstractCheckButton, the base that scripts cannot make, its kinds
+# ccui.CheckBox and ccui.RadioButton, and the group ccui.RadioButtonGroup. Resource types are
+# ccui.Widget's texture types (0 an image file, 1 a sprite-frame name).
+# Format: tools/bindgen/README.md.
+{
+    "signatures": {
+        "check button create": [
+            {"script": "create", "result": "object {class}", "forms": [
+                {"args": []},
+                {"args": ["string background", "string cross"]},
+                {"args": ["string background", "string cross", "enum engine::ui::Widget::TextureResType type"]},
+                {"args": ["string background", "string backgroundSelected", "string cross",
+                          "string backgroundDisabled", "string crossDisabled"]},
+                {"args": ["string background", "string backgroundSelected", "string cross",
+                          "string backgroundDisabled", "string crossDisabled",
+                          "enum engine::ui::Widget::TextureResType type"]},
+            ]},
+        ],
+    },
+    "classes": [
+        {
+            "script": "AbstractCheckButton",
+            "native": "engine::ui::AbstractCheckButton",
+            "header": ["widgets/CheckBox.h", "scene/Sprite.h"],
+            "parent": "engine::ui::Widget",
+            "constructor": "silent",
+            "sample": "ccui.CheckBox.create()",
+            "functions": [
+                {"script": "getCrossDisabledFile", "result": "ResourceData"},
+                {"script": "getBackDisabledFile", "result": "ResourceData"},
+                {"script": "loadTextureBackGroundSelected",
+                 "args": ["string name", "enum engine::ui::Widget::TextureResType type = engine::ui::Widget::TextureResType::LOCAL"]},
+                {"script": "loadTextureBackGroundDisabled",
+                 "args": ["string name", "enum engine::ui::Widget::TextureResType type = engine::ui::Widget::TextureResType::LOCAL"]},
+                {"script": "getCrossNormalFile", "result": "ResourceData"},
+                {"script": "setSelected", "args": ["bool selected"]},
+                {"script": "getBackPressedFile", "result": "ResourceData"},
+                {"script": "getRendererFrontCrossDisabled", "result": "object engine::Sprite"},
+                {"script": "getRendererBackground", "result": "object engine::Sprite"},
+                {"script": "loadTextureFrontCross",
+                 "args": ["string name", "enum engine::ui::Widget::TextureResType type = engine::ui::Widget::TextureResType::LOCAL"]},
+                {"script": "getRendererBackgroundDisabled", "result": "object engine::Sprite"},
+                {"script": "isSelected", "result": "bool"},
+                {"script": "init", "result": "bool", "before_ready": True,
+                 "args": ["string background", "string backgroundSelected", "string cross", "string backgroundDisabled",
+                          "string crossDisabled",
+                          "enum engine::ui::Widget::TextureResType type = engine::ui::Widget::TextureResType::LOCAL"]},
+                {"script": "getBackNormalFile", "result": "ResourceData"},
+                {"script": "loadTextures",
+                 "args": ["string background", "string backgroundSelected", "string cross", "string backgroundDisabled",
+                          "string crossDisabled",
+                          "enum engine::ui::Widget::TextureResType type = engine::ui::Widget::TextureResType::LOCAL"]},
+                {"script": "getZoomScale", "result": "float"},
+                {"script": "getRendererFrontCross", "result": "object engine::Sprite"},
+                {"script": "getRendererBackgroundSelected", "result": "object engine::Sprite"},
+                {"script": "loadTextureBackGround",
+                 "args": ["string name", "enum engine::ui::Widget::TextureResType type = engine::ui::Widget::TextureResType::LOCAL"]},
+                {"script": "setZoomScale", "args": ["float scale"]},
+                {"script": "loadTextureFrontCrossDisabled",
+                 "args": ["string name", "enum engine::ui::Widget::TextureResType type = engine::ui::Widget::TextureResType::LOCAL"]},
+            ],
+        },
+        {
+            "script": "CheckBox",
+            "native": "engine::ui::CheckBox",
+            "header": "widgets/CheckBox.h",
+            "parent": "engine::ui::AbstractCheckButton",
+            "extend": True,
+            "functions": [
+                {"script": "addEventListener",
+                 "args": ["function callback(object engine::Ref sender, enum engine::ui::CheckBox::EventType type)"]},
+            ],
+            "static_functions": ["check button create"],
+        },
+        {
+            "script": "RadioButton",
+            "native": "engine::ui::RadioButton",
+            "header": "widgets/RadioButton.h",
+            "parent": "engine::ui::AbstractCheckButton",
+            "extend": True,
+            "functions": [
+                {"script": "addEventListener",
+                 "args": ["function callback(object RadioButton button, enum engine::ui::RadioButton::EventType type)"]},
+            ],
+            "static_functions": ["check button create"],
+        },
+        {
+            "script": "RadioButtonGroup",
+            "native": "engine::ui::RadioButtonGroup",
+            "header": "widgets/RadioButton.h",
+            "parent": "engine::ui::Widget",
+            "extend": True,
+            "functions": [
+                # A bound object that is not a radio button is refused as an argument; null is no
+                # button (the group does nothing).
+                {"script": "removeRadioButton", "args": ["object engine::Ref button"],
+                 "check": "{0} == nullptr || dynamic_cast<engine::ui::RadioButton*>({0}) != nullptr",
+                 "call": "{self}->removeRadioButton(dynamic_cast<engine::ui::RadioButton*>({0}))"},
+                {"script": "isAllowedNoSelection", "result": "bool"},
+                {"script": "getSelectedButtonIndex", "result": "int"},
+                {"script": "setAllowedNoSelection", "args": ["bool allowed"]},
+                # Null selects no button; another class's object matches no form.
+                {"script": "setSelectedButtonWithoutEvent", "forms": [
+                    {"args": ["object RadioButton button"]},
+                    {"args": ["int index"]},
+                ]},
+                {"script": "addEventListener",
+                 "args": ["function callback(object RadioButton button, int index, enum engine::ui::RadioButtonGroup::EventType type)"]},
+                {"script": "removeAllRadioButtons"},
+                {"script": "getRadioButtonByIndex", "args": ["int index"], "result": "object RadioButton"},
+                {"script": "getNumberOfRadioButtons", "result": "ssize"},
+                {"script": "addRadioButton", "args": ["object engine::Ref button"],
+                 "check": "{0} == nullptr || dynamic_cast<engine::ui::RadioButton*>({0}) != nullptr",
+                 "call": "{self}->addRadioButton(dynamic_cast<engine::ui::RadioButton*>({0}))"},
+                {"script": "setSelectedButton", "forms": [
+                    {"args": ["object RadioButton button"]},
+                    {"args": ["int index"]},
+                ]},
+            ],
+            "static_functions": [
+                {"script": "create", "result": "new object RadioButtonGroup"},
+            ],
+        },
+    ],
+}

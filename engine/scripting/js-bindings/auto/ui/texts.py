@@ -1,0 +1,105 @@
+# The text widgets: ccui.Text (a label in a font file or a platform font), ccui.TextAtlas (a char
+# map image) and ccui.TextBMFont (a bitmap font). Colours given as {r, g, b} are opaque; an
+# explicit alpha is kept.
+# Format: tools/bindgen/README.md.
+{
+    "classes": [
+        {
+            "script": "Text",
+            "native": "engine::ui::Text",
+            "header": ["widgets/Text.h", "scene/Label.h"],
+            "parent": "engine::ui::Widget",
+            "extend": True,
+            "functions": [
+                {"script": "enableShadow",
+                 "args": ["Color4B_opaque color = engine::Color4B::BLACK", "Size offset = engine::Size(2, -2)",
+                          "int blurRadius = 0"]},
+                {"script": "getFontSize", "result": "float"},
+                {"script": "getString", "result": "string"},
+                {"script": "disableEffect", "forms": [
+                    {"args": []},
+                    {"args": ["enum engine::LabelEffectType type"]},
+                ]},
+                {"script": "getLabelEffectType", "result": "int"},
+                {"script": "getTextColor", "result": "Color4B"},
+                {"script": "setTextVerticalAlignment", "args": ["enum engine::TextVAlignment alignment"]},
+                {"script": "setFontName", "args": ["string name"]},
+                {"script": "setTouchScaleChangeEnabled", "args": ["bool enabled"]},
+                {"script": "getShadowOffset", "result": "Size"},
+                {"script": "setString", "args": ["string text"]},
+                {"script": "getOutlineSize", "result": "int"},
+                {"script": "init", "result": "bool", "before_ready": True,
+                 "args": ["string text", "string fontName", "float fontSize"]},
+                {"script": "getShadowBlurRadius", "result": "float"},
+                {"script": "isTouchScaleChangeEnabled", "result": "bool"},
+                {"script": "getFontName", "result": "string"},
+                {"script": "setTextAreaSize", "args": ["Size size"]},
+                {"script": "getStringLength", "result": "int"},
+                {"script": "getAutoRenderSize", "result": "Size"},
+                {"script": "enableOutline", "args": ["Color4B_opaque color", "int size = 1"]},
+                {"script": "getEffectColor", "result": "Color4B"},
+                {"script": "getType", "result": "enum"},
+                {"script": "getTextHorizontalAlignment", "result": "enum"},
+                {"script": "isShadowEnabled", "result": "bool"},
+                {"script": "setFontSize", "args": ["float size"]},
+                {"script": "getShadowColor", "result": "Color4B"},
+                {"script": "setTextColor", "args": ["Color4B_opaque color"]},
+                {"script": "enableGlow", "args": ["Color4B_opaque color"]},
+                {"script": "getTextVerticalAlignment", "result": "enum"},
+                {"script": "getTextAreaSize", "result": "Size"},
+                {"script": "setTextHorizontalAlignment", "args": ["enum engine::TextHAlignment alignment"]},
+            ],
+            "static_functions": [
+                {"script": "create", "result": "object Text", "forms": [
+                    {"args": []},
+                    {"args": ["string text", "string fontName", "float fontSize"]},
+                ]},
+            ],
+        },
+        {
+            "script": "TextAtlas",
+            "native": "engine::ui::TextAtlas",
+            "header": "widgets/TextAtlas.h",
+            "parent": "engine::ui::Widget",
+            "extend": True,
+            "functions": [
+                {"script": "getStringLength", "result": "int"},
+                {"script": "getString", "result": "string"},
+                {"script": "setString", "args": ["string text"]},
+                {"script": "getRenderFile", "result": "ResourceData"},
+                {"script": "setProperty",
+                 "args": ["string text", "string charMapFile", "int itemWidth", "int itemHeight",
+                          "string startCharMap"]},
+                {"script": "adaptRenderers"},
+            ],
+            "static_functions": [
+                {"script": "create", "result": "object TextAtlas", "forms": [
+                    {"args": []},
+                    {"args": ["string text", "string charMapFile", "int itemWidth", "int itemHeight",
+                              "string startCharMap"]},
+                ]},
+            ],
+        },
+        {
+            "script": "TextBMFont",
+            "native": "engine::ui::TextBMFont",
+            "header": "widgets/TextAtlas.h",
+            "parent": "engine::ui::Widget",
+            "extend": True,
+            "functions": [
+                {"script": "getStringLength", "result": "int"},
+                {"script": "getString", "result": "string"},
+                {"script": "setString", "args": ["string text"]},
+                {"script": "getRenderFile", "result": "ResourceData"},
+                {"script": "setFntFile", "args": ["string file"]},
+                {"script": "resetRender"},
+            ],
+            "static_functions": [
+                {"script": "create", "result": "object TextBMFont", "forms": [
+                    {"args": []},
+                    {"args": ["string text", "string fntFile"]},
+                ]},
+            ],
+        },
+    ],
+}

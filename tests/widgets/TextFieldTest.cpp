@@ -1,0 +1,371 @@
+// The text field fed through the platform keyboard: SDL text and keys pushed into the event pump
+// reach the attached field through the keyboard bridge and the input-method dispatcher. The
+// limit counts UTF-8 characters and never splits one, nor loses what was typed before a zero byte
+// or a malformed byte; password masks respect the limit; the keyboard's doings arrive as events
+// once per frame in their fixed order; touches open and close the keyboard, inside a touch area
+// of its own; fonts, placeholder and clones.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "LeafWidgetTestSupport.h"
+#include "WidgetTestSupport.h"
+#include "foundation/events/IMEDispatcher.h"
+#include "platform/linux/CCEAGLView.h"
+#include "platform/linux/KeyboardBridge.h"
+#include "platform/linux/SDLEventPump.h"
+#include "scene/Label.h"
+#include "widgets/TextField.h"
+
+namespace {
+
+using engine::Color4B;
+using engine::EventTouch;
+using engine::Size;
+using engine::Vec2;
+using engine::ui::TextField;
+using engine::ui::UICCTextField;
+
+using Events = std::vector<int>;
+
+const char* const kMask = engine::TextFieldTTF::PASSWORD_STYLE_TEXT_DEFAULT;
+
+std::string repeat(const std::string& piece, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += piece;
+    return all;
+}
+
+class TextFieldTest : public leaftest::LeafTouchTest {
+protected:
+    void SetUp() override
+    {
+        leaftest::LeafTouchTest::SetUp();
+        engine::KeyboardBridge::getInstance()->setView(test::eaglView());
+    }
+    void TearDown() override
+    {
+        test::eaglView()->resignFirstResponder();
+        engine::SDLEventPump::pumpEvents();
+        leaftest::LeafTouchTest::TearDown();
+    }
+
+    // A running field of 200 x 50 centred at (240, 160) that writes down its events.
+    TextField* makeField()
+    {
+        TextField* field = TextField::create("type here", "DejaVu Sans", 20);
+        field->ignoreContentAdaptWithSize(false);
+        field->setContentSize(Size(200, 50));
+        field->setPosition(Vec2(240, 160));
+        field->addEventListener(
+            [this](engine::Ref*, TextField::EventType e) { events.push_back(static_cast<int>(e)); });
+        scene->addChild(field);
+        test::stepFrames(1);
+        return field;
+    }
+
+    // Opens the keyboard with a touch on the field and forgets the attach event.
+    void attach(TextField* field)
+    {
+        tap(field->getPosition());
+        test::stepFrames(1);
+        ASSERT_EQ(events, Events{0});
+        events.clear();
+    }
+
+    void tap(Vec2 point)
+    {
+        touch(EventTouch::EventCode::BEGAN, point);
+        touch(EventTouch::EventCode::ENDED, point);
+    }
+
+    static void pushText(const char* text)
+    {
+        SDL_Event event;
+        std::memset(&event, 0, sizeof(event));
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = test::eaglView()->getWindowID();
+        std::strncpy(event.text.text, text, sizeof(event.text.text) - 1);
+        engine::SDLEventPump::handleEvent(event);
+    }
+
+    static void pushKey(SDL_Keycode key)
+    {
+        SDL_Event event;
+        std::memset(&event, 0, sizeof(event));
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = test::eaglView()->getWindowID();
+        event.key.keysym.sym = key;
+        engine::SDLEventPump::handleEvent(event);
+    }
+
+    static UICCTextField* rendererOf(TextField* field)
+    {
+        return static_cast<UICCTextField*>(field->getVirtualRenderer());
+    }
+    // What the label shows, as opposed to the input text.
+    static std::string shown(TextField* field) { return rendererOf(field)->engine::Label::getString(); }
+
+    Events events;
+};
+
+// ---- [The limit] --------------------------------------------------------------------------------
+
+TEST_F(TextFieldTest, TheLimitCountsWholeCharactersOfWhatIsTyped)
+{
+    const std::string cjk = "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97"; // three characters, nine bytes
+    struct Case {
+        const char* name;
+        int maxLength;
+        std::vector<std::string> pieces;
+        std::string expected;
+        Events events;
+    } cases[] = {
+        {"cut to the limit", 5, {"abcdefg"}, "abcde", {2}},
+        {"full field takes nothing and asks nothing", 5, {"abcde", "fg"}, "abcde", {2}},
+        {"multi-byte piece against two left", 4, {"ab", cjk}, "ab\xE4\xB8\xAD\xE6\x96\x87", {2, 2}},
+        {"malformed bytes count one each and keep the text before",
+         3,
+         {"a", "\xFF\xFE\xFD"},
+         "a\xFF\xFE",
+         {2, 2}},
+        {"negative limit counts as 0", -3, {"abc"}, "", {}},
+        {"no limit", 0, {"abc", cjk}, "abc" + cjk, {2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextField* field = makeField();
+        if (c.maxLength != 0) {
+            field->setMaxLengthEnabled(true);
+            field->setMaxLength(c.maxLength);
+        }
+        attach(field);
+        for (const std::string& piece : c.pieces) {
+            pushText(piece.c_str());
+            test::stepFrames(1);
+        }
+        EXPECT_EQ(field->getString(), c.expected);
+        EXPECT_EQ(events, c.events);
+        if (c.maxLength < 0)
+            EXPECT_EQ(field->getMaxLength(), 0);
+        field->didNotSelectSelf();
+        field->removeFromParent();
+        events.clear();
+    }
+}
+
+TEST_F(TextFieldTest, InsertedBytesEndAtAZeroByte)
+{
+    TextField* field = makeField();
+    field->setMaxLengthEnabled(true);
+    field->setMaxLength(8);
+    attach(field);
+    // The count covers bytes after the zero; only the ones before it are there to insert.
+    const char piece[] = {'a', 'b', '\0', 'c', 'd', 'e'};
+    engine::IMEDispatcher::sharedDispatcher()->dispatchInsertText(piece, sizeof(piece));
+    EXPECT_EQ(field->getString(), "ab");
+    engine::IMEDispatcher::sharedDispatcher()->dispatchInsertText("xyz", 2);
+    EXPECT_EQ(field->getString(), "abxy");
+}
+
+TEST_F(TextFieldTest, SetStringAndTheLimitCutAtOnce)
+{
+    TextField* field = makeField();
+    field->setMaxLengthEnabled(true);
+    field->setMaxLength(4);
+    field->setString("abcdefghij");
+    EXPECT_EQ(field->getString(), "abcd");
+    field->setMaxLength(2);
+    EXPECT_EQ(field->getString(), "ab");
+    // In normal mode setting the text raises no event.
+    test::stepFrames(1);
+    EXPECT_TRUE(events.empty());
+}
+
+// ---- [Password and placeholder] -----------------------------------------------------------------
+
+TEST_F(TextFieldTest, PasswordMasksRespectTheLimit)
+{
+    TextField* field = makeField();
+    field->setPasswordEnabled(true);
+    field->setMaxLengthEnabled(true);
+    field->setMaxLength(3);
+    field->setString("abcdef");
+    EXPECT_EQ(field->getString(), "abc");
+    EXPECT_EQ(shown(field), repeat(kMask, 3));
+    EXPECT_EQ(field->getStringLength(), 3);
+    // A non-empty text set in password mode is offered as typed: one insert event.
+    test::stepFrames(1);
+    EXPECT_EQ(events, Events{2});
+
+    // Typing into the full field redraws the masks and inserts nothing.
+    events.clear();
+    attach(field);
+    pushText("z");
+    EXPECT_EQ(field->getString(), "abc");
+    EXPECT_EQ(shown(field), repeat(kMask, 3));
+
+    field->setMaxLengthEnabled(false);
+    pushText("de");
+    EXPECT_EQ(shown(field), repeat(kMask, 5));
+    pushKey(SDLK_BACKSPACE);
+    EXPECT_EQ(field->getString(), "abcd");
+    EXPECT_EQ(shown(field), repeat(kMask, 4));
+
+    // An empty style changes nothing; another one redraws.
+    field->setPasswordStyleText("");
+    EXPECT_STREQ(field->getPasswordStyleText(), kMask);
+    field->setPasswordStyleText("*");
+    EXPECT_EQ(shown(field), "****");
+}
+
+TEST_F(TextFieldTest, AnEmptyFieldShowsItsPlaceholderInItsColour)
+{
+    TextField* field = makeField();
+    field->setPlaceHolderColor(engine::Color3B(10, 20, 30));
+    field->setTextColor(Color4B(200, 100, 50, 255));
+    EXPECT_EQ(field->getString(), "");
+    EXPECT_EQ(field->getPlaceHolder(), "type here");
+    EXPECT_EQ(field->getStringLength(), 9);
+    EXPECT_EQ(field->getTextColor(), Color4B(10, 20, 30, 255));
+    EXPECT_EQ(field->getPlaceHolderColor(), Color4B(10, 20, 30, 255));
+    field->setString("hi");
+    EXPECT_EQ(field->getStringLength(), 2);
+    EXPECT_EQ(field->getTextColor(), Color4B(200, 100, 50, 255));
+}
+
+// ---- [Events] -----------------------------------------------------------------------------------
+
+TEST_F(TextFieldTest, KeyboardDoingsArriveOncePerFrameInOrder)
+{
+    TextField* field = makeField();
+    std::vector<int> editor;
+    field->addCCSEventListener([&editor](engine::Ref*, int e) { editor.push_back(e); });
+    attach(field);
+
+    // Three pieces in one frame: one insert event, on the next frame, never inside the call.
+    pushText("a");
+    pushText("b");
+    pushText("c");
+    EXPECT_TRUE(events.empty());
+    test::stepFrames(1);
+    EXPECT_EQ(events, Events{2});
+    test::stepFrames(1);
+    EXPECT_EQ(events, Events{2});
+
+    // Backspace deletes; on an empty field it asks nobody.
+    events.clear();
+    pushKey(SDLK_BACKSPACE);
+    test::stepFrames(1);
+    EXPECT_EQ(events, Events{3});
+    field->setString("");
+    events.clear();
+    pushKey(SDLK_BACKSPACE);
+    test::stepFrames(1);
+    EXPECT_TRUE(events.empty());
+
+    // A lone line feed inserts nothing and closes the keyboard.
+    pushKey(SDLK_RETURN);
+    EXPECT_FALSE(rendererOf(field)->isAttachedWithIME());
+    test::stepFrames(1);
+    EXPECT_EQ(events, Events{1});
+    EXPECT_EQ(field->getString(), "");
+
+    // A detach and an attach in one frame: detach first; delete and insert after them.
+    events.clear();
+    field->setAttachWithIME(true);
+    field->setInsertText(true);
+    field->setDetachWithIME(true);
+    field->setDeleteBackward(true);
+    test::stepFrames(1);
+    EXPECT_EQ(events, (Events{1, 0, 3, 2}));
+    EXPECT_EQ(editor, (std::vector<int>{0, 2, 3, 1, 1, 0, 3, 2}));
+}
+
+TEST_F(TextFieldTest, TouchesOpenAndCloseTheKeyboard)
+{
+    TextField* field = makeField();
+    tap(Vec2(240, 160));
+    EXPECT_TRUE(rendererOf(field)->isAttachedWithIME());
+    EXPECT_TRUE(field->isFocused());
+    test::stepFrames(1);
+    // A touch that begins elsewhere closes it.
+    tap(Vec2(20, 20));
+    EXPECT_FALSE(rendererOf(field)->isAttachedWithIME());
+    test::stepFrames(1);
+    EXPECT_EQ(events, (Events{0, 1}));
+    pushText("lost");
+    EXPECT_EQ(field->getString(), "");
+}
+
+TEST_F(TextFieldTest, ATouchAreaKeepsItsPlaceAtTheAnchor)
+{
+    // 100 x 40 inside 200 x 50, anchor in the middle: local x 50..150, y 5..45; the widget's
+    // local origin is at (140, 135).
+    TextField* field = makeField();
+    field->setTouchSize(Size(100, 40));
+    field->setTouchAreaEnabled(true);
+    EXPECT_TRUE(widgettest::sizeIs(field->getTouchSize(), Size(100, 40)));
+    const struct {
+        Vec2 local;
+        bool hits;
+    } cases[] = {
+        {{100, 25}, true},  {{52, 25}, true}, {{48, 25}, false}, {{148, 25}, true},
+        {{152, 25}, false}, {{100, 7}, true}, {{100, 3}, false}, {{100, 47}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.local.x << ", " << c.local.y);
+        tap(Vec2(140, 135) + c.local);
+        EXPECT_EQ(rendererOf(field)->isAttachedWithIME(), c.hits);
+    }
+}
+
+// ---- [Fonts and clones] -------------------------------------------------------------------------
+
+TEST_F(TextFieldTest, FontNamesThatAreFilesAreFontFiles)
+{
+    TextField* system = TextField::create("p", "NoSuchFontFile", 30);
+    EXPECT_EQ(system->getFontType(), TextField::FontType::SYSTEM);
+    EXPECT_EQ(rendererOf(system)->getSystemFontName(), "NoSuchFontFile");
+    EXPECT_EQ(system->getFontSize(), 30);
+    const std::string ttf = test::fixturesDir() + "/fonts/LabelTest.ttf";
+    TextField* file = TextField::create("p", ttf, 24);
+    EXPECT_EQ(file->getFontType(), TextField::FontType::TTF);
+    EXPECT_EQ(rendererOf(file)->getTTFConfig().fontFilePath, ttf);
+    EXPECT_EQ(rendererOf(file)->getTTFConfig().fontSize, 24.0f);
+    // The default renderer draws at 20 while the widget's own size starts at 10.
+    TextField* plain = TextField::create();
+    EXPECT_EQ(plain->getFontSize(), 10);
+    EXPECT_EQ(plain->getPlaceHolder(), "input words here");
+    EXPECT_EQ(plain->getDescription(), "TextField");
+}
+
+TEST_F(TextFieldTest, ClonesKeepTextLimitPasswordAndCallback)
+{
+    TextField* field = makeField();
+    field->setMaxLengthEnabled(true);
+    field->setMaxLength(4);
+    field->setPasswordEnabled(true);
+    field->setPasswordStyleText("#");
+    field->setString("secret");
+    auto* copy = static_cast<TextField*>(field->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getString(), "secr");
+    EXPECT_TRUE(copy->isMaxLengthEnabled());
+    EXPECT_EQ(copy->getMaxLength(), 4);
+    EXPECT_TRUE(copy->isPasswordEnabled());
+    EXPECT_STREQ(copy->getPasswordStyleText(), "#");
+    EXPECT_EQ(copy->getPlaceHolder(), "type here");
+    scene->addChild(copy);
+    events.clear();
+    test::stepFrames(1);
+    // Both fields had an insert pending; the copy reports through the copied callback.
+    EXPECT_EQ(events, (Events{2, 2}));
+}
+
+} // namespace
