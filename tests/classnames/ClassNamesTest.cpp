@@ -21,7 +21,7 @@ const char* const kWidgetClasses[] = {
     "TextAtlas", "TextBMFont", "CheckBox",   "RadioButton", "LoadingBar", "Slider", "TextField",
 };
 const char* const kStudioClasses[] = {
-    "ComExtensionData", "NodeReader", "WidgetReader", "SingleNodeReader", "SpriteReader",
+    "ComExtensionData", "NodeReader", "WidgetReader", "SingleNodeReader", "SpriteReader", "ImageViewReader",
 };
 
 class ClassNamesTest : public testing::Test {

@@ -16,7 +16,7 @@ public:
     void SetUp() override
     {
         engine::Director::getInstance();
-        for (const char* className : {"Node", "Widget", "Handler", "SingleNode", "Sprite"})
+        for (const char* className : {"Node", "Widget", "Handler", "SingleNode", "Sprite", "ImageView"})
             studio::findNodeReader(className);
         studio::ProjectNodeReader::getInstance();
         engine::CSLoader::getInstance();

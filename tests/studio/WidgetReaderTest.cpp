@@ -13,8 +13,10 @@
 
 #include "editor-support/studio/components/ComExtensionData.h"
 #include "editor-support/studio/readers/BinaryJsonLoader.h"
+#include "editor-support/studio/readers/ImageViewReader.h"
 #include "editor-support/studio/readers/WidgetReader.h"
 #include "studio/StudioTestSupport.h"
+#include "widgets/ImageView.h"
 #include "widgets/LayoutParameter.h"
 #include "widgets/Widget.h"
 
@@ -252,6 +254,20 @@ TEST_F(WidgetReaderBinary, TheWalkAppliesTextValuesAndOnlyOneIsTrue)
     EXPECT_FLOAT_EQ(_walker.valueToFloat("2.5x"), 2.5f);
 }
 
+TEST_F(WidgetReaderBinary, AnImageViewWalkTakesItsOwnKeysAndTheColourKeys)
+{
+    engine::ui::ImageView* imageView = engine::ui::ImageView::create();
+    studio::ImageViewReader::getInstance()->readBinaryProperties(imageView, &_loader, member("imageView"));
+    EXPECT_TRUE(imageView->isScale9Enabled());
+    // The scratch size of the walk comes last.
+    EXPECT_EQ(dims(imageView->getContentSize()), engine::Vec2(70, 20));
+    EXPECT_EQ(imageView->getOpacity(), 77);
+    EXPECT_EQ(imageView->getColor(), engine::Color3B(255, 5, 255));
+    EXPECT_TRUE(imageView->isFlippedY());
+    // A path of two characters names no image.
+    EXPECT_EQ(imageView->getRenderFile().file, "");
+}
+
 TEST_F(WidgetReaderBinary, ResourcePathsFollowTheTextureType)
 {
     WidgetReader::setFileFolder("ui/");
@@ -278,6 +294,45 @@ TEST_F(WidgetReaderBinary, ResourcePathsFollowTheTextureType)
         EXPECT_EQ(reader()->resolveResourcePath(document, c.member, c.type), c.want)
             << c.member << " " << c.type;
     WidgetReader::setFileFolder("");
+}
+
+TEST(ImageViewReader, LegacyJsonNineSlicesOnlyWhenAsked)
+{
+    struct Case {
+        const char* json;
+        bool scale9;
+        engine::Vec2 size;
+    };
+    for (const Case& c : std::vector<Case>{
+             {R"({"scale9Enable":true,"ignoreSize":false})", true, {80, 80}},
+             {R"({"scale9Enable":true,"scale9Width":120,"scale9Height":40,"ignoreSize":false})",
+              true,
+              {120, 40}},
+             {R"({"capInsetsX":5,"width":30,"height":20,"ignoreSize":false})", false, {30, 20}},
+             {R"({"fileNameData":{"path":"","resourceType":0},"ignoreSize":false,"width":7,"height":8})",
+              false,
+              {7, 8}}}) {
+        rapidjson::Document document;
+        document.Parse(c.json);
+        engine::ui::ImageView* imageView = engine::ui::ImageView::create();
+        studio::ImageViewReader::getInstance()->readJsonProperties(imageView, document);
+        EXPECT_EQ(imageView->isScale9Enabled(), c.scale9) << c.json;
+        EXPECT_EQ(dims(imageView->getContentSize()), c.size) << c.json;
+        EXPECT_EQ(imageView->getRenderFile().file, "") << c.json;
+    }
+
+    // The editor's "Size" is the nine-slice size only with "Scale9Enable" exactly "True".
+    for (const auto& [xml, scale9] : std::vector<std::pair<std::string, bool>>{
+             {"<ObjectData Scale9Enable='True'><Size X='64' Y='32'/></ObjectData>", true},
+             {"<ObjectData Scale9Enable='true'><Size X='64' Y='32'/></ObjectData>", false}}) {
+        BuiltOptions options(studio::ImageViewReader::getInstance(), xml);
+        ASSERT_TRUE(options.verified());
+        const auto* table = options.as<csb::ImageViewOptions>();
+        EXPECT_EQ(table->scale9Enabled(), scale9);
+        EXPECT_FLOAT_EQ(table->scale9Size()->width(), scale9 ? 64.0f : 0.0f);
+        ASSERT_NE(table->fileNameData(), nullptr);
+        EXPECT_EQ(table->fileNameData()->path()->str(), "");
+    }
 }
 
 TEST(WidgetReader, SceneOptionsLandOnTheWidget)

@@ -19,6 +19,7 @@
 #include "support/GLReadBack.h"
 #include "support/GLTestFixture.h"
 #include "support/TestSupport.h"
+#include "widgets/ImageView.h"
 
 namespace {
 
@@ -30,13 +31,19 @@ std::string describeSprites(Node* root)
 {
     std::ostringstream out;
     for (Node* child : root->getChildren()) {
-        out << child->getName() << " at " << child->getPosition().x << "," << child->getPosition().y << " tag "
-            << child->getTag();
+        out << child->getName() << " at " << child->getPosition().x << "," << child->getPosition().y
+            << " tag " << child->getTag();
         if (auto* sprite = dynamic_cast<Sprite*>(child))
-            out << " size " << sprite->getContentSize().width
-                << "x" << sprite->getContentSize().height << " blend " << sprite->getBlendFunc().src << ","
-                << sprite->getBlendFunc().dst << " opacity " << int(sprite->getOpacity())
-                << (sprite->isFlippedX() ? " flipped" : "");
+            out << " size " << sprite->getContentSize().width << "x" << sprite->getContentSize().height
+                << " blend " << sprite->getBlendFunc().src << "," << sprite->getBlendFunc().dst << " opacity "
+                << int(sprite->getOpacity()) << (sprite->isFlippedX() ? " flipped" : "");
+        if (auto* imageView = dynamic_cast<engine::ui::ImageView*>(child))
+            out << " image '" << imageView->getRenderFile().file << "' type "
+                << imageView->getRenderFile().type << " size " << imageView->getContentSize().width << "x"
+                << imageView->getContentSize().height
+                << (imageView->isScale9Enabled() ? " sliced " : " plain ")
+                << imageView->getCapInsets().origin.x << "," << imageView->getCapInsets().origin.y << ","
+                << imageView->getCapInsets().size.width << "," << imageView->getCapInsets().size.height;
         out << "\n";
     }
     return out.str();
@@ -49,7 +56,7 @@ protected:
     static void SetUpTestSuite()
     {
         engine::Sprite::create();
-        for (const char* className : {"Node", "Sprite", "SingleNode"})
+        for (const char* className : {"Node", "Sprite", "SingleNode", "Widget", "ImageView"})
             studio::findNodeReader(className);
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
     }
@@ -87,12 +94,16 @@ TEST_F(SceneReadersTest, SpritesFromTheCsbFileAndTheEditorsXmlMatchAndShowTheirI
     Node* fromCsd = CSLoader::getInstance()->createNodeWithFlatBuffersForSimulator("studio/sprites.csd");
     ASSERT_NE(fromCsd, nullptr);
     EXPECT_EQ(describeSprites(fromCsd), describeSprites(fromCsb));
-    EXPECT_EQ(describeSprites(fromCsb), "file at 120,160 tag 0 size 32x32 blend 770,771 opacity 255 flipped\n"
-                                        "frame at 360,160 tag 0 size 24x14 blend 1,771 opacity 128\n"
-                                        "missing at 0,0 tag 0 size 0x0 blend 1,771 opacity 255\n"
-                                        "outside at 0,0 tag 0 size 0x0 blend 1,771 opacity 255\n"
-                                        "bare at 0,0 tag 0 size 0x0 blend 1,771 opacity 255\n"
-                                        "single at 3,4 tag 12\n");
+    EXPECT_EQ(describeSprites(fromCsb),
+              "file at 120,160 tag 0 size 32x32 blend 770,771 opacity 255 flipped\n"
+              "frame at 360,160 tag 0 size 24x14 blend 1,771 opacity 128\n"
+              "missing at 0,0 tag 0 size 0x0 blend 1,771 opacity 255\n"
+              "outside at 0,0 tag 0 size 0x0 blend 1,771 opacity 255\n"
+              "bare at 0,0 tag 0 size 0x0 blend 1,771 opacity 255\n"
+              "single at 3,4 tag 12\n"
+              "sliced at 240,40 tag 0 image 'sprites/quadrants.png' type 0 size 64x32"
+              " sliced 4,4,8,8\n"
+              "plain at 300,40 tag 0 image 'f0_quad' type 1 size 10x10 plain 0,0,0,0\n");
 
     // The flipped quadrants: green on the top left, red on the top right, blue and yellow swapped.
     engine::Scene* scene = engine::Scene::create();

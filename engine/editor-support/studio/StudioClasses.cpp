@@ -1,6 +1,7 @@
 #include "editor-support/studio/StudioClasses.h"
 
 #include "editor-support/studio/components/ComExtensionData.h"
+#include "editor-support/studio/readers/ImageViewReader.h"
 #include "editor-support/studio/readers/NodeReader.h"
 #include "editor-support/studio/readers/SingleNodeReader.h"
 #include "editor-support/studio/readers/SpriteReader.h"
@@ -21,6 +22,7 @@ void registerStudioClasses()
         factory->registerType(WidgetReader::__Type);
         factory->registerType(SingleNodeReader::__Type);
         factory->registerType(SpriteReader::__Type);
+        factory->registerType(ImageViewReader::__Type);
         return true;
     }();
     (void)registered;

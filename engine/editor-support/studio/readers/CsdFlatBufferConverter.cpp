@@ -7,6 +7,7 @@
 #include <tinyxml2.h>
 
 #include "editor-support/studio/readers/EditorXmlValues.h"
+#include "editor-support/studio/readers/ImageViewReader.h"
 #include "editor-support/studio/readers/NodeReader.h"
 #include "editor-support/studio/readers/ProjectNodeReader.h"
 #include "editor-support/studio/readers/ReaderRegistry.h"
@@ -38,8 +39,8 @@ CsdFlatBufferConverter* CsdFlatBufferConverter::getInstance()
         // The readers of the common classes, named once more in case a linker left their
         // records out; a name registered already keeps its record.
         engine::ObjectFactory* factory = engine::ObjectFactory::getInstance();
-        for (const engine::ObjectFactory::TInfo* reader :
-             {&NodeReader::__Type, &SingleNodeReader::__Type, &SpriteReader::__Type})
+        for (const engine::ObjectFactory::TInfo* reader : {&NodeReader::__Type, &SingleNodeReader::__Type,
+                                                           &SpriteReader::__Type, &ImageViewReader::__Type})
             factory->registerType(*reader);
     }
     return sharedCsdFlatBufferConverter;

@@ -8,7 +8,8 @@ namespace studio {
 
 STUDIO_READER_DEFINE(SingleNodeReader);
 
-uint32_t SingleNodeReader::buildOptions(const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder)
+uint32_t SingleNodeReader::buildOptions(const tinyxml2::XMLElement* objectData,
+                                        flatbuffers::FlatBufferBuilder* builder)
 {
     const flatbuffers::Offset<csb::WidgetOptions> nodeOptions(
         NodeReader::getInstance()->buildOptions(objectData, builder));
@@ -19,8 +20,8 @@ void SingleNodeReader::applyOptions(engine::Node* node, const flatbuffers::Table
 {
     const auto* options = reinterpret_cast<const csb::SingleNodeOptions*>(table);
     if (options)
-        NodeReader::getInstance()->applyOptions(node,
-                                                reinterpret_cast<const flatbuffers::Table*>(options->nodeOptions()));
+        NodeReader::getInstance()->applyOptions(
+            node, reinterpret_cast<const flatbuffers::Table*>(options->nodeOptions()));
 }
 
 engine::Node* SingleNodeReader::createNodeFromOptions(const flatbuffers::Table* options)

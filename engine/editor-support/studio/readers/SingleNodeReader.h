@@ -10,7 +10,8 @@ class SingleNodeReader : public engine::Ref, public NodeReaderProtocol {
     STUDIO_READER_DECLARE(SingleNodeReader)
 
 public:
-    uint32_t buildOptions(const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder) override;
+    uint32_t buildOptions(const tinyxml2::XMLElement* objectData,
+                          flatbuffers::FlatBufferBuilder* builder) override;
     void applyOptions(engine::Node* node, const flatbuffers::Table* options) override;
     engine::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
     bool verifyOptions(flatbuffers::Verifier& verifier, const flatbuffers::Table* options) const override;

@@ -11,7 +11,8 @@ namespace studio {
 
 STUDIO_READER_DEFINE(SpriteReader);
 
-uint32_t SpriteReader::buildOptions(const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder)
+uint32_t SpriteReader::buildOptions(const tinyxml2::XMLElement* objectData,
+                                    flatbuffers::FlatBufferBuilder* builder)
 {
     const flatbuffers::Offset<csb::WidgetOptions> nodeOptions(
         NodeReader::getInstance()->buildOptions(objectData, builder));
@@ -62,12 +63,14 @@ void SpriteReader::applyOptions(engine::Node* node, const flatbuffers::Table* ta
             if (!file.empty())
                 sprite->setTexture(file);
         } else if (image->resourceType() == 1 && !path.empty()) {
-            if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(path))
+            if (engine::SpriteFrame* frame =
+                    engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(path))
                 sprite->setSpriteFrame(frame);
         }
     }
     if (const csb::BlendFunc* blend = options->blendFunc())
-        sprite->setBlendFunc(engine::BlendFunc{static_cast<GLenum>(blend->src()), static_cast<GLenum>(blend->dst())});
+        sprite->setBlendFunc(
+            engine::BlendFunc{static_cast<GLenum>(blend->src()), static_cast<GLenum>(blend->dst())});
     if (!nodeOptions)
         return;
     if (const csb::Color* color = nodeOptions->color()) {

@@ -4,11 +4,15 @@
 #include <cstring>
 
 #include "editor-support/studio/readers/BinaryJsonLoader.h"
+#include "editor-support/studio/readers/CsdFlatBufferConverter.h"
 #include "editor-support/studio/readers/EditorXmlValues.h"
 #include "editor-support/studio/readers/JsonValueHelper.h"
 #include "editor-support/studio/readers/SceneBuffer.h"
+#include "foundation/base/Log.h"
 #include "foundation/base/Utils.h"
+#include "platform/FileUtils.h"
 #include "scene/SceneHost.h"
+#include "scene/SpriteFrameCache.h"
 #include "widgets/LayoutParameter.h"
 
 namespace studio {
@@ -33,16 +37,23 @@ engine::Size windowSize()
     return engine::SceneHost::current()->getWinSize();
 }
 
-// The editor's file name for a texture of `textureType` whose name in the file is `name`.
+// The file name for a texture of `textureType` whose name in the UI file is `name`: a file under
+// the UI file's folder, which may not leave the resource roots (refused with one line).
 std::string resourcePathOf(const char* name, int textureType)
 {
     if (!name)
         return std::string();
     if (textureType == 1)
         return name;
-    if (textureType == 0)
-        return uiFileFolder() + name;
-    return std::string();
+    if (textureType != 0)
+        return std::string();
+    std::string why;
+    const std::string folder =
+        uiFileFolder().empty() ? std::string() : uiFileFolder().substr(0, uiFileFolder().size() - 1);
+    const std::string resolved = engine::FileUtils::getInstance()->resolveNameFromData(folder, name, &why);
+    if (resolved.empty() && *name)
+        engine::log("WidgetReader: %s: image %s is refused: %s", uiFileFolder().c_str(), name, why.c_str());
+    return resolved;
 }
 
 } // namespace
@@ -332,6 +343,62 @@ std::string WidgetReader::resolveBinaryResourcePath(BinaryJsonLoader* loader, Bi
     if (!text || std::strlen(text) < 3)
         return std::string();
     return resourcePathOf(text, textureType);
+}
+
+// ---- [Image references] -------------------------------------------------------------------------
+
+flatbuffers::Offset<csb::ResourceData>
+WidgetReader::writeImageReference(const tinyxml2::XMLElement* element,
+                                  flatbuffers::FlatBufferBuilder* builder)
+{
+    CsdFlatBufferConverter* converter = CsdFlatBufferConverter::getInstance();
+    std::string path, plist;
+    int type = 0;
+    for (const tinyxml2::XMLAttribute* attribute = element->FirstAttribute(); attribute;
+         attribute = attribute->Next()) {
+        if (csdNamed(attribute->Name(), "Path"))
+            path = attribute->Value();
+        else if (csdNamed(attribute->Name(), "Type"))
+            type = converter ? converter->resourceTypeOf(attribute->Value()) : 1;
+        else if (csdNamed(attribute->Name(), "Plist"))
+            plist = attribute->Value();
+    }
+    if (type == 1 && converter)
+        converter->textures.push_back(builder->CreateString(plist));
+    auto pathText = builder->CreateString(path);
+    auto plistText = builder->CreateString(plist);
+    return csb::CreateResourceData(*builder, pathText, plistText, type);
+}
+
+bool WidgetReader::imageOf(const csb::ResourceData* resource, const char* module, std::string& name,
+                           engine::ui::Widget::TextureResType& type)
+{
+    if (!resource || !resource->path())
+        return false;
+    const std::string path = resource->path()->str();
+    if (resource->resourceType() == 0) {
+        name = resolveSceneFile(module, "image", path, SceneFileScope::current());
+        type = engine::ui::Widget::TextureResType::LOCAL;
+        return !name.empty();
+    }
+    if (resource->resourceType() == 1 && !path.empty() &&
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(path)) {
+        name = path;
+        type = engine::ui::Widget::TextureResType::PLIST;
+        return true;
+    }
+    return false;
+}
+
+std::string WidgetReader::binaryImageOf(BinaryJsonLoader* loader, BinaryJsonNode* reference,
+                                        engine::ui::Widget::TextureResType& type)
+{
+    const int count = reference ? reference->getChildCount(loader) : 0;
+    BinaryJsonNode* children = reference ? reference->getChildren(loader) : nullptr;
+    const int resourceType = children && count >= 3 ? valueToInt(children[2].getValue(loader)) : 0;
+    type = resourceType == 1 ? engine::ui::Widget::TextureResType::PLIST
+                             : engine::ui::Widget::TextureResType::LOCAL;
+    return resolveBinaryResourcePath(loader, reference, resourceType);
 }
 
 // ---- [Scene options] ----------------------------------------------------------------------------

@@ -60,6 +60,20 @@ public:
     std::string resolveBinaryResourcePath(BinaryJsonLoader* loader, BinaryJsonNode* resource,
                                           int textureType);
 
+    // ---- The widget readers' image references.
+    // An editor element's image reference ("Path", "Type", "Plist") as a ResourceData table; a
+    // sheet frame's sheet is appended to the converter's texture list.
+    static flatbuffers::Offset<csb::ResourceData>
+    writeImageReference(const tinyxml2::XMLElement* element, flatbuffers::FlatBufferBuilder* builder);
+    // Whether the image of `resource` can be had: a file under the resource roots that is there
+    // (type 0; a name outside them is refused with one line), or a frame in the sprite-frame
+    // cache (type 1). Gives its name and type; a missing image is no message.
+    static bool imageOf(const csb::ResourceData* resource, const char* module, std::string& name,
+                        engine::ui::Widget::TextureResType& type);
+    // An old-binary image reference: its first child the path, its third the resource type.
+    std::string binaryImageOf(BinaryJsonLoader* loader, BinaryJsonNode* reference,
+                              engine::ui::Widget::TextureResType& type);
+
     // Old-binary values are texts: an int as atoi reads it, a flag true exactly for 1, a float
     // as engine::utils::atof reads it.
     std::function<int(const std::string&)> valueToInt;
