@@ -21,7 +21,8 @@ const char* const kWidgetClasses[] = {
     "TextAtlas", "TextBMFont", "CheckBox",   "RadioButton", "LoadingBar", "Slider", "TextField",
 };
 const char* const kStudioClasses[] = {
-    "ComExtensionData", "NodeReader", "WidgetReader", "SingleNodeReader", "SpriteReader", "ImageViewReader",
+    "ComExtensionData", "NodeReader",      "WidgetReader", "SingleNodeReader",
+    "SpriteReader",     "ImageViewReader", "LayoutReader",
 };
 
 class ClassNamesTest : public testing::Test {

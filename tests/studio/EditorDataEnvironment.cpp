@@ -16,7 +16,8 @@ public:
     void SetUp() override
     {
         engine::Director::getInstance();
-        for (const char* className : {"Node", "Widget", "Handler", "SingleNode", "Sprite", "ImageView"})
+        for (const char* className :
+             {"Node", "Widget", "Handler", "SingleNode", "Sprite", "ImageView", "Layout"})
             studio::findNodeReader(className);
         studio::ProjectNodeReader::getInstance();
         engine::CSLoader::getInstance();

@@ -2,6 +2,7 @@
 
 #include "editor-support/studio/components/ComExtensionData.h"
 #include "editor-support/studio/readers/ImageViewReader.h"
+#include "editor-support/studio/readers/LayoutReader.h"
 #include "editor-support/studio/readers/NodeReader.h"
 #include "editor-support/studio/readers/SingleNodeReader.h"
 #include "editor-support/studio/readers/SpriteReader.h"
@@ -23,6 +24,7 @@ void registerStudioClasses()
         factory->registerType(SingleNodeReader::__Type);
         factory->registerType(SpriteReader::__Type);
         factory->registerType(ImageViewReader::__Type);
+        factory->registerType(LayoutReader::__Type);
         return true;
     }();
     (void)registered;
