@@ -22,7 +22,7 @@ const char* const kWidgetClasses[] = {
 };
 const char* const kStudioClasses[] = {
     "ComExtensionData", "NodeReader",      "WidgetReader", "SingleNodeReader",
-    "SpriteReader",     "ImageViewReader", "LayoutReader",
+    "SpriteReader",     "ImageViewReader", "LayoutReader", "LoadingBarReader",
 };
 
 class ClassNamesTest : public testing::Test {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -14,10 +15,12 @@
 #include "editor-support/studio/components/ComExtensionData.h"
 #include "editor-support/studio/readers/BinaryJsonLoader.h"
 #include "editor-support/studio/readers/ImageViewReader.h"
+#include "editor-support/studio/readers/LoadingBarReader.h"
 #include "editor-support/studio/readers/WidgetReader.h"
 #include "studio/StudioTestSupport.h"
 #include "widgets/ImageView.h"
 #include "widgets/LayoutParameter.h"
+#include "widgets/LoadingBar.h"
 #include "widgets/Widget.h"
 
 namespace {
@@ -268,6 +271,15 @@ TEST_F(WidgetReaderBinary, AnImageViewWalkTakesItsOwnKeysAndTheColourKeys)
     EXPECT_EQ(imageView->getRenderFile().file, "");
 }
 
+TEST_F(WidgetReaderBinary, ALoadingBarWalkKeepsItsPercentageForTheEnd)
+{
+    engine::ui::LoadingBar* bar = engine::ui::LoadingBar::create();
+    studio::LoadingBarReader::getInstance()->readBinaryProperties(bar, &_loader, member("loadingBar"));
+    EXPECT_FLOAT_EQ(bar->getPercent(), 30.0f);
+    EXPECT_EQ(bar->getDirection(), 1);
+    EXPECT_TRUE(bar->isScale9Enabled());
+}
+
 TEST_F(WidgetReaderBinary, ResourcePathsFollowTheTextureType)
 {
     WidgetReader::setFileFolder("ui/");
@@ -332,6 +344,37 @@ TEST(ImageViewReader, LegacyJsonNineSlicesOnlyWhenAsked)
         EXPECT_FLOAT_EQ(table->scale9Size()->width(), scale9 ? 64.0f : 0.0f);
         ASSERT_NE(table->fileNameData(), nullptr);
         EXPECT_EQ(table->fileNameData()->path()->str(), "");
+    }
+}
+
+TEST(LoadingBarReader, PercentAndDirectionFromEveryInput)
+{
+    struct Case {
+        const char* xml;
+        int percent, direction;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"<ObjectData/>", 80, 0},
+                           {"<ObjectData ProgressType='Left_To_Right' ProgressInfo='30'/>", 30, 0},
+                           {"<ObjectData ProgressType='Right_To_Left'/>", 80, 1},
+                           {"<ObjectData ProgressType=''/>", 80, 1}}) {
+        BuiltOptions options(studio::LoadingBarReader::getInstance(), c.xml);
+        ASSERT_TRUE(options.verified()) << c.xml;
+        engine::ui::LoadingBar* bar = engine::ui::LoadingBar::create();
+        studio::LoadingBarReader::getInstance()->applyOptions(bar, options.table());
+        EXPECT_FLOAT_EQ(bar->getPercent(), static_cast<float>(c.percent)) << c.xml;
+        EXPECT_EQ(bar->getDirection(), c.direction) << c.xml;
+    }
+    for (const auto& [json, percent, scale9] : std::vector<std::tuple<std::string, float, bool>>{
+             {"{}", 100.0f, false},
+             {R"({"percent":40,"scale9Enable":false,"capInsetsX":3})", 40.0f, false},
+             {R"({"percent":40,"scale9Enable":true})", 40.0f, true}}) {
+        rapidjson::Document document;
+        document.Parse(json.c_str());
+        engine::ui::LoadingBar* bar = engine::ui::LoadingBar::create();
+        studio::LoadingBarReader::getInstance()->readJsonProperties(bar, document);
+        EXPECT_FLOAT_EQ(bar->getPercent(), percent) << json;
+        EXPECT_EQ(bar->isScale9Enabled(), scale9) << json;
     }
 }
 

@@ -20,6 +20,7 @@
 #include "support/GLTestFixture.h"
 #include "support/TestSupport.h"
 #include "widgets/ImageView.h"
+#include "widgets/LoadingBar.h"
 
 namespace {
 
@@ -37,6 +38,9 @@ std::string describeSprites(Node* root)
             out << " size " << sprite->getContentSize().width << "x" << sprite->getContentSize().height
                 << " blend " << sprite->getBlendFunc().src << "," << sprite->getBlendFunc().dst << " opacity "
                 << int(sprite->getOpacity()) << (sprite->isFlippedX() ? " flipped" : "");
+        if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(child))
+            out << " bar '" << bar->getRenderFile().file << "' " << bar->getPercent() << "% direction "
+                << bar->getDirection();
         if (auto* imageView = dynamic_cast<engine::ui::ImageView*>(child))
             out << " image '" << imageView->getRenderFile().file << "' type "
                 << imageView->getRenderFile().type << " size " << imageView->getContentSize().width << "x"
@@ -56,7 +60,7 @@ protected:
     static void SetUpTestSuite()
     {
         engine::Sprite::create();
-        for (const char* className : {"Node", "Sprite", "SingleNode", "Widget", "ImageView"})
+        for (const char* className : {"Node", "Sprite", "SingleNode", "Widget", "ImageView", "LoadingBar"})
             studio::findNodeReader(className);
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
     }
@@ -103,7 +107,9 @@ TEST_F(SceneReadersTest, SpritesFromTheCsbFileAndTheEditorsXmlMatchAndShowTheirI
               "single at 3,4 tag 12\n"
               "sliced at 240,40 tag 0 image 'sprites/quadrants.png' type 0 size 64x32"
               " sliced 4,4,8,8\n"
-              "plain at 300,40 tag 0 image 'f0_quad' type 1 size 10x10 plain 0,0,0,0\n");
+              "plain at 300,40 tag 0 image 'f0_quad' type 1 size 10x10 plain 0,0,0,0\n"
+              "bar at 20,300 tag 0 bar 'sprites/quadrants.png' 80% direction 1\n"
+              "half at 0,0 tag 0 bar '' 50% direction 0\n");
 
     // The flipped quadrants: green on the top left, red on the top right, blue and yellow swapped.
     engine::Scene* scene = engine::Scene::create();

@@ -3,6 +3,7 @@
 #include "editor-support/studio/components/ComExtensionData.h"
 #include "editor-support/studio/readers/ImageViewReader.h"
 #include "editor-support/studio/readers/LayoutReader.h"
+#include "editor-support/studio/readers/LoadingBarReader.h"
 #include "editor-support/studio/readers/NodeReader.h"
 #include "editor-support/studio/readers/SingleNodeReader.h"
 #include "editor-support/studio/readers/SpriteReader.h"
@@ -25,6 +26,7 @@ void registerStudioClasses()
         factory->registerType(SpriteReader::__Type);
         factory->registerType(ImageViewReader::__Type);
         factory->registerType(LayoutReader::__Type);
+        factory->registerType(LoadingBarReader::__Type);
         return true;
     }();
     (void)registered;

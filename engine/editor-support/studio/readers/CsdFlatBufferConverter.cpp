@@ -8,6 +8,7 @@
 
 #include "editor-support/studio/readers/EditorXmlValues.h"
 #include "editor-support/studio/readers/ImageViewReader.h"
+#include "editor-support/studio/readers/LoadingBarReader.h"
 #include "editor-support/studio/readers/NodeReader.h"
 #include "editor-support/studio/readers/ProjectNodeReader.h"
 #include "editor-support/studio/readers/ReaderRegistry.h"
@@ -39,8 +40,9 @@ CsdFlatBufferConverter* CsdFlatBufferConverter::getInstance()
         // The readers of the common classes, named once more in case a linker left their
         // records out; a name registered already keeps its record.
         engine::ObjectFactory* factory = engine::ObjectFactory::getInstance();
-        for (const engine::ObjectFactory::TInfo* reader : {&NodeReader::__Type, &SingleNodeReader::__Type,
-                                                           &SpriteReader::__Type, &ImageViewReader::__Type})
+        for (const engine::ObjectFactory::TInfo* reader :
+             {&NodeReader::__Type, &SingleNodeReader::__Type, &SpriteReader::__Type, &ImageViewReader::__Type,
+              &LoadingBarReader::__Type})
             factory->registerType(*reader);
     }
     return sharedCsdFlatBufferConverter;

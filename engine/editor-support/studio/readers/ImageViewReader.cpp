@@ -23,15 +23,16 @@ void ImageViewReader::readJsonProperties(engine::ui::Widget* widget, const rapid
             const std::string name = resolveResourcePath(image, "path", type);
             imageView->loadTexture(name, static_cast<engine::ui::Widget::TextureResType>(type));
         }
-        const bool scale9 = values.hasMember(options, "scale9Enable") && values.getBoolValue(options, "scale9Enable");
+        const bool scale9 =
+            values.hasMember(options, "scale9Enable") && values.getBoolValue(options, "scale9Enable");
         imageView->setScale9Enabled(scale9);
         if (scale9) {
             imageView->setContentSize(engine::Size(values.getFloatValue(options, "scale9Width", 80.0f),
                                                    values.getFloatValue(options, "scale9Height", 80.0f)));
-            imageView->setCapInsets(engine::Rect(
-                values.getFloatValue(options, "capInsetsX"), values.getFloatValue(options, "capInsetsY"),
-                values.getFloatValue(options, "capInsetsWidth", 1.0f),
-                values.getFloatValue(options, "capInsetsHeight", 1.0f)));
+            imageView->setCapInsets(engine::Rect(values.getFloatValue(options, "capInsetsX"),
+                                                 values.getFloatValue(options, "capInsetsY"),
+                                                 values.getFloatValue(options, "capInsetsWidth", 1.0f),
+                                                 values.getFloatValue(options, "capInsetsHeight", 1.0f)));
         }
     }
     readJsonColorProperties(widget, options);
@@ -48,7 +49,8 @@ void ImageViewReader::readBinaryProperties(engine::ui::Widget* widget, BinaryJso
     BinaryJsonNode* children = options ? options->getChildren(loader) : nullptr;
     for (int i = 0; children && i < count; ++i) {
         BinaryJsonNode* property = &children[i];
-        if (readBinaryWidgetProperty(widget, loader, property) || readBinaryColorProperty(widget, loader, property))
+        if (readBinaryWidgetProperty(widget, loader, property) ||
+            readBinaryColorProperty(widget, loader, property))
             continue;
         if (!imageView)
             continue;
@@ -79,7 +81,8 @@ void ImageViewReader::readBinaryProperties(engine::ui::Widget* widget, BinaryJso
     endBinaryProperties(widget);
 }
 
-uint32_t ImageViewReader::buildOptions(const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder)
+uint32_t ImageViewReader::buildOptions(const tinyxml2::XMLElement* objectData,
+                                       flatbuffers::FlatBufferBuilder* builder)
 {
     const flatbuffers::Offset<csb::WidgetOptions> widgetOptions(
         WidgetReader::getInstance()->buildOptions(objectData, builder));
@@ -112,7 +115,8 @@ uint32_t ImageViewReader::buildOptions(const tinyxml2::XMLElement* objectData, f
     }
     if (image.IsNull())
         image = csb::CreateResourceData(*builder, builder->CreateString(""), builder->CreateString(""), 0);
-    return csb::CreateImageViewOptions(*builder, widgetOptions, image, &capInsets, &scale9Size, scale9Enabled).o;
+    return csb::CreateImageViewOptions(*builder, widgetOptions, image, &capInsets, &scale9Size, scale9Enabled)
+        .o;
 }
 
 void ImageViewReader::applyOptions(engine::Node* node, const flatbuffers::Table* table)
@@ -127,14 +131,16 @@ void ImageViewReader::applyOptions(engine::Node* node, const flatbuffers::Table*
         imageView->loadTexture(name, type);
     imageView->setScale9Enabled(options->scale9Enabled());
     const csb::WidgetOptions* widgetOptions = options->widgetOptions();
-    WidgetReader::getInstance()->applyOptions(imageView, reinterpret_cast<const flatbuffers::Table*>(widgetOptions));
+    WidgetReader::getInstance()->applyOptions(imageView,
+                                              reinterpret_cast<const flatbuffers::Table*>(widgetOptions));
     if (options->scale9Enabled()) {
         imageView->setUnifySizeEnabled(false);
         imageView->ignoreContentAdaptWithSize(false);
         const csb::FlatSize* size = options->scale9Size();
         imageView->setContentSize(size ? engine::Size(size->width(), size->height()) : engine::Size(0, 0));
         if (const csb::CapInsets* insets = options->capInsets())
-            imageView->setCapInsets(engine::Rect(insets->x(), insets->y(), insets->width(), insets->height()));
+            imageView->setCapInsets(
+                engine::Rect(insets->x(), insets->y(), insets->width(), insets->height()));
     } else if (widgetOptions) {
         imageView->setContentSize(widgetoptions::size(widgetOptions));
     }
