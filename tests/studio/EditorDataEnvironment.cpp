@@ -17,7 +17,7 @@ public:
     {
         engine::Director::getInstance();
         for (const char* className :
-             {"Node", "Widget", "Handler", "SingleNode", "Sprite", "ImageView", "LoadingBar"})
+             {"Node", "Widget", "Handler", "SingleNode", "Sprite", "ImageView", "Layout", "LoadingBar"})
             studio::findNodeReader(className);
         studio::ProjectNodeReader::getInstance();
         engine::CSLoader::getInstance();

@@ -2,6 +2,7 @@
 
 #include "editor-support/studio/components/ComExtensionData.h"
 #include "editor-support/studio/readers/ImageViewReader.h"
+#include "editor-support/studio/readers/LayoutReader.h"
 #include "editor-support/studio/readers/LoadingBarReader.h"
 #include "editor-support/studio/readers/NodeReader.h"
 #include "editor-support/studio/readers/SingleNodeReader.h"
@@ -24,6 +25,7 @@ void registerStudioClasses()
         factory->registerType(SingleNodeReader::__Type);
         factory->registerType(SpriteReader::__Type);
         factory->registerType(ImageViewReader::__Type);
+        factory->registerType(LayoutReader::__Type);
         factory->registerType(LoadingBarReader::__Type);
         return true;
     }();
