@@ -22,11 +22,12 @@ void LoadingBarReader::readJsonProperties(engine::ui::Widget* widget, const rapi
         const bool scale9 = values.getBoolValue(options, "scale9Enable");
         bar->setScale9Enabled(scale9);
         if (scale9)
-            bar->setCapInsets(engine::Rect(
-                values.getFloatValue(options, "capInsetsX"), values.getFloatValue(options, "capInsetsY"),
-                values.getFloatValue(options, "capInsetsWidth", 1.0f),
-                values.getFloatValue(options, "capInsetsHeight", 1.0f)));
-        bar->setContentSize(engine::Size(values.getFloatValue(options, "width"), values.getFloatValue(options, "height")));
+            bar->setCapInsets(engine::Rect(values.getFloatValue(options, "capInsetsX"),
+                                           values.getFloatValue(options, "capInsetsY"),
+                                           values.getFloatValue(options, "capInsetsWidth", 1.0f),
+                                           values.getFloatValue(options, "capInsetsHeight", 1.0f)));
+        bar->setContentSize(
+            engine::Size(values.getFloatValue(options, "width"), values.getFloatValue(options, "height")));
         bar->setDirection(values.getIntValue(options, "direction"));
         bar->setPercent(static_cast<float>(values.getIntValue(options, "percent", 100)));
     }
@@ -45,7 +46,8 @@ void LoadingBarReader::readBinaryProperties(engine::ui::Widget* widget, BinaryJs
     BinaryJsonNode* children = options ? options->getChildren(loader) : nullptr;
     for (int i = 0; children && i < count; ++i) {
         BinaryJsonNode* property = &children[i];
-        if (readBinaryWidgetProperty(widget, loader, property) || readBinaryColorProperty(widget, loader, property))
+        if (readBinaryWidgetProperty(widget, loader, property) ||
+            readBinaryColorProperty(widget, loader, property))
             continue;
         if (!bar)
             continue;
@@ -79,7 +81,8 @@ void LoadingBarReader::readBinaryProperties(engine::ui::Widget* widget, BinaryJs
     endBinaryProperties(widget);
 }
 
-uint32_t LoadingBarReader::buildOptions(const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder)
+uint32_t LoadingBarReader::buildOptions(const tinyxml2::XMLElement* objectData,
+                                        flatbuffers::FlatBufferBuilder* builder)
 {
     const flatbuffers::Offset<csb::WidgetOptions> widgetOptions(
         WidgetReader::getInstance()->buildOptions(objectData, builder));
@@ -113,7 +116,8 @@ void LoadingBarReader::applyOptions(engine::Node* node, const flatbuffers::Table
         bar->loadTexture(name, type);
     bar->setDirection(options->direction());
     bar->setPercent(static_cast<float>(options->percent()));
-    WidgetReader::getInstance()->applyOptions(bar, reinterpret_cast<const flatbuffers::Table*>(options->widgetOptions()));
+    WidgetReader::getInstance()->applyOptions(
+        bar, reinterpret_cast<const flatbuffers::Table*>(options->widgetOptions()));
 }
 
 engine::Node* LoadingBarReader::createNodeFromOptions(const flatbuffers::Table* options)

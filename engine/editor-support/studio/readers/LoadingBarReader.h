@@ -14,7 +14,8 @@ public:
     void readJsonProperties(engine::ui::Widget* widget, const rapidjson::Value& options) override;
     void readBinaryProperties(engine::ui::Widget* widget, BinaryJsonLoader* loader,
                               BinaryJsonNode* options) override;
-    uint32_t buildOptions(const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder) override;
+    uint32_t buildOptions(const tinyxml2::XMLElement* objectData,
+                          flatbuffers::FlatBufferBuilder* builder) override;
     void applyOptions(engine::Node* node, const flatbuffers::Table* options) override;
     engine::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
     bool verifyOptions(flatbuffers::Verifier& verifier, const flatbuffers::Table* options) const override;
