@@ -29,10 +29,7 @@ void ImageViewReader::readJsonProperties(engine::ui::Widget* widget, const rapid
         if (scale9) {
             imageView->setContentSize(engine::Size(values.getFloatValue(options, "scale9Width", 80.0f),
                                                    values.getFloatValue(options, "scale9Height", 80.0f)));
-            imageView->setCapInsets(engine::Rect(values.getFloatValue(options, "capInsetsX"),
-                                                 values.getFloatValue(options, "capInsetsY"),
-                                                 values.getFloatValue(options, "capInsetsWidth", 1.0f),
-                                                 values.getFloatValue(options, "capInsetsHeight", 1.0f)));
+            imageView->setCapInsets(jsonCapInsets(options));
         }
     }
     readJsonColorProperties(widget, options);
@@ -45,17 +42,9 @@ void ImageViewReader::readBinaryProperties(engine::ui::Widget* widget, BinaryJso
     auto* imageView = dynamic_cast<engine::ui::ImageView*>(widget);
     beginBinaryProperties(widget);
     engine::Rect capInsets;
-    const int count = options ? options->getChildCount(loader) : 0;
-    BinaryJsonNode* children = options ? options->getChildren(loader) : nullptr;
-    for (int i = 0; children && i < count; ++i) {
-        BinaryJsonNode* property = &children[i];
-        if (readBinaryWidgetProperty(widget, loader, property) ||
-            readBinaryColorProperty(widget, loader, property))
-            continue;
-        if (!imageView)
-            continue;
-        const char* key = property->getName(loader);
-        const std::string value = property->getValue(loader);
+    const auto readOwn = [&](const char* key, const std::string& value, BinaryJsonNode* property) {
+        if (!imageView || readBinaryCapInset(key, value, capInsets))
+            return;
         if (csdNamed(key, "scale9Enable")) {
             imageView->setScale9Enabled(valueToBool(value));
         } else if (csdNamed(key, "fileNameData")) {
@@ -66,16 +55,9 @@ void ImageViewReader::readBinaryProperties(engine::ui::Widget* widget, BinaryJso
             imageView->setContentSize(engine::Size(valueToFloat(value), imageView->getContentSize().height));
         } else if (csdNamed(key, "scale9Height")) {
             imageView->setContentSize(engine::Size(imageView->getContentSize().width, valueToFloat(value)));
-        } else if (csdNamed(key, "capInsetsX")) {
-            capInsets.origin.x = valueToFloat(value);
-        } else if (csdNamed(key, "capInsetsY")) {
-            capInsets.origin.y = valueToFloat(value);
-        } else if (csdNamed(key, "capInsetsWidth")) {
-            capInsets.size.width = valueToFloat(value);
-        } else if (csdNamed(key, "capInsetsHeight")) {
-            capInsets.size.height = valueToFloat(value);
         }
-    }
+    };
+    walkBinaryProperties(widget, loader, options, readOwn);
     if (imageView && imageView->isScale9Enabled())
         imageView->setCapInsets(capInsets);
     endBinaryProperties(widget);

@@ -102,10 +102,7 @@ void LayoutReader::readJsonProperties(engine::ui::Widget* widget, const rapidjso
         layout->setBackGroundImage(resolveResourcePath(image, "path", type),
                                    static_cast<engine::ui::Widget::TextureResType>(type));
         if (scale9)
-            layout->setBackGroundImageCapInsets(engine::Rect(
-                values.getFloatValue(options, "capInsetsX"), values.getFloatValue(options, "capInsetsY"),
-                values.getFloatValue(options, "capInsetsWidth", 1.0f),
-                values.getFloatValue(options, "capInsetsHeight", 1.0f)));
+            layout->setBackGroundImageCapInsets(jsonCapInsets(options));
         if (values.hasMember(options, "layoutType"))
             layout->setLayoutType(static_cast<Layout::Type>(values.getIntValue(options, "layoutType")));
         layout->setBackGroundImageColor(jsonColour(options, "colorR", "colorG", "colorB", {255, 255, 255}));
@@ -125,17 +122,9 @@ void LayoutReader::readBinaryProperties(engine::ui::Widget* widget, BinaryJsonLo
     int opacity = layout ? layout->getBackGroundColorOpacity() : 255;
     engine::Rect capInsets;
     int layoutType = 0;
-    const int count = options ? options->getChildCount(loader) : 0;
-    BinaryJsonNode* children = options ? options->getChildren(loader) : nullptr;
-    for (int i = 0; children && i < count; ++i) {
-        BinaryJsonNode* property = &children[i];
-        if (readBinaryWidgetProperty(widget, loader, property) ||
-            readBinaryColorProperty(widget, loader, property))
-            continue;
-        if (!layout)
-            continue;
-        const char* key = property->getName(loader);
-        const std::string value = property->getValue(loader);
+    const auto readOwn = [&](const char* key, const std::string& value, BinaryJsonNode* property) {
+        if (!layout || readBinaryCapInset(key, value, capInsets))
+            return;
         const auto channel = [&] { return static_cast<uint8_t>(valueToInt(value)); };
         if (csdNamed(key, "clipAble"))
             layout->setClippingEnabled(valueToBool(value));
@@ -167,14 +156,6 @@ void LayoutReader::readBinaryProperties(engine::ui::Widget* widget, BinaryJsonLo
             vector.y = valueToFloat(value);
         else if (csdNamed(key, "bgColorOpacity"))
             opacity = valueToInt(value);
-        else if (csdNamed(key, "capInsetsX"))
-            capInsets.origin.x = valueToFloat(value);
-        else if (csdNamed(key, "capInsetsY"))
-            capInsets.origin.y = valueToFloat(value);
-        else if (csdNamed(key, "capInsetsWidth"))
-            capInsets.size.width = valueToFloat(value);
-        else if (csdNamed(key, "capInsetsHeight"))
-            capInsets.size.height = valueToFloat(value);
         else if (csdNamed(key, "layoutType"))
             layoutType = valueToInt(value);
         else if (csdNamed(key, "backGroundImageData") && property->getChildCount(loader) > 0) {
@@ -182,7 +163,8 @@ void LayoutReader::readBinaryProperties(engine::ui::Widget* widget, BinaryJsonLo
             const std::string name = binaryImageOf(loader, property, type);
             layout->setBackGroundImage(name, type);
         }
-    }
+    };
+    walkBinaryProperties(widget, loader, options, readOwn);
     if (layout) {
         layout->setBackGroundColor(start, end);
         layout->setBackGroundColor(background);

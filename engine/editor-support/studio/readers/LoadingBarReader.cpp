@@ -22,10 +22,7 @@ void LoadingBarReader::readJsonProperties(engine::ui::Widget* widget, const rapi
         const bool scale9 = values.getBoolValue(options, "scale9Enable");
         bar->setScale9Enabled(scale9);
         if (scale9)
-            bar->setCapInsets(engine::Rect(values.getFloatValue(options, "capInsetsX"),
-                                           values.getFloatValue(options, "capInsetsY"),
-                                           values.getFloatValue(options, "capInsetsWidth", 1.0f),
-                                           values.getFloatValue(options, "capInsetsHeight", 1.0f)));
+            bar->setCapInsets(jsonCapInsets(options));
         bar->setContentSize(
             engine::Size(values.getFloatValue(options, "width"), values.getFloatValue(options, "height")));
         bar->setDirection(values.getIntValue(options, "direction"));
@@ -42,37 +39,22 @@ void LoadingBarReader::readBinaryProperties(engine::ui::Widget* widget, BinaryJs
     beginBinaryProperties(widget);
     int percent = bar ? static_cast<int>(bar->getPercent()) : 0;
     engine::Rect capInsets;
-    const int count = options ? options->getChildCount(loader) : 0;
-    BinaryJsonNode* children = options ? options->getChildren(loader) : nullptr;
-    for (int i = 0; children && i < count; ++i) {
-        BinaryJsonNode* property = &children[i];
-        if (readBinaryWidgetProperty(widget, loader, property) ||
-            readBinaryColorProperty(widget, loader, property))
-            continue;
-        if (!bar)
-            continue;
-        const char* key = property->getName(loader);
-        const std::string value = property->getValue(loader);
+    const auto readOwn = [&](const char* key, const std::string& value, BinaryJsonNode* property) {
+        if (!bar || readBinaryCapInset(key, value, capInsets))
+            return;
         if (csdNamed(key, "scale9Enable")) {
             bar->setScale9Enabled(valueToBool(value));
         } else if (csdNamed(key, "textureData")) {
             engine::ui::Widget::TextureResType type;
             const std::string name = binaryImageOf(loader, property, type);
             bar->loadTexture(name, type);
-        } else if (csdNamed(key, "capInsetsX")) {
-            capInsets.origin.x = valueToFloat(value);
-        } else if (csdNamed(key, "capInsetsY")) {
-            capInsets.origin.y = valueToFloat(value);
-        } else if (csdNamed(key, "capInsetsWidth")) {
-            capInsets.size.width = valueToFloat(value);
-        } else if (csdNamed(key, "capInsetsHeight")) {
-            capInsets.size.height = valueToFloat(value);
         } else if (csdNamed(key, "direction")) {
             bar->setDirection(valueToInt(value));
         } else if (csdNamed(key, "percent")) {
             percent = valueToInt(value);
         }
-    }
+    };
+    walkBinaryProperties(widget, loader, options, readOwn);
     if (bar) {
         if (bar->isScale9Enabled())
             bar->setCapInsets(capInsets);

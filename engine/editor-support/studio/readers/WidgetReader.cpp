@@ -187,6 +187,44 @@ void WidgetReader::readBinaryProperties(engine::ui::Widget* widget, BinaryJsonLo
     endBinaryProperties(widget);
 }
 
+void WidgetReader::walkBinaryProperties(engine::ui::Widget* widget, BinaryJsonLoader* loader,
+                                        BinaryJsonNode* options, const BinaryPropertyReader& own)
+{
+    const int count = options ? options->getChildCount(loader) : 0;
+    BinaryJsonNode* children = options ? options->getChildren(loader) : nullptr;
+    for (int i = 0; children && i < count; ++i) {
+        BinaryJsonNode* property = &children[i];
+        if (readBinaryWidgetProperty(widget, loader, property) ||
+            readBinaryColorProperty(widget, loader, property))
+            continue;
+        own(property->getName(loader), property->getValue(loader), property);
+    }
+}
+
+engine::Rect WidgetReader::jsonCapInsets(const rapidjson::Value& options)
+{
+    const JsonValueHelper& values = *JsonValueHelper::getInstance();
+    return engine::Rect(values.getFloatValue(options, "capInsetsX"),
+                        values.getFloatValue(options, "capInsetsY"),
+                        values.getFloatValue(options, "capInsetsWidth", 1.0f),
+                        values.getFloatValue(options, "capInsetsHeight", 1.0f));
+}
+
+bool WidgetReader::readBinaryCapInset(const char* key, const std::string& value, engine::Rect& insets)
+{
+    if (csdNamed(key, "capInsetsX"))
+        insets.origin.x = valueToFloat(value);
+    else if (csdNamed(key, "capInsetsY"))
+        insets.origin.y = valueToFloat(value);
+    else if (csdNamed(key, "capInsetsWidth"))
+        insets.size.width = valueToFloat(value);
+    else if (csdNamed(key, "capInsetsHeight"))
+        insets.size.height = valueToFloat(value);
+    else
+        return false;
+    return true;
+}
+
 void WidgetReader::beginBinaryProperties(engine::ui::Widget* widget)
 {
     _position = widget->getPosition();

@@ -49,6 +49,18 @@ public:
     bool readBinaryColorProperty(engine::ui::Widget* widget, BinaryJsonLoader* loader,
                                  BinaryJsonNode* property);
 
+    // The children of a widget reader's old-binary options node: the common and colour properties
+    // are read here, every other child goes to `own` with its name and text.
+    using BinaryPropertyReader =
+        std::function<void(const char* key, const std::string& value, BinaryJsonNode* property)>;
+    void walkBinaryProperties(engine::ui::Widget* widget, BinaryJsonLoader* loader, BinaryJsonNode* options,
+                              const BinaryPropertyReader& own);
+    // The cap insets of a nine-slice widget: from legacy JSON ("capInsetsX", "capInsetsY",
+    // "capInsetsWidth", "capInsetsHeight"; width and height 1 when absent), and from one child of an
+    // old-binary walk (false when `key` is none of the four).
+    static engine::Rect jsonCapInsets(const rapidjson::Value& options);
+    bool readBinaryCapInset(const char* key, const std::string& value, engine::Rect& insets);
+
     // The anchor point from "anchorPointX"/"anchorPointY" when either is there; a missing one
     // keeps the widget's coordinate.
     void setAnchorPointFromJson(engine::ui::Widget* widget, const rapidjson::Value& options);
