@@ -70,9 +70,12 @@ PLAY_PIXELS = [((4, 4), PLAY_SKY, "play sky, top left"), ((4, 300), PLAY_SKY, "p
                ((2, 588), EARTH, "earth under the grass")]
 
 # Sky pixels that the fade between the menu and the play field darkens, and how bright (the sum
-# of the channels) they may be then: below the darker sky's.
+# of the channels) they may be then: below the darker sky's. At 60 frames a second frame 36 is two
+# frames into the fade, which has taken the sky 11% darker by then; a busy machine's longer frames
+# take it further, to black and back, and a bound 5% below the darker sky holds for all but the
+# fade's first and last few hundredths of a second.
 FADE_PIXELS = [((4, 4), "sky, top left"), ((796, 300), "sky, right")]
-FADED_BRIGHTNESS = 0.9 * min(sum(MENU_SKY), sum(PLAY_SKY))
+FADED_BRIGHTNESS = 0.95 * min(sum(MENU_SKY), sum(PLAY_SKY))
 
 # The menu's "Best: N" line (x from, x to, y from, y to): nothing else is drawn there.
 BEST_LABEL_BOX = (250, 550, 382, 418)
