@@ -67,13 +67,16 @@ public:
     void readJsonProperties(engine::ui::Widget* widget, const rapidjson::Value& options) override
     {
         std::vector<std::pair<std::string, std::string>> fields;
-        for (auto member = options.MemberBegin(); member != options.MemberEnd(); ++member) {
-            std::ostringstream text;
-            if (member->value.IsString())
-                text << member->value.GetString();
-            else if (member->value.IsNumber())
-                text << member->value.GetDouble();
-            fields.emplace_back(member->name.GetString(), text.str());
+        // A damaged file can give options that are no object, as a real reader must bear.
+        if (options.IsObject()) {
+            for (auto member = options.MemberBegin(); member != options.MemberEnd(); ++member) {
+                std::ostringstream text;
+                if (member->value.IsString())
+                    text << member->value.GetString();
+                else if (member->value.IsNumber())
+                    text << member->value.GetDouble();
+                fields.emplace_back(member->name.GetString(), text.str());
+            }
         }
         apply(widget, fields);
     }
