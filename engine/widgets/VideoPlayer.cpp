@@ -5,7 +5,7 @@
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "scene/SceneHost.h"
-#include "widgets/ios/UIVideoViewWrapperIos.h"
+#include "widgets/media/UIVideoViewWrapperIos.h"
 
 namespace engine::experimental::ui {
 

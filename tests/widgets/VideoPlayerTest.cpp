@@ -28,8 +28,8 @@
 #include "renderer/Texture2D.h"
 #include "scene/Sprite.h"
 #include "widgets/VideoPlayer.h"
-#include "widgets/ios/MoviePlayer.h"
-#include "widgets/ios/UIVideoViewWrapperIos.h"
+#include "widgets/media/MoviePlayer.h"
+#include "widgets/media/UIVideoViewWrapperIos.h"
 
 namespace {
 

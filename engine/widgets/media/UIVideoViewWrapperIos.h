@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "widgets/ios/MoviePlayer.h"
+#include "widgets/media/MoviePlayer.h"
 
 namespace engine::experimental::ui {
 

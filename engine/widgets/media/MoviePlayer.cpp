@@ -1,4 +1,4 @@
-#include "widgets/ios/MoviePlayer.h"
+#include "widgets/media/MoviePlayer.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

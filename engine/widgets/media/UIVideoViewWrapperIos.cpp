@@ -1,4 +1,4 @@
-#include "widgets/ios/UIVideoViewWrapperIos.h"
+#include "widgets/media/UIVideoViewWrapperIos.h"
 
 #include "scene/Sprite.h"
 #include "widgets/VideoPlayer.h"
