@@ -21,8 +21,8 @@ const char* const kWidgetClasses[] = {
     "TextAtlas", "TextBMFont", "CheckBox",   "RadioButton", "LoadingBar", "Slider",    "TextField",
 };
 const char* const kStudioClasses[] = {
-    "ComExtensionData", "NodeReader",      "WidgetReader", "SingleNodeReader",
-    "SpriteReader",     "ImageViewReader", "LayoutReader", "LoadingBarReader",
+    "ComExtensionData", "NodeReader",   "WidgetReader",     "SingleNodeReader", "SpriteReader",
+    "ImageViewReader",  "LayoutReader", "LoadingBarReader", "ButtonReader",     "CheckBoxReader",
 };
 
 class ClassNamesTest : public testing::Test {

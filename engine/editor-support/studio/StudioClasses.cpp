@@ -1,6 +1,8 @@
 #include "editor-support/studio/StudioClasses.h"
 
 #include "editor-support/studio/components/ComExtensionData.h"
+#include "editor-support/studio/readers/ButtonReader.h"
+#include "editor-support/studio/readers/CheckBoxReader.h"
 #include "editor-support/studio/readers/ImageViewReader.h"
 #include "editor-support/studio/readers/LayoutReader.h"
 #include "editor-support/studio/readers/LoadingBarReader.h"
@@ -27,6 +29,8 @@ void registerStudioClasses()
         factory->registerType(ImageViewReader::__Type);
         factory->registerType(LayoutReader::__Type);
         factory->registerType(LoadingBarReader::__Type);
+        factory->registerType(ButtonReader::__Type);
+        factory->registerType(CheckBoxReader::__Type);
         return true;
     }();
     (void)registered;
