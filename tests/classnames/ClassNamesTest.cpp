@@ -21,8 +21,9 @@ const char* const kWidgetClasses[] = {
     "TextAtlas", "TextBMFont", "CheckBox",   "RadioButton", "LoadingBar", "Slider",    "TextField",
 };
 const char* const kStudioClasses[] = {
-    "ComExtensionData", "NodeReader",   "WidgetReader",     "SingleNodeReader", "SpriteReader",
-    "ImageViewReader",  "LayoutReader", "LoadingBarReader", "ButtonReader",     "CheckBoxReader",
+    "ComExtensionData", "NodeReader",      "WidgetReader", "SingleNodeReader",
+    "SpriteReader",     "ImageViewReader", "LayoutReader", "LoadingBarReader",
+    "ButtonReader",     "CheckBoxReader",  "SliderReader",
 };
 
 class ClassNamesTest : public testing::Test {

@@ -8,6 +8,7 @@
 #include "editor-support/studio/readers/LoadingBarReader.h"
 #include "editor-support/studio/readers/NodeReader.h"
 #include "editor-support/studio/readers/SingleNodeReader.h"
+#include "editor-support/studio/readers/SliderReader.h"
 #include "editor-support/studio/readers/SpriteReader.h"
 #include "editor-support/studio/readers/WidgetReader.h"
 #include "foundation/base/ObjectFactory.h"
@@ -31,6 +32,7 @@ void registerStudioClasses()
         factory->registerType(LoadingBarReader::__Type);
         factory->registerType(ButtonReader::__Type);
         factory->registerType(CheckBoxReader::__Type);
+        factory->registerType(SliderReader::__Type);
         return true;
     }();
     (void)registered;
