@@ -23,6 +23,7 @@ const char* const kWidgetClasses[] = {
 const char* const kStudioClasses[] = {
     "ComExtensionData", "NodeReader",      "WidgetReader", "SingleNodeReader",
     "SpriteReader",     "ImageViewReader", "LayoutReader", "LoadingBarReader",
+    "ButtonReader",     "CheckBoxReader",  "SliderReader",
 };
 
 class ClassNamesTest : public testing::Test {

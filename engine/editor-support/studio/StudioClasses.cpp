@@ -1,11 +1,14 @@
 #include "editor-support/studio/StudioClasses.h"
 
 #include "editor-support/studio/components/ComExtensionData.h"
+#include "editor-support/studio/readers/ButtonReader.h"
+#include "editor-support/studio/readers/CheckBoxReader.h"
 #include "editor-support/studio/readers/ImageViewReader.h"
 #include "editor-support/studio/readers/LayoutReader.h"
 #include "editor-support/studio/readers/LoadingBarReader.h"
 #include "editor-support/studio/readers/NodeReader.h"
 #include "editor-support/studio/readers/SingleNodeReader.h"
+#include "editor-support/studio/readers/SliderReader.h"
 #include "editor-support/studio/readers/SpriteReader.h"
 #include "editor-support/studio/readers/WidgetReader.h"
 #include "foundation/base/ObjectFactory.h"
@@ -27,6 +30,9 @@ void registerStudioClasses()
         factory->registerType(ImageViewReader::__Type);
         factory->registerType(LayoutReader::__Type);
         factory->registerType(LoadingBarReader::__Type);
+        factory->registerType(ButtonReader::__Type);
+        factory->registerType(CheckBoxReader::__Type);
+        factory->registerType(SliderReader::__Type);
         return true;
     }();
     (void)registered;

@@ -6,6 +6,8 @@
 
 #include <tinyxml2.h>
 
+#include "editor-support/studio/readers/ButtonReader.h"
+#include "editor-support/studio/readers/CheckBoxReader.h"
 #include "editor-support/studio/readers/EditorXmlValues.h"
 #include "editor-support/studio/readers/ImageViewReader.h"
 #include "editor-support/studio/readers/LoadingBarReader.h"
@@ -13,6 +15,7 @@
 #include "editor-support/studio/readers/ProjectNodeReader.h"
 #include "editor-support/studio/readers/ReaderRegistry.h"
 #include "editor-support/studio/readers/SingleNodeReader.h"
+#include "editor-support/studio/readers/SliderReader.h"
 #include "editor-support/studio/readers/SpriteReader.h"
 #include "platform/FileUtils.h"
 
@@ -42,7 +45,8 @@ CsdFlatBufferConverter* CsdFlatBufferConverter::getInstance()
         engine::ObjectFactory* factory = engine::ObjectFactory::getInstance();
         for (const engine::ObjectFactory::TInfo* reader :
              {&NodeReader::__Type, &SingleNodeReader::__Type, &SpriteReader::__Type, &ImageViewReader::__Type,
-              &LoadingBarReader::__Type})
+              &LoadingBarReader::__Type, &ButtonReader::__Type, &CheckBoxReader::__Type,
+              &SliderReader::__Type})
             factory->registerType(*reader);
     }
     return sharedCsdFlatBufferConverter;

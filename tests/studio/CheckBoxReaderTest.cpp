@@ -1,0 +1,176 @@
+// The check-box reader: the editor element written as a CheckBoxOptions table (an unchecked box
+// stores its state, "True" only, every framed image records its sheet), that table applied to a
+// check box (a missing image skipped, the others and the states still set), and the legacy JSON
+// and old binary walks, which never touch the selected state.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "editor-support/studio/readers/BinaryJsonLoader.h"
+#include "editor-support/studio/readers/CheckBoxReader.h"
+#include "editor-support/studio/readers/CsdFlatBufferConverter.h"
+#include "foundation/base/AutoreleasePool.h"
+#include "foundation/base/ObjectFactory.h"
+#include "studio/StudioTestSupport.h"
+#include "widgets/CheckBox.h"
+
+namespace {
+
+using engine::ui::CheckBox;
+using studio::CheckBoxReader;
+using studiotest::BuiltOptions;
+namespace csb = studio::csb;
+
+CheckBoxReader* reader()
+{
+    return CheckBoxReader::getInstance();
+}
+
+std::vector<const csb::ResourceData*> imagesOf(const csb::CheckBoxOptions* table)
+{
+    return {table->backGroundBoxData(), table->backGroundBoxSelectedData(), table->frontCrossData(),
+            table->backGroundBoxDisabledData(), table->frontCrossDisabledData()};
+}
+
+// The reader and the grey state's process-wide program are made once, before the tests count
+// their objects.
+class CheckBoxReaderTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        engine::ObjectFactory::getInstance()->createObject("CheckBoxReader");
+        CheckBox::create()->setBright(false);
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+};
+
+TEST_F(CheckBoxReaderTest, IsTheObjectItsNameMakes)
+{
+    EXPECT_EQ(engine::ObjectFactory::getInstance()->createObject("CheckBoxReader"), reader());
+}
+
+TEST_F(CheckBoxReaderTest, EditorStatesAndImagesAreWrittenByTheirRules)
+{
+    struct Case {
+        const char* xml;
+        bool selected, display;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"<ObjectData/>", false, true},
+                           {"<ObjectData CheckedState='True'/>", true, true},
+                           {"<ObjectData CheckedState='true' DisplayState='False'/>", false, false}}) {
+        SCOPED_TRACE(c.xml);
+        BuiltOptions options(reader(), c.xml);
+        ASSERT_TRUE(options.verified());
+        const auto* table = options.as<csb::CheckBoxOptions>();
+        EXPECT_EQ(table->selectedState(), c.selected);
+        EXPECT_EQ(table->displayState(), c.display);
+        // The table's own default is selected, so an unchecked box stores its state.
+        EXPECT_EQ(options.table()->CheckField(csb::CheckBoxOptions::VT_SELECTEDSTATE), !c.selected);
+        for (const csb::ResourceData* image : imagesOf(table)) {
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->path()->str(), "");
+            EXPECT_EQ(image->resourceType(), 0);
+        }
+        CheckBox* checkBox = CheckBox::create();
+        reader()->applyOptions(checkBox, options.table());
+        EXPECT_EQ(checkBox->isSelected(), c.selected);
+        EXPECT_EQ(checkBox->isBright(), c.display);
+        EXPECT_EQ(checkBox->isEnabled(), c.display);
+    }
+
+    studio::CsdFlatBufferConverter* converter = studio::CsdFlatBufferConverter::getInstance();
+    for (const auto& [type, simulator, sheets] :
+         std::vector<std::tuple<std::string, bool, size_t>>{{"Normal", false, 0},
+                                                            {"MarkedSubImage", true, 0},
+                                                            {"MarkedSubImage", false, 5},
+                                                            {"Other", true, 5}}) {
+        SCOPED_TRACE(type);
+        converter->textures.clear();
+        converter->isSimulator = simulator;
+        std::string xml = "<ObjectData>";
+        for (const char* element : {"NormalBackFileData", "PressedBackFileData", "NodeNormalFileData",
+                                    "DisableBackFileData", "NodeDisableFileData"})
+            xml += std::string("<") + element + " Path='" + element + ".png' Type='" + type +
+                   "' Plist='s.plist'/>";
+        BuiltOptions options(reader(), xml + "</ObjectData>");
+        ASSERT_TRUE(options.verified());
+        EXPECT_EQ(converter->textures.size(), sheets);
+        const std::vector<const csb::ResourceData*> images = imagesOf(options.as<csb::CheckBoxOptions>());
+        EXPECT_EQ(images[2]->path()->str(), "NodeNormalFileData.png");
+        EXPECT_EQ(images[4]->path()->str(), "NodeDisableFileData.png");
+        EXPECT_EQ(images[0]->resourceType(), sheets ? 1 : 0);
+    }
+    converter->textures.clear();
+    converter->isSimulator = false;
+}
+
+TEST_F(CheckBoxReaderTest, AMissingCrossStillLoadsTheOtherImagesAndTheState)
+{
+    studiotest::SearchPaths paths({test::fixturesDir()});
+    BuiltOptions options(reader(),
+                         "<ObjectData CheckedState='True'>"
+                         "<NormalBackFileData Path='images/button.9.png' Type='Normal'/>"
+                         "<PressedBackFileData Path='images/button.9.png' Type='Normal'/>"
+                         "<NodeNormalFileData Path='images/absent.png' Type='Normal'/>"
+                         "<DisableBackFileData Path='images/button.9.png' Type='Normal'/>"
+                         "<NodeDisableFileData Path='images/button.9.png' Type='Normal'/></ObjectData>");
+    ASSERT_TRUE(options.verified());
+    CheckBox* checkBox = CheckBox::create();
+    checkBox->setSelected(false);
+    reader()->applyOptions(checkBox, options.table());
+    EXPECT_EQ(checkBox->getCrossNormalFile().file, "");
+    EXPECT_NE(checkBox->getBackNormalFile().file, "");
+    EXPECT_NE(checkBox->getBackPressedFile().file, "");
+    EXPECT_NE(checkBox->getBackDisabledFile().file, "");
+    EXPECT_NE(checkBox->getCrossDisabledFile().file, "");
+    EXPECT_TRUE(checkBox->isSelected());
+
+    // A table without its states and images: selected, bright and enabled.
+    flatbuffers::FlatBufferBuilder builder;
+    builder.Finish(csb::CreateCheckBoxOptions(builder));
+    const auto* bare = flatbuffers::GetRoot<flatbuffers::Table>(builder.GetBufferPointer());
+    flatbuffers::Verifier verifier(builder.GetBufferPointer(), builder.GetSize());
+    ASSERT_TRUE(reader()->verifyOptions(verifier, bare));
+    engine::Node* made = reader()->createNodeFromOptions(bare);
+    auto* madeBox = dynamic_cast<CheckBox*>(made);
+    ASSERT_NE(madeBox, nullptr);
+    EXPECT_TRUE(madeBox->isSelected());
+    EXPECT_TRUE(madeBox->isBright());
+    EXPECT_TRUE(madeBox->isEnabled());
+}
+
+TEST_F(CheckBoxReaderTest, LegacyInputsLeaveTheSelectedStateAlone)
+{
+    rapidjson::Document document;
+    document.Parse(R"({"selectedState":false,"opacity":40,"frontCrossData":{"path":"","resourceType":0}})");
+    CheckBox* fromJson = CheckBox::create();
+    fromJson->setSelected(true);
+    reader()->readJsonProperties(fromJson, document);
+    EXPECT_TRUE(fromJson->isSelected());
+    EXPECT_EQ(fromJson->getOpacity(), 40);
+
+    const std::string bytes = studiotest::fixtureBytes("widget_properties.bin");
+    studio::BinaryJsonLoader loader;
+    ASSERT_TRUE(loader.readBuffer(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                  "widget_properties.bin"));
+    studio::BinaryJsonNode* root = loader.getRootNode();
+    studio::BinaryJsonNode* member = nullptr;
+    for (int i = 0; i < root->getChildCount(&loader); ++i)
+        if (std::string("checkBox") == root->getChildren(&loader)[i].getName(&loader))
+            member = &root->getChildren(&loader)[i];
+    ASSERT_NE(member, nullptr);
+    CheckBox* fromBinary = CheckBox::create();
+    fromBinary->setSelected(true);
+    reader()->readBinaryProperties(fromBinary, &loader, member);
+    EXPECT_TRUE(fromBinary->isSelected());
+    EXPECT_EQ(fromBinary->getOpacity(), 50);
+    EXPECT_EQ(fromBinary->getColor(), engine::Color3B(255, 255, 4));
+    EXPECT_EQ(fromBinary->getCrossNormalFile().file, "");
+}
+
+} // namespace
