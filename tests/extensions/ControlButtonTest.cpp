@@ -54,12 +54,14 @@ protected:
         button->setPosition(kCentre);
         scene->addChild(button);
         log = new EventLog();
-        button->addTargetWithActionForControlEvents(
-            log, static_cast<Control::ActionHandler>(&EventLog::onEvent), static_cast<Control::EventType>(511));
+        button->addTargetWithActionForControlEvents(log,
+                                                    static_cast<Control::ActionHandler>(&EventLog::onEvent),
+                                                    static_cast<Control::EventType>(511));
     }
     void TearDown() override
     {
-        button->removeTargetWithActionForControlEvents(nullptr, nullptr, static_cast<Control::EventType>(511));
+        button->removeTargetWithActionForControlEvents(nullptr, nullptr,
+                                                       static_cast<Control::EventType>(511));
         log->release();
         leaftest::LeafTouchTest::TearDown();
     }
@@ -108,9 +110,13 @@ TEST_F(ControlButtonTest, EveryTouchPathSendsItsBitsInOrder)
           {Code::MOVED, kCentre},
           {Code::ENDED, kCentre}},
          {1, 2, 16, 4, 4, 8, 2, 32}},
-        {"up outside", {{Code::BEGAN, kInside}, {Code::MOVED, kOutside}, {Code::ENDED, kOutside}}, {1, 16, 64}},
+        {"up outside",
+         {{Code::BEGAN, kInside}, {Code::MOVED, kOutside}, {Code::ENDED, kOutside}},
+         {1, 16, 64}},
         {"up outside without a move", {{Code::BEGAN, kInside}, {Code::ENDED, kOutside}}, {1, 64}},
-        {"cancelled", {{Code::BEGAN, kInside}, {Code::MOVED, kOutside}, {Code::CANCELLED, kOutside}}, {1, 16, 128}},
+        {"cancelled",
+         {{Code::BEGAN, kInside}, {Code::MOVED, kOutside}, {Code::CANCELLED, kOutside}},
+         {1, 16, 128}},
         {"disabled", {{Code::BEGAN, kInside}, {Code::ENDED, kInside}}, {}, false},
         // A selected button sends no drags and drops its highlight on the first move.
         {"selected",
@@ -130,7 +136,8 @@ TEST_F(ControlButtonTest, EveryTouchPathSendsItsBitsInOrder)
                 EXPECT_TRUE(button->isPushed()) << c.what << " step " << i;
                 // Highlighted exactly while the finger is inside, unless selected.
                 const bool inside = button->getBoundingBox().containsPoint(c.steps[i].at);
-                EXPECT_EQ(button->isHighlighted(), inside && !(c.selected && i > 0)) << c.what << " step " << i;
+                EXPECT_EQ(button->isHighlighted(), inside && !(c.selected && i > 0))
+                    << c.what << " step " << i;
             }
         }
         EXPECT_EQ(log->events, c.events) << c.what;
@@ -182,7 +189,8 @@ TEST_F(ControlButtonTest, BackgroundFollowsTitleMarginsOrPreferredSize)
         EXPECT_TRUE(sizeIs(button->getBackgroundSprite()->getContentSize(), c.background)) << c.what;
         EXPECT_TRUE(sizeIs(button->getContentSize(), c.button)) << c.what;
         // Both stay centred on the button.
-        EXPECT_EQ(button->getTitleLabel()->getPosition(), Vec2(c.button.width / 2, c.button.height / 2)) << c.what;
+        EXPECT_EQ(button->getTitleLabel()->getPosition(), Vec2(c.button.width / 2, c.button.height / 2))
+            << c.what;
         EXPECT_EQ(button->getBackgroundSprite()->getPosition(), Vec2(c.button.width / 2, c.button.height / 2))
             << c.what;
     }
@@ -250,6 +258,43 @@ TEST_F(ControlButtonTest, StatesWithoutEntriesShowTheNormalOnes)
     EXPECT_EQ(titled->getBackgroundSprite()->getOpacity(), 100);
 }
 
+TEST_F(ControlButtonTest, PressingZoomsUnlessDisabledOrSelected)
+{
+    EXPECT_TRUE(button->getZoomOnTouchDown());
+    EXPECT_FLOAT_EQ(button->getScaleRatio(), 1.1f);
+    struct Case {
+        const char* what;
+        bool enabled, selected;
+        float pressedScale;
+    };
+    const Case cases[] = {
+        {"enabled", true, false, 1.1f},
+        {"selected", true, true, 1.0f},
+        {"disabled", false, false, 1.0f},
+    };
+    for (const Case& c : cases) {
+        button->setEnabled(c.enabled);
+        button->setSelected(c.selected);
+        // A disabled button takes no touch; its highlight is set directly.
+        button->setHighlighted(true);
+        EXPECT_EQ(button->getState(), State::HIGHLIGHTED) << c.what;
+        test::stepFrames(6); // past the 0.05 s
+        EXPECT_FLOAT_EQ(button->getScale(), c.pressedScale) << c.what;
+        button->setHighlighted(false);
+        test::stepFrames(6);
+        EXPECT_FLOAT_EQ(button->getScale(), 1.0f) << c.what;
+    }
+
+    button->setEnabled(true);
+    button->setSelected(false);
+    touch(Code::BEGAN, kInside);
+    test::stepFrames(6);
+    EXPECT_FLOAT_EQ(button->getScale(), 1.1f);
+    touch(Code::ENDED, kInside);
+    test::stepFrames(6);
+    EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
+}
+
 // ---- [Pixels] --------------------------------------------------------------------------------------
 
 using leaftest::fixture;
@@ -262,8 +307,8 @@ protected:
     std::vector<test::Pixel> drawAndRead(const std::vector<Vec2>& points)
     {
         std::vector<test::Pixel> seen;
-        engine::EventListenerCustom* listener = dispatcher->addCustomEventListener(
-            engine::Director::EVENT_AFTER_DRAW, [&](engine::EventCustom*) {
+        engine::EventListenerCustom* listener =
+            dispatcher->addCustomEventListener(engine::Director::EVENT_AFTER_DRAW, [&](engine::EventCustom*) {
                 seen.clear();
                 for (const Vec2& p : points)
                     seen.push_back(test::readPixel(static_cast<int>(p.x), static_cast<int>(p.y)));
@@ -284,7 +329,8 @@ TEST_F(ControlButtonPixels, BackgroundOfTheStateCoversTheButton)
     ASSERT_TRUE(sizeIs(button->getContentSize(), Size(116, 24)));
 
     // Just inside the corners, just outside the edges, and past the edges by less than the zoom.
-    const std::vector<Vec2> points = {{144, 140}, {256, 160}, {139, 150}, {200, 165}, {262, 150}, {200, 163.5f}};
+    const std::vector<Vec2> points = {{144, 140}, {256, 160}, {139, 150},
+                                      {200, 165}, {262, 150}, {200, 163.5f}};
     std::vector<test::Pixel> seen = drawAndRead(points);
     ASSERT_EQ(seen.size(), points.size());
     EXPECT_TRUE(pixelNear(seen[0], kPressed));
