@@ -23,7 +23,8 @@ const std::string& emptyString()
 
 Label* systemFontLabel(const std::string& text, const std::string& font, float size)
 {
-    return Label::createWithSystemFont(text, font, size, Size::ZERO, TextHAlignment::LEFT, TextVAlignment::TOP);
+    return Label::createWithSystemFont(text, font, size, Size::ZERO, TextHAlignment::LEFT,
+                                       TextVAlignment::TOP);
 }
 
 } // namespace
@@ -39,7 +40,8 @@ ControlButton* ControlButton::create(Node* label, ui::Scale9Sprite* backgroundSp
     return create(label, backgroundSprite, true);
 }
 
-ControlButton* ControlButton::create(Node* label, ui::Scale9Sprite* backgroundSprite, bool adjustBackGroundSize)
+ControlButton* ControlButton::create(Node* label, ui::Scale9Sprite* backgroundSprite,
+                                     bool adjustBackGroundSize)
 {
     auto* button = new (std::nothrow) ControlButton();
     button->initWithLabelAndBackgroundSprite(label, backgroundSprite, adjustBackGroundSize);
@@ -80,8 +82,8 @@ bool ControlButton::init()
 bool ControlButton::initWithTitleAndFontNameAndFontSize(const std::string& title, const std::string& fontName,
                                                         float fontSize)
 {
-    return initWithLabelAndBackgroundSprite(systemFontLabel(title, fontName, fontSize), ui::Scale9Sprite::create(),
-                                            true);
+    return initWithLabelAndBackgroundSprite(systemFontLabel(title, fontName, fontSize),
+                                            ui::Scale9Sprite::create(), true);
 }
 
 bool ControlButton::initWithBackgroundSprite(ui::Scale9Sprite* sprite)
@@ -208,7 +210,8 @@ float ControlButton::getTitleTTFSizeForState(State state)
 void ControlButton::setTitleBMFontForState(const std::string& fntFile, State state)
 {
     setTitleLabelForState(
-        Label::createWithBMFont(fntFile, getTitleForState(state), TextHAlignment::LEFT, 0, Vec2::ZERO), state);
+        Label::createWithBMFont(fntFile, getTitleForState(state), TextHAlignment::LEFT, 0, Vec2::ZERO),
+        state);
 }
 
 const std::string& ControlButton::getTitleBMFontForState(State state)
@@ -461,7 +464,8 @@ void ControlButton::onTouchEnded(Touch* touch, Event*)
 {
     _isPushed = false;
     setHighlighted(false);
-    sendActionsForControlEvents(isTouchInside(touch) ? EventType::TOUCH_UP_INSIDE : EventType::TOUCH_UP_OUTSIDE);
+    sendActionsForControlEvents(isTouchInside(touch) ? EventType::TOUCH_UP_INSIDE
+                                                     : EventType::TOUCH_UP_OUTSIDE);
 }
 
 void ControlButton::onTouchCancelled(Touch*, Event*)
