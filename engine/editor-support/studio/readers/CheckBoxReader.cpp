@@ -141,8 +141,9 @@ void CheckBoxReader::applyOptions(engine::Node* node, const flatbuffers::Table* 
     for (int i = 0; i < kImageCount; ++i) {
         std::string name;
         TextureResType type;
+        const auto load = kImages[i].load; // a local: GCC's bounds check misreads a call through the array
         if (imageOf(stored[i], "CheckBoxReader", name, type))
-            (checkBox->*kImages[i].load)(name, type);
+            (checkBox->*load)(name, type);
     }
     checkBox->setSelected(options->selectedState());
     checkBox->setBright(options->displayState());

@@ -142,9 +142,12 @@ void SliderReader::applyOptions(engine::Node* node, const flatbuffers::Table* ta
         slider->loadBarTexture(name, type);
     const csb::ResourceData* stored[] = {options->ballNormalData(), options->ballPressedData(),
                                          options->ballDisabledData(), options->progressBarData()};
-    for (size_t i = 0; i < std::size(stored); ++i)
+    for (size_t i = 0; i < std::size(stored); ++i) {
+        const auto load =
+            kBallImages[i].load; // a local: GCC's bounds check misreads a call through the array
         if (imageOf(stored[i], "SliderReader", name, type))
-            (slider->*kBallImages[i].load)(name, type);
+            (slider->*load)(name, type);
+    }
     slider->setBright(options->displayState());
     slider->setEnabled(options->displayState());
     WidgetReader::getInstance()->applyOptions(
