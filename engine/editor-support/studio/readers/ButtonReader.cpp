@@ -155,17 +155,11 @@ uint32_t ButtonReader::buildOptions(const tinyxml2::XMLElement* objectData,
     float x = 0, y = 0, width = 0, height = 0, shadowOffsetX = 2.0f, shadowOffsetY = -2.0f;
     for (const tinyxml2::XMLAttribute* attribute = objectData->FirstAttribute(); attribute;
          attribute = attribute->Next()) {
+        if (csdReadCapInset(attribute, x, y, width, height))
+            continue;
         const char* name = attribute->Name();
         if (csdNamed(name, "Scale9Enable"))
             scale9Enabled = csdBoolOf(attribute);
-        else if (csdNamed(name, "Scale9OriginX"))
-            x = csdFloatOf(attribute);
-        else if (csdNamed(name, "Scale9OriginY"))
-            y = csdFloatOf(attribute);
-        else if (csdNamed(name, "Scale9Width"))
-            width = csdFloatOf(attribute);
-        else if (csdNamed(name, "Scale9Height"))
-            height = csdFloatOf(attribute);
         else if (csdNamed(name, "ButtonText"))
             text = attribute->Value();
         else if (csdNamed(name, "IsLocalized"))

@@ -63,4 +63,20 @@ inline bool csdBoolOf(const tinyxml2::XMLAttribute* attribute)
     return std::strcmp(attribute->Value(), "True") == 0;
 }
 
+// A nine-slice widget's "Scale9OriginX", "Scale9OriginY", "Scale9Width" or "Scale9Height" into its
+// cap-inset value; false for any other attribute.
+inline bool csdReadCapInset(const tinyxml2::XMLAttribute* attribute, float& x, float& y, float& width,
+                            float& height)
+{
+    const char* name = attribute->Name();
+    float* value = csdNamed(name, "Scale9OriginX")   ? &x
+                   : csdNamed(name, "Scale9OriginY") ? &y
+                   : csdNamed(name, "Scale9Width")   ? &width
+                   : csdNamed(name, "Scale9Height")  ? &height
+                                                     : nullptr;
+    if (value)
+        *value = csdFloatOf(attribute);
+    return value != nullptr;
+}
+
 } // namespace studio

@@ -74,17 +74,11 @@ uint32_t ImageViewReader::buildOptions(const tinyxml2::XMLElement* objectData,
     float x = 0, y = 0, width = 0, height = 0;
     for (const tinyxml2::XMLAttribute* attribute = objectData->FirstAttribute(); attribute;
          attribute = attribute->Next()) {
+        if (csdReadCapInset(attribute, x, y, width, height))
+            continue;
         const char* name = attribute->Name();
         if (csdNamed(name, "Scale9Enable"))
             scale9Enabled = csdBoolOf(attribute);
-        else if (csdNamed(name, "Scale9OriginX"))
-            x = csdFloatOf(attribute);
-        else if (csdNamed(name, "Scale9OriginY"))
-            y = csdFloatOf(attribute);
-        else if (csdNamed(name, "Scale9Width"))
-            width = csdFloatOf(attribute);
-        else if (csdNamed(name, "Scale9Height"))
-            height = csdFloatOf(attribute);
     }
     capInsets = csb::CapInsets(x, y, width, height);
     flatbuffers::Offset<csb::ResourceData> image;

@@ -189,6 +189,8 @@ uint32_t LayoutReader::buildOptions(const tinyxml2::XMLElement* objectData,
     float x = 0, y = 0, width = 0, height = 0;
     for (const tinyxml2::XMLAttribute* attribute = objectData->FirstAttribute(); attribute;
          attribute = attribute->Next()) {
+        if (csdReadCapInset(attribute, x, y, width, height))
+            continue;
         const char* name = attribute->Name();
         if (csdNamed(name, "ClipAble"))
             clipEnabled = csdBoolOf(attribute);
@@ -198,14 +200,6 @@ uint32_t LayoutReader::buildOptions(const tinyxml2::XMLElement* objectData,
             opacity = csdIntOf(attribute);
         else if (csdNamed(name, "Scale9Enable"))
             scale9Enabled = csdBoolOf(attribute);
-        else if (csdNamed(name, "Scale9OriginX"))
-            x = csdFloatOf(attribute);
-        else if (csdNamed(name, "Scale9OriginY"))
-            y = csdFloatOf(attribute);
-        else if (csdNamed(name, "Scale9Width"))
-            width = csdFloatOf(attribute);
-        else if (csdNamed(name, "Scale9Height"))
-            height = csdFloatOf(attribute);
     }
     engine::Color3B background, start, end;
     csb::ColorVector vector(0, -0.5f);
