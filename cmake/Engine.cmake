@@ -47,6 +47,9 @@ function(engine_test)
     add_executable(${ARG_NAME} ${sources})
     # Test files each keep their own helpers in anonymous namespaces; unity batches would clash.
     set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD OFF)
+    # Every test file parses GoogleTest first; parsing it once per program saves a second or so
+    # a file.
+    target_precompile_headers(${ARG_NAME} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
     target_compile_options(${ARG_NAME} PRIVATE ${ENGINE_WARNINGS})
     target_link_libraries(${ARG_NAME} PRIVATE test_support ${ARG_DEPS})
     if(ARG_LABEL STREQUAL "gl")
