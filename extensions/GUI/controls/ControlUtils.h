@@ -2,6 +2,7 @@
 // and HSV, and the union of two rectangles.
 #pragma once
 
+#include "foundation/base/Types.h"
 #include "foundation/math/Geometry.h"
 #include "foundation/math/Vec2.h"
 
@@ -26,6 +27,10 @@ struct RGBA {
     double b = 0;
     double a = 0;
 };
+
+// The tint of a pressed part and the opacity of a disabled thumb, the same on every control.
+const Color3B kControlPressedTint(166, 166, 166);
+constexpr uint8_t kControlDisabledOpacity = 128;
 
 class ControlUtils {
 public:
