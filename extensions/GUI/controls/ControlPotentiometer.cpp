@@ -12,12 +12,6 @@
 namespace engine {
 namespace extension {
 
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-} // namespace
-
 ControlPotentiometer* ControlPotentiometer::create(const std::string& backgroundFile,
                                                    const std::string& progressFile,
                                                    const std::string& thumbFile)
@@ -179,7 +173,7 @@ float ControlPotentiometer::angleInDegreesBetweenLineFromPoint_toPoint_toLineFro
     // x first: angles grow clockwise from the positive y axis.
     const double a = std::atan2(endLineA.x - beginLineA.x, endLineA.y - beginLineA.y);
     const double b = std::atan2(endLineB.x - beginLineB.x, endLineB.y - beginLineB.y);
-    return static_cast<float>((a - b) * 180.0 / kPi);
+    return static_cast<float>((a - b) * 180.0 / kControlPi);
 }
 
 } // namespace extension

@@ -31,6 +31,12 @@ struct RGBA {
 // The tint of a pressed part and the opacity of a disabled thumb, the same on every control.
 const Color3B kControlPressedTint(166, 166, 166);
 constexpr uint8_t kControlDisabledOpacity = 128;
+// The controls that turn (the knob, the hue ring) measure their angles in degrees.
+constexpr double kControlPi = 3.14159265358979323846;
+
+// A colour of 0 to 1 components as bytes, each component x 255 truncated; a NaN component (the
+// hue of a grey) gives 0.
+Color3B color3BFromRGBA(const RGBA& value);
 
 class ControlUtils {
 public:
