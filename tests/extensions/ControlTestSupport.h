@@ -11,6 +11,7 @@
 #include "extensions/GUI/controls/Control.h"
 #include "scene/ClippingNode.h"
 #include "scene/Label.h"
+#include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"
 #include "widgets/LeafWidgetTestSupport.h"
 
@@ -71,8 +72,9 @@ protected:
         leaftest::LeafTouchTest::SetUp();
         log = new EventLog();
     }
-    // The first clipping stencil with an alpha threshold and the first system-font label drawn
-    // make what every later one shares: one frame of both before the suite's tests count.
+    // The first clipping stencil with an alpha threshold, the first progress timer and the first
+    // system-font label make what every later one shares: one frame of them before the suite's
+    // tests count.
     static void SetUpTestSuite()
     {
         leaftest::LeafTouchTest::SetUpTestSuite();
@@ -84,6 +86,8 @@ protected:
         clipper->addChild(engine::Sprite::create(test::fixturesDir() + "/widgets/disabled.png"));
         warmUp->addChild(clipper);
         warmUp->addChild(engine::Label::createWithSystemFont("+", "CourierNewPSMT", 40));
+        warmUp->addChild(engine::ProgressTimer::create(
+            engine::Sprite::create(test::fixturesDir() + "/widgets/pressed.png")));
         director->pushScene(warmUp);
         test::stepFrames(1);
         director->popScene();
