@@ -241,6 +241,23 @@ TEST_F(ControlStepperTest, SlidingOffStopsTheRepeatAndBackRestartsItsDelay)
     EXPECT_EQ(stepper->getValue(), 8);
 }
 
+// A cancelled touch ends the repeat and the tint and takes no last step.
+TEST_F(ControlStepperTest, CancelledTouchStopsRepeating)
+{
+    touch(Code::BEGAN, kPlus);
+    advance(0.50f);
+    EXPECT_EQ(stepper->getValue(), 1);
+    touch(Code::CANCELLED, kPlus);
+    EXPECT_EQ(stepper->getPlusSprite()->getColor(), Color3B::WHITE);
+    advance(3.0f);
+    EXPECT_EQ(stepper->getValue(), 1);
+    EXPECT_EQ(log->events, std::vector<int>{kValueChanged});
+    // The next touch starts afresh.
+    touch(Code::BEGAN, kMinus);
+    touch(Code::ENDED, kMinus);
+    EXPECT_EQ(stepper->getValue(), 0);
+}
+
 TEST_F(ControlStepperTest, RangeSettersClampTheValue)
 {
     stepper->setValue(50);

@@ -236,5 +236,15 @@ void ControlStepper::onTouchEnded(Touch* touch, Event*)
     }
 }
 
+void ControlStepper::onTouchCancelled(Touch*, Event*)
+{
+    _touchInsideFlag = false;
+    _touchedPart = Part::NONE;
+    _minusSprite->setColor(Color3B::WHITE);
+    _plusSprite->setColor(Color3B::WHITE);
+    if (_autorepeat)
+        stopAutorepeat();
+}
+
 } // namespace extension
 } // namespace engine

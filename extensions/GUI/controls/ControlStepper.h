@@ -55,6 +55,9 @@ public:
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;
+    // Stops the repeat and the tint without the last step: a cancelled touch must not go on
+    // stepping with no finger down.
+    void onTouchCancelled(Touch* touch, Event* event) override;
 
 protected:
     ControlStepper() = default;
