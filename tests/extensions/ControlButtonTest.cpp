@@ -3,6 +3,7 @@
 // margins or from the preferred size; the zoom while pressed; and what it draws.
 #include <gtest/gtest.h>
 
+#include "ControlTestSupport.h"
 #include "GLReadBack.h"
 #include "extensions/GUI/controls/ControlButton.h"
 #include "scene/Label.h"
@@ -20,16 +21,10 @@ using engine::extension::ControlButton;
 using engine::ui::Scale9Sprite;
 using Code = engine::EventTouch::EventCode;
 using State = Control::State;
+using controltest::EventLog;
 using widgettest::sizeIs;
 
 namespace {
-
-// Writes down the bit of every event the button sends.
-class EventLog : public engine::Ref {
-public:
-    void onEvent(engine::Ref*, Control::EventType event) { events.push_back(static_cast<int>(event)); }
-    std::vector<int> events;
-};
 
 // A title of a fixed 100 x 20 box that draws nothing.
 Node* boxTitle(float width = 100, float height = 20)
@@ -306,16 +301,7 @@ class ControlButtonPixels : public ControlButtonTest {
 protected:
     std::vector<test::Pixel> drawAndRead(const std::vector<Vec2>& points)
     {
-        std::vector<test::Pixel> seen;
-        engine::EventListenerCustom* listener =
-            dispatcher->addCustomEventListener(engine::Director::EVENT_AFTER_DRAW, [&](engine::EventCustom*) {
-                seen.clear();
-                for (const Vec2& p : points)
-                    seen.push_back(test::readPixel(static_cast<int>(p.x), static_cast<int>(p.y)));
-            });
-        test::stepFrames(1);
-        dispatcher->removeEventListener(listener);
-        return seen;
+        return controltest::readAfterNextDraw(dispatcher, points);
     }
 };
 

@@ -10,6 +10,15 @@
 namespace engine {
 namespace extension {
 
+Color3B color3BFromRGBA(const RGBA& value)
+{
+    const auto byte = [](double component) {
+        const double scaled = component * 255.0;
+        return static_cast<uint8_t>(scaled >= 0.0 ? std::min(scaled, 255.0) : 0.0);
+    };
+    return Color3B(byte(value.r), byte(value.g), byte(value.b));
+}
+
 Sprite* ControlUtils::addSpriteToTarget(const std::string& spriteName, Node* target, const Vec2& position,
                                         const Vec2& anchor)
 {

@@ -2,6 +2,7 @@
 // and HSV, and the union of two rectangles.
 #pragma once
 
+#include "foundation/base/Types.h"
 #include "foundation/math/Geometry.h"
 #include "foundation/math/Vec2.h"
 
@@ -26,6 +27,16 @@ struct RGBA {
     double b = 0;
     double a = 0;
 };
+
+// The tint of a pressed part and the opacity of a disabled thumb, the same on every control.
+const Color3B kControlPressedTint(166, 166, 166);
+constexpr uint8_t kControlDisabledOpacity = 128;
+// The controls that turn (the knob, the hue ring) measure their angles in degrees.
+constexpr double kControlPi = 3.14159265358979323846;
+
+// A colour of 0 to 1 components as bytes, each component x 255 truncated; a NaN component (the
+// hue of a grey) gives 0.
+Color3B color3BFromRGBA(const RGBA& value);
 
 class ControlUtils {
 public:
