@@ -16,7 +16,6 @@ TableView* TableView::create(TableViewDataSource* dataSource, Size size, Node* c
     table->setDataSource(dataSource);
     if (!autoreleaseOrDelete(table, table->initWithViewSize(size, container)))
         return nullptr;
-    table->_updateContentSize();
     table->reloadData();
     return table;
 }
@@ -89,6 +88,9 @@ void TableView::_updateContentSize()
 
 Vec2 TableView::cellOriginForIndex(ssize_t idx)
 {
+    // A data source whose count grew since the last reload has indices past the positions.
+    if (idx < 0 || static_cast<size_t>(idx) >= _cellsPositions.size())
+        return Vec2::ZERO;
     const float start = _cellsPositions[static_cast<size_t>(idx)];
     Vec2 origin = getDirection() == Direction::HORIZONTAL ? Vec2(start, 0.0f) : Vec2(0.0f, start);
     if (_vordering == VerticalFillOrder::TOP_DOWN) {
@@ -206,27 +208,18 @@ void TableView::insertCellAtIndex(ssize_t idx)
     const ssize_t count = cellCount();
     if (idx == -1 || count == 0 || idx < 0 || idx >= count)
         return;
-    // Positions must cover the new count before cells are placed by them.
-    computeCellPositions();
     if (TableViewCell* existing = cellAtIndex(idx)) {
         const ptrdiff_t from = _cellsUsed.getIndex(existing);
-        for (size_t i = static_cast<size_t>(from); i < _cellsUsed.size(); ++i) {
-            TableViewCell* cell = _cellsUsed.at(i);
-            if (cell->getIdx() + 1 < count)
-                placeCell(cell->getIdx() + 1, cell);
-        }
-    }
-    // Every cell past the new one now shows the next index: the set follows them.
-    _indices->clear();
-    for (TableViewCell* cell : _cellsUsed)
-        _indices->insert(cell->getIdx());
-    TableViewCell* cell = _dataSource->tableCellAtIndex(this, idx);
-    if (cell) {
-        placeCell(idx, cell);
-        adoptCell(cell);
+        for (size_t i = static_cast<size_t>(from); i < _cellsUsed.size(); ++i)
+            _cellsUsed.at(i)->setIdx(_cellsUsed.at(i)->getIdx() + 1);
     }
     computeCellPositions();
+    if (TableViewCell* cell = _dataSource->tableCellAtIndex(this, idx)) {
+        cell->setIdx(idx);
+        adoptCell(cell);
+    }
     _updateContentSize();
+    settleUsedCells();
 }
 
 void TableView::removeCellAtIndex(ssize_t idx)
@@ -237,18 +230,26 @@ void TableView::removeCellAtIndex(ssize_t idx)
     TableViewCell* cell = cellAtIndex(idx);
     if (!cell)
         return;
-    const ptrdiff_t from = _cellsUsed.getIndex(cell);
     recycleCell(cell);
-    computeCellPositions();
     // Every cell after the removed one moves up by one index, the first of them included.
-    for (ptrdiff_t i = static_cast<ptrdiff_t>(_cellsUsed.size()) - 1; i >= from; --i) {
-        TableViewCell* moved = _cellsUsed.at(static_cast<size_t>(i));
+    for (TableViewCell* moved : _cellsUsed)
         if (moved->getIdx() > idx)
-            placeCell(moved->getIdx() - 1, moved);
-    }
+            moved->setIdx(moved->getIdx() - 1);
+    computeCellPositions();
+    _updateContentSize();
+    settleUsedCells();
+}
+
+void TableView::settleUsedCells()
+{
+    // Shifted cells show new indices and the content may have changed its height: each used cell
+    // goes to the origin of its index, and the index set follows.
     _indices->clear();
-    for (TableViewCell* used : _cellsUsed)
-        _indices->insert(used->getIdx());
+    for (TableViewCell* cell : _cellsUsed) {
+        placeCell(cell->getIdx(), cell);
+        _indices->insert(cell->getIdx());
+    }
+    _isUsedCellsDirty = true;
 }
 
 void TableView::reloadData()

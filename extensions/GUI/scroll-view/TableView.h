@@ -81,6 +81,7 @@ protected:
     void placeCell(ssize_t idx, TableViewCell* cell);
     void adoptCell(TableViewCell* cell);
     void recycleCell(TableViewCell* cell);
+    void settleUsedCells();
     void forgetTouchedCell();
     ssize_t cellCount();
 
