@@ -22,6 +22,7 @@
 #include "widgets/LeafWidgetTestSupport.h"
 #include "widgets/Scale9Sprite.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -261,6 +262,34 @@ TEST_F(CCBLoaders, EachLoaderAppliesItsClassProperties)
     auto* untextured = outlet<engine::ParticleSystemQuad>(owner, "untextured");
     ASSERT_NE(untextured, nullptr);
     EXPECT_FALSE(untextured->isBlendAdditive());
+}
+
+TEST_F(CCBLoaders, CutOrFlippedDocumentsOfEveryClassFailCleanly)
+{
+    const std::string whole = ccbtest::fixture("loaders.ccbi");
+    auto readBytes = [&](const std::string& bytes) {
+        if (reader)
+            reader->release();
+        reader = new CCBReader(library, owner, owner);
+        reader->setCCBRootPath((test::fixturesDir() + "/ccbi/").c_str());
+        return reader->readNodeGraphFromData(ccbtest::dataOf(bytes), owner, Size(480, 320));
+    };
+    for (size_t length = 4; length < whole.size(); ++length) {
+        test::LogCapture log;
+        EXPECT_EQ(readBytes(whole.substr(0, length)), nullptr) << "cut at " << length;
+        const std::string text = log.take();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "cut at " << length << ": " << text;
+        owner->nodes.clear();
+    }
+    // Each byte with one of its bits flipped, every bit position in turn.
+    for (size_t byte = 0; byte < whole.size(); ++byte) {
+        std::string flipped = whole;
+        flipped[byte] = static_cast<char>(flipped[byte] ^ (1 << (byte % 8)));
+        test::LogCapture log;
+        readBytes(flipped);
+        owner->nodes.clear();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
 }
 
 TEST_F(CCBLoaders, LoadedNodesDraw)
