@@ -191,7 +191,7 @@ void TableView::recycleCell(TableViewCell* cell)
 
 void TableView::updateCellAtIndex(ssize_t idx)
 {
-    const ssize_t count = cellCount();
+    const ssize_t count = _indices ? cellCount() : 0;
     if (idx == -1 || count == 0 || idx < 0 || idx >= count)
         return;
     if (TableViewCell* old = cellAtIndex(idx))
@@ -205,7 +205,7 @@ void TableView::updateCellAtIndex(ssize_t idx)
 
 void TableView::insertCellAtIndex(ssize_t idx)
 {
-    const ssize_t count = cellCount();
+    const ssize_t count = _indices ? cellCount() : 0;
     if (idx == -1 || count == 0 || idx < 0 || idx >= count)
         return;
     if (TableViewCell* existing = cellAtIndex(idx)) {
@@ -224,7 +224,7 @@ void TableView::insertCellAtIndex(ssize_t idx)
 
 void TableView::removeCellAtIndex(ssize_t idx)
 {
-    const ssize_t count = cellCount();
+    const ssize_t count = _indices ? cellCount() : 0;
     if (idx == -1 || count == 0 || idx < 0 || idx >= count)
         return;
     TableViewCell* cell = cellAtIndex(idx);
