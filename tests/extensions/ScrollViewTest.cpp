@@ -264,6 +264,14 @@ TEST_F(ScrollViewTest, PinchZoomsAboutThePinchPointWithinTheScaleLimits)
     EXPECT_NEAR(centreNow.y, 100, 0.2);
     view->setZoomScale(5.0f);
     EXPECT_FLOAT_EQ(view->getZoomScale(), 2.0f);
+
+    // Animated, the zoom passes through the scales between and ends at the new one in 0.15 s.
+    view->setZoomScale(1.0f, true);
+    test::stepFrames(4);
+    EXPECT_LT(view->getZoomScale(), 2.0f);
+    EXPECT_GT(view->getZoomScale(), 1.0f);
+    test::stepFrames(8);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 1.0f);
 }
 
 TEST_F(ScrollViewTest, FingersDownAtOnePointZoomOnlyOnceTheyPart)
