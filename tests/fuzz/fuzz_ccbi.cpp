@@ -1,7 +1,9 @@
 // .ccbi scene documents as the reader reads them: the whole node graph through the default
-// loaders (embedded documents resolve in the scratch folder, where the input also lies as
-// "input.ccbi"), the auto-play sequence stepped a few frames; then the same bytes decoded record
-// by record, with keyframes of every track type until the document ends or turns out corrupt.
+// loaders, which make sprites, labels, particle systems and controls in the headless GL view
+// (embedded documents, the sheet, font and container the loader seeds name resolve in the scratch
+// folder, where the input also lies as "input.ccbi"), the auto-play sequence stepped a few frames; then the
+// same bytes decoded record by record, with keyframes of every track type until the document ends or turns
+// out corrupt.
 #include "FuzzSupport.h"
 #include "director/Director.h"
 #include "editor-support/ccb/CCBReader.h"
@@ -11,6 +13,7 @@
 #include "scene/actions/ActionManager.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -25,7 +28,9 @@ void stopActions(engine::Node* node)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    fuzz::initFiles();
+    fuzz::initGL();
+    for (const char* name : {"ccb_sheet.png", "ccb_sheet.plist", "ccb_font.fnt", "ccb_container.ccbi"})
+        fuzz::copyFixture(std::string("ccbi/") + name, name);
     return 0;
 }
 

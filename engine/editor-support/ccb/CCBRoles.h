@@ -4,6 +4,7 @@
 // with a dynamic cast.
 #pragma once
 
+#include "extensions/GUI/controls/Control.h"
 #include "foundation/base/Ref.h"
 #include "foundation/base/Value.h"
 
@@ -22,6 +23,11 @@ public:
                                                               const char* selectorName) = 0;
     virtual engine::SEL_CallFuncN onResolveCallFuncSelector(engine::Ref* /*target*/,
                                                             const char* /*selectorName*/)
+    {
+        return nullptr;
+    }
+    virtual engine::extension::Control::ActionHandler onResolveControlSelector(engine::Ref* /*target*/,
+                                                                               const char* /*selectorName*/)
     {
         return nullptr;
     }

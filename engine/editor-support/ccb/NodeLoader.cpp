@@ -574,9 +574,23 @@ bool NodeLoader::readPropertyBlockControl(engine::Node* node, engine::Node*, CCB
         }
         return false;
     }
+    engine::Ref* target = targetType == 1
+                              ? static_cast<engine::Ref*>(reader->getAnimationManager()->getRootNode())
+                          : targetType == 2 ? reader->getOwner()
+                                            : nullptr;
+    if (!target || selector.empty())
+        return false;
+    engine::extension::Control::ActionHandler handler = nullptr;
+    if (auto* resolver = dynamic_cast<CCBSelectorResolver*>(target))
+        handler = resolver->onResolveControlSelector(target, selector.c_str());
+    if (!handler && reader->getSelectorResolver())
+        handler = reader->getSelectorResolver()->onResolveControlSelector(target, selector.c_str());
+    if (!handler)
+        return false;
+    data->selControlHandler = handler;
+    data->target = target;
     data->controlEvents = events;
-    // No loader here makes controls, so there is no control handler to resolve.
-    return false;
+    return true;
 }
 
 engine::Node* NodeLoader::readPropertyCCBFile(engine::Node*, engine::Node* parent, CCBReader* reader)

@@ -6,6 +6,7 @@
 // handle and leave every other name to this base: custom properties or "Unexpected property".
 #pragma once
 
+#include "extensions/GUI/controls/Control.h"
 #include "foundation/base/Ref.h"
 #include "foundation/base/Types.h"
 #include "foundation/base/Value.h"
@@ -13,6 +14,8 @@
 #include "foundation/math/Vec2.h"
 #include "renderer/RenderTypes.h"
 
+#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -33,10 +36,9 @@ struct BlockData {
     engine::Ref* target = nullptr;
 };
 
-// A control callback: the handler, its target and the control events it is for. Controls are not
-// made by these loaders yet, so no handler is ever resolved; the names are still recorded for
-// script-controlled documents.
+// A control callback: the handler, its target and the control events it is for.
 struct BlockControlData {
+    engine::extension::Control::ActionHandler selControlHandler = nullptr;
     engine::Ref* target = nullptr;
     int controlEvents = 0;
 };
@@ -48,6 +50,18 @@ public:
     static CCBExtraPropertyNames* create();
     std::vector<std::string> names;
 };
+
+// Whether a property record's name is `wanted`.
+inline bool propertyIs(const char* name, const char* wanted)
+{
+    return std::strcmp(name, wanted) == 0;
+}
+
+// A loader of class T, autoreleased: what each loader's create gives.
+template <class T> T* createLoader()
+{
+    return engine::autoreleaseOrDelete(new (std::nothrow) T(), true);
+}
 
 class NodeLoader : public engine::Ref {
 public:

@@ -1,7 +1,14 @@
 #include "editor-support/ccb/NodeLoaderLibrary.h"
 
 #include "editor-support/ccb/CCBFileLoader.h"
+#include "editor-support/ccb/ControlLoader.h"
+#include "editor-support/ccb/LabelLoader.h"
+#include "editor-support/ccb/LayerLoader.h"
+#include "editor-support/ccb/MenuItemLoader.h"
 #include "editor-support/ccb/NodeLoader.h"
+#include "editor-support/ccb/ParticleSystemQuadLoader.h"
+#include "editor-support/ccb/ScrollViewLoader.h"
+#include "editor-support/ccb/SpriteLoader.h"
 
 #include <new>
 
@@ -48,7 +55,19 @@ NodeLoaderLibrary::~NodeLoaderLibrary()
 void NodeLoaderLibrary::registerDefaultNodeLoaders()
 {
     registerNodeLoader("CCNode", NodeLoader::create());
+    registerNodeLoader("CCLayer", LayerLoader::create());
+    registerNodeLoader("CCLayerColor", LayerColorLoader::create());
+    registerNodeLoader("CCLayerGradient", LayerGradientLoader::create());
+    registerNodeLoader("CCSprite", SpriteLoader::create());
+    registerNodeLoader("CCLabelBMFont", LabelBMFontLoader::create());
+    registerNodeLoader("CCLabelTTF", LabelTTFLoader::create());
+    registerNodeLoader("CCScale9Sprite", Scale9SpriteLoader::create());
+    registerNodeLoader("CCScrollView", ScrollViewLoader::create());
     registerNodeLoader("CCBFile", CCBFileLoader::create());
+    registerNodeLoader("CCMenu", MenuLoader::create());
+    registerNodeLoader("CCMenuItemImage", MenuItemImageLoader::create());
+    registerNodeLoader("CCControlButton", ControlButtonLoader::create());
+    registerNodeLoader("CCParticleSystemQuad", ParticleSystemQuadLoader::create());
 }
 
 void NodeLoaderLibrary::registerNodeLoader(const char* className, NodeLoader* loader)
