@@ -37,11 +37,6 @@ bool deviceFontconfigReady = false;
 // Family name as asked -> font file ("" when fontconfig has no such family).
 std::unordered_map<std::string, std::string> deviceFontFiles;
 
-void deviceFontconfigFinish()
-{
-    FcFini();
-}
-
 // The bare font name: the last path component without its extension.
 std::string deviceBareFontName(const std::string& fontName)
 {
@@ -65,10 +60,9 @@ std::string deviceFindFamilyFile(const std::string& family)
 
     std::string file;
     if (!deviceFontconfigReady) {
+        // Fontconfig's caches stay until the process ends: Pango's font map reads the
+        // configuration on a thread of its own, which may still be running at exit.
         deviceFontconfigReady = FcInit() == FcTrue;
-        // Fontconfig keeps caches of its own until told to let them go.
-        if (deviceFontconfigReady)
-            std::atexit(deviceFontconfigFinish);
     }
     if (deviceFontconfigReady && !family.empty()) {
         FcPattern* pattern = FcPatternCreate();
@@ -132,10 +126,11 @@ void deviceTextFinish()
 {
     if (!deviceTextContext)
         return;
-    // The context holds the only reference to its font map.
+    // The context holds our only reference to its font map. Cairo's process-wide caches are not
+    // reset: Pango's thread that loads the font configuration keeps the map (and its font faces)
+    // alive while it runs, and resetting caches still in use fails an assertion at exit.
     g_object_unref(deviceTextContext);
     deviceTextContext = nullptr;
-    cairo_debug_reset_static_data();
 }
 
 PangoContext* deviceContext()
@@ -159,7 +154,6 @@ PangoContext* deviceContext()
     pango_cairo_context_set_font_options(deviceTextContext, options);
     cairo_font_options_destroy(options);
     pango_cairo_context_set_resolution(deviceTextContext, 72.0);
-    // Registered after fontconfig's own finish, so it runs before it.
     std::atexit(deviceTextFinish);
     return deviceTextContext;
 }
