@@ -53,8 +53,8 @@ Animate3D* Animate3D::create(Animation3D* animation, float fromTime, float durat
 Animate3D* Animate3D::createWithFrames(Animation3D* animation, int startFrame, int endFrame, float frameRate)
 {
     auto* animate = new (std::nothrow) Animate3D();
-    return autoreleaseOrDelete(animate,
-                               animate && animate->initWithFrames(animation, startFrame, endFrame, frameRate));
+    return autoreleaseOrDelete(
+        animate, animate && animate->initWithFrames(animation, startFrame, endFrame, frameRate));
 }
 
 Animate3D::Animate3D()

@@ -85,7 +85,8 @@ void Animation3D::releaseCurves()
 Animation3D* Animation3D::create(const std::string& filename, const std::string& animationName)
 {
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filename);
-    if (Animation3D* cached = Animation3DCache::getInstance()->getAnimation(cacheKey(fullPath, animationName)))
+    if (Animation3D* cached =
+            Animation3DCache::getInstance()->getAnimation(cacheKey(fullPath, animationName)))
         return cached;
     auto* animation = new (std::nothrow) Animation3D();
     return autoreleaseOrDelete(animation, animation && animation->initWithFile(filename, animationName));

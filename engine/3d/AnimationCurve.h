@@ -35,7 +35,8 @@ public:
         const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
         std::vector<size_t> order(n);
         std::iota(order.begin(), order.end(), size_t{0});
-        std::stable_sort(order.begin(), order.end(), [keytime](size_t a, size_t b) { return keytime[a] < keytime[b]; });
+        std::stable_sort(order.begin(), order.end(),
+                         [keytime](size_t a, size_t b) { return keytime[a] < keytime[b]; });
         curve->_keytime.resize(n);
         curve->_value.resize(n * componentSize);
         for (size_t k = 0; k < n; ++k) {

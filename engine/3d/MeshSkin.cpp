@@ -19,8 +19,8 @@ MeshSkin* MeshSkin::create(Skeleton3D* skeleton, const std::vector<std::string>&
                    "MeshSkin: %zu bones, more than the %zu a skinning program receives", boneNames.size(),
                    kMaxSkinBones);
     for (const std::string& name : boneNames)
-        ENGINE_FAIL_IF(!skeleton->getBoneByName(name), nullptr, "MeshSkin: bone \"%s\" is not in the skeleton",
-                       name.c_str());
+        ENGINE_FAIL_IF(!skeleton->getBoneByName(name), nullptr,
+                       "MeshSkin: bone \"%s\" is not in the skeleton", name.c_str());
 
     auto* skin = new (std::nothrow) MeshSkin();
     if (!skin)

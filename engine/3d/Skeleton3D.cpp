@@ -57,7 +57,8 @@ void Bone3D::updateWorldMat()
         child->updateWorldMat();
 }
 
-void Bone3D::setAnimationValue(const float* trans, const float* rot, const float* scale, void* tag, float weight)
+void Bone3D::setAnimationValue(const float* trans, const float* rot, const float* scale, void* tag,
+                               float weight)
 {
     auto fill = [&](BoneBlendState& state) {
         if (trans)

@@ -94,8 +94,7 @@ private:
     Skeleton3D* _skeleton = nullptr;
 };
 
-struct RecordAnimation : Animation3D {
-};
+struct RecordAnimation : Animation3D {};
 
 const Quaternion kQuarterZ(Vec3(0, 0, 1), static_cast<float>(M_PI / 2));
 
@@ -167,18 +166,38 @@ TEST_F(Animate3DTest, WindowsFramesAndSpeedsPlayTheRightTimes)
         std::vector<float> dts;
         std::vector<float> hipX; // the animation time shown after each step
     } cases[] = {
-        {"whole", 2.0f, [](Animation3D* a) { return Animate3D::create(a); }, 2.0f, 1.0f, {0, 0.5f, 1.0f}, {0, 0.5f, 1.5f}},
-        {"window cut at the end", 2.0f, [](Animation3D* a) { return Animate3D::create(a, 1.5f, 10.0f); }, 0.5f, 1.0f,
-         {0, 0.25f, 0.25f}, {1.5f, 1.75f, 2.0f}},
-        {"frames at 30 per second", 2.0f, [](Animation3D* a) { return Animate3D::createWithFrames(a, 15, 45); },
-         1.0f, 1.0f, {0, 0.5f}, {0.5f, 1.0f}},
-        {"speed -2 plays from the end", 4.0f,
+        {"whole",
+         2.0f,
+         [](Animation3D* a) { return Animate3D::create(a); },
+         2.0f,
+         1.0f,
+         {0, 0.5f, 1.0f},
+         {0, 0.5f, 1.5f}},
+        {"window cut at the end",
+         2.0f,
+         [](Animation3D* a) { return Animate3D::create(a, 1.5f, 10.0f); },
+         0.5f,
+         1.0f,
+         {0, 0.25f, 0.25f},
+         {1.5f, 1.75f, 2.0f}},
+        {"frames at 30 per second",
+         2.0f,
+         [](Animation3D* a) { return Animate3D::createWithFrames(a, 15, 45); },
+         1.0f,
+         1.0f,
+         {0, 0.5f},
+         {0.5f, 1.0f}},
+        {"speed -2 plays from the end",
+         4.0f,
          [](Animation3D* a) {
              Animate3D* animate = Animate3D::create(a);
              animate->setSpeed(-2.0f);
              return animate;
          },
-         2.0f, -2.0f, {0, 1.0f, 0.5f}, {4.0f, 2.0f, 1.0f}},
+         2.0f,
+         -2.0f,
+         {0, 1.0f, 0.5f},
+         {4.0f, 2.0f, 1.0f}},
     };
     for (const Case& c : cases) {
         SkinnedNode* node = adopt(SkinnedNode::create({"hip"}));
@@ -208,7 +227,8 @@ TEST_F(Animate3DTest, QualityPicksTheInterpolation)
         float rotationW;
     } cases[] = {
         {Animate3DQuality::QUALITY_LOW, true, 0.0f, 1.0f},
-        {Animate3DQuality::QUALITY_HIGH, true, 1.0f, Quaternion(Vec3(0, 0, 1), static_cast<float>(M_PI / 8)).w},
+        {Animate3DQuality::QUALITY_HIGH, true, 1.0f,
+         Quaternion(Vec3(0, 0, 1), static_cast<float>(M_PI / 8)).w},
         {Animate3DQuality::QUALITY_NONE, false, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
@@ -348,11 +368,34 @@ TEST_F(Animate3DTest, KeyFramesPassedFireInPlayheadOrder)
         Animate3DQuality quality;
         std::vector<int> fired;
     } cases[] = {
-        {"forward once", {15}, 1.0f, {0, 0.125f, 0.125f, 0.125f, 0.125f, 0.125f, 0.125f, 0.5f}, false,
-         Animate3DQuality::QUALITY_HIGH, {15}},
-        {"reverse once", {15}, -1.0f, {0, 0.25f, 0.25f, 0.25f, 0.25f}, false, Animate3DQuality::QUALITY_HIGH, {15}},
-        {"two in one step, forward", {20, 10}, 1.0f, {0, 0.8f}, false, Animate3DQuality::QUALITY_HIGH, {10, 20}},
-        {"two in one step, reverse", {10, 20}, -1.0f, {0, 0.8f}, false, Animate3DQuality::QUALITY_HIGH, {20, 10}},
+        {"forward once",
+         {15},
+         1.0f,
+         {0, 0.125f, 0.125f, 0.125f, 0.125f, 0.125f, 0.125f, 0.5f},
+         false,
+         Animate3DQuality::QUALITY_HIGH,
+         {15}},
+        {"reverse once",
+         {15},
+         -1.0f,
+         {0, 0.25f, 0.25f, 0.25f, 0.25f},
+         false,
+         Animate3DQuality::QUALITY_HIGH,
+         {15}},
+        {"two in one step, forward",
+         {20, 10},
+         1.0f,
+         {0, 0.8f},
+         false,
+         Animate3DQuality::QUALITY_HIGH,
+         {10, 20}},
+        {"two in one step, reverse",
+         {10, 20},
+         -1.0f,
+         {0, 0.8f},
+         false,
+         Animate3DQuality::QUALITY_HIGH,
+         {20, 10}},
         {"a clone carries no user infos", {15}, 1.0f, {0, 0.8f}, true, Animate3DQuality::QUALITY_HIGH, {}},
         {"quality none fires nothing", {15}, 1.0f, {0, 0.8f}, false, Animate3DQuality::QUALITY_NONE, {}},
     };
@@ -361,12 +404,13 @@ TEST_F(Animate3DTest, KeyFramesPassedFireInPlayheadOrder)
     std::vector<int> fired;
     std::vector<std::string> values;
     Node* expectedTarget = nullptr;
-    auto* listener = engine::EventListenerCustom::create("CCAnimate3DDisplayedNotification", [&](engine::EventCustom* e) {
-        auto* info = static_cast<Animate3D::Animate3DDisplayedEventInfo*>(e->getUserData());
-        fired.push_back(info->frame);
-        EXPECT_EQ(info->target, expectedTarget);
-        values.push_back(info->userInfo->at("name").asString());
-    });
+    auto* listener =
+        engine::EventListenerCustom::create("CCAnimate3DDisplayedNotification", [&](engine::EventCustom* e) {
+            auto* info = static_cast<Animate3D::Animate3DDisplayedEventInfo*>(e->getUserData());
+            fired.push_back(info->frame);
+            EXPECT_EQ(info->target, expectedTarget);
+            values.push_back(info->userInfo->at("name").asString());
+        });
     dispatcher->addEventListenerWithFixedPriority(listener, 1);
 
     for (const Case& c : cases) {
@@ -400,8 +444,10 @@ TEST_F(Animate3DTest, ForwardKeyFrameFiresInTheStepThatPassesIt)
     Animate3D* animate = Animate3D::create(makeAnimation(1.0f));
     animate->setKeyFrameUserInfo(15, {});
     std::vector<float> firedAt;
-    auto* listener = engine::EventListenerCustom::create(
-        "CCAnimate3DDisplayedNotification", [&](engine::EventCustom*) { firedAt.push_back(animate->getElapsed()); });
+    auto* listener =
+        engine::EventListenerCustom::create("CCAnimate3DDisplayedNotification", [&](engine::EventCustom*) {
+            firedAt.push_back(animate->getElapsed());
+        });
     dispatcher->addEventListenerWithFixedPriority(listener, 1);
     run(animate, node);
     step(0);

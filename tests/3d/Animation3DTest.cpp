@@ -38,10 +38,19 @@ TEST(AnimationCurves, EvaluateByTypeAndKeyOrder)
         {"before the first key", {1, 2}, {3, 5}, -4.0f, EvaluateType::INT_LINEAR, 3.0f},
         {"after the last key", {1, 2}, {3, 5}, 9.0f, EvaluateType::INT_LINEAR, 5.0f},
         {"one key at every time", {0.5f}, {7}, 3.0f, EvaluateType::INT_LINEAR, 7.0f},
-        {"inner segment of many", {0, 1, 2, 3, 4}, {0, 10, 20, 30, 40}, 3.5f, EvaluateType::INT_LINEAR, 35.0f},
+        {"inner segment of many",
+         {0, 1, 2, 3, 4},
+         {0, 10, 20, 30, 40},
+         3.5f,
+         EvaluateType::INT_LINEAR,
+         35.0f},
         {"unsorted keys are put in order", {2, 0, 1}, {20, 0, 10}, 1.5f, EvaluateType::INT_LINEAR, 15.0f},
         {"unsorted keys, the first in time", {2, 0, 1}, {20, 0, 10}, -1.0f, EvaluateType::INT_LINEAR, 0.0f},
-        {"repeated time is a jump to the later key", {0, 1, 1, 2}, {0, 10, 50, 60}, 1.0f, EvaluateType::INT_LINEAR,
+        {"repeated time is a jump to the later key",
+         {0, 1, 1, 2},
+         {0, 10, 50, 60},
+         1.0f,
+         EvaluateType::INT_LINEAR,
          50.0f},
         {"right after a jump", {0, 1, 1, 2}, {0, 10, 50, 60}, 1.5f, EvaluateType::INT_LINEAR, 55.0f},
         {"all keys at one time", {1, 1, 1}, {4, 5, 6}, 1.0f, EvaluateType::INT_LINEAR, 4.0f},
@@ -50,7 +59,8 @@ TEST(AnimationCurves, EvaluateByTypeAndKeyOrder)
         std::vector<float> values;
         for (float v : c.values)
             values.insert(values.end(), {v, v, v});
-        auto* curve = AnimationCurve<3>::create(c.times.data(), values.data(), static_cast<int>(c.times.size()));
+        auto* curve =
+            AnimationCurve<3>::create(c.times.data(), values.data(), static_cast<int>(c.times.size()));
         ASSERT_NE(curve, nullptr) << c.name;
         float out[3] = {-1, -1, -1};
         curve->evaluate(c.at, out, c.type);
@@ -86,8 +96,7 @@ TEST(AnimationCurves, RotationsSlerpAndTheUserFunctionGetsTheRawTime)
 
 namespace {
 // An animation built straight from a record, as the model reader's side does.
-struct RecordAnimation : Animation3D {
-};
+struct RecordAnimation : Animation3D {};
 } // namespace
 
 TEST(AnimationRecords, CurvesComeFromTheRecordPerKind)
