@@ -36,7 +36,8 @@ BillBoard* BillBoard::create(Mode mode)
 
 BillBoard* BillBoard::create(const std::string& filename, Mode mode)
 {
-    return finish(new (std::nothrow) BillBoard(), mode, [&](BillBoard* b) { return b->initWithFile(filename); });
+    return finish(new (std::nothrow) BillBoard(), mode,
+                  [&](BillBoard* b) { return b->initWithFile(filename); });
 }
 
 BillBoard* BillBoard::create(const std::string& filename, const Rect& rect, Mode mode)

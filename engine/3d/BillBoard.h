@@ -20,7 +20,8 @@ public:
 
     static BillBoard* create(Mode mode = Mode::FACE_CAMERA_POSITION);
     static BillBoard* create(const std::string& filename, Mode mode = Mode::FACE_CAMERA_POSITION);
-    static BillBoard* create(const std::string& filename, const Rect& rect, Mode mode = Mode::FACE_CAMERA_POSITION);
+    static BillBoard* create(const std::string& filename, const Rect& rect,
+                             Mode mode = Mode::FACE_CAMERA_POSITION);
     static BillBoard* createWithTexture(Texture2D* texture, Mode mode = Mode::FACE_CAMERA_POSITION);
 
     void setMode(Mode mode);

@@ -43,7 +43,8 @@ bool Skybox::init()
     GLProgramState* state = program ? GLProgramState::create(program) : nullptr;
     if (!state)
         return false;
-    state->setVertexAttribPointer(GLProgram::ATTRIBUTE_NAME_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+    state->setVertexAttribPointer(GLProgram::ATTRIBUTE_NAME_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3),
+                                  nullptr);
     setGLProgramState(state);
     _cube.build(state);
     return true;

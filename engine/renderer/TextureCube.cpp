@@ -30,7 +30,8 @@ struct Face {
 // Why the face cannot go into a cube, or empty when it can.
 std::string decodeFace(const std::string& path, Face* face)
 {
-    const std::string fullPath = path.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(path);
+    const std::string fullPath =
+        path.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(path);
     if (fullPath.empty())
         return "not found";
     face->image = new (std::nothrow) Image();
@@ -54,10 +55,10 @@ std::string convertFace(Face* face, bool alpha)
     const PixelFormat target = alpha ? PixelFormat::RGBA8888 : PixelFormat::RGB888;
     unsigned char* converted = nullptr;
     ssize_t convertedLen = 0;
-    const PixelFormat result = Texture2D::convertDataToFormat(image->getData(), image->getDataLen(),
-                                                             image->getRenderFormat(), target, &converted,
-                                                             &convertedLen);
-    const size_t expected = static_cast<size_t>(face->size) * static_cast<size_t>(face->size) * (alpha ? 4u : 3u);
+    const PixelFormat result = Texture2D::convertDataToFormat(
+        image->getData(), image->getDataLen(), image->getRenderFormat(), target, &converted, &convertedLen);
+    const size_t expected =
+        static_cast<size_t>(face->size) * static_cast<size_t>(face->size) * (alpha ? 4u : 3u);
     std::string reason;
     if (result != target)
         reason = "has a pixel format a cube cannot hold";
@@ -83,8 +84,8 @@ TextureCube* TextureCube::create(const std::string& positive_x, const std::strin
                                  const std::string& positive_z, const std::string& negative_z)
 {
     auto* texture = new (std::nothrow) TextureCube();
-    return autoreleaseOrDelete(texture, texture && texture->init(positive_x, negative_x, positive_y, negative_y,
-                                                                 positive_z, negative_z));
+    return autoreleaseOrDelete(texture, texture && texture->init(positive_x, negative_x, positive_y,
+                                                                 negative_y, positive_z, negative_z));
 }
 
 bool TextureCube::init(const std::string& positive_x, const std::string& negative_x,

@@ -16,6 +16,7 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "renderer/Renderer.h"
+#include "renderer/TextureCache.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 
@@ -26,13 +27,14 @@ inline std::string fixture(const std::string& name)
     return test::fixturesDir() + "/scenery/" + name;
 }
 
-inline testing::AssertionResult pixelNear(const test::Pixel& actual, const test::Pixel& expected, int tolerance = 8)
+inline testing::AssertionResult pixelNear(const test::Pixel& actual, const test::Pixel& expected,
+                                          int tolerance = 8)
 {
     for (int c = 0; c < 3; ++c) {
         if (std::abs(actual[c] - expected[c]) > tolerance)
-            return testing::AssertionFailure() << "pixel (" << actual[0] << ", " << actual[1] << ", " << actual[2]
-                                               << ") is not (" << expected[0] << ", " << expected[1] << ", "
-                                               << expected[2] << ")";
+            return testing::AssertionFailure()
+                   << "pixel (" << actual[0] << ", " << actual[1] << ", " << actual[2] << ") is not ("
+                   << expected[0] << ", " << expected[1] << ", " << expected[2] << ")";
     }
     return testing::AssertionSuccess();
 }
@@ -47,6 +49,9 @@ protected:
     }
     void TearDown() override
     {
+        // Textures the test loaded by name leave the cache with it.
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        director()->getTextureCache()->removeUnusedTextures();
         director()->setClearColor(_oldClearColor);
         test::GLTestFixture::TearDown();
     }
@@ -87,7 +92,8 @@ protected:
 
     static test::Pixel centre()
     {
-        return test::readPixel(static_cast<int>(test::kGLViewWidth / 2), static_cast<int>(test::kGLViewHeight / 2));
+        return test::readPixel(static_cast<int>(test::kGLViewWidth / 2),
+                               static_cast<int>(test::kGLViewHeight / 2));
     }
 
 private:

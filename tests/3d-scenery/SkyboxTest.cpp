@@ -139,7 +139,8 @@ TEST_F(SkyboxTest, CubeFacesThatCannotBeHeldAreRefusedByName)
         test::LogCapture log;
         EXPECT_EQ(cube(f), nullptr) << c.name;
         EXPECT_EQ(Skybox::create(f[0], f[1], f[2], f[3], f[4], f[5]), nullptr) << c.name;
-        EXPECT_EQ(engine::CameraBackgroundBrush::createSkyboxBrush(f[0], f[1], f[2], f[3], f[4], f[5]), nullptr)
+        EXPECT_EQ(engine::CameraBackgroundBrush::createSkyboxBrush(f[0], f[1], f[2], f[3], f[4], f[5]),
+                  nullptr)
             << c.name;
         const std::string text = log.take();
         EXPECT_NE(text.find("TextureCube: "), std::string::npos) << c.name;
