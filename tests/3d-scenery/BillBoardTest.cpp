@@ -87,16 +87,16 @@ TEST_F(BillBoardTest, AxesFollowTheCameraByMode)
         Mode mode;
         Vec3 faceAxis; // the billboard's z axis, toward the viewer
     } cases[] = {
-        {"straight ahead, toward the camera", Vec3(0, 0, 100), Vec3(0, 0, 0), Vec3(0, 0, 0), Mode::FACE_CAMERA_POSITION,
-         Vec3(0, 0, 1)},
+        {"straight ahead, toward the camera", Vec3(0, 0, 100), Vec3(0, 0, 0), Vec3(0, 0, 0),
+         Mode::FACE_CAMERA_POSITION, Vec3(0, 0, 1)},
         {"straight ahead, view plane", Vec3(0, 0, 100), Vec3(0, 0, 0), Vec3(0, 0, 0), Mode::FACE_VIEW_PLANE,
          Vec3(0, 0, 1)},
         {"left of centre turns toward the camera", Vec3(0, 0, 100), Vec3(0, 0, 0), Vec3(-40, 0, 0),
          Mode::FACE_CAMERA_POSITION, Vec3(40, 0, 100)},
         {"right of centre turns toward the camera", Vec3(0, 0, 100), Vec3(0, 0, 0), Vec3(40, 0, 0),
          Mode::FACE_CAMERA_POSITION, Vec3(-40, 0, 100)},
-        {"left of centre stays parallel", Vec3(0, 0, 100), Vec3(0, 0, 0), Vec3(-40, 0, 0), Mode::FACE_VIEW_PLANE,
-         Vec3(0, 0, 1)},
+        {"left of centre stays parallel", Vec3(0, 0, 100), Vec3(0, 0, 0), Vec3(-40, 0, 0),
+         Mode::FACE_VIEW_PLANE, Vec3(0, 0, 1)},
         {"camera at the anchor looks along the camera's z axis", Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 0, 0),
          Mode::FACE_CAMERA_POSITION, Vec3(1, 0, 0)},
     };
@@ -113,7 +113,8 @@ TEST_F(BillBoardTest, AxesFollowTheCameraByMode)
         expectDirection(column(mv, 2), c.faceAxis, c.name);
         // The anchor stays where the node puts it.
         Vec3 anchor;
-        mv.transformPoint(Vec3(board->getAnchorPointInPoints().x, board->getAnchorPointInPoints().y, 0), &anchor);
+        mv.transformPoint(Vec3(board->getAnchorPointInPoints().x, board->getAnchorPointInPoints().y, 0),
+                          &anchor);
         EXPECT_NEAR(anchor.distance(c.position), 0.0f, 1e-3f) << c.name;
         board->release();
     }
