@@ -175,7 +175,8 @@ bool Terrain::initHeightMap(const std::string& heightMap)
                                isPowerOfTwo(_imageHeight - 1);
     if (!powers && !powersPlusOne)
         return false;
-    if (!_data || _heightMapImage->getDataLen() < static_cast<ssize_t>(_imageWidth) * _imageHeight * _pixelStride)
+    if (!_data ||
+        _heightMapImage->getDataLen() < static_cast<ssize_t>(_imageWidth) * _imageHeight * _pixelStride)
         return false;
 
     const int chunkWidth = static_cast<int>(_chunkSize.width);
@@ -242,7 +243,8 @@ unsigned char Terrain::pixelByte(int pixelX, int pixelY) const
     pixelX = std::clamp(pixelX, 0, _imageWidth - 1);
     pixelY = std::clamp(pixelY, 0, _imageHeight - 1);
     return _data[static_cast<size_t>(_pixelStride) *
-                 (static_cast<size_t>(pixelX) + static_cast<size_t>(pixelY) * static_cast<size_t>(_imageWidth))];
+                 (static_cast<size_t>(pixelX) +
+                  static_cast<size_t>(pixelY) * static_cast<size_t>(_imageWidth))];
 }
 
 float Terrain::getImageHeight(int pixelX, int pixelY) const
@@ -255,7 +257,8 @@ const Terrain::TerrainVertex& Terrain::vertexAt(int row, int column) const
 {
     row = std::clamp(row, 0, _imageHeight - 1);
     column = std::clamp(column, 0, _imageWidth - 1);
-    return _vertices[static_cast<size_t>(row) * static_cast<size_t>(_imageWidth) + static_cast<size_t>(column)];
+    return _vertices[static_cast<size_t>(row) * static_cast<size_t>(_imageWidth) +
+                     static_cast<size_t>(column)];
 }
 
 void Terrain::loadVertices()
@@ -269,7 +272,8 @@ void Terrain::loadVertices()
         for (int j = 0; j < _imageWidth; ++j) {
             const float height = getImageHeight(j, i);
             TerrainVertex vertex;
-            vertex.position.set(j * scale - scale * (_imageWidth / 2), height, i * scale - scale * (_imageHeight / 2));
+            vertex.position.set(j * scale - scale * (_imageWidth / 2), height,
+                                i * scale - scale * (_imageHeight / 2));
             vertex.texCoord.set(static_cast<float>(static_cast<double>(j) / _imageWidth),
                                 static_cast<float>(static_cast<double>(i) / _imageHeight));
             vertex.normal.set(0.0f, 0.0f, 0.0f);
@@ -285,8 +289,8 @@ void Terrain::calculateNormal()
     const size_t w = static_cast<size_t>(_imageWidth);
     auto addFace = [this](size_t a, size_t b, size_t c) {
         Vec3 normal;
-        Vec3::cross(_vertices[b].position - _vertices[a].position, _vertices[c].position - _vertices[a].position,
-                    &normal);
+        Vec3::cross(_vertices[b].position - _vertices[a].position,
+                    _vertices[c].position - _vertices[a].position, &normal);
         normal.normalize();
         _vertices[a].normal += normal;
         _vertices[b].normal += normal;
@@ -514,8 +518,10 @@ void Terrain::Chunk::updateVerticesForLOD()
                 float weights = 0.0f;
                 for (int dr = -half; dr < half; ++dr) {
                     for (int dc = -half; dc < half; ++dc) {
-                        const float weight = static_cast<float>((half - std::abs(dr)) * (half - std::abs(dc)));
-                        sum += weight * originalVertices[static_cast<size_t>(gridIndex(r + dr, c + dc))].position.y;
+                        const float weight =
+                            static_cast<float>((half - std::abs(dr)) * (half - std::abs(dc)));
+                        sum += weight *
+                               originalVertices[static_cast<size_t>(gridIndex(r + dr, c + dc))].position.y;
                         weights += weight;
                     }
                 }
@@ -1063,7 +1069,8 @@ void Terrain::onEnter()
     if (_alphaMap) {
         for (int i = 0; i < maxDetailMapAmount; ++i) {
             _detailMapLocation[i] = program->getUniformLocation("u_texture" + std::to_string(i));
-            _detailMapSizeLocation[i] = program->getUniformLocation("u_detailSize[" + std::to_string(i) + "]");
+            _detailMapSizeLocation[i] =
+                program->getUniformLocation("u_detailSize[" + std::to_string(i) + "]");
         }
         _alphaMapLocation = program->getUniformLocation("u_alphaMap");
     } else {
@@ -1110,7 +1117,9 @@ void Terrain::onDraw(Renderer* renderer, const Mat4& transform, uint32_t /*flags
     state->applyUniforms();
     program->setUniformLocationWith3f(_lightDirLocation, lightDir.x, lightDir.y, lightDir.z);
 
-    auto bindOn = [](GLuint unit, Texture2D* texture) { GL::bindTexture2DN(unit, texture ? texture->getName() : 0); };
+    auto bindOn = [](GLuint unit, Texture2D* texture) {
+        GL::bindTexture2DN(unit, texture ? texture->getName() : 0);
+    };
     if (_alphaMap) {
         for (int i = 0; i < maxDetailMapAmount; ++i) {
             bindOn(static_cast<GLuint>(i), _detailMapTextures[i]);

@@ -199,7 +199,10 @@ public:
     std::vector<float> getHeightData() const;
     float getMinHeight() const { return _minHeight; }
     float getMaxHeight() const { return _maxHeight; }
-    Size getTerrainSize() const { return Size(static_cast<float>(_imageWidth), static_cast<float>(_imageHeight)); }
+    Size getTerrainSize() const
+    {
+        return Size(static_cast<float>(_imageWidth), static_cast<float>(_imageHeight));
+    }
     AABB getAABB() const { return _quadRoot ? _quadRoot->worldAABB : AABB(); }
     QuadTree* getQuadTree() const { return _quadRoot; }
     // Null outside the grid.
@@ -232,7 +235,8 @@ public:
     // ---- [Index caches] -------------------------------------------------------------------------
     // Null when no entry matches.
     const IndexBufferInfo* findLodIndices(const int neighborLod[4], int selfLod) const;
-    IndexBufferInfo addLodIndices(const int neighborLod[4], int selfLod, const std::vector<GLushort>& indices);
+    IndexBufferInfo addLodIndices(const int neighborLod[4], int selfLod,
+                                  const std::vector<GLushort>& indices);
     const IndexBufferInfo* findSkirtIndices(int selfLod) const;
     IndexBufferInfo addSkirtIndices(int selfLod, const std::vector<GLushort>& indices);
     size_t getLodIndexCacheSize() const { return _lodIndicesSet.size() + _skirtIndicesSet.size(); }

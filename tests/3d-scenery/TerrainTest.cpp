@@ -25,7 +25,8 @@ namespace {
 
 using Mode = Terrain::CrackFixMode;
 
-Terrain::TerrainData terrainData(const std::string& map, float chunk, float mapHeight = 10.0f, float mapScale = 1.0f)
+Terrain::TerrainData terrainData(const std::string& map, float chunk, float mapHeight = 10.0f,
+                                 float mapScale = 1.0f)
 {
     Terrain::TerrainData data;
     data.heightMap = fixture(map);
@@ -173,8 +174,8 @@ TEST_F(TerrainTest, LevelsFollowTheHorizontalDistance)
         float height;
         int level;
     } cases[] = {
-        {0.0f, 0.0f, 0}, {31.9f, 500.0f, 0}, {32.5f, 0.0f, 1}, {63.9f, -50.0f, 1},
-        {90.0f, 0.0f, 2}, {97.0f, 0.0f, 3}, {500.0f, 9.0f, 3},
+        {0.0f, 0.0f, 0},  {31.9f, 500.0f, 0}, {32.5f, 0.0f, 1},  {63.9f, -50.0f, 1},
+        {90.0f, 0.0f, 2}, {97.0f, 0.0f, 3},   {500.0f, 9.0f, 3},
     };
     for (const Case& c : cases) {
         const float side = c.distance / std::sqrt(2.0f);
@@ -225,7 +226,8 @@ TEST_F(TerrainTest, IndexListsByLevelAndNeighbours)
         for (GLushort index : chunk->lod[c.level])
             ASSERT_LT(index, chunk->originalVertices.size()) << c.name;
         if (c.leftLevel < 0) {
-            EXPECT_EQ(twin->chunkIndices.buffer, chunk->chunkIndices.buffer) << c.name << ": one shared buffer";
+            EXPECT_EQ(twin->chunkIndices.buffer, chunk->chunkIndices.buffer)
+                << c.name << ": one shared buffer";
             EXPECT_EQ(terrain->getLodIndexCacheSize(), 1u) << c.name;
         }
     }
@@ -255,7 +257,8 @@ TEST_F(TerrainTest, HeightAndNormalQueries)
         EXPECT_NEAR(terrain->getHeight(c.at, &normal), c.height, 1e-5f) << c.name;
         EXPECT_NEAR(normal.distance(c.normal), 0.0f, 1e-5f) << c.name;
     }
-    EXPECT_EQ(terrain->getNormal(128, 128), Vec3(0, 1, 0)) << "the last pixel reads no neighbour past the map";
+    EXPECT_EQ(terrain->getNormal(128, 128), Vec3(0, 1, 0))
+        << "the last pixel reads no neighbour past the map";
     EXPECT_EQ(terrain->convertToTerrainSpace(Vec2(-64.5f, -64.5f)), Vec2(0, 0));
 
     terrain->setScaleY(2.0f);
