@@ -38,8 +38,8 @@ Keys makeKeys(int animation, int bone)
         const float phase = static_cast<float>(animation + 1) * t + 0.01f * static_cast<float>(bone);
         keys.times.push_back(t);
         keys.translations.emplace_back(std::sin(phase), 1.0f, std::cos(phase));
-        keys.rotations.emplace_back(engine::Vec3(0.3f, 1.0f, 0.2f * static_cast<float>(animation)).getNormalized(),
-                                    phase * 2.0f);
+        keys.rotations.emplace_back(
+            engine::Vec3(0.3f, 1.0f, 0.2f * static_cast<float>(animation)).getNormalized(), phase * 2.0f);
         keys.scales.emplace_back(1.0f + 0.1f * t, 1.0f, 1.0f - 0.1f * t);
     }
     return keys;
@@ -56,8 +56,7 @@ public:
     engine::Skeleton3D* skeleton = nullptr;
 };
 
-struct RecordAnimation : engine::Animation3D {
-};
+struct RecordAnimation : engine::Animation3D {};
 
 engine::Animation3D* makeAnimation(int animation)
 {
@@ -179,7 +178,8 @@ void BM_SlerpLoop(benchmark::State& state)
             if (b == 0)
                 world[0] = local;
             else
-                engine::Mat4::multiply(world[static_cast<size_t>(b - 1)], local, &world[static_cast<size_t>(b)]);
+                engine::Mat4::multiply(world[static_cast<size_t>(b - 1)], local,
+                                       &world[static_cast<size_t>(b)]);
         }
         benchmark::DoNotOptimize(world[0].m[12]);
     }

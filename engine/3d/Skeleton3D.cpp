@@ -122,9 +122,18 @@ void Bone3D::updateLocalMat()
         }
     }
 
-    Mat4::createTranslation(translate, &_local);
-    _local.rotate(quat);
-    _local.scale(scale);
+    // Translation x rotation x scale, composed in place: the rotation's columns scaled, the
+    // translation as the last column.
+    Mat4::createRotation(quat, &_local);
+    float* m = _local.m;
+    for (int row = 0; row < 3; ++row) {
+        m[row] *= scale.x;
+        m[4 + row] *= scale.y;
+        m[8 + row] *= scale.z;
+    }
+    m[12] = translate.x;
+    m[13] = translate.y;
+    m[14] = translate.z;
 
     _blendStates.clear();
 }
