@@ -116,6 +116,14 @@ TEST_F(SkyboxTest, NodeColourTintsAndTexturesSwap)
     Pixel swapped{};
     showForOneFrame(again, [&] { swapped = centre(); });
     EXPECT_TRUE(pixelNear(swapped, kRed));
+
+    // Rebuilt as after a lost context, it still draws.
+    sky->reload();
+    engine::Scene* reloaded = sceneWithCamera(Vec3(0, 0, 0), Vec3(0, 0, -1));
+    reloaded->addChild(sky);
+    Pixel after{};
+    showForOneFrame(reloaded, [&] { after = centre(); });
+    EXPECT_TRUE(pixelNear(after, kRed));
     sky->release();
 }
 

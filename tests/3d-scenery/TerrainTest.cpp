@@ -306,12 +306,15 @@ TEST_F(TerrainTest, DrawnTerrainShowsItsMaps)
         bool alphaMap;
         Vec3 lightDir;
         Mode mode;
+        bool reloaded;
         Pixel expected;
     } cases[] = {
-        {"one detail map, lit from above", false, Vec3(0, -1, 0), Mode::SKIRT, Pixel{255, 0, 0, 255}},
-        {"stitched, lit from above", false, Vec3(0, -1, 0), Mode::STITCH, Pixel{255, 0, 0, 255}},
-        {"lit from below", false, Vec3(0, 1, 0), Mode::SKIRT, Pixel{0, 0, 0, 255}},
-        {"alpha map red picks the first detail", true, Vec3(0, -1, 0), Mode::SKIRT, Pixel{255, 0, 0, 255}},
+        {"one detail map, lit from above", false, Vec3(0, -1, 0), Mode::SKIRT, false, Pixel{255, 0, 0, 255}},
+        {"stitched, lit from above", false, Vec3(0, -1, 0), Mode::STITCH, false, Pixel{255, 0, 0, 255}},
+        {"lit from below", false, Vec3(0, 1, 0), Mode::SKIRT, false, Pixel{0, 0, 0, 255}},
+        {"alpha map red picks the first detail", true, Vec3(0, -1, 0), Mode::SKIRT, false,
+         Pixel{255, 0, 0, 255}},
+        {"rebuilt as after a lost context", true, Vec3(0, -1, 0), Mode::STITCH, true, Pixel{255, 0, 0, 255}},
     };
     for (const Case& c : cases) {
         Terrain::TerrainData data = terrainData("flat_33.png", 32);
@@ -327,6 +330,19 @@ TEST_F(TerrainTest, DrawnTerrainShowsItsMaps)
         Terrain* terrain = Terrain::create(data, c.mode);
         ASSERT_NE(terrain, nullptr) << c.name;
         terrain->setLightDir(c.lightDir);
+        if (c.reloaded) {
+            // Drawn once before, so that there are index buffers to drop.
+            engine::Scene* before = sceneWithCamera(Vec3(0, 40, 0), Vec3(0, 0, 0), nullptr, Vec3(0, 0, -1));
+            terrain->retain();
+            before->addChild(terrain);
+            showForOneFrame(before, [] {});
+            terrain->removeFromParent();
+            terrain->reload();
+            EXPECT_EQ(terrain->getLodIndexCacheSize(), 0u);
+            terrain->autorelease();
+            // The frame shown drained the pool that held the first scene.
+            scene = sceneWithCamera(Vec3(0, 40, 0), Vec3(0, 0, 0), nullptr, Vec3(0, 0, -1));
+        }
         scene->addChild(terrain);
         Pixel seen{};
         showForOneFrame(scene, [&] { seen = centre(); });
