@@ -174,12 +174,6 @@ void Animate3D::setKeyFrameUserInfo(int keyFrame, const ValueMap& userInfo)
     _keyFrameUserInfos[keyFrame] = userInfo;
 }
 
-const ValueMap* Animate3D::getKeyFrameUserInfo(int keyFrame) const
-{
-    auto found = _keyFrameUserInfos.find(keyFrame);
-    return found == _keyFrameUserInfos.end() ? nullptr : &found->second;
-}
-
 void Animate3D::setTransitionTime(float transTime)
 {
     if (transTime >= 0.0f)

@@ -62,7 +62,6 @@ public:
     Animate3DQuality getQuality() const { return _quality; }
 
     void setKeyFrameUserInfo(int keyFrame, const ValueMap& userInfo);
-    const ValueMap* getKeyFrameUserInfo(int keyFrame) const;
 
     // Seconds a cross-fade takes, for every animate; negative values are ignored.
     static float getTransitionTime() { return _transTime; }
