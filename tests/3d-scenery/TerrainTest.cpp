@@ -234,6 +234,37 @@ TEST_F(TerrainTest, IndexListsByLevelAndNeighbours)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(TerrainTest, CoarseLevelsOfSteepStitchedChunksSmoothTheirHeights)
+{
+    // The cliff map is black (-50) up to column 16 and white (+50) from column 17.
+    struct Case {
+        const char* name;
+        const char* map;
+        int level;
+        int row;
+        int column;
+        float height;
+    } cases[] = {
+        {"level 2 averages over four columns, one of them white", "cliff_33.png", 2, 4, 16, -25.0f},
+        {"level 3 over eight, three white", "cliff_33.png", 3, 8, 16, -12.5f},
+        {"level 1 keeps the source", "cliff_33.png", 1, 4, 16, -50.0f},
+        {"a flat chunk keeps the source at level 3", "flat_33.png", 3, 8, 16, heightOf(128, 100.0f)},
+    };
+    for (const Case& c : cases) {
+        Terrain* terrain = makeTerrain(c.map, 32, Mode::STITCH, 100.0f);
+        ASSERT_NE(terrain, nullptr) << c.name;
+        Terrain::Chunk* chunk = terrain->getChunk(0, 0);
+        chunk->currentLod = c.level;
+        glBindBuffer(GL_ARRAY_BUFFER, chunk->vbo);
+        chunk->updateVerticesForLOD();
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        const size_t index = static_cast<size_t>(chunk->gridIndex(c.row, c.column));
+        EXPECT_NEAR(chunk->currentVertices[index].position.y, c.height, 1e-3f) << c.name;
+        EXPECT_EQ(chunk->originalVertices[index].position.y, terrain->getImageHeight(c.column, c.row))
+            << c.name;
+    }
+}
+
 TEST_F(TerrainTest, HeightAndNormalQueries)
 {
     const float mapHeight = 10.0f;

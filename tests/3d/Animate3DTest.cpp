@@ -187,6 +187,17 @@ TEST_F(Animate3DTest, WindowsFramesAndSpeedsPlayTheRightTimes)
          1.0f,
          {0, 0.5f},
          {0.5f, 1.0f}},
+        {"a clone plays the same window at the same speed",
+         2.0f,
+         [](Animation3D* a) {
+             Animate3D* animate = Animate3D::create(a, 1.0f, 1.0f);
+             animate->setSpeed(2.0f);
+             return animate->clone();
+         },
+         0.5f,
+         2.0f,
+         {0, 0.25f},
+         {1.0f, 1.5f}},
         {"speed -2 plays from the end",
          4.0f,
          [](Animation3D* a) {
