@@ -54,6 +54,12 @@ TEST(AnimationCurves, EvaluateByTypeAndKeyOrder)
          50.0f},
         {"right after a jump", {0, 1, 1, 2}, {0, 10, 50, 60}, 1.5f, EvaluateType::INT_LINEAR, 55.0f},
         {"all keys at one time", {1, 1, 1}, {4, 5, 6}, 1.0f, EvaluateType::INT_LINEAR, 4.0f},
+        {"a time that is no number finds no segment",
+         {0, 1, 2},
+         {3, 4, 5},
+         std::nanf(""),
+         EvaluateType::INT_LINEAR,
+         3.0f},
     };
     for (const Case& c : cases) {
         std::vector<float> values;
