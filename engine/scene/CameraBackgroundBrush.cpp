@@ -15,8 +15,10 @@
 #include "renderer/RenderDefaultState.h"
 #include "renderer/RenderState.h"
 #include "renderer/Renderer.h"
+#include "renderer/TextureCube.h"
 #include "scene/Camera.h"
 #include "scene/SceneHost.h"
+#include "scene/SkyboxCube.h"
 
 namespace engine {
 
@@ -192,14 +194,19 @@ void CameraBackgroundColorBrush::setColor(const Color4F& color)
 // ---- [Skybox brush] -----------------------------------------------------------------------------
 
 CameraBackgroundSkyBoxBrush*
-CameraBackgroundSkyBoxBrush::create(const std::string& /*positive_x*/, const std::string& /*negative_x*/,
-                                    const std::string& /*positive_y*/, const std::string& /*negative_y*/,
-                                    const std::string& /*positive_z*/, const std::string& /*negative_z*/)
+CameraBackgroundSkyBoxBrush::create(const std::string& positive_x, const std::string& negative_x,
+                                    const std::string& positive_y, const std::string& negative_y,
+                                    const std::string& positive_z, const std::string& negative_z)
 {
-    // 3D: TextureCube::create with the six paths in this order; null when that fails; then
-    // setTexParameters(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE), create the
-    // brush and setTexture. Until cube textures exist no image can be loaded into one.
-    return nullptr;
+    TextureCube* texture =
+        TextureCube::create(positive_x, negative_x, positive_y, negative_y, positive_z, negative_z);
+    if (!texture)
+        return nullptr;
+    texture->setTexParameters({GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE});
+    CameraBackgroundSkyBoxBrush* brush = create();
+    if (brush)
+        brush->setTexture(texture);
+    return brush;
 }
 
 CameraBackgroundSkyBoxBrush* CameraBackgroundSkyBoxBrush::create()
@@ -210,9 +217,9 @@ CameraBackgroundSkyBoxBrush* CameraBackgroundSkyBoxBrush::create()
 
 CameraBackgroundSkyBoxBrush::~CameraBackgroundSkyBoxBrush()
 {
-    // 3D: release _texture once cube textures exist; until then none is ever set.
+    if (_texture)
+        _texture->release();
     _texture = nullptr;
-    deleteBuffers();
 }
 
 bool CameraBackgroundSkyBoxBrush::init()
@@ -234,64 +241,16 @@ void CameraBackgroundSkyBoxBrush::initGLObjects()
     _glProgramState->retain();
     _glProgramState->setVertexAttribPointer(GLProgram::ATTRIBUTE_NAME_POSITION, 3, GL_FLOAT, GL_FALSE,
                                             sizeof(Vec3), nullptr);
-    initBuffer();
-}
-
-void CameraBackgroundSkyBoxBrush::deleteBuffers()
-{
-    if (_vertexBuffer)
-        glDeleteBuffers(1, &_vertexBuffer);
-    if (_indexBuffer)
-        glDeleteBuffers(1, &_indexBuffer);
-    _vertexBuffer = _indexBuffer = 0;
-    if (_vao) {
-        GL::deleteVertexArrays(1, &_vao);
-        _vao = 0;
-    }
-}
-
-void CameraBackgroundSkyBoxBrush::initBuffer()
-{
-    deleteBuffers();
-    const bool useVAO = GL::vertexArrayObjectsAvailable();
-    if (useVAO) {
-        GL::genVertexArrays(1, &_vao);
-        GL::bindVAO(_vao);
-    }
-
-    static const Vec3 kSkyboxCorners[8] = {
-        Vec3(1, -1, 1),  Vec3(1, 1, 1),  Vec3(-1, 1, 1),  Vec3(-1, -1, 1),
-        Vec3(1, -1, -1), Vec3(1, 1, -1), Vec3(-1, 1, -1), Vec3(-1, -1, -1),
-    };
-    static_assert(sizeof(kSkyboxCorners) == 96, "the cube's corners are 8 x 3 floats");
-    glGenBuffers(1, &_vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(kSkyboxCorners), kSkyboxCorners, GL_STATIC_DRAW);
-
-    static const GLubyte kSkyboxIndices[36] = {2, 1, 0, 3, 2, 0, 1, 5, 4, 1, 4, 0, 4, 5, 6, 4, 6, 7,
-                                               7, 6, 2, 7, 2, 3, 2, 6, 5, 2, 5, 1, 3, 0, 4, 3, 4, 7};
-    glGenBuffers(1, &_indexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(kSkyboxIndices), kSkyboxIndices, GL_STATIC_DRAW);
-
-    if (useVAO) {
-        // Recorded into the vertex array: the enable and the pointer into the bound buffer. The
-        // attribute flags are left alone, since setting them would unbind the vertex array.
-        glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
-        if (_glProgramState)
-            _glProgramState->applyAttributes(false);
-        GL::bindVAO(0);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    if (!useVAO)
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    if (_texture)
+        _glProgramState->setUniformTexture("u_Env", _texture);
+    _cube.build(_glProgramState);
 }
 
 void CameraBackgroundSkyBoxBrush::setTexture(TextureCube* texture)
 {
-    // 3D: retain the new texture, release the old one and bind it to "u_Env" once cube
-    // textures exist.
-    _texture = texture;
+    retainAssign(_texture, texture);
+    if (_glProgramState && _texture)
+        _glProgramState->setUniformTexture("u_Env", _texture);
 }
 
 void CameraBackgroundSkyBoxBrush::drawBackground(Camera* camera)
@@ -309,40 +268,9 @@ void CameraBackgroundSkyBoxBrush::drawBackground(Camera* camera)
     _glProgramState->setUniformMat4("u_cameraRot", cameraModelMat);
     _glProgramState->apply(Mat4::IDENTITY);
 
-    // Set in GL and told to the render state's shadow of it, which the renderer restores from.
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_ALWAYS);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    RenderDefaultState::setDepthTest(true);
-    RenderDefaultState::setDepthWrite(true);
-    RenderDefaultState::setDepthFunction(GL_ALWAYS);
-    RenderDefaultState::setCullFace(true);
-    if (RenderState::StateBlock* shadow = RenderState::StateBlock::_defaultState)
-        shadow->setCullFaceSide(RenderState::CullFaceSide::BACK);
-    // Through the GL cache, which turns blending off for (ONE, ZERO) and tells the shadow too;
-    // a direct glDisable would leave the cache believing blending was still on.
-    GL::blendFunc(GL_ONE, GL_ZERO);
+    applySkyboxDrawState(GL_ALWAYS, true);
+    _cube.draw();
 
-    if (_vao) {
-        GL::bindVAO(_vao);
-    } else {
-        GL::enableVertexAttribs(VERTEX_ATTRIB_FLAG_POSITION);
-        glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-        glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3),
-                              nullptr);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-    }
-
-    glDrawElements(GL_TRIANGLES, 36, GL_UNSIGNED_BYTE, nullptr);
-
-    if (_vao) {
-        GL::bindVAO(0);
-    } else {
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    }
     if (Renderer* renderer = SceneHost::current()->getRenderer()) {
         renderer->addDrawnBatches(1);
         renderer->addDrawnVertices(8);

@@ -9,6 +9,7 @@
 #include "foundation/base/Types.h"
 #include "foundation/math/Vec2.h"
 #include "foundation/math/Vec3.h"
+#include "scene/SkyboxCube.h"
 
 namespace engine {
 
@@ -129,12 +130,8 @@ protected:
 
     // The brush's own program state and the cube's buffers, made once a GL view exists.
     void initGLObjects();
-    void initBuffer();
-    void deleteBuffers();
 
-    unsigned int _vao = 0;
-    unsigned int _vertexBuffer = 0;
-    unsigned int _indexBuffer = 0;
+    SkyboxCube _cube;
     TextureCube* _texture = nullptr;
     bool _actived = true;
     bool _textureValid = true;
