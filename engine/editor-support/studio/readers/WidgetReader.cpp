@@ -439,6 +439,66 @@ std::string WidgetReader::binaryImageOf(BinaryJsonLoader* loader, BinaryJsonNode
     return resolveBinaryResourcePath(loader, reference, resourceType);
 }
 
+flatbuffers::Offset<csb::ResourceData>
+WidgetReader::writeFileReference(const tinyxml2::XMLElement* element, flatbuffers::FlatBufferBuilder* builder)
+{
+    auto pathText = builder->CreateString(csdString(element, "Path"));
+    auto plistText = builder->CreateString(csdString(element, "Plist"));
+    return csb::CreateResourceData(*builder, pathText, plistText, 0);
+}
+
+flatbuffers::Offset<csb::ResourceData>
+WidgetReader::writeEmptyReference(flatbuffers::FlatBufferBuilder* builder)
+{
+    auto pathText = builder->CreateString("");
+    auto plistText = builder->CreateString("");
+    return csb::CreateResourceData(*builder, pathText, plistText, 0);
+}
+
+std::string WidgetReader::existingFileOf(const csb::ResourceData* resource, const char* module,
+                                         const char* kind)
+{
+    const std::string path = resource ? textOf(resource->path()) : std::string();
+    return resolveSceneFile(module, kind, path, SceneFileScope::current());
+}
+
+std::string WidgetReader::legacyFontOf(const std::string& name)
+{
+    if (name.empty())
+        return name;
+    std::string why;
+    const std::string folder =
+        uiFileFolder().empty() ? std::string() : uiFileFolder().substr(0, uiFileFolder().size() - 1);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string resolved = files->resolveNameFromData(folder, name, &why);
+    if (!resolved.empty())
+        return files->isFileExist(resolved) ? resolved : name;
+    // A plain font name names no file; a path that leaves the roots is refused.
+    if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name != "..")
+        return name;
+    engine::log("WidgetReader: %s: font %s is refused: %s", uiFileFolder().c_str(), name.c_str(),
+                why.c_str());
+    return std::string();
+}
+
+void WidgetReader::readColorElement(const tinyxml2::XMLElement* element, engine::Color4B& color,
+                                    bool withAlpha)
+{
+    for (const tinyxml2::XMLAttribute* attribute = element->FirstAttribute(); attribute;
+         attribute = attribute->Next()) {
+        const char* name = attribute->Name();
+        const auto value = static_cast<uint8_t>(csdIntOf(attribute));
+        if (withAlpha && csdNamed(name, "A"))
+            color.a = value;
+        else if (csdNamed(name, "R"))
+            color.r = value;
+        else if (csdNamed(name, "G"))
+            color.g = value;
+        else if (csdNamed(name, "B"))
+            color.b = value;
+    }
+}
+
 // ---- [Scene options] ----------------------------------------------------------------------------
 
 uint32_t WidgetReader::buildOptions(const tinyxml2::XMLElement* objectData,
