@@ -242,8 +242,9 @@ TEST_F(ContainerReadersTest, LegacyViewsTakeTheirOwnDefaults)
         SCOPED_TRACE(c.json);
         c.reader->readJsonProperties(c.view, parsed(c.json));
         auto* view = static_cast<ScrollView*>(c.view);
-        if (c.inner.x > 0)
+        if (c.inner.x > 0) {
             EXPECT_EQ(dims(view->getInnerContainerSize()), c.inner);
+        }
         EXPECT_EQ(static_cast<int>(view->getDirection()), c.direction);
         EXPECT_EQ(c.view->getBackGroundColor(), c.background);
     }

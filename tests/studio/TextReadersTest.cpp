@@ -131,8 +131,9 @@ TEST_F(TextReadersTest, EditorTextElementsBecomeTextOptionsAndLandOnTheLabel)
         EXPECT_EQ(label->isIgnoreContentAdaptWithSize(), !c.customSize);
         // A zero area leaves the one the label had.
         EXPECT_EQ(dims(label->getTextAreaSize()), c.area);
-        if (c.contentSize.x >= 0)
+        if (c.contentSize.x >= 0) {
             EXPECT_EQ(dims(label->getContentSize()), c.contentSize);
+        }
     }
 }
 

@@ -209,8 +209,9 @@ TEST_F(WidgetScenesTest, CutAndFlippedScenesGiveNoTreeAndOneLine_KeepsSingletons
         std::string flipped = bytes;
         flipped[at] = static_cast<char>(flipped[at] ^ (1 << (at % 8)));
         test::LogCapture log;
-        if (!load(flipped))
+        if (!load(flipped)) {
             EXPECT_EQ(log.lineCount(), 1);
+        }
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
     }
 }
