@@ -111,6 +111,15 @@ TEST_F(TextFieldReaderTest, EditorElementsBecomeTextFieldOptionsAndLandOnTheFiel
         EXPECT_FALSE(field->isIgnoreContentAdaptWithSize());
         EXPECT_EQ(dims(field->getContentSize()), c.size);
     }
+    // A font name out of the resource roots is refused with one line.
+    BuiltOptions outside(reader(), "<ObjectData FontName='../secret.ttf'/>");
+    TextField* kept = TextField::create();
+    kept->setFontName("Kept");
+    test::LogCapture log;
+    reader()->applyOptions(kept, outside.table());
+    EXPECT_EQ(log.lineCount(), 1);
+    EXPECT_EQ(kept->getFontName(), "Kept");
+
     BuiltOptions editor(reader(), "<ObjectData/>");
     EXPECT_EQ(editor.as<csb::TextFieldOptions>()->maxLength(), 10);
     EXPECT_EQ(editor.as<csb::TextFieldOptions>()->passwordStyleText()->str(), "*");

@@ -178,20 +178,27 @@ TEST_F(TextReadersTest, LocalizedTextsShowAnUnknownKeyAndFontFilesWinOverNames)
         const char* xml;
         const char* text;
         const char* font;
+        int lines;
     };
     for (const Case& c : std::vector<Case>{
-             {"<ObjectData IsLocalized='True' LabelText='no.such.key'/>", "no.such.key", ""},
+             {"<ObjectData IsLocalized='True' LabelText='no.such.key'/>", "no.such.key", "", 0},
              {"<ObjectData FontName='Mono'><FontResource Path='fonts/LabelTest.ttf' "
               "Type='Normal'/></ObjectData>",
-              "Text Label", "fonts/LabelTest.ttf"},
+              "Text Label", "fonts/LabelTest.ttf", 0},
              {"<ObjectData FontName='Mono'><FontResource Path='fonts/absent.ttf'/></ObjectData>",
-              "Text Label", "Mono"}}) {
+              "Text Label", "Mono", 0},
+             // A font name that is a path out of the resource roots is refused and leaves the font.
+             {"<ObjectData FontName='/etc/hostname'/>", "Text Label", "Kept", 1},
+             {"<ObjectData FontName='fonts/../../../etc/hostname'/>", "Text Label", "Kept", 1}}) {
         SCOPED_TRACE(c.xml);
         BuiltOptions options(studio::TextReader::getInstance(), c.xml);
         ASSERT_TRUE(options.verified());
         EXPECT_EQ(options.as<csb::TextOptions>()->fontResource()->resourceType(), 0);
         Text* label = Text::create();
+        label->setFontName("Kept");
+        test::LogCapture log;
         studio::TextReader::getInstance()->applyOptions(label, options.table());
+        EXPECT_EQ(log.lineCount(), c.lines);
         EXPECT_EQ(label->getString(), c.text);
         EXPECT_NE(label->getFontName().find(c.font), std::string::npos) << label->getFontName();
     }

@@ -56,7 +56,9 @@ void TextFieldReader::readBinaryProperties(engine::ui::Widget* widget, BinaryJso
         } else if (csdNamed(key, "fontSize")) {
             field->setFontSize(valueToInt(value));
         } else if (csdNamed(key, "fontName")) {
-            field->setFontName(value);
+            // The name as it stands, unless it is refused.
+            if (value.empty() || !legacyFontOf(value).empty())
+                field->setFontName(value);
         } else if (csdNamed(key, "touchSizeWidth")) {
             field->setTouchSize(engine::Size(valueToFloat(value), field->getTouchSize().height));
         } else if (csdNamed(key, "touchSizeHeight")) {
@@ -141,7 +143,10 @@ void TextFieldReader::applyOptions(engine::Node* node, const flatbuffers::Table*
     }
     field->setString(text);
     field->setFontSize(options->fontSize());
-    field->setFontName(textOf(options->fontName()));
+    const std::string fontName = textOf(options->fontName());
+    const std::string font = sceneFontOf(fontName, "TextFieldReader");
+    if (!font.empty() || fontName.empty())
+        field->setFontName(font);
     field->setMaxLengthEnabled(options->maxLengthEnabled());
     if (options->maxLengthEnabled())
         field->setMaxLength(options->maxLength());

@@ -174,8 +174,12 @@ void TextReader::applyOptions(engine::Node* node, const flatbuffers::Table* tabl
                             static_cast<float>(options->areaHeight()));
     if (!area.equals(engine::Size(0, 0)))
         label->setTextAreaSize(area);
+    // A font file that is there wins over the font name; a refused name leaves the font alone.
     const std::string fontFile = existingFileOf(options->fontResource(), "TextReader", "font");
-    label->setFontName(fontFile.empty() ? textOf(options->fontName()) : fontFile);
+    const std::string fontName = textOf(options->fontName());
+    const std::string font = fontFile.empty() ? sceneFontOf(fontName, "TextReader") : fontFile;
+    if (!font.empty() || fontName.empty())
+        label->setFontName(font);
     label->setTextHorizontalAlignment(static_cast<engine::TextHAlignment>(options->hAlignment()));
     label->setTextVerticalAlignment(static_cast<engine::TextVAlignment>(options->vAlignment()));
     if (options->outlineEnabled() && options->outlineColor())

@@ -462,23 +462,41 @@ std::string WidgetReader::existingFileOf(const csb::ResourceData* resource, cons
     return resolveSceneFile(module, kind, path, SceneFileScope::current());
 }
 
-std::string WidgetReader::legacyFontOf(const std::string& name)
+namespace {
+
+std::string fontUnder(const std::string& folder, const std::string& name, const char* module,
+                      const std::string& fileName)
 {
     if (name.empty())
         return name;
-    std::string why;
+    const bool climbs = name[0] == '/' || name == ".." || name.rfind("../", 0) == 0 ||
+                        name.find("/../") != std::string::npos ||
+                        (name.size() >= 3 && name.compare(name.size() - 3, 3, "/..") == 0);
+    if (climbs) {
+        engine::log("%s: %s: font %s is refused: it leaves the resource roots", module, fileName.c_str(),
+                    name.c_str());
+        return std::string();
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string resolved = files->resolveNameFromData(folder, name);
+    if (!resolved.empty() && files->isFileExist(resolved))
+        return resolved;
+    const bool plain = name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
+    return plain ? name : std::string();
+}
+
+} // namespace
+
+std::string WidgetReader::legacyFontOf(const std::string& name)
+{
     const std::string folder =
         uiFileFolder().empty() ? std::string() : uiFileFolder().substr(0, uiFileFolder().size() - 1);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string resolved = files->resolveNameFromData(folder, name, &why);
-    if (!resolved.empty())
-        return files->isFileExist(resolved) ? resolved : name;
-    // A plain font name names no file; a path that leaves the roots is refused.
-    if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name != "..")
-        return name;
-    engine::log("WidgetReader: %s: font %s is refused: %s", uiFileFolder().c_str(), name.c_str(),
-                why.c_str());
-    return std::string();
+    return fontUnder(folder, name, "WidgetReader", uiFileFolder());
+}
+
+std::string WidgetReader::sceneFontOf(const std::string& name, const char* module)
+{
+    return fontUnder(std::string(), name, module, SceneFileScope::current());
 }
 
 void WidgetReader::readColorElement(const tinyxml2::XMLElement* element, engine::Color4B& color,

@@ -96,9 +96,12 @@ public:
     // roots, else ""; a name outside them is refused with one line.
     static std::string existingFileOf(const csb::ResourceData* resource, const char* module,
                                       const char* kind);
-    // The font of a legacy UI file: the file beside it when there is one, else the name as a font
-    // name. A name that would leave the resource roots is refused with one line and gives "".
+    // The font a file names: the font file when it is there under the resource roots (for a
+    // legacy UI file, beside it), else a plain name (no folder in it) as a system font's name.
+    // An absolute name or one climbing out with ".." is refused with one line; those and a path
+    // to no file give "".
     static std::string legacyFontOf(const std::string& name);
+    static std::string sceneFontOf(const std::string& name, const char* module);
     // The "A", "R", "G", "B" attributes of an editor colour element; a missing one keeps its value.
     static void readColorElement(const tinyxml2::XMLElement* element, engine::Color4B& color, bool withAlpha);
     static std::string textOf(const flatbuffers::String* text) { return text ? text->str() : std::string(); }
