@@ -5,6 +5,7 @@
 // Building whole tab controls needs a load in progress: the scene test of the gl tier does it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,40 @@ TEST_F(TabControlReaderTest, APageWhoseOptionsAreNotItsReadersTableFailsTheContr
     EXPECT_TRUE(studio::sceneOptionsAre<csb::TabControlOptions>(structure, table));
     flatbuffers::Verifier verifier(builder.GetBufferPointer(), builder.GetSize());
     EXPECT_FALSE(reader()->verifyOptions(verifier, table));
+}
+
+TEST_F(TabControlReaderTest, TabControlsNestedInTheirPagesBeyondTheDepthLimitAreRefused)
+{
+    // Each control's one tab holds a page with the next control in it.
+    const auto nested = [](int depth) {
+        auto builder = std::make_unique<flatbuffers::FlatBufferBuilder>();
+        flatbuffers::Offset<csb::NodeTree> inner;
+        for (int level = 0; level < depth; ++level) {
+            std::vector<flatbuffers::Offset<csb::NodeTree>> children;
+            if (!inner.IsNull())
+                children.push_back(inner);
+            const auto page = csb::CreateNodeTree(*builder, builder->CreateString("Panel"),
+                                                  builder->CreateVector(children));
+            const auto item =
+                csb::CreateTabItemOptions(*builder, csb::CreateTabHeaderOptions(*builder), page);
+            const auto control = csb::CreateTabControlOptions(*builder, 0, 0, 0, 0, 0, 0, false,
+                                                              builder->CreateVector(&item, 1));
+            const flatbuffers::Offset<csb::OptionsData> data(control.o);
+            inner = csb::CreateNodeTree(*builder, builder->CreateString("TabControl"), 0,
+                                        csb::CreateOptions(*builder, data));
+        }
+        builder->Finish(inner);
+        return builder;
+    };
+    for (const auto& [depth, sound] : std::vector<std::pair<int, bool>>{{8, true}, {200, false}}) {
+        SCOPED_TRACE(depth);
+        const auto builder = nested(depth);
+        const auto* tree = flatbuffers::GetRoot<csb::NodeTree>(builder->GetBufferPointer());
+        flatbuffers::Verifier verifier(builder->GetBufferPointer(), builder->GetSize(),
+                                       studio::kSceneMaxDepth, studio::kSceneMaxTables);
+        const auto* options = reinterpret_cast<const flatbuffers::Table*>(tree->options()->data());
+        EXPECT_EQ(reader()->verifyOptions(verifier, options), sound);
+    }
 }
 
 } // namespace

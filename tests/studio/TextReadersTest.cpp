@@ -296,6 +296,15 @@ TEST_F(TextReadersTest, AtlasLabelsNeedAPlainCharMapThatIsThere)
         EXPECT_EQ(atlas->getRenderFile().file, c.map);
         EXPECT_TRUE(atlas->isIgnoreContentAdaptWithSize());
     }
+    // A char map out of the resource roots is refused with one line.
+    BuiltOptions outside(reader,
+                         "<ObjectData><LabelAtlasFileImage_CNB Path='../../charmap.png'/></ObjectData>");
+    TextAtlas* refused = TextAtlas::create();
+    test::LogCapture log;
+    reader->applyOptions(refused, outside.table());
+    EXPECT_EQ(log.lineCount(), 1);
+    EXPECT_EQ(refused->getRenderFile().file, "");
+
     studiotest::FixtureTable framed("options_atlas_framed.bin");
     ASSERT_TRUE(framed.verifiedBy(reader));
     TextAtlas* unset = TextAtlas::create();
