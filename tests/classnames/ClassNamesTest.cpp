@@ -21,9 +21,10 @@ const char* const kWidgetClasses[] = {
     "TextAtlas", "TextBMFont", "CheckBox",   "RadioButton", "LoadingBar", "Slider",    "TextField",
 };
 const char* const kStudioClasses[] = {
-    "ComExtensionData", "NodeReader",      "WidgetReader", "SingleNodeReader",
-    "SpriteReader",     "ImageViewReader", "LayoutReader", "LoadingBarReader",
-    "ButtonReader",     "CheckBoxReader",  "SliderReader",
+    "ComExtensionData", "NodeReader",     "WidgetReader",     "SingleNodeReader", "SpriteReader",
+    "ImageViewReader",  "LayoutReader",   "LoadingBarReader", "ButtonReader",     "CheckBoxReader",
+    "SliderReader",     "TextReader",     "TextAtlasReader",  "TextBMFontReader", "TextFieldReader",
+    "ScrollViewReader", "PageViewReader", "ListViewReader",   "TabControlReader",
 };
 
 class ClassNamesTest : public testing::Test {

@@ -5,6 +5,7 @@
 // scene buffers, refused with one line each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "editor-support/studio/timeline/ActionTimeline.h"
 #include "foundation/base/Vector.h"
 #include "studio/StudioTestSupport.h"
+#include "widgets/ListView.h"
+#include "widgets/PageView.h"
 #include "widgets/Widget.h"
 
 namespace {
@@ -185,6 +188,29 @@ TEST_F(CSLoaderTest, TheCallbackSeesEveryNodeBelowTheRootChildrenFirst)
     EXPECT_EQ(CSLoader::createNode("scene.csd", [](engine::Ref*) {}), nullptr);
     EXPECT_EQ(CSLoader::createNode("scene.CSB"), nullptr);
     EXPECT_EQ(CSLoader::createNode("missing.csb"), nullptr);
+}
+
+TEST_F(CSLoaderTest, PagesAndItemsAreAttachedByTheirRulesAndTheCallbackSeesTheRest)
+{
+    std::vector<std::string> seen;
+    Node* root = keep(CSLoader::createNode(
+        "widgets.csb", [&](engine::Ref* object) { seen.push_back(static_cast<Node*>(object)->getName()); }));
+    ASSERT_NE(root, nullptr);
+    // A list view's child that is no widget, and a page view's that is no layout, are built and
+    // passed on but not attached; a tab's page is built without the callback.
+    for (const char* name : {"first", "notItem", "page0", "notPage", "tabs"})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), name), seen.end()) << name;
+    for (const char* name : {"one", "own", "moved"})
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), name), seen.end()) << name;
+    auto* pages = dynamic_cast<engine::ui::PageView*>(root->getChildByName("pages"));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->getItems().size(), 2u);
+    EXPECT_EQ(pages->getItem(1)->getName(), "page1");
+    auto* list = dynamic_cast<engine::ui::ListView*>(root->getChildByName("list"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getItems().size(), 2u);
+    EXPECT_EQ(list->getItem(1)->getName(), "second");
+    EXPECT_EQ(CSLoader::getInstance()->getCallbackHandlerCount(), 0u);
 }
 
 TEST_F(CSLoaderTest, WidgetsBindToTheNearestHandlerAndEveryLoadLeavesTheStackAsItFoundIt)

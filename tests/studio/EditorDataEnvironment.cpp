@@ -7,6 +7,7 @@
 #include "editor-support/studio/readers/CSLoader.h"
 #include "editor-support/studio/readers/ProjectNodeReader.h"
 #include "editor-support/studio/readers/ReaderRegistry.h"
+#include "editor-support/studio/readers/TabControlReader.h"
 #include "foundation/base/AutoreleasePool.h"
 
 namespace {
@@ -16,10 +17,13 @@ public:
     void SetUp() override
     {
         engine::Director::getInstance();
-        for (const char* className :
-             {"Node", "Widget", "Handler", "SingleNode", "Sprite", "ImageView", "Layout", "LoadingBar"})
+        for (const char* className : {"Node", "Widget", "Handler", "SingleNode", "Sprite", "ImageView",
+                                      "Layout", "LoadingBar", "Text", "TextAtlas", "TextBMFont", "TextField",
+                                      "ScrollView", "PageView", "ListView", "TabControl"})
             studio::findNodeReader(className);
         studio::ProjectNodeReader::getInstance();
+        TabHeaderReader::getInstance();
+        TabItemReader::getInstance();
         engine::CSLoader::getInstance();
         engine::CSLoader::destroyInstance();
         engine::PoolManager::getInstance()->getCurrentPool()->clear();

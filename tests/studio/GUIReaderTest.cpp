@@ -31,10 +31,12 @@
 #include "widgets/Layout.h"
 #include "widgets/ListView.h"
 #include "widgets/LoadingBar.h"
+#include "widgets/PageView.h"
 #include "widgets/ScrollView.h"
 #include "widgets/Slider.h"
 #include "widgets/Text.h"
 #include "widgets/TextAtlas.h"
+#include "widgets/TextField.h"
 
 using studio::GUIReader;
 using studio::WidgetPropertiesReader;
@@ -279,8 +281,11 @@ TEST_F(GUIReaderTest, ReaderNamesOfWidgetsGoByTheMostDerivedType)
         Widget* widget;
         const char* readerName;
     } cases[] = {
+        // A page view is a list view, which is a scroll view.
+        {PageView::create(), "PageViewReader"},
         {ListView::create(), "ListViewReader"},
         {ScrollView::create(), "ScrollViewReader"},
+        {TextField::create(), "TextFieldReader"},
         {Layout::create(), "LayoutReader"},
         {Widget::create(), "WidgetReader"},
         {Button::create(), "ButtonReader"},
@@ -506,6 +511,47 @@ TEST_F(GUIReaderTest, SecondGenerationTreesAreTheSameFromJsonAndBinary)
         EXPECT_EQ(list->getItem(2)->getName(), "item_2");
         EXPECT_EQ(text(root->getContentSize()), "400x300");
         EXPECT_EQ(text(reader()->getFileDesignSize(file)), "400x300");
+    }
+}
+
+TEST_F(GUIReaderTest, EveryClassOfTheGenerationIsReadByItsOwnReader)
+{
+    // Pages are attached as pages (any widget in these files), list children as items.
+    const std::vector<std::string> expected = {
+        "0 LayoutReader 0,0",    "1 TextReader 0,0",       "1 TextAtlasReader 0,0", "1 TextBMFontReader 0,0",
+        "1 TextFieldReader 0,0", "1 ScrollViewReader 0,0", "2 TextReader 0,0",      "1 ListViewReader 0,0",
+        "2 TextReader 0,0",      "2 TextReader 0,0",       "1 PageViewReader 0,0",  "2 LayoutReader 0,0",
+        "2 LayoutReader 0,0",    "2 TextReader 0,0",
+    };
+    for (const auto& [file, binary] : std::vector<std::pair<const char*, bool>>{
+             {"widgets_0300_views.json", false}, {"widgets_0300_views.csb", true}}) {
+        SCOPED_TRACE(file);
+        const std::string path = fixture(file);
+        engine::ui::Widget* root = binary ? reader()->loadWidgetFromBinaryFile(path.c_str())
+                                          : reader()->loadWidgetFromJsonFile(path.c_str());
+        ASSERT_NE(root, nullptr);
+        std::vector<std::string> lines;
+        describe(root, 0, lines);
+        EXPECT_EQ(lines, expected);
+        auto* pages = child<engine::ui::PageView>(root, "pages");
+        ASSERT_NE(pages, nullptr);
+        ASSERT_EQ(pages->getItems().size(), 3u);
+        EXPECT_EQ(pages->getItem(2)->getName(), "page_2");
+        auto* label = child<engine::ui::Text>(root, "label");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), "Hi");
+        auto* field = child<engine::ui::TextField>(root, "field");
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->getPlaceHolder(), "who");
+        EXPECT_EQ(field->getMaxLength(), 4);
+        auto* scroll = child<engine::ui::ScrollView>(root, "scroll");
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(text(scroll->getInnerContainerSize()), "300x90");
+        EXPECT_EQ(scroll->getDirection(), engine::ui::ScrollView::Direction::HORIZONTAL);
+        auto* list = child<engine::ui::ListView>(root, "list");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->getItems().size(), 2u);
+        EXPECT_EQ(list->getDirection(), engine::ui::ScrollView::Direction::VERTICAL);
     }
 }
 

@@ -2,6 +2,7 @@
 // as an object lives, their fixture bytes, and an action timeline as text.
 #pragma once
 
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -10,6 +11,7 @@
 #include <flatbuffers/flatbuffers.h>
 #include <tinyxml2.h>
 
+#include "editor-support/studio/readers/BinaryJsonLoader.h"
 #include "editor-support/studio/readers/NodeReaderProtocol.h"
 #include "editor-support/studio/timeline/ActionTimeline.h"
 #include "platform/FileUtils.h"
@@ -76,6 +78,58 @@ private:
     tinyxml2::XMLDocument _document;
     flatbuffers::FlatBufferBuilder _builder;
     const flatbuffers::Table* _table = nullptr;
+};
+
+// An option table written by flatc as a fixture (options_*.bin), kept at an aligned address.
+// verifiedBy() is a reader's own check of it.
+class FixtureTable {
+public:
+    explicit FixtureTable(const std::string& name)
+    {
+        const std::string bytes = fixtureBytes(name);
+        _size = bytes.size();
+        _words.resize(bytes.size() / sizeof(uint64_t) + 1);
+        std::memcpy(_words.data(), bytes.data(), bytes.size());
+    }
+    const flatbuffers::Table* table() const
+    {
+        return _size ? flatbuffers::GetRoot<flatbuffers::Table>(_words.data()) : nullptr;
+    }
+    template <typename Table> const Table* as() const { return reinterpret_cast<const Table*>(table()); }
+    bool verifiedBy(const studio::NodeReaderProtocol* reader) const
+    {
+        flatbuffers::Verifier verifier(reinterpret_cast<const uint8_t*>(_words.data()), _size);
+        return table() && reader->verifyOptions(verifier, table());
+    }
+
+private:
+    std::vector<uint64_t> _words;
+    size_t _size = 0;
+};
+
+// widget_properties.bin read as the old binary tree, its members found by name.
+class BinaryProperties {
+public:
+    BinaryProperties() : _bytes(fixtureBytes("widget_properties.bin"))
+    {
+        _read = _loader.readBuffer(reinterpret_cast<const uint8_t*>(_bytes.data()), _bytes.size(),
+                                   "widget_properties.bin");
+    }
+    bool read() const { return _read; }
+    studio::BinaryJsonLoader* loader() { return &_loader; }
+    studio::BinaryJsonNode* member(const std::string& name)
+    {
+        studio::BinaryJsonNode* root = _read ? _loader.getRootNode() : nullptr;
+        for (int i = 0; root && i < root->getChildCount(&_loader); ++i)
+            if (name == root->getChildren(&_loader)[i].getName(&_loader))
+                return &root->getChildren(&_loader)[i];
+        return nullptr;
+    }
+
+private:
+    std::string _bytes;
+    studio::BinaryJsonLoader _loader;
+    bool _read = false;
 };
 
 inline std::string frameValue(const studio::timeline::Frame* frame)

@@ -5,11 +5,19 @@
 #include "editor-support/studio/readers/CheckBoxReader.h"
 #include "editor-support/studio/readers/ImageViewReader.h"
 #include "editor-support/studio/readers/LayoutReader.h"
+#include "editor-support/studio/readers/ListViewReader.h"
 #include "editor-support/studio/readers/LoadingBarReader.h"
 #include "editor-support/studio/readers/NodeReader.h"
+#include "editor-support/studio/readers/PageViewReader.h"
+#include "editor-support/studio/readers/ScrollViewReader.h"
 #include "editor-support/studio/readers/SingleNodeReader.h"
 #include "editor-support/studio/readers/SliderReader.h"
 #include "editor-support/studio/readers/SpriteReader.h"
+#include "editor-support/studio/readers/TabControlReader.h"
+#include "editor-support/studio/readers/TextAtlasReader.h"
+#include "editor-support/studio/readers/TextBMFontReader.h"
+#include "editor-support/studio/readers/TextFieldReader.h"
+#include "editor-support/studio/readers/TextReader.h"
 #include "editor-support/studio/readers/WidgetReader.h"
 #include "foundation/base/ObjectFactory.h"
 #include "widgets/WidgetClasses.h"
@@ -33,6 +41,14 @@ void registerStudioClasses()
         factory->registerType(ButtonReader::__Type);
         factory->registerType(CheckBoxReader::__Type);
         factory->registerType(SliderReader::__Type);
+        factory->registerType(TextReader::__Type);
+        factory->registerType(TextAtlasReader::__Type);
+        factory->registerType(TextBMFontReader::__Type);
+        factory->registerType(TextFieldReader::__Type);
+        factory->registerType(ScrollViewReader::__Type);
+        factory->registerType(PageViewReader::__Type);
+        factory->registerType(ListViewReader::__Type);
+        factory->registerType(::TabControlReader::__Type);
         return true;
     }();
     (void)registered;

@@ -26,29 +26,6 @@ void loadJsonImage(WidgetReader* reader, const rapidjson::Value& options, const 
          static_cast<engine::ui::Widget::TextureResType>(type));
 }
 
-// The A, R, G, B attributes of an editor colour element; a missing one keeps its value.
-void readColorElement(const tinyxml2::XMLElement* element, engine::Color4B& color, bool withAlpha)
-{
-    for (const tinyxml2::XMLAttribute* attribute = element->FirstAttribute(); attribute;
-         attribute = attribute->Next()) {
-        const char* name = attribute->Name();
-        const auto value = static_cast<uint8_t>(csdIntOf(attribute));
-        if (withAlpha && csdNamed(name, "A"))
-            color.a = value;
-        else if (csdNamed(name, "R"))
-            color.r = value;
-        else if (csdNamed(name, "G"))
-            color.g = value;
-        else if (csdNamed(name, "B"))
-            color.b = value;
-    }
-}
-
-std::string stringOf(const flatbuffers::String* text)
-{
-    return text ? text->str() : std::string();
-}
-
 } // namespace
 
 void ButtonReader::readJsonProperties(engine::ui::Widget* widget, const rapidjson::Value& options)
@@ -258,17 +235,17 @@ void ButtonReader::applyOptions(engine::Node* node, const flatbuffers::Table* ta
     if (imageOf(options->disabledData(), "ButtonReader", name, type))
         button->loadTextureDisabled(name, type);
 
-    const std::string text = stringOf(options->text());
+    const std::string text = textOf(options->text());
     button->setTitleText(options->isLocalized() ? getCurrentLocalizationManager()->getLocalizedText(text)
                                                 : text);
     const csb::Color* textColor = options->textColor();
     button->setTitleColor(textColor ? engine::Color3B(textColor->r(), textColor->g(), textColor->b())
                                     : engine::Color3B(255, 255, 255));
     button->setTitleFontSize(static_cast<float>(options->fontSize()));
-    button->setTitleFontName(stringOf(options->fontName()));
+    button->setTitleFontName(textOf(options->fontName()));
     // A font file that is there wins over the font name; its resource type is not consulted.
     const csb::ResourceData* fontResource = options->fontResource();
-    const std::string fontPath = fontResource ? stringOf(fontResource->path()) : std::string();
+    const std::string fontPath = fontResource ? textOf(fontResource->path()) : std::string();
     if (!fontPath.empty()) {
         const std::string fontFile =
             resolveSceneFile("ButtonReader", "font", fontPath, SceneFileScope::current());

@@ -14,7 +14,9 @@
 #include "scene/SceneHost.h"
 #include "scene/SpriteFrameCache.h"
 #include "widgets/Helper.h"
+#include "widgets/Layout.h"
 #include "widgets/ListView.h"
+#include "widgets/PageView.h"
 #include "widgets/Widget.h"
 
 namespace engine {
@@ -304,11 +306,23 @@ Node* CSLoader::loadBuffer(const unsigned char* bytes, size_t size, const std::s
     return node;
 }
 
+bool CSLoader::verifyNestedTree(const csb::NodeTree* tree, flatbuffers::Verifier& verifier) const
+{
+    if (_nestedTreeDepth >= studio::kSceneMaxDepth)
+        return false;
+    ++_nestedTreeDepth;
+    std::string why;
+    const bool sound = verifier.VerifyTable(tree) && verifyTree(tree, verifier, _verifyingSimulator, why);
+    --_nestedTreeDepth;
+    return sound;
+}
+
 bool CSLoader::verifyTree(const csb::NodeTree* tree, flatbuffers::Verifier& verifier, bool simulator,
                           std::string& why) const
 {
     if (!tree)
         return true;
+    _verifyingSimulator = simulator;
     // A class without a reader is left out when the tree is built.
     studio::NodeReaderProtocol* reader = isProjectNode(tree)
                                              ? studio::ProjectNodeReader::getInstance()
@@ -404,12 +418,18 @@ void CSLoader::attachChildren(Node* node, const csb::NodeTree* tree, const NodeL
     const auto* children = tree->children();
     if (!children)
         return;
+    auto* pageView = dynamic_cast<ui::PageView*>(node);
     auto* listView = dynamic_cast<ui::ListView*>(node);
     for (const csb::NodeTree* childTree : *children) {
         Node* child = buildTree(childTree, simulator ? nullptr : callback, simulator);
         if (!child)
             continue;
-        if (listView) {
+        // A page view is a list view whose items are pages: only layouts become pages, and
+        // anything else is built but left unattached.
+        if (pageView) {
+            if (auto* page = dynamic_cast<ui::Layout*>(child))
+                pageView->addPage(page);
+        } else if (listView) {
             if (auto* item = dynamic_cast<ui::Widget*>(child))
                 listView->pushBackCustomItem(item);
         } else {

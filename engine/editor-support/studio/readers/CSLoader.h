@@ -67,6 +67,11 @@ public:
     // for the trees inside its options); null outside a load.
     Node* nodeWithFlatBuffers(const studio::csb::NodeTree* tree, const NodeLoadCallback& callback = nullptr);
 
+    // For a reader's verifyOptions: whether a node tree inside its options holds option tables of
+    // the readers its classes pick, in the buffer being verified (the way that buffer's load
+    // reads it). Logs nothing; trees nested deeper than the scene depth limit are refused.
+    bool verifyNestedTree(const studio::csb::NodeTree* tree, flatbuffers::Verifier& verifier) const;
+
     // The editor-preview path: a .csd file converted in memory and read like a .csb file.
     Node* createNodeWithFlatBuffersForSimulator(const std::string& filename);
     Node* nodeWithFlatBuffersForSimulator(const studio::csb::NodeTree* tree);
@@ -117,6 +122,9 @@ private:
     // The load in progress (innermost), and the files being loaded, outermost first.
     Load* _load = nullptr;
     std::set<std::string> _filesInProgress;
+    // The way the tree being verified is read, and how deep the readers' nested trees go.
+    mutable bool _verifyingSimulator = false;
+    mutable unsigned _nestedTreeDepth = 0;
 };
 
 } // namespace engine

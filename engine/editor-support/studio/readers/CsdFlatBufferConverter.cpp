@@ -10,13 +10,22 @@
 #include "editor-support/studio/readers/CheckBoxReader.h"
 #include "editor-support/studio/readers/EditorXmlValues.h"
 #include "editor-support/studio/readers/ImageViewReader.h"
+#include "editor-support/studio/readers/LayoutReader.h"
+#include "editor-support/studio/readers/ListViewReader.h"
 #include "editor-support/studio/readers/LoadingBarReader.h"
 #include "editor-support/studio/readers/NodeReader.h"
+#include "editor-support/studio/readers/PageViewReader.h"
 #include "editor-support/studio/readers/ProjectNodeReader.h"
 #include "editor-support/studio/readers/ReaderRegistry.h"
+#include "editor-support/studio/readers/ScrollViewReader.h"
 #include "editor-support/studio/readers/SingleNodeReader.h"
 #include "editor-support/studio/readers/SliderReader.h"
 #include "editor-support/studio/readers/SpriteReader.h"
+#include "editor-support/studio/readers/TabControlReader.h"
+#include "editor-support/studio/readers/TextAtlasReader.h"
+#include "editor-support/studio/readers/TextBMFontReader.h"
+#include "editor-support/studio/readers/TextFieldReader.h"
+#include "editor-support/studio/readers/TextReader.h"
 #include "platform/FileUtils.h"
 
 namespace studio {
@@ -46,7 +55,9 @@ CsdFlatBufferConverter* CsdFlatBufferConverter::getInstance()
         for (const engine::ObjectFactory::TInfo* reader :
              {&NodeReader::__Type, &SingleNodeReader::__Type, &SpriteReader::__Type, &ImageViewReader::__Type,
               &LoadingBarReader::__Type, &ButtonReader::__Type, &CheckBoxReader::__Type,
-              &SliderReader::__Type})
+              &SliderReader::__Type, &LayoutReader::__Type, &TextReader::__Type, &TextAtlasReader::__Type,
+              &TextBMFontReader::__Type, &TextFieldReader::__Type, &ScrollViewReader::__Type,
+              &PageViewReader::__Type, &ListViewReader::__Type, &::TabControlReader::__Type})
             factory->registerType(*reader);
     }
     return sharedCsdFlatBufferConverter;
@@ -159,6 +170,17 @@ CsdFlatBufferConverter::createNodeTreeForSimulator(const tinyxml2::XMLElement* o
     return nodeTree(objectData, classType, true);
 }
 
+flatbuffers::Offset<csb::NodeTree> CsdFlatBufferConverter::createNestedNodeTree(
+    flatbuffers::FlatBufferBuilder* builder, const tinyxml2::XMLElement* objectData,
+    const std::string& classType, const tinyxml2::XMLElement* moreChildren)
+{
+    flatbuffers::FlatBufferBuilder* outer = _builder;
+    _builder = builder;
+    const auto tree = nodeTree(objectData, classType, isSimulator, moreChildren);
+    _builder = outer;
+    return tree;
+}
+
 flatbuffers::Offset<csb::ProjectNodeOptions>
 CsdFlatBufferConverter::createProjectNodeOptionsForSimulator(const tinyxml2::XMLElement* objectData)
 {
@@ -178,7 +200,8 @@ CsdFlatBufferConverter::createProjectNodeOptionsForSimulator(const tinyxml2::XML
 
 flatbuffers::Offset<csb::NodeTree> CsdFlatBufferConverter::nodeTree(const tinyxml2::XMLElement* objectData,
                                                                     const std::string& classType,
-                                                                    bool simulator)
+                                                                    bool simulator,
+                                                                    const tinyxml2::XMLElement* moreChildren)
 {
     flatbuffers::FlatBufferBuilder& builder = *_builder;
     const size_t cut = classType.find("ObjectData");
@@ -197,8 +220,8 @@ flatbuffers::Offset<csb::NodeTree> CsdFlatBufferConverter::nodeTree(const tinyxm
 
     // The element nesting is bounded by the XML parser's depth limit.
     std::vector<flatbuffers::Offset<csb::NodeTree>> children;
-    if (const tinyxml2::XMLElement* container = objectData->FirstChildElement("Children"))
-        for (const tinyxml2::XMLElement* child = container->FirstChildElement(); child;
+    for (const tinyxml2::XMLElement* container : {objectData->FirstChildElement("Children"), moreChildren})
+        for (const tinyxml2::XMLElement* child = container ? container->FirstChildElement() : nullptr; child;
              child = child->NextSiblingElement())
             children.push_back(nodeTree(child, csdClassType(child), simulator));
 

@@ -31,6 +31,13 @@ public:
                                                       const std::string& classType);
     flatbuffers::Offset<csb::NodeTree> createNodeTreeForSimulator(const tinyxml2::XMLElement* objectData,
                                                                   const std::string& classType);
+    // A node tree inside a reader's options, written into `builder` the way the conversion in
+    // progress writes its trees (the preview's way when isSimulator is set). The children of
+    // `moreChildren`, when given, follow the element's own children.
+    flatbuffers::Offset<csb::NodeTree> createNestedNodeTree(flatbuffers::FlatBufferBuilder* builder,
+                                                            const tinyxml2::XMLElement* objectData,
+                                                            const std::string& classType,
+                                                            const tinyxml2::XMLElement* moreChildren);
     // The options of a nested scene in the preview: its file name is the editor file's, unchanged.
     flatbuffers::Offset<csb::ProjectNodeOptions>
     createProjectNodeOptionsForSimulator(const tinyxml2::XMLElement* objectData);
@@ -64,7 +71,8 @@ private:
     CsdFlatBufferConverter() = default;
 
     flatbuffers::Offset<csb::NodeTree> nodeTree(const tinyxml2::XMLElement* objectData,
-                                                const std::string& classType, bool simulator);
+                                                const std::string& classType, bool simulator,
+                                                const tinyxml2::XMLElement* moreChildren = nullptr);
     void convertContent(const tinyxml2::XMLElement* content);
 
     flatbuffers::FlatBufferBuilder* _builder = nullptr;

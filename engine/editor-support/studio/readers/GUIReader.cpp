@@ -27,10 +27,12 @@
 #include "widgets/Layout.h"
 #include "widgets/ListView.h"
 #include "widgets/LoadingBar.h"
+#include "widgets/PageView.h"
 #include "widgets/ScrollView.h"
 #include "widgets/Slider.h"
 #include "widgets/Text.h"
 #include "widgets/TextAtlas.h"
+#include "widgets/TextField.h"
 
 namespace studio {
 
@@ -240,7 +242,7 @@ std::string WidgetPropertiesReader::getReaderNameForWidget(engine::ui::Widget* w
     using namespace engine::ui;
     if (!widget)
         return std::string();
-    // Most derived first: a list view is a scroll view, which is a layout.
+    // Most derived first: a page view is a list view, which is a scroll view, which is a layout.
     if (dynamic_cast<Button*>(widget))
         return "ButtonReader";
     if (dynamic_cast<CheckBox*>(widget))
@@ -257,6 +259,10 @@ std::string WidgetPropertiesReader::getReaderNameForWidget(engine::ui::Widget* w
         return "LoadingBarReader";
     if (dynamic_cast<Slider*>(widget))
         return "SliderReader";
+    if (dynamic_cast<TextField*>(widget))
+        return "TextFieldReader";
+    if (dynamic_cast<PageView*>(widget))
+        return "PageViewReader";
     if (dynamic_cast<ListView*>(widget))
         return "ListViewReader";
     if (dynamic_cast<ScrollView*>(widget))

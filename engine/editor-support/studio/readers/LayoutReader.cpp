@@ -10,6 +10,7 @@
 #include "scene/SceneHost.h"
 #include "widgets/Layout.h"
 #include "widgets/ListView.h"
+#include "widgets/PageView.h"
 #include "widgets/ScrollView.h"
 
 namespace studio {
@@ -19,11 +20,6 @@ STUDIO_READER_DEFINE(LayoutReader);
 namespace {
 
 using engine::ui::Layout;
-
-engine::Color3B rgbOf(const csb::Color* color)
-{
-    return engine::Color3B(color->r(), color->g(), color->b());
-}
 
 engine::Color3B colorOfXml(const tinyxml2::XMLElement* element)
 {
@@ -39,7 +35,9 @@ struct JsonColourDefaults {
 
 JsonColourDefaults jsonColourDefaultsOf(engine::ui::Widget* widget)
 {
-    // Most derived first: a list view is a scroll view.
+    // Most derived first: a page view is a list view, which is a scroll view.
+    if (dynamic_cast<engine::ui::PageView*>(widget))
+        return {{150, 150, 100}, {255, 255, 255}, {255, 150, 100}};
     if (dynamic_cast<engine::ui::ListView*>(widget))
         return {{150, 150, 255}, {255, 255, 255}, {150, 150, 255}};
     if (dynamic_cast<engine::ui::ScrollView*>(widget))
@@ -179,13 +177,14 @@ void LayoutReader::readBinaryProperties(engine::ui::Widget* widget, BinaryJsonLo
     endBinaryProperties(widget);
 }
 
-uint32_t LayoutReader::buildOptions(const tinyxml2::XMLElement* objectData,
-                                    flatbuffers::FlatBufferBuilder* builder)
+LayoutReader::LayoutElement LayoutReader::readLayoutElement(const tinyxml2::XMLElement* objectData,
+                                                            flatbuffers::FlatBufferBuilder* builder,
+                                                            const AttributeHook& attributeHook,
+                                                            const ElementHook& elementHook)
 {
-    const flatbuffers::Offset<csb::WidgetOptions> widgetOptions(
+    LayoutElement values;
+    values.widgetOptions = flatbuffers::Offset<csb::WidgetOptions>(
         WidgetReader::getInstance()->buildOptions(objectData, builder));
-    bool clipEnabled = false, scale9Enabled = false;
-    int colorType = 0, opacity = 255;
     float x = 0, y = 0, width = 0, height = 0;
     for (const tinyxml2::XMLAttribute* attribute = objectData->FirstAttribute(); attribute;
          attribute = attribute->Next()) {
@@ -193,43 +192,55 @@ uint32_t LayoutReader::buildOptions(const tinyxml2::XMLElement* objectData,
             continue;
         const char* name = attribute->Name();
         if (csdNamed(name, "ClipAble"))
-            clipEnabled = csdBoolOf(attribute);
+            values.clipEnabled = csdBoolOf(attribute);
         else if (csdNamed(name, "ComboBoxIndex"))
-            colorType = csdIntOf(attribute);
+            values.colorType = csdIntOf(attribute);
         else if (csdNamed(name, "BackColorAlpha"))
-            opacity = csdIntOf(attribute);
+            values.opacity = csdIntOf(attribute);
         else if (csdNamed(name, "Scale9Enable"))
-            scale9Enabled = csdBoolOf(attribute);
+            values.scale9Enabled = csdBoolOf(attribute);
+        else if (attributeHook)
+            attributeHook(attribute);
     }
-    engine::Color3B background, start, end;
-    csb::ColorVector vector(0, -0.5f);
-    csb::FlatSize scale9Size(0, 0);
-    flatbuffers::Offset<csb::ResourceData> image;
+    values.capInsets = csb::CapInsets(x, y, width, height);
+    const auto colour = [](const tinyxml2::XMLElement* element) {
+        const engine::Color3B rgb = colorOfXml(element);
+        return csb::Color(255, rgb.r, rgb.g, rgb.b);
+    };
     for (const tinyxml2::XMLElement* child = objectData->FirstChildElement(); child;
          child = child->NextSiblingElement()) {
         const char* name = child->Name();
-        if (csdNamed(name, "Size") && scale9Enabled)
-            scale9Size = csb::FlatSize(csdFloat(child, "X", 0.0f), csdFloat(child, "Y", 0.0f));
-        else if (csdNamed(name, "SingleColor"))
-            background = colorOfXml(child);
-        else if (csdNamed(name, "FirstColor"))
-            start = colorOfXml(child);
-        else if (csdNamed(name, "EndColor"))
-            end = colorOfXml(child);
-        else if (csdNamed(name, "ColorVector"))
-            vector = csb::ColorVector(csdFloat(child, "ScaleX", 0.0f), csdFloat(child, "ScaleY", 0.0f));
-        else if (csdNamed(name, "FileData"))
-            image = writeImageReference(child, builder);
+        if (csdNamed(name, "Size")) {
+            if (values.scale9Enabled)
+                values.scale9Size = csb::FlatSize(csdFloat(child, "X", 0.0f), csdFloat(child, "Y", 0.0f));
+        } else if (csdNamed(name, "SingleColor")) {
+            values.bgColor = colour(child);
+        } else if (csdNamed(name, "FirstColor")) {
+            values.bgStartColor = colour(child);
+        } else if (csdNamed(name, "EndColor")) {
+            values.bgEndColor = colour(child);
+        } else if (csdNamed(name, "ColorVector")) {
+            values.colorVector =
+                csb::ColorVector(csdFloat(child, "ScaleX", 0.0f), csdFloat(child, "ScaleY", 0.0f));
+        } else if (csdNamed(name, "FileData")) {
+            values.image = writeImageReference(child, builder);
+        } else if (elementHook) {
+            elementHook(child);
+        }
     }
-    if (image.IsNull())
-        image = csb::CreateResourceData(*builder, builder->CreateString(""), builder->CreateString(""), 0);
-    const csb::Color bgColor(255, background.r, background.g, background.b);
-    const csb::Color bgStartColor(255, start.r, start.g, start.b);
-    const csb::Color bgEndColor(255, end.r, end.g, end.b);
-    const csb::CapInsets capInsets(x, y, width, height);
-    return csb::CreateLayoutOptions(*builder, widgetOptions, image, clipEnabled, &bgColor, &bgStartColor,
-                                    &bgEndColor, colorType, static_cast<uint8_t>(opacity), &vector,
-                                    &capInsets, &scale9Size, scale9Enabled)
+    if (values.image.IsNull())
+        values.image = writeEmptyReference(builder);
+    return values;
+}
+
+uint32_t LayoutReader::buildOptions(const tinyxml2::XMLElement* objectData,
+                                    flatbuffers::FlatBufferBuilder* builder)
+{
+    const LayoutElement v = readLayoutElement(objectData, builder, nullptr, nullptr);
+    return csb::CreateLayoutOptions(*builder, v.widgetOptions, v.image, v.clipEnabled, &v.bgColor,
+                                    &v.bgStartColor, &v.bgEndColor, v.colorType,
+                                    static_cast<uint8_t>(v.opacity), &v.colorVector, &v.capInsets,
+                                    &v.scale9Size, v.scale9Enabled)
         .o;
 }
 
@@ -239,40 +250,10 @@ void LayoutReader::applyOptions(engine::Node* node, const flatbuffers::Table* ta
     const auto* options = reinterpret_cast<const csb::LayoutOptions*>(table);
     if (!layout || !options)
         return;
-    layout->setClippingEnabled(options->clipEnabled());
-    layout->setBackGroundImageScale9Enabled(options->backGroundScale9Enabled());
-    // Structs are always written; a table without one leaves that setting alone.
-    if (const csb::ColorVector* vector = options->colorVector())
-        layout->setBackGroundColorVector(engine::Vec2(vector->vectorX(), vector->vectorY()));
-    layout->setBackGroundColorType(static_cast<Layout::BackGroundColorType>(options->colorType()));
-    if (options->bgStartColor() && options->bgEndColor())
-        layout->setBackGroundColor(rgbOf(options->bgStartColor()), rgbOf(options->bgEndColor()));
-    if (options->bgColor())
-        layout->setBackGroundColor(rgbOf(options->bgColor()));
-    layout->setBackGroundColorOpacity(options->bgColorOpacity());
-
-    std::string name;
-    engine::ui::Widget::TextureResType type;
-    if (imageOf(options->backGroundImageData(), "LayoutReader", name, type))
-        layout->setBackGroundImage(name, type);
-
-    const csb::WidgetOptions* widgetOptions = options->widgetOptions();
-    if (widgetOptions) {
-        if (const csb::Color* color = widgetOptions->color())
-            layout->setColor(rgbOf(color));
-        layout->setOpacity(widgetOptions->alpha());
-    }
-    WidgetReader::getInstance()->applyOptions(layout,
-                                              reinterpret_cast<const flatbuffers::Table*>(widgetOptions));
-    if (options->backGroundScale9Enabled()) {
-        if (const csb::CapInsets* insets = options->capInsets())
-            layout->setBackGroundImageCapInsets(
-                engine::Rect(insets->x(), insets->y(), insets->width(), insets->height()));
-        const csb::FlatSize* size = options->scale9Size();
-        layout->setContentSize(size ? engine::Size(size->width(), size->height()) : engine::Size(0, 0));
-    } else if (widgetOptions && !layout->isIgnoreContentAdaptWithSize()) {
-        layout->setContentSize(widgetoptions::size(widgetOptions));
-    }
+    applyBackground(layout, options);
+    WidgetReader::getInstance()->applyOptions(
+        layout, reinterpret_cast<const flatbuffers::Table*>(options->widgetOptions()));
+    applySize(layout, options);
 }
 
 engine::Node* LayoutReader::createNodeFromOptions(const flatbuffers::Table* options)

@@ -16,6 +16,7 @@
 #include "scene/SpriteFrameCache.h"
 #include "widgets/Layout.h"
 #include "widgets/ListView.h"
+#include "widgets/PageView.h"
 #include "widgets/Widget.h"
 
 namespace studio {
@@ -47,6 +48,10 @@ void WidgetPropertiesReader0300::attachChild(engine::ui::Widget* parent, engine:
     using namespace engine::ui;
     if (!parent || !child)
         return;
+    if (auto* pages = dynamic_cast<PageView*>(parent)) {
+        pages->addPage(child);
+        return;
+    }
     if (auto* list = dynamic_cast<ListView*>(parent)) {
         list->pushBackCustomItem(child);
         return;

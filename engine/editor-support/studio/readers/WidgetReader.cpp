@@ -439,6 +439,84 @@ std::string WidgetReader::binaryImageOf(BinaryJsonLoader* loader, BinaryJsonNode
     return resolveBinaryResourcePath(loader, reference, resourceType);
 }
 
+flatbuffers::Offset<csb::ResourceData>
+WidgetReader::writeFileReference(const tinyxml2::XMLElement* element, flatbuffers::FlatBufferBuilder* builder)
+{
+    auto pathText = builder->CreateString(csdString(element, "Path"));
+    auto plistText = builder->CreateString(csdString(element, "Plist"));
+    return csb::CreateResourceData(*builder, pathText, plistText, 0);
+}
+
+flatbuffers::Offset<csb::ResourceData>
+WidgetReader::writeEmptyReference(flatbuffers::FlatBufferBuilder* builder)
+{
+    auto pathText = builder->CreateString("");
+    auto plistText = builder->CreateString("");
+    return csb::CreateResourceData(*builder, pathText, plistText, 0);
+}
+
+std::string WidgetReader::existingFileOf(const csb::ResourceData* resource, const char* module,
+                                         const char* kind)
+{
+    const std::string path = resource ? textOf(resource->path()) : std::string();
+    return resolveSceneFile(module, kind, path, SceneFileScope::current());
+}
+
+namespace {
+
+std::string fontUnder(const std::string& folder, const std::string& name, const char* module,
+                      const std::string& fileName)
+{
+    if (name.empty())
+        return name;
+    const bool climbs = name[0] == '/' || name == ".." || name.rfind("../", 0) == 0 ||
+                        name.find("/../") != std::string::npos ||
+                        (name.size() >= 3 && name.compare(name.size() - 3, 3, "/..") == 0);
+    if (climbs) {
+        engine::log("%s: %s: font %s is refused: it leaves the resource roots", module, fileName.c_str(),
+                    name.c_str());
+        return std::string();
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string resolved = files->resolveNameFromData(folder, name);
+    if (!resolved.empty() && files->isFileExist(resolved))
+        return resolved;
+    const bool plain = name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
+    return plain ? name : std::string();
+}
+
+} // namespace
+
+std::string WidgetReader::legacyFontOf(const std::string& name)
+{
+    const std::string folder =
+        uiFileFolder().empty() ? std::string() : uiFileFolder().substr(0, uiFileFolder().size() - 1);
+    return fontUnder(folder, name, "WidgetReader", uiFileFolder());
+}
+
+std::string WidgetReader::sceneFontOf(const std::string& name, const char* module)
+{
+    return fontUnder(std::string(), name, module, SceneFileScope::current());
+}
+
+void WidgetReader::readColorElement(const tinyxml2::XMLElement* element, engine::Color4B& color,
+                                    bool withAlpha)
+{
+    for (const tinyxml2::XMLAttribute* attribute = element->FirstAttribute(); attribute;
+         attribute = attribute->Next()) {
+        const char* name = attribute->Name();
+        const auto value = static_cast<uint8_t>(csdIntOf(attribute));
+        if (withAlpha && csdNamed(name, "A"))
+            color.a = value;
+        else if (csdNamed(name, "R"))
+            color.r = value;
+        else if (csdNamed(name, "G"))
+            color.g = value;
+        else if (csdNamed(name, "B"))
+            color.b = value;
+    }
+}
+
 // ---- [Scene options] ----------------------------------------------------------------------------
 
 uint32_t WidgetReader::buildOptions(const tinyxml2::XMLElement* objectData,

@@ -85,6 +85,26 @@ public:
     // An old-binary image reference: its first child the path, its third the resource type.
     std::string binaryImageOf(BinaryJsonLoader* loader, BinaryJsonNode* reference,
                               engine::ui::Widget::TextureResType& type);
+    // A font, char-map or bitmap-font file element ("Path", "Plist"): its "Type" is not read and the
+    // resource type written is 0; no sheet is recorded.
+    static flatbuffers::Offset<csb::ResourceData> writeFileReference(const tinyxml2::XMLElement* element,
+                                                                     flatbuffers::FlatBufferBuilder* builder);
+    // A reference with empty names, for an element the editor file leaves out.
+    static flatbuffers::Offset<csb::ResourceData>
+    writeEmptyReference(flatbuffers::FlatBufferBuilder* builder);
+    // The file of a font (or other plain file) reference when it is there under the resource
+    // roots, else ""; a name outside them is refused with one line.
+    static std::string existingFileOf(const csb::ResourceData* resource, const char* module,
+                                      const char* kind);
+    // The font a file names: the font file when it is there under the resource roots (for a
+    // legacy UI file, beside it), else a plain name (no folder in it) as a system font's name.
+    // An absolute name or one climbing out with ".." is refused with one line; those and a path
+    // to no file give "".
+    static std::string legacyFontOf(const std::string& name);
+    static std::string sceneFontOf(const std::string& name, const char* module);
+    // The "A", "R", "G", "B" attributes of an editor colour element; a missing one keeps its value.
+    static void readColorElement(const tinyxml2::XMLElement* element, engine::Color4B& color, bool withAlpha);
+    static std::string textOf(const flatbuffers::String* text) { return text ? text->str() : std::string(); }
 
     // Old-binary values are texts: an int as atoi reads it, a flag true exactly for 1, a float
     // as engine::utils::atof reads it.
