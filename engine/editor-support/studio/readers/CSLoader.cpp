@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "editor-support/studio/components/ComAudio.h"
+#include "editor-support/studio/readers/ComAudioReader.h"
 #include "editor-support/studio/readers/CsdFlatBufferConverter.h"
 #include "editor-support/studio/readers/ProjectNodeReader.h"
 #include "editor-support/studio/readers/ReaderRegistry.h"
@@ -59,6 +61,21 @@ bool isProjectNode(const csb::NodeTree* tree)
     return textOf(tree->classname()) == "ProjectNode";
 }
 
+bool isAudioNode(const csb::NodeTree* tree)
+{
+    return textOf(tree->classname()) == "SimpleAudio";
+}
+
+// The reader of a node: the two classes without a factory name, then the one its class picks.
+studio::NodeReaderProtocol* readerOf(const csb::NodeTree* tree, bool simulator)
+{
+    if (isProjectNode(tree))
+        return studio::ProjectNodeReader::getInstance();
+    if (isAudioNode(tree))
+        return studio::ComAudioReader::getInstance();
+    return studio::findNodeReader(readerClassOf(tree, simulator));
+}
+
 } // namespace
 
 // One file's load: the verifier of its buffer, for the option tables met while building.
@@ -75,8 +92,11 @@ CSLoader::~CSLoader() = default;
 
 CSLoader* CSLoader::getInstance()
 {
-    if (!sharedCSLoader)
+    if (!sharedCSLoader) {
         sharedCSLoader = new (std::nothrow) CSLoader();
+        if (sharedCSLoader)
+            sharedCSLoader->init();
+    }
     return sharedCSLoader;
 }
 
@@ -261,7 +281,8 @@ bool CSLoader::bindCallback(const std::string& callbackName, const std::string& 
 Node* CSLoader::loadBuffer(const unsigned char* bytes, size_t size, const std::string& filename,
                            const NodeLoadCallback& callback, bool simulator)
 {
-    const int nesting = _load ? _load->nesting + 1 : 0;
+    // Scene files nest inside JSON sub-graphs but never the other way round.
+    const int nesting = _load ? _load->nesting + 1 : _jsonNesting;
     ENGINE_FAIL_IF(nesting > kMaxNesting, nullptr, "CSLoader: %s: nested scene files go deeper than %d",
                    filename.c_str(), kMaxNesting);
     const studio::SceneBytes scene(bytes, size);
@@ -310,9 +331,7 @@ bool CSLoader::verifyTree(const csb::NodeTree* tree, flatbuffers::Verifier& veri
     if (!tree)
         return true;
     // A class without a reader is left out when the tree is built.
-    studio::NodeReaderProtocol* reader = isProjectNode(tree)
-                                             ? studio::ProjectNodeReader::getInstance()
-                                             : studio::findNodeReader(readerClassOf(tree, simulator));
+    studio::NodeReaderProtocol* reader = readerOf(tree, simulator);
     if (reader && !reader->verifyOptions(verifier, optionsOf(tree))) {
         why = "the options of a " + textOf(tree->classname()) + " node are not its reader's table";
         return false;
@@ -368,6 +387,22 @@ Node* CSLoader::projectNode(const csb::NodeTree* tree, const NodeLoadCallback& c
     return node;
 }
 
+Node* CSLoader::audioNode(const csb::NodeTree* tree, bool simulator)
+{
+    Node* node = Node::create();
+    studio::ComAudioReader* reader = studio::ComAudioReader::getInstance();
+    if (!node || !reader)
+        return node;
+    // Without a component the node stays bare.
+    if (studio::ComAudio* audio = reader->createComAudio(optionsOf(tree))) {
+        if (!simulator)
+            audio->setName("playable_extension");
+        node->addComponent(audio);
+        reader->applyOptions(node, optionsOf(tree));
+    }
+    return node;
+}
+
 Node* CSLoader::buildTree(const csb::NodeTree* tree, const NodeLoadCallback& callback, bool simulator)
 {
     if (!tree)
@@ -375,6 +410,8 @@ Node* CSLoader::buildTree(const csb::NodeTree* tree, const NodeLoadCallback& cal
     Node* node = nullptr;
     if (isProjectNode(tree)) {
         node = projectNode(tree, callback, simulator);
+    } else if (isAudioNode(tree)) {
+        node = audioNode(tree, simulator);
     } else {
         studio::NodeReaderProtocol* reader = studio::findNodeReader(readerClassOf(tree, simulator));
         if (!reader)

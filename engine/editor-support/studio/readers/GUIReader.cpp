@@ -27,10 +27,12 @@
 #include "widgets/Layout.h"
 #include "widgets/ListView.h"
 #include "widgets/LoadingBar.h"
+#include "widgets/PageView.h"
 #include "widgets/ScrollView.h"
 #include "widgets/Slider.h"
 #include "widgets/Text.h"
 #include "widgets/TextAtlas.h"
+#include "widgets/TextField.h"
 
 namespace studio {
 
@@ -257,6 +259,10 @@ std::string WidgetPropertiesReader::getReaderNameForWidget(engine::ui::Widget* w
         return "LoadingBarReader";
     if (dynamic_cast<Slider*>(widget))
         return "SliderReader";
+    if (dynamic_cast<TextField*>(widget))
+        return "TextFieldReader";
+    if (dynamic_cast<PageView*>(widget))
+        return "PageViewReader";
     if (dynamic_cast<ListView*>(widget))
         return "ListViewReader";
     if (dynamic_cast<ScrollView*>(widget))
