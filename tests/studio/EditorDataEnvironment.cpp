@@ -5,9 +5,11 @@
 
 #include "director/Director.h"
 #include "editor-support/studio/readers/CSLoader.h"
+#include "editor-support/studio/readers/ComAudioReader.h"
 #include "editor-support/studio/readers/ProjectNodeReader.h"
 #include "editor-support/studio/readers/ReaderRegistry.h"
 #include "foundation/base/AutoreleasePool.h"
+#include "platform/Device.h"
 
 namespace {
 
@@ -17,9 +19,14 @@ public:
     {
         engine::Director::getInstance();
         for (const char* className :
-             {"Node", "Widget", "Handler", "SingleNode", "Sprite", "ImageView", "Layout", "LoadingBar"})
+             {"Node", "Widget", "Handler", "SingleNode", "Sprite", "ImageView", "Layout", "LoadingBar",
+              "Particle", "GameMap", "ArmatureNode", "BoneNode", "SkeletonNode", "Node3D", "Sprite3D",
+              "Light3D", "Particle3D", "UserCamera", "GameNode3D"})
             studio::findNodeReader(className);
         studio::ProjectNodeReader::getInstance();
+        studio::ComAudioReader::getInstance();
+        // The accelerometer's dispatcher is made on first use and kept.
+        engine::Device::setAccelerometerEnabled(false);
         engine::CSLoader::getInstance();
         engine::CSLoader::destroyInstance();
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
