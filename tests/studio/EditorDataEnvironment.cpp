@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "director/Director.h"
+#include "editor-support/studio/armature/ArmatureDataManager.h"
 #include "editor-support/studio/readers/CSLoader.h"
 #include "editor-support/studio/readers/ComAudioReader.h"
 #include "editor-support/studio/readers/ProjectNodeReader.h"
@@ -25,6 +26,7 @@ public:
             studio::findNodeReader(className);
         studio::ProjectNodeReader::getInstance();
         studio::ComAudioReader::getInstance();
+        studio::ArmatureDataManager::getInstance();
         // The accelerometer's dispatcher is made on first use and kept.
         engine::Device::setAccelerometerEnabled(false);
         engine::CSLoader::getInstance();
