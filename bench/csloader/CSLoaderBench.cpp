@@ -1,8 +1,9 @@
 // The node-file loader on a 1,000-node scene: a root and nine groups, each of 50 sprites, 50
 // widgets, 8 plain nodes and a nested scene file (its root and a leaf), every node placed, scaled,
 // tagged and tinted. Loaded from a .csb buffer and from the same scene as a JSON node file, against
-// building the same tree in C++ with the same calls (the extension component the loader gives
-// every node of a .csb file included), in the same run. Each load is checked for 1,000 nodes.
+// building the same tree in C++ with the same calls (the extension component and the cascading
+// colour the loader gives every node of a .csb file included), in the same run. Each load is checked for
+// 1,000 nodes.
 #include "support/BenchSupport.h"
 #include "support/HeadlessView.h"
 
@@ -169,6 +170,9 @@ template <typename NodeType> NodeType* placed(NodeType* node, const Place& place
     node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     node->setTag(place.tag);
     node->setColor(engine::Color3B(place.red, 255, 255));
+    // The loader's nodes pass their colour and opacity on to their children.
+    node->setCascadeColorEnabled(true);
+    node->setCascadeOpacityEnabled(true);
     studio::ComExtensionData* data = studio::ComExtensionData::create();
     data->setActionTag(place.tag);
     node->addComponent(data);

@@ -66,16 +66,6 @@ bool isAudioNode(const csb::NodeTree* tree)
     return textOf(tree->classname()) == "SimpleAudio";
 }
 
-// The reader of a node: the two classes without a factory name, then the one its class picks.
-studio::NodeReaderProtocol* readerOf(const csb::NodeTree* tree, bool simulator)
-{
-    if (isProjectNode(tree))
-        return studio::ProjectNodeReader::getInstance();
-    if (isAudioNode(tree))
-        return studio::ComAudioReader::getInstance();
-    return studio::findNodeReader(readerClassOf(tree, simulator));
-}
-
 } // namespace
 
 // One file's load: the verifier of its buffer, for the option tables met while building.
@@ -283,6 +273,9 @@ Node* CSLoader::loadBuffer(const unsigned char* bytes, size_t size, const std::s
 {
     // Scene files nest inside JSON sub-graphs but never the other way round.
     const int nesting = _load ? _load->nesting + 1 : _jsonNesting;
+    // Readers registered between loads are found by the next one.
+    if (!_load)
+        _readers.clear();
     ENGINE_FAIL_IF(nesting > kMaxNesting, nullptr, "CSLoader: %s: nested scene files go deeper than %d",
                    filename.c_str(), kMaxNesting);
     const studio::SceneBytes scene(bytes, size);
@@ -325,8 +318,25 @@ Node* CSLoader::loadBuffer(const unsigned char* bytes, size_t size, const std::s
     return node;
 }
 
+studio::NodeReaderProtocol* CSLoader::readerOf(const csb::NodeTree* tree, bool simulator)
+{
+    // The two classes without a factory name, then the one the node's class picks, looked up once
+    // per class and load.
+    if (isProjectNode(tree))
+        return studio::ProjectNodeReader::getInstance();
+    if (isAudioNode(tree))
+        return studio::ComAudioReader::getInstance();
+    const std::string className = readerClassOf(tree, simulator);
+    const auto known = _readers.find(className);
+    if (known != _readers.end())
+        return known->second;
+    studio::NodeReaderProtocol* reader = studio::findNodeReader(className);
+    _readers.emplace(className, reader);
+    return reader;
+}
+
 bool CSLoader::verifyTree(const csb::NodeTree* tree, flatbuffers::Verifier& verifier, bool simulator,
-                          std::string& why) const
+                          std::string& why)
 {
     if (!tree)
         return true;
@@ -413,7 +423,7 @@ Node* CSLoader::buildTree(const csb::NodeTree* tree, const NodeLoadCallback& cal
     } else if (isAudioNode(tree)) {
         node = audioNode(tree, simulator);
     } else {
-        studio::NodeReaderProtocol* reader = studio::findNodeReader(readerClassOf(tree, simulator));
+        studio::NodeReaderProtocol* reader = readerOf(tree, simulator);
         if (!reader)
             return nullptr;
         node = reader->createNodeFromOptions(optionsOf(tree));

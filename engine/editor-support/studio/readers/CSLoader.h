@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include <rapidjson/fwd.h>
 
@@ -26,6 +27,7 @@ namespace flatbuffers {
 class Verifier;
 }
 namespace studio {
+class NodeReaderProtocol;
 namespace csb {
 struct NodeTree;
 }
@@ -139,7 +141,8 @@ private:
     Node* loadBuffer(const unsigned char* bytes, size_t size, const std::string& filename,
                      const NodeLoadCallback& callback, bool simulator);
     bool verifyTree(const studio::csb::NodeTree* tree, flatbuffers::Verifier& verifier, bool simulator,
-                    std::string& why) const;
+                    std::string& why);
+    studio::NodeReaderProtocol* readerOf(const studio::csb::NodeTree* tree, bool simulator);
     Node* projectNode(const studio::csb::NodeTree* tree, const NodeLoadCallback& callback, bool simulator);
     Node* audioNode(const studio::csb::NodeTree* tree, bool simulator);
     Node* buildTree(const studio::csb::NodeTree* tree, const NodeLoadCallback& callback, bool simulator);
@@ -165,6 +168,8 @@ private:
     // The load in progress (innermost), and the files being loaded, outermost first.
     Load* _load = nullptr;
     std::set<std::string> _filesInProgress;
+    // The reader of each class met during the outermost load in progress (null: none).
+    std::unordered_map<std::string, studio::NodeReaderProtocol*> _readers;
 };
 
 } // namespace engine
