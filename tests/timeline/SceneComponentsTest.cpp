@@ -1,7 +1,8 @@
 // The scene readers that need textures, and the render component: one node of each of the
 // particle, tile-map, armature, timeline-skeleton, audio, camera and 3D classes read from an
 // editor file; one scene of nodes, sprites and a particle system as .csd, .csb and JSON node file
-// giving one tree; and the render component's descriptions. Particles, maps and armatures leave
+// giving one tree; JSON sprites, particle systems and maps; scenes of those classes cut and
+// bit-flipped; and the render component's descriptions. Particles, maps and armatures leave
 // textures and armature data in the process-wide caches, and the tests are named as keeping them.
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "editor-support/studio/readers/BinaryJsonLoader.h"
 #include "editor-support/studio/readers/CSLoader.h"
 #include "editor-support/studio/readers/ComAudioReader.h"
+#include "editor-support/studio/readers/CsdFlatBufferConverter.h"
 #include "editor-support/studio/readers/ReaderRegistry.h"
 #include "editor-support/studio/timeline/BoneNode.h"
 #include "editor-support/studio/timeline/SkeletonNode.h"
@@ -31,6 +33,7 @@
 #include "scene/Label.h"
 #include "scene/Light.h"
 #include "scene/Sprite.h"
+#include "scene/SpriteFrame.h"
 #include "scene/SpriteFrameCache.h"
 #include "scene/particles/ParticleSystemQuad.h"
 #include "scene/tilemaps/TMXTiledMap.h"
@@ -238,6 +241,79 @@ TEST_F(SceneComponentsTest, EveryReaderOfTheEditorsClassesBuildsItsNode_KeepsSin
 }
 
 // ---- [Render] -----------------------------------------------------------------------------------
+
+TEST_F(SceneComponentsTest, JsonSpritesParticlesAndMapsFollowTheirLoaders_KeepsSingletons)
+{
+    // A sheet listed without its image loads the image it names itself.
+    ASSERT_NE(CSLoader::createNode("json_sheets.json"), nullptr);
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    EXPECT_NE(frames->getSpriteFrameByName("f0_quad"), nullptr);
+    EXPECT_NE(frames->getSpriteFrameByName("ab_quad"), nullptr);
+
+    CSLoader* loader = CSLoader::getInstance();
+    const std::string content =
+        R"({"nodeTree":{"classname":"Node","options":{"visible":true},"children":[)"
+        R"({"classname":"Sprite","options":{"fileName":"f0_quad","visible":true,"flipX":true}},)"
+        R"({"classname":"Sprite","options":{"fileName":"neither","visible":true}},)"
+        R"({"classname":"Particle","options":{"plistFile":"particles/gravity.plist","visible":true}},)"
+        R"({"classname":"TMXTiledMap","options":{"tmxFile":"studio/maps/valid.tmx","x":50,"visible":false}},)"
+        R"({"classname":"TMXTiledMap","options":{"tmxFile":"/etc/hostname"}})"
+        R"(]}})";
+    test::LogCapture log;
+    Node* root = loader->loadNodeWithContent(content);
+    ASSERT_NE(root, nullptr);
+    // The refused map name; the refused map is left out.
+    EXPECT_EQ(log.lineCount(), 1);
+    ASSERT_EQ(root->getChildrenCount(), 4);
+    auto* framed = dynamic_cast<engine::Sprite*>(root->getChildren().at(0));
+    ASSERT_NE(framed, nullptr);
+    EXPECT_TRUE(
+        framed->getSpriteFrame()->getRect().equals(frames->getSpriteFrameByName("f0_quad")->getRect()));
+    EXPECT_TRUE(framed->isFlippedX());
+    auto* empty = dynamic_cast<engine::Sprite*>(root->getChildren().at(1));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->getContentSize().equals(engine::Size::ZERO));
+    // Without "particleNum" the system holds no particles.
+    auto* particles = dynamic_cast<engine::ParticleSystemQuad*>(root->getChildren().at(2));
+    ASSERT_NE(particles, nullptr);
+    EXPECT_EQ(particles->getTotalParticles(), 0);
+    // The map keeps its own position and visibility.
+    auto* map = dynamic_cast<engine::TMXTiledMap*>(root->getChildren().at(3));
+    ASSERT_NE(map, nullptr);
+    EXPECT_FLOAT_EQ(map->getPositionX(), 0.0f);
+    EXPECT_TRUE(map->isVisible());
+}
+
+TEST_F(SceneComponentsTest, ScenesOfTheReadersClassesCutOrFlippedGiveATreeOrNullWithOneLine_KeepsSingletons)
+{
+    studio::CsdFlatBufferConverter* converter = studio::CsdFlatBufferConverter::getInstance();
+    converter->isSimulator = false;
+    flatbuffers::FlatBufferBuilder* builder = converter->createFlatBufferForSimulator("readers.csd");
+    ASSERT_NE(builder, nullptr);
+    const std::string scene(reinterpret_cast<const char*>(builder->GetBufferPointer()), builder->GetSize());
+    converter->releaseBuilder();
+    auto load = [](const std::string& bytes) {
+        engine::Data data;
+        data.copy(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+        return CSLoader::createNode(data);
+    };
+    ASSERT_NE(load(scene), nullptr);
+    for (size_t cut = 1; cut < scene.size(); cut += 11) {
+        test::LogCapture log;
+        EXPECT_EQ(load(scene.substr(0, cut)), nullptr) << cut;
+        EXPECT_EQ(log.lineCount(), 1) << cut;
+    }
+    for (size_t at = 0; at < scene.size(); at += 5) {
+        std::string flipped = scene;
+        flipped[at] = static_cast<char>(flipped[at] ^ (1 << (at % 8)));
+        test::LogCapture log;
+        Node* root = load(flipped);
+        if (!root) {
+            EXPECT_EQ(log.lineCount(), 1) << at;
+        }
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+}
 
 TEST_F(SceneComponentsTest, ComRenderSerializeMakesNothingItCannotMakeAndNamesTheComponent_KeepsSingletons)
 {

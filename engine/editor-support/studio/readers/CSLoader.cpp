@@ -295,8 +295,7 @@ Node* CSLoader::loadBuffer(const unsigned char* bytes, size_t size, const std::s
                 SpriteFrameCache::getInstance()->addSpriteFramesWithFile(name);
         }
     }
-    if (!root->nodeTree())
-        return nullptr;
+    ENGINE_FAIL_IF(!root->nodeTree(), nullptr, "CSLoader: %s: the file has no node tree", filename.c_str());
 
     const studio::SceneFileScope scope(filename);
     Load load{filename, &verifier, nesting, simulator};
