@@ -157,8 +157,8 @@ bool ComAttribute::serialize(void* record)
         return false;
     }
     setName(componentName ? componentName : className);
-    const std::string path = componentFilePath("ComAttribute", file);
-    return !path.empty() && parse(path);
+    std::string path;
+    return componentFilePath("ComAttribute", file, path) && parse(path);
 }
 
 } // namespace studio

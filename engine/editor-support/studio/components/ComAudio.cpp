@@ -98,8 +98,8 @@ bool ComAudio::serialize(void* record)
     setName(componentName ? componentName : className);
     if (!*file)
         return result;
-    const std::string path = componentFilePath("ComAudio", file);
-    if (path.empty())
+    std::string path;
+    if (!componentFilePath("ComAudio", file, path))
         return false;
     const std::string kind = className;
     if (kind == "CCBackgroundAudio") {

@@ -216,8 +216,10 @@ bool ComRender::serialize(void* record)
     setName(hasComponentName ? componentName : className);
 
     // Names from the file are refused when they lead out of the resource roots.
-    const std::string filePath = hasFile && !file.empty() ? componentFilePath("ComRender", file) : "";
-    const std::string sheetPath = hasSheet && !sheet.empty() ? componentFilePath("ComRender", sheet) : "";
+    std::string filePath, sheetPath;
+    if ((hasFile && !file.empty() && !componentFilePath("ComRender", file, filePath)) ||
+        (hasSheet && !sheet.empty() && !componentFilePath("ComRender", sheet, sheetPath)))
+        return false;
 
     engine::Node* made = nullptr;
     bool isArmature = false;

@@ -30,16 +30,18 @@ const char* componentChildValue(const BinaryJsonLoader* loader, BinaryJsonNode* 
     return child ? child->getValue(loader) : nullptr;
 }
 
-std::string componentFilePath(const char* module, const std::string& name)
+bool componentFilePath(const char* module, const std::string& name, std::string& path)
 {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string why;
     const std::string resolved = files->resolveNameFromData(std::string(), name, &why);
+    path.clear();
     if (resolved.empty()) {
         engine::log("%s: %s is refused: %s", module, name.c_str(), why.c_str());
-        return std::string();
+        return false;
     }
-    return files->fullPathForFilename(resolved);
+    path = files->fullPathForFilename(resolved);
+    return true;
 }
 
 } // namespace studio

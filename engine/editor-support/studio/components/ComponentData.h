@@ -34,9 +34,9 @@ inline int componentInt(const char* text)
     return text ? std::atoi(text) : 0;
 }
 
-// The full path of a file that a component's data names, or "" when it is missing. A name that
-// is absolute or leads above the resource roots is refused with one line
-// "<module>: <name> is refused: <reason>".
-std::string componentFilePath(const char* module, const std::string& name);
+// The full path of a file that a component's data names into `path` ("" when it is missing). A
+// name that is absolute or leads above the resource roots is refused with one line
+// "<module>: <name> is refused: <reason>" and gives false.
+bool componentFilePath(const char* module, const std::string& name, std::string& path);
 
 } // namespace studio
