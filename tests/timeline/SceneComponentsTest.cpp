@@ -244,9 +244,27 @@ TEST_F(SceneComponentsTest, EveryReaderOfTheEditorsClassesBuildsItsNode_KeepsSin
 
 TEST_F(SceneComponentsTest, JsonSpritesParticlesAndMapsFollowTheirLoaders_KeepsSingletons)
 {
+    // The frames of earlier tests are dropped first.
+    engine::SpriteFrameCache::destroyInstance();
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    // Files that give no node leave the sheets they list unloaded: cut anywhere, or with a root
+    // of a class without a loader.
+    const std::string sheets = test::readFile(test::fixturesDir() + "/studio/json_sheets.json");
+    std::string unknownRoot = sheets;
+    unknownRoot.replace(unknownRoot.rfind("\"Node\""), 6, "\"Nod\"");
+    std::vector<std::string> bad{unknownRoot};
+    for (size_t cut = 1; cut < sheets.size(); cut += 9)
+        bad.push_back(sheets.substr(0, cut));
+    for (const std::string& content : bad) {
+        test::LogCapture log;
+        EXPECT_EQ(CSLoader::getInstance()->loadNodeWithContent(content), nullptr) << content;
+        EXPECT_EQ(log.lineCount(), 1) << content;
+    }
+    EXPECT_EQ(frames->getSpriteFrameByName("f0_quad"), nullptr);
+    EXPECT_EQ(frames->getSpriteFrameByName("ab_quad"), nullptr);
+
     // A sheet listed without its image loads the image it names itself.
     ASSERT_NE(CSLoader::createNode("json_sheets.json"), nullptr);
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     EXPECT_NE(frames->getSpriteFrameByName("f0_quad"), nullptr);
     EXPECT_NE(frames->getSpriteFrameByName("ab_quad"), nullptr);
 
