@@ -21,10 +21,13 @@ const char* const kWidgetClasses[] = {
     "TextAtlas", "TextBMFont", "CheckBox",   "RadioButton", "LoadingBar", "Slider",    "TextField",
 };
 const char* const kStudioClasses[] = {
-    "ComExtensionData", "NodeReader",     "WidgetReader",     "SingleNodeReader", "SpriteReader",
-    "ImageViewReader",  "LayoutReader",   "LoadingBarReader", "ButtonReader",     "CheckBoxReader",
-    "SliderReader",     "TextReader",     "TextAtlasReader",  "TextBMFontReader", "TextFieldReader",
-    "ScrollViewReader", "PageViewReader", "ListViewReader",   "TabControlReader",
+    "ComExtensionData",   "NodeReader",       "WidgetReader",       "SingleNodeReader", "SpriteReader",
+    "ImageViewReader",    "LayoutReader",     "LoadingBarReader",   "ButtonReader",     "CheckBoxReader",
+    "SliderReader",       "TextReader",       "TextAtlasReader",    "TextBMFontReader", "TextFieldReader",
+    "ScrollViewReader",   "PageViewReader",   "ListViewReader",     "TabControlReader", "ComAudio",
+    "ComAttribute",       "ComController",    "ComRender",          "ParticleReader",   "GameMapReader",
+    "ArmatureNodeReader", "BoneNodeReader",   "SkeletonNodeReader", "Node3DReader",     "Sprite3DReader",
+    "Light3DReader",      "Particle3DReader", "UserCameraReader",   "GameNode3DReader",
 };
 
 class ClassNamesTest : public testing::Test {

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "director/Director.h"
+#include "editor-support/studio/armature/ArmatureDataManager.h"
 #include "editor-support/studio/readers/CSLoader.h"
+#include "editor-support/studio/readers/ComAudioReader.h"
 #include "editor-support/studio/readers/ProjectNodeReader.h"
 #include "editor-support/studio/readers/ReaderRegistry.h"
 #include "editor-support/studio/readers/TabControlReader.h"
 #include "foundation/base/AutoreleasePool.h"
+#include "platform/Device.h"
 
 namespace {
 
@@ -17,13 +20,20 @@ public:
     void SetUp() override
     {
         engine::Director::getInstance();
-        for (const char* className : {"Node", "Widget", "Handler", "SingleNode", "Sprite", "ImageView",
-                                      "Layout", "LoadingBar", "Text", "TextAtlas", "TextBMFont", "TextField",
-                                      "ScrollView", "PageView", "ListView", "TabControl"})
+        for (const char* className :
+             {"Node",         "Widget",     "Handler",      "SingleNode", "Sprite",     "ImageView",
+              "Layout",       "LoadingBar", "Text",         "TextAtlas",  "TextBMFont", "TextField",
+              "ScrollView",   "PageView",   "ListView",     "TabControl", "Particle",   "GameMap",
+              "ArmatureNode", "BoneNode",   "SkeletonNode", "Node3D",     "Sprite3D",   "Light3D",
+              "Particle3D",   "UserCamera", "GameNode3D"})
             studio::findNodeReader(className);
         studio::ProjectNodeReader::getInstance();
         TabHeaderReader::getInstance();
         TabItemReader::getInstance();
+        studio::ComAudioReader::getInstance();
+        studio::ArmatureDataManager::getInstance();
+        // The accelerometer's dispatcher is made on first use and kept.
+        engine::Device::setAccelerometerEnabled(false);
         engine::CSLoader::getInstance();
         engine::CSLoader::destroyInstance();
         engine::PoolManager::getInstance()->getCurrentPool()->clear();

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "editor-support/studio/components/ComAudio.h"
+#include "editor-support/studio/readers/ComAudioReader.h"
 #include "editor-support/studio/readers/CsdFlatBufferConverter.h"
 #include "editor-support/studio/readers/ProjectNodeReader.h"
 #include "editor-support/studio/readers/ReaderRegistry.h"
@@ -61,6 +63,11 @@ bool isProjectNode(const csb::NodeTree* tree)
     return textOf(tree->classname()) == "ProjectNode";
 }
 
+bool isAudioNode(const csb::NodeTree* tree)
+{
+    return textOf(tree->classname()) == "SimpleAudio";
+}
+
 } // namespace
 
 // One file's load: the verifier of its buffer, for the option tables met while building.
@@ -77,8 +84,11 @@ CSLoader::~CSLoader() = default;
 
 CSLoader* CSLoader::getInstance()
 {
-    if (!sharedCSLoader)
+    if (!sharedCSLoader) {
         sharedCSLoader = new (std::nothrow) CSLoader();
+        if (sharedCSLoader)
+            sharedCSLoader->init();
+    }
     return sharedCSLoader;
 }
 
@@ -263,7 +273,11 @@ bool CSLoader::bindCallback(const std::string& callbackName, const std::string& 
 Node* CSLoader::loadBuffer(const unsigned char* bytes, size_t size, const std::string& filename,
                            const NodeLoadCallback& callback, bool simulator)
 {
-    const int nesting = _load ? _load->nesting + 1 : 0;
+    // Scene files nest inside JSON sub-graphs but never the other way round.
+    const int nesting = _load ? _load->nesting + 1 : _jsonNesting;
+    // Readers registered between loads are found by the next one.
+    if (!_load)
+        _readers.clear();
     ENGINE_FAIL_IF(nesting > kMaxNesting, nullptr, "CSLoader: %s: nested scene files go deeper than %d",
                    filename.c_str(), kMaxNesting);
     const studio::SceneBytes scene(bytes, size);
@@ -283,8 +297,7 @@ Node* CSLoader::loadBuffer(const unsigned char* bytes, size_t size, const std::s
                 SpriteFrameCache::getInstance()->addSpriteFramesWithFile(name);
         }
     }
-    if (!root->nodeTree())
-        return nullptr;
+    ENGINE_FAIL_IF(!root->nodeTree(), nullptr, "CSLoader: %s: the file has no node tree", filename.c_str());
 
     const studio::SceneFileScope scope(filename);
     Load load{filename, &verifier, nesting, simulator};
@@ -306,7 +319,7 @@ Node* CSLoader::loadBuffer(const unsigned char* bytes, size_t size, const std::s
     return node;
 }
 
-bool CSLoader::verifyNestedTree(const csb::NodeTree* tree, flatbuffers::Verifier& verifier) const
+bool CSLoader::verifyNestedTree(const csb::NodeTree* tree, flatbuffers::Verifier& verifier)
 {
     if (_nestedTreeDepth >= studio::kSceneMaxDepth)
         return false;
@@ -317,16 +330,31 @@ bool CSLoader::verifyNestedTree(const csb::NodeTree* tree, flatbuffers::Verifier
     return sound;
 }
 
+studio::NodeReaderProtocol* CSLoader::readerOf(const csb::NodeTree* tree, bool simulator)
+{
+    // The two classes without a factory name, then the one the node's class picks, looked up once
+    // per class and load.
+    if (isProjectNode(tree))
+        return studio::ProjectNodeReader::getInstance();
+    if (isAudioNode(tree))
+        return studio::ComAudioReader::getInstance();
+    const std::string className = readerClassOf(tree, simulator);
+    const auto known = _readers.find(className);
+    if (known != _readers.end())
+        return known->second;
+    studio::NodeReaderProtocol* reader = studio::findNodeReader(className);
+    _readers.emplace(className, reader);
+    return reader;
+}
+
 bool CSLoader::verifyTree(const csb::NodeTree* tree, flatbuffers::Verifier& verifier, bool simulator,
-                          std::string& why) const
+                          std::string& why)
 {
     if (!tree)
         return true;
     _verifyingSimulator = simulator;
     // A class without a reader is left out when the tree is built.
-    studio::NodeReaderProtocol* reader = isProjectNode(tree)
-                                             ? studio::ProjectNodeReader::getInstance()
-                                             : studio::findNodeReader(readerClassOf(tree, simulator));
+    studio::NodeReaderProtocol* reader = readerOf(tree, simulator);
     if (reader && !reader->verifyOptions(verifier, optionsOf(tree))) {
         why = "the options of a " + textOf(tree->classname()) + " node are not its reader's table";
         return false;
@@ -382,6 +410,22 @@ Node* CSLoader::projectNode(const csb::NodeTree* tree, const NodeLoadCallback& c
     return node;
 }
 
+Node* CSLoader::audioNode(const csb::NodeTree* tree, bool simulator)
+{
+    Node* node = Node::create();
+    studio::ComAudioReader* reader = studio::ComAudioReader::getInstance();
+    if (!node || !reader)
+        return node;
+    // Without a component the node stays bare.
+    if (studio::ComAudio* audio = reader->createComAudio(optionsOf(tree))) {
+        if (!simulator)
+            audio->setName("playable_extension");
+        node->addComponent(audio);
+        reader->applyOptions(node, optionsOf(tree));
+    }
+    return node;
+}
+
 Node* CSLoader::buildTree(const csb::NodeTree* tree, const NodeLoadCallback& callback, bool simulator)
 {
     if (!tree)
@@ -389,8 +433,10 @@ Node* CSLoader::buildTree(const csb::NodeTree* tree, const NodeLoadCallback& cal
     Node* node = nullptr;
     if (isProjectNode(tree)) {
         node = projectNode(tree, callback, simulator);
+    } else if (isAudioNode(tree)) {
+        node = audioNode(tree, simulator);
     } else {
-        studio::NodeReaderProtocol* reader = studio::findNodeReader(readerClassOf(tree, simulator));
+        studio::NodeReaderProtocol* reader = readerOf(tree, simulator);
         if (!reader)
             return nullptr;
         node = reader->createNodeFromOptions(optionsOf(tree));

@@ -13,8 +13,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
+
+#include <rapidjson/fwd.h>
 
 #include "foundation/base/Data.h"
 #include "foundation/base/Vector.h"
@@ -23,6 +27,7 @@ namespace flatbuffers {
 class Verifier;
 }
 namespace studio {
+class NodeReaderProtocol;
 namespace csb {
 struct NodeTree;
 }
@@ -33,6 +38,7 @@ class ActionTimeline;
 
 namespace engine {
 
+class Component;
 class Node;
 class Ref;
 namespace ui {
@@ -70,14 +76,45 @@ public:
     // For a reader's verifyOptions: whether a node tree inside its options holds option tables of
     // the readers its classes pick, in the buffer being verified (the way that buffer's load
     // reads it). Logs nothing; trees nested deeper than the scene depth limit are refused.
-    bool verifyNestedTree(const studio::csb::NodeTree* tree, flatbuffers::Verifier& verifier) const;
+    bool verifyNestedTree(const studio::csb::NodeTree* tree, flatbuffers::Verifier& verifier);
 
     // The editor-preview path: a .csd file converted in memory and read like a .csb file.
     Node* createNodeWithFlatBuffersForSimulator(const std::string& filename);
     Node* nodeWithFlatBuffersForSimulator(const studio::csb::NodeTree* tree);
 
-    // JSON node files.
+    // ---- JSON node files ("json", "ExportJson"): plain nodes, sub-graphs, sprites, particle
+    // systems, tile maps, widgets (through the widget readers) and audio components, each made by
+    // a loader of this class picked by the node's "classname". Sheets and sprite images are named
+    // relative to the file's folder (recorded first when isRecordJsonPath); a file that is not
+    // JSON, nests deeper than kMaxJsonNodeFileDepth or kMaxNesting files, nests itself, or whose
+    // root makes no node gives null with one line, and the caches are left as they were.
+    static constexpr int kMaxJsonNodeFileDepth = 256;
+
+    using JsonNodeLoader = Node* (CSLoader::*)(const rapidjson::Value& options);
+    using JsonComponentLoader = Component* (CSLoader::*)(const rapidjson::Value& component);
+
+    // Fills the loader tables; inserts and never replaces, so a second call changes nothing.
+    void init();
     Node* createNodeFromJson(const std::string& filename);
+    Node* loadNodeWithFile(const std::string& fileName);
+    // Reads with the current JSON path; `fileName` only names the file in log lines.
+    Node* loadNodeWithContent(const std::string& content, const std::string& fileName = "<content>");
+    Node* loadJsonNode(const rapidjson::Value& json);
+    void applyJsonNodeProperties(Node* node, const rapidjson::Value& options);
+    Component* loadJsonComponent(const rapidjson::Value& json);
+
+    Node* loadJsonSimpleNode(const rapidjson::Value& options);
+    Node* loadJsonSubGraph(const rapidjson::Value& options);
+    Node* loadJsonSprite(const rapidjson::Value& options);
+    Node* loadJsonParticle(const rapidjson::Value& options);
+    Node* loadJsonTileMap(const rapidjson::Value& options);
+    Node* loadJsonWidget(const rapidjson::Value& options);
+    Component* loadJsonComAudio(const rapidjson::Value& component);
+
+    bool isBuiltInWidgetClass(const std::string& className) const;
+    bool isCustomWidgetClass(const std::string& className) const;
+    std::string getReaderNameForWidget(ui::Widget* widget) const;
+    const std::string& getFileEngineVersion() const { return _fileEngineVersion; }
 
     // The file's action timeline, a clone from the timeline cache: "csb", "json", "ExportJson".
     static studio::timeline::ActionTimeline* createTimeline(const std::string& filename);
@@ -109,11 +146,25 @@ private:
     Node* loadBuffer(const unsigned char* bytes, size_t size, const std::string& filename,
                      const NodeLoadCallback& callback, bool simulator);
     bool verifyTree(const studio::csb::NodeTree* tree, flatbuffers::Verifier& verifier, bool simulator,
-                    std::string& why) const;
+                    std::string& why);
+    studio::NodeReaderProtocol* readerOf(const studio::csb::NodeTree* tree, bool simulator);
     Node* projectNode(const studio::csb::NodeTree* tree, const NodeLoadCallback& callback, bool simulator);
+    Node* audioNode(const studio::csb::NodeTree* tree, bool simulator);
     Node* buildTree(const studio::csb::NodeTree* tree, const NodeLoadCallback& callback, bool simulator);
     void attachChildren(Node* node, const studio::csb::NodeTree* tree, const NodeLoadCallback& callback,
                         bool simulator);
+
+    // A file that the JSON node file being read names, joined to `folder`: "" for an empty name,
+    // and (with one line) for one that leads out of the resource roots.
+    std::string jsonFileNamed(const std::string& folder, const std::string& name, const char* kind) const;
+
+    std::map<std::string, JsonNodeLoader> _nodeLoaders;
+    std::map<std::string, JsonComponentLoader> _componentLoaders;
+    std::string _fileEngineVersion;
+    // JSON node files being read inside each other (sub-graphs); counted with the nesting of
+    // scene files.
+    int _jsonNesting = 0;
+    std::string _jsonFileName;
 
     Vector<Node*> _callbackHandlers;
     Node* _rootNode = nullptr;
@@ -123,8 +174,10 @@ private:
     Load* _load = nullptr;
     std::set<std::string> _filesInProgress;
     // The way the tree being verified is read, and how deep the readers' nested trees go.
-    mutable bool _verifyingSimulator = false;
-    mutable unsigned _nestedTreeDepth = 0;
+    bool _verifyingSimulator = false;
+    unsigned _nestedTreeDepth = 0;
+    // The reader of each class met during the outermost load in progress (null: none).
+    std::unordered_map<std::string, studio::NodeReaderProtocol*> _readers;
 };
 
 } // namespace engine

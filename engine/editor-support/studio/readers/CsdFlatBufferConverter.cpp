@@ -8,6 +8,7 @@
 
 #include "editor-support/studio/readers/ButtonReader.h"
 #include "editor-support/studio/readers/CheckBoxReader.h"
+#include "editor-support/studio/readers/ComAudioReader.h"
 #include "editor-support/studio/readers/EditorXmlValues.h"
 #include "editor-support/studio/readers/ImageViewReader.h"
 #include "editor-support/studio/readers/LayoutReader.h"
@@ -212,6 +213,9 @@ flatbuffers::Offset<csb::NodeTree> CsdFlatBufferConverter::nodeTree(const tinyxm
         data = flatbuffers::Offset<csb::OptionsData>(createProjectNodeOptionsForSimulator(objectData).o);
     } else if (className == "ProjectNode") {
         if (ProjectNodeReader* reader = ProjectNodeReader::getInstance())
+            data = flatbuffers::Offset<csb::OptionsData>(reader->buildOptions(objectData, &builder));
+    } else if (className == "SimpleAudio") {
+        if (ComAudioReader* reader = ComAudioReader::getInstance())
             data = flatbuffers::Offset<csb::OptionsData>(reader->buildOptions(objectData, &builder));
     } else if (NodeReaderProtocol* reader = findNodeReader(mapEditorClassName(className))) {
         data = flatbuffers::Offset<csb::OptionsData>(reader->buildOptions(objectData, &builder));

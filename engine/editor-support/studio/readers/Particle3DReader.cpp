@@ -1,0 +1,66 @@
+#include "editor-support/studio/readers/Particle3DReader.h"
+
+#include "editor-support/studio/readers/EditorXmlValues.h"
+#include "editor-support/studio/readers/FileReferences.h"
+#include "editor-support/studio/readers/Node3DReader.h"
+#include "editor-support/studio/readers/SceneBuffer.h"
+#include "foundation/base/Log.h"
+#include "scene/Node.h"
+
+namespace studio {
+
+STUDIO_READER_DEFINE(Particle3DReader);
+
+uint32_t Particle3DReader::buildOptions(const tinyxml2::XMLElement* objectData,
+                                        flatbuffers::FlatBufferBuilder* builder)
+{
+    const flatbuffers::Offset<csb::Node3DOptions> node3DOptions(
+        Node3DReader::getInstance()->buildOptions(objectData, builder));
+    std::string path;
+    int resourceType = 0;
+    for (const tinyxml2::XMLElement* child = objectData->FirstChildElement(); child;
+         child = child->NextSiblingElement()) {
+        if (!csdNamed(child->Name(), "FileData"))
+            continue;
+        for (const tinyxml2::XMLAttribute* attribute = child->FirstAttribute(); attribute;
+             attribute = attribute->Next()) {
+            if (csdNamed(attribute->Name(), "Path"))
+                path = attribute->Value();
+            else if (csdNamed(attribute->Name(), "Type") && csdNamed(attribute->Value(), "Normal"))
+                resourceType = 1;
+            else if (csdNamed(attribute->Name(), "Type") && csdNamed(attribute->Value(), "Default"))
+                resourceType = 0;
+        }
+    }
+    auto pathText = builder->CreateString(path);
+    auto plistText = builder->CreateString("");
+    auto script = csb::CreateResourceData(*builder, pathText, plistText, resourceType);
+    return csb::CreateParticle3DOptions(*builder, node3DOptions, script).o;
+}
+
+void Particle3DReader::applyOptions(engine::Node* node, const flatbuffers::Table* table)
+{
+    const auto* options = reinterpret_cast<const csb::Particle3DOptions*>(table);
+    if (!options)
+        return;
+    Node3DReader::getInstance()->applyOptions(
+        node, reinterpret_cast<const flatbuffers::Table*>(options->node3DOptions()));
+}
+
+engine::Node* Particle3DReader::createNodeFromOptions(const flatbuffers::Table* table)
+{
+    const auto* options = reinterpret_cast<const csb::Particle3DOptions*>(table);
+    engine::log("Particle3DReader: %s: 3D particle systems are not built yet; the script %s is left out",
+                SceneFileScope::current().c_str(),
+                referencePath(options ? options->fileData() : nullptr).c_str());
+    engine::Node* node = engine::Node::create();
+    applyOptions(node, table);
+    return node;
+}
+
+bool Particle3DReader::verifyOptions(flatbuffers::Verifier& verifier, const flatbuffers::Table* options) const
+{
+    return sceneOptionsAre<csb::Particle3DOptions>(verifier, options);
+}
+
+} // namespace studio
