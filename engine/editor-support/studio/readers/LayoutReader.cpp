@@ -229,7 +229,7 @@ LayoutReader::LayoutElement LayoutReader::readLayoutElement(const tinyxml2::XMLE
         }
     }
     if (values.image.IsNull())
-        values.image = writeEmptyReference(builder);
+        values.image = writePlainFileReference(nullptr, builder);
     return values;
 }
 

@@ -84,7 +84,7 @@ uint32_t TabHeaderReader::buildOptions(const tinyxml2::XMLElement* objectData,
     for (flatbuffers::Offset<csb::ResourceData>* reference :
          {&font, &normalBack, &pressedBack, &disableBack, &nodeNormal, &nodeDisable})
         if (reference->IsNull())
-            *reference = WidgetReader::writeEmptyReference(builder);
+            *reference = studio::writePlainFileReference(nullptr, builder);
     const auto title = builder->CreateString(titleText);
     const csb::Color color(255, textColor.r, textColor.g, textColor.b);
     return csb::CreateTabHeaderOptions(*builder, widgetOptions, font, fontSize, title, &color, normalBack,
@@ -103,7 +103,7 @@ void TabHeaderReader::applyOptions(engine::Node* node, const flatbuffers::Table*
     if (const csb::Color* color = options->textColor())
         header->setTitleColor(engine::Color4B(color->r(), color->g(), color->b(), color->a()));
     const std::string fontFile =
-        WidgetReader::existingFileOf(options->fontResource(), "TabHeaderReader", "font");
+        studio::sceneFileNamed("TabHeaderReader", "font", studio::referencePath(options->fontResource()));
     if (!fontFile.empty())
         header->setTitleFontName(fontFile);
     const std::pair<const csb::ResourceData*, HeaderImageLoader> images[] = {

@@ -77,9 +77,9 @@ uint32_t TextAtlasReader::buildOptions(const tinyxml2::XMLElement* objectData,
     for (const tinyxml2::XMLElement* child = objectData->FirstChildElement(); child;
          child = child->NextSiblingElement())
         if (csdNamed(child->Name(), "LabelAtlasFileImage_CNB"))
-            charMap = writeFileReference(child, builder);
+            charMap = writePlainFileReference(child, builder);
     if (charMap.IsNull())
-        charMap = writeEmptyReference(builder);
+        charMap = writePlainFileReference(nullptr, builder);
     const auto stringText = builder->CreateString(stringValue);
     const auto startText = builder->CreateString(startCharMap);
     return csb::CreateTextAtlasOptions(*builder, widgetOptions, charMap, stringText, startText, itemWidth,
@@ -95,7 +95,7 @@ void TextAtlasReader::applyOptions(engine::Node* node, const flatbuffers::Table*
         return;
     const csb::ResourceData* charMap = options->charMapFileData();
     if (!charMap || charMap->resourceType() == 0) {
-        const std::string file = existingFileOf(charMap, "TextAtlasReader", "char map");
+        const std::string file = sceneFileNamed("TextAtlasReader", "char map", referencePath(charMap));
         if (!file.empty())
             atlas->setProperty(textOf(options->stringValue()), file, options->itemWidth(),
                                options->itemHeight(), textOf(options->startCharMap()));

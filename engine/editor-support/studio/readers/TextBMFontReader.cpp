@@ -64,9 +64,9 @@ uint32_t TextBMFontReader::buildOptions(const tinyxml2::XMLElement* objectData,
     for (const tinyxml2::XMLElement* child = objectData->FirstChildElement(); child;
          child = child->NextSiblingElement())
         if (csdNamed(child->Name(), "LabelBMFontFile_CNB"))
-            font = writeFileReference(child, builder);
+            font = writePlainFileReference(child, builder);
     if (font.IsNull())
-        font = writeEmptyReference(builder);
+        font = writePlainFileReference(nullptr, builder);
     const auto textText = builder->CreateString(text);
     return csb::CreateTextBMFontOptions(*builder, widgetOptions, font, textText, isLocalized).o;
 }
@@ -80,7 +80,7 @@ void TextBMFontReader::applyOptions(engine::Node* node, const flatbuffers::Table
     const csb::ResourceData* font = options->fileNameData();
     if (!font || font->resourceType() == 0) {
         // The font is only set when it makes an atlas; the atlas itself is not kept.
-        const std::string file = existingFileOf(font, "TextBMFontReader", "font");
+        const std::string file = sceneFileNamed("TextBMFontReader", "font", referencePath(font));
         if (engine::FontAtlas* atlas =
                 file.empty() ? nullptr : engine::FontAtlasCache::getFontAtlasFNT(file)) {
             label->setFntFile(file);

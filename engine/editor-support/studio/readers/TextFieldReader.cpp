@@ -113,9 +113,9 @@ uint32_t TextFieldReader::buildOptions(const tinyxml2::XMLElement* objectData,
     for (const tinyxml2::XMLElement* child = objectData->FirstChildElement(); child;
          child = child->NextSiblingElement())
         if (csdNamed(child->Name(), "FontResource"))
-            font = writeFileReference(child, builder);
+            font = writePlainFileReference(child, builder);
     if (font.IsNull())
-        font = writeEmptyReference(builder);
+        font = writePlainFileReference(nullptr, builder);
     const auto fontNameText = builder->CreateString(fontName);
     const auto textText = builder->CreateString(text);
     const auto placeHolderText = builder->CreateString(placeHolder);
@@ -153,7 +153,8 @@ void TextFieldReader::applyOptions(engine::Node* node, const flatbuffers::Table*
     field->setPasswordEnabled(options->passwordEnabled());
     if (options->passwordEnabled())
         field->setPasswordStyleText(textOf(options->passwordStyleText()).c_str());
-    const std::string fontFile = existingFileOf(options->fontResource(), "TextFieldReader", "font");
+    const std::string fontFile =
+        sceneFileNamed("TextFieldReader", "font", referencePath(options->fontResource()));
     if (!fontFile.empty())
         field->setFontName(fontFile);
 

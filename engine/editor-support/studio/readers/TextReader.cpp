@@ -143,14 +143,14 @@ uint32_t TextReader::buildOptions(const tinyxml2::XMLElement* objectData,
          child = child->NextSiblingElement()) {
         const char* name = child->Name();
         if (csdNamed(name, "FontResource"))
-            font = writeFileReference(child, builder);
+            font = writePlainFileReference(child, builder);
         else if (csdNamed(name, "OutlineColor"))
             readColorElement(child, outlineColor, true);
         else if (csdNamed(name, "ShadowColor"))
             readColorElement(child, shadowColor, true);
     }
     if (font.IsNull())
-        font = writeEmptyReference(builder);
+        font = writePlainFileReference(nullptr, builder);
     const auto fontNameText = builder->CreateString(fontName);
     const auto textText = builder->CreateString(text);
     const csb::Color outline(outlineColor.a, outlineColor.r, outlineColor.g, outlineColor.b);
@@ -175,7 +175,7 @@ void TextReader::applyOptions(engine::Node* node, const flatbuffers::Table* tabl
     if (!area.equals(engine::Size(0, 0)))
         label->setTextAreaSize(area);
     // A font file that is there wins over the font name; a refused name leaves the font alone.
-    const std::string fontFile = existingFileOf(options->fontResource(), "TextReader", "font");
+    const std::string fontFile = sceneFileNamed("TextReader", "font", referencePath(options->fontResource()));
     const std::string fontName = textOf(options->fontName());
     const std::string font = fontFile.empty() ? sceneFontOf(fontName, "TextReader") : fontFile;
     if (!font.empty() || fontName.empty())

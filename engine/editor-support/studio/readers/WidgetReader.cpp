@@ -439,29 +439,6 @@ std::string WidgetReader::binaryImageOf(BinaryJsonLoader* loader, BinaryJsonNode
     return resolveBinaryResourcePath(loader, reference, resourceType);
 }
 
-flatbuffers::Offset<csb::ResourceData>
-WidgetReader::writeFileReference(const tinyxml2::XMLElement* element, flatbuffers::FlatBufferBuilder* builder)
-{
-    auto pathText = builder->CreateString(csdString(element, "Path"));
-    auto plistText = builder->CreateString(csdString(element, "Plist"));
-    return csb::CreateResourceData(*builder, pathText, plistText, 0);
-}
-
-flatbuffers::Offset<csb::ResourceData>
-WidgetReader::writeEmptyReference(flatbuffers::FlatBufferBuilder* builder)
-{
-    auto pathText = builder->CreateString("");
-    auto plistText = builder->CreateString("");
-    return csb::CreateResourceData(*builder, pathText, plistText, 0);
-}
-
-std::string WidgetReader::existingFileOf(const csb::ResourceData* resource, const char* module,
-                                         const char* kind)
-{
-    const std::string path = resource ? textOf(resource->path()) : std::string();
-    return resolveSceneFile(module, kind, path, SceneFileScope::current());
-}
-
 namespace {
 
 std::string fontUnder(const std::string& folder, const std::string& name, const char* module,

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "editor-support/studio/readers/FileReferences.h"
 #include "editor-support/studio/readers/NodeReader.h"
 #include "widgets/Widget.h"
 
@@ -85,17 +86,6 @@ public:
     // An old-binary image reference: its first child the path, its third the resource type.
     std::string binaryImageOf(BinaryJsonLoader* loader, BinaryJsonNode* reference,
                               engine::ui::Widget::TextureResType& type);
-    // A font, char-map or bitmap-font file element ("Path", "Plist"): its "Type" is not read and the
-    // resource type written is 0; no sheet is recorded.
-    static flatbuffers::Offset<csb::ResourceData> writeFileReference(const tinyxml2::XMLElement* element,
-                                                                     flatbuffers::FlatBufferBuilder* builder);
-    // A reference with empty names, for an element the editor file leaves out.
-    static flatbuffers::Offset<csb::ResourceData>
-    writeEmptyReference(flatbuffers::FlatBufferBuilder* builder);
-    // The file of a font (or other plain file) reference when it is there under the resource
-    // roots, else ""; a name outside them is refused with one line.
-    static std::string existingFileOf(const csb::ResourceData* resource, const char* module,
-                                      const char* kind);
     // The font a file names: the font file when it is there under the resource roots (for a
     // legacy UI file, beside it), else a plain name (no folder in it) as a system font's name.
     // An absolute name or one climbing out with ".." is refused with one line; those and a path
