@@ -70,7 +70,7 @@ SIMPLE_ARG_KINDS = {
     "AnimationInfo": ("studio::timeline::AnimationInfo", None, "jsval_to_animationInfo"),
 }
 # Kinds whose conversion accepts undefined (the shape test must not expect them to fail).
-ACCEPT_UNDEFINED = {"bool", "function", "Value", "ValueMap", "ValueMapIntKey"}
+ACCEPT_UNDEFINED = {"bool", "function", "Value", "ValueMap", "ValueMapIntKey", "string_map"}
 # Kinds whose conversion raises an error of its own for undefined (the argument failure then keeps
 # that error, so the script sees its text).
 OWN_ERROR_ON_UNDEFINED = {"FontDefinition"}

@@ -105,7 +105,8 @@ testCase("refused arguments name the native and change nothing", function () {
         [function () { frame.setNode(5); }, "js_engine_studio_Frame_setNode : Error processing arguments"],
         [function () { frame.setNode({}); }, "Invalid Native Object"],
         [function () { frame.setTimeline("t"); }, "js_engine_studio_Frame_setTimeline : Error processing arguments"],
-        [function () { frame.setNode(ccs.ScaleFrame.create()); }, "Invalid Native Object"],
+        // A bound object of another class fails the conversion.
+        [function () { frame.setNode(ccs.ScaleFrame.create()); }, "js_engine_studio_Frame_setNode : Error processing arguments"],
         [function () { alpha.setAlpha(NaN); }, "js_engine_studio_AlphaFrame_setAlpha : Error processing arguments"],
         [function () { texture.setTextureName(true); }, "js_engine_studio_TextureFrame_setTextureName : Error processing arguments"],
         [function () { texture.setTextureName(null); }, "js_engine_studio_TextureFrame_setTextureName : Error processing arguments"],
