@@ -110,6 +110,19 @@ testCase("a second movement callback replaces the first; null and undefined sile
     });
 });
 
+testCase("the listener keeps its callback when the animation lets go of its user object", function () {
+    var armature = stagedWalker();
+    var animation = armature.getAnimation();
+    var kinds = [];
+    animation.setMovementEventCallFunc(function (who, kind) { kinds.push(kind); });
+    test.dropUserObject(animation);
+    test.step(1);
+    test.compactGC();
+    animation.play("wave");
+    test.step(40, 1 / 60);
+    assertEq(kinds.slice(0, 2), [0, 1], "still called, with the wrapper it was given");
+});
+
 testCase("frame events reach the script with the bone, the event and both frame indices", function () {
     var armature = stagedWalker();
     var animation = armature.getAnimation();
