@@ -201,6 +201,59 @@ testCase("the bone and display natives with several forms", function () {
     assert(ccs.BatchNode.create() !== ccs.BatchNode.create(), "two batch nodes");
 });
 
+testCase("a detector's collision bodies give their calculated vertices as plain points", function () {
+    // A texture record with a triangle contour under the name of the skin's image, which a bone
+    // then shows (the image needs the GL view).
+    test.openGLView();
+    var image = fixture("armature/rider_sheet.png");
+    var contour = ccs.ContourData.create();
+    contour.vertextList = [{x: 0, y: 0}, {x: 4, y: 0}, {x: 0, y: 4}];
+    var texture = ccs.TextureData.create();
+    texture.contourDataList = [contour];
+    manager.addTextureData(image.replace(/\.png$/, ""), texture);
+    var bone = ccs.Bone.create("holder");
+    bone.addDisplay(ccs.Skin.create(image), 0);
+    var detector = bone.getDisplayManager().getDecorativeDisplayByIndex(0).getColliderDetector();
+    assert(detector instanceof ccs.ColliderDetector, "the slot has a detector");
+    var bodies = detector.getColliderBodyList();
+    assertEq(bodies.length, 1, "the contour made a body");
+    var points = bodies[0].getCalculatedVertexList();
+    assertEq(points.length, 3, "one point per vertex: " + JSON.stringify(points));
+    assertEq(Object.keys(points[0]), ["x", "y"], "plain {x, y}");
+    assertEq(error(function () { bodies[0].getCalculatedVertexList(1); }), "wrong number of arguments: 1, was expecting 0");
+    test.captureLog();
+    assertEq(error(function () { ccs.ColliderBody.prototype.getCalculatedVertexList.call({}); }), "Invalid Native Object");
+    test.takeLog();
+});
+
+testCase("UI actions read from JSON text", function () {
+    var actions = ccs.ActionManager.getInstance();
+    var root = new cc.Node();
+    var json = JSON.stringify({actionlist: [{name: "blink", loop: true, unittime: 0.5, actionnodelist: []}]});
+    actions.initWithDictionaryEx("menu.json", json, root);
+    var action = actions.getActionByName("menu.json", "blink");
+    assert(action instanceof ccs.ActionObject, "the action is kept under its file");
+    assertEq([action.getName(), action.getLoop(), action.getUnitTime()], ["blink", true, 0.5], "read from the text");
+    actions.initWithDictionaryEx("broken.json", "{not json", root);
+    assertEq(actions.getActionByName("broken.json", "blink"), null, "a text that does not parse gives no actions");
+    test.captureLog();
+    [[function () { actions.initWithDictionaryEx("a.json", "{}"); },
+      "js_engine_studio_ActionManagerEx_initWithDictionaryEx : wrong number of arguments: 2, was expecting 3"],
+     [function () { actions.initWithDictionaryEx("a.json", "{}", null); },
+      "js_engine_studio_ActionManagerEx_initWithDictionaryEx : Error processing arguments"],
+     [function () { actions.initWithDictionaryEx("a.json", true, root); },
+      "js_engine_studio_ActionManagerEx_initWithDictionaryEx : Error processing arguments"],
+     [function () { actions.initWithDictionaryEx("a.json", "{}", {}); }, "Invalid Native Object"],
+     [function () { ccs.ActionManager.prototype.initWithDictionaryEx.call({}, "a", "{}", root); },
+      "js_engine_studio_ActionManagerEx_initWithDictionaryEx : Invalid Native Object"]]
+        .forEach(function (row) {
+            assertEq(error(row[0]), row[1], String(row[0]));
+        });
+    test.takeLog();
+    actions.releaseActions();
+    assertEq(actions.getActionByName("menu.json", "blink"), null, "released");
+});
+
 testCase("the data-manager singleton: one script object while it lives, unbound when destroyed", function () {
     var before = ccs.ArmatureDataManager.getInstance();
     assert(before === ccs.ArmatureDataManager.getInstance(), "the same object");
