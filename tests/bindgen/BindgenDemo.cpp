@@ -14,6 +14,7 @@ namespace bindgendemo {
 namespace {
 int s_demoLiveGadgets = 0;
 int s_demoLivePlains = 0;
+int s_demoLiveRecords = 0;
 } // namespace
 
 Gadget::Gadget()
@@ -77,6 +78,21 @@ Widget* Widget::create()
     }
     delete widget;
     return nullptr;
+}
+
+Record::Record()
+{
+    ++s_demoLiveRecords;
+}
+
+Record::~Record()
+{
+    --s_demoLiveRecords;
+}
+
+int Record::liveCount()
+{
+    return s_demoLiveRecords;
 }
 
 Plain::Plain(int value) : _value(value)

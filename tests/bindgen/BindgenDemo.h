@@ -6,8 +6,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "foundation/base/Map.h"
 #include "foundation/base/Ref.h"
+#include "foundation/base/Vector.h"
 #include "foundation/math/Vec2.h"
 #include "scripting/js-bindings/manual/jsb_js_api.h"
 
@@ -70,6 +73,35 @@ public:
 
 protected:
     Widget() = default;
+};
+
+// A plain record: public fields that scripts read and write as properties.
+class Record : public engine::Ref {
+public:
+    Record();
+    ~Record() override;
+    static int liveCount();
+
+    float x = 0;
+    int z = 0;
+    bool on = false;
+    std::string name;
+    std::vector<std::string> names;
+    std::vector<engine::Vec2> points;
+    engine::Vector<Gadget*> gadgets;
+    engine::Map<std::string, Gadget*> byName;
+};
+
+// Two public constructors.
+class Badge : public engine::Ref {
+public:
+    Badge() = default;
+    Badge(Gadget* owner, const char* label) : _owner(owner ? owner->getCount() : -1), _label(label) {}
+    std::string describe() const { return _label + ":" + std::to_string(_owner); }
+
+private:
+    int _owner = 0;
+    std::string _label = "none";
 };
 
 // Not reference-counted: the script object owns it.

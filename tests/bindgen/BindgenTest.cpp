@@ -13,6 +13,7 @@
 #include "foundation/base/AutoreleasePool.h"
 #include "jsb_demo_auto.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/jsb_proxy.h"
 
 namespace {
 
@@ -275,6 +276,125 @@ TEST_F(BindgenTest, ConstructorsPassTheirArgumentsToCtorAndWeakObjectsAreOwnedBy
     EXPECT_EQ(run("new demo.Plain('x')"), "threw: js_demo_Plain_constructor : Error processing arguments");
     EXPECT_EQ(run("new demo.Plain()"), "threw: js_demo_Plain_constructor : Error processing arguments")
         << "a missing constructor argument is undefined";
+}
+
+TEST_F(BindgenTest, ClassCheckedObjectArgumentsFailAsConversionsAndMoveToTheNextForm)
+{
+    for (const auto& [source, expected] : std::vector<std::pair<const char*, const char*>>{
+             {"var a = new demo.Gadget(), b = new demo.Gadget(); a.setPeerOfClass(b); a.getPeer() === b",
+              "true"},
+             {"var a = new demo.Gadget(); a.setPeerOfClass(new demo.Thing()); a.getPeer() instanceof "
+              "demo.Thing",
+              "true"},
+             {"var a = new demo.Gadget(); a.setPeerOfClass(null); a.getPeer()", "null"},
+             {"new demo.Gadget().setPeerOfClass(new demo.Plain(1))",
+              "threw: js_demo_Gadget_setPeerOfClass : Error processing arguments"},
+             {"new demo.Gadget().setPeerOfClass(5)",
+              "threw: js_demo_Gadget_setPeerOfClass : Error processing arguments"},
+             {"new demo.Gadget().setPeerOfClass({})", "threw: Invalid Native Object"},
+             // An object of another class moves on to the next form, which takes any value.
+             {"var g = new demo.Gadget(); g.setOfClass(new demo.Plain(1)); g.getLabel()", "other"},
+             {"var a = new demo.Gadget(), b = new demo.Gadget(); b.setCount(4); a.setOfClass(b); "
+              "a.getCount()",
+              "4"},
+             {"new demo.Gadget().setOfClass({})", "threw: Invalid Native Object"},
+         })
+        EXPECT_EQ(run(source), expected) << source;
+}
+
+TEST_F(BindgenTest, RecordFieldsReadAndWriteTheMembersAndStoreListsWhole)
+{
+    for (
+        const auto& [source, expected] : std::vector<std::pair<const char*, const char*>>{
+            {"var r = new demo.Record(); r.x = 3; r.x", "3"},
+            {"var r = new demo.Record(); r.x = 0.5; r.x", "0.5"},
+            {"var r = new demo.Record(); r.z = 2.9; r.z", "2"},
+            {"var r = new demo.Record(); r.z = -2.9; r.z", "-2"},
+            {"var r = new demo.Record(); r.on = 1; var a = r.on; r.on = 0; [a, r.on].join()", "true,false"},
+            {"var r = new demo.Record(); r.name = 'ab'; r.name = 12; r.name", "12"},
+            {"var r = new demo.Record(); r.name = 'ab'; try { r.name = true; } catch (e) { r.name + ' ' + "
+             "e.message }",
+             "ab js_set_Record_name : Error processing arguments"},
+            {"var r = new demo.Record(); r.names = ['a', 'b']; r.names.join()", "a,b"},
+            {"var r = new demo.Record(); r.names = ['a']; try { r.names = 'a'; } catch (e) { r.names + ' ' + "
+             "e.message }",
+             "a js_set_Record_names : Error processing arguments."},
+            {"var r = new demo.Record(); r.pointList = [{x: 1, y: 2}, 7, {x: 3, y: 4}]; "
+             "JSON.stringify(r.pointList)",
+             "[{\"x\":1,\"y\":2},{\"x\":3,\"y\":4}]"},
+            {"var r = new demo.Record(); r.pointList = [{x: 1, y: 2}]; try { r.pointList = 5; } catch (e) {} "
+             "r.pointList.length",
+             "1"},
+            {"var r = new demo.Record(); r.points = 5; r.pointList.length", "0"},
+            {"var r = new demo.Record(), g = new demo.Gadget(); r.gadgets = [g, demo.Thing.create()]; "
+             "[r.gadgets.length, r.gadgets[0] === g, r.gadgets[1] instanceof demo.Thing].join()",
+             "2,true,true"},
+            {"var r = new demo.Record(); r.gadgets = [new demo.Gadget()]; try { r.gadgets = [new "
+             "demo.Gadget(), "
+             "{}]; } catch (e) { r.gadgets.length + ' ' + e.message }",
+             "1 Invalid Native Object"},
+            {"var r = new demo.Record(); try { r.gadgets = [new demo.Plain(2)]; } catch (e) { e.message }",
+             "js_set_Record_gadgets : Error processing arguments"},
+            {"var r = new demo.Record(); try { r.gadgets = [null]; } catch (e) { e.message }",
+             "js_set_Record_gadgets : Error processing arguments"},
+            {"var r = new demo.Record(), g = new demo.Gadget(); r.byName = {walk: g, run: new "
+             "demo.Gadget()}; "
+             "Object.keys(r.byName).sort().join() + ' ' + (r.byName.walk === g)",
+             "run,walk true"},
+            {"var r = new demo.Record(); r.byName = {a: new demo.Gadget()}; r.byName = null; "
+             "Object.keys(r.byName).join()",
+             "a"},
+            {"var r = new demo.Record(); r.byName = {a: new demo.Gadget()}; try { r.byName = {b: 1}; } catch "
+             "(e) "
+             "{ Object.keys(r.byName).join() + ' ' + e.message }",
+             "a js_set_Record_byName : Error processing arguments."},
+            {"var r = new demo.Record(); try { r.byName = {b: {}}; } catch (e) { e.message }",
+             "js_set_Record_byName : Invalid Native Object."},
+            {"var r = new demo.Record(); try { r.byName = 3; } catch (e) { e.message }",
+             "js_set_Record_byName: the js value is not an object."},
+            {"demo.Record.prototype.x", "threw: js_get_Record_x : Invalid native object."},
+            {"demo.Record.prototype.x = 1", "threw: js_set_Record_x : Invalid native object."},
+        })
+        EXPECT_EQ(run(source), expected) << source;
+}
+
+TEST_F(BindgenTest, ListFieldsRetainWhatTheyHoldAndReleaseWhatTheyReplace)
+{
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    const int before = bindgendemo::Gadget::liveCount();
+    JS::RootedValue made(_cx);
+    ASSERT_TRUE(ScriptingCore::getInstance()->evalString(
+        "var keptRecord = new demo.Record(); keptRecord.gadgets = [demo.Gadget.create()]; "
+        "keptRecord.byName = {a: demo.Gadget.create()}; keptRecord",
+        &made));
+    auto* record = jsb_get_native<bindgendemo::Record>(made);
+    ASSERT_NE(record, nullptr);
+    record->retain();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(bindgendemo::Gadget::liveCount(), before + 2) << "the record holds what it was given";
+    EXPECT_EQ(run("keptRecord.gadgets[0].getCount() + keptRecord.byName.a.getCount()"), "2");
+    EXPECT_EQ(run("keptRecord.gadgets = []; keptRecord.byName = {}; 0"), "0");
+    EXPECT_EQ(bindgendemo::Gadget::liveCount(), before) << "what it held before is released";
+    record->release();
+}
+
+TEST_F(BindgenTest, OverloadedConstructorsTryTheirFormsInOrder)
+{
+    for (const auto& [source, expected] : std::vector<std::pair<const char*, const char*>>{
+             {"new demo.Badge().describe()", "none:0"},
+             {"var g = new demo.Gadget(); g.setCount(3); new demo.Badge(g, 'cap').describe()", "cap:3"},
+             {"new demo.Badge(null, 'cap').describe()", "cap:-1"},
+             {"new demo.Badge(1)", "threw: js_demo_Badge_constructor : wrong number of arguments"},
+             {"new demo.Badge(5, 'cap')", "threw: js_demo_Badge_constructor : wrong number of arguments"},
+             {"new demo.Badge(new demo.Plain(1), 'cap')",
+              "threw: js_demo_Badge_constructor : wrong number of arguments"},
+             {"new demo.Badge({}, 'cap')", "threw: Invalid Native Object"},
+             {"demo.Badge.prototype._ctor = function (a, b) { this.seen = b; }; var b = new demo.Badge(null, "
+              "'x'); "
+              "delete demo.Badge.prototype._ctor; b.seen",
+              "x"},
+         })
+        EXPECT_EQ(run(source), expected) << source;
 }
 
 // Runs last: it restarts the runtime. The structure conversions keep their property keys pinned in

@@ -101,6 +101,14 @@ class TableFaults(BindgenCase):
             ('"constructor": "weak"', "the weak constructor is for classes not derived from engine::Ref"),
             ('"ready": "initialised()"', "\"ready\" is a C++ condition over {self}"),
             ('"static_functions": [{"script": "s", "before_ready": True}]', "before_ready is for prototype natives"),
+            ('"fields": [{"script": "x", "kind": "double"}]', "field x: unknown field kind 'double'"),
+            ('"fields": [{"script": "x"}]', "a field is a dict with the keys"),
+            ('"fields": [{"script": "x", "kind": "int"}, {"script": "x", "kind": "float"}]', "field x listed twice"),
+            ('"fields": [{"script": "x", "field": "a.b", "kind": "int"}]', "script and field are names"),
+            ('"constructor_forms": [{"args": []}]', "at least two forms"),
+            ('"constructor": "silent", "constructor_forms": [{"args": []}, {"args": ["int a"]}]',
+             "constructor_forms replace constructor_args"),
+            ('"constructor_forms": [{"args": []}, {"args": ["int a = 1"]}]', "plain arguments without defaults"),
         ]:
             with self.subTest(extra=extra):
                 self.table(extra=extra)

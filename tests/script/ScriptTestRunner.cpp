@@ -22,6 +22,7 @@
 
 #include "ScriptTestBindings.h"
 #include "director/Director.h"
+#include "editor-support/studio/readers/ReaderRegistry.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
@@ -152,6 +153,7 @@ int main(int argc, char** argv)
     scripttest::RunState& state = scripttest::runState();
     state.tempDir = tempTemplate;
     const long refsAtStart = engine::Ref::liveObjectCount();
+    const int readersAtStart = studio::readerInstanceCount();
 
     auto* application = new ScriptTestApplication(options);
     scripttest::stepFrame(0.0);
@@ -176,7 +178,9 @@ int main(int argc, char** argv)
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
     engine::ScriptEngineManager::destroyInstance();
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
-    const long leakedRefs = engine::Ref::liveObjectCount() - refsAtStart;
+    // Scene readers are singletons the process keeps.
+    const long leakedRefs =
+        engine::Ref::liveObjectCount() - refsAtStart - (studio::readerInstanceCount() - readersAtStart);
 
     int status = 0;
     if (state.failures > 0)

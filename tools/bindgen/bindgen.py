@@ -70,11 +70,14 @@ SIMPLE_ARG_KINDS = {
     "AnimationInfo": ("studio::timeline::AnimationInfo", None, "jsval_to_animationInfo"),
 }
 # Kinds whose conversion accepts undefined (the shape test must not expect them to fail).
-ACCEPT_UNDEFINED = {"bool", "function", "Value", "ValueMap", "ValueMapIntKey"}
+ACCEPT_UNDEFINED = {"bool", "function", "Value", "ValueMap", "ValueMapIntKey", "string_map"}
 # Kinds whose conversion raises an error of its own for undefined (the argument failure then keeps
 # that error, so the script sees its text).
 OWN_ERROR_ON_UNDEFINED = {"FontDefinition"}
-TYPED_ARG_KINDS = {"object", "enum", "vector", "opaque"}
+TYPED_ARG_KINDS = {"object", "checked", "enum", "vector", "opaque"}
+# Bound-object kinds: `object` (a native object of another class is the object failure in a native
+# with one form), `checked` (it is a failed conversion there), `opaque` (no definition to test).
+OBJECT_ARG_KINDS = {"object", "checked", "opaque"}
 # `cstring`: converted as `string`, passed as a `const char*` into the converted text (a default, such
 # as nullptr, when an optional one is not passed).
 
@@ -145,12 +148,17 @@ RESERVED_LOCALS = {"cx", "args", "argc", "vp", "cobj", "ok", "result", "function
 
 CLASS_KEYS = {"script", "native", "header", "parent", "constructor", "constructor_args", "extend", "ctor",
               "is_ref", "debug_name", "class_name", "functions", "static_functions", "sample",
-              "constructor_check", "constructor_call", "finalize", "ready"}
+              "constructor_check", "constructor_call", "finalize", "ready", "fields", "constructor_forms"}
 FUNCTION_KEYS = {"script", "native", "args", "call", "result", "forms", "arity", "count_report", "manual",
                  "check", "access", "property", "before_ready"}
 # A hand-written native is named, counted and placed by its entry; everything else is its own.
 MANUAL_KEYS = {"script", "manual", "arity", "property"}
 FORM_KEYS = {"args", "call", "result", "check"}
+FIELD_KEYS = {"script", "field", "kind"}
+# Field kinds: a public member of a plain record read and written through an accessor property.
+# Lists and maps are built aside and stored whole, so a failed element leaves the member as it was.
+SIMPLE_FIELD_KINDS = {"float", "int", "bool", "string", "string_vector", "Vec2_vector"}
+TYPED_FIELD_KINDS = {"vector", "map"}
 CONSTRUCTOR_KINDS = {"native", "silent", "unavailable", "weak"}
 # "property" of a function: the attributes it is defined with (the frame's constants).
 PROPERTY_ATTRS = {
@@ -217,6 +225,16 @@ class Function:
         for form in self.forms:
             counts.update(range(form.required(), len(form.args) + 1))
         return sorted(counts)
+
+
+class Field:
+    """A public member of a record class, reached through an accessor property."""
+
+    def __init__(self):
+        self.script = None
+        self.member = None
+        self.kind = None
+        self.type = None
 
 
 class BoundClass:
@@ -462,6 +480,25 @@ class Module:
                     raise BindgenError("%s: a protected call names a member" % where)
         return fn
 
+    def parse_field(self, spec, where):
+        if not isinstance(spec, dict) or set(spec) - FIELD_KEYS or "script" not in spec or "kind" not in spec:
+            raise BindgenError("%s: a field is a dict with the keys %s (script and kind required)"
+                               % (where, ", ".join(sorted(FIELD_KEYS))))
+        f = Field()
+        f.script = spec["script"]
+        f.member = spec.get("field", f.script)
+        where = "%s: field %s" % (where, f.script)
+        if not re.match(r"^\w+$", str(f.script)) or not re.match(r"^\w+$", str(f.member)):
+            raise BindgenError("%s: script and field are names" % where)
+        words = str(spec["kind"]).split()
+        if len(words) == 1 and words[0] in SIMPLE_FIELD_KINDS:
+            f.kind = words[0]
+        elif len(words) == 2 and words[0] in TYPED_FIELD_KINDS:
+            f.kind, f.type = words[0], self.qualify(words[1])
+        else:
+            raise BindgenError("%s: unknown field kind %r (see tools/bindgen/README.md)" % (where, spec["kind"]))
+        return f
+
     def parse_class(self, spec, path):
         where = os.path.relpath(path)
         if not isinstance(spec, dict):
@@ -511,6 +548,28 @@ class Module:
             raise BindgenError("%s: \"ready\" is a C++ condition over {self}" % where)
         c.debug_name = spec.get("debug_name", c.native)
         c.class_name = spec.get("class_name", c.cls)
+        c.fields = [self.parse_field(f, where) for f in spec.get("fields", [])]
+        seen_fields = set()
+        for f in c.fields:
+            if f.script in seen_fields:
+                raise BindgenError("%s: field %s listed twice" % (where, f.script))
+            seen_fields.add(f.script)
+        c.constructor_forms = []
+        if "constructor_forms" in spec:
+            if c.constructor != "native" or c.constructor_args or c.ctor:
+                raise BindgenError("%s: constructor_forms replace constructor_args of a \"native\" constructor without ctor"
+                                   % where)
+            forms = spec["constructor_forms"]
+            if not isinstance(forms, list) or len(forms) < 2:
+                raise BindgenError("%s: constructor_forms is a list of at least two forms" % where)
+            for i, form in enumerate(forms):
+                fwhere = "%s: constructor form %d" % (where, i + 1)
+                if not isinstance(form, dict) or set(form) - {"args", "call"}:
+                    raise BindgenError("%s: a constructor form is a dict with the keys args, call" % fwhere)
+                args = [self.parse_arg(a, fwhere) for a in form.get("args", [])]
+                if any(a.default is not None or a.kind in ("function", "raw", "out") for a in args):
+                    raise BindgenError("%s: constructor forms take plain arguments without defaults" % fwhere)
+                c.constructor_forms.append(Form(args, form.get("call"), None))
         c.functions = [self.parse_function(c, f, False, where) for f in spec.get("functions", [])]
         c.static_functions = [self.parse_function(c, f, True, where) for f in spec.get("static_functions", [])]
         sample = spec.get("sample")
@@ -773,7 +832,7 @@ def arg_declaration(arg, name):
         return "std::string %sText;\n%sconst char* %s = %s;" % (name, "{indent}", name, arg.default or "nullptr")
     if arg.kind == "bool":
         return "bool %s = %s;" % (name, arg.default or "false")
-    if arg.kind in ("object", "opaque"):
+    if arg.kind in OBJECT_ARG_KINDS:
         return "%s* %s = %s;" % (arg.type, name, arg.default or "nullptr")
     if arg.kind == "enum":
         return "%s %s%s;" % (arg.type, name, " = " + arg.default if arg.default else "{}")
@@ -946,11 +1005,14 @@ def emit_collected_arg(e, indent, a, n, value, name, declared):
         e("%s%s = JS::ToBoolean(%s);" % (indent, n if declared else "const bool " + n, value))
     elif a.kind == "function":
         emit_callback(e, indent, a, n, value)
-    elif a.kind in ("object", "opaque"):
+    elif a.kind in OBJECT_ARG_KINDS:
         if not declared:
             e("%s%s" % (indent, arg_declaration(a, n)))
         e("%sconst JsbObjectArg %sState = %s(%s, &%s);" % (indent, n, object_conversion(a), value, n))
-        e("%sif (%sState == JsbObjectArg::noNative || %sState == JsbObjectArg::otherClass)" % (indent, n, n))
+        if a.kind == "checked":
+            e("%sif (%sState == JsbObjectArg::noNative)" % (indent, n))
+        else:
+            e("%sif (%sState == JsbObjectArg::noNative || %sState == JsbObjectArg::otherClass)" % (indent, n, n))
         e("%s    return JSB_FAIL_OBJECT(cx, \"%s\");" % (indent, name))
         e("%sok &= %sState == JsbObjectArg::ok;" % (indent, n))
     else:
@@ -1047,7 +1109,7 @@ def emit_forms(e, c, fn, name):
                 e("%sconst bool %s = JS::ToBoolean(%s);" % (ind, n, value))
             elif a.kind == "function":
                 emit_callback(e, ind, a, n, value)
-            elif a.kind in ("object", "opaque"):
+            elif a.kind in OBJECT_ARG_KINDS:
                 e("%s%s" % (ind, arg_declaration(a, n)))
                 e("%sconst JsbObjectArg %sState = %s(%s, &%s);" % (ind, n, object_conversion(a), value, n))
                 e("%sif (%sState == JsbObjectArg::noNative)" % (ind, n))
@@ -1099,6 +1161,123 @@ def emit_native(e, c, fn):
     e()
 
 
+def field_native(c, f, verb):
+    """js_get_<Class>_<member> and js_set_<Class>_<member>: the accessor natives, named after the
+    member (the script name may differ), which their messages begin with."""
+    return "js_%s_%s_%s" % (verb, c.cls, f.member)
+
+
+def emit_field(e, c, f):
+    getter, setter = field_native(c, f, "get"), field_native(c, f, "set")
+    member = "cobj->%s" % f.member
+    emit_native_head(e, getter)
+    e("    %s* cobj = jsb_get_native_this<%s>(args);" % (c.native, c.native))
+    e("    if (!cobj)")
+    e("        return jsb_fail_no_native(cx, \"%s\");" % getter)
+    if f.kind == "float":
+        e("    args.rval().setNumber(static_cast<double>(%s));" % member)
+    elif f.kind == "int":
+        e("    args.rval().setInt32(static_cast<int32_t>(%s));" % member)
+    elif f.kind == "bool":
+        e("    args.rval().setBoolean(%s);" % member)
+    else:
+        value = {"string": "std_string_to_jsval(cx, %s)", "string_vector": "std_vector_string_to_jsval(cx, %s)",
+                 "Vec2_vector": "jsb_points_to_jsval(cx, %s)", "vector": "ccvector_to_jsval(cx, %s)",
+                 "map": "jsb_ccmap_copy_to_jsval(cx, %s)"}[f.kind] % member
+        e("    args.rval().set(%s);" % value)
+        if f.kind != "string":
+            # The array or object could not be made: nothing to give, and nothing to say.
+            e("    if (args.rval().isNull())")
+            e("        return jsb_fail_silent(cx);")
+    e("    return true;")
+    e("}")
+    e()
+    emit_native_head(e, setter)
+    e("    %s* cobj = jsb_get_native_this<%s>(args);" % (c.native, c.native))
+    e("    if (!cobj)")
+    e("        return jsb_fail_no_native(cx, \"%s\");" % setter)
+    e("    JS::RootedValue value(cx, args.get(0));")
+    if f.kind == "float":
+        e("    double number = 0;")
+        e("    if (!JS::ToNumber(cx, value, &number))")
+        e("        return false;")
+        e("    %s = static_cast<float>(number);" % member)
+    elif f.kind == "int":
+        e("    int32_t number = 0;")
+        e("    if (!JS::ToInt32(cx, value, &number))")
+        e("        return false;")
+        e("    %s = number;" % member)
+    elif f.kind == "bool":
+        e("    %s = JS::ToBoolean(value);" % member)
+    elif f.kind == "string":
+        e("    std::string text;")
+        e("    if (!jsval_to_std_string(cx, value, &text))")
+        e("        return JSB_FAIL_ARGS(cx, \"%s\");" % setter)
+        e("    %s = std::move(text);" % member)
+    elif f.kind == "string_vector":
+        e("    std::vector<std::string> list;")
+        e("    if (!jsval_to_std_vector_string(cx, value, &list))")
+        e("        return jsb_fail_args_stop(cx, __FILE__, __LINE__, \"%s\");" % setter)
+        e("    %s = std::move(list);" % member)
+    elif f.kind == "Vec2_vector":
+        e("    std::vector<engine::Vec2> points;")
+        e("    if (!jsb_points_from_jsval(cx, value, &points))")
+        e("        return jsb_fail_silent(cx);")
+        e("    %s = std::move(points);" % member)
+    elif f.kind == "vector":
+        e("    engine::Vector<%s*> list;" % f.type)
+        e("    if (!jsb_ccvector_from_jsval(cx, value, \"%s\", &list))" % setter)
+        e("        return false;")
+        e("    %s = list;" % member)
+    elif f.kind == "map":
+        e("    if (value.isNullOrUndefined()) {")
+        e("        args.rval().setUndefined();")
+        e("        return true;")
+        e("    }")
+        e("    engine::Map<std::string, %s*> map;" % f.type)
+        e("    if (!jsb_ccmap_from_jsval(cx, value, \"%s\", &map))" % setter)
+        e("        return false;")
+        e("    %s = map;" % member)
+    e("    args.rval().setUndefined();")
+    e("    return true;")
+    e("}")
+    e()
+
+
+def emit_constructor_forms(e, c, name):
+    """The constructor of a class with several engine constructors: forms tried in table order as in
+    an overloaded native; none fitting is the no-match failure."""
+    for form in c.constructor_forms:
+        names = arg_names(form)
+        e("    if (argc == %d) {" % len(form.args))
+        e("        jsb_next_form(cx);")
+        e("        do {")
+        ind = "            "
+        for i, (a, n) in enumerate(zip(form.args, names)):
+            value = "args[%d]" % i
+            if a.kind == "bool":
+                e("%sconst bool %s = JS::ToBoolean(%s);" % (ind, n, value))
+            elif a.kind in OBJECT_ARG_KINDS:
+                e("%s%s" % (ind, arg_declaration(a, n)))
+                e("%sconst JsbObjectArg %sState = %s(%s, &%s);" % (ind, n, object_conversion(a), value, n))
+                e("%sif (%sState == JsbObjectArg::noNative)" % (ind, n))
+                e("%s    return JSB_FAIL_OBJECT(cx, \"%s\");" % (ind, name))
+                e("%sif (%sState != JsbObjectArg::ok)" % (ind, n))
+                e("%s    break;" % ind)
+            else:
+                e("%s%s" % (ind, arg_declaration(a, n).replace("{indent}", ind)))
+                e("%sif (!%s)" % (ind, conversion_call(a, n, value)))
+                e("%s    break;" % ind)
+        call = substitute(c, form.call, names) if form.call else ", ".join(names)
+        e("%sauto* cobj = jsb_new_native<%s>(%s);" % (ind, c.native, call))
+        e("%sif (!cobj)" % ind)
+        e("%s    return jsb_fail_alloc(cx, \"%s\");" % (ind, name))
+        e("%sreturn jsb_construct(cx, args, cobj, \"%s\");" % (ind, c.debug_name))
+        e("        } while (false);")
+        e("    }")
+    e("    return jsb_fail_no_match(cx, \"%s\");" % name)
+
+
 def emit_constructor_args(e, c, name):
     """Converts the engine constructor's arguments (undefined when not passed); returns their names."""
     names = arg_names(Form(c.constructor_args, None, None))
@@ -1130,6 +1309,11 @@ def emit_constructor(e, c):
         return
     name = class_native_name(c, "constructor")
     emit_native_head(e, name)
+    if c.constructor_forms:
+        emit_constructor_forms(e, c, name)
+        e("}")
+        e()
+        return
     names = emit_constructor_args(e, c, name)
     if c.constructor == "weak":
         e("    auto* cobj = new (std::nothrow) %s(%s);" % (c.native, ", ".join(names)))
@@ -1143,6 +1327,10 @@ def emit_constructor(e, c):
         e("    return jsb_construct(cx, args, cobj, \"%s\");" % c.debug_name)
     e("}")
     e()
+    emit_ctor(e, c)
+
+
+def emit_ctor(e, c):
     if c.ctor:
         name = class_native_name(c, "ctor")
         emit_native_head(e, name)
@@ -1191,7 +1379,15 @@ def emit_register(e, c):
     emit_spec_table(e, c, c.functions, "methods", c.ctor)
     if c.static_functions:
         emit_spec_table(e, c, c.static_functions, "staticMethods", False)
-    e("    static const JSPropertySpec properties[] = {JS_PS_END};")
+    if c.fields:
+        e("    static const JSPropertySpec properties[] = {")
+        for f in c.fields:
+            e("        JS_PSGS(\"%s\", %s, %s, JSPROP_ENUMERATE | JSPROP_PERMANENT),"
+              % (f.script, field_native(c, f, "get"), field_native(c, f, "set")))
+        e("        JS_PS_END,")
+        e("    };")
+    else:
+        e("    static const JSPropertySpec properties[] = {JS_PS_END};")
     if c.finalize:
         e("    static const JSClassOps finalizingOps = {nullptr, nullptr, nullptr, nullptr, nullptr,")
         e("                                             nullptr, jsb_finalize_weak<%s>, nullptr, nullptr, nullptr};"
@@ -1238,6 +1434,11 @@ def generate_table(m, stem, path, classes, root):
     for c in classes:
         for h in c.headers:
             include(h)
+        for f in c.fields:
+            named = getattr(m, "by_native", {}).get(f.type)
+            if named is not None:
+                for h in named.headers:
+                    include(h)
         for fn in c.functions + c.static_functions:
             for form in fn.forms:
                 kinds = [a.kind for a in form.args] + [a.inner.kind for a in form.args if a.inner]
@@ -1280,6 +1481,8 @@ def generate_table(m, stem, path, classes, root):
             emit_native(e, c, fn)
         for fn in c.static_functions:
             emit_native(e, c, fn)
+        for f in c.fields:
+            emit_field(e, c, f)
         emit_constructor(e, c)
         emit_register(e, c)
     return e.text()
@@ -1306,6 +1509,9 @@ def generate_header(m, root):
                 continue
             declared.add(native_name(c, fn))
             e(NATIVE_SIGNATURE % native_name(c, fn) + ";")
+        for f in c.fields:
+            e(NATIVE_SIGNATURE % field_native(c, f, "get") + ";")
+            e(NATIVE_SIGNATURE % field_native(c, f, "set") + ";")
         if c.constructor != "silent":
             e(NATIVE_SIGNATURE % constructor_native(c) + ";")
         if c.ctor:
@@ -1400,6 +1606,9 @@ def generate_manifest(m):
     classes = [{"className": c.script, "native": c.native, "prototype": script_path(c), "classNameValue": c.class_name,
                 "isRef": c.is_ref, "constructor": c.constructor, "extend": c.extend, "ctor": c.ctor,
                 "constructorArgs": len(c.constructor_args),
+                "constructorCounts": sorted({len(f.args) for f in c.constructor_forms}),
+                "fields": [{"name": f.script, "getter": field_native(c, f, "get"), "setter": field_native(c, f, "set"),
+                            "kind": f.kind} for f in c.fields],
                 "parent": script_path(c.parent_class) if c.parent_class is not None else None, "sample": c.sample}
                for c in m.registered]
     body = json.dumps({"module": m.name, "namespace": m.namespace, "classes": classes, "natives": entries},

@@ -26,6 +26,12 @@
                 {"script": "setPeer", "args": ["object Gadget peer"]},
                 {"script": "setPeerChecked", "call": "setPeer", "native": "setPeerChecked",
                  "args": ["object Gadget peer"], "check": "{0} != nullptr"},
+                {"script": "setPeerOfClass", "call": "setPeer", "native": "setPeerOfClass",
+                 "args": ["checked Gadget peer"]},
+                {"script": "setOfClass", "native": "setOfClass", "call": "set", "forms": [
+                    {"args": ["checked Gadget other"]},
+                    {"args": ["bool flag"], "call": "{self}->set(std::string({0} ? \"other\" : \"none\"))"},
+                ]},
                 {"script": "spawn", "result": "owned object Gadget"},
                 {"script": "split", "args": ["out int half"], "result": "bool"},
                 {"script": "fill", "args": ["raw const unsigned char* data", "int length"]},
@@ -51,6 +57,37 @@
             ],
             "static_functions": [
                 {"script": "create", "result": "new object Widget"},
+            ],
+        },
+        {
+            "script": "Record",
+            "native": "bindgendemo::Record",
+            "header": "bindgen/BindgenDemo.h",
+            "fields": [
+                {"script": "x", "kind": "float"},
+                {"script": "z", "kind": "int"},
+                {"script": "on", "kind": "bool"},
+                {"script": "name", "kind": "string"},
+                {"script": "names", "kind": "string_vector"},
+                # The script name differs from the member, which names the accessors.
+                {"script": "pointList", "field": "points", "kind": "Vec2_vector"},
+                {"script": "gadgets", "kind": "vector Gadget"},
+                {"script": "byName", "kind": "map Gadget"},
+            ],
+            "static_functions": [
+                {"script": "liveCount", "result": "int"},
+            ],
+        },
+        {
+            "script": "Badge",
+            "native": "bindgendemo::Badge",
+            "header": "bindgen/BindgenDemo.h",
+            "constructor_forms": [
+                {"args": []},
+                {"args": ["checked Gadget owner", "cstring label"]},
+            ],
+            "functions": [
+                {"script": "describe", "result": "string"},
             ],
         },
         {

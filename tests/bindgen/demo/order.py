@@ -3,6 +3,8 @@
     "order": [
         "Gadget",
         ("Thing", "Widget"),
+        "Record",
+        "Badge",
         "Plain",
     ],
 }

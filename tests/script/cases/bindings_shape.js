@@ -164,6 +164,36 @@ manifests.forEach(function (manifest) {
             fail(failures.length + " fault(s):\n    " + failures.join("\n    "));
     });
 
+    testCase("every record field of " + ns + " refuses an object without a native record and keeps what it is given", function () {
+        var failures = [];
+        // A value each kind stores as it is, and reads back the same.
+        var probes = {float: 0.5, int: 3, bool: true, string: "probe", string_vector: ["a"], Vec2_vector: [{x: 1, y: 2}],
+                      vector: [], map: {}};
+        manifest.classes.forEach(function (c) {
+            if (!c.fields.length)
+                return;
+            var proto = valueOf(c.prototype);
+            var sample = c.sample === null ? null : valueOf(c.sample);
+            c.fields.forEach(function (f) {
+                var where = ns + "." + c.className + "." + f.name;
+                var got = messageOf(function () { return proto[f.name]; });
+                if (got !== f.getter + " : Invalid native object.")
+                    failures.push(where + " (get on the prototype): " + got);
+                got = messageOf(function () { proto[f.name] = probes[f.kind]; });
+                if (got !== f.setter + " : Invalid native object.")
+                    failures.push(where + " (set on the prototype): " + got);
+                if (!sample)
+                    return;
+                sample[f.name] = probes[f.kind];
+                if (JSON.stringify(sample[f.name]) !== JSON.stringify(probes[f.kind]))
+                    failures.push(where + ": stored " + JSON.stringify(probes[f.kind]) + ", read " +
+                                  JSON.stringify(sample[f.name]));
+            });
+        });
+        if (failures.length)
+            fail(failures.length + " fault(s):\n    " + failures.join("\n    "));
+    });
+
     testCase("every constructor of " + ns + " answers new as its kind says", function () {
         var failures = [];
         test.captureLog();

@@ -105,7 +105,8 @@ testCase("refused arguments name the native and change nothing", function () {
         [function () { frame.setNode(5); }, "js_engine_studio_Frame_setNode : Error processing arguments"],
         [function () { frame.setNode({}); }, "Invalid Native Object"],
         [function () { frame.setTimeline("t"); }, "js_engine_studio_Frame_setTimeline : Error processing arguments"],
-        [function () { frame.setNode(ccs.ScaleFrame.create()); }, "Invalid Native Object"],
+        // A bound object of another class fails the conversion.
+        [function () { frame.setNode(ccs.ScaleFrame.create()); }, "js_engine_studio_Frame_setNode : Error processing arguments"],
         [function () { alpha.setAlpha(NaN); }, "js_engine_studio_AlphaFrame_setAlpha : Error processing arguments"],
         [function () { texture.setTextureName(true); }, "js_engine_studio_TextureFrame_setTextureName : Error processing arguments"],
         [function () { texture.setTextureName(null); }, "js_engine_studio_TextureFrame_setTextureName : Error processing arguments"],
@@ -123,4 +124,21 @@ testCase("refused arguments name the native and change nothing", function () {
     test.takeLog();
     assertEq([alpha.getAlpha(), texture.getTextureName(), frame.getFrameIndex(), frame.getNode()], [7, "a.png", 2, null],
              "nothing changed");
+});
+
+testCase("easing parameters go in and out as arrays of numbers", function () {
+    var frame = ccs.PositionFrame.create();
+    assertEq(frame.getEasingParams(), [], "none at first");
+    frame.setEasingParams([1, 2.5]);
+    assertEq(frame.getEasingParams(), [1, 2.5], "stored in order");
+    assertThrows(function () { frame.setEasingParams(5); });
+    assertEq(frame.getEasingParams(), [1, 2.5], "a value that is no array changes nothing");
+    assertEq(error(function () { frame.setEasingParams(); }), "wrong number of arguments: 0, was expecting 1");
+    assertEq(error(function () { frame.getEasingParams(1); }), "wrong number of arguments: 1, was expecting 0");
+    test.captureLog();
+    assertEq(error(function () { frame.setEasingParams([1, {valueOf: function () { throw new Error("no"); }}]); }),
+             "no", "a failing element keeps its own error");
+    assertEq(frame.getEasingParams(), [1, 2.5], "and changes nothing");
+    assertEq(error(function () { ccs.Frame.prototype.getEasingParams.call({}); }), "Invalid Native Object");
+    test.takeLog();
 });

@@ -63,6 +63,53 @@ testCase("every ccs class chains to its parent and carries its markers", functio
     });
 });
 
+// The armature, display, node, loader and component classes: [parent prototype, _className,
+// __is_ref, extend].
+var ARMATURE_SHAPES = {
+    BoneNode: [cc.Node.prototype, "BoneNode", true, true],
+    SkeletonNode: ["BoneNode", "SkeletonNode", true, true],
+    ProcessBase: [Object.prototype, "ProcessBase", true, false],
+    Tween: ["ProcessBase", "Tween", true, false],
+    ContourData: [Object.prototype, "ContourData", true, false],
+    MovementData: [Object.prototype, "MovementData", true, false],
+    ArmatureDataManager: [Object.prototype, "ArmatureDataManager", true, false],
+    CSLoader: [Object.prototype, "CSLoader", false, false],
+    ColliderBody: [Object.prototype, "ColliderBody", true, false],
+    DecorativeDisplay: [Object.prototype, "DecorativeDisplay", true, false],
+    ColliderDetector: [Object.prototype, "ColliderDetector", true, false],
+    BatchNode: [cc.Node.prototype, "BatchNode", true, false],
+    ActionObject: [Object.prototype, "ActionObject", true, false],
+    Skin: [cc.Sprite.prototype, "Skin", true, false],
+    DisplayManager: [Object.prototype, "DisplayManager", true, false],
+    ArmatureAnimation: ["ProcessBase", "ArmatureAnimation", true, false],
+    Armature: [cc.Node.prototype, "Armature", true, true],
+    ActionManager: [Object.prototype, "ActionManagerEx", true, false],
+    Bone: [cc.Node.prototype, "Bone", true, false],
+    TextureData: [Object.prototype, "TextureData", true, false],
+    ComExtensionData: [cc.Component.prototype, "ComExtensionData", true, false],
+    AnimationData: [Object.prototype, "AnimationData", true, false],
+    BaseData: [Object.prototype, "BaseData", true, false],
+};
+
+testCase("the armature, node, loader and component classes chain to their parents with their markers", function () {
+    Object.keys(ARMATURE_SHAPES).forEach(function (name) {
+        var shape = ARMATURE_SHAPES[name];
+        var proto = ccs[name].prototype;
+        var parent = typeof shape[0] === "string" ? ccs[shape[0]].prototype : shape[0];
+        assert(Object.getPrototypeOf(proto) === parent, name + ": parent prototype");
+        assertEq([proto._className, proto.__nativeObj, proto.__is_ref], [shape[1], true, shape[2]], name + ": markers");
+        assertEq(ccs[name].extend === cc.Class.extend, shape[3], name + ": extend");
+        assertEq(Object.prototype.hasOwnProperty.call(proto, "ctor"), shape[3], name + ": its own ctor with extend");
+    });
+});
+
+testCase("the refused constructors fail catchably and without a message", function () {
+    ["ArmatureDataManager", "CSLoader", "ColliderBody", "DecorativeDisplay", "ColliderDetector", "BatchNode",
+     "ActionManager"].forEach(function (name) {
+        assertEq(error(function () { new ccs[name](); }), "", "new ccs." + name);
+    });
+});
+
 testCase("new ccs.Frame() says that the class cannot be constructed, catchably", function () {
     var message = null;
     try {

@@ -13,6 +13,7 @@
 #include <new>
 
 #include "director/Director.h"
+#include "editor-support/studio/armature/ArmatureAnimation.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventFocus.h"
@@ -620,6 +621,18 @@ bool stbCompactGC(JSContext*, unsigned argc, JS::Value* vp)
     return true;
 }
 
+// test.dropUserObject(animation): the armature animation lets go of its user object, as engine
+// code may do at any time, while its listeners stay set.
+bool stbDropUserObject(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    auto* animation = stbArg<studio::ArmatureAnimation>(args, 0);
+    JSB_PRECONDITION2(animation, cx, "test.dropUserObject : Invalid Native Object");
+    animation->setUserObject(nullptr);
+    args.rval().setUndefined();
+    return true;
+}
+
 bool stbUnroot(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -989,6 +1002,7 @@ const JSFunctionSpec kStbTestFunctions[] = {JS_FN("step", stbStep, 0, 0),
                                             JS_FN("taskPoolsMade", stbCount<stbTaskPoolsMade>, 0, 0),
                                             JS_FN("compactGC", stbCompactGC, 0, 0),
                                             JS_FN("unroot", stbUnroot, 1, 0),
+                                            JS_FN("dropUserObject", stbDropUserObject, 1, 0),
                                             JS_FN("hold", stbHold, 1, 0),
                                             JS_FN("held", stbHeld, 1, 0),
                                             JS_FN("releaseHeld", stbReleaseHeld, 0, 0),

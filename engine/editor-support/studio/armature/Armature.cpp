@@ -231,7 +231,9 @@ void Armature::setParentBone(Bone* parentBone)
 
 void Armature::update(float dt)
 {
-    _animation->update(dt);
+    // An armature made without init (a script's new) has no animation, and may still be staged.
+    if (_animation)
+        _animation->update(dt);
     for (Bone* bone : _topBoneList)
         bone->update(dt);
     _armatureTransformDirty = false;

@@ -17,8 +17,11 @@ ProjectNodeReader* sharedProjectNodeReader = nullptr;
 
 ProjectNodeReader* ProjectNodeReader::getInstance()
 {
-    if (!sharedProjectNodeReader)
+    if (!sharedProjectNodeReader) {
         sharedProjectNodeReader = new (std::nothrow) ProjectNodeReader();
+        if (sharedProjectNodeReader)
+            noteReaderInstanceMade();
+    }
     return sharedProjectNodeReader;
 }
 

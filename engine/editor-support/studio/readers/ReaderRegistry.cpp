@@ -16,6 +16,20 @@ engine::Ref* createReaderObject(const std::string& className)
 
 } // namespace
 
+namespace {
+int s_readerInstances = 0;
+} // namespace
+
+int readerInstanceCount()
+{
+    return s_readerInstances;
+}
+
+void noteReaderInstanceMade()
+{
+    ++s_readerInstances;
+}
+
 NodeReaderProtocol* findNodeReader(const std::string& className)
 {
     return dynamic_cast<NodeReaderProtocol*>(createReaderObject(className));

@@ -25,6 +25,12 @@ NodeReaderProtocol* findNodeReader(const std::string& className);
 // The same for the widget part of a reader.
 WidgetReaderProtocol* findWidgetReader(const std::string& className);
 
+// How many reader singletons have been made: they live until the process ends, so whoever counts
+// the engine's live objects (a leak check) leaves them out.
+int readerInstanceCount();
+// Called once per reader singleton made.
+void noteReaderInstanceMade();
+
 } // namespace studio
 
 #define STUDIO_READER_DECLARE(ClassName)                                                                     \
@@ -38,8 +44,11 @@ public:                                                                         
     static ClassName* studioReaderInstanceOf##ClassName = nullptr;                                           \
     ClassName* ClassName::getInstance()                                                                      \
     {                                                                                                        \
-        if (!studioReaderInstanceOf##ClassName)                                                              \
+        if (!studioReaderInstanceOf##ClassName) {                                                            \
             studioReaderInstanceOf##ClassName = new (std::nothrow) ClassName();                              \
+            if (studioReaderInstanceOf##ClassName)                                                           \
+                studio::noteReaderInstanceMade();                                                            \
+        }                                                                                                    \
         return studioReaderInstanceOf##ClassName;                                                            \
     }                                                                                                        \
     engine::Ref* ClassName::createInstance()                                                                 \

@@ -12,6 +12,47 @@ bool refusing_constructor(JSContext* cx, unsigned, JS::Value*)
     return jsb_fail_silent(cx);
 }
 
+// ---- [Record fields] ----------------------------------------------------------------------------
+
+JS::Value jsb_points_to_jsval(JSContext* cx, const std::vector<engine::Vec2>& points)
+{
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
+    if (!array)
+        return JS::NullValue();
+    uint32_t index = 0;
+    for (const engine::Vec2& point : points) {
+        JS::RootedValue element(cx, Vec2_to_jsval(cx, point));
+        if (element.isNull() || !JS_SetElement(cx, array, index++, element)) {
+            JS_ClearPendingException(cx);
+            break;
+        }
+    }
+    return JS::ObjectValue(*array);
+}
+
+bool jsb_points_from_jsval(JSContext* cx, JS::HandleValue value, std::vector<engine::Vec2>* points)
+{
+    bool isArray = false;
+    if (!value.isObject() || !JS::IsArrayObject(cx, value, &isArray) || !isArray)
+        return false;
+    JS::RootedObject array(cx, &value.toObject());
+    uint32_t length = 0;
+    if (!JS::GetArrayLength(cx, array, &length))
+        return false;
+    std::vector<engine::Vec2> collected;
+    collected.reserve(length);
+    for (uint32_t i = 0; i < length; ++i) {
+        JS::RootedValue element(cx);
+        engine::Vec2 point;
+        if (JS_GetElement(cx, array, i, &element) && jsval_to_Vec2(cx, element, &point))
+            collected.push_back(point);
+        else
+            JS_ClearPendingException(cx);
+    }
+    *points = std::move(collected);
+    return true;
+}
+
 // ---- [Construction] -----------------------------------------------------------------------------
 
 bool jsb_call_ctor_hook(JSContext* cx, JS::HandleObject jsobj, const JS::CallArgs& args)

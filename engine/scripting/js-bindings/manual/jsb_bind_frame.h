@@ -231,6 +231,108 @@ template <class T> JS::Value jsb_adopted_object_to_jsval(JSContext* cx, T* nativ
     return JS::ObjectValue(*jsobj);
 }
 
+// ---- [Record fields] ----------------------------------------------------------------------------
+// The accessor properties of plain records (generated from the tables' "fields"). A list or map is
+// built aside and stored whole by the setter, so that a failure leaves the record as it was.
+
+// A new array of {x, y}, one per point; filling stops at the first point that cannot be stored.
+// Null when the array cannot be made.
+JS::Value jsb_points_to_jsval(JSContext* cx, const std::vector<engine::Vec2>& points);
+// The points of an array: an element that cannot be read or is no {x, y} with numeric fields is
+// skipped. False, without a report, when the value is no array.
+bool jsb_points_from_jsval(JSContext* cx, JS::HandleValue value, std::vector<engine::Vec2>* points);
+
+// The elements of an array that are bound T objects. An element that cannot be read is skipped;
+// one without a native object is the logged "Invalid Native Object", any other value (null and
+// objects of another class included) the accessor's "Error processing arguments"; a value that is
+// no array fails without a text of its own. The failures are reported here.
+template <class T>
+bool jsb_ccvector_from_jsval(JSContext* cx, JS::HandleValue value, const char* accessor,
+                             engine::Vector<T*>* out)
+{
+    bool isArray = false;
+    if (!value.isObject() || !JS::IsArrayObject(cx, value, &isArray) || !isArray)
+        return jsb_fail_silent(cx);
+    JS::RootedObject array(cx, &value.toObject());
+    uint32_t length = 0;
+    if (!JS::GetArrayLength(cx, array, &length))
+        return false;
+    engine::Vector<T*> list;
+    list.reserve(length);
+    for (uint32_t i = 0; i < length; ++i) {
+        JS::RootedValue element(cx);
+        if (!JS_GetElement(cx, array, i, &element)) {
+            JS_ClearPendingException(cx);
+            continue;
+        }
+        T* native = nullptr;
+        const JsbObjectArg state =
+            element.isNull() ? JsbObjectArg::notObject : jsb_to_object(element, &native);
+        if (state == JsbObjectArg::noNative)
+            return JSB_FAIL_OBJECT(cx, accessor);
+        if (state != JsbObjectArg::ok)
+            return jsb_fail_args(cx, __FILE__, __LINE__, accessor);
+        list.pushBack(native);
+    }
+    *out = std::move(list);
+    return true;
+}
+
+// The own enumerable string-keyed properties of an object whose values are bound T objects. One
+// without a native object is the logged "<accessor> : Invalid Native Object.", any other value
+// "<accessor> : Error processing arguments."; a value that is no object
+// "<accessor>: the js value is not an object.". The failures are reported here.
+template <class T>
+bool jsb_ccmap_from_jsval(JSContext* cx, JS::HandleValue value, const char* accessor,
+                          engine::Map<std::string, T*>* out)
+{
+    if (!value.isObject())
+        return jsb_fail_value_not_object(cx, __FILE__, __LINE__, accessor);
+    JS::RootedObject object(cx, &value.toObject());
+    JS::Rooted<JS::IdVector> ids(cx, JS::IdVector(cx));
+    if (!JS_Enumerate(cx, object, &ids))
+        return false;
+    engine::Map<std::string, T*> map;
+    for (size_t i = 0; i < ids.length(); ++i) {
+        if (!ids[i].isString())
+            continue;
+        JS::RootedValue key(cx);
+        JS::RootedValue element(cx);
+        std::string name;
+        if (!JS_IdToValue(cx, ids[i], &key) || !jsval_to_std_string(cx, key, &name))
+            return false;
+        JS::RootedId id(cx, ids[i]);
+        if (!JS_GetPropertyById(cx, object, id, &element))
+            return false;
+        T* native = nullptr;
+        const JsbObjectArg state =
+            element.isNull() ? JsbObjectArg::notObject : jsb_to_object(element, &native);
+        if (state == JsbObjectArg::noNative)
+            return jsb_fail_object_stop(cx, __FILE__, __LINE__, accessor);
+        if (state != JsbObjectArg::ok)
+            return jsb_fail_args_stop(cx, __FILE__, __LINE__, accessor);
+        map.insert(name, native);
+    }
+    *out = std::move(map);
+    return true;
+}
+
+// A map read through a copy: the copy holds every value while their script objects are made.
+template <class T> JS::Value jsb_ccmap_copy_to_jsval(JSContext* cx, const engine::Map<std::string, T*>& map)
+{
+    const engine::Map<std::string, T*> copy(map);
+    return ccmap_to_jsval(cx, copy);
+}
+
+// A native object the engine is about to delete while its script object may live on (a singleton
+// that does not count references): the script object is unbound first, so that its natives refuse
+// it instead of reaching freed memory.
+template <class T> void jsb_unbind_native(JSContext* cx, T* native)
+{
+    if (native)
+        jsb_remove_native_object(cx, native);
+}
+
 // ---- [Construction] -----------------------------------------------------------------------------
 
 namespace jsb_detail {

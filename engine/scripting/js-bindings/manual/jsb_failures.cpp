@@ -72,6 +72,21 @@ bool jsb_fail_args(JSContext* cx, const char* file, int line, const char* native
     return jsb_report_logged(cx, file, line, native, "%s : Error processing arguments", native);
 }
 
+bool jsb_fail_args_stop(JSContext* cx, const char* file, int line, const char* accessor)
+{
+    return jsb_report_logged(cx, file, line, accessor, "%s : Error processing arguments.", accessor);
+}
+
+bool jsb_fail_object_stop(JSContext* cx, const char* file, int line, const char* accessor)
+{
+    return jsb_report_logged(cx, file, line, accessor, "%s : Invalid Native Object.", accessor);
+}
+
+bool jsb_fail_value_not_object(JSContext* cx, const char* file, int line, const char* accessor)
+{
+    return jsb_report_logged(cx, file, line, accessor, "%s: the js value is not an object.", accessor);
+}
+
 bool jsb_fail_this_of(JSContext* cx, const char* file, int line, const char* function, const char* native)
 {
     return jsb_report_logged(cx, file, line, function, "%s : Invalid Native Object", native);

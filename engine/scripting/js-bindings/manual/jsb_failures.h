@@ -61,6 +61,13 @@ bool jsb_fail_error_in(JSContext* cx, const char* native);
 bool jsb_fail_matrix_element(JSContext* cx);
 bool jsb_fail_array_element(JSContext* cx);
 
+// Record accessors (the studio records' fields): logged "<accessor> : Error processing
+// arguments." and "<accessor> : Invalid Native Object." (with their full stops), and
+// "<accessor>: the js value is not an object.".
+bool jsb_fail_args_stop(JSContext* cx, const char* file, int line, const char* accessor);
+bool jsb_fail_object_stop(JSContext* cx, const char* file, int line, const char* accessor);
+bool jsb_fail_value_not_object(JSContext* cx, const char* file, int line, const char* accessor);
+
 // ---- [Argument counts] --------------------------------------------------------------------------
 // "wrong number of arguments" is spelt here only; the older texts ("Invalid number of arguments",
 // "Wrong number of arguments") keep the functions that raise them.

@@ -20,8 +20,8 @@
                 {"script": "clone", "result": "object studio::timeline::Frame"},
                 # The tween type is the engine's easing-curve code, passed on without a range test.
                 {"script": "setTweenType", "args": ["int tweenType"]},
-                {"script": "setNode", "args": ["object engine::Node node"]},
-                {"script": "setTimeline", "args": ["object studio::timeline::Timeline timeline"]},
+                {"script": "setNode", "args": ["checked engine::Node node"]},
+                {"script": "setTimeline", "args": ["checked studio::timeline::Timeline timeline"]},
                 {"script": "isEnterWhenPassed", "result": "bool"},
                 {"script": "getTweenType", "result": "int"},
                 {"script": "getFrameIndex", "result": "uint"},
@@ -31,6 +31,9 @@
                 {"script": "setTween", "args": ["bool tween"]},
                 {"script": "getTimeline", "result": "object studio::timeline::Timeline"},
                 {"script": "getNode", "result": "object engine::Node"},
+                # The easing curve's parameters as an array of numbers.
+                {"script": "setEasingParams", "manual": "js_engine_studio_Frame_setEasingParams", "arity": 1},
+                {"script": "getEasingParams", "manual": "js_engine_studio_Frame_getEasingParams", "arity": 0},
             ],
         },
         {
