@@ -1,6 +1,7 @@
 // Reading the 1,000-node .ccbi document of the ccb fixtures (a root, nine groups of 110
 // positioned nodes, the groups scaled) into a node tree, against building the same tree in C++
-// with the same calls on the nodes, in the same run. Scrolling: a table view of 10,000 cells of
+// with the same calls on the nodes and against loading the same tree from a .csb scene, in the
+// same run. Scrolling: a table view of 10,000 cells of
 // 800 x 30 (a sprite each) in an 800 x 600 view, scrolled 7 points a frame, which keeps only the
 // visible cells and recycles them, against the same 10,000 cells in a plain container moved alike
 // (ms per drawn frame; every frame ends with glFinish).
@@ -9,6 +10,7 @@
 
 #include "editor-support/ccb/CCBReader.h"
 #include "editor-support/ccb/NodeLoaderLibrary.h"
+#include "editor-support/studio/readers/CSLoader.h"
 #include "extensions/GUI/scroll-view/TableView.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Data.h"
@@ -28,13 +30,15 @@ namespace {
 constexpr int kGroups = 9;
 constexpr int kPerGroup = 110;
 
+std::shared_ptr<engine::Data> fixture(const char* name)
+{
+    return std::make_shared<engine::Data>(
+        engine::FileUtils::getInstance()->getDataFromFile(std::string(ENGINE_BENCH_FIXTURES) + "/" + name));
+}
+
 std::shared_ptr<engine::Data> document()
 {
-    static std::shared_ptr<engine::Data> data = [] {
-        auto bytes = std::make_shared<engine::Data>(engine::FileUtils::getInstance()->getDataFromFile(
-            std::string(ENGINE_BENCH_FIXTURES) + "/ccbi/thousand_nodes.ccbi"));
-        return bytes;
-    }();
+    static std::shared_ptr<engine::Data> data = fixture("ccbi/thousand_nodes.ccbi");
     return data;
 }
 
@@ -82,6 +86,18 @@ void benchReadDocument(benchmark::State& state)
         reader->release();
     }
     library->release();
+}
+
+void benchReadScene(benchmark::State& state)
+{
+    static std::shared_ptr<engine::Data> data = fixture("studio/thousand_nodes.csb");
+    for (auto _ : state) {
+        engine::AutoreleasePool pool("read");
+        engine::Node* root = engine::CSLoader::createNode(*data);
+        if (!root || countNodes(root) != 1 + kGroups * (1 + kPerGroup))
+            state.SkipWithError("the scene did not read into 1,000 nodes");
+        benchmark::DoNotOptimize(root);
+    }
 }
 
 // ---- [Scrolling] ------------------------------------------------------------------------------------
@@ -213,7 +229,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "controls bench: the headless GL ES 2.0 view could not be set up\n");
     benchmark::RegisterBenchmark("build-in-code/1000", benchBuildInCode)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("read-ccbi/1000", benchReadDocument)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("read-csb/1000", benchReadScene)->Unit(benchmark::kMicrosecond);
     bench::compare("controls", "read-ccbi/1000", "build-in-code/1000", "us");
+    bench::compare("controls", "read-ccbi/1000", "read-csb/1000", "us");
     // Baseline first, then the case, back to back.
     benchmark::RegisterBenchmark("static-list/10000", benchStaticList)
         ->Unit(benchmark::kMillisecond)
