@@ -243,6 +243,22 @@ TEST_F(ButtonReaderApply, TitleFontAndEffectsFollowTheOptions)
                     "</ObjectData>")
                   ->getTitleFontName(),
               "Sans");
+    // A font name that leaves the resource roots is refused with one line and leaves the font.
+    Button* plain = Button::create();
+    plain->setTitleText("x");
+    const std::string kept = plain->getTitleFontName();
+    std::string refusedFont, lines;
+    {
+        test::LogCapture log;
+        refusedFont =
+            apply("<ObjectData FontName='fonts/../../../etc/hostname' ButtonText='x'/>")->getTitleFontName();
+        lines = log.take();
+    }
+    EXPECT_EQ(refusedFont, kept);
+    // The other lines are the GL programs this unit program cannot compile.
+    const size_t first = lines.find("ButtonReader: ");
+    EXPECT_NE(first, std::string::npos) << lines;
+    EXPECT_EQ(first, lines.rfind("ButtonReader: ")) << lines;
 
     Button* outlined =
         apply("<ObjectData ButtonText='x' OutlineEnabled='True' OutlineSize='3' ShadowEnabled='True'"
@@ -333,6 +349,15 @@ TEST_F(ButtonReaderTest, LegacyJsonSlicesAndSizesOnlyWhenAsked)
     EXPECT_EQ(button->getTitleColor(), engine::Color3B(255, 7, 255));
     EXPECT_FLOAT_EQ(button->getTitleFontSize(), 14.0f);
     EXPECT_EQ(button->getTitleFontName(), "Serif");
+
+    // A font name that leaves the resource roots is refused with one line and leaves the font.
+    {
+        test::LogCapture log;
+        document.Parse(R"({"fontName":"../../secret.ttf"})");
+        reader()->readJsonProperties(button, document);
+        EXPECT_EQ(button->getTitleFontName(), "Serif");
+        EXPECT_EQ(log.lineCount(), 1);
+    }
 
     // A text that is no string leaves the title alone.
     document.Parse(R"({"text":5})");

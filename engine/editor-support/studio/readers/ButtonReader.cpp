@@ -61,7 +61,11 @@ void ButtonReader::readJsonProperties(engine::ui::Widget* widget, const rapidjso
                             static_cast<uint8_t>(values.getIntValue(options, "textColorG", 255)),
                             static_cast<uint8_t>(values.getIntValue(options, "textColorB", 255))));
         button->setTitleFontSize(static_cast<float>(values.getIntValue(options, "fontSize", 14)));
-        button->setTitleFontName(values.getStringValue(options, "fontName", ""));
+        // A refused font name leaves the font alone.
+        const std::string name = values.getStringValue(options, "fontName", "");
+        const std::string font = legacyFontOf(name);
+        if (!font.empty() || name.empty())
+            button->setTitleFontName(font);
     }
     readJsonColorProperties(widget, options);
 }
@@ -106,7 +110,9 @@ void ButtonReader::readBinaryProperties(engine::ui::Widget* widget, BinaryJsonLo
         } else if (csdNamed(key, "fontSize")) {
             button->setTitleFontSize(valueToFloat(value));
         } else if (csdNamed(key, "fontName")) {
-            button->setTitleFontName(value);
+            const std::string font = legacyFontOf(value);
+            if (!font.empty() || value.empty())
+                button->setTitleFontName(font);
         }
     };
     walkBinaryProperties(widget, loader, options, readOwn);
@@ -242,16 +248,14 @@ void ButtonReader::applyOptions(engine::Node* node, const flatbuffers::Table* ta
     button->setTitleColor(textColor ? engine::Color3B(textColor->r(), textColor->g(), textColor->b())
                                     : engine::Color3B(255, 255, 255));
     button->setTitleFontSize(static_cast<float>(options->fontSize()));
-    button->setTitleFontName(textOf(options->fontName()));
-    // A font file that is there wins over the font name; its resource type is not consulted.
-    const csb::ResourceData* fontResource = options->fontResource();
-    const std::string fontPath = fontResource ? textOf(fontResource->path()) : std::string();
-    if (!fontPath.empty()) {
-        const std::string fontFile =
-            resolveSceneFile("ButtonReader", "font", fontPath, SceneFileScope::current());
-        if (!fontFile.empty())
-            button->setTitleFontName(fontFile);
-    }
+    // A font file that is there wins over the font name; its resource type is not consulted. A
+    // refused name leaves the font alone.
+    const std::string fontFile =
+        sceneFileNamed("ButtonReader", "font", referencePath(options->fontResource()));
+    const std::string fontName = textOf(options->fontName());
+    const std::string font = fontFile.empty() ? sceneFontOf(fontName, "ButtonReader") : fontFile;
+    if (!font.empty() || fontName.empty())
+        button->setTitleFontName(font);
     const bool displayState = options->displayState();
     button->setBright(displayState);
     button->setEnabled(displayState);
