@@ -254,7 +254,14 @@ void Physics3DWorld::addPhysics3DConstraint(Physics3DConstraint* constraint, boo
         body->addConstraint(constraint);
     if (Physics3DRigidBody* body = constraint->getBodyB())
         body->addConstraint(constraint);
-    _btWorld->addConstraint(constraint->getbtContraint(), disableCollisionsBetweenLinkedObjs);
+    // Bullet lists a joint as often as it is added but drops it once per removal: a second entry
+    // would outlive the joint.
+    btTypedConstraint* joint = constraint->getbtContraint();
+    for (int i = 0; i < _btWorld->getNumConstraints(); ++i) {
+        if (_btWorld->getConstraint(i) == joint)
+            return;
+    }
+    _btWorld->addConstraint(joint, disableCollisionsBetweenLinkedObjs);
 }
 
 void Physics3DWorld::removePhysics3DConstraint(Physics3DConstraint* constraint)
@@ -273,7 +280,14 @@ void Physics3DWorld::removePhysics3DConstraint(Physics3DConstraint* constraint)
 
 void Physics3DWorld::removeAllPhysics3DConstraints()
 {
-    for (Physics3DObject* object : _objects) {
+    // Bodies taken out of the world still point at it and may hold joints it registered: they
+    // are freed of them too, or body and joint would keep each other alive for good.
+    std::vector<Physics3DObject*> bodies = _objects;
+    for (Physics3DObject* object : _attachedObjects) {
+        if (!isListed(object))
+            bodies.push_back(object);
+    }
+    for (Physics3DObject* object : bodies) {
         if (object->getObjType() != Physics3DObjectType::RIGID_BODY)
             continue;
         auto* body = static_cast<Physics3DRigidBody*>(object);
