@@ -279,8 +279,8 @@ TEST_F(Physics3DWorldTest, CallbacksMayChangeTheWorldDuringTheWalk)
     // Each case changes the world from the first callback it gets; the walk goes on without
     // touching freed manifolds or objects, and removed objects hear nothing more.
     enum class Change { RemoveOther, RemoveSelf, RemoveAll, AddBody, ClearOwnCallback };
-    for (Change change :
-         {Change::RemoveOther, Change::RemoveSelf, Change::RemoveAll, Change::AddBody, Change::ClearOwnCallback}) {
+    for (Change change : {Change::RemoveOther, Change::RemoveSelf, Change::RemoveAll, Change::AddBody,
+                          Change::ClearOwnCallback}) {
         Pile pile;
         stepFrames(pile.world.get(), 30);
         std::vector<Physics3DObject*> heard;
@@ -318,8 +318,9 @@ TEST_F(Physics3DWorldTest, CallbacksMayChangeTheWorldDuringTheWalk)
         world->stepSimulate(1.0f / 60.0f);
         ASSERT_TRUE(changed) << static_cast<int>(change);
         for (size_t k = 1; k < heard.size(); ++k) {
-            const bool listed = std::find(world->getPhysicsObjects().begin(), world->getPhysicsObjects().end(),
-                                          heard[k]) != world->getPhysicsObjects().end();
+            const bool listed =
+                std::find(world->getPhysicsObjects().begin(), world->getPhysicsObjects().end(), heard[k]) !=
+                world->getPhysicsObjects().end();
             EXPECT_TRUE(listed) << "case " << static_cast<int>(change) << ": a removed object heard a report";
         }
         world->stepSimulate(1.0f / 60.0f);
@@ -348,8 +349,8 @@ TEST_F(Physics3DWorldTest, WorldsMayGoBeforeOrAfterTheirBodies)
         node->addComponent(component.get());
         component->addToPhysicsWorld(world.get());
         world->addPhysics3DObject(b.get());
-        world->addPhysics3DConstraint(Physics3DHingeConstraint::create(a.get(), b.get(), Vec3(1, 0, 0),
-                                                                       Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, 1)));
+        world->addPhysics3DConstraint(Physics3DHingeConstraint::create(
+            a.get(), b.get(), Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, 1)));
         // A body placed in the world and taken out again keeps its world pointer.
         loose->setPhysicsWorld(world.get());
         // A joint of a body the world does not list is in Bullet's list only.

@@ -119,7 +119,8 @@ void Physics3DComponent::addToPhysicsWorld(Physics3DWorld* world)
     _listedIn = world;
     // Parents sync after their children before the step and after them again after it: a
     // component goes just before the first listed component of its nearest listed ancestor.
-    for (Node* ancestor = _owner ? _owner->getParent() : nullptr; ancestor; ancestor = ancestor->getParent()) {
+    for (Node* ancestor = _owner ? _owner->getParent() : nullptr; ancestor;
+         ancestor = ancestor->getParent()) {
         for (auto it = list.begin(); it != list.end(); ++it) {
             if ((*it)->getOwner() == ancestor) {
                 list.insert(it, this);

@@ -28,7 +28,8 @@ class Physics3DComponent : public Component {
 public:
     static const std::string& getPhysics3DComponentName();
 
-    static Physics3DComponent* create(Physics3DObject* physicsObj, const Vec3& translateInPhysics = Vec3::ZERO,
+    static Physics3DComponent* create(Physics3DObject* physicsObj,
+                                      const Vec3& translateInPhysics = Vec3::ZERO,
                                       const Quaternion& rotInPhsyics = Quaternion::identity());
 
     Physics3DComponent() = default;

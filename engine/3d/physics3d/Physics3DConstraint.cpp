@@ -79,7 +79,8 @@ Physics3DPointToPointConstraint* Physics3DPointToPointConstraint::create(Physics
                                                                          const Vec3& pivotPointInB)
 {
     auto* constraint = new (std::nothrow) Physics3DPointToPointConstraint();
-    return autoreleaseOrDelete(constraint, constraint && constraint->init(rbA, rbB, pivotPointInA, pivotPointInB));
+    return autoreleaseOrDelete(constraint,
+                               constraint && constraint->init(rbA, rbB, pivotPointInA, pivotPointInB));
 }
 
 bool Physics3DPointToPointConstraint::init(Physics3DRigidBody* rbA, const Vec3& pivotPointInA)
@@ -92,8 +93,8 @@ bool Physics3DPointToPointConstraint::init(Physics3DRigidBody* rbA, const Vec3& 
 bool Physics3DPointToPointConstraint::init(Physics3DRigidBody* rbA, Physics3DRigidBody* rbB,
                                            const Vec3& pivotPointInA, const Vec3& pivotPointInB)
 {
-    _constraint = new btPoint2PointConstraint(*rbA->getRigidBody(), *rbB->getRigidBody(), vec3ToBullet(pivotPointInA),
-                                              vec3ToBullet(pivotPointInB));
+    _constraint = new btPoint2PointConstraint(*rbA->getRigidBody(), *rbB->getRigidBody(),
+                                              vec3ToBullet(pivotPointInA), vec3ToBullet(pivotPointInB));
     setBodies(rbA, rbB);
     return true;
 }
@@ -153,9 +154,9 @@ Physics3DHingeConstraint* Physics3DHingeConstraint::create(Physics3DRigidBody* r
 {
     auto* constraint = new (std::nothrow) Physics3DHingeConstraint();
     if (constraint) {
-        constraint->_constraint = new btHingeConstraint(*rbA->getRigidBody(), *rbB->getRigidBody(),
-                                                        vec3ToBullet(pivotInA), vec3ToBullet(pivotInB),
-                                                        vec3ToBullet(axisInA), vec3ToBullet(axisInB), useReferenceFrameA);
+        constraint->_constraint = new btHingeConstraint(
+            *rbA->getRigidBody(), *rbB->getRigidBody(), vec3ToBullet(pivotInA), vec3ToBullet(pivotInB),
+            vec3ToBullet(axisInA), vec3ToBullet(axisInB), useReferenceFrameA);
         constraint->setBodies(rbA, rbB);
     }
     return physics3DAutorelease(constraint);
@@ -191,7 +192,8 @@ void Physics3DHingeConstraint::setAngularOnly(bool angularOnly)
 {
     hinge()->setAngularOnly(angularOnly);
 }
-void Physics3DHingeConstraint::enableAngularMotor(bool enableMotor, float targetVelocity, float maxMotorImpulse)
+void Physics3DHingeConstraint::enableAngularMotor(bool enableMotor, float targetVelocity,
+                                                  float maxMotorImpulse)
 {
     hinge()->enableAngularMotor(enableMotor, targetVelocity, maxMotorImpulse);
 }
@@ -283,9 +285,9 @@ Physics3DSliderConstraint* Physics3DSliderConstraint::create(Physics3DRigidBody*
 {
     auto* constraint = new (std::nothrow) Physics3DSliderConstraint();
     if (constraint) {
-        constraint->_constraint =
-            new btSliderConstraint(*rbA->getRigidBody(), *rbB->getRigidBody(), mat4ToBulletTransform(frameInA),
-                                   mat4ToBulletTransform(frameInB), useLinearReferenceFrameA);
+        constraint->_constraint = new btSliderConstraint(
+            *rbA->getRigidBody(), *rbB->getRigidBody(), mat4ToBulletTransform(frameInA),
+            mat4ToBulletTransform(frameInB), useLinearReferenceFrameA);
         constraint->setBodies(rbA, rbB);
     }
     return physics3DAutorelease(constraint);
@@ -325,14 +327,14 @@ void Physics3DSliderConstraint::setUseFrameOffset(bool frameOffsetOnOff)
 }
 
 // The slider's many scalar settings, each one getter and one setter of the same Bullet name.
-#define PHYSICS3D_SLIDER_SETTING(Name, Type)                                                                         \
-    Type Physics3DSliderConstraint::get##Name() const                                                              \
-    {                                                                                                              \
-        return slider()->get##Name();                                                                              \
-    }                                                                                                              \
-    void Physics3DSliderConstraint::set##Name(Type value)                                                          \
-    {                                                                                                              \
-        slider()->set##Name(value);                                                                                \
+#define PHYSICS3D_SLIDER_SETTING(Name, Type)                                                                 \
+    Type Physics3DSliderConstraint::get##Name() const                                                        \
+    {                                                                                                        \
+        return slider()->get##Name();                                                                        \
+    }                                                                                                        \
+    void Physics3DSliderConstraint::set##Name(Type value)                                                    \
+    {                                                                                                        \
+        slider()->set##Name(value);                                                                          \
     }
 
 PHYSICS3D_SLIDER_SETTING(LowerLinLimit, float)
@@ -373,30 +375,34 @@ Physics3DConeTwistConstraint::Physics3DConeTwistConstraint()
     _type = Physics3DConstraintType::CONE_TWIST;
 }
 
-Physics3DConeTwistConstraint* Physics3DConeTwistConstraint::create(Physics3DRigidBody* rbA, const Mat4& frameA)
+Physics3DConeTwistConstraint* Physics3DConeTwistConstraint::create(Physics3DRigidBody* rbA,
+                                                                   const Mat4& frameA)
 {
     auto* constraint = new (std::nothrow) Physics3DConeTwistConstraint();
     if (constraint) {
-        constraint->_constraint = new btConeTwistConstraint(*rbA->getRigidBody(), mat4ToBulletTransform(frameA));
+        constraint->_constraint =
+            new btConeTwistConstraint(*rbA->getRigidBody(), mat4ToBulletTransform(frameA));
         constraint->setBodies(rbA, nullptr);
     }
     return physics3DAutorelease(constraint);
 }
 
-Physics3DConeTwistConstraint* Physics3DConeTwistConstraint::create(Physics3DRigidBody* rbA, Physics3DRigidBody* rbB,
+Physics3DConeTwistConstraint* Physics3DConeTwistConstraint::create(Physics3DRigidBody* rbA,
+                                                                   Physics3DRigidBody* rbB,
                                                                    const Mat4& frameA, const Mat4& frameB)
 {
     auto* constraint = new (std::nothrow) Physics3DConeTwistConstraint();
     if (constraint) {
-        constraint->_constraint = new btConeTwistConstraint(*rbA->getRigidBody(), *rbB->getRigidBody(),
-                                                            mat4ToBulletTransform(frameA), mat4ToBulletTransform(frameB));
+        constraint->_constraint =
+            new btConeTwistConstraint(*rbA->getRigidBody(), *rbB->getRigidBody(),
+                                      mat4ToBulletTransform(frameA), mat4ToBulletTransform(frameB));
         constraint->setBodies(rbA, rbB);
     }
     return physics3DAutorelease(constraint);
 }
 
-void Physics3DConeTwistConstraint::setLimit(float swingSpan1, float swingSpan2, float twistSpan, float softness,
-                                            float biasFactor, float relaxationFactor)
+void Physics3DConeTwistConstraint::setLimit(float swingSpan1, float swingSpan2, float twistSpan,
+                                            float softness, float biasFactor, float relaxationFactor)
 {
     coneTwist()->setLimit(swingSpan1, swingSpan2, twistSpan, softness, biasFactor, relaxationFactor);
 }
@@ -477,8 +483,8 @@ Physics3D6DofConstraint* Physics3D6DofConstraint::create(Physics3DRigidBody* rbB
 {
     auto* constraint = new (std::nothrow) Physics3D6DofConstraint();
     if (constraint) {
-        constraint->_constraint = new btGeneric6DofConstraint(*rbB->getRigidBody(), mat4ToBulletTransform(frameInB),
-                                                              useLinearReferenceFrameB);
+        constraint->_constraint = new btGeneric6DofConstraint(
+            *rbB->getRigidBody(), mat4ToBulletTransform(frameInB), useLinearReferenceFrameB);
         constraint->setBodies(nullptr, rbB);
     }
     return physics3DAutorelease(constraint);
@@ -490,9 +496,9 @@ Physics3D6DofConstraint* Physics3D6DofConstraint::create(Physics3DRigidBody* rbA
 {
     auto* constraint = new (std::nothrow) Physics3D6DofConstraint();
     if (constraint) {
-        constraint->_constraint =
-            new btGeneric6DofConstraint(*rbA->getRigidBody(), *rbB->getRigidBody(), mat4ToBulletTransform(frameInA),
-                                        mat4ToBulletTransform(frameInB), useLinearReferenceFrameA);
+        constraint->_constraint = new btGeneric6DofConstraint(
+            *rbA->getRigidBody(), *rbB->getRigidBody(), mat4ToBulletTransform(frameInA),
+            mat4ToBulletTransform(frameInB), useLinearReferenceFrameA);
         constraint->setBodies(rbA, rbB);
     }
     return physics3DAutorelease(constraint);

@@ -76,8 +76,8 @@ class Physics3DHingeConstraint : public Physics3DConstraint {
 public:
     static Physics3DHingeConstraint* create(Physics3DRigidBody* rbA, const Mat4& rbAFrame,
                                             bool useReferenceFrameA = false);
-    static Physics3DHingeConstraint* create(Physics3DRigidBody* rbA, const Vec3& pivotInA, const Vec3& axisInA,
-                                            bool useReferenceFrameA = false);
+    static Physics3DHingeConstraint* create(Physics3DRigidBody* rbA, const Vec3& pivotInA,
+                                            const Vec3& axisInA, bool useReferenceFrameA = false);
     static Physics3DHingeConstraint* create(Physics3DRigidBody* rbA, Physics3DRigidBody* rbB,
                                             const Vec3& pivotInA, const Vec3& pivotInB, const Vec3& axisInA,
                                             const Vec3& axisInB, bool useReferenceFrameA = false);
@@ -202,8 +202,8 @@ public:
     static Physics3DConeTwistConstraint* create(Physics3DRigidBody* rbA, Physics3DRigidBody* rbB,
                                                 const Mat4& frameA, const Mat4& frameB);
 
-    void setLimit(float swingSpan1, float swingSpan2, float twistSpan, float softness = 1.0f, float biasFactor = 0.3f,
-                  float relaxationFactor = 1.0f);
+    void setLimit(float swingSpan1, float swingSpan2, float twistSpan, float softness = 1.0f,
+                  float biasFactor = 0.3f, float relaxationFactor = 1.0f);
     Mat4 getAFrame() const;
     Mat4 getBFrame() const;
     float getSwingSpan1() const;

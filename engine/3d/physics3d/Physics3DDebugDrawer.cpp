@@ -73,8 +73,8 @@ void Physics3DDebugDrawer::makeGLObjects()
     }
     glGenBuffers(1, &_vbo);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V3F_V4F) * _buffer.capacity), _buffer.vertices,
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V3F_V4F) * _buffer.capacity),
+                 _buffer.vertices, GL_STREAM_DRAW);
     physics3DDrawerSetAttributes();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (withVAO)
@@ -115,8 +115,8 @@ void Physics3DDebugDrawer::drawLine(const btVector3& from, const btVector3& to, 
     _dirty = true;
 }
 
-void Physics3DDebugDrawer::drawContactPoint(const btVector3& PointOnB, const btVector3& normalOnB, btScalar distance,
-                                            int /*lifeTime*/, const btVector3& color)
+void Physics3DDebugDrawer::drawContactPoint(const btVector3& PointOnB, const btVector3& normalOnB,
+                                            btScalar distance, int /*lifeTime*/, const btVector3& color)
 {
     drawLine(PointOnB, PointOnB + normalOnB * distance, color);
 }

@@ -21,7 +21,8 @@ class Renderer;
 class Physics3DDebugDrawer : public btIDebugDraw {
 public:
     // Bullet's wireframe, constraints and constraint limits.
-    static constexpr int kDefaultDebugMode = DBG_DrawWireframe | DBG_DrawConstraints | DBG_DrawConstraintLimits;
+    static constexpr int kDefaultDebugMode =
+        DBG_DrawWireframe | DBG_DrawConstraints | DBG_DrawConstraintLimits;
 
     struct V3F_V4F {
         float position[3];
@@ -33,8 +34,8 @@ public:
 
     void drawLine(const btVector3& from, const btVector3& to, const btVector3& color) override;
     using btIDebugDraw::drawLine;
-    void drawContactPoint(const btVector3& PointOnB, const btVector3& normalOnB, btScalar distance, int lifeTime,
-                          const btVector3& color) override;
+    void drawContactPoint(const btVector3& PointOnB, const btVector3& normalOnB, btScalar distance,
+                          int lifeTime, const btVector3& color) override;
     void reportErrorWarning(const char* warningString) override;
     void draw3dText(const btVector3& location, const char* textString) override;
     void setDebugMode(int debugMode) override { _debugMode = debugMode; }

@@ -92,7 +92,8 @@ Mat4 Physics3DRigidBody::getWorldTransform() const
 
 void Physics3DRigidBody::addConstraint(Physics3DConstraint* constraint)
 {
-    if (!constraint || std::find(_constraintList.begin(), _constraintList.end(), constraint) != _constraintList.end())
+    if (!constraint ||
+        std::find(_constraintList.begin(), _constraintList.end(), constraint) != _constraintList.end())
         return;
     constraint->retain();
     _constraintList.push_back(constraint);
@@ -131,10 +132,12 @@ void Physics3DRigidBody::setActive(bool active)
 void Physics3DRigidBody::setKinematic(bool kinematic)
 {
     if (kinematic) {
-        _btRigidBody->setCollisionFlags(_btRigidBody->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        _btRigidBody->setCollisionFlags(_btRigidBody->getCollisionFlags() |
+                                        btCollisionObject::CF_KINEMATIC_OBJECT);
         _btRigidBody->setActivationState(DISABLE_DEACTIVATION);
     } else {
-        _btRigidBody->setCollisionFlags(_btRigidBody->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        _btRigidBody->setCollisionFlags(_btRigidBody->getCollisionFlags() &
+                                        ~btCollisionObject::CF_KINEMATIC_OBJECT);
         _btRigidBody->setActivationState(ACTIVE_TAG);
     }
 }

@@ -68,22 +68,25 @@ Physics3DShape* Physics3DShape::createCapsule(float radius, float height)
 
 Physics3DShape* Physics3DShape::createConvexHull(const Vec3* points, int numPoints)
 {
-    return physics3DMakeShape([&](Physics3DShape* shape) { return shape->initConvexHull(points, numPoints); });
+    return physics3DMakeShape(
+        [&](Physics3DShape* shape) { return shape->initConvexHull(points, numPoints); });
 }
 
 Physics3DShape* Physics3DShape::createMesh(const Vec3* triangles, int numTriangles)
 {
-    return physics3DMakeShape([&](Physics3DShape* shape) { return shape->initMesh(triangles, numTriangles); });
+    return physics3DMakeShape(
+        [&](Physics3DShape* shape) { return shape->initMesh(triangles, numTriangles); });
 }
 
 Physics3DShape* Physics3DShape::createHeightfield(int heightStickWidth, int heightStickLength,
-                                                  const void* heightfieldData, float heightScale, float minHeight,
-                                                  float maxHeight, bool useFloatDatam, bool flipQuadEdges,
-                                                  bool useDiamondSubdivision)
+                                                  const void* heightfieldData, float heightScale,
+                                                  float minHeight, float maxHeight, bool useFloatDatam,
+                                                  bool flipQuadEdges, bool useDiamondSubdivision)
 {
     return physics3DMakeShape([&](Physics3DShape* shape) {
-        return shape->initHeightfield(heightStickWidth, heightStickLength, heightfieldData, heightScale, minHeight,
-                                      maxHeight, useFloatDatam, flipQuadEdges, useDiamondSubdivision);
+        return shape->initHeightfield(heightStickWidth, heightStickLength, heightfieldData, heightScale,
+                                      minHeight, maxHeight, useFloatDatam, flipQuadEdges,
+                                      useDiamondSubdivision);
     });
 }
 
@@ -112,7 +115,8 @@ bool Physics3DShape::initSphere(float radius)
 bool Physics3DShape::initCylinder(float radius, float height)
 {
     ENGINE_FAIL_IF(!physics3DFiniteNonNegative(radius) || !physics3DFiniteNonNegative(height), false,
-                   "Physics3DShape: cylinder width %g or height %g is negative or not finite", radius, height);
+                   "Physics3DShape: cylinder width %g or height %g is negative or not finite", radius,
+                   height);
     _shapeType = Physics3DShapeType::CYLINDER;
     _btShape = new btCylinderShape(btVector3(radius * 0.5f, height * 0.5f, radius * 0.5f));
     return true;
@@ -121,7 +125,8 @@ bool Physics3DShape::initCylinder(float radius, float height)
 bool Physics3DShape::initCapsule(float radius, float height)
 {
     ENGINE_FAIL_IF(!physics3DFiniteNonNegative(radius) || !physics3DFiniteNonNegative(height), false,
-                   "Physics3DShape: capsule radius %g or height %g is negative or not finite", radius, height);
+                   "Physics3DShape: capsule radius %g or height %g is negative or not finite", radius,
+                   height);
     _shapeType = Physics3DShapeType::CAPSULE;
     _btShape = new btCapsuleShape(radius, height);
     return true;
@@ -129,10 +134,11 @@ bool Physics3DShape::initCapsule(float radius, float height)
 
 bool Physics3DShape::initConvexHull(const Vec3* points, int numPoints)
 {
-    ENGINE_FAIL_IF(numPoints < 0 || (numPoints > 0 && !points), false,
-                   "Physics3DShape: convex hull of %d points without points", numPoints);
+    ENGINE_FAIL_IF(numPoints < 1 || !points, false, "Physics3DShape: convex hull of %d points without points",
+                   numPoints);
     for (int i = 0; i < numPoints; ++i)
-        ENGINE_FAIL_IF(!physics3DFinite(points[i]), false, "Physics3DShape: convex hull point %d is not finite", i);
+        ENGINE_FAIL_IF(!physics3DFinite(points[i]), false,
+                       "Physics3DShape: convex hull point %d is not finite", i);
     _shapeType = Physics3DShapeType::CONVEX_HULL;
     // Vec3 is three packed floats: Bullet reads the array with a 12-byte stride.
     static_assert(sizeof(Vec3) == 3 * sizeof(float), "Vec3 is read as packed float triples");
@@ -142,11 +148,13 @@ bool Physics3DShape::initConvexHull(const Vec3* points, int numPoints)
 
 bool Physics3DShape::initMesh(const Vec3* triangles, int numTriangles)
 {
-    ENGINE_FAIL_IF(numTriangles > 0 && !triangles, false, "Physics3DShape: mesh of %d triangles without corners",
-                   numTriangles);
-    const int count = numTriangles > 0 ? numTriangles : 0;
+    // Bullet's bounding-volume tree cannot be built over no triangles.
+    ENGINE_FAIL_IF(numTriangles < 1 || !triangles, false,
+                   "Physics3DShape: mesh of %d triangles without corners", numTriangles);
+    const int count = numTriangles;
     for (int i = 0; i < count * 3; ++i)
-        ENGINE_FAIL_IF(!physics3DFinite(triangles[i]), false, "Physics3DShape: mesh corner %d is not finite", i);
+        ENGINE_FAIL_IF(!physics3DFinite(triangles[i]), false, "Physics3DShape: mesh corner %d is not finite",
+                       i);
     // Every triangle adds three vertices: past 65,535 of them 16-bit indices would wrap.
     const bool use32BitIndices = count > kMaxTrianglesWith16BitIndices;
     _triangleMesh = new btTriangleMesh(use32BitIndices, true);
@@ -173,16 +181,16 @@ bool Physics3DShape::initHeightfield(int heightStickWidth, int heightStickLength
     ENGINE_FAIL_IF(!heightfieldData, false, "Physics3DShape: height field without samples");
     ENGINE_FAIL_IF(!std::isfinite(heightScale) || !std::isfinite(minHeight) || !std::isfinite(maxHeight) ||
                        minHeight > maxHeight,
-                   false, "Physics3DShape: height field range %g..%g (scale %g) is not a finite range", minHeight,
-                   maxHeight, heightScale);
+                   false, "Physics3DShape: height field range %g..%g (scale %g) is not a finite range",
+                   minHeight, maxHeight, heightScale);
     const size_t bytes = static_cast<size_t>(samples) * (useFloatDatam ? sizeof(float) : 1);
     _heightfieldData = static_cast<unsigned char*>(std::malloc(bytes));
     ENGINE_FAIL_IF(!_heightfieldData, false, "Physics3DShape: no memory for %zu height-field bytes", bytes);
     std::memcpy(_heightfieldData, heightfieldData, bytes);
     // Bullet centres the field on the middle of its height range.
-    auto* field = new btHeightfieldTerrainShape(heightStickWidth, heightStickLength, _heightfieldData, heightScale,
-                                                minHeight, maxHeight, 1, useFloatDatam ? PHY_FLOAT : PHY_UCHAR,
-                                                flipQuadEdges);
+    auto* field = new btHeightfieldTerrainShape(heightStickWidth, heightStickLength, _heightfieldData,
+                                                heightScale, minHeight, maxHeight, 1,
+                                                useFloatDatam ? PHY_FLOAT : PHY_UCHAR, flipQuadEdges);
     field->setUseDiamondSubdivision(useDiamondSubdivision);
     _shapeType = Physics3DShapeType::HEIGHT_FIELD;
     _btShape = field;

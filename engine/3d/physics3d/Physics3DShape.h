@@ -46,9 +46,10 @@ public:
     // Three corners per triangle, in order.
     static Physics3DShape* createMesh(const Vec3* triangles, int numTriangles);
     // The samples are copied; the field is centred on its height range.
-    static Physics3DShape* createHeightfield(int heightStickWidth, int heightStickLength, const void* heightfieldData,
-                                             float heightScale, float minHeight, float maxHeight, bool useFloatDatam,
-                                             bool flipQuadEdges, bool useDiamondSubdivision = false);
+    static Physics3DShape* createHeightfield(int heightStickWidth, int heightStickLength,
+                                             const void* heightfieldData, float heightScale, float minHeight,
+                                             float maxHeight, bool useFloatDatam, bool flipQuadEdges,
+                                             bool useDiamondSubdivision = false);
 
     Physics3DShape() = default;
 
@@ -58,9 +59,9 @@ public:
     bool initCapsule(float radius, float height);
     bool initConvexHull(const Vec3* points, int numPoints);
     bool initMesh(const Vec3* triangles, int numTriangles);
-    bool initHeightfield(int heightStickWidth, int heightStickLength, const void* heightfieldData, float heightScale,
-                         float minHeight, float maxHeight, bool useFloatDatam, bool flipQuadEdges,
-                         bool useDiamondSubdivision);
+    bool initHeightfield(int heightStickWidth, int heightStickLength, const void* heightfieldData,
+                         float heightScale, float minHeight, float maxHeight, bool useFloatDatam,
+                         bool flipQuadEdges, bool useDiamondSubdivision);
 
 protected:
     ~Physics3DShape() override;

@@ -84,7 +84,8 @@ bool Physics3DWorld::init(Physics3DWorldDescriptor* descriptor)
     _broadphase = new btDbvtBroadphase();
     _constraintSolver = new btSequentialImpulseConstraintSolver();
     _ghostCallback = new btGhostPairCallback();
-    _btWorld = new btDiscreteDynamicsWorld(_dispatcher, _broadphase, _constraintSolver, _collisionConfiguration);
+    _btWorld =
+        new btDiscreteDynamicsWorld(_dispatcher, _broadphase, _constraintSolver, _collisionConfiguration);
     _btWorld->setGravity(vec3ToBullet(descriptor->gravity));
     if (descriptor->debugDrawEnabled) {
         _debugDrawer = new Physics3DDebugDrawer();
@@ -246,7 +247,8 @@ Physics3DObject* Physics3DWorld::getPhysicsObject(const btCollisionObject* btObj
 
 // ---- [Constraints] -------------------------------------------------------------------------------
 
-void Physics3DWorld::addPhysics3DConstraint(Physics3DConstraint* constraint, bool disableCollisionsBetweenLinkedObjs)
+void Physics3DWorld::addPhysics3DConstraint(Physics3DConstraint* constraint,
+                                            bool disableCollisionsBetweenLinkedObjs)
 {
     if (!constraint)
         return;
@@ -334,9 +336,9 @@ bool Physics3DWorld::needCollisionChecking()
         _needCollisionChecking = true;
     }
     if (_needCollisionChecking) {
-        _collisionCheckingFlag = std::any_of(_objects.begin(), _objects.end(), [](const Physics3DObject* object) {
-            return object->needCollisionCallback();
-        });
+        _collisionCheckingFlag =
+            std::any_of(_objects.begin(), _objects.end(),
+                        [](const Physics3DObject* object) { return object->needCollisionCallback(); });
         _needCollisionChecking = false;
     }
     return _collisionCheckingFlag;
@@ -368,9 +370,10 @@ void Physics3DWorld::collisionChecking()
         info.collisionPointList.reserve(static_cast<size_t>(contacts));
         for (int j = 0; j < contacts; ++j) {
             const btManifoldPoint& point = manifold->getContactPoint(j);
-            info.collisionPointList.push_back({bulletToVec3(point.m_localPointA), bulletToVec3(point.getPositionWorldOnA()),
-                                               bulletToVec3(point.m_localPointB), bulletToVec3(point.getPositionWorldOnB()),
-                                               bulletToVec3(point.m_normalWorldOnB)});
+            info.collisionPointList.push_back(
+                {bulletToVec3(point.m_localPointA), bulletToVec3(point.getPositionWorldOnA()),
+                 bulletToVec3(point.m_localPointB), bulletToVec3(point.getPositionWorldOnB()),
+                 bulletToVec3(point.m_normalWorldOnB)});
         }
         objA->retain();
         objB->retain();
@@ -402,7 +405,8 @@ void Physics3DWorld::setGhostPairCallback()
     const bool hasCollider = std::any_of(_objects.begin(), _objects.end(), [](const Physics3DObject* object) {
         return object->getObjType() == Physics3DObjectType::COLLIDER;
     });
-    _broadphase->getOverlappingPairCache()->setInternalGhostPairCallback(hasCollider ? _ghostCallback : nullptr);
+    _broadphase->getOverlappingPairCache()->setInternalGhostPairCallback(hasCollider ? _ghostCallback
+                                                                                     : nullptr);
     _needGhostPairCallbackChecking = false;
 }
 

@@ -105,7 +105,8 @@ public:
     void removeAllPhysics3DObjects();
     const std::vector<Physics3DObject*>& getPhysicsObjects() const { return _objects; }
 
-    void addPhysics3DConstraint(Physics3DConstraint* constraint, bool disableCollisionsBetweenLinkedObjs = true);
+    void addPhysics3DConstraint(Physics3DConstraint* constraint,
+                                bool disableCollisionsBetweenLinkedObjs = true);
     void removePhysics3DConstraint(Physics3DConstraint* constraint);
     void removeAllPhysics3DConstraints();
 
