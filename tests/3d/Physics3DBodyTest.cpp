@@ -38,7 +38,8 @@ TEST_F(Physics3DShapeTest, KindsAndBulletSizes)
     EXPECT_FLOAT_EQ(capsule->getHalfHeight(), 2.0f);
 
     const Vec3 hull[] = {Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
-    const Vec3 corners[] = {Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 0, 1), Vec3(1, 0, 0), Vec3(1, 0, 1), Vec3(0, 0, 1)};
+    const Vec3 corners[] = {Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 0, 1),
+                            Vec3(1, 0, 0), Vec3(1, 0, 1), Vec3(0, 0, 1)};
     const unsigned char samples[4 * 5] = {};
     struct Case {
         Physics3DShape* shape;
@@ -51,7 +52,8 @@ TEST_F(Physics3DShapeTest, KindsAndBulletSizes)
         {Physics3DShape::createCapsule(1, 1), Physics3DShapeType::CAPSULE},
         {Physics3DShape::createConvexHull(hull, 4), Physics3DShapeType::CONVEX_HULL},
         {Physics3DShape::createMesh(corners, 2), Physics3DShapeType::TRIANGLE_MESH},
-        {Physics3DShape::createHeightfield(4, 5, samples, 1, 0, 1, false, false), Physics3DShapeType::HEIGHT_FIELD},
+        {Physics3DShape::createHeightfield(4, 5, samples, 1, 0, 1, false, false),
+         Physics3DShapeType::HEIGHT_FIELD},
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.shape, nullptr) << static_cast<int>(c.kind);
@@ -89,15 +91,18 @@ TEST_F(Physics3DShapeTest, ArgumentsBulletCannotTakeAreRefused)
         {"mesh without corners", [] { return Physics3DShape::createMesh(nullptr, 4); }},
         {"mesh of no triangles", [] { return Physics3DShape::createMesh(s_points, 0); }},
         {"hull of no points", [] { return Physics3DShape::createConvexHull(s_points, 0); }},
-        {"field of one row", [] { return Physics3DShape::createHeightfield(3, 1, s_heights, 1, 0, 1, true, false); }},
+        {"field of one row",
+         [] { return Physics3DShape::createHeightfield(3, 1, s_heights, 1, 0, 1, true, false); }},
         {"field of negative width",
          [] { return Physics3DShape::createHeightfield(-3, 3, s_heights, 1, 0, 1, true, false); }},
         {"field too large",
          [] { return Physics3DShape::createHeightfield(1 << 16, 1 << 16, s_heights, 1, 0, 1, true, false); }},
-        {"field without samples", [] { return Physics3DShape::createHeightfield(3, 3, nullptr, 1, 0, 1, true, false); }},
+        {"field without samples",
+         [] { return Physics3DShape::createHeightfield(3, 3, nullptr, 1, 0, 1, true, false); }},
         {"field of reversed range",
          [] { return Physics3DShape::createHeightfield(3, 3, s_heights, 1, 2, 1, true, false); }},
-        {"field of NaN range", [] { return Physics3DShape::createHeightfield(3, 3, s_heights, 1, 0, s_nan, true, false); }},
+        {"field of NaN range",
+         [] { return Physics3DShape::createHeightfield(3, 3, s_heights, 1, 0, s_nan, true, false); }},
     };
     for (const Case& c : cases) {
         test::LogCapture log;
@@ -223,13 +228,16 @@ TEST_F(Physics3DBodyTest, JointKindsAndStoredSettings)
         Physics3DRigidBody* bodyB;
     };
     const Case cases[] = {
-        {Physics3DPointToPointConstraint::create(a, Vec3::ZERO), Physics3DConstraintType::POINT_TO_POINT, a, nullptr},
-        {Physics3DHingeConstraint::create(a, Vec3::ZERO, Vec3(0, 0, 1)), Physics3DConstraintType::HINGE, a, nullptr},
+        {Physics3DPointToPointConstraint::create(a, Vec3::ZERO), Physics3DConstraintType::POINT_TO_POINT, a,
+         nullptr},
+        {Physics3DHingeConstraint::create(a, Vec3::ZERO, Vec3(0, 0, 1)), Physics3DConstraintType::HINGE, a,
+         nullptr},
         {Physics3DSliderConstraint::create(a, b, Mat4::IDENTITY, Mat4::IDENTITY, true),
          Physics3DConstraintType::SLIDER, a, b},
-        {Physics3DConeTwistConstraint::create(a, Mat4::IDENTITY), Physics3DConstraintType::CONE_TWIST, a, nullptr},
-        {Physics3D6DofConstraint::create(a, b, Mat4::IDENTITY, Mat4::IDENTITY, true), Physics3DConstraintType::SIX_DOF,
-         a, b},
+        {Physics3DConeTwistConstraint::create(a, Mat4::IDENTITY), Physics3DConstraintType::CONE_TWIST, a,
+         nullptr},
+        {Physics3D6DofConstraint::create(a, b, Mat4::IDENTITY, Mat4::IDENTITY, true),
+         Physics3DConstraintType::SIX_DOF, a, b},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.joint->getConstraintType(), c.kind);
@@ -286,7 +294,8 @@ TEST_F(Physics3DComponentTest, NamedAndOrderedChildrenBeforeTheirAncestors)
 
     Physics3DComponent* parentComponent = physics3DAttach(parent, makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO));
     EXPECT_EQ(parentComponent->getName(), "___Physics3DComponent___");
-    Physics3DComponent* grandchildComponent = physics3DAttach(grandchild, makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO));
+    Physics3DComponent* grandchildComponent =
+        physics3DAttach(grandchild, makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO));
     Physics3DComponent* rootComponent = physics3DAttach(root, makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO));
     Physics3DComponent* childComponent = physics3DAttach(child, makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO));
     parentComponent->addToPhysicsWorld(world.get());
