@@ -66,6 +66,14 @@ TEST_F(Physics3DDebugDrawTest, DrawerGrowsOnceKeepsOpaqueColoursAndCountsItsDraw
     renderer->render();
     EXPECT_EQ(renderer->getDrawnBatches(), batches + 1);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // New GL objects (as after a lost context) draw the lines collected before.
+    drawer.drawLine(btVector3(0, 0, 0), btVector3(1, 1, 0), btVector3(1, 1, 1));
+    drawer.reloadGLObjects();
+    drawer.draw(renderer);
+    renderer->render();
+    EXPECT_EQ(renderer->getDrawnBatches(), batches + 2);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // Non-black pixels of row y between x0 and x1.
