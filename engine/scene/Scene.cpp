@@ -173,6 +173,8 @@ void Scene::render(Renderer* renderer)
             continue;
 
         Camera::setVisitingCamera(camera);
+        // Read before the visit, which may change it.
+        const bool isDefaultPass = camera->getCameraFlag() == CameraFlag::DEFAULT;
         host->pushMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
         host->loadMatrix(MatrixStackType::MATRIX_STACK_PROJECTION, camera->getViewProjectionMatrix());
 
@@ -186,7 +188,7 @@ void Scene::render(Renderer* renderer)
         if (renderer)
             renderer->render();
         host->popMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
-        if (camera->getCameraFlag() == CameraFlag::DEFAULT)
+        if (isDefaultPass)
             defaultPassCamera = camera;
     }
 
