@@ -11,6 +11,7 @@
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
 #include "scene/SceneHost.h"
+#include "scene/ScenePhysics3DWorld.h"
 #include "scene/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -49,6 +50,8 @@ Scene::~Scene()
     }
     delete _physicsWorld;
     _physicsWorld = nullptr;
+    ENGINE_SAFE_RELEASE_NULL(_physics3DWorld);
+    ENGINE_SAFE_RELEASE_NULL(_physics3DDebugCamera);
     // The cameras outlive this body (the children are released after it) and must not
     // reach back into the lists being destroyed here.
     for (Camera* camera : _cameras)
@@ -128,14 +131,27 @@ bool Scene::initWithPhysics()
     if (!_physicsWorld)
         return false;
     setContentSize(host->getWinSize());
+    if (!_physics3DWorld) {
+        if (ScenePhysics3DWorld::Maker make = ScenePhysics3DWorld::installedMaker()) {
+            retainAssign(_physics3DWorld, make());
+            return _physics3DWorld != nullptr;
+        }
+    }
     return true;
+}
+
+void Scene::setPhysics3DDebugCamera(Camera* camera)
+{
+    retainAssign(_physics3DDebugCamera, camera);
 }
 
 void Scene::stepPhysicsAndNavigation(float deltaTime)
 {
-    // The 3D physics world and the navigation mesh step here once the scene can own them.
+    // The navigation mesh steps here once the scene can own one.
     if (_physicsWorld && _physicsWorld->isAutoStep())
         _physicsWorld->update(deltaTime, false);
+    if (_physics3DWorld)
+        _physics3DWorld->stepSimulate(deltaTime);
 }
 
 void Scene::render(Renderer* renderer)
@@ -151,11 +167,14 @@ void Scene::render(Renderer* renderer)
     for (Camera* camera : cameras)
         camera->retain();
 
+    Camera* defaultPassCamera = nullptr;
     for (Camera* camera : cameras) {
         if (camera->_scene != this || !camera->isVisible())
             continue;
 
         Camera::setVisitingCamera(camera);
+        // Read before the visit, which may change it.
+        const bool isDefaultPass = camera->getCameraFlag() == CameraFlag::DEFAULT;
         host->pushMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
         host->loadMatrix(MatrixStackType::MATRIX_STACK_PROJECTION, camera->getViewProjectionMatrix());
 
@@ -166,6 +185,18 @@ void Scene::render(Renderer* renderer)
 
         // Each pass draws at once: the next camera may target another frame buffer and
         // viewport, and its brush clears what this pass would otherwise draw later.
+        if (renderer)
+            renderer->render();
+        host->popMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
+        if (isDefaultPass)
+            defaultPassCamera = camera;
+    }
+
+    Camera* debugCamera = _physics3DDebugCamera ? _physics3DDebugCamera : defaultPassCamera;
+    if (_physics3DWorld && _physics3DWorld->isDebugDrawEnabled() && debugCamera) {
+        host->pushMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
+        host->loadMatrix(MatrixStackType::MATRIX_STACK_PROJECTION, debugCamera->getViewProjectionMatrix());
+        _physics3DWorld->debugDraw(renderer);
         if (renderer)
             renderer->render();
         host->popMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);

@@ -15,6 +15,7 @@ class Camera;
 class EventCustom;
 class EventListenerCustom;
 class PhysicsWorld;
+class ScenePhysics3DWorld;
 
 class Scene : public Node {
     friend class Camera;
@@ -48,11 +49,18 @@ public:
 
     bool init() override;
     bool initWithSize(const Size& size);
-    // Gives the scene a 2D physics world (once) and the window's size; false without a
-    // director or when the world cannot be made.
+    // Gives the scene a 2D physics world and a 3D one (each once) and the window's size; false
+    // without a director or when a world cannot be made. A program built without 3D physics
+    // installs no maker of 3D worlds: its scenes get the 2D world only.
     bool initWithPhysics();
     // The scene's own 2D physics world, or null; deleted with the scene.
     PhysicsWorld* getPhysicsWorld() const { return _physicsWorld; }
+    // The scene's 3D physics world (retained), or null.
+    ScenePhysics3DWorld* getPhysics3DWorld() const { return _physics3DWorld; }
+    // The camera whose view the 3D physics debug lines are drawn in (retained); without one, the
+    // last default-flagged camera of the frame's passes.
+    void setPhysics3DDebugCamera(Camera* camera);
+    Camera* getPhysics3DDebugCamera() const { return _physics3DDebugCamera; }
 
 protected:
     Scene();
@@ -64,6 +72,8 @@ protected:
     EventListenerCustom* _event = nullptr;
     std::vector<BaseLight*> _lights;
     PhysicsWorld* _physicsWorld = nullptr;
+    ScenePhysics3DWorld* _physics3DWorld = nullptr;
+    Camera* _physics3DDebugCamera = nullptr;
 };
 
 } // namespace engine

@@ -1,0 +1,491 @@
+// Shapes (kinds, sizes, refused arguments, large meshes, centred height fields), rigid bodies
+// (inertia, sleep and kinematic states), the joints' kinds and stored settings, and the node
+// component (sync order, syncs through rotated parents, zero scales, enabling, scenes).
+#include <cmath>
+#include <vector>
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include "Physics3DTestSupport.h"
+#include "TestSupport.h"
+
+using namespace engine;
+using physics3dtest::drainPool;
+using physics3dtest::Held;
+using physics3dtest::makeBox;
+using physics3dtest::makeWorld;
+using physics3dtest::Physics3DTest;
+using physics3dtest::positionOf;
+using physics3dtest::stepFrames;
+
+namespace {
+
+using Physics3DShapeTest = Physics3DTest;
+using Physics3DBodyTest = Physics3DTest;
+using Physics3DComponentTest = Physics3DTest;
+
+// ---- [Shapes] ------------------------------------------------------------------------------------
+
+TEST_F(Physics3DShapeTest, KindsAndBulletSizes)
+{
+    auto* box = static_cast<btBoxShape*>(Physics3DShape::createBox(Vec3(2, 4, 6))->getbtShape());
+    EXPECT_EQ(bulletToVec3(box->getHalfExtentsWithMargin()), Vec3(1, 2, 3));
+    auto* cylinder = static_cast<btCylinderShape*>(Physics3DShape::createCylinder(2, 4)->getbtShape());
+    EXPECT_FLOAT_EQ(cylinder->getRadius(), 1.0f);
+    EXPECT_FLOAT_EQ(cylinder->getHalfExtentsWithMargin().y(), 2.0f);
+    auto* capsule = static_cast<btCapsuleShape*>(Physics3DShape::createCapsule(2, 4)->getbtShape());
+    EXPECT_FLOAT_EQ(capsule->getRadius(), 2.0f);
+    EXPECT_FLOAT_EQ(capsule->getHalfHeight(), 2.0f);
+
+    const Vec3 hull[] = {Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
+    const Vec3 corners[] = {Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 0, 1),
+                            Vec3(1, 0, 0), Vec3(1, 0, 1), Vec3(0, 0, 1)};
+    const unsigned char samples[4 * 5] = {};
+    struct Case {
+        Physics3DShape* shape;
+        Physics3DShapeType kind;
+    };
+    const Case cases[] = {
+        {Physics3DShape::createBox(Vec3(1, 1, 1)), Physics3DShapeType::BOX},
+        {Physics3DShape::createSphere(1), Physics3DShapeType::SPHERE},
+        {Physics3DShape::createCylinder(1, 1), Physics3DShapeType::CYLINDER},
+        {Physics3DShape::createCapsule(1, 1), Physics3DShapeType::CAPSULE},
+        {Physics3DShape::createConvexHull(hull, 4), Physics3DShapeType::CONVEX_HULL},
+        {Physics3DShape::createMesh(corners, 2), Physics3DShapeType::TRIANGLE_MESH},
+        {Physics3DShape::createHeightfield(4, 5, samples, 1, 0, 1, false, false),
+         Physics3DShapeType::HEIGHT_FIELD},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.shape, nullptr) << static_cast<int>(c.kind);
+        EXPECT_EQ(c.shape->getShapeType(), c.kind);
+        EXPECT_NE(c.shape->getbtShape(), nullptr);
+    }
+    auto* hullShape = static_cast<btConvexHullShape*>(cases[4].shape->getbtShape());
+    EXPECT_EQ(hullShape->getNumPoints(), 4);
+    EXPECT_EQ(bulletToVec3(hullShape->getUnscaledPoints()[2]), Vec3(0, 1, 0));
+}
+
+TEST_F(Physics3DShapeTest, ArgumentsBulletCannotTakeAreRefused)
+{
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    const Vec3 points[] = {Vec3(0, 0, 0), Vec3(nan, 0, 0)};
+    const float heights[9] = {};
+    struct Case {
+        const char* what;
+        Physics3DShape* (*make)();
+    };
+    static const Vec3* s_points = points;
+    static const float* s_heights = heights;
+    static float s_nan = nan, s_inf = inf;
+    const Case cases[] = {
+        {"negative box", [] { return Physics3DShape::createBox(Vec3(1, -1, 1)); }},
+        {"NaN box", [] { return Physics3DShape::createBox(Vec3(s_nan, 1, 1)); }},
+        {"negative sphere", [] { return Physics3DShape::createSphere(-1); }},
+        {"infinite sphere", [] { return Physics3DShape::createSphere(s_inf); }},
+        {"NaN cylinder", [] { return Physics3DShape::createCylinder(1, s_nan); }},
+        {"negative capsule", [] { return Physics3DShape::createCapsule(-1, 1); }},
+        {"hull without points", [] { return Physics3DShape::createConvexHull(nullptr, 3); }},
+        {"hull of negative count", [] { return Physics3DShape::createConvexHull(s_points, -1); }},
+        {"hull with a NaN point", [] { return Physics3DShape::createConvexHull(s_points, 2); }},
+        {"mesh without corners", [] { return Physics3DShape::createMesh(nullptr, 4); }},
+        {"mesh of no triangles", [] { return Physics3DShape::createMesh(s_points, 0); }},
+        {"hull of no points", [] { return Physics3DShape::createConvexHull(s_points, 0); }},
+        {"field of one row",
+         [] { return Physics3DShape::createHeightfield(3, 1, s_heights, 1, 0, 1, true, false); }},
+        {"field of negative width",
+         [] { return Physics3DShape::createHeightfield(-3, 3, s_heights, 1, 0, 1, true, false); }},
+        {"field too large",
+         [] { return Physics3DShape::createHeightfield(1 << 16, 1 << 16, s_heights, 1, 0, 1, true, false); }},
+        {"field without samples",
+         [] { return Physics3DShape::createHeightfield(3, 3, nullptr, 1, 0, 1, true, false); }},
+        {"field of reversed range",
+         [] { return Physics3DShape::createHeightfield(3, 3, s_heights, 1, 2, 1, true, false); }},
+        {"field of NaN range",
+         [] { return Physics3DShape::createHeightfield(3, 3, s_heights, 1, 0, s_nan, true, false); }},
+    };
+    for (const Case& c : cases) {
+        test::LogCapture log;
+        EXPECT_EQ(c.make(), nullptr) << c.what;
+        const std::string text = log.take();
+        EXPECT_NE(text.find("Physics3DShape: "), std::string::npos) << c.what;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << c.what << ": " << text;
+    }
+}
+
+// A strip of triangles along x, one unit wide each, in the plane y = 0.
+std::vector<Vec3> physics3DStrip(int triangles)
+{
+    std::vector<Vec3> corners;
+    corners.reserve(static_cast<size_t>(triangles) * 3);
+    for (int t = 0; t < triangles; ++t) {
+        const float x = static_cast<float>(t);
+        corners.insert(corners.end(), {Vec3(x, 0, 0), Vec3(x, 0, 1), Vec3(x + 1, 0, 0)});
+    }
+    return corners;
+}
+
+TEST_F(Physics3DShapeTest, MeshesPastSixteenBitIndicesStayWhole)
+{
+    for (int triangles : {3, Physics3DShape::kMaxTrianglesWith16BitIndices, 30000}) {
+        const std::vector<Vec3> corners = physics3DStrip(triangles);
+        Physics3DShape* shape = Physics3DShape::createMesh(corners.data(), triangles);
+        ASSERT_NE(shape, nullptr);
+        auto* mesh = static_cast<btBvhTriangleMeshShape*>(shape->getbtShape());
+        auto* triangleMesh = static_cast<btTriangleMesh*>(mesh->getMeshInterface());
+        EXPECT_EQ(triangleMesh->getNumTriangles(), triangles);
+        EXPECT_EQ(triangleMesh->getIndexedMeshArray()[0].m_numVertices, 3 * triangles);
+
+        // The last triangle is where it was given, not folded onto an early vertex.
+        Held<Physics3DWorld> world(makeWorld());
+        Physics3DRigidBodyDescriptor descriptor;
+        descriptor.shape = shape;
+        Physics3DRigidBody* body = Physics3DRigidBody::create(&descriptor);
+        world->addPhysics3DObject(body);
+        const float x = static_cast<float>(triangles) - 0.8f;
+        Physics3DRayHit hit;
+        ASSERT_TRUE(world->rayCast(Vec3(x, 5, 0.1f), Vec3(x, -5, 0.1f), &hit)) << triangles;
+        EXPECT_EQ(hit.hitObj, body);
+        EXPECT_NEAR(hit.hitPosition.y, 0.0f, 1e-3f);
+        drainPool();
+    }
+}
+
+TEST_F(Physics3DShapeTest, HeightFieldsCopyTheirSamplesAndAreCentredOnTheirRange)
+{
+    for (bool floats : {false, true}) {
+        std::vector<float> floatSamples(3 * 3, 10.0f);
+        std::vector<unsigned char> byteSamples(3 * 3, 100);
+        const void* data = floats ? static_cast<const void*>(floatSamples.data()) : byteSamples.data();
+        // Bytes scale by 0.1: both fields are flat at height 10 in a range of 0 to 10.
+        Held<Physics3DShape> shape(Physics3DShape::createHeightfield(3, 3, data, 0.1f, 0, 10, floats, false));
+        ASSERT_TRUE(shape);
+        std::fill(floatSamples.begin(), floatSamples.end(), 0.0f);
+        std::fill(byteSamples.begin(), byteSamples.end(), 0);
+
+        Held<Physics3DWorld> world(makeWorld());
+        Physics3DRigidBodyDescriptor descriptor;
+        descriptor.shape = shape.get();
+        world->addPhysics3DObject(Physics3DRigidBody::create(&descriptor));
+        Physics3DRayHit hit;
+        ASSERT_TRUE(world->rayCast(Vec3(0.2f, 50, 0.3f), Vec3(0.2f, -50, 0.3f), &hit)) << floats;
+        // The middle of the range (5) is the body's origin: the surface is 5 above it.
+        EXPECT_NEAR(hit.hitPosition.y, 5.0f, 1e-3f) << floats;
+        drainPool();
+    }
+}
+
+// ---- [Bodies] ------------------------------------------------------------------------------------
+
+TEST_F(Physics3DBodyTest, InertiaSleepAndKinematicStates)
+{
+    Physics3DRigidBodyDescriptor descriptor;
+    descriptor.shape = Physics3DShape::createBox(Vec3(2, 2, 2));
+    descriptor.localInertia = Vec3(5, 6, 7);
+    Physics3DRigidBody* still = Physics3DRigidBody::create(&descriptor);
+    EXPECT_NEAR(still->getInvInertiaDiagLocal().x, 1.0f / 5, 1e-6f); // static: the given inertia
+    EXPECT_NEAR(still->getInvInertiaDiagLocal().z, 1.0f / 7, 1e-6f);
+    EXPECT_EQ(still->getInvMass(), 0.0f);
+
+    descriptor.mass = 2;
+    descriptor.disableSleep = true;
+    Mat4::createTranslation(Vec3(1, 2, 3), &descriptor.originalTransform);
+    descriptor.originalTransform.m[3] = 4; // the projective row is Bullet's
+    Physics3DRigidBody* moving = Physics3DRigidBody::create(&descriptor);
+    btVector3 boxInertia;
+    descriptor.shape->getbtShape()->calculateLocalInertia(2, boxInertia);
+    EXPECT_NEAR(moving->getInvInertiaDiagLocal().x, 1.0f / boxInertia.x(), 1e-6f);
+    Mat4 expected;
+    Mat4::createTranslation(Vec3(1, 2, 3), &expected);
+    EXPECT_EQ(moving->getWorldTransform(), expected);
+
+    moving->setActive(false);
+    EXPECT_EQ(moving->getRigidBody()->getActivationState(), DISABLE_DEACTIVATION);
+    moving->setKinematic(true);
+    EXPECT_TRUE(moving->isKinematic());
+    moving->setKinematic(false);
+    EXPECT_FALSE(moving->isKinematic());
+    EXPECT_EQ(moving->getRigidBody()->getActivationState(), DISABLE_DEACTIVATION);
+
+    moving->setAngularFactor(0.5f);
+    EXPECT_EQ(moving->getAngularFactor(), Vec3(0.5f, 0.5f, 0.5f));
+    EXPECT_FALSE(moving->needCollisionCallback());
+    moving->setCollisionCallback([](const Physics3DCollisionInfo&) {});
+    EXPECT_TRUE(moving->needCollisionCallback());
+
+    descriptor.shape = nullptr;
+    EXPECT_EQ(Physics3DRigidBody::create(&descriptor), nullptr);
+}
+
+TEST_F(Physics3DBodyTest, JointKindsAndStoredSettings)
+{
+    Physics3DRigidBody* a = makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO);
+    Physics3DRigidBody* b = makeBox(Vec3(1, 1, 1), 1, Vec3(2, 0, 0));
+    struct Case {
+        Physics3DConstraint* joint;
+        Physics3DConstraintType kind;
+        Physics3DRigidBody* bodyA;
+        Physics3DRigidBody* bodyB;
+    };
+    const Case cases[] = {
+        {Physics3DPointToPointConstraint::create(a, Vec3::ZERO), Physics3DConstraintType::POINT_TO_POINT, a,
+         nullptr},
+        {Physics3DHingeConstraint::create(a, Vec3::ZERO, Vec3(0, 0, 1)), Physics3DConstraintType::HINGE, a,
+         nullptr},
+        {Physics3DSliderConstraint::create(a, b, Mat4::IDENTITY, Mat4::IDENTITY, true),
+         Physics3DConstraintType::SLIDER, a, b},
+        {Physics3DConeTwistConstraint::create(a, Mat4::IDENTITY), Physics3DConstraintType::CONE_TWIST, a,
+         nullptr},
+        {Physics3D6DofConstraint::create(a, b, Mat4::IDENTITY, Mat4::IDENTITY, true),
+         Physics3DConstraintType::SIX_DOF, a, b},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.joint->getConstraintType(), c.kind);
+        EXPECT_EQ(c.joint->getBodyA(), c.bodyA);
+        EXPECT_EQ(c.joint->getBodyB(), c.bodyB);
+    }
+    auto* hinge = static_cast<Physics3DHingeConstraint*>(cases[1].joint);
+    hinge->setLimit(-0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(hinge->getLowerLimit(), -0.5f);
+    EXPECT_FLOAT_EQ(hinge->getUpperLimit(), 0.5f);
+    EXPECT_FLOAT_EQ(static_cast<btHingeConstraint*>(hinge->getbtContraint())->getLimitSoftness(), 0.9f);
+
+    auto* cone = static_cast<Physics3DConeTwistConstraint*>(cases[3].joint);
+    cone->setLimit(0.1f, 0.2f, 0.3f);
+    EXPECT_FLOAT_EQ(cone->getSwingSpan2(), 0.2f);
+    cone->setMaxMotorImpulseNormalized(2.0f);
+    cone->setMaxMotorImpulse(2.0f);
+    EXPECT_FALSE(static_cast<btConeTwistConstraint*>(cone->getbtContraint())->isMaxMotorImpulseNormalized());
+
+    auto* slider = static_cast<Physics3DSliderConstraint*>(cases[2].joint);
+    slider->setUpperAngLimit(4.0f); // wrapped into -pi..pi
+    EXPECT_NEAR(slider->getUpperAngLimit(), 4.0f - 2.0f * static_cast<float>(M_PI), 1e-5f);
+}
+
+// ---- [Component] ---------------------------------------------------------------------------------
+
+Physics3DComponent* physics3DAttach(Node* node, Physics3DRigidBody* body, const Vec3& offset = Vec3::ZERO,
+                                    const Quaternion& rotation = Quaternion::identity())
+{
+    Physics3DComponent* component = Physics3DComponent::create(body, offset, rotation);
+    node->addComponent(component);
+    return component;
+}
+
+bool physics3DNear(const Mat4& a, const Mat4& b, float tolerance)
+{
+    for (int k = 0; k < 16; ++k) {
+        if (std::fabs(a.m[k] - b.m[k]) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+TEST_F(Physics3DComponentTest, NamedAndOrderedChildrenBeforeTheirAncestors)
+{
+    Held<Physics3DWorld> world(makeWorld());
+    Node* root = Node::create();
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    Node* grandchild = Node::create();
+    root->addChild(parent);
+    parent->addChild(child);
+    child->addChild(grandchild);
+
+    Physics3DComponent* parentComponent = physics3DAttach(parent, makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO));
+    EXPECT_EQ(parentComponent->getName(), "___Physics3DComponent___");
+    Physics3DComponent* grandchildComponent =
+        physics3DAttach(grandchild, makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO));
+    Physics3DComponent* rootComponent = physics3DAttach(root, makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO));
+    Physics3DComponent* childComponent = physics3DAttach(child, makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO));
+    parentComponent->addToPhysicsWorld(world.get());
+    grandchildComponent->addToPhysicsWorld(world.get()); // before its grandparent's
+    rootComponent->addToPhysicsWorld(world.get());       // no listed ancestor: to the front
+    childComponent->addToPhysicsWorld(world.get());      // before its parent's
+    childComponent->addToPhysicsWorld(world.get());      // once only
+    const std::vector<Physics3DComponent*> expected = {rootComponent, grandchildComponent, childComponent,
+                                                       parentComponent};
+    EXPECT_EQ(world->getPhysicsComponents(), expected);
+    EXPECT_EQ(world->getPhysicsObjects().size(), 4u);
+
+    Held<Node> keep(root);
+    drainPool();
+    world.reset();
+    EXPECT_EQ(childComponent->getPhysics3DObject(), nullptr);
+}
+
+TEST_F(Physics3DComponentTest, SyncsKeepNodeWorldEqualToBodyWorldTimesTheOffset)
+{
+    struct Case {
+        Vec3 parentPosition;
+        Quaternion parentRotation;
+        Vec3 offset;
+        Quaternion offsetRotation;
+        Vec3 nodeScale;
+    };
+    const Case cases[] = {
+        {Vec3::ZERO, Quaternion::identity(), Vec3::ZERO, Quaternion::identity(), Vec3(1, 1, 1)},
+        {Vec3(3, -2, 5), Quaternion(Vec3(0, 1, 0), 0.8f), Vec3::ZERO, Quaternion::identity(), Vec3(2, 2, 2)},
+        {Vec3(-1, 4, 2), Quaternion(Vec3(1, 1, 0), 1.2f), Vec3(0, -0.5f, 0), Quaternion(Vec3(0, 0, 1), 0.3f),
+         Vec3(1, 3, 0.5f)},
+    };
+    for (const Case& c : cases) {
+        Node* parent = Node::create();
+        parent->setPosition3D(c.parentPosition);
+        parent->setRotationQuat(c.parentRotation);
+        Node* node = Node::create();
+        node->setScaleX(c.nodeScale.x);
+        node->setScaleY(c.nodeScale.y);
+        node->setScaleZ(c.nodeScale.z);
+        parent->addChild(node);
+        Physics3DRigidBody* body = makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO);
+        Mat4 bodyWorld;
+        Mat4::createRotation(Vec3(1, 2, 3), 0.6f, &bodyWorld);
+        bodyWorld.m[12] = 7;
+        bodyWorld.m[13] = 1;
+        bodyWorld.m[14] = -4;
+        body->getRigidBody()->setWorldTransform(mat4ToBulletTransform(bodyWorld));
+        Physics3DComponent* component = physics3DAttach(node, body, c.offset, c.offsetRotation);
+
+        component->syncPhysicsToNode();
+        Mat4 nodeWorld = node->getNodeToWorldTransform();
+        nodeWorld.scale(1.0f / c.nodeScale.x, 1.0f / c.nodeScale.y, 1.0f / c.nodeScale.z);
+        EXPECT_TRUE(physics3DNear(nodeWorld, bodyWorld * component->getTransformInPhysics(), 1e-4f));
+        EXPECT_FLOAT_EQ(node->getScaleY(), c.nodeScale.y);
+
+        // And back: the body lands where it was.
+        body->getRigidBody()->setWorldTransform(btTransform::getIdentity());
+        component->syncNodeToPhysics();
+        EXPECT_TRUE(physics3DNear(body->getWorldTransform(), bodyWorld, 1e-4f));
+        drainPool();
+    }
+}
+
+TEST_F(Physics3DComponentTest, ZeroScaleLeavesTheBodyAlone)
+{
+    for (bool onParent : {false, true}) {
+        Node* parent = Node::create();
+        Node* node = Node::create();
+        parent->addChild(node);
+        node->setPosition3D(Vec3(1, 2, 3));
+        (onParent ? parent : node)->setScaleY(0.0f);
+        Physics3DRigidBody* body = makeBox(Vec3(1, 1, 1), 1, Vec3(4, 5, 6));
+        Physics3DComponent* component = physics3DAttach(node, body);
+        component->syncNodeToPhysics();
+        const Mat4 after = body->getWorldTransform();
+        for (float value : after.m)
+            EXPECT_TRUE(std::isfinite(value));
+        EXPECT_EQ(positionOf(body), Vec3(4, 5, 6));
+        component->syncPhysicsToNode();
+        const Vec3 position = node->getPosition3D();
+        EXPECT_TRUE(std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z));
+        drainPool();
+    }
+}
+
+TEST_F(Physics3DComponentTest, EnablingMovesTheBodyInAndOutOfItsWorld)
+{
+    Held<Physics3DWorld> world(makeWorld());
+    Node* node = Node::create();
+    Held<Node> keep(node);
+    Physics3DRigidBody* body = makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO);
+    Physics3DComponent* component = physics3DAttach(node, body);
+    component->addToPhysicsWorld(world.get());
+    EXPECT_EQ(body->getPhysicsWorld(), world.get());
+    component->setEnabled(false);
+    EXPECT_TRUE(world->getPhysicsObjects().empty());
+    component->setEnabled(false);
+    EXPECT_TRUE(world->getPhysicsObjects().empty());
+    component->setEnabled(true);
+    EXPECT_EQ(world->getPhysicsObjects().size(), 1u);
+    // A component that goes while listed leaves the list.
+    node->removeComponent(component);
+    drainPool();
+    EXPECT_TRUE(world->getPhysicsComponents().empty());
+    world->stepSimulate(1.0f / 60.0f);
+}
+
+TEST_F(Physics3DComponentTest, SyncFlagsChooseWhichWayTheStepWrites)
+{
+    for (Physics3DSyncFlag flag :
+         {Physics3DSyncFlag::NODE_TO_PHYSICS, Physics3DSyncFlag::PHYSICS_TO_NODE, Physics3DSyncFlag::BOTH}) {
+        Held<Physics3DWorld> world(makeWorld());
+        Node* node = Node::create();
+        Held<Node> keep(node);
+        node->setPosition3D(Vec3(0, 10, 0));
+        Physics3DRigidBody* body = makeBox(Vec3(1, 1, 1), 1, Vec3(5, 0, 0));
+        Physics3DComponent* component = physics3DAttach(node, body);
+        component->setSyncFlag(flag);
+        component->addToPhysicsWorld(world.get());
+        stepFrames(world.get(), 30);
+        const Vec3 nodeAt = node->getPosition3D();
+        const Vec3 bodyAt = positionOf(body);
+        switch (flag) {
+        case Physics3DSyncFlag::NODE_TO_PHYSICS:
+            EXPECT_EQ(nodeAt, Vec3(0, 10, 0));
+            EXPECT_NEAR(bodyAt.x, 0.0f, 1e-4f); // placed at the node every step, then falling
+            break;
+        case Physics3DSyncFlag::PHYSICS_TO_NODE:
+            EXPECT_NEAR(bodyAt.x, 5.0f, 1e-4f);
+            EXPECT_LT(bodyAt.y, -0.5f); // fell from its own place
+            EXPECT_NEAR(nodeAt.x, bodyAt.x, 1e-4f);
+            break;
+        default:
+            EXPECT_LT(nodeAt.y, 10.0f);
+            EXPECT_NEAR(nodeAt.y, bodyAt.y, 1e-4f);
+            break;
+        }
+        drainPool();
+    }
+}
+
+TEST_F(Physics3DComponentTest, KinematicBodyMovedByItsNodePushesADynamicOne)
+{
+    Held<Physics3DWorld> world(makeWorld());
+    world->addPhysics3DObject(makeBox(Vec3(40, 1, 40), 0, Vec3(0, -0.5f, 0)));
+    Physics3DRigidBody* crate = makeBox(Vec3(1, 1, 1), 1, Vec3(2, 0.5f, 0));
+    world->addPhysics3DObject(crate);
+
+    Node* pusher = Node::create();
+    Held<Node> keep(pusher);
+    pusher->setPosition3D(Vec3(-2, 0.5f, 0));
+    Physics3DRigidBody* paddle = makeBox(Vec3(1, 1, 1), 1, Vec3(-2, 0.5f, 0));
+    paddle->setKinematic(true);
+    Physics3DComponent* component = physics3DAttach(pusher, paddle);
+    component->setSyncFlag(Physics3DSyncFlag::NODE_TO_PHYSICS);
+    component->addToPhysicsWorld(world.get());
+    stepFrames(world.get(), 20);
+    for (int frame = 0; frame < 120; ++frame) {
+        pusher->setPosition3D(pusher->getPosition3D() + Vec3(0.05f, 0, 0));
+        world->stepSimulate(1.0f / 60.0f);
+    }
+    EXPECT_GT(positionOf(crate).x, 3.0f) << "the paddle ended at x = " << pusher->getPosition3D().x;
+    EXPECT_GT(positionOf(crate).x, pusher->getPosition3D().x);
+}
+
+TEST_F(Physics3DComponentTest, SceneWorldTakesComponentsOnEnterAndStepsEachFrame)
+{
+    Scene* scene = Scene::create();
+    Held<Scene> keep(scene);
+    ASSERT_TRUE(scene->initWithPhysics());
+    Physics3DWorld* world = Physics3DWorld::ofScene(scene);
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->getGravity(), Vec3(0, -9.8f, 0));
+    EXPECT_FALSE(world->isDebugDrawEnabled());
+
+    Node* node = Node::create();
+    node->setPosition3D(Vec3(0, 10, 0));
+    Physics3DRigidBody* body = makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO);
+    physics3DAttach(node, body);
+    scene->addChild(node);
+    scene->onEnter();
+    EXPECT_EQ(world->getPhysicsObjects().size(), 1u);
+    for (int frame = 0; frame < 30; ++frame)
+        scene->stepPhysicsAndNavigation(1.0f / 60.0f);
+    EXPECT_LT(node->getPosition3D().y, 9.0f);
+    scene->onExit();
+    EXPECT_TRUE(world->getPhysicsObjects().empty());
+    EXPECT_TRUE(world->getPhysicsComponents().empty());
+}
+
+} // namespace
