@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include "3d/AttachNode.h"
 #include "3d/Bundle3D.h"
@@ -277,7 +278,8 @@ void Sprite3D::createNode(NodeData* nodedata, Node* root, const MaterialDatas& m
         if (!part)
             continue;
         if (!part->bones.empty() || singleSprite) {
-            if (singleSprite && root)
+            // A node adopted by the sprite names nothing: only a parent of its own takes its name.
+            if (singleSprite && root && !(root == this && _adoptingChildren))
                 root->setName(nodedata->id);
             Mesh* mesh = Mesh::create(nodedata->id, getMeshIndexData(part->subMeshId), nullptr);
             if (!mesh || !mesh->getMeshIndexData())
@@ -306,11 +308,15 @@ void Sprite3D::createNode(NodeData* nodedata, Node* root, const MaterialDatas& m
     }
     // The children of a node whose parts all became meshes of this sprite hang on the sprite
     // itself: with no node of their own they would be attached to nothing and vanish.
+    const bool adopting = _adoptingChildren;
+    if (!node)
+        _adoptingChildren = true;
     Node* parent = node ? node : this;
     const bool singleChild = nodedata->children.size() == 1;
     for (NodeData* child : nodedata->children)
         if (child)
             createNode(child, parent, materialdatas, singleChild);
+    _adoptingChildren = adopting;
 }
 
 Sprite3D* Sprite3D::createSprite3DNode(NodeData* nodedata, ModelData* modeldata,
@@ -634,19 +640,40 @@ void Sprite3D::createAsync(const std::string& modelPath, const std::string& text
     param.meshDatas = new MeshDatas();
     param.nodeDatas = new NodeDatas();
 
+    // The request holds the sprite until its completion runs. A request the pool drops unrun
+    // (its IO queue cleared or stopped) lets go of the sprite and its records when the pool
+    // drops it, instead of keeping them for a completion that never comes.
+    struct Request {
+        explicit Request(Sprite3D* s) : sprite(s) {}
+        ~Request()
+        {
+            if (completed)
+                return;
+            log("Sprite3D: %s: the load was dropped by the task pool",
+                sprite->_asyncLoadParam.modelPath.c_str());
+            sprite->release();
+        }
+        Sprite3D* sprite;
+        bool completed = false;
+    };
+    auto request = std::make_shared<Request>(sprite);
     AsyncTaskPool* pool = AsyncTaskPool::getInstance();
     const bool queued =
         pool && pool->enqueue(
                     AsyncTaskPool::TaskType::TASK_IO,
-                    [sprite](void*) { sprite->afterAsyncLoad(&sprite->_asyncLoadParam); }, nullptr,
-                    [sprite] {
-                        AsyncLoadParam& p = sprite->_asyncLoadParam;
-                        p.result =
-                            sprite->loadFromFile(p.modelPath, p.nodeDatas, p.meshDatas, p.materialDatas);
+                    [request](void*) {
+                        request->completed = true;
+                        request->sprite->afterAsyncLoad(&request->sprite->_asyncLoadParam);
+                    },
+                    nullptr,
+                    [request] {
+                        Sprite3D* s = request->sprite;
+                        AsyncLoadParam& p = s->_asyncLoadParam;
+                        p.result = s->loadFromFile(p.modelPath, p.nodeDatas, p.meshDatas, p.materialDatas);
                     });
     if (!queued) {
-        // The pool takes no more work: the request ends here, as a failed load, and the sprite
-        // is not left held by a request that will never complete.
+        // The pool takes no more work: the request ends here, as a failed load.
+        request->completed = true;
         log("Sprite3D: %s: cannot be loaded, the loading worker has stopped", modelPath.c_str());
         param.result = false;
         sprite->afterAsyncLoad(&param);
