@@ -6,6 +6,7 @@
 #include "3d/Sprite3DMaterial.h"
 #include "Model3DTestSupport.h"
 #include "renderer/Material.h"
+#include "renderer/Texture2D.h"
 #include "scene/Light.h"
 
 using engine::Sprite3D;
@@ -167,4 +168,22 @@ TEST_F(Model3DGLTest, RebindingKeepsCullingOffAndTheBlendPartOfTheBatchKey)
     EXPECT_EQ(a->getMeshCommand().getMaterialID(), b->getMeshCommand().getMaterialID());
     b->setBlendFunc({GL_ONE, GL_ONE});
     EXPECT_NE(a->getMeshCommand().getMaterialID(), b->getMeshCommand().getMaterialID());
+}
+
+TEST_F(Model3DGLTest, AMissingTextureBecomesTheSharedPlaceholder)
+{
+    Sprite3D* first = Sprite3D::create(model("cube.c3b"));
+    Sprite3D* second = Sprite3D::create(model("cube.c3t"));
+    ASSERT_TRUE(first && second);
+    {
+        test::LogCapture capture;
+        first->setTexture(model("no-such.png"));
+        second->getMesh()->setTexture(model("no-such.png"));
+    }
+    engine::Texture2D* placeholder =
+        director()->getTextureCache()->getTextureForKey(engine::Mesh::DUMMY_TEXTURE_KEY);
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(first->getMesh()->getTexture(), placeholder);
+    EXPECT_EQ(second->getMesh()->getTexture(), placeholder);
+    EXPECT_EQ(placeholder->getPixelsWide(), 1);
 }
