@@ -95,13 +95,9 @@ bool Bundle3D::refuse(const char* format, ...) const
 
 void Bundle3D::clear()
 {
-    if (_isBinary) {
-        _binaryBuffer.clear();
-        _references.clear();
-    } else {
-        _jsonBuffer.clear();
-    }
-    // Both halves go in any case: no part reader may walk a tree or a buffer of a cleared file.
+    // Both kinds of content go, whichever was loaded: no part reader may walk a tree or a buffer
+    // of a cleared file.
+    _jsonBuffer.clear();
     _binaryReader.init(nullptr, 0);
     _references.clear();
     _binaryBuffer.clear();

@@ -657,6 +657,8 @@ void Sprite3D::createAsync(const std::string& modelPath, const std::string& text
         bool completed = false;
     };
     auto request = std::make_shared<Request>(sprite);
+    // The file utilities find names on the main thread only; the worker reads by full path.
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(modelPath);
     AsyncTaskPool* pool = AsyncTaskPool::getInstance();
     const bool queued =
         pool && pool->enqueue(
@@ -666,10 +668,11 @@ void Sprite3D::createAsync(const std::string& modelPath, const std::string& text
                         request->sprite->afterAsyncLoad(&request->sprite->_asyncLoadParam);
                     },
                     nullptr,
-                    [request] {
+                    [request, fullPath] {
                         Sprite3D* s = request->sprite;
                         AsyncLoadParam& p = s->_asyncLoadParam;
-                        p.result = s->loadFromFile(p.modelPath, p.nodeDatas, p.meshDatas, p.materialDatas);
+                        p.result = !fullPath.empty() &&
+                                   s->loadFromFile(fullPath, p.nodeDatas, p.meshDatas, p.materialDatas);
                     });
     if (!queued) {
         // The pool takes no more work: the request ends here, as a failed load.
