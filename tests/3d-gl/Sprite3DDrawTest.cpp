@@ -187,3 +187,33 @@ TEST_F(Model3DGLTest, AMissingTextureBecomesTheSharedPlaceholder)
     EXPECT_EQ(second->getMesh()->getTexture(), placeholder);
     EXPECT_EQ(placeholder->getPixelsWide(), 1);
 }
+
+TEST_F(Model3DGLTest, AmbientLightTintsAPartWithoutNormals)
+{
+    // The arm has no normals: it stays unlit, and the ambient light scales its colour instead.
+    engine::Scene* scene = sceneWithCamera();
+    Sprite3D* arm = seen(Sprite3D::create(model("arm.c3b")));
+    ASSERT_NE(arm, nullptr);
+    arm->setPosition3D(engine::Vec3(0, -1, 0));
+    scene->addChild(arm);
+    engine::AmbientLight* ambient = engine::AmbientLight::create(engine::Color3B(128, 128, 128));
+    ambient->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
+    scene->addChild(ambient);
+    showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), Pixel{128, 0, 0, 255})); });
+}
+
+TEST_F(Model3DGLTest, ATransparencyTextureMakesTheMeshTransparent)
+{
+    test::TempDir dir;
+    dir.write("cube.png", test::readFile(model("cube.png")));
+    std::string text = test::readFile(model("cube.c3t"));
+    const std::string diffuse = "\"type\":\"DIFFUSE\",\"wrapModeU\":\"REPEAT\",\"wrapModeV\":\"CLAMP\"}";
+    const size_t at = text.find(diffuse);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + diffuse.size(), ",{\"id\":\"alpha\",\"filename\":\"cube.png\",\"type\":\"TRANSPARENCY\","
+                                     "\"wrapModeU\":\"CLAMP\",\"wrapModeV\":\"CLAMP\"}");
+    Sprite3D* cube = Sprite3D::create(dir.write("see-through.c3t", text));
+    ASSERT_NE(cube, nullptr);
+    EXPECT_TRUE(cube->getMesh()->isTransparent());
+    EXPECT_FALSE(Sprite3D::create(model("cube.c3t"))->getMesh()->isTransparent());
+}
