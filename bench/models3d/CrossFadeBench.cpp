@@ -189,9 +189,3 @@ void BM_SlerpLoop(benchmark::State& state)
 
 BENCHMARK(BM_SlerpLoop)->Name("slerp-loop/60")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrossFade)->Name("crossfade/60")->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    bench::compare("models3d", "crossfade/60", "slerp-loop/60");
-    return bench::runAndReport(argc, argv);
-}

@@ -1,3 +1,6 @@
-# A 60-bone skeleton cross-fading between two 3D animates, against a plain loop doing the same
-# key lookups, interpolations, blends and matrix products by hand, in the same run.
-engine_bench(NAME models3d SOURCES ${CMAKE_CURRENT_LIST_DIR}/CrossFadeBench.cpp DEPS engine_3d)
+# Reading a model of 40,000 vertices as .c3b against reading its bytes alone, and as .c3t against
+# reading its bytes and the bare rapidjson parse of them; a 60-bone skeleton cross-fading between two
+# 3D animates, against a plain loop doing the same key lookups, interpolations, blends and matrix
+# products by hand; all in the same run.
+engine_bench(NAME models3d SOURCES ${CMAKE_CURRENT_LIST_DIR}/Models3DBench.cpp
+             ${CMAKE_CURRENT_LIST_DIR}/CrossFadeBench.cpp DEPS engine_3d)

@@ -37,8 +37,9 @@ public:
         // Starts the worker; false (with a log line) when the system refuses a thread.
         bool start(int type);
 
-        // Drops the task and the callback when the queue has been stopped.
-        template <class F> void enqueue(const TaskCallBack& callback, void* callbackParam, F&& task);
+        // Drops the task and the callback when the queue has been stopped, and answers whether
+        // they were queued.
+        template <class F> bool enqueue(const TaskCallBack& callback, void* callbackParam, F&& task);
 
         // Drops every pending task and callback; the worker and a running task carry on.
         void clear();
@@ -86,14 +87,15 @@ public:
     void stopTasks(TaskType type);
 
     // Queues `task` on the worker of `type`; after it returns, callback(callbackParam) runs on
-    // the main thread. A type outside 0..2 drops both.
+    // the main thread. A type outside 0..2, or a stopped queue, drops both: the answer says
+    // whether they were queued, so that a caller holding something for the callback can let go.
     template <class F>
-    void enqueue(TaskType type, const TaskCallBack& callback, void* callbackParam, F&& task)
+    bool enqueue(TaskType type, const TaskCallBack& callback, void* callbackParam, F&& task)
     {
         const int index = static_cast<int>(type);
         if (index < 0 || index >= kTaskTypeCount)
-            return;
-        _threadTasks[index].enqueue(callback, callbackParam, std::forward<F>(task));
+            return false;
+        return _threadTasks[index].enqueue(callback, callbackParam, std::forward<F>(task));
     }
 
 private:
@@ -105,15 +107,16 @@ private:
 };
 
 template <class F>
-void AsyncTaskPool::ThreadTasks::enqueue(const TaskCallBack& callback, void* callbackParam, F&& task)
+bool AsyncTaskPool::ThreadTasks::enqueue(const TaskCallBack& callback, void* callbackParam, F&& task)
 {
     {
         std::lock_guard<std::mutex> lock(_queueMutex);
         if (_stop)
-            return;
+            return false;
         _tasks.push(Pending{std::function<void()>(std::forward<F>(task)), callback, callbackParam});
     }
     _condition.notify_one();
+    return true;
 }
 
 } // namespace engine

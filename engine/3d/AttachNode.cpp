@@ -1,0 +1,43 @@
+#include "3d/AttachNode.h"
+
+#include "3d/Sprite3DSkinning.h"
+
+namespace engine {
+
+AttachNode* AttachNode::create(Ref* attachBone)
+{
+    auto* node = new (std::nothrow) AttachNode();
+    if (node)
+        node->_attachBone = attachBone;
+    return autoreleaseOrDelete(node, node && node->init());
+}
+
+Mat4 AttachNode::boneMatrix() const
+{
+    const Sprite3DSkinning& skinning = Sprite3DSkinning::installed();
+    return _attachBone && skinning.boneWorldMatrix ? skinning.boneWorldMatrix(_attachBone) : Mat4();
+}
+
+const Mat4& AttachNode::getNodeToParentTransform() const
+{
+    _transformToParent = boneMatrix() * Node::getNodeToParentTransform();
+    return _transformToParent;
+}
+
+Mat4 AttachNode::getNodeToWorldTransform() const
+{
+    return Node::getNodeToWorldTransform();
+}
+
+Mat4 AttachNode::getWorldToNodeTransform() const
+{
+    const Mat4 local = boneMatrix() * Node::getNodeToParentTransform();
+    return _parent ? _parent->getWorldToNodeTransform() * local : local;
+}
+
+void AttachNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t /*parentFlags*/)
+{
+    Node::visit(renderer, parentTransform, FLAGS_DIRTY_MASK);
+}
+
+} // namespace engine

@@ -1,0 +1,478 @@
+#include "3d/Mesh.h"
+
+#include "3d/MeshVertexData.h"
+#include "3d/Scene3DServices.h"
+#include "3d/Sprite3DSkinning.h"
+#include "foundation/base/Configuration.h"
+#include "platform/Image.h"
+#include "renderer/GLProgramState.h"
+#include "renderer/Material.h"
+#include "renderer/Pass.h"
+#include "renderer/Renderer.h"
+#include "renderer/Technique.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+#include "renderer/VertexAttribBinding.h"
+#include "renderer/VertexIndexBuffer.h"
+#include "scene/Light.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+#include "scene/SceneHost.h"
+
+namespace engine {
+
+namespace {
+
+// Bit 8 of a visit's flags: the command takes its depth from the visiting camera.
+constexpr uint32_t FLAGS_RENDER_AS_3D = 1u << 3;
+constexpr int NORMAL_SLOT = 6;
+
+// The sampler uniform of each texture usage; only the normal map has one of its own.
+const char* samplerName(NTextureData::Usage usage)
+{
+    return usage == NTextureData::Usage::Normal ? "u_normalTex" : "";
+}
+
+Texture2D* placeholderTexture()
+{
+    TextureCache* cache = directorTextureCache();
+    if (!cache)
+        return nullptr;
+    if (Texture2D* texture = cache->getTextureForKey(Mesh::DUMMY_TEXTURE_KEY))
+        return texture;
+    auto* image = new (std::nothrow) Image();
+    if (!image)
+        return nullptr;
+    const unsigned char pixel[4] = {0, 0, 0, 0};
+    Texture2D* texture = nullptr;
+    if (image->initWithRawData(pixel, 4, 1, 1, 8, false))
+        texture = cache->addImage(image, Mesh::DUMMY_TEXTURE_KEY);
+    image->release();
+    return texture;
+}
+
+template <class F> void forEachPass(Material* material, F&& f)
+{
+    if (!material || !material->getTechnique())
+        return;
+    for (Pass* pass : material->getTechnique()->getPasses())
+        f(pass);
+}
+
+Vec3 lightColour(const BaseLight* light)
+{
+    const Color3B& c = light->getDisplayedColor();
+    const float k = light->getIntensity() / 255.0f;
+    return Vec3(c.r * k, c.g * k, c.b * k);
+}
+
+// The identity in the palette's rows for every joint: the bind pose.
+const Vec4* bindPosePalette()
+{
+    static const std::vector<Vec4> rows = [] {
+        std::vector<Vec4> r;
+        for (int joint = 0; joint < Mesh::PALETTE_JOINTS; ++joint) {
+            r.emplace_back(1.0f, 0.0f, 0.0f, 0.0f);
+            r.emplace_back(0.0f, 1.0f, 0.0f, 0.0f);
+            r.emplace_back(0.0f, 0.0f, 1.0f, 0.0f);
+        }
+        return r;
+    }();
+    return rows.data();
+}
+
+} // namespace
+
+Mesh::Mesh() = default;
+
+Mesh* Mesh::create(const std::string& name, MeshIndexData* indexData, Ref* skin)
+{
+    auto* mesh = new (std::nothrow) Mesh();
+    if (!mesh)
+        return nullptr;
+    mesh->bindMeshCommand();
+    mesh->_name = name;
+    mesh->setMeshIndexData(indexData);
+    mesh->setSkin(skin);
+    mesh->autorelease();
+    return mesh;
+}
+
+Mesh::~Mesh()
+{
+    for (auto& [usage, texture] : _textures)
+        texture->release();
+    _textures.clear();
+    retainAssign(_skin, static_cast<Ref*>(nullptr));
+    retainAssign(_meshIndexData, static_cast<MeshIndexData*>(nullptr));
+    retainAssign(_material, static_cast<Material*>(nullptr));
+}
+
+// ---- [Data, skin, visibility] ------------------------------------------------------------------
+
+void Mesh::setMeshIndexData(MeshIndexData* indexData)
+{
+    if (indexData == _meshIndexData)
+        return;
+    retainAssign(_meshIndexData, indexData);
+    calculateAABB();
+    bindMeshCommand();
+}
+
+void Mesh::setSkin(Ref* skin)
+{
+    if (skin == _skin)
+        return;
+    retainAssign(_skin, skin);
+    calculateAABB();
+}
+
+void Mesh::setVisible(bool visible)
+{
+    if (visible == _visible)
+        return;
+    _visible = visible;
+    if (_visibleChanged)
+        _visibleChanged();
+}
+
+void Mesh::calculateAABB()
+{
+    if (!_meshIndexData)
+        return;
+    _aabb = _meshIndexData->getAABB();
+    const Sprite3DSkinning& skinning = Sprite3DSkinning::installed();
+    Mat4 root;
+    if (_skin && skinning.rootBoxTransform && skinning.rootBoxTransform(_skin, &root))
+        _aabb.transform(root);
+}
+
+// ---- [Textures, material, blend] ---------------------------------------------------------------
+
+void Mesh::setTexture(const std::string& texPath)
+{
+    _texFile = texPath;
+    TextureCache* cache = directorTextureCache();
+    setTexture(cache ? cache->addImage(texPath) : nullptr, NTextureData::Usage::Diffuse, true);
+}
+
+void Mesh::setTexture(Texture2D* texture)
+{
+    setTexture(texture, NTextureData::Usage::Diffuse, true);
+}
+
+void Mesh::setTexture(Texture2D* texture, NTextureData::Usage usage, bool cacheFileName)
+{
+    if (!texture)
+        texture = placeholderTexture();
+    if (!texture)
+        return;
+    texture->retain();
+    auto found = _textures.find(usage);
+    if (found != _textures.end()) {
+        found->second->release();
+        found->second = texture;
+    } else {
+        _textures[usage] = texture;
+    }
+
+    if (usage == NTextureData::Usage::Diffuse) {
+        forEachPass(_material, [&](Pass* pass) { pass->setTexture(texture); });
+        bindMeshCommand();
+        if (cacheFileName)
+            _texFile = texture->getPath();
+    } else if (usage == NTextureData::Usage::Normal) {
+        forEachPass(_material, [&](Pass* pass) {
+            if (GLProgramState* state = pass->getGLProgramState())
+                state->setUniformTexture(samplerName(usage), texture);
+        });
+    }
+}
+
+Texture2D* Mesh::getTexture() const
+{
+    return getTexture(NTextureData::Usage::Diffuse);
+}
+
+Texture2D* Mesh::getTexture(NTextureData::Usage usage) const
+{
+    const auto found = _textures.find(usage);
+    return found == _textures.end() ? nullptr : found->second;
+}
+
+void Mesh::setMaterial(Material* material)
+{
+    if (material != _material) {
+        retainAssign(_material, material);
+        // A material a mesh takes on tests depth and culls back faces from the start; later
+        // rebinding leaves both as whoever set them last chose.
+        if (_material) {
+            _material->getStateBlock()->setCullFace(true);
+            _material->getStateBlock()->setDepthTest(true);
+        }
+    }
+    if (_material) {
+        for (Technique* technique : _material->getTechniques())
+            for (Pass* pass : technique->getPasses())
+                pass->setVertexAttribBinding(
+                    VertexAttribBinding::create(_meshIndexData, pass->getGLProgramState()));
+    }
+    // Copied first: setTexture replaces entries of the map it would be walking.
+    const std::map<NTextureData::Usage, Texture2D*> textures = _textures;
+    for (const auto& [usage, texture] : textures)
+        setTexture(texture, usage, true);
+    setBlendFunc(_blend);
+    bindMeshCommand();
+}
+
+void Mesh::setGLProgramState(GLProgramState* glProgramState)
+{
+    Material* material = Material::createWithGLStateProgram(glProgramState);
+    if (!material)
+        return;
+    if (_material)
+        material->setStateBlock(_material->getStateBlock());
+    setMaterial(material);
+}
+
+GLProgramState* Mesh::getGLProgramState() const
+{
+    if (!_material || !_material->getTechnique())
+        return nullptr;
+    Pass* pass = _material->getTechnique()->getPassByIndex(0);
+    return pass ? pass->getGLProgramState() : nullptr;
+}
+
+void Mesh::setBlendFunc(const BlendFunc& blendFunc)
+{
+    if (_blend != blendFunc)
+        _blend = blendFunc;
+    if (_material) {
+        _material->getStateBlock()->setBlendFunc(_blend);
+        bindMeshCommand();
+    }
+}
+
+void Mesh::bindMeshCommand()
+{
+    if (!_material || !_meshIndexData || !_material->getTechnique())
+        return;
+    Pass* pass = _material->getTechnique()->getPassByIndex(0);
+    if (!pass)
+        return;
+    Texture2D* texture = pass->getTexture();
+    // The blend is part of the key: meshes that blend differently must not share a setup.
+    _meshCommand.genMaterialID(texture ? texture->getName() : 0, pass->getGLProgramState(), getVertexBuffer(),
+                               getIndexBuffer(), _blend);
+}
+
+// ---- [Drawing] ---------------------------------------------------------------------------------
+
+void Mesh::draw(Renderer* renderer, float globalZ, const Mat4& transform, uint32_t flags,
+                unsigned int lightMask, const Vec4& color, bool /*forceDepthWrite*/)
+{
+    if (!_visible || !_material || !_meshIndexData || !renderer)
+        return;
+    const bool transparent = _isTransparent || color.w < 1.0f;
+    const float z = transparent ? 0.0f : globalZ;
+    if (transparent)
+        flags |= FLAGS_RENDER_AS_3D;
+
+    _meshCommand.init(z, _material, getVertexBuffer(), getIndexBuffer(), getPrimitiveType(), getIndexFormat(),
+                      getIndexCount(), transform, flags);
+    RenderState::StateBlock* block = _material->getStateBlock();
+    block->setDepthWrite(true);
+    _meshCommand.setSkipBatching(transparent);
+    _meshCommand.setTransparent(transparent);
+    _meshCommand.set3D(!_force2DQueue);
+    block->setBlend(_force2DQueue || transparent);
+
+    Scene* scene = directorRunningScene();
+    const Sprite3DSkinning& skinning = Sprite3DSkinning::installed();
+    const bool skinned = hasVertexAttrib(7) && hasVertexAttrib(8);
+    forEachPass(_material, [&](Pass* pass) {
+        GLProgramState* state = pass->getGLProgramState();
+        if (!state)
+            return;
+        state->setUniformVec4("u_color", color);
+        if (_skin && skinning.matrixPalette) {
+            int rows = 0;
+            if (const Vec4* palette = skinning.matrixPalette(_skin, &rows))
+                state->setUniformVec4v("u_matrixPalette", rows, palette);
+        } else if (skinned) {
+            state->setUniformVec4v("u_matrixPalette", PALETTE_JOINTS * 3, bindPosePalette());
+        }
+        if (scene && !scene->getLights().empty())
+            setLightUniforms(pass, scene, color, lightMask);
+    });
+    renderer->addCommand(&_meshCommand);
+}
+
+void Mesh::resetLightUniformValues()
+{
+    Configuration* conf = Configuration::getInstance();
+    const size_t maxDir = static_cast<size_t>(std::max(0, conf->getMaxSupportDirLightInShader()));
+    const size_t maxPoint = static_cast<size_t>(std::max(0, conf->getMaxSupportPointLightInShader()));
+    const size_t maxSpot = static_cast<size_t>(std::max(0, conf->getMaxSupportSpotLightInShader()));
+    _dirLightUniformColorValues.assign(maxDir, Vec3());
+    _dirLightUniformDirValues.assign(maxDir, Vec3());
+    _pointLightUniformColorValues.assign(maxPoint, Vec3());
+    _pointLightUniformPositionValues.assign(maxPoint, Vec3());
+    _pointLightUniformRangeInverseValues.assign(maxPoint, 0.0f);
+    _spotLightUniformColorValues.assign(maxSpot, Vec3());
+    _spotLightUniformPositionValues.assign(maxSpot, Vec3());
+    _spotLightUniformDirValues.assign(maxSpot, Vec3());
+    _spotLightUniformInnerAngleCosValues.assign(maxSpot, 1.0f);
+    _spotLightUniformOuterAngleCosValues.assign(maxSpot, 0.0f);
+    _spotLightUniformRangeInverseValues.assign(maxSpot, 0.0f);
+}
+
+void Mesh::setLightUniforms(Pass* pass, Scene* scene, const Vec4& color, unsigned int lightMask)
+{
+    GLProgramState* state = pass->getGLProgramState();
+    auto counts = [&](const BaseLight* light) {
+        return light->isEnabled() && (static_cast<unsigned int>(light->getLightFlag()) & lightMask) != 0;
+    };
+    VertexAttribBinding* binding = pass->getVertexAttributeBinding();
+    const bool hasNormal = binding && (binding->getVertexAttribsFlags() & (1u << NORMAL_SLOT));
+
+    if (!hasNormal) {
+        // Without normals only ambient light reaches the part, as a tint of its colour.
+        Vec3 sum;
+        bool any = false;
+        for (const BaseLight* light : scene->getLights()) {
+            if (!counts(light) || light->getLightType() != LightType::AMBIENT)
+                continue;
+            const Color3B& c = light->getDisplayedColor();
+            sum += Vec3(c.r, c.g, c.b) * light->getIntensity();
+            any = true;
+        }
+        if (any) {
+            sum = sum / 255.0f;
+            state->setUniformVec4("u_color",
+                                  Vec4(color.x * sum.x, color.y * sum.y, color.z * sum.z, color.w));
+        }
+        return;
+    }
+
+    resetLightUniformValues();
+    size_t dir = 0, point = 0, spot = 0;
+    Vec3 ambient;
+    for (const BaseLight* light : scene->getLights()) {
+        if (!counts(light))
+            continue;
+        const Vec3 colour = lightColour(light);
+        switch (light->getLightType()) {
+        case LightType::DIRECTIONAL:
+            if (dir < _dirLightUniformColorValues.size()) {
+                Vec3 direction = static_cast<const DirectionLight*>(light)->getDirectionInWorld();
+                direction.normalize();
+                _dirLightUniformColorValues[dir] = colour;
+                _dirLightUniformDirValues[dir] = direction;
+                ++dir;
+            }
+            break;
+        case LightType::POINT:
+            if (point < _pointLightUniformColorValues.size()) {
+                const auto* p = static_cast<const PointLight*>(light);
+                const Mat4 world = p->getNodeToWorldTransform();
+                _pointLightUniformColorValues[point] = colour;
+                _pointLightUniformPositionValues[point] = Vec3(world.m[12], world.m[13], world.m[14]);
+                _pointLightUniformRangeInverseValues[point] = 1.0f / p->getRange();
+                ++point;
+            }
+            break;
+        case LightType::SPOT:
+            if (spot < _spotLightUniformColorValues.size()) {
+                const auto* s = static_cast<const SpotLight*>(light);
+                const Mat4 world = s->getNodeToWorldTransform();
+                Vec3 direction = s->getDirectionInWorld();
+                direction.normalize();
+                _spotLightUniformColorValues[spot] = colour;
+                _spotLightUniformPositionValues[spot] = Vec3(world.m[12], world.m[13], world.m[14]);
+                _spotLightUniformDirValues[spot] = direction;
+                _spotLightUniformInnerAngleCosValues[spot] = s->getCosInnerAngle();
+                _spotLightUniformOuterAngleCosValues[spot] = s->getCosOuterAngle();
+                _spotLightUniformRangeInverseValues[spot] = 1.0f / s->getRange();
+                ++spot;
+            }
+            break;
+        case LightType::AMBIENT:
+            ambient += colour;
+            break;
+        }
+    }
+    if (!_dirLightUniformColorValues.empty()) {
+        const ssize_t n = static_cast<ssize_t>(_dirLightUniformColorValues.size());
+        state->setUniformVec3v("u_DirLightSourceColor", n, _dirLightUniformColorValues.data());
+        state->setUniformVec3v("u_DirLightSourceDirection", n, _dirLightUniformDirValues.data());
+    }
+    if (!_pointLightUniformColorValues.empty()) {
+        const ssize_t n = static_cast<ssize_t>(_pointLightUniformColorValues.size());
+        state->setUniformVec3v("u_PointLightSourceColor", n, _pointLightUniformColorValues.data());
+        state->setUniformVec3v("u_PointLightSourcePosition", n, _pointLightUniformPositionValues.data());
+        state->setUniformFloatv("u_PointLightSourceRangeInverse", n,
+                                _pointLightUniformRangeInverseValues.data());
+    }
+    if (!_spotLightUniformColorValues.empty()) {
+        const ssize_t n = static_cast<ssize_t>(_spotLightUniformColorValues.size());
+        state->setUniformVec3v("u_SpotLightSourceColor", n, _spotLightUniformColorValues.data());
+        state->setUniformVec3v("u_SpotLightSourcePosition", n, _spotLightUniformPositionValues.data());
+        state->setUniformVec3v("u_SpotLightSourceDirection", n, _spotLightUniformDirValues.data());
+        state->setUniformFloatv("u_SpotLightSourceInnerAngleCos", n,
+                                _spotLightUniformInnerAngleCosValues.data());
+        state->setUniformFloatv("u_SpotLightSourceOuterAngleCos", n,
+                                _spotLightUniformOuterAngleCosValues.data());
+        state->setUniformFloatv("u_SpotLightSourceRangeInverse", n,
+                                _spotLightUniformRangeInverseValues.data());
+    }
+    state->setUniformVec3("u_AmbientLightSourceColor", ambient);
+}
+
+// ---- [Layout] ----------------------------------------------------------------------------------
+
+GLuint Mesh::getVertexBuffer() const
+{
+    VertexBuffer* buffer = _meshIndexData ? _meshIndexData->getVertexBuffer() : nullptr;
+    return buffer ? buffer->getVBO() : 0;
+}
+
+GLuint Mesh::getIndexBuffer() const
+{
+    IndexBuffer* buffer = _meshIndexData ? _meshIndexData->getIndexBuffer() : nullptr;
+    return buffer ? buffer->getVBO() : 0;
+}
+
+bool Mesh::hasVertexAttrib(int attrib) const
+{
+    return _meshIndexData && _meshIndexData->getMeshVertexData() &&
+           _meshIndexData->getMeshVertexData()->hasVertexAttrib(attrib);
+}
+
+ssize_t Mesh::getMeshVertexAttribCount() const
+{
+    return _meshIndexData->getMeshVertexData()->getMeshVertexAttribCount();
+}
+
+const MeshVertexAttrib& Mesh::getMeshVertexAttribute(int index) const
+{
+    return _meshIndexData->getMeshVertexData()->getMeshVertexAttrib(index);
+}
+
+int Mesh::getVertexSizeInBytes() const
+{
+    return _meshIndexData->getMeshVertexData()->getSizePerVertex();
+}
+
+GLenum Mesh::getPrimitiveType() const
+{
+    return _meshIndexData ? _meshIndexData->getPrimitiveType() : GL_TRIANGLES;
+}
+
+ssize_t Mesh::getIndexCount() const
+{
+    IndexBuffer* buffer = _meshIndexData ? _meshIndexData->getIndexBuffer() : nullptr;
+    return buffer ? buffer->getIndexNumber() : 0;
+}
+
+} // namespace engine

@@ -1,0 +1,139 @@
+// engine::Mesh: one drawable part of a 3D model: one sub-mesh (which leads to the shared vertex
+// buffer) drawn with one material, optionally deformed by a skin. It keeps the part's textures by
+// usage, keeps its material's passes bound to the vertex layout, knows its model-space box, and
+// each frame fills and queues its mesh command with the per-draw uniforms (colour, palette,
+// lights). Main thread only.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "3d/AABB.h"
+#include "3d/Bundle3DData.h"
+#include "foundation/base/Ref.h"
+#include "foundation/math/Vec3.h"
+#include "foundation/math/Vec4.h"
+#include "renderer/MeshCommand.h"
+#include "renderer/RenderTypes.h"
+
+namespace engine {
+
+class GLProgramState;
+class IndexBuffer;
+class Material;
+class MeshIndexData;
+class Pass;
+class Renderer;
+class Scene;
+class Texture2D;
+
+class Mesh : public Ref {
+public:
+    // The texture-cache key of the placeholder a missing texture becomes: 1 x 1 transparent
+    // black.
+    static constexpr const char* DUMMY_TEXTURE_KEY = "/dummyTexture";
+    // Joints of the skinning programs' palette, three Vec4 rows each.
+    static constexpr int PALETTE_JOINTS = 60;
+
+    // `skin` is a handle of the installed skinning (Sprite3DSkinning.h), or null.
+    static Mesh* create(const std::string& name, MeshIndexData* indexData, Ref* skin = nullptr);
+
+    ~Mesh() override;
+
+    void setMeshIndexData(MeshIndexData* indexData);
+    MeshIndexData* getMeshIndexData() const { return _meshIndexData; }
+    void setSkin(Ref* skin);
+    Ref* getSkin() const { return _skin; }
+
+    void setVisible(bool visible);
+    bool isVisible() const { return _visible; }
+    // Run when setVisible changes the flag.
+    void setVisibleChanged(const std::function<void()>& callback) { _visibleChanged = callback; }
+
+    void setName(const std::string& name) { _name = name; }
+    const std::string& getName() const { return _name; }
+    void setForce2DQueue(bool force2D) { _force2DQueue = force2D; }
+    bool getForce2DQueue() const { return _force2DQueue; }
+    void setTransparent(bool transparent) { _isTransparent = transparent; }
+    bool isTransparent() const { return _isTransparent; }
+
+    // The texture of that file from the director's texture cache, as the diffuse texture.
+    void setTexture(const std::string& texPath);
+    void setTexture(Texture2D* texture);
+    // Null gives the usage the placeholder texture. Only the diffuse texture and the normal map
+    // have an effect.
+    void setTexture(Texture2D* texture, NTextureData::Usage usage, bool cacheFileName = true);
+    // The diffuse texture; null when none was ever set.
+    Texture2D* getTexture() const;
+    Texture2D* getTexture(NTextureData::Usage usage) const;
+    const std::string& getTextureFileName() const { return _texFile; }
+
+    void setMaterial(Material* material);
+    Material* getMaterial() const { return _material; }
+    // Wraps the state in a new material, which takes the old one's state block.
+    void setGLProgramState(GLProgramState* glProgramState);
+    GLProgramState* getGLProgramState() const;
+
+    void setBlendFunc(const BlendFunc& blendFunc);
+    const BlendFunc& getBlendFunc() const { return _blend; }
+
+    // The part's model-space box: the sub-mesh's, placed by the skin's root bone when there is a
+    // skin.
+    void calculateAABB();
+    const AABB& getAABB() const { return _aabb; }
+
+    void draw(Renderer* renderer, float globalZ, const Mat4& transform, uint32_t flags,
+              unsigned int lightMask, const Vec4& color, bool forceDepthWrite);
+
+    // The layout, read through the index data (which must be set).
+    GLuint getVertexBuffer() const;
+    GLuint getIndexBuffer() const;
+    bool hasVertexAttrib(int attrib) const;
+    ssize_t getMeshVertexAttribCount() const;
+    const MeshVertexAttrib& getMeshVertexAttribute(int index) const;
+    int getVertexSizeInBytes() const;
+    GLenum getPrimitiveType() const;
+    GLenum getIndexFormat() const { return GL_UNSIGNED_SHORT; }
+    ssize_t getIndexCount() const;
+
+    const MeshCommand& getMeshCommand() const { return _meshCommand; }
+
+protected:
+    Mesh();
+
+    // The command's batching key and the material's depth test; only with material and index
+    // data.
+    void bindMeshCommand();
+    void setLightUniforms(Pass* pass, Scene* scene, const Vec4& color, unsigned int lightMask);
+    void resetLightUniformValues();
+
+    std::map<NTextureData::Usage, Texture2D*> _textures;
+    Ref* _skin = nullptr;
+    bool _visible = true;
+    bool _isTransparent = false;
+    bool _force2DQueue = false;
+    std::string _name;
+    MeshCommand _meshCommand;
+    MeshIndexData* _meshIndexData = nullptr;
+    BlendFunc _blend{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+    Material* _material = nullptr;
+    AABB _aabb;
+    std::function<void()> _visibleChanged;
+
+    std::vector<Vec3> _dirLightUniformColorValues;
+    std::vector<Vec3> _dirLightUniformDirValues;
+    std::vector<Vec3> _pointLightUniformColorValues;
+    std::vector<Vec3> _pointLightUniformPositionValues;
+    std::vector<float> _pointLightUniformRangeInverseValues;
+    std::vector<Vec3> _spotLightUniformColorValues;
+    std::vector<Vec3> _spotLightUniformPositionValues;
+    std::vector<Vec3> _spotLightUniformDirValues;
+    std::vector<float> _spotLightUniformInnerAngleCosValues;
+    std::vector<float> _spotLightUniformOuterAngleCosValues;
+    std::vector<float> _spotLightUniformRangeInverseValues;
+    std::string _texFile;
+};
+
+} // namespace engine

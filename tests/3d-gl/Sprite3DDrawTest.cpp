@@ -1,0 +1,219 @@
+// 3D sprites drawn and read back: the textured cube of every format unlit, lit by a scene light
+// and back, see-through when faded, culled outside the camera's view; a skinned model in its
+// bind pose; and the mesh states that must survive rebinding.
+#include "3d/Mesh.h"
+#include "3d/Sprite3D.h"
+#include "3d/Sprite3DMaterial.h"
+#include "Model3DTestSupport.h"
+#include "renderer/Material.h"
+#include "renderer/Texture2D.h"
+#include "scene/Light.h"
+
+using engine::Sprite3D;
+using engine::Sprite3DMaterial;
+using model3dtest::model;
+using model3dtest::Model3DGLTest;
+using model3dtest::pixelNear;
+using test::Pixel;
+
+namespace {
+
+const Pixel kRed{255, 0, 0, 255};
+const Pixel kBlack{0, 0, 0, 255};
+
+Sprite3D* seen(Sprite3D* sprite)
+{
+    if (sprite)
+        sprite->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
+    return sprite;
+}
+
+Sprite3DMaterial::MaterialType typeOf(Sprite3D* sprite)
+{
+    auto* material = dynamic_cast<Sprite3DMaterial*>(sprite->getMesh()->getMaterial());
+    return material ? material->getMaterialType() : Sprite3DMaterial::MaterialType(-1);
+}
+
+} // namespace
+
+TEST_F(Model3DGLTest, TexturedCubeOfEveryFormatDrawsItsTexture)
+{
+    for (const char* file : {"cube.c3b", "cube_v01.c3b", "cube.c3t", "cube_v12.c3t"}) {
+        SCOPED_TRACE(file);
+        engine::Scene* scene = sceneWithCamera();
+        Sprite3D* cube = seen(Sprite3D::create(model(file)));
+        ASSERT_NE(cube, nullptr);
+        ASSERT_EQ(cube->getMeshCount(), 1);
+        EXPECT_EQ(typeOf(cube), Sprite3DMaterial::MaterialType::UNLIT);
+        scene->addChild(cube);
+        showForOneFrame(scene, [] {
+            EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed));
+            EXPECT_TRUE(pixelNear(test::readPixel(10, 10), kBlack));
+        });
+    }
+}
+
+TEST_F(Model3DGLTest, ASceneLightSwitchesToTheLitMaterialsAndBack)
+{
+    engine::Scene* scene = sceneWithCamera();
+    // Kept across the frames: each one pops the scene and drains the pool.
+    model3dtest::Held keep(scene);
+    Sprite3D* cube = seen(Sprite3D::create(model("cube.c3b")));
+    ASSERT_NE(cube, nullptr);
+    scene->addChild(cube);
+    cube->getMesh()->getMaterial()->getStateBlock()->setCullFaceSide(engine::RenderState::CullFaceSide::BACK);
+    // Half-strength white light from the camera's side onto the front face.
+    engine::DirectionLight* light =
+        engine::DirectionLight::create(engine::Vec3(0, 0, -1), engine::Color3B(255, 255, 255));
+    light->setIntensity(0.5f);
+    light->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
+    scene->addChild(light);
+
+    showForOneFrame(scene, [] {
+        const Pixel lit = Model3DGLTest::centre();
+        EXPECT_GT(lit[0], 90);
+        EXPECT_LT(lit[0], 170);
+        EXPECT_LT(lit[1], 5);
+    });
+    EXPECT_EQ(typeOf(cube), Sprite3DMaterial::MaterialType::DIFFUSE);
+    EXPECT_EQ(cube->getMesh()->getMaterial()->getStateBlock()->getCullFaceSide(),
+              engine::RenderState::CullFaceSide::BACK)
+        << "the lit material keeps the mesh's state block";
+
+    light->setEnabled(false);
+    showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed)); });
+    EXPECT_EQ(typeOf(cube), Sprite3DMaterial::MaterialType::UNLIT);
+
+    // A light whose flag the sprite does not take leaves it unlit.
+    light->setEnabled(true);
+    cube->setLightMask(0);
+    showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed)); });
+}
+
+TEST_F(Model3DGLTest, AFadedCubeIsQueuedTransparentAndBlends)
+{
+    director()->setClearColor(engine::Color4F(0.0f, 0.0f, 1.0f, 1.0f));
+    engine::Scene* scene = sceneWithCamera();
+    model3dtest::Held keep(scene);
+    Sprite3D* cube = seen(Sprite3D::create(model("cube.c3b")));
+    ASSERT_NE(cube, nullptr);
+    cube->setOpacity(128);
+    scene->addChild(cube);
+    showForOneFrame(scene, [] {
+        const Pixel mixed = Model3DGLTest::centre();
+        EXPECT_NEAR(mixed[0], 128, 6);
+        EXPECT_NEAR(mixed[2], 127, 6);
+    });
+    EXPECT_TRUE(cube->getMesh()->getMeshCommand().isTransparent());
+    EXPECT_TRUE(cube->getMesh()->getMeshCommand().isSkipBatching());
+}
+
+TEST_F(Model3DGLTest, ACubeOutsideTheViewIsNotDrawn)
+{
+    const struct {
+        const char* name;
+        engine::Vec3 position;
+        bool drawn;
+    } cases[] = {
+        {"in view", {0, 0, 0}, true},
+        {"far to the right", {40, 0, 0}, false},
+        {"behind the camera", {0, 0, 20}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Scene* scene = sceneWithCamera();
+        Sprite3D* cube = seen(Sprite3D::create(model("cube.c3b")));
+        ASSERT_NE(cube, nullptr);
+        cube->setPosition3D(c.position);
+        scene->addChild(cube);
+        showForOneFrame(scene, [&] { EXPECT_EQ(renderer()->getDrawnVertices() > 0, c.drawn); });
+    }
+}
+
+TEST_F(Model3DGLTest, ASkinnedModelDrawsInItsBindPose)
+{
+    for (const char* file : {"arm.c3b", "arm_v02.c3b", "arm.c3t"}) {
+        SCOPED_TRACE(file);
+        engine::Scene* scene = sceneWithCamera();
+        Sprite3D* arm = seen(Sprite3D::create(model(file)));
+        ASSERT_NE(arm, nullptr);
+        ASSERT_EQ(arm->getMeshCount(), 1);
+        // The strip runs from y = 0 to 2; moved down one, it covers the centre.
+        arm->setPosition3D(engine::Vec3(0, -1, 0));
+        scene->addChild(arm);
+        showForOneFrame(scene, [] {
+            EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed));
+            EXPECT_TRUE(pixelNear(test::readPixel(240 + 60, 160), kBlack)) << "the strip is narrow";
+        });
+    }
+}
+
+TEST_F(Model3DGLTest, RebindingKeepsCullingOffAndTheBlendPartOfTheBatchKey)
+{
+    Sprite3D* cube = Sprite3D::create(model("cube.c3b"));
+    ASSERT_NE(cube, nullptr);
+    engine::Mesh* mesh = cube->getMesh();
+    cube->setCullFaceEnabled(false);
+    mesh->setTexture(model("cube.png"));
+    mesh->setBlendFunc({GL_ONE, GL_ONE});
+    EXPECT_FALSE(mesh->getMaterial()->getStateBlock()->isCullFaceEnabled())
+        << "a texture or blend change does not turn culling back on";
+
+    // Two meshes of one material and texture, differing only in their blend, must not batch.
+    engine::Mesh* a = engine::Mesh::create("a", mesh->getMeshIndexData());
+    engine::Mesh* b = engine::Mesh::create("b", mesh->getMeshIndexData());
+    engine::Material* shared = mesh->getMaterial();
+    a->setMaterial(shared);
+    b->setMaterial(shared);
+    EXPECT_EQ(a->getMeshCommand().getMaterialID(), b->getMeshCommand().getMaterialID());
+    b->setBlendFunc({GL_ONE, GL_ONE});
+    EXPECT_NE(a->getMeshCommand().getMaterialID(), b->getMeshCommand().getMaterialID());
+}
+
+TEST_F(Model3DGLTest, AMissingTextureBecomesTheSharedPlaceholder)
+{
+    Sprite3D* first = Sprite3D::create(model("cube.c3b"));
+    Sprite3D* second = Sprite3D::create(model("cube.c3t"));
+    ASSERT_TRUE(first && second);
+    {
+        test::LogCapture capture;
+        first->setTexture(model("no-such.png"));
+        second->getMesh()->setTexture(model("no-such.png"));
+    }
+    engine::Texture2D* placeholder =
+        director()->getTextureCache()->getTextureForKey(engine::Mesh::DUMMY_TEXTURE_KEY);
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(first->getMesh()->getTexture(), placeholder);
+    EXPECT_EQ(second->getMesh()->getTexture(), placeholder);
+    EXPECT_EQ(placeholder->getPixelsWide(), 1);
+}
+
+TEST_F(Model3DGLTest, AmbientLightTintsAPartWithoutNormals)
+{
+    // The arm has no normals: it stays unlit, and the ambient light scales its colour instead.
+    engine::Scene* scene = sceneWithCamera();
+    Sprite3D* arm = seen(Sprite3D::create(model("arm.c3b")));
+    ASSERT_NE(arm, nullptr);
+    arm->setPosition3D(engine::Vec3(0, -1, 0));
+    scene->addChild(arm);
+    engine::AmbientLight* ambient = engine::AmbientLight::create(engine::Color3B(128, 128, 128));
+    ambient->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
+    scene->addChild(ambient);
+    showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), Pixel{128, 0, 0, 255})); });
+}
+
+TEST_F(Model3DGLTest, ATransparencyTextureMakesTheMeshTransparent)
+{
+    test::TempDir dir;
+    dir.write("cube.png", test::readFile(model("cube.png")));
+    std::string text = test::readFile(model("cube.c3t"));
+    const std::string diffuse = "\"type\":\"DIFFUSE\",\"wrapModeU\":\"REPEAT\",\"wrapModeV\":\"CLAMP\"}";
+    const size_t at = text.find(diffuse);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + diffuse.size(), ",{\"id\":\"alpha\",\"filename\":\"cube.png\",\"type\":\"TRANSPARENCY\","
+                                     "\"wrapModeU\":\"CLAMP\",\"wrapModeV\":\"CLAMP\"}");
+    Sprite3D* cube = Sprite3D::create(dir.write("see-through.c3t", text));
+    ASSERT_NE(cube, nullptr);
+    EXPECT_TRUE(cube->getMesh()->isTransparent());
+    EXPECT_FALSE(Sprite3D::create(model("cube.c3t"))->getMesh()->isTransparent());
+}
