@@ -55,11 +55,15 @@ std::string encoded(const std::string& text)
 // What the callbacks saw, in order: "start <url>", "finish <url>", "fail <url>", "js <url>".
 struct Journal {
     std::vector<std::string> lines;
-    bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+    bool has(const std::string& line) const
+    {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
     bool hasPrefix(const std::string& prefix) const
     {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& line) { return line.compare(0, prefix.size(), prefix) == 0; });
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.compare(0, prefix.size(), prefix) == 0;
+        });
     }
     std::string text() const
     {
@@ -78,7 +82,8 @@ protected:
     {
         const uint8_t pixels[16] = {};
         auto* texture = new engine::Texture2D();
-        texture->initWithData(pixels, sizeof(pixels), engine::Texture2D::PixelFormat::RGBA8888, 2, 2, Size(2, 2));
+        texture->initWithData(pixels, sizeof(pixels), engine::Texture2D::PixelFormat::RGBA8888, 2, 2,
+                              Size(2, 2));
         engine::Scene* warm = engine::Scene::create();
         warm->addChild(engine::Sprite::createWithTexture(texture));
         warm->addChild(WebView::create());
@@ -141,7 +146,8 @@ protected:
             [this](WebView*, const std::string& url) { journal.lines.push_back("finish " + url); });
         target->setOnDidFailLoading(
             [this](WebView*, const std::string& url) { journal.lines.push_back("fail " + url); });
-        target->setOnJSCallback([this](WebView*, const std::string& url) { journal.lines.push_back("js " + url); });
+        target->setOnJSCallback(
+            [this](WebView*, const std::string& url) { journal.lines.push_back("js " + url); });
     }
 
     std::string url(const std::string& path) const { return "http://" + peer->hostPort() + path; }
@@ -160,7 +166,10 @@ protected:
         return true;
     }
 
-    bool waitFor(const std::string& line) { return frameUntil([&] { return journal.has(line); }); }
+    bool waitFor(const std::string& line)
+    {
+        return frameUntil([&] { return journal.has(line); });
+    }
 
     static bool near(const Pixel& p, int r, int g, int b)
     {
@@ -243,7 +252,8 @@ TEST_F(WebViewTest, InterfaceSchemeAndRefusedSchemesOnEveryRoute)
     };
     const std::string buy = "game://buy?id=3";
     const std::vector<Case> cases = {
-        {"server redirect to the interface scheme", url("/redirect?to=" + encoded(buy)), "js " + buy, "start game:"},
+        {"server redirect to the interface scheme", url("/redirect?to=" + encoded(buy)), "js " + buy,
+         "start game:"},
         {"page script to the interface scheme", url("/page?go=" + encoded(buy)), "js " + buy, "start game:"},
         {"loadURL of the interface scheme", buy, "js " + buy, "start game:"},
         {"server redirect to file:", url("/redirect?to=" + encoded("file:///etc/hostname")),
@@ -320,7 +330,8 @@ TEST_F(WebViewTest, UntrustedCertificateFails)
                              "subjectAltName=IP:127.0.0.1 -keyout '" +
                              key + "' -out '" + cert + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(make.c_str()), 0);
-    nettest::Peer secure(test::fixturesDir() + "/../peers", {"http_peer.py", "--tls", cert, key, "--idle", "60"});
+    nettest::Peer secure(test::fixturesDir() + "/../peers",
+                         {"http_peer.py", "--tls", cert, key, "--idle", "60"});
     ASSERT_TRUE(secure.ok());
     const std::string page = "https://" + secure.hostPort() + "/page?bg=ff0000";
     test::LogCapture log;
@@ -371,11 +382,13 @@ TEST_F(WebViewTest, DocumentsGivenAsTextAndFilesLoadButReadNoLocalFile)
     };
     resources.write("inside.html", page("file://" + png));
     const std::vector<Case> cases = {
-        {"text, image over http", [&] { view->loadHTMLString(page("http://" + files.hostPort() + "/files/bar.png")); },
+        {"text, image over http",
+         [&] { view->loadHTMLString(page("http://" + files.hostPort() + "/files/bar.png")); },
          "js game://loaded"},
-        {"text, image from a file", [&] { view->loadHTMLString(page("file://" + png)); }, "js game://blocked"},
-        {"text, relative image under a file base", [&] { view->loadHTMLString(page("bar.png"), png.substr(0, png.rfind('/'))); },
+        {"text, image from a file", [&] { view->loadHTMLString(page("file://" + png)); },
          "js game://blocked"},
+        {"text, relative image under a file base",
+         [&] { view->loadHTMLString(page("bar.png"), png.substr(0, png.rfind('/'))); }, "js game://blocked"},
         {"file under the resource folder", [&] { view->loadFile("inside.html"); }, "js game://blocked"},
     };
     for (const Case& c : cases) {

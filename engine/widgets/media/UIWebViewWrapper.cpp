@@ -19,9 +19,9 @@
 #include "foundation/base/StringUtils.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "platform/FileUtils.h"
+#include "platform/GLView.h"
 #include "renderer/RenderTypes.h"
 #include "renderer/Texture2D.h"
-#include "platform/GLView.h"
 #include "scene/SceneHost.h"
 #include "scene/Sprite.h"
 #include "widgets/Widget.h"
@@ -54,8 +54,9 @@ std::string urlSchemeOf(const std::string& url)
         return "";
     for (size_t i = 0; i < colon; ++i) {
         const char c = url[i];
-        const bool ok = std::isalpha(static_cast<unsigned char>(c)) ||
-                        (i > 0 && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'));
+        const bool ok =
+            std::isalpha(static_cast<unsigned char>(c)) ||
+            (i > 0 && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'));
         if (!ok)
             return "";
     }
@@ -216,8 +217,8 @@ struct UIWebViewWrapper::Engine {
         wpe_view_backend_exportable_fdo_dispatch_frame_complete(self->exportable);
     }
 
-    static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                   gpointer data)
+    static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer data)
     {
         auto* self = static_cast<Engine*>(data);
         if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
@@ -323,7 +324,8 @@ struct UIWebViewWrapper::Engine {
         }
     }
 
-    static void onResourceStarted(WebKitWebView*, WebKitWebResource* resource, WebKitURIRequest*, gpointer data)
+    static void onResourceStarted(WebKitWebView*, WebKitWebResource* resource, WebKitURIRequest*,
+                                  gpointer data)
     {
         g_signal_connect(resource, "received-data", G_CALLBACK(onReceivedData), data);
     }
@@ -337,21 +339,23 @@ struct UIWebViewWrapper::Engine {
             return false;
         static const wpe_view_backend_exportable_fdo_client client = {nullptr, nullptr, onShmBuffer, nullptr,
                                                                       nullptr};
-        exportable = wpe_view_backend_exportable_fdo_create(&client, this, uint32_t(pageWidth),
-                                                            uint32_t(pageHeight));
+        exportable =
+            wpe_view_backend_exportable_fdo_create(&client, this, uint32_t(pageWidth), uint32_t(pageHeight));
         if (!exportable)
             return false;
         wpe_view_backend* backend = wpe_view_backend_exportable_fdo_get_view_backend(exportable);
         WebKitWebViewBackend* viewBackend = webkit_web_view_backend_new(
-            backend, [](gpointer data) { wpe_view_backend_exportable_fdo_destroy(
-                                             static_cast<wpe_view_backend_exportable_fdo*>(data)); },
+            backend,
+            [](gpointer data) {
+                wpe_view_backend_exportable_fdo_destroy(static_cast<wpe_view_backend_exportable_fdo*>(data));
+            },
             exportable);
         WebKitUserContentManager* content = webkit_user_content_manager_new();
         webkit_user_content_manager_add_filter(content, shared.filter);
         WebKitSettings* settings = webkit_settings_new_with_settings(
             "allow-file-access-from-file-urls", FALSE, "allow-universal-access-from-file-urls", FALSE,
-            "javascript-can-open-windows-automatically", FALSE, "enable-write-console-messages-to-stdout", FALSE,
-            nullptr);
+            "javascript-can-open-windows-automatically", FALSE, "enable-write-console-messages-to-stdout",
+            FALSE, nullptr);
         webView = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "backend", viewBackend, "web-context",
                                                shared.context, "user-content-manager", content, "settings",
                                                settings, nullptr));
@@ -360,8 +364,8 @@ struct UIWebViewWrapper::Engine {
         handlers.push_back(g_signal_connect(webView, "decide-policy", G_CALLBACK(onDecidePolicy), this));
         handlers.push_back(g_signal_connect(webView, "load-changed", G_CALLBACK(onLoadChanged), this));
         handlers.push_back(g_signal_connect(webView, "load-failed", G_CALLBACK(onLoadFailed), this));
-        handlers.push_back(
-            g_signal_connect(webView, "load-failed-with-tls-errors", G_CALLBACK(onLoadFailedWithTlsErrors), this));
+        handlers.push_back(g_signal_connect(webView, "load-failed-with-tls-errors",
+                                            G_CALLBACK(onLoadFailedWithTlsErrors), this));
         handlers.push_back(
             g_signal_connect(webView, "resource-load-started", G_CALLBACK(onResourceStarted), this));
         handlers.push_back(g_signal_connect(webView, "create", G_CALLBACK(onCreate), this));
@@ -661,8 +665,9 @@ void UIWebViewWrapper::showPicture()
         texture->updateWithData(engine.rgba.data(), 0, 0, width, height);
     } else {
         auto* fresh = new Texture2D();
-        if (!fresh->initWithData(engine.rgba.data(), ssize_t(engine.rgba.size()), Texture2D::PixelFormat::RGBA8888,
-                                 width, height, Size(float(width), float(height)))) {
+        if (!fresh->initWithData(engine.rgba.data(), ssize_t(engine.rgba.size()),
+                                 Texture2D::PixelFormat::RGBA8888, width, height,
+                                 Size(float(width), float(height)))) {
             fresh->release();
             return;
         }
