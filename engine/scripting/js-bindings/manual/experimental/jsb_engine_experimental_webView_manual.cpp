@@ -18,8 +18,8 @@ using engine::experimental::ui::WebView;
 
 // Calls the function with (sender, url); the script's result goes to rval (undefined when the
 // call fails, its exception then reported).
-void callWith(JSFunctionWrapper& function, WebView* sender, const std::string& url, JS::MutableHandleValue rval,
-              JSBCallbackScope& scope)
+void callWith(JSFunctionWrapper& function, WebView* sender, const std::string& url,
+              JS::MutableHandleValue rval, JSBCallbackScope& scope)
 {
     JSContext* cx = scope.cx();
     JS::RootedValueArray<2> argv(cx);
@@ -81,7 +81,8 @@ bool jsb_engine_experimental_webView_setOnShouldStartLoading(JSContext* cx, unsi
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     std::shared_ptr<JSFunctionWrapper> function;
-    WebView* webView = prepare(cx, args, "jsb_engine_experimental_webView_setOnShouldStartLoading", &function);
+    WebView* webView =
+        prepare(cx, args, "jsb_engine_experimental_webView_setOnShouldStartLoading", &function);
     if (!webView)
         return false;
     if (!function) {
@@ -116,7 +117,8 @@ bool jsb_engine_experimental_webView_setOnDidFailLoading(JSContext* cx, unsigned
 
 bool jsb_engine_experimental_webView_setOnJSCallback(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return setNotice(cx, argc, vp, "jsb_engine_experimental_webView_setOnJSCallback", &WebView::setOnJSCallback);
+    return setNotice(cx, argc, vp, "jsb_engine_experimental_webView_setOnJSCallback",
+                     &WebView::setOnJSCallback);
 }
 
 void register_all_engine_experimental_webView_manual(JSContext* cx, JS::HandleObject global)
