@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "GLReadBack.h"
+#include "MediaNetSupport.h"
 #include "TestSupport.h"
 #include "director/Director.h"
 #include "foundation/events/EventCustom.h"
 #include "foundation/events/EventListenerCustom.h"
-#include "net/NetTestSupportPeer.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "scene/Sprite.h"
@@ -76,25 +76,10 @@ struct Journal {
 
 class WebViewTest : public widgettest::RunningSceneTest {
 protected:
-    // The first widget, the first empty sprite and the first sprite drawn with a texture of its own
-    // fill process-wide caches, which stay.
     static void SetUpTestSuite()
     {
-        const uint8_t pixels[16] = {};
-        auto* texture = new engine::Texture2D();
-        texture->initWithData(pixels, sizeof(pixels), engine::Texture2D::PixelFormat::RGBA8888, 2, 2,
-                              Size(2, 2));
-        engine::Scene* warm = engine::Scene::create();
-        warm->addChild(engine::Sprite::createWithTexture(texture));
-        warm->addChild(WebView::create());
-        warm->addChild(engine::Sprite::create());
-        texture->release();
-        engine::Director::getInstance()->pushScene(warm);
-        test::stepFrames(1);
-        engine::Director::getInstance()->popScene();
-        test::stepFrames(1);
-        engine::PoolManager::getInstance()->getCurrentPool()->clear();
-        peer = new nettest::Peer(test::fixturesDir() + "/../peers", {"http_peer.py", "--idle", "120"});
+        medianet::warmSharedCaches(WebView::create());
+        peer = medianet::startPeer({"--idle", "120"}).release();
     }
 
     static void TearDownTestSuite()
@@ -324,16 +309,11 @@ TEST_F(WebViewTest, NotFoundPageFinishesAndOversizeOrStoppedBodiesFail)
 TEST_F(WebViewTest, UntrustedCertificateFails)
 {
     test::TempDir certs;
-    const std::string key = certs.file("key.pem");
-    const std::string cert = certs.file("cert.pem");
-    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
-                             "subjectAltName=IP:127.0.0.1 -keyout '" +
-                             key + "' -out '" + cert + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(make.c_str()), 0);
-    nettest::Peer secure(test::fixturesDir() + "/../peers",
-                         {"http_peer.py", "--tls", cert, key, "--idle", "60"});
-    ASSERT_TRUE(secure.ok());
-    const std::string page = "https://" + secure.hostPort() + "/page?bg=ff0000";
+    ASSERT_TRUE(medianet::makeUntrustedCertificate(certs));
+    auto secure =
+        medianet::startPeer({"--tls", certs.file("cert.pem"), certs.file("key.pem"), "--idle", "60"});
+    ASSERT_TRUE(secure->ok());
+    const std::string page = "https://" + secure->hostPort() + "/page?bg=ff0000";
     test::LogCapture log;
     view->loadURL(page);
     ASSERT_TRUE(waitFor("fail " + page)) << journal.text();
@@ -371,9 +351,8 @@ TEST_F(WebViewTest, DocumentsGivenAsTextAndFilesLoadButReadNoLocalFile)
                "i.src = '" +
                source + "';</script></body></html>";
     };
-    nettest::Peer files(test::fixturesDir() + "/../peers",
-                        {"http_peer.py", "--root", test::fixturesDir() + "/widgets", "--idle", "60"});
-    ASSERT_TRUE(files.ok());
+    auto files = medianet::startPeer({"--root", test::fixturesDir() + "/widgets", "--idle", "60"});
+    ASSERT_TRUE(files->ok());
     view->setJavascriptInterfaceScheme("game");
     struct Case {
         const char* name;
@@ -383,7 +362,7 @@ TEST_F(WebViewTest, DocumentsGivenAsTextAndFilesLoadButReadNoLocalFile)
     resources.write("inside.html", page("file://" + png));
     const std::vector<Case> cases = {
         {"text, image over http",
-         [&] { view->loadHTMLString(page("http://" + files.hostPort() + "/files/bar.png")); },
+         [&] { view->loadHTMLString(page("http://" + files->hostPort() + "/files/bar.png")); },
          "js game://loaded"},
         {"text, image from a file", [&] { view->loadHTMLString(page("file://" + png)); },
          "js game://blocked"},
