@@ -68,7 +68,8 @@ protected:
     {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         MoviePlayer* movie = player->getVideoView()->moviePlayer();
-        while (movie && !movie->isReady() && !movie->hasFailed() && std::chrono::steady_clock::now() < limit) {
+        while (movie && !movie->isReady() && !movie->hasFailed() &&
+               std::chrono::steady_clock::now() < limit) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             test::stepFrames(1);
         }

@@ -339,6 +339,33 @@ TEST_F(WebViewTest, PageColoursShowInTheWidgetAndEvaluateJSChangesThem)
     EXPECT_TRUE(frameUntil([&] { return !near(seen, 0, 0, 255); }));
 }
 
+TEST_F(WebViewTest, TouchesOnThePageReachItAsClicksAndOthersDoNot)
+{
+    // The page reports each click with where it landed, in page pixels.
+    view->setJavascriptInterfaceScheme("game");
+    view->loadHTMLString("<html><body style='margin:0;height:100%;background:#ff0000'><script>"
+                         "document.onclick = function(e) { location.href = 'game://click?x=' + e.clientX + "
+                         "'&y=' + e.clientY; };</script></body></html>");
+    ASSERT_TRUE(frameUntil([&] { return journal.hasPrefix("finish ") && near(seen, 255, 0, 0); }))
+        << journal.text();
+    using engine::EventTouch;
+    // Outside the view first: nothing reaches the page. Then 20 right of and 30 under its top
+    // left corner.
+    const Vec2 points[] = {kOrigin - Vec2(10, 10), kOrigin + Vec2(20, kViewSize.height - 30)};
+    for (const Vec2& point : points) {
+        touch(EventTouch::EventCode::BEGAN, point);
+        touch(EventTouch::EventCode::ENDED, point);
+    }
+    ASSERT_TRUE(frameUntil([&] { return journal.hasPrefix("js "); })) << journal.text();
+    frameUntil([] { return false; }, 0.3);
+    std::vector<std::string> clicks;
+    for (const std::string& line : journal.lines) {
+        if (line.compare(0, 3, "js ") == 0)
+            clicks.push_back(line);
+    }
+    EXPECT_EQ(clicks, std::vector<std::string>{"js game://click?x=20&y=30"}) << journal.text();
+}
+
 TEST_F(WebViewTest, DocumentsGivenAsTextAndFilesLoadButReadNoLocalFile)
 {
     // An image from the peer loads; the same kind of image from this machine does not, whatever the

@@ -8,6 +8,7 @@
 #include <glib/gstdio.h>
 #include <wayland-server.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,9 @@
 #include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/StringUtils.h"
+#include "foundation/events/EventDispatcher.h"
+#include "foundation/events/EventListenerTouch.h"
+#include "foundation/events/Touch.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
@@ -410,6 +414,11 @@ UIWebViewWrapper::~UIWebViewWrapper()
     if (Scheduler* scheduler = FrameServices::getScheduler())
         scheduler->unscheduleUpdate(this);
     _engine.reset();
+    if (_touchListener) {
+        if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher())
+            dispatcher->removeEventListener(_touchListener);
+        _touchListener->release();
+    }
     if (_view) {
         _view->removeFromParent();
         _view->release();
@@ -439,6 +448,20 @@ void UIWebViewWrapper::setupWebView()
         _view->setAnchorPoint(Vec2::ZERO);
         _view->setBlendFunc(BlendFunc::forAlpha(true));
         _view->setVisible(false);
+        if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher()) {
+            _touchListener = EventListenerTouchOneByOne::create();
+            _touchListener->retain();
+            _touchListener->setSwallowTouches(true);
+            _touchListener->onTouchBegan = [this](Touch* touch, Event*) {
+                return sendPointer(touch, true, true);
+            };
+            _touchListener->onTouchMoved = [this](Touch* touch, Event*) { sendPointer(touch, false, true); };
+            _touchListener->onTouchEnded = [this](Touch* touch, Event*) { sendPointer(touch, true, false); };
+            _touchListener->onTouchCancelled = [this](Touch* touch, Event*) {
+                sendPointer(touch, true, false);
+            };
+            dispatcher->addEventListenerWithSceneGraphPriority(_touchListener, _view);
+        }
     }
     if (_superview && !_view->getParent())
         _superview->addProtectedChild(_view, kViewZOrder, kViewTag);
@@ -632,6 +655,32 @@ bool UIWebViewWrapper::decide(const std::string& url, bool ownDocument)
 void UIWebViewWrapper::refuse(const std::string& url, const std::string& why)
 {
     engine::log("WebView: %s: %s", StringUtils::urlForLog(url).c_str(), why.c_str());
+}
+
+// ---- [Input] ------------------------------------------------------------------------------------
+bool UIWebViewWrapper::sendPointer(Touch* touch, bool button, bool pressed)
+{
+    if (!_engine->webView || !_view || !_view->isVisible() || _picturesShown == 0)
+        return false;
+    // The sprite's own space is the page's pixels, y up.
+    const Vec2 at = _view->convertToNodeSpace(touch->getLocation());
+    const Size& size = _view->getContentSize();
+    const bool inside = at.x >= 0.0f && at.y >= 0.0f && at.x < size.width && at.y < size.height;
+    if (button && pressed && !inside)
+        return false;
+    wpe_input_pointer_event event = {};
+    event.type = button ? wpe_input_pointer_event_type_button : wpe_input_pointer_event_type_motion;
+    event.time = uint32_t(g_get_monotonic_time() / 1000);
+    // Nearest pixel: a point converted back and forth through the scene's matrices is off by a
+    // rounding error.
+    event.x = int(std::lround(std::clamp(at.x, 0.0f, size.width - 1.0f)));
+    event.y = int(std::lround(std::clamp(size.height - at.y, 0.0f, size.height - 1.0f)));
+    event.button = 1;
+    event.state = pressed ? 1 : 0;
+    event.modifiers = pressed ? wpe_input_pointer_modifier_button1 : 0;
+    wpe_view_backend_dispatch_pointer_event(
+        wpe_view_backend_exportable_fdo_get_view_backend(_engine->exportable), &event);
+    return true;
 }
 
 // ---- [Frames] -----------------------------------------------------------------------------------

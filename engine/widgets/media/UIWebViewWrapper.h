@@ -3,6 +3,8 @@
 // scales-to-fit setting. Its pages render into a texture drawn by a sprite that the wrapper puts
 // into the owning widget. The engine's events arrive on the main loop of GLib, which the wrapper
 // runs each frame from the scheduler, so the delegate calls below all happen on the main thread.
+// Touches on the shown page go to the page as pointer presses, moves and releases, and are not
+// seen by what lies under it.
 //
 // Every navigation hop (a load, a link, a redirect) passes the script-interface scheme check
 // and the should-start decision; what is then allowed to load is http and https only, with TLS
@@ -16,7 +18,9 @@
 #include <string>
 
 namespace engine {
+class EventListenerTouchOneByOne;
 class Sprite;
+class Touch;
 } // namespace engine
 
 namespace engine::ui {
@@ -87,6 +91,8 @@ private:
 
     void frameTick();
     void showPicture();
+    // A touch at a point of the scene as a pointer event of the page; false when the point is off it.
+    bool sendPointer(Touch* touch, bool button, bool pressed);
     // The delegate decision of one navigation hop; true lets it load.
     bool decide(const std::string& url, bool ownDocument);
     void refuse(const std::string& url, const std::string& why);
@@ -95,6 +101,7 @@ private:
     std::unique_ptr<Engine> _engine;
     engine::ui::Widget* _superview = nullptr;
     Sprite* _view = nullptr;
+    EventListenerTouchOneByOne* _touchListener = nullptr;
     std::string _jsScheme;
     float _x = 0.0f;
     float _y = 0.0f;
