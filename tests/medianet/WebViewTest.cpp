@@ -248,6 +248,8 @@ TEST_F(WebViewTest, InterfaceSchemeAndRefusedSchemesOnEveryRoute)
          "fail " + url("/redirect?to=" + encoded("ftp://127.0.0.1/x")), "finish "},
         {"loadURL of file:", "file:///etc/hostname", "fail file:///etc/hostname", "finish file:"},
         {"loadURL of ftp:", "ftp://127.0.0.1/pub", "fail ftp://127.0.0.1/pub", "finish ftp:"},
+        {"loadURL of javascript:", "javascript:location.href='game://ran'",
+         "fail javascript:location.href='game://ran'", "js game://ran"},
     };
     view->setJavascriptInterfaceScheme("game");
     for (const Case& c : cases) {

@@ -541,8 +541,19 @@ void UIWebViewWrapper::loadHTMLString(const std::string& html, const std::string
 void UIWebViewWrapper::loadUrl(const std::string& url)
 {
     setupWebView();
-    if (_engine->webView)
-        webkit_web_view_load_uri(_engine->webView, url.c_str());
+    if (!_engine->webView)
+        return;
+    // The engine runs a javascript: URL in the current page without any navigation, so no
+    // decision would ever see it.
+    if (asciiLower(urlSchemeOf(url)) == "javascript") {
+        refuse(url, "the scheme \"javascript\" is not allowed");
+        if (didFailLoading) {
+            auto callback = didFailLoading;
+            callback(url);
+        }
+        return;
+    }
+    webkit_web_view_load_uri(_engine->webView, url.c_str());
 }
 
 void UIWebViewWrapper::loadFile(const std::string& fullPath)

@@ -131,3 +131,22 @@ testCase("WebView: the setters refuse wrong counts and unbound objects", functio
                  "Invalid Native Object", name + " on an unbound object");
     });
 });
+
+testCase("WebView: a callback's references hang on the web view, not on the global root", function () {
+    var view = ccui.WebView.create();
+    var registered = [];
+    var register = jsb.registerNativeRef;
+    jsb.registerNativeRef = function (owner, target) {
+        registered.push([owner, target]);
+        return register.apply(this, arguments);
+    };
+    function callback() {}
+    try {
+        view.setOnDidFailLoading(callback);
+    } finally {
+        jsb.registerNativeRef = register;
+    }
+    assert(registered.length > 0, "the wrapper registered its references");
+    assert(registered.every(function (entry) { return entry[0] === view; }), "each on the web view itself");
+    assert(registered.some(function (entry) { return entry[1] === callback; }), "the function among them");
+});
