@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -103,8 +102,6 @@ SharedContext& sharedContext()
     static SharedContext shared;
     static std::once_flag once;
     std::call_once(once, [] {
-        // Quiet: the accessibility bridge looks for a desktop bus that a game has no use for.
-        setenv("NO_AT_BRIDGE", "1", 0);
         if (!wpe_loader_init("libWPEBackend-fdo-1.0.so.1") || !wpe_fdo_initialize_shm()) {
             engine::log("WebView: the web engine's shared-memory backend cannot start");
             return;
