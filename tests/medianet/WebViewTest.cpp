@@ -341,6 +341,29 @@ TEST_F(WebViewTest, PageColoursShowInTheWidgetAndEvaluateJSChangesThem)
     EXPECT_TRUE(frameUntil([&] { return !near(seen, 0, 0, 255); }));
 }
 
+TEST_F(WebViewTest, ScalesPageToFitShowsTheWholeWidth)
+{
+    // 480 pixels of page in a view 120 wide: red on the left half, blue on the right.
+    const std::string page =
+        "<html><body style='margin:0'><div style='width:480px;height:400px;"
+        "background:linear-gradient(to right, #ff0000 50%, #0000ff 50%)'></div></body></html>";
+    const auto rightEdge = [this] {
+        return test::readPixel(int(kOrigin.x + kViewSize.width) - 10, int(kOrigin.y + kViewSize.height) - 10);
+    };
+    Pixel edge{};
+    auto* listener = director()->getEventDispatcher()->addCustomEventListener(
+        engine::Director::EVENT_AFTER_DRAW, [&](engine::EventCustom*) { edge = rightEdge(); });
+    view->loadHTMLString(page);
+    ASSERT_TRUE(waitFor("finish file://" + resources.path() + "/")) << journal.text();
+    EXPECT_TRUE(frameUntil([&] { return near(edge, 255, 0, 0); })) << "unscaled, the view shows the red half";
+    view->setScalesPageToFit(true);
+    EXPECT_TRUE(frameUntil([&] { return near(edge, 0, 0, 255); }))
+        << "fitted, the blue half reaches the view";
+    view->setScalesPageToFit(false);
+    EXPECT_TRUE(frameUntil([&] { return near(edge, 255, 0, 0); })) << "and back";
+    director()->getEventDispatcher()->removeEventListener(listener);
+}
+
 TEST_F(WebViewTest, TouchesOnThePageReachItAsClicksAndOthersDoNot)
 {
     // The page reports each click with where it landed, in page pixels.

@@ -169,9 +169,13 @@ struct UIWebViewWrapper::Engine {
     // A body of the current load passed the cap after it started: the load is stopped, and
     // should its end still come, it is a failure and the page is dropped.
     bool oversize = false;
+    // Cancels the page's answers still on their way when the view goes.
+    GCancellable* cancellable = g_cancellable_new();
 
     ~Engine()
     {
+        g_cancellable_cancel(cancellable);
+        g_object_unref(cancellable);
         if (webView) {
             for (gulong handler : handlers)
                 g_signal_handler_disconnect(webView, handler);
@@ -282,6 +286,7 @@ struct UIWebViewWrapper::Engine {
             }
             return;
         }
+        self->fitPage();
         if (self->owner->didFinishLoading) {
             const char* uri = webkit_web_view_get_uri(view);
             auto callback = self->owner->didFinishLoading;
@@ -332,6 +337,34 @@ struct UIWebViewWrapper::Engine {
     }
 
     static gboolean onCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) { return FALSE; }
+
+    // Scales to fit: the page's zoom makes its whole width fit the view (never larger than 1).
+    void fitPage()
+    {
+        if (!webView)
+            return;
+        if (!owner->_scalesPageToFit) {
+            webkit_web_view_set_zoom_level(webView, 1.0);
+            return;
+        }
+        webkit_web_view_run_javascript(webView, "document.documentElement.scrollWidth", cancellable,
+                                       onPageWidth, this);
+    }
+
+    static void onPageWidth(GObject* source, GAsyncResult* result, gpointer data)
+    {
+        WebKitJavascriptResult* answer =
+            webkit_web_view_run_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+        if (!answer)
+            return; // cancelled (the view may be gone) or failed
+        auto* self = static_cast<Engine*>(data);
+        JSCValue* value = webkit_javascript_result_get_js_value(answer);
+        const double width = jsc_value_is_number(value) ? jsc_value_to_double(value) : 0.0;
+        webkit_javascript_result_unref(answer);
+        if (width > 0.0 && self->owner->_scalesPageToFit)
+            webkit_web_view_set_zoom_level(self->webView,
+                                           std::clamp(double(self->pageWidth) / width, 0.1, 1.0));
+    }
 
     bool create()
     {
@@ -623,6 +656,7 @@ void UIWebViewWrapper::setScalesPageToFit(bool scalesPageToFit)
 {
     setupWebView();
     _scalesPageToFit = scalesPageToFit;
+    _engine->fitPage();
 }
 
 std::string UIWebViewWrapper::currentURL() const
