@@ -24,9 +24,11 @@
 
 #include "jsb_engine_auto.h"
 #include "jsb_engine_experimental_video_auto.h"
+#include "jsb_engine_experimental_webView_auto.h"
 #include "jsb_engine_studio_auto.h"
 #include "jsb_engine_ui_auto.h"
 #include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_video_manual.h"
+#include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_webView_manual.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
 #include "scripting/js-bindings/manual/studio/jsb_engine_studio_manual.h"
 #include "scripting/js-bindings/manual/ui/jsb_engine_ui_manual.h"
@@ -66,8 +68,8 @@ const AppModule kAppModules[] = {
     {"register_all_engine_navmesh_manual", nullptr},
     {"register_all_engine_experimental_video", register_all_engine_experimental_video},
     {"register_all_engine_experimental_video_manual", register_all_engine_experimental_video_manual},
-    {"register_all_engine_experimental_webView", nullptr},
-    {"register_all_engine_experimental_webView_manual", nullptr},
+    {"register_all_engine_experimental_webView", register_all_engine_experimental_webView},
+    {"register_all_engine_experimental_webView_manual", register_all_engine_experimental_webView_manual},
     {"register_all_engine_audioengine", nullptr},
     {"jsb_register_JavaScriptObjCBridge", jsb_register_JavaScriptObjCBridge},
 };

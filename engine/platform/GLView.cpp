@@ -148,16 +148,28 @@ GLView::ViewportSink GLView::s_viewportSink = nullptr;
 
 void GLView::setViewPortInPoints(float x, float y, float w, float h)
 {
+    _viewPortInPoints = Rect(x, y, w, h);
+    _hasViewPortInPoints = true;
     if (s_viewportSink)
-        s_viewportSink(x * _scaleX + _viewPortRect.origin.x, y * _scaleY + _viewPortRect.origin.y,
-                       w * _scaleX, h * _scaleY);
+        s_viewportSink(x * _scaleX + _viewPortRect.origin.x,
+                       y * _scaleY + _viewPortRect.origin.y + _viewRaise, w * _scaleX, h * _scaleY);
+}
+
+void GLView::setViewRaise(float pixels)
+{
+    if (pixels == _viewRaise)
+        return;
+    _viewRaise = pixels;
+    if (_hasViewPortInPoints)
+        setViewPortInPoints(_viewPortInPoints.origin.x, _viewPortInPoints.origin.y,
+                            _viewPortInPoints.size.width, _viewPortInPoints.size.height);
 }
 
 void GLView::setScissorInPoints(float x, float y, float w, float h)
 {
     glScissor(static_cast<GLint>(x * _scaleX + _viewPortRect.origin.x),
-              static_cast<GLint>(y * _scaleY + _viewPortRect.origin.y), static_cast<GLsizei>(w * _scaleX),
-              static_cast<GLsizei>(h * _scaleY));
+              static_cast<GLint>(y * _scaleY + _viewPortRect.origin.y + _viewRaise),
+              static_cast<GLsizei>(w * _scaleX), static_cast<GLsizei>(h * _scaleY));
 }
 
 bool GLView::isScissorEnabled()
@@ -169,8 +181,8 @@ Rect GLView::getScissorRect() const
 {
     GLfloat box[4] = {0, 0, 0, 0};
     glGetFloatv(GL_SCISSOR_BOX, box);
-    return Rect((box[0] - _viewPortRect.origin.x) / _scaleX, (box[1] - _viewPortRect.origin.y) / _scaleY,
-                box[2] / _scaleX, box[3] / _scaleY);
+    return Rect((box[0] - _viewPortRect.origin.x) / _scaleX,
+                (box[1] - _viewPortRect.origin.y - _viewRaise) / _scaleY, box[2] / _scaleX, box[3] / _scaleY);
 }
 
 // ---- [TOUCHES] ----------------------------------------------------------------------------------
@@ -197,7 +209,7 @@ void GLView::handleTouchesBegin(int num, const int32_t ids[], const float xs[], 
         glviewUsedSlotMask |= 1u << slot;
         glviewTouchSlots[slot] = touch;
         touch->setTouchInfo(slot, (xs[i] - _viewPortRect.origin.x) / _scaleX,
-                            (ys[i] - _viewPortRect.origin.y) / _scaleY);
+                            (ys[i] + _viewRaise - _viewPortRect.origin.y) / _scaleY);
         glviewTouchIdToSlot.emplace(id, slot);
         touches.push_back(touch);
     }
@@ -230,7 +242,8 @@ void GLView::handleTouchesMove(int num, const int32_t ids[], const float xs[], c
         if (!touch)
             return;
         touch->setTouchInfo(found->second, (xs[i] - _viewPortRect.origin.x) / _scaleX,
-                            (ys[i] - _viewPortRect.origin.y) / _scaleY, fs ? fs[i] : 0.0f, ms ? ms[i] : 0.0f);
+                            (ys[i] + _viewRaise - _viewPortRect.origin.y) / _scaleY, fs ? fs[i] : 0.0f,
+                            ms ? ms[i] : 0.0f);
         touches.push_back(touch);
     }
 
@@ -268,7 +281,7 @@ void GLView::handleTouchesOfEndOrCancel(int eventCode, int num, const int32_t id
         if (!touch)
             return;
         touch->setTouchInfo(slot, (xs[i] - _viewPortRect.origin.x) / _scaleX,
-                            (ys[i] - _viewPortRect.origin.y) / _scaleY);
+                            (ys[i] + _viewRaise - _viewPortRect.origin.y) / _scaleY);
         touches.push_back(touch);
         glviewTouchSlots[slot] = nullptr;
         if (slot >= 0 && slot < MAX_TOUCHES)

@@ -87,6 +87,12 @@ public:
     static void setViewportSink(ViewportSink sink) { s_viewportSink = sink; }
     virtual void setScissorInPoints(float x, float y, float w, float h);
     virtual bool isScissorEnabled();
+
+    // How far, in pixels, the view is slid up out of the on-screen keyboard's way. Drawing, the
+    // scissor box and touches all follow it: what was drawn at a point is drawn that much
+    // higher, and a touch there still reaches it. Setting it sends the viewport again.
+    void setViewRaise(float pixels);
+    float getViewRaise() const { return _viewRaise; }
     // The GL scissor box in design units.
     virtual Rect getScissorRect() const;
 
@@ -124,6 +130,10 @@ protected:
     Size _screenSize;
     Size _designResolutionSize;
     Rect _viewPortRect;
+    // The last viewport asked for, in design units, sent again when the raise changes.
+    Rect _viewPortInPoints;
+    bool _hasViewPortInPoints = false;
+    float _viewRaise = 0.0f;
     std::string _viewName;
     float _scaleX = 1.0f;
     float _scaleY = 1.0f;

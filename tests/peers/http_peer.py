@@ -6,6 +6,10 @@ Listens on 127.0.0.1 on a free port and prints "PORT <n>" once it is ready. Serv
   /status/<code>        that status, body "status <code>"; ?h=Name:Value adds a header
   /bytes/<n>            n bytes; ?chunked=1 sends them chunked
   /redirect?to=<target>&code=<3xx>
+  /page?bg=<rrggbb>&go=<url>   an HTML page filled with that colour; with go, its script then
+                        navigates to <url> (a link the page follows by itself)
+  /bigpage?mb=<n>       an HTML page of n MiB; ?chunked=1 sends it without a length
+  /slowpage?delay=<s>   an HTML page that sends its first half, waits, then the rest
   /slow?delay=<s>       waits before answering; /stall sends half a body and stops
   /hang                 never answers
   /drip?every=<s>&for=<s>   announces 1000000 bytes and sends one byte every <s> seconds
@@ -121,6 +125,49 @@ class Handler(BaseHTTPRequestHandler):
             self.send_header("Location", query.get("to", "/echo"))
             self.send_header("Content-Length", "0")
             self.end_headers()
+        elif path == "/page":
+            bg = "".join(c for c in query.get("bg", "ffffff") if c in "0123456789abcdefABCDEF")[:6]
+            script = ""
+            if "go" in query:
+                script = "<script>setTimeout(function(){location.href=%s;},50);</script>" % json.dumps(query["go"])
+            page = ("<!DOCTYPE html><html><head><title>page</title></head>"
+                    "<body style='margin:0;background:#%s'>%s</body></html>" % (bg, script))
+            self.send_bytes(200, page.encode(), content_type="text/html", head=head)
+        elif path == "/bigpage":
+            size = int(float(query.get("mb", "17")) * (1 << 20))
+            line = b"<p>" + b"x" * 1020 + b"</p>\n"
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            chunked = query.get("chunked") == "1"
+            if chunked:
+                self.send_header("Transfer-Encoding", "chunked")
+            else:
+                self.send_header("Content-Length", str(size - size % len(line)))
+            self.end_headers()
+            if head:
+                return
+            try:
+                for _ in range(size // len(line)):
+                    self.wfile.write(b"%x\r\n%s\r\n" % (len(line), line) if chunked else line)
+                if chunked:
+                    self.wfile.write(b"0\r\n\r\n")
+            except OSError:
+                pass
+            self.close_connection = True
+        elif path == "/slowpage":
+            page = b"<!DOCTYPE html><html><body style='margin:0;background:#00ff00'>" + b" " * 4000 + b"</body></html>"
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Length", str(len(page)))
+            self.end_headers()
+            try:
+                self.wfile.write(page[:len(page) // 2])
+                self.wfile.flush()
+                time.sleep(float(query.get("delay", "30")))
+                self.wfile.write(page[len(page) // 2:])
+            except OSError:
+                pass
+            self.close_connection = True
         elif path == "/slow":
             time.sleep(float(query.get("delay", "5")))
             self.send_bytes(200, b"slow", head=head)

@@ -29,12 +29,14 @@
 #include "foundation/events/EventDispatcher.h"
 #include "jsb_engine_auto.h"
 #include "jsb_engine_experimental_video_auto.h"
+#include "jsb_engine_experimental_webView_auto.h"
 #include "jsb_engine_studio_auto.h"
 #include "jsb_engine_ui_auto.h"
 #include "platform/Application.h"
 #include "platform/FileUtils.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
 #include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_video_manual.h"
+#include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_webView_manual.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
 #include "scripting/js-bindings/manual/studio/jsb_engine_studio_manual.h"
 #include "scripting/js-bindings/manual/ui/jsb_engine_ui_manual.h"
@@ -76,11 +78,13 @@ public:
             core->addRegisterCallback(register_all_engine_ui);
             core->addRegisterCallback(register_all_engine_studio);
             core->addRegisterCallback(register_all_engine_experimental_video);
+            core->addRegisterCallback(register_all_engine_experimental_webView);
             core->addRegisterCallback(scripttest::snapshotGeneratedFunctions);
             core->addRegisterCallback(register_all_engine_manual);
             core->addRegisterCallback(register_all_engine_ui_manual);
             core->addRegisterCallback(register_all_engine_studio_manual);
             core->addRegisterCallback(register_all_engine_experimental_video_manual);
+            core->addRegisterCallback(register_all_engine_experimental_webView_manual);
         }
         core->addRegisterCallback(scripttest::registerScriptTestBindings);
         core->start();

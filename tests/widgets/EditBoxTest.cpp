@@ -13,7 +13,10 @@
 
 #include "LeafWidgetTestSupport.h"
 #include "WidgetTestSupport.h"
+#include "foundation/events/EventCustom.h"
+#include "foundation/events/EventListenerCustom.h"
 #include "foundation/events/IMEDispatcher.h"
+#include "platform/GLView.h"
 #include "platform/linux/CCEAGLView.h"
 #include "platform/linux/KeyboardBridge.h"
 #include "platform/linux/SDLEventPump.h"
@@ -84,6 +87,18 @@ protected:
         scene->addChild(box);
         test::stepFrames(1);
         return box;
+    }
+
+    // The column of pixels at x as the next frame draws it, from the bottom row up.
+    std::vector<uint8_t> drawnColumn(int x)
+    {
+        std::vector<uint8_t> column;
+        auto* listener = director()->getEventDispatcher()->addCustomEventListener(
+            engine::Director::EVENT_AFTER_DRAW,
+            [&](engine::EventCustom*) { column = test::readPixels(x, 0, 1, int(test::kGLViewHeight)); });
+        test::stepFrames(1);
+        director()->getEventDispatcher()->removeEventListener(listener);
+        return column;
     }
 
     // A touch on the box, pumped as SDL mouse events.
@@ -505,6 +520,61 @@ TEST_F(EditBoxTest, AKeyboardWithinFourPointsOfTheBoxRaisesTheViewWhileItEdits)
     pushKey(SDLK_RETURN);
     engine::IMEDispatcher::sharedDispatcher()->dispatchKeyboardWillHide(info);
     EXPECT_EQ(bridge->getViewFrame().origin.y, bridge->getOriginalRect().origin.y);
+}
+
+// A keyboard of a set height that would cover the box raises the GL view: the box is drawn that
+// much higher, and a touch where it is now drawn reaches it (one where it was does not).
+TEST_F(EditBoxTest, ACoveringKeyboardRaisesWhatIsDrawnAndWhereTouchesLand)
+{
+    auto* bridge = engine::KeyboardBridge::getInstance();
+    struct Case {
+        const char* name;
+        float keyboardHeight; // view points
+        bool tapWhereDrawnNow;
+        bool heard;
+    } cases[] = {
+        {"a tap where the box is drawn now", 150.0f, true, true},
+        {"a tap where the box was", 150.0f, false, false},
+        {"no keyboard height: nothing moves", 0.0f, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bridge->setKeyboardHeight(c.keyboardHeight);
+        EditBox* box = makeBox(); // 140 to 180 high, centred at x 240
+        const std::vector<uint8_t> before = drawnColumn(240);
+        open(box); // the keyboard shows as the pump sees text input start
+        engine::GLView* glView = director()->getOpenGLView();
+        // The keyboard's top at 150 reaches 10 above the box's bottom edge, and 4 more of margin.
+        const float raise = c.keyboardHeight > 0.0f ? 14.0f * glView->getScaleY() : 0.0f;
+        EXPECT_FLOAT_EQ(glView->getViewRaise(), raise);
+        EXPECT_FLOAT_EQ(bridge->getOriginalRect().origin.y - bridge->getViewFrame().origin.y,
+                        raise / test::eaglView()->getContentScaleFactor());
+
+        // The box's column, drawn again: every row of the box now lies `raise` pixels higher.
+        const std::vector<uint8_t> after = drawnColumn(240);
+        const int shift = int(raise);
+        for (int y = 142; y < 178; ++y) {
+            for (int channel = 0; channel < 3; ++channel)
+                ASSERT_EQ(after[size_t(y + shift) * 4 + channel], before[size_t(y) * 4 + channel])
+                    << "row " << y;
+        }
+
+        std::vector<int> began;
+        box->addTouchEventListener(
+            [&began](engine::Ref*, engine::ui::Widget::TouchEventType type) { began.push_back(int(type)); });
+        // Where the box is drawn now, 10 under its top edge (outside it before the raise), or where
+        // its bottom edge was (outside it since).
+        const float lift = raise / glView->getScaleY();
+        tapWithMouse(Vec2(240, c.tapWhereDrawnNow ? 170.0f + lift : 145.0f));
+        EXPECT_EQ(!began.empty() && began.front() == int(engine::ui::Widget::TouchEventType::BEGAN), c.heard);
+
+        test::eaglView()->resignFirstResponder();
+        engine::SDLEventPump::pumpEvents();
+        EXPECT_FLOAT_EQ(glView->getViewRaise(), 0.0f);
+        scene->removeChild(box);
+        delegate.log.clear();
+    }
+    bridge->setKeyboardHeight(0.0f);
 }
 
 } // namespace

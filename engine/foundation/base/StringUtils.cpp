@@ -130,6 +130,12 @@ long getUTF8StringLength(const char* text)
     return count < 0 ? 0 : count;
 }
 
+std::string urlForLog(const std::string& url)
+{
+    const size_t cut = url.find_first_of("?#");
+    return cut == std::string::npos ? url : url.substr(0, cut) + "?...";
+}
+
 } // namespace StringUtils
 
 namespace UnicodeUtils {

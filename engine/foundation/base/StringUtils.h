@@ -17,6 +17,10 @@ int getNumBytesForUTF8(unsigned char leadByte);
 // ends inside a character.
 long getUTF8StringLength(const char* text);
 
+// What a log line may show of a URL: the query and fragment can carry tokens, so everything
+// from the first '?' or '#' becomes "?...".
+std::string urlForLog(const std::string& url);
+
 } // namespace StringUtils
 
 namespace UnicodeUtils {

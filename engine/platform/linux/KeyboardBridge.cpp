@@ -205,11 +205,15 @@ void KeyboardBridge::pollTextInputState()
     if (!_view && !CCEAGLView::getViewsOnScreen().empty())
         setView(CCEAGLView::getViewsOnScreen().front());
 
-    // A desktop keyboard takes no room on the view: its frame is a line along the bottom edge.
+    // A desktop keyboard takes no room on the view: its frame is a line along the bottom edge,
+    // unless a height was set; it then rises from that edge.
     const Size size = _view ? _view->getFrame().size : Size::ZERO;
+    const float height = std::min(_keyboardHeight, size.height);
+    const Rect hidden(0.0f, size.height, size.width, 0.0f);
+    const Rect shown(0.0f, size.height - height, size.width, height);
     KeyboardNotification notification;
-    notification.beginFrame = Rect(0.0f, size.height, size.width, 0.0f);
-    notification.endFrame = notification.beginFrame;
+    notification.beginFrame = active ? hidden : shown;
+    notification.endFrame = active ? shown : hidden;
     notification.duration = 0.0;
     if (active) {
         notification.name = KeyboardNotification::Name::WILL_SHOW;
@@ -264,6 +268,9 @@ void KeyboardBridge::doAnimationWhenKeyboardMoveWithDuration(float /*duration*/,
     frame.origin.y -= offset;
     if (!frame.equals(_viewFrame))
         _viewFrame = frame;
+    FrameLoop* loop = FrameLoop::current();
+    if (GLView* glView = loop ? loop->getOpenGLView() : nullptr)
+        glView->setViewRaise((_originalRect.origin.y - _viewFrame.origin.y) * scale);
 }
 
 void KeyboardBridge::doAnimationWhenAnotherEditBeClicked()

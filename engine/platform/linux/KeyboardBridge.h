@@ -6,7 +6,9 @@
 //
 // On this machine the keyboard shows and hides as SDL text input starts and stops (the view
 // becoming and resigning first responder); the pump notices and posts the four notifications. A
-// desktop keyboard covers nothing of the view, so its frames have no height. Main thread only.
+// desktop keyboard covers nothing of the view, so its frames have no height unless a height is
+// set (an on-screen keyboard of the desktop's, or a test standing for a phone's). The slide is a
+// raise of the GL view: drawing and touches move with it. Main thread only.
 #pragma once
 
 #include <string>
@@ -93,6 +95,10 @@ public:
     // Posts the notifications when SDL text input started or stopped since the last call (the
     // event pump calls this after each batch of events).
     void pollTextInputState();
+    // The height, in view points, of the keyboard that the notifications describe: it rises from
+    // the bottom edge of the view. 0 (the start) is a keyboard that covers nothing.
+    void setKeyboardHeight(float points) { _keyboardHeight = points > 0.0f ? points : 0.0f; }
+    float getKeyboardHeight() const { return _keyboardHeight; }
 
     // Platform text views inside the view, in order.
     void addTextInputView(KeyboardTextInputView* view);
@@ -101,7 +107,8 @@ public:
     // responder resigns.
     void handleTouchesAfterKeyboardShow();
 
-    // Slides the view up by `distance` design units (never down) from where it started.
+    // Slides the view up by `distance` design units (never down) from where it started: the
+    // frame below records it and the GL view is raised by as many pixels.
     void doAnimationWhenKeyboardMoveWithDuration(float duration, float distance,
                                                  const KeyboardViewGeometry& geometry);
     void doAnimationWhenKeyboardMoveWithDuration(float duration, float distance);
@@ -126,6 +133,7 @@ private:
     bool _hasShowNotification = false;
     bool _isKeyboardShown = false;
     bool _textInputWasActive = false;
+    float _keyboardHeight = 0.0f;
     std::vector<KeyboardTextInputView*> _textInputViews;
 };
 

@@ -22,6 +22,7 @@ extern "C" {
 #include "audio/linux/AudioOutput.h"
 #include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
+#include "foundation/base/StringUtils.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
@@ -52,12 +53,6 @@ double steadySeconds()
 {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-std::string withoutQuery(const std::string& url)
-{
-    const size_t cut = url.find_first_of("?#");
-    return cut == std::string::npos ? url : url.substr(0, cut) + "?...";
 }
 
 std::string errorText(int error)
@@ -277,7 +272,7 @@ void MoviePlayer::setContentURL(const std::string& url, SourceType type)
         std::string why;
         if (!openSource(decoder, url, type, &why)) {
             if (!_quit.load())
-                engine::log("VideoPlayer: %s: %s", withoutQuery(url).c_str(), why.c_str());
+                engine::log("VideoPlayer: %s: %s", StringUtils::urlForLog(url).c_str(), why.c_str());
             std::lock_guard<std::mutex> lock(_mutex);
             _failed = true;
             _wake.notify_all();
@@ -406,7 +401,7 @@ void MoviePlayer::decodeLoop(Decoder& d)
     auto pushPicture = [&](AVFrame* frame) -> bool {
         if (pictureTooLarge(frame->width, frame->height)) {
             engine::log("VideoPlayer: %s: a picture of %dx%d is over the size limit",
-                        withoutQuery(_url).c_str(), frame->width, frame->height);
+                        StringUtils::urlForLog(_url).c_str(), frame->width, frame->height);
             std::lock_guard<std::mutex> lock(_mutex);
             _failed = true;
             _wake.notify_all();

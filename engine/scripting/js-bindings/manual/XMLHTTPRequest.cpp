@@ -15,6 +15,7 @@
 #include "ScriptingCore.h"
 #include "director/Director.h"
 #include "foundation/base/Log.h"
+#include "foundation/base/StringUtils.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "js_manual_conversions.h"
 #include "jsb_engine_auto.h"
@@ -51,8 +52,7 @@ bool jsbXhrIsWebUrl(const std::string& url)
 // What the log may show of a URL: its query and fragment can carry tokens.
 std::string jsbXhrUrlForLog(const std::string& url)
 {
-    const size_t cut = url.find_first_of("?#");
-    return cut == std::string::npos ? url : url.substr(0, cut) + "?...";
+    return engine::StringUtils::urlForLog(url);
 }
 
 HttpRequest::Type jsbXhrRequestType(const std::string& method)

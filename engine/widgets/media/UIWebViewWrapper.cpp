@@ -1,0 +1,780 @@
+#include "widgets/media/UIWebViewWrapper.h"
+
+// The engine's headers declare the web process's extension API too; only the UI side is used.
+#include <wpe/fdo.h>
+#include <wpe/unstable/fdo-shm.h>
+#include <wpe/webkit.h>
+
+#include <glib/gstdio.h>
+#include <wayland-server.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "foundation/base/FrameServices.h"
+#include "foundation/base/Log.h"
+#include "foundation/base/StringUtils.h"
+#include "foundation/events/EventDispatcher.h"
+#include "foundation/events/EventListenerTouch.h"
+#include "foundation/events/Touch.h"
+#include "foundation/scheduler/Scheduler.h"
+#include "platform/FileUtils.h"
+#include "platform/GLView.h"
+#include "renderer/RenderTypes.h"
+#include "renderer/Texture2D.h"
+#include "scene/SceneHost.h"
+#include "scene/Sprite.h"
+#include "widgets/Widget.h"
+
+namespace engine::experimental::ui {
+
+namespace {
+
+constexpr int kViewZOrder = -1;
+constexpr int kViewTag = -1;
+constexpr int kMaxPumpIterations = 64; // events handled per frame at most
+constexpr int kMaxPageSide = 4096;     // pixels, either side of the rendered page
+constexpr const char* kBodySizeKey = "engine-body-bytes";
+
+// The content rules every page runs under: subresources load from http and https (and inline
+// data) only; a page can never read a local file, whatever its base URL says.
+constexpr const char* kContentRules = R"([
+  {"trigger": {"url-filter": ".*"}, "action": {"type": "block"}},
+  {"trigger": {"url-filter": "^https?://"}, "action": {"type": "ignore-previous-rules"}},
+  {"trigger": {"url-filter": "^data:"}, "action": {"type": "ignore-previous-rules"}},
+  {"trigger": {"url-filter": "^blob:"}, "action": {"type": "ignore-previous-rules"}},
+  {"trigger": {"url-filter": "^about:"}, "action": {"type": "ignore-previous-rules"}}
+])";
+
+// The scheme exactly as written before the first ':' ("" when there is none).
+std::string urlSchemeOf(const std::string& url)
+{
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0)
+        return "";
+    for (size_t i = 0; i < colon; ++i) {
+        const char c = url[i];
+        const bool ok =
+            std::isalpha(static_cast<unsigned char>(c)) ||
+            (i > 0 && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'));
+        if (!ok)
+            return "";
+    }
+    return url.substr(0, colon);
+}
+
+std::string asciiLower(std::string text)
+{
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The process's one web context: ephemeral (nothing reaches the disk), TLS errors fail the load,
+// and the content rules compiled once.
+struct SharedContext {
+    WebKitWebContext* context = nullptr;
+    WebKitUserContentFilter* filter = nullptr;
+    bool ok = false;
+};
+
+void removeFolder(const std::string& folder)
+{
+    if (folder.empty())
+        return;
+    GDir* dir = g_dir_open(folder.c_str(), 0, nullptr);
+    if (dir) {
+        while (const char* name = g_dir_read_name(dir)) {
+            gchar* path = g_build_filename(folder.c_str(), name, nullptr);
+            g_remove(path);
+            g_free(path);
+        }
+        g_dir_close(dir);
+    }
+    g_rmdir(folder.c_str());
+}
+
+SharedContext& sharedContext()
+{
+    static SharedContext shared;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!wpe_loader_init("libWPEBackend-fdo-1.0.so.1") || !wpe_fdo_initialize_shm()) {
+            engine::log("WebView: the web engine's shared-memory backend cannot start");
+            return;
+        }
+        shared.context = webkit_web_context_new_ephemeral();
+        WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(shared.context);
+        webkit_website_data_manager_set_tls_errors_policy(data, WEBKIT_TLS_ERRORS_POLICY_FAIL);
+        webkit_web_context_set_cache_model(shared.context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+
+        gchar* folder = g_dir_make_tmp("engine-webview-XXXXXX", nullptr);
+        if (folder) {
+            const std::string filterFolder = folder;
+            g_free(folder);
+            WebKitUserContentFilterStore* store = webkit_user_content_filter_store_new(filterFolder.c_str());
+            GBytes* rules = g_bytes_new_static(kContentRules, strlen(kContentRules));
+            bool done = false;
+            struct Saved {
+                WebKitUserContentFilter** filter;
+                bool* done;
+            } saved{&shared.filter, &done};
+            webkit_user_content_filter_store_save(
+                store, "engine-rules", rules, nullptr,
+                [](GObject* source, GAsyncResult* result, gpointer data) {
+                    auto* into = static_cast<Saved*>(data);
+                    *into->filter = webkit_user_content_filter_store_save_finish(
+                        WEBKIT_USER_CONTENT_FILTER_STORE(source), result, nullptr);
+                    *into->done = true;
+                },
+                &saved);
+            while (!done)
+                g_main_context_iteration(nullptr, TRUE);
+            g_bytes_unref(rules);
+            g_object_unref(store);
+            // The compiled rules are mapped in memory by now; the file can go.
+            removeFolder(filterFolder);
+        }
+        if (!shared.filter) {
+            engine::log("WebView: the content rules cannot be compiled; pages stay blank");
+            return;
+        }
+        shared.ok = true;
+    });
+    return shared;
+}
+
+} // namespace
+
+// ---- [Engine view] ------------------------------------------------------------------------------
+struct UIWebViewWrapper::Engine {
+    UIWebViewWrapper* owner = nullptr;
+    wpe_view_backend_exportable_fdo* exportable = nullptr;
+    WebKitWebView* webView = nullptr;
+    std::vector<gulong> handlers;
+    // The last picture the page sent, in RGBA rows from the top.
+    std::vector<uint8_t> rgba;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    bool pictureDirty = false;
+    int pageWidth = 1;
+    int pageHeight = 1;
+    // A document given as text is on its way: its own navigation is allowed once.
+    bool ownDocumentPending = false;
+    // The current load failed: its end is no finish.
+    bool loadFailed = false;
+    // A body of the current load passed the cap after it started: the load is stopped, and
+    // should its end still come, it is a failure and the page is dropped.
+    bool oversize = false;
+    // Cancels the page's answers still on their way when the view goes.
+    GCancellable* cancellable = g_cancellable_new();
+
+    ~Engine()
+    {
+        g_cancellable_cancel(cancellable);
+        g_object_unref(cancellable);
+        if (webView) {
+            for (gulong handler : handlers)
+                g_signal_handler_disconnect(webView, handler);
+            webkit_web_view_stop_loading(webView);
+            g_object_unref(webView); // also destroys the backend through its destroy notify
+        } else if (exportable) {
+            wpe_view_backend_exportable_fdo_destroy(exportable);
+        }
+    }
+
+    static void onShmBuffer(void* data, wpe_fdo_shm_exported_buffer* buffer)
+    {
+        auto* self = static_cast<Engine*>(data);
+        wl_shm_buffer* shm = wpe_fdo_shm_exported_buffer_get_shm_buffer(buffer);
+        const uint32_t format = shm ? wl_shm_buffer_get_format(shm) : 0;
+        if (shm && (format == WL_SHM_FORMAT_ARGB8888 || format == WL_SHM_FORMAT_XRGB8888)) {
+            const bool opaque = format == WL_SHM_FORMAT_XRGB8888;
+            wl_shm_buffer_begin_access(shm);
+            const int width = wl_shm_buffer_get_width(shm);
+            const int height = wl_shm_buffer_get_height(shm);
+            const int stride = wl_shm_buffer_get_stride(shm);
+            const auto* pixels = static_cast<const uint8_t*>(wl_shm_buffer_get_data(shm));
+            if (width > 0 && height > 0 && width <= kMaxPageSide && height <= kMaxPageSide &&
+                stride >= width * 4) {
+                self->rgba.resize(size_t(width) * size_t(height) * 4);
+                for (int y = 0; y < height; ++y) {
+                    const uint8_t* from = pixels + size_t(y) * size_t(stride);
+                    uint8_t* to = self->rgba.data() + size_t(y) * size_t(width) * 4;
+                    // Little-endian ARGB words are B, G, R, A bytes.
+                    for (int x = 0; x < width; ++x, from += 4, to += 4) {
+                        to[0] = from[2];
+                        to[1] = from[1];
+                        to[2] = from[0];
+                        to[3] = opaque ? 255 : from[3];
+                    }
+                }
+                self->pictureWidth = width;
+                self->pictureHeight = height;
+                self->pictureDirty = true;
+            }
+            wl_shm_buffer_end_access(shm);
+        }
+        wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(self->exportable, buffer);
+        wpe_view_backend_exportable_fdo_dispatch_frame_complete(self->exportable);
+    }
+
+    static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer data)
+    {
+        auto* self = static_cast<Engine*>(data);
+        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+            auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+            WebKitURIResponse* answer = webkit_response_policy_decision_get_response(response);
+            const char* uri = webkit_uri_response_get_uri(answer);
+            // Nothing is downloaded: what the page cannot show is not taken.
+            if (!webkit_response_policy_decision_is_mime_type_supported(response)) {
+                webkit_policy_decision_ignore(decision);
+                return TRUE;
+            }
+            if (webkit_uri_response_get_content_length(answer) > kMaxBodyBytes) {
+                self->owner->refuse(uri ? uri : "", "the body is larger than 16 MiB");
+                webkit_policy_decision_ignore(decision);
+                return TRUE;
+            }
+            webkit_policy_decision_use(decision);
+            return TRUE;
+        }
+        auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+        WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+        WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+        const char* uri = webkit_uri_request_get_uri(request);
+        const std::string url = uri ? uri : "";
+        bool own = false;
+        if (self->ownDocumentPending && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+            asciiLower(urlSchemeOf(url)) == "file") {
+            own = true;
+            self->ownDocumentPending = false;
+        }
+        const bool allowed = self->owner->decide(url, own);
+        // A page's new window would be a second view the game never sees.
+        if (allowed && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+            self->loadFailed = false;
+            webkit_policy_decision_use(decision);
+        } else {
+            webkit_policy_decision_ignore(decision);
+        }
+        return TRUE;
+    }
+
+    static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
+    {
+        auto* self = static_cast<Engine*>(data);
+        if (event == WEBKIT_LOAD_STARTED) {
+            self->loadFailed = false;
+            self->oversize = false;
+        }
+        if (event != WEBKIT_LOAD_FINISHED || self->loadFailed)
+            return;
+        if (self->oversize) {
+            self->oversize = false;
+            self->loadFailed = true;
+            webkit_web_view_run_javascript(view, "window.stop(); document.documentElement.remove();", nullptr,
+                                           nullptr, nullptr);
+            const char* uri = webkit_web_view_get_uri(view);
+            if (uri && self->owner->didFailLoading) {
+                auto callback = self->owner->didFailLoading;
+                callback(uri);
+            }
+            return;
+        }
+        self->fitPage();
+        if (self->owner->didFinishLoading) {
+            const char* uri = webkit_web_view_get_uri(view);
+            auto callback = self->owner->didFinishLoading;
+            callback(uri ? uri : "");
+        }
+    }
+
+    static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* failingUri, GError*, gpointer data)
+    {
+        auto* self = static_cast<Engine*>(data);
+        self->loadFailed = true;
+        // Only a failure that names its URL is reported.
+        if (failingUri && self->owner->didFailLoading) {
+            auto callback = self->owner->didFailLoading;
+            callback(failingUri);
+        }
+        return TRUE; // no error page
+    }
+
+    static gboolean onLoadFailedWithTlsErrors(WebKitWebView*, gchar* failingUri, GTlsCertificate*,
+                                              GTlsCertificateFlags, gpointer)
+    {
+        engine::log("WebView: %s: the server's certificate is not trusted",
+                    StringUtils::urlForLog(failingUri ? failingUri : "").c_str());
+        return FALSE; // then load-failed reports it
+    }
+
+    static void onReceivedData(WebKitWebResource* resource, guint64 length, gpointer data)
+    {
+        auto* self = static_cast<Engine*>(data);
+        auto total = reinterpret_cast<uintptr_t>(g_object_get_data(G_OBJECT(resource), kBodySizeKey));
+        if (total > kMaxBodyBytes)
+            return; // refused already
+        total += uintptr_t(length);
+        g_object_set_data(G_OBJECT(resource), kBodySizeKey, reinterpret_cast<gpointer>(total));
+        if (total > kMaxBodyBytes && self->webView) {
+            const char* uri = webkit_web_resource_get_uri(resource);
+            self->owner->refuse(uri ? uri : "", "the body is larger than 16 MiB");
+            self->oversize = true;
+            webkit_web_view_stop_loading(self->webView);
+        }
+    }
+
+    static void onResourceStarted(WebKitWebView*, WebKitWebResource* resource, WebKitURIRequest*,
+                                  gpointer data)
+    {
+        g_signal_connect(resource, "received-data", G_CALLBACK(onReceivedData), data);
+    }
+
+    static gboolean onCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) { return FALSE; }
+
+    // Scales to fit: the page's zoom makes its whole width fit the view (never larger than 1).
+    void fitPage()
+    {
+        if (!webView)
+            return;
+        if (!owner->_scalesPageToFit) {
+            webkit_web_view_set_zoom_level(webView, 1.0);
+            return;
+        }
+        webkit_web_view_run_javascript(webView, "document.documentElement.scrollWidth", cancellable,
+                                       onPageWidth, this);
+    }
+
+    static void onPageWidth(GObject* source, GAsyncResult* result, gpointer data)
+    {
+        WebKitJavascriptResult* answer =
+            webkit_web_view_run_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+        if (!answer)
+            return; // cancelled (the view may be gone) or failed
+        auto* self = static_cast<Engine*>(data);
+        JSCValue* value = webkit_javascript_result_get_js_value(answer);
+        const double width = jsc_value_is_number(value) ? jsc_value_to_double(value) : 0.0;
+        webkit_javascript_result_unref(answer);
+        if (width > 0.0 && self->owner->_scalesPageToFit)
+            webkit_web_view_set_zoom_level(self->webView,
+                                           std::clamp(double(self->pageWidth) / width, 0.1, 1.0));
+    }
+
+    bool create()
+    {
+        SharedContext& shared = sharedContext();
+        if (!shared.ok)
+            return false;
+        static const wpe_view_backend_exportable_fdo_client client = {nullptr, nullptr, onShmBuffer, nullptr,
+                                                                      nullptr};
+        exportable =
+            wpe_view_backend_exportable_fdo_create(&client, this, uint32_t(pageWidth), uint32_t(pageHeight));
+        if (!exportable)
+            return false;
+        wpe_view_backend* backend = wpe_view_backend_exportable_fdo_get_view_backend(exportable);
+        WebKitWebViewBackend* viewBackend = webkit_web_view_backend_new(
+            backend,
+            [](gpointer data) {
+                wpe_view_backend_exportable_fdo_destroy(static_cast<wpe_view_backend_exportable_fdo*>(data));
+            },
+            exportable);
+        WebKitUserContentManager* content = webkit_user_content_manager_new();
+        webkit_user_content_manager_add_filter(content, shared.filter);
+        WebKitSettings* settings = webkit_settings_new_with_settings(
+            "allow-file-access-from-file-urls", FALSE, "allow-universal-access-from-file-urls", FALSE,
+            "javascript-can-open-windows-automatically", FALSE, "enable-write-console-messages-to-stdout",
+            FALSE, nullptr);
+        webView = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "backend", viewBackend, "web-context",
+                                               shared.context, "user-content-manager", content, "settings",
+                                               settings, nullptr));
+        g_object_unref(content);
+        g_object_unref(settings);
+        handlers.push_back(g_signal_connect(webView, "decide-policy", G_CALLBACK(onDecidePolicy), this));
+        handlers.push_back(g_signal_connect(webView, "load-changed", G_CALLBACK(onLoadChanged), this));
+        handlers.push_back(g_signal_connect(webView, "load-failed", G_CALLBACK(onLoadFailed), this));
+        handlers.push_back(g_signal_connect(webView, "load-failed-with-tls-errors",
+                                            G_CALLBACK(onLoadFailedWithTlsErrors), this));
+        handlers.push_back(
+            g_signal_connect(webView, "resource-load-started", G_CALLBACK(onResourceStarted), this));
+        handlers.push_back(g_signal_connect(webView, "create", G_CALLBACK(onCreate), this));
+        setShown(true);
+        return true;
+    }
+
+    void setShown(bool shown)
+    {
+        wpe_view_backend* backend = wpe_view_backend_exportable_fdo_get_view_backend(exportable);
+        const uint32_t states = wpe_view_activity_state_visible | wpe_view_activity_state_in_window;
+        if (shown)
+            wpe_view_backend_add_activity_state(backend, states);
+        else
+            wpe_view_backend_remove_activity_state(backend, states);
+    }
+
+    void resize(int width, int height)
+    {
+        pageWidth = width;
+        pageHeight = height;
+        if (exportable)
+            wpe_view_backend_dispatch_set_size(wpe_view_backend_exportable_fdo_get_view_backend(exportable),
+                                               uint32_t(width), uint32_t(height));
+    }
+};
+
+// ---- [Life] -------------------------------------------------------------------------------------
+UIWebViewWrapper::UIWebViewWrapper() : _engine(std::make_unique<Engine>())
+{
+    _engine->owner = this;
+    if (Scheduler* scheduler = FrameServices::getScheduler())
+        scheduler->schedulePerFrame([this](float) { frameTick(); }, this, 0, false);
+}
+
+UIWebViewWrapper::~UIWebViewWrapper()
+{
+    shouldStartLoading = nullptr;
+    didFinishLoading = nullptr;
+    didFailLoading = nullptr;
+    onJsCallback = nullptr;
+    if (Scheduler* scheduler = FrameServices::getScheduler())
+        scheduler->unscheduleUpdate(this);
+    _engine.reset();
+    if (_touchListener) {
+        if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher())
+            dispatcher->removeEventListener(_touchListener);
+        _touchListener->release();
+    }
+    if (_view) {
+        _view->removeFromParent();
+        _view->release();
+    }
+}
+
+std::unique_ptr<UIWebViewWrapper> UIWebViewWrapper::webViewWrapper()
+{
+    return std::make_unique<UIWebViewWrapper>();
+}
+
+bool UIWebViewWrapper::hasWebView() const
+{
+    return _engine->webView != nullptr;
+}
+
+void UIWebViewWrapper::setupWebView()
+{
+    if (!_engine->webView) {
+        if (!_engine->create())
+            return;
+        _engine->setShown(_visible);
+    }
+    if (!_view) {
+        _view = Sprite::create();
+        _view->retain();
+        _view->setAnchorPoint(Vec2::ZERO);
+        _view->setBlendFunc(BlendFunc::forAlpha(true));
+        _view->setVisible(false);
+        if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher()) {
+            _touchListener = EventListenerTouchOneByOne::create();
+            _touchListener->retain();
+            _touchListener->setSwallowTouches(true);
+            _touchListener->onTouchBegan = [this](Touch* touch, Event*) {
+                return sendPointer(touch, true, true);
+            };
+            _touchListener->onTouchMoved = [this](Touch* touch, Event*) { sendPointer(touch, false, true); };
+            _touchListener->onTouchEnded = [this](Touch* touch, Event*) { sendPointer(touch, true, false); };
+            _touchListener->onTouchCancelled = [this](Touch* touch, Event*) {
+                sendPointer(touch, true, false);
+            };
+            dispatcher->addEventListenerWithSceneGraphPriority(_touchListener, _view);
+        }
+    }
+    if (_superview && !_view->getParent())
+        _superview->addProtectedChild(_view, kViewZOrder, kViewTag);
+}
+
+void UIWebViewWrapper::setVisible(bool visible)
+{
+    if (!_engine->webView)
+        return;
+    _visible = visible;
+    _engine->setShown(visible);
+    if (_view)
+        _view->setVisible(visible && _picturesShown > 0);
+}
+
+void UIWebViewWrapper::setFrameWithX(float x, float y, float width, float height)
+{
+    setupWebView();
+    if (_frameSet && x == _x && y == _y && width == _width && height == _height)
+        return;
+    _frameSet = true;
+    _x = x;
+    _y = y;
+    _width = width;
+    _height = height;
+    SceneHost* host = SceneHost::current();
+    GLView* glView = host ? host->getOpenGLView() : nullptr;
+    const float scale = glView ? glView->getContentScaleFactor() : 1.0f;
+    auto pixels = [scale](float points) {
+        const float value = std::round(points * scale);
+        return value >= float(kMaxPageSide) ? kMaxPageSide : value < 1.0f ? 1 : int(value);
+    };
+    _engine->resize(pixels(width), pixels(height));
+}
+
+void UIWebViewWrapper::setJavascriptInterfaceScheme(const std::string& scheme)
+{
+    _jsScheme = scheme;
+}
+
+// ---- [Loading] ----------------------------------------------------------------------------------
+std::string UIWebViewWrapper::fixedBaseURL(const std::string& baseURL)
+{
+    std::string base;
+    if (!baseURL.empty() && baseURL[0] == '/') {
+        base = baseURL;
+    } else {
+        std::string resources = FileUtils::getInstance()->getDefaultResourceRootPath();
+        while (resources.size() > 1 && resources.back() == '/')
+            resources.pop_back();
+        base = resources + "/" + baseURL;
+    }
+    for (size_t at = base.find(' '); at != std::string::npos; at = base.find(' '))
+        base.replace(at, 1, "%20");
+    if (base.empty() || base.back() != '/')
+        base += "/";
+    return base;
+}
+
+void UIWebViewWrapper::loadDocument(const std::string& html, const std::string& baseURL)
+{
+    setupWebView();
+    if (!_engine->webView)
+        return;
+    // The base is a folder path; as a URL it names that folder on this machine, which the content
+    // rules keep the page from reading.
+    const std::string base = baseURL[0] == '/' ? "file://" + baseURL : baseURL;
+    _engine->ownDocumentPending = true;
+    webkit_web_view_load_html(_engine->webView, html.c_str(), base.c_str());
+}
+
+void UIWebViewWrapper::loadHTMLString(const std::string& html, const std::string& baseURL)
+{
+    loadDocument(html, fixedBaseURL(baseURL));
+}
+
+void UIWebViewWrapper::loadUrl(const std::string& url)
+{
+    setupWebView();
+    if (!_engine->webView)
+        return;
+    // The engine runs a javascript: URL in the current page without any navigation, so no
+    // decision would ever see it.
+    if (asciiLower(urlSchemeOf(url)) == "javascript") {
+        refuse(url, "the scheme \"javascript\" is not allowed");
+        if (didFailLoading) {
+            auto callback = didFailLoading;
+            callback(url);
+        }
+        return;
+    }
+    webkit_web_view_load_uri(_engine->webView, url.c_str());
+}
+
+void UIWebViewWrapper::loadFile(const std::string& fullPath)
+{
+    setupWebView();
+    if (!_engine->webView)
+        return;
+    FileUtils* files = FileUtils::getInstance();
+    bool underRoot = !fullPath.empty() && fullPath[0] == '/' &&
+                     files->isPathUnderRoot(files->getDefaultResourceRootPath(), fullPath);
+    for (const std::string& searchPath : files->getSearchPaths()) {
+        if (!underRoot && !fullPath.empty() && fullPath[0] == '/')
+            underRoot = files->isPathUnderRoot(files->searchRootOnDisk(searchPath), fullPath);
+    }
+    if (!underRoot) {
+        refuse(fullPath, "the file lies outside the resource folders");
+        return;
+    }
+    const int size = files->getFileSize(fullPath);
+    if (size < 0 || uint64_t(size) > kMaxBodyBytes) {
+        refuse(fullPath, size < 0 ? "the file cannot be read" : "the file is larger than 16 MiB");
+        return;
+    }
+    const std::string text = files->getStringFromFile(fullPath);
+    loadDocument(text, fullPath);
+}
+
+void UIWebViewWrapper::stopLoading()
+{
+    if (_engine->webView)
+        webkit_web_view_stop_loading(_engine->webView);
+}
+
+void UIWebViewWrapper::reload()
+{
+    if (_engine->webView)
+        webkit_web_view_reload(_engine->webView);
+}
+
+void UIWebViewWrapper::goBack()
+{
+    if (_engine->webView)
+        webkit_web_view_go_back(_engine->webView);
+}
+
+void UIWebViewWrapper::goForward()
+{
+    if (_engine->webView)
+        webkit_web_view_go_forward(_engine->webView);
+}
+
+bool UIWebViewWrapper::canGoBack() const
+{
+    return _engine->webView && webkit_web_view_can_go_back(_engine->webView);
+}
+
+bool UIWebViewWrapper::canGoForward() const
+{
+    return _engine->webView && webkit_web_view_can_go_forward(_engine->webView);
+}
+
+void UIWebViewWrapper::evaluateJS(const std::string& js)
+{
+    setupWebView();
+    if (_engine->webView)
+        webkit_web_view_run_javascript(_engine->webView, js.c_str(), nullptr, nullptr, nullptr);
+}
+
+void UIWebViewWrapper::setScalesPageToFit(bool scalesPageToFit)
+{
+    setupWebView();
+    _scalesPageToFit = scalesPageToFit;
+    _engine->fitPage();
+}
+
+std::string UIWebViewWrapper::currentURL() const
+{
+    const char* uri = _engine->webView ? webkit_web_view_get_uri(_engine->webView) : nullptr;
+    return uri ? uri : "";
+}
+
+// ---- [Decisions] --------------------------------------------------------------------------------
+bool UIWebViewWrapper::decide(const std::string& url, bool ownDocument)
+{
+    const std::string scheme = urlSchemeOf(url);
+    if (!_jsScheme.empty() && scheme == _jsScheme) {
+        if (onJsCallback) {
+            auto callback = onJsCallback;
+            callback(url);
+        }
+        return false;
+    }
+    if (shouldStartLoading) {
+        auto callback = shouldStartLoading;
+        if (!callback(url))
+            return false;
+    }
+    const std::string kind = asciiLower(scheme);
+    if (kind == "http" || kind == "https" || url == "about:blank")
+        return true;
+    if (ownDocument && kind == "file")
+        return true;
+    refuse(url, "the scheme \"" + kind + "\" is not allowed");
+    if (didFailLoading) {
+        auto callback = didFailLoading;
+        callback(url);
+    }
+    return false;
+}
+
+void UIWebViewWrapper::refuse(const std::string& url, const std::string& why)
+{
+    engine::log("WebView: %s: %s", StringUtils::urlForLog(url).c_str(), why.c_str());
+}
+
+// ---- [Input] ------------------------------------------------------------------------------------
+bool UIWebViewWrapper::sendPointer(Touch* touch, bool button, bool pressed)
+{
+    if (!_engine->webView || !_view || !_view->isVisible() || _picturesShown == 0)
+        return false;
+    // The sprite's own space is the page's pixels, y up.
+    const Vec2 at = _view->convertToNodeSpace(touch->getLocation());
+    const Size& size = _view->getContentSize();
+    const bool inside = at.x >= 0.0f && at.y >= 0.0f && at.x < size.width && at.y < size.height;
+    if (button && pressed && !inside)
+        return false;
+    wpe_input_pointer_event event = {};
+    event.type = button ? wpe_input_pointer_event_type_button : wpe_input_pointer_event_type_motion;
+    event.time = uint32_t(g_get_monotonic_time() / 1000);
+    // Nearest pixel: a point converted back and forth through the scene's matrices is off by a
+    // rounding error.
+    event.x = int(std::lround(std::clamp(at.x, 0.0f, size.width - 1.0f)));
+    event.y = int(std::lround(std::clamp(size.height - at.y, 0.0f, size.height - 1.0f)));
+    event.button = 1;
+    event.state = pressed ? 1 : 0;
+    event.modifiers = pressed ? wpe_input_pointer_modifier_button1 : 0;
+    wpe_view_backend_dispatch_pointer_event(
+        wpe_view_backend_exportable_fdo_get_view_backend(_engine->exportable), &event);
+    return true;
+}
+
+// ---- [Frames] -----------------------------------------------------------------------------------
+void UIWebViewWrapper::pump()
+{
+    for (int i = 0; i < kMaxPumpIterations && g_main_context_iteration(nullptr, FALSE); ++i) {
+    }
+}
+
+void UIWebViewWrapper::frameTick()
+{
+    if (!_engine->webView)
+        return;
+    pump();
+    if (_engine && _engine->pictureDirty)
+        showPicture();
+}
+
+void UIWebViewWrapper::showPicture()
+{
+    Engine& engine = *_engine;
+    engine.pictureDirty = false;
+    if (!_view)
+        return;
+    const int width = engine.pictureWidth;
+    const int height = engine.pictureHeight;
+    Texture2D* texture = _view->getTexture();
+    const bool sameSize = texture && _picturesShown > 0 && texture->getPixelsWide() == width &&
+                          texture->getPixelsHigh() == height;
+    if (sameSize) {
+        texture->updateWithData(engine.rgba.data(), 0, 0, width, height);
+    } else {
+        auto* fresh = new Texture2D();
+        if (!fresh->initWithData(engine.rgba.data(), ssize_t(engine.rgba.size()),
+                                 Texture2D::PixelFormat::RGBA8888, width, height,
+                                 Size(float(width), float(height)))) {
+            fresh->release();
+            return;
+        }
+        _view->setTexture(fresh);
+        _view->setTextureRect(Rect(0.0f, 0.0f, float(width), float(height)));
+        _view->setBlendFunc(BlendFunc::forAlpha(true));
+        fresh->release();
+    }
+    ++_picturesShown;
+    // The picture covers the owner's rectangle, whatever the page's pixel size.
+    if (_superview) {
+        const Size& size = _superview->getContentSize();
+        _view->setScaleX(width > 0 ? size.width / float(width) : 1.0f);
+        _view->setScaleY(height > 0 ? size.height / float(height) : 1.0f);
+    }
+    _view->setVisible(_visible);
+}
+
+} // namespace engine::experimental::ui

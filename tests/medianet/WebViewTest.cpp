@@ -1,0 +1,510 @@
+// The web view in a running scene against the HTTP peer of tests/peers: the four callbacks, the
+// history, the should-start decision on every hop, the script-interface scheme, what is refused
+// (other schemes, oversize bodies, untrusted certificates, files outside the resource folders),
+// and the page's own pixels in the widget, before and after evaluateJS.
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GLReadBack.h"
+#include "MediaNetSupport.h"
+#include "TestSupport.h"
+#include "director/Director.h"
+#include "foundation/events/EventCustom.h"
+#include "foundation/events/EventListenerCustom.h"
+#include "platform/FileUtils.h"
+#include "renderer/Texture2D.h"
+#include "scene/Sprite.h"
+#include "widgets/WebView.h"
+#include "widgets/WebViewImpl.h"
+#include "widgets/WidgetTestSupport.h"
+#include "widgets/media/UIWebViewWrapper.h"
+
+namespace {
+
+using engine::Size;
+using engine::Vec2;
+using engine::experimental::ui::UIWebViewWrapper;
+using engine::experimental::ui::WebView;
+using test::Pixel;
+
+const Vec2 kOrigin(40.0f, 30.0f);
+const Size kViewSize(120.0f, 90.0f);
+
+std::string encoded(const std::string& text)
+{
+    std::string out;
+    const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// What the callbacks saw, in order: "start <url>", "finish <url>", "fail <url>", "js <url>".
+struct Journal {
+    std::vector<std::string> lines;
+    bool has(const std::string& line) const
+    {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    bool hasPrefix(const std::string& prefix) const
+    {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.compare(0, prefix.size(), prefix) == 0;
+        });
+    }
+    std::string text() const
+    {
+        std::string all;
+        for (const std::string& line : lines)
+            all += line + "\n";
+        return all;
+    }
+};
+
+class WebViewTest : public widgettest::RunningSceneTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        medianet::warmSharedCaches(WebView::create());
+        peer = medianet::startPeer({"--idle", "120"}).release();
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete peer;
+        peer = nullptr;
+    }
+
+    void SetUp() override
+    {
+        widgettest::RunningSceneTest::SetUp();
+        ASSERT_TRUE(peer->ok());
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        savedPaths = files->getSearchPaths();
+        savedRoot = files->getDefaultResourceRootPath();
+        files->setDefaultResourceRootPath(resources.path() + "/");
+        files->setSearchPaths({});
+        view = WebView::create();
+        view->setAnchorPoint(Vec2::ZERO);
+        view->setPosition(kOrigin);
+        view->setContentSize(kViewSize);
+        scene->addChild(view);
+        record(view);
+        afterDraw = director()->getEventDispatcher()->addCustomEventListener(
+            engine::Director::EVENT_AFTER_DRAW, [this](engine::EventCustom*) {
+                const Vec2 centre = kOrigin + Vec2(kViewSize.width / 2.0f, kViewSize.height / 2.0f);
+                seen = test::readPixel(int(centre.x), int(centre.y));
+            });
+    }
+
+    void TearDown() override
+    {
+        director()->getEventDispatcher()->removeEventListener(afterDraw);
+        scene->removeAllChildren();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setSearchPaths(savedPaths);
+        files->setDefaultResourceRootPath(savedRoot);
+        widgettest::RunningSceneTest::TearDown();
+    }
+
+    void record(WebView* target, bool allow = true)
+    {
+        target->setOnShouldStartLoading([this, allow](WebView*, const std::string& url) {
+            journal.lines.push_back("start " + url);
+            return allow;
+        });
+        target->setOnDidFinishLoading(
+            [this](WebView*, const std::string& url) { journal.lines.push_back("finish " + url); });
+        target->setOnDidFailLoading(
+            [this](WebView*, const std::string& url) { journal.lines.push_back("fail " + url); });
+        target->setOnJSCallback(
+            [this](WebView*, const std::string& url) { journal.lines.push_back("js " + url); });
+    }
+
+    std::string url(const std::string& path) const { return "http://" + peer->hostPort() + path; }
+
+    // Draws frames, as the display link would, until `done` holds (the web process works in real
+    // time, so a frame also waits a little).
+    bool frameUntil(const std::function<bool()>& done, double seconds = 20.0)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            test::stepFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    bool waitFor(const std::string& line)
+    {
+        return frameUntil([&] { return journal.has(line); });
+    }
+
+    static bool near(const Pixel& p, int r, int g, int b)
+    {
+        return std::abs(p[0] - r) < 40 && std::abs(p[1] - g) < 40 && std::abs(p[2] - b) < 40;
+    }
+
+    static nettest::Peer* peer;
+    test::TempDir resources;
+    std::vector<std::string> savedPaths;
+    std::string savedRoot;
+    WebView* view = nullptr;
+    Journal journal;
+    Pixel seen{};
+    engine::EventListenerCustom* afterDraw = nullptr;
+};
+
+nettest::Peer* WebViewTest::peer = nullptr;
+
+TEST_F(WebViewTest, LoadsReportFinishAndHistoryGoesBackAndForward)
+{
+    EXPECT_FALSE(view->canGoBack());
+    EXPECT_FALSE(view->canGoForward());
+    const std::string red = url("/page?bg=ff0000");
+    const std::string blue = url("/page?bg=0000ff");
+    view->loadURL(red);
+    ASSERT_TRUE(waitFor("finish " + red)) << journal.text();
+    EXPECT_EQ(journal.lines.front(), "start " + red);
+    view->loadURL(blue);
+    ASSERT_TRUE(waitFor("finish " + blue)) << journal.text();
+    EXPECT_TRUE(view->canGoBack());
+    EXPECT_FALSE(view->canGoForward());
+
+    journal.lines.clear();
+    view->goBack();
+    ASSERT_TRUE(waitFor("finish " + red)) << journal.text();
+    EXPECT_TRUE(view->canGoForward());
+    journal.lines.clear();
+    view->goForward();
+    ASSERT_TRUE(waitFor("finish " + blue)) << journal.text();
+    EXPECT_FALSE(view->canGoForward());
+    EXPECT_FALSE(journal.hasPrefix("fail ")) << journal.text();
+}
+
+TEST_F(WebViewTest, ShouldStartFalseBlocksEveryRequestIncludingLoadURL)
+{
+    record(view, false);
+    const std::string blocked = url("/page?bg=ff0000");
+    view->loadURL(blocked);
+    ASSERT_TRUE(waitFor("start " + blocked));
+
+    // A second web view that may load shows that the first one's request never went anywhere.
+    WebView* other = WebView::create();
+    scene->addChild(other);
+    record(other);
+    const std::string allowed = url("/page?bg=00ff00");
+    other->loadURL(allowed);
+    ASSERT_TRUE(waitFor("finish " + allowed)) << journal.text();
+    EXPECT_FALSE(journal.has("finish " + blocked)) << journal.text();
+    EXPECT_EQ(view->getImpl()->platformView()->currentURL().find("bg=ff0000"), std::string::npos);
+}
+
+TEST_F(WebViewTest, EveryRedirectHopPassesTheDecision)
+{
+    const std::string target = url("/page?bg=00ff00");
+    const std::string start = url("/redirect?to=" + encoded(target));
+    view->loadURL(start);
+    ASSERT_TRUE(waitFor("finish " + target)) << journal.text();
+    EXPECT_TRUE(journal.has("start " + start)) << journal.text();
+    EXPECT_TRUE(journal.has("start " + target)) << journal.text();
+}
+
+// Hops the page or the server takes to the interface scheme and to refused schemes.
+TEST_F(WebViewTest, InterfaceSchemeAndRefusedSchemesOnEveryRoute)
+{
+    struct Case {
+        const char* name;
+        std::string load;     // what loadURL gets
+        std::string expected; // the journal line that must appear
+        std::string never;    // a journal prefix that must not
+    };
+    const std::string buy = "game://buy?id=3";
+    const std::vector<Case> cases = {
+        {"server redirect to the interface scheme", url("/redirect?to=" + encoded(buy)), "js " + buy,
+         "start game:"},
+        {"page script to the interface scheme", url("/page?go=" + encoded(buy)), "js " + buy, "start game:"},
+        {"loadURL of the interface scheme", buy, "js " + buy, "start game:"},
+        {"server redirect to file:", url("/redirect?to=" + encoded("file:///etc/hostname")),
+         "fail file:///etc/hostname", "finish file:"},
+        // The engine has no ftp of its own: the hop fails before any decision.
+        {"server redirect to ftp:", url("/redirect?to=" + encoded("ftp://127.0.0.1/x")),
+         "fail " + url("/redirect?to=" + encoded("ftp://127.0.0.1/x")), "finish "},
+        {"loadURL of file:", "file:///etc/hostname", "fail file:///etc/hostname", "finish file:"},
+        {"loadURL of ftp:", "ftp://127.0.0.1/pub", "fail ftp://127.0.0.1/pub", "finish ftp:"},
+        {"loadURL of javascript:", "javascript:location.href='game://ran'",
+         "fail javascript:location.href='game://ran'", "js game://ran"},
+    };
+    view->setJavascriptInterfaceScheme("game");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.lines.clear();
+        view->loadURL(c.load);
+        EXPECT_TRUE(waitFor(c.expected)) << journal.text();
+        EXPECT_FALSE(journal.hasPrefix(c.never)) << journal.text();
+    }
+}
+
+TEST_F(WebViewTest, InterfaceSchemeComparesLetterCase)
+{
+    view->setJavascriptInterfaceScheme("Game");
+    view->loadURL("game://buy?id=3");
+    ASSERT_TRUE(waitFor("fail game://buy?id=3")) << journal.text();
+    EXPECT_FALSE(journal.hasPrefix("js ")) << journal.text();
+}
+
+TEST_F(WebViewTest, RefusalsLogOneLineWithoutTheQuery)
+{
+    test::LogCapture log;
+    view->loadURL("ftp://127.0.0.1/pub?token=secret");
+    ASSERT_TRUE(waitFor("fail ftp://127.0.0.1/pub?token=secret"));
+    const std::string lines = log.take();
+    EXPECT_NE(lines.find("ftp://127.0.0.1/pub?..."), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("secret"), std::string::npos) << lines;
+}
+
+TEST_F(WebViewTest, NotFoundPageFinishesAndOversizeOrStoppedBodiesFail)
+{
+    struct Case {
+        const char* name;
+        std::string load;
+        std::string expected;
+        bool stop; // stopLoading once the request started
+    };
+    const std::vector<Case> cases = {
+        {"404", url("/nothing-here"), "finish " + url("/nothing-here"), false},
+        {"17 MiB announced", url("/bigpage?mb=17"), "fail " + url("/bigpage?mb=17"), false},
+        {"17 MiB chunked", url("/bigpage?mb=17&chunked=1"), "fail " + url("/bigpage?mb=17&chunked=1"), false},
+        {"slow body stopped", url("/slowpage?delay=20"), "fail " + url("/slowpage?delay=20"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.lines.clear();
+        view->loadURL(c.load);
+        if (c.stop) {
+            ASSERT_TRUE(waitFor("start " + c.load));
+            frameUntil([] { return false; }, 0.3);
+            view->stopLoading();
+        }
+        EXPECT_TRUE(frameUntil([&] { return journal.has(c.expected); }, 60.0)) << journal.text();
+        EXPECT_FALSE(journal.hasPrefix(c.expected[0] == 'f' && c.expected[1] == 'i' ? "fail " : "finish "))
+            << journal.text();
+    }
+}
+
+TEST_F(WebViewTest, UntrustedCertificateFails)
+{
+    test::TempDir certs;
+    ASSERT_TRUE(medianet::makeUntrustedCertificate(certs));
+    auto secure =
+        medianet::startPeer({"--tls", certs.file("cert.pem"), certs.file("key.pem"), "--idle", "60"});
+    ASSERT_TRUE(secure->ok());
+    const std::string page = "https://" + secure->hostPort() + "/page?bg=ff0000";
+    test::LogCapture log;
+    view->loadURL(page);
+    ASSERT_TRUE(waitFor("fail " + page)) << journal.text();
+    EXPECT_FALSE(journal.hasPrefix("finish ")) << journal.text();
+    EXPECT_NE(log.take().find("not trusted"), std::string::npos);
+}
+
+TEST_F(WebViewTest, PageColoursShowInTheWidgetAndEvaluateJSChangesThem)
+{
+    const std::string red = url("/page?bg=ff0000");
+    view->loadURL(red);
+    ASSERT_TRUE(waitFor("finish " + red)) << journal.text();
+    ASSERT_TRUE(frameUntil([&] { return near(seen, 255, 0, 0); }))
+        << int(seen[0]) << "," << int(seen[1]) << "," << int(seen[2]);
+    view->evaluateJS("document.body.style.background = '#0000ff'");
+    EXPECT_TRUE(frameUntil([&] { return near(seen, 0, 0, 255); }))
+        << int(seen[0]) << "," << int(seen[1]) << "," << int(seen[2]);
+
+    // The picture covers the widget's rectangle and nothing outside it.
+    const Pixel outside = test::readPixel(int(kOrigin.x) - 5, int(kOrigin.y) - 5);
+    EXPECT_FALSE(near(outside, 0, 0, 255));
+    view->setVisible(false);
+    EXPECT_TRUE(frameUntil([&] { return !near(seen, 0, 0, 255); }));
+}
+
+TEST_F(WebViewTest, ScalesPageToFitShowsTheWholeWidth)
+{
+    // 480 pixels of page in a view 120 wide: red on the left half, blue on the right.
+    const std::string page =
+        "<html><body style='margin:0'><div style='width:480px;height:400px;"
+        "background:linear-gradient(to right, #ff0000 50%, #0000ff 50%)'></div></body></html>";
+    const auto rightEdge = [this] {
+        return test::readPixel(int(kOrigin.x + kViewSize.width) - 10, int(kOrigin.y + kViewSize.height) - 10);
+    };
+    Pixel edge{};
+    auto* listener = director()->getEventDispatcher()->addCustomEventListener(
+        engine::Director::EVENT_AFTER_DRAW, [&](engine::EventCustom*) { edge = rightEdge(); });
+    view->loadHTMLString(page);
+    ASSERT_TRUE(waitFor("finish file://" + resources.path() + "/")) << journal.text();
+    EXPECT_TRUE(frameUntil([&] { return near(edge, 255, 0, 0); })) << "unscaled, the view shows the red half";
+    view->setScalesPageToFit(true);
+    EXPECT_TRUE(frameUntil([&] { return near(edge, 0, 0, 255); }))
+        << "fitted, the blue half reaches the view";
+    view->setScalesPageToFit(false);
+    EXPECT_TRUE(frameUntil([&] { return near(edge, 255, 0, 0); })) << "and back";
+    director()->getEventDispatcher()->removeEventListener(listener);
+}
+
+TEST_F(WebViewTest, TouchesOnThePageReachItAsClicksAndOthersDoNot)
+{
+    // The page reports each click with where it landed, in page pixels.
+    view->setJavascriptInterfaceScheme("game");
+    view->loadHTMLString("<html><body style='margin:0;height:100%;background:#ff0000'><script>"
+                         "document.onclick = function(e) { location.href = 'game://click?x=' + e.clientX + "
+                         "'&y=' + e.clientY; };</script></body></html>");
+    ASSERT_TRUE(frameUntil([&] { return journal.hasPrefix("finish ") && near(seen, 255, 0, 0); }))
+        << journal.text();
+    using engine::EventTouch;
+    // Outside the view first: nothing reaches the page. Then 20 right of and 30 under its top
+    // left corner.
+    const Vec2 points[] = {kOrigin - Vec2(10, 10), kOrigin + Vec2(20, kViewSize.height - 30)};
+    for (const Vec2& point : points) {
+        touch(EventTouch::EventCode::BEGAN, point);
+        touch(EventTouch::EventCode::ENDED, point);
+    }
+    ASSERT_TRUE(frameUntil([&] { return journal.hasPrefix("js "); })) << journal.text();
+    frameUntil([] { return false; }, 0.3);
+    std::vector<std::string> clicks;
+    for (const std::string& line : journal.lines) {
+        if (line.compare(0, 3, "js ") == 0)
+            clicks.push_back(line);
+    }
+    EXPECT_EQ(clicks, std::vector<std::string>{"js game://click?x=20&y=30"}) << journal.text();
+}
+
+TEST_F(WebViewTest, DocumentsGivenAsTextAndFilesLoadButReadNoLocalFile)
+{
+    // An image from the peer loads; the same kind of image from this machine does not, whatever the
+    // document's base. The page tells which through the interface scheme.
+    const std::string png = test::fixturesDir() + "/widgets/bar.png";
+    auto page = [](const std::string& source) {
+        return "<html><body style='margin:0;background:#00ff00'><script>var i = new Image();"
+               "i.onload = function() { location.href = 'game://loaded'; };"
+               "i.onerror = function() { location.href = 'game://blocked'; };"
+               "i.src = '" +
+               source + "';</script></body></html>";
+    };
+    auto files = medianet::startPeer({"--root", test::fixturesDir() + "/widgets", "--idle", "60"});
+    ASSERT_TRUE(files->ok());
+    view->setJavascriptInterfaceScheme("game");
+    struct Case {
+        const char* name;
+        std::function<void()> load;
+        const char* expected;
+    };
+    resources.write("inside.html", page("file://" + png));
+    const std::vector<Case> cases = {
+        {"text, image over http",
+         [&] { view->loadHTMLString(page("http://" + files->hostPort() + "/files/bar.png")); },
+         "js game://loaded"},
+        {"text, image from a file", [&] { view->loadHTMLString(page("file://" + png)); },
+         "js game://blocked"},
+        {"text, relative image under a file base",
+         [&] { view->loadHTMLString(page("bar.png"), png.substr(0, png.rfind('/'))); }, "js game://blocked"},
+        {"file under the resource folder", [&] { view->loadFile("inside.html"); }, "js game://blocked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.lines.clear();
+        c.load();
+        EXPECT_TRUE(waitFor(c.expected)) << journal.text();
+    }
+}
+
+TEST_F(WebViewTest, LoadFileOutsideTheResourceFoldersIsRefused)
+{
+    test::TempDir elsewhere;
+    const std::string outside = elsewhere.write("outside.html", "<html><body>outside</body></html>");
+    test::LogCapture log;
+    view->loadFile(outside);
+    const std::string inside = url("/page?bg=ff0000");
+    view->loadURL(inside);
+    ASSERT_TRUE(waitFor("finish " + inside)) << journal.text();
+    EXPECT_FALSE(journal.hasPrefix("finish file:")) << journal.text();
+    EXPECT_NE(log.take().find("outside the resource folders"), std::string::npos);
+}
+
+TEST_F(WebViewTest, BaseURLsOfDocumentsGivenAsText)
+{
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath("/game res/");
+    struct Case {
+        std::string base;
+        std::string fixed;
+    };
+    const std::vector<Case> cases = {
+        {"", "/game%20res/"},
+        {"pages/my docs", "/game%20res/pages/my%20docs/"},
+        {"/tmp/x", "/tmp/x/"},
+        {"/tmp/y/", "/tmp/y/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UIWebViewWrapper::fixedBaseURL(c.base), c.fixed) << c.base;
+}
+
+TEST_F(WebViewTest, PlatformViewComesIntoBeingOnFirstPlacementOrLoad)
+{
+    WebView* idle = WebView::create();
+    idle->setVisible(false);
+    auto* platform = idle->getImpl()->platformView();
+    EXPECT_FALSE(platform->hasWebView());
+    EXPECT_FALSE(idle->canGoBack());
+    idle->reload(); // nothing to reload, nothing happens
+    EXPECT_FALSE(platform->hasWebView());
+    idle->setScalesPageToFit(true);
+    EXPECT_TRUE(platform->hasWebView());
+
+    // The view in the scene got its frame on the first draw, and an equal frame is not sent again.
+    test::stepFrames(1);
+    auto* placed = view->getImpl()->platformView();
+    ASSERT_TRUE(placed->hasWebView());
+    EXPECT_FLOAT_EQ(placed->frameWidth(), kViewSize.width);
+    EXPECT_FLOAT_EQ(placed->frameHeight(), kViewSize.height);
+    EXPECT_FLOAT_EQ(placed->frameX(), kOrigin.x);
+    EXPECT_FLOAT_EQ(placed->frameY(), float(test::kGLViewHeight) - kOrigin.y - kViewSize.height);
+}
+
+TEST_F(WebViewTest, CallbacksMayRemoveTheWebViewAndDestructionSendsNothing)
+{
+    const std::string page = url("/page?bg=ff0000");
+    view->retain();
+    view->setOnDidFinishLoading([this](WebView* sender, const std::string& finished) {
+        journal.lines.push_back("finish " + finished);
+        sender->removeFromParent();
+    });
+    view->loadURL(page);
+    EXPECT_TRUE(waitFor("finish " + page));
+    EXPECT_EQ(view->getParent(), nullptr);
+    view->release();
+
+    WebView* doomed = WebView::create();
+    scene->addChild(doomed);
+    record(doomed);
+    doomed->loadURL(url("/slowpage?delay=5"));
+    frameUntil([] { return false; }, 0.3);
+    journal.lines.clear();
+    doomed->removeFromParent();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    frameUntil([] { return false; }, 0.5);
+    EXPECT_TRUE(journal.lines.empty()) << journal.text();
+}
+
+} // namespace
