@@ -24,7 +24,10 @@ public:
     virtual void postUpdateAffector(float) {}
     virtual void initParticleForEmission(PUParticle3D*) {}
     // The per-particle entry a technique calls for every live particle.
-    virtual void process(PUParticle3D* particle, float deltaTime, bool) { updatePUAffector(particle, deltaTime); }
+    virtual void process(PUParticle3D* particle, float deltaTime, bool)
+    {
+        updatePUAffector(particle, deltaTime);
+    }
     virtual PUAffector* clone() = 0;
     virtual void copyAttributesTo(PUAffector* affector)
     {

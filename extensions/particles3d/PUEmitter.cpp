@@ -4,7 +4,10 @@
 
 namespace engine {
 
-PUParticleSystem3D* PUEmitter::getParticleSystem() const { return static_cast<PUParticleSystem3D*>(particleSystem); }
+PUParticleSystem3D* PUEmitter::getParticleSystem() const
+{
+    return static_cast<PUParticleSystem3D*>(particleSystem);
+}
 
 void PUEmitter::prepare()
 {

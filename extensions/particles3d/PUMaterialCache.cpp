@@ -105,12 +105,23 @@ void readSpecular(PUPropertyAbstractNode* property, PUMaterial* material)
         if (!PUScriptTranslator::readFloat(value, &number))
             continue;
         switch (position) {
-        case 1: colour.x = number; break;
-        case 2: colour.y = number; break;
-        case 3: colour.z = number; break;
-        case 4: colour.w = number; break;
-        case 5: shininess = number; break;
-        default: break;
+        case 1:
+            colour.x = number;
+            break;
+        case 2:
+            colour.y = number;
+            break;
+        case 3:
+            colour.z = number;
+            break;
+        case 4:
+            colour.w = number;
+            break;
+        case 5:
+            shininess = number;
+            break;
+        default:
+            break;
         }
     }
     material->specularColor = colour;
@@ -197,7 +208,8 @@ void PUMaterialCache::loadMaterialFolder(const std::string& folder)
     nftw(folder.c_str(), visitMaterialEntry, 8, FTW_PHYS | FTW_ACTIONRETVAL);
     s_walk = nullptr;
     if (walk.truncated)
-        log("PUMaterialCache: %s: more than %d files, the rest skipped", folder.c_str(), kMaxMaterialFolderFiles);
+        log("PUMaterialCache: %s: more than %d files, the rest skipped", folder.c_str(),
+            kMaxMaterialFolderFiles);
 }
 
 PUMaterial* PUMaterialCache::getMaterial(const std::string& name) const

@@ -34,7 +34,10 @@ void PUParticle3D::setOwnDimensions(float newWidth, float newHeight, float newDe
     calculateBoundingSphereRadius();
 }
 
-void PUParticle3D::calculateBoundingSphereRadius() { radius = 0.5f * std::max({width, height, depth}); }
+void PUParticle3D::calculateBoundingSphereRadius()
+{
+    radius = 0.5f * std::max({width, height, depth});
+}
 
 void PUParticle3D::process(float deltaTime)
 {

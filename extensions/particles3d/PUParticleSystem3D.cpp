@@ -25,11 +25,20 @@ std::vector<std::string>& loadedMaterialFolders()
 }
 
 // A technique holds the script-driven components only; the base lists store them by their base.
-PUAffector* asPU(Particle3DAffector* affector) { return static_cast<PUAffector*>(affector); }
+PUAffector* asPU(Particle3DAffector* affector)
+{
+    return static_cast<PUAffector*>(affector);
+}
 
-PUParticleSystem3D* technique(Node* node) { return dynamic_cast<PUParticleSystem3D*>(node); }
+PUParticleSystem3D* technique(Node* node)
+{
+    return dynamic_cast<PUParticleSystem3D*>(node);
+}
 
-PUParticle3D* record(Particle3D* particle) { return static_cast<PUParticle3D*>(particle); }
+PUParticle3D* record(Particle3D* particle)
+{
+    return static_cast<PUParticle3D*>(particle);
+}
 
 void releaseCarried(ParticleStore& store)
 {
@@ -65,10 +74,14 @@ PUParticleSystem3D* PUParticleSystem3D::create(const std::string& filePath)
 PUParticleSystem3D* PUParticleSystem3D::create(const std::string& filePath, const std::string& materialPath)
 {
     auto* system = new (std::nothrow) PUParticleSystem3D();
-    return autoreleaseOrDelete(system, system && system->initWithFilePathAndMaterialPath(filePath, materialPath));
+    return autoreleaseOrDelete(system,
+                               system && system->initWithFilePathAndMaterialPath(filePath, materialPath));
 }
 
-PUParticleSystem3D::PUParticleSystem3D() { _particleQuota = 500; }
+PUParticleSystem3D::PUParticleSystem3D()
+{
+    _particleQuota = 500;
+}
 
 PUParticleSystem3D::~PUParticleSystem3D()
 {
@@ -100,7 +113,10 @@ std::string PUParticleSystem3D::materialFolderOf(const std::string& fullPath)
     return fullPath.substr(0, above + 1) + "materials";
 }
 
-const std::vector<std::string>& PUParticleSystem3D::getLoadedMaterialFolders() { return loadedMaterialFolders(); }
+const std::vector<std::string>& PUParticleSystem3D::getLoadedMaterialFolders()
+{
+    return loadedMaterialFolders();
+}
 
 bool PUParticleSystem3D::initWithFilePath(const std::string& filePath)
 {
@@ -118,7 +134,7 @@ bool PUParticleSystem3D::initWithFilePath(const std::string& filePath)
 }
 
 bool PUParticleSystem3D::initWithFilePathAndMaterialPath(const std::string& filePath,
-                                                          const std::string& materialPath)
+                                                         const std::string& materialPath)
 {
     FileUtils* files = FileUtils::getInstance();
     const std::string materialFullPath = files->fullPathForFilename(materialPath);
@@ -161,8 +177,8 @@ void PUParticleSystem3D::addObserver(PUObserver* observer)
 
 void PUParticleSystem3D::addBehaviourTemplate(PUBehaviour* behaviour)
 {
-    if (!behaviour ||
-        std::find(_behaviourTemplates.begin(), _behaviourTemplates.end(), behaviour) != _behaviourTemplates.end())
+    if (!behaviour || std::find(_behaviourTemplates.begin(), _behaviourTemplates.end(), behaviour) !=
+                          _behaviourTemplates.end())
         return;
     behaviour->retain();
     behaviour->particleSystem = this;
@@ -204,7 +220,10 @@ void PUParticleSystem3D::removeAllBehaviourTemplate()
     _behaviourTemplates.clear();
 }
 
-void PUParticleSystem3D::removeAllListener() { _listeners.clear(); }
+void PUParticleSystem3D::removeAllListener()
+{
+    _listeners.clear();
+}
 
 PUEmitter* PUParticleSystem3D::getEmitter(const std::string& name) const
 {
@@ -230,7 +249,10 @@ PUObserver* PUParticleSystem3D::getObserver(const std::string& name) const
     return nullptr;
 }
 
-PURender* PUParticleSystem3D::getPURender() const { return static_cast<PURender*>(_render); }
+PURender* PUParticleSystem3D::getPURender() const
+{
+    return static_cast<PURender*>(_render);
+}
 
 void PUParticleSystem3D::clearAllParticles()
 {
@@ -601,10 +623,14 @@ void PUParticleSystem3D::forceUpdate(float delta)
 ParticleStore* PUParticleSystem3D::storeFor(PUEmitter* emitter)
 {
     switch (emitter->emitsType) {
-    case PUParticle3D::EMITTER: return &_emittedEmitterParticlePool[emitter->emitsName];
-    case PUParticle3D::TECHNIQUE: return &_emittedSystemParticlePool[emitter->emitsName];
-    case PUParticle3D::VISUAL: return &_particlePool;
-    default: return nullptr;
+    case PUParticle3D::EMITTER:
+        return &_emittedEmitterParticlePool[emitter->emitsName];
+    case PUParticle3D::TECHNIQUE:
+        return &_emittedSystemParticlePool[emitter->emitsName];
+    case PUParticle3D::VISUAL:
+        return &_particlePool;
+    default:
+        return nullptr;
     }
 }
 
@@ -790,7 +816,8 @@ void PUParticleSystem3D::processMotion(PUParticle3D* particle, float delta, cons
         particle->direction *= _maxVelocity;
     }
     const Vec3& d = particle->direction;
-    particle->position += Vec3(d.x * scale.x, d.y * scale.y, d.z * scale.z) * (_particleSystemScaleVelocity * delta);
+    particle->position +=
+        Vec3(d.x * scale.x, d.y * scale.y, d.z * scale.z) * (_particleSystemScaleVelocity * delta);
 }
 
 bool PUParticleSystem3D::makeParticleLocal(PUParticle3D* particle)
@@ -873,7 +900,8 @@ void PUParticleSystem3D::draw(Renderer* renderer, const Mat4& transform, uint32_
         _render->render(renderer, transform, this);
     for (auto& entry : _emittedSystemParticlePool)
         for (Particle3D* particle : entry.second.activeList())
-            static_cast<PUParticleSystem3D*>(record(particle)->emittedObject)->draw(renderer, transform, flags);
+            static_cast<PUParticleSystem3D*>(record(particle)->emittedObject)
+                ->draw(renderer, transform, flags);
 }
 
 int PUParticleSystem3D::getAliveParticleCount() const
@@ -884,7 +912,8 @@ int PUParticleSystem3D::getAliveParticleCount() const
     for (const auto& entry : _emittedSystemParticlePool) {
         count += entry.second.activeCount();
         for (Particle3D* particle : entry.second.activeList())
-            count += static_cast<PUParticleSystem3D*>(record(particle)->emittedObject)->getAliveParticleCount();
+            count +=
+                static_cast<PUParticleSystem3D*>(record(particle)->emittedObject)->getAliveParticleCount();
     }
     return static_cast<int>(count);
 }

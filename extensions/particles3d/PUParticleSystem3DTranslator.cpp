@@ -8,7 +8,10 @@ namespace engine {
 
 namespace {
 
-bool is(const PUPropertyAbstractNode* property, size_t keyword) { return property->name == puKeyword(keyword); }
+bool is(const PUPropertyAbstractNode* property, size_t keyword)
+{
+    return property->name == puKeyword(keyword);
+}
 
 } // namespace
 
@@ -89,7 +92,8 @@ void PUTechniqueTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode
                 technique->setEnabled(flag);
         } else if (is(property, PU_KW_POSITION)) {
             Vec3 position;
-            if (valid(VALUE_VEC3) && readVec3(property->values.cbegin(), property->values.cend(), &position, 3))
+            if (valid(VALUE_VEC3) &&
+                readVec3(property->values.cbegin(), property->values.cend(), &position, 3))
                 technique->setPosition3D(position);
         } else if (is(property, PU_KW_KEEP_LOCAL)) {
             if (valid(VALUE_BOOL) && readBool(first, &flag))
@@ -123,7 +127,8 @@ void PUTechniqueTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode
                 technique->setMaxVelocity(real);
         } else if (is(property, PU_KW_EMITTED_AFFECTOR_QUOTA) || is(property, PU_KW_EMITTED_SYSTEM_QUOTA) ||
                    is(property, PU_KW_LOD_INDEX) || is(property, PU_KW_SPATIAL_HASHING_CELL_DIMENSION) ||
-                   is(property, PU_KW_SPATIAL_HASHING_CELL_OVERLAP) || is(property, PU_KW_SPATIAL_HASHTABLE_SIZE) ||
+                   is(property, PU_KW_SPATIAL_HASHING_CELL_OVERLAP) ||
+                   is(property, PU_KW_SPATIAL_HASHTABLE_SIZE) ||
                    is(property, PU_KW_SPATIAL_HASHING_UPDATE_INTERVAL) || is(property, PU_KW_USE_ALIAS)) {
             // Accepted for compatibility with existing scripts; they mean nothing here.
         } else {

@@ -48,7 +48,10 @@ PUPropertyAbstractNode::PUPropertyAbstractNode(PUAbstractNode* parentNode) : PUA
     type = ANODE_PROPERTY;
 }
 
-PUPropertyAbstractNode::~PUPropertyAbstractNode() { deleteAbstractNodes(values); }
+PUPropertyAbstractNode::~PUPropertyAbstractNode()
+{
+    deleteAbstractNodes(values);
+}
 
 PUAbstractNode* PUPropertyAbstractNode::clone() const
 {
@@ -114,8 +117,8 @@ const PUAbstractNodeList* PUScriptCompiler::compile(const std::string& file, boo
 
     FileUtils* files = FileUtils::getInstance();
     const long long size = files->getFileSize(file);
-    ENGINE_FAIL_IF(size > kMaxScriptBytes, nullptr, "PUScriptCompiler: %s: larger than %lld bytes", file.c_str(),
-                   kMaxScriptBytes);
+    ENGINE_FAIL_IF(size > kMaxScriptBytes, nullptr, "PUScriptCompiler: %s: larger than %lld bytes",
+                   file.c_str(), kMaxScriptBytes);
     const std::string text = files->getStringFromFile(file);
     ENGINE_FAIL_IF(static_cast<long long>(text.size()) > kMaxScriptBytes, nullptr,
                    "PUScriptCompiler: %s: larger than %lld bytes", file.c_str(), kMaxScriptBytes);
@@ -220,6 +223,9 @@ void PUScriptCompiler::visit(PUConcreteNode* node)
         delete made; // an atom never holds children; nothing is attached to it
 }
 
-PUAbstractNodeList& PUScriptCompiler::getCompiledNodes(const std::string& file) { return _compiledFiles[file]; }
+PUAbstractNodeList& PUScriptCompiler::getCompiledNodes(const std::string& file)
+{
+    return _compiledFiles[file];
+}
 
 } // namespace engine

@@ -8,9 +8,18 @@ namespace {
 
 enum LexState { READY, LINE_COMMENT, BLOCK_COMMENT, WORD, QUOTE, VARIABLE, POSSIBLE_COMMENT };
 
-bool isNewline(char c) { return c == '\r' || c == '\n'; }
-bool isBlank(char c) { return c == '\t' || c == '\r' || c == ' '; }
-bool isDelimiter(char c) { return c == '{' || c == '}' || c == ':'; }
+bool isNewline(char c)
+{
+    return c == '\r' || c == '\n';
+}
+bool isBlank(char c)
+{
+    return c == '\t' || c == '\r' || c == ' ';
+}
+bool isDelimiter(char c)
+{
+    return c == '{' || c == '}' || c == ':';
+}
 
 } // namespace
 

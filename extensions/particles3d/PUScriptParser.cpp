@@ -4,7 +4,10 @@
 
 namespace engine {
 
-PUConcreteNode::~PUConcreteNode() { deleteConcreteNodes(children); }
+PUConcreteNode::~PUConcreteNode()
+{
+    deleteConcreteNodes(children);
+}
 
 void deleteConcreteNodes(PUConcreteNodeList& nodes)
 {
@@ -37,7 +40,8 @@ PUConcreteNode* makeOperand(const PUScriptToken& token)
 {
     if (token.type == TOKEN_WORD)
         return makeNode(token, CNODE_WORD, token.lexeme);
-    std::string text = token.lexeme.size() >= 2 ? token.lexeme.substr(1, token.lexeme.size() - 2) : std::string();
+    std::string text =
+        token.lexeme.size() >= 2 ? token.lexeme.substr(1, token.lexeme.size() - 2) : std::string();
     return makeNode(token, CNODE_QUOTE, text);
 }
 
@@ -150,8 +154,8 @@ bool PUScriptParser::parse(PUConcreteNodeList& nodes, const PUScriptTokenList& t
                 log("expected object identifier at line %u ScriptParser::parse", token->line);
             while (i < count && isWordOrQuote(tokens[i])) {
                 const PUScriptToken* base = tokens[i];
-                attach(makeNode(*base, base->type == TOKEN_WORD ? CNODE_WORD : CNODE_QUOTE, base->lexeme), node,
-                       nodes);
+                attach(makeNode(*base, base->type == TOKEN_WORD ? CNODE_WORD : CNODE_QUOTE, base->lexeme),
+                       node, nodes);
                 ++i;
             }
             attach(node, parent, nodes);

@@ -34,15 +34,24 @@ template <typename T> bool readNumber(const std::string& text, T* out, bool allo
     return true;
 }
 
-size_t valueCount(const PUPropertyAbstractNode* property) { return property->values.size(); }
+size_t valueCount(const PUPropertyAbstractNode* property)
+{
+    return property->values.size();
+}
 
 } // namespace
 
 void PUScriptTranslator::translate(PUScriptCompiler*, PUAbstractNode*) {}
 
-bool PUScriptTranslator::translateChildProperty(PUScriptCompiler*, PUAbstractNode*) { return false; }
+bool PUScriptTranslator::translateChildProperty(PUScriptCompiler*, PUAbstractNode*)
+{
+    return false;
+}
 
-bool PUScriptTranslator::translateChildObject(PUScriptCompiler*, PUAbstractNode*) { return false; }
+bool PUScriptTranslator::translateChildObject(PUScriptCompiler*, PUAbstractNode*)
+{
+    return false;
+}
 
 bool PUScriptTranslator::readFloat(const PUAbstractNode* node, float* result)
 {
@@ -151,8 +160,8 @@ bool PUScriptTranslator::readQuaternion(Iterator first, Iterator end, Quaternion
     });
 }
 
-bool PUScriptTranslator::validateProperty(PUScriptCompiler*, PUPropertyAbstractNode* property, const std::string&,
-                                          PUValueType type)
+bool PUScriptTranslator::validateProperty(PUScriptCompiler*, PUPropertyAbstractNode* property,
+                                          const std::string&, PUValueType type)
 {
     const size_t count = valueCount(property);
     if (count == 0)
@@ -203,8 +212,8 @@ bool PUScriptTranslator::hasValues(PUScriptCompiler*, PUPropertyAbstractNode* pr
     return !property->values.empty();
 }
 
-bool PUScriptTranslator::hasAtMostValues(PUScriptCompiler*, PUPropertyAbstractNode* property, const std::string&,
-                                         unsigned count)
+bool PUScriptTranslator::hasAtMostValues(PUScriptCompiler*, PUPropertyAbstractNode* property,
+                                         const std::string&, unsigned count)
 {
     return valueCount(property) <= count;
 }

@@ -48,11 +48,11 @@ public:
     static bool readVec4(Iterator first, Iterator end, Vec4* result, int maxEntries);
     static bool readQuaternion(Iterator first, Iterator end, Quaternion* result, int maxEntries);
 
-    bool validateProperty(PUScriptCompiler* compiler, PUPropertyAbstractNode* property, const std::string& keyword,
-                          PUValueType type);
+    bool validateProperty(PUScriptCompiler* compiler, PUPropertyAbstractNode* property,
+                          const std::string& keyword, PUValueType type);
     bool hasValues(PUScriptCompiler* compiler, PUPropertyAbstractNode* property);
-    bool hasAtMostValues(PUScriptCompiler* compiler, PUPropertyAbstractNode* property, const std::string& keyword,
-                         unsigned count);
+    bool hasAtMostValues(PUScriptCompiler* compiler, PUPropertyAbstractNode* property,
+                         const std::string& keyword, unsigned count);
     bool hasValueCountInRange(PUScriptCompiler* compiler, PUPropertyAbstractNode* property,
                               const std::string& keyword, unsigned minCount, unsigned maxCount);
     bool isValidQuaternion(PUScriptCompiler* compiler, PUPropertyAbstractNode* property);

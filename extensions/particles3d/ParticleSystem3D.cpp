@@ -12,7 +12,10 @@ Particle3D* ParticleStore::takeFree()
     return _active.back();
 }
 
-void ParticleStore::addFree(Particle3D* particle) { _free.push_back(particle); }
+void ParticleStore::addFree(Particle3D* particle)
+{
+    _free.push_back(particle);
+}
 
 Particle3D* ParticleStore::firstActive()
 {
@@ -100,7 +103,10 @@ void Particle3DRender::setDepthWrite(bool enabled)
     stateBlock->setDepthWrite(enabled);
 }
 
-void Particle3DRender::setBlendFunc(const BlendFunc& blendFunc) { stateBlock->setBlendFunc(blendFunc); }
+void Particle3DRender::setBlendFunc(const BlendFunc& blendFunc)
+{
+    stateBlock->setBlendFunc(blendFunc);
+}
 
 // ---- [ParticleSystem3D] ---------------------------------------------------------------------
 
@@ -151,7 +157,8 @@ void ParticleSystem3D::update(float delta)
 {
     if (_state != State::RUNNING)
         return;
-    for (Particle3D* particle = _particlePool.firstActive(); particle; particle = _particlePool.nextActive()) {
+    for (Particle3D* particle = _particlePool.firstActive(); particle;
+         particle = _particlePool.nextActive()) {
         if (_emitter)
             _emitter->updateEmitter(particle, delta);
         for (Particle3DAffector* affector : _affectors)

@@ -42,7 +42,10 @@ public:
     ParticleStore(const ParticleStore&) = delete;
     ParticleStore& operator=(const ParticleStore&) = delete;
     // A moved store walks from its own start: an iterator into the source's list is not kept.
-    ParticleStore(ParticleStore&& other) noexcept : _active(std::move(other._active)), _free(std::move(other._free)) {}
+    ParticleStore(ParticleStore&& other) noexcept
+        : _active(std::move(other._active)), _free(std::move(other._free))
+    {
+    }
 
     Particle3D* takeFree();
     void addFree(Particle3D* particle);
