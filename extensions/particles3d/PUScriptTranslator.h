@@ -12,7 +12,7 @@
 
 namespace engine {
 
-enum PUValueType {
+enum PUValueType : int {
     VALUE_REAL = 0,
     VALUE_BOOL,
     VALUE_UINT,

@@ -72,8 +72,9 @@ TEST_F(HostileScripts, CutOffTextsStillCompile)
     };
     for (const Case& c : cases) {
         const int lines = compileLines(script(c.name));
-        if (c.lines >= 0)
+        if (c.lines >= 0) {
             EXPECT_EQ(lines, c.lines) << c.name;
+        }
     }
 }
 
