@@ -246,6 +246,19 @@ TEST_F(ParticleTest, CreateFromScriptBuildsTechniquesQuotasAndMaterialsKeepsSing
     EXPECT_EQ(PUParticleSystem3D::create("fx/missing.pu"), nullptr);
 }
 
+TEST_F(ParticleTest, AMaterialInsideAParticleScriptGoesToTheCacheKeepsSingletons)
+{
+    FileUtils::getInstance()->addSearchPath(resDir() + "/");
+    PUParticleSystem3D* system = PUParticleSystem3D::create("fx/material_inside.pu");
+    ASSERT_TRUE(system);
+    PUMaterial* material = PUMaterialCache::getInstance()->getMaterial("InScript");
+    ASSERT_TRUE(material);
+    EXPECT_EQ(material->blendFunc, (BlendFunc{GL_DST_COLOR, GL_ZERO}));
+    ASSERT_EQ(system->getChildrenCount(), 1u);
+    EXPECT_EQ(static_cast<PUParticleSystem3D*>(system->getChildren().at(0))->getBlendFunc(),
+              (BlendFunc{GL_DST_COLOR, GL_ZERO}));
+}
+
 TEST_F(ParticleTest, MaterialFolderBesideTheScriptFolder)
 {
     struct Case {
