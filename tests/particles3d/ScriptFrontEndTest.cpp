@@ -245,6 +245,19 @@ TEST_F(ParticleScriptCompiler, ObjectsPropertiesAndAtoms)
     EXPECT_EQ(size->line, 4u);
 }
 
+TEST_F(ParticleScriptCompiler, AnEscapedQuoteStaysInsideItsValue)
+{
+    bool first = false;
+    const PUAbstractNodeList* nodes = PUScriptCompiler::getInstance()->compile(
+        test::fixturesDir() + "/particles3d/res/fx/escaped_quote.pu", first);
+    ASSERT_TRUE(nodes);
+    PUObjectAbstractNode* system = object(nodes->front());
+    EXPECT_EQ(system->cls, "system");
+    EXPECT_EQ(system->name, "") << "a quoted word is no name";
+    ASSERT_EQ(system->values.size(), 1u);
+    EXPECT_EQ(system->values.front()->getValue(), "quoted \" name");
+}
+
 TEST_F(ParticleScriptCompiler, OneCompilePerPath)
 {
     const std::string path = dir.write("once.pu", "system s\n{\n}\n");
