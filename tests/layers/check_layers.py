@@ -28,6 +28,7 @@ LAYERS = [
     ("network", ["engine/network/"], ["platform"]),
     ("extensions", ["extensions/"], ["network"]),
     ("3d", ["engine/3d/"], ["scene"]),
+    ("particles3d", ["extensions/particles3d/"], ["3d"]),
     ("director", ["engine/director/"], ["scene"]),
     ("widgets", ["engine/widgets/"], ["scene", "audio"]),
     ("studio", ["engine/editor-support/studio/"], ["widgets", "audio"]),

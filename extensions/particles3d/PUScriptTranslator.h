@@ -1,0 +1,71 @@
+// The base of every particle and material script translator: the translation protocol, the value
+// readers and the property checks they share, and the dispatch of child objects.
+#pragma once
+
+#include <string>
+
+#include "extensions/particles3d/PUScriptCompiler.h"
+#include "foundation/math/Quaternion.h"
+#include "foundation/math/Vec2.h"
+#include "foundation/math/Vec3.h"
+#include "foundation/math/Vec4.h"
+
+namespace engine {
+
+enum PUValueType : int {
+    VALUE_REAL = 0,
+    VALUE_BOOL,
+    VALUE_UINT,
+    VALUE_INT,
+    VALUE_STRING,
+    VALUE_VEC2,
+    VALUE_VEC3,
+    VALUE_VEC4,
+    VALUE_COLOUR,
+    VALUE_QUATERNION,
+};
+
+class PUScriptTranslator {
+public:
+    using Iterator = PUAbstractNodeList::const_iterator;
+
+    virtual ~PUScriptTranslator() = default;
+    virtual void translate(PUScriptCompiler* compiler, PUAbstractNode* node);
+    virtual bool translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node);
+    virtual bool translateChildObject(PUScriptCompiler* compiler, PUAbstractNode* node);
+    virtual bool isSystemTranslator() const { return false; }
+
+    // Numbers are read in the "C" form whatever the process locale; a numeric prefix suffices.
+    // An unsigned value refuses a sign ("-1" is no unsigned number) and a value out of range is no
+    // number at all; the output is left as it was whenever false comes back.
+    static bool readFloat(const PUAbstractNode* node, float* result);
+    static bool readInt(const PUAbstractNode* node, int* result);
+    static bool readUInt(const PUAbstractNode* node, unsigned int* result);
+    static bool readBool(const PUAbstractNode* node, bool* result);
+    static bool readString(const PUAbstractNode* node, std::string* result);
+    static bool readVec2(Iterator first, Iterator end, Vec2* result, int maxEntries);
+    static bool readVec3(Iterator first, Iterator end, Vec3* result, int maxEntries);
+    static bool readVec4(Iterator first, Iterator end, Vec4* result, int maxEntries);
+    static bool readQuaternion(Iterator first, Iterator end, Quaternion* result, int maxEntries);
+
+    bool validateProperty(PUScriptCompiler* compiler, PUPropertyAbstractNode* property,
+                          const std::string& keyword, PUValueType type);
+    bool hasValues(PUScriptCompiler* compiler, PUPropertyAbstractNode* property);
+    bool hasAtMostValues(PUScriptCompiler* compiler, PUPropertyAbstractNode* property,
+                         const std::string& keyword, unsigned count);
+    bool hasValueCountInRange(PUScriptCompiler* compiler, PUPropertyAbstractNode* property,
+                              const std::string& keyword, unsigned minCount, unsigned maxCount);
+    bool isValidQuaternion(PUScriptCompiler* compiler, PUPropertyAbstractNode* property);
+    bool isValidVec3(PUScriptCompiler* compiler, PUPropertyAbstractNode* property);
+    bool isValidVec4(PUScriptCompiler* compiler, PUPropertyAbstractNode* property);
+
+    void reportUnexpectedToken(PUScriptCompiler*, PUAbstractNode*) {}
+    void reportUnexpectedProperty(PUScriptCompiler*, PUAbstractNode*) {}
+
+    // Hands an object node to the translator of its class word; anything else, an abstract
+    // object, an object nested deeper than the compiler allows, or one without a translator is
+    // skipped.
+    void processNode(PUScriptCompiler* compiler, PUAbstractNode* node);
+};
+
+} // namespace engine

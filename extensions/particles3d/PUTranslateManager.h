@@ -1,0 +1,45 @@
+// Owns one translator per object kind of a particle or material script and chooses, for each
+// object node, the one that translates it by its class word and its parent's.
+#pragma once
+
+#include "extensions/particles3d/PUBehaviour.h"
+#include "extensions/particles3d/PUMaterialCache.h"
+#include "extensions/particles3d/PUParticleSystem3DTranslator.h"
+#include "extensions/particles3d/PUScriptTranslator.h"
+
+namespace engine {
+
+class PUParticleSystem3D;
+
+class PUTranslateManager {
+public:
+    static PUTranslateManager* getInstance();
+    virtual PUScriptTranslator* getTranslator(PUAbstractNode* node);
+    virtual ~PUTranslateManager() = default;
+
+    void translateParticleSystem(PUParticleSystem3D* system, const PUAbstractNodeList* nodes);
+    void translateMaterialSystem(PUMaterialCache* cache, const PUAbstractNodeList* nodes);
+
+    // The kind translators of the component families whose objects this library does not build
+    // yet: each takes its objects and leaves them alone.
+    PUScriptTranslator* getRendererTranslator() { return &_rendererTranslator; }
+    PUScriptTranslator* getEmitterTranslator() { return &_emitterTranslator; }
+    PUScriptTranslator* getAffectorTranslator() { return &_affectorTranslator; }
+    PUScriptTranslator* getEventHandlerTranslator() { return &_eventHandlerTranslator; }
+    PUScriptTranslator* getObserverTranslator() { return &_observerTranslator; }
+
+private:
+    PUTranslateManager() = default;
+
+    PUParticleSystem3DTranslator _systemTranslator;
+    PUTechniqueTranslator _techniqueTranslator;
+    PUScriptTranslator _rendererTranslator;
+    PUScriptTranslator _emitterTranslator;
+    PUScriptTranslator _affectorTranslator;
+    CCPUMaterialTranslator _materialTranslator;
+    PUScriptTranslator _eventHandlerTranslator;
+    PUScriptTranslator _observerTranslator;
+    PUBehaviourTranslator _behaviourTranslator;
+};
+
+} // namespace engine
