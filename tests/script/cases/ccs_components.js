@@ -77,7 +77,10 @@ testCase("audio: the component's own file as an effect and as music, on the audi
     audio.stopBackgroundMusic();
     assertEq(audio.isBackgroundMusicPlaying(), false, "stopped");
 
-    audio.setFile(EFFECT);
+    audio.setLoop(true);
+    audio.preloadEffect(EFFECT);
+    assertEq([audio.getFile(), audio.isLoop()], [EFFECT, false], "a preload makes the file the component's, once");
+    audio.unloadEffect(EFFECT);
     audio.start();
     audio.stop();
     audio.end();
