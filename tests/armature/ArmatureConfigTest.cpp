@@ -211,10 +211,9 @@ TEST_F(ArmatureConfigTest, OneFigureGivesTheSameRecordsFromEveryFormatAndVariant
     EXPECT_EQ(json.at("mov walk track bone00 key1.names"), "step|||");
     EXPECT_EQ(json.at("mov walk track bone00 key3.x"), json.at("mov walk track bone00 key2.x"));
     EXPECT_EQ(json.at("mov walk track bone00 key3.names"), "|||");
-    EXPECT_EQ(json.at("texture part00.png.pivotX"), "0.25");
-    EXPECT_EQ(json.at("texture part00.png.contour1"),
-              "-3.000000,-3.000000 3.000000,-3.000000 3.000000,3.000000 "
-              "-3.000000,3.000000 ");
+    EXPECT_EQ(json.at("texture part00.pivotX"), "0.25");
+    EXPECT_EQ(json.at("texture part00.contour1"), "-3.000000,-3.000000 3.000000,-3.000000 3.000000,3.000000 "
+                                                  "-3.000000,3.000000 ");
 
     for (const char* variant : {"walker.xml", "walker_v2.xml", "walker_bom.json", "walker.csb"}) {
         SCOPED_TRACE(variant);
@@ -611,7 +610,7 @@ TEST_F(ArmatureConfigTest, ReplacingOrUnloadingDataFreesNothingAHolderStillKeeps
     manager()->removeArmatureFileInfo(fixture("walker.json"));
     EXPECT_EQ(manager()->getArmatureData("walker"), nullptr);
     EXPECT_EQ(manager()->getAnimationData("walker"), nullptr);
-    EXPECT_EQ(manager()->getTextureData("part00.png"), nullptr);
+    EXPECT_EQ(manager()->getTextureData("part00"), nullptr);
     EXPECT_EQ(manager()->findConfigFileRecord(fixture("walker.json")), nullptr);
     EXPECT_EQ(heldAnimation->getMovement("walk")->getMovementBoneData("bone29")->frameList.size(), 4u);
     held->release();
@@ -744,7 +743,7 @@ TEST_F(ArmatureConfigTest, CutAndHostileFilesGiveFewerRecordsAndLeaveEarlierOnes
     ASSERT_NE(closing, nullptr);
     EXPECT_EQ(closing->frameIndex, 2147483647);
     expectSameRecords(before, recordsOf("walker", false), 0);
-    EXPECT_EQ(manager()->getTextureData("part00.png")->contourDataList.size(), 2u);
+    EXPECT_EQ(manager()->getTextureData("part00")->contourDataList.size(), 2u);
 }
 
 TEST_F(ArmatureConfigTest, AFileWithMoreEntriesThanTheCapKeepsWhatCameFirstWithOneLine)

@@ -34,6 +34,7 @@
 #include "jsb_engine_ui_auto.h"
 #include "platform/Application.h"
 #include "platform/FileUtils.h"
+#include "platform/linux/DeviceAccelerometer.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
 #include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_video_manual.h"
 #include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_webView_manual.h"
@@ -182,6 +183,9 @@ int main(int argc, char** argv)
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
     engine::ScriptEngineManager::destroyInstance();
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    // The device's accelerometer dispatcher is a process-wide singleton that a controller's input
+    // switches (or its destructor) make on first use; it holds one reading object.
+    engine::CCAccelerometerDispatcher::destroySharedAccelerometerDispatcher();
     // Scene readers are singletons the process keeps.
     const long leakedRefs =
         engine::Ref::liveObjectCount() - refsAtStart - (studio::readerInstanceCount() - readersAtStart);

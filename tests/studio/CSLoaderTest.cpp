@@ -292,6 +292,25 @@ TEST_F(CSLoaderTest, NestedFilesThatAreMissingRefusedOrNestingThemselvesLeaveABa
     EXPECT_EQ(log.lineCount(), 1);
 }
 
+TEST_F(CSLoaderTest, ANestedFileTheRootsLackIsFoundBesideItsScene)
+{
+    // Only the fixture folder's parent is a root: "nested.csb" is not under it, but beside the scene.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> old = files->getSearchPaths();
+    files->setSearchPaths({test::fixturesDir()});
+    for (const std::string& scene :
+         {std::string("studio/scene.csb"), test::fixturesDir() + "/studio/scene.csb"}) {
+        Node* root = keep(CSLoader::createNode(scene));
+        ASSERT_NE(root, nullptr) << scene;
+        Node* inner = root->getChildByName("inner");
+        ASSERT_NE(inner, nullptr) << scene;
+        EXPECT_NE(inner->getChildByName("leaf"), nullptr) << scene;
+        EXPECT_EQ(inner->getPosition(), engine::Vec2(5, 6)) << scene;
+    }
+    files->setSearchPaths(old);
+    files->purgeCachedEntries();
+}
+
 TEST_F(CSLoaderTest, FilesThatAreNotSoundSceneBuffersGiveNullWithOneLine)
 {
     for (const char* name : {"hostile_scene_cut.csb", "hostile_scene_wrong_options.csb", "hostile_cut.csb",

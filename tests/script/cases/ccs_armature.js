@@ -226,6 +226,30 @@ testCase("a detector's collision bodies give their calculated vertices as plain 
     test.takeLog();
 });
 
+testCase("a loaded armature's sprite displays find their texture records and make collision bodies", function () {
+    // The file names each sub-texture as its display without the image suffix; the displays show
+    // the sheet's frames "partNN.png".
+    test.openGLView();
+    var image = fixture("armature/rider_sheet.png");
+    ["part00.png", "part01.png"].forEach(function (name) {
+        cc.spriteFrameCache.addSpriteFrame(cc.SpriteFrame.create(image, cc.rect(0, 0, 8, 8)), name);
+    });
+    var armature = ccs.Armature.create("walker");
+    // [bone, contours of its texture record]
+    [["bone00", 2], ["bone01", 0]].forEach(function (c) {
+        var slot = armature.getBone(c[0]).getDisplayManager().getDecorativeDisplayByIndex(0);
+        var detector = slot.getColliderDetector();
+        if (c[1] === 0) {
+            assertEq(detector, null, c[0] + ": a record without contours makes no detector");
+            return;
+        }
+        assert(detector instanceof ccs.ColliderDetector, c[0] + ": a detector");
+        assertEq(detector.getColliderBodyList().length, c[1], c[0] + ": one body per contour");
+    });
+    assertEq(manager.getTextureData("part00").contourDataList.length, 2, "the record under the display's name");
+    ["part00.png", "part01.png"].forEach(function (name) { cc.spriteFrameCache.removeSpriteFrameByName(name); });
+});
+
 testCase("UI actions read from JSON text", function () {
     var actions = ccs.ActionManager.getInstance();
     var root = new cc.Node();

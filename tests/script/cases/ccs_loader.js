@@ -2,9 +2,19 @@
 // per-node callback and what a loaded scene draws; the bone and skeleton nodes of timeline
 // skeletons; the per-node extension data.
 
-// Its nested file is looked for on the search paths, which do not hold the fixture folder here:
-// the nested node stays bare.
+// The fixture folder is no search path here: the nested file is found beside the scene.
 var SCENE = fixture("studio/scene.csb");
+
+// The scene loaded, its nested timeline then stopped: the action manager would keep the nodes of a
+// running timeline outside any scene alive.
+function loadScene(callback) {
+    var root = arguments.length ? ccs.CSLoader.createNode(SCENE, callback) : ccs.CSLoader.createNode(SCENE);
+    (function stop(node) {
+        node.stopAllActions();
+        node.getChildren().forEach(stop);
+    })(root);
+    return root;
+}
 
 testCase("the loader singleton is bound weakly and unbound when it is destroyed", function () {
     var loader = ccs.CSLoader.getInstance();
@@ -25,16 +35,19 @@ testCase("the loader singleton is bound weakly and unbound when it is destroyed"
 
 testCase("createNode with a callback sees every node below the root, with the loader as this", function () {
     var seen = [], self = null;
-    var root = ccs.CSLoader.createNode(SCENE, function (node) {
+    var root = loadScene(function (node) {
         self = this;
         seen.push(node.getName());
     });
     assert(root instanceof cc.Node, "the root");
-    assertEq(seen, ["B", "C", "A", "inner"], "children before parents");
+    assertEq(seen, ["B", "C", "A", "leaf", "inner"], "children before parents, the nested file's nodes too");
     assert(self === ccs.CSLoader, "this is the loader's constructor object");
     assert(root.getChildByName("A") instanceof cc.Node, "the tree is built");
-    assert(ccs.CSLoader.createNode(SCENE) instanceof cc.Node, "without a callback");
-    assert(ccs.CSLoader.createNode(SCENE, null) instanceof cc.Node, "a callback that is no function loads without one");
+    var inner = root.getChildByName("inner");
+    assert(inner.getChildByName("leaf") instanceof cc.Node, "the nested file, found beside the scene");
+    assertEq([inner.getPositionX(), inner.getPositionY()], [5, 6], "with the project node's options");
+    assert(loadScene() instanceof cc.Node, "without a callback");
+    assert(loadScene(null) instanceof cc.Node, "a callback that is no function loads without one");
     assertEq(ccs.CSLoader.createNode(fixture("studio/timelines.json"), function () {}), null,
              "the callback form reads .csb files only");
 });
@@ -42,13 +55,13 @@ testCase("createNode with a callback sees every node below the root, with the lo
 testCase("a throwing node callback is reported and the load goes on", function () {
     var seen = [];
     test.captureLog();
-    var root = ccs.CSLoader.createNode(SCENE, function (node) {
+    var root = loadScene(function (node) {
         seen.push(node.getName());
         if (node.getName() === "C")
             throw new Error("node trouble");
     });
     var log = test.takeLog();
-    assertEq(seen.length, 4, "every node");
+    assertEq(seen.length, 5, "every node");
     assert(root instanceof cc.Node, "the root comes back");
     assert(String(log).indexOf("node trouble") >= 0, "reported");
 });

@@ -87,6 +87,11 @@ var ARMATURE_SHAPES = {
     Bone: [cc.Node.prototype, "Bone", true, false],
     TextureData: [Object.prototype, "TextureData", true, false],
     ComExtensionData: [cc.Component.prototype, "ComExtensionData", true, false],
+    ComAudio: [cc.Component.prototype, "ComAudio", true, false],
+    ComAttribute: [cc.Component.prototype, "ComAttribute", true, false],
+    ComRender: [cc.Component.prototype, "ComRender", true, false],
+    ComController: [cc.Component.prototype, "ComController", true, true],
+    InputDelegate: [Object.prototype, "InputDelegate", false, false],
     AnimationData: [Object.prototype, "AnimationData", true, false],
     BaseData: [Object.prototype, "BaseData", true, false],
 };
@@ -105,7 +110,7 @@ testCase("the armature, node, loader and component classes chain to their parent
 
 testCase("the refused constructors fail catchably and without a message", function () {
     ["ArmatureDataManager", "CSLoader", "ColliderBody", "DecorativeDisplay", "ColliderDetector", "BatchNode",
-     "ActionManager"].forEach(function (name) {
+     "ActionManager", "InputDelegate"].forEach(function (name) {
         assertEq(error(function () { new ccs[name](); }), "", "new ccs." + name);
     });
 });

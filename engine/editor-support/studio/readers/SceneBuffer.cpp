@@ -41,13 +41,21 @@ std::string resolveSceneFile(const char* module, const char* kind, const std::st
         return std::string();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string why;
-    const std::string resolved = files->resolveNameFromData(std::string(), name, &why);
-    if (resolved.empty()) {
+    const std::string underRoots = files->resolveNameFromData(std::string(), name, &why);
+    if (underRoots.empty()) {
         engine::log("%s: %s: %s %s is refused: %s", module, fileName.c_str(), kind, name.c_str(),
                     why.c_str());
         return std::string();
     }
-    return files->isFileExist(resolved) ? resolved : std::string();
+    if (files->isFileExist(underRoots))
+        return underRoots;
+    // Editor projects name files from the resource root; a scene kept apart from the search
+    // paths names them from its own folder, within the same roots.
+    const size_t slash = fileName.rfind('/');
+    if (slash == std::string::npos)
+        return std::string();
+    const std::string beside = files->resolveNameFromData(fileName.substr(0, slash + 1), name);
+    return !beside.empty() && files->isFileExist(beside) ? beside : std::string();
 }
 
 namespace {

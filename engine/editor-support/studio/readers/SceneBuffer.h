@@ -45,9 +45,10 @@ template <typename Table> bool verifySceneOptions(const SceneBytes& bytes, const
     return verifier.VerifyTable(reinterpret_cast<const Table*>(options));
 }
 
-// A file named by a scene (a sheet, a texture, a nested scene): a name under the resource roots
-// when it is there, else "". A name that is refused rather than absent gets the line
-// "<module>: <fileName>: <kind> <name> is refused: <reason>".
+// A file named by a scene (a sheet, a texture, a nested scene), `fileName` being that scene: the
+// name from the resource roots when the file is there, else from the scene's folder while that
+// stays under a root, else "". A name the roots refuse rather than lack is not looked for beside
+// the scene and gets the line "<module>: <fileName>: <kind> <name> is refused: <reason>".
 std::string resolveSceneFile(const char* module, const char* kind, const std::string& name,
                              const std::string& fileName);
 

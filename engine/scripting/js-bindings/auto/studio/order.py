@@ -11,7 +11,7 @@
         "ProcessBase",  # 5
         "Tween",  # 6
         "ContourData",  # 7
-        # "ComAudio",  # 8
+        "ComAudio",  # 8
         "ActionTimeline",  # 9
         "InnerActionFrame",  # 10
         "ActionTimelineData",  # 11
@@ -22,8 +22,8 @@
         "Timeline",  # 16
         "CSLoader",  # 17
         "ColliderBody",  # 18
-        # "InputDelegate",  # 19
-        # "ComController",  # 20
+        "InputDelegate",  # 19
+        "ComController",  # 20
         "DecorativeDisplay",  # 21
         "SkewFrame",  # 22
         "RotationSkewFrame",  # 23
@@ -36,13 +36,13 @@
         "ActionObject",  # 30
         "Skin",  # 31
         "EventFrame",  # 32
-        # "ComRender",  # 33
+        "ComRender",  # 33
         "DisplayManager",  # 34
         "ArmatureAnimation",  # 35
         "Armature",  # 36
         ("ActionManager", "ActionManagerEx"),  # 37
         "Bone",  # 38
-        # "ComAttribute",  # 39
+        "ComAttribute",  # 39
         "TextureData",  # 40
         "BlendFuncFrame",  # 41
         "AlphaFrame",  # 42
