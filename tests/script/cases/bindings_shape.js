@@ -13,10 +13,11 @@ require("jsb_engine_auto_manifest.js");
 require("jsb_engine_ui_auto_manifest.js");
 require("jsb_engine_studio_auto_manifest.js");
 require("jsb_engine_experimental_video_auto_manifest.js");
-// Every module's manifest: the core classes on cc, the widgets and the video player on ccui, the
-// studio classes on ccs.
+require("jsb_engine_extension_auto_manifest.js");
+// Every module's manifest: the core and extension classes on cc, the widgets and the video player
+// on ccui, the studio classes on ccs.
 var manifests = [jsbManifest_engine, jsbManifest_engine_ui, jsbManifest_engine_studio,
-                 jsbManifest_engine_experimental_video];
+                 jsbManifest_engine_experimental_video, jsbManifest_engine_extension];
 
 function valueOf(expression) {
     return Function("return " + expression)();

@@ -178,6 +178,11 @@ bool jsb_fail_processing_key(JSContext* cx, const char* file, int line, const ch
     return jsb_report_logged(cx, file, line, function, "Error processing argument: key");
 }
 
+bool jsb_fail_control_event(JSContext* cx, const char* file, int line, const char* function)
+{
+    return jsb_report_logged(cx, file, line, function, "Error processing control event");
+}
+
 bool jsb_fail_invalid_count_logged(JSContext* cx, const char* file, int line, const char* function)
 {
     return jsb_report_logged(cx, file, line, function, "Invalid number of arguments");

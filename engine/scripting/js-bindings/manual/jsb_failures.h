@@ -97,6 +97,8 @@ using JsbLoggedFailure = bool(JSContext* cx, const char* file, int line, const c
 
 // "Error processing arguments" and "Error processing argument: key".
 JsbLoggedFailure jsb_fail_processing, jsb_fail_processing_key;
+// "Error processing control event": a control-event mask that is no number.
+JsbLoggedFailure jsb_fail_control_event;
 // "Invalid number of arguments".
 JsbLoggedFailure jsb_fail_invalid_count_logged;
 // "js_engine_release : release without a matching retain".
