@@ -272,11 +272,13 @@ public:
     {
         callDelegate(_scriptDelegate, "scrollViewDidZoom", view, nullptr);
     }
-    void tableCellTouched(engine::extension::TableView* table, engine::extension::TableViewCell* cell) override
+    void tableCellTouched(engine::extension::TableView* table,
+                          engine::extension::TableViewCell* cell) override
     {
         callDelegate(_scriptDelegate, "tableCellTouched", table, cell);
     }
-    void tableCellHighlight(engine::extension::TableView* table, engine::extension::TableViewCell* cell) override
+    void tableCellHighlight(engine::extension::TableView* table,
+                            engine::extension::TableViewCell* cell) override
     {
         callDelegate(_scriptDelegate, "tableCellHighlight", table, cell);
     }
@@ -310,7 +312,8 @@ public:
         if (!prepare(cx, table, argv))
             return engine::Size::ZERO;
         argv[1].set(ssize_to_jsval(cx, idx));
-        bool answered = call(cx, "tableCellSizeForIndex", JS::HandleValueArray::subarray(argv, 0, 2), &result);
+        bool answered =
+            call(cx, "tableCellSizeForIndex", JS::HandleValueArray::subarray(argv, 0, 2), &result);
         if (!answered) {
             if (!has(cx, "cellSizeForTable"))
                 return engine::Size::ZERO;
@@ -324,7 +327,8 @@ public:
         return size;
     }
 
-    engine::extension::TableViewCell* tableCellAtIndex(engine::extension::TableView* table, ssize_t idx) override
+    engine::extension::TableViewCell* tableCellAtIndex(engine::extension::TableView* table,
+                                                       ssize_t idx) override
     {
         JSBCallbackScope scope;
         if (!scope.live())
@@ -384,7 +388,8 @@ private:
         return JS_GetProperty(cx, source, name, &value) && !value.isUndefined();
     }
     // Whether the data source answered: it has the function and the call succeeded.
-    bool call(JSContext* cx, const char* name, const JS::HandleValueArray& argv, JS::MutableHandleValue result)
+    bool call(JSContext* cx, const char* name, const JS::HandleValueArray& argv,
+              JS::MutableHandleValue result)
     {
         JS::RootedValue owner(cx, _scriptDataSource.get());
         return ScriptingCore::getInstance()->executeFunctionWithOwner(owner, name, argv, result);
@@ -673,7 +678,8 @@ bool js_engine_extension_EventListenerAssetsManagerEx_init(JSContext* cx, unsign
     engine::extension::AssetsManagerEx* manager = nullptr;
     if (!readManager(cx, args[0], kNative, __func__, &manager))
         return false;
-    const bool ok = ListenerInit::run(listener, manager, assetsCallback(jsb_make_callback(cx, args, args[1])));
+    const bool ok =
+        ListenerInit::run(listener, manager, assetsCallback(jsb_make_callback(cx, args, args[1])));
     args.rval().setBoolean(ok);
     return true;
 }
@@ -690,7 +696,8 @@ bool js_engine_extension_EventListenerAssetsManagerEx_create(JSContext* cx, unsi
     auto* listener = engine::extension::EventListenerAssetsManagerEx::create(
         manager, assetsCallback(jsb_make_callback(cx, args, args[1])));
     JSObject* jsobj =
-        listener ? js_get_or_create_jsobject<engine::extension::EventListenerAssetsManagerEx>(cx, listener) : nullptr;
+        listener ? js_get_or_create_jsobject<engine::extension::EventListenerAssetsManagerEx>(cx, listener)
+                 : nullptr;
     if (jsobj)
         args.rval().setObject(*jsobj);
     else
@@ -748,7 +755,8 @@ public:
     void start()
     {
         retain();
-        engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([this] { startDownload(); });
+        engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
+            [this] { startDownload(); });
     }
 
 private:
@@ -767,9 +775,8 @@ private:
         engine::network::DownloaderHints hints;
         hints.maxDataBytes = kRemoteImageMaxBytes;
         _downloader = std::make_shared<engine::network::Downloader>(hints);
-        _downloader->onTaskError = [this](const engine::network::DownloadTask&, int, int, const std::string&) {
-            onError();
-        };
+        _downloader->onTaskError = [this](const engine::network::DownloadTask&, int, int,
+                                          const std::string&) { onError(); };
         _downloader->onDataTaskSuccess = [this](const engine::network::DownloadTask&,
                                                 std::vector<unsigned char>& data) { onData(data); };
         _downloader->createDownloadDataTask(_url, "");
@@ -796,7 +803,8 @@ private:
     // The downloader is inside its own callback: the failure goes out on the next tick.
     void onError()
     {
-        engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([this] { deliver(nullptr); });
+        engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
+            [this] { deliver(nullptr); });
     }
 
     // (true, texture) or (false) with the global object as this; then the request's reference goes,
@@ -819,7 +827,8 @@ private:
             JS::RootedValue function(cx, JS::ObjectValue(*_callback.get()));
             JS::RootedValue rval(cx);
             JS::RootedObject global(cx, ScriptingCore::getInstance()->getGlobalObject());
-            if (!JS_CallFunctionValue(cx, global, function, JS::HandleValueArray::subarray(argv, 0, count), &rval))
+            if (!JS_CallFunctionValue(cx, global, function, JS::HandleValueArray::subarray(argv, 0, count),
+                                      &rval))
                 ScriptingCore::reportPendingException(cx);
         }
         autorelease();
@@ -864,5 +873,6 @@ void register_all_engine_extension_manual(JSContext* cx, JS::HandleObject global
     JS::RootedObject jsb(cx);
     jsb_bind_namespace(cx, global, "jsb", &jsb);
     if (jsb)
-        JS_DefineFunction(cx, jsb, "loadRemoteImg", js_load_remote_image, 2, JSPROP_READONLY | JSPROP_PERMANENT);
+        JS_DefineFunction(cx, jsb, "loadRemoteImg", js_load_remote_image, 2,
+                          JSPROP_READONLY | JSPROP_PERMANENT);
 }
