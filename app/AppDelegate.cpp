@@ -22,6 +22,7 @@
 #include "scripting/js-bindings/manual/jsb_socketio.h"
 #include "scripting/js-bindings/manual/jsb_websocket.h"
 
+#include "jsb_engine_audioengine_auto.h"
 #include "jsb_engine_auto.h"
 #include "jsb_engine_experimental_video_auto.h"
 #include "jsb_engine_extension_auto.h"
@@ -70,7 +71,7 @@ const AppModule kAppModules[] = {
     {"register_all_engine_experimental_video_manual", register_all_engine_experimental_video_manual},
     {"register_all_engine_experimental_webView", nullptr},
     {"register_all_engine_experimental_webView_manual", nullptr},
-    {"register_all_engine_audioengine", nullptr},
+    {"register_all_engine_audioengine", register_all_engine_audioengine},
     {"jsb_register_JavaScriptObjCBridge", jsb_register_JavaScriptObjCBridge},
 };
 

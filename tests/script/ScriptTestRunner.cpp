@@ -26,6 +26,7 @@
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/events/EventDispatcher.h"
+#include "jsb_engine_audioengine_auto.h"
 #include "jsb_engine_auto.h"
 #include "jsb_engine_experimental_video_auto.h"
 #include "jsb_engine_extension_auto.h"
@@ -78,6 +79,7 @@ public:
             core->addRegisterCallback(register_all_engine_ui);
             core->addRegisterCallback(register_all_engine_studio);
             core->addRegisterCallback(register_all_engine_experimental_video);
+            core->addRegisterCallback(register_all_engine_audioengine);
             core->addRegisterCallback(scripttest::snapshotGeneratedFunctions);
             core->addRegisterCallback(register_all_engine_manual);
             core->addRegisterCallback(register_all_engine_extension_manual);

@@ -145,13 +145,15 @@ RESERVED_LOCALS = {"cx", "args", "argc", "vp", "cobj", "ok", "result", "function
 
 CLASS_KEYS = {"script", "native", "header", "parent", "constructor", "constructor_args", "extend", "ctor",
               "is_ref", "debug_name", "class_name", "functions", "static_functions", "sample",
-              "constructor_check", "constructor_call", "finalize", "ready"}
+              "constructor_check", "constructor_call", "finalize", "ready", "fields"}
 FUNCTION_KEYS = {"script", "native", "args", "call", "result", "forms", "arity", "count_report", "manual",
                  "check", "access", "property", "before_ready"}
 # A hand-written native is named, counted and placed by its entry; everything else is its own.
 MANUAL_KEYS = {"script", "manual", "arity", "property"}
 FORM_KEYS = {"args", "call", "result", "check"}
 CONSTRUCTOR_KINDS = {"native", "silent", "unavailable", "weak"}
+# The kinds of "fields": plain values that convert both ways.
+FIELD_KINDS = {"bool", "int", "uint", "float", "double", "string"}
 # "property" of a function: the attributes it is defined with (the frame's constants).
 PROPERTY_ATTRS = {
     "enumerable": "JSB_FUNCTION_ATTRS",
@@ -462,6 +464,14 @@ class Module:
                     raise BindgenError("%s: a protected call names a member" % where)
         return fn
 
+    def parse_field(self, text, where):
+        """A data member read and written through an accessor property: "<kind> <member>"."""
+        arg = self.parse_arg(text, where + ": field")
+        if arg.kind not in FIELD_KINDS or arg.default is not None or not arg.name:
+            raise BindgenError("%s: a field reads \"<kind> <member>\" with a kind of %s, not %r"
+                               % (where, ", ".join(sorted(FIELD_KINDS)), text))
+        return arg
+
     def parse_class(self, spec, path):
         where = os.path.relpath(path)
         if not isinstance(spec, dict):
@@ -511,6 +521,7 @@ class Module:
             raise BindgenError("%s: \"ready\" is a C++ condition over {self}" % where)
         c.debug_name = spec.get("debug_name", c.native)
         c.class_name = spec.get("class_name", c.cls)
+        c.fields = [self.parse_field(f, where) for f in spec.get("fields", [])]
         c.functions = [self.parse_function(c, f, False, where) for f in spec.get("functions", [])]
         c.static_functions = [self.parse_function(c, f, True, where) for f in spec.get("static_functions", [])]
         sample = spec.get("sample")
@@ -1174,6 +1185,48 @@ def class_global(c):
     return "jsb_%s_%s_class" % (c.module.name, c.cls)
 
 
+def field_native_name(c, verb, field):
+    return class_native_name(c, "%s_%s" % (verb, field.name))
+
+
+def emit_fields(e, c):
+    """The getter and setter of each field: the this-object as in every native; a setter whose value
+    does not convert changes nothing and reports " : Error processing new value"."""
+    for f in c.fields:
+        getter = field_native_name(c, "get", f)
+        e("static bool %s(JSContext* cx, uint32_t argc, JS::Value* vp)" % getter)
+        e("{")
+        e("    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);")
+        e("    auto* cobj = jsb_get_native_this<%s>(args);" % c.native)
+        e("    if (!cobj)")
+        e("        return JSB_FAIL_THIS(cx, \"%s\");" % getter)
+        if f.kind == "bool":
+            e("    args.rval().setBoolean(cobj->%s);" % f.name)
+        else:
+            e("    args.rval().set(%s);" % value_of(f.kind, f.type, "cobj->%s" % f.name))
+        e("    return true;")
+        e("}")
+        e()
+        setter = field_native_name(c, "set", f)
+        e("static bool %s(JSContext* cx, uint32_t argc, JS::Value* vp)" % setter)
+        e("{")
+        e("    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);")
+        e("    auto* cobj = jsb_get_native_this<%s>(args);" % c.native)
+        e("    if (!cobj)")
+        e("        return JSB_FAIL_THIS(cx, \"%s\");" % setter)
+        if f.kind == "bool":
+            e("    cobj->%s = JS::ToBoolean(args.get(0));" % f.name)
+        else:
+            e("    " + arg_declaration(f, "value"))
+            e("    if (!%s)" % conversion_call(f, "value", "args.get(0)"))
+            e("        return JSB_FAIL_NEW_VALUE(cx, \"%s\");" % setter)
+            e("    cobj->%s = value;" % f.name)
+        e("    args.rval().setUndefined();")
+        e("    return true;")
+        e("}")
+        e()
+
+
 def emit_spec_table(e, c, fns, var, with_ctor):
     e("    static const JSFunctionSpec %s[] = {" % var)
     for fn in fns:
@@ -1191,7 +1244,15 @@ def emit_register(e, c):
     emit_spec_table(e, c, c.functions, "methods", c.ctor)
     if c.static_functions:
         emit_spec_table(e, c, c.static_functions, "staticMethods", False)
-    e("    static const JSPropertySpec properties[] = {JS_PS_END};")
+    if c.fields:
+        e("    static const JSPropertySpec properties[] = {")
+        for f in c.fields:
+            e("        JS_PSGS(\"%s\", %s, %s, JSPROP_ENUMERATE | JSPROP_PERMANENT),"
+              % (f.name, field_native_name(c, "get", f), field_native_name(c, "set", f)))
+        e("        JS_PS_END,")
+        e("    };")
+    else:
+        e("    static const JSPropertySpec properties[] = {JS_PS_END};")
     if c.finalize:
         e("    static const JSClassOps finalizingOps = {nullptr, nullptr, nullptr, nullptr, nullptr,")
         e("                                             nullptr, jsb_finalize_weak<%s>, nullptr, nullptr, nullptr};"
@@ -1281,6 +1342,7 @@ def generate_table(m, stem, path, classes, root):
         for fn in c.static_functions:
             emit_native(e, c, fn)
         emit_constructor(e, c)
+        emit_fields(e, c)
         emit_register(e, c)
     return e.text()
 

@@ -14,10 +14,12 @@ require("jsb_engine_ui_auto_manifest.js");
 require("jsb_engine_studio_auto_manifest.js");
 require("jsb_engine_experimental_video_auto_manifest.js");
 require("jsb_engine_extension_auto_manifest.js");
+require("jsb_engine_audioengine_auto_manifest.js");
 // Every module's manifest: the core and extension classes on cc, the widgets and the video player
-// on ccui, the studio classes on ccs.
+// on ccui, the studio classes on ccs, the audio engine on jsb.
 var manifests = [jsbManifest_engine, jsbManifest_engine_ui, jsbManifest_engine_studio,
-                 jsbManifest_engine_experimental_video, jsbManifest_engine_extension];
+                 jsbManifest_engine_experimental_video, jsbManifest_engine_extension,
+                 jsbManifest_engine_audioengine];
 
 function valueOf(expression) {
     return Function("return " + expression)();
@@ -222,10 +224,17 @@ manifests.forEach(function (manifest) {
             });
         }
         var space = valueOf(ns);
+        // jsb also holds classes written by hand (jsb.PolygonInfo): only its table classes are walked.
+        var tabled = new Set();
+        manifests.forEach(function (m) {
+            m.classes.forEach(function (c) { tabled.add(valueOf(c.prototype)); });
+        });
         Object.getOwnPropertyNames(space).forEach(function (key) {
             var d = Object.getOwnPropertyDescriptor(space, key);
             var ctor = d && d.value;
             if (typeof ctor !== "function" || !ctor.prototype)
+                return;
+            if (ns === "jsb" && !tabled.has(ctor.prototype))
                 return;
             walk(ctor, ns + "." + key);
             var label = ns + "." + key + ".prototype";

@@ -72,6 +72,11 @@ bool jsb_fail_args(JSContext* cx, const char* file, int line, const char* native
     return jsb_report_logged(cx, file, line, native, "%s : Error processing arguments", native);
 }
 
+bool jsb_fail_new_value(JSContext* cx, const char* file, int line, const char* native)
+{
+    return jsb_report_logged(cx, file, line, native, "%s : Error processing new value", native);
+}
+
 bool jsb_fail_this_of(JSContext* cx, const char* file, int line, const char* function, const char* native)
 {
     return jsb_report_logged(cx, file, line, function, "%s : Invalid Native Object", native);

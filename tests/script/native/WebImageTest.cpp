@@ -1,6 +1,7 @@
 // jsb.loadRemoteImg against the local HTTP peer: a PNG becomes a texture (and is taken from the
 // texture cache the next time), and every other body, scheme or size ends in (false); the callback
-// always comes after the call has returned, with the global object as this.
+// always comes after the call has returned, with the global object as this. The GL view these tests
+// open stays open for the rest of the process, so this file's suite is the program's last.
 #include <gtest/gtest.h>
 
 #include "NetScriptSupport.h"
@@ -8,13 +9,13 @@
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "jsb_engine_auto.h"
-#include "scripting/js-bindings/manual/extension/jsb_engine_extension_manual.h"
 #include "renderer/TextureCache.h"
+#include "scripting/js-bindings/manual/extension/jsb_engine_extension_manual.h"
 #include "scripting/js-bindings/manual/jsb_bind_frame.h"
 
 namespace {
 
-class NetRemoteImageTest : public netscript::NetScriptTest {
+class WebImageTest : public netscript::NetScriptTest {
 protected:
     // Textures need the GL view; it stays open for the process, like the director that holds it.
     static void SetUpTestSuite()
@@ -43,8 +44,8 @@ protected:
             register_all_engine_extension_manual(context, globalObject);
         }
         _peer = std::make_unique<nettest::Peer>(
-            netscript::peersDir(),
-            std::vector<std::string>{"http_peer.py", "--root", test::fixturesDir() + "/images", "--idle", "60"});
+            netscript::peersDir(), std::vector<std::string>{"http_peer.py", "--root",
+                                                            test::fixturesDir() + "/images", "--idle", "60"});
         ASSERT_TRUE(_peer->ok());
         run("var base = 'http://" + _peer->hostPort() + "';");
         run(R"(
@@ -71,7 +72,7 @@ protected:
     std::unique_ptr<nettest::Peer> _peer;
 };
 
-TEST_F(NetRemoteImageTest, APngBecomesATextureAndTheNextRequestTakesItFromTheCache)
+TEST_F(WebImageTest, APngBecomesATextureAndTheNextRequestTakesItFromTheCache)
 {
     run("load(base + '/files/grey.png');");
     ASSERT_TRUE(pumpUntil("results.length == 2"));
@@ -79,7 +80,8 @@ TEST_F(NetRemoteImageTest, APngBecomesATextureAndTheNextRequestTakesItFromTheCac
     EXPECT_EQ(value("results[1].ok"), "true");
     EXPECT_EQ(value("results[1].count"), "2");
     EXPECT_EQ(value("results[1].global"), "true");
-    EXPECT_EQ(value("results[1].texture.getPixelsWide() + 'x' + results[1].texture.getPixelsHigh()"), "16x12");
+    EXPECT_EQ(value("results[1].texture.getPixelsWide() + 'x' + results[1].texture.getPixelsHigh()"),
+              "16x12");
 
     // Cached: no transfer, and still only after loadRemoteImg has returned.
     run("load(base + '/files/grey.png');");
@@ -96,16 +98,17 @@ TEST_F(NetRemoteImageTest, APngBecomesATextureAndTheNextRequestTakesItFromTheCac
     EXPECT_EQ(value("results[5].ok"), "true");
 }
 
-TEST_F(NetRemoteImageTest, EveryOtherBodySchemeOrSizeGivesFalse)
+TEST_F(WebImageTest, EveryOtherBodySchemeOrSizeGivesFalse)
 {
     const std::string png = test::fixturesDir() + "/images/grey.png";
     // The URL as the script writes it.
     const std::vector<std::string> urls = {
-        "base + '/bytes/100'",                                     // not an image
-        "base + '/bytes/17000000'",                                // past the 16 MiB cap
-        "'file://" + png + "'",                                    // a scheme that is not the web's
-        "base + '/redirect?to=' + encodeURIComponent('file://" + png + "') + '&code=302'", // nor after a redirect
-        "''",                                                      // nothing to fetch
+        "base + '/bytes/100'",      // not an image
+        "base + '/bytes/17000000'", // past the 16 MiB cap
+        "'file://" + png + "'",     // a scheme that is not the web's
+        "base + '/redirect?to=' + encodeURIComponent('file://" + png +
+            "') + '&code=302'", // nor after a redirect
+        "''",                   // nothing to fetch
     };
     for (const std::string& url : urls) {
         SCOPED_TRACE(url);
@@ -116,7 +119,7 @@ TEST_F(NetRemoteImageTest, EveryOtherBodySchemeOrSizeGivesFalse)
     }
 }
 
-TEST_F(NetRemoteImageTest, TheArgumentsAreCheckedAndNoQueryIsLogged)
+TEST_F(WebImageTest, TheArgumentsAreCheckedAndNoQueryIsLogged)
 {
     // [call, message]
     const std::vector<std::pair<std::string, std::string>> refusals = {
@@ -125,7 +128,8 @@ TEST_F(NetRemoteImageTest, TheArgumentsAreCheckedAndNoQueryIsLogged)
         {"jsb.loadRemoteImg(base, 5)", "js_load_remote_image : Error processing arguments"},
     };
     for (const auto& [call, message] : refusals)
-        EXPECT_EQ(value("(function () { try { " + call + "; return 'no error'; } catch (e) { return e.message; } })()"),
+        EXPECT_EQ(value("(function () { try { " + call +
+                        "; return 'no error'; } catch (e) { return e.message; } })()"),
                   message);
     run("test.captureLog(); load('ftp://127.0.0.1/x.png?token=secret');");
     ASSERT_TRUE(pumpUntil("results.length == 2"));
