@@ -292,6 +292,33 @@ class HandWritten(BindgenCase):
                 self.assertRefused("things.py", "class Thing: function f: " + message)
 
 
+class Fields(BindgenCase):
+    def test_a_field_is_an_accessor_property_whose_setter_refuses_an_unconvertible_value(self):
+        self.order("Thing")
+        self.table(extra='"is_ref": False, "constructor": "weak", "fields": ["string name", "uint count", "bool on"]')
+        done = self.run_bindgen()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(os.path.join(self.out, "jsb_t_auto_things.cpp")) as f:
+            source = f.read()
+        self.assertIn('JS_PSGS("name", js_t_Thing_get_name, js_t_Thing_set_name, JSPROP_ENUMERATE | JSPROP_PERMANENT)',
+                      source)
+        setter = source[source.index("bool js_t_Thing_set_count("):]
+        setter = setter[:setter.index("\n}\n")]
+        self.assertIn('return JSB_FAIL_THIS(cx, "js_t_Thing_set_count");', setter)
+        self.assertLess(setter.index("jsb_to_uint32(cx, args.get(0), &value)"), setter.index("cobj->count = value;"),
+                        "the member is written only after the value converted")
+        self.assertIn('return JSB_FAIL_NEW_VALUE(cx, "js_t_Thing_set_count");', setter)
+        self.assertIn("cobj->on = JS::ToBoolean(args.get(0));", source, "a bool never fails")
+        self.assertIn("args.rval().set(uint32_to_jsval(cx, cobj->count));", source)
+
+    def test_faulty_fields_are_refused(self):
+        self.order("Thing")
+        for fields in ['["object n::Other peer"]', '["int count = 3"]', '["function cb"]', '["int"]']:
+            with self.subTest(fields=fields):
+                self.table(extra='"is_ref": False, "constructor": "weak", "fields": %s' % fields)
+                self.assertRefused("class Thing", "a field reads")
+
+
 class Outputs(BindgenCase):
     def test_outputs_are_listed_from_file_names_even_when_a_table_is_faulty(self):
         self.order("Thing")
