@@ -9,11 +9,27 @@
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "jsb_engine_auto.h"
+#include "jsb_engine_extension_auto.h"
 #include "renderer/TextureCache.h"
 #include "scripting/js-bindings/manual/extension/jsb_engine_extension_manual.h"
 #include "scripting/js-bindings/manual/jsb_bind_frame.h"
+#include "scripting/js-bindings/manual/jsb_engine_manual.h"
 
 namespace {
+
+// The runtime of these tests has the test bindings only: the core and extension modules come in
+// once per runtime (their classes replace the stand-ins, which is why these suites run last).
+template <class Test> void registerExtensionModules(Test* test)
+{
+    if (test->value("typeof cc.AssetsManager") == "function")
+        return;
+    JSContext* context = test->context();
+    JS::RootedObject globalObject(context, test->globalObject());
+    register_all_engine(context, globalObject);
+    register_all_engine_manual(context, globalObject);
+    register_all_engine_extension(context, globalObject);
+    register_all_engine_extension_manual(context, globalObject);
+}
 
 class WebImageTest : public netscript::NetScriptTest {
 protected:
@@ -32,17 +48,7 @@ protected:
     void SetUp() override
     {
         NetScriptTest::SetUp();
-        // The runtime of these tests has the test bindings only: the texture class and the
-        // extension's natives come in once per runtime.
-        if (value("typeof jsb.loadRemoteImg") != "function") {
-            JSContext* context = cx();
-            JS::RootedObject globalObject(context, global());
-            JS::RootedObject cc(context);
-            jsb_bind_namespace(context, globalObject, "cc", &cc);
-            if (value("typeof cc.Texture2D") != "function")
-                js_register_engine_Texture2D(context, cc);
-            register_all_engine_extension_manual(context, globalObject);
-        }
+        registerExtensionModules(this);
         _peer = std::make_unique<nettest::Peer>(
             netscript::peersDir(), std::vector<std::string>{"http_peer.py", "--root",
                                                             test::fixturesDir() + "/images", "--idle", "60"});
@@ -70,6 +76,11 @@ protected:
     }
 
     std::unique_ptr<nettest::Peer> _peer;
+
+public:
+    using NetScriptTest::value;
+    JSContext* context() { return cx(); }
+    JSObject* globalObject() { return global(); }
 };
 
 TEST_F(WebImageTest, APngBecomesATextureAndTheNextRequestTakesItFromTheCache)
@@ -137,6 +148,111 @@ TEST_F(WebImageTest, TheArgumentsAreCheckedAndNoQueryIsLogged)
     const std::string log = value("test.takeLog()");
     EXPECT_NE(log.find("ftp://127.0.0.1/x.png"), std::string::npos) << log;
     EXPECT_EQ(log.find("secret"), std::string::npos) << log;
+}
+
+// A hot update run by a script: the manager and its listener from script, the events in the order
+// the manager sends them, and an event object that is no longer usable once its callback is over.
+class WebHotUpdateTest : public netscript::NetScriptTest {
+protected:
+    void SetUp() override
+    {
+        NetScriptTest::SetUp();
+        registerExtensionModules(this);
+        _served = std::make_unique<test::TempDir>();
+        _peer = std::make_unique<nettest::Peer>(
+            netscript::peersDir(),
+            std::vector<std::string>{"http_peer.py", "--root", _served->path(), "--idle", "60"});
+        ASSERT_TRUE(_peer->ok());
+        const std::string base = "http://" + _peer->hostPort() + "/files/";
+        auto manifest = [&base](const std::string& version, const std::string& md5) {
+            return "{\"packageUrl\": \"" + base + "assets\", \"remoteManifestUrl\": \"" + base +
+                   "project.manifest\", \"remoteVersionUrl\": \"" + base +
+                   "version.manifest\", \"version\": \"" + version + "\", \"assets\": {\"a\": {\"md5\": \"" +
+                   md5 + "\", \"path\": \"a.txt\"}}}";
+        };
+        _served->write("assets/a.txt", "A2");
+        _served->write("version.manifest", "{\"version\": \"2\"}");
+        _served->write("project.manifest", manifest("2", "c6bdf6f65f3845da9085e9ae5790b494"));
+        _shipped =
+            _served->write("shipped/project.manifest", manifest("1", "27f237e6b7f96587b6202ff3607ad88a"));
+        _storage = writable() + "/update/";
+    }
+    void TearDown() override
+    {
+        run("if (typeof hot !== 'undefined') { cc.Director.getInstance().getEventDispatcher()"
+            ".removeEventListener(hot.listener); hot.manager.release(); hot = undefined; }");
+        core()->garbageCollect();
+        _peer.reset();
+        NetScriptTest::TearDown();
+    }
+
+    std::unique_ptr<test::TempDir> _served;
+    std::unique_ptr<nettest::Peer> _peer;
+    std::string _shipped;
+    std::string _storage;
+
+public:
+    using NetScriptTest::value;
+    JSContext* context() { return cx(); }
+    JSObject* globalObject() { return global(); }
+};
+
+TEST_F(WebHotUpdateTest, AScriptRunsAnUpdateAndHearsItsEventsInOrder)
+{
+    run("var hot = {codes: [], kept: null};"
+        "hot.manager = new cc.AssetsManager('" +
+        _shipped + "', '" + _storage +
+        "');"
+        "hot.manager.retain();"
+        "hot.listener = cc.EventListenerAssetsManager.create(hot.manager, function (event) {"
+        "    if (event.getAssetsManagerEx() !== hot.manager) hot.codes.push('foreign');"
+        "    var code = event.getEventCode();"
+        "    if (code !== 5 || event.getAssetId() === '') hot.codes.push(code);"
+        "    hot.kept = event;"
+        "    if (code === 8) throw new Error('thrown after the last event');"
+        "});"
+        "cc.Director.getInstance().getEventDispatcher().addEventListenerWithFixedPriority(hot.listener, 1);"
+        "hot.manager.update();");
+    ASSERT_TRUE(pumpUntil("hot.codes.indexOf(8) >= 0 || hot.codes.indexOf(9) >= 0", 20.0))
+        << value("hot.codes");
+    // Found, progress as the download starts and ends, the asset downloaded, done.
+    const std::string codes = value("hot.codes.join(',')");
+    EXPECT_EQ(codes.substr(0, 2), "3,") << codes;
+    EXPECT_NE(codes.find("6"), std::string::npos) << codes;
+    EXPECT_EQ(codes.substr(codes.size() - 2), ",8") << codes;
+    EXPECT_LT(codes.find("6"), codes.rfind("8")) << codes;
+    EXPECT_EQ(test::readFile(_storage + "a.txt"), "A2");
+    EXPECT_EQ(value("hot.manager.getLocalManifest().getVersion()"), "2");
+    EXPECT_EQ(value("(function () { try { hot.kept.getEventCode(); } catch (e) { return e.message; } })()"),
+              "js_engine_extension_EventAssetsManagerEx_getEventCode : Invalid Native Object");
+}
+
+TEST_F(WebHotUpdateTest, TheListenerAndTheConstructorsRefuseWhatTheyCannotUse)
+{
+    const std::vector<std::pair<std::string, std::string>> refusals = {
+        {"cc.EventListenerAssetsManager.create(5, function () {})",
+         "js_engine_extension_EventListenerAssetsManagerEx_create : Error processing arguments"},
+        {"cc.EventListenerAssetsManager.create(null)",
+         "js_engine_extension_EventListenerAssetsManagerEx_create : wrong number of arguments"},
+        {"new cc.EventListenerAssetsManager().init(null)",
+         "js_engine_extension_EventListenerAssetsManagerEx_init : wrong number of arguments: 1, was "
+         "expecting 2"},
+        {"new cc.AssetsManager('project.manifest')",
+         "js_engine_extension_AssetsManagerEx_constructor : Error processing arguments"},
+        {"new cc.Manifest()", ""},
+    };
+    for (const auto& [call, message] : refusals)
+        EXPECT_EQ(value("(function () { try { " + call +
+                        "; return 'no error'; } catch (e) { return e.message; } })()"),
+                  message)
+            << call;
+    // A listener without a function, or without a manager, is made but never available.
+    EXPECT_EQ(value("cc.EventListenerAssetsManager.create(null, function () {}) instanceof "
+                    "cc.EventListenerAssetsManager"),
+              "true");
+    EXPECT_EQ(value("var e = new cc.EventAssetsManager('x', null, 3); [e.getPercent(), e.getAssetId(), "
+                    "e.getEventCode()].join()"),
+              "0,,3");
 }
 
 } // namespace

@@ -733,9 +733,37 @@ bool hasWebScheme(const std::string& url)
     return startsWith("http://") || startsWith("https://");
 }
 
+class __JSDownloaderDelegator;
+
+// The requests share one downloader (one worker thread, however many requests are out) while any
+// is waiting; each request holds it, and the last one to go ends it. The downloader reports on the
+// main thread, by the task's identifier.
+struct RemoteImageDownloads {
+    std::weak_ptr<engine::network::Downloader> downloader;
+    std::map<std::string, __JSDownloaderDelegator*> waiting;
+    uint64_t lastId = 0;
+};
+
+RemoteImageDownloads& remoteImageDownloads()
+{
+    static auto* downloads = new RemoteImageDownloads();
+    return *downloads;
+}
+
+__JSDownloaderDelegator* takeWaiting(const engine::network::DownloadTask& task)
+{
+    auto& waiting = remoteImageDownloads().waiting;
+    auto it = waiting.find(task.identifier);
+    if (it == waiting.end())
+        return nullptr;
+    __JSDownloaderDelegator* request = it->second;
+    waiting.erase(it);
+    return request;
+}
+
 // One jsb.loadRemoteImg request: looks the URL up in the texture cache on the next tick, else
 // downloads and decodes the body, and hands the result to the script function. Everything runs on
-// the main thread; the downloader's own worker moves the bytes.
+// the main thread; the shared downloader's worker moves the bytes.
 class __JSDownloaderDelegator : public engine::Ref {
 public:
     __JSDownloaderDelegator(JSContext*, JS::HandleObject thisObject, const std::string& url,
@@ -743,13 +771,7 @@ public:
         : _url(url), _callback(callback), _thisObject(thisObject)
     {
     }
-    ~__JSDownloaderDelegator() override
-    {
-        if (_downloader) {
-            _downloader->onTaskError = nullptr;
-            _downloader->onDataTaskSuccess = nullptr;
-        }
-    }
+    ~__JSDownloaderDelegator() override = default;
 
     // Held by one extra reference until the result is delivered.
     void start()
@@ -772,16 +794,30 @@ private:
             deliver(nullptr);
             return;
         }
-        engine::network::DownloaderHints hints;
-        hints.maxDataBytes = kRemoteImageMaxBytes;
-        _downloader = std::make_shared<engine::network::Downloader>(hints);
-        _downloader->onTaskError = [this](const engine::network::DownloadTask&, int, int,
-                                          const std::string&) { onError(); };
-        _downloader->onDataTaskSuccess = [this](const engine::network::DownloadTask&,
-                                                std::vector<unsigned char>& data) { onData(data); };
-        _downloader->createDownloadDataTask(_url, "");
+        RemoteImageDownloads& downloads = remoteImageDownloads();
+        _downloader = downloads.downloader.lock();
+        if (!_downloader) {
+            engine::network::DownloaderHints hints;
+            hints.maxDataBytes = kRemoteImageMaxBytes;
+            _downloader = std::make_shared<engine::network::Downloader>(hints);
+            _downloader->onTaskError = [](const engine::network::DownloadTask& task, int, int,
+                                          const std::string&) {
+                if (__JSDownloaderDelegator* request = takeWaiting(task))
+                    request->onError();
+            };
+            _downloader->onDataTaskSuccess = [](const engine::network::DownloadTask& task,
+                                                std::vector<unsigned char>& data) {
+                if (__JSDownloaderDelegator* request = takeWaiting(task))
+                    request->onData(data);
+            };
+            downloads.downloader = _downloader;
+        }
+        const std::string id = std::to_string(++downloads.lastId);
+        downloads.waiting[id] = this;
+        _downloader->createDownloadDataTask(_url, id);
     }
 
+public:
     void onData(std::vector<unsigned char>& data)
     {
         engine::Texture2D* texture = nullptr;
@@ -800,13 +836,14 @@ private:
             onError();
     }
 
-    // The downloader is inside its own callback: the failure goes out on the next tick.
+    // The downloader may be inside its own callback: the failure goes out on the next tick.
     void onError()
     {
         engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
             [this] { deliver(nullptr); });
     }
 
+private:
     // (true, texture) or (false) with the global object as this; then the request's reference goes,
     // through the autorelease pool, so that a downloader callback still on the stack returns first.
     void deliver(engine::Texture2D* texture)
