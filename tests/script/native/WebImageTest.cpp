@@ -180,7 +180,7 @@ protected:
     void TearDown() override
     {
         run("if (typeof hot !== 'undefined') { cc.Director.getInstance().getEventDispatcher()"
-            ".removeEventListener(hot.listener); hot.manager.release(); hot = undefined; }");
+            ".removeListener(hot.listener); hot.manager.release(); hot = undefined; }");
         core()->garbageCollect();
         _peer.reset();
         NetScriptTest::TearDown();
@@ -250,8 +250,9 @@ TEST_F(WebHotUpdateTest, TheListenerAndTheConstructorsRefuseWhatTheyCannotUse)
     EXPECT_EQ(value("cc.EventListenerAssetsManager.create(null, function () {}) instanceof "
                     "cc.EventListenerAssetsManager"),
               "true");
-    EXPECT_EQ(value("var e = new cc.EventAssetsManager('x', null, 3); [e.getPercent(), e.getAssetId(), "
-                    "e.getEventCode()].join()"),
+    EXPECT_EQ(value("(function () { var e = new cc.EventAssetsManager('x', null, 3); return [e.getPercent(), "
+                    "e.getAssetId(), "
+                    "e.getEventCode()].join(); })()"),
               "0,,3");
 }
 
