@@ -22,13 +22,16 @@
 #include "scripting/js-bindings/manual/jsb_socketio.h"
 #include "scripting/js-bindings/manual/jsb_websocket.h"
 
+#include "jsb_engine_audioengine_auto.h"
 #include "jsb_engine_auto.h"
 #include "jsb_engine_experimental_video_auto.h"
 #include "jsb_engine_experimental_webView_auto.h"
+#include "jsb_engine_extension_auto.h"
 #include "jsb_engine_studio_auto.h"
 #include "jsb_engine_ui_auto.h"
 #include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_video_manual.h"
 #include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_webView_manual.h"
+#include "scripting/js-bindings/manual/extension/jsb_engine_extension_manual.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
 #include "scripting/js-bindings/manual/studio/jsb_engine_studio_manual.h"
 #include "scripting/js-bindings/manual/ui/jsb_engine_ui_manual.h"
@@ -44,8 +47,8 @@ const AppModule kAppModules[] = {
     {"register_all_engine", register_all_engine},
     {"register_all_engine_manual", register_all_engine_manual},
     {"jsb_register_system", jsb_register_system},
-    {"register_all_engine_extension", nullptr},
-    {"register_all_engine_extension_manual", nullptr},
+    {"register_all_engine_extension", register_all_engine_extension},
+    {"register_all_engine_extension_manual", register_all_engine_extension_manual},
     {"jsb_register_chipmunk", nullptr},
     {"JSB_register_opengl", nullptr},
     {"register_all_engine_builder", nullptr},
@@ -70,7 +73,7 @@ const AppModule kAppModules[] = {
     {"register_all_engine_experimental_video_manual", register_all_engine_experimental_video_manual},
     {"register_all_engine_experimental_webView", register_all_engine_experimental_webView},
     {"register_all_engine_experimental_webView_manual", register_all_engine_experimental_webView_manual},
-    {"register_all_engine_audioengine", nullptr},
+    {"register_all_engine_audioengine", register_all_engine_audioengine},
     {"jsb_register_JavaScriptObjCBridge", jsb_register_JavaScriptObjCBridge},
 };
 

@@ -42,6 +42,9 @@ struct DownloaderHints {
     // 0: libcurl's own connect timeout.
     uint32_t connectTimeoutSeconds = 45;
     std::string tempFileSuffix = ".tmp";
+    // A data task whose body grows past this many bytes fails before anything reads it; 0: the
+    // implementation's own cap.
+    int64_t maxDataBytes = 0;
 };
 
 class DownloadTask {

@@ -40,6 +40,8 @@ class DownloadTaskCURL : public IDownloadTask {
 public:
     DownloadTaskCURL() { headerText.reserve(384); }
 
+    int64_t maxDataBytes = DownloaderCURL::kMaxDataBytes;
+
     ~DownloadTaskCURL() override
     {
         if (claimed) {
@@ -115,7 +117,7 @@ public:
                 return 0;
             count = std::fwrite(data, 1, length, file);
         } else {
-            if (static_cast<int64_t>(dataBuffer.size() + length) > DownloaderCURL::kMaxDataBytes)
+            if (static_cast<int64_t>(dataBuffer.size() + length) > maxDataBytes)
                 return 0;
             if (dataBuffer.capacity() < dataBuffer.size() + length)
                 dataBuffer.reserve(std::max(dataBuffer.size() * 2, dataBuffer.size() + length));
@@ -167,6 +169,7 @@ public:
     explicit Impl(const DownloaderHints& hints) : _hints(hints) {}
 
     const std::string& tempFileSuffix() const { return _hints.tempFileSuffix; }
+    int64_t maxDataBytes() const { return _hints.maxDataBytes; }
 
     void addTask(const DlTaskEntry& entry)
     {
@@ -540,6 +543,8 @@ IDownloadTask* DownloaderCURL::createTaskImpl(const std::shared_ptr<const Downlo
     if (!coTask)
         return nullptr;
     coTask->initTask(task->storagePath, _impl->tempFileSuffix());
+    if (_impl->maxDataBytes() > 0)
+        coTask->maxDataBytes = std::min(_impl->maxDataBytes(), DownloaderCURL::kMaxDataBytes);
     _impl->addTask(DlTaskEntry(task, coTask));
     _impl->startWorker();
     if (_scheduler)

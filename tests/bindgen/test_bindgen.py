@@ -101,7 +101,7 @@ class TableFaults(BindgenCase):
             ('"constructor": "weak"', "the weak constructor is for classes not derived from engine::Ref"),
             ('"ready": "initialised()"', "\"ready\" is a C++ condition over {self}"),
             ('"static_functions": [{"script": "s", "before_ready": True}]', "before_ready is for prototype natives"),
-            ('"fields": [{"script": "x", "kind": "double"}]', "field x: unknown field kind 'double'"),
+            ('"fields": [{"script": "x", "kind": "long"}]', "field x: unknown field kind 'long'"),
             ('"fields": [{"script": "x"}]', "a field is a dict with the keys"),
             ('"fields": [{"script": "x", "kind": "int"}, {"script": "x", "kind": "float"}]', "field x listed twice"),
             ('"fields": [{"script": "x", "field": "a.b", "kind": "int"}]', "script and field are names"),
@@ -298,6 +298,32 @@ class HandWritten(BindgenCase):
             with self.subTest(functions=functions):
                 self.table(functions)
                 self.assertRefused("things.py", "class Thing: function f: " + message)
+
+
+class ModuleFields(BindgenCase):
+    def test_a_module_named_field_refuses_a_value_that_does_not_convert(self):
+        self.order("Thing")
+        self.table(extra='"is_ref": False, "constructor": "weak", "field_natives": "module", "fields": '
+                         '[{"script": "name", "kind": "string"}, {"script": "count", "kind": "uint"}, '
+                         '{"script": "on", "kind": "bool"}]')
+        done = self.run_bindgen()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(os.path.join(self.out, "jsb_t_auto_things.cpp")) as f:
+            source = f.read()
+        self.assertIn('JS_PSGS("name", js_t_Thing_get_name, js_t_Thing_set_name, JSPROP_ENUMERATE | JSPROP_PERMANENT)',
+                      source)
+        setter = source[source.index("bool js_t_Thing_set_count("):]
+        setter = setter[:setter.index("\n}\n")]
+        self.assertLess(setter.index("jsb_to_uint32(cx, value, &number)"), setter.index("cobj->count = number;"),
+                        "the member is written only after the value converted")
+        self.assertIn('return JSB_FAIL_NEW_VALUE(cx, "js_t_Thing_set_count");', setter)
+        self.assertIn("args.rval().set(uint32_to_jsval(cx, cobj->count));", source)
+
+    def test_field_natives_is_record_or_module(self):
+        self.order("Thing")
+        self.table(extra='"is_ref": False, "constructor": "weak", "field_natives": "script", '
+                         '"fields": [{"script": "count", "kind": "int"}]')
+        self.assertRefused("class Thing", "field_natives")
 
 
 class Outputs(BindgenCase):

@@ -27,9 +27,11 @@
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/events/EventDispatcher.h"
+#include "jsb_engine_audioengine_auto.h"
 #include "jsb_engine_auto.h"
 #include "jsb_engine_experimental_video_auto.h"
 #include "jsb_engine_experimental_webView_auto.h"
+#include "jsb_engine_extension_auto.h"
 #include "jsb_engine_studio_auto.h"
 #include "jsb_engine_ui_auto.h"
 #include "platform/Application.h"
@@ -38,6 +40,7 @@
 #include "scripting/js-bindings/manual/ScriptingCore.h"
 #include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_video_manual.h"
 #include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_webView_manual.h"
+#include "scripting/js-bindings/manual/extension/jsb_engine_extension_manual.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
 #include "scripting/js-bindings/manual/studio/jsb_engine_studio_manual.h"
 #include "scripting/js-bindings/manual/ui/jsb_engine_ui_manual.h"
@@ -76,12 +79,15 @@ public:
             _options.standIns ? scripttest::ClassSet::standIns : scripttest::ClassSet::generated;
         if (!_options.standIns) {
             core->addRegisterCallback(register_all_engine);
+            core->addRegisterCallback(register_all_engine_extension);
             core->addRegisterCallback(register_all_engine_ui);
             core->addRegisterCallback(register_all_engine_studio);
             core->addRegisterCallback(register_all_engine_experimental_video);
             core->addRegisterCallback(register_all_engine_experimental_webView);
+            core->addRegisterCallback(register_all_engine_audioengine);
             core->addRegisterCallback(scripttest::snapshotGeneratedFunctions);
             core->addRegisterCallback(register_all_engine_manual);
+            core->addRegisterCallback(register_all_engine_extension_manual);
             core->addRegisterCallback(register_all_engine_ui_manual);
             core->addRegisterCallback(register_all_engine_studio_manual);
             core->addRegisterCallback(register_all_engine_experimental_video_manual);

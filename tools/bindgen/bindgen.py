@@ -148,7 +148,8 @@ RESERVED_LOCALS = {"cx", "args", "argc", "vp", "cobj", "ok", "result", "function
 
 CLASS_KEYS = {"script", "native", "header", "parent", "constructor", "constructor_args", "extend", "ctor",
               "is_ref", "debug_name", "class_name", "functions", "static_functions", "sample",
-              "constructor_check", "constructor_call", "finalize", "ready", "fields", "constructor_forms"}
+              "constructor_check", "constructor_call", "finalize", "ready", "fields", "field_natives",
+              "constructor_forms"}
 FUNCTION_KEYS = {"script", "native", "args", "call", "result", "forms", "arity", "count_report", "manual",
                  "check", "access", "property", "before_ready"}
 # A hand-written native is named, counted and placed by its entry; everything else is its own.
@@ -157,7 +158,7 @@ FORM_KEYS = {"args", "call", "result", "check"}
 FIELD_KEYS = {"script", "field", "kind"}
 # Field kinds: a public member of a plain record read and written through an accessor property.
 # Lists and maps are built aside and stored whole, so a failed element leaves the member as it was.
-SIMPLE_FIELD_KINDS = {"float", "int", "bool", "string", "string_vector", "Vec2_vector"}
+SIMPLE_FIELD_KINDS = {"float", "int", "uint", "double", "bool", "string", "string_vector", "Vec2_vector"}
 TYPED_FIELD_KINDS = {"vector", "map"}
 CONSTRUCTOR_KINDS = {"native", "silent", "unavailable", "weak"}
 # "property" of a function: the attributes it is defined with (the frame's constants).
@@ -549,6 +550,9 @@ class Module:
         c.debug_name = spec.get("debug_name", c.native)
         c.class_name = spec.get("class_name", c.cls)
         c.fields = [self.parse_field(f, where) for f in spec.get("fields", [])]
+        c.field_natives = spec.get("field_natives", "record")
+        if c.field_natives not in ("record", "module"):
+            raise BindgenError("%s: field_natives is \"record\" or \"module\"" % where)
         seen_fields = set()
         for f in c.fields:
             if f.script in seen_fields:
@@ -1162,20 +1166,27 @@ def emit_native(e, c, fn):
 
 
 def field_native(c, f, verb):
-    """js_get_<Class>_<member> and js_set_<Class>_<member>: the accessor natives, named after the
-    member (the script name may differ), which their messages begin with."""
+    """The accessor natives, named after the member (the script name may differ), which their
+    messages begin with: js_get_<Class>_<member> for record classes, or as the class's other natives
+    with get_<member> (field_natives "module")."""
+    if c.field_natives == "module":
+        return class_native_name(c, "%s_%s" % (verb, f.member))
     return "js_%s_%s_%s" % (verb, c.cls, f.member)
 
 
 def emit_field(e, c, f):
     getter, setter = field_native(c, f, "get"), field_native(c, f, "set")
     member = "cobj->%s" % f.member
+    # Record fields keep their module's own text for a missing native object.
+    no_native = "JSB_FAIL_THIS" if c.field_natives == "module" else "jsb_fail_no_native"
     emit_native_head(e, getter)
     e("    %s* cobj = jsb_get_native_this<%s>(args);" % (c.native, c.native))
     e("    if (!cobj)")
-    e("        return jsb_fail_no_native(cx, \"%s\");" % getter)
-    if f.kind == "float":
+    e("        return %s(cx, \"%s\");" % (no_native, getter))
+    if f.kind in ("float", "double"):
         e("    args.rval().setNumber(static_cast<double>(%s));" % member)
+    elif f.kind == "uint":
+        e("    args.rval().set(uint32_to_jsval(cx, %s));" % member)
     elif f.kind == "int":
         e("    args.rval().setInt32(static_cast<int32_t>(%s));" % member)
     elif f.kind == "bool":
@@ -1195,9 +1206,17 @@ def emit_field(e, c, f):
     emit_native_head(e, setter)
     e("    %s* cobj = jsb_get_native_this<%s>(args);" % (c.native, c.native))
     e("    if (!cobj)")
-    e("        return jsb_fail_no_native(cx, \"%s\");" % setter)
+    e("        return %s(cx, \"%s\");" % (no_native, setter))
     e("    JS::RootedValue value(cx, args.get(0));")
-    if f.kind == "float":
+    # Module-named fields report a value that does not convert as " : Error processing new value"
+    # and take only numbers that are numbers (NaN fails).
+    new_value = c.field_natives == "module"
+    if f.kind in ("uint", "double"):
+        e("    %s number = 0;" % ("uint32_t" if f.kind == "uint" else "double"))
+        e("    if (!%s(cx, value, &number))" % ("jsb_to_uint32" if f.kind == "uint" else "jsb_to_double"))
+        e("        return JSB_FAIL_NEW_VALUE(cx, \"%s\");" % setter)
+        e("    %s = number;" % member)
+    elif f.kind == "float":
         e("    double number = 0;")
         e("    if (!JS::ToNumber(cx, value, &number))")
         e("        return false;")
@@ -1212,7 +1231,7 @@ def emit_field(e, c, f):
     elif f.kind == "string":
         e("    std::string text;")
         e("    if (!jsval_to_std_string(cx, value, &text))")
-        e("        return JSB_FAIL_ARGS(cx, \"%s\");" % setter)
+        e("        return %s(cx, \"%s\");" % ("JSB_FAIL_NEW_VALUE" if new_value else "JSB_FAIL_ARGS", setter))
         e("    %s = std::move(text);" % member)
     elif f.kind == "string_vector":
         e("    std::vector<std::string> list;")
@@ -1608,7 +1627,7 @@ def generate_manifest(m):
                 "constructorArgs": len(c.constructor_args),
                 "constructorCounts": sorted({len(f.args) for f in c.constructor_forms}),
                 "fields": [{"name": f.script, "getter": field_native(c, f, "get"), "setter": field_native(c, f, "set"),
-                            "kind": f.kind} for f in c.fields],
+                            "kind": f.kind, "moduleNamed": c.field_natives == "module"} for f in c.fields],
                 "parent": script_path(c.parent_class) if c.parent_class is not None else None, "sample": c.sample}
                for c in m.registered]
     body = json.dumps({"module": m.name, "namespace": m.namespace, "classes": classes, "natives": entries},

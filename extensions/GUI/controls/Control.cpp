@@ -1,5 +1,6 @@
 #include "extensions/GUI/controls/Control.h"
 
+#include "foundation/base/LegacyArray.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerTouch.h"
 #include "foundation/events/Touch.h"
@@ -127,6 +128,22 @@ bool Control::isTouchInside(Touch* touch)
         return false;
     const Vec2 location = _parent->convertToNodeSpace(touch->getLocation());
     return getBoundingBox().containsPoint(location);
+}
+
+void Control::setUserObject(Ref* userObject)
+{
+    if (_userObject && userObject != _userObject) {
+        const auto all = static_cast<EventType>((1 << kEventBits) - 1);
+        if (auto* array = dynamic_cast<__Array*>(_userObject)) {
+            for (int i = 0; array->data && i < static_cast<int>(array->data->count); ++i) {
+                if (Ref* target = array->data->items[i])
+                    removeTargetWithActionForControlEvents(target, nullptr, all);
+            }
+        } else {
+            removeTargetWithActionForControlEvents(_userObject, nullptr, all);
+        }
+    }
+    Layer::setUserObject(userObject);
 }
 
 bool Control::hasVisibleParents() const

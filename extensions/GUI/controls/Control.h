@@ -64,6 +64,10 @@ public:
     bool hasVisibleParents() const;
     virtual State getState() const { return _state; }
 
+    // Targets that the user object holds (itself, or the elements of an array) go with it:
+    // replacing the user object detaches them first, as nothing else keeps them alive.
+    void setUserObject(Ref* userObject) override;
+
     void setOpacityModifyRGB(bool value) override;
     bool isOpacityModifyRGB() const override { return _isOpacityModifyRGB; }
 

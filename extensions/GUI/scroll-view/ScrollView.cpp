@@ -53,6 +53,13 @@ ScrollView::~ScrollView()
     setTouchEnabled(false);
 }
 
+void ScrollView::setUserObject(Ref* userObject)
+{
+    if (_userObject && userObject != _userObject && _delegate && dynamic_cast<Ref*>(_delegate) == _userObject)
+        _delegate = nullptr;
+    Layer::setUserObject(userObject);
+}
+
 ScrollView* ScrollView::create()
 {
     auto* view = new (std::nothrow) ScrollView();

@@ -77,6 +77,8 @@ public:
     virtual void setDirection(Direction direction) { _direction = direction; }
     ScrollViewDelegate* getDelegate() { return _delegate; }
     void setDelegate(ScrollViewDelegate* delegate) { _delegate = delegate; }
+    // A delegate that is the user object goes with it: replacing the user object drops it first.
+    void setUserObject(Ref* userObject) override;
     void updateInset();
     bool isClippingToBounds() const { return _clippingToBounds; }
     void setClippingToBounds(bool clipping) { _clippingToBounds = clipping; }

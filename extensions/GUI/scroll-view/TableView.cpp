@@ -1,5 +1,6 @@
 #include "extensions/GUI/scroll-view/TableView.h"
 
+#include "foundation/base/LegacyDictionary.h"
 #include "foundation/events/Touch.h"
 
 #include <algorithm>
@@ -23,6 +24,31 @@ TableView* TableView::create(TableViewDataSource* dataSource, Size size, Node* c
 TableView::TableView() = default;
 
 TableView::~TableView() = default;
+
+namespace {
+
+bool heldBy(Ref* holder, Ref* object, const char* key)
+{
+    if (!object)
+        return false;
+    if (object == holder)
+        return true;
+    auto* dictionary = dynamic_cast<__Dictionary*>(holder);
+    return dictionary && dictionary->objectForKey(key) == object;
+}
+
+} // namespace
+
+void TableView::setUserObject(Ref* userObject)
+{
+    if (_userObject && userObject != _userObject) {
+        if (heldBy(_userObject, dynamic_cast<Ref*>(_dataSource), "TableViewDataSource"))
+            _dataSource = nullptr;
+        if (heldBy(_userObject, dynamic_cast<Ref*>(_tableViewDelegate), "TableViewDelegate"))
+            _tableViewDelegate = nullptr;
+    }
+    ScrollView::setUserObject(userObject);
+}
 
 bool TableView::initWithViewSize(Size size, Node* container)
 {

@@ -52,6 +52,10 @@ public:
     void setDataSource(TableViewDataSource* source) { _dataSource = source; }
     TableViewDelegate* getDelegate() { return _tableViewDelegate; }
     void setDelegate(TableViewDelegate* delegate) { _tableViewDelegate = delegate; }
+    // A data source or delegate that the user object holds (itself, or a dictionary keeping it
+    // under "TableViewDataSource" or "TableViewDelegate") goes with it: replacing the user object
+    // drops them first.
+    void setUserObject(Ref* userObject) override;
 
     void setVerticalFillOrder(VerticalFillOrder order);
     VerticalFillOrder getVerticalFillOrder() const { return _vordering; }

@@ -14,10 +14,13 @@ require("jsb_engine_ui_auto_manifest.js");
 require("jsb_engine_studio_auto_manifest.js");
 require("jsb_engine_experimental_video_auto_manifest.js");
 require("jsb_engine_experimental_webView_auto_manifest.js");
-// Every module's manifest: the core classes on cc, the widgets, the video player and the web view
-// on ccui, the studio classes on ccs.
+require("jsb_engine_extension_auto_manifest.js");
+require("jsb_engine_audioengine_auto_manifest.js");
+// Every module's manifest: the core and extension classes on cc, the widgets, the video player and
+// the web view on ccui, the studio classes on ccs, the audio engine on jsb.
 var manifests = [jsbManifest_engine, jsbManifest_engine_ui, jsbManifest_engine_studio,
-                 jsbManifest_engine_experimental_video, jsbManifest_engine_experimental_webView];
+                 jsbManifest_engine_experimental_video, jsbManifest_engine_experimental_webView,
+                 jsbManifest_engine_extension, jsbManifest_engine_audioengine];
 
 function valueOf(expression) {
     return Function("return " + expression)();
@@ -168,8 +171,8 @@ manifests.forEach(function (manifest) {
     testCase("every record field of " + ns + " refuses an object without a native record and keeps what it is given", function () {
         var failures = [];
         // A value each kind stores as it is, and reads back the same.
-        var probes = {float: 0.5, int: 3, bool: true, string: "probe", string_vector: ["a"], Vec2_vector: [{x: 1, y: 2}],
-                      vector: [], map: {}};
+        var probes = {float: 0.5, int: 3, uint: 4000000000, double: 0.25, bool: true, string: "probe",
+                      string_vector: ["a"], Vec2_vector: [{x: 1, y: 2}], vector: [], map: {}};
         manifest.classes.forEach(function (c) {
             if (!c.fields.length)
                 return;
@@ -177,11 +180,13 @@ manifests.forEach(function (manifest) {
             var sample = c.sample === null ? null : valueOf(c.sample);
             c.fields.forEach(function (f) {
                 var where = ns + "." + c.className + "." + f.name;
+                // Module-named fields speak as the class's other natives do.
+                var missing = f.moduleNamed ? " : Invalid Native Object" : " : Invalid native object.";
                 var got = messageOf(function () { return proto[f.name]; });
-                if (got !== f.getter + " : Invalid native object.")
+                if (got !== f.getter + missing)
                     failures.push(where + " (get on the prototype): " + got);
                 got = messageOf(function () { proto[f.name] = probes[f.kind]; });
-                if (got !== f.setter + " : Invalid native object.")
+                if (got !== f.setter + missing)
                     failures.push(where + " (set on the prototype): " + got);
                 if (!sample)
                     return;
@@ -252,10 +257,17 @@ manifests.forEach(function (manifest) {
             });
         }
         var space = valueOf(ns);
+        // jsb also holds classes written by hand (jsb.PolygonInfo): only its table classes are walked.
+        var tabled = new Set();
+        manifests.forEach(function (m) {
+            m.classes.forEach(function (c) { tabled.add(valueOf(c.prototype)); });
+        });
         Object.getOwnPropertyNames(space).forEach(function (key) {
             var d = Object.getOwnPropertyDescriptor(space, key);
             var ctor = d && d.value;
             if (typeof ctor !== "function" || !ctor.prototype)
+                return;
+            if (ns === "jsb" && !tabled.has(ctor.prototype))
                 return;
             walk(ctor, ns + "." + key);
             var label = ns + "." + key + ".prototype";

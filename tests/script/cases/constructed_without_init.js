@@ -6,6 +6,7 @@
 // catchable error; a fault in the engine ends the whole run instead.
 
 require("jsb_engine_auto_manifest.js");
+require("jsb_engine_extension_auto_manifest.js");
 var manifest = jsbManifest_engine;
 
 test.openGLView();
@@ -37,13 +38,13 @@ function drawShapes(node) {
 
 // What the case does with one fresh object of cc.<className>; the refusals it met are pushed to
 // `refused`.
-function use(made, className, refused) {
+function use(made, className, refused, natives) {
     function call(what, fn) {
         var e = attempt(fn);
         if (e)
             refused.push(what + ": " + e.message);
     }
-    manifest.natives.forEach(function (n) {
+    (natives || manifest).natives.forEach(function (n) {
         if (n.className === className && !n.isStatic && !n.manual &&
             n.counts.indexOf(0) >= 0 && /^(get|is|has)[A-Z]/.test(n.name))
             call(n.name, function () { made[n.name](); });
@@ -89,4 +90,21 @@ testCase("every class a script can construct is usable without init, or refuses 
         use(made, c.className, []);
     });
     assert(constructed > 150, "the walk reached the constructible classes (" + constructed + ")");
+});
+
+testCase("every extension class a script can construct is usable without init, or refuses catchably", function () {
+    var constructed = 0;
+    jsbManifest_engine_extension.classes.forEach(function (c) {
+        var constructs = c.constructor === "native" || c.constructor === "weak";
+        if (!constructs || c.prototype !== "cc." + c.className + ".prototype")
+            return;
+        var Ctor = cc[c.className];
+        var made = null;
+        if (attempt(function () { made = new Ctor(); }))
+            return;
+        assert(made instanceof Ctor, "new cc." + c.className + " makes an instance of the class");
+        constructed++;
+        use(made, c.className, [], jsbManifest_engine_extension);
+    });
+    assert(constructed >= 12, "the walk reached the constructible extension classes (" + constructed + ")");
 });

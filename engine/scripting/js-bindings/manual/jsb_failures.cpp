@@ -87,6 +87,11 @@ bool jsb_fail_value_not_object(JSContext* cx, const char* file, int line, const 
     return jsb_report_logged(cx, file, line, accessor, "%s: the js value is not an object.", accessor);
 }
 
+bool jsb_fail_new_value(JSContext* cx, const char* file, int line, const char* native)
+{
+    return jsb_report_logged(cx, file, line, native, "%s : Error processing new value", native);
+}
+
 bool jsb_fail_this_of(JSContext* cx, const char* file, int line, const char* function, const char* native)
 {
     return jsb_report_logged(cx, file, line, function, "%s : Invalid Native Object", native);
@@ -191,6 +196,11 @@ bool jsb_fail_processing(JSContext* cx, const char* file, int line, const char* 
 bool jsb_fail_processing_key(JSContext* cx, const char* file, int line, const char* function)
 {
     return jsb_report_logged(cx, file, line, function, "Error processing argument: key");
+}
+
+bool jsb_fail_control_event(JSContext* cx, const char* file, int line, const char* function)
+{
+    return jsb_report_logged(cx, file, line, function, "Error processing control event");
 }
 
 bool jsb_fail_invalid_count_logged(JSContext* cx, const char* file, int line, const char* function)

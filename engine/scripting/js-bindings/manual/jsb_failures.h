@@ -52,6 +52,9 @@ bool jsb_fail_this_of(JSContext* cx, const char* file, int line, const char* fun
 bool jsb_fail_args_of(JSContext* cx, const char* file, int line, const char* function, const char* native);
 #define JSB_FAIL_THIS_OF(cx, native) jsb_fail_this_of((cx), __FILE__, __LINE__, __func__, (native))
 #define JSB_FAIL_ARGS_OF(cx, native) jsb_fail_args_of((cx), __FILE__, __LINE__, __func__, (native))
+// Logged "<native> : Error processing new value": a property setter whose value does not convert.
+bool jsb_fail_new_value(JSContext* cx, const char* file, int line, const char* native);
+#define JSB_FAIL_NEW_VALUE(cx, native) jsb_fail_new_value((cx), __FILE__, __LINE__, (native))
 // "<native> : Error processing arguments" while no exception is pending.
 bool jsb_fail_args_if_clear(JSContext* cx, const char* native);
 // Bare "Error in <native>".
@@ -104,6 +107,8 @@ using JsbLoggedFailure = bool(JSContext* cx, const char* file, int line, const c
 
 // "Error processing arguments" and "Error processing argument: key".
 JsbLoggedFailure jsb_fail_processing, jsb_fail_processing_key;
+// "Error processing control event": a control-event mask that is no number.
+JsbLoggedFailure jsb_fail_control_event;
 // "Invalid number of arguments".
 JsbLoggedFailure jsb_fail_invalid_count_logged;
 // "js_engine_release : release without a matching retain".

@@ -1,0 +1,79 @@
+# The hot update: cc.AssetsManager, cc.Manifest, the manager's event cc.EventAssetsManager and its
+# listener cc.EventListenerAssetsManager. The listener's init and create take a script function and
+# are hand-written (manual/extension/).
+# Format: tools/bindgen/README.md.
+{
+    "classes": [
+        {
+            "script": "AssetsManager",
+            "native": "engine::extension::AssetsManagerEx",
+            "header": "extensions/assets-manager/AssetsManagerEx.h",
+            "constructor_args": ["string manifestUrl", "string storagePath"],
+            "functions": [
+                {"script": "getState", "result": "int"},
+                {"script": "checkUpdate"},
+                {"script": "getStoragePath", "result": "string"},
+                {"script": "update"},
+                {"script": "getLocalManifest", "result": "object Manifest"},
+                {"script": "getRemoteManifest", "result": "object Manifest"},
+                {"script": "downloadFailedAssets"},
+                {"script": "retain", "manual": "js_engine_retain", "arity": 0},
+                {"script": "release", "manual": "js_engine_release", "arity": 0},
+            ],
+            "static_functions": [
+                {"script": "create", "args": ["string manifestUrl", "string storagePath"],
+                 "result": "new object AssetsManagerEx"},
+            ],
+        },
+        {
+            "script": "Manifest",
+            "native": "engine::extension::Manifest",
+            "header": "extensions/assets-manager/Manifest.h",
+            # Manifests reach scripts from their manager only; the refusal is catchable.
+            "constructor": "silent",
+            "functions": [
+                {"script": "getManifestFileUrl", "result": "string"},
+                {"script": "isVersionLoaded", "result": "bool"},
+                {"script": "isLoaded", "result": "bool"},
+                {"script": "getPackageUrl", "result": "string"},
+                {"script": "getVersion", "result": "string"},
+                {"script": "getVersionFileUrl", "result": "string"},
+                {"script": "getSearchPaths", "result": "string_vector"},
+                {"script": "retain", "manual": "js_engine_retain", "arity": 0},
+                {"script": "release", "manual": "js_engine_release", "arity": 0},
+            ],
+        },
+        {
+            "script": "EventAssetsManager",
+            "native": "engine::extension::EventAssetsManagerEx",
+            "header": "extensions/assets-manager/EventAssetsManagerEx.h",
+            "parent": "engine::EventCustom",
+            "constructor_args": ["string eventName", "object AssetsManagerEx manager",
+                                 "enum engine::extension::EventAssetsManagerEx::EventCode code"],
+            "sample": "new cc.EventAssetsManager('sample', null, 0)",
+            "functions": [
+                {"script": "getAssetsManagerEx", "result": "object AssetsManagerEx"},
+                {"script": "getAssetId", "result": "string"},
+                {"script": "getCURLECode", "result": "int"},
+                {"script": "getMessage", "result": "string"},
+                {"script": "getCURLMCode", "result": "int"},
+                {"script": "getPercentByFile", "result": "float"},
+                {"script": "getEventCode", "result": "int"},
+                {"script": "getPercent", "result": "float"},
+            ],
+        },
+        {
+            "script": "EventListenerAssetsManager",
+            "native": "engine::extension::EventListenerAssetsManagerEx",
+            "header": "extensions/assets-manager/EventListenerAssetsManagerEx.h",
+            "parent": "engine::EventListenerCustom",
+            "functions": [
+                {"script": "init", "manual": "js_engine_extension_EventListenerAssetsManagerEx_init", "arity": 2},
+            ],
+            "static_functions": [
+                {"script": "create", "manual": "js_engine_extension_EventListenerAssetsManagerEx_create",
+                 "arity": 2, "property": "readonly"},
+            ],
+        },
+    ],
+}

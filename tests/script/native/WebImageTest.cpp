@@ -1,0 +1,259 @@
+// jsb.loadRemoteImg against the local HTTP peer: a PNG becomes a texture (and is taken from the
+// texture cache the next time), and every other body, scheme or size ends in (false); the callback
+// always comes after the call has returned, with the global object as this. The GL view these tests
+// open stays open for the rest of the process, so this file's suite is the program's last.
+#include <gtest/gtest.h>
+
+#include "NetScriptSupport.h"
+#include "TestSupport.h"
+#include "director/Director.h"
+#include "foundation/base/AutoreleasePool.h"
+#include "jsb_engine_auto.h"
+#include "jsb_engine_extension_auto.h"
+#include "renderer/TextureCache.h"
+#include "scripting/js-bindings/manual/extension/jsb_engine_extension_manual.h"
+#include "scripting/js-bindings/manual/jsb_bind_frame.h"
+#include "scripting/js-bindings/manual/jsb_engine_manual.h"
+
+namespace {
+
+// The runtime of these tests has the test bindings only: the core and extension modules come in
+// once per runtime (their classes replace the stand-ins, which is why these suites run last).
+template <class Test> void registerExtensionModules(Test* test)
+{
+    if (test->value("typeof cc.AssetsManager") == "function")
+        return;
+    JSContext* context = test->context();
+    JS::RootedObject globalObject(context, test->globalObject());
+    register_all_engine(context, globalObject);
+    register_all_engine_manual(context, globalObject);
+    register_all_engine_extension(context, globalObject);
+    register_all_engine_extension_manual(context, globalObject);
+}
+
+class WebImageTest : public netscript::NetScriptTest {
+protected:
+    // Textures need the GL view; it stays open for the process, like the director that holds it.
+    static void SetUpTestSuite()
+    {
+        NetScriptTest::SetUpTestSuite();
+        ScriptingCore::getInstance()->evalString("test.openGLView();");
+        // What the first texture makes once for the process (its programs) is made here too.
+        engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+        cache->addImage(test::fixturesDir() + "/images/grey.png");
+        cache->removeAllTextures();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+
+    void SetUp() override
+    {
+        NetScriptTest::SetUp();
+        registerExtensionModules(this);
+        _peer = std::make_unique<nettest::Peer>(
+            netscript::peersDir(), std::vector<std::string>{"http_peer.py", "--root",
+                                                            test::fixturesDir() + "/images", "--idle", "60"});
+        ASSERT_TRUE(_peer->ok());
+        run("var base = 'http://" + _peer->hostPort() + "';");
+        run(R"(
+            var results = [];
+            function load(url) {
+                jsb.loadRemoteImg(url, function (ok, texture) {
+                    results.push({url: url, ok: ok, count: arguments.length, texture: texture,
+                                  global: this === globalThis});
+                });
+                results.push("returned");
+            }
+        )");
+    }
+    void TearDown() override
+    {
+        run("results = [];");
+        core()->garbageCollect();
+        if (engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache())
+            cache->removeAllTextures();
+        _peer.reset();
+        NetScriptTest::TearDown();
+    }
+
+    std::unique_ptr<nettest::Peer> _peer;
+
+public:
+    using NetScriptTest::value;
+    JSContext* context() { return cx(); }
+    JSObject* globalObject() { return global(); }
+};
+
+TEST_F(WebImageTest, APngBecomesATextureAndTheNextRequestTakesItFromTheCache)
+{
+    run("load(base + '/files/grey.png');");
+    ASSERT_TRUE(pumpUntil("results.length == 2"));
+    EXPECT_EQ(value("results[0]"), "returned");
+    EXPECT_EQ(value("results[1].ok"), "true");
+    EXPECT_EQ(value("results[1].count"), "2");
+    EXPECT_EQ(value("results[1].global"), "true");
+    EXPECT_EQ(value("results[1].texture.getPixelsWide() + 'x' + results[1].texture.getPixelsHigh()"),
+              "16x12");
+
+    // Cached: no transfer, and still only after loadRemoteImg has returned.
+    run("load(base + '/files/grey.png');");
+    EXPECT_EQ(value("results.length"), "3");
+    ASSERT_TRUE(pumpUntil("results.length == 4"));
+    EXPECT_EQ(value("results[3].ok"), "true");
+    EXPECT_EQ(value("results[3].texture === results[1].texture"), "true");
+
+    // Without a callback the texture is still stored.
+    run("jsb.loadRemoteImg(base + '/files/grey.png?again', null);");
+    pumpFor(0.5);
+    run("load(base + '/files/grey.png?again');");
+    ASSERT_TRUE(pumpUntil("results.length == 6"));
+    EXPECT_EQ(value("results[5].ok"), "true");
+}
+
+TEST_F(WebImageTest, EveryOtherBodySchemeOrSizeGivesFalse)
+{
+    const std::string png = test::fixturesDir() + "/images/grey.png";
+    // The URL as the script writes it.
+    const std::vector<std::string> urls = {
+        "base + '/bytes/100'",      // not an image
+        "base + '/bytes/17000000'", // past the 16 MiB cap
+        "'file://" + png + "'",     // a scheme that is not the web's
+        "base + '/redirect?to=' + encodeURIComponent('file://" + png +
+            "') + '&code=302'", // nor after a redirect
+        "''",                   // nothing to fetch
+    };
+    for (const std::string& url : urls) {
+        SCOPED_TRACE(url);
+        run("results = []; load(" + url + ");");
+        ASSERT_TRUE(pumpUntil("results.length == 2", 20.0));
+        EXPECT_EQ(value("results[1].ok"), "false");
+        EXPECT_EQ(value("results[1].count"), "1");
+    }
+}
+
+TEST_F(WebImageTest, TheArgumentsAreCheckedAndNoQueryIsLogged)
+{
+    // [call, message]
+    const std::vector<std::pair<std::string, std::string>> refusals = {
+        {"jsb.loadRemoteImg(base)", "js_load_remote_image : wrong number of arguments"},
+        {"jsb.loadRemoteImg({}, function () {})", "js_load_remote_image : Error processing arguments"},
+        {"jsb.loadRemoteImg(base, 5)", "js_load_remote_image : Error processing arguments"},
+    };
+    for (const auto& [call, message] : refusals)
+        EXPECT_EQ(value("(function () { try { " + call +
+                        "; return 'no error'; } catch (e) { return e.message; } })()"),
+                  message);
+    run("test.captureLog(); load('ftp://127.0.0.1/x.png?token=secret');");
+    ASSERT_TRUE(pumpUntil("results.length == 2"));
+    EXPECT_EQ(value("results[1].ok"), "false");
+    const std::string log = value("test.takeLog()");
+    EXPECT_NE(log.find("ftp://127.0.0.1/x.png"), std::string::npos) << log;
+    EXPECT_EQ(log.find("secret"), std::string::npos) << log;
+}
+
+// A hot update run by a script: the manager and its listener from script, the events in the order
+// the manager sends them, and an event object that is no longer usable once its callback is over.
+class WebHotUpdateTest : public netscript::NetScriptTest {
+protected:
+    void SetUp() override
+    {
+        NetScriptTest::SetUp();
+        registerExtensionModules(this);
+        _served = std::make_unique<test::TempDir>();
+        _peer = std::make_unique<nettest::Peer>(
+            netscript::peersDir(),
+            std::vector<std::string>{"http_peer.py", "--root", _served->path(), "--idle", "60"});
+        ASSERT_TRUE(_peer->ok());
+        const std::string base = "http://" + _peer->hostPort() + "/files/";
+        auto manifest = [&base](const std::string& version, const std::string& md5) {
+            return "{\"packageUrl\": \"" + base + "assets\", \"remoteManifestUrl\": \"" + base +
+                   "project.manifest\", \"remoteVersionUrl\": \"" + base +
+                   "version.manifest\", \"version\": \"" + version + "\", \"assets\": {\"a\": {\"md5\": \"" +
+                   md5 + "\", \"path\": \"a.txt\"}}}";
+        };
+        _served->write("assets/a.txt", "A2");
+        _served->write("version.manifest", "{\"version\": \"2\"}");
+        _served->write("project.manifest", manifest("2", "c6bdf6f65f3845da9085e9ae5790b494"));
+        _shipped =
+            _served->write("shipped/project.manifest", manifest("1", "27f237e6b7f96587b6202ff3607ad88a"));
+        _storage = writable() + "/update/";
+    }
+    void TearDown() override
+    {
+        run("if (typeof hot !== 'undefined') { cc.Director.getInstance().getEventDispatcher()"
+            ".removeListener(hot.listener); hot.manager.release(); hot = undefined; }");
+        core()->garbageCollect();
+        _peer.reset();
+        NetScriptTest::TearDown();
+    }
+
+    std::unique_ptr<test::TempDir> _served;
+    std::unique_ptr<nettest::Peer> _peer;
+    std::string _shipped;
+    std::string _storage;
+
+public:
+    using NetScriptTest::value;
+    JSContext* context() { return cx(); }
+    JSObject* globalObject() { return global(); }
+};
+
+TEST_F(WebHotUpdateTest, AScriptRunsAnUpdateAndHearsItsEventsInOrder)
+{
+    run("var hot = {codes: [], kept: null};"
+        "hot.manager = new cc.AssetsManager('" +
+        _shipped + "', '" + _storage +
+        "');"
+        "hot.manager.retain();"
+        "hot.listener = cc.EventListenerAssetsManager.create(hot.manager, function (event) {"
+        "    if (event.getAssetsManagerEx() !== hot.manager) hot.codes.push('foreign');"
+        "    var code = event.getEventCode();"
+        "    if (code !== 5 || event.getAssetId() === '') hot.codes.push(code);"
+        "    hot.kept = event;"
+        "    if (code === 8) throw new Error('thrown after the last event');"
+        "});"
+        "cc.Director.getInstance().getEventDispatcher().addEventListenerWithFixedPriority(hot.listener, 1);"
+        "hot.manager.update();");
+    ASSERT_TRUE(pumpUntil("hot.codes.indexOf(8) >= 0 || hot.codes.indexOf(9) >= 0", 20.0))
+        << value("hot.codes");
+    // Found, progress as the download starts and ends, the asset downloaded, done.
+    const std::string codes = value("hot.codes.join(',')");
+    EXPECT_EQ(codes.substr(0, 2), "3,") << codes;
+    EXPECT_NE(codes.find("6"), std::string::npos) << codes;
+    EXPECT_EQ(codes.substr(codes.size() - 2), ",8") << codes;
+    EXPECT_LT(codes.find("6"), codes.rfind("8")) << codes;
+    EXPECT_EQ(test::readFile(_storage + "a.txt"), "A2");
+    EXPECT_EQ(value("hot.manager.getLocalManifest().getVersion()"), "2");
+    EXPECT_EQ(value("(function () { try { hot.kept.getEventCode(); } catch (e) { return e.message; } })()"),
+              "js_engine_extension_EventAssetsManagerEx_getEventCode : Invalid Native Object");
+}
+
+TEST_F(WebHotUpdateTest, TheListenerAndTheConstructorsRefuseWhatTheyCannotUse)
+{
+    const std::vector<std::pair<std::string, std::string>> refusals = {
+        {"cc.EventListenerAssetsManager.create(5, function () {})",
+         "js_engine_extension_EventListenerAssetsManagerEx_create : Error processing arguments"},
+        {"cc.EventListenerAssetsManager.create(null)",
+         "js_engine_extension_EventListenerAssetsManagerEx_create : wrong number of arguments"},
+        {"new cc.EventListenerAssetsManager().init(null)",
+         "js_engine_extension_EventListenerAssetsManagerEx_init : wrong number of arguments: 1, was "
+         "expecting 2"},
+        {"new cc.AssetsManager('project.manifest')",
+         "js_engine_extension_AssetsManagerEx_constructor : Error processing arguments"},
+        {"new cc.Manifest()", ""},
+    };
+    for (const auto& [call, message] : refusals)
+        EXPECT_EQ(value("(function () { try { " + call +
+                        "; return 'no error'; } catch (e) { return e.message; } })()"),
+                  message)
+            << call;
+    // A listener without a function, or without a manager, is made but never available.
+    EXPECT_EQ(value("cc.EventListenerAssetsManager.create(null, function () {}) instanceof "
+                    "cc.EventListenerAssetsManager"),
+              "true");
+    EXPECT_EQ(value("(function () { var e = new cc.EventAssetsManager('x', null, 3); return [e.getPercent(), "
+                    "e.getAssetId(), "
+                    "e.getEventCode()].join(); })()"),
+              "0,,3");
+}
+
+} // namespace
