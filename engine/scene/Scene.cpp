@@ -11,6 +11,7 @@
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
 #include "scene/SceneHost.h"
+#include "scene/SceneNavigation.h"
 #include "scene/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -49,6 +50,7 @@ Scene::~Scene()
     }
     delete _physicsWorld;
     _physicsWorld = nullptr;
+    releaseNavigation();
     // The cameras outlive this body (the children are released after it) and must not
     // reach back into the lists being destroyed here.
     for (Camera* camera : _cameras)
@@ -136,6 +138,7 @@ void Scene::stepPhysicsAndNavigation(float deltaTime)
     // The 3D physics world and the navigation mesh step here once the scene can own them.
     if (_physicsWorld && _physicsWorld->isAutoStep())
         _physicsWorld->update(deltaTime, false);
+    stepNavigation(deltaTime);
 }
 
 void Scene::render(Renderer* renderer)
@@ -163,6 +166,7 @@ void Scene::render(Renderer* renderer)
         camera->clearBackground();
 
         visit(renderer, transform, 0);
+        drawNavigationDebug(camera, renderer);
 
         // Each pass draws at once: the next camera may target another frame buffer and
         // viewport, and its brush clears what this pass would otherwise draw later.
@@ -176,6 +180,46 @@ void Scene::render(Renderer* renderer)
 
     Camera::setVisitingCamera(nullptr);
     experimental::FrameBuffer::applyDefaultFBO();
+}
+
+// ---- [Navigation] -------------------------------------------------------------------------------
+
+void Scene::setNavMesh(SceneNavigation* navMesh)
+{
+    if (navMesh == _navMesh)
+        return;
+    if (navMesh)
+        navMesh->retain();
+    if (_navMesh)
+        _navMesh->release();
+    _navMesh = navMesh;
+}
+
+void Scene::setNavMeshDebugCamera(Camera* camera)
+{
+    if (camera)
+        camera->retain();
+    if (_navMeshDebugCamera)
+        _navMeshDebugCamera->release();
+    _navMeshDebugCamera = camera;
+}
+
+void Scene::stepNavigation(float deltaTime)
+{
+    if (_navMesh)
+        _navMesh->update(deltaTime);
+}
+
+void Scene::drawNavigationDebug(Camera* camera, Renderer* renderer)
+{
+    if (_navMesh && renderer && camera == _navMeshDebugCamera)
+        _navMesh->debugDraw(renderer);
+}
+
+void Scene::releaseNavigation()
+{
+    setNavMesh(nullptr);
+    setNavMeshDebugCamera(nullptr);
 }
 
 } // namespace engine

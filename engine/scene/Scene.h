@@ -15,6 +15,7 @@ class Camera;
 class EventCustom;
 class EventListenerCustom;
 class PhysicsWorld;
+class SceneNavigation;
 
 class Scene : public Node {
     friend class Camera;
@@ -54,7 +55,19 @@ public:
     // The scene's own 2D physics world, or null; deleted with the scene.
     PhysicsWorld* getPhysicsWorld() const { return _physicsWorld; }
 
+    // ---- [Navigation] ---------------------------------------------------------------------------
+    // The scene's navigation mesh, retained; stepped after the physics worlds every frame.
+    void setNavMesh(SceneNavigation* navMesh);
+    SceneNavigation* getNavMesh() const { return _navMesh; }
+    // The camera whose pass draws the navigation mesh's debug view (retained; null: none).
+    void setNavMeshDebugCamera(Camera* camera);
+    Camera* getNavMeshDebugCamera() const { return _navMeshDebugCamera; }
+
 protected:
+    void stepNavigation(float deltaTime);
+    void drawNavigationDebug(Camera* camera, Renderer* renderer);
+    void releaseNavigation();
+
     Scene();
     ~Scene() override;
 
@@ -64,6 +77,8 @@ protected:
     EventListenerCustom* _event = nullptr;
     std::vector<BaseLight*> _lights;
     PhysicsWorld* _physicsWorld = nullptr;
+    SceneNavigation* _navMesh = nullptr;
+    Camera* _navMeshDebugCamera = nullptr;
 };
 
 } // namespace engine
