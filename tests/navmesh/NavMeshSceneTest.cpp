@@ -207,6 +207,81 @@ TEST_F(NavMeshSceneTest, APausedAgentStandsAndResumes)
     EXPECT_TRUE(stepUntil([&] { return flatDistance(walker->getPosition3D(), target) < 0.3f; }, 400));
 }
 
+TEST_F(NavMeshSceneTest, TheNodeTurnsAlongItsVelocityAboveTheThreshold)
+{
+    struct Case {
+        const char* name;
+        Vec3 velocity;
+        Vec3 facing; // where the node's forward (+z) points afterwards
+    };
+    const Case cases[] = {
+        {"slow: keeps its rotation", Vec3(0.2f, 0, 0.25f), Vec3(0, 0, 1)},
+        {"along +x", Vec3(0.31f, 0, 0), Vec3(1, 0, 0)},
+        {"along the reference axis", Vec3(0, 0, 2), Vec3(0, 0, 1)},
+        {"against the reference axis", Vec3(0, 0, -2), Vec3(0, 0, -1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* node = nullptr;
+        NavMeshAgent* agent = addAgent(Vec3(2, 0, 5), &node);
+        test::stepFrames(1, kDt);
+        dtCrowdAgent* ag = _mesh->getCrowd()->getEditableAgent(agent->getAgentId());
+        ag->vel[0] = c.velocity.x;
+        ag->vel[1] = c.velocity.y;
+        ag->vel[2] = c.velocity.z;
+        agent->syncToNode();
+        Vec3 forward;
+        node->getNodeToParentTransform().transformVector(Vec3(0, 0, 1), &forward);
+        EXPECT_NEAR(forward.x, c.facing.x, 1e-4f);
+        EXPECT_NEAR(forward.y, c.facing.y, 1e-4f);
+        EXPECT_NEAR(forward.z, c.facing.z, 1e-4f);
+        node->removeFromParent();
+    }
+}
+
+TEST_F(NavMeshSceneTest, SyncFlagsChooseWhichWayPositionsFlow)
+{
+    Node* node = nullptr;
+    NavMeshAgent* agent = addAgent(Vec3(2, 0, 5), &node);
+    test::stepFrames(2, kDt);
+    const dtCrowdAgent* ag = crowdAgent(agent);
+    ASSERT_NE(ag, nullptr);
+
+    // Agent to node only: a hand-made move of the node does not reach the crowd, and the node
+    // goes back to where the crowd has the agent.
+    agent->setSyncFlag(NavMeshAgent::AGENT_TO_NODE);
+    const Vec3 crowdAt(ag->npos[0], ag->npos[1], ag->npos[2]);
+    node->setPosition3D(Vec3(6, 0, 8));
+    test::stepFrames(2, kDt);
+    EXPECT_NEAR(ag->npos[0], crowdAt.x, 0.05f);
+    EXPECT_NEAR(node->getPosition3D().x, crowdAt.x, 0.05f);
+
+    // Node to agent only: the crowd follows the node, the node never follows the crowd.
+    agent->setSyncFlag(NavMeshAgent::NODE_TO_AGENT);
+    node->setPosition3D(Vec3(6, 0, 8));
+    agent->move(Vec3(1, 0, 1));
+    test::stepFrames(10, kDt);
+    EXPECT_EQ(node->getPosition3D(), Vec3(6, 0, 8));
+}
+
+TEST_F(NavMeshSceneTest, AMoveAskedOnTheLinkWaitsForItsEnd)
+{
+    Node* walker = nullptr;
+    NavMeshAgent* agent = addAgent(Vec3(2, 0, 5), &walker);
+    agent->move(Vec3(16, 0, 5));
+    ASSERT_TRUE(stepUntil([&] { return agent->isOnOffMeshLink(); }, 400));
+    test::LogCapture log;
+    agent->setAutoTraverseOffMeshLink(false);
+    agent->setAutoTraverseOffMeshLink(false);
+    EXPECT_EQ(log.lineCount(), 1) << "holding an agent on a link is reported once";
+    const Vec3 back(13, 0, 2);
+    agent->move(back);
+    test::stepFrames(1, kDt);
+    EXPECT_TRUE(agent->isOnOffMeshLink()) << "still crossing";
+    EXPECT_TRUE(stepUntil([&] { return flatDistance(walker->getPosition3D(), back) < 0.3f; }, 400))
+        << "the move was carried out after the link";
+}
+
 TEST_F(NavMeshSceneTest, TheCrowdRefusesThe129thAgent)
 {
     std::vector<NavMeshAgent*> agents;
