@@ -135,7 +135,7 @@ bool Scene::initWithPhysics()
 
 void Scene::stepPhysicsAndNavigation(float deltaTime)
 {
-    // The 3D physics world and the navigation mesh step here once the scene can own them.
+    // The 3D physics world steps here once the scene can own it; the navigation mesh steps last.
     if (_physicsWorld && _physicsWorld->isAutoStep())
         _physicsWorld->update(deltaTime, false);
     stepNavigation(deltaTime);

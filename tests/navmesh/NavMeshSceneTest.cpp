@@ -188,6 +188,20 @@ TEST_F(NavMeshSceneTest, AgentsCrossTheLinkWithItsEndPoints)
     EXPECT_EQ(link.endPosition, Vec3(8, 0, 5));
 }
 
+TEST_F(NavMeshSceneTest, AMoveCallbackMayTakeItsNodeOutOfTheScene)
+{
+    Node* walker = nullptr;
+    NavMeshAgent* agent = addAgent(Vec3(1, 0, 5), &walker);
+    int calls = 0;
+    agent->move(Vec3(8, 0, 5), [&calls](NavMeshAgent* self, float) {
+        ++calls;
+        self->getOwner()->removeFromParent(); // the scene held the node's last reference
+    });
+    test::stepFrames(3, kDt);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(std::count(_mesh->getAgents().begin(), _mesh->getAgents().end(), nullptr), 128);
+}
+
 TEST_F(NavMeshSceneTest, APausedAgentStandsAndResumes)
 {
     Node* walker = nullptr;

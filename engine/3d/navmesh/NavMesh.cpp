@@ -366,11 +366,15 @@ void NavMesh::removeNavMeshObstacle(NavMeshObstacle* obstacle)
 
 void NavMesh::update(float dt)
 {
-    // A callback may remove an agent from its node, which empties its slot: the walks read each
-    // slot afresh.
-    for (size_t i = 0; i < _agentList.size(); ++i)
-        if (NavMeshAgent* agent = _agentList[i])
+    // A move callback may take its node out of the scene, which empties the agent's slot and may
+    // free the node: the walks read each slot afresh, and the agent is held while it runs.
+    for (size_t i = 0; i < _agentList.size(); ++i) {
+        if (NavMeshAgent* agent = _agentList[i]) {
+            agent->retain();
             agent->preUpdate(dt);
+            agent->release();
+        }
+    }
     for (size_t i = 0; i < _obstacleList.size(); ++i)
         if (NavMeshObstacle* obstacle = _obstacleList[i])
             obstacle->preUpdate(dt);
