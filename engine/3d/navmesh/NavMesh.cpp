@@ -232,7 +232,7 @@ bool NavMesh::loadNavMeshFile()
     const bool cacheOk =
         finite(cacheParams.orig[0]) && finite(cacheParams.orig[1]) && finite(cacheParams.orig[2]) &&
         positive(cacheParams.cs) && positive(cacheParams.ch) && cacheParams.width > 0 &&
-        cacheParams.height > 0 && cacheParams.width * cacheParams.height <= kMaxLayerCells &&
+        cacheParams.width <= kMaxLayerSide && cacheParams.height > 0 && cacheParams.height <= kMaxLayerSide &&
         nonNegative(cacheParams.walkableHeight) && positive(cacheParams.walkableRadius) &&
         nonNegative(cacheParams.walkableClimb) && nonNegative(cacheParams.maxSimplificationError) &&
         cacheParams.maxTiles > 0 && cacheParams.maxTiles <= kMaxTiles && cacheParams.maxObstacles > 0 &&

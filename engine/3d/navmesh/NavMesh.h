@@ -32,7 +32,8 @@ public:
     static constexpr int kMaxTiles = 4096;
     static constexpr int kMaxPolysPerTile = 1 << 16;
     static constexpr int kMaxObstacles = 4096;
-    static constexpr int kMaxLayerCells = 1 << 16;
+    // A layer's side is stored in a byte.
+    static constexpr int kMaxLayerSide = 255;
 
     static NavMesh* create(const std::string& navFilePath, const std::string& geomFilePath);
     // The navigation mesh of the scene the node is in, or null.
