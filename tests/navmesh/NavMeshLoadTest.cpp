@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <DetourNavMesh.h>
+#include <DetourTileCacheBuilder.h>
 
 #include <clocale>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -213,7 +215,7 @@ TEST_F(NavMeshLoadTest, ABrokenTileRecordKeepsTheTilesBeforeIt)
     }
 }
 
-TEST_F(NavMeshLoadTest, ALayerThatDoesNotDecodeBuildsNoTile)
+TEST_F(NavMeshLoadTest, ALayerThatDoesNotDecodeToItsGridsEndsTheTiles)
 {
     // The first layer's compressed bytes (after its header) become a back-reference before
     // the start of the output.
@@ -222,9 +224,22 @@ TEST_F(NavMeshLoadTest, ALayerThatDoesNotDecodeBuildsNoTile)
     bytes[data] = 0x00;
     bytes[data + 2] = 0x20;
     bytes[data + 3] = 0x40;
+    test::LogCapture log;
     NavMesh* mesh = load(bytes);
     ASSERT_NE(mesh, nullptr);
-    EXPECT_EQ(builtTiles(mesh), 1);
+    EXPECT_EQ(builtTiles(mesh), 0) << "the broken layer ends the tiles";
+    EXPECT_EQ(log.lineCount(), 1);
+
+    // A header that promises a larger grid than its stream holds (the builder would read cells
+    // never written).
+    std::string grown = floorBytes();
+    const size_t width = kFirstRecord + 8 + offsetof(dtTileCacheLayerHeader, width);
+    grown[width] = static_cast<char>(grown[width] + 1);
+    test::LogCapture grownLog;
+    mesh = load(grown);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(builtTiles(mesh), 0);
+    EXPECT_EQ(grownLog.lineCount(), 1);
 }
 
 } // namespace

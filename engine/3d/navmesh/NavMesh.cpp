@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include <DetourDebugDraw.h>
 
+#include "3d/navmesh/FastLZ.h"
 #include "3d/navmesh/NavMeshAgent.h"
 #include "3d/navmesh/NavMeshObstacle.h"
 #include "foundation/base/ByteCursor.h"
@@ -53,6 +55,15 @@ const char* checkTileHeader(const unsigned char* data, int size)
     if (header.width == 0 || header.height == 0 || header.minx > header.maxx || header.maxx >= header.width ||
         header.miny > header.maxy || header.maxy >= header.height || header.hmin > header.hmax)
         return "layer extent out of range";
+    // The builder reads the heights, areas and connections of every cell the header promises,
+    // whatever the stream gave it: a stream that is broken or decodes to another size is refused.
+    const size_t headerSize = (sizeof(dtTileCacheLayerHeader) + 3) & ~size_t(3);
+    const int grids = header.width * header.height * 3;
+    std::vector<unsigned char> decoded(static_cast<size_t>(grids) + 1);
+    if (static_cast<size_t>(size) < headerSize ||
+        fastlz_decompress(data + headerSize, size - static_cast<int>(headerSize), decoded.data(),
+                          static_cast<int>(decoded.size())) != grids)
+        return "layer does not decode to its grids";
     return nullptr;
 }
 
