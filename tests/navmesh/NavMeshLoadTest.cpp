@@ -155,6 +155,8 @@ TEST_F(NavMeshLoadTest, BadHeadersAndOutOfRangeParametersGiveNoMesh)
         {"huge mesh tile limit", kMeshMaxTiles, 0x7fffffff, false, 0},
         {"negative polygon limit", kMeshMaxPolys, 0xfffffff0, false, 0},
         {"negative cell size", kCellSize, 0, true, -0.3f},
+        {"vanishing cell size", kCellSize, 0, true, 4.7e-10f},
+        {"origin beyond float precision", kCacheOrigin, 0, true, 3e12f},
         {"huge layer width", kCacheWidth, 1000000, false, 0},
         {"NaN walkable radius", kWalkableRadius, 0, true, nan},
         {"huge obstacle limit", kMaxObstacles, 1000000000, false, 0},

@@ -30,14 +30,26 @@ bool finite(float v)
     return std::isfinite(v);
 }
 
+// World sizes Detour divides by or loops over: a cell or tile of a billionth of a unit makes the
+// tile cache walk billions of tiles for one obstacle, and float positions lose all precision far
+// out.
+constexpr float kMinSize = 1e-3f;
+constexpr float kMaxSize = 1e6f;
+constexpr float kMaxCoordinate = 1e7f;
+
+bool coordinate(float v)
+{
+    return finite(v) && std::fabs(v) <= kMaxCoordinate;
+}
+
 bool positive(float v)
 {
-    return finite(v) && v > 0.0f;
+    return finite(v) && v >= kMinSize && v <= kMaxSize;
 }
 
 bool nonNegative(float v)
 {
-    return finite(v) && v >= 0.0f;
+    return finite(v) && v >= 0.0f && v <= kMaxSize;
 }
 
 // What Detour reads of a compressed tile before it checks anything itself.
@@ -234,20 +246,21 @@ bool NavMesh::loadNavMeshFile()
 
     // Detour sizes its tables from these before it looks at a tile: out-of-range values are
     // refused here rather than allocated.
-    const bool meshOk = finite(meshParams.orig[0]) && finite(meshParams.orig[1]) &&
-                        finite(meshParams.orig[2]) && positive(meshParams.tileWidth) &&
+    const bool meshOk = coordinate(meshParams.orig[0]) && coordinate(meshParams.orig[1]) &&
+                        coordinate(meshParams.orig[2]) && positive(meshParams.tileWidth) &&
                         positive(meshParams.tileHeight) && meshParams.maxTiles > 0 &&
                         meshParams.maxTiles <= kMaxTiles && meshParams.maxPolys > 0 &&
                         meshParams.maxPolys <= kMaxPolysPerTile;
     ENGINE_FAIL_IF(!meshOk, false, "NavMesh: %s: navigation-mesh parameters out of range", file);
-    const bool cacheOk =
-        finite(cacheParams.orig[0]) && finite(cacheParams.orig[1]) && finite(cacheParams.orig[2]) &&
-        positive(cacheParams.cs) && positive(cacheParams.ch) && cacheParams.width > 0 &&
-        cacheParams.width <= kMaxLayerSide && cacheParams.height > 0 && cacheParams.height <= kMaxLayerSide &&
-        nonNegative(cacheParams.walkableHeight) && positive(cacheParams.walkableRadius) &&
-        nonNegative(cacheParams.walkableClimb) && nonNegative(cacheParams.maxSimplificationError) &&
-        cacheParams.maxTiles > 0 && cacheParams.maxTiles <= kMaxTiles && cacheParams.maxObstacles > 0 &&
-        cacheParams.maxObstacles <= kMaxObstacles;
+    const bool cacheOk = coordinate(cacheParams.orig[0]) && coordinate(cacheParams.orig[1]) &&
+                         coordinate(cacheParams.orig[2]) && positive(cacheParams.cs) &&
+                         positive(cacheParams.ch) && cacheParams.width > 0 &&
+                         cacheParams.width <= kMaxLayerSide && cacheParams.height > 0 &&
+                         cacheParams.height <= kMaxLayerSide && nonNegative(cacheParams.walkableHeight) &&
+                         positive(cacheParams.walkableRadius) && nonNegative(cacheParams.walkableClimb) &&
+                         nonNegative(cacheParams.maxSimplificationError) && cacheParams.maxTiles > 0 &&
+                         cacheParams.maxTiles <= kMaxTiles && cacheParams.maxObstacles > 0 &&
+                         cacheParams.maxObstacles <= kMaxObstacles;
     ENGINE_FAIL_IF(!cacheOk, false, "NavMesh: %s: tile-cache parameters out of range", file);
     ENGINE_FAIL_IF(tileCount < 0, false, "NavMesh: %s: negative tile count", file);
 
