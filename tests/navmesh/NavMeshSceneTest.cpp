@@ -374,6 +374,25 @@ TEST_F(NavMeshSceneTest, AnObstacleFollowsAMoveAlongAnyAxisAndANewSize)
     EXPECT_EQ(node->getPosition3D(), Vec3(4, 0, 4));
 }
 
+TEST_F(NavMeshSceneTest, ObstaclesTheTileCacheRefusedStillLeaveTheMesh)
+{
+    // The tile cache takes 64 requests between updates: the rest are registered without an
+    // obstacle of their own.
+    std::vector<Node*> nodes;
+    int refused = 0;
+    for (int i = 0; i < 70; ++i) {
+        Node* node = nullptr;
+        NavMeshObstacle* obstacle =
+            addObstacle(Vec3(1 + (i % 10) * 0.7f, 0, 1 + (i / 10) * 1.2f), 0.2f, &node);
+        refused += obstacle->getObstacleId() == static_cast<dtObstacleRef>(-1) ? 1 : 0;
+        nodes.push_back(node);
+    }
+    EXPECT_EQ(refused, 6);
+    for (Node* node : nodes)
+        node->removeFromParent();
+    EXPECT_EQ(std::count(_mesh->getObstacles().begin(), _mesh->getObstacles().end(), nullptr), 128);
+}
+
 TEST_F(NavMeshSceneTest, ComponentsForgetAMeshThatGoesFirst)
 {
     Node* walker = nullptr;

@@ -47,7 +47,9 @@ bool NavMeshObstacle::initWith(float radius, float height)
 
 void NavMeshObstacle::onEnter()
 {
-    if (_obstacleId != kNoObstacle)
+    // Registered is having a tile cache: a re-add the tile cache refused (its request queue was
+    // full) leaves no obstacle id but the registration, which exit must still undo.
+    if (_tileCache || _obstacleId != kNoObstacle)
         return;
     Component::onEnter();
     if (NavMesh* mesh = _owner ? NavMesh::ofScene(_owner->getScene()) : nullptr)
@@ -56,7 +58,7 @@ void NavMeshObstacle::onEnter()
 
 void NavMeshObstacle::onExit()
 {
-    if (_obstacleId == kNoObstacle)
+    if (!_tileCache && _obstacleId == kNoObstacle)
         return;
     Component::onExit();
     if (NavMesh* mesh = _owner ? NavMesh::ofScene(_owner->getScene()) : nullptr)
