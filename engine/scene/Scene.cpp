@@ -11,6 +11,7 @@
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
 #include "scene/SceneHost.h"
+#include "scene/SceneNavigation.h"
 #include "scene/ScenePhysics3DWorld.h"
 #include "scene/physics/PhysicsWorld.h"
 
@@ -52,6 +53,7 @@ Scene::~Scene()
     _physicsWorld = nullptr;
     ENGINE_SAFE_RELEASE_NULL(_physics3DWorld);
     ENGINE_SAFE_RELEASE_NULL(_physics3DDebugCamera);
+    releaseNavigation();
     // The cameras outlive this body (the children are released after it) and must not
     // reach back into the lists being destroyed here.
     for (Camera* camera : _cameras)
@@ -147,11 +149,12 @@ void Scene::setPhysics3DDebugCamera(Camera* camera)
 
 void Scene::stepPhysicsAndNavigation(float deltaTime)
 {
-    // The navigation mesh steps here once the scene can own one.
     if (_physicsWorld && _physicsWorld->isAutoStep())
         _physicsWorld->update(deltaTime, false);
     if (_physics3DWorld)
         _physics3DWorld->stepSimulate(deltaTime);
+    // The navigation mesh steps last.
+    stepNavigation(deltaTime);
 }
 
 void Scene::render(Renderer* renderer)
@@ -182,6 +185,7 @@ void Scene::render(Renderer* renderer)
         camera->clearBackground();
 
         visit(renderer, transform, 0);
+        drawNavigationDebug(camera, renderer);
 
         // Each pass draws at once: the next camera may target another frame buffer and
         // viewport, and its brush clears what this pass would otherwise draw later.
@@ -207,6 +211,46 @@ void Scene::render(Renderer* renderer)
 
     Camera::setVisitingCamera(nullptr);
     experimental::FrameBuffer::applyDefaultFBO();
+}
+
+// ---- [Navigation] -------------------------------------------------------------------------------
+
+void Scene::setNavMesh(SceneNavigation* navMesh)
+{
+    if (navMesh == _navMesh)
+        return;
+    if (navMesh)
+        navMesh->retain();
+    if (_navMesh)
+        _navMesh->release();
+    _navMesh = navMesh;
+}
+
+void Scene::setNavMeshDebugCamera(Camera* camera)
+{
+    if (camera)
+        camera->retain();
+    if (_navMeshDebugCamera)
+        _navMeshDebugCamera->release();
+    _navMeshDebugCamera = camera;
+}
+
+void Scene::stepNavigation(float deltaTime)
+{
+    if (_navMesh)
+        _navMesh->update(deltaTime);
+}
+
+void Scene::drawNavigationDebug(Camera* camera, Renderer* renderer)
+{
+    if (_navMesh && renderer && camera == _navMeshDebugCamera)
+        _navMesh->debugDraw(renderer);
+}
+
+void Scene::releaseNavigation()
+{
+    setNavMesh(nullptr);
+    setNavMeshDebugCamera(nullptr);
 }
 
 } // namespace engine

@@ -16,6 +16,7 @@ class EventCustom;
 class EventListenerCustom;
 class PhysicsWorld;
 class ScenePhysics3DWorld;
+class SceneNavigation;
 
 class Scene : public Node {
     friend class Camera;
@@ -62,7 +63,19 @@ public:
     void setPhysics3DDebugCamera(Camera* camera);
     Camera* getPhysics3DDebugCamera() const { return _physics3DDebugCamera; }
 
+    // ---- [Navigation] ---------------------------------------------------------------------------
+    // The scene's navigation mesh, retained; stepped after the physics worlds every frame.
+    void setNavMesh(SceneNavigation* navMesh);
+    SceneNavigation* getNavMesh() const { return _navMesh; }
+    // The camera whose pass draws the navigation mesh's debug view (retained; null: none).
+    void setNavMeshDebugCamera(Camera* camera);
+    Camera* getNavMeshDebugCamera() const { return _navMeshDebugCamera; }
+
 protected:
+    void stepNavigation(float deltaTime);
+    void drawNavigationDebug(Camera* camera, Renderer* renderer);
+    void releaseNavigation();
+
     Scene();
     ~Scene() override;
 
@@ -74,6 +87,8 @@ protected:
     PhysicsWorld* _physicsWorld = nullptr;
     ScenePhysics3DWorld* _physics3DWorld = nullptr;
     Camera* _physics3DDebugCamera = nullptr;
+    SceneNavigation* _navMesh = nullptr;
+    Camera* _navMeshDebugCamera = nullptr;
 };
 
 } // namespace engine

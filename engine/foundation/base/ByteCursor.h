@@ -126,6 +126,7 @@ public:
     uint64_t readU64BE() { return read<8>(loadBE64); }
     int16_t readI16LE() { return static_cast<int16_t>(readU16LE()); }
     int32_t readI32BE() { return static_cast<int32_t>(readU32BE()); }
+    int32_t readI32LE() { return static_cast<int32_t>(readU32LE()); }
     // A big-endian unsigned integer of 1 to 8 bytes; any other width fails.
     uint64_t readUBE(unsigned width)
     {
@@ -138,6 +139,13 @@ public:
         for (unsigned i = 0; p && i < width; ++i)
             v = (v << 8) | p[i];
         return v;
+    }
+    float readF32LE()
+    {
+        const uint32_t bits = readU32LE();
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
     }
     float readF32BE()
     {

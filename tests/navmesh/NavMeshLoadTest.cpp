@@ -1,0 +1,247 @@
+// Loading a navigation mesh: the fixture floor (tests/fixtures/navmesh/make_tilecache.cpp) with
+// its geometry files (make_geometry.py), and tile-cache files made hostile by patching its bytes:
+// a bad header or out-of-range parameters give no mesh, a broken tile record keeps the tiles read
+// before it; each refusal is one log line.
+#include <gtest/gtest.h>
+
+#include <DetourNavMesh.h>
+#include <DetourTileCacheBuilder.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "3d/navmesh/NavMesh.h"
+#include "GLTestFixture.h"
+#include "TestSupport.h"
+#include "foundation/base/AutoreleasePool.h"
+
+namespace {
+
+using engine::NavMesh;
+
+std::string fixture(const std::string& name)
+{
+    return test::fixturesDir() + "/navmesh/" + name;
+}
+
+int builtTiles(const NavMesh* mesh)
+{
+    const dtNavMesh* nav = mesh->getDetourNavMesh();
+    int count = 0;
+    for (int i = 0; i < nav->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = nav->getTile(i);
+        if (tile && tile->header)
+            ++count;
+    }
+    return count;
+}
+
+void put32(std::string& bytes, size_t offset, uint32_t value)
+{
+    std::memcpy(&bytes[offset], &value, 4);
+}
+
+void putFloat(std::string& bytes, size_t offset, float value)
+{
+    std::memcpy(&bytes[offset], &value, 4);
+}
+
+// Offsets of the tile-cache file's header and of its first tile record.
+constexpr size_t kTileCount = 8, kMeshOrigin = 12, kTileWidth = 24, kMeshMaxTiles = 32, kMeshMaxPolys = 36;
+constexpr size_t kCacheOrigin = 40, kCellSize = 52, kCacheWidth = 60, kWalkableRadius = 72,
+                 kMaxObstacles = 88;
+constexpr size_t kFirstRecord = 92;
+
+class NavMeshLoadTest : public test::GLTestFixture {
+protected:
+    void TearDown() override
+    {
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        test::GLTestFixture::TearDown();
+    }
+
+    std::string floorBytes() const { return test::readFile(fixture("floor.bin")); }
+
+    NavMesh* load(const std::string& tileCacheBytes, const std::string& geom = fixture("floor.geom"))
+    {
+        return NavMesh::create(_dir.write("patched.bin", tileCacheBytes), geom);
+    }
+
+    test::TempDir _dir;
+};
+
+TEST_F(NavMeshLoadTest, TheFloorLoadsWithItsTilesAndLink)
+{
+    NavMesh* mesh = NavMesh::create(fixture("floor.bin"), fixture("floor.geom"));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(builtTiles(mesh), 2);
+    EXPECT_EQ(mesh->getAgents().size(), 128u);
+    EXPECT_EQ(mesh->getObstacles().size(), 128u) << "the file's maximum obstacle count";
+    const engine::GeomData* geom = mesh->getGeomData();
+    ASSERT_EQ(geom->offMeshConCount, 1);
+    const float expected[] = {8, 0, 5, 12, 0, 5};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(geom->offMeshConVerts[i], expected[i]);
+    EXPECT_FLOAT_EQ(geom->offMeshConRads[0], 0.5f);
+    EXPECT_EQ(geom->offMeshConDirs[0], 1);
+    EXPECT_EQ(geom->offMeshConFlags[0], 1);
+}
+
+TEST_F(NavMeshLoadTest, GeometryRowsAreReadAsTheFormatSays)
+{
+    struct Case {
+        const char* file;
+        int connections;
+    };
+    const Case cases[] = {
+        {"floor.geom", 1},        {"crlf.geom", 2}, // CRLF ends and indented rows
+        {"long_rows.geom", 1}, // the link is what follows the first 511 characters of a line
+        {"many_links.geom", 256}, {"no_links.geom", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        NavMesh* mesh = NavMesh::create(fixture("floor.bin"), fixture(c.file));
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->getGeomData()->offMeshConCount, c.connections);
+    }
+    NavMesh* crlf = NavMesh::create(fixture("floor.bin"), fixture("crlf.geom"));
+    ASSERT_NE(crlf, nullptr);
+    EXPECT_FLOAT_EQ(crlf->getGeomData()->offMeshConVerts[5], 5.0f) << "no carriage return in the last number";
+    EXPECT_EQ(crlf->getGeomData()->offMeshConAreas[1], 0);
+    EXPECT_EQ(crlf->getGeomData()->offMeshConFlags[1], 0) << "nine values leave the flags 0";
+    NavMesh* many = NavMesh::create(fixture("floor.bin"), fixture("many_links.geom"));
+    ASSERT_NE(many, nullptr);
+    EXPECT_FLOAT_EQ(many->getGeomData()->offMeshConVerts[255 * 6 + 2], 8.969f);
+}
+
+TEST_F(NavMeshLoadTest, GeometryNumbersIgnoreTheProcessLocale)
+{
+    const std::string old = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no comma-decimal locale";
+    const std::string geom = _dir.write("point.geom", "c 8.5 0.25 5.5  12.5 0 5 0.75 1 0 1\n");
+    NavMesh* mesh = NavMesh::create(fixture("floor.bin"), geom);
+    std::setlocale(LC_NUMERIC, old.c_str());
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->getGeomData()->offMeshConCount, 1);
+    EXPECT_FLOAT_EQ(mesh->getGeomData()->offMeshConVerts[0], 8.5f);
+    EXPECT_FLOAT_EQ(mesh->getGeomData()->offMeshConVerts[1], 0.25f);
+    EXPECT_FLOAT_EQ(mesh->getGeomData()->offMeshConRads[0], 0.75f);
+}
+
+TEST_F(NavMeshLoadTest, BadHeadersAndOutOfRangeParametersGiveNoMesh)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        size_t offset;
+        uint32_t value;
+        bool isFloat;
+        float floatValue;
+    };
+    const Case cases[] = {
+        {"magic", 0, 0x54455354, false, 0},
+        {"version 2", 4, 2, false, 0},
+        {"negative tile count", kTileCount, 0xffffffff, false, 0},
+        {"NaN mesh origin", kMeshOrigin, 0, true, nan},
+        {"NaN cache origin", kCacheOrigin + 4, 0, true, nan},
+        {"infinite tile width", kTileWidth, 0, true, std::numeric_limits<float>::infinity()},
+        {"zero tile width", kTileWidth, 0, true, 0.0f},
+        {"huge mesh tile limit", kMeshMaxTiles, 0x7fffffff, false, 0},
+        {"negative polygon limit", kMeshMaxPolys, 0xfffffff0, false, 0},
+        {"negative cell size", kCellSize, 0, true, -0.3f},
+        {"vanishing cell size", kCellSize, 0, true, 4.7e-10f},
+        {"origin beyond float precision", kCacheOrigin, 0, true, 3e12f},
+        {"huge layer width", kCacheWidth, 1000000, false, 0},
+        {"NaN walkable radius", kWalkableRadius, 0, true, nan},
+        {"huge obstacle limit", kMaxObstacles, 1000000000, false, 0},
+        {"zero obstacle limit", kMaxObstacles, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = floorBytes();
+        if (c.isFloat)
+            putFloat(bytes, c.offset, c.floatValue);
+        else
+            put32(bytes, c.offset, c.value);
+        test::LogCapture log;
+        EXPECT_EQ(load(bytes), nullptr);
+        EXPECT_EQ(log.lineCount(), 1);
+    }
+    test::LogCapture log;
+    EXPECT_EQ(load(floorBytes().substr(0, kFirstRecord - 1)), nullptr) << "shorter than the header";
+    EXPECT_EQ(NavMesh::create(fixture("missing.bin"), fixture("floor.geom")), nullptr);
+    EXPECT_EQ(NavMesh::create(fixture("floor.bin"), fixture("missing.geom")), nullptr);
+    EXPECT_EQ(NavMesh::create(fixture("floor.bin"), _dir.write("empty.geom", "")), nullptr);
+    EXPECT_EQ(log.lineCount(), 4);
+}
+
+TEST_F(NavMeshLoadTest, ABrokenTileRecordKeepsTheTilesBeforeIt)
+{
+    const std::string floor = floorBytes();
+    uint32_t firstSize = 0;
+    std::memcpy(&firstSize, &floor[kFirstRecord + 4], 4);
+    const size_t secondRecord = kFirstRecord + 8 + firstSize;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int tiles;
+        int logLines;
+    };
+    std::string pastEnd = floor, negative = floor, short_ = floor, countBeyond = floor, zeroRef = floor;
+    put32(pastEnd, kFirstRecord + 4, 0x7fff0000);
+    put32(negative, secondRecord + 4, static_cast<uint32_t>(-5));
+    put32(short_, kFirstRecord + 4, 8);
+    put32(countBeyond, kTileCount, 1000);
+    put32(zeroRef, secondRecord, 0);
+    const Case cases[] = {
+        {"first record past the end", pastEnd, 0, 1},
+        {"negative size of the second", negative, 1, 1},
+        {"record shorter than a layer header", short_, 0, 1},
+        {"cut inside the second record", floor.substr(0, secondRecord + 20), 1, 1},
+        {"more records counted than stored", countBeyond, 2, 1},
+        {"zero reference ends the tiles quietly", zeroRef, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LogCapture log;
+        NavMesh* mesh = load(c.bytes);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(builtTiles(mesh), c.tiles);
+        EXPECT_EQ(log.lineCount(), c.logLines);
+    }
+}
+
+TEST_F(NavMeshLoadTest, ALayerThatDoesNotDecodeToItsGridsEndsTheTiles)
+{
+    // The first layer's compressed bytes (after its header) become a back-reference before
+    // the start of the output.
+    std::string bytes = floorBytes();
+    const size_t data = kFirstRecord + 8 + ((sizeof(dtTileCacheLayerHeader) + 3) & ~size_t(3));
+    bytes[data] = 0x00;
+    bytes[data + 2] = 0x20;
+    bytes[data + 3] = 0x40;
+    test::LogCapture log;
+    NavMesh* mesh = load(bytes);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(builtTiles(mesh), 0) << "the broken layer ends the tiles";
+    EXPECT_EQ(log.lineCount(), 1);
+
+    // A header that promises a larger grid than its stream holds (the builder would read cells
+    // never written).
+    std::string grown = floorBytes();
+    const size_t width = kFirstRecord + 8 + offsetof(dtTileCacheLayerHeader, width);
+    grown[width] = static_cast<char>(grown[width] + 1);
+    test::LogCapture grownLog;
+    mesh = load(grown);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(builtTiles(mesh), 0);
+    EXPECT_EQ(grownLog.lineCount(), 1);
+}
+
+} // namespace
