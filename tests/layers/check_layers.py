@@ -34,7 +34,7 @@ LAYERS = [
     ("skeleton", ["engine/editor-support/skeleton/"], ["scene"]),
     ("extensions-gui", ["extensions/GUI/"], ["widgets"]),
     ("ccb", ["engine/editor-support/ccb/"], ["extensions-gui", "widgets", "audio"]),
-    ("scripting", ["engine/scripting/"], ["director", "widgets", "studio", "audio", "extensions"]),
+    ("scripting", ["engine/scripting/"], ["director", "widgets", "studio", "audio", "extensions", "ccb", "skeleton"]),
     ("app", ["app/"], ["scripting"]),
 ]
 

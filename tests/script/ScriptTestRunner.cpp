@@ -28,14 +28,18 @@
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/events/EventDispatcher.h"
 #include "jsb_engine_auto.h"
+#include "jsb_engine_builder_auto.h"
 #include "jsb_engine_experimental_video_auto.h"
+#include "jsb_engine_skeleton_auto.h"
 #include "jsb_engine_studio_auto.h"
 #include "jsb_engine_ui_auto.h"
 #include "platform/Application.h"
 #include "platform/FileUtils.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/builder/js_bindings_ccbreader.h"
 #include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_video_manual.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
+#include "scripting/js-bindings/manual/skeleton/jsb_engine_skeleton_manual.h"
 #include "scripting/js-bindings/manual/studio/jsb_engine_studio_manual.h"
 #include "scripting/js-bindings/manual/ui/jsb_engine_ui_manual.h"
 
@@ -74,12 +78,16 @@ public:
         if (!_options.standIns) {
             core->addRegisterCallback(register_all_engine);
             core->addRegisterCallback(register_all_engine_ui);
+            core->addRegisterCallback(register_all_engine_builder);
             core->addRegisterCallback(register_all_engine_studio);
+            core->addRegisterCallback(register_all_engine_skeleton);
             core->addRegisterCallback(register_all_engine_experimental_video);
             core->addRegisterCallback(scripttest::snapshotGeneratedFunctions);
             core->addRegisterCallback(register_all_engine_manual);
             core->addRegisterCallback(register_all_engine_ui_manual);
+            core->addRegisterCallback(register_all_engine_builder_manual);
             core->addRegisterCallback(register_all_engine_studio_manual);
+            core->addRegisterCallback(register_all_engine_skeleton_manual);
             core->addRegisterCallback(register_all_engine_experimental_video_manual);
         }
         core->addRegisterCallback(scripttest::registerScriptTestBindings);

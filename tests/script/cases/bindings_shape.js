@@ -12,11 +12,13 @@
 require("jsb_engine_auto_manifest.js");
 require("jsb_engine_ui_auto_manifest.js");
 require("jsb_engine_studio_auto_manifest.js");
+require("jsb_engine_builder_auto_manifest.js");
+require("jsb_engine_skeleton_auto_manifest.js");
 require("jsb_engine_experimental_video_auto_manifest.js");
-// Every module's manifest: the core classes on cc, the widgets and the video player on ccui, the
-// studio classes on ccs.
+// Every module's manifest: the core classes and the .ccbi reader's on cc, the widgets and the video
+// player on ccui, the studio classes on ccs, the skeleton nodes on sp.
 var manifests = [jsbManifest_engine, jsbManifest_engine_ui, jsbManifest_engine_studio,
-                 jsbManifest_engine_experimental_video];
+                 jsbManifest_engine_experimental_video, jsbManifest_engine_builder, jsbManifest_engine_skeleton];
 
 function valueOf(expression) {
     return Function("return " + expression)();
