@@ -22,6 +22,7 @@
 
 #include "ScriptTestBindings.h"
 #include "director/Director.h"
+#include "editor-support/ccb/NodeLoaderLibrary.h"
 #include "editor-support/studio/readers/ReaderRegistry.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Log.h"
@@ -185,6 +186,9 @@ int main(int argc, char** argv)
     scripttest::closeScriptTestGL();
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
     engine::ScriptEngineManager::destroyInstance();
+    // The shared node-loader library is a singleton the process would keep: the .ccbi reader's
+    // factory fills it.
+    builder::NodeLoaderLibrary::destroyInstance();
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
     // Scene readers are singletons the process keeps.
     const long leakedRefs =
