@@ -34,6 +34,26 @@ testCase("constructors and create: the file forms, NaN scales and other counts r
     assertEq(new Sub().getSkeleton().slotCount, 6, "a subclass's ctor loads the files");
 });
 
+testCase("the natives over records without a script form always refuse", function () {
+    var node = hero();
+    test.captureLog();
+    [["setTrackStartListener", [null, function () {}]], ["setTrackEndListener", [null, function () {}]],
+     ["setTrackCompleteListener", [null, function () {}]], ["setTrackEventListener", [null, function () {}]],
+     ["onTrackEntryEvent", [0, 0, null, 0]], ["onAnimationStateEvent", [0, 0, null, 0]]].forEach(function (c) {
+        assertEq(error(function () { node[c[0]].apply(node, c[1]); }),
+                 "js_engine_skeleton_SkeletonAnimation_" + c[0] + " : Error processing arguments", c[0]);
+    });
+    assertEq(error(function () { node.initWithData(null); }),
+             "js_engine_skeleton_SkeletonRenderer_initWithData : Error processing arguments");
+    assertEq(error(function () { node.initWithData(); }),
+             "js_engine_skeleton_SkeletonRenderer_initWithData : wrong number of arguments: 0, was expecting 1");
+    assertEq(error(function () { node.setTrackEndListener(null); }),
+             "js_engine_skeleton_SkeletonAnimation_setTrackEndListener : wrong number of arguments: 1, was expecting 2");
+    var Sub = sp.SkeletonAnimation.extend({ctor: function () { this._super(JSON_FILE, ATLAS, NaN); }});
+    assertEq(error(function () { new Sub(); }), "js_engine_skeleton_SkeletonAnimation_ctor : wrong number of arguments");
+    test.takeLog();
+});
+
 testCase("a node without a skeleton refuses what needs one and answers the rest", function () {
     var empty = new sp.SkeletonAnimation();
     [["setToSetupPose", []], ["updateWorldTransform", []], ["setSkin", ["alt"]], ["setAttachment", ["red", "red"]],
