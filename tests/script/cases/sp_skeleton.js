@@ -209,11 +209,14 @@ testCase("what a listener holds survives compacting collections, and the node st
     test.compactGC();
     advance(2.1, 20);
     assert(seen >= 3, "the replacing listener is still called after collections: " + seen);
+    // The listener holds the node's script object; the node is still destroyed once removed.
     scene.removeChild(node);
-    node = null;
     test.compactGC();
     test.step(1);
-    // The runner's count of engine objects at the end of the file tells whether the node went.
+    test.captureLog();
+    assertEq(error(function () { node.getTimeScale(); }),
+             "js_engine_skeleton_SkeletonRenderer_getTimeScale : Invalid Native Object", "the node is gone");
+    test.takeLog();
 });
 
 testCase("a playing skeleton's pixels move", function () {
