@@ -24,15 +24,19 @@
 
 #include "jsb_engine_audioengine_auto.h"
 #include "jsb_engine_auto.h"
+#include "jsb_engine_builder_auto.h"
 #include "jsb_engine_experimental_video_auto.h"
 #include "jsb_engine_experimental_webView_auto.h"
 #include "jsb_engine_extension_auto.h"
+#include "jsb_engine_skeleton_auto.h"
 #include "jsb_engine_studio_auto.h"
 #include "jsb_engine_ui_auto.h"
+#include "scripting/js-bindings/manual/builder/js_bindings_ccbreader.h"
 #include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_video_manual.h"
 #include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_webView_manual.h"
 #include "scripting/js-bindings/manual/extension/jsb_engine_extension_manual.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
+#include "scripting/js-bindings/manual/skeleton/jsb_engine_skeleton_manual.h"
 #include "scripting/js-bindings/manual/studio/jsb_engine_studio_manual.h"
 #include "scripting/js-bindings/manual/ui/jsb_engine_ui_manual.h"
 
@@ -51,14 +55,14 @@ const AppModule kAppModules[] = {
     {"register_all_engine_extension_manual", register_all_engine_extension_manual},
     {"jsb_register_chipmunk", nullptr},
     {"JSB_register_opengl", nullptr},
-    {"register_all_engine_builder", nullptr},
-    {"register_all_engine_builder_manual", nullptr},
+    {"register_all_engine_builder", register_all_engine_builder},
+    {"register_all_engine_builder_manual", register_all_engine_builder_manual},
     {"register_all_engine_ui", register_all_engine_ui},
     {"register_all_engine_ui_manual", register_all_engine_ui_manual},
     {"register_all_engine_studio", register_all_engine_studio},
     {"register_all_engine_studio_manual", register_all_engine_studio_manual},
-    {"register_all_engine_skeleton", nullptr},
-    {"register_all_engine_skeleton_manual", nullptr},
+    {"register_all_engine_skeleton", register_all_engine_skeleton},
+    {"register_all_engine_skeleton_manual", register_all_engine_skeleton_manual},
     {"jsb_register_XMLHttpRequest", jsb_register_XMLHttpRequest},
     {"jsb_register_WebSocket", jsb_register_WebSocket},
     {"jsb_register_SocketIO", jsb_register_SocketIO},

@@ -168,6 +168,42 @@ class Includes(BindgenCase):
         self.assertIn("animationInfo_to_jsval(cx, result)", source)
 
 
+class RecordKinds(BindgenCase):
+    def test_skeleton_records_convert_as_results_and_callback_parameters_with_their_header(self):
+        self.order("Thing")
+        self.table('[{"script": "skeleton", "result": "spSkeleton"}, {"script": "state", "result": "spAnimationState"}, '
+                   '{"script": "listen", "args": ["function listener(int track, spEvent event)"]}]')
+        done = self.run_bindgen()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(os.path.join(self.out, "jsb_t_auto_things.cpp")) as f:
+            source = f.read()
+        includes = [line for line in source.split("\n") if line.startswith("#include")]
+        self.assertEqual(includes.count('#include "scripting/js-bindings/manual/skeleton/jsb_engine_skeleton_manual.h"'),
+                         1, "the converters' header, once")
+        self.assertIn("spSkeleton_to_jsval(cx, result)", source)
+        self.assertIn("spAnimationState_to_jsval(cx, result)", source)
+        self.assertIn("[function](int track, spEvent* event)", source, "a record parameter is its pointer")
+        self.assertIn("spEvent_to_jsval(cx, event)", source, "converted for the script function")
+
+
+class ConstructorForms(BindgenCase):
+    def test_a_ctor_tries_the_constructor_forms_and_binds_the_object_it_is_called_on(self):
+        self.order("Thing")
+        self.table(extra='"extend": True, "constructor_forms": [{"args": []}, {"args": ["string file", "float scale"]}]')
+        done = self.run_bindgen()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(os.path.join(self.out, "jsb_t_auto_things.cpp")) as f:
+            source = f.read()
+        start = source.index("bool js_t_Thing_ctor(")
+        ctor = source[start:source.index("\n}\n", start)]
+        self.assertLess(ctor.index("jsb_fail_already_bound"), ctor.index("if (argc == 0)"),
+                        "an object bound already is refused before any form")
+        self.assertIn("if (argc == 2)", ctor)
+        self.assertEqual(ctor.count("return jsb_ctor(cx, args, cobj"), 2, "each form binds the this-object")
+        self.assertNotIn("jsb_construct(", ctor)
+        self.assertIn('return jsb_fail_no_match(cx, "js_t_Thing_ctor");', ctor, "no form fits: the count-free text")
+
+
 class SignatureSets(BindgenCase):
     PAIR = ('{"pair": [{"script": "first", "result": "object {class}"}, '
             '{"script": "second", "args": ["int n"], "result": "new object {class}"}]}')

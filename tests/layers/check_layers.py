@@ -35,7 +35,8 @@ LAYERS = [
     ("skeleton", ["engine/editor-support/skeleton/"], ["scene"]),
     ("extensions-gui", ["extensions/GUI/"], ["widgets"]),
     ("ccb", ["engine/editor-support/ccb/"], ["extensions-gui", "widgets", "audio"]),
-    ("scripting", ["engine/scripting/"], ["director", "widgets", "studio", "audio", "extensions", "extensions-gui"]),
+    ("scripting", ["engine/scripting/"], ["director", "widgets", "studio", "audio", "extensions", "extensions-gui",
+                                          "ccb", "skeleton"]),
     ("app", ["app/"], ["scripting"]),
 ]
 

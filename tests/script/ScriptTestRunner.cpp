@@ -22,6 +22,7 @@
 
 #include "ScriptTestBindings.h"
 #include "director/Director.h"
+#include "editor-support/ccb/NodeLoaderLibrary.h"
 #include "editor-support/studio/readers/ReaderRegistry.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Log.h"
@@ -29,19 +30,23 @@
 #include "foundation/events/EventDispatcher.h"
 #include "jsb_engine_audioengine_auto.h"
 #include "jsb_engine_auto.h"
+#include "jsb_engine_builder_auto.h"
 #include "jsb_engine_experimental_video_auto.h"
 #include "jsb_engine_experimental_webView_auto.h"
 #include "jsb_engine_extension_auto.h"
+#include "jsb_engine_skeleton_auto.h"
 #include "jsb_engine_studio_auto.h"
 #include "jsb_engine_ui_auto.h"
 #include "platform/Application.h"
 #include "platform/FileUtils.h"
 #include "platform/linux/DeviceAccelerometer.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/builder/js_bindings_ccbreader.h"
 #include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_video_manual.h"
 #include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_webView_manual.h"
 #include "scripting/js-bindings/manual/extension/jsb_engine_extension_manual.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
+#include "scripting/js-bindings/manual/skeleton/jsb_engine_skeleton_manual.h"
 #include "scripting/js-bindings/manual/studio/jsb_engine_studio_manual.h"
 #include "scripting/js-bindings/manual/ui/jsb_engine_ui_manual.h"
 
@@ -81,7 +86,9 @@ public:
             core->addRegisterCallback(register_all_engine);
             core->addRegisterCallback(register_all_engine_extension);
             core->addRegisterCallback(register_all_engine_ui);
+            core->addRegisterCallback(register_all_engine_builder);
             core->addRegisterCallback(register_all_engine_studio);
+            core->addRegisterCallback(register_all_engine_skeleton);
             core->addRegisterCallback(register_all_engine_experimental_video);
             core->addRegisterCallback(register_all_engine_experimental_webView);
             core->addRegisterCallback(register_all_engine_audioengine);
@@ -89,7 +96,9 @@ public:
             core->addRegisterCallback(register_all_engine_manual);
             core->addRegisterCallback(register_all_engine_extension_manual);
             core->addRegisterCallback(register_all_engine_ui_manual);
+            core->addRegisterCallback(register_all_engine_builder_manual);
             core->addRegisterCallback(register_all_engine_studio_manual);
+            core->addRegisterCallback(register_all_engine_skeleton_manual);
             core->addRegisterCallback(register_all_engine_experimental_video_manual);
             core->addRegisterCallback(register_all_engine_experimental_webView_manual);
         }
@@ -188,6 +197,9 @@ int main(int argc, char** argv)
     scripttest::closeScriptTestGL();
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
     engine::ScriptEngineManager::destroyInstance();
+    // The shared node-loader library is a singleton the process would keep: the .ccbi reader's
+    // factory fills it.
+    builder::NodeLoaderLibrary::destroyInstance();
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
     // The device's accelerometer dispatcher is a process-wide singleton that a controller's input
     // switches (or its destructor) make on first use; it holds one reading object.

@@ -121,12 +121,17 @@ SIMPLE_RESULT_KINDS = {
     "string_vector": "std_vector_string_to_jsval(cx, result)",
     "float_vector": "std_vector_float_to_jsval(cx, result)",
     "AnimationInfo": "animationInfo_to_jsval(cx, result)",
+    # Records of the skeletal runtime (pointers, null for none): fresh plain objects that copy them.
+    "spSkeleton": "spSkeleton_to_jsval(cx, result)",
+    "spAnimationState": "spAnimationState_to_jsval(cx, result)",
+    "spEvent": "spEvent_to_jsval(cx, result)",
 }
 # The C++ parameter type of a callback parameter of that kind.
 CALLBACK_PARAM_TYPES = {
     "bool": "bool", "int": "int", "uint": "unsigned int", "ushort": "unsigned short", "uint16": "uint16_t",
     "ubyte": "uint8_t", "ssize": "ssize_t", "long": "long", "ulong": "unsigned long", "float": "float",
     "number": "float", "double": "double", "string": "const std::string&", "cstring": "const char*",
+    "spSkeleton": "spSkeleton*", "spAnimationState": "spAnimationState*", "spEvent": "spEvent*",
 }
 # Headers the kinds need beyond the conversions header.
 KIND_HEADERS = {
@@ -135,6 +140,9 @@ KIND_HEADERS = {
     "Acceleration": "foundation/events/Acceleration.h",
     "Uniform": "renderer/GLProgram.h",
     "AnimationInfo": "scripting/js-bindings/manual/studio/jsb_studio_conversions.h",
+    "spSkeleton": "scripting/js-bindings/manual/skeleton/jsb_engine_skeleton_manual.h",
+    "spAnimationState": "scripting/js-bindings/manual/skeleton/jsb_engine_skeleton_manual.h",
+    "spEvent": "scripting/js-bindings/manual/skeleton/jsb_engine_skeleton_manual.h",
 }
 
 CPP_KEYWORDS = set("""alignas alignof and and_eq asm auto bitand bitor bool break case catch char char16_t
@@ -560,8 +568,8 @@ class Module:
             seen_fields.add(f.script)
         c.constructor_forms = []
         if "constructor_forms" in spec:
-            if c.constructor != "native" or c.constructor_args or c.ctor:
-                raise BindgenError("%s: constructor_forms replace constructor_args of a \"native\" constructor without ctor"
+            if c.constructor != "native" or c.constructor_args:
+                raise BindgenError("%s: constructor_forms replace constructor_args of a \"native\" constructor"
                                    % where)
             forms = spec["constructor_forms"]
             if not isinstance(forms, list) or len(forms) < 2:
@@ -1263,9 +1271,10 @@ def emit_field(e, c, f):
     e()
 
 
-def emit_constructor_forms(e, c, name):
-    """The constructor of a class with several engine constructors: forms tried in table order as in
-    an overloaded native; none fitting is the no-match failure."""
+def emit_constructor_forms(e, c, name, finish="jsb_construct"):
+    """The constructor (or the ctor, `finish` "jsb_ctor") of a class with several engine
+    constructors: forms tried in table order as in an overloaded native; none fitting is the
+    no-match failure."""
     for form in c.constructor_forms:
         names = arg_names(form)
         e("    if (argc == %d) {" % len(form.args))
@@ -1291,7 +1300,7 @@ def emit_constructor_forms(e, c, name):
         e("%sauto* cobj = jsb_new_native<%s>(%s);" % (ind, c.native, call))
         e("%sif (!cobj)" % ind)
         e("%s    return jsb_fail_alloc(cx, \"%s\");" % (ind, name))
-        e("%sreturn jsb_construct(cx, args, cobj, \"%s\");" % (ind, c.debug_name))
+        e("%sreturn %s(cx, args, cobj, \"%s\");" % (ind, finish, c.debug_name))
         e("        } while (false);")
         e("    }")
     e("    return jsb_fail_no_match(cx, \"%s\");" % name)
@@ -1332,6 +1341,7 @@ def emit_constructor(e, c):
         emit_constructor_forms(e, c, name)
         e("}")
         e()
+        emit_ctor(e, c)
         return
     names = emit_constructor_args(e, c, name)
     if c.constructor == "weak":
@@ -1358,6 +1368,11 @@ def emit_ctor(e, c):
         # A second native object would take the script object over and leave the first unbound.
         e("    if (jsb_get_js_proxy(&args.thisv().toObject()))")
         e("        return jsb_fail_already_bound(cx, \"%s\");" % name)
+        if c.constructor_forms:
+            emit_constructor_forms(e, c, name, "jsb_ctor")
+            e("}")
+            e()
+            return
         names = emit_constructor_args(e, c, name)
         e("    auto* cobj = jsb_new_native<%s>(%s);" % (c.native, ", ".join(names)))
         e("    if (!cobj)")
@@ -1461,6 +1476,7 @@ def generate_table(m, stem, path, classes, root):
         for fn in c.functions + c.static_functions:
             for form in fn.forms:
                 kinds = [a.kind for a in form.args] + [a.inner.kind for a in form.args if a.inner]
+                kinds += [p.kind for a in form.args if a.callback for p in a.callback[0]]
                 for kind in kinds + [form.result.kind]:
                     if kind in KIND_HEADERS:
                         include(KIND_HEADERS[kind])

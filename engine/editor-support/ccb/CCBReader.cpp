@@ -308,7 +308,9 @@ bool CCBReader::readCallbackKeyframesForSeq(CCBSequence* sequence)
                 engine::Value(std::to_string(targetType) + ":" + name));
         channel->getKeyframes().pushBack(keyframe);
     }
-    sequence->setCallbackChannel(channel);
+    // A script may read the keyframes for no sequence: they are read and dropped.
+    if (sequence)
+        sequence->setCallbackChannel(channel);
     return !_corrupt;
 }
 
@@ -330,7 +332,8 @@ bool CCBReader::readSoundKeyframesForSeq(CCBSequence* sequence)
                                                              engine::Value(pan), engine::Value(gain)}));
         channel->getKeyframes().pushBack(keyframe);
     }
-    sequence->setSoundChannel(channel);
+    if (sequence)
+        sequence->setSoundChannel(channel);
     return !_corrupt;
 }
 

@@ -61,6 +61,12 @@ SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeleton
 
 SkeletonAnimation::SkeletonAnimation() = default;
 
+SkeletonAnimation::SkeletonAnimation(const std::string& skeletonDataFile, const std::string& atlasFile,
+                                     float scale)
+{
+    initWithFile(skeletonDataFile, atlasFile, scale);
+}
+
 SkeletonAnimation::~SkeletonAnimation()
 {
     if (_state) {

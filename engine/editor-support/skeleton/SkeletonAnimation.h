@@ -20,6 +20,8 @@ public:
                                              const std::string& atlasFile, float scale = 1);
 
     SkeletonAnimation();
+    // Loads the files and makes the animation state at once (see initWithFile).
+    SkeletonAnimation(const std::string& skeletonDataFile, const std::string& atlasFile, float scale = 1);
     ~SkeletonAnimation() override;
 
     bool initWithFile(const std::string& skeletonDataFile, const std::string& atlasFile, float scale = 1);

@@ -48,6 +48,12 @@ SkeletonRenderer* SkeletonRenderer::createWithFile(const std::string& skeletonDa
 
 SkeletonRenderer::SkeletonRenderer() = default;
 
+SkeletonRenderer::SkeletonRenderer(const std::string& skeletonDataFile, const std::string& atlasFile,
+                                   float scale)
+{
+    initWithFile(skeletonDataFile, atlasFile, scale);
+}
+
 SkeletonRenderer::~SkeletonRenderer()
 {
     spSkeletonData* data = _skeleton ? _skeleton->data : nullptr;

@@ -29,6 +29,8 @@ public:
                                             float scale = 1);
 
     SkeletonRenderer();
+    // Loads the files at once (see initWithFile); a node whose files do not read has no skeleton.
+    SkeletonRenderer(const std::string& skeletonDataFile, const std::string& atlasFile, float scale = 1);
     ~SkeletonRenderer() override;
 
     bool initWithFile(const std::string& skeletonDataFile, const std::string& atlasFile, float scale = 1);

@@ -12,15 +12,19 @@
 require("jsb_engine_auto_manifest.js");
 require("jsb_engine_ui_auto_manifest.js");
 require("jsb_engine_studio_auto_manifest.js");
+require("jsb_engine_builder_auto_manifest.js");
+require("jsb_engine_skeleton_auto_manifest.js");
 require("jsb_engine_experimental_video_auto_manifest.js");
 require("jsb_engine_experimental_webView_auto_manifest.js");
 require("jsb_engine_extension_auto_manifest.js");
 require("jsb_engine_audioengine_auto_manifest.js");
-// Every module's manifest: the core and extension classes on cc, the widgets, the video player and
-// the web view on ccui, the studio classes on ccs, the audio engine on jsb.
+// Every module's manifest: the core, extension and .ccbi reader classes on cc, the widgets, the video
+// player and the web view on ccui, the studio classes on ccs, the skeleton nodes on sp, the audio
+// engine on jsb.
 var manifests = [jsbManifest_engine, jsbManifest_engine_ui, jsbManifest_engine_studio,
                  jsbManifest_engine_experimental_video, jsbManifest_engine_experimental_webView,
-                 jsbManifest_engine_extension, jsbManifest_engine_audioengine];
+                 jsbManifest_engine_extension, jsbManifest_engine_audioengine, jsbManifest_engine_builder,
+                 jsbManifest_engine_skeleton];
 
 function valueOf(expression) {
     return Function("return " + expression)();

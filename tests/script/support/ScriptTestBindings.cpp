@@ -1098,7 +1098,7 @@ void snapshotGeneratedFunctions(JSContext* cx, JS::HandleObject global)
         });
         snapshot.set(owner, own);
     }
-    [global.cc, global.ccui, global.ccs, global.jsb].forEach(function (ns) {
+    [global.cc, global.ccui, global.ccs, global.jsb, global.sp].forEach(function (ns) {
         Object.getOwnPropertyNames(ns || {}).forEach(function (name) {
             var d = Object.getOwnPropertyDescriptor(ns, name);
             var ctor = d && d.value;
