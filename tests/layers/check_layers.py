@@ -30,7 +30,7 @@ LAYERS = [
     ("3d", ["engine/3d/"], ["scene"]),
     ("director", ["engine/director/"], ["scene"]),
     ("widgets", ["engine/widgets/"], ["scene", "audio"]),
-    ("studio", ["engine/editor-support/studio/"], ["widgets", "audio"]),
+    ("studio", ["engine/editor-support/studio/"], ["widgets", "audio", "3d"]),
     ("skeleton", ["engine/editor-support/skeleton/"], ["scene"]),
     ("extensions-gui", ["extensions/GUI/"], ["widgets"]),
     ("ccb", ["engine/editor-support/ccb/"], ["extensions-gui", "widgets", "audio"]),

@@ -31,8 +31,9 @@ testing::AssertionResult near(const Vec3& actual, const Vec3& expected, float to
 {
     if (actual.distance(expected) <= tolerance)
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-                                       << expected.x << ", " << expected.y << ", " << expected.z << ")";
+    return testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
+           << expected.y << ", " << expected.z << ")";
 }
 
 Vec3 worldOrigin(const Node* node)
@@ -84,7 +85,8 @@ TEST_F(PhysicsSprite3DTest, CreateMakesTheBodyOnlyForAModelAndAShape)
     ASSERT_NE(bare, nullptr);
     ASSERT_NE(bare->getPhysics3DComponent(), nullptr);
     EXPECT_EQ(bare->getPhysicsObj(), nullptr);
-    EXPECT_EQ(bare->getComponent(Physics3DComponent::getPhysics3DComponentName()), bare->getPhysics3DComponent());
+    EXPECT_EQ(bare->getComponent(Physics3DComponent::getPhysics3DComponentName()),
+              bare->getPhysics3DComponent());
     bare->syncNodeToPhysics(); // a component without a body does nothing
     bare->syncPhysicsToNode();
 
