@@ -4,7 +4,6 @@
 // giving one tree; JSON sprites, particle systems and maps; scenes of those classes cut and
 // bit-flipped; and the render component's descriptions. Particles, maps and armatures leave
 // textures and armature data in the process-wide caches, and the tests are named as keeping them.
-#include "3d/Sprite3D.h"
 #include <gtest/gtest.h>
 
 #include <rapidjson/document.h>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "3d/Sprite3D.h"
 #include "director/Director.h"
 #include "editor-support/studio/armature/Armature.h"
 #include "editor-support/studio/armature/ArmatureAnimation.h"
