@@ -38,7 +38,8 @@ protected:
     {
         Model3DGLTest::SetUp();
         _oldPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({test::fixturesDir() + "/studio", test::fixturesDir()});
+        engine::FileUtils::getInstance()->setSearchPaths(
+            {test::fixturesDir() + "/studio", test::fixturesDir()});
     }
     void TearDown() override
     {
@@ -102,11 +103,14 @@ TEST_F(Scene3DReaderTest, AStageOfAnAnimatedModelALitModelAndALightLoadsAndDraws
             EXPECT_TRUE(pixelNear(test::readPixel(240, 160 - 14), kRed)) << "the upper half";
             const int alongX = 240 - static_cast<int>(0.7f * unit * std::sin(lowerAngle));
             const int alongY = 160 + static_cast<int>(0.7f * unit * std::cos(lowerAngle));
-            EXPECT_TRUE(pixelNear(test::readPixel(alongX, alongY), kRed)) << "the lower half at " << lowerAngle;
+            EXPECT_TRUE(pixelNear(test::readPixel(alongX, alongY), kRed))
+                << "the lower half at " << lowerAngle;
             if (lowerAngle >= 1.2f)
-                EXPECT_TRUE(pixelNear(test::readPixel(240, 160 + 19), kBlack)) << "the point above, left behind";
+                EXPECT_TRUE(pixelNear(test::readPixel(240, 160 + 19), kBlack))
+                    << "the point above, left behind";
             auto* material = dynamic_cast<engine::Sprite3DMaterial*>(cube->getMesh()->getMaterial());
-            sawLit = material && material->getMaterialType() == engine::Sprite3DMaterial::MaterialType::DIFFUSE;
+            sawLit =
+                material && material->getMaterialType() == engine::Sprite3DMaterial::MaterialType::DIFFUSE;
         });
     engine::GL::invalidateStateCache();
     director()->pushScene(scene);
@@ -120,4 +124,3 @@ TEST_F(Scene3DReaderTest, AStageOfAnAnimatedModelALitModelAndALightLoadsAndDraws
 }
 
 } // namespace
-
