@@ -11,6 +11,7 @@
 #include "3d/Animation3D.h"
 #include "3d/Bundle3DData.h"
 #include "3d/Skeleton3D.h"
+#include "3d/Sprite3D.h"
 #include "BenchSupport.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "scene/Node.h"
@@ -50,10 +51,10 @@ std::string boneName(int bone)
     return "bone" + std::to_string(bone);
 }
 
-class BenchSkinnedNode : public engine::Node, public engine::Skeleton3DHolder {
+// A 3D sprite without meshes that takes a skeleton made by hand.
+class BenchSkinnedNode : public engine::Sprite3D {
 public:
-    engine::Skeleton3D* getSkeleton() const override { return skeleton; }
-    engine::Skeleton3D* skeleton = nullptr;
+    void takeSkeleton(engine::Skeleton3D* skeleton) { engine::retainAssign(_skeleton, skeleton); }
 };
 
 struct RecordAnimation : engine::Animation3D {};
@@ -89,8 +90,8 @@ void BM_CrossFade(benchmark::State& state)
     }
     auto* node = new BenchSkinnedNode();
     node->init();
-    node->skeleton = engine::Skeleton3D::create({root});
-    node->skeleton->retain();
+    node->takeSkeleton(engine::Skeleton3D::create({root}));
+    engine::Skeleton3D* skeleton = node->getSkeleton();
     delete root;
 
     auto* manager = new engine::ActionManager();
@@ -114,13 +115,12 @@ void BM_CrossFade(benchmark::State& state)
 
     for (auto _ : state) {
         manager->update(kFrame);
-        node->skeleton->updateBoneMatrix();
-        benchmark::DoNotOptimize(node->skeleton->getBoneByIndex(0)->getWorldMat().m[12]);
+        skeleton->updateBoneMatrix();
+        benchmark::DoNotOptimize(skeleton->getBoneByIndex(0)->getWorldMat().m[12]);
     }
 
     manager->removeAllActions();
     manager->release();
-    node->skeleton->release();
     node->release();
     first->release();
     second->release();

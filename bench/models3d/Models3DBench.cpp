@@ -236,6 +236,9 @@ int main(int argc, char** argv)
     bench::compare("models3d", "c3t" + suffix, "bare-c3t" + suffix, "MBps");
     // The cross-fade cases register themselves (CrossFadeBench.cpp).
     bench::compare("models3d", "crossfade/60", "slerp-loop/60");
+    // And the skinned sprites (SkinnedSpritesBench.cpp).
+    bench::compare("models3d", "skinned/500/min_time:1.000/real_time",
+                   "skinned-gl-loop/500/min_time:1.000/real_time", "fps");
     const int result = bench::runAndReport(argc, argv);
     std::remove(model().c3b.c_str());
     std::remove(model().c3t.c_str());

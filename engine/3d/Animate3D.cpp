@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "3d/Skeleton3D.h"
+#include "3d/Sprite3D.h"
 #include "foundation/base/Configuration.h"
 #include "foundation/base/FrameServices.h"
 #include "foundation/events/EventCustom.h"
@@ -210,8 +211,8 @@ void Animate3D::mapCurves(Node* target)
             _nodeCurves[node] = curve;
     };
 
-    if (auto* holder = dynamic_cast<Skeleton3DHolder*>(target)) {
-        Skeleton3D* skeleton = holder->getSkeleton();
+    if (auto* sprite = dynamic_cast<Sprite3D*>(target)) {
+        Skeleton3D* skeleton = sprite->getSkeleton();
         if (!skeleton)
             return;
         for (const auto& [name, curve] : _animation->getBoneCurves()) {

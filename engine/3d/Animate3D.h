@@ -1,5 +1,5 @@
-// The interval action that plays an Animation3D on a node. On a skeleton holder (a skinned 3D
-// sprite) its curves drive the bones by name, and curves named after child nodes drive those
+// The interval action that plays an Animation3D on a node. On a 3D sprite its curves drive the
+// skeleton's bones by name, and curves named after child nodes drive those
 // nodes' additional transforms; on any other node only the node curves apply. It plays a window
 // of the animation at a speed (negative plays backwards) with a blend weight, cross-fades with
 // the animate that was running on the same target, and sends "CCAnimate3DDisplayedNotification"

@@ -2,14 +2,13 @@
 
 #include <vector>
 
+#include "3d/Bundle3D.h"
 #include "3d/Bundle3DData.h"
 #include "platform/FileUtils.h"
 
 namespace engine {
 
 namespace {
-Animation3D::DataReader s_dataReader = nullptr;
-
 std::string cacheKey(const std::string& fullPath, const std::string& animationName)
 {
     return fullPath + "#" + animationName;
@@ -60,11 +59,6 @@ Animation3D::Curve::~Curve()
     scaleCurve = nullptr;
 }
 
-void Animation3D::setDataReader(DataReader reader)
-{
-    s_dataReader = reader;
-}
-
 Animation3D::Animation3D()
 {
     _boneCurves.max_load_factor(1.0f);
@@ -95,10 +89,15 @@ Animation3D* Animation3D::create(const std::string& filename, const std::string&
 bool Animation3D::initWithFile(const std::string& filename, const std::string& animationName)
 {
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filename);
-    if (fullPath.empty() || !s_dataReader)
+    if (fullPath.empty())
+        return false;
+    Bundle3D* bundle = Bundle3D::createBundle();
+    if (!bundle)
         return false;
     Animation3DData data;
-    if (!s_dataReader(fullPath, animationName, &data))
+    const bool loaded = bundle->load(fullPath) && bundle->loadAnimationData(animationName, &data);
+    Bundle3D::destroyBundle(bundle);
+    if (!loaded)
         return false;
     init(data);
     Animation3DCache::getInstance()->addAnimation(cacheKey(fullPath, animationName), this);

@@ -31,12 +31,6 @@ public:
         AnimationCurveVec3* scaleCurve = nullptr;
     };
 
-    // Reads the named animation of the model file at `fullPath` into `data`; false when the file
-    // cannot be read or lacks the animation. The model reader installs it.
-    using DataReader = bool (*)(const std::string& fullPath, const std::string& animationName,
-                                Animation3DData* data);
-    static void setDataReader(DataReader reader);
-
     // The shared animation of the pair, or null when the file or the animation cannot be read.
     static Animation3D* create(const std::string& filename, const std::string& animationName = "");
 

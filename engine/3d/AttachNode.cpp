@@ -1,10 +1,10 @@
 #include "3d/AttachNode.h"
 
-#include "3d/Sprite3DSkinning.h"
+#include "3d/Skeleton3D.h"
 
 namespace engine {
 
-AttachNode* AttachNode::create(Ref* attachBone)
+AttachNode* AttachNode::create(Bone3D* attachBone)
 {
     auto* node = new (std::nothrow) AttachNode();
     if (node)
@@ -14,8 +14,7 @@ AttachNode* AttachNode::create(Ref* attachBone)
 
 Mat4 AttachNode::boneMatrix() const
 {
-    const Sprite3DSkinning& skinning = Sprite3DSkinning::installed();
-    return _attachBone && skinning.boneWorldMatrix ? skinning.boneWorldMatrix(_attachBone) : Mat4();
+    return _attachBone ? _attachBone->getWorldMat() : Mat4();
 }
 
 const Mat4& AttachNode::getNodeToParentTransform() const

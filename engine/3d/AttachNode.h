@@ -1,6 +1,6 @@
 // engine::AttachNode: a node that follows one bone of a 3D sprite's skeleton, so that whatever
-// hangs from it moves with the bone. The bone is a handle of the installed skinning
-// (Sprite3DSkinning.h), not retained: the sprite's skeleton holds it and outlives the node.
+// hangs from it moves with the bone. The bone is not retained: the sprite's skeleton holds it and
+// outlives the node.
 #pragma once
 
 #include "foundation/math/Mat4.h"
@@ -8,9 +8,11 @@
 
 namespace engine {
 
+class Bone3D;
+
 class AttachNode : public Node {
 public:
-    static AttachNode* create(Ref* attachBone);
+    static AttachNode* create(Bone3D* attachBone);
 
     const Mat4& getNodeToParentTransform() const override;
     Mat4 getNodeToWorldTransform() const override;
@@ -25,7 +27,7 @@ protected:
 
     Mat4 boneMatrix() const;
 
-    Ref* _attachBone = nullptr;
+    Bone3D* _attachBone = nullptr;
     mutable Mat4 _transformToParent;
 };
 

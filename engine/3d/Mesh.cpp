@@ -1,8 +1,8 @@
 #include "3d/Mesh.h"
 
+#include "3d/MeshSkin.h"
 #include "3d/MeshVertexData.h"
 #include "3d/Scene3DServices.h"
-#include "3d/Sprite3DSkinning.h"
 #include "foundation/base/Configuration.h"
 #include "platform/Image.h"
 #include "renderer/GLProgramState.h"
@@ -85,7 +85,7 @@ const Vec4* bindPosePalette()
 
 Mesh::Mesh() = default;
 
-Mesh* Mesh::create(const std::string& name, MeshIndexData* indexData, Ref* skin)
+Mesh* Mesh::create(const std::string& name, MeshIndexData* indexData, MeshSkin* skin)
 {
     auto* mesh = new (std::nothrow) Mesh();
     if (!mesh)
@@ -103,7 +103,7 @@ Mesh::~Mesh()
     for (auto& [usage, texture] : _textures)
         texture->release();
     _textures.clear();
-    retainAssign(_skin, static_cast<Ref*>(nullptr));
+    retainAssign(_skin, static_cast<MeshSkin*>(nullptr));
     retainAssign(_meshIndexData, static_cast<MeshIndexData*>(nullptr));
     retainAssign(_material, static_cast<Material*>(nullptr));
 }
@@ -119,7 +119,7 @@ void Mesh::setMeshIndexData(MeshIndexData* indexData)
     bindMeshCommand();
 }
 
-void Mesh::setSkin(Ref* skin)
+void Mesh::setSkin(MeshSkin* skin)
 {
     if (skin == _skin)
         return;
@@ -141,10 +141,16 @@ void Mesh::calculateAABB()
     if (!_meshIndexData)
         return;
     _aabb = _meshIndexData->getAABB();
-    const Sprite3DSkinning& skinning = Sprite3DSkinning::installed();
-    Mat4 root;
-    if (_skin && skinning.rootBoxTransform && skinning.rootBoxTransform(_skin, &root))
-        _aabb.transform(root);
+    if (!_skin || _skin->getSkinBoneCount() == 0)
+        return;
+    // The topmost of the skin's own bones above its first one places the box.
+    Bone3D* root = _skin->getBoneByIndex(0);
+    while (Bone3D* parent = root->getParentBone()) {
+        if (_skin->getBoneIndex(parent) < 0)
+            break;
+        root = parent;
+    }
+    _aabb.transform(root->getWorldMat() * _skin->getInvBindPose(root));
 }
 
 // ---- [Textures, material, blend] ---------------------------------------------------------------
@@ -288,17 +294,15 @@ void Mesh::draw(Renderer* renderer, float globalZ, const Mat4& transform, uint32
     block->setBlend(_force2DQueue || transparent);
 
     Scene* scene = directorRunningScene();
-    const Sprite3DSkinning& skinning = Sprite3DSkinning::installed();
     const bool skinned = hasVertexAttrib(7) && hasVertexAttrib(8);
     forEachPass(_material, [&](Pass* pass) {
         GLProgramState* state = pass->getGLProgramState();
         if (!state)
             return;
         state->setUniformVec4("u_color", color);
-        if (_skin && skinning.matrixPalette) {
-            int rows = 0;
-            if (const Vec4* palette = skinning.matrixPalette(_skin, &rows))
-                state->setUniformVec4v("u_matrixPalette", rows, palette);
+        if (_skin) {
+            state->setUniformVec4v("u_matrixPalette", _skin->getMatrixPaletteSize(),
+                                   _skin->getMatrixPalette());
         } else if (skinned) {
             state->setUniformVec4v("u_matrixPalette", PALETTE_JOINTS * 3, bindPosePalette());
         }

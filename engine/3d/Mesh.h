@@ -24,6 +24,7 @@ class GLProgramState;
 class IndexBuffer;
 class Material;
 class MeshIndexData;
+class MeshSkin;
 class Pass;
 class Renderer;
 class Scene;
@@ -37,15 +38,14 @@ public:
     // Joints of the skinning programs' palette, three Vec4 rows each.
     static constexpr int PALETTE_JOINTS = 60;
 
-    // `skin` is a handle of the installed skinning (Sprite3DSkinning.h), or null.
-    static Mesh* create(const std::string& name, MeshIndexData* indexData, Ref* skin = nullptr);
+    static Mesh* create(const std::string& name, MeshIndexData* indexData, MeshSkin* skin = nullptr);
 
     ~Mesh() override;
 
     void setMeshIndexData(MeshIndexData* indexData);
     MeshIndexData* getMeshIndexData() const { return _meshIndexData; }
-    void setSkin(Ref* skin);
-    Ref* getSkin() const { return _skin; }
+    void setSkin(MeshSkin* skin);
+    MeshSkin* getSkin() const { return _skin; }
 
     void setVisible(bool visible);
     bool isVisible() const { return _visible; }
@@ -110,7 +110,7 @@ protected:
     void resetLightUniformValues();
 
     std::map<NTextureData::Usage, Texture2D*> _textures;
-    Ref* _skin = nullptr;
+    MeshSkin* _skin = nullptr;
     bool _visible = true;
     bool _isTransparent = false;
     bool _force2DQueue = false;

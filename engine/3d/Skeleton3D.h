@@ -106,14 +106,4 @@ protected:
     Vector<Bone3D*> _rootBones;
 };
 
-// Whatever holds the skeleton an animation drives (a skinned 3D sprite). The 3D animate maps the
-// curves of such a target to its bones, and never to its child nodes when it has no skeleton.
-class Skeleton3DHolder {
-public:
-    virtual Skeleton3D* getSkeleton() const = 0;
-
-protected:
-    ~Skeleton3DHolder() = default;
-};
-
 } // namespace engine

@@ -6,10 +6,11 @@
 
 #include "3d/AttachNode.h"
 #include "3d/Bundle3D.h"
+#include "3d/MeshSkin.h"
 #include "3d/Scene3DServices.h"
+#include "3d/Skeleton3D.h"
 #include "3d/Sprite3DCache.h"
 #include "3d/Sprite3DMaterial.h"
-#include "3d/Sprite3DSkinning.h"
 #include "foundation/base/Log.h"
 #include "foundation/scheduler/AsyncTaskPool.h"
 #include "platform/FileUtils.h"
@@ -83,18 +84,11 @@ void setUpTextures(Mesh* mesh, const ModelData& part, const MaterialDatas& mater
     }
 }
 
-Ref* makeSkin(Ref* skeleton, const ModelData& part)
+MeshSkin* makeSkin(Skeleton3D* skeleton, const ModelData& part)
 {
-    const Sprite3DSkinning& skinning = Sprite3DSkinning::installed();
-    if (!skeleton || part.bones.empty() || !skinning.createSkin)
+    if (!skeleton || part.bones.empty())
         return nullptr;
-    return skinning.createSkin(skeleton, part.bones, part.invBindPose);
-}
-
-Ref* makeSkeleton(const NodeDatas& nodes)
-{
-    const Sprite3DSkinning& skinning = Sprite3DSkinning::installed();
-    return skinning.createSkeleton ? skinning.createSkeleton(nodes.skeleton) : nullptr;
+    return MeshSkin::create(skeleton, part.bones, part.invBindPose);
 }
 
 } // namespace
@@ -107,7 +101,7 @@ Sprite3D::~Sprite3D()
 {
     _meshes.clear();
     _meshVertexDatas.clear();
-    retainAssign(_skeleton, static_cast<Ref*>(nullptr));
+    retainAssign(_skeleton, static_cast<Skeleton3D*>(nullptr));
     removeAllAttachNode();
     delete _asyncLoadParam.meshDatas;
     delete _asyncLoadParam.materialDatas;
@@ -149,7 +143,7 @@ void Sprite3D::clearModel()
 {
     _meshes.clear();
     _meshVertexDatas.clear();
-    retainAssign(_skeleton, static_cast<Ref*>(nullptr));
+    retainAssign(_skeleton, static_cast<Skeleton3D*>(nullptr));
     removeAllAttachNode();
 }
 
@@ -224,7 +218,7 @@ bool Sprite3D::loadFromCache(const std::string& path)
         return false;
     for (MeshVertexData* data : entry->meshVertexDatas)
         _meshVertexDatas.pushBack(data);
-    retainAssign(_skeleton, makeSkeleton(*entry->nodedatas));
+    retainAssign(_skeleton, Skeleton3D::create(entry->nodedatas->skeleton));
 
     const bool single = entry->nodedatas->nodes.size() == 1;
     for (NodeData* node : entry->nodedatas->nodes)
@@ -255,7 +249,7 @@ bool Sprite3D::initFrom(const NodeDatas& nodedatas, const MeshDatas& meshdatas,
         if (record)
             if (MeshVertexData* data = MeshVertexData::create(*record))
                 _meshVertexDatas.pushBack(data);
-    retainAssign(_skeleton, makeSkeleton(nodedatas));
+    retainAssign(_skeleton, Skeleton3D::create(nodedatas.skeleton));
 
     const bool single = nodedatas.nodes.size() == 1;
     for (NodeData* node : nodedatas.nodes)
@@ -285,7 +279,7 @@ void Sprite3D::createNode(NodeData* nodedata, Node* root, const MaterialDatas& m
             if (!mesh || !mesh->getMeshIndexData())
                 continue;
             _meshes.pushBack(mesh);
-            if (Ref* skin = makeSkin(_skeleton, *part))
+            if (MeshSkin* skin = makeSkin(_skeleton, *part))
                 mesh->setSkin(skin);
             mesh->setVisibleChanged([this] { onAABBDirty(); });
             setUpTextures(mesh, *part, materialdatas);
@@ -332,7 +326,7 @@ Sprite3D* Sprite3D::createSprite3DNode(NodeData* nodedata, ModelData* modeldata,
     Mesh* mesh = Mesh::create(nodedata->id, getMeshIndexData(modeldata->subMeshId), nullptr);
     if (!mesh || !mesh->getMeshIndexData())
         return sprite;
-    if (Ref* skin = makeSkin(_skeleton, *modeldata))
+    if (MeshSkin* skin = makeSkin(_skeleton, *modeldata))
         mesh->setSkin(skin);
     setUpTextures(mesh, *modeldata, materialdatas);
     applyTransform(sprite, nodedata->transform);
@@ -511,8 +505,7 @@ AttachNode* Sprite3D::getAttachNode(const std::string& boneName)
     const auto found = _attachments.find(boneName);
     if (found != _attachments.end())
         return found->second;
-    const Sprite3DSkinning& skinning = Sprite3DSkinning::installed();
-    Ref* bone = _skeleton && skinning.findBone ? skinning.findBone(_skeleton, boneName) : nullptr;
+    Bone3D* bone = _skeleton ? _skeleton->getBoneByName(boneName) : nullptr;
     if (!bone)
         return nullptr;
     AttachNode* node = AttachNode::create(bone);
@@ -578,9 +571,8 @@ void Sprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
         if (!camera->isVisibleInFrustum(box.min, box.max))
             return;
     }
-    const Sprite3DSkinning& skinning = Sprite3DSkinning::installed();
-    if (_skeleton && skinning.updateBoneMatrix)
-        skinning.updateBoneMatrix(_skeleton);
+    if (_skeleton)
+        _skeleton->updateBoneMatrix();
 
     const Color3B& c = getDisplayedColor();
     const Vec4 color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, getDisplayedOpacity() / 255.0f);

@@ -1,9 +1,8 @@
 // engine::Sprite3D: the scene node that shows a 3D model (.c3b, .c3t or .obj). It reads the file
 // into model records (or takes the built data of the path from Sprite3DCache), and turns them
-// into vertex data, meshes, a skeleton and skins (through the installed skinning,
-// Sprite3DSkinning.h), child sprites for the other drawable nodes, plain child nodes and attach
-// nodes that follow bones. It picks a built-in material for every mesh from its vertex layout
-// and whether a scene light reaches it, culls itself against the visiting camera and queues one
+// into vertex data, meshes, a skeleton and skins, child sprites for the other drawable nodes,
+// plain child nodes and attach nodes that follow bones. It picks a built-in material for every mesh from its
+// vertex layout and whether a scene light reaches it, culls itself against the visiting camera and queues one
 // mesh command per visible mesh. Main thread only, except loadFromFile, which a worker runs for
 // createAsync.
 #pragma once
@@ -25,6 +24,7 @@ namespace engine {
 
 class AttachNode;
 class Material;
+class Skeleton3D;
 class Texture2D;
 
 class Sprite3D : public Node, public BlendProtocol {
@@ -72,8 +72,8 @@ public:
     Mesh* getMeshByName(const std::string& name) const;
     void addMesh(Mesh* mesh);
     MeshIndexData* getMeshIndexData(const std::string& indexId) const;
-    // The skeleton handle of the installed skinning, or null.
-    Ref* getSkeleton() const { return _skeleton; }
+    // Null when the model has no skeleton nodes.
+    Skeleton3D* getSkeleton() const { return _skeleton; }
 
     void setMaterial(Material* material);
     // -1 gives the first mesh `material` and every other one a clone of it.
@@ -127,7 +127,7 @@ protected:
     // The cache entry of what this sprite now holds; the records move into it.
     bool cacheModel(const std::string& path, NodeDatas*& nodedatas, MaterialDatas*& materialdatas);
 
-    Ref* _skeleton = nullptr;
+    Skeleton3D* _skeleton = nullptr;
     Vector<MeshVertexData*> _meshVertexDatas;
     std::unordered_map<std::string, AttachNode*> _attachments;
     BlendFunc _blend{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};

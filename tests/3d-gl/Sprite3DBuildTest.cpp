@@ -1,17 +1,20 @@
 // 3D sprites built from model files: which nodes become meshes, child sprites and plain nodes,
 // the model cache (one read per path), asynchronous creation (one callback, on the main thread,
-// telling a failure), attach nodes over the skinning functions, materials and boxes.
+// telling a failure), attach nodes following the bones of a playing animation, materials and boxes.
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
+#include "3d/Animate3D.h"
+#include "3d/Animation3D.h"
 #include "3d/AttachNode.h"
 #include "3d/Mesh.h"
 #include "3d/MeshVertexData.h"
+#include "3d/Skeleton3D.h"
 #include "3d/Sprite3D.h"
 #include "3d/Sprite3DCache.h"
 #include "3d/Sprite3DMaterial.h"
-#include "3d/Sprite3DSkinning.h"
 #include "Model3DTestSupport.h"
 #include "foundation/scheduler/AsyncTaskPool.h"
 #include "renderer/GLProgramState.h"
@@ -29,18 +32,20 @@ using model3dtest::Model3DGLTest;
 
 namespace {
 
-Mat4 translation(float x, float y, float z)
-{
-    Mat4 m;
-    m.m[12] = x;
-    m.m[13] = y;
-    m.m[14] = z;
-    return m;
-}
-
 Vec3 origin(const Mat4& m)
 {
     return Vec3(m.m[12], m.m[13], m.m[14]);
+}
+
+const float kHalf = std::sqrt(0.5f);
+
+testing::AssertionResult near(const Vec3& actual, const Vec3& expected)
+{
+    if (actual.distance(expected) < 1e-4f)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
+           << expected.y << ", " << expected.z << ")";
 }
 
 // Steps frames until `done` holds, a bounded number of times.
@@ -339,64 +344,43 @@ TEST_F(Model3DGLTest, AnAsyncLoadThePoolDropsReleasesItsSprite)
 
 // ---- [Attach nodes] ----------------------------------------------------------------------------
 
-namespace {
-
-// A stand-in skeleton with one bone "lower" whose matrix the test sets.
-struct Handle : engine::Ref {};
-Mat4 g_boneMatrix;
-engine::Ref* g_bone = nullptr;
-
-engine::Ref* fakeSkeleton(const std::vector<engine::NodeData*>& roots)
+// The arm's "lower" bone sits 1 up; "bend" turns it a quarter about z over its one second (the
+// animation cache keeps what it reads). A node hung 1 along x from it is at (1, 1, 0) in the
+// bind pose and at (0, 2, 0) fully bent.
+TEST_F(Model3DGLTest, AttachNodesFollowTheirAnimatedBoneKeepsSingletons)
 {
-    if (roots.empty())
-        return nullptr;
-    auto* skeleton = new Handle();
-    skeleton->autorelease();
-    return skeleton;
-}
+    for (const char* file : {"arm.c3b", "arm.c3t"}) {
+        SCOPED_TRACE(file);
+        Sprite3D* arm = Sprite3D::create(model(file));
+        ASSERT_NE(arm, nullptr);
+        ASSERT_NE(arm->getSkeleton(), nullptr);
+        engine::AttachNode* attach = arm->getAttachNode("lower");
+        ASSERT_NE(attach, nullptr);
+        EXPECT_EQ(arm->getAttachNode("lower"), attach);
+        EXPECT_EQ(arm->getAttachNode("elbow"), nullptr);
+        engine::Node* sword = engine::Node::create();
+        sword->setPosition3D(Vec3(1, 0, 0));
+        attach->addChild(sword);
+        arm->getSkeleton()->updateBoneMatrix();
+        EXPECT_TRUE(near(origin(sword->getNodeToWorldTransform()), Vec3(1, 1, 0)));
 
-engine::Ref* fakeBone(engine::Ref*, const std::string& name)
-{
-    return name == "lower" ? g_bone : nullptr;
-}
+        engine::Animation3D* bend = engine::Animation3D::create(model(file), "bend");
+        ASSERT_NE(bend, nullptr);
+        engine::Animate3D* animate = engine::Animate3D::create(bend);
+        animate->setQuality(engine::Animate3DQuality::QUALITY_HIGH);
+        animate->startWithTarget(arm);
+        for (const auto& [progress, expected] :
+             {std::pair{0.5f, Vec3(kHalf, 1 + kHalf, 0)}, std::pair{1.0f, Vec3(0, 2, 0)}}) {
+            animate->update(progress);
+            arm->getSkeleton()->updateBoneMatrix();
+            EXPECT_TRUE(near(origin(sword->getNodeToWorldTransform()), expected)) << progress;
+        }
+        animate->stop();
 
-Mat4 fakeBoneMatrix(engine::Ref*)
-{
-    return g_boneMatrix;
-}
-
-} // namespace
-
-TEST_F(Model3DGLTest, AttachNodesFollowTheirBone)
-{
-    g_bone = new Handle();
-    engine::Sprite3DSkinning skinning;
-    skinning.createSkeleton = fakeSkeleton;
-    skinning.findBone = fakeBone;
-    skinning.boneWorldMatrix = fakeBoneMatrix;
-    engine::Sprite3DSkinning::install(skinning);
-
-    Sprite3D* arm = Sprite3D::create(model("arm.c3b"));
-    ASSERT_NE(arm, nullptr);
-    ASSERT_NE(arm->getSkeleton(), nullptr);
-    engine::AttachNode* attach = arm->getAttachNode("lower");
-    ASSERT_NE(attach, nullptr);
-    EXPECT_EQ(arm->getAttachNode("lower"), attach);
-    EXPECT_EQ(arm->getAttachNode("elbow"), nullptr);
-    engine::Node* sword = engine::Node::create();
-    sword->setPosition3D(Vec3(1, 0, 0));
-    attach->addChild(sword);
-
-    for (const Vec3& bone : {Vec3(0, 1, 0), Vec3(0, 5, 2)}) {
-        g_boneMatrix = translation(bone.x, bone.y, bone.z);
-        EXPECT_EQ(origin(sword->getNodeToWorldTransform()), bone + Vec3(1, 0, 0));
+        arm->removeAttachNode("elbow");
+        arm->removeAttachNode("lower");
+        EXPECT_EQ(attach->getParent(), nullptr);
     }
-    arm->removeAttachNode("elbow");
-    arm->removeAttachNode("lower");
-    EXPECT_EQ(attach->getParent(), nullptr);
-
-    engine::Sprite3DSkinning::install(engine::Sprite3DSkinning());
-    g_bone->release();
-    g_bone = nullptr;
-    EXPECT_EQ(Sprite3D::create(model("arm.c3t"))->getAttachNode("lower"), nullptr) << "no skinning, no bones";
+    EXPECT_EQ(Sprite3D::create(model("cube.c3t"))->getAttachNode("lower"), nullptr)
+        << "no skeleton, no bones";
 }

@@ -1,6 +1,8 @@
 // 3D sprites drawn and read back: the textured cube of every format unlit, lit by a scene light
 // and back, see-through when faded, culled outside the camera's view; a skinned model in its
-// bind pose; and the mesh states that must survive rebinding.
+// bind pose and bent by its animation; and the mesh states that must survive rebinding.
+#include "3d/Animate3D.h"
+#include "3d/Animation3D.h"
 #include "3d/Mesh.h"
 #include "3d/Sprite3D.h"
 #include "3d/Sprite3DMaterial.h"
@@ -145,6 +147,39 @@ TEST_F(Model3DGLTest, ASkinnedModelDrawsInItsBindPose)
             EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed));
             EXPECT_TRUE(pixelNear(test::readPixel(240 + 60, 160), kBlack)) << "the strip is narrow";
         });
+    }
+}
+
+// Fully bent (the animation cache keeps what it reads), the arm's upper half stays upright below the centre
+// and its lower half lies along -x at the centre's height: a point above the centre goes dark and one left of
+// it lights up.
+TEST_F(Model3DGLTest, TheSkinnedArmBendsUnderItsAnimationKeepsSingletons)
+{
+    const int unit = 28; // pixels per world unit at the origin's depth
+    const int aboveX = 240, aboveY = 160 + unit * 7 / 10;
+    const int leftX = 240 - unit * 7 / 10, leftY = 160;
+    for (const char* file : {"arm.c3b", "arm_v02.c3b", "arm.c3t"}) {
+        SCOPED_TRACE(file);
+        engine::Animation3D* bend = engine::Animation3D::create(model(file), "bend");
+        ASSERT_NE(bend, nullptr);
+        for (const float progress : {0.0f, 1.0f}) {
+            SCOPED_TRACE(progress);
+            engine::Scene* scene = sceneWithCamera();
+            Sprite3D* arm = seen(Sprite3D::create(model(file)));
+            ASSERT_NE(arm, nullptr);
+            arm->setPosition3D(engine::Vec3(0, -1, 0));
+            scene->addChild(arm);
+            engine::Animate3D* animate = engine::Animate3D::create(bend);
+            const model3dtest::Held holdArm(arm), holdAnimate(animate);
+            animate->startWithTarget(arm);
+            animate->update(progress);
+            showForOneFrame(scene, [&] {
+                EXPECT_TRUE(pixelNear(test::readPixel(240, 160 - unit / 2), kRed)) << "the upper half";
+                EXPECT_TRUE(pixelNear(test::readPixel(aboveX, aboveY), progress > 0 ? kBlack : kRed));
+                EXPECT_TRUE(pixelNear(test::readPixel(leftX, leftY), progress > 0 ? kRed : kBlack));
+            });
+            animate->stop();
+        }
     }
 }
 

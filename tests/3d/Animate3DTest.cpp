@@ -13,6 +13,7 @@
 #include "3d/Animation3D.h"
 #include "3d/Bundle3DData.h"
 #include "3d/Skeleton3D.h"
+#include "3d/Sprite3D.h"
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/FrameServices.h"
@@ -61,8 +62,9 @@ private:
     bool wasEnabled = false;
 };
 
-// A node holding a skeleton, as a skinned sprite does.
-class SkinnedNode : public Node, public engine::Skeleton3DHolder {
+// A 3D sprite without meshes whose skeleton holds one root bone per name (none without names),
+// so that the animate's bone mapping runs without a model file or GL.
+class SkinnedNode : public engine::Sprite3D {
 public:
     static SkinnedNode* create(const std::vector<std::string>& boneNames)
     {
@@ -74,24 +76,14 @@ public:
                 roots.push_back(new NodeData());
                 roots.back()->id = name;
             }
-            node->_skeleton = Skeleton3D::create(roots);
-            node->_skeleton->retain();
+            engine::retainAssign(node->_skeleton, Skeleton3D::create(roots));
             for (NodeData* root : roots)
                 delete root;
         }
         node->autorelease();
         return node;
     }
-    ~SkinnedNode() override
-    {
-        if (_skeleton)
-            _skeleton->release();
-    }
-    Skeleton3D* getSkeleton() const override { return _skeleton; }
     Bone3D* bone(const std::string& name) const { return _skeleton->getBoneByName(name); }
-
-private:
-    Skeleton3D* _skeleton = nullptr;
 };
 
 struct RecordAnimation : Animation3D {};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -137,49 +138,37 @@ TEST(AnimationRecords, CurvesComeFromTheRecordPerKind)
     animation->release();
 }
 
-namespace {
-int s_reads = 0;
-
-// Stands for the model reader: "walk" and "run" exist in every file, anything else does not.
-bool readAnimation(const std::string& fullPath, const std::string& name, Animation3DData* data)
-{
-    ++s_reads;
-    if (name != "walk" && name != "run")
-        return false;
-    data->totalTime = name == "walk" ? 1.0f : 0.5f;
-    data->rotationKeys[fullPath] = {{0.0f, Quaternion()}};
-    return true;
-}
-} // namespace
-
-// The cache holds its animations for the rest of the run.
+// The cache holds its animations for the rest of the run. The model is copied into a temporary
+// folder so that removing it shows which creations read the file and which the cache answered.
 TEST(AnimationCache, OnePairOneAnimationKeepsSingletons)
 {
     test::TempDir dir;
-    dir.write("models/arm.c3b", "model");
-    Animation3D::setDataReader(readAnimation);
+    dir.write("models/arm.c3b", test::readFile(test::fixturesDir() + "/models3d/arm.c3b"));
+    dir.write("models/arm.c3t", test::readFile(test::fixturesDir() + "/models3d/arm.c3t"));
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::vector<std::string> paths = files->getSearchPaths();
     files->addSearchPath(dir.path());
     files->addSearchPath(dir.file("models"));
-    s_reads = 0;
 
-    Animation3D* walk = Animation3D::create("models/arm.c3b", "walk");
-    ASSERT_NE(walk, nullptr);
-    EXPECT_EQ(Animation3D::create("models/arm.c3b", "walk"), walk);
-    EXPECT_EQ(Animation3D::create("arm.c3b", "walk"), walk) << "another name of the same full path";
-    Animation3D* run = Animation3D::create("models/arm.c3b", "run");
-    EXPECT_NE(run, nullptr);
-    EXPECT_NE(run, walk);
-    EXPECT_EQ(s_reads, 2) << "each pair is read once";
+    Animation3D* bend = Animation3D::create("models/arm.c3b", "bend");
+    ASSERT_NE(bend, nullptr);
+    EXPECT_FLOAT_EQ(bend->getDuration(), 1.0f);
+    EXPECT_NE(bend->getBoneCurveByName("lower"), nullptr);
+    EXPECT_EQ(Animation3D::create("models/arm.c3b", "bend"), bend);
+    EXPECT_EQ(Animation3D::create("arm.c3b", "bend"), bend) << "another name of the same full path";
+    Animation3D* first = Animation3D::create("models/arm.c3b", "");
+    EXPECT_NE(first, nullptr) << "an empty name reads the file's first animation";
+    EXPECT_NE(first, bend) << "another animation name is another entry";
+    Animation3D* text = Animation3D::create("models/arm.c3t", "bend");
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text, bend);
+    EXPECT_FLOAT_EQ(text->getDuration(), bend->getDuration());
 
     EXPECT_EQ(Animation3D::create("models/arm.c3b", "jump"), nullptr);
-    EXPECT_EQ(Animation3D::create("models/leg.c3b", "walk"), nullptr);
-    EXPECT_EQ(Animation3D::create("models/arm.c3b", "jump"), nullptr) << "a failure is not cached";
-    EXPECT_EQ(s_reads, 4);
+    EXPECT_EQ(Animation3D::create("models/leg.c3b", "bend"), nullptr);
 
+    std::remove(dir.file("models/arm.c3b").c_str());
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
-    EXPECT_EQ(Animation3D::create("arm.c3b", "walk"), walk) << "the cache keeps it alive";
+    EXPECT_EQ(Animation3D::create("arm.c3b", "bend"), bend) << "the cache keeps it alive, unread";
     files->setSearchPaths(paths);
-    Animation3D::setDataReader(nullptr);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "3d/Sprite3D.h"
 #include "editor-support/studio/components/ComAudio.h"
 #include "editor-support/studio/components/ComExtensionData.h"
 #include "editor-support/studio/readers/ArmatureNodeReader.h"
@@ -354,9 +355,25 @@ TEST(SceneNodeReaders, LightsAndTheirFlags)
     EXPECT_EQ(sprite.as<csb::Sprite3DOptions>()->lightFlag(), 8);
     EXPECT_TRUE(sprite.as<csb::Sprite3DOptions>()->isFlipped());
     test::LogCapture log;
-    engine::Node* model = studio::Sprite3DReader::getInstance()->createNodeFromOptions(sprite.table());
-    ASSERT_NE(model, nullptr);
-    EXPECT_EQ(log.lineCount(), 1);
+    auto* model = dynamic_cast<engine::Sprite3D*>(
+        studio::Sprite3DReader::getInstance()->createNodeFromOptions(sprite.table()));
+    ASSERT_NE(model, nullptr) << "an empty 3D sprite without a model";
+    EXPECT_EQ(model->getMeshCount(), 0);
+    EXPECT_EQ(model->getLightMask(), 8u);
+    EXPECT_EQ(log.lineCount(), 0);
+    BuiltOptions unlit(studio::Sprite3DReader::getInstance(), "<O/>");
+    auto* unlitSprite = dynamic_cast<engine::Sprite3D*>(
+        studio::Sprite3DReader::getInstance()->createNodeFromOptions(unlit.table()));
+    ASSERT_NE(unlitSprite, nullptr);
+    EXPECT_EQ(unlitSprite->getLightMask(), 1u) << "no light flag reacts to the first light";
+    BuiltOptions outside(studio::Sprite3DReader::getInstance(),
+                         "<O RunAction3D='True'><FileData Type='Normal' Path='/etc/outside.c3b'/></O>");
+    test::LogCapture refusal;
+    auto* refused = dynamic_cast<engine::Sprite3D*>(
+        studio::Sprite3DReader::getInstance()->createNodeFromOptions(outside.table()));
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(refusal.lineCount(), 1) << "a model outside the resource roots is refused once";
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
 }
 

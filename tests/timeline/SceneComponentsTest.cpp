@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "3d/Sprite3D.h"
 #include "director/Director.h"
 #include "editor-support/studio/armature/Armature.h"
 #include "editor-support/studio/armature/ArmatureAnimation.h"
@@ -135,8 +136,12 @@ TEST_F(SceneComponentsTest, EveryReaderOfTheEditorsClassesBuildsItsNode_KeepsSin
     test::LogCapture log;
     Node* root = CSLoader::getInstance()->createNodeWithFlatBuffersForSimulator("readers.csd");
     ASSERT_NE(root, nullptr);
-    // The two classes the engine has no node for yet, one line each.
-    EXPECT_EQ(log.lineCount(), 2);
+    // The class the engine has no node for yet (3D particles), one line.
+    EXPECT_EQ(log.lineCount(), 1);
+    auto* model = dynamic_cast<engine::Sprite3D*>(root->getChildByName("model"));
+    ASSERT_NE(model, nullptr) << "a missing model leaves an empty 3D sprite";
+    EXPECT_EQ(model->getMeshCount(), 0);
+    EXPECT_EQ(model->getLightMask(), 4u);
 
     auto* fire = dynamic_cast<engine::ParticleSystemQuad*>(root->getChildByName("fire"));
     ASSERT_NE(fire, nullptr);

@@ -1,11 +1,15 @@
 #include "editor-support/studio/readers/Sprite3DReader.h"
 
+#include "3d/Animate3D.h"
+#include "3d/Animation3D.h"
+#include "3d/Sprite3D.h"
 #include "editor-support/studio/readers/EditorXmlValues.h"
 #include "editor-support/studio/readers/FileReferences.h"
 #include "editor-support/studio/readers/Node3DReader.h"
 #include "editor-support/studio/readers/SceneBuffer.h"
-#include "foundation/base/Log.h"
+#include "renderer/RenderState.h"
 #include "scene/Node.h"
+#include "scene/actions/ActionInterval.h"
 
 namespace studio {
 
@@ -39,11 +43,35 @@ uint32_t Sprite3DReader::buildOptions(const tinyxml2::XMLElement* objectData,
     return csb::CreateSprite3DOptions(*builder, node3DOptions, model, runAction, isFlipped, lightFlag).o;
 }
 
+namespace {
+
+// The model the options name, under the resource roots; "" when it is missing or refused (a
+// refusal logs its one line).
+std::string modelFileOf(const csb::Sprite3DOptions* options)
+{
+    return sceneFileNamed("Sprite3DReader", "model", referencePath(options ? options->fileData() : nullptr));
+}
+
+} // namespace
+
 void Sprite3DReader::applyOptions(engine::Node* node, const flatbuffers::Table* table)
 {
     const auto* options = reinterpret_cast<const csb::Sprite3DOptions*>(table);
     if (!node || !options)
         return;
+    auto* sprite = dynamic_cast<engine::Sprite3D*>(node);
+    applySpriteOptions(node, options, sprite && options->runAction() ? modelFileOf(options) : std::string());
+}
+
+void Sprite3DReader::applySpriteOptions(engine::Node* node, const csb::Sprite3DOptions* options,
+                                        const std::string& modelFile)
+{
+    auto* sprite = dynamic_cast<engine::Sprite3D*>(node);
+    if (sprite && options->runAction() && !modelFile.empty())
+        if (engine::Animation3D* animation = engine::Animation3D::create(modelFile, ""))
+            if (engine::Animate3D* animate = engine::Animate3D::create(animation))
+                sprite->runAction(engine::RepeatForever::create(animate));
+
     const csb::Node3DOptions* node3D = options->node3DOptions();
     if (const csb::WidgetOptions* nodeOptions = node3D ? node3D->nodeOptions() : nullptr)
         if (const csb::Color* color = nodeOptions->color()) {
@@ -52,18 +80,30 @@ void Sprite3DReader::applyOptions(engine::Node* node, const flatbuffers::Table* 
             if (color->r() != 255 || color->g() != 255 || color->b() != 255)
                 node->setColor(engine::Color3B(color->r(), color->g(), color->b()));
         }
+    if (sprite) {
+        // A mirrored model shows its back faces: cull the front ones instead.
+        if (options->isFlipped()) {
+            sprite->setCullFaceEnabled(true);
+            sprite->setCullFace(engine::RenderState::CullFaceSide::FRONT);
+        }
+        sprite->setLightMask(static_cast<unsigned int>(options->lightFlag() < 1 ? 1 : options->lightFlag()));
+    }
     Node3DReader::getInstance()->applyOptions(node, reinterpret_cast<const flatbuffers::Table*>(node3D));
 }
 
 engine::Node* Sprite3DReader::createNodeFromOptions(const flatbuffers::Table* table)
 {
     const auto* options = reinterpret_cast<const csb::Sprite3DOptions*>(table);
-    engine::log("Sprite3DReader: %s: 3D sprites are not built yet; the model %s is left out",
-                SceneFileScope::current().c_str(),
-                referencePath(options ? options->fileData() : nullptr).c_str());
-    engine::Node* node = engine::Node::create();
-    applyOptions(node, table);
-    return node;
+    engine::Sprite3D* sprite = engine::Sprite3D::create();
+    if (!sprite)
+        return nullptr;
+    const std::string modelFile = modelFileOf(options);
+    // A model that cannot be read leaves the sprite empty; the node and its options stay.
+    if (!modelFile.empty())
+        sprite->initWithFile(modelFile);
+    if (options)
+        applySpriteOptions(sprite, options, modelFile);
+    return sprite;
 }
 
 bool Sprite3DReader::verifyOptions(flatbuffers::Verifier& verifier, const flatbuffers::Table* options) const
