@@ -28,6 +28,7 @@
 #include "jsb_engine_ui_auto.h"
 #include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_video_manual.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
+#include "scripting/js-bindings/manual/opengl/jsb_opengl_manual.h"
 #include "scripting/js-bindings/manual/studio/jsb_engine_studio_manual.h"
 #include "scripting/js-bindings/manual/ui/jsb_engine_ui_manual.h"
 
@@ -45,7 +46,7 @@ const AppModule kAppModules[] = {
     {"register_all_engine_extension", nullptr},
     {"register_all_engine_extension_manual", nullptr},
     {"jsb_register_chipmunk", nullptr},
-    {"JSB_register_opengl", nullptr},
+    {"JSB_register_opengl", JSB_register_opengl},
     {"register_all_engine_builder", nullptr},
     {"register_all_engine_builder_manual", nullptr},
     {"register_all_engine_ui", register_all_engine_ui},
