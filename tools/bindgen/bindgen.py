@@ -1712,6 +1712,7 @@ class GLModule:
         self.object = settings.get("object", "gl")
         self.define = settings.get("define_functions", "jsb_%s_define_functions" % self.name)
         self.includes = settings.get("includes", [])
+        self.class_natives = settings.get("class_natives", [])
         self.functions = []
         self.tables = []
 
@@ -1877,6 +1878,7 @@ def gl_generate(m, root):
     source("    JS_DefineFunctions(cx, target, functions);")
     source("}")
     manifest = {"module": m.name, "object": m.object,
+                "classNatives": [{"owner": o, "name": n, "native": nat} for o, n, nat in m.class_natives],
                 "functions": [{"name": f.script, "native": f.native, "arity": f.arity,
                                "required": None if f.manual else len(f.kinds), "manual": bool(f.manual),
                                "kinds": f.kinds} for f in m.functions]}

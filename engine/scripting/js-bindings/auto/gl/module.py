@@ -5,6 +5,10 @@
     "kind": "gl",
     "object": "gl",
     "define_functions": "jsb_opengl_define_functions",
+    # The natives of the hand-written class the module registers on the way, for the shape test:
+    # (owner, name, native).
+    "class_natives": [["cc.GLNode", "create", "js_engine_GLNode_create"],
+                      ["cc.GLNode.prototype", "ctor", "js_engine_GLNode_ctor"]],
     "includes": ["scripting/js-bindings/manual/opengl/jsb_opengl_checks.h",
                  "scripting/js-bindings/manual/opengl/jsb_opengl_manual.h"],
 }
