@@ -144,6 +144,11 @@ testCase("the readers of shaders and programs on real ones", function () {
     assert(extensions.every(function (e) { return e.length > 0 && e.indexOf(" ") < 0; }), "split at the blanks");
     var b = gl._createBuffer();
     assert(b > 0 && gl._createBuffer() !== b, "new names");
+    assertEq([gl.isBuffer(b), gl.isBuffer(0)], [0, 0], "a name not yet bound is no buffer, as 0");
+    gl._bindBuffer(GL.ARRAY_BUFFER, b);
+    assertEq(gl.isBuffer(b), 1, "a bound one is, as 1");
+    gl._bindBuffer(GL.ARRAY_BUFFER, 0);
+    gl._deleteBuffer(b);
     assertEq(gl.getError(), GL.NO_ERROR, "no GL error on the way");
 });
 
@@ -438,6 +443,13 @@ testCase("calls that fit their arrays reach the GL", function () {
         gl.pixelStorei(GL.PACK_ALIGNMENT, 1);
         gl.readPixels(10, 10, 3, 1, GL.RGBA, GL.UNSIGNED_BYTE, px);
         got = Array.prototype.slice.call(px, 0, 4);
+        // Booleans pass their low 8 bits: true and 1 write, false and 256 do not.
+        gl.colorMask(true, false, 1, 256);
+        gl.clearColor(1, 1, 1, 0);
+        gl.clear(GL.COLOR_BUFFER_BIT);
+        gl.readPixels(10, 10, 1, 1, GL.RGBA, GL.UNSIGNED_BYTE, px);
+        got = got.concat(Array.prototype.slice.call(px, 0, 4));
+        gl.colorMask(true, true, true, true);
         gl._bindBuffer(GL.ARRAY_BUFFER, resources.quad);
         gl.bufferSubData(GL.ARRAY_BUFFER, 56, new Float32Array(2));
         gl.bufferSubData(GL.ARRAY_BUFFER, 56, new Float32Array([1, 1]));
@@ -445,6 +457,6 @@ testCase("calls that fit their arrays reach the GL", function () {
     };
     scene.addChild(node);
     test.step(1);
-    assertEq(got, [0, 0, 255, 255, 0], "a clear through a string, read back exactly");
+    assertEq(got, [0, 0, 255, 255, 255, 0, 255, 255, 0], "a clear through a string, then one through the colour mask");
     node.removeFromParent();
 });
