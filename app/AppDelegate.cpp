@@ -36,6 +36,7 @@
 #include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_webView_manual.h"
 #include "scripting/js-bindings/manual/extension/jsb_engine_extension_manual.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
+#include "scripting/js-bindings/manual/opengl/jsb_opengl_manual.h"
 #include "scripting/js-bindings/manual/skeleton/jsb_engine_skeleton_manual.h"
 #include "scripting/js-bindings/manual/studio/jsb_engine_studio_manual.h"
 #include "scripting/js-bindings/manual/ui/jsb_engine_ui_manual.h"
@@ -54,7 +55,7 @@ const AppModule kAppModules[] = {
     {"register_all_engine_extension", register_all_engine_extension},
     {"register_all_engine_extension_manual", register_all_engine_extension_manual},
     {"jsb_register_chipmunk", nullptr},
-    {"JSB_register_opengl", nullptr},
+    {"JSB_register_opengl", JSB_register_opengl},
     {"register_all_engine_builder", register_all_engine_builder},
     {"register_all_engine_builder_manual", register_all_engine_builder_manual},
     {"register_all_engine_ui", register_all_engine_ui},

@@ -131,8 +131,8 @@ void BM_Animated(benchmark::State& state)
 // Three palette rows of (bone world x inverse bind pose).
 void putRows(const engine::Mat4& m, float* rows)
 {
-    const float r[12] = {m.m[0], m.m[4], m.m[8], m.m[12], m.m[1], m.m[5],
-                         m.m[9], m.m[13], m.m[2], m.m[6], m.m[10], m.m[14]};
+    const float r[12] = {m.m[0], m.m[4],  m.m[8], m.m[12], m.m[1],  m.m[5],
+                         m.m[9], m.m[13], m.m[2], m.m[6],  m.m[10], m.m[14]};
     for (int k = 0; k < 12; ++k)
         rows[k] = r[k];
 }
@@ -216,7 +216,8 @@ void BM_GLLoop(benchmark::State& state)
             const engine::Mat4 mvp = viewProjection * model;
             glUniformMatrix4fv(mvpAt, 1, GL_FALSE, mvp.m);
             glUniform4fv(paletteAt, 6, palette);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh->getIndexCount()), GL_UNSIGNED_SHORT, nullptr);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh->getIndexCount()), GL_UNSIGNED_SHORT,
+                           nullptr);
         }
         glFinish();
     };
@@ -241,5 +242,13 @@ void BM_GLLoop(benchmark::State& state)
 
 } // namespace skinnedbench
 
-BENCHMARK(skinnedbench::BM_GLLoop)->Name("skinned-gl-loop/500")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(skinnedbench::BM_Animated)->Name("skinned/500")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(skinnedbench::BM_GLLoop)
+    ->Name("skinned-gl-loop/500")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
+BENCHMARK(skinnedbench::BM_Animated)
+    ->Name("skinned/500")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);

@@ -100,7 +100,28 @@ void invalidateStateCache()
 {
     if (RenderHost* host = RenderHost::current())
         host->resetMatrixStack();
+    forgetCachedBindings();
+}
 
+namespace {
+void (*s_pendingRestore)() = nullptr;
+}
+
+void setPendingRestore(void (*restore)())
+{
+    s_pendingRestore = restore;
+}
+
+void runPendingRestore()
+{
+    if (void (*restore)() = s_pendingRestore) {
+        s_pendingRestore = nullptr;
+        restore();
+    }
+}
+
+void forgetCachedBindings()
+{
     s_glCacheProgram = kGLCacheUnknown;
     for (GLuint& texture : s_glCacheTextures)
         texture = kGLCacheUnknown;

@@ -29,6 +29,14 @@ constexpr int MAX_CACHED_TEXTURE_UNITS = 16;
 // Resets the director's matrix stacks and forgets every cached binding, so that the next call of
 // each binding function reaches GL.
 void invalidateStateCache();
+// The same without touching the matrix stacks: for code that changed GL bindings directly in the
+// middle of a frame (a script's own GL calls) and has put back what the renderer had.
+void forgetCachedBindings();
+
+// GL changed by code outside the engine between two render commands: `restore` runs once,
+// before the renderer's next command (or at the next runPendingRestore), then is dropped.
+void setPendingRestore(void (*restore)());
+void runPendingRestore();
 
 void useProgram(GLuint program);
 // Forgets the program when it is the current one, then deletes it.

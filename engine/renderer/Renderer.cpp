@@ -312,6 +312,7 @@ void Renderer::visitRenderQueue(int queueID)
 
 void Renderer::processRenderCommand(RenderCommand* command)
 {
+    GL::runPendingRestore();
     switch (command->getType()) {
     case RenderCommand::Type::TRIANGLES:
         processTrianglesCommand(static_cast<TrianglesCommand*>(command));

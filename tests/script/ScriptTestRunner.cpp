@@ -46,6 +46,7 @@
 #include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_webView_manual.h"
 #include "scripting/js-bindings/manual/extension/jsb_engine_extension_manual.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
+#include "scripting/js-bindings/manual/opengl/jsb_opengl_manual.h"
 #include "scripting/js-bindings/manual/skeleton/jsb_engine_skeleton_manual.h"
 #include "scripting/js-bindings/manual/studio/jsb_engine_studio_manual.h"
 #include "scripting/js-bindings/manual/ui/jsb_engine_ui_manual.h"
@@ -94,6 +95,7 @@ public:
             core->addRegisterCallback(register_all_engine_audioengine);
             core->addRegisterCallback(scripttest::snapshotGeneratedFunctions);
             core->addRegisterCallback(register_all_engine_manual);
+            core->addRegisterCallback(JSB_register_opengl);
             core->addRegisterCallback(register_all_engine_extension_manual);
             core->addRegisterCallback(register_all_engine_ui_manual);
             core->addRegisterCallback(register_all_engine_builder_manual);

@@ -18,9 +18,10 @@ require("jsb_engine_experimental_video_auto_manifest.js");
 require("jsb_engine_experimental_webView_auto_manifest.js");
 require("jsb_engine_extension_auto_manifest.js");
 require("jsb_engine_audioengine_auto_manifest.js");
+require("jsb_opengl_auto_manifest.js");
 // Every module's manifest: the core, extension and .ccbi reader classes on cc, the widgets, the video
 // player and the web view on ccui, the studio classes on ccs, the skeleton nodes on sp, the audio
-// engine on jsb.
+// engine on jsb; the gl functions have a manifest of their own.
 var manifests = [jsbManifest_engine, jsbManifest_engine_ui, jsbManifest_engine_studio,
                  jsbManifest_engine_experimental_video, jsbManifest_engine_experimental_webView,
                  jsbManifest_engine_extension, jsbManifest_engine_audioengine, jsbManifest_engine_builder,
@@ -244,6 +245,8 @@ manifests.forEach(function (manifest) {
                     list(valueOf(c.prototype), "ctor");
             });
         });
+        // The class the gl module registers by hand.
+        jsbManifest_opengl.classNatives.forEach(function (n) { list(valueOf(n.owner), n.name); });
         var isNative = /\{\s*\[native code\]\s*\}\s*$/;
         var failures = [];
         var seen = new Set();
@@ -344,4 +347,47 @@ manifests.forEach(function (manifest) {
         if (failures.length)
             fail(failures.length + " fault(s):\n    " + failures.join("\n    "));
     });
+});
+
+testCase("every function of gl is the manifest's native, with its length, and refuses a wrong count catchably", function () {
+    var named = {getTexParameter: "JSB_glGetTexParameterfv: ", _getUniform: "JSB_glGetUniformfv: "};
+    var failures = [];
+    test.captureLog();
+    jsbManifest_opengl.functions.forEach(function (f) {
+        var fn = gl[f.name];
+        if (typeof fn !== "function" || fn.length !== f.arity ||
+            !/\[native code\]/.test(Function.prototype.toString.call(fn))) {
+            failures.push(f.name + ": not a native of length " + f.arity);
+            return;
+        }
+        // The hand-written readers take fewer arguments than their lengths; one more than any of
+        // them takes is wrong for all.
+        var args = [];
+        for (var i = 0; i < 10; i++)
+            args.push(0);
+        var message;
+        try {
+            fn.apply(gl, args);
+            message = "no error";
+        } catch (e) {
+            message = String(e.message);
+        }
+        if (message !== (named[f.name] || "") + "Invalid number of arguments")
+            failures.push(f.name + ": " + message);
+        if (f.required !== null && f.kinds.every(function (k) { return k !== "S"; })) {
+            var undef = [];
+            for (var j = 0; j < f.required; j++)
+                undef.push(undefined);
+            var refused = false;
+            try {
+                fn.apply(gl, undef);
+            } catch (e) {
+                refused = true;
+            }
+            if (f.required > 0 && !refused)
+                failures.push(f.name + ": undefined arguments were not refused");
+        }
+    });
+    test.takeLog();
+    assertEq(failures, [], "every gl function");
 });

@@ -179,7 +179,7 @@ void jsb_bind_prototype(JSContext* cx, JSClass** classGlobal, JSClass* jsclass,
         jsbBindGlobals().push_back({classGlobal, protoGlobal});
     *classGlobal = jsclass;
     *protoGlobal = proto;
-    if (!proto)
+    if (!proto || !className)
         return;
 
     JS::RootedValue value(cx, std_string_to_jsval(cx, className));

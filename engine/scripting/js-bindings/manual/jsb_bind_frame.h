@@ -481,7 +481,8 @@ JSClass* jsb_bind_class(const char* scriptName, const JSClassOps* finalizingOps 
 
 // After JS_InitClass: keeps the class record and prototype in their globals (the prototype traced
 // while the context lives; both reset to null when it goes) and sets "_className", "__nativeObj"
-// and "__is_ref" on the prototype.
+// and "__is_ref" on the prototype (none of them with a null className: the hand-written classes
+// whose prototypes carry no such marks).
 void jsb_bind_prototype(JSContext* cx, JSClass** classGlobal, JSClass* jsclass,
                         JS::Heap<JSObject*>* protoGlobal, JS::HandleObject proto, const char* className,
                         bool isRef);

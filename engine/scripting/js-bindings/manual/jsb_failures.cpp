@@ -208,6 +208,37 @@ bool jsb_fail_invalid_count_logged(JSContext* cx, const char* file, int line, co
     return jsb_report_logged(cx, file, line, function, "Invalid number of arguments");
 }
 
+bool jsb_fail_creating_object(JSContext* cx, const char* file, int line, const char* function)
+{
+    return jsb_report_logged(cx, file, line, function, "Error creating JS Object");
+}
+
+bool jsb_fail_gl_uniform_type(JSContext* cx, const char* file, int line, const char* function)
+{
+    return jsb_report_logged(cx, file, line, function, "JSB_glGetUniformfv: Uniform Type not supported");
+}
+
+bool jsb_fail_gl_tex_parameter_count(JSContext* cx, const char* file, int line, const char* function)
+{
+    return jsb_report_logged(cx, file, line, function,
+                             "JSB_glGetTexParameterfv: Invalid number of arguments");
+}
+
+bool jsb_fail_gl_tex_parameter_args(JSContext* cx, const char* file, int line, const char* function)
+{
+    return jsb_report_logged(cx, file, line, function, "JSB_glGetTexParameterfv: Error processing arguments");
+}
+
+bool jsb_fail_gl_uniform_count(JSContext* cx, const char* file, int line, const char* function)
+{
+    return jsb_report_logged(cx, file, line, function, "JSB_glGetUniformfv: Invalid number of arguments");
+}
+
+bool jsb_fail_gl_uniform_args(JSContext* cx, const char* file, int line, const char* function)
+{
+    return jsb_report_logged(cx, file, line, function, "JSB_glGetUniformfv: Error processing arguments");
+}
+
 bool jsb_fail_clean_script(JSContext* cx, const char* file, int line, const char* function)
 {
     return jsb_report_logged(cx, file, line, function, "Error js file in clean script");

@@ -122,6 +122,13 @@ JsbLoggedFailure jsb_fail_clean_script;
 JsbLoggedFailure jsb_fail_invalid_string, jsb_fail_string_from_utf8, jsb_fail_value_to_object,
     jsb_fail_jsval_to_object, jsb_fail_not_object, jsb_fail_not_array, jsb_fail_not_typed_array,
     jsb_fail_typed_array_size, jsb_fail_typed_array_type, jsb_fail_typed_array_kind, jsb_fail_not_buffer_view;
+// The gl functions: "Error creating JS Object", "JSB_glGetUniformfv: Uniform Type not supported",
+// and the texture-parameter and uniform readers' own count and argument texts
+// ("JSB_glGetTexParameterfv: Invalid number of arguments", "JSB_glGetTexParameterfv: Error
+// processing arguments", "JSB_glGetUniformfv: Invalid number of arguments", "JSB_glGetUniformfv:
+// Error processing arguments").
+JsbLoggedFailure jsb_fail_creating_object, jsb_fail_gl_uniform_type, jsb_fail_gl_tex_parameter_count,
+    jsb_fail_gl_tex_parameter_args, jsb_fail_gl_uniform_count, jsb_fail_gl_uniform_args;
 // Logged "wrong number of arguments: <given>, was expecting <expected>".
 bool jsb_fail_count_logged(JSContext* cx, const char* file, int line, const char* function, unsigned given,
                            unsigned expected);
