@@ -34,6 +34,7 @@
 #include "platform/Application.h"
 #include "platform/FileUtils.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/chipmunk/jsb_cp_manual.h"
 #include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_video_manual.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
 #include "scripting/js-bindings/manual/studio/jsb_engine_studio_manual.h"
@@ -78,6 +79,7 @@ public:
             core->addRegisterCallback(register_all_engine_experimental_video);
             core->addRegisterCallback(scripttest::snapshotGeneratedFunctions);
             core->addRegisterCallback(register_all_engine_manual);
+            core->addRegisterCallback(jsb_register_chipmunk);
             core->addRegisterCallback(register_all_engine_ui_manual);
             core->addRegisterCallback(register_all_engine_studio_manual);
             core->addRegisterCallback(register_all_engine_experimental_video_manual);

@@ -1,0 +1,24 @@
+// The flat physics functions on `cp`: one native per library function, taking and returning
+// library objects as ids of the handle table. Each native checks the argument count, converts
+// every argument, then refuses whatever the library would abort on (wrong kinds and dead ids,
+// masses, moments, biases, indexes, sleep rules, members added twice or absent, a locked space,
+// numbers that are not finite where they reach a body) before it calls the library.
+#pragma once
+
+#include "jsb_cp_conversions.h"
+#include "jsb_cp_handles.h"
+
+#include <cstdint>
+
+struct CpFunctionRow {
+    const char* name; // the script name on `cp`
+    JSNative native;
+    uint16_t length;
+};
+
+// The generated-style members, in the order they are defined on `cp`.
+const CpFunctionRow* cpFunctionRows(size_t* count);
+
+// Frees what a script has no other way to reach once its space goes: the space's collision
+// handler records and its member ids.
+void cpForgetSpace(cpSpace* space);
