@@ -43,7 +43,8 @@ bool defineNumber(JSContext* cx, JS::HandleObject object, const char* name, doub
     return JS_DefineProperty(cx, object, name, value, JSPROP_ENUMERATE | JSPROP_PERMANENT);
 }
 
-template <size_t N> JS::Value makeObject(JSContext* cx, const char* const (&names)[N], const double (&values)[N])
+template <size_t N>
+JS::Value makeObject(JSContext* cx, const char* const (&names)[N], const double (&values)[N])
 {
     JS::RootedObject object(cx, JS_NewPlainObject(cx));
     if (!object)
@@ -55,7 +56,10 @@ template <size_t N> JS::Value makeObject(JSContext* cx, const char* const (&name
     return JS::ObjectValue(*object);
 }
 
-double widen(cpFloat value) { return static_cast<double>(static_cast<float>(value)); }
+double widen(cpFloat value)
+{
+    return static_cast<double>(static_cast<float>(value));
+}
 
 const char* const kVectNames[] = {"x", "y"};
 const char* const kBBNames[] = {"l", "b", "r", "t"};
@@ -133,7 +137,10 @@ bool jsval_to_array_of_cpvect(JSContext* cx, JS::HandleValue value, std::vector<
     return true;
 }
 
-JS::Value cpFloat_to_jsval(cpFloat value) { return JS::CanonicalizedDoubleValue(widen(value)); }
+JS::Value cpFloat_to_jsval(cpFloat value)
+{
+    return JS::CanonicalizedDoubleValue(widen(value));
+}
 
 JS::Value cpVect_to_jsval(JSContext* cx, cpVect v)
 {

@@ -10,7 +10,10 @@
 #include "../jsb_js_api.h"
 
 // The library number a script number stands for: rounded to the nearest 32-bit float.
-inline cpFloat cpjsNarrow(double value) { return static_cast<cpFloat>(static_cast<float>(value)); }
+inline cpFloat cpjsNarrow(double value)
+{
+    return static_cast<cpFloat>(static_cast<float>(value));
+}
 
 bool jsval_to_cpVect(JSContext* cx, JS::HandleValue value, cpVect* out);
 bool jsval_to_cpBB(JSContext* cx, JS::HandleValue value, cpBB* out);

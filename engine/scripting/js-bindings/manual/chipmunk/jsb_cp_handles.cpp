@@ -142,7 +142,10 @@ void bindScriptObject(void* object, JSObject* script)
     }
 }
 
-bool known(void* object) { return object && slotOf(object); }
+bool known(void* object)
+{
+    return object && slotOf(object);
+}
 
 JSObject* userData(void* object)
 {
@@ -168,7 +171,10 @@ bool isRooted(void* object)
     return slot && slot->rooted;
 }
 
-size_t liveCount() { return table().byObject.size(); }
+size_t liveCount()
+{
+    return table().byObject.size();
+}
 
 void trace(JSTracer* trc)
 {

@@ -43,11 +43,17 @@ namespace cpids {
 
 // The id of `object`, entered in the table when it has none; 0 for null.
 int32_t idFor(void* object, CpKind kind);
-template <class T> int32_t idOf(T* object) { return idFor(object, CpKindOf<T>::value); }
+template <class T> int32_t idOf(T* object)
+{
+    return idFor(object, CpKindOf<T>::value);
+}
 
 // The live object an id names when it is of `kind`; null for 0, stale, forged or other kinds.
 void* resolve(int32_t id, CpKind kind);
-template <class T> T* resolveAs(int32_t id) { return static_cast<T*>(resolve(id, CpKindOf<T>::value)); }
+template <class T> T* resolveAs(int32_t id)
+{
+    return static_cast<T*>(resolve(id, CpKindOf<T>::value));
+}
 
 // The live object an id names, of any kind.
 void* resolveAny(int32_t id);

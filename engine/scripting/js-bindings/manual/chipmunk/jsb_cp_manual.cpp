@@ -19,8 +19,14 @@ namespace {
 // stack and in quadratic loops.
 constexpr size_t kMaxPolyVertices = 4096;
 
-bool failCount(JSContext* cx) { return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged); }
-bool failArgs(JSContext* cx) { return JSB_FAIL_LOGGED(cx, jsb_fail_processing); }
+bool failCount(JSContext* cx)
+{
+    return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
+}
+bool failArgs(JSContext* cx)
+{
+    return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+}
 
 // ---- [cp.Base] ----------------------------------------------------------------------------------
 // A script object around any id. The id sits in a reserved slot; the table binds the object
@@ -350,8 +356,14 @@ bool arbiterPair(JSContext* cx, unsigned argc, JS::Value* vp, bool bodies)
     return true;
 }
 
-bool arbiterGetBodies(JSContext* cx, unsigned argc, JS::Value* vp) { return arbiterPair(cx, argc, vp, true); }
-bool arbiterGetShapes(JSContext* cx, unsigned argc, JS::Value* vp) { return arbiterPair(cx, argc, vp, false); }
+bool arbiterGetBodies(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return arbiterPair(cx, argc, vp, true);
+}
+bool arbiterGetShapes(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return arbiterPair(cx, argc, vp, false);
+}
 
 // ---- [Polygon geometry] -------------------------------------------------------------------------
 
@@ -413,7 +425,10 @@ bool centroidForPoly(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // The library has no such function; the call is refused as an error a script can catch.
-bool recenterPoly(JSContext* cx, unsigned, JS::Value*) { return failArgs(cx); }
+bool recenterPoly(JSContext* cx, unsigned, JS::Value*)
+{
+    return failArgs(cx);
+}
 
 bool momentForSegment(JSContext* cx, unsigned argc, JS::Value* vp)
 {
@@ -454,8 +469,14 @@ const HandWritten kHandWritten[] = {
     {"momentForSegment", momentForSegment, 4},
 };
 
-void traceTable(JSTracer* trc, void*) { cpids::trace(trc); }
-void sweepZones(JSTracer* trc, void*) { cpids::sweep(trc); }
+void traceTable(JSTracer* trc, void*)
+{
+    cpids::trace(trc);
+}
+void sweepZones(JSTracer* trc, void*)
+{
+    cpids::sweep(trc);
+}
 
 } // namespace
 

@@ -1,7 +1,9 @@
 #include "jsb_cp_natives.h"
 
+#include <cctype>
 #include <chipmunk/chipmunk_structs.h>
 #include <cmath>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -33,7 +35,10 @@ template <> struct CpArg<int> {
 };
 
 template <> struct CpArg<unsigned int> {
-    static bool from(JSContext* cx, JS::HandleValue v, unsigned int* out) { return jsval_to_uint32(cx, v, out); }
+    static bool from(JSContext* cx, JS::HandleValue v, unsigned int* out)
+    {
+        return jsval_to_uint32(cx, v, out);
+    }
 };
 
 // Collision types and groups: pointer-sized in the library, 32-bit numbers in scripts.
@@ -71,7 +76,10 @@ template <> struct CpArg<cpBodyType> {
 };
 
 template <> struct CpArg<const char*> {
-    static bool from(JSContext* cx, JS::HandleValue v, const char** out) { return jsval_to_charptr(cx, v, out); }
+    static bool from(JSContext* cx, JS::HandleValue v, const char** out)
+    {
+        return jsval_to_charptr(cx, v, out);
+    }
 };
 
 template <> struct CpArg<cpVect> {
@@ -87,7 +95,10 @@ template <> struct CpArg<cpShapeFilter> {
     }
 };
 template <> struct CpArg<cpTransform> {
-    static bool from(JSContext* cx, JS::HandleValue v, cpTransform* out) { return jsval_to_cpTransform(cx, v, out); }
+    static bool from(JSContext* cx, JS::HandleValue v, cpTransform* out)
+    {
+        return jsval_to_cpTransform(cx, v, out);
+    }
 };
 
 // Library objects: ids of the table, resolved to a live object of the wanted kind.
@@ -145,14 +156,35 @@ template <class T> struct CpResult<T*> {
 // ---- [Finite numbers] ---------------------------------------------------------------------------
 // A number that is not finite, once it reaches a body, aborts the library's next sanity check.
 
-bool finite(cpFloat v) { return std::isfinite(v); }
-bool finite(cpVect v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-bool finite(cpBB bb) { return finite(cpv(bb.l, bb.b)) && finite(cpv(bb.r, bb.t)); }
-bool finite(cpTransform t) { return finite(cpv(t.a, t.b)) && finite(cpv(t.c, t.d)) && finite(cpv(t.tx, t.ty)); }
-template <class T> bool finite(const T&) { return true; }
+bool finite(cpFloat v)
+{
+    return std::isfinite(v);
+}
+bool finite(cpVect v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+bool finite(cpBB bb)
+{
+    return finite(cpv(bb.l, bb.b)) && finite(cpv(bb.r, bb.t));
+}
+bool finite(cpTransform t)
+{
+    return finite(cpv(t.a, t.b)) && finite(cpv(t.c, t.d)) && finite(cpv(t.tx, t.ty));
+}
+template <class T> bool finite(const T&)
+{
+    return true;
+}
 
-bool notNaN(cpFloat v) { return !std::isnan(v); }
-template <class T> bool notNaN(const T&) { return true; }
+bool notNaN(cpFloat v)
+{
+    return !std::isnan(v);
+}
+template <class T> bool notNaN(const T&)
+{
+    return true;
+}
 
 // ---- [The native pattern] -----------------------------------------------------------------------
 
@@ -174,7 +206,8 @@ bool convertAll(JSContext* cx, const JS::CallArgs& args, Tuple& values, std::ind
     return ok;
 }
 
-template <unsigned Flags, class Tuple, size_t... I> bool numbersAllowed(const Tuple& values, std::index_sequence<I...>)
+template <unsigned Flags, class Tuple, size_t... I>
+bool numbersAllowed(const Tuple& values, std::index_sequence<I...>)
 {
     if constexpr ((Flags & kMath) != 0)
         return true;
@@ -182,6 +215,22 @@ template <unsigned Flags, class Tuple, size_t... I> bool numbersAllowed(const Tu
         return (notNaN(std::get<I>(values)) && ...);
     else
         return (finite(std::get<I>(values)) && ...);
+}
+
+// The failure of a member, logged under its native's name ("JSB_cp" and the script name).
+bool failMember(JSContext* cx, const JS::CallArgs& args, int line, const char* message)
+{
+    std::string name = "JSB_cp";
+    JSFunction* function = JS_ValueToFunction(cx, args.calleev());
+    JS::RootedString id(cx, function ? JS_GetFunctionId(function) : nullptr);
+    if (id) {
+        JS::UniqueChars utf8 = JS_EncodeStringToUTF8(cx, id);
+        if (utf8 && utf8[0]) {
+            name += static_cast<char>(std::toupper(static_cast<unsigned char>(utf8[0])));
+            name += utf8.get() + 1;
+        }
+    }
+    return jsb_report_logged(cx, __FILE__, line, name.c_str(), "%s", message);
 }
 
 template <auto F, unsigned Flags = 0, auto Check = nullptr> struct CpNative;
@@ -193,14 +242,14 @@ template <class R, class... A, R (*F)(A...), unsigned Flags, auto Check> struct 
     {
         JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
         if (argc != sizeof...(A))
-            return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
+            return failMember(cx, args, __LINE__, "Invalid number of arguments");
         Values values;
         const auto indexes = std::index_sequence_for<A...>();
         if (!convertAll(cx, args, values, indexes) || !numbersAllowed<Flags>(values, indexes))
-            return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+            return failMember(cx, args, __LINE__, "Error processing arguments");
         if constexpr (!std::is_same_v<decltype(Check), std::nullptr_t>) {
             if (!std::apply(Check, values))
-                return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+                return failMember(cx, args, __LINE__, "Error processing arguments");
         }
         if constexpr (std::is_void_v<R>) {
             std::apply(F, values);
@@ -214,71 +263,179 @@ template <class R, class... A, R (*F)(A...), unsigned Flags, auto Check> struct 
 
 // ---- [Preconditions] ----------------------------------------------------------------------------
 
-bool unlocked(cpSpace* space) { return !space || !cpSpaceIsLocked(space); }
-bool isCircle(const cpShape* s) { return s->klass->type == CP_CIRCLE_SHAPE; }
-bool isSegment(const cpShape* s) { return s->klass->type == CP_SEGMENT_SHAPE; }
-bool isPoly(const cpShape* s) { return s->klass->type == CP_POLY_SHAPE; }
-bool dynamicBody(cpBody* b) { return cpBodyGetType(b) == CP_BODY_TYPE_DYNAMIC; }
-bool validMass(cpFloat m) { return std::isfinite(m) && m >= 0; }
+bool unlocked(cpSpace* space)
+{
+    return !space || !cpSpaceIsLocked(space);
+}
+bool isCircle(const cpShape* s)
+{
+    return s->klass->type == CP_CIRCLE_SHAPE;
+}
+bool isSegment(const cpShape* s)
+{
+    return s->klass->type == CP_SEGMENT_SHAPE;
+}
+bool isPoly(const cpShape* s)
+{
+    return s->klass->type == CP_POLY_SHAPE;
+}
+bool dynamicBody(cpBody* b)
+{
+    return cpBodyGetType(b) == CP_BODY_TYPE_DYNAMIC;
+}
+bool validMass(cpFloat m)
+{
+    return std::isfinite(m) && m >= 0;
+}
 
 // Subkinds: each member of a joint or shape kind takes only that kind.
 template <cpBool (*Is)(const cpConstraint*), class... Rest> bool jointOf(const cpConstraint* c, Rest...)
 {
     return Is(c);
 }
-template <bool (*Is)(const cpShape*), class... Rest> bool shapeOf(const cpShape* s, Rest...) { return Is(s); }
+template <bool (*Is)(const cpShape*), class... Rest> bool shapeOf(const cpShape* s, Rest...)
+{
+    return Is(s);
+}
 
 int countBodyMembers(cpBody* body)
 {
     int members = 0;
-    cpBodyEachShape(body, [](cpBody*, cpShape*, void* data) { ++*static_cast<int*>(data); }, &members);
-    cpBodyEachConstraint(body, [](cpBody*, cpConstraint*, void* data) { ++*static_cast<int*>(data); }, &members);
+    cpBodyEachShape(
+        body, [](cpBody*, cpShape*, void* data) { ++*static_cast<int*>(data); }, &members);
+    cpBodyEachConstraint(
+        body, [](cpBody*, cpConstraint*, void* data) { ++*static_cast<int*>(data); }, &members);
     return members;
 }
 
 // A body is freed only out of every space and with no shape or joint still naming it.
 // (A space's own static body counts as in its space, so it is never freed apart from it.)
-bool bodyFreeable(cpBody* body) { return !cpBodyGetSpace(body) && countBodyMembers(body) == 0; }
-bool shapeFreeable(cpShape* shape) { return !cpShapeGetSpace(shape); }
-bool constraintFreeable(cpConstraint* c) { return !cpConstraintGetSpace(c); }
+bool bodyFreeable(cpBody* body)
+{
+    return !cpBodyGetSpace(body) && countBodyMembers(body) == 0;
+}
+bool shapeFreeable(cpShape* shape)
+{
+    return !cpShapeGetSpace(shape);
+}
+bool constraintFreeable(cpConstraint* c)
+{
+    return !cpConstraintGetSpace(c);
+}
 
-bool setMass(cpBody* b, cpFloat m) { return dynamicBody(b) && validMass(m) && unlocked(cpBodyGetSpace(b)); }
-bool setMoment(cpBody* b, cpFloat i) { return i >= 0 && unlocked(cpBodyGetSpace(b)); }
-bool newBody(cpFloat m, cpFloat i) { return validMass(m) && i >= 0; }
-bool setType(cpBody* b, cpBodyType) { return unlocked(cpBodyGetSpace(b)); }
-bool activateStatic(cpBody* b, cpShape*) { return cpBodyGetType(b) == CP_BODY_TYPE_STATIC; }
+bool setMass(cpBody* b, cpFloat m)
+{
+    return dynamicBody(b) && validMass(m) && unlocked(cpBodyGetSpace(b));
+}
+bool setMoment(cpBody* b, cpFloat i)
+{
+    return i >= 0 && unlocked(cpBodyGetSpace(b));
+}
+bool newBody(cpFloat m, cpFloat i)
+{
+    return validMass(m) && i >= 0;
+}
+bool setType(cpBody* b, cpBodyType)
+{
+    return unlocked(cpBodyGetSpace(b));
+}
+bool activateStatic(cpBody* b, cpShape*)
+{
+    return cpBodyGetType(b) == CP_BODY_TYPE_STATIC;
+}
 bool sleepable(cpBody* b)
 {
     cpSpace* space = cpBodyGetSpace(b);
-    return dynamicBody(b) && space && !cpSpaceIsLocked(space) && std::isfinite(cpSpaceGetSleepTimeThreshold(space));
+    return dynamicBody(b) && space && !cpSpaceIsLocked(space) &&
+           std::isfinite(cpSpaceGetSleepTimeThreshold(space));
 }
-bool sleepWithGroup(cpBody* b, cpBody* group) { return sleepable(b) && (!group || cpBodyIsSleeping(group)); }
+bool sleepWithGroup(cpBody* b, cpBody* group)
+{
+    return sleepable(b) && (!group || cpBodyIsSleeping(group));
+}
 // A null group: the id 0 is taken for "no group".
-void bodySleepWithGroup(cpBody* b, cpBody* group) { cpBodySleepWithGroup(b, group); }
+void bodySleepWithGroup(cpBody* b, cpBody* group)
+{
+    cpBodySleepWithGroup(b, group);
+}
 
-bool nonNegative1(cpConstraint*, cpFloat v) { return v >= 0; }
-bool contactIndex(const cpArbiter* a, int i) { return i >= 0 && i < cpArbiterGetCount(a); }
-bool polyIndex(const cpShape* s, int i) { return isPoly(s) && i >= 0 && i < cpPolyShapeGetCount(s); }
-bool positiveIterations(cpSpace*, int n) { return n > 0; }
+bool nonNegative1(cpConstraint*, cpFloat v)
+{
+    return v >= 0;
+}
+bool contactIndex(const cpArbiter* a, int i)
+{
+    return i >= 0 && i < cpArbiterGetCount(a);
+}
+bool polyIndex(const cpShape* s, int i)
+{
+    return isPoly(s) && i >= 0 && i < cpPolyShapeGetCount(s);
+}
+bool positiveIterations(cpSpace*, int n)
+{
+    return n > 0;
+}
 
-bool addBody(cpSpace* s, cpBody* b) { return unlocked(s) && !cpBodyGetSpace(b); }
-bool addShape(cpSpace* s, cpShape* sh) { return unlocked(s) && !cpShapeGetSpace(sh); }
+bool addBody(cpSpace* s, cpBody* b)
+{
+    return unlocked(s) && !cpBodyGetSpace(b);
+}
+bool addShape(cpSpace* s, cpShape* sh)
+{
+    return unlocked(s) && !cpShapeGetSpace(sh);
+}
 bool addConstraint(cpSpace* s, cpConstraint* c)
 {
     return unlocked(s) && !cpConstraintGetSpace(c) && cpConstraintGetBodyA(c) && cpConstraintGetBodyB(c);
 }
-bool removeBody(cpSpace* s, cpBody* b) { return unlocked(s) && cpSpaceContainsBody(s, b); }
-bool removeShape(cpSpace* s, cpShape* sh) { return unlocked(s) && cpSpaceContainsShape(s, sh); }
-bool removeConstraint(cpSpace* s, cpConstraint* c) { return unlocked(s) && cpSpaceContainsConstraint(s, c); }
-bool spaceUnlocked(cpSpace* s) { return unlocked(s); }
-template <class... Rest> bool spaceUnlockedWith(cpSpace* s, Rest...) { return unlocked(s); }
-bool reindexShape(cpSpace* s, cpShape* sh) { return unlocked(s) && cpShapeGetSpace(sh) == s; }
-bool reindexBody(cpSpace* s, cpBody* b) { return unlocked(s) && cpBodyGetSpace(b) == s; }
-bool stepSpace(cpSpace* s, cpFloat dt) { return unlocked(s) && dt >= 0; }
-bool spatialHash(cpSpace* s, cpFloat dim, int count) { return unlocked(s) && dim > 0 && count > 0; }
-bool shapeSetBody(cpShape* s, cpBody*) { return !cpShapeGetSpace(s); }
-bool shapeMass(cpShape* s, cpFloat m) { return validMass(m) && cpShapeGetBody(s) && unlocked(cpShapeGetSpace(s)); }
-bool segmentNeighbors(cpShape* s, cpVect, cpVect) { return isSegment(s); }
+bool removeBody(cpSpace* s, cpBody* b)
+{
+    return unlocked(s) && cpSpaceContainsBody(s, b);
+}
+bool removeShape(cpSpace* s, cpShape* sh)
+{
+    return unlocked(s) && cpSpaceContainsShape(s, sh);
+}
+bool removeConstraint(cpSpace* s, cpConstraint* c)
+{
+    return unlocked(s) && cpSpaceContainsConstraint(s, c);
+}
+bool spaceUnlocked(cpSpace* s)
+{
+    return unlocked(s);
+}
+template <class... Rest> bool spaceUnlockedWith(cpSpace* s, Rest...)
+{
+    return unlocked(s);
+}
+bool reindexShape(cpSpace* s, cpShape* sh)
+{
+    return unlocked(s) && cpShapeGetSpace(sh) == s;
+}
+bool reindexBody(cpSpace* s, cpBody* b)
+{
+    return unlocked(s) && cpBodyGetSpace(b) == s;
+}
+bool stepSpace(cpSpace* s, cpFloat dt)
+{
+    return unlocked(s) && dt >= 0;
+}
+bool spatialHash(cpSpace* s, cpFloat dim, int count)
+{
+    return unlocked(s) && dim > 0 && count > 0;
+}
+bool shapeSetBody(cpShape* s, cpBody*)
+{
+    return !cpShapeGetSpace(s);
+}
+bool shapeMass(cpShape* s, cpFloat m)
+{
+    return validMass(m) && cpShapeGetBody(s) && unlocked(cpShapeGetSpace(s));
+}
+bool segmentNeighbors(cpShape* s, cpVect, cpVect)
+{
+    return isSegment(s);
+}
 
 // ---- [Frees] ------------------------------------------------------------------------------------
 // A free retires the id first, so no later call reaches the freed memory through it.
@@ -308,8 +465,10 @@ void spaceFree(cpSpace* space)
     cpSpaceEachConstraint(
         space, [](cpConstraint* c, void* d) { static_cast<std::vector<cpConstraint*>*>(d)->push_back(c); },
         &constraints);
-    cpSpaceEachShape(space, [](cpShape* s, void* d) { static_cast<std::vector<cpShape*>*>(d)->push_back(s); }, &shapes);
-    cpSpaceEachBody(space, [](cpBody* b, void* d) { static_cast<std::vector<cpBody*>*>(d)->push_back(b); }, &bodies);
+    cpSpaceEachShape(
+        space, [](cpShape* s, void* d) { static_cast<std::vector<cpShape*>*>(d)->push_back(s); }, &shapes);
+    cpSpaceEachBody(
+        space, [](cpBody* b, void* d) { static_cast<std::vector<cpBody*>*>(d)->push_back(b); }, &bodies);
     for (cpConstraint* c : constraints) {
         cpSpaceRemoveConstraint(space, c);
         cpids::setRooted(c, false);
@@ -328,27 +487,56 @@ void spaceFree(cpSpace* space)
     cpSpaceFree(space);
 }
 
-bool spaceFreeable(cpSpace* s) { return unlocked(s); }
+bool spaceFreeable(cpSpace* s)
+{
+    return unlocked(s);
+}
 
 // The library's creating functions, with the id table told of what they return.
-cpShape* boxShapeNew(cpBody* b, cpFloat w, cpFloat h, cpFloat r) { return cpBoxShapeNew(b, w, h, r); }
-bool boxShape(cpBody*, cpFloat w, cpFloat h, cpFloat r) { return w >= 0 && h >= 0 && r >= 0; }
-bool circleShape(cpBody*, cpFloat r, cpVect) { return r >= 0; }
-bool segmentShape(cpBody*, cpVect, cpVect, cpFloat r) { return r >= 0; }
-bool gearJoint(cpBody* a, cpBody* b, cpFloat, cpFloat ratio) { return a != b && ratio != 0; }
-template <class... Rest> bool twoBodies(cpBody* a, cpBody* b, Rest...) { return a != b; }
-bool ratchet(cpBody* a, cpBody* b, cpFloat, cpFloat) { return a != b; }
+cpShape* boxShapeNew(cpBody* b, cpFloat w, cpFloat h, cpFloat r)
+{
+    return cpBoxShapeNew(b, w, h, r);
+}
+bool boxShape(cpBody*, cpFloat w, cpFloat h, cpFloat r)
+{
+    return w >= 0 && h >= 0 && r >= 0;
+}
+bool circleShape(cpBody*, cpFloat r, cpVect)
+{
+    return r >= 0;
+}
+bool segmentShape(cpBody*, cpVect, cpVect, cpFloat r)
+{
+    return r >= 0;
+}
+bool gearJoint(cpBody* a, cpBody* b, cpFloat, cpFloat ratio)
+{
+    return a != b && ratio != 0;
+}
+template <class... Rest> bool twoBodies(cpBody* a, cpBody* b, Rest...)
+{
+    return a != b;
+}
+bool ratchet(cpBody* a, cpBody* b, cpFloat, cpFloat)
+{
+    return a != b;
+}
 
 // cpMessage takes its text as a format: a script's text is logged as data, and a hard error
 // (which would abort in the library's own assertion) is only logged.
-void message(const char* condition, const char* file, int line, int isError, int isHardError, const char* text)
+void message(const char* condition, const char* file, int line, int isError, int isHardError,
+             const char* text)
 {
-    engine::log("%s: %s", isHardError ? "cp hard error" : (isError ? "cp error" : "cp warning"), text ? text : "");
+    engine::log("%s: %s", isHardError ? "cp hard error" : (isError ? "cp error" : "cp warning"),
+                text ? text : "");
     engine::log("\tFailed condition: %s", condition ? condition : "");
     engine::log("\tSource: %s:%d", file ? file : "", line);
 }
 
-#define CP_ROW(name, length, ...) {name, &CpNative<__VA_ARGS__>::call, length}
+#define CP_ROW(name, length, ...)                                                                            \
+    {                                                                                                        \
+        name, &CpNative<__VA_ARGS__>::call, length                                                           \
+    }
 
 const CpFunctionRow kRows[] = {
     // Arbiters: their ids live only inside the callback that gave them out.
@@ -461,24 +649,36 @@ const CpFunctionRow kRows[] = {
     CP_ROW("constraintSetErrorBias", 2, cpConstraintSetErrorBias, kLoose, nonNegative1),
     CP_ROW("constraintSetMaxBias", 2, cpConstraintSetMaxBias, kLoose, nonNegative1),
     CP_ROW("constraintSetMaxForce", 2, cpConstraintSetMaxForce, kLoose, nonNegative1),
-    CP_ROW("dampedRotarySpringGetDamping", 1, cpDampedRotarySpringGetDamping, 0, jointOf<cpConstraintIsDampedRotarySpring>),
-    CP_ROW("dampedRotarySpringGetRestAngle", 1, cpDampedRotarySpringGetRestAngle, 0, jointOf<cpConstraintIsDampedRotarySpring>),
-    CP_ROW("dampedRotarySpringGetStiffness", 1, cpDampedRotarySpringGetStiffness, 0, jointOf<cpConstraintIsDampedRotarySpring>),
+    CP_ROW("dampedRotarySpringGetDamping", 1, cpDampedRotarySpringGetDamping, 0,
+           jointOf<cpConstraintIsDampedRotarySpring>),
+    CP_ROW("dampedRotarySpringGetRestAngle", 1, cpDampedRotarySpringGetRestAngle, 0,
+           jointOf<cpConstraintIsDampedRotarySpring>),
+    CP_ROW("dampedRotarySpringGetStiffness", 1, cpDampedRotarySpringGetStiffness, 0,
+           jointOf<cpConstraintIsDampedRotarySpring>),
     CP_ROW("dampedRotarySpringNew", 5, cpDampedRotarySpringNew, 0, twoBodies<cpFloat, cpFloat, cpFloat>),
-    CP_ROW("dampedRotarySpringSetDamping", 2, cpDampedRotarySpringSetDamping, 0, jointOf<cpConstraintIsDampedRotarySpring, cpFloat>),
-    CP_ROW("dampedRotarySpringSetRestAngle", 2, cpDampedRotarySpringSetRestAngle, 0, jointOf<cpConstraintIsDampedRotarySpring, cpFloat>),
-    CP_ROW("dampedRotarySpringSetStiffness", 2, cpDampedRotarySpringSetStiffness, 0, jointOf<cpConstraintIsDampedRotarySpring, cpFloat>),
+    CP_ROW("dampedRotarySpringSetDamping", 2, cpDampedRotarySpringSetDamping, 0,
+           jointOf<cpConstraintIsDampedRotarySpring, cpFloat>),
+    CP_ROW("dampedRotarySpringSetRestAngle", 2, cpDampedRotarySpringSetRestAngle, 0,
+           jointOf<cpConstraintIsDampedRotarySpring, cpFloat>),
+    CP_ROW("dampedRotarySpringSetStiffness", 2, cpDampedRotarySpringSetStiffness, 0,
+           jointOf<cpConstraintIsDampedRotarySpring, cpFloat>),
     CP_ROW("dampedSpringGetAnchorA", 1, cpDampedSpringGetAnchorA, 0, jointOf<cpConstraintIsDampedSpring>),
     CP_ROW("dampedSpringGetAnchorB", 1, cpDampedSpringGetAnchorB, 0, jointOf<cpConstraintIsDampedSpring>),
     CP_ROW("dampedSpringGetDamping", 1, cpDampedSpringGetDamping, 0, jointOf<cpConstraintIsDampedSpring>),
-    CP_ROW("dampedSpringGetRestLength", 1, cpDampedSpringGetRestLength, 0, jointOf<cpConstraintIsDampedSpring>),
+    CP_ROW("dampedSpringGetRestLength", 1, cpDampedSpringGetRestLength, 0,
+           jointOf<cpConstraintIsDampedSpring>),
     CP_ROW("dampedSpringGetStiffness", 1, cpDampedSpringGetStiffness, 0, jointOf<cpConstraintIsDampedSpring>),
     CP_ROW("dampedSpringNew", 7, cpDampedSpringNew, 0, twoBodies<cpVect, cpVect, cpFloat, cpFloat, cpFloat>),
-    CP_ROW("dampedSpringSetAnchorA", 2, cpDampedSpringSetAnchorA, 0, jointOf<cpConstraintIsDampedSpring, cpVect>),
-    CP_ROW("dampedSpringSetAnchorB", 2, cpDampedSpringSetAnchorB, 0, jointOf<cpConstraintIsDampedSpring, cpVect>),
-    CP_ROW("dampedSpringSetDamping", 2, cpDampedSpringSetDamping, 0, jointOf<cpConstraintIsDampedSpring, cpFloat>),
-    CP_ROW("dampedSpringSetRestLength", 2, cpDampedSpringSetRestLength, 0, jointOf<cpConstraintIsDampedSpring, cpFloat>),
-    CP_ROW("dampedSpringSetStiffness", 2, cpDampedSpringSetStiffness, 0, jointOf<cpConstraintIsDampedSpring, cpFloat>),
+    CP_ROW("dampedSpringSetAnchorA", 2, cpDampedSpringSetAnchorA, 0,
+           jointOf<cpConstraintIsDampedSpring, cpVect>),
+    CP_ROW("dampedSpringSetAnchorB", 2, cpDampedSpringSetAnchorB, 0,
+           jointOf<cpConstraintIsDampedSpring, cpVect>),
+    CP_ROW("dampedSpringSetDamping", 2, cpDampedSpringSetDamping, 0,
+           jointOf<cpConstraintIsDampedSpring, cpFloat>),
+    CP_ROW("dampedSpringSetRestLength", 2, cpDampedSpringSetRestLength, 0,
+           jointOf<cpConstraintIsDampedSpring, cpFloat>),
+    CP_ROW("dampedSpringSetStiffness", 2, cpDampedSpringSetStiffness, 0,
+           jointOf<cpConstraintIsDampedSpring, cpFloat>),
     CP_ROW("gearJointGetPhase", 1, cpGearJointGetPhase, 0, jointOf<cpConstraintIsGearJoint>),
     CP_ROW("gearJointGetRatio", 1, cpGearJointGetRatio, 0, jointOf<cpConstraintIsGearJoint>),
     CP_ROW("gearJointNew", 4, cpGearJointNew, 0, gearJoint),
@@ -488,9 +688,12 @@ const CpFunctionRow kRows[] = {
     CP_ROW("grooveJointGetGrooveA", 1, cpGrooveJointGetGrooveA, 0, jointOf<cpConstraintIsGrooveJoint>),
     CP_ROW("grooveJointGetGrooveB", 1, cpGrooveJointGetGrooveB, 0, jointOf<cpConstraintIsGrooveJoint>),
     CP_ROW("grooveJointNew", 5, cpGrooveJointNew, 0, twoBodies<cpVect, cpVect, cpVect>),
-    CP_ROW("grooveJointSetAnchorB", 2, cpGrooveJointSetAnchorB, 0, jointOf<cpConstraintIsGrooveJoint, cpVect>),
-    CP_ROW("grooveJointSetGrooveA", 2, cpGrooveJointSetGrooveA, 0, jointOf<cpConstraintIsGrooveJoint, cpVect>),
-    CP_ROW("grooveJointSetGrooveB", 2, cpGrooveJointSetGrooveB, 0, jointOf<cpConstraintIsGrooveJoint, cpVect>),
+    CP_ROW("grooveJointSetAnchorB", 2, cpGrooveJointSetAnchorB, 0,
+           jointOf<cpConstraintIsGrooveJoint, cpVect>),
+    CP_ROW("grooveJointSetGrooveA", 2, cpGrooveJointSetGrooveA, 0,
+           jointOf<cpConstraintIsGrooveJoint, cpVect>),
+    CP_ROW("grooveJointSetGrooveB", 2, cpGrooveJointSetGrooveB, 0,
+           jointOf<cpConstraintIsGrooveJoint, cpVect>),
     CP_ROW("message", 6, message, kMath),
     CP_ROW("momentForBox", 3, cpMomentForBox, kMath),
     CP_ROW("momentForBox2", 2, cpMomentForBox2, kMath),
@@ -515,14 +718,19 @@ const CpFunctionRow kRows[] = {
     CP_ROW("ratchetJointGetPhase", 1, cpRatchetJointGetPhase, 0, jointOf<cpConstraintIsRatchetJoint>),
     CP_ROW("ratchetJointGetRatchet", 1, cpRatchetJointGetRatchet, 0, jointOf<cpConstraintIsRatchetJoint>),
     CP_ROW("ratchetJointNew", 4, cpRatchetJointNew, 0, ratchet),
-    CP_ROW("ratchetJointSetAngle", 2, cpRatchetJointSetAngle, 0, jointOf<cpConstraintIsRatchetJoint, cpFloat>),
-    CP_ROW("ratchetJointSetPhase", 2, cpRatchetJointSetPhase, 0, jointOf<cpConstraintIsRatchetJoint, cpFloat>),
-    CP_ROW("ratchetJointSetRatchet", 2, cpRatchetJointSetRatchet, 0, jointOf<cpConstraintIsRatchetJoint, cpFloat>),
+    CP_ROW("ratchetJointSetAngle", 2, cpRatchetJointSetAngle, 0,
+           jointOf<cpConstraintIsRatchetJoint, cpFloat>),
+    CP_ROW("ratchetJointSetPhase", 2, cpRatchetJointSetPhase, 0,
+           jointOf<cpConstraintIsRatchetJoint, cpFloat>),
+    CP_ROW("ratchetJointSetRatchet", 2, cpRatchetJointSetRatchet, 0,
+           jointOf<cpConstraintIsRatchetJoint, cpFloat>),
     CP_ROW("rotaryLimitJointGetMax", 1, cpRotaryLimitJointGetMax, 0, jointOf<cpConstraintIsRotaryLimitJoint>),
     CP_ROW("rotaryLimitJointGetMin", 1, cpRotaryLimitJointGetMin, 0, jointOf<cpConstraintIsRotaryLimitJoint>),
     CP_ROW("rotaryLimitJointNew", 4, cpRotaryLimitJointNew, 0, twoBodies<cpFloat, cpFloat>),
-    CP_ROW("rotaryLimitJointSetMax", 2, cpRotaryLimitJointSetMax, 0, jointOf<cpConstraintIsRotaryLimitJoint, cpFloat>),
-    CP_ROW("rotaryLimitJointSetMin", 2, cpRotaryLimitJointSetMin, 0, jointOf<cpConstraintIsRotaryLimitJoint, cpFloat>),
+    CP_ROW("rotaryLimitJointSetMax", 2, cpRotaryLimitJointSetMax, 0,
+           jointOf<cpConstraintIsRotaryLimitJoint, cpFloat>),
+    CP_ROW("rotaryLimitJointSetMin", 2, cpRotaryLimitJointSetMin, 0,
+           jointOf<cpConstraintIsRotaryLimitJoint, cpFloat>),
     // Shapes.
     CP_ROW("segmentShapeGetA", 1, cpSegmentShapeGetA, 0, shapeOf<isSegment>),
     CP_ROW("segmentShapeGetB", 1, cpSegmentShapeGetB, 0, shapeOf<isSegment>),
@@ -597,7 +805,8 @@ const CpFunctionRow kRows[] = {
     CP_ROW("spaceRemoveConstraint", 2, cpSpaceRemoveConstraint, 0, removeConstraint),
     CP_ROW("spaceRemoveShape", 2, cpSpaceRemoveShape, 0, removeShape),
     CP_ROW("spaceSetCollisionBias", 2, cpSpaceSetCollisionBias, 0, spaceUnlockedWith<cpFloat>),
-    CP_ROW("spaceSetCollisionPersistence", 2, cpSpaceSetCollisionPersistence, 0, spaceUnlockedWith<cpTimestamp>),
+    CP_ROW("spaceSetCollisionPersistence", 2, cpSpaceSetCollisionPersistence, 0,
+           spaceUnlockedWith<cpTimestamp>),
     CP_ROW("spaceSetCollisionSlop", 2, cpSpaceSetCollisionSlop, 0, spaceUnlockedWith<cpFloat>),
     CP_ROW("spaceSetDamping", 2, cpSpaceSetDamping, 0, spaceUnlockedWith<cpFloat>),
     CP_ROW("spaceSetGravity", 2, cpSpaceSetGravity, 0, spaceUnlockedWith<cpVect>),
