@@ -9,6 +9,7 @@
 #include "../js_manual_conversions.h"
 #include "../jsb_failures.h"
 #include "../jsb_roots.h"
+#include "jsb_cp_classes.h"
 #include "jsb_cp_conversions.h"
 #include "jsb_cp_handles.h"
 #include "jsb_cp_natives.h"
@@ -66,19 +67,19 @@ bool baseConstructor(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-bool baseThis(JSContext* cx, const JS::CallArgs& args, JS::MutableHandleObject out)
+bool baseThis(const JS::CallArgs& args, JS::MutableHandleObject out)
 {
     if (!args.thisv().isObject())
         return false;
     out.set(&args.thisv().toObject());
-    return JS_InstanceOf(cx, out, &kBaseClass, nullptr);
+    return JS::GetClass(out) == &kBaseClass || jsb_cp_is_physics_object(out);
 }
 
 bool baseGetHandle(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject self(cx);
-    if (!baseThis(cx, args, &self))
+    if (!baseThis(args, &self))
         return JSB_REPORT_LOGGED(cx, "Invalid jsthis object");
     if (argc != 0)
         return JSB_REPORT_LOGGED(cx, "Invalid number of arguments");
@@ -90,7 +91,7 @@ bool baseSetHandle(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject self(cx);
-    if (!baseThis(cx, args, &self))
+    if (!baseThis(args, &self))
         return JSB_REPORT_LOGGED(cx, "Invalid jsthis object");
     if (argc != 1)
         return JSB_REPORT_LOGGED(cx, "Invalid number of arguments");
@@ -103,7 +104,10 @@ bool baseSetHandle(JSContext* cx, unsigned argc, JS::Value* vp)
         if (previous && cpids::scriptObject(previous) == self)
             cpids::bindScriptObject(previous, nullptr);
     }
-    JS::SetReservedSlot(self, 0, JS::Int32Value(id));
+    if (jsb_cp_is_physics_object(self))
+        jsb_cp_rebind(self, id);
+    else
+        JS::SetReservedSlot(self, 0, JS::Int32Value(id));
     bindBase(self, id);
     args.rval().setUndefined();
     return true;
@@ -517,6 +521,9 @@ void jsb_register_chipmunk(JSContext* cx, JS::HandleObject global)
     gBasePrototype.set(baseProto);
     if (!baseProto)
         ScriptingCore::reportPendingException(cx);
+
+    if (baseProto)
+        jsb_cp_register_classes(cx, cp, baseProto);
 
     size_t count = 0;
     const CpFunctionRow* rows = cpFunctionRows(&count);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <chipmunk/chipmunk_structs.h>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -533,9 +534,61 @@ void message(const char* condition, const char* file, int line, int isError, int
     engine::log("\tSource: %s:%d", file ? file : "", line);
 }
 
-#define CP_ROW(name, length, ...)                                                                            \
+template <class T> struct CpReturned {
+    static constexpr CpKind kind = CpKind::None;
+};
+template <class T> struct CpReturned<T*> {
+    static constexpr CpKind kind = CpKindOf<std::remove_const_t<T>>::value;
+};
+template <> struct CpReturned<const char*> {
+    static constexpr CpKind kind = CpKind::None;
+};
+template <class R, class... A> constexpr CpKind returnedKind(R (*)(A...))
+{
+    return CpReturned<R>::kind;
+}
+
+// ---- [Space membership] -------------------------------------------------------------------------
+// While a member is in a space, the script object bound to it is a root: an owning object is
+// never collected (and its library object freed) out from under the space.
+
+cpBody* spaceAddBody(cpSpace* s, cpBody* b)
+{
+    cpSpaceAddBody(s, b);
+    cpids::setRooted(b, true);
+    return b;
+}
+cpShape* spaceAddShape(cpSpace* s, cpShape* sh)
+{
+    cpSpaceAddShape(s, sh);
+    cpids::setRooted(sh, true);
+    return sh;
+}
+cpConstraint* spaceAddConstraint(cpSpace* s, cpConstraint* c)
+{
+    cpSpaceAddConstraint(s, c);
+    cpids::setRooted(c, true);
+    return c;
+}
+void spaceRemoveBody(cpSpace* s, cpBody* b)
+{
+    cpSpaceRemoveBody(s, b);
+    cpids::setRooted(b, false);
+}
+void spaceRemoveShape(cpSpace* s, cpShape* sh)
+{
+    cpSpaceRemoveShape(s, sh);
+    cpids::setRooted(sh, false);
+}
+void spaceRemoveConstraint(cpSpace* s, cpConstraint* c)
+{
+    cpSpaceRemoveConstraint(s, c);
+    cpids::setRooted(c, false);
+}
+
+#define CP_ROW(name, length, F, ...)                                                                         \
     {                                                                                                        \
-        name, &CpNative<__VA_ARGS__>::call, length                                                           \
+        name, &CpNative<F, ##__VA_ARGS__>::call, length, returnedKind(F)                                     \
     }
 
 const CpFunctionRow kRows[] = {
@@ -778,9 +831,9 @@ const CpFunctionRow kRows[] = {
     CP_ROW("slideJointSetMax", 2, cpSlideJointSetMax, 0, jointOf<cpConstraintIsSlideJoint, cpFloat>),
     CP_ROW("slideJointSetMin", 2, cpSlideJointSetMin, 0, jointOf<cpConstraintIsSlideJoint, cpFloat>),
     // Spaces.
-    CP_ROW("spaceAddBody", 2, cpSpaceAddBody, 0, addBody),
-    CP_ROW("spaceAddConstraint", 2, cpSpaceAddConstraint, 0, addConstraint),
-    CP_ROW("spaceAddShape", 2, cpSpaceAddShape, 0, addShape),
+    CP_ROW("spaceAddBody", 2, spaceAddBody, 0, addBody),
+    CP_ROW("spaceAddConstraint", 2, spaceAddConstraint, 0, addConstraint),
+    CP_ROW("spaceAddShape", 2, spaceAddShape, 0, addShape),
     CP_ROW("spaceContainsBody", 2, cpSpaceContainsBody),
     CP_ROW("spaceContainsConstraint", 2, cpSpaceContainsConstraint),
     CP_ROW("spaceContainsShape", 2, cpSpaceContainsShape),
@@ -801,9 +854,9 @@ const CpFunctionRow kRows[] = {
     CP_ROW("spaceReindexShape", 2, cpSpaceReindexShape, 0, reindexShape),
     CP_ROW("spaceReindexShapesForBody", 2, cpSpaceReindexShapesForBody, 0, reindexBody),
     CP_ROW("spaceReindexStatic", 1, cpSpaceReindexStatic, 0, spaceUnlocked),
-    CP_ROW("spaceRemoveBody", 2, cpSpaceRemoveBody, 0, removeBody),
-    CP_ROW("spaceRemoveConstraint", 2, cpSpaceRemoveConstraint, 0, removeConstraint),
-    CP_ROW("spaceRemoveShape", 2, cpSpaceRemoveShape, 0, removeShape),
+    CP_ROW("spaceRemoveBody", 2, spaceRemoveBody, 0, removeBody),
+    CP_ROW("spaceRemoveConstraint", 2, spaceRemoveConstraint, 0, removeConstraint),
+    CP_ROW("spaceRemoveShape", 2, spaceRemoveShape, 0, removeShape),
     CP_ROW("spaceSetCollisionBias", 2, cpSpaceSetCollisionBias, 0, spaceUnlockedWith<cpFloat>),
     CP_ROW("spaceSetCollisionPersistence", 2, cpSpaceSetCollisionPersistence, 0,
            spaceUnlockedWith<cpTimestamp>),
@@ -863,6 +916,20 @@ const CpFunctionRow kRows[] = {
 };
 
 } // namespace
+
+void cpFreeSpaceWithMembers(cpSpace* space)
+{
+    spaceFree(space);
+}
+
+const CpFunctionRow* cpFindFunctionRow(const char* name)
+{
+    for (const CpFunctionRow& row : kRows) {
+        if (std::strcmp(row.name, name) == 0)
+            return &row;
+    }
+    return nullptr;
+}
 
 const CpFunctionRow* cpFunctionRows(size_t* count)
 {

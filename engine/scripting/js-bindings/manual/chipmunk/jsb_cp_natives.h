@@ -14,10 +14,19 @@ struct CpFunctionRow {
     const char* name; // the script name on `cp`
     JSNative native;
     uint16_t length;
+    // The kind of library object the member returns as an id, or None.
+    CpKind result;
 };
+
+// The member of that script name, or null.
+const CpFunctionRow* cpFindFunctionRow(const char* name);
 
 // The generated-style members, in the order they are defined on `cp`.
 const CpFunctionRow* cpFunctionRows(size_t* count);
+
+// Takes every member out of the space (unrooting their script objects), then frees the space.
+// The space must not be locked.
+void cpFreeSpaceWithMembers(cpSpace* space);
 
 // Frees what a script has no other way to reach once its space goes: the space's collision
 // handler records and its member ids.
