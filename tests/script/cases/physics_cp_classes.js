@@ -96,3 +96,72 @@ testCase("collecting a whole scene frees it while another space steps", function
     test.compactGC();
     assertNear(keep.body.getPosition().y, 5, 0.5);
 });
+
+testCase("queries: a hit names the shape's own object, a miss names none", function () {
+    var s = scene();
+    var all = {group: 0, categories: 4294967295, mask: 4294967295};
+    var hit = s.space.segmentQueryFirst({x: 0, y: 100}, {x: 0, y: -100}, 0, all);
+    assertEq(hit.shape, s.ball);
+    assertEq(hit.p, hit.point);
+    assertEq(s.space.segmentQueryFirst({x: 500, y: 100}, {x: 500, y: -100}, 0, all), null);
+    var near = s.space.pointQueryNearest({x: 0, y: 30}, 100, all);
+    assertEq(near.shape, s.ball);
+    assertEq(near.d, near.distance);
+    var miss = s.ball.segmentQuery({x: 500, y: 100}, {x: 500, y: -100}, 0);
+    assertEq(miss.shape, null);
+    assertEq(miss.alpha, 1);
+    assertEq(error(function () { s.space.segmentQueryFirst({x: 0, y: 0}, {x: 1, y: 1}, 0); }), "Not a valid JS object");
+});
+
+testCase("iteration and post-step callbacks lose nothing to compacting collections", function () {
+    var s = scene();
+    var seen = [];
+    s.space.eachShape(function (shape) {
+        test.compactGC();
+        seen.push(shape);
+    });
+    assertEq(seen.length, 2);
+    assert(seen.indexOf(s.ball) >= 0 && seen.indexOf(s.floor) >= 0);
+    var bodies = 0;
+    s.space.eachBody(function (body) { bodies++; assertEq(body, s.body); });
+    assertEq(bodies, 1);
+    // A post-step callback may change the space the step left unlocked, but neither step nor
+    // free it.
+    var ran = 0, refused = [];
+    cp.spaceAddCollisionHandler(s.space.getHandle(), 0, 0, function (arbiter, spaceId) {
+        (function () {
+            var extra = {};
+            s.space.addPostStepCallback(function () {
+                test.compactGC();
+                ran++;
+                extra.ok = true;
+                refused.push(error(function () { s.space.step(1 / 60); }));
+                refused.push(error(function () { s.space.destroy(); }));
+                if (ran === 1)
+                    s.space.removeShape(s.ball);
+            });
+        })();
+        return true;
+    }, null, null, null);
+    test.compactGC();
+    for (var i = 0; i < 120; i++)
+        s.space.step(1 / 60);
+    assert(ran >= 1);
+    refused.forEach(function (m) { assertEq(m, EPA); });
+    assertEq(cp.spaceContainsShape(s.space.getHandle(), s.ball.getHandle()), 0);
+    assertEq(error(function () { s.space.addPostStepCallback(1); }), EPA);
+});
+
+testCase("a body's arbiters are objects only for the iteration", function () {
+    var s = scene();
+    for (var i = 0; i < 120; i++)
+        s.space.step(1 / 60);
+    var kept = [];
+    s.body.eachArbiter(function (arbiter) {
+        assert(arbiter instanceof cp.Arbiter);
+        assertEq(arbiter.getCount(), cp.arbiterGetCount(arbiter.getHandle()));
+        kept.push(arbiter);
+    });
+    assertEq(kept.length, 1);
+    assertEq(error(function () { kept[0].getCount(); }), EPA);
+});

@@ -4,6 +4,7 @@
 #include <chipmunk/chipmunk_structs.h>
 #include <cstring>
 #include <jsfriendapi.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -377,11 +378,282 @@ bool polyShapeGetVerts(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
+// ---- [Queries, iteration and post-step callbacks] ----------------------------------------------
+
+bool defineValue(JSContext* cx, JS::HandleObject object, const char* name, JS::HandleValue value)
+{
+    return JS_DefineProperty(cx, object, name, value, JSPROP_ENUMERATE | JSPROP_PERMANENT);
+}
+
+// A record's shape is its script object; a miss (no shape) gives null rather than an object
+// bound to the null id.
+JS::Value queryRecord(JSContext* cx, const cpShape* shape, cpVect point, cpVect second, double number,
+                      const char* secondName, const char* numberName, const char* secondAlias,
+                      const char* numberAlias)
+{
+    JS::RootedObject record(cx, JS_NewPlainObject(cx));
+    if (!record)
+        return JS::UndefinedValue();
+    JS::RootedValue shapeValue(
+        cx,
+        shape ? objectForId(cx, cpids::idOf(const_cast<cpShape*>(shape)), CpKind::Shape) : JS::NullValue());
+    JS::RootedValue pointValue(cx, cpVect_to_jsval(cx, point));
+    JS::RootedValue secondValue(cx, cpVect_to_jsval(cx, second));
+    JS::RootedValue numberValue(cx, cpFloat_to_jsval(number));
+    defineValue(cx, record, "shape", shapeValue);
+    defineValue(cx, record, "point", pointValue);
+    if (std::strcmp(secondName, "normal") == 0) {
+        defineValue(cx, record, secondName, secondValue);
+        defineValue(cx, record, numberName, numberValue);
+    } else {
+        defineValue(cx, record, numberName, numberValue);
+        defineValue(cx, record, secondName, secondValue);
+    }
+    defineValue(cx, record, "p", pointValue);
+    if (secondAlias)
+        defineValue(cx, record, secondAlias, secondValue);
+    defineValue(cx, record, numberAlias, numberValue);
+    return JS::ObjectValue(*record);
+}
+
+JS::Value pointRecord(JSContext* cx, const cpPointQueryInfo& info)
+{
+    return queryRecord(cx, info.shape, info.point, info.gradient, info.distance, "gradient", "distance",
+                       nullptr, "d");
+}
+
+JS::Value segmentRecord(JSContext* cx, const cpSegmentQueryInfo& info)
+{
+    return queryRecord(cx, info.shape, info.point, info.normal, info.alpha, "normal", "alpha", "n", "t");
+}
+
+template <class T> T* thisAs(JSContext* cx, const JS::CallArgs& args)
+{
+    JS::RootedObject self(cx);
+    if (!thisObject(cx, args, &self))
+        return nullptr;
+    T* target = cpids::resolveAs<T>(JS::GetReservedSlot(self, kIdSlot).toInt32());
+    if (!target)
+        JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+    return target;
+}
+
+bool floatOf(JSContext* cx, JS::HandleValue value, cpFloat* out)
+{
+    double d = 0;
+    if (!JS::ToNumber(cx, value, &d))
+        return false;
+    *out = cpjsNarrow(d);
+    return true;
+}
+
+bool spaceSegmentQueryFirst(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    cpSpace* space = thisAs<cpSpace>(cx, args);
+    if (!space)
+        return false;
+    cpVect a, b;
+    cpFloat radius = 0;
+    cpShapeFilter filter;
+    bool ok = jsval_to_cpVect(cx, args.get(0), &a);
+    ok = jsval_to_cpVect(cx, args.get(1), &b) && ok;
+    ok = floatOf(cx, args.get(2), &radius) && ok;
+    ok = jsval_to_cpShapeFilter(cx, args.get(3), &filter) && ok;
+    if (!ok || cpSpaceIsLocked(space))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+    cpSegmentQueryInfo info = {};
+    if (!cpSpaceSegmentQueryFirst(space, a, b, radius, filter, &info)) {
+        args.rval().setNull();
+        return true;
+    }
+    args.rval().set(segmentRecord(cx, info));
+    return true;
+}
+
+bool spacePointQueryNearest(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    cpSpace* space = thisAs<cpSpace>(cx, args);
+    if (!space)
+        return false;
+    cpVect point;
+    cpFloat distance = 0;
+    cpShapeFilter filter;
+    bool ok = jsval_to_cpVect(cx, args.get(0), &point);
+    ok = floatOf(cx, args.get(1), &distance) && ok;
+    ok = jsval_to_cpShapeFilter(cx, args.get(2), &filter) && ok;
+    if (!ok || cpSpaceIsLocked(space))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+    cpPointQueryInfo info = {};
+    if (!cpSpacePointQueryNearest(space, point, distance, filter, &info)) {
+        args.rval().setNull();
+        return true;
+    }
+    args.rval().set(pointRecord(cx, info));
+    return true;
+}
+
+bool shapePointQuery(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
+    cpShape* shape = thisAs<cpShape>(cx, args);
+    if (!shape)
+        return false;
+    cpVect point;
+    if (!jsval_to_cpVect(cx, args[0], &point))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+    cpPointQueryInfo info = {};
+    cpShapePointQuery(shape, point, &info);
+    args.rval().set(pointRecord(cx, info));
+    return true;
+}
+
+bool shapeSegmentQuery(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 2 && argc != 3)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
+    cpShape* shape = thisAs<cpShape>(cx, args);
+    if (!shape)
+        return false;
+    cpVect a, b;
+    cpFloat radius = 10;
+    bool ok = jsval_to_cpVect(cx, args[0], &a);
+    ok = jsval_to_cpVect(cx, args[1], &b) && ok;
+    if (argc == 3)
+        ok = floatOf(cx, args[2], &radius) && ok;
+    if (!ok)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+    cpSegmentQueryInfo info = {};
+    cpShapeSegmentQuery(shape, a, b, radius, &info);
+    args.rval().set(segmentRecord(cx, info));
+    return true;
+}
+
+// Iteration: the members are gathered first and each one's script object (when it has one) is
+// passed to the function, so what the function does to the collector loses no member.
+template <class Member>
+bool callForMembers(JSContext* cx, JS::HandleValue function, const std::vector<Member*>& members)
+{
+    JS::RootedValue result(cx), arg(cx);
+    for (Member* member : members) {
+        JSObject* object = cpids::scriptObject(member);
+        if (!object)
+            continue;
+        arg.setObject(*object);
+        if (!JS_CallFunctionValue(cx, nullptr, function, JS::HandleValueArray(arg), &result))
+            return false;
+    }
+    return true;
+}
+
+template <class Member> void collect(Member* member, void* data)
+{
+    static_cast<std::vector<Member*>*>(data)->push_back(member);
+}
+template <class Member> void collectOfBody(cpBody*, Member* member, void* data)
+{
+    static_cast<std::vector<Member*>*>(data)->push_back(member);
+}
+
+enum class Each { SpaceShapes, SpaceBodies, SpaceConstraints, BodyShapes, BodyConstraints, BodyArbiters };
+
+template <Each What> bool eachMember(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
+    JS::RootedValue function(cx, args[0]);
+    if (!function.isObject() || !JS::IsCallable(&function.toObject()))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+    args.rval().setUndefined();
+    if constexpr (What == Each::SpaceShapes || What == Each::SpaceBodies || What == Each::SpaceConstraints) {
+        cpSpace* space = thisAs<cpSpace>(cx, args);
+        if (!space)
+            return false;
+        if constexpr (What == Each::SpaceShapes) {
+            std::vector<cpShape*> members;
+            cpSpaceEachShape(space, collect<cpShape>, &members);
+            return callForMembers(cx, function, members);
+        } else if constexpr (What == Each::SpaceBodies) {
+            std::vector<cpBody*> members;
+            cpSpaceEachBody(space, collect<cpBody>, &members);
+            return callForMembers(cx, function, members);
+        } else {
+            std::vector<cpConstraint*> members;
+            cpSpaceEachConstraint(space, collect<cpConstraint>, &members);
+            return callForMembers(cx, function, members);
+        }
+    } else {
+        cpBody* body = thisAs<cpBody>(cx, args);
+        if (!body)
+            return false;
+        if constexpr (What == Each::BodyShapes) {
+            std::vector<cpShape*> members;
+            cpBodyEachShape(body, collectOfBody<cpShape>, &members);
+            return callForMembers(cx, function, members);
+        } else if constexpr (What == Each::BodyConstraints) {
+            std::vector<cpConstraint*> members;
+            cpBodyEachConstraint(body, collectOfBody<cpConstraint>, &members);
+            return callForMembers(cx, function, members);
+        } else {
+            // Arbiters have no objects of their own: each gets a wrapper whose id lives only for
+            // this iteration.
+            std::vector<cpArbiter*> members;
+            cpBodyEachArbiter(body, collectOfBody<cpArbiter>, &members);
+            std::vector<std::unique_ptr<cpids::ArbiterScope>> scopes;
+            for (cpArbiter* arbiter : members) {
+                scopes.push_back(std::make_unique<cpids::ArbiterScope>(arbiter));
+                JS::RootedValue wrapper(cx, objectForId(cx, cpids::idOf(arbiter), CpKind::Arbiter));
+                (void)wrapper;
+            }
+            return callForMembers(cx, function, members);
+        }
+    }
+}
+
+bool spaceAddPostStepCallback(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
+    cpSpace* space = thisAs<cpSpace>(cx, args);
+    if (!space || !cpAddPostStepCallback(cx, space, args[0]))
+        return false;
+    args.rval().setUndefined();
+    return true;
+}
+
+struct ExtraMethod {
+    const char* className;
+    const char* name;
+    JSNative native;
+    unsigned length;
+};
+
+const ExtraMethod kExtraMethods[] = {
+    {"Space", "segmentQueryFirst", spaceSegmentQueryFirst, 4},
+    {"Space", "pointQueryNearest", spacePointQueryNearest, 3},
+    {"Space", "eachShape", eachMember<Each::SpaceShapes>, 2},
+    {"Space", "eachBody", eachMember<Each::SpaceBodies>, 2},
+    {"Space", "eachConstraint", eachMember<Each::SpaceConstraints>, 2},
+    {"Space", "addPostStepCallback", spaceAddPostStepCallback, 3},
+    {"Body", "eachShape", eachMember<Each::BodyShapes>, 2},
+    {"Body", "eachConstraint", eachMember<Each::BodyConstraints>, 2},
+    {"Body", "eachArbiter", eachMember<Each::BodyArbiters>, 2},
+    {"Shape", "pointQuery", shapePointQuery, 2},
+    {"Shape", "segmentQuery", shapeSegmentQuery, 4},
+    {"PolyShape", "getVerts", polyShapeGetVerts, 0},
+};
+
 // ---- [Finalization] -----------------------------------------------------------------------------
 
 bool spaceBusy(cpSpace* space)
 {
-    return space && cpSpaceIsLocked(space);
+    return space && (cpSpaceIsLocked(space) || cpSpaceInPostStep(space));
 }
 
 void finalizeObject(JS::GCContext*, JSObject* object)
@@ -503,9 +775,11 @@ void jsb_cp_register_classes(JSContext* cx, JS::HandleObject cp, JS::HandleObjec
                 js::SetFunctionNativeReserved(JS_GetFunctionObject(fn), 0,
                                               JS::Int32Value(static_cast<int32_t>(r)));
         }
-        if (std::strcmp(info.name, "PolyShape") == 0)
-            JS_DefineFunction(cx, proto, "getVerts", polyShapeGetVerts, 0,
-                              JSPROP_ENUMERATE | JSPROP_PERMANENT);
+        for (const ExtraMethod& extra : kExtraMethods) {
+            if (std::strcmp(extra.className, info.name) == 0)
+                JS_DefineFunction(cx, proto, extra.name, extra.native, extra.length,
+                                  JSPROP_ENUMERATE | JSPROP_PERMANENT);
+        }
         if (info.kind != CpKind::Arbiter)
             JS_DefineFunction(cx, proto, "destroy", classDestroy, 0, JSPROP_ENUMERATE | JSPROP_PERMANENT);
     }

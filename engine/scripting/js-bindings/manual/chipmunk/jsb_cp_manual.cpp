@@ -327,6 +327,47 @@ bool spaceRemoveCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
+// ---- [Post-step callbacks] ---------------------------------------------------------------------
+// Each registration is its own record (the library's key), freed once it has run or when its
+// space goes; the function is a traced root meanwhile.
+
+struct PostStepRecord {
+    cpSpace* space;
+    JSBRoot<JS::Value> function;
+};
+
+std::multimap<cpSpace*, std::unique_ptr<PostStepRecord>>& postStepRecords()
+{
+    static auto* records = new std::multimap<cpSpace*, std::unique_ptr<PostStepRecord>>();
+    return *records;
+}
+
+void runPostStep(cpSpace* space, void*, void* data)
+{
+    auto& records = postStepRecords();
+    std::unique_ptr<PostStepRecord> record;
+    auto range = records.equal_range(space);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second.get() == data) {
+            record = std::move(it->second);
+            records.erase(it);
+            break;
+        }
+    }
+    ScriptingCore* core = ScriptingCore::getInstance();
+    JSContext* cx = core ? core->getGlobalContext() : nullptr;
+    if (!record || !cx)
+        return;
+    JSAutoRealm realm(cx, core->getGlobalObject());
+    JS::RootedValue function(cx, record->function.get());
+    record.reset();
+    JS::RootedValue result(cx);
+    cpSpaceNotePostStep(space, 1);
+    if (!JS_CallFunctionValue(cx, nullptr, function, JS::HandleValueArray::empty(), &result))
+        ScriptingCore::reportPendingException(cx);
+    cpSpaceNotePostStep(space, -1);
+}
+
 // ---- [Arbiter pairs] ----------------------------------------------------------------------------
 
 bool arbiterPair(JSContext* cx, unsigned argc, JS::Value* vp, bool bodies)
@@ -484,8 +525,22 @@ void sweepZones(JSTracer* trc, void*)
 
 } // namespace
 
+bool cpAddPostStepCallback(JSContext* cx, cpSpace* space, JS::HandleValue function)
+{
+    if (!function.isObject() || !JS::IsCallable(&function.toObject()))
+        return failArgs(cx);
+    auto record = std::make_unique<PostStepRecord>();
+    record->space = space;
+    record->function.set(function);
+    PostStepRecord* key = record.get();
+    postStepRecords().emplace(space, std::move(record));
+    cpSpaceAddPostStepCallback(space, runPostStep, key, key);
+    return true;
+}
+
 void cpForgetSpace(cpSpace* space)
 {
+    postStepRecords().erase(space);
     auto& records = handlerRecords();
     for (auto it = records.begin(); it != records.end();) {
         if (std::get<0>(it->first) == space)
@@ -505,6 +560,7 @@ void jsb_register_chipmunk(JSContext* cx, JS::HandleObject global)
         jsb_add_cleanup_step([] {
             cpids::reset();
             handlerRecords().clear();
+            postStepRecords().clear();
         });
     }
     JS_AddExtraGCRootsTracer(cx, traceTable, nullptr);

@@ -4,6 +4,7 @@
 #include <chipmunk/chipmunk_structs.h>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -264,6 +265,12 @@ template <class R, class... A, R (*F)(A...), unsigned Flags, auto Check> struct 
 
 // ---- [Preconditions] ----------------------------------------------------------------------------
 
+std::map<cpSpace*, int>& postStepDepth()
+{
+    static auto* depth = new std::map<cpSpace*, int>();
+    return *depth;
+}
+
 bool unlocked(cpSpace* space)
 {
     return !space || !cpSpaceIsLocked(space);
@@ -419,7 +426,7 @@ bool reindexBody(cpSpace* s, cpBody* b)
 }
 bool stepSpace(cpSpace* s, cpFloat dt)
 {
-    return unlocked(s) && dt >= 0;
+    return unlocked(s) && !cpSpaceInPostStep(s) && dt >= 0;
 }
 bool spatialHash(cpSpace* s, cpFloat dim, int count)
 {
@@ -490,7 +497,7 @@ void spaceFree(cpSpace* space)
 
 bool spaceFreeable(cpSpace* s)
 {
-    return unlocked(s);
+    return unlocked(s) && !cpSpaceInPostStep(s);
 }
 
 // The library's creating functions, with the id table told of what they return.
@@ -920,6 +927,20 @@ const CpFunctionRow kRows[] = {
 void cpFreeSpaceWithMembers(cpSpace* space)
 {
     spaceFree(space);
+}
+
+bool cpSpaceInPostStep(cpSpace* space)
+{
+    auto found = postStepDepth().find(space);
+    return found != postStepDepth().end() && found->second > 0;
+}
+
+void cpSpaceNotePostStep(cpSpace* space, int delta)
+{
+    int& depth = postStepDepth()[space];
+    depth += delta;
+    if (depth <= 0)
+        postStepDepth().erase(space);
 }
 
 const CpFunctionRow* cpFindFunctionRow(const char* name)

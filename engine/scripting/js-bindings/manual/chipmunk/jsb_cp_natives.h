@@ -28,6 +28,14 @@ const CpFunctionRow* cpFunctionRows(size_t* count);
 // The space must not be locked.
 void cpFreeSpaceWithMembers(cpSpace* space);
 
+// Whether a script post-step callback of the space is running: the library is then inside its
+// step (though unlocked), so the space is neither stepped nor freed.
+bool cpSpaceInPostStep(cpSpace* space);
+void cpSpaceNotePostStep(cpSpace* space, int delta);
+
+// Registers a script function to run after the space's current (or next) step.
+bool cpAddPostStepCallback(JSContext* cx, cpSpace* space, JS::HandleValue function);
+
 // Frees what a script has no other way to reach once its space goes: the space's collision
 // handler records and its member ids.
 void cpForgetSpace(cpSpace* space);
