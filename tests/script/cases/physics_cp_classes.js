@@ -165,3 +165,32 @@ testCase("a body's arbiters are objects only for the iteration", function () {
     assertEq(kept.length, 1);
     assertEq(error(function () { kept[0].getCount(); }), EPA);
 });
+
+testCase("object-form handlers get the arbiter and space objects; the default handler stands alone", function () {
+    var s = scene();
+    s.ball.setCollisionType(2);
+    s.floor.setCollisionType(1);
+    var met = [];
+    s.space.addCollisionHandler(1, 2, function (arbiter, space) {
+        assert(arbiter instanceof cp.Arbiter);
+        assertEq(space, s.space);
+        assertEq(this, s.space);
+        var shapes = arbiter.getShapes();
+        met.push(shapes[0] === s.floor && shapes[1] === s.ball);
+        assertEq(arbiter.getBodies()[1], s.body);
+        return true;
+    }, null, null, null);
+    for (var i = 0; i < 90; i++)
+        s.space.step(1 / 60);
+    assertEq(met.join(), "true");
+    assertEq(error(function () { s.space.addCollisionHandler(1, 2, 5, null, null, null); }), EPA);
+    s.space.removeCollisionHandler(1, 2);
+
+    var other = scene();
+    var defaults = 0;
+    other.space.setDefaultCollisionHandler(function () { defaults++; return false; }, null, null, null);
+    for (var j = 0; j < 90; j++)
+        other.space.step(1 / 60);
+    assert(defaults >= 1);
+    assert(other.body.getPosition().y < -10, "the default handler's false lets the ball through");
+});

@@ -627,6 +627,34 @@ bool spaceAddPostStepCallback(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
+// arbiter.getBodies() and getShapes(): the pair as objects, in the order of the running handler.
+template <bool Bodies> bool arbiterPairObjects(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 0)
+        return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
+    cpArbiter* arbiter = thisAs<cpArbiter>(cx, args);
+    if (!arbiter)
+        return false;
+    JS::RootedValueArray<2> pair(cx);
+    if constexpr (Bodies) {
+        cpBody *a = nullptr, *b = nullptr;
+        cpArbiterGetBodies(arbiter, &a, &b);
+        pair[0].set(objectForId(cx, cpids::idOf(a), CpKind::Body));
+        pair[1].set(objectForId(cx, cpids::idOf(b), CpKind::Body));
+    } else {
+        cpShape *a = nullptr, *b = nullptr;
+        cpArbiterGetShapes(arbiter, &a, &b);
+        pair[0].set(objectForId(cx, cpids::idOf(a), CpKind::Shape));
+        pair[1].set(objectForId(cx, cpids::idOf(b), CpKind::Shape));
+    }
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, pair));
+    if (!array)
+        return false;
+    args.rval().setObject(*array);
+    return true;
+}
+
 struct ExtraMethod {
     const char* className;
     const char* name;
@@ -647,6 +675,8 @@ const ExtraMethod kExtraMethods[] = {
     {"Shape", "pointQuery", shapePointQuery, 2},
     {"Shape", "segmentQuery", shapeSegmentQuery, 4},
     {"PolyShape", "getVerts", polyShapeGetVerts, 0},
+    {"Arbiter", "getBodies", arbiterPairObjects<true>, 2},
+    {"Arbiter", "getShapes", arbiterPairObjects<false>, 2},
 };
 
 // ---- [Finalization] -----------------------------------------------------------------------------
@@ -733,6 +763,24 @@ bool startsMember(const char* name, const char* prefix, std::string* method)
 }
 
 } // namespace
+
+JS::Value jsb_cp_object_for(JSContext* cx, void* object, CpKind kind)
+{
+    return objectForId(cx, cpids::idFor(object, kind), kind);
+}
+
+JSObject* jsb_cp_prototype(const char* className)
+{
+    ClassInfo* info = classNamed(className);
+    return info ? info->proto.get() : nullptr;
+}
+
+void* jsb_cp_this_object(JS::HandleValue thisValue, CpKind kind)
+{
+    if (!thisValue.isObject() || !classOf(&thisValue.toObject()))
+        return nullptr;
+    return cpids::resolve(JS::GetReservedSlot(&thisValue.toObject(), kIdSlot).toInt32(), kind);
+}
 
 bool jsb_cp_is_physics_object(JSObject* object)
 {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "../jsb_js_api.h"
+#include "jsb_cp_handles.h"
 
 void jsb_cp_register_classes(JSContext* cx, JS::HandleObject cp, JS::HandleObject baseProto);
 
@@ -14,3 +15,10 @@ void jsb_cp_register_classes(JSContext* cx, JS::HandleObject cp, JS::HandleObjec
 // is one of these classes, and a new id for it (which it then no longer owns).
 bool jsb_cp_is_physics_object(JSObject* object);
 void jsb_cp_rebind(JSObject* object, int32_t id);
+
+// The script object of a library object: the bound one, else a new wrapper that does not own it.
+JS::Value jsb_cp_object_for(JSContext* cx, void* object, CpKind kind);
+// The prototype of a physics class, or null before registration.
+JSObject* jsb_cp_prototype(const char* className);
+// The library object a physics object (of `kind`) stands for, or null.
+void* jsb_cp_this_object(JS::HandleValue thisValue, CpKind kind);

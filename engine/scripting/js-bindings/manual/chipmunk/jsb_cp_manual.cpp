@@ -170,9 +170,16 @@ enum Phase { kBegin, kPreSolve, kPostSolve, kSeparate, kPhases };
 
 struct HandlerRecord {
     JSBRoot<JS::Value> functions[kPhases];
+    // The object form passes the arbiter and space objects (and the space object as `this`);
+    // the function form passes their ids.
+    bool objects = false;
+    // The space's default handler has no default of its own to fall back on.
+    bool isDefault = false;
 };
 
 using HandlerKey = std::tuple<cpSpace*, cpCollisionType, cpCollisionType>;
+// The default handler's key: script types are 32-bit, so no pair can have it.
+constexpr cpCollisionType kDefaultType = CP_WILDCARD_COLLISION_TYPE;
 
 std::map<HandlerKey, std::unique_ptr<HandlerRecord>>& handlerRecords()
 {
@@ -180,8 +187,8 @@ std::map<HandlerKey, std::unique_ptr<HandlerRecord>>& handlerRecords()
     return *records;
 }
 
-// Calls the phase's script function with (arbiter id, space id); false when the script threw or
-// returned a false value, `fallback` when the record has no function for the phase.
+// Calls the phase's script function; `called` tells whether the record had one. Begin and
+// pre-solve answer the function's result (true when it threw: the pair collides as by default).
 bool callPhase(cpArbiter* arbiter, cpSpace* space, void* data, Phase phase, bool* called)
 {
     *called = false;
@@ -196,21 +203,34 @@ bool callPhase(cpArbiter* arbiter, cpSpace* space, void* data, Phase phase, bool
     JS::RootedValue function(cx, record->functions[phase].get());
     cpids::ArbiterScope scope(arbiter);
     JS::RootedValueArray<2> argv(cx);
-    argv[0].setInt32(cpids::idOf(arbiter));
-    argv[1].setInt32(cpids::idOf(space));
+    JS::RootedObject self(cx);
+    if (record->objects) {
+        argv[0].set(jsb_cp_object_for(cx, arbiter, CpKind::Arbiter));
+        argv[1].set(jsb_cp_object_for(cx, space, CpKind::Space));
+        if (argv[1].isObject())
+            self = &argv[1].toObject();
+    } else {
+        argv[0].setInt32(cpids::idOf(arbiter));
+        argv[1].setInt32(cpids::idOf(space));
+    }
     JS::RootedValue result(cx);
-    if (!JS_CallFunctionValue(cx, nullptr, function, argv, &result)) {
+    if (!JS_CallFunctionValue(cx, self, function, argv, &result)) {
         ScriptingCore::reportPendingException(cx);
         return true;
     }
     return phase == kBegin || phase == kPreSolve ? JS::ToBoolean(result) : true;
 }
 
+bool isDefaultRecord(void* data)
+{
+    return data && static_cast<HandlerRecord*>(data)->isDefault;
+}
+
 cpBool beginPhase(cpArbiter* arbiter, cpSpace* space, void* data)
 {
     bool called = false;
     const bool result = callPhase(arbiter, space, data, kBegin, &called);
-    if (called)
+    if (called || isDefaultRecord(data))
         return result;
     const cpBool a = cpArbiterCallWildcardBeginA(arbiter, space);
     const cpBool b = cpArbiterCallWildcardBeginB(arbiter, space);
@@ -221,7 +241,7 @@ cpBool preSolvePhase(cpArbiter* arbiter, cpSpace* space, void* data)
 {
     bool called = false;
     const bool result = callPhase(arbiter, space, data, kPreSolve, &called);
-    if (called)
+    if (called || isDefaultRecord(data))
         return result;
     const cpBool a = cpArbiterCallWildcardPreSolveA(arbiter, space);
     const cpBool b = cpArbiterCallWildcardPreSolveB(arbiter, space);
@@ -232,7 +252,7 @@ void postSolvePhase(cpArbiter* arbiter, cpSpace* space, void* data)
 {
     bool called = false;
     callPhase(arbiter, space, data, kPostSolve, &called);
-    if (!called) {
+    if (!called && !isDefaultRecord(data)) {
         cpArbiterCallWildcardPostSolveA(arbiter, space);
         cpArbiterCallWildcardPostSolveB(arbiter, space);
     }
@@ -242,7 +262,7 @@ void separatePhase(cpArbiter* arbiter, cpSpace* space, void* data)
 {
     bool called = false;
     callPhase(arbiter, space, data, kSeparate, &called);
-    if (!called) {
+    if (!called && !isDefaultRecord(data)) {
         cpArbiterCallWildcardSeparateA(arbiter, space);
         cpArbiterCallWildcardSeparateB(arbiter, space);
     }
@@ -266,6 +286,50 @@ bool spaceId(JSContext* cx, JS::HandleValue value, cpSpace** space)
     return *space != nullptr;
 }
 
+bool phaseFunctions(const JS::CallArgs& args, unsigned first)
+{
+    for (unsigned i = first; i < first + kPhases; ++i) {
+        const JS::Value& v = args[i];
+        if (!v.isNullOrUndefined() && !(v.isObject() && JS::IsCallable(&v.toObject())))
+            return false;
+    }
+    return true;
+}
+
+// Installs (or replaces) the record of a pair, or of the space's default handler.
+void installHandler(cpSpace* space, cpCollisionType a, cpCollisionType b, const JS::CallArgs& args,
+                    unsigned first, bool objects, bool isDefault)
+{
+    auto& slot = handlerRecords()[HandlerKey(space, a, b)];
+    if (!slot)
+        slot = std::make_unique<HandlerRecord>();
+    for (unsigned i = 0; i < kPhases; ++i)
+        slot->functions[i].set(args[first + i].isObject() ? args[first + i].get() : JS::UndefinedValue());
+    slot->objects = objects;
+    slot->isDefault = isDefault;
+    cpCollisionHandler* handler =
+        isDefault ? cpSpaceAddDefaultCollisionHandler(space) : cpSpaceAddCollisionHandler(space, a, b);
+    handler->beginFunc = beginPhase;
+    handler->preSolveFunc = preSolvePhase;
+    handler->postSolveFunc = postSolvePhase;
+    handler->separateFunc = separatePhase;
+    handler->userData = slot.get();
+}
+
+void removeHandler(cpSpace* space, cpCollisionType a, cpCollisionType b)
+{
+    auto& records = handlerRecords();
+    // The library matches a pair in either order; so does the record's key.
+    auto found = records.find(HandlerKey(space, a, b));
+    if (found == records.end())
+        found = records.find(HandlerKey(space, b, a));
+    if (found != records.end()) {
+        cpCollisionHandler* handler = cpSpaceAddCollisionHandler(space, a, b);
+        handler->userData = nullptr;
+        records.erase(found);
+    }
+}
+
 // cp.spaceAddCollisionHandler(space, typeA, typeB, begin, preSolve, postSolve, separate): each
 // phase a function, or null/undefined for the default.
 bool spaceAddCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -278,25 +342,10 @@ bool spaceAddCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp)
     bool ok = spaceId(cx, args[0], &space);
     ok = collisionType(cx, args[1], &a) && ok;
     ok = collisionType(cx, args[2], &b) && ok;
-    for (unsigned i = 3; i < 7; ++i) {
-        const JS::Value& v = args[i];
-        if (!v.isNullOrUndefined() && !(v.isObject() && JS::IsCallable(&v.toObject())))
-            ok = false;
-    }
     // The library's handler table may not change while the space steps.
-    if (!ok || cpSpaceIsLocked(space))
+    if (!ok || !phaseFunctions(args, 3) || cpSpaceIsLocked(space))
         return failArgs(cx);
-    auto& slot = handlerRecords()[HandlerKey(space, a, b)];
-    if (!slot)
-        slot = std::make_unique<HandlerRecord>();
-    for (unsigned i = 0; i < kPhases; ++i)
-        slot->functions[i].set(args[3 + i].isObject() ? args[3 + i].get() : JS::UndefinedValue());
-    cpCollisionHandler* handler = cpSpaceAddCollisionHandler(space, a, b);
-    handler->beginFunc = beginPhase;
-    handler->preSolveFunc = preSolvePhase;
-    handler->postSolveFunc = postSolvePhase;
-    handler->separateFunc = separatePhase;
-    handler->userData = slot.get();
+    installHandler(space, a, b, args, 3, false, false);
     args.rval().setUndefined();
     return true;
 }
@@ -313,16 +362,68 @@ bool spaceRemoveCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp)
     ok = collisionType(cx, args[2], &b) && ok;
     if (!ok || cpSpaceIsLocked(space))
         return failArgs(cx);
-    auto& records = handlerRecords();
-    // The library matches a pair in either order; so does the record's key.
-    auto found = records.find(HandlerKey(space, a, b));
-    if (found == records.end())
-        found = records.find(HandlerKey(space, b, a));
-    if (found != records.end()) {
-        cpCollisionHandler* handler = cpSpaceAddCollisionHandler(space, a, b);
-        handler->userData = nullptr;
-        records.erase(found);
-    }
+    removeHandler(space, a, b);
+    args.rval().setUndefined();
+    return true;
+}
+
+cpSpace* thisSpace(JSContext* cx, const JS::CallArgs& args)
+{
+    cpSpace* space = static_cast<cpSpace*>(jsb_cp_this_object(args.thisv(), CpKind::Space));
+    if (!space)
+        JSB_REPORT_LOGGED(cx, "Invalid jsthis object");
+    return space;
+}
+
+// space.addCollisionHandler(typeA, typeB, begin, preSolve, postSolve, separate).
+bool spaceObjectAddCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 6)
+        return failCount(cx);
+    cpSpace* space = thisSpace(cx, args);
+    if (!space)
+        return false;
+    cpCollisionType a = 0, b = 0;
+    bool ok = collisionType(cx, args[0], &a);
+    ok = collisionType(cx, args[1], &b) && ok;
+    if (!ok || !phaseFunctions(args, 2) || cpSpaceIsLocked(space))
+        return failArgs(cx);
+    installHandler(space, a, b, args, 2, true, false);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool spaceObjectRemoveCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 2)
+        return failCount(cx);
+    cpSpace* space = thisSpace(cx, args);
+    if (!space)
+        return false;
+    cpCollisionType a = 0, b = 0;
+    bool ok = collisionType(cx, args[0], &a);
+    ok = collisionType(cx, args[1], &b) && ok;
+    if (!ok || cpSpaceIsLocked(space))
+        return failArgs(cx);
+    removeHandler(space, a, b);
+    args.rval().setUndefined();
+    return true;
+}
+
+// space.setDefaultCollisionHandler(begin, preSolve, postSolve, separate).
+bool spaceObjectSetDefaultCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 4)
+        return failCount(cx);
+    cpSpace* space = thisSpace(cx, args);
+    if (!space)
+        return false;
+    if (!phaseFunctions(args, 0) || cpSpaceIsLocked(space))
+        return failArgs(cx);
+    installHandler(space, kDefaultType, kDefaultType, args, 0, true, true);
     args.rval().setUndefined();
     return true;
 }
@@ -580,6 +681,15 @@ void jsb_register_chipmunk(JSContext* cx, JS::HandleObject global)
 
     if (baseProto)
         jsb_cp_register_classes(cx, cp, baseProto);
+    if (JSObject* spaceProtoObject = jsb_cp_prototype("Space")) {
+        JS::RootedObject spaceProto(cx, spaceProtoObject);
+        const unsigned attrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+        JS_DefineFunction(cx, spaceProto, "addCollisionHandler", spaceObjectAddCollisionHandler, 2, attrs);
+        JS_DefineFunction(cx, spaceProto, "removeCollisionHandler", spaceObjectRemoveCollisionHandler, 2,
+                          attrs);
+        JS_DefineFunction(cx, spaceProto, "setDefaultCollisionHandler", spaceObjectSetDefaultCollisionHandler,
+                          2, attrs);
+    }
 
     size_t count = 0;
     const CpFunctionRow* rows = cpFunctionRows(&count);
