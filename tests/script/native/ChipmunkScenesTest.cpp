@@ -8,8 +8,10 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ScriptNativeFixture.h"
+#include "scripting/js-bindings/manual/chipmunk/jsb_cp_handles.h"
 
 namespace {
 
@@ -87,6 +89,40 @@ const SceneCase kScenes[] = {
      "cp.spaceAddShape(space, cp.circleShapeNew(body, 1, {x: 4, y: 0}));"},
 };
 
+// Frees a scene whole: the library's space free leaves its members to their owner. Members of a
+// script's scene also give up their ids.
+void freeScene(cpSpace* space)
+{
+    std::vector<cpBody*> bodies;
+    std::vector<cpShape*> shapes;
+    std::vector<cpConstraint*> constraints;
+    cpSpaceEachBody(
+        space, [](cpBody* b, void* d) { static_cast<std::vector<cpBody*>*>(d)->push_back(b); }, &bodies);
+    cpSpaceEachShape(
+        space, [](cpShape* s, void* d) { static_cast<std::vector<cpShape*>*>(d)->push_back(s); }, &shapes);
+    cpSpaceEachConstraint(
+        space, [](cpConstraint* c, void* d) { static_cast<std::vector<cpConstraint*>*>(d)->push_back(c); },
+        &constraints);
+    for (cpConstraint* c : constraints) {
+        cpSpaceRemoveConstraint(space, c);
+        cpids::retire(c);
+        cpConstraintFree(c);
+    }
+    for (cpShape* s : shapes) {
+        cpSpaceRemoveShape(space, s);
+        cpids::retire(s);
+        cpShapeFree(s);
+    }
+    for (cpBody* b : bodies) {
+        cpSpaceRemoveBody(space, b);
+        cpids::retire(b);
+        cpBodyFree(b);
+    }
+    cpids::retire(cpSpaceGetStaticBody(space));
+    cpids::retire(space);
+    cpSpaceFree(space);
+}
+
 class ChipmunkScenesTest : public ScriptRuntimeTest {};
 
 TEST_F(ChipmunkScenesTest, ScriptPositionsMatchTheLibraryAfterManySteps)
@@ -108,13 +144,16 @@ TEST_F(ChipmunkScenesTest, ScriptPositionsMatchTheLibraryAfterManySteps)
         source += scene.script;
         source += "for (var i = 0; i < " + std::to_string(kSteps) +
                   "; i++) cp.spaceStep(space, 1 / 60);"
-                  "var p = cp.bodyGetPosition(body); return [p.x, p.y, cp.bodyGetAngle(body)]; })()";
+                  "var p = cp.bodyGetPosition(body); return [p.x, p.y, cp.bodyGetAngle(body), space]; })()";
         JS::RootedValue result(cx());
         ASSERT_TRUE(eval(source.c_str(), &result));
         JS::RootedObject array(cx(), &result.toObject());
-        JS::RootedValue x(cx()), y(cx()), angle(cx());
+        JS::RootedValue x(cx()), y(cx()), angle(cx()), spaceId(cx());
         ASSERT_TRUE(JS_GetElement(cx(), array, 0, &x) && JS_GetElement(cx(), array, 1, &y) &&
-                    JS_GetElement(cx(), array, 2, &angle));
+                    JS_GetElement(cx(), array, 2, &angle) && JS_GetElement(cx(), array, 3, &spaceId));
+        cpSpace* scriptSpace = cpids::resolveAs<cpSpace>(spaceId.toInt32());
+        ASSERT_NE(scriptSpace, nullptr);
+        freeScene(scriptSpace);
         auto near = [](double actual, double wanted) {
             EXPECT_NEAR(actual, wanted, 1e-4 * std::max(1.0, std::fabs(wanted)));
         };
@@ -123,7 +162,7 @@ TEST_F(ChipmunkScenesTest, ScriptPositionsMatchTheLibraryAfterManySteps)
         near(angle.toNumber(), expectedAngle);
         // The scene moved at all: a match of two bodies at rest would show nothing.
         EXPECT_TRUE(std::isfinite(expected.x) && std::isfinite(expected.y));
-        cpSpaceFree(space);
+        freeScene(space);
     }
 }
 
