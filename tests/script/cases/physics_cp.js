@@ -74,6 +74,10 @@ testCase("shape filters saturate to unsigned 32 bits", function () {
     assertEq(f.group, 0);
     assertEq(f.categories, 4294967295);
     assertEq(f.mask, 2);
+    var made = cp.shapeFilterNew(-1, 4294967296, 2.9);
+    assertEq(made.group, 0);
+    assertEq(made.categories, 4294967295);
+    assertEq(made.mask, 2);
     freeScene(s);
 });
 
