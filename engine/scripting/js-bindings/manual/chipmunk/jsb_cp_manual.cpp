@@ -175,6 +175,8 @@ struct HandlerRecord {
     bool objects = false;
     // The space's default handler has no default of its own to fall back on.
     bool isDefault = false;
+    // The library's handler, which points back at this record until the record goes.
+    cpCollisionHandler* handler = nullptr;
 };
 
 using HandlerKey = std::tuple<cpSpace*, cpCollisionType, cpCollisionType>;
@@ -314,6 +316,18 @@ void installHandler(cpSpace* space, cpCollisionType a, cpCollisionType b, const 
     handler->postSolveFunc = postSolvePhase;
     handler->separateFunc = separatePhase;
     handler->userData = slot.get();
+    slot->handler = handler;
+}
+
+// Every record goes with the runtime; spaces that outlive it (their ids stay live) then collide
+// as by default.
+void dropAllHandlers()
+{
+    for (auto& entry : handlerRecords()) {
+        if (entry.second->handler)
+            entry.second->handler->userData = nullptr;
+    }
+    handlerRecords().clear();
 }
 
 void removeHandler(cpSpace* space, cpCollisionType a, cpCollisionType b)
@@ -660,7 +674,7 @@ void jsb_register_chipmunk(JSContext* cx, JS::HandleObject global)
         cleanupAdded = true;
         jsb_add_cleanup_step([] {
             cpids::reset();
-            handlerRecords().clear();
+            dropAllHandlers();
             postStepRecords().clear();
         });
     }
