@@ -17,6 +17,7 @@
 #include "platform/linux/GLViewImpl.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
 #include "scripting/js-bindings/manual/XMLHTTPRequest.h"
+#include "scripting/js-bindings/manual/chipmunk/jsb_cp_manual.h"
 #include "scripting/js-bindings/manual/js_bindings_system_functions.h"
 #include "scripting/js-bindings/manual/jsb_native_bridge.h"
 #include "scripting/js-bindings/manual/jsb_socketio.h"
@@ -54,7 +55,7 @@ const AppModule kAppModules[] = {
     {"jsb_register_system", jsb_register_system},
     {"register_all_engine_extension", register_all_engine_extension},
     {"register_all_engine_extension_manual", register_all_engine_extension_manual},
-    {"jsb_register_chipmunk", nullptr},
+    {"jsb_register_chipmunk", jsb_register_chipmunk},
     {"JSB_register_opengl", JSB_register_opengl},
     {"register_all_engine_builder", register_all_engine_builder},
     {"register_all_engine_builder_manual", register_all_engine_builder_manual},

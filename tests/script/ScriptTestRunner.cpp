@@ -42,6 +42,7 @@
 #include "platform/linux/DeviceAccelerometer.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
 #include "scripting/js-bindings/manual/builder/js_bindings_ccbreader.h"
+#include "scripting/js-bindings/manual/chipmunk/jsb_cp_manual.h"
 #include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_video_manual.h"
 #include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_webView_manual.h"
 #include "scripting/js-bindings/manual/extension/jsb_engine_extension_manual.h"
@@ -95,6 +96,7 @@ public:
             core->addRegisterCallback(register_all_engine_audioengine);
             core->addRegisterCallback(scripttest::snapshotGeneratedFunctions);
             core->addRegisterCallback(register_all_engine_manual);
+            core->addRegisterCallback(jsb_register_chipmunk);
             core->addRegisterCallback(JSB_register_opengl);
             core->addRegisterCallback(register_all_engine_extension_manual);
             core->addRegisterCallback(register_all_engine_ui_manual);

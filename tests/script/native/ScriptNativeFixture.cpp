@@ -10,6 +10,7 @@
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/events/EventDispatcher.h"
 #include "platform/FileUtils.h"
+#include "scripting/js-bindings/manual/chipmunk/jsb_cp_manual.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
 
 namespace scriptnative {
@@ -34,6 +35,7 @@ public:
         files->addSearchPath(SCRIPT_TEST_FIXTURES_DIR);
         ScriptingCore* core = ScriptingCore::getInstance();
         core->addRegisterCallback(scripttest::registerScriptTestBindings);
+        core->addRegisterCallback(jsb_register_chipmunk);
         core->start();
         core->runScript(SCRIPT_TEST_BOOT_SCRIPT);
         core->runScript("script/test_helpers.js");

@@ -1,0 +1,207 @@
+#include "jsb_cp_handles.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace cpids {
+namespace {
+
+// Slot in the low 20 bits, kind in the next 3, generation in the top 9 (an id may read as a
+// negative number, as the pointer bits it stands for did).
+constexpr uint32_t kSlotBits = 20;
+constexpr uint32_t kKindBits = 3;
+constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
+constexpr uint32_t kKindMask = (1u << kKindBits) - 1;
+constexpr uint32_t kGenerationMask = (1u << (32 - kSlotBits - kKindBits)) - 1;
+
+struct Slot {
+    void* object = nullptr;
+    CpKind kind = CpKind::None;
+    uint32_t generation = 1;
+    JS::Heap<JSObject*> script;
+    JS::Heap<JSObject*> userData;
+    bool rooted = false;
+};
+
+struct Table {
+    // Slot 0 is never used, so that no id is 0.
+    std::vector<Slot> slots = std::vector<Slot>(1);
+    std::vector<uint32_t> freeSlots;
+    std::unordered_map<void*, uint32_t> byObject;
+};
+
+Table& table()
+{
+    static Table* instance = new Table();
+    return *instance;
+}
+
+int32_t makeId(uint32_t slot, CpKind kind, uint32_t generation)
+{
+    return static_cast<int32_t>((generation << (kSlotBits + kKindBits)) |
+                                (static_cast<uint32_t>(kind) << kSlotBits) | slot);
+}
+
+Slot* slotOf(void* object)
+{
+    Table& t = table();
+    auto found = t.byObject.find(object);
+    return found == t.byObject.end() ? nullptr : &t.slots[found->second];
+}
+
+} // namespace
+
+int32_t idFor(void* object, CpKind kind)
+{
+    if (!object)
+        return 0;
+    Table& t = table();
+    auto found = t.byObject.find(object);
+    if (found != t.byObject.end()) {
+        Slot& slot = t.slots[found->second];
+        // A recycled address of another kind (the library freed the first object without us):
+        // the old id must not reach the new object.
+        if (slot.kind != kind) {
+            slot.generation = (slot.generation + 1) & kGenerationMask;
+            slot.kind = kind;
+            slot.script = nullptr;
+            slot.userData = nullptr;
+            slot.rooted = false;
+        }
+        return makeId(found->second, slot.kind, slot.generation);
+    }
+    uint32_t index;
+    if (!t.freeSlots.empty()) {
+        index = t.freeSlots.back();
+        t.freeSlots.pop_back();
+    } else {
+        if (t.slots.size() > kSlotMask)
+            return 0;
+        index = static_cast<uint32_t>(t.slots.size());
+        t.slots.emplace_back();
+    }
+    Slot& slot = t.slots[index];
+    slot.object = object;
+    slot.kind = kind;
+    t.byObject.emplace(object, index);
+    return makeId(index, kind, slot.generation);
+}
+
+void* resolve(int32_t id, CpKind kind)
+{
+    const uint32_t bits = static_cast<uint32_t>(id);
+    const uint32_t index = bits & kSlotMask;
+    Table& t = table();
+    if (index == 0 || index >= t.slots.size())
+        return nullptr;
+    const Slot& slot = t.slots[index];
+    if (!slot.object || static_cast<uint32_t>(slot.kind) != ((bits >> kSlotBits) & kKindMask) ||
+        slot.kind != kind || slot.generation != (bits >> (kSlotBits + kKindBits)))
+        return nullptr;
+    return slot.object;
+}
+
+void* resolveAny(int32_t id)
+{
+    const uint32_t kind = (static_cast<uint32_t>(id) >> kSlotBits) & kKindMask;
+    return resolve(id, static_cast<CpKind>(kind));
+}
+
+void retire(void* object)
+{
+    Table& t = table();
+    auto found = t.byObject.find(object);
+    if (found == t.byObject.end())
+        return;
+    Slot& slot = t.slots[found->second];
+    slot.object = nullptr;
+    slot.kind = CpKind::None;
+    slot.script = nullptr;
+    slot.userData = nullptr;
+    slot.rooted = false;
+    // Generation 0 is skipped so that no id of a used slot can equal one never given out.
+    slot.generation = (slot.generation + 1) & kGenerationMask;
+    if (slot.generation == 0)
+        slot.generation = 1;
+    t.freeSlots.push_back(found->second);
+    t.byObject.erase(found);
+}
+
+JSObject* scriptObject(void* object)
+{
+    Slot* slot = object ? slotOf(object) : nullptr;
+    return slot ? slot->script.get() : nullptr;
+}
+
+void bindScriptObject(void* object, JSObject* script)
+{
+    if (Slot* slot = object ? slotOf(object) : nullptr) {
+        slot->script = script;
+        if (!script)
+            slot->rooted = false;
+    }
+}
+
+bool known(void* object)
+{
+    return object && slotOf(object);
+}
+
+JSObject* userData(void* object)
+{
+    Slot* slot = object ? slotOf(object) : nullptr;
+    return slot ? slot->userData.get() : nullptr;
+}
+
+void setUserData(void* object, JSObject* data)
+{
+    if (Slot* slot = object ? slotOf(object) : nullptr)
+        slot->userData = data;
+}
+
+void setRooted(void* object, bool rooted)
+{
+    if (Slot* slot = object ? slotOf(object) : nullptr)
+        slot->rooted = rooted && slot->script;
+}
+
+bool isRooted(void* object)
+{
+    Slot* slot = object ? slotOf(object) : nullptr;
+    return slot && slot->rooted;
+}
+
+size_t liveCount()
+{
+    return table().byObject.size();
+}
+
+void trace(JSTracer* trc)
+{
+    for (Slot& slot : table().slots) {
+        if (slot.rooted && slot.script)
+            JS::TraceEdge(trc, &slot.script, "cp rooted member");
+        if (slot.userData)
+            JS::TraceEdge(trc, &slot.userData, "cp body user data");
+    }
+}
+
+void sweep(JSTracer* trc)
+{
+    for (Slot& slot : table().slots) {
+        if (slot.script && !slot.rooted)
+            JS_UpdateWeakPointerAfterGC(trc, &slot.script);
+    }
+}
+
+void reset()
+{
+    Table& t = table();
+    for (Slot& slot : t.slots) {
+        slot.script = nullptr;
+        slot.userData = nullptr;
+        slot.rooted = false;
+    }
+}
+
+} // namespace cpids

@@ -1,0 +1,105 @@
+// The ids through which scripts name physics-library objects.
+//
+// Pointers on this platform do not fit the 32-bit numbers scripts see, so every library object
+// that reaches a script gets an id from one table: slot, kind and generation packed in 32 bits,
+// 0 for null. Freeing an object bumps its slot's generation, so an id kept past the free (or
+// forged, or of another kind) resolves to nothing instead of to freed memory. Arbiters live only
+// inside a callback or an iteration: their ids are retired when it returns.
+//
+// Each slot may also hold the script object bound to the library object (weakly: the binding
+// does not keep it alive, and it follows the object when the collector moves it) and a strong
+// root that keeps that object alive while its library object is in a space.
+//
+// Main thread only.
+#pragma once
+
+#include <chipmunk/chipmunk.h>
+#include <cstdint>
+#include <memory>
+
+#include "../jsb_js_api.h"
+
+enum class CpKind : uint8_t { None = 0, Space = 1, Body = 2, Shape = 3, Constraint = 4, Arbiter = 5 };
+
+// The kind an id names for each library type.
+template <class T> struct CpKindOf;
+template <> struct CpKindOf<cpSpace> {
+    static constexpr CpKind value = CpKind::Space;
+};
+template <> struct CpKindOf<cpBody> {
+    static constexpr CpKind value = CpKind::Body;
+};
+template <> struct CpKindOf<cpShape> {
+    static constexpr CpKind value = CpKind::Shape;
+};
+template <> struct CpKindOf<cpConstraint> {
+    static constexpr CpKind value = CpKind::Constraint;
+};
+template <> struct CpKindOf<cpArbiter> {
+    static constexpr CpKind value = CpKind::Arbiter;
+};
+
+namespace cpids {
+
+// The id of `object`, entered in the table when it has none; 0 for null.
+int32_t idFor(void* object, CpKind kind);
+template <class T> int32_t idOf(T* object)
+{
+    return idFor(object, CpKindOf<T>::value);
+}
+
+// The live object an id names when it is of `kind`; null for 0, stale, forged or other kinds.
+void* resolve(int32_t id, CpKind kind);
+template <class T> T* resolveAs(int32_t id)
+{
+    return static_cast<T*>(resolve(id, CpKindOf<T>::value));
+}
+
+// The live object an id names, of any kind.
+void* resolveAny(int32_t id);
+
+// The object is about to be freed (or an arbiter's callback ended): its id stops resolving.
+void retire(void* object);
+
+// The script object bound to the object, or null.
+JSObject* scriptObject(void* object);
+// Binds (or, with null, unbinds) the script object of `object`; the object must have an id.
+void bindScriptObject(void* object, JSObject* script);
+
+// Whether the object has a live id.
+bool known(void* object);
+
+// The script object a script stored in a body (kept alive with the body's id), or null.
+JSObject* userData(void* object);
+void setUserData(void* object, JSObject* data);
+
+// Keeps the bound script object alive (while its library object is in a space) or lets it go.
+void setRooted(void* object, bool rooted);
+bool isRooted(void* object);
+
+// Ids in use; for tests and leak checks.
+size_t liveCount();
+
+// Called from the runtime's weak-pointer sweep and when the runtime goes.
+void sweep(JSTracer* trc);
+void trace(JSTracer* trc);
+void reset();
+
+// Retires every id handed out while it lives: arbiters met in one callback or iteration.
+class ArbiterScope {
+public:
+    // An arbiter already known (a callback inside another one's) stays for the outer one.
+    explicit ArbiterScope(cpArbiter* arbiter) : _arbiter(known(arbiter) ? nullptr : arbiter) {}
+    ~ArbiterScope()
+    {
+        if (_arbiter)
+            retire(_arbiter);
+    }
+    ArbiterScope(const ArbiterScope&) = delete;
+    ArbiterScope& operator=(const ArbiterScope&) = delete;
+
+private:
+    cpArbiter* _arbiter;
+};
+
+} // namespace cpids

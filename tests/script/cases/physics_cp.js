@@ -1,0 +1,322 @@
+// The physics namespace: its functions on ids, the checks that keep a script value from reaching
+// a library precondition (which would abort the process), and the collision phases called back
+// into script functions.
+
+var EPA = "Error processing arguments";
+
+// A space with gravity, a static floor segment and a dynamic circle above it.
+function fallingScene(opts) {
+    opts = opts || {};
+    var space = cp.spaceNew();
+    cp.spaceSetGravity(space, {x: 0, y: -100});
+    var floor = cp.segmentShapeNew(cp.spaceGetStaticBody(space), {x: -100, y: 0}, {x: 100, y: 0}, 0);
+    cp.shapeSetCollisionType(floor, opts.floorType || 1);
+    cp.spaceAddShape(space, floor);
+    var body = cp.bodyNew(1, cp.momentForCircle(1, 0, 5, {x: 0, y: 0}));
+    cp.spaceAddBody(space, body);
+    cp.bodySetPosition(body, {x: 0, y: opts.height || 20});
+    var ball = cp.circleShapeNew(body, 5, {x: 0, y: 0});
+    cp.shapeSetCollisionType(ball, opts.ballType || 2);
+    cp.spaceAddShape(space, ball);
+    return {space: space, body: body, ball: ball, floor: floor};
+}
+
+function freeScene(s) {
+    cp.spaceRemoveShape(s.space, s.ball);
+    cp.spaceRemoveShape(s.space, s.floor);
+    cp.spaceRemoveBody(s.space, s.body);
+    cp.shapeFree(s.ball);
+    cp.shapeFree(s.floor);
+    cp.bodyFree(s.body);
+    cp.spaceFree(s.space);
+}
+
+testCase("generated functions are read-only and permanent; hand-written ones may be replaced", function () {
+    var original = cp.bodyGetMass;
+    cp.bodyGetMass = null;
+    assertEq(cp.bodyGetMass, original);
+    assert(!delete cp.bodyGetMass);
+    assert(!delete cp.areaForPoly);
+    var area = cp.areaForPoly;
+    cp.areaForPoly = 1;
+    assertEq(cp.areaForPoly, 1);
+    cp.areaForPoly = area;
+    assertEq(cp.spaceAddCollisionHandler.length, 8);
+    assertEq(typeof cp.recenterPoly, "function");
+    assertEq(typeof cp.Base, "function");
+});
+
+testCase("numbers pass through 32-bit floats; math functions accept NaN", function () {
+    assertEq(cp.bBNew(0.1, 0, 1, 1).l, Math.fround(0.1));
+    assert(isNaN(cp.bBNew(undefined, 0, 1, 1).l));
+    assertEq(cp.vadd({x: "3", y: true}, {x: 0, y: 0}).x, 3);
+    assertEq(cp.vadd({x: "3", y: true}, {x: 0, y: 0}).y, 1);
+    assertEq(cp.bBContainsVect(cp.bBNew(0, 0, 2, 2), {x: 1, y: 1}), 1);
+    assertEq(cp.bBContainsVect(cp.bBNew(0, 0, 2, 2), {x: 3, y: 1}), 0);
+    var inherited = Object.create({x: 2, y: 5});
+    assertEq(cp.vlength(inherited), Math.fround(Math.sqrt(29)));
+    assert(cp.vadd({x: 1, y: 1}, {x: 1, y: 1}) !== cp.vadd({x: 1, y: 1}, {x: 1, y: 1}));
+    assertEq(error(function () { cp.vadd(null, {x: 0, y: 0}); }), "Not a valid JS object");
+});
+
+testCase("every argument is converted before the outcome: a throwing valueOf wins", function () {
+    var converted = false;
+    var thrower = {valueOf: function () { throw new Error("from valueOf"); }};
+    var later = {valueOf: function () { converted = true; return 1; }};
+    assertEq(error(function () { cp.fmax(thrower, later); }), "from valueOf");
+    assert(converted);
+});
+
+testCase("shape filters saturate to unsigned 32 bits", function () {
+    var s = fallingScene();
+    cp.shapeSetFilter(s.ball, {group: -1, categories: 4294967296, mask: 2.9});
+    var f = cp.shapeGetFilter(s.ball);
+    assertEq(f.group, 0);
+    assertEq(f.categories, 4294967295);
+    assertEq(f.mask, 2);
+    var made = cp.shapeFilterNew(-1, 4294967296, 2.9);
+    assertEq(made.group, 0);
+    assertEq(made.categories, 4294967295);
+    assertEq(made.mask, 2);
+    freeScene(s);
+});
+
+testCase("a falling body lands on the floor and comes to rest", function () {
+    var s = fallingScene();
+    var y0 = cp.bodyGetPosition(s.body).y;
+    for (var i = 0; i < 30; i++)
+        cp.spaceStep(s.space, 1 / 60);
+    var y1 = cp.bodyGetPosition(s.body).y;
+    assert(y1 < y0, "falls");
+    for (var j = 0; j < 300; j++)
+        cp.spaceStep(s.space, 1 / 60);
+    assertNear(cp.bodyGetPosition(s.body).y, 5, 0.5, "rests on the floor");
+    freeScene(s);
+});
+
+testCase("collision phases arrive in order, each with a live arbiter id", function () {
+    var s = fallingScene();
+    var phases = [];
+    var arbiters = [];
+    function note(name) {
+        return function (arbiter, space) {
+            assertEq(space, s.space);
+            phases.push(name);
+            arbiters.push(arbiter);
+            assert(cp.arbiterGetCount(arbiter) >= 0);
+            var bodies = cp.arbiterGetBodies(arbiter);
+            assertEq(bodies.length, 2);
+            return true;
+        };
+    }
+    cp.spaceAddCollisionHandler(s.space, 1, 2, note("begin"), note("preSolve"), note("postSolve"), note("separate"));
+    for (var i = 0; i < 120; i++)
+        cp.spaceStep(s.space, 1 / 60);
+    cp.bodySetVelocity(s.body, {x: 0, y: 400});
+    for (var j = 0; j < 60; j++)
+        cp.spaceStep(s.space, 1 / 60);
+    // One contact: begin, then pre- and post-solve in turns, then separate, each once per step.
+    assertEq(phases[0], "begin");
+    assertEq(phases[phases.length - 1], "separate");
+    assertEq(phases.filter(function (p) { return p === "begin"; }).length, 1);
+    assertEq(phases.filter(function (p) { return p === "separate"; }).length, 1);
+    for (var k = 1; k < phases.length - 1; k++)
+        assertEq(phases[k], k % 2 ? "preSolve" : "postSolve", "phase " + k);
+    // An arbiter id outlives nothing: once its callback returned it names no arbiter.
+    assertEq(error(function () { cp.arbiterGetCount(arbiters[0]); }), EPA);
+    cp.spaceRemoveCollisionHandler(s.space, 1, 2);
+    freeScene(s);
+});
+
+testCase("begin returning false ignores the pair: the body falls through", function () {
+    var s = fallingScene();
+    var begins = 0;
+    cp.spaceAddCollisionHandler(s.space, 1, 2, function () { begins++; return false; }, null, null, null);
+    for (var i = 0; i < 120; i++)
+        cp.spaceStep(s.space, 1 / 60);
+    assert(begins >= 1);
+    assert(cp.bodyGetPosition(s.body).y < -10, "fell through the floor");
+    freeScene(s);
+});
+
+testCase("equal types in two spaces keep their own handlers", function () {
+    var a = fallingScene(), b = fallingScene();
+    var seen = {a: 0, b: 0};
+    cp.spaceAddCollisionHandler(a.space, 1, 2, function () { seen.a++; return true; }, null, null, null);
+    cp.spaceAddCollisionHandler(b.space, 1, 2, function () { seen.b++; return false; }, null, null, null);
+    // Freeing one space's handlers leaves the other's working.
+    cp.spaceRemoveCollisionHandler(a.space, 1, 2);
+    test.compactGC();
+    for (var i = 0; i < 120; i++) {
+        cp.spaceStep(a.space, 1 / 60);
+        cp.spaceStep(b.space, 1 / 60);
+    }
+    assertEq(seen.a, 0);
+    assert(seen.b >= 1);
+    assertNear(cp.bodyGetPosition(a.body).y, 5, 0.5, "a rests: the default handler collides");
+    assert(cp.bodyGetPosition(b.body).y < -10, "b falls through");
+    freeScene(a);
+    freeScene(b);
+});
+
+testCase("compacting collections inside callbacks lose no handler and no user data", function () {
+    var s = fallingScene();
+    var tag = {name: "ball"};
+    cp.bodySetUserData(s.body, tag);
+    tag = null;
+    var calls = 0;
+    (function () {
+        var state = {count: 0};
+        cp.spaceAddCollisionHandler(s.space, 1, 2, null, function (arbiter) {
+            state.count++;
+            calls = state.count;
+            test.compactGC();
+            assertEq(cp.bodyGetUserData(s.body).name, "ball");
+            return true;
+        }, null, null);
+    })();
+    test.compactGC();
+    for (var i = 0; i < 90; i++)
+        cp.spaceStep(s.space, 1 / 60);
+    assert(calls > 5);
+    assertEq(cp.bodyGetUserData(s.body).name, "ball");
+    cp.bodySetUserData(s.body, 5);
+    assert(cp.bodyGetUserData(s.body) instanceof Number);
+    cp.bodySetUserData(s.body, null);
+    assertEq(cp.bodyGetUserData(s.body), null);
+    freeScene(s);
+});
+
+testCase("what the library would abort on is a catchable error, and the space goes on", function () {
+    var s = fallingScene();
+    var circle = s.ball;
+    var pin = cp.pinJointNew(s.body, cp.spaceGetStaticBody(s.space), {x: 0, y: 0}, {x: 0, y: 0});
+    var dead = cp.bodyNew(1, 1);
+    cp.bodyFree(dead);
+    var kinematic = cp.bodyNewKinematic();
+    var inSpace = cp.bodyNew(1, 1);
+    var cases = [
+        ["negative mass", function () { cp.bodySetMass(s.body, -1); }],
+        ["infinite mass", function () { cp.bodySetMass(s.body, Infinity); }],
+        ["mass of a kinematic body", function () { cp.bodySetMass(kinematic, 1); }],
+        ["negative moment", function () { cp.bodySetMoment(s.body, -1); }],
+        ["new body with a negative mass", function () { cp.bodyNew(-1, 1); }],
+        ["position not a number", function () { cp.bodySetPosition(s.body, {x: NaN, y: 0}); }],
+        ["infinite velocity", function () { cp.bodySetVelocity(s.body, {x: Infinity, y: 0}); }],
+        ["negative max force", function () { cp.constraintSetMaxForce(pin, -1); }],
+        ["negative max bias", function () { cp.constraintSetMaxBias(pin, -1); }],
+        ["negative error bias", function () { cp.constraintSetErrorBias(pin, -1); }],
+        ["joint of another kind", function () { cp.slideJointGetMin(pin); }],
+        ["shape of another kind", function () { cp.segmentShapeGetA(circle); }],
+        ["polygon vertex of a circle", function () { cp.polyShapeGetVert(circle, 0); }],
+        ["static activation of a dynamic body", function () { cp.bodyActivateStatic(s.body, circle); }],
+        ["sleep without sleeping enabled", function () { cp.bodySleep(s.body); }],
+        ["sleep out of a space", function () { cp.bodySleep(inSpace); }],
+        ["body added twice", function () { cp.spaceAddBody(s.space, s.body); }],
+        ["shape added twice", function () { cp.spaceAddShape(s.space, circle); }],
+        ["absent body removed", function () { cp.spaceRemoveBody(s.space, inSpace); }],
+        ["absent constraint removed", function () { cp.spaceRemoveConstraint(s.space, pin); }],
+        ["zero iterations", function () { cp.spaceSetIterations(s.space, 0); }],
+        ["free of a body in a space", function () { cp.bodyFree(s.body); }],
+        ["free of a shape in a space", function () { cp.shapeFree(circle); }],
+        ["free of a space's static body", function () { cp.bodyFree(cp.spaceGetStaticBody(s.space)); }],
+        ["body type code out of range", function () { cp.bodySetType(s.body, 7); }],
+        ["freed id", function () { cp.bodyGetMass(dead); }],
+        ["forged id", function () { cp.bodyGetMass(123456); }],
+        ["null id", function () { cp.bodyGetMass(0); }],
+        ["id of another kind", function () { cp.bodyGetMass(circle); }],
+        ["a script object for an id", function () { cp.bodyGetMass({}); }],
+        ["gear joint with a zero ratio", function () { cp.gearJointNew(s.body, inSpace, 0, 0); }],
+        ["joint of a body to itself", function () { cp.pinJointNew(s.body, s.body, {x: 0, y: 0}, {x: 1, y: 0}); }],
+        ["negative circle radius", function () { cp.circleShapeNew(s.body, -1, {x: 0, y: 0}); }],
+        ["negative time step", function () { cp.spaceStep(s.space, -1); }],
+    ];
+    cases.forEach(function (c) {
+        assertEq(error(c[1]), EPA, c[0]);
+    });
+    assertEq(error(function () { cp.bodyGetMass(); }), "Invalid number of arguments");
+    assertEq(error(function () { cp.bodyNewStatic(1); }), "Invalid number of arguments");
+    assertEq(error(function () { cp.recenterPoly([0, 0]); }), EPA);
+    assertEq(error(function () { cp.areaForPoly([1, 2, 3]); }), "Array lenght should be even");
+    // The space is unharmed: it steps, and its body falls.
+    cp.constraintFree(pin);
+    var before = cp.bodyGetPosition(s.body).y;
+    cp.spaceStep(s.space, 1 / 60);
+    cp.spaceStep(s.space, 1 / 60);
+    assert(cp.bodyGetPosition(s.body).y < before);
+    cp.bodyFree(kinematic);
+    cp.bodyFree(inSpace);
+    freeScene(s);
+});
+
+testCase("a locked space refuses changes inside its callbacks", function () {
+    var s = fallingScene();
+    var extra = cp.bodyNew(1, 1);
+    var refused = [];
+    cp.spaceAddCollisionHandler(s.space, 1, 2, function (arbiter, space) {
+        assertEq(cp.spaceIsLocked(space), 1);
+        refused.push(error(function () { cp.spaceAddBody(space, extra); }));
+        refused.push(error(function () { cp.spaceRemoveShape(space, s.ball); }));
+        refused.push(error(function () { cp.spaceStep(space, 1 / 60); }));
+        refused.push(error(function () { cp.spaceFree(space); }));
+        refused.push(error(function () { cp.spaceAddCollisionHandler(space, 3, 4, null, null, null, null); }));
+        return true;
+    }, null, null, null);
+    for (var i = 0; i < 60; i++)
+        cp.spaceStep(s.space, 1 / 60);
+    assert(refused.length >= 5);
+    refused.forEach(function (m) { assertEq(m, EPA); });
+    assertEq(cp.spaceContainsBody(s.space, extra), 0);
+    cp.bodyFree(extra);
+    freeScene(s);
+});
+
+testCase("a freed space takes its members out: their ids stay usable and freeable", function () {
+    var s = fallingScene();
+    var space = s.space;
+    cp.spaceFree(space);
+    assertEq(cp.bodyGetSpace(s.body), 0);
+    assertEq(cp.shapeGetSpace(s.ball), 0);
+    assertEq(error(function () { cp.spaceStep(space, 1 / 60); }), EPA);
+    cp.shapeFree(s.ball);
+    cp.shapeFree(s.floor);
+    cp.bodyFree(s.body);
+});
+
+testCase("ids name their objects both ways; cp.Base wraps any id", function () {
+    var space = cp.spaceNew();
+    var staticBody = cp.spaceGetStaticBody(space);
+    assertEq(cp.spaceGetStaticBody(space), staticBody);
+    assertEq(cp.bodyGetSpace(staticBody), space);
+    var shape = cp.circleShapeNew(staticBody, 1, {x: 0, y: 0});
+    assertEq(cp.shapeGetBody(shape), staticBody);
+    var wrapper = new cp.Base(shape);
+    assertEq(wrapper.getHandle(), shape);
+    assertEq(new cp.Base(3.7).getHandle(), 3);
+    wrapper.setHandle(space);
+    assertEq(wrapper.getHandle(), space);
+    assertEq(error(function () { new cp.Base(); }), "Invalid arguments. Expecting 1");
+    assertEq(error(function () { new cp.Base(NaN); }), "Error converting arguments for JSB_cpBase_constructor");
+    assertEq(error(function () { wrapper.getHandle(1); }), "Invalid number of arguments");
+    cp.shapeFree(shape);
+    cp.spaceFree(space);
+    // The wrapper keeps its number after the free; the number names nothing any more.
+    assertEq(wrapper.getHandle(), space);
+    assertEq(error(function () { cp.spaceGetGravity(space); }), EPA);
+});
+
+testCase("cp.message logs a hard error and returns", function () {
+    cp.message("x > 0", "script.js", 12, 1, 1, "%s%s%n formats stay text");
+    assert(true, "still running");
+});
+
+testCase("polygon geometry", function () {
+    var square = [0, 0, 0, 2, 2, 2, 2, 0];
+    assertEq(Math.abs(cp.areaForPoly(square)), 4);
+    var c = cp.centroidForPoly(square);
+    assertEq(c.x, 1);
+    assertEq(c.y, 1);
+    assert(cp.momentForPoly(1, square, {x: 0, y: 0}) > 0);
+    assertEq(cp.momentForSegment(2, {x: 0, y: 0}, {x: 2, y: 0}), cp.momentForSegment(2.9, {x: 0, y: 0}, {x: 2, y: 0}));
+    assertEq(error(function () { cp.centroidForPoly([]); }), "Error parsing args");
+});
