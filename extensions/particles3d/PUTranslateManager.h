@@ -3,6 +3,7 @@
 #pragma once
 
 #include "extensions/particles3d/PUBehaviour.h"
+#include "extensions/particles3d/PUEmitterManager.h"
 #include "extensions/particles3d/PUMaterialCache.h"
 #include "extensions/particles3d/PUParticleSystem3DTranslator.h"
 #include "extensions/particles3d/PUScriptTranslator.h"
@@ -20,10 +21,10 @@ public:
     void translateParticleSystem(PUParticleSystem3D* system, const PUAbstractNodeList* nodes);
     void translateMaterialSystem(PUMaterialCache* cache, const PUAbstractNodeList* nodes);
 
+    PUScriptTranslator* getEmitterTranslator() { return &_emitterTranslator; }
     // The kind translators of the component families whose objects this library does not build
     // yet: each takes its objects and leaves them alone.
     PUScriptTranslator* getRendererTranslator() { return &_rendererTranslator; }
-    PUScriptTranslator* getEmitterTranslator() { return &_emitterTranslator; }
     PUScriptTranslator* getAffectorTranslator() { return &_affectorTranslator; }
     PUScriptTranslator* getEventHandlerTranslator() { return &_eventHandlerTranslator; }
     PUScriptTranslator* getObserverTranslator() { return &_observerTranslator; }
@@ -34,7 +35,7 @@ private:
     PUParticleSystem3DTranslator _systemTranslator;
     PUTechniqueTranslator _techniqueTranslator;
     PUScriptTranslator _rendererTranslator;
-    PUScriptTranslator _emitterTranslator;
+    PUEmitterTranslator _emitterTranslator;
     PUScriptTranslator _affectorTranslator;
     CCPUMaterialTranslator _materialTranslator;
     PUScriptTranslator _eventHandlerTranslator;
