@@ -89,7 +89,8 @@ bool PUEmitterTranslator::translateDynamicChild(PUScriptCompiler* compiler, PUOb
     return true;
 }
 
-bool PUEmitterTranslator::translateCommonProperty(PUScriptCompiler* compiler, PUPropertyAbstractNode* property)
+bool PUEmitterTranslator::translateCommonProperty(PUScriptCompiler* compiler,
+                                                  PUPropertyAbstractNode* property)
 {
     const std::string& name = property->name;
     const auto begin = property->values.cbegin();
@@ -171,10 +172,8 @@ bool PUEmitterTranslator::translateCommonProperty(PUScriptCompiler* compiler, PU
         if (!hasAtMostValues(compiler, property, name, 2) || !readString(first, &word))
             return true;
         static const std::pair<const char*, PUParticle3D::ParticleType> kinds[] = {
-            {"visual_particle", PUParticle3D::VISUAL},
-            {"emitter_particle", PUParticle3D::EMITTER},
-            {"affector_particle", PUParticle3D::AFFECTOR},
-            {"technique_particle", PUParticle3D::TECHNIQUE},
+            {"visual_particle", PUParticle3D::VISUAL},     {"emitter_particle", PUParticle3D::EMITTER},
+            {"affector_particle", PUParticle3D::AFFECTOR}, {"technique_particle", PUParticle3D::TECHNIQUE},
             {"system_particle", PUParticle3D::SYSTEM},
         };
         for (const auto& kind : kinds) {

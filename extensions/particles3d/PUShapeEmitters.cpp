@@ -160,8 +160,8 @@ void PUCircleEmitter::initParticlePosition(PUParticle3D* particle)
     Quaternion turn;
     Quaternion::multiply(techniqueOrientation(this), orientation, &turn);
     const Vec3 d = getDerivedPosition();
-    particle->position =
-        d + rotateByQuaternion(turn, Vec3(radius * circleX * emitterScale.x, 0, radius * circleZ * emitterScale.z));
+    particle->position = d + rotateByQuaternion(turn, Vec3(radius * circleX * emitterScale.x, 0,
+                                                           radius * circleZ * emitterScale.z));
     particle->emissionPosition = particle->position;
 }
 
@@ -435,7 +435,8 @@ bool named(PUAbstractNode* node, const char* shortName, const char* longName)
 
 bool isProperty(PUAbstractNode* node)
 {
-    return node && node->type == ANODE_PROPERTY && !static_cast<PUPropertyAbstractNode*>(node)->values.empty();
+    return node && node->type == ANODE_PROPERTY &&
+           !static_cast<PUPropertyAbstractNode*>(node)->values.empty();
 }
 
 } // namespace
@@ -506,7 +507,8 @@ bool PUPositionEmitterTranslator::translateChildProperty(PUScriptCompiler* compi
     return false;
 }
 
-bool PUSphereSurfaceEmitterTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
+bool PUSphereSurfaceEmitterTranslator::translateChildProperty(PUScriptCompiler* compiler,
+                                                              PUAbstractNode* node)
 {
     auto* sphere = emitterOf<PUSphereSurfaceEmitter>(node);
     if (!sphere || !isProperty(node))

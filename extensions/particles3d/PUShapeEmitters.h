@@ -134,7 +134,8 @@ protected:
     template <typename T> static T* emitterOf(PUAbstractNode* node)
     {
         PUAbstractNode* object = node ? node->parent : nullptr;
-        return object && object->context ? dynamic_cast<T*>(static_cast<PUEmitter*>(object->context)) : nullptr;
+        return object && object->context ? dynamic_cast<T*>(static_cast<PUEmitter*>(object->context))
+                                         : nullptr;
     }
     // One number into `apply`; false when the value is no single number.
     template <typename Apply> bool number(PUScriptCompiler* compiler, PUAbstractNode* node, Apply apply)
