@@ -2,6 +2,7 @@
 // object node, the one that translates it by its class word and its parent's.
 #pragma once
 
+#include "extensions/particles3d/PUAffectorManager.h"
 #include "extensions/particles3d/PUBehaviour.h"
 #include "extensions/particles3d/PUEmitterManager.h"
 #include "extensions/particles3d/PUMaterialCache.h"
@@ -22,10 +23,10 @@ public:
     void translateMaterialSystem(PUMaterialCache* cache, const PUAbstractNodeList* nodes);
 
     PUScriptTranslator* getEmitterTranslator() { return &_emitterTranslator; }
+    PUScriptTranslator* getAffectorTranslator() { return &_affectorTranslator; }
     // The kind translators of the component families whose objects this library does not build
     // yet: each takes its objects and leaves them alone.
     PUScriptTranslator* getRendererTranslator() { return &_rendererTranslator; }
-    PUScriptTranslator* getAffectorTranslator() { return &_affectorTranslator; }
     PUScriptTranslator* getEventHandlerTranslator() { return &_eventHandlerTranslator; }
     PUScriptTranslator* getObserverTranslator() { return &_observerTranslator; }
 
@@ -36,7 +37,7 @@ private:
     PUTechniqueTranslator _techniqueTranslator;
     PUScriptTranslator _rendererTranslator;
     PUEmitterTranslator _emitterTranslator;
-    PUScriptTranslator _affectorTranslator;
+    PUAffectorTranslator _affectorTranslator;
     CCPUMaterialTranslator _materialTranslator;
     PUScriptTranslator _eventHandlerTranslator;
     PUScriptTranslator _observerTranslator;

@@ -275,7 +275,8 @@ TEST_F(EmitterTest, CircleStepsWrapAndTurnWithTheNormal)
     const struct {
         Vec3 normal;
         Vec3 flatAxis; // the axis every point of the turned circle has 0 on
-    } normals[] = {{Vec3(0, 0, 1), Vec3(0, 0, 1)}, {Vec3(0, -1, 0), Vec3(0, 1, 0)}, {Vec3(1, 0, 0), Vec3(1, 0, 0)}};
+    } normals[] = {
+        {Vec3(0, 0, 1), Vec3(0, 0, 1)}, {Vec3(0, -1, 0), Vec3(0, 1, 0)}, {Vec3(1, 0, 0), Vec3(1, 0, 0)}};
     for (const auto& c : normals) {
         circle->setNormal(c.normal);
         for (const Vec3& p : place(circle, 20)) {
@@ -608,10 +609,21 @@ TEST(DynamicAttribute, CurvesAndOscillationsEvaluate)
         float x;
         float expected;
     } cases[] = {
-        {&linear, 0.5f, 5},  {&linear, -0.5f, -5}, {&linear, 2, 10},      {&single, -3, 7},
-        {&single, 50, 7},    {&spline, 4, 4},      {&spline, 1, 2},       {&spline, -1, 0},
-        {&sine, 0, 0},       {&sine, 0.25f, 1},    {&sine, 0.5f, 0},      {&square, 0, -1},
-        {&square, 0.125f, 0.70710677f},            {&square, 0.25f, 1},   {&square, 0.5f, 1},
+        {&linear, 0.5f, 5},
+        {&linear, -0.5f, -5},
+        {&linear, 2, 10},
+        {&single, -3, 7},
+        {&single, 50, 7},
+        {&spline, 4, 4},
+        {&spline, 1, 2},
+        {&spline, -1, 0},
+        {&sine, 0, 0},
+        {&sine, 0.25f, 1},
+        {&sine, 0.5f, 0},
+        {&square, 0, -1},
+        {&square, 0.125f, 0.70710677f},
+        {&square, 0.25f, 1},
+        {&square, 0.5f, 1},
     };
     for (const auto& c : cases) {
         const float value = c.attribute->getValue(c.x);
