@@ -18,7 +18,8 @@ void PUAffector::process(PUParticle3D* particle, float deltaTime, bool firstPart
         firstParticleUpdate(particle, deltaTime);
     if (!excludedEmitters.empty() && particle->parentEmitter) {
         const std::string& emitterName = particle->parentEmitter->name;
-        if (std::find(excludedEmitters.begin(), excludedEmitters.end(), emitterName) != excludedEmitters.end())
+        if (std::find(excludedEmitters.begin(), excludedEmitters.end(), emitterName) !=
+            excludedEmitters.end())
             return;
     }
     updatePUAffector(particle, deltaTime);
@@ -31,8 +32,10 @@ const Vec3& PUAffector::getDerivedPosition()
         derivedPosition = position;
         return derivedPosition;
     }
-    const Vec3 scaled(position.x * affectorScale.x, position.y * affectorScale.y, position.z * affectorScale.z);
-    derivedPosition = system->getDerivedPosition() + rotateByQuaternion(system->getDerivedOrientation(), scaled);
+    const Vec3 scaled(position.x * affectorScale.x, position.y * affectorScale.y,
+                      position.z * affectorScale.z);
+    derivedPosition =
+        system->getDerivedPosition() + rotateByQuaternion(system->getDerivedOrientation(), scaled);
     return derivedPosition;
 }
 

@@ -42,7 +42,8 @@ PUAffector* PUAffectorManager::createAffector(const std::string& type)
     return nullptr;
 }
 
-bool PUAffectorTranslator::translateCommonProperty(PUScriptCompiler* compiler, PUPropertyAbstractNode* property)
+bool PUAffectorTranslator::translateCommonProperty(PUScriptCompiler* compiler,
+                                                   PUPropertyAbstractNode* property)
 {
     const std::string& name = property->name;
     const PUAbstractNode* first = property->values.empty() ? nullptr : property->values.front();

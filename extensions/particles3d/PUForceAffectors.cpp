@@ -238,7 +238,8 @@ void PUVortexAffector::preUpdateAffector(float deltaTime)
 {
     PUParticleSystem3D* system = getParticleSystem();
     // Without a system there is no running time nor turn: the speed at time 0 about the axis as set.
-    const Vec3 axis = system ? rotateByQuaternion(system->getDerivedOrientation(), rotationVector) : rotationVector;
+    const Vec3 axis =
+        system ? rotateByQuaternion(system->getDerivedOrientation(), rotationVector) : rotationVector;
     const float speed =
         evaluateDynamicAttribute(dynRotationSpeed, system ? system->getTimeElapsedSinceStart() : 0.0f, 0);
     if (axis.lengthSquared() > 0)
@@ -334,7 +335,8 @@ bool PUGravityAffectorTranslator::translateChildProperty(PUScriptCompiler* compi
     PUPropertyAbstractNode* property = valuedProperty(node);
     auto* gravity = affectorOf<PUGravityAffector>(node);
     float value = 0;
-    if (!property || !gravity || property->name != "gravity" || !readRealProperty(this, compiler, property, &value))
+    if (!property || !gravity || property->name != "gravity" ||
+        !readRealProperty(this, compiler, property, &value))
         return false;
     gravity->setGravity(value);
     return true;

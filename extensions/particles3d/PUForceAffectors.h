@@ -66,7 +66,10 @@ public:
     void updatePUAffector(PUParticle3D* particle, float deltaTime) override;
     PUJetAffector* clone() override;
     void copyAttributesTo(PUAffector* affector) override;
-    void setDynAcceleration(PUDynamicAttribute* attribute) { replaceDynamicAttribute(dynAcceleration, attribute); }
+    void setDynAcceleration(PUDynamicAttribute* attribute)
+    {
+        replaceDynamicAttribute(dynAcceleration, attribute);
+    }
 
     float scaledAcceleration = 0.0f;
     PUDynamicAttribute* dynAcceleration = nullptr;
@@ -82,7 +85,10 @@ public:
     PUVortexAffector* clone() override;
     void copyAttributesTo(PUAffector* affector) override;
     void setRotationVector(const Vec3& value) { rotationVector = value; }
-    void setRotationSpeed(PUDynamicAttribute* attribute) { replaceDynamicAttribute(dynRotationSpeed, attribute); }
+    void setRotationSpeed(PUDynamicAttribute* attribute)
+    {
+        replaceDynamicAttribute(dynRotationSpeed, attribute);
+    }
 
     Vec3 rotationVector;
     Quaternion rotation;
