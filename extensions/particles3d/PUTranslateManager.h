@@ -7,6 +7,7 @@
 #include "extensions/particles3d/PUEmitterManager.h"
 #include "extensions/particles3d/PUMaterialCache.h"
 #include "extensions/particles3d/PUParticleSystem3DTranslator.h"
+#include "extensions/particles3d/PURendererTranslator.h"
 #include "extensions/particles3d/PUScriptTranslator.h"
 
 namespace engine {
@@ -24,9 +25,9 @@ public:
 
     PUScriptTranslator* getEmitterTranslator() { return &_emitterTranslator; }
     PUScriptTranslator* getAffectorTranslator() { return &_affectorTranslator; }
+    PUScriptTranslator* getRendererTranslator() { return &_rendererTranslator; }
     // The kind translators of the component families whose objects this library does not build
     // yet: each takes its objects and leaves them alone.
-    PUScriptTranslator* getRendererTranslator() { return &_rendererTranslator; }
     PUScriptTranslator* getEventHandlerTranslator() { return &_eventHandlerTranslator; }
     PUScriptTranslator* getObserverTranslator() { return &_observerTranslator; }
 
@@ -35,7 +36,7 @@ private:
 
     PUParticleSystem3DTranslator _systemTranslator;
     PUTechniqueTranslator _techniqueTranslator;
-    PUScriptTranslator _rendererTranslator;
+    PURendererTranslator _rendererTranslator;
     PUEmitterTranslator _emitterTranslator;
     PUAffectorTranslator _affectorTranslator;
     CCPUMaterialTranslator _materialTranslator;

@@ -69,39 +69,49 @@ TEST_F(AffectorTest, ForcesChangeVelocities)
         float dt;
         Vec3 expected;
     } cases[] = {
-        {"linear add", [] () -> PUAffector* {
+        {"linear add",
+         []() -> PUAffector* {
              auto* a = PULinearForceAffector::create();
              a->setForceVector(Vec3(0, -10, 0));
              return a;
-         }, Vec3(), Vec3(1, 0, 0), 0, 0.1f, Vec3(1, -1, 0)},
-        {"linear, end of life, decreasing", [] () -> PUAffector* {
+         },
+         Vec3(), Vec3(1, 0, 0), 0, 0.1f, Vec3(1, -1, 0)},
+        {"linear, end of life, decreasing",
+         []() -> PUAffector* {
              auto* a = PULinearForceAffector::create();
              a->setForceVector(Vec3(0, -10, 0));
              a->affectSpecialisation = PUAffector::SPECIAL_TTL_DECREASE;
              return a;
-         }, Vec3(), Vec3(1, 0, 0), 1, 0.1f, Vec3(1, 0, 0)},
-        {"linear average", [] () -> PUAffector* {
+         },
+         Vec3(), Vec3(1, 0, 0), 1, 0.1f, Vec3(1, 0, 0)},
+        {"linear average",
+         []() -> PUAffector* {
              auto* a = PULinearForceAffector::create();
              a->setForceVector(Vec3(0, -10, 0));
              a->setForceApplication(PUBaseForceAffector::FORCE_AVERAGE);
              return a;
-         }, Vec3(), Vec3(10, 0, 0), 0, 7, Vec3(5, -5, 0)},
-        {"gravity at 2", [] () -> PUAffector* { return PUGravityAffector::create(); },
-         Vec3(2, 0, 0), Vec3(), 0, 0.5f, Vec3(-0.25f, 0, 0)},
-        {"gravity at 4", [] () -> PUAffector* { return PUGravityAffector::create(); },
-         Vec3(0, 4, 0), Vec3(), 0, 1, Vec3(0, -0.25f, 0)},
-        {"gravity on the affector", [] () -> PUAffector* { return PUGravityAffector::create(); },
-         Vec3(), Vec3(1, 2, 3), 0, 1, Vec3(1, 2, 3)},
-        {"jet doubles", [] () -> PUAffector* {
+         },
+         Vec3(), Vec3(10, 0, 0), 0, 7, Vec3(5, -5, 0)},
+        {"gravity at 2", []() -> PUAffector* { return PUGravityAffector::create(); }, Vec3(2, 0, 0), Vec3(),
+         0, 0.5f, Vec3(-0.25f, 0, 0)},
+        {"gravity at 4", []() -> PUAffector* { return PUGravityAffector::create(); }, Vec3(0, 4, 0), Vec3(),
+         0, 1, Vec3(0, -0.25f, 0)},
+        {"gravity on the affector", []() -> PUAffector* { return PUGravityAffector::create(); }, Vec3(),
+         Vec3(1, 2, 3), 0, 1, Vec3(1, 2, 3)},
+        {"jet doubles",
+         []() -> PUAffector* {
              auto* a = PUJetAffector::create();
              a->setDynAcceleration(makeFixedAttribute(2));
              return a;
-         }, Vec3(), Vec3(0, 3, 0), 0, 0.5f, Vec3(0, 6, 0)},
-        {"jet at rest uses the emission direction", [] () -> PUAffector* {
+         },
+         Vec3(), Vec3(0, 3, 0), 0, 0.5f, Vec3(0, 6, 0)},
+        {"jet at rest uses the emission direction",
+         []() -> PUAffector* {
              auto* a = PUJetAffector::create();
              a->setDynAcceleration(makeFixedAttribute(2));
              return a;
-         }, Vec3(), Vec3(), 0, 0.5f, Vec3(0, 0, 1)},
+         },
+         Vec3(), Vec3(), 0, 0.5f, Vec3(0, 0, 1)},
     };
     for (const auto& c : cases) {
         PUAffector* affector = attach(c.make());
