@@ -64,7 +64,8 @@ Vec4 clampedColour(const Vec4& colour)
 
 bool particleRenderUses32BitIndices()
 {
-    return !gForce16BitIndices && Configuration::getInstance()->checkForGLExtension("GL_OES_element_index_uint");
+    return !gForce16BitIndices &&
+           Configuration::getInstance()->checkForGLExtension("GL_OES_element_index_uint");
 }
 
 void forceParticleRender16BitIndices(bool force)
@@ -144,8 +145,8 @@ bool PUParticle3DEntityRender::initRender(const std::string& file)
 bool PUParticle3DEntityRender::prepareBatches(size_t batches, size_t verticesPerBatch, size_t indicesPerBatch,
                                               bool wideIndices)
 {
-    if (batches <= _batches.size() && verticesPerBatch <= _batchVertices && indicesPerBatch <= _batchIndices &&
-        wideIndices == _wideIndices)
+    if (batches <= _batches.size() && verticesPerBatch <= _batchVertices &&
+        indicesPerBatch <= _batchIndices && wideIndices == _wideIndices)
         return true;
     // Sized once for the quota; made again only when more is alive than they hold.
     const size_t keepBatches = std::max(batches, _batches.size());
@@ -184,8 +185,8 @@ void PUParticle3DEntityRender::drawShapes(Renderer* renderer, const Mat4& transf
     const bool wide = particleRenderUses32BitIndices();
     // Buffers hold the whole quota (or all that is alive, when more is); 16-bit indices reach
     // only so many vertices, so without 32-bit ones the shapes go in runs of that many.
-    const size_t wanted = std::max<size_t>(std::min<size_t>(system->getParticleQuota(), kMaxParticleRecordsPerSystem),
-                                           shapes);
+    const size_t wanted =
+        std::max<size_t>(std::min<size_t>(system->getParticleQuota(), kMaxParticleRecordsPerSystem), shapes);
     const size_t perBatch = wide ? wanted : kMaxNarrowVertices / verticesPerShape;
     const size_t batches = (shapes + perBatch - 1) / perBatch;
     const size_t bufferShapes = std::min(perBatch, wanted);
@@ -202,7 +203,8 @@ void PUParticle3DEntityRender::drawShapes(Renderer* renderer, const Mat4& transf
         const size_t firstIndex = first * indicesPerShape;
         const auto base = static_cast<uint32_t>(first * verticesPerShape);
         Batch& batch = _batches[b];
-        batch.vertexBuffer->updateVertices(&vertices[first * verticesPerShape], static_cast<int>(vertexCount), 0);
+        batch.vertexBuffer->updateVertices(&vertices[first * verticesPerShape], static_cast<int>(vertexCount),
+                                           0);
         if (wide) {
             batch.indexBuffer->updateIndices(&indices[firstIndex], static_cast<int>(indexCount), 0);
         } else {
@@ -212,8 +214,9 @@ void PUParticle3DEntityRender::drawShapes(Renderer* renderer, const Mat4& transf
             batch.indexBuffer->updateIndices(_narrowIndices.data(), static_cast<int>(indexCount), 0);
         }
         batch.command->init(0, textureId, glProgramState, meshStateBlock, batch.vertexBuffer->getVBO(),
-                            batch.indexBuffer->getVBO(), GL_TRIANGLES, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                            static_cast<ssize_t>(indexCount), transform, kDrawAs3D);
+                            batch.indexBuffer->getVBO(), GL_TRIANGLES,
+                            wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, static_cast<ssize_t>(indexCount),
+                            transform, kDrawAs3D);
         batch.command->setTransparent(true);
         batch.command->setSkipBatching(true);
         glProgramState->setUniformVec4("u_color", Vec4(1, 1, 1, 1));

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-std::string PURendererTranslator::texturePathFor(const std::string& scriptPath, const std::string& textureFile)
+std::string PURendererTranslator::texturePathFor(const std::string& scriptPath,
+                                                 const std::string& textureFile)
 {
     std::string folder = "textures/";
     const size_t slash = scriptPath.rfind('/');
@@ -107,7 +108,8 @@ void PURendererTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
                     quad->setRotateType(value);
             } else if (name == "common_direction" || name == "common_up_vector") {
                 Vec3 value(0, 0, 0);
-                if (valid(VALUE_VEC3) && readVec3(property->values.cbegin(), property->values.cend(), &value, 3)) {
+                if (valid(VALUE_VEC3) &&
+                    readVec3(property->values.cbegin(), property->values.cend(), &value, 3)) {
                     if (name == "common_direction")
                         quad->setCommonDirection(value);
                     else
