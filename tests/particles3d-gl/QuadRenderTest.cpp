@@ -121,7 +121,11 @@ TEST(QuadRenderCells, CellsOfTheAtlas)
     const struct {
         uint16_t frame;
         Vec2 bottomLeft;
-    } cases[] = {{0, Vec2(0, 0.5f)}, {1, Vec2(0.5f, 0.5f)}, {2, Vec2(0, 0)}, {3, Vec2(0.5f, 0)}, {5, Vec2(0.5f, 0.5f)}};
+    } cases[] = {{0, Vec2(0, 0.5f)},
+                 {1, Vec2(0.5f, 0.5f)},
+                 {2, Vec2(0, 0)},
+                 {3, Vec2(0.5f, 0)},
+                 {5, Vec2(0.5f, 0.5f)}};
     for (const auto& c : cases) {
         PUParticle3D particle;
         particle.textureFrame = c.frame;
