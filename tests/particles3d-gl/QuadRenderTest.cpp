@@ -112,6 +112,23 @@ TEST_F(QuadRenderTest, HostileAtlasValuesAreRefusedOrWrapped)
     EXPECT_TRUE(pixelNear(centreOf("past_cells.pu"), kBlue));
 }
 
+TEST_F(QuadRenderTest, TheMaterialGivesTextureDepthAndBlendToTheDraws)
+{
+    PUParticleSystem3D* system = PUParticleSystem3D::create(out->path() + "/fx/frame0.pu");
+    ASSERT_TRUE(system && system->getChildrenCount() == 1);
+    Held held(system);
+    auto* quad = dynamic_cast<PUParticle3DQuadRender*>(
+        static_cast<PUParticleSystem3D*>(system->getChildren().at(0))->getRender());
+    ASSERT_TRUE(quad);
+    EXPECT_EQ(quad->texFile, out->path() + "/textures/atlas.png");
+    EXPECT_TRUE(quad->texture);
+    EXPECT_EQ(quad->renderType, "Billboard");
+    // "depth_check off" and "depth_write off" reach the state the draws use.
+    EXPECT_FALSE(quad->depthTest);
+    EXPECT_FALSE(quad->meshStateBlock->isDepthTestEnabled());
+    EXPECT_FALSE(quad->meshStateBlock->isDepthWriteEnabled());
+}
+
 TEST(QuadRenderCells, CellsOfTheAtlas)
 {
     PUParticle3DQuadRender* render = PUParticle3DQuadRender::create();

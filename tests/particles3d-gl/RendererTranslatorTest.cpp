@@ -18,9 +18,8 @@ protected:
     PUParticleSystem3D* techniqueOf(const std::string& body)
     {
         static int serial = 0;
-        const std::string path =
-            dir.write("fx/r" + std::to_string(serial++) + ".pu", "system s\n{\n    technique t\n    {\n" + body +
-                                                                     "    }\n}\n");
+        const std::string path = dir.write("fx/r" + std::to_string(serial++) + ".pu",
+                                           "system s\n{\n    technique t\n    {\n" + body + "    }\n}\n");
         system = PUParticleSystem3D::create(path);
         if (!system || system->getChildrenCount() == 0)
             return nullptr;

@@ -386,6 +386,32 @@ TEST_F(EmitterTest, PositionListInOrderEmitsEachOncePerStart)
     EXPECT_EQ(empty->calculateRequestedParticles(1.0f), 0);
 }
 
+TEST_F(EmitterTest, ZeroDirectionsAndNormalsGiveFiniteParticles)
+{
+    PUPointEmitter* point = attach(PUPointEmitter::create());
+    point->setParticleDirection(Vec3());
+    PUCircleEmitter* circle = attach(PUCircleEmitter::create());
+    circle->setNormal(Vec3());
+    circle->setAutoDirection(true);
+    PULineEmitter* line = attach(PULineEmitter::create());
+    line->setAutoDirection(true);
+    line->setMaxDeviation(1);
+    PUSphereSurfaceEmitter* sphere = attach(PUSphereSurfaceEmitter::create());
+    sphere->setRadius(0);
+    sphere->setAutoDirection(true);
+    for (PUEmitter* emitter : std::vector<PUEmitter*>{point, circle, line, sphere}) {
+        emitter->notifyRescaled(Vec3());
+        for (int i = 0; i < 20; ++i) {
+            PUParticle3D particle;
+            emitter->initParticleForEmission(&particle);
+            for (float v :
+                 {particle.position.x, particle.position.y, particle.position.z, particle.direction.x,
+                  particle.direction.y, particle.direction.z, particle.color.x, particle.width})
+                EXPECT_TRUE(std::isfinite(v)) << emitter->emitterType << " " << typeid(*emitter).name();
+        }
+    }
+}
+
 // ---- scripts -----------------------------------------------------------------------------------
 
 TEST_F(EmitterTest, ScriptKeywordsTranslateAndUnknownsAreSkipped)
