@@ -14,12 +14,16 @@ PUScriptTranslator* PUAffectorManager::getTranslator(const std::string& type)
 {
     if (type == "Dummy01")
         return &_baseForceTranslator;
+    if (type == "Colour")
+        return &_colorTranslator;
     if (type == "Gravity")
         return &_gravityTranslator;
     if (type == "Jet")
         return &_jetTranslator;
     if (type == "LinearForce")
         return &_linearForceTranslator;
+    if (type == "Scale")
+        return &_scaleTranslator;
     if (type == "SineForce")
         return &_sineForceTranslator;
     if (type == "Vortex")
@@ -29,6 +33,10 @@ PUScriptTranslator* PUAffectorManager::getTranslator(const std::string& type)
 
 PUAffector* PUAffectorManager::createAffector(const std::string& type)
 {
+    if (type == "Colour")
+        return PUColorAffector::create();
+    if (type == "Scale")
+        return PUScaleAffector::create();
     if (type == "Gravity")
         return PUGravityAffector::create();
     if (type == "Jet")

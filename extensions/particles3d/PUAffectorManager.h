@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "extensions/particles3d/PUAppearanceAffectors.h"
 #include "extensions/particles3d/PUForceAffectors.h"
 
 namespace engine {
@@ -20,9 +21,11 @@ private:
     PUAffectorManager() = default;
 
     PUBaseForceAffectorTranslator _baseForceTranslator;
+    PUColorAffectorTranslator _colorTranslator;
     PUGravityAffectorTranslator _gravityTranslator;
     PUJetAffectorTranslator _jetTranslator;
     PULinearForceAffectorTranslator _linearForceTranslator;
+    PUScaleAffectorTranslator _scaleTranslator;
     PUSineForceAffectorTranslator _sineForceTranslator;
     PUVortexAffectorTranslator _vortexTranslator;
 };

@@ -169,6 +169,56 @@ TEST_F(AffectorTest, SineForceRedrawsItsFrequencyOnlyBetweenDifferentBounds)
     EXPECT_FLOAT_EQ(low->frequencyMax, 1);
 }
 
+TEST_F(AffectorTest, ColoursFollowTheLifeAndScalesGrow)
+{
+    PUColorAffector* fade = attach(PUColorAffector::create());
+    fade->addColor(0, Vec4(1, 0, 0, 1));
+    fade->addColor(1, Vec4(0, 0, 1, 0));
+    fade->addColor(NAN, Vec4(1, 1, 1, 1));
+    EXPECT_EQ(fade->colorMap.size(), 2u) << "a NaN time is refused";
+    PUColorAffector* multiply = attach(PUColorAffector::create());
+    multiply->addColor(0.3f, Vec4(0.5f, 0.5f, 0.5f, 1));
+    multiply->setColorOperation(COLOR_OPERATION_MULTIPLY);
+    const struct {
+        PUColorAffector* affector;
+        float total;
+        float left;
+        Vec4 expected;
+    } colours[] = {
+        {fade, 10, 5, Vec4(0.5f, 0, 0.5f, 0.5f)},
+        {fade, 10, 0, Vec4(0, 0, 1, 0)},
+        {fade, 0, 0, Vec4(1, 0, 0, 1)},
+        {multiply, 10, 9, Vec4(0.5f, 0.5f, 0.5f, 0.5f)},
+    };
+    for (const auto& c : colours) {
+        PUParticle3D particle;
+        particle.totalTimeToLive = c.total;
+        particle.timeToLive = c.left;
+        particle.emissionColor = Vec4(1, 1, 1, 0.5f);
+        step(c.affector, particle, 0.1f);
+        EXPECT_EQ(particle.color, c.expected) << c.total << " " << c.left;
+    }
+
+    PUScaleAffector* widen = attach(PUScaleAffector::create());
+    widen->setDynScaleX(makeFixedAttribute(2));
+    PUScaleAffector* shrink = attach(PUScaleAffector::create());
+    shrink->setDynScaleXYZ(makeFixedAttribute(-100));
+    PUParticle3D particle;
+    particle.width = particle.height = particle.depth = 1;
+    step(widen, particle, 1);
+    EXPECT_FLOAT_EQ(particle.width, 3);
+    EXPECT_FLOAT_EQ(particle.height, 1);
+    step(shrink, particle, 1);
+    EXPECT_FLOAT_EQ(particle.width, 3) << "a size at or below 0 keeps the old one";
+    EXPECT_FLOAT_EQ(particle.depth, 1);
+
+    auto* copy = dynamic_cast<PUScaleAffector*>(widen->clone());
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->dynScaleXSet);
+    EXPECT_FALSE(copy->dynScaleXYZSet);
+    EXPECT_FLOAT_EQ(copy->dynScaleX->getValue(0), 2);
+}
+
 TEST_F(AffectorTest, ExcludedEmittersAndDerivedPosition)
 {
     PULinearForceAffector* force = attach(PULinearForceAffector::create());
@@ -247,6 +297,21 @@ TEST_F(AffectorTest, ScriptKeywordsTranslateAndUnknownsAreSkipped)
             sinef_aff_frequency_max 4
             force_aff_vector 1 0 0
         }
+        affector Colour c
+        {
+            time_colour 0 1 0 0
+            colour_aff_time_colour 1 0 1 0 1
+            colour_operation multiply
+        }
+        affector Scale sc
+        {
+            y_scale 3
+            xyz_scale dyn_curved_linear
+            {
+                control_point 0 1
+                control_point 1 5
+            }
+        }
     }
 }
 )");
@@ -255,7 +320,7 @@ TEST_F(AffectorTest, ScriptKeywordsTranslateAndUnknownsAreSkipped)
     auto* t = dynamic_cast<PUParticleSystem3D*>(system->getChildren().at(0));
     ASSERT_TRUE(t);
     const auto& affectors = t->getAffectors();
-    ASSERT_EQ(affectors.size(), 6u) << "Dummy01 and unknown kinds make nothing";
+    ASSERT_EQ(affectors.size(), 8u) << "Dummy01 and unknown kinds make nothing";
 
     auto* gravity = dynamic_cast<PUGravityAffector*>(affectors[0]);
     ASSERT_TRUE(gravity);
@@ -292,10 +357,22 @@ TEST_F(AffectorTest, ScriptKeywordsTranslateAndUnknownsAreSkipped)
     EXPECT_FLOAT_EQ(sine->frequencyMax, 4);
     EXPECT_EQ(sine->forceVector, Vec3(1, 0, 0));
 
+    auto* colour = dynamic_cast<PUColorAffector*>(affectors[6]);
+    ASSERT_TRUE(colour);
+    ASSERT_EQ(colour->colorMap.size(), 2u);
+    EXPECT_EQ(colour->colorMap.at(0), Vec4(1, 0, 0, 0)) << "four values leave alpha 0";
+    EXPECT_EQ(colour->colorMap.at(1), Vec4(0, 1, 0, 1));
+    EXPECT_EQ(colour->colorOperation, COLOR_OPERATION_MULTIPLY);
+    auto* scale = dynamic_cast<PUScaleAffector*>(affectors[7]);
+    ASSERT_TRUE(scale);
+    EXPECT_TRUE(scale->dynScaleYSet);
+    ASSERT_TRUE(scale->dynScaleXYZSet);
+    EXPECT_FLOAT_EQ(scale->dynScaleXYZ->getValue(0.5f), 3);
+
     // A copy of the technique carries every affector with its settings.
     PUParticleSystem3D* copy = t->clone();
     ASSERT_TRUE(copy);
-    ASSERT_EQ(copy->getAffectors().size(), 6u);
+    ASSERT_EQ(copy->getAffectors().size(), 8u);
     auto* pushCopy = dynamic_cast<PULinearForceAffector*>(copy->getAffectors()[1]);
     ASSERT_TRUE(pushCopy);
     EXPECT_EQ(pushCopy->forceVector, Vec3(0, -5, 0));
