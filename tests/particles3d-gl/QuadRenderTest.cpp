@@ -112,6 +112,12 @@ TEST_F(QuadRenderTest, HostileAtlasValuesAreRefusedOrWrapped)
     EXPECT_TRUE(pixelNear(centreOf("past_cells.pu"), kBlue));
 }
 
+TEST_F(QuadRenderTest, AFullScriptDrawsEndToEnd)
+{
+    // The white cell, painted red by the colour affector.
+    EXPECT_TRUE(pixelNear(centreOf("full.pu"), kRed));
+}
+
 TEST_F(QuadRenderTest, TheMaterialGivesTextureDepthAndBlendToTheDraws)
 {
     PUParticleSystem3D* system = PUParticleSystem3D::create(out->path() + "/fx/frame0.pu");
