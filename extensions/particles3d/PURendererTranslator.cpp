@@ -2,6 +2,7 @@
 
 #include "extensions/particles3d/PUMaterialCache.h"
 #include "extensions/particles3d/PUParticle3DQuadRender.h"
+#include "extensions/particles3d/PUParticle3DShapeRenders.h"
 #include "extensions/particles3d/PUParticleSystem3D.h"
 #include "foundation/base/Log.h"
 
@@ -61,6 +62,10 @@ void PURendererTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
         PUParticle3DQuadRender* quad = nullptr;
         if (type == "Billboard")
             render = quad = PUParticle3DQuadRender::create(texturePath);
+        else if (type == "Box")
+            render = PUParticle3DBoxRender::create(texturePath);
+        else if (type == "Sphere")
+            render = PUSphereRender::create(texturePath);
 
         for (PUAbstractNode* child : object->children) {
             if (!quad || child->type != ANODE_PROPERTY)

@@ -1,6 +1,6 @@
-// The quad render on screen: each frame of a 2x2 atlas shows its own cell, with 32-bit indices
-// and with the split 16-bit draws; more quads than 16-bit indices reach in one draw still all
-// show; hostile atlas values are refused with one line and draw a finite quad.
+// The renders on screen: each frame of a 2x2 atlas shows its own quad cell, with 32-bit indices
+// and with the split 16-bit draws; more quads, boxes and spheres than 16-bit indices reach in one
+// draw all show; a full script draws; hostile atlas values are refused with one line.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,10 +49,20 @@ protected:
     // The pixel at the view's centre once the script's system has emitted and drawn one frame.
     Pixel centreOf(const std::string& script, PUParticleSystem3D** shown = nullptr)
     {
+        Pixel pixel{};
+        show(
+            script, [&pixel]() { pixel = centre(); }, shown);
+        return pixel;
+    }
+
+    // Shows the script's system for one frame, once it has emitted, and runs `inspect` on it.
+    void show(const std::string& script, const std::function<void()>& inspect,
+              PUParticleSystem3D** shown = nullptr)
+    {
         PUParticleSystem3D* system = PUParticleSystem3D::create(out->path() + "/fx/" + script);
         EXPECT_TRUE(system) << script;
         if (!system)
-            return Pixel{};
+            return;
         Held held(system);
         if (shown)
             *shown = system;
@@ -64,9 +74,7 @@ protected:
             child->update(0.01f);
         Scene* scene = sceneWithCamera();
         scene->addChild(system);
-        Pixel pixel{};
-        showForOneFrame(scene, [&pixel]() { pixel = centre(); });
-        return pixel;
+        showForOneFrame(scene, inspect);
     }
 
     static test::TempDir* out;
@@ -99,6 +107,29 @@ TEST_F(QuadRenderTest, MoreQuadsThanOneNarrowDrawReachAllShow)
         forceParticleRender16BitIndices(narrow);
         PUParticleSystem3D* shown = nullptr;
         EXPECT_TRUE(pixelNear(centreOf("many_quads.pu", &shown), kWhite)) << (narrow ? "16-bit" : "32-bit");
+    }
+}
+
+TEST_F(QuadRenderTest, BoxesAndSpheresDrawOneShapePerParticle)
+{
+    // Four shapes on a row at x = -6, -2, 2 and 6, 1.5 wide, after thousands out of view: more
+    // than one draw of 16-bit indices reaches.
+    const int columns[4] = {74, 185, 295, 406};
+    for (const char* script : {"boxes.pu", "spheres.pu"}) {
+        for (bool narrow : {false, true}) {
+            forceParticleRender16BitIndices(narrow);
+            Pixel shapes[4]{};
+            Pixel gap{};
+            show(script, [&]() {
+                for (int i = 0; i < 4; ++i)
+                    shapes[i] = test::readPixel(columns[i], 160);
+                gap = centre();
+            });
+            for (int i = 0; i < 4; ++i)
+                EXPECT_GT(std::max({shapes[i][0], shapes[i][1], shapes[i][2]}), 100)
+                    << script << " shape " << i << (narrow ? ", 16-bit" : ", 32-bit");
+            EXPECT_TRUE(pixelNear(gap, Pixel{0, 0, 0, 255})) << script;
+        }
     }
 }
 
