@@ -28,8 +28,9 @@ constexpr float kLife = 2.0f;
 
 std::string technique(const std::string& name, const std::string& emitter)
 {
-    return "    technique " + name + "\n    {\n        visual_particle_quota " + std::to_string(kPerTechnique) +
-           "\n        emitter " + emitter + "\n        {\n            emission_rate " +
+    return "    technique " + name + "\n    {\n        visual_particle_quota " +
+           std::to_string(kPerTechnique) + "\n        emitter " + emitter +
+           "\n        {\n            emission_rate " +
            std::to_string(static_cast<int>(kPerTechnique / kLife)) + "\n            time_to_live " +
            std::to_string(kLife) +
            "\n            velocity 20\n        }\n"
@@ -69,13 +70,12 @@ void BM_System(benchmark::State& state)
     }
     for (auto _ : state)
         stepSystem();
-    state.counters["alive"] = static_cast<double>(
-        [] {
-            int alive = 0;
-            for (engine::Node* child : gSystem->getChildren())
-                alive += static_cast<engine::PUParticleSystem3D*>(child)->getAliveParticleCount();
-            return alive;
-        }());
+    state.counters["alive"] = static_cast<double>([] {
+        int alive = 0;
+        for (engine::Node* child : gSystem->getChildren())
+            alive += static_cast<engine::PUParticleSystem3D*>(child)->getAliveParticleCount();
+        return alive;
+    }());
 }
 
 struct PlainParticle {
@@ -135,7 +135,8 @@ int main(int argc, char** argv)
         }
     }
     if (!gSystem)
-        std::fprintf(stderr, "particles3d bench: the headless view or the particle system could not be made\n");
+        std::fprintf(stderr,
+                     "particles3d bench: the headless view or the particle system could not be made\n");
     std::remove(script.c_str());
     auto timed = [](benchmark::internal::Benchmark* b) {
         b->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);

@@ -89,8 +89,9 @@ void PUParticle3DBoxRender::render(Renderer* renderer, const Mat4& transform, Pa
         const float hw = particle->width * 0.5f;
         const float hh = particle->height * 0.5f;
         const float hd = particle->depth * 0.5f;
-        const Vec3 corners[8] = {Vec3(-hw, -hh, hd),  Vec3(hw, -hh, hd),  Vec3(hw, hh, hd),  Vec3(-hw, hh, hd),
-                                 Vec3(hw, -hh, -hd),  Vec3(-hw, -hh, -hd), Vec3(-hw, hh, -hd), Vec3(hw, hh, -hd)};
+        const Vec3 corners[8] = {Vec3(-hw, -hh, hd), Vec3(hw, -hh, hd),  Vec3(hw, hh, hd),
+                                 Vec3(-hw, hh, hd),  Vec3(hw, -hh, -hd), Vec3(-hw, -hh, -hd),
+                                 Vec3(-hw, hh, -hd), Vec3(hw, hh, -hd)};
         const Vec4 colour = clampedColour(particle->color);
         for (size_t k = 0; k < 8; ++k) {
             PURenderVertex& vertex = vertices[8 * i + k];
@@ -138,7 +139,8 @@ void PUSphereRender::buildSphere(size_t count)
                 const float phi = static_cast<float>(j * (pi / stacks));
                 const float theta = static_cast<float>(k * (2 * pi / slices));
                 PURenderVertex vertex;
-                vertex.position = Vec3(std::sin(phi) * std::sin(theta), std::cos(phi), std::sin(phi) * std::cos(theta));
+                vertex.position =
+                    Vec3(std::sin(phi) * std::sin(theta), std::cos(phi), std::sin(phi) * std::cos(theta));
                 vertex.uv = Vec2(static_cast<float>(k) / slices, 1.0f - static_cast<float>(j) / stacks);
                 vertex.color = Vec4(1, 1, 1, 1);
                 sphereTemplate.push_back(vertex);
