@@ -2,9 +2,12 @@
 // object node, the one that translates it by its class word and its parent's.
 #pragma once
 
+#include "extensions/particles3d/PUAffectorManager.h"
 #include "extensions/particles3d/PUBehaviour.h"
+#include "extensions/particles3d/PUEmitterManager.h"
 #include "extensions/particles3d/PUMaterialCache.h"
 #include "extensions/particles3d/PUParticleSystem3DTranslator.h"
+#include "extensions/particles3d/PURendererTranslator.h"
 #include "extensions/particles3d/PUScriptTranslator.h"
 
 namespace engine {
@@ -20,11 +23,11 @@ public:
     void translateParticleSystem(PUParticleSystem3D* system, const PUAbstractNodeList* nodes);
     void translateMaterialSystem(PUMaterialCache* cache, const PUAbstractNodeList* nodes);
 
-    // The kind translators of the component families whose objects this library does not build
-    // yet: each takes its objects and leaves them alone.
-    PUScriptTranslator* getRendererTranslator() { return &_rendererTranslator; }
     PUScriptTranslator* getEmitterTranslator() { return &_emitterTranslator; }
     PUScriptTranslator* getAffectorTranslator() { return &_affectorTranslator; }
+    PUScriptTranslator* getRendererTranslator() { return &_rendererTranslator; }
+    // The kind translators of the component families whose objects this library does not build
+    // yet: each takes its objects and leaves them alone.
     PUScriptTranslator* getEventHandlerTranslator() { return &_eventHandlerTranslator; }
     PUScriptTranslator* getObserverTranslator() { return &_observerTranslator; }
 
@@ -33,9 +36,9 @@ private:
 
     PUParticleSystem3DTranslator _systemTranslator;
     PUTechniqueTranslator _techniqueTranslator;
-    PUScriptTranslator _rendererTranslator;
-    PUScriptTranslator _emitterTranslator;
-    PUScriptTranslator _affectorTranslator;
+    PURendererTranslator _rendererTranslator;
+    PUEmitterTranslator _emitterTranslator;
+    PUAffectorTranslator _affectorTranslator;
     CCPUMaterialTranslator _materialTranslator;
     PUScriptTranslator _eventHandlerTranslator;
     PUScriptTranslator _observerTranslator;

@@ -1,0 +1,139 @@
+#include "extensions/particles3d/PUAffectorManager.h"
+
+#include "extensions/particles3d/PUParticleSystem3D.h"
+
+namespace engine {
+
+PUAffectorManager* PUAffectorManager::getInstance()
+{
+    static PUAffectorManager instance;
+    return &instance;
+}
+
+PUScriptTranslator* PUAffectorManager::getTranslator(const std::string& type)
+{
+    if (type == "Dummy01")
+        return &_baseForceTranslator;
+    if (type == "Colour")
+        return &_colorTranslator;
+    if (type == "Gravity")
+        return &_gravityTranslator;
+    if (type == "Jet")
+        return &_jetTranslator;
+    if (type == "LinearForce")
+        return &_linearForceTranslator;
+    if (type == "Scale")
+        return &_scaleTranslator;
+    if (type == "SineForce")
+        return &_sineForceTranslator;
+    if (type == "Vortex")
+        return &_vortexTranslator;
+    return nullptr;
+}
+
+PUAffector* PUAffectorManager::createAffector(const std::string& type)
+{
+    if (type == "Colour")
+        return PUColorAffector::create();
+    if (type == "Scale")
+        return PUScaleAffector::create();
+    if (type == "Gravity")
+        return PUGravityAffector::create();
+    if (type == "Jet")
+        return PUJetAffector::create();
+    if (type == "LinearForce")
+        return PULinearForceAffector::create();
+    if (type == "SineForce")
+        return PUSineForceAffector::create();
+    if (type == "Vortex")
+        return PUVortexAffector::create();
+    return nullptr;
+}
+
+bool PUAffectorTranslator::translateCommonProperty(PUScriptCompiler* compiler,
+                                                   PUPropertyAbstractNode* property)
+{
+    const std::string& name = property->name;
+    const PUAbstractNode* first = property->values.empty() ? nullptr : property->values.front();
+    auto valid = [&](PUValueType type) { return validateProperty(compiler, property, name, type); };
+    if (name == "enabled") {
+        bool flag = false;
+        if (valid(VALUE_BOOL) && readBool(first, &flag))
+            affector->enabled = flag;
+        return true;
+    }
+    if (name == "position") {
+        Vec3 value;
+        if (property->values.size() == 3 && valid(VALUE_VEC3) &&
+            readVec3(property->values.cbegin(), property->values.cend(), &value, 3))
+            affector->position = value;
+        return true;
+    }
+    if (name == "mass_affector") {
+        float value = 0;
+        if (valid(VALUE_REAL) && readFloat(first, &value))
+            affector->setMass(value);
+        return true;
+    }
+    if (name == "affect_specialisation") {
+        std::string word;
+        if (valid(VALUE_STRING) && readString(first, &word)) {
+            if (word == "special_default")
+                affector->affectSpecialisation = PUAffector::SPECIAL_DEFAULT;
+            else if (word == "special_ttl_increase")
+                affector->affectSpecialisation = PUAffector::SPECIAL_TTL_INCREASE;
+            else if (word == "special_ttl_decrease")
+                affector->affectSpecialisation = PUAffector::SPECIAL_TTL_DECREASE;
+        }
+        return true;
+    }
+    if (name == "exclude_emitter") {
+        for (const PUAbstractNode* value : property->values) {
+            std::string emitterName;
+            if (readString(value, &emitterName))
+                affector->addEmitterToExclude(emitterName);
+        }
+        return true;
+    }
+    return false;
+}
+
+void PUAffectorTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node)
+{
+    if (!node || node->type != ANODE_OBJECT)
+        return;
+    auto* object = static_cast<PUObjectAbstractNode*>(node);
+    const std::string& type = object->name;
+    PUAffectorManager* registry = PUAffectorManager::getInstance();
+    PUScriptTranslator* kindTranslator = registry->getTranslator(type);
+    if (!kindTranslator)
+        return;
+    affector = registry->createAffector(type);
+    if (!affector)
+        return;
+    affector->affectorType = type;
+    if (object->parent && object->parent->context)
+        static_cast<PUParticleSystem3D*>(object->parent->context)->addAffector(affector);
+    if (!object->values.empty()) {
+        std::string name;
+        if (readString(object->values.front(), &name))
+            affector->name = name;
+    }
+    object->context = affector;
+
+    for (PUAbstractNode* child : object->children) {
+        if (child->type == ANODE_OBJECT) {
+            if (!kindTranslator->translateChildObject(compiler, child))
+                processNode(compiler, child);
+        } else if (child->type == ANODE_PROPERTY) {
+            auto* property = static_cast<PUPropertyAbstractNode*>(child);
+            if (!translateCommonProperty(compiler, property) &&
+                !kindTranslator->translateChildProperty(compiler, child))
+                reportUnexpectedProperty(compiler, child);
+        } else {
+            reportUnexpectedToken(compiler, child);
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,234 @@
+#include "extensions/particles3d/PUEmitterManager.h"
+
+#include "extensions/particles3d/PUParticleSystem3D.h"
+
+namespace engine {
+
+PUEmitterManager* PUEmitterManager::getInstance()
+{
+    static PUEmitterManager instance;
+    return &instance;
+}
+
+PUScriptTranslator* PUEmitterManager::getTranslator(const std::string& type)
+{
+    if (type == "Box")
+        return &_boxTranslator;
+    if (type == "Circle")
+        return &_circleTranslator;
+    if (type == "Line")
+        return &_lineTranslator;
+    if (type == "Point")
+        return &_pointTranslator;
+    if (type == "Position")
+        return &_positionTranslator;
+    if (type == "SphereSurface")
+        return &_sphereSurfaceTranslator;
+    return nullptr;
+}
+
+PUEmitter* PUEmitterManager::createEmitter(const std::string& type)
+{
+    if (type == "Box")
+        return CCPUBoxEmitter::create();
+    if (type == "Circle")
+        return PUCircleEmitter::create();
+    if (type == "Line")
+        return PULineEmitter::create();
+    if (type == "Point")
+        return PUPointEmitter::create();
+    if (type == "Position")
+        return PUPositionEmitter::create();
+    if (type == "SphereSurface")
+        return PUSphereSurfaceEmitter::create();
+    return nullptr;
+}
+
+namespace {
+
+using DynamicSetter = void (PUEmitter::*)(PUDynamicAttribute*);
+
+// The settings that take a dynamic value, by the keyword that names them as a property or as the
+// class of a child object.
+struct DynamicSetting {
+    const char* keyword;
+    DynamicSetter setter;
+};
+
+const DynamicSetting kDynamicSettings[] = {
+    {"emission_rate", &PUEmitter::setDynEmissionRate},
+    {"time_to_live", &PUEmitter::setDynTotalTimeToLive},
+    {"mass", &PUEmitter::setDynParticleMass},
+    {"velocity", &PUEmitter::setDynVelocity},
+    {"duration", &PUEmitter::setDynDuration},
+    {"repeat_delay", &PUEmitter::setDynRepeatDelay},
+    {"angle", &PUEmitter::setDynAngle},
+    {"all_particle_dimensions", &PUEmitter::setDynParticleAllDimensions},
+    {"particle_width", &PUEmitter::setDynParticleWidth},
+    {"particle_height", &PUEmitter::setDynParticleHeight},
+    {"particle_depth", &PUEmitter::setDynParticleDepth},
+};
+
+const DynamicSetting* dynamicSetting(const std::string& keyword)
+{
+    for (const DynamicSetting& setting : kDynamicSettings)
+        if (keyword == setting.keyword)
+            return &setting;
+    return nullptr;
+}
+
+} // namespace
+
+bool PUEmitterTranslator::translateDynamicChild(PUScriptCompiler* compiler, PUObjectAbstractNode* child)
+{
+    const DynamicSetting* setting = dynamicSetting(child->cls);
+    if (!setting)
+        return false;
+    if (PUDynamicAttribute* attribute = translateDynamicAttribute(compiler, child))
+        (emitter->*setting->setter)(attribute);
+    return true;
+}
+
+bool PUEmitterTranslator::translateCommonProperty(PUScriptCompiler* compiler,
+                                                  PUPropertyAbstractNode* property)
+{
+    const std::string& name = property->name;
+    const auto begin = property->values.cbegin();
+    const auto end = property->values.cend();
+    const PUAbstractNode* first = property->values.empty() ? nullptr : property->values.front();
+    auto valid = [&](PUValueType type) { return validateProperty(compiler, property, name, type); };
+
+    if (const DynamicSetting* setting = dynamicSetting(name)) {
+        float value = 0;
+        if (valid(VALUE_REAL) && readFloat(first, &value))
+            (emitter->*setting->setter)(makeFixedAttribute(value));
+        return true;
+    }
+    bool flag = false;
+    if (name == "enabled" || name == "auto_direction" || name == "keep_local" || name == "force_emission") {
+        if (valid(VALUE_BOOL) && readBool(first, &flag)) {
+            if (name == "enabled")
+                emitter->setEnabled(flag);
+            else if (name == "auto_direction")
+                emitter->setAutoDirection(flag);
+            else if (name == "keep_local")
+                emitter->setKeepLocal(flag);
+            else
+                emitter->setForceEmission(flag);
+        }
+        return true;
+    }
+    Vec3 vector;
+    if (name == "position" || name == "direction") {
+        if (valid(VALUE_VEC3) && readVec3(begin, end, &vector, 3)) {
+            if (name == "position")
+                emitter->position = vector;
+            else
+                emitter->setParticleDirection(vector);
+        }
+        return true;
+    }
+    Quaternion turn;
+    if (name == "orientation" || name == "start_orientation_range" || name == "range_start_orientation" ||
+        name == "end_orientation_range" || name == "range_end_orientation") {
+        if (valid(VALUE_QUATERNION) && readQuaternion(begin, end, &turn, 4)) {
+            if (name == "orientation")
+                emitter->setParticleOrientation(turn);
+            else if (name == "start_orientation_range" || name == "range_start_orientation")
+                emitter->setParticleOrientationRangeStart(turn);
+            else
+                emitter->setParticleOrientationRangeEnd(turn);
+        }
+        return true;
+    }
+    unsigned int frame = 0;
+    if (name == "start_texture_coords_range" || name == "start_texture_coords" ||
+        name == "end_texture_coords_range" || name == "end_texture_coords" || name == "texture_coords") {
+        if (valid(VALUE_UINT) && readUInt(first, &frame)) {
+            const auto low = static_cast<unsigned short>(frame & 0xffffu);
+            if (name == "texture_coords")
+                emitter->setParticleTextureCoords(low);
+            else if (name.rfind("start_", 0) == 0)
+                emitter->setParticleTextureCoordsRangeStart(low);
+            else
+                emitter->setParticleTextureCoordsRangeEnd(low);
+        }
+        return true;
+    }
+    Vec4 colour;
+    if (name == "start_colour_range" || name == "end_colour_range" || name == "colour") {
+        if (valid(VALUE_COLOUR) && readVec4(begin, end, &colour, 4)) {
+            if (name == "colour")
+                emitter->setParticleColor(colour);
+            else if (name == "start_colour_range")
+                emitter->setParticleColorRangeStart(colour);
+            else
+                emitter->setParticleColorRangeEnd(colour);
+        }
+        return true;
+    }
+    if (name == "emits") {
+        std::string word;
+        if (!hasAtMostValues(compiler, property, name, 2) || !readString(first, &word))
+            return true;
+        static const std::pair<const char*, PUParticle3D::ParticleType> kinds[] = {
+            {"visual_particle", PUParticle3D::VISUAL},     {"emitter_particle", PUParticle3D::EMITTER},
+            {"affector_particle", PUParticle3D::AFFECTOR}, {"technique_particle", PUParticle3D::TECHNIQUE},
+            {"system_particle", PUParticle3D::SYSTEM},
+        };
+        for (const auto& kind : kinds) {
+            if (word == kind.first) {
+                emitter->emitsType = kind.second;
+                break;
+            }
+        }
+        // A lone kind word names nothing: the name stays as it was.
+        std::string emitted;
+        if (property->values.size() == 2 && readString(property->values.back(), &emitted))
+            emitter->setEmitsName(emitted);
+        return true;
+    }
+    return false;
+}
+
+void PUEmitterTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node)
+{
+    if (!node || node->type != ANODE_OBJECT)
+        return;
+    auto* object = static_cast<PUObjectAbstractNode*>(node);
+    const std::string& type = object->name;
+    PUEmitterManager* registry = PUEmitterManager::getInstance();
+    PUScriptTranslator* kindTranslator = registry->getTranslator(type);
+    if (!kindTranslator)
+        return;
+    emitter = registry->createEmitter(type);
+    if (!emitter)
+        return;
+    emitter->emitterType = type;
+    if (object->parent && object->parent->context)
+        static_cast<PUParticleSystem3D*>(object->parent->context)->addEmitter(emitter);
+    if (!object->values.empty()) {
+        std::string name;
+        emitter->name = readString(object->values.front(), &name) ? name : std::string();
+    }
+    object->context = emitter;
+
+    for (PUAbstractNode* child : object->children) {
+        if (child->type == ANODE_OBJECT) {
+            auto* childObject = static_cast<PUObjectAbstractNode*>(child);
+            if (translateDynamicChild(compiler, childObject) || childObject->cls == "camera_dependency")
+                continue;
+            if (!kindTranslator->translateChildObject(compiler, child))
+                processNode(compiler, child);
+        } else if (child->type == ANODE_PROPERTY) {
+            auto* property = static_cast<PUPropertyAbstractNode*>(child);
+            if (!translateCommonProperty(compiler, property) &&
+                !kindTranslator->translateChildProperty(compiler, child))
+                reportUnexpectedProperty(compiler, child);
+        } else {
+            reportUnexpectedToken(compiler, child);
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,41 @@
+// The emitter registry (script type name to kind translator and factory) and the translator of
+// "emitter" objects, which builds the emitter, attaches it to its technique, applies the settings
+// every emitter shares and hands the rest to the kind's translator.
+#pragma once
+
+#include <string>
+
+#include "extensions/particles3d/PUShapeEmitters.h"
+
+namespace engine {
+
+class PUEmitterManager {
+public:
+    static PUEmitterManager* getInstance();
+
+    PUScriptTranslator* getTranslator(const std::string& type);
+    PUEmitter* createEmitter(const std::string& type);
+
+private:
+    PUEmitterManager() = default;
+
+    CCPUBoxEmitterTranslator _boxTranslator;
+    PUCircleEmitterTranslator _circleTranslator;
+    PULineEmitterTranslator _lineTranslator;
+    PUPointEmitterTranslator _pointTranslator;
+    PUPositionEmitterTranslator _positionTranslator;
+    PUSphereSurfaceEmitterTranslator _sphereSurfaceTranslator;
+};
+
+class PUEmitterTranslator : public PUScriptTranslator {
+public:
+    void translate(PUScriptCompiler* compiler, PUAbstractNode* node) override;
+
+    PUEmitter* emitter = nullptr;
+
+private:
+    bool translateCommonProperty(PUScriptCompiler* compiler, PUPropertyAbstractNode* property);
+    bool translateDynamicChild(PUScriptCompiler* compiler, PUObjectAbstractNode* child);
+};
+
+} // namespace engine

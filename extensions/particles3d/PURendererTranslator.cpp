@@ -1,0 +1,155 @@
+#include "extensions/particles3d/PURendererTranslator.h"
+
+#include "extensions/particles3d/PUMaterialCache.h"
+#include "extensions/particles3d/PUParticle3DQuadRender.h"
+#include "extensions/particles3d/PUParticle3DShapeRenders.h"
+#include "extensions/particles3d/PUParticleSystem3D.h"
+#include "foundation/base/Log.h"
+
+namespace engine {
+
+std::string PURendererTranslator::texturePathFor(const std::string& scriptPath,
+                                                 const std::string& textureFile)
+{
+    std::string folder = "textures/";
+    const size_t slash = scriptPath.rfind('/');
+    if (slash != std::string::npos) {
+        const std::string dir = scriptPath.substr(0, slash);
+        const size_t up = dir.rfind('/');
+        if (up != std::string::npos)
+            folder = dir.substr(0, up + 1) + "textures/";
+    }
+    return folder + textureFile;
+}
+
+void PURendererTranslator::reportRefused(const PUAbstractNode* node, const char* what)
+{
+    if (node->file == _reportedFile)
+        return;
+    _reportedFile = node->file;
+    log("PURendererTranslator: %s: %s refused", node->file.c_str(), what);
+}
+
+namespace {
+
+template <typename T, size_t N>
+bool wordTo(const std::string& word, const std::pair<const char*, T> (&table)[N], T* result)
+{
+    for (const auto& entry : table) {
+        if (word == entry.first) {
+            *result = entry.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void PURendererTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node)
+{
+    render = nullptr;
+    if (!node || node->type != ANODE_OBJECT)
+        return;
+    auto* object = static_cast<PUObjectAbstractNode*>(node);
+    const std::string& type = object->name;
+    auto* technique = object->parent && object->parent->type == ANODE_OBJECT
+                          ? static_cast<PUParticleSystem3D*>(object->parent->context)
+                          : nullptr;
+    if (technique) {
+        PUMaterial* material = PUMaterialCache::getInstance()->getMaterial(technique->getMaterialName());
+        const std::string texturePath = material ? texturePathFor(object->file, material->textureFile) : "";
+        PUParticle3DQuadRender* quad = nullptr;
+        if (type == "Billboard")
+            render = quad = PUParticle3DQuadRender::create(texturePath);
+        else if (type == "Box")
+            render = PUParticle3DBoxRender::create(texturePath);
+        else if (type == "Sphere")
+            render = PUSphereRender::create(texturePath);
+
+        for (PUAbstractNode* child : object->children) {
+            if (!quad || child->type != ANODE_PROPERTY)
+                continue;
+            auto* property = static_cast<PUPropertyAbstractNode*>(child);
+            const std::string& name = property->name;
+            const PUAbstractNode* first = property->values.empty() ? nullptr : property->values.front();
+            auto valid = [&](PUValueType form) { return validateProperty(compiler, property, name, form); };
+            std::string word;
+            unsigned int count = 0;
+            if (name == "billboard_type") {
+                static const std::pair<const char*, PUParticle3DQuadRender::Type> kTypes[] = {
+                    {"point", PUParticle3DQuadRender::POINT},
+                    {"oriented_common", PUParticle3DQuadRender::ORIENTED_COMMON},
+                    {"oriented_self", PUParticle3DQuadRender::ORIENTED_SELF},
+                    {"oriented_shape", PUParticle3DQuadRender::ORIENTED_SHAPE},
+                    {"perpendicular_common", PUParticle3DQuadRender::PERPENDICULAR_COMMON},
+                    {"perpendicular_self", PUParticle3DQuadRender::PERPENDICULAR_SELF},
+                };
+                PUParticle3DQuadRender::Type value;
+                if (valid(VALUE_STRING) && readString(first, &word) && wordTo(word, kTypes, &value))
+                    quad->setType(value);
+            } else if (name == "billboard_origin") {
+                static const std::pair<const char*, PUParticle3DQuadRender::Origin> kOrigins[] = {
+                    {"top_left", PUParticle3DQuadRender::TOP_LEFT},
+                    {"top_center", PUParticle3DQuadRender::TOP_CENTER},
+                    {"top_right", PUParticle3DQuadRender::TOP_RIGHT},
+                    {"center_left", PUParticle3DQuadRender::CENTER_LEFT},
+                    {"center", PUParticle3DQuadRender::CENTER},
+                    {"center_right", PUParticle3DQuadRender::CENTER_RIGHT},
+                    {"bottom_left", PUParticle3DQuadRender::BOTTOM_LEFT},
+                    {"bottom_center", PUParticle3DQuadRender::BOTTOM_CENTER},
+                    {"bottom_right", PUParticle3DQuadRender::BOTTOM_RIGHT},
+                };
+                PUParticle3DQuadRender::Origin value;
+                if (valid(VALUE_STRING) && readString(first, &word) && wordTo(word, kOrigins, &value))
+                    quad->setOrigin(value);
+            } else if (name == "billboard_rotation_type") {
+                static const std::pair<const char*, PUParticle3DQuadRender::RotateType> kRotations[] = {
+                    {"vertex", PUParticle3DQuadRender::VERTEX},
+                    {"texcoord", PUParticle3DQuadRender::TEXCOORD},
+                };
+                PUParticle3DQuadRender::RotateType value;
+                if (valid(VALUE_STRING) && readString(first, &word) && wordTo(word, kRotations, &value))
+                    quad->setRotateType(value);
+            } else if (name == "common_direction" || name == "common_up_vector") {
+                Vec3 value(0, 0, 0);
+                if (valid(VALUE_VEC3) &&
+                    readVec3(property->values.cbegin(), property->values.cend(), &value, 3)) {
+                    if (name == "common_direction")
+                        quad->setCommonDirection(value);
+                    else
+                        quad->setCommonUpVector(value);
+                }
+            } else if (name == "texture_coords_rows" || name == "texture_coords_columns") {
+                if (valid(VALUE_UINT) && readUInt(first, &count)) {
+                    const auto cut = static_cast<unsigned short>(count & 0xffffu);
+                    // An atlas without rows or columns has no cells to divide into.
+                    if (cut == 0)
+                        reportRefused(child, "an atlas of 0 rows or columns");
+                    else if (name == "texture_coords_rows")
+                        quad->setTextureCoordsRows(cut);
+                    else
+                        quad->setTextureCoordsColumns(cut);
+                }
+            }
+        }
+        if (render) {
+            if (material) {
+                render->setDepthTest(material->depthTest);
+                render->setDepthWrite(material->depthWrite);
+                render->setBlendFunc(material->blendFunc);
+                // The draws run on the mesh state: it takes the material's depth settings too, or
+                // they would reach only a state nothing draws with.
+                if (auto* entity = dynamic_cast<PUParticle3DEntityRender*>(render)) {
+                    entity->meshStateBlock->setDepthTest(material->depthTest);
+                    entity->meshStateBlock->setDepthWrite(material->depthWrite);
+                }
+                render->renderType = type;
+            }
+            technique->setRender(render);
+        }
+    }
+    object->context = render;
+}
+
+} // namespace engine

@@ -1,0 +1,199 @@
+// The renders on screen: each frame of a 2x2 atlas shows its own quad cell, with 32-bit indices
+// and with the split 16-bit draws; more quads, boxes and spheres than 16-bit indices reach in one
+// draw all show; a full script draws; hostile atlas values are refused with one line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "../3d-gl/Model3DTestSupport.h"
+#include "extensions/particles3d/PUParticle3DQuadRender.h"
+#include "extensions/particles3d/PUParticleSystem3D.h"
+#include "foundation/base/RandomHelper.h"
+#include "platform/FileUtils.h"
+
+using namespace engine;
+using model3dtest::Held;
+using model3dtest::pixelNear;
+using test::Pixel;
+
+namespace {
+
+class QuadRenderTest : public model3dtest::Model3DGLTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        out = new test::TempDir();
+        const std::string writer = test::fixturesDir() + "/particles3d/make_quad_fixtures.py";
+        ASSERT_EQ(std::system(("python3 '" + writer + "' '" + out->path() + "'").c_str()), 0);
+        FileUtils::getInstance()->addSearchPath(out->path() + "/");
+    }
+    static void TearDownTestSuite()
+    {
+        delete out;
+        out = nullptr;
+    }
+    void SetUp() override
+    {
+        model3dtest::Model3DGLTest::SetUp();
+        std::srand(3);
+        RandomHelper::getEngine().seed(3);
+    }
+    void TearDown() override
+    {
+        forceParticleRender16BitIndices(false);
+        model3dtest::Model3DGLTest::TearDown();
+    }
+
+    // The pixel at the view's centre once the script's system has emitted and drawn one frame.
+    Pixel centreOf(const std::string& script, PUParticleSystem3D** shown = nullptr)
+    {
+        Pixel pixel{};
+        show(
+            script, [&pixel]() { pixel = centre(); }, shown);
+        return pixel;
+    }
+
+    // Shows the script's system for one frame, once it has emitted, and runs `inspect` on it.
+    void show(const std::string& script, const std::function<void()>& inspect,
+              PUParticleSystem3D** shown = nullptr)
+    {
+        PUParticleSystem3D* system = PUParticleSystem3D::create(out->path() + "/fx/" + script);
+        EXPECT_TRUE(system) << script;
+        if (!system)
+            return;
+        Held held(system);
+        if (shown)
+            *shown = system;
+        system->setCameraMask(static_cast<unsigned short>(CameraFlag::USER1));
+        system->startParticleSystem();
+        // The scene's first frame draws before its nodes' updates run: emit before showing.
+        system->update(0.01f);
+        for (Node* child : system->getChildren())
+            child->update(0.01f);
+        Scene* scene = sceneWithCamera();
+        scene->addChild(system);
+        showForOneFrame(scene, inspect);
+    }
+
+    static test::TempDir* out;
+};
+
+test::TempDir* QuadRenderTest::out = nullptr;
+
+const Pixel kRed{255, 0, 0, 255};
+const Pixel kGreen{0, 255, 0, 255};
+const Pixel kBlue{0, 0, 255, 255};
+const Pixel kWhite{255, 255, 255, 255};
+
+TEST_F(QuadRenderTest, EachFrameShowsItsAtlasCellWithEitherIndexWidthKeepsSingletons)
+{
+    // Frame 0 is the atlas's top left cell, frames counting along a row, then down.
+    const Pixel expected[4] = {kRed, kGreen, kBlue, kWhite};
+    for (bool narrow : {false, true}) {
+        forceParticleRender16BitIndices(narrow);
+        for (int frame = 0; frame < 4; ++frame)
+            EXPECT_TRUE(pixelNear(centreOf("frame" + std::to_string(frame) + ".pu"), expected[frame]))
+                << "frame " << frame << (narrow ? ", 16-bit" : ", 32-bit");
+    }
+}
+
+TEST_F(QuadRenderTest, MoreQuadsThanOneNarrowDrawReachAllShow)
+{
+    // 20,000 quads, the first 16,384 out of view: one draw of 16-bit indices would wrap the
+    // rest onto those and leave the middle dark.
+    for (bool narrow : {false, true}) {
+        forceParticleRender16BitIndices(narrow);
+        PUParticleSystem3D* shown = nullptr;
+        EXPECT_TRUE(pixelNear(centreOf("many_quads.pu", &shown), kWhite)) << (narrow ? "16-bit" : "32-bit");
+    }
+}
+
+TEST_F(QuadRenderTest, BoxesAndSpheresDrawOneShapePerParticle)
+{
+    // Four shapes on a row at x = -6, -2, 2 and 6, 1.5 wide, after thousands out of view: more
+    // than one draw of 16-bit indices reaches.
+    const int columns[4] = {74, 185, 295, 406};
+    for (const char* script : {"boxes.pu", "spheres.pu"}) {
+        for (bool narrow : {false, true}) {
+            forceParticleRender16BitIndices(narrow);
+            Pixel shapes[4]{};
+            Pixel gap{};
+            show(script, [&]() {
+                for (int i = 0; i < 4; ++i)
+                    shapes[i] = test::readPixel(columns[i], 160);
+                gap = centre();
+            });
+            for (int i = 0; i < 4; ++i)
+                EXPECT_GT(std::max({shapes[i][0], shapes[i][1], shapes[i][2]}), 100)
+                    << script << " shape " << i << (narrow ? ", 16-bit" : ", 32-bit");
+            EXPECT_TRUE(pixelNear(gap, Pixel{0, 0, 0, 255})) << script;
+        }
+    }
+}
+
+TEST_F(QuadRenderTest, HostileAtlasValuesAreRefusedOrWrapped)
+{
+    test::LogCapture capture;
+    // Rows and columns of 0 are refused (the 2x2 atlas stays): frame 1 shows the top right cell.
+    EXPECT_TRUE(pixelNear(centreOf("zero_rows.pu"), kGreen));
+    EXPECT_EQ(capture.lineCount(), 1);
+    // Frame 6 of a 2x2 atlas wraps to cell 2.
+    EXPECT_TRUE(pixelNear(centreOf("past_cells.pu"), kBlue));
+}
+
+TEST_F(QuadRenderTest, AFullScriptDrawsEndToEnd)
+{
+    // The white cell, painted red by the colour affector.
+    EXPECT_TRUE(pixelNear(centreOf("full.pu"), kRed));
+}
+
+TEST_F(QuadRenderTest, TheMaterialGivesTextureDepthAndBlendToTheDraws)
+{
+    PUParticleSystem3D* system = PUParticleSystem3D::create(out->path() + "/fx/frame0.pu");
+    ASSERT_TRUE(system && system->getChildrenCount() == 1);
+    Held held(system);
+    auto* quad = dynamic_cast<PUParticle3DQuadRender*>(
+        static_cast<PUParticleSystem3D*>(system->getChildren().at(0))->getRender());
+    ASSERT_TRUE(quad);
+    EXPECT_EQ(quad->texFile, out->path() + "/textures/atlas.png");
+    EXPECT_TRUE(quad->texture);
+    EXPECT_EQ(quad->renderType, "Billboard");
+    // "depth_check off" and "depth_write off" reach the state the draws use.
+    EXPECT_FALSE(quad->depthTest);
+    EXPECT_FALSE(quad->meshStateBlock->isDepthTestEnabled());
+    EXPECT_FALSE(quad->meshStateBlock->isDepthWriteEnabled());
+}
+
+TEST(QuadRenderCells, CellsOfTheAtlas)
+{
+    PUParticle3DQuadRender* render = PUParticle3DQuadRender::create();
+    ASSERT_TRUE(render);
+    render->setTextureCoordsRows(2);
+    render->setTextureCoordsColumns(2);
+    const struct {
+        uint16_t frame;
+        Vec2 bottomLeft;
+    } cases[] = {{0, Vec2(0, 0.5f)},
+                 {1, Vec2(0.5f, 0.5f)},
+                 {2, Vec2(0, 0)},
+                 {3, Vec2(0.5f, 0)},
+                 {5, Vec2(0.5f, 0.5f)}};
+    for (const auto& c : cases) {
+        PUParticle3D particle;
+        particle.textureFrame = c.frame;
+        render->determineUVCoords(&particle);
+        EXPECT_EQ(particle.uvBottomLeft, c.bottomLeft) << c.frame;
+        EXPECT_EQ(particle.uvTopRight, c.bottomLeft + Vec2(0.5f, 0.5f)) << c.frame;
+    }
+    render->setTextureCoordsRows(0);
+    EXPECT_EQ(render->textureCoordsRows, 2);
+    EXPECT_FLOAT_EQ(render->textureCoordsRowStep, 0.5f);
+    render->setType(PUParticle3DQuadRender::PERPENDICULAR_COMMON);
+    EXPECT_FALSE(render->meshStateBlock->isCullFaceEnabled());
+    render->setType(PUParticle3DQuadRender::POINT);
+    EXPECT_TRUE(render->meshStateBlock->isCullFaceEnabled());
+}
+
+} // namespace
