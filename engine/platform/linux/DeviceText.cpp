@@ -37,6 +37,11 @@ bool deviceFontconfigReady = false;
 // Family name as asked -> font file ("" when fontconfig has no such family).
 std::unordered_map<std::string, std::string> deviceFontFiles;
 
+void deviceFontconfigFinish()
+{
+    FcFini();
+}
+
 // The bare font name: the last path component without its extension.
 std::string deviceBareFontName(const std::string& fontName)
 {
@@ -60,9 +65,11 @@ std::string deviceFindFamilyFile(const std::string& family)
 
     std::string file;
     if (!deviceFontconfigReady) {
-        // Fontconfig's caches stay until the process ends: Pango's font map reads the
-        // configuration on a thread of its own, which may still be running at exit.
         deviceFontconfigReady = FcInit() == FcTrue;
+        // Fontconfig keeps its caches behind offsets a leak checker cannot follow, until told to
+        // let them go.
+        if (deviceFontconfigReady)
+            std::atexit(deviceFontconfigFinish);
     }
     if (deviceFontconfigReady && !family.empty()) {
         FcPattern* pattern = FcPatternCreate();
@@ -128,7 +135,8 @@ void deviceTextFinish()
         return;
     // The context holds our only reference to its font map. Cairo's process-wide caches are not
     // reset: Pango's thread that loads the font configuration keeps the map (and its font faces)
-    // alive while it runs, and resetting caches still in use fails an assertion at exit.
+    // alive while it runs, and resetting caches still in use fails an assertion at exit. Registered
+    // after fontconfig's finish, so it runs before it.
     g_object_unref(deviceTextContext);
     deviceTextContext = nullptr;
 }
