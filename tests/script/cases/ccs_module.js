@@ -92,6 +92,7 @@ var ARMATURE_SHAPES = {
     ComRender: [cc.Component.prototype, "ComRender", true, false],
     ComController: [cc.Component.prototype, "ComController", true, true],
     InputDelegate: [Object.prototype, "InputDelegate", false, false],
+    ColliderFilter: [Object.prototype, "ColliderFilter", false, false],
     AnimationData: [Object.prototype, "AnimationData", true, false],
     BaseData: [Object.prototype, "BaseData", true, false],
 };
@@ -110,7 +111,7 @@ testCase("the armature, node, loader and component classes chain to their parent
 
 testCase("the refused constructors fail catchably and without a message", function () {
     ["ArmatureDataManager", "CSLoader", "ColliderBody", "DecorativeDisplay", "ColliderDetector", "BatchNode",
-     "ActionManager", "InputDelegate"].forEach(function (name) {
+     "ActionManager", "InputDelegate", "ColliderFilter"].forEach(function (name) {
         assertEq(error(function () { new ccs[name](); }), "", "new ccs." + name);
     });
 });

@@ -16,6 +16,13 @@ namespace studio {
 
 class Bone;
 
+// The collision filter a script may hold for a collider. Colliders make no physics bodies, so there
+// is nothing for a filter to select yet: the class carries no state.
+class ColliderFilter {
+public:
+    ColliderFilter() = default;
+};
+
 class ColliderBody : public engine::Ref {
 public:
     explicit ColliderBody(ContourData* contourData);

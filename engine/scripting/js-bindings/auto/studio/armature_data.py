@@ -226,6 +226,14 @@
             ],
         },
         {
+            # No functions; scripts cannot make one.
+            "script": "ColliderFilter",
+            "native": "studio::ColliderFilter",
+            "header": "editor-support/studio/armature/ColliderDetector.h",
+            "constructor": "silent",
+            "is_ref": False,
+        },
+        {
             "script": "ColliderBody",
             "native": "studio::ColliderBody",
             "header": "editor-support/studio/armature/ColliderDetector.h",

@@ -27,7 +27,7 @@
         "DecorativeDisplay",  # 21
         "SkewFrame",  # 22
         "RotationSkewFrame",  # 23
-        # "ColliderFilter",  # 24
+        "ColliderFilter",  # 24
         "VisibleFrame",  # 25
         "PositionFrame",  # 26
         "RotationFrame",  # 27
