@@ -476,6 +476,37 @@ bool js_engine_CCScrollView_setDelegate(JSContext* cx, unsigned argc, JS::Value*
     return true;
 }
 
+namespace {
+
+// Makes the adapter over `args[0]`, keeps the script object on the view as `property` (so that it
+// is traced with it), hands the adapter to the table through `install` and holds it in the view's
+// adapter dictionary under `key`.
+template <class Adapter, class Install>
+bool adoptTableAdapter(JSContext* cx, JS::CallArgs& args, engine::extension::TableView* table,
+                       const char* native, const char* property, const char* key, Install install)
+{
+    if (!isScriptObject(args[0]))
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+    engine::__Dictionary* adapters = tableAdapters(table, false);
+    auto* adapter = new (std::nothrow) Adapter(args[0]);
+    if (!adapters || !adapter) {
+        if (adapter)
+            adapter->release();
+        return jsb_fail_alloc(cx, native);
+    }
+    if (!setScriptProperty(cx, args, property, args[0])) {
+        adapter->release();
+        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+    }
+    install(adapter);
+    adapters->setObject(adapter, key);
+    adapter->release();
+    args.rval().setUndefined();
+    return true;
+}
+
+} // namespace
+
 bool js_engine_CCTableView_setDelegate(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -484,24 +515,9 @@ bool js_engine_CCTableView_setDelegate(JSContext* cx, unsigned argc, JS::Value* 
         return JSB_FAIL_OBJECT(cx, __func__);
     if (argc != 1)
         return jsb_fail_count_unnamed(cx, argc, 1);
-    if (!isScriptObject(args[0]))
-        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
-    engine::__Dictionary* adapters = tableAdapters(table, false);
-    auto* adapter = new (std::nothrow) JSB_TableViewDelegate(args[0]);
-    if (!adapters || !adapter) {
-        if (adapter)
-            adapter->release();
-        return jsb_fail_alloc(cx, __func__);
-    }
-    if (!setScriptProperty(cx, args, "_delegate", args[0])) {
-        adapter->release();
-        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
-    }
-    table->setDelegate(adapter);
-    adapters->setObject(adapter, kTableDelegateKey);
-    adapter->release();
-    args.rval().setUndefined();
-    return true;
+    return adoptTableAdapter<JSB_TableViewDelegate>(
+        cx, args, table, __func__, "_delegate", kTableDelegateKey,
+        [table](JSB_TableViewDelegate* a) { table->setDelegate(a); });
 }
 
 bool js_engine_CCTableView_setDataSource(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -512,24 +528,9 @@ bool js_engine_CCTableView_setDataSource(JSContext* cx, unsigned argc, JS::Value
         return JSB_FAIL_OBJECT(cx, __func__);
     if (argc != 1)
         return jsb_fail_no_match_unnamed(cx);
-    if (!isScriptObject(args[0]))
-        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
-    engine::__Dictionary* adapters = tableAdapters(table, false);
-    auto* adapter = new (std::nothrow) JSB_TableViewDataSource(args[0]);
-    if (!adapters || !adapter) {
-        if (adapter)
-            adapter->release();
-        return jsb_fail_alloc(cx, __func__);
-    }
-    if (!setScriptProperty(cx, args, "_dataSource", args[0])) {
-        adapter->release();
-        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
-    }
-    table->setDataSource(adapter);
-    adapters->setObject(adapter, kTableDataSourceKey);
-    adapter->release();
-    args.rval().setUndefined();
-    return true;
+    return adoptTableAdapter<JSB_TableViewDataSource>(
+        cx, args, table, __func__, "_dataSource", kTableDataSourceKey,
+        [table](JSB_TableViewDataSource* a) { table->setDataSource(a); });
 }
 
 // _init(dataSource, size[, container]): the data source, then the view's size; the cells are
