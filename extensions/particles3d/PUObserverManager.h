@@ -22,7 +22,6 @@ public:
 
     PUScriptTranslator* getTranslator(const std::string& type) const;
     PUObserver* createObserver(const std::string& type) const;
-    const std::vector<Kind>& getKinds() const { return _kinds; }
 
 private:
     PUObserverManager();

@@ -25,10 +25,11 @@ std::vector<std::string>& loadedMaterialFolders()
     return folders;
 }
 
+// Never destroyed: systems still held at exit (by the autorelease pool, say) go after every static.
 std::unordered_set<const PUParticleSystem3D*>& liveSystems()
 {
-    static std::unordered_set<const PUParticleSystem3D*> systems;
-    return systems;
+    static auto* systems = new std::unordered_set<const PUParticleSystem3D*>();
+    return *systems;
 }
 
 // A technique holds the script-driven components only; the base lists store them by their base.
