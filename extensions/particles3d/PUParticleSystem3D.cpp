@@ -25,7 +25,7 @@ std::vector<std::string>& loadedMaterialFolders()
     return folders;
 }
 
-// Never destroyed: systems still held at exit (by the autorelease pool, say) go after every static.
+// Never destroyed, so that a system freed at exit after the statics (from a pool, say) still finds it.
 std::unordered_set<const PUParticleSystem3D*>& liveSystems()
 {
     static auto* systems = new std::unordered_set<const PUParticleSystem3D*>();
