@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 #include "extensions/particles3d/PUAffector.h"
 #include "extensions/particles3d/PUBehaviour.h"
@@ -22,6 +23,13 @@ std::vector<std::string>& loadedMaterialFolders()
 {
     static std::vector<std::string> folders;
     return folders;
+}
+
+// Never destroyed, so that a system freed at exit after the statics (from a pool, say) still finds it.
+std::unordered_set<const PUParticleSystem3D*>& liveSystems()
+{
+    static auto* systems = new std::unordered_set<const PUParticleSystem3D*>();
+    return *systems;
 }
 
 // A technique holds the script-driven components only; the base lists store them by their base.
@@ -81,10 +89,12 @@ PUParticleSystem3D* PUParticleSystem3D::create(const std::string& filePath, cons
 PUParticleSystem3D::PUParticleSystem3D()
 {
     _particleQuota = 500;
+    liveSystems().insert(this);
 }
 
 PUParticleSystem3D::~PUParticleSystem3D()
 {
+    liveSystems().erase(this);
     stopParticleSystem();
     unPrepare();
     _particlePool.destroyAll();
@@ -111,6 +121,11 @@ std::string PUParticleSystem3D::materialFolderOf(const std::string& fullPath)
     if (above == std::string::npos)
         return "materials";
     return fullPath.substr(0, above + 1) + "materials";
+}
+
+bool PUParticleSystem3D::isLive(const PUParticleSystem3D* system)
+{
+    return liveSystems().count(system) != 0;
 }
 
 const std::vector<std::string>& PUParticleSystem3D::getLoadedMaterialFolders()

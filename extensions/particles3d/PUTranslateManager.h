@@ -5,7 +5,9 @@
 #include "extensions/particles3d/PUAffectorManager.h"
 #include "extensions/particles3d/PUBehaviour.h"
 #include "extensions/particles3d/PUEmitterManager.h"
+#include "extensions/particles3d/PUEventHandlerManager.h"
 #include "extensions/particles3d/PUMaterialCache.h"
+#include "extensions/particles3d/PUObserverManager.h"
 #include "extensions/particles3d/PUParticleSystem3DTranslator.h"
 #include "extensions/particles3d/PURendererTranslator.h"
 #include "extensions/particles3d/PUScriptTranslator.h"
@@ -26,8 +28,6 @@ public:
     PUScriptTranslator* getEmitterTranslator() { return &_emitterTranslator; }
     PUScriptTranslator* getAffectorTranslator() { return &_affectorTranslator; }
     PUScriptTranslator* getRendererTranslator() { return &_rendererTranslator; }
-    // The kind translators of the component families whose objects this library does not build
-    // yet: each takes its objects and leaves them alone.
     PUScriptTranslator* getEventHandlerTranslator() { return &_eventHandlerTranslator; }
     PUScriptTranslator* getObserverTranslator() { return &_observerTranslator; }
 
@@ -40,8 +40,8 @@ private:
     PUEmitterTranslator _emitterTranslator;
     PUAffectorTranslator _affectorTranslator;
     CCPUMaterialTranslator _materialTranslator;
-    PUScriptTranslator _eventHandlerTranslator;
-    PUScriptTranslator _observerTranslator;
+    PUEventHandlerTranslator _eventHandlerTranslator;
+    PUObserverTranslator _observerTranslator;
     PUBehaviourTranslator _behaviourTranslator;
 };
 

@@ -8,6 +8,7 @@
 #include "extensions/particles3d/PUAffector.h"
 #include "extensions/particles3d/PUBehaviour.h"
 #include "extensions/particles3d/PUEmitter.h"
+#include "extensions/particles3d/PUEventHandler.h"
 #include "extensions/particles3d/PUObserver.h"
 #include "extensions/particles3d/PUParticleSystem3D.h"
 #include "extensions/particles3d/PURender.h"
@@ -116,6 +117,7 @@ public:
     void postUpdateAffector(float) override { note("postUpdate"); }
     void initParticleForEmission(PUParticle3D*) override { note("emit"); }
     void process(PUParticle3D*, float, bool first) override { note(first ? "process first" : "process"); }
+    void updatePUAffector(PUParticle3D*, float) override { note("updatePUAffector"); }
     RecordingAffector* clone() override
     {
         auto* copy = create(tag);
@@ -147,6 +149,7 @@ public:
              (particle->hasEventFlags(PUParticle3D::EVENT_EMITTED) ? " emitted" : ""));
         lastTimeToLive = particle->timeToLive;
     }
+    bool observe(PUParticle3D*, float) override { return false; }
     RecordingObserver* clone() override
     {
         auto* copy = create(tag);
@@ -155,6 +158,34 @@ public:
     }
     std::string tag;
     float lastTimeToLive = 0;
+};
+
+// Counts its calls and notes each with the particle it was given ("null" for none).
+class RecordingEventHandler : public engine::PUEventHandler {
+public:
+    static RecordingEventHandler* create(const std::string& tag)
+    {
+        auto* handler = new RecordingEventHandler();
+        handler->tag = tag;
+        handler->name = tag;
+        handler->autorelease();
+        return handler;
+    }
+    void handle(engine::PUParticleSystem3D* technique, PUParticle3D* particle, float) override
+    {
+        journal().push_back(tag + ".handle" + (particle ? "" : " null"));
+        lastTechnique = technique;
+        ++calls;
+    }
+    RecordingEventHandler* clone() override
+    {
+        auto* copy = create(tag);
+        copyAttributesTo(copy);
+        return copy;
+    }
+    std::string tag;
+    engine::PUParticleSystem3D* lastTechnique = nullptr;
+    int calls = 0;
 };
 
 class RecordingRender : public engine::PURender {
