@@ -141,13 +141,12 @@ SCENARIOS = {
     "lifecycle": {"args": ["--frames", "90", "--background-at", "30"], "pixels": MENU_PIXELS,
                   "log": ["starfall: menu scene", "engine-play: entering the background", "starfall: game_on_hide",
                           "engine-play: returning to the foreground", "starfall: game_on_show"]},
-    # The pieces fall by the game's clock, and at most 60 frames are drawn a second: slower
-    # frames only bring each step sooner. The taps on the play field move the basket to x 447,
-    # under the stars that fall as the 7th and 9th pieces (past the basket about 9 and 10.5
-    # seconds into the game); the player then leaves with escape, which keeps the score as a
-    # game over would. Taps during the menu's fade are not heard, so they go on for a while; a
-    # machine too busy to draw a frame while a star crosses the basket's height misses it, so
-    # the score is read from the storage rather than fixed here.
+    # The play field advances one step a frame, so its frames are its clock. The taps on the
+    # play field move the basket to x 447, under the stars that fall as the 7th and 9th pieces
+    # (caught at frames 556 and 652, while two rocks bounce off the basket); the player then
+    # leaves with escape, which keeps the score as a game over would. Taps during the menu's
+    # fade are not heard, so they go on for a while; the score is read from the storage rather
+    # than fixed here.
     "restart": {"runs": [
         {"args": ["--frames", "90"], "pixels": MENU_PIXELS, "log": ["starfall: menu scene"]},
         {"args": ["--frames", "1000", "--touch", "400,300@30"] +
