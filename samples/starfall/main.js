@@ -6,6 +6,8 @@ var starfall = starfall || {};
 require("src/storage.js");
 require("src/resources.js");
 require("src/menu.js");
+require("src/options.js");
+require("src/physics.js");
 require("src/play.js");
 
 (function () {

@@ -2,7 +2,8 @@
 """Runs engine-play on the sample game for a number of frames, as a player would drive it, and
 checks its screenshot and its log.
 
-    play_check.py --program PATH --game DIR --mode headless|xvfb --scenario NAME --out FILE.png
+    play_check.py --program PATH --game DIR --mode headless|xvfb --scenario NAME --rock-rest PATH
+                  --out FILE.png
 
 Scenarios:
   menu       the menu as it first shows: its sky, the grass and earth of the tile map, the button,
@@ -27,6 +28,17 @@ Scenarios:
   stale      temporary files that atomic writes of an earlier run left in the game's writable
              folder (and a folder below it) are removed at start with one line; files of other
              names, and the temporary file of a process still running, stay
+  options    the O key opens the options screen: its widgets show, the volume slider's knob at
+             the 80% a new player starts with
+  slider     a tap on the slider's track moves the knob there: at a quarter of the track the knob
+             shows and the track past it is empty, and the game logs the new volume
+  rocks      with the basket left at the centre, the first rock bounces off it (a heart goes) and
+             tumbles along the ground to rest where the physics library itself puts it (rock_rest
+             steps the library with the game's numbers); the cheering figure idles meanwhile
+  cheer      the basket waits under the seventh piece, a star: a few frames after the catch the
+             figure beside the field holds its pompom up, where its skeleton file puts it
+  gameover   the basket goes under three rocks in turn and the game ends: the panel from the
+             editor's scene file has grown to its full size by its timeline
 Every run must end cleanly, log no script error and show the game's own log lines. In xvfb mode
 the program runs in a real X window under xvfb-run; the test is skipped (exit 77) when xvfb-run
 is not installed. Python standard library only.
@@ -77,6 +89,39 @@ PLAY_PIXELS = [((4, 4), PLAY_SKY, "play sky, top left"), ((4, 300), PLAY_SKY, "p
 FADE_PIXELS = [((4, 4), "sky, top left"), ((796, 300), "sky, right")]
 FADED_BRIGHTNESS = 0.95 * min(sum(MENU_SKY), sum(PLAY_SKY))
 
+# The options screen (src/options.js): the slider's track runs from x 360 to 600 at y 160 from
+# the top, its knob at the volume's percent along it.
+KNOB = (0x40, 0xC8, 0xF0)
+TRACK = (0x30, 0x38, 0x5A)
+SLIDER_Y = 160
+
+
+def knob_x(percent):
+    return 360 + 240 * percent // 100
+
+
+OPTIONS_PIXELS = [((4, 4), MENU_SKY, "sky, top left"), ((knob_x(80), SLIDER_Y), KNOB, "the knob at 80%"),
+                  ((knob_x(40), SLIDER_Y - 3), (0xFF, 0xD8, 0x3A), "the track filled up to the knob")]
+SLIDER_PIXELS = [((knob_x(25), SLIDER_Y), KNOB, "the knob where the track was tapped, 25%"),
+                 ((knob_x(80), SLIDER_Y), TRACK, "the track past the knob, empty")]
+
+# The play field's rocks (src/physics.js) and hearts. The first rock falls as the second piece at
+# x 409 with a spin of -2.5 radians a second, rests within 253 steps of its drop (rock_rest says)
+# and stays 5 seconds after its first touch; at one step a frame it drops 138 steps into the game.
+ROCK = (0x7C, 0x7F, 0x88)
+FIRST_ROCK = ("409", "-2.5")
+HEART = (0xE8, 0x30, 0x4A)
+HEART_PIXELS = [((770, 30), HEART, "the first heart, kept"), ((706, 30), PLAY_SKY, "the third heart, lost")]
+# The cheering figure stands at x 36 on the ground; raised, its right pompom is centred 19 points
+# right of it and 64 to 69 up from the ground's top (it hops), so near (55, 438) from the top.
+POMPOM = (0xFF, 0x4F, 0xA0)
+POMPOM_PIXEL = (55, 438)
+# The game-over panel: 400 x 200 around (400, 280) from the top, its border 6 points wide.
+GAME_OVER_FILL = (0x5A, 0x2E, 0x8C)
+GAME_OVER_PIXELS = [((215, 280), GAME_OVER_FILL, "the panel's fill near its left border, at full size"),
+                    ((585, 240), GAME_OVER_FILL, "the panel's fill near its right border"),
+                    ((194, 280), PLAY_SKY, "sky left of the panel")]
+
 # The menu's "Best: N" line (x from, x to, y from, y to): nothing else is drawn there.
 BEST_LABEL_BOX = (250, 550, 382, 418)
 BEST_SCORE_KEY = "starfall.best"
@@ -96,13 +141,12 @@ SCENARIOS = {
     "lifecycle": {"args": ["--frames", "90", "--background-at", "30"], "pixels": MENU_PIXELS,
                   "log": ["starfall: menu scene", "engine-play: entering the background", "starfall: game_on_hide",
                           "engine-play: returning to the foreground", "starfall: game_on_show"]},
-    # The pieces fall by the game's clock, and at most 60 frames are drawn a second: slower
-    # frames only bring each step sooner. The taps on the play field move the basket to x 447,
-    # under the stars that fall as the 7th and 9th pieces (past the basket about 9 and 10.5
-    # seconds into the game); the player then leaves with escape, which keeps the score as a
-    # game over would. Taps during the menu's fade are not heard, so they go on for a while; a
-    # machine too busy to draw a frame while a star crosses the basket's height misses it, so
-    # the score is read from the storage rather than fixed here.
+    # The play field advances one step a frame, so its frames are its clock. The taps on the
+    # play field move the basket to x 447, under the stars that fall as the 7th and 9th pieces
+    # (caught at frames 556 and 652, while two rocks bounce off the basket); the player then
+    # leaves with escape, which keeps the score as a game over would. Taps during the menu's
+    # fade are not heard, so they go on for a while; the score is read from the storage rather
+    # than fixed here.
     "restart": {"runs": [
         {"args": ["--frames", "90"], "pixels": MENU_PIXELS, "log": ["starfall: menu scene"]},
         {"args": ["--frames", "1000", "--touch", "400,300@30"] +
@@ -112,6 +156,25 @@ SCENARIOS = {
          "log": ["starfall: menu scene", "starfall: play scene", "engine-play: key 27", "starfall: menu scene"]},
         {"args": ["--frames", "90"], "pixels": MENU_PIXELS, "log": ["starfall: menu scene"]},
     ]},
+    "options": {"args": ["--frames", "90", "--key", "o@30"], "pixels": OPTIONS_PIXELS,
+                "log": ["starfall: menu scene", "engine-play: key 79", "starfall: options scene"]},
+    # The slider truncates the tapped place to a whole percent, and a touch reaches the track
+    # through the camera's float arithmetic: the tap goes a point past the quarter.
+    "slider": {"args": ["--frames", "120", "--key", "o@30", "--touch", "%d,%d@90" % (knob_x(25) + 1, SLIDER_Y)],
+               "pixels": SLIDER_PIXELS,
+               "log": ["starfall: options scene", "engine-play: touch down", "starfall: music volume 25"]},
+    # Play starts about frame 32; the screenshot is about 440 steps in, once the rock rests.
+    "rocks": {"args": ["--frames", "472", "--touch", "400,300@30"], "rest": FIRST_ROCK,
+              "pixels": PLAY_PIXELS + HEART_PIXELS + [(POMPOM_PIXEL, PLAY_SKY, "the figure's pompom down")],
+              "log": ["starfall: play scene"]},
+    # The seventh piece, a star at x 441, is caught at frame 556 (step 524).
+    "cheer": {"args": ["--frames", "564", "--touch", "400,300@30"] +
+                       [arg for frame in range(80, 400, 20) for arg in ("--touch", "447,300@%d" % frame)],
+              "pixels": PLAY_PIXELS + [(POMPOM_PIXEL, POMPOM, "the figure's pompom raised")],
+              "log": ["starfall: play scene", "starfall: caught a star, score 1"]},
+    "gameover": {"args": ["--frames", "700", "--touch", "400,300@30", "--touch", "409,300@100",
+                          "--touch", "466,300@260", "--touch", "98,300@420"],
+                 "pixels": GAME_OVER_PIXELS, "log": ["starfall: play scene", "starfall: game over"]},
     "nomain": {"args": ["--frames", "20"], "pixels": [], "without": "main.js",
                "log": ["AppDelegate: main.js: not found in the game folder or the search paths"],
                "once": ["main.js"]},
@@ -290,8 +353,23 @@ def play(args, run, data_home, out):
     width, height, rows = read_png(out)
     if (width, height) != EXPECTED_SIZE:
         return "screenshot is %dx%d, not %dx%d" % ((width, height) + EXPECTED_SIZE), output, None
-    failure = check_pixels(rows, run["pixels"]) or check_dimmed(rows, run.get("dimmed", []))
+    pixels = run["pixels"]
+    if "rest" in run:
+        pixels = pixels + rock_pixels(args, run["rest"])
+    failure = check_pixels(rows, pixels) or check_dimmed(rows, run.get("dimmed", []))
     return failure, output, rows
+
+
+def rock_pixels(args, drop):
+    """The pixels of a rock resting where the physics library puts it: its centre, and the sky a
+    little beyond its reach on either side (it reaches 17 points from its centre)."""
+    result = subprocess.run([args.rock_rest] + list(drop), stdout=subprocess.PIPE, check=True)
+    rest = [line.split() for line in result.stdout.decode().splitlines() if line.startswith("rest ")][0]
+    x, y = float(rest[1]), float(rest[2])
+    print("the rock dropped at x %s rests at %.1f, %.1f after %s steps" % (drop[0], x, y, rest[4]))
+    top = EXPECTED_SIZE[1] - int(round(y))
+    return [((int(round(x)), top), ROCK, "the rock, resting"), ((int(round(x)) - 24, top), PLAY_SKY, "left of the rock"),
+            ((int(round(x)) + 24, top), PLAY_SKY, "right of the rock")]
 
 
 def game_data(args, data_home):
@@ -373,6 +451,7 @@ def main():
     parser.add_argument("--game", required=True)
     parser.add_argument("--mode", choices=("headless", "xvfb"), required=True)
     parser.add_argument("--scenario", choices=sorted(SCENARIOS), required=True)
+    parser.add_argument("--rock-rest", required=True, help="the rock_rest program")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     scenario = SCENARIOS[args.scenario]

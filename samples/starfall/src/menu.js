@@ -1,5 +1,6 @@
-// The menu: the title over a sparkle, the best score and the hint on a framed panel, and the
-// button that starts a game (a tap on it, or the return or space key).
+// The menu: the title over a sparkle, the best score and the hint on a framed panel, the button
+// that starts a game (a tap on it, or the return or space key) and the one that opens the
+// options (or the O key).
 var starfall = starfall || {};
 
 starfall.MenuLayer = cc.Layer.extend({
@@ -42,12 +43,18 @@ starfall.MenuLayer = cc.Layer.extend({
         menu.setPosition(width / 2, 300);
         this.addChild(menu);
 
+        var options = starfall.button("OPTIONS", 140, 44, this.openOptions.bind(this));
+        options.setPosition(670, 300);
+        this.addChild(options);
+
         var self = this;
         cc.eventManager.addListener({
             event: cc.EventListener.KEYBOARD,
             onKeyPressed: function (code) {
                 if (code === cc.KEY.enter || code === cc.KEY.space)
                     self.startGame();
+                else if (code === cc.KEY.o)
+                    self.openOptions();
             },
         }, this);
     },
@@ -60,11 +67,19 @@ starfall.MenuLayer = cc.Layer.extend({
     },
 
     startGame: function () {
+        this.leaveFor(cc.TransitionFade.create(0.6, starfall.createPlayScene()));
+    },
+
+    openOptions: function () {
+        this.leaveFor(cc.TransitionFade.create(0.4, starfall.createOptionsScene()));
+    },
+
+    leaveFor: function (transition) {
         if (this._leaving)
             return;
         this._leaving = true;
         starfall.playEffect(starfall.res.clickSound);
-        cc.director.replaceScene(cc.TransitionFade.create(0.6, starfall.createPlayScene()));
+        cc.director.replaceScene(transition);
     },
 });
 

@@ -19,7 +19,15 @@ starfall.res = {
     catchSound: "res/sounds/catch.wav",
     missSound: "res/sounds/miss.wav",
     clickSound: "res/sounds/click.wav",
+    cheerSkeleton: "res/skeletons/cheer.json",
+    cheerAtlas: "res/skeletons/cheer.atlas",
+    gameOverPanel: "res/scenes/gameover.csb",
 };
+
+// What the play field shows beyond its stars, its rocks and its basket: rocks tumbling by the
+// physics library (without it they fall as stars do) and the figure that cheers. The benchmark
+// measures the field with each of them off.
+starfall.playFeatures = {rockPhysics: true, cheerer: true};
 
 starfall.colours = {
     menuSky: cc.color(27, 36, 64),
@@ -35,6 +43,33 @@ starfall.loadResources = function () {
     [starfall.res.catchSound, starfall.res.missSound, starfall.res.clickSound].forEach(function (file) {
         audio.preloadEffect(file);
     });
+};
+
+starfall.ui = {
+    // Where a widget's pictures come from: frames of the game's sprite sheet.
+    FRAME: 1,
+    // Event types the widgets report.
+    TOUCH_ENDED: 2,
+    PERCENT_CHANGED: 0,
+    SELECTED: 0,
+    VERTICAL: 1,
+    SOLID_BACKGROUND: 1,
+};
+
+// A button on the sheet's button picture, stretched at its rounded corners to width x height.
+starfall.button = function (title, width, height, onClick) {
+    var button = new ccui.Button("button.png", "", "", starfall.ui.FRAME);
+    button.setScale9Enabled(true);
+    button.setCapInsets(cc.rect(16, 16, 208, 32));
+    button.setContentSize(cc.size(width, height));
+    button.setTitleText(title);
+    button.setTitleFontName(starfall.res.ttf);
+    button.setTitleFontSize(Math.round(height * 0.5));
+    button.addTouchEventListener(function (sender, type) {
+        if (type === starfall.ui.TOUCH_ENDED)
+            onClick();
+    });
+    return button;
 };
 
 // A framed panel of the given size centred at (x, y): the 48 x 48 panel image cut at its 8-pixel
@@ -77,12 +112,26 @@ starfall.sparkle = function () {
 };
 
 starfall.playEffect = function (file) {
-    cc.audioEngine.playEffect(file, false);
+    if (starfall.storage.effectsOn())
+        cc.audioEngine.playEffect(file, false);
 };
 
 starfall.startMusic = function () {
+    cc.audioEngine.setMusicVolume(starfall.storage.musicVolume() / 100);
     if (!cc.audioEngine.isMusicPlaying())
         cc.audioEngine.playMusic(starfall.res.music, true);
+};
+
+// The figure beside the field that cheers on every catch: a skeleton idling until cheer() plays
+// its cheer once and goes back to idling.
+starfall.cheerer = function () {
+    var figure = sp.SkeletonAnimation.create(starfall.res.cheerSkeleton, starfall.res.cheerAtlas);
+    figure.setAnimation(0, "idle", true);
+    figure.cheer = function () {
+        figure.setAnimation(0, "cheer", false);
+        figure.addAnimation(0, "idle", true, 0);
+    };
+    return figure;
 };
 
 // A colour layer filling the field.
