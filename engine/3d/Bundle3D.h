@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "3d/AABB.h"
 #include "3d/Bundle3DData.h"
 #include "3d/BundleReader.h"
 #include "foundation/base/Data.h"
 #include "foundation/math/Vec3.h"
+#include "scene/AABB.h"
 
 namespace engine {
 

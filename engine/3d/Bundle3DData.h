@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "3d/AABB.h"
 #include "foundation/math/Mat4.h"
 #include "foundation/math/Quaternion.h"
 #include "foundation/math/Vec3.h"
+#include "scene/AABB.h"
 
 namespace engine {
 

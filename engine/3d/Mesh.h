@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "3d/AABB.h"
 #include "3d/Bundle3DData.h"
 #include "foundation/base/Ref.h"
 #include "foundation/math/Vec3.h"
 #include "foundation/math/Vec4.h"
 #include "renderer/MeshCommand.h"
 #include "renderer/RenderTypes.h"
+#include "scene/AABB.h"
 
 namespace engine {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "3d/AABB.h"
 #include "3d/Bundle3DData.h"
 #include "foundation/base/Ref.h"
 #include "foundation/base/Vector.h"
+#include "scene/AABB.h"
 
 namespace engine {
 

@@ -568,7 +568,7 @@ void Sprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     const Camera* camera = Camera::getVisitingCamera();
     if (_children.empty() && camera) {
         const AABB& box = getAABB();
-        if (!camera->isVisibleInFrustum(box.min, box.max))
+        if (!camera->isVisibleInFrustum(box))
             return;
     }
     if (_skeleton)

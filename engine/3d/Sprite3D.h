@@ -11,12 +11,12 @@
 #include <string>
 #include <unordered_map>
 
-#include "3d/AABB.h"
 #include "3d/Bundle3DData.h"
 #include "3d/Mesh.h"
 #include "3d/MeshVertexData.h"
 #include "foundation/base/Vector.h"
 #include "renderer/RenderState.h"
+#include "scene/AABB.h"
 #include "scene/Node.h"
 #include "scene/TextureProtocol.h"
 

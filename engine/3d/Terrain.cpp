@@ -754,7 +754,7 @@ void Terrain::QuadTree::resetNeedDraw(bool value)
 
 void Terrain::QuadTree::cullByCamera(const Camera* camera)
 {
-    if (!camera->isVisibleInFrustum(worldAABB.min, worldAABB.max)) {
+    if (!camera->isVisibleInFrustum(worldAABB)) {
         resetNeedDraw(false);
         return;
     }

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "3d/AABB.h"
-#include "3d/Ray.h"
 #include "foundation/math/Geometry.h"
 #include "foundation/math/Mat4.h"
 #include "foundation/math/Vec2.h"
 #include "foundation/math/Vec3.h"
 #include "renderer/CustomCommand.h"
 #include "renderer/RenderState.h"
+#include "scene/AABB.h"
 #include "scene/Node.h"
+#include "scene/Ray.h"
 
 namespace engine {
 

@@ -237,43 +237,15 @@ float Camera::getDepthInView(const Mat4& transform) const
              viewMat.m[10] * transform.m[14] + viewMat.m[14]);
 }
 
-void Camera::FrustumPlanes::initFrustum(const Mat4& vp)
-{
-    // Row i of the column-major matrix is m[i], m[4 + i], m[8 + i], m[12 + i].
-    auto row = [&vp](int i) { return Vec4(vp.m[i], vp.m[4 + i], vp.m[8 + i], vp.m[12 + i]); };
-    Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    planes[0] = Vec4(r3.x + r0.x, r3.y + r0.y, r3.z + r0.z, r3.w + r0.w); // left
-    planes[1] = Vec4(r3.x - r0.x, r3.y - r0.y, r3.z - r0.z, r3.w - r0.w); // right
-    planes[2] = Vec4(r3.x + r1.x, r3.y + r1.y, r3.z + r1.z, r3.w + r1.w); // bottom
-    planes[3] = Vec4(r3.x - r1.x, r3.y - r1.y, r3.z - r1.z, r3.w - r1.w); // top
-    planes[4] = Vec4(r3.x + r2.x, r3.y + r2.y, r3.z + r2.z, r3.w + r2.w); // near
-    planes[5] = Vec4(r3.x - r2.x, r3.y - r2.y, r3.z - r2.z, r3.w - r2.w); // far
-}
-
-bool Camera::FrustumPlanes::isOutOfFrustum(const Vec3& boxMin, const Vec3& boxMax) const
-{
-    int count = clipZ ? 6 : 4;
-    for (int i = 0; i < count; ++i) {
-        const Vec4& p = planes[i];
-        // The corner farthest along the plane's normal: when even it is behind, all are.
-        float x = p.x >= 0.0f ? boxMax.x : boxMin.x;
-        float y = p.y >= 0.0f ? boxMax.y : boxMin.y;
-        float z = p.z >= 0.0f ? boxMax.z : boxMin.z;
-        if (p.x * x + p.y * y + p.z * z + p.w < 0.0f)
-            return true;
-    }
-    return false;
-}
-
-bool Camera::isVisibleInFrustum(const Vec3& boxMin, const Vec3& boxMax) const
+bool Camera::isVisibleInFrustum(const AABB& box) const
 {
     // Notices a move made since the view was last read, which marks the frustum dirty.
     getViewMatrix();
     if (_frustumDirty) {
-        _frustum.initFrustum(getViewProjectionMatrix());
+        _frustum.initFrustum(this);
         _frustumDirty = false;
     }
-    return !_frustum.isOutOfFrustum(boxMin, boxMax);
+    return !_frustum.isOutOfFrustum(box);
 }
 
 Vec2 Camera::project(const Vec3& src) const

@@ -11,6 +11,7 @@
 #include "renderer/RenderView.h"
 #include "renderer/Viewport.h"
 #include "scene/Node.h"
+#include "scene/Ray.h"
 
 namespace engine {
 
@@ -92,8 +93,8 @@ public:
     void setAdditionalProjection(const Mat4& projection);
     // The distance in front of the camera of the transform's origin.
     float getDepthInView(const Mat4& transform) const override;
-    // Whether any part of the axis-aligned box [boxMin, boxMax] (world space) may be seen.
-    bool isVisibleInFrustum(const Vec3& boxMin, const Vec3& boxMax) const;
+    // Whether any part of the axis-aligned box (world space) may be seen.
+    bool isVisibleInFrustum(const AABB& box) const;
 
     // World point to screen (y down) and to drawing coordinates (y up), in window points.
     Vec2 project(const Vec3& src) const;
@@ -137,15 +138,6 @@ protected:
     Camera();
     ~Camera() override;
 
-    // The six clip planes (a, b, c, d with a·x + b·y + c·z + d >= 0 inside) of the
-    // view-projection matrix: left, right, bottom, top, near, far.
-    struct FrustumPlanes {
-        Vec4 planes[6];
-        bool clipZ = true;
-        void initFrustum(const Mat4& viewProjection);
-        bool isOutOfFrustum(const Vec3& boxMin, const Vec3& boxMax) const;
-    };
-
     Scene* _scene = nullptr;
     Mat4 _projection;
     mutable Mat4 _view;
@@ -161,7 +153,7 @@ protected:
     mutable bool _viewProjectionDirty = true;
     bool _viewProjectionUpdated = false;
     unsigned short _cameraFlag = 1;
-    mutable FrustumPlanes _frustum;
+    mutable Frustum _frustum;
     mutable bool _frustumDirty = true;
     int8_t _depth = -1;
     CameraBackgroundBrush* _clearBrush = nullptr;

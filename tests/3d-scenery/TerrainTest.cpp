@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "3d/Ray.h"
 #include "3d/Terrain.h"
 #include "SceneryTestSupport.h"
+#include "scene/Ray.h"
 
 using engine::Ray;
 using engine::Size;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "3d/AABB.h"
-#include "3d/Ray.h"
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
+#include "scene/AABB.h"
 #include "scene/Camera.h"
+#include "scene/Ray.h"
 
 using engine::AABB;
 using engine::Camera;

@@ -13,6 +13,7 @@
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 
+using engine::AABB;
 using engine::Camera;
 using engine::CameraFlag;
 using engine::Director;
@@ -324,15 +325,25 @@ TEST(SceneCamera, FrustumCulling)
 {
     DirectorWindow window(480, 320, Director::Projection::_3D);
     Camera* camera = Camera::create();
-    EXPECT_TRUE(camera->isVisibleInFrustum(Vec3(200, 100, -1), Vec3(280, 200, 1)));
-    EXPECT_TRUE(camera->isVisibleInFrustum(Vec3(-1000, -1000, -1), Vec3(10, 10, 1))) << "straddles an edge";
-    EXPECT_FALSE(camera->isVisibleInFrustum(Vec3(-5000, 100, -1), Vec3(-4000, 200, 1)));
-    EXPECT_FALSE(camera->isVisibleInFrustum(Vec3(200, 100, 600), Vec3(280, 200, 700))) << "behind the eye";
-    EXPECT_FALSE(camera->isVisibleInFrustum(Vec3(200, 100, -5000), Vec3(280, 200, -4000))) << "beyond far";
+    struct Case {
+        AABB box;
+        bool visible;
+        const char* what;
+    };
+    const Case cases[] = {
+        {AABB(Vec3(200, 100, -1), Vec3(280, 200, 1)), true, "inside"},
+        {AABB(Vec3(-1000, -1000, -1), Vec3(10, 10, 1)), true, "straddles an edge"},
+        {AABB(Vec3(-5000, 100, -1), Vec3(-4000, 200, 1)), false, "left of the view"},
+        {AABB(Vec3(200, 100, 600), Vec3(280, 200, 700)), false, "behind the eye"},
+        {AABB(Vec3(200, 100, -5000), Vec3(280, 200, -4000)), false, "beyond far"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(camera->isVisibleInFrustum(c.box), c.visible) << c.what;
 
     // The planes follow the camera when it moves.
     camera->setPosition3D(Vec3(-4500, 150, camera->getPositionZ()));
-    EXPECT_TRUE(camera->isVisibleInFrustum(Vec3(-5000, 100, -1), Vec3(-4000, 200, 1)));
+    EXPECT_TRUE(camera->isVisibleInFrustum(cases[2].box));
+    EXPECT_FALSE(camera->isVisibleInFrustum(cases[0].box));
 }
 
 TEST(SceneCamera, ViewportInPixelsIsTruncatedSafely)

@@ -655,7 +655,7 @@ bool js_engine_Camera_isVisibleInFrustum(JSContext* cx, uint32_t argc, JS::Value
     }
     if (!ok)
         return JSB_FAIL_ARGS(cx, __func__);
-    args.rval().setBoolean(camera->isVisibleInFrustum(min, max));
+    args.rval().setBoolean(camera->isVisibleInFrustum(engine::AABB(min, max)));
     return true;
 }
 

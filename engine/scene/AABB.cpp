@@ -1,4 +1,4 @@
-#include "3d/AABB.h"
+#include "scene/AABB.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "3d/Ray.h"
+#include "scene/Ray.h"
 
 #include "scene/Camera.h"
 
