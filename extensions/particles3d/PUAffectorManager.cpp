@@ -10,44 +10,59 @@ PUAffectorManager* PUAffectorManager::getInstance()
     return &instance;
 }
 
+namespace {
+
+template <typename T> PUAffector* make()
+{
+    return T::create();
+}
+
+} // namespace
+
+PUAffectorManager::PUAffectorManager()
+    : _kinds{
+          {"Align", &_alignTranslator, &make<PUAlignAffector>},
+          // The two abstract bases: their keywords are reachable, no affector is made.
+          {"Dummy02", &_baseColliderTranslator, nullptr},
+          {"Dummy01", &_baseForceTranslator, nullptr},
+          {"BoxCollider", &_boxColliderTranslator, &make<PUBoxCollider>},
+          {"CollisionAvoidance", &_collisionAvoidanceTranslator, &make<PUCollisionAvoidanceAffector>},
+          {"Colour", &_colorTranslator, &make<PUColorAffector>},
+          {"FlockCentering", &_flockCenteringTranslator, &make<PUFlockCenteringAffector>},
+          {"ForceField", &_forceFieldTranslator, &make<PUForceFieldAffector>},
+          {"GeometryRotator", &_geometryRotatorTranslator, &make<PUGeometryRotator>},
+          {"Gravity", &_gravityTranslator, &make<PUGravityAffector>},
+          {"InterParticleCollider", &_interParticleColliderTranslator,
+           &make<PUParticle3DInterParticleCollider>},
+          {"Jet", &_jetTranslator, &make<PUJetAffector>},
+          {"Line", &_lineTranslator, &make<PULineAffector>},
+          {"LinearForce", &_linearForceTranslator, &make<PULinearForceAffector>},
+          {"ParticleFollower", &_particleFollowerTranslator, &make<PUParticleFollower>},
+          {"PathFollower", &_pathFollowerTranslator, &make<PUPathFollower>},
+          {"PlaneCollider", &_planeColliderTranslator, &make<PUPlaneCollider>},
+          {"Randomiser", &_randomiserTranslator, &make<PURandomiser>},
+          {"Scale", &_scaleTranslator, &make<PUScaleAffector>},
+          {"ScaleVelocity", &_scaleVelocityTranslator, &make<PUScaleVelocityAffector>},
+          {"SineForce", &_sineForceTranslator, &make<PUSineForceAffector>},
+          {"SphereCollider", &_sphereColliderTranslator, &make<PUSphereCollider>},
+          {"TextureAnimator", &_textureAnimatorTranslator, &make<PUTextureAnimator>},
+          {"TextureRotator", &_textureRotatorTranslator, &make<PUTextureRotator>},
+          {"VelocityMatching", &_velocityMatchingTranslator, &make<PUVelocityMatchingAffector>},
+          {"Vortex", &_vortexTranslator, &make<PUVortexAffector>},
+      }
+{
+}
+
 PUScriptTranslator* PUAffectorManager::getTranslator(const std::string& type)
 {
-    if (type == "Dummy01")
-        return &_baseForceTranslator;
-    if (type == "Colour")
-        return &_colorTranslator;
-    if (type == "Gravity")
-        return &_gravityTranslator;
-    if (type == "Jet")
-        return &_jetTranslator;
-    if (type == "LinearForce")
-        return &_linearForceTranslator;
-    if (type == "Scale")
-        return &_scaleTranslator;
-    if (type == "SineForce")
-        return &_sineForceTranslator;
-    if (type == "Vortex")
-        return &_vortexTranslator;
-    return nullptr;
+    const PUKind<PUAffector>* kind = findKind(_kinds, type);
+    return kind ? kind->translator : nullptr;
 }
 
 PUAffector* PUAffectorManager::createAffector(const std::string& type)
 {
-    if (type == "Colour")
-        return PUColorAffector::create();
-    if (type == "Scale")
-        return PUScaleAffector::create();
-    if (type == "Gravity")
-        return PUGravityAffector::create();
-    if (type == "Jet")
-        return PUJetAffector::create();
-    if (type == "LinearForce")
-        return PULinearForceAffector::create();
-    if (type == "SineForce")
-        return PUSineForceAffector::create();
-    if (type == "Vortex")
-        return PUVortexAffector::create();
-    return nullptr;
+    const PUKind<PUAffector>* kind = findKind(_kinds, type);
+    return kind && kind->make ? kind->make() : nullptr;
 }
 
 bool PUAffectorTranslator::translateCommonProperty(PUScriptCompiler* compiler,

@@ -10,38 +10,41 @@ PUEmitterManager* PUEmitterManager::getInstance()
     return &instance;
 }
 
+namespace {
+
+template <typename T> PUEmitter* make()
+{
+    return T::create();
+}
+
+} // namespace
+
+PUEmitterManager::PUEmitterManager()
+    : _kinds{
+          {"Box", &_boxTranslator, &make<CCPUBoxEmitter>},
+          {"Circle", &_circleTranslator, &make<PUCircleEmitter>},
+          {"Line", &_lineTranslator, &make<PULineEmitter>},
+          {"MeshSurface", &_meshSurfaceTranslator, &make<PUMeshSurfaceEmitter>},
+          {"Point", &_pointTranslator, &make<PUPointEmitter>},
+          {"Position", &_positionTranslator, &make<PUPositionEmitter>},
+          {"Slave", &_slaveTranslator, &make<PUSlaveEmitter>},
+          {"SphereSurface", &_sphereSurfaceTranslator, &make<PUSphereSurfaceEmitter>},
+          // Recognised, with no kind behind it.
+          {"Vertex", nullptr, nullptr},
+      }
+{
+}
+
 PUScriptTranslator* PUEmitterManager::getTranslator(const std::string& type)
 {
-    if (type == "Box")
-        return &_boxTranslator;
-    if (type == "Circle")
-        return &_circleTranslator;
-    if (type == "Line")
-        return &_lineTranslator;
-    if (type == "Point")
-        return &_pointTranslator;
-    if (type == "Position")
-        return &_positionTranslator;
-    if (type == "SphereSurface")
-        return &_sphereSurfaceTranslator;
-    return nullptr;
+    const PUKind<PUEmitter>* kind = findKind(_kinds, type);
+    return kind ? kind->translator : nullptr;
 }
 
 PUEmitter* PUEmitterManager::createEmitter(const std::string& type)
 {
-    if (type == "Box")
-        return CCPUBoxEmitter::create();
-    if (type == "Circle")
-        return PUCircleEmitter::create();
-    if (type == "Line")
-        return PULineEmitter::create();
-    if (type == "Point")
-        return PUPointEmitter::create();
-    if (type == "Position")
-        return PUPositionEmitter::create();
-    if (type == "SphereSurface")
-        return PUSphereSurfaceEmitter::create();
-    return nullptr;
+    const PUKind<PUEmitter>* kind = findKind(_kinds, type);
+    return kind && kind->make ? kind->make() : nullptr;
 }
 
 namespace {

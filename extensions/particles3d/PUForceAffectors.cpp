@@ -9,52 +9,6 @@
 
 namespace engine {
 
-namespace {
-
-template <typename T> T* makeAffector()
-{
-    T* affector = new (std::nothrow) T();
-    if (affector)
-        affector->autorelease();
-    return affector;
-}
-
-template <typename T> T* cloneAffector(T* source)
-{
-    T* copy = T::create();
-    if (copy)
-        source->copyAttributesTo(copy);
-    return copy;
-}
-
-PUPropertyAbstractNode* valuedProperty(PUAbstractNode* node)
-{
-    return node && node->type == ANODE_PROPERTY && !static_cast<PUPropertyAbstractNode*>(node)->values.empty()
-               ? static_cast<PUPropertyAbstractNode*>(node)
-               : nullptr;
-}
-
-bool isNamed(const PUPropertyAbstractNode* property, const char* shortName, const char* longName)
-{
-    return property->name == shortName || property->name == longName;
-}
-
-bool readRealProperty(PUScriptTranslator* translator, PUScriptCompiler* compiler,
-                      PUPropertyAbstractNode* property, float* value)
-{
-    return translator->validateProperty(compiler, property, property->name, VALUE_REAL) &&
-           PUScriptTranslator::readFloat(property->values.front(), value);
-}
-
-bool readVec3Property(PUScriptTranslator* translator, PUScriptCompiler* compiler,
-                      PUPropertyAbstractNode* property, Vec3* value)
-{
-    return translator->validateProperty(compiler, property, property->name, VALUE_VEC3) &&
-           PUScriptTranslator::readVec3(property->values.cbegin(), property->values.cend(), value, 3);
-}
-
-} // namespace
-
 // ---- base force
 
 void PUBaseForceAffector::copyAttributesTo(PUAffector* affector)
@@ -69,12 +23,12 @@ void PUBaseForceAffector::copyAttributesTo(PUAffector* affector)
 
 PULinearForceAffector* PULinearForceAffector::create()
 {
-    return makeAffector<PULinearForceAffector>();
+    return makeAutoreleased<PULinearForceAffector>();
 }
 
 PULinearForceAffector* PULinearForceAffector::clone()
 {
-    return cloneAffector(this);
+    return cloneComponent(this);
 }
 
 void PULinearForceAffector::preUpdateAffector(float deltaTime)
@@ -94,12 +48,12 @@ void PULinearForceAffector::updatePUAffector(PUParticle3D* particle, float)
 
 PUSineForceAffector* PUSineForceAffector::create()
 {
-    return makeAffector<PUSineForceAffector>();
+    return makeAutoreleased<PUSineForceAffector>();
 }
 
 PUSineForceAffector* PUSineForceAffector::clone()
 {
-    return cloneAffector(this);
+    return cloneComponent(this);
 }
 
 void PUSineForceAffector::setFrequencyMin(float value)
@@ -148,12 +102,12 @@ void PUSineForceAffector::copyAttributesTo(PUAffector* affector)
 
 PUGravityAffector* PUGravityAffector::create()
 {
-    return makeAffector<PUGravityAffector>();
+    return makeAutoreleased<PUGravityAffector>();
 }
 
 PUGravityAffector* PUGravityAffector::clone()
 {
-    return cloneAffector(this);
+    return cloneComponent(this);
 }
 
 void PUGravityAffector::preUpdateAffector(float)
@@ -183,7 +137,7 @@ void PUGravityAffector::copyAttributesTo(PUAffector* affector)
 
 PUJetAffector* PUJetAffector::create()
 {
-    return makeAffector<PUJetAffector>();
+    return makeAutoreleased<PUJetAffector>();
 }
 
 PUJetAffector::PUJetAffector() : dynAcceleration(makeFixedAttribute(1.0f)) {}
@@ -195,7 +149,7 @@ PUJetAffector::~PUJetAffector()
 
 PUJetAffector* PUJetAffector::clone()
 {
-    return cloneAffector(this);
+    return cloneComponent(this);
 }
 
 void PUJetAffector::updatePUAffector(PUParticle3D* particle, float deltaTime)
@@ -219,7 +173,7 @@ void PUJetAffector::copyAttributesTo(PUAffector* affector)
 
 PUVortexAffector* PUVortexAffector::create()
 {
-    return makeAffector<PUVortexAffector>();
+    return makeAutoreleased<PUVortexAffector>();
 }
 
 PUVortexAffector::PUVortexAffector() : dynRotationSpeed(makeFixedAttribute(1.0f)) {}
@@ -231,7 +185,7 @@ PUVortexAffector::~PUVortexAffector()
 
 PUVortexAffector* PUVortexAffector::clone()
 {
-    return cloneAffector(this);
+    return cloneComponent(this);
 }
 
 void PUVortexAffector::preUpdateAffector(float deltaTime)

@@ -85,6 +85,10 @@ PUParticleSystem3D::PUParticleSystem3D()
 
 PUParticleSystem3D::~PUParticleSystem3D()
 {
+    // Listeners are not retained, and one may outlive this technique.
+    const std::vector<PUListener*> listeners = _listeners;
+    for (PUListener* listener : listeners)
+        listener->listenedSystemDestroyed(this);
     stopParticleSystem();
     unPrepare();
     _particlePool.destroyAll();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "extensions/particles3d/PUKindTable.h"
 #include "extensions/particles3d/PUParticleSystem3D.h"
 #include "foundation/base/RandomHelper.h"
 #include "foundation/math/Mat4.h"
@@ -10,22 +11,6 @@
 namespace engine {
 
 namespace {
-
-template <typename T> T* makeAutoreleased()
-{
-    T* emitter = new (std::nothrow) T();
-    if (emitter)
-        emitter->autorelease();
-    return emitter;
-}
-
-template <typename T> T* cloneOf(T* source)
-{
-    T* copy = T::create();
-    if (copy)
-        source->copyAttributesTo(copy);
-    return copy;
-}
 
 Quaternion techniqueOrientation(PUEmitter* emitter)
 {
@@ -57,7 +42,7 @@ CCPUBoxEmitter* CCPUBoxEmitter::create()
 
 CCPUBoxEmitter* CCPUBoxEmitter::clone()
 {
-    return cloneOf(this);
+    return cloneComponent(this);
 }
 
 void CCPUBoxEmitter::setWidth(float value)
@@ -127,7 +112,7 @@ PUCircleEmitter* PUCircleEmitter::create()
 
 PUCircleEmitter* PUCircleEmitter::clone()
 {
-    return cloneOf(this);
+    return cloneComponent(this);
 }
 
 void PUCircleEmitter::setNormal(const Vec3& value)
@@ -196,7 +181,7 @@ PULineEmitter* PULineEmitter::create()
 
 PULineEmitter* PULineEmitter::clone()
 {
-    return cloneOf(this);
+    return cloneComponent(this);
 }
 
 void PULineEmitter::setEnd(const Vec3& value)
@@ -313,7 +298,7 @@ PUPointEmitter* PUPointEmitter::create()
 
 PUPointEmitter* PUPointEmitter::clone()
 {
-    return cloneOf(this);
+    return cloneComponent(this);
 }
 
 // ---- position
@@ -325,7 +310,7 @@ PUPositionEmitter* PUPositionEmitter::create()
 
 PUPositionEmitter* PUPositionEmitter::clone()
 {
-    return cloneOf(this);
+    return cloneComponent(this);
 }
 
 void PUPositionEmitter::addPosition(const Vec3& value)
@@ -390,7 +375,7 @@ PUSphereSurfaceEmitter* PUSphereSurfaceEmitter::create()
 
 PUSphereSurfaceEmitter* PUSphereSurfaceEmitter::clone()
 {
-    return cloneOf(this);
+    return cloneComponent(this);
 }
 
 void PUSphereSurfaceEmitter::initParticlePosition(PUParticle3D* particle)
