@@ -25,8 +25,11 @@ void PUColorAffector::addColor(float timeFraction, const Vec4& color)
     // A NaN time has no place in an ordered map.
     if (std::isnan(timeFraction))
         return;
+    // A colour part that is no number ("nan" and "inf" read as numbers) would spread through
+    // every blend and product; it counts as a part that did not read.
+    auto part = [](float v) { return std::isfinite(v) ? v : 0.0f; };
     if (colorMap.size() < kMaxColourEntries || colorMap.count(timeFraction))
-        colorMap[timeFraction] = color;
+        colorMap[timeFraction] = Vec4(part(color.x), part(color.y), part(color.z), part(color.w));
 }
 
 void PUColorAffector::updatePUAffector(PUParticle3D* particle, float)
