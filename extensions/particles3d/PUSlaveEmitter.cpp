@@ -1,5 +1,7 @@
 #include "extensions/particles3d/PUSlaveEmitter.h"
 
+#include <unordered_set>
+
 #include "extensions/particles3d/PUKindTable.h"
 #include "extensions/particles3d/PUParticleSystem3D.h"
 
@@ -59,10 +61,43 @@ void PUSlaveEmitter::unPrepare()
     }
 }
 
-void PUSlaveEmitter::listenedSystemDestroyed(PUParticleSystem3D* technique)
+namespace {
+
+// Every record a technique's stores hold, live or retired.
+template <typename Visit> void forEachRecord(PUParticleSystem3D* technique, Visit visit)
 {
-    if (technique == _listenedTo)
-        _listenedTo = nullptr;
+    auto walk = [&visit](const ParticleStore& store) {
+        for (Particle3D* record : store.activeList())
+            visit(static_cast<PUParticle3D*>(record));
+        for (Particle3D* record : store.freeList())
+            visit(static_cast<PUParticle3D*>(record));
+    };
+    walk(technique->getParticlePool());
+    for (const auto& entry : technique->getEmittedEmitterParticlePool())
+        walk(entry.second);
+    for (const auto& entry : technique->getEmittedSystemParticlePool())
+        walk(entry.second);
+}
+
+} // namespace
+
+void PUSlaveEmitter::listenedSystemDestroyed(PUParticleSystem3D* master)
+{
+    if (master != _listenedTo)
+        return;
+    _listenedTo = nullptr;
+    // The master's records go with it: nothing may follow them any more.
+    std::unordered_set<const PUParticle3D*> gone;
+    forEachRecord(master, [&gone](PUParticle3D* record) { gone.insert(record); });
+    if (gone.count(masterParticle))
+        masterParticle = nullptr;
+    if (PUParticleSystem3D* technique = getParticleSystem())
+        forEachRecord(technique, [&gone](PUParticle3D* record) {
+            for (PUBehaviour* behaviour : record->behaviours)
+                if (auto* follower = dynamic_cast<PUSlaveBehaviour*>(behaviour))
+                    if (gone.count(follower->masterParticle))
+                        follower->masterParticle = nullptr;
+        });
 }
 
 void PUSlaveEmitter::notifyStart()
