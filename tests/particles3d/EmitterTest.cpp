@@ -1,7 +1,7 @@
 // Emitters and dynamic attributes: emission counts (rate, force emission, duration and repeat
-// delay), the starting state of new particles, the shapes' placements, the emitter keywords of a
-// script, unknown names, copies, and the values of fixed, random, curved and oscillating
-// attributes.
+// delay), the starting state of new particles, the shapes' placements, emission from a model's
+// surface, slave emitters following their master technique, the emitter keywords of a script,
+// unknown names, copies, and the values of fixed, random, curved and oscillating attributes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
