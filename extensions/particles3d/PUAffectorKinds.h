@@ -17,14 +17,6 @@ template <typename T> T* affectorOf(PUAbstractNode* node)
     return object && object->context ? dynamic_cast<T*>(static_cast<PUAffector*>(object->context)) : nullptr;
 }
 
-// The node as a property with at least one value, else null.
-inline PUPropertyAbstractNode* valuedProperty(PUAbstractNode* node)
-{
-    return node && node->type == ANODE_PROPERTY && !static_cast<PUPropertyAbstractNode*>(node)->values.empty()
-               ? static_cast<PUPropertyAbstractNode*>(node)
-               : nullptr;
-}
-
 // The node as an object whose class word is one of the two, else null.
 inline PUObjectAbstractNode* objectOfClass(PUAbstractNode* node, const char* shortName, const char* longName)
 {

@@ -10,45 +10,38 @@ PUAffectorManager* PUAffectorManager::getInstance()
     return &instance;
 }
 
-namespace {
-
-template <typename T> PUAffector* make()
-{
-    return T::create();
-}
-
-} // namespace
-
 PUAffectorManager::PUAffectorManager()
     : _kinds{
-          {"Align", &_alignTranslator, &make<PUAlignAffector>},
+          {"Align", &_alignTranslator, &puMakeKind<PUAffector, PUAlignAffector>},
           // The two abstract bases: their keywords are reachable, no affector is made.
           {"Dummy02", &_baseColliderTranslator, nullptr},
           {"Dummy01", &_baseForceTranslator, nullptr},
-          {"BoxCollider", &_boxColliderTranslator, &make<PUBoxCollider>},
-          {"CollisionAvoidance", &_collisionAvoidanceTranslator, &make<PUCollisionAvoidanceAffector>},
-          {"Colour", &_colorTranslator, &make<PUColorAffector>},
-          {"FlockCentering", &_flockCenteringTranslator, &make<PUFlockCenteringAffector>},
-          {"ForceField", &_forceFieldTranslator, &make<PUForceFieldAffector>},
-          {"GeometryRotator", &_geometryRotatorTranslator, &make<PUGeometryRotator>},
-          {"Gravity", &_gravityTranslator, &make<PUGravityAffector>},
+          {"BoxCollider", &_boxColliderTranslator, &puMakeKind<PUAffector, PUBoxCollider>},
+          {"CollisionAvoidance", &_collisionAvoidanceTranslator,
+           &puMakeKind<PUAffector, PUCollisionAvoidanceAffector>},
+          {"Colour", &_colorTranslator, &puMakeKind<PUAffector, PUColorAffector>},
+          {"FlockCentering", &_flockCenteringTranslator, &puMakeKind<PUAffector, PUFlockCenteringAffector>},
+          {"ForceField", &_forceFieldTranslator, &puMakeKind<PUAffector, PUForceFieldAffector>},
+          {"GeometryRotator", &_geometryRotatorTranslator, &puMakeKind<PUAffector, PUGeometryRotator>},
+          {"Gravity", &_gravityTranslator, &puMakeKind<PUAffector, PUGravityAffector>},
           {"InterParticleCollider", &_interParticleColliderTranslator,
-           &make<PUParticle3DInterParticleCollider>},
-          {"Jet", &_jetTranslator, &make<PUJetAffector>},
-          {"Line", &_lineTranslator, &make<PULineAffector>},
-          {"LinearForce", &_linearForceTranslator, &make<PULinearForceAffector>},
-          {"ParticleFollower", &_particleFollowerTranslator, &make<PUParticleFollower>},
-          {"PathFollower", &_pathFollowerTranslator, &make<PUPathFollower>},
-          {"PlaneCollider", &_planeColliderTranslator, &make<PUPlaneCollider>},
-          {"Randomiser", &_randomiserTranslator, &make<PURandomiser>},
-          {"Scale", &_scaleTranslator, &make<PUScaleAffector>},
-          {"ScaleVelocity", &_scaleVelocityTranslator, &make<PUScaleVelocityAffector>},
-          {"SineForce", &_sineForceTranslator, &make<PUSineForceAffector>},
-          {"SphereCollider", &_sphereColliderTranslator, &make<PUSphereCollider>},
-          {"TextureAnimator", &_textureAnimatorTranslator, &make<PUTextureAnimator>},
-          {"TextureRotator", &_textureRotatorTranslator, &make<PUTextureRotator>},
-          {"VelocityMatching", &_velocityMatchingTranslator, &make<PUVelocityMatchingAffector>},
-          {"Vortex", &_vortexTranslator, &make<PUVortexAffector>},
+           &puMakeKind<PUAffector, PUParticle3DInterParticleCollider>},
+          {"Jet", &_jetTranslator, &puMakeKind<PUAffector, PUJetAffector>},
+          {"Line", &_lineTranslator, &puMakeKind<PUAffector, PULineAffector>},
+          {"LinearForce", &_linearForceTranslator, &puMakeKind<PUAffector, PULinearForceAffector>},
+          {"ParticleFollower", &_particleFollowerTranslator, &puMakeKind<PUAffector, PUParticleFollower>},
+          {"PathFollower", &_pathFollowerTranslator, &puMakeKind<PUAffector, PUPathFollower>},
+          {"PlaneCollider", &_planeColliderTranslator, &puMakeKind<PUAffector, PUPlaneCollider>},
+          {"Randomiser", &_randomiserTranslator, &puMakeKind<PUAffector, PURandomiser>},
+          {"Scale", &_scaleTranslator, &puMakeKind<PUAffector, PUScaleAffector>},
+          {"ScaleVelocity", &_scaleVelocityTranslator, &puMakeKind<PUAffector, PUScaleVelocityAffector>},
+          {"SineForce", &_sineForceTranslator, &puMakeKind<PUAffector, PUSineForceAffector>},
+          {"SphereCollider", &_sphereColliderTranslator, &puMakeKind<PUAffector, PUSphereCollider>},
+          {"TextureAnimator", &_textureAnimatorTranslator, &puMakeKind<PUAffector, PUTextureAnimator>},
+          {"TextureRotator", &_textureRotatorTranslator, &puMakeKind<PUAffector, PUTextureRotator>},
+          {"VelocityMatching", &_velocityMatchingTranslator,
+           &puMakeKind<PUAffector, PUVelocityMatchingAffector>},
+          {"Vortex", &_vortexTranslator, &puMakeKind<PUAffector, PUVortexAffector>},
       }
 {
 }

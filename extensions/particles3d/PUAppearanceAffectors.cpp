@@ -12,12 +12,12 @@ namespace engine {
 
 PUColorAffector* PUColorAffector::create()
 {
-    return makeAutoreleased<PUColorAffector>();
+    return puCreateAutoreleased<PUColorAffector>();
 }
 
 PUColorAffector* PUColorAffector::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PUColorAffector::addColor(float timeFraction, const Vec4& color)
@@ -69,7 +69,7 @@ void PUColorAffector::copyAttributesTo(PUAffector* affector)
 
 PUScaleAffector* PUScaleAffector::create()
 {
-    return makeAutoreleased<PUScaleAffector>();
+    return puCreateAutoreleased<PUScaleAffector>();
 }
 
 PUScaleAffector::PUScaleAffector()
@@ -88,7 +88,7 @@ PUScaleAffector::~PUScaleAffector()
 
 PUScaleAffector* PUScaleAffector::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PUScaleAffector::setDynScaleX(PUDynamicAttribute* attribute)
@@ -167,7 +167,7 @@ void PUScaleAffector::copyAttributesTo(PUAffector* affector)
 
 PUScaleVelocityAffector* PUScaleVelocityAffector::create()
 {
-    return makeAutoreleased<PUScaleVelocityAffector>();
+    return puCreateAutoreleased<PUScaleVelocityAffector>();
 }
 
 PUScaleVelocityAffector::PUScaleVelocityAffector() : dynScaleVelocity(makeFixedAttribute(1)) {}
@@ -179,7 +179,7 @@ PUScaleVelocityAffector::~PUScaleVelocityAffector()
 
 PUScaleVelocityAffector* PUScaleVelocityAffector::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PUScaleVelocityAffector::updatePUAffector(PUParticle3D* particle, float deltaTime)
@@ -218,7 +218,7 @@ void PUScaleVelocityAffector::copyAttributesTo(PUAffector* affector)
 
 PUGeometryRotator* PUGeometryRotator::create()
 {
-    return makeAutoreleased<PUGeometryRotator>();
+    return puCreateAutoreleased<PUGeometryRotator>();
 }
 
 PUGeometryRotator::PUGeometryRotator() : dynRotationSpeed(makeFixedAttribute(10)) {}
@@ -230,7 +230,7 @@ PUGeometryRotator::~PUGeometryRotator()
 
 PUGeometryRotator* PUGeometryRotator::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PUGeometryRotator::initParticleForEmission(PUParticle3D* particle)
@@ -282,12 +282,12 @@ void PUGeometryRotator::copyAttributesTo(PUAffector* affector)
 
 PUTextureAnimator* PUTextureAnimator::create()
 {
-    return makeAutoreleased<PUTextureAnimator>();
+    return puCreateAutoreleased<PUTextureAnimator>();
 }
 
 PUTextureAnimator* PUTextureAnimator::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 unsigned short PUTextureAnimator::randomCell() const
@@ -399,7 +399,7 @@ void PUTextureAnimator::copyAttributesTo(PUAffector* affector)
 
 PUTextureRotator* PUTextureRotator::create()
 {
-    return makeAutoreleased<PUTextureRotator>();
+    return puCreateAutoreleased<PUTextureRotator>();
 }
 
 PUTextureRotator::PUTextureRotator()
@@ -415,7 +415,7 @@ PUTextureRotator::~PUTextureRotator()
 
 PUTextureRotator* PUTextureRotator::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PUTextureRotator::initParticleForEmission(PUParticle3D* particle)
@@ -600,7 +600,7 @@ const DynamicKeyword<PUTextureRotator> kTextureRotatorDynamics[] = {
 bool PUScaleVelocityAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler,
                                                                PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* scale = affectorOf<PUScaleVelocityAffector>(node);
     if (!property || !scale)
         return false;
@@ -625,7 +625,7 @@ bool PUScaleVelocityAffectorTranslator::translateChildObject(PUScriptCompiler* c
 
 bool PUGeometryRotatorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* rotator = affectorOf<PUGeometryRotator>(node);
     if (!property || !rotator)
         return false;
@@ -657,7 +657,7 @@ bool PUGeometryRotatorTranslator::translateChildObject(PUScriptCompiler* compile
 
 bool PUTextureAnimatorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* animator = affectorOf<PUTextureAnimator>(node);
     if (!property || !animator)
         return false;
@@ -706,7 +706,7 @@ bool PUTextureAnimatorTranslator::translateChildProperty(PUScriptCompiler* compi
 
 bool PUTextureRotatorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* rotator = affectorOf<PUTextureRotator>(node);
     if (!property || !rotator)
         return false;

@@ -56,12 +56,12 @@ void PUBaseCollider::copyAttributesTo(PUAffector* affector)
 
 PUPlaneCollider* PUPlaneCollider::create()
 {
-    return makeAutoreleased<PUPlaneCollider>();
+    return puCreateAutoreleased<PUPlaneCollider>();
 }
 
 PUPlaneCollider* PUPlaneCollider::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PUPlaneCollider::setNormal(const Vec3& value)
@@ -119,12 +119,12 @@ void PUPlaneCollider::copyAttributesTo(PUAffector* affector)
 
 PUBoxCollider* PUBoxCollider::create()
 {
-    return makeAutoreleased<PUBoxCollider>();
+    return puCreateAutoreleased<PUBoxCollider>();
 }
 
 PUBoxCollider* PUBoxCollider::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PUBoxCollider::preUpdateAffector(float deltaTime)
@@ -222,12 +222,12 @@ void PUBoxCollider::copyAttributesTo(PUAffector* affector)
 
 PUSphereCollider* PUSphereCollider::create()
 {
-    return makeAutoreleased<PUSphereCollider>();
+    return puCreateAutoreleased<PUSphereCollider>();
 }
 
 PUSphereCollider* PUSphereCollider::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PUSphereCollider::preUpdateAffector(float deltaTime)
@@ -300,12 +300,12 @@ void PUSphereCollider::copyAttributesTo(PUAffector* affector)
 
 PUParticle3DInterParticleCollider* PUParticle3DInterParticleCollider::create()
 {
-    return makeAutoreleased<PUParticle3DInterParticleCollider>();
+    return puCreateAutoreleased<PUParticle3DInterParticleCollider>();
 }
 
 PUParticle3DInterParticleCollider* PUParticle3DInterParticleCollider::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PUParticle3DInterParticleCollider::copyAttributesTo(PUAffector* affector)
@@ -320,7 +320,7 @@ void PUParticle3DInterParticleCollider::copyAttributesTo(PUAffector* affector)
 
 bool PUBaseColliderTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* collider = affectorOf<PUBaseCollider>(node);
     if (!property || !collider)
         return false;
@@ -365,7 +365,7 @@ bool PUBaseColliderTranslator::translateChildProperty(PUScriptCompiler* compiler
 
 bool PUPlaneColliderTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* plane = affectorOf<PUPlaneCollider>(node);
     if (!property || !plane)
         return false;
@@ -382,7 +382,7 @@ bool PUPlaneColliderTranslator::translateChildProperty(PUScriptCompiler* compile
 
 bool PUBoxColliderTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* box = affectorOf<PUBoxCollider>(node);
     if (!property || !box)
         return false;
@@ -417,7 +417,7 @@ bool PUBoxColliderTranslator::translateChildProperty(PUScriptCompiler* compiler,
 
 bool PUSphereColliderTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* sphere = affectorOf<PUSphereCollider>(node);
     if (!property || !sphere)
         return false;
@@ -442,7 +442,7 @@ bool PUSphereColliderTranslator::translateChildProperty(PUScriptCompiler* compil
 bool PUInterParticleColliderTranslator::translateChildProperty(PUScriptCompiler* compiler,
                                                                PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* collider = affectorOf<PUParticle3DInterParticleCollider>(node);
     if (!property || !collider)
         return false;

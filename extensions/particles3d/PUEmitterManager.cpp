@@ -10,25 +10,16 @@ PUEmitterManager* PUEmitterManager::getInstance()
     return &instance;
 }
 
-namespace {
-
-template <typename T> PUEmitter* make()
-{
-    return T::create();
-}
-
-} // namespace
-
 PUEmitterManager::PUEmitterManager()
     : _kinds{
-          {"Box", &_boxTranslator, &make<CCPUBoxEmitter>},
-          {"Circle", &_circleTranslator, &make<PUCircleEmitter>},
-          {"Line", &_lineTranslator, &make<PULineEmitter>},
-          {"MeshSurface", &_meshSurfaceTranslator, &make<PUMeshSurfaceEmitter>},
-          {"Point", &_pointTranslator, &make<PUPointEmitter>},
-          {"Position", &_positionTranslator, &make<PUPositionEmitter>},
-          {"Slave", &_slaveTranslator, &make<PUSlaveEmitter>},
-          {"SphereSurface", &_sphereSurfaceTranslator, &make<PUSphereSurfaceEmitter>},
+          {"Box", &_boxTranslator, &puMakeKind<PUEmitter, CCPUBoxEmitter>},
+          {"Circle", &_circleTranslator, &puMakeKind<PUEmitter, PUCircleEmitter>},
+          {"Line", &_lineTranslator, &puMakeKind<PUEmitter, PULineEmitter>},
+          {"MeshSurface", &_meshSurfaceTranslator, &puMakeKind<PUEmitter, PUMeshSurfaceEmitter>},
+          {"Point", &_pointTranslator, &puMakeKind<PUEmitter, PUPointEmitter>},
+          {"Position", &_positionTranslator, &puMakeKind<PUEmitter, PUPositionEmitter>},
+          {"Slave", &_slaveTranslator, &puMakeKind<PUEmitter, PUSlaveEmitter>},
+          {"SphereSurface", &_sphereSurfaceTranslator, &puMakeKind<PUEmitter, PUSphereSurfaceEmitter>},
           // Recognised, with no kind behind it.
           {"Vertex", nullptr, nullptr},
       }

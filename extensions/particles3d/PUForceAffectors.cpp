@@ -23,12 +23,12 @@ void PUBaseForceAffector::copyAttributesTo(PUAffector* affector)
 
 PULinearForceAffector* PULinearForceAffector::create()
 {
-    return makeAutoreleased<PULinearForceAffector>();
+    return puCreateAutoreleased<PULinearForceAffector>();
 }
 
 PULinearForceAffector* PULinearForceAffector::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PULinearForceAffector::preUpdateAffector(float deltaTime)
@@ -48,12 +48,12 @@ void PULinearForceAffector::updatePUAffector(PUParticle3D* particle, float)
 
 PUSineForceAffector* PUSineForceAffector::create()
 {
-    return makeAutoreleased<PUSineForceAffector>();
+    return puCreateAutoreleased<PUSineForceAffector>();
 }
 
 PUSineForceAffector* PUSineForceAffector::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PUSineForceAffector::setFrequencyMin(float value)
@@ -102,12 +102,12 @@ void PUSineForceAffector::copyAttributesTo(PUAffector* affector)
 
 PUGravityAffector* PUGravityAffector::create()
 {
-    return makeAutoreleased<PUGravityAffector>();
+    return puCreateAutoreleased<PUGravityAffector>();
 }
 
 PUGravityAffector* PUGravityAffector::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PUGravityAffector::preUpdateAffector(float)
@@ -137,7 +137,7 @@ void PUGravityAffector::copyAttributesTo(PUAffector* affector)
 
 PUJetAffector* PUJetAffector::create()
 {
-    return makeAutoreleased<PUJetAffector>();
+    return puCreateAutoreleased<PUJetAffector>();
 }
 
 PUJetAffector::PUJetAffector() : dynAcceleration(makeFixedAttribute(1.0f)) {}
@@ -149,7 +149,7 @@ PUJetAffector::~PUJetAffector()
 
 PUJetAffector* PUJetAffector::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PUJetAffector::updatePUAffector(PUParticle3D* particle, float deltaTime)
@@ -173,7 +173,7 @@ void PUJetAffector::copyAttributesTo(PUAffector* affector)
 
 PUVortexAffector* PUVortexAffector::create()
 {
-    return makeAutoreleased<PUVortexAffector>();
+    return puCreateAutoreleased<PUVortexAffector>();
 }
 
 PUVortexAffector::PUVortexAffector() : dynRotationSpeed(makeFixedAttribute(1.0f)) {}
@@ -185,7 +185,7 @@ PUVortexAffector::~PUVortexAffector()
 
 PUVortexAffector* PUVortexAffector::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PUVortexAffector::preUpdateAffector(float deltaTime)
@@ -228,7 +228,7 @@ void PUVortexAffector::copyAttributesTo(PUAffector* affector)
 
 bool PUBaseForceAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* force = affectorOf<PUBaseForceAffector>(node);
     if (!property || !force)
         return false;
@@ -263,7 +263,7 @@ bool PULinearForceAffectorTranslator::translateChildProperty(PUScriptCompiler* c
 
 bool PUSineForceAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* sine = affectorOf<PUSineForceAffector>(node);
     if (!property || !sine)
         return false;
@@ -286,7 +286,7 @@ bool PUSineForceAffectorTranslator::translateChildProperty(PUScriptCompiler* com
 
 bool PUGravityAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* gravity = affectorOf<PUGravityAffector>(node);
     float value = 0;
     if (!property || !gravity || property->name != "gravity" ||
@@ -298,7 +298,7 @@ bool PUGravityAffectorTranslator::translateChildProperty(PUScriptCompiler* compi
 
 bool PUJetAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* jet = affectorOf<PUJetAffector>(node);
     float value = 0;
     if (!property || !jet || !isNamed(property, "acceleration", "jet_aff_accel") ||
@@ -323,7 +323,7 @@ bool PUJetAffectorTranslator::translateChildObject(PUScriptCompiler* compiler, P
 
 bool PUVortexAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* vortex = affectorOf<PUVortexAffector>(node);
     if (!property || !vortex)
         return false;

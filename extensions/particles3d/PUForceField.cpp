@@ -267,12 +267,12 @@ void PUForceField::setWorldSize(const Vec3& value)
 
 PUForceFieldAffector* PUForceFieldAffector::create()
 {
-    return makeAutoreleased<PUForceFieldAffector>();
+    return puCreateAutoreleased<PUForceFieldAffector>();
 }
 
 PUForceFieldAffector* PUForceFieldAffector::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PUForceFieldAffector::notifyStart()
@@ -404,7 +404,7 @@ void PUForceFieldAffector::copyAttributesTo(PUAffector* affector)
 
 bool PUForceFieldAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* field = affectorOf<PUForceFieldAffector>(node);
     if (!property || !field)
         return false;

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstddef>
-#include <new>
 #include <string>
 
+#include "extensions/particles3d/PUComponentFactory.h"
 #include "extensions/particles3d/PUScriptTranslator.h"
 
 namespace engine {
@@ -26,24 +26,6 @@ const PUKind<Component>* findKind(const PUKind<Component> (&table)[N], const std
         if (type == kind.type)
             return &kind;
     return nullptr;
-}
-
-// A new autoreleased component of kind `T` (non-throwing new, constructor, autorelease).
-template <typename T> T* makeAutoreleased()
-{
-    T* component = new (std::nothrow) T();
-    if (component)
-        component->autorelease();
-    return component;
-}
-
-// A new component of `source`'s kind carrying its attributes.
-template <typename T> T* cloneComponent(T* source)
-{
-    T* copy = T::create();
-    if (copy)
-        source->copyAttributesTo(copy);
-    return copy;
 }
 
 } // namespace engine

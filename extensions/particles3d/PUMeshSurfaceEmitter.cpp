@@ -111,7 +111,7 @@ PositionAndNormal PUMeshInfo::getRandomPositionAndNormal(unsigned triangleIndex)
 
 PUMeshSurfaceEmitter* PUMeshSurfaceEmitter::create()
 {
-    return makeAutoreleased<PUMeshSurfaceEmitter>();
+    return puCreateAutoreleased<PUMeshSurfaceEmitter>();
 }
 
 PUMeshSurfaceEmitter::~PUMeshSurfaceEmitter()
@@ -121,7 +121,7 @@ PUMeshSurfaceEmitter::~PUMeshSurfaceEmitter()
 
 PUMeshSurfaceEmitter* PUMeshSurfaceEmitter::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PUMeshSurfaceEmitter::setMeshName(const std::string& name, bool build)

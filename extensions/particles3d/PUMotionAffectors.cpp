@@ -26,12 +26,12 @@ float averageScale(const Vec3& scale)
 
 PUAlignAffector* PUAlignAffector::create()
 {
-    return makeAutoreleased<PUAlignAffector>();
+    return puCreateAutoreleased<PUAlignAffector>();
 }
 
 PUAlignAffector* PUAlignAffector::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PUAlignAffector::firstParticleUpdate(PUParticle3D* particle, float)
@@ -64,12 +64,12 @@ void PUAlignAffector::copyAttributesTo(PUAffector* affector)
 
 PUCollisionAvoidanceAffector* PUCollisionAvoidanceAffector::create()
 {
-    return makeAutoreleased<PUCollisionAvoidanceAffector>();
+    return puCreateAutoreleased<PUCollisionAvoidanceAffector>();
 }
 
 PUCollisionAvoidanceAffector* PUCollisionAvoidanceAffector::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PUCollisionAvoidanceAffector::copyAttributesTo(PUAffector* affector)
@@ -80,12 +80,12 @@ void PUCollisionAvoidanceAffector::copyAttributesTo(PUAffector* affector)
 
 PUVelocityMatchingAffector* PUVelocityMatchingAffector::create()
 {
-    return makeAutoreleased<PUVelocityMatchingAffector>();
+    return puCreateAutoreleased<PUVelocityMatchingAffector>();
 }
 
 PUVelocityMatchingAffector* PUVelocityMatchingAffector::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PUVelocityMatchingAffector::copyAttributesTo(PUAffector* affector)
@@ -98,12 +98,12 @@ void PUVelocityMatchingAffector::copyAttributesTo(PUAffector* affector)
 
 PUFlockCenteringAffector* PUFlockCenteringAffector::create()
 {
-    return makeAutoreleased<PUFlockCenteringAffector>();
+    return puCreateAutoreleased<PUFlockCenteringAffector>();
 }
 
 PUFlockCenteringAffector* PUFlockCenteringAffector::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PUFlockCenteringAffector::preUpdateAffector(float)
@@ -133,12 +133,12 @@ void PUFlockCenteringAffector::copyAttributesTo(PUAffector* affector)
 
 PUParticleFollower* PUParticleFollower::create()
 {
-    return makeAutoreleased<PUParticleFollower>();
+    return puCreateAutoreleased<PUParticleFollower>();
 }
 
 PUParticleFollower* PUParticleFollower::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PUParticleFollower::firstParticleUpdate(PUParticle3D*, float)
@@ -173,12 +173,12 @@ void PUParticleFollower::copyAttributesTo(PUAffector* affector)
 
 PUPathFollower* PUPathFollower::create()
 {
-    return makeAutoreleased<PUPathFollower>();
+    return puCreateAutoreleased<PUPathFollower>();
 }
 
 PUPathFollower* PUPathFollower::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PUPathFollower::addPoint(const Vec3& point)
@@ -223,12 +223,12 @@ void PUPathFollower::copyAttributesTo(PUAffector* affector)
 
 PULineAffector* PULineAffector::create()
 {
-    return makeAutoreleased<PULineAffector>();
+    return puCreateAutoreleased<PULineAffector>();
 }
 
 PULineAffector* PULineAffector::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PULineAffector::setMaxDeviation(float value)
@@ -319,12 +319,12 @@ void PULineAffector::copyAttributesTo(PUAffector* affector)
 
 PURandomiser* PURandomiser::create()
 {
-    return makeAutoreleased<PURandomiser>();
+    return puCreateAutoreleased<PURandomiser>();
 }
 
 PURandomiser* PURandomiser::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 void PURandomiser::preUpdateAffector(float deltaTime)
@@ -403,7 +403,7 @@ int translateReal(PUScriptTranslator* translator, PUScriptCompiler* compiler,
 
 bool PUAlignAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* align = affectorOf<PUAlignAffector>(node);
     bool flag = false;
     if (!property || !align || !isNamed(property, "resize", "align_aff_resize") ||
@@ -416,7 +416,7 @@ bool PUAlignAffectorTranslator::translateChildProperty(PUScriptCompiler* compile
 bool PUCollisionAvoidanceAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler,
                                                                     PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* avoidance = affectorOf<PUCollisionAvoidanceAffector>(node);
     if (!property || !avoidance)
         return false;
@@ -429,7 +429,7 @@ bool PUCollisionAvoidanceAffectorTranslator::translateChildProperty(PUScriptComp
 bool PUVelocityMatchingAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler,
                                                                   PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* matching = affectorOf<PUVelocityMatchingAffector>(node);
     if (!property || !matching)
         return false;
@@ -441,7 +441,7 @@ bool PUVelocityMatchingAffectorTranslator::translateChildProperty(PUScriptCompil
 
 bool PUParticleFollowerTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* follower = affectorOf<PUParticleFollower>(node);
     if (!property || !follower)
         return false;
@@ -454,7 +454,7 @@ bool PUParticleFollowerTranslator::translateChildProperty(PUScriptCompiler* comp
 
 bool PUPathFollowerTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* path = affectorOf<PUPathFollower>(node);
     Vec3 point;
     if (!property || !path || property->name != "path_follower_point" || property->values.size() != 3 ||
@@ -466,7 +466,7 @@ bool PUPathFollowerTranslator::translateChildProperty(PUScriptCompiler* compiler
 
 bool PULineAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* line = affectorOf<PULineAffector>(node);
     if (!property || !line)
         return false;
@@ -488,7 +488,7 @@ bool PULineAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler
 
 bool PURandomiserTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* randomiser = affectorOf<PURandomiser>(node);
     if (!property || !randomiser)
         return false;

@@ -9,7 +9,7 @@ namespace engine {
 
 PUSlaveEmitter* PUSlaveEmitter::create()
 {
-    return makeAutoreleased<PUSlaveEmitter>();
+    return puCreateAutoreleased<PUSlaveEmitter>();
 }
 
 PUSlaveEmitter::~PUSlaveEmitter()
@@ -21,7 +21,7 @@ PUSlaveEmitter::~PUSlaveEmitter()
 
 PUSlaveEmitter* PUSlaveEmitter::clone()
 {
-    return cloneComponent(this);
+    return puCloneOf(this);
 }
 
 PUParticleSystem3D* PUSlaveEmitter::findMaster() const

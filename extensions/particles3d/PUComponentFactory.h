@@ -1,0 +1,42 @@
+// What every component kind's create and clone share: a non-throwing allocation handed to the
+// autorelease pool, and a copy that is a fresh component of the same kind filled by the
+// source's copyAttributesTo.
+#pragma once
+
+#include <new>
+
+#include "extensions/particles3d/PUScriptCompiler.h"
+
+namespace engine {
+
+template <typename T> T* puCreateAutoreleased()
+{
+    T* component = new (std::nothrow) T();
+    if (component)
+        component->autorelease();
+    return component;
+}
+
+template <typename T> T* puCloneOf(T* source)
+{
+    T* copy = T::create();
+    if (copy)
+        source->copyAttributesTo(copy);
+    return copy;
+}
+
+// The maker a registry's name table holds for kind `T` of family `Base`.
+template <typename Base, typename T> Base* puMakeKind()
+{
+    return T::create();
+}
+
+// The property node, when it has at least one value.
+inline PUPropertyAbstractNode* puValuedProperty(PUAbstractNode* node)
+{
+    return node && node->type == ANODE_PROPERTY && !static_cast<PUPropertyAbstractNode*>(node)->values.empty()
+               ? static_cast<PUPropertyAbstractNode*>(node)
+               : nullptr;
+}
+
+} // namespace engine
