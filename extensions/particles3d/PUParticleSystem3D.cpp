@@ -85,12 +85,12 @@ PUParticleSystem3D::PUParticleSystem3D()
 
 PUParticleSystem3D::~PUParticleSystem3D()
 {
-    // Listeners are not retained, and one may outlive this technique.
+    stopParticleSystem();
+    unPrepare();
+    // Listeners are not retained, and one may outlive this technique; its records still exist.
     const std::vector<PUListener*> listeners = _listeners;
     for (PUListener* listener : listeners)
         listener->listenedSystemDestroyed(this);
-    stopParticleSystem();
-    unPrepare();
     _particlePool.destroyAll();
     releaseEmittedStores();
     removeAllEmitter();
