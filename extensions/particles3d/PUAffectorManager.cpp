@@ -10,44 +10,52 @@ PUAffectorManager* PUAffectorManager::getInstance()
     return &instance;
 }
 
+PUAffectorManager::PUAffectorManager()
+    : _kinds{
+          {"Align", &_alignTranslator, &puMakeKind<PUAffector, PUAlignAffector>},
+          // The two abstract bases: their keywords are reachable, no affector is made.
+          {"Dummy02", &_baseColliderTranslator, nullptr},
+          {"Dummy01", &_baseForceTranslator, nullptr},
+          {"BoxCollider", &_boxColliderTranslator, &puMakeKind<PUAffector, PUBoxCollider>},
+          {"CollisionAvoidance", &_collisionAvoidanceTranslator,
+           &puMakeKind<PUAffector, PUCollisionAvoidanceAffector>},
+          {"Colour", &_colorTranslator, &puMakeKind<PUAffector, PUColorAffector>},
+          {"FlockCentering", &_flockCenteringTranslator, &puMakeKind<PUAffector, PUFlockCenteringAffector>},
+          {"ForceField", &_forceFieldTranslator, &puMakeKind<PUAffector, PUForceFieldAffector>},
+          {"GeometryRotator", &_geometryRotatorTranslator, &puMakeKind<PUAffector, PUGeometryRotator>},
+          {"Gravity", &_gravityTranslator, &puMakeKind<PUAffector, PUGravityAffector>},
+          {"InterParticleCollider", &_interParticleColliderTranslator,
+           &puMakeKind<PUAffector, PUParticle3DInterParticleCollider>},
+          {"Jet", &_jetTranslator, &puMakeKind<PUAffector, PUJetAffector>},
+          {"Line", &_lineTranslator, &puMakeKind<PUAffector, PULineAffector>},
+          {"LinearForce", &_linearForceTranslator, &puMakeKind<PUAffector, PULinearForceAffector>},
+          {"ParticleFollower", &_particleFollowerTranslator, &puMakeKind<PUAffector, PUParticleFollower>},
+          {"PathFollower", &_pathFollowerTranslator, &puMakeKind<PUAffector, PUPathFollower>},
+          {"PlaneCollider", &_planeColliderTranslator, &puMakeKind<PUAffector, PUPlaneCollider>},
+          {"Randomiser", &_randomiserTranslator, &puMakeKind<PUAffector, PURandomiser>},
+          {"Scale", &_scaleTranslator, &puMakeKind<PUAffector, PUScaleAffector>},
+          {"ScaleVelocity", &_scaleVelocityTranslator, &puMakeKind<PUAffector, PUScaleVelocityAffector>},
+          {"SineForce", &_sineForceTranslator, &puMakeKind<PUAffector, PUSineForceAffector>},
+          {"SphereCollider", &_sphereColliderTranslator, &puMakeKind<PUAffector, PUSphereCollider>},
+          {"TextureAnimator", &_textureAnimatorTranslator, &puMakeKind<PUAffector, PUTextureAnimator>},
+          {"TextureRotator", &_textureRotatorTranslator, &puMakeKind<PUAffector, PUTextureRotator>},
+          {"VelocityMatching", &_velocityMatchingTranslator,
+           &puMakeKind<PUAffector, PUVelocityMatchingAffector>},
+          {"Vortex", &_vortexTranslator, &puMakeKind<PUAffector, PUVortexAffector>},
+      }
+{
+}
+
 PUScriptTranslator* PUAffectorManager::getTranslator(const std::string& type)
 {
-    if (type == "Dummy01")
-        return &_baseForceTranslator;
-    if (type == "Colour")
-        return &_colorTranslator;
-    if (type == "Gravity")
-        return &_gravityTranslator;
-    if (type == "Jet")
-        return &_jetTranslator;
-    if (type == "LinearForce")
-        return &_linearForceTranslator;
-    if (type == "Scale")
-        return &_scaleTranslator;
-    if (type == "SineForce")
-        return &_sineForceTranslator;
-    if (type == "Vortex")
-        return &_vortexTranslator;
-    return nullptr;
+    const PUKind<PUAffector>* kind = findKind(_kinds, type);
+    return kind ? kind->translator : nullptr;
 }
 
 PUAffector* PUAffectorManager::createAffector(const std::string& type)
 {
-    if (type == "Colour")
-        return PUColorAffector::create();
-    if (type == "Scale")
-        return PUScaleAffector::create();
-    if (type == "Gravity")
-        return PUGravityAffector::create();
-    if (type == "Jet")
-        return PUJetAffector::create();
-    if (type == "LinearForce")
-        return PULinearForceAffector::create();
-    if (type == "SineForce")
-        return PUSineForceAffector::create();
-    if (type == "Vortex")
-        return PUVortexAffector::create();
-    return nullptr;
+    const PUKind<PUAffector>* kind = findKind(_kinds, type);
+    return kind && kind->make ? kind->make() : nullptr;
 }
 
 bool PUAffectorTranslator::translateCommonProperty(PUScriptCompiler* compiler,

@@ -6,7 +6,11 @@
 #include <string>
 
 #include "extensions/particles3d/PUAppearanceAffectors.h"
+#include "extensions/particles3d/PUColliders.h"
 #include "extensions/particles3d/PUForceAffectors.h"
+#include "extensions/particles3d/PUForceField.h"
+#include "extensions/particles3d/PUKindTable.h"
+#include "extensions/particles3d/PUMotionAffectors.h"
 
 namespace engine {
 
@@ -18,16 +22,35 @@ public:
     PUAffector* createAffector(const std::string& type);
 
 private:
-    PUAffectorManager() = default;
+    PUAffectorManager();
 
+    PUAlignAffectorTranslator _alignTranslator;
+    PUBaseColliderTranslator _baseColliderTranslator;
     PUBaseForceAffectorTranslator _baseForceTranslator;
+    PUBoxColliderTranslator _boxColliderTranslator;
+    PUCollisionAvoidanceAffectorTranslator _collisionAvoidanceTranslator;
     PUColorAffectorTranslator _colorTranslator;
+    PUFlockCenteringAffectorTranslator _flockCenteringTranslator;
+    PUForceFieldAffectorTranslator _forceFieldTranslator;
+    PUGeometryRotatorTranslator _geometryRotatorTranslator;
     PUGravityAffectorTranslator _gravityTranslator;
+    PUInterParticleColliderTranslator _interParticleColliderTranslator;
     PUJetAffectorTranslator _jetTranslator;
+    PULineAffectorTranslator _lineTranslator;
     PULinearForceAffectorTranslator _linearForceTranslator;
+    PUParticleFollowerTranslator _particleFollowerTranslator;
+    PUPathFollowerTranslator _pathFollowerTranslator;
+    PUPlaneColliderTranslator _planeColliderTranslator;
+    PURandomiserTranslator _randomiserTranslator;
     PUScaleAffectorTranslator _scaleTranslator;
+    PUScaleVelocityAffectorTranslator _scaleVelocityTranslator;
     PUSineForceAffectorTranslator _sineForceTranslator;
+    PUSphereColliderTranslator _sphereColliderTranslator;
+    PUTextureAnimatorTranslator _textureAnimatorTranslator;
+    PUTextureRotatorTranslator _textureRotatorTranslator;
+    PUVelocityMatchingAffectorTranslator _velocityMatchingTranslator;
     PUVortexAffectorTranslator _vortexTranslator;
+    const PUKind<PUAffector> _kinds[26];
 };
 
 class PUAffectorTranslator : public PUScriptTranslator {

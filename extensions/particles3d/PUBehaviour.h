@@ -50,6 +50,8 @@ public:
     virtual ~PUListener() = default;
     virtual void particleEmitted(PUParticleSystem3D* technique, PUParticle3D* particle) = 0;
     virtual void particleExpired(PUParticleSystem3D* technique, PUParticle3D* particle) = 0;
+    // The technique this listener was added to is being destroyed; nothing may reach it after.
+    virtual void listenedSystemDestroyed(PUParticleSystem3D*) {}
 };
 
 class PUSlaveBehaviourTranslator : public PUScriptTranslator {

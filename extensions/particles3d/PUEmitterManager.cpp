@@ -10,38 +10,32 @@ PUEmitterManager* PUEmitterManager::getInstance()
     return &instance;
 }
 
+PUEmitterManager::PUEmitterManager()
+    : _kinds{
+          {"Box", &_boxTranslator, &puMakeKind<PUEmitter, CCPUBoxEmitter>},
+          {"Circle", &_circleTranslator, &puMakeKind<PUEmitter, PUCircleEmitter>},
+          {"Line", &_lineTranslator, &puMakeKind<PUEmitter, PULineEmitter>},
+          {"MeshSurface", &_meshSurfaceTranslator, &puMakeKind<PUEmitter, PUMeshSurfaceEmitter>},
+          {"Point", &_pointTranslator, &puMakeKind<PUEmitter, PUPointEmitter>},
+          {"Position", &_positionTranslator, &puMakeKind<PUEmitter, PUPositionEmitter>},
+          {"Slave", &_slaveTranslator, &puMakeKind<PUEmitter, PUSlaveEmitter>},
+          {"SphereSurface", &_sphereSurfaceTranslator, &puMakeKind<PUEmitter, PUSphereSurfaceEmitter>},
+          // Recognised, with no kind behind it.
+          {"Vertex", nullptr, nullptr},
+      }
+{
+}
+
 PUScriptTranslator* PUEmitterManager::getTranslator(const std::string& type)
 {
-    if (type == "Box")
-        return &_boxTranslator;
-    if (type == "Circle")
-        return &_circleTranslator;
-    if (type == "Line")
-        return &_lineTranslator;
-    if (type == "Point")
-        return &_pointTranslator;
-    if (type == "Position")
-        return &_positionTranslator;
-    if (type == "SphereSurface")
-        return &_sphereSurfaceTranslator;
-    return nullptr;
+    const PUKind<PUEmitter>* kind = findKind(_kinds, type);
+    return kind ? kind->translator : nullptr;
 }
 
 PUEmitter* PUEmitterManager::createEmitter(const std::string& type)
 {
-    if (type == "Box")
-        return CCPUBoxEmitter::create();
-    if (type == "Circle")
-        return PUCircleEmitter::create();
-    if (type == "Line")
-        return PULineEmitter::create();
-    if (type == "Point")
-        return PUPointEmitter::create();
-    if (type == "Position")
-        return PUPositionEmitter::create();
-    if (type == "SphereSurface")
-        return PUSphereSurfaceEmitter::create();
-    return nullptr;
+    const PUKind<PUEmitter>* kind = findKind(_kinds, type);
+    return kind && kind->make ? kind->make() : nullptr;
 }
 
 namespace {

@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include "extensions/particles3d/PUKindTable.h"
+#include "extensions/particles3d/PUMeshSurfaceEmitter.h"
 #include "extensions/particles3d/PUShapeEmitters.h"
+#include "extensions/particles3d/PUSlaveEmitter.h"
 
 namespace engine {
 
@@ -17,14 +20,17 @@ public:
     PUEmitter* createEmitter(const std::string& type);
 
 private:
-    PUEmitterManager() = default;
+    PUEmitterManager();
 
     CCPUBoxEmitterTranslator _boxTranslator;
     PUCircleEmitterTranslator _circleTranslator;
     PULineEmitterTranslator _lineTranslator;
+    PUMeshSurfaceEmitterTranslator _meshSurfaceTranslator;
     PUPointEmitterTranslator _pointTranslator;
     PUPositionEmitterTranslator _positionTranslator;
+    PUSlaveEmitterTranslator _slaveTranslator;
     PUSphereSurfaceEmitterTranslator _sphereSurfaceTranslator;
+    const PUKind<PUEmitter> _kinds[9];
 };
 
 class PUEmitterTranslator : public PUScriptTranslator {

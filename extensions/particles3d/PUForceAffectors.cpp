@@ -9,52 +9,6 @@
 
 namespace engine {
 
-namespace {
-
-template <typename T> T* makeAffector()
-{
-    T* affector = new (std::nothrow) T();
-    if (affector)
-        affector->autorelease();
-    return affector;
-}
-
-template <typename T> T* cloneAffector(T* source)
-{
-    T* copy = T::create();
-    if (copy)
-        source->copyAttributesTo(copy);
-    return copy;
-}
-
-PUPropertyAbstractNode* valuedProperty(PUAbstractNode* node)
-{
-    return node && node->type == ANODE_PROPERTY && !static_cast<PUPropertyAbstractNode*>(node)->values.empty()
-               ? static_cast<PUPropertyAbstractNode*>(node)
-               : nullptr;
-}
-
-bool isNamed(const PUPropertyAbstractNode* property, const char* shortName, const char* longName)
-{
-    return property->name == shortName || property->name == longName;
-}
-
-bool readRealProperty(PUScriptTranslator* translator, PUScriptCompiler* compiler,
-                      PUPropertyAbstractNode* property, float* value)
-{
-    return translator->validateProperty(compiler, property, property->name, VALUE_REAL) &&
-           PUScriptTranslator::readFloat(property->values.front(), value);
-}
-
-bool readVec3Property(PUScriptTranslator* translator, PUScriptCompiler* compiler,
-                      PUPropertyAbstractNode* property, Vec3* value)
-{
-    return translator->validateProperty(compiler, property, property->name, VALUE_VEC3) &&
-           PUScriptTranslator::readVec3(property->values.cbegin(), property->values.cend(), value, 3);
-}
-
-} // namespace
-
 // ---- base force
 
 void PUBaseForceAffector::copyAttributesTo(PUAffector* affector)
@@ -69,12 +23,12 @@ void PUBaseForceAffector::copyAttributesTo(PUAffector* affector)
 
 PULinearForceAffector* PULinearForceAffector::create()
 {
-    return makeAffector<PULinearForceAffector>();
+    return puCreateAutoreleased<PULinearForceAffector>();
 }
 
 PULinearForceAffector* PULinearForceAffector::clone()
 {
-    return cloneAffector(this);
+    return puCloneOf(this);
 }
 
 void PULinearForceAffector::preUpdateAffector(float deltaTime)
@@ -94,12 +48,12 @@ void PULinearForceAffector::updatePUAffector(PUParticle3D* particle, float)
 
 PUSineForceAffector* PUSineForceAffector::create()
 {
-    return makeAffector<PUSineForceAffector>();
+    return puCreateAutoreleased<PUSineForceAffector>();
 }
 
 PUSineForceAffector* PUSineForceAffector::clone()
 {
-    return cloneAffector(this);
+    return puCloneOf(this);
 }
 
 void PUSineForceAffector::setFrequencyMin(float value)
@@ -148,12 +102,12 @@ void PUSineForceAffector::copyAttributesTo(PUAffector* affector)
 
 PUGravityAffector* PUGravityAffector::create()
 {
-    return makeAffector<PUGravityAffector>();
+    return puCreateAutoreleased<PUGravityAffector>();
 }
 
 PUGravityAffector* PUGravityAffector::clone()
 {
-    return cloneAffector(this);
+    return puCloneOf(this);
 }
 
 void PUGravityAffector::preUpdateAffector(float)
@@ -183,7 +137,7 @@ void PUGravityAffector::copyAttributesTo(PUAffector* affector)
 
 PUJetAffector* PUJetAffector::create()
 {
-    return makeAffector<PUJetAffector>();
+    return puCreateAutoreleased<PUJetAffector>();
 }
 
 PUJetAffector::PUJetAffector() : dynAcceleration(makeFixedAttribute(1.0f)) {}
@@ -195,7 +149,7 @@ PUJetAffector::~PUJetAffector()
 
 PUJetAffector* PUJetAffector::clone()
 {
-    return cloneAffector(this);
+    return puCloneOf(this);
 }
 
 void PUJetAffector::updatePUAffector(PUParticle3D* particle, float deltaTime)
@@ -219,7 +173,7 @@ void PUJetAffector::copyAttributesTo(PUAffector* affector)
 
 PUVortexAffector* PUVortexAffector::create()
 {
-    return makeAffector<PUVortexAffector>();
+    return puCreateAutoreleased<PUVortexAffector>();
 }
 
 PUVortexAffector::PUVortexAffector() : dynRotationSpeed(makeFixedAttribute(1.0f)) {}
@@ -231,7 +185,7 @@ PUVortexAffector::~PUVortexAffector()
 
 PUVortexAffector* PUVortexAffector::clone()
 {
-    return cloneAffector(this);
+    return puCloneOf(this);
 }
 
 void PUVortexAffector::preUpdateAffector(float deltaTime)
@@ -274,7 +228,7 @@ void PUVortexAffector::copyAttributesTo(PUAffector* affector)
 
 bool PUBaseForceAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* force = affectorOf<PUBaseForceAffector>(node);
     if (!property || !force)
         return false;
@@ -309,7 +263,7 @@ bool PULinearForceAffectorTranslator::translateChildProperty(PUScriptCompiler* c
 
 bool PUSineForceAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* sine = affectorOf<PUSineForceAffector>(node);
     if (!property || !sine)
         return false;
@@ -332,7 +286,7 @@ bool PUSineForceAffectorTranslator::translateChildProperty(PUScriptCompiler* com
 
 bool PUGravityAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* gravity = affectorOf<PUGravityAffector>(node);
     float value = 0;
     if (!property || !gravity || property->name != "gravity" ||
@@ -344,7 +298,7 @@ bool PUGravityAffectorTranslator::translateChildProperty(PUScriptCompiler* compi
 
 bool PUJetAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* jet = affectorOf<PUJetAffector>(node);
     float value = 0;
     if (!property || !jet || !isNamed(property, "acceleration", "jet_aff_accel") ||
@@ -369,7 +323,7 @@ bool PUJetAffectorTranslator::translateChildObject(PUScriptCompiler* compiler, P
 
 bool PUVortexAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    PUPropertyAbstractNode* property = valuedProperty(node);
+    PUPropertyAbstractNode* property = puValuedProperty(node);
     auto* vortex = affectorOf<PUVortexAffector>(node);
     if (!property || !vortex)
         return false;

@@ -3,7 +3,7 @@
 // each with the translator of its keywords.
 #pragma once
 
-#include "extensions/particles3d/PUAffector.h"
+#include "extensions/particles3d/PUAffectorKinds.h"
 #include "extensions/particles3d/PUDynamicAttribute.h"
 #include "extensions/particles3d/PUScriptTranslator.h"
 
@@ -94,13 +94,6 @@ public:
     Quaternion rotation;
     PUDynamicAttribute* dynRotationSpeed = nullptr;
 };
-
-// The affector the property's object built, when it is of kind `T`.
-template <typename T> T* affectorOf(PUAbstractNode* node)
-{
-    PUAbstractNode* object = node ? node->parent : nullptr;
-    return object && object->context ? dynamic_cast<T*>(static_cast<PUAffector*>(object->context)) : nullptr;
-}
 
 class PUBaseForceAffectorTranslator : public PUScriptTranslator {
 public:

@@ -97,6 +97,10 @@ PUParticleSystem3D::~PUParticleSystem3D()
     liveSystems().erase(this);
     stopParticleSystem();
     unPrepare();
+    // Listeners are not retained, and one may outlive this technique; its records still exist.
+    const std::vector<PUListener*> listeners = _listeners;
+    for (PUListener* listener : listeners)
+        listener->listenedSystemDestroyed(this);
     _particlePool.destroyAll();
     releaseEmittedStores();
     removeAllEmitter();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "extensions/particles3d/PUKindTable.h"
 #include "extensions/particles3d/PUParticleSystem3D.h"
 #include "foundation/base/RandomHelper.h"
 #include "foundation/math/Mat4.h"
@@ -10,22 +11,6 @@
 namespace engine {
 
 namespace {
-
-template <typename T> T* makeAutoreleased()
-{
-    T* emitter = new (std::nothrow) T();
-    if (emitter)
-        emitter->autorelease();
-    return emitter;
-}
-
-template <typename T> T* cloneOf(T* source)
-{
-    T* copy = T::create();
-    if (copy)
-        source->copyAttributesTo(copy);
-    return copy;
-}
 
 Quaternion techniqueOrientation(PUEmitter* emitter)
 {
@@ -52,12 +37,12 @@ void shapeDirection(PUEmitter* emitter, PUParticle3D* particle, const Vec3& shap
 
 CCPUBoxEmitter* CCPUBoxEmitter::create()
 {
-    return makeAutoreleased<CCPUBoxEmitter>();
+    return puCreateAutoreleased<CCPUBoxEmitter>();
 }
 
 CCPUBoxEmitter* CCPUBoxEmitter::clone()
 {
-    return cloneOf(this);
+    return puCloneOf(this);
 }
 
 void CCPUBoxEmitter::setWidth(float value)
@@ -122,12 +107,12 @@ Quaternion rotationBetween(const Vec3& from, const Vec3& to, const Vec3& fallbac
 
 PUCircleEmitter* PUCircleEmitter::create()
 {
-    return makeAutoreleased<PUCircleEmitter>();
+    return puCreateAutoreleased<PUCircleEmitter>();
 }
 
 PUCircleEmitter* PUCircleEmitter::clone()
 {
-    return cloneOf(this);
+    return puCloneOf(this);
 }
 
 void PUCircleEmitter::setNormal(const Vec3& value)
@@ -191,12 +176,12 @@ void PUCircleEmitter::copyAttributesTo(PUEmitter* emitter)
 
 PULineEmitter* PULineEmitter::create()
 {
-    return makeAutoreleased<PULineEmitter>();
+    return puCreateAutoreleased<PULineEmitter>();
 }
 
 PULineEmitter* PULineEmitter::clone()
 {
-    return cloneOf(this);
+    return puCloneOf(this);
 }
 
 void PULineEmitter::setEnd(const Vec3& value)
@@ -308,24 +293,24 @@ void PULineEmitter::copyAttributesTo(PUEmitter* emitter)
 
 PUPointEmitter* PUPointEmitter::create()
 {
-    return makeAutoreleased<PUPointEmitter>();
+    return puCreateAutoreleased<PUPointEmitter>();
 }
 
 PUPointEmitter* PUPointEmitter::clone()
 {
-    return cloneOf(this);
+    return puCloneOf(this);
 }
 
 // ---- position
 
 PUPositionEmitter* PUPositionEmitter::create()
 {
-    return makeAutoreleased<PUPositionEmitter>();
+    return puCreateAutoreleased<PUPositionEmitter>();
 }
 
 PUPositionEmitter* PUPositionEmitter::clone()
 {
-    return cloneOf(this);
+    return puCloneOf(this);
 }
 
 void PUPositionEmitter::addPosition(const Vec3& value)
@@ -385,12 +370,12 @@ void PUPositionEmitter::copyAttributesTo(PUEmitter* emitter)
 
 PUSphereSurfaceEmitter* PUSphereSurfaceEmitter::create()
 {
-    return makeAutoreleased<PUSphereSurfaceEmitter>();
+    return puCreateAutoreleased<PUSphereSurfaceEmitter>();
 }
 
 PUSphereSurfaceEmitter* PUSphereSurfaceEmitter::clone()
 {
-    return cloneOf(this);
+    return puCloneOf(this);
 }
 
 void PUSphereSurfaceEmitter::initParticlePosition(PUParticle3D* particle)

@@ -1,9 +1,10 @@
 // Emitters and dynamic attributes: emission counts (rate, force emission, duration and repeat
-// delay), the starting state of new particles, the shapes' placements, the emitter keywords of a
-// script, unknown names, copies, and the values of fixed, random, curved and oscillating
-// attributes.
+// delay), the starting state of new particles, the shapes' placements, emission from a model's
+// surface, slave emitters following their master technique, the emitter keywords of a script,
+// unknown names, copies, and the values of fixed, random, curved and oscillating attributes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -13,7 +14,9 @@
 #include "TestSupport.h"
 #include "director/Director.h"
 #include "extensions/particles3d/PUEmitterManager.h"
+#include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/RandomHelper.h"
+#include "platform/FileUtils.h"
 
 using namespace engine;
 using namespace particletest;
@@ -74,6 +77,13 @@ protected:
 PUDynamicAttribute* fixed(float value)
 {
     return makeFixedAttribute(value);
+}
+
+void expectNear(const Vec3& actual, const Vec3& expected, const std::string& what)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-4) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-4) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-4) << what;
 }
 
 // ---- emission counts ---------------------------------------------------------------------------
@@ -608,6 +618,392 @@ TEST_F(EmitterTest, ScriptedSystemEmitsFromItsEmitters)
         first->update(0.05f);
     }
     EXPECT_EQ(first->getAliveParticleCount(), 50) << "the quota holds";
+    system->stopParticleSystem();
+}
+
+// ---- mesh surface ------------------------------------------------------------------------------
+
+// The largest distance of `p` from `centre` along any axis: a cube's surface has it at its half size.
+float axisDistance(const Vec3& p, const Vec3& centre)
+{
+    return std::max({std::fabs(p.x - centre.x), std::fabs(p.y - centre.y), std::fabs(p.z - centre.z)});
+}
+
+TEST_F(EmitterTest, MeshSurfaceParticlesLandOnTheModel)
+{
+    FileUtils::getInstance()->addSearchPath(test::fixturesDir() + "/models3d/");
+    technique->setPosition3D(Vec3(10, 0, 0));
+    const struct {
+        const char* model;
+        MeshSurfaceDistribution distribution;
+        bool (*onModel)(const Vec3& p);
+    } cases[] = {
+        // The cube spans -1..1 on each axis, scaled by 2 and moved to x = 10.
+        {"cube.c3b", DISTRIBUTION_HOMOGENEOUS,
+         [](const Vec3& p) { return std::fabs(axisDistance(p, Vec3(10, 0, 0)) - 2) < 1e-4f; }},
+        {"cube.c3b", DISTRIBUTION_EDGE,
+         [](const Vec3& p) { return std::fabs(axisDistance(p, Vec3(10, 0, 0)) - 2) < 1e-4f; }},
+        // The flat strip lies in z = 0 over x -0.25..0.25 and y 0..2.
+        {"arm.c3t", DISTRIBUTION_HETEROGENEOUS_2,
+         [](const Vec3& p) {
+             return p.z == 0 && p.x >= 9.5f - 1e-4f && p.x <= 10.5f + 1e-4f && p.y >= -1e-4f &&
+                    p.y <= 4 + 1e-4f;
+         }},
+        // Corners only: x at the strip's sides, y at 0, 2 or 4.
+        {"arm.c3t", DISTRIBUTION_VERTEX,
+         [](const Vec3& p) {
+             const float y = std::round(p.y / 2) * 2;
+             return p.z == 0 && std::fabs(std::fabs(p.x - 10) - 0.5f) < 1e-4f && std::fabs(p.y - y) < 1e-4f &&
+                    y >= 0 && y <= 4;
+         }},
+    };
+    for (const auto& c : cases) {
+        PUMeshSurfaceEmitter* mesh = attach(PUMeshSurfaceEmitter::create());
+        mesh->setDistribution(c.distribution);
+        mesh->setMeshName(c.model);
+        mesh->notifyRescaled(Vec3(2, 2, 2));
+        ASSERT_TRUE(mesh->meshInfo);
+        ASSERT_FALSE(mesh->meshInfo->triangles.empty()) << c.model;
+        EXPECT_EQ(mesh->meshInfo->distribution, c.distribution);
+        for (const Vec3& p : place(mesh, 200))
+            EXPECT_TRUE(c.onModel(p))
+                << c.model << " " << c.distribution << " " << p.x << " " << p.y << " " << p.z;
+    }
+
+    // Sent off along the surface normal: straight out of the strip's plane at the emitter's speed.
+    PUMeshSurfaceEmitter* outward = attach(PUMeshSurfaceEmitter::create());
+    outward->setMeshName("arm.c3t");
+    outward->setAutoDirection(true);
+    outward->setDynAngle(fixed(0));
+    outward->setDynVelocity(fixed(3));
+    PUParticle3D particle;
+    outward->initParticleForEmission(&particle);
+    expectNear(particle.direction, Vec3(0, 0, 3), "normal direction");
+    EXPECT_EQ(particle.emissionPosition, particle.position);
+}
+
+TEST_F(EmitterTest, MeshInfoPicksTrianglesByItsDistribution)
+{
+    PUMeshInfo spread(DISTRIBUTION_HETEROGENEOUS_2);
+    PUMeshInfo halfNormal(DISTRIBUTION_HOMOGENEOUS);
+    std::vector<Vec3> corners;
+    for (int i = 0; i < 5; ++i)
+        corners.insert(corners.end(), {Vec3(i, 0, 0), Vec3(i + 1, 0, 0), Vec3(i, 1, 0)});
+    // A triangle without area is no surface.
+    corners.insert(corners.end(), {Vec3(), Vec3(), Vec3(1, 1, 1)});
+    EXPECT_TRUE(spread.addTriangles(corners));
+    halfNormal.addTriangles(corners);
+    ASSERT_EQ(spread.triangles.size(), 5u);
+    expectNear(spread.triangles[0].surfaceNormal, Vec3(0, 0, 1), "normal");
+    EXPECT_FLOAT_EQ(spread.triangles[0].area, 0.5f);
+    std::vector<int> spreadCounts(5), halfNormalCounts(5);
+    for (int i = 0; i < 2000; ++i) {
+        ++spreadCounts.at(spread.getRandomTriangleIndex());
+        ++halfNormalCounts.at(halfNormal.getRandomTriangleIndex());
+    }
+    EXPECT_EQ(spreadCounts[4], 0) << "the last index needs a random of exactly 1";
+    EXPECT_GT(spreadCounts[3], 300);
+    EXPECT_GT(halfNormalCounts[0], halfNormalCounts[2]) << "low indices are the likeliest";
+    EXPECT_GT(halfNormalCounts[2], halfNormalCounts[3]);
+    EXPECT_EQ(spread.getRandomPositionAndNormal(99).normal, Vec3()) << "an index past the list picks nothing";
+
+    PUMeshInfo none(DISTRIBUTION_EDGE);
+    EXPECT_EQ(none.getRandomTriangleIndex(), 0u);
+    std::vector<Vec3> many(3 * (kMaxMeshSurfaceTriangles + 5));
+    for (size_t i = 0; i < many.size(); i += 3)
+        many[i + 1] = Vec3(1, 0, 0), many[i + 2] = Vec3(0, 1, 0);
+    EXPECT_FALSE(none.addTriangles(many));
+    EXPECT_EQ(none.triangles.size(), kMaxMeshSurfaceTriangles);
+}
+
+TEST_F(EmitterTest, MeshSurfaceWithoutAModelEmitsNothingAndRefusesNamesOutsideTheRoots)
+{
+    PUMeshSurfaceEmitter* unnamed = attach(PUMeshSurfaceEmitter::create());
+    unnamed->setDynEmissionRate(fixed(100));
+    unnamed->prepare();
+    EXPECT_EQ(unnamed->calculateRequestedParticles(1), 0);
+
+    for (const char* name : {"/etc/passwd", "../../../../../../etc/passwd", "no_such_model.c3b"}) {
+        test::LogCapture capture;
+        PUMeshSurfaceEmitter* refused = attach(PUMeshSurfaceEmitter::create());
+        refused->setMeshFolder(dir.path());
+        refused->setMeshName(name);
+        refused->prepare();
+        refused->prepare();
+        EXPECT_GE(capture.lineCount(), 1) << name;
+        ASSERT_TRUE(refused->meshInfo);
+        EXPECT_TRUE(refused->meshInfo->triangles.empty()) << name;
+        // Particles are still requested; the empty surface only places none of them.
+        EXPECT_EQ(refused->calculateRequestedParticles(1), 10);
+        PUParticle3D particle;
+        particle.position = Vec3(7, 7, 7);
+        refused->initParticleForEmission(&particle);
+        EXPECT_EQ(particle.position, Vec3(7, 7, 7));
+    }
+    test::LogCapture capture;
+    PUMeshSurfaceEmitter* twice = attach(PUMeshSurfaceEmitter::create());
+    twice->setMeshName("/etc/passwd");
+    twice->prepare();
+    twice->prepare();
+    EXPECT_EQ(capture.lineCount(), 1) << "one line for an emitter however often it prepares";
+}
+
+TEST_F(EmitterTest, MeshSurfaceKeywordsFindTheModelBesideTheScript)
+{
+    dir.write("fx/cube.c3b", test::readFile(test::fixturesDir() + "/models3d/cube.c3b"));
+    PUParticleSystem3D* first = nullptr;
+    PUParticleSystem3D* system = load(R"(system s
+{
+    technique t
+    {
+        emitter MeshSurface m
+        {
+            mesh_name cube.c3b
+            mesh_surface_distribution edge
+            mesh_surface_scale 1 2 3
+        }
+        emitter MeshSurface n
+        {
+            mesh_surface_mesh_name cube.c3b
+            mesh_surface_distribution sideways
+        }
+    }
+}
+)",
+                                      &first);
+    ASSERT_TRUE(system && first);
+    ASSERT_EQ(first->getEmitters().size(), 2u);
+    auto* mesh = dynamic_cast<PUMeshSurfaceEmitter*>(first->getEmitters()[0]);
+    ASSERT_TRUE(mesh && mesh->meshInfo);
+    EXPECT_EQ(mesh->meshName, "cube.c3b");
+    EXPECT_EQ(mesh->emitterType, "MeshSurface");
+    EXPECT_FALSE(mesh->meshInfo->triangles.empty());
+    EXPECT_EQ(mesh->meshInfo->distribution, DISTRIBUTION_HOMOGENEOUS) << "built when the name came";
+    EXPECT_EQ(mesh->distribution, DISTRIBUTION_EDGE);
+    EXPECT_EQ(mesh->scale, Vec3(1, 2, 3));
+    mesh->prepare();
+    EXPECT_EQ(mesh->meshInfo->distribution, DISTRIBUTION_EDGE) << "and again at preparation";
+    auto* other = dynamic_cast<PUMeshSurfaceEmitter*>(first->getEmitters()[1]);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->distribution, DISTRIBUTION_HOMOGENEOUS) << "an unknown word is declined";
+
+    mesh->orientation = Quaternion(0, 1, 0, 0);
+    auto* copy = dynamic_cast<PUMeshSurfaceEmitter*>(mesh->clone());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->meshName, "cube.c3b");
+    EXPECT_EQ(copy->distribution, DISTRIBUTION_EDGE);
+    EXPECT_EQ(copy->scale, Vec3(1, 2, 3));
+    EXPECT_EQ(copy->orientation.y, 1);
+    EXPECT_EQ(copy->meshInfo, nullptr) << "a copy builds its own at its preparation";
+    copy->prepare();
+    ASSERT_TRUE(copy->meshInfo);
+    EXPECT_EQ(copy->meshInfo->triangles.size(), mesh->meshInfo->triangles.size());
+}
+
+// ---- slave -------------------------------------------------------------------------------------
+
+// Runs `frames` updates of a system and each of its techniques, in child order.
+void run(PUParticleSystem3D* system, int frames, float dt = 0.1f)
+{
+    for (int frame = 0; frame < frames; ++frame) {
+        system->update(dt);
+        for (Node* child : system->getChildren())
+            child->update(dt);
+    }
+}
+
+PUParticleSystem3D* techniqueNamed(PUParticleSystem3D* system, const std::string& name)
+{
+    for (Node* child : system->getChildren())
+        if (child->getName() == name)
+            return dynamic_cast<PUParticleSystem3D*>(child);
+    return nullptr;
+}
+
+std::vector<PUParticle3D*> particlesOf(PUParticleSystem3D* technique)
+{
+    std::vector<PUParticle3D*> found;
+    for (Particle3D* particle : technique->getParticlePool().activeList())
+        found.push_back(static_cast<PUParticle3D*>(particle));
+    return found;
+}
+
+const char* const kSlaveScript = R"(system s
+{
+    technique follower
+    {
+        visual_particle_quota 100
+        emitter Slave copy
+        {
+            master_technique_name leader
+            velocity 2
+            time_to_live 10
+        }
+        behaviour Slave
+        {
+        }
+    }
+    technique picky
+    {
+        emitter Slave
+        {
+            master_technique_name leader
+            master_emitter_name right
+            time_to_live 10
+        }
+    }
+    technique orphan
+    {
+        emitter Slave
+        {
+            master_technique_name nobody
+        }
+    }
+    technique leader
+    {
+        emitter Point left
+        {
+            emission_rate 30
+            velocity 1
+            angle 0
+            direction 1 0 0
+            time_to_live 10
+        }
+        emitter Point right
+        {
+            emission_rate 20
+            position 5 0 0
+            velocity 1
+            angle 0
+            direction 0 1 0
+            time_to_live 10
+        }
+    }
+}
+)";
+
+TEST_F(EmitterTest, SlaveParticlesFollowTheirMasterTechnique)
+{
+    PUParticleSystem3D* first = nullptr;
+    PUParticleSystem3D* system = load(kSlaveScript, &first);
+    ASSERT_TRUE(system);
+    PUParticleSystem3D* follower = techniqueNamed(system, "follower");
+    PUParticleSystem3D* picky = techniqueNamed(system, "picky");
+    PUParticleSystem3D* orphan = techniqueNamed(system, "orphan");
+    PUParticleSystem3D* leader = techniqueNamed(system, "leader");
+    ASSERT_TRUE(follower && picky && orphan && leader);
+    auto* slave = dynamic_cast<PUSlaveEmitter*>(follower->getEmitters().at(0));
+    ASSERT_TRUE(slave);
+    EXPECT_EQ(slave->masterTechniqueName, "leader");
+    EXPECT_FALSE(slave->masterEmitterNameSet);
+
+    system->startParticleSystem();
+    run(system, 1);
+    const size_t led = particlesOf(leader).size();
+    EXPECT_EQ(led, 5u) << "3 from the left emitter and 2 from the right in 0.1 s";
+    EXPECT_EQ(particlesOf(follower).size(), led) << "one slave particle for each";
+    EXPECT_EQ(particlesOf(picky).size(), 2u) << "only the right emitter's";
+    EXPECT_EQ(particlesOf(orphan).size(), 0u);
+    EXPECT_FALSE(slave->isEnabled()) << "enabled only while it copies";
+
+    for (PUParticle3D* copy : particlesOf(follower)) {
+        const float speed = copy->direction.length();
+        EXPECT_FLOAT_EQ(speed, 2) << "the master's direction times the slave's velocity";
+        bool matched = false;
+        for (PUParticle3D* master : particlesOf(leader))
+            if (master->emissionPosition == copy->emissionPosition &&
+                master->emissionDirection * 2 == copy->direction)
+                matched = true;
+        EXPECT_TRUE(matched) << copy->emissionPosition.x;
+    }
+    // The slave behaviour keeps each particle on its master afterwards (a frame behind, as the
+    // follower technique runs first); without one a copy flies off at its own speed.
+    run(system, 3);
+    int followed = 0;
+    for (PUParticle3D* copy : particlesOf(follower)) {
+        ASSERT_EQ(copy->behaviours.size(), 1u);
+        auto* behaviour = dynamic_cast<PUSlaveBehaviour*>(copy->behaviours[0]);
+        ASSERT_TRUE(behaviour && behaviour->masterParticle);
+        if (copy->hasEventFlags(PUParticle3D::EVENT_EMITTED))
+            continue; // made by this frame's leader, after the follower's own update
+        ++followed;
+        EXPECT_EQ(copy->direction, behaviour->masterParticle->direction);
+        EXPECT_LE(copy->position.distance(behaviour->masterParticle->position), 0.1f + 1e-4f);
+    }
+    EXPECT_GT(followed, 10);
+    float farthest = 0;
+    for (PUParticle3D* loose : particlesOf(picky))
+        farthest = std::max(farthest, loose->position.distance(Vec3(5, 0, 0)));
+    EXPECT_GT(farthest, 5) << "the default velocity of 100 carries a copy without the behaviour off";
+
+    // A stopped slave technique copies nothing more.
+    const size_t before = particlesOf(picky).size();
+    picky->stopParticleSystem();
+    run(system, 2);
+    EXPECT_LE(particlesOf(picky).size(), before);
+    EXPECT_FALSE(dynamic_cast<PUSlaveEmitter*>(picky->getEmitters().at(0))->isEnabled());
+    system->stopParticleSystem();
+}
+
+TEST_F(EmitterTest, SlaveAndMasterMayGoInEitherOrder)
+{
+    for (const char* gone : {"follower", "leader"}) {
+        PUParticleSystem3D* system = nullptr;
+        {
+            AutoreleasePool pool("slave test");
+            PUParticleSystem3D* first = nullptr;
+            system = load(kSlaveScript, &first);
+            ASSERT_TRUE(system);
+            system->retain();
+        }
+        system->startParticleSystem();
+        run(system, 2);
+        // The technique leaves its system and, held by nothing else, is destroyed at once.
+        system->removeChild(techniqueNamed(system, gone));
+        EXPECT_EQ(techniqueNamed(system, gone), nullptr);
+        run(system, 3);
+        system->stopParticleSystem();
+        system->release();
+    }
+}
+
+TEST_F(EmitterTest, SlaveOfItsOwnTechniqueEmitsOncePerMasterParticle)
+{
+    PUParticleSystem3D* first = nullptr;
+    PUParticleSystem3D* system = load(R"(system s
+{
+    technique self
+    {
+        visual_particle_quota 20000
+        emitter Point p
+        {
+            emission_rate 10
+            time_to_live 10
+        }
+        emitter Slave
+        {
+            master_technique_name self
+            time_to_live 10
+        }
+    }
+}
+)",
+                                      &first);
+    ASSERT_TRUE(system && first);
+    system->startParticleSystem();
+    run(system, 3);
+    // Its own copies would make copies of themselves without end.
+    EXPECT_EQ(first->getAliveParticleCount(), 6);
+
+    auto* slave = dynamic_cast<PUSlaveEmitter*>(first->getEmitters().at(1));
+    ASSERT_TRUE(slave);
+    slave->setMasterEmitterName("p");
+    auto* copy = dynamic_cast<PUSlaveEmitter*>(slave->clone());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->masterTechniqueName, "self");
+    EXPECT_EQ(copy->masterEmitterName, "p");
+    EXPECT_TRUE(copy->masterEmitterNameSet);
+    EXPECT_EQ(copy->masterParticle, nullptr);
     system->stopParticleSystem();
 }
 

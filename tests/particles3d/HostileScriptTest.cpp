@@ -3,6 +3,7 @@
 // are never read, and what was loaded before stays intact.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -130,6 +131,36 @@ TEST_F(HostileScripts, SystemsFromHostileScriptsKeepsSingletons)
     EXPECT_EQ(before->getChildrenCount(), 2u);
     EXPECT_EQ(PUMaterialCache::getInstance()->getMaterial("Spark"), spark);
     EXPECT_EQ(spark->blendFunc.src, sparkSource);
+}
+
+TEST_F(HostileScripts, ComponentsWithZeroVectorsReversedRangesAndCountsPastTheirCapsStayFinite)
+{
+    test::LogCapture capture;
+    PUParticleSystem3D* system = PUParticleSystem3D::create(script("hostile_components.pu"));
+    // The model outside the roots, the octaves and the path points: one line each.
+    EXPECT_EQ(capture.lineCount(), 3);
+    ASSERT_TRUE(system);
+    ASSERT_EQ(system->getChildrenCount(), 1u);
+    auto* technique = static_cast<PUParticleSystem3D*>(system->getChildren().at(0));
+    EXPECT_EQ(technique->getAffectors().size(), 17u);
+    system->startParticleSystem();
+    for (int frame = 0; frame < 3; ++frame) {
+        system->update(0.1f);
+        technique->update(0.1f);
+    }
+    EXPECT_EQ(capture.lineCount(), 0) << "nothing more is told while it runs";
+    EXPECT_GT(technique->getAliveParticleCount(), 2000);
+    EXPECT_LE(technique->getAliveParticleCount(), 20000);
+    int unfinite = 0;
+    for (Particle3D* taken : technique->getParticlePool().activeList()) {
+        auto* p = static_cast<PUParticle3D*>(taken);
+        for (float v : {p->position.x, p->position.y, p->position.z, p->direction.x, p->direction.y,
+                        p->direction.z, p->orientation.x, p->orientation.w, p->color.x, p->color.w, p->width,
+                        p->height, p->depth, p->zRotation})
+            unfinite += !std::isfinite(v);
+    }
+    EXPECT_EQ(unfinite, 0);
+    system->stopParticleSystem();
 }
 
 TEST_F(HostileScripts, MaterialFoldersSkipLinksAndStayUnderTheRootsKeepsSingletons)

@@ -393,6 +393,9 @@ TEST_F(ParticleTest, ExpiryBelowTheDeltaObserversSeeTheLastFrame)
     RecordingListener stranger;
     technique->removeListener(&stranger);
     EXPECT_EQ(technique->getListeners().size(), 1u);
+    // A listener that goes before its technique takes itself off: the technique tells the
+    // listeners it still has when it is destroyed.
+    technique->removeListener(&listener);
 }
 
 TEST_F(ParticleTest, StoppedTechniqueMovesItsParticlesThenFinishes)
