@@ -31,7 +31,8 @@ PUBillboardChain::PUBillboardChain(const std::string& texFile, unsigned maxEleme
     : _useTexCoords(useTextureCoords), _useVertexColour(useColours), _dynamic(dynamic), _texFile(texFile)
 {
     _maxElementsPerChain = std::clamp(maxElements, 1u, kMaxElementsPerChain);
-    _chainCount = static_cast<unsigned>(std::min<size_t>(numberOfChains, kMaxElementSlots / _maxElementsPerChain));
+    _chainCount =
+        static_cast<unsigned>(std::min<size_t>(numberOfChains, kMaxElementSlots / _maxElementsPerChain));
     _meshStateBlock = RenderState::StateBlock::create();
     _meshStateBlock->retain();
     _meshStateBlock->setCullFace(false);
@@ -86,8 +87,8 @@ void PUBillboardChain::setupChainContainers()
 void PUBillboardChain::setMaxChainElements(unsigned maxElements)
 {
     const size_t bySlots = kMaxElementSlots / std::max(_chainCount, 1u);
-    _maxElementsPerChain =
-        static_cast<unsigned>(std::clamp<size_t>(maxElements, 1, std::min<size_t>(kMaxElementsPerChain, bySlots)));
+    _maxElementsPerChain = static_cast<unsigned>(
+        std::clamp<size_t>(maxElements, 1, std::min<size_t>(kMaxElementsPerChain, bySlots)));
     setupChainContainers();
 }
 
@@ -186,7 +187,8 @@ size_t PUBillboardChain::getNumChainElements(size_t chainIndex) const
     const ChainSpan& span = _chainSpanList[chainIndex];
     if (span.head == SPAN_EMPTY)
         return 0;
-    return span.tail >= span.head ? span.tail - span.head + 1 : span.tail + _maxElementsPerChain - span.head + 1;
+    return span.tail >= span.head ? span.tail - span.head + 1
+                                  : span.tail + _maxElementsPerChain - span.head + 1;
 }
 
 void PUBillboardChain::clearChain(size_t chainIndex)
@@ -302,7 +304,8 @@ void PUBillboardChain::updateIndexBuffer()
                 written += 6;
             }
         }
-        std::fill(out + written, out + size_t(_maxElementsPerChain) * 6, static_cast<uint32_t>(2 * span.start));
+        std::fill(out + written, out + size_t(_maxElementsPerChain) * 6,
+                  static_cast<uint32_t>(2 * span.start));
     }
     _indexContentDirty = false;
 }
@@ -316,8 +319,8 @@ void PUBillboardChain::render(Renderer* renderer, const Mat4& transform, Particl
         camera = visiting->getNodeToWorldTransform();
     updateVertexBuffer(camera);
     updateIndexBuffer();
-    _draws.draw(renderer, transform, _glProgramState, _meshStateBlock, system->getBlendFunc(), getTextureName(),
-                _vertices, _indices, _chainCount, size_t(_maxElementsPerChain) * 2,
+    _draws.draw(renderer, transform, _glProgramState, _meshStateBlock, system->getBlendFunc(),
+                getTextureName(), _vertices, _indices, _chainCount, size_t(_maxElementsPerChain) * 2,
                 size_t(_maxElementsPerChain) * 6, _chainCount);
 }
 
@@ -332,7 +335,8 @@ float gTimeUpdateTotal = 0.0f;
 
 PURibbonTrail::PURibbonTrail(const std::string& texFile, size_t maxElements, size_t numberOfChains,
                              bool useTextureCoords, bool useColours)
-    : PUBillboardChain(texFile, static_cast<unsigned>(std::clamp<size_t>(maxElements, 2, kMaxElementsPerChain)), 0,
+    : PUBillboardChain(texFile,
+                       static_cast<unsigned>(std::clamp<size_t>(maxElements, 2, kMaxElementsPerChain)), 0,
                        useTextureCoords, useColours, true)
 {
     setTrailLength(100.0f);
@@ -503,8 +507,8 @@ Vec3 PURibbonTrail::followedPosition(const Node* node) const
 
 PUBillboardChain::ChainElement PURibbonTrail::newElement(size_t chainIndex, const Node* node) const
 {
-    return ChainElement(followedPosition(node), getInitialWidth(chainIndex), 0.0f, getInitialColour(chainIndex),
-                        node->getRotationQuat());
+    return ChainElement(followedPosition(node), getInitialWidth(chainIndex), 0.0f,
+                        getInitialColour(chainIndex), node->getRotationQuat());
 }
 
 void PURibbonTrail::resetTrail(size_t chainIndex, const Node* node)

@@ -56,7 +56,10 @@ public:
     void setTextureCoordDirection(TexCoordDirection direction);
     TexCoordDirection getTextureCoordDirection() const { return _texCoordDirection; }
     void setOtherTextureCoordRange(float start, float end);
-    std::pair<float, float> getOtherTextureCoordRange() const { return {_otherTexCoordRange[0], _otherTexCoordRange[1]}; }
+    std::pair<float, float> getOtherTextureCoordRange() const
+    {
+        return {_otherTexCoordRange[0], _otherTexCoordRange[1]};
+    }
     void setUseVertexColours(bool use);
     bool getUseVertexColours() const { return _useVertexColour; }
     void setDynamic(bool dynamic);

@@ -317,7 +317,8 @@ void PUBeamRender::prepare()
     for (unsigned i = 0; i < chains; ++i) {
         for (unsigned k = 0; k < elements; ++k)
             billboardChain->addChainElement(
-                i, PUBillboardChain::ChainElement(Vec3(0, 0, 0), width, 0.0f, Vec4(1, 1, 1, 1), Quaternion()));
+                i,
+                PUBillboardChain::ChainElement(Vec3(0, 0, 0), width, 0.0f, Vec4(1, 1, 1, 1), Quaternion()));
         auto* data = new (std::nothrow) PUParticle3DBeamVisualData(static_cast<int>(i), billboardChain);
         if (!data)
             break;

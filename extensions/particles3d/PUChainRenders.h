@@ -84,7 +84,8 @@ constexpr unsigned MAX_BEAM_SEGMENTS = 100;
 
 class PUParticle3DBeamVisualData : public Ref {
 public:
-    PUParticle3DBeamVisualData(int chainIndex, PUBillboardChain* chain) : chainIndex(chainIndex), billboardChain(chain)
+    PUParticle3DBeamVisualData(int chainIndex, PUBillboardChain* chain)
+        : chainIndex(chainIndex), billboardChain(chain)
     {
     }
     virtual void setVisible(bool visible, float width);
@@ -119,7 +120,10 @@ public:
     // Held to MAX_BEAM_SEGMENTS: the visual data have room for that many midpoints.
     void setNumberOfSegments(unsigned segments) { numberOfSegments = std::min(segments, MAX_BEAM_SEGMENTS); }
     void setJump(bool value) { jump = value; }
-    void setTexCoordDirection(PUBillboardChain::TexCoordDirection direction) { texCoordDirection = direction; }
+    void setTexCoordDirection(PUBillboardChain::TexCoordDirection direction)
+    {
+        texCoordDirection = direction;
+    }
 
     std::string texFile;
     PUBillboardChain* billboardChain = nullptr;

@@ -32,7 +32,8 @@ GLubyte toByte(float unit)
 
 } // namespace
 
-PUParticle3DModelRender* PUParticle3DModelRender::create(const std::string& modelFile, const std::string& texFile)
+PUParticle3DModelRender* PUParticle3DModelRender::create(const std::string& modelFile,
+                                                         const std::string& texFile)
 {
     auto* render = new (std::nothrow) PUParticle3DModelRender();
     if (!render)

@@ -1,5 +1,7 @@
 #include "extensions/particles3d/PURendererTranslator.h"
 
+#include <algorithm>
+
 #include "extensions/particles3d/PUChainRenders.h"
 #include "extensions/particles3d/PUMaterialCache.h"
 #include "extensions/particles3d/PUParticle3DModelRender.h"
@@ -260,8 +262,11 @@ void PURendererTranslator::translateRibbonTrailProperty(PUScriptCompiler* compil
             ribbon->setRandomInitialColour(flag);
     } else if (name == "initial_colour" || name == "ribbontrail_initial_colour" || name == "colour_change" ||
                name == "ribbontrail_colour_change") {
+        // Three numbers leave alpha at 0: the reader is asked for as many as there are.
         Vec4 value(0, 0, 0, 0);
-        if (valid(VALUE_COLOUR) && readVec4(property->values.cbegin(), property->values.cend(), &value, 4)) {
+        const int given = static_cast<int>(std::min<size_t>(property->values.size(), 4));
+        if (valid(VALUE_COLOUR) &&
+            readVec4(property->values.cbegin(), property->values.cend(), &value, given)) {
             if (name == "initial_colour" || name == "ribbontrail_initial_colour")
                 ribbon->setInitialColour(value);
             else

@@ -56,7 +56,8 @@ TEST_F(ChainRenderTest, ChainsAreRingsAndRefuseIndicesPastThem)
     chain.setMaxChainElements(4000000000u);
     EXPECT_EQ(chain.getMaxChainElements(), PUBillboardChain::kMaxElementsPerChain);
     chain.setNumberOfChains(4000000000u);
-    EXPECT_EQ(size_t(chain.getNumberOfChains()) * chain.getMaxChainElements(), PUBillboardChain::kMaxElementSlots);
+    EXPECT_EQ(size_t(chain.getNumberOfChains()) * chain.getMaxChainElements(),
+              PUBillboardChain::kMaxElementSlots);
     chain.setMaxChainElements(0);
     EXPECT_EQ(chain.getMaxChainElements(), 1u);
 }
@@ -133,15 +134,13 @@ TEST_F(ChainRenderTest, ABeamJoinsTheTechniqueToItsParticle_KeepsSingletons)
         PUParticleSystem3D* shown = load("beam.pu");
         ASSERT_TRUE(shown);
         Held held(shown);
-        showSystem(
-            shown,
-            [&]() {
-                const float xs[4] = {0.5f, 2, 3.5f, 5};
-                for (int i = 0; i < 4; ++i)
-                    along[i] = test::readPixel(columnOf(xs[i]), 160);
-                above = test::readPixel(columnOf(3), 190);
-                past = test::readPixel(columnOf(7), 160);
-            });
+        showSystem(shown, [&]() {
+            const float xs[4] = {0.5f, 2, 3.5f, 5};
+            for (int i = 0; i < 4; ++i)
+                along[i] = test::readPixel(columnOf(xs[i]), 160);
+            above = test::readPixel(columnOf(3), 190);
+            past = test::readPixel(columnOf(7), 160);
+        });
         for (const Pixel& pixel : along)
             EXPECT_TRUE(pixelNear(pixel, kWhite)) << (narrow ? "16-bit" : "32-bit");
         EXPECT_TRUE(pixelNear(above, kBlack));

@@ -31,7 +31,8 @@ TEST(ModelRenderNames, MeshNamesSelectTheirBinaryModel)
     const struct {
         const char* mesh;
         const char* model;
-    } cases[] = {{"ship.mesh", "ship.c3b"}, {"a.b.mesh", "a.b.c3b"}, {"plain", "c3b"}, {"dir/x.mesh", "dir/x.c3b"}};
+    } cases[] = {
+        {"ship.mesh", "ship.c3b"}, {"a.b.mesh", "a.b.c3b"}, {"plain", "c3b"}, {"dir/x.mesh", "dir/x.c3b"}};
     for (const auto& c : cases)
         EXPECT_EQ(PURendererTranslator::modelPathFor(c.mesh), c.model) << c.mesh;
 }
@@ -51,16 +52,14 @@ TEST_F(ModelRenderTest, EachParticleShowsOneModelPlacedAndSized)
     ASSERT_TRUE(shown);
     Held held(shown);
     Pixel small{}, smallSide{}, large{}, largeSide{}, middle{};
-    showSystem(
-        shown,
-        [&]() {
-            small = test::readPixel(columnOf(-4), 160);
-            // One unit beside each centre: outside the cube 1 wide, inside the one 4 wide.
-            smallSide = test::readPixel(columnOf(-3), 160);
-            large = test::readPixel(columnOf(4), 160);
-            largeSide = test::readPixel(columnOf(5), 160);
-            middle = centre();
-        });
+    showSystem(shown, [&]() {
+        small = test::readPixel(columnOf(-4), 160);
+        // One unit beside each centre: outside the cube 1 wide, inside the one 4 wide.
+        smallSide = test::readPixel(columnOf(-3), 160);
+        large = test::readPixel(columnOf(4), 160);
+        largeSide = test::readPixel(columnOf(5), 160);
+        middle = centre();
+    });
     // The cube's own red texture: no material names another.
     EXPECT_TRUE(pixelNear(small, kRed));
     EXPECT_TRUE(pixelNear(smallSide, kBlack));
@@ -104,8 +103,8 @@ TEST_F(ModelRenderTest, AFlatModelDrawsAtItsOwnSizeAlongItsFlatAxis)
     Held held(system);
     PUParticleSystem3D* technique = techniqueOf(system);
     ASSERT_TRUE(technique);
-    technique->setRender(
-        PUParticle3DModelRender::create(out->path() + "/models/flat.obj", out->path() + "/textures/white.png"));
+    technique->setRender(PUParticle3DModelRender::create(out->path() + "/models/flat.obj",
+                                                         out->path() + "/textures/white.png"));
     Pixel pixel{};
     showSystem(system, [&pixel]() { pixel = centre(); });
     auto* render = modelRenderOf(technique);

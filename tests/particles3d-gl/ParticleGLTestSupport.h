@@ -145,7 +145,8 @@ protected:
     {
         if (!system || static_cast<size_t>(system->getChildrenCount()) <= index)
             return nullptr;
-        return dynamic_cast<engine::PUParticleSystem3D*>(system->getChildren().at(static_cast<ssize_t>(index)));
+        return dynamic_cast<engine::PUParticleSystem3D*>(
+            system->getChildren().at(static_cast<ssize_t>(index)));
     }
 
     static test::TempDir* out;
