@@ -69,6 +69,8 @@ PURibbonTrailRender::~PURibbonTrailRender()
     if (particleSystem)
         unPrepare();
     release();
+    if (childNode)
+        childNode->release();
 }
 
 PURibbonTrailRender* PURibbonTrailRender::clone()
@@ -155,13 +157,11 @@ void PURibbonTrailRender::release()
         data->release();
     allVisualData.clear();
     freeVisualData.clear();
-    if (childNode) {
+    // The node stays with its parent, emptied, and is used again by the next preparation: this
+    // runs while the system walks its children (starting, stopping) or lets one go, and taking
+    // a child out of the list being walked would break that walk.
+    if (childNode)
         childNode->removeAllChildren();
-        if (childNode->getParent())
-            childNode->getParent()->removeChild(childNode, true);
-        childNode->release();
-        childNode = nullptr;
-    }
 }
 
 void PURibbonTrailRender::unPrepare()

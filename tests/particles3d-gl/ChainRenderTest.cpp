@@ -219,6 +219,27 @@ TEST_F(ChainRenderTest, ATrailFollowsAMovingParticle)
     EXPECT_EQ(copy->maxChainElements, 20u);
     EXPECT_FLOAT_EQ(copy->trailWidth, 0.5f);
     EXPECT_FALSE(copy->trail);
+
+    // Started again, the technique lets go of its data while its records are still bound to it:
+    // the records start over with the new data and trail.
+    system->removeFromParent();
+    system->startParticleSystem();
+    scene = sceneWithCamera();
+    scene->addChild(system);
+    runFrames(scene, 30, 1.0f / 30.0f, [&]() { behind[0] = test::readPixel(columnOf(-2), 160); });
+    EXPECT_TRUE(pixelNear(behind[0], kWhite));
+}
+
+TEST_F(ChainRenderTest, ABeamStartedAgainBindsItsParticlesAfresh)
+{
+    PUParticleSystem3D* system = load("beam.pu");
+    ASSERT_TRUE(system);
+    Held held(system);
+    for (int round = 0; round < 2; ++round) {
+        Pixel middle{};
+        showSystem(system, [&]() { middle = test::readPixel(columnOf(3), 160); });
+        EXPECT_TRUE(pixelNear(middle, kWhite)) << round;
+    }
 }
 
 } // namespace

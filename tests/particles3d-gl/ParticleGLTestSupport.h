@@ -104,6 +104,7 @@ protected:
     // Starts `system`, lets it emit, and shows it for one frame; the caller holds it.
     void showSystem(engine::PUParticleSystem3D* system, const std::function<void()>& inspect)
     {
+        system->removeFromParent();
         system->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
         system->startParticleSystem();
         // The scene's first frame draws before its nodes' updates run: emit before showing.
