@@ -73,29 +73,26 @@ void forceParticleRender16BitIndices(bool force)
     gForce16BitIndices = force;
 }
 
-// ---- entity render
+// ---- mesh batches
 
-PUParticle3DEntityRender::PUParticle3DEntityRender()
+GLProgramState* createParticleProgramState(bool textured)
 {
-    meshStateBlock = RenderState::StateBlock::create();
-    meshStateBlock->retain();
-    meshStateBlock->setCullFace(false);
-    meshStateBlock->setCullFaceSide(RenderState::CullFaceSide::BACK);
-    meshStateBlock->setDepthTest(false);
-    meshStateBlock->setDepthWrite(false);
-    meshStateBlock->setBlend(true);
+    GLProgram* program = GLProgramCache::getInstance()->getGLProgram(
+        textured ? GLProgram::SHADER_3D_PARTICLE_TEXTURE : GLProgram::SHADER_3D_PARTICLE_COLOR);
+    GLProgramState* state = program ? GLProgramState::create(program) : nullptr;
+    if (!state)
+        return nullptr;
+    const auto stride = static_cast<GLsizei>(sizeof(PURenderVertex));
+    state->setVertexAttribPointer("a_position", 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<GLvoid*>(offsetof(PURenderVertex, position)));
+    state->setVertexAttribPointer("a_texCoord", 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<GLvoid*>(offsetof(PURenderVertex, uv)));
+    state->setVertexAttribPointer("a_color", 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<GLvoid*>(offsetof(PURenderVertex, color)));
+    return state;
 }
 
-PUParticle3DEntityRender::~PUParticle3DEntityRender()
-{
-    releaseBatches();
-    if (meshStateBlock)
-        meshStateBlock->release();
-    if (glProgramState)
-        glProgramState->release();
-}
-
-void PUParticle3DEntityRender::releaseBatches()
+void PUMeshBatches::release()
 {
     for (Batch& batch : _batches) {
         delete batch.command;
@@ -108,42 +105,7 @@ void PUParticle3DEntityRender::releaseBatches()
     _batchVertices = _batchIndices = 0;
 }
 
-bool PUParticle3DEntityRender::initRender(const std::string& file)
-{
-    texFile = file;
-    GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_3D_PARTICLE_COLOR);
-    texture = nullptr;
-    if (!texFile.empty()) {
-        if (TextureCache* cache = directorTextureCache())
-            texture = cache->addImage(texFile);
-        if (texture)
-            program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_3D_PARTICLE_TEXTURE);
-    }
-    GLProgramState* state = program ? GLProgramState::create(program) : nullptr;
-    if (state) {
-        state->retain();
-        const auto stride = static_cast<GLsizei>(sizeof(PURenderVertex));
-        state->setVertexAttribPointer("a_position", 3, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<GLvoid*>(offsetof(PURenderVertex, position)));
-        state->setVertexAttribPointer("a_texCoord", 2, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<GLvoid*>(offsetof(PURenderVertex, uv)));
-        state->setVertexAttribPointer("a_color", 4, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<GLvoid*>(offsetof(PURenderVertex, color)));
-    }
-    if (glProgramState)
-        glProgramState->release();
-    glProgramState = state;
-    // The commands' vertex arrays follow the program state: they are made again.
-    releaseBatches();
-    meshStateBlock->setDepthTest(depthTest);
-    meshStateBlock->setDepthWrite(depthWrite);
-    meshStateBlock->setCullFaceSide(RenderState::CullFaceSide::BACK);
-    meshStateBlock->setCullFace(true);
-    return true;
-}
-
-bool PUParticle3DEntityRender::prepareBatches(size_t batches, size_t verticesPerBatch, size_t indicesPerBatch,
-                                              bool wideIndices)
+bool PUMeshBatches::prepare(size_t batches, size_t verticesPerBatch, size_t indicesPerBatch, bool wideIndices)
 {
     if (batches <= _batches.size() && verticesPerBatch <= _batchVertices &&
         indicesPerBatch <= _batchIndices && wideIndices == _wideIndices)
@@ -152,7 +114,7 @@ bool PUParticle3DEntityRender::prepareBatches(size_t batches, size_t verticesPer
     const size_t keepBatches = std::max(batches, _batches.size());
     const size_t vertices = std::max(verticesPerBatch, _batchVertices);
     const size_t indices = std::max(indicesPerBatch, _batchIndices);
-    releaseBatches();
+    release();
     for (size_t i = 0; i < keepBatches; ++i) {
         Batch batch;
         batch.vertexBuffer =
@@ -163,7 +125,7 @@ bool PUParticle3DEntityRender::prepareBatches(size_t batches, size_t verticesPer
         batch.command = newMeshCommand();
         if (!batch.vertexBuffer || !batch.indexBuffer || !batch.command) {
             delete batch.command;
-            releaseBatches();
+            release();
             return false;
         }
         batch.vertexBuffer->retain();
@@ -176,25 +138,25 @@ bool PUParticle3DEntityRender::prepareBatches(size_t batches, size_t verticesPer
     return true;
 }
 
-void PUParticle3DEntityRender::drawShapes(Renderer* renderer, const Mat4& transform, ParticleSystem3D* system,
-                                          size_t shapes, size_t verticesPerShape, size_t indicesPerShape)
+void PUMeshBatches::draw(Renderer* renderer, const Mat4& transform, GLProgramState* programState,
+                         RenderState::StateBlock* state, const BlendFunc& blend, unsigned int textureId,
+                         const std::vector<PURenderVertex>& vertices, const std::vector<uint32_t>& indices,
+                         size_t shapes, size_t verticesPerShape, size_t indicesPerShape, size_t bufferShapes)
 {
-    if (shapes == 0 || !glProgramState || vertices.size() < shapes * verticesPerShape ||
+    if (shapes == 0 || verticesPerShape == 0 || indicesPerShape == 0 || !programState || !state ||
+        verticesPerShape > kMaxNarrowVertices || vertices.size() < shapes * verticesPerShape ||
         indices.size() < shapes * indicesPerShape)
         return;
     const bool wide = particleRenderUses32BitIndices();
-    // Buffers hold the whole quota (or all that is alive, when more is); 16-bit indices reach
-    // only so many vertices, so without 32-bit ones the shapes go in runs of that many.
-    const size_t wanted =
-        std::max<size_t>(std::min<size_t>(system->getParticleQuota(), kMaxParticleRecordsPerSystem), shapes);
+    // 16-bit indices reach only so many vertices: without 32-bit ones the shapes go in runs.
+    const size_t wanted = std::max(bufferShapes, shapes);
     const size_t perBatch = wide ? wanted : kMaxNarrowVertices / verticesPerShape;
     const size_t batches = (shapes + perBatch - 1) / perBatch;
-    const size_t bufferShapes = std::min(perBatch, wanted);
-    if (!prepareBatches(batches, bufferShapes * verticesPerShape, bufferShapes * indicesPerShape, wide))
+    const size_t held = std::min(perBatch, wanted);
+    if (!prepare(batches, held * verticesPerShape, held * indicesPerShape, wide))
         return;
 
-    meshStateBlock->setBlendFunc(system->getBlendFunc());
-    const GLuint textureId = texture ? texture->getName() : 0;
+    state->setBlendFunc(blend);
     for (size_t b = 0; b < batches; ++b) {
         const size_t first = b * perBatch;
         const size_t count = std::min(perBatch, shapes - first);
@@ -213,15 +175,68 @@ void PUParticle3DEntityRender::drawShapes(Renderer* renderer, const Mat4& transf
                 _narrowIndices[i] = static_cast<uint16_t>(indices[firstIndex + i] - base);
             batch.indexBuffer->updateIndices(_narrowIndices.data(), static_cast<int>(indexCount), 0);
         }
-        batch.command->init(0, textureId, glProgramState, meshStateBlock, batch.vertexBuffer->getVBO(),
+        batch.command->init(0, textureId, programState, state, batch.vertexBuffer->getVBO(),
                             batch.indexBuffer->getVBO(), GL_TRIANGLES,
                             wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, static_cast<ssize_t>(indexCount),
                             transform, kDrawAs3D);
         batch.command->setTransparent(true);
         batch.command->setSkipBatching(true);
-        glProgramState->setUniformVec4("u_color", Vec4(1, 1, 1, 1));
+        programState->setUniformVec4("u_color", Vec4(1, 1, 1, 1));
         renderer->addCommand(batch.command);
     }
+}
+
+// ---- entity render
+
+PUParticle3DEntityRender::PUParticle3DEntityRender()
+{
+    meshStateBlock = RenderState::StateBlock::create();
+    meshStateBlock->retain();
+    meshStateBlock->setCullFace(false);
+    meshStateBlock->setCullFaceSide(RenderState::CullFaceSide::BACK);
+    meshStateBlock->setDepthTest(false);
+    meshStateBlock->setDepthWrite(false);
+    meshStateBlock->setBlend(true);
+}
+
+PUParticle3DEntityRender::~PUParticle3DEntityRender()
+{
+    _draws.release();
+    if (meshStateBlock)
+        meshStateBlock->release();
+    if (glProgramState)
+        glProgramState->release();
+}
+
+bool PUParticle3DEntityRender::initRender(const std::string& file)
+{
+    texFile = file;
+    texture = nullptr;
+    if (!texFile.empty())
+        if (TextureCache* cache = directorTextureCache())
+            texture = cache->addImage(texFile);
+    GLProgramState* state = createParticleProgramState(texture != nullptr);
+    if (state)
+        state->retain();
+    if (glProgramState)
+        glProgramState->release();
+    glProgramState = state;
+    // The commands' vertex arrays follow the program state: they are made again.
+    _draws.release();
+    meshStateBlock->setDepthTest(depthTest);
+    meshStateBlock->setDepthWrite(depthWrite);
+    meshStateBlock->setCullFaceSide(RenderState::CullFaceSide::BACK);
+    meshStateBlock->setCullFace(true);
+    return true;
+}
+
+void PUParticle3DEntityRender::drawShapes(Renderer* renderer, const Mat4& transform, ParticleSystem3D* system,
+                                          size_t shapes, size_t verticesPerShape, size_t indicesPerShape)
+{
+    const size_t quota = std::min<size_t>(system->getParticleQuota(), kMaxParticleRecordsPerSystem);
+    _draws.draw(renderer, transform, glProgramState, meshStateBlock, system->getBlendFunc(),
+                texture ? texture->getName() : 0, vertices, indices, shapes, verticesPerShape,
+                indicesPerShape, quota);
 }
 
 // ---- quad render

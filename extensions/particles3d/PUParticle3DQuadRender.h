@@ -24,6 +24,46 @@ struct PURenderVertex {
 };
 static_assert(sizeof(PURenderVertex) == 36, "the vertex layout the particle programs read");
 
+// The particle programs' state for `PURenderVertex` arrays: "Shader3DParticleTexture" when
+// `textured`, else "Shader3DParticleColor"; autoreleased, null without the program.
+GLProgramState* createParticleProgramState(bool textured);
+
+// The buffers and mesh commands that draw arrays of `PURenderVertex` in runs of equal shapes:
+// one command when 32-bit indices are available, else one per run of shapes whose vertices
+// 16-bit indices can reach. Used by every render that builds its own vertex arrays.
+class PUMeshBatches {
+public:
+    PUMeshBatches() = default;
+    PUMeshBatches(const PUMeshBatches&) = delete;
+    PUMeshBatches& operator=(const PUMeshBatches&) = delete;
+    ~PUMeshBatches() { release(); }
+
+    // Uploads the first `shapes` shapes (`verticesPerShape` and `indicesPerShape` each; indices
+    // count from the first vertex of the array and stay inside their own shape) and queues the
+    // draws with `state` and `blend`. The buffers hold `bufferShapes` shapes (at least `shapes`)
+    // and are made again only when more is asked of them.
+    void draw(Renderer* renderer, const Mat4& transform, GLProgramState* programState,
+              RenderState::StateBlock* state, const BlendFunc& blend, unsigned int textureId,
+              const std::vector<PURenderVertex>& vertices, const std::vector<uint32_t>& indices,
+              size_t shapes, size_t verticesPerShape, size_t indicesPerShape, size_t bufferShapes);
+    // Drops the buffers and commands (their vertex arrays follow the program state).
+    void release();
+
+private:
+    struct Batch {
+        MeshCommand* command = nullptr;
+        VertexBuffer* vertexBuffer = nullptr;
+        IndexBuffer* indexBuffer = nullptr;
+    };
+    bool prepare(size_t batches, size_t verticesPerBatch, size_t indicesPerBatch, bool wideIndices);
+
+    std::vector<Batch> _batches;
+    std::vector<uint16_t> _narrowIndices;
+    size_t _batchVertices = 0;
+    size_t _batchIndices = 0;
+    bool _wideIndices = false;
+};
+
 class PUParticle3DEntityRender : public PURender {
 public:
     PUParticle3DEntityRender();
@@ -41,26 +81,13 @@ public:
     std::string texFile;
 
 protected:
-    // Uploads `vertices` and `indices` (`verticesPerShape` and `indicesPerShape` per shape, indices
-    // counted from the shape's first vertex) and queues the draws: one command when 32-bit indices
-    // are available, else one per run of shapes whose vertices 16-bit indices can reach.
+    // Uploads `vertices` and `indices` (`verticesPerShape` and `indicesPerShape` per shape) and
+    // queues the draws through `PUMeshBatches`, whose buffers hold the whole quota.
     void drawShapes(Renderer* renderer, const Mat4& transform, ParticleSystem3D* system, size_t shapes,
                     size_t verticesPerShape, size_t indicesPerShape);
 
 private:
-    struct Batch {
-        MeshCommand* command = nullptr;
-        VertexBuffer* vertexBuffer = nullptr;
-        IndexBuffer* indexBuffer = nullptr;
-    };
-    bool prepareBatches(size_t batches, size_t verticesPerBatch, size_t indicesPerBatch, bool wideIndices);
-    void releaseBatches();
-
-    std::vector<Batch> _batches;
-    std::vector<uint16_t> _narrowIndices;
-    size_t _batchVertices = 0;
-    size_t _batchIndices = 0;
-    bool _wideIndices = false;
+    PUMeshBatches _draws;
 };
 
 // A colour each of whose components lies in 0..1; NaN becomes 0.

@@ -31,7 +31,7 @@ LAYERS = [
     ("particles3d", ["extensions/particles3d/"], ["3d"]),
     ("director", ["engine/director/"], ["scene"]),
     ("widgets", ["engine/widgets/"], ["scene", "audio"]),
-    ("studio", ["engine/editor-support/studio/"], ["widgets", "audio", "3d"]),
+    ("studio", ["engine/editor-support/studio/"], ["widgets", "audio", "3d", "particles3d"]),
     ("skeleton", ["engine/editor-support/skeleton/"], ["scene"]),
     ("extensions-gui", ["extensions/GUI/"], ["widgets"]),
     ("ccb", ["engine/editor-support/ccb/"], ["extensions-gui", "widgets", "audio"]),

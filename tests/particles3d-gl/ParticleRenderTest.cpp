@@ -3,89 +3,17 @@
 // draw all show; a full script draws; hostile atlas values are refused with one line.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <string>
 
-#include "../3d-gl/Model3DTestSupport.h"
-#include "extensions/particles3d/PUParticle3DQuadRender.h"
-#include "extensions/particles3d/PUParticleSystem3D.h"
-#include "foundation/base/RandomHelper.h"
-#include "platform/FileUtils.h"
+#include "ParticleGLTestSupport.h"
 
 using namespace engine;
-using model3dtest::Held;
+using namespace particletest;
 using model3dtest::pixelNear;
-using test::Pixel;
 
 namespace {
 
-class QuadRenderTest : public model3dtest::Model3DGLTest {
-protected:
-    static void SetUpTestSuite()
-    {
-        out = new test::TempDir();
-        const std::string writer = test::fixturesDir() + "/particles3d/make_quad_fixtures.py";
-        ASSERT_EQ(std::system(("python3 '" + writer + "' '" + out->path() + "'").c_str()), 0);
-        FileUtils::getInstance()->addSearchPath(out->path() + "/");
-    }
-    static void TearDownTestSuite()
-    {
-        delete out;
-        out = nullptr;
-    }
-    void SetUp() override
-    {
-        model3dtest::Model3DGLTest::SetUp();
-        std::srand(3);
-        RandomHelper::getEngine().seed(3);
-    }
-    void TearDown() override
-    {
-        forceParticleRender16BitIndices(false);
-        model3dtest::Model3DGLTest::TearDown();
-    }
-
-    // The pixel at the view's centre once the script's system has emitted and drawn one frame.
-    Pixel centreOf(const std::string& script, PUParticleSystem3D** shown = nullptr)
-    {
-        Pixel pixel{};
-        show(
-            script, [&pixel]() { pixel = centre(); }, shown);
-        return pixel;
-    }
-
-    // Shows the script's system for one frame, once it has emitted, and runs `inspect` on it.
-    void show(const std::string& script, const std::function<void()>& inspect,
-              PUParticleSystem3D** shown = nullptr)
-    {
-        PUParticleSystem3D* system = PUParticleSystem3D::create(out->path() + "/fx/" + script);
-        EXPECT_TRUE(system) << script;
-        if (!system)
-            return;
-        Held held(system);
-        if (shown)
-            *shown = system;
-        system->setCameraMask(static_cast<unsigned short>(CameraFlag::USER1));
-        system->startParticleSystem();
-        // The scene's first frame draws before its nodes' updates run: emit before showing.
-        system->update(0.01f);
-        for (Node* child : system->getChildren())
-            child->update(0.01f);
-        Scene* scene = sceneWithCamera();
-        scene->addChild(system);
-        showForOneFrame(scene, inspect);
-    }
-
-    static test::TempDir* out;
-};
-
-test::TempDir* QuadRenderTest::out = nullptr;
-
-const Pixel kRed{255, 0, 0, 255};
-const Pixel kGreen{0, 255, 0, 255};
-const Pixel kBlue{0, 0, 255, 255};
-const Pixel kWhite{255, 255, 255, 255};
+using QuadRenderTest = ParticleGLTest;
 
 TEST_F(QuadRenderTest, EachFrameShowsItsAtlasCellWithEitherIndexWidthKeepsSingletons)
 {

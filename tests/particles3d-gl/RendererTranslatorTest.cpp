@@ -5,6 +5,8 @@
 #include <string>
 
 #include "../3d-gl/Model3DTestSupport.h"
+#include "extensions/particles3d/PUChainRenders.h"
+#include "extensions/particles3d/PUParticle3DModelRender.h"
 #include "extensions/particles3d/PUParticle3DQuadRender.h"
 #include "extensions/particles3d/PUParticleSystem3D.h"
 #include "extensions/particles3d/PURendererTranslator.h"
@@ -91,6 +93,71 @@ TEST_F(RendererTranslatorTest, BillboardKeywordsTranslate)
     EXPECT_EQ(copy->commonUpVector, quad->commonUpVector);
     EXPECT_EQ(copy->textureCoordsRows, 4);
     EXPECT_FLOAT_EQ(copy->textureCoordsRowStep, 0.25f);
+}
+
+TEST_F(RendererTranslatorTest, BeamRibbonTrailAndEntityKeywordsTranslate)
+{
+    PUParticleSystem3D* t = techniqueOf(R"(        renderer Beam
+        {
+            update_interval 0.25
+            beam_deviation 7
+            number_of_segments 3
+            beam_jump_segments true
+            beam_texcoord_direction tcd_u
+            beam_texcoord_direction sideways
+            use_vertex_colours true
+            beam_max_elements 12
+        }
+)");
+    ASSERT_TRUE(t);
+    auto* beam = dynamic_cast<PUBeamRender*>(t->getRender());
+    ASSERT_TRUE(beam);
+    EXPECT_FLOAT_EQ(beam->updateInterval, 0.25f);
+    EXPECT_FLOAT_EQ(beam->deviation, 7.0f);
+    EXPECT_EQ(beam->numberOfSegments, 3u);
+    EXPECT_TRUE(beam->jump);
+    EXPECT_EQ(beam->texCoordDirection, PUBillboardChain::TCD_U);
+    EXPECT_TRUE(beam->useVertexColours);
+    EXPECT_EQ(beam->maxChainElements, 12u);
+    PUBeamRender* beamCopy = beam->clone();
+    ASSERT_TRUE(beamCopy);
+    EXPECT_EQ(beamCopy->numberOfSegments, 3u);
+    EXPECT_EQ(beamCopy->texCoordDirection, PUBillboardChain::TCD_U);
+
+    t = techniqueOf(R"(        renderer RibbonTrail
+        {
+            ribbontrail_vertex_colours false
+            ribbontrail_max_elements 7
+            ribbontrail_length 30
+            ribbontrail_width 2
+            ribbontrail_random_initial_colour false
+            ribbontrail_initial_colour 1 0 0
+            ribbontrail_colour_change 0.1 0.2 0.3 0.4
+        }
+)");
+    ASSERT_TRUE(t);
+    auto* ribbon = dynamic_cast<PURibbonTrailRender*>(t->getRender());
+    ASSERT_TRUE(ribbon);
+    EXPECT_FALSE(ribbon->useVertexColours);
+    EXPECT_EQ(ribbon->maxChainElements, 7u);
+    EXPECT_TRUE(ribbon->lengthSet);
+    EXPECT_FLOAT_EQ(ribbon->trailLength, 30.0f);
+    EXPECT_TRUE(ribbon->widthSet);
+    EXPECT_FLOAT_EQ(ribbon->trailWidth, 2.0f);
+    EXPECT_FALSE(ribbon->randomInitialColour);
+    // Three numbers: alpha 0.
+    EXPECT_EQ(ribbon->initialColour, Vec4(1, 0, 0, 0));
+    EXPECT_EQ(ribbon->colourChange, Vec4(0.1f, 0.2f, 0.3f, 0.4f));
+
+    t = techniqueOf("        renderer Entity\n        {\n            mesh_name a.b.mesh\n        }\n");
+    ASSERT_TRUE(t);
+    auto* model = dynamic_cast<PUParticle3DModelRender*>(t->getRender());
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->modelFile, "a.b.c3b");
+    // Without a model name there is nothing to draw.
+    t = techniqueOf("        renderer Entity\n        {\n        }\n");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->getRender(), nullptr);
 }
 
 TEST_F(RendererTranslatorTest, UnknownRenderNamesInstallNothing)

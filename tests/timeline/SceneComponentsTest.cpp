@@ -28,6 +28,7 @@
 #include "editor-support/studio/readers/ReaderRegistry.h"
 #include "editor-support/studio/timeline/BoneNode.h"
 #include "editor-support/studio/timeline/SkeletonNode.h"
+#include "extensions/particles3d/PUParticleSystem3D.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "platform/FileUtils.h"
 #include "scene/Camera.h"
@@ -136,8 +137,9 @@ TEST_F(SceneComponentsTest, EveryReaderOfTheEditorsClassesBuildsItsNode_KeepsSin
     test::LogCapture log;
     Node* root = CSLoader::getInstance()->createNodeWithFlatBuffersForSimulator("readers.csd");
     ASSERT_NE(root, nullptr);
-    // The class the engine has no node for yet (3D particles), one line.
-    EXPECT_EQ(log.lineCount(), 1);
+    // Missing files are silent: the model leaves an empty sprite, the particle script an empty
+    // running system.
+    EXPECT_EQ(log.lineCount(), 0);
     auto* model = dynamic_cast<engine::Sprite3D*>(root->getChildByName("model"));
     ASSERT_NE(model, nullptr) << "a missing model leaves an empty 3D sprite";
     EXPECT_EQ(model->getMeshCount(), 0);
@@ -227,6 +229,9 @@ TEST_F(SceneComponentsTest, EveryReaderOfTheEditorsClassesBuildsItsNode_KeepsSin
         ASSERT_NE(node, nullptr) << bare;
         EXPECT_EQ(node->getChildrenCount(), 0) << bare;
     }
+    auto* spark = dynamic_cast<engine::PUParticleSystem3D*>(root->getChildByName("spark"));
+    ASSERT_NE(spark, nullptr);
+    EXPECT_EQ(spark->getState(), engine::ParticleSystem3D::State::RUNNING);
 
     auto* camera = dynamic_cast<engine::Camera*>(root->getChildByName("camera"));
     ASSERT_NE(camera, nullptr);

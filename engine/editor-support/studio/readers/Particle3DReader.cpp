@@ -4,8 +4,7 @@
 #include "editor-support/studio/readers/FileReferences.h"
 #include "editor-support/studio/readers/Node3DReader.h"
 #include "editor-support/studio/readers/SceneBuffer.h"
-#include "foundation/base/Log.h"
-#include "scene/Node.h"
+#include "extensions/particles3d/PUParticleSystem3D.h"
 
 namespace studio {
 
@@ -50,12 +49,18 @@ void Particle3DReader::applyOptions(engine::Node* node, const flatbuffers::Table
 engine::Node* Particle3DReader::createNodeFromOptions(const flatbuffers::Table* table)
 {
     const auto* options = reinterpret_cast<const csb::Particle3DOptions*>(table);
-    engine::log("Particle3DReader: %s: 3D particle systems are not built yet; the script %s is left out",
-                SceneFileScope::current().c_str(),
-                referencePath(options ? options->fileData() : nullptr).c_str());
-    engine::Node* node = engine::Node::create();
-    applyOptions(node, table);
-    return node;
+    engine::PUParticleSystem3D* system = engine::PUParticleSystem3D::create();
+    if (!system)
+        return nullptr;
+    // A script that is missing (or refused, with its line) leaves an empty running system, which
+    // keeps the node and its options in the tree.
+    const std::string script = sceneFileNamed("Particle3DReader", "particle script",
+                                              referencePath(options ? options->fileData() : nullptr));
+    if (!script.empty())
+        system->initWithFilePath(script);
+    applyOptions(system, table);
+    system->startParticleSystem();
+    return system;
 }
 
 bool Particle3DReader::verifyOptions(flatbuffers::Verifier& verifier, const flatbuffers::Table* options) const

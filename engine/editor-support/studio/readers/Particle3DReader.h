@@ -1,6 +1,5 @@
-// studio::Particle3DReader: 3D particle systems ("Particle3D") from a particle script. The engine
-// has no 3D particle system yet, so such a node loads as a plain node with its 3D and common
-// options, and one line names the script left out.
+// studio::Particle3DReader: 3D particle systems ("Particle3D") from a particle script, started as
+// they are made, with their 3D and common node options.
 #pragma once
 
 #include "editor-support/studio/readers/ReaderRegistry.h"
