@@ -78,7 +78,7 @@ class Rows(CpCase):
             # Every conversion runs, whatever an earlier one gave.
             "bool ok = jsval_to_cpBody(cx, args[0], &body);",
             "ok &= jsval_to_cpFloat(cx, args[1], &m);",
-            "if (!ok || !cpjsFinite(m) || !(cpjsMassSettable(body, m)))",
+            "if (!ok || !cpjsFinite(m) || !cpjsMassSettable(body, m))",
             "return JSB_FAIL_LOGGED(cx, jsb_fail_processing);",
             "cpBodySetMass(body, m);",
             "args.rval().setUndefined();",

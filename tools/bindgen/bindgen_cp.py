@@ -252,7 +252,9 @@ def emit_native(e, f):
             if test and CP_ARG_KINDS[kind][2] and not (f.numbers == "not NaN" and kind != "float"):
                 conditions.append("!%s(%s)" % (test, name))
         if f.check:
-            conditions.append("!(%s)" % f.check)
+            # A single call needs no parentheses of its own.
+            simple = re.match(r"^[A-Za-z_]\w*\([^()]*\)$", f.check)
+            conditions.append(("!%s" if simple else "!(%s)") % f.check)
         e("    if (%s)" % " || ".join(conditions))
         e("        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);")
     call = f.call or "%s(%s)" % (f.function, ", ".join(n for _, n in f.args))

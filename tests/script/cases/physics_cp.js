@@ -44,6 +44,10 @@ testCase("generated functions are read-only and permanent; hand-written ones may
     assertEq(cp.spaceAddCollisionHandler.length, 8);
     assertEq(typeof cp.recenterPoly, "function");
     assertEq(typeof cp.Base, "function");
+    var flat = Object.keys(cp).filter(function (k) { return typeof cp[k] === "function" && /^[a-z]/.test(k); });
+    assertEq(flat.length, 320, "one per library function and the hand-written ones");
+    assertEq(typeof cp.bodyInit, "function");
+    assertEq(typeof cp.spaceInit, "function");
 });
 
 testCase("numbers pass through 32-bit floats; math functions accept NaN", function () {
