@@ -28,6 +28,8 @@ CP_ARG_KINDS = {
     "shape": ("cpShape* {n} = nullptr;", "jsval_to_cpShape(cx, args[{i}], &{n})", None),
     "constraint": ("cpConstraint* {n} = nullptr;", "jsval_to_cpConstraint(cx, args[{i}], &{n})", None),
     "arbiter": ("cpArbiter* {n} = nullptr;", "jsval_to_cpArbiter(cx, args[{i}], &{n})", None),
+    # A body or none: the id 0 stands for null (a sleeping group of its own).
+    "body?": ("cpBody* {n} = nullptr;", "jsval_to_cpBodyOrNull(cx, args[{i}], &{n})", None),
 }
 OBJECT_KINDS = {"space": "Space", "body": "Body", "shape": "Shape", "constraint": "Constraint",
                 "arbiter": "Arbiter"}

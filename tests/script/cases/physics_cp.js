@@ -287,6 +287,23 @@ testCase("a freed space takes its members out: their ids stay usable and freeabl
     cp.bodyFree(s.body);
 });
 
+testCase("a body sleeps alone (group 0) or with a sleeping group, never with an awake one", function () {
+    var s = fallingScene();
+    cp.spaceSetSleepTimeThreshold(s.space, 0.5);
+    var other = cp.bodyNew(1, 1);
+    cp.spaceAddBody(s.space, other);
+    assertEq(error(function () { cp.bodySleepWithGroup(other, s.body); }), EPA, "an awake group");
+    assertEq(error(function () { cp.bodySleepWithGroup(other, 999999); }), EPA, "a forged group");
+    cp.bodySleepWithGroup(s.body, 0);
+    assertEq(cp.bodyIsSleeping(s.body), 1);
+    cp.bodySleepWithGroup(other, s.body);
+    assertEq(cp.bodyIsSleeping(other), 1);
+    cp.bodyActivate(s.body);
+    cp.spaceRemoveBody(s.space, other);
+    cp.bodyFree(other);
+    freeScene(s);
+});
+
 testCase("re-initialising a body or a space keeps its id and starts it afresh", function () {
     var body = cp.bodyNew(1, 1);
     cp.bodySetPosition(body, {x: 5, y: 6});

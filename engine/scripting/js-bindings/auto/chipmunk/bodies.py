@@ -41,7 +41,7 @@
         {"function": "cpBodySetType", "args": ["body body", "bodytype type"], "check": "cpjsUnlocked(cpBodyGetSpace(body))"},
         {"function": "cpBodySetVelocity", "args": ["body body", "vector velocity"]},
         {"function": "cpBodySleep", "args": ["body body"], "check": "cpjsSleepable(body)"},
-        {"function": "cpBodySleepWithGroup", "args": ["body body", "body group"], "check": "cpjsSleepableWithGroup(body, group)"},
+        {"function": "cpBodySleepWithGroup", "args": ["body body", "body? group"], "check": "cpjsSleepableWithGroup(body, group)"},
         {"function": "cpBodyUpdatePosition", "args": ["body body", "float dt"]},
         {"function": "cpBodyUpdateVelocity", "args": ["body body", "vector gravity", "float damping", "float dt"]},
         {"function": "cpBodyWorldToLocal", "args": ["body body", "vector point"], "result": "vector"},

@@ -123,6 +123,15 @@ inline bool jsval_to_cpArbiter(JSContext* cx, JS::HandleValue v, cpArbiter** out
 {
     return jsval_to_cpObject(cx, v, out);
 }
+// The id 0 for none, else a live body.
+inline bool jsval_to_cpBodyOrNull(JSContext* cx, JS::HandleValue v, cpBody** out)
+{
+    int32_t id = 0;
+    if (!jsval_to_int32(cx, v, &id))
+        return false;
+    *out = cpids::resolveAs<cpBody>(id);
+    return id == 0 || *out;
+}
 
 // ---- [Numbers] ----------------------------------------------------------------------------------
 // A number that is not finite, once it reaches a body, aborts the library's next sanity check.
