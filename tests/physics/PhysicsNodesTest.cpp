@@ -227,4 +227,40 @@ TEST_F(PhysicsNodesTest, DebugNodeDrawsTheSpaceEachFrameAfresh)
     scene->release();
 }
 
+TEST_F(PhysicsNodesTest, NodesLetGoOfABodyOrSpaceAboutToBeFreed)
+{
+    cpBody* body = cpBodyNew(1, INFINITY);
+    cpBody* kept = cpBodyNew(1, INFINITY);
+    cpBodySetPosition(body, cpv(12, 34));
+    cpBodySetAngle(body, -3.14159265358979 / 2);
+    PhysicsSprite* sprite = PhysicsSprite::create(spriteImage());
+    PhysicsSprite* other = PhysicsSprite::create(spriteImage());
+    ASSERT_NE(sprite, nullptr);
+    sprite->setCPBody(body);
+    other->setCPBody(kept);
+    PhysicsSprite::forgetBody(body);
+    cpBodyFree(body);
+    // Where the body last was, and nothing followed any more; a sprite on another body keeps it.
+    EXPECT_EQ(sprite->getCPBody(), nullptr);
+    EXPECT_EQ(sprite->getPosition(), Vec2(12, 34));
+    EXPECT_NEAR(sprite->getRotation(), 90.0f, 1e-3);
+    EXPECT_EQ(other->getCPBody(), kept);
+    other->setCPBody(nullptr);
+    cpBodyFree(kept);
+
+    cpSpace* space = cpSpaceNew();
+    cpSpace* second = cpSpaceNew();
+    PhysicsDebugNode* node = PhysicsDebugNode::create(space);
+    PhysicsDebugNode* stays = PhysicsDebugNode::create(second);
+    ASSERT_NE(node, nullptr);
+    node->drawDot(Vec2(1, 1), 2, engine::Color4F::RED);
+    PhysicsDebugNode::forgetSpace(space);
+    cpSpaceFree(space);
+    EXPECT_EQ(node->getSpace(), nullptr);
+    EXPECT_EQ(node->getTriangleVertexCount(), 0);
+    EXPECT_EQ(stays->getSpace(), second);
+    stays->setSpace(nullptr);
+    cpSpaceFree(second);
+}
+
 } // namespace

@@ -21,6 +21,8 @@ import shutil
 import subprocess
 import sys
 
+import bindgen_cp
+
 
 class BindgenError(Exception):
     pass
@@ -1664,6 +1666,9 @@ def list_outputs(auto, out):
         if settings.get("kind") == "gl":
             files.extend(gl_list_outputs(name, out))
             continue
+        if settings.get("kind") == "cp":
+            files.extend(bindgen_cp.list_outputs(name, out))
+            continue
         files.append(os.path.join(out, "jsb_%s_auto.h" % name))
         files.append(os.path.join(out, "jsb_%s_auto.cpp" % name))
         for table in sorted(os.listdir(folder)):
@@ -1944,6 +1949,7 @@ def main(argv):
         modules = load_modules(options.auto)
         link(modules)
         gl_modules = gl_load_modules(options.auto)
+        cp_modules = bindgen_cp.load_modules(options.auto, module_folders, read_literal)
         if options.check:
             return 0
         if not options.out:
@@ -1963,6 +1969,9 @@ def main(argv):
             for name, text in files.items():
                 write_if_changed(os.path.join(options.out, name), format_code(text, clang_format, style))
             write_if_changed(os.path.join(options.out, "jsb_%s_auto_manifest.js" % m.name), generate_manifest(m))
+        for c in cp_modules:
+            for name, text in bindgen_cp.generate(c, root, table_relpath, Emitter).items():
+                write_if_changed(os.path.join(options.out, name), format_code(text, clang_format, style))
         for g in gl_modules:
             for name, text in gl_generate(g, root).items():
                 if name.endswith(".js"):
@@ -1970,7 +1979,7 @@ def main(argv):
                 else:
                     write_if_changed(os.path.join(options.out, name), format_code(text, clang_format, style))
         return 0
-    except BindgenError as e:
+    except (BindgenError, bindgen_cp.CpError) as e:
         for line in str(e).split("\n"):
             print("bindgen: error: %s" % line, file=sys.stderr)
         return 1

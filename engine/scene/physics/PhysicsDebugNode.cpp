@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/base/Log.h"
@@ -108,11 +109,36 @@ void physicsDebugDrawConstraint(cpConstraint* constraint, void* data)
     }
 }
 
+// The nodes alive now, so that a space's free can reach every node still drawing it.
+std::unordered_set<PhysicsDebugNode*>& livePhysicsDebugNodes()
+{
+    static auto* live = new std::unordered_set<PhysicsDebugNode*>();
+    return *live;
+}
+
 } // namespace
 
-PhysicsDebugNode::PhysicsDebugNode() : DrawNode(2) {}
+PhysicsDebugNode::PhysicsDebugNode() : DrawNode(2)
+{
+    livePhysicsDebugNodes().insert(this);
+}
 
-PhysicsDebugNode::~PhysicsDebugNode() = default;
+PhysicsDebugNode::~PhysicsDebugNode()
+{
+    livePhysicsDebugNodes().erase(this);
+}
+
+void PhysicsDebugNode::forgetSpace(cpSpace* space)
+{
+    if (!space)
+        return;
+    for (PhysicsDebugNode* node : livePhysicsDebugNodes()) {
+        if (node->_spacePtr == space) {
+            node->_spacePtr = nullptr;
+            node->clear();
+        }
+    }
+}
 
 PhysicsDebugNode* PhysicsDebugNode::create(cpSpace* space)
 {

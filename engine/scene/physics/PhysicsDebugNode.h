@@ -16,6 +16,10 @@ class PhysicsDebugNode : public DrawNode {
 public:
     static PhysicsDebugNode* create(cpSpace* space);
 
+    // Every debug node that draws `space` stops drawing it: the space is about to be freed.
+    // Main thread only.
+    static void forgetSpace(cpSpace* space);
+
     cpSpace* getSpace() const { return _spacePtr; }
     void setSpace(cpSpace* space) { _spacePtr = space; }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <new>
+#include <unordered_set>
 
 #include "foundation/base/FrameServices.h"
 #include "foundation/events/EventDispatcher.h"
@@ -17,13 +18,39 @@ namespace {
 constexpr double kPhysicsSpriteRadiansPerDegree = 0.017453292;
 constexpr double kPhysicsSpriteDegreesPerRadian = 57.29578;
 
+// The sprites alive now, so that a body's free can reach every sprite still following it.
+std::unordered_set<PhysicsSprite*>& livePhysicsSprites()
+{
+    static auto* live = new std::unordered_set<PhysicsSprite*>();
+    return *live;
+}
+
 } // namespace
 
-PhysicsSprite::PhysicsSprite() = default;
+PhysicsSprite::PhysicsSprite()
+{
+    livePhysicsSprites().insert(this);
+}
 
 PhysicsSprite::~PhysicsSprite()
 {
+    livePhysicsSprites().erase(this);
     removeAfterUpdateListener();
+}
+
+void PhysicsSprite::forgetBody(cpBody* body)
+{
+    if (!body)
+        return;
+    for (PhysicsSprite* sprite : livePhysicsSprites()) {
+        if (sprite->_CPBody != body)
+            continue;
+        const cpVect p = cpBodyGetPosition(body);
+        const float rotation = sprite->getRotation();
+        sprite->_CPBody = nullptr;
+        sprite->Sprite::setPosition(Vec2(static_cast<float>(p.x), static_cast<float>(p.y)));
+        sprite->Sprite::setRotation(rotation);
+    }
 }
 
 #define ENGINE_PHYSICS_SPRITE_CREATE(INIT_CALL)                                                              \

@@ -25,6 +25,10 @@ public:
     static PhysicsSprite* createWithSpriteFrame(SpriteFrame* spriteFrame);
     static PhysicsSprite* createWithSpriteFrameName(const std::string& spriteFrameName);
 
+    // Every physics sprite that follows `body` lets it go and stands where it last was: the body
+    // is about to be freed. Main thread only.
+    static void forgetBody(cpBody* body);
+
     cpBody* getCPBody() const { return _CPBody; }
     void setCPBody(cpBody* body) { _CPBody = body; }
     bool getIgnoreBodyRotation() const { return _ignoreBodyRotation; }

@@ -44,6 +44,10 @@ testCase("generated functions are read-only and permanent; hand-written ones may
     assertEq(cp.spaceAddCollisionHandler.length, 8);
     assertEq(typeof cp.recenterPoly, "function");
     assertEq(typeof cp.Base, "function");
+    var flat = Object.keys(cp).filter(function (k) { return typeof cp[k] === "function" && /^[a-z]/.test(k); });
+    assertEq(flat.length, 320, "one per library function and the hand-written ones");
+    assertEq(typeof cp.bodyInit, "function");
+    assertEq(typeof cp.spaceInit, "function");
 });
 
 testCase("numbers pass through 32-bit floats; math functions accept NaN", function () {
@@ -281,6 +285,95 @@ testCase("a freed space takes its members out: their ids stay usable and freeabl
     cp.shapeFree(s.ball);
     cp.shapeFree(s.floor);
     cp.bodyFree(s.body);
+});
+
+testCase("a body sleeps alone (group 0) or with a sleeping group, never with an awake one", function () {
+    var s = fallingScene();
+    cp.spaceSetSleepTimeThreshold(s.space, 0.5);
+    var other = cp.bodyNew(1, 1);
+    cp.spaceAddBody(s.space, other);
+    assertEq(error(function () { cp.bodySleepWithGroup(other, s.body); }), EPA, "an awake group");
+    assertEq(error(function () { cp.bodySleepWithGroup(other, 999999); }), EPA, "a forged group");
+    cp.bodySleepWithGroup(s.body, 0);
+    assertEq(cp.bodyIsSleeping(s.body), 1);
+    cp.bodySleepWithGroup(other, s.body);
+    assertEq(cp.bodyIsSleeping(other), 1);
+    cp.bodyActivate(s.body);
+    cp.spaceRemoveBody(s.space, other);
+    cp.bodyFree(other);
+    freeScene(s);
+});
+
+testCase("re-initialising a body or a space keeps its id and starts it afresh", function () {
+    var body = cp.bodyNew(1, 1);
+    cp.bodySetPosition(body, {x: 5, y: 6});
+    cp.bodySetUserData(body, {tag: 1});
+    assertEq(cp.bodyInit(body, 2, Infinity), body);
+    assertEq(cp.bodyGetMass(body), 2);
+    assertEq(cp.bodyGetMoment(body), Infinity);
+    assertEq(cp.bodyGetPosition(body).x, 0);
+    assertEq(cp.bodyGetUserData(body), null);
+    // A kinematic or static body's infinite mass does not survive into the new dynamic body.
+    [cp.bodyNewKinematic(), cp.bodyNewStatic()].forEach(function (other) {
+        assertEq(cp.bodyInit(other, 1, 1), other);
+        assertEq(cp.bodyGetType(other), 0);
+        assertEq(cp.bodyGetMass(other), 1);
+        cp.bodyFree(other);
+    });
+    // The classes' init is the same row on the object's own id, and gives the object back.
+    var object = new cp.Body(1, 1);
+    assertEq(object.init(3, 3), object);
+    assertEq(object.getMass(), 3);
+    var spaceObject = new cp.Space();
+    assertEq(spaceObject.init(), spaceObject);
+
+    var s = fallingScene();
+    var handled = 0;
+    cp.spaceAddCollisionHandler(s.space, 1, 2, function () { handled++; return true; }, null, null, null);
+    var refused = [
+        ["a body in a space", function () { cp.bodyInit(s.body, 1, 1); }],
+        ["a body a shape names", function () { cp.spaceRemoveBody(s.space, s.body); cp.bodyInit(s.body, 1, 1); }],
+        ["a space's static body", function () { cp.bodyInit(cp.spaceGetStaticBody(s.space), 1, 1); }],
+        ["a negative mass", function () { cp.bodyInit(body, -1, 1); }],
+        ["an infinite mass", function () { cp.bodyInit(body, Infinity, 1); }],
+        ["a NaN moment", function () { cp.bodyInit(body, 1, NaN); }],
+        ["a freed body", function () { var b = cp.bodyNew(1, 1); cp.bodyFree(b); cp.bodyInit(b, 1, 1); }],
+        ["a space of another kind", function () { cp.spaceInit(body); }],
+    ];
+    refused.forEach(function (c) { assertEq(error(c[1]), EPA, c[0]); });
+    cp.spaceAddBody(s.space, s.body);
+
+    // Inside its step the space is locked: it is not re-made under the library's feet.
+    var inside = [];
+    cp.spaceAddCollisionHandler(s.space, 1, 2, function (arbiter, space) {
+        inside.push(error(function () { cp.spaceInit(space); }));
+        return true;
+    }, null, null, null);
+    for (var i = 0; i < 120 && !inside.length; i++)
+        cp.spaceStep(s.space, 1 / 60);
+    assertEq(inside[0], EPA);
+
+    // Afterwards it starts empty, with its defaults and no handlers, and its old members are free.
+    var staticBody = cp.spaceGetStaticBody(s.space);
+    assertEq(cp.spaceInit(s.space), s.space);
+    assertEq(cp.spaceGetStaticBody(s.space), staticBody);
+    assertEq(cp.spaceContainsBody(s.space, s.body), 0);
+    assertEq(cp.spaceContainsShape(s.space, s.floor), 0);
+    assertEq(cp.bodyGetSpace(s.body), 0);
+    assertEq(cp.spaceGetGravity(s.space).y, 0);
+    handled = 0;
+    var again = fallingScene();
+    cp.spaceAddShape(s.space, cp.segmentShapeNew(staticBody, {x: -1, y: 0}, {x: 1, y: 0}, 0));
+    cp.spaceStep(s.space, 1 / 60);
+    assertEq(handled, 0);
+    cp.spaceFree(again.space);
+    cp.spaceFree(s.space);
+    cp.shapeFree(s.ball);
+    cp.shapeFree(s.floor);
+    cp.bodyFree(s.body);
+    cp.bodyFree(body);
+    [again.ball, again.floor].forEach(function (h) { cp.shapeFree(h); });
+    cp.bodyFree(again.body);
 });
 
 testCase("ids name their objects both ways; cp.Base wraps any id", function () {

@@ -269,5 +269,7 @@
         "Speed",  # 264
         "EventCustom",  # 265
         "ShatteredTiles3D",  # 266
+        "PhysicsSprite",
+        "PhysicsDebugNode",
     ],
 }

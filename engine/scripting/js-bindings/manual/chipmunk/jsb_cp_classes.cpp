@@ -13,6 +13,7 @@
 #include "../jsb_failures.h"
 #include "../jsb_roots.h"
 #include "foundation/base/Log.h"
+#include "jsb_chipmunk_auto.h"
 #include "jsb_cp_conversions.h"
 #include "jsb_cp_handles.h"
 #include "jsb_cp_natives.h"
@@ -29,54 +30,22 @@ const JSClassOps kClassOps = {nullptr, nullptr,        nullptr, nullptr, nullptr
                               nullptr, finalizeObject, nullptr, nullptr, nullptr};
 
 struct ClassInfo {
-    const char* name;
-    const char* parent; // null: cp.Base
-    const char* prefix; // the flat members that become its methods
-    CpKind kind;
-    const char* constructorRow; // the flat member that makes its library object, or null
+    const CpClassRow* row;
     JSClass jsclass;
     JSBRoot<JSObject*> proto;
     JSBRoot<JSObject*> constructor;
 };
 
-#define CP_CLASS(name, parent, prefix, kind, ctor)                                                           \
-    {                                                                                                        \
-        name, parent, prefix, kind, ctor,                                                                    \
-            {name,       JSCLASS_HAS_RESERVED_SLOTS(kSlotCount) | JSCLASS_FOREGROUND_FINALIZE,               \
-             &kClassOps, nullptr,                                                                            \
-             nullptr,    nullptr},                                                                           \
-            {},                                                                                              \
-        {                                                                                                    \
-        }                                                                                                    \
-    }
-
-ClassInfo kClasses[] = {
-    CP_CLASS("Constraint", nullptr, "constraint", CpKind::Constraint, nullptr),
-    CP_CLASS("GrooveJoint", "Constraint", "grooveJoint", CpKind::Constraint, "grooveJointNew"),
-    CP_CLASS("SimpleMotor", "Constraint", "simpleMotor", CpKind::Constraint, "simpleMotorNew"),
-    CP_CLASS("PivotJoint", "Constraint", "pivotJoint", CpKind::Constraint, "pivotJointNew"),
-    CP_CLASS("PinJoint", "Constraint", "pinJoint", CpKind::Constraint, "pinJointNew"),
-    CP_CLASS("SlideJoint", "Constraint", "slideJoint", CpKind::Constraint, "slideJointNew"),
-    CP_CLASS("GearJoint", "Constraint", "gearJoint", CpKind::Constraint, "gearJointNew"),
-    CP_CLASS("DampedRotarySpring", "Constraint", "dampedRotarySpring", CpKind::Constraint,
-             "dampedRotarySpringNew"),
-    CP_CLASS("DampedSpring", "Constraint", "dampedSpring", CpKind::Constraint, "dampedSpringNew"),
-    CP_CLASS("RatchetJoint", "Constraint", "ratchetJoint", CpKind::Constraint, "ratchetJointNew"),
-    CP_CLASS("RotaryLimitJoint", "Constraint", "rotaryLimitJoint", CpKind::Constraint, "rotaryLimitJointNew"),
-    CP_CLASS("Arbiter", nullptr, "arbiter", CpKind::Arbiter, nullptr),
-    CP_CLASS("Space", nullptr, "space", CpKind::Space, "spaceNew"),
-    CP_CLASS("Body", nullptr, "body", CpKind::Body, nullptr),
-    CP_CLASS("Shape", nullptr, "shape", CpKind::Shape, nullptr),
-    CP_CLASS("CircleShape", "Shape", "circleShape", CpKind::Shape, "circleShapeNew"),
-    CP_CLASS("SegmentShape", "Shape", "segmentShape", CpKind::Shape, "segmentShapeNew"),
-    CP_CLASS("PolyShape", "Shape", "polyShape", CpKind::Shape, nullptr),
-};
+// Filled once at registration from the class table; the JSClass records must stay where they are.
+constexpr size_t kMaxClasses = 32;
+ClassInfo kClasses[kMaxClasses];
+size_t gClassCount = 0;
 
 ClassInfo* classNamed(const char* name)
 {
-    for (ClassInfo& info : kClasses) {
-        if (std::strcmp(info.name, name) == 0)
-            return &info;
+    for (size_t i = 0; i < gClassCount; ++i) {
+        if (std::strcmp(kClasses[i].row->name, name) == 0)
+            return &kClasses[i];
     }
     return nullptr;
 }
@@ -84,9 +53,9 @@ ClassInfo* classNamed(const char* name)
 ClassInfo* classOf(JSObject* object)
 {
     const JSClass* clasp = JS::GetClass(object);
-    for (ClassInfo& info : kClasses) {
-        if (&info.jsclass == clasp)
-            return &info;
+    for (size_t i = 0; i < gClassCount; ++i) {
+        if (&kClasses[i].jsclass == clasp)
+            return &kClasses[i];
     }
     return nullptr;
 }
@@ -237,12 +206,7 @@ bool classDestroy(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::RootedObject self(cx);
     if (!thisObject(cx, args, &self))
         return false;
-    ClassInfo* info = classOf(self);
-    const char* freeRow = info->kind == CpKind::Space        ? "spaceFree"
-                          : info->kind == CpKind::Body       ? "bodyFree"
-                          : info->kind == CpKind::Shape      ? "shapeFree"
-                          : info->kind == CpKind::Constraint ? "constraintFree"
-                                                             : nullptr;
+    const char* freeRow = classOf(self)->row->destroyRow;
     const CpFunctionRow* row = freeRow ? cpFindFunctionRow(freeRow) : nullptr;
     if (!row || argc != 0)
         return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
@@ -258,7 +222,7 @@ bool classDestroy(JSContext* cx, unsigned argc, JS::Value* vp)
 // Binds the constructed object to its new library object and keeps the objects it was made from.
 bool finishConstruction(JSContext* cx, const JS::CallArgs& args, ClassInfo* info, int32_t id, bool owned)
 {
-    void* target = cpids::resolve(id, info->kind);
+    void* target = cpids::resolve(id, info->row->kind);
     if (!target)
         return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     JS::RootedObject object(cx, newObject(cx, info, id, owned));
@@ -278,15 +242,17 @@ bool classConstructor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     ClassInfo* info = nullptr;
-    for (ClassInfo& candidate : kClasses) {
-        if (candidate.constructor.get() == &args.callee())
-            info = &candidate;
+    for (size_t i = 0; i < gClassCount; ++i) {
+        if (kClasses[i].constructor.get() == &args.callee())
+            info = &kClasses[i];
     }
-    const char* rowName = info ? info->constructorRow : nullptr;
-    // The pivot joint has two forms: one pivot in world coordinates, or an anchor on each body.
-    if (info && std::strcmp(info->name, "PivotJoint") == 0 && argc == 4)
-        rowName = "pivotJointNew2";
-    const CpFunctionRow* row = rowName ? cpFindFunctionRow(rowName) : nullptr;
+    // The row whose length is the argument count, else the first (which then refuses the count).
+    const CpFunctionRow* row = nullptr;
+    for (const char* const* name = info ? info->row->constructorRows : nullptr; name && *name; ++name) {
+        const CpFunctionRow* candidate = cpFindFunctionRow(*name);
+        if (!row || candidate->length == argc)
+            row = candidate;
+    }
     if (!row)
         return JSB_REPORT_LOGGED(cx, "No constructor");
     JS::RootedValue id(cx);
@@ -301,7 +267,9 @@ bool classConstructor(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // new cp.Body(mass, moment): both infinite make a static body, which the object does not own.
-bool bodyConstructor(JSContext* cx, unsigned argc, JS::Value* vp)
+} // namespace
+
+bool JSB_cpBody_constructor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 2)
@@ -321,7 +289,7 @@ bool bodyConstructor(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // new cp.PolyShape(body, verts, offset) or (body, verts, transform, radius).
-bool polyShapeConstructor(JSContext* cx, unsigned argc, JS::Value* vp)
+bool JSB_cpPolyShape_constructor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 3 && argc != 4)
@@ -355,7 +323,7 @@ bool polyShapeConstructor(JSContext* cx, unsigned argc, JS::Value* vp)
     return finishConstruction(cx, args, classNamed("PolyShape"), cpids::idOf(shape), true);
 }
 
-bool polyShapeGetVerts(JSContext* cx, unsigned argc, JS::Value* vp)
+bool JSB_cpPolyShape_getVerts(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject self(cx);
@@ -377,6 +345,8 @@ bool polyShapeGetVerts(JSContext* cx, unsigned argc, JS::Value* vp)
     args.rval().setObject(*array);
     return true;
 }
+
+namespace {
 
 // ---- [Queries, iteration and post-step callbacks] ----------------------------------------------
 
@@ -655,30 +625,6 @@ template <bool Bodies> bool arbiterPairObjects(JSContext* cx, unsigned argc, JS:
     return true;
 }
 
-struct ExtraMethod {
-    const char* className;
-    const char* name;
-    JSNative native;
-    unsigned length;
-};
-
-const ExtraMethod kExtraMethods[] = {
-    {"Space", "segmentQueryFirst", spaceSegmentQueryFirst, 4},
-    {"Space", "pointQueryNearest", spacePointQueryNearest, 3},
-    {"Space", "eachShape", eachMember<Each::SpaceShapes>, 2},
-    {"Space", "eachBody", eachMember<Each::SpaceBodies>, 2},
-    {"Space", "eachConstraint", eachMember<Each::SpaceConstraints>, 2},
-    {"Space", "addPostStepCallback", spaceAddPostStepCallback, 3},
-    {"Body", "eachShape", eachMember<Each::BodyShapes>, 2},
-    {"Body", "eachConstraint", eachMember<Each::BodyConstraints>, 2},
-    {"Body", "eachArbiter", eachMember<Each::BodyArbiters>, 2},
-    {"Shape", "pointQuery", shapePointQuery, 2},
-    {"Shape", "segmentQuery", shapeSegmentQuery, 4},
-    {"PolyShape", "getVerts", polyShapeGetVerts, 0},
-    {"Arbiter", "getBodies", arbiterPairObjects<true>, 2},
-    {"Arbiter", "getShapes", arbiterPairObjects<false>, 2},
-};
-
 // ---- [Finalization] -----------------------------------------------------------------------------
 
 bool spaceBusy(cpSpace* space)
@@ -692,10 +638,10 @@ void finalizeObject(JS::GCContext*, JSObject* object)
         return;
     ClassInfo* info = classOf(object);
     void* target =
-        info ? cpids::resolve(JS::GetReservedSlot(object, kIdSlot).toInt32(), info->kind) : nullptr;
+        info ? cpids::resolve(JS::GetReservedSlot(object, kIdSlot).toInt32(), info->row->kind) : nullptr;
     if (!target)
         return; // freed already (destroy, a flat free, or its space)
-    switch (info->kind) {
+    switch (info->row->kind) {
     case CpKind::Space: {
         auto* space = static_cast<cpSpace*>(target);
         if (spaceBusy(space)) {
@@ -793,16 +739,79 @@ void jsb_cp_rebind(JSObject* object, int32_t id)
     JS::SetReservedSlot(object, kOwnedSlot, JS::BooleanValue(false));
 }
 
+// ---- [Methods the class table names] -----------------------------------------------------------
+
+bool JSB_cpSpace_segmentQueryFirst(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return spaceSegmentQueryFirst(cx, argc, vp);
+}
+bool JSB_cpSpace_pointQueryNearest(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return spacePointQueryNearest(cx, argc, vp);
+}
+bool JSB_cpSpace_eachShape(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return eachMember<Each::SpaceShapes>(cx, argc, vp);
+}
+bool JSB_cpSpace_eachBody(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return eachMember<Each::SpaceBodies>(cx, argc, vp);
+}
+bool JSB_cpSpace_eachConstraint(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return eachMember<Each::SpaceConstraints>(cx, argc, vp);
+}
+bool JSB_cpSpace_addPostStepCallback(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return spaceAddPostStepCallback(cx, argc, vp);
+}
+bool JSB_cpBody_eachShape(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return eachMember<Each::BodyShapes>(cx, argc, vp);
+}
+bool JSB_cpBody_eachConstraint(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return eachMember<Each::BodyConstraints>(cx, argc, vp);
+}
+bool JSB_cpBody_eachArbiter(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return eachMember<Each::BodyArbiters>(cx, argc, vp);
+}
+bool JSB_cpShape_pointQuery(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return shapePointQuery(cx, argc, vp);
+}
+bool JSB_cpShape_segmentQuery(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return shapeSegmentQuery(cx, argc, vp);
+}
+bool JSB_cpArbiter_getBodies(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return arbiterPairObjects<true>(cx, argc, vp);
+}
+bool JSB_cpArbiter_getShapes(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return arbiterPairObjects<false>(cx, argc, vp);
+}
+
+// ---- [Registration] -----------------------------------------------------------------------------
+
 void jsb_cp_register_classes(JSContext* cx, JS::HandleObject cp, JS::HandleObject baseProto)
 {
     size_t count = 0;
     const CpFunctionRow* rows = cpFunctionRows(&count);
-    for (size_t c = 0; c < sizeof(kClasses) / sizeof(kClasses[0]); ++c) {
-        ClassInfo& info = kClasses[c];
-        JS::RootedObject parent(cx, info.parent ? classNamed(info.parent)->proto.get() : baseProto.get());
-        JSNative constructor = std::strcmp(info.name, "Body") == 0        ? bodyConstructor
-                               : std::strcmp(info.name, "PolyShape") == 0 ? polyShapeConstructor
-                                                                          : classConstructor;
+    size_t classCount = 0;
+    const CpClassRow* classRows = cpClassRows(&classCount);
+    gClassCount = 0;
+    for (size_t c = 0; c < classCount && c < kMaxClasses; ++c) {
+        ClassInfo& info = kClasses[gClassCount++];
+        info.row = &classRows[c];
+        info.jsclass = {info.row->name, JSCLASS_HAS_RESERVED_SLOTS(kSlotCount) | JSCLASS_FOREGROUND_FINALIZE,
+                        &kClassOps,     nullptr,
+                        nullptr,        nullptr};
+        JS::RootedObject parent(cx, info.row->parent ? classNamed(info.row->parent)->proto.get()
+                                                     : baseProto.get());
+        JSNative constructor = info.row->constructorNative ? info.row->constructorNative : classConstructor;
         JS::RootedObject proto(cx, JS_InitClass(cx, cp, parent, &info.jsclass, constructor, 0, nullptr,
                                                 nullptr, nullptr, nullptr));
         if (!proto) {
@@ -814,7 +823,7 @@ void jsb_cp_register_classes(JSContext* cx, JS::HandleObject cp, JS::HandleObjec
         info.constructor.set(JS_GetConstructor(cx, proto));
         for (size_t r = 0; r < count; ++r) {
             std::string method;
-            if (!startsMember(rows[r].name, info.prefix, &method))
+            if (!startsMember(rows[r].name, info.row->prefix, &method))
                 continue;
             JSFunction* fn =
                 js::DefineFunctionWithReserved(cx, proto, method.c_str(), classMethod, rows[r].length - 1,
@@ -823,12 +832,9 @@ void jsb_cp_register_classes(JSContext* cx, JS::HandleObject cp, JS::HandleObjec
                 js::SetFunctionNativeReserved(JS_GetFunctionObject(fn), 0,
                                               JS::Int32Value(static_cast<int32_t>(r)));
         }
-        for (const ExtraMethod& extra : kExtraMethods) {
-            if (std::strcmp(extra.className, info.name) == 0)
-                JS_DefineFunction(cx, proto, extra.name, extra.native, extra.length,
-                                  JSPROP_ENUMERATE | JSPROP_PERMANENT);
-        }
-        if (info.kind != CpKind::Arbiter)
+        for (const CpMethodRow* m = info.row->methods; m && m->name; ++m)
+            JS_DefineFunction(cx, proto, m->name, m->native, m->length, JSPROP_ENUMERATE | JSPROP_PERMANENT);
+        if (info.row->destroyRow)
             JS_DefineFunction(cx, proto, "destroy", classDestroy, 0, JSPROP_ENUMERATE | JSPROP_PERMANENT);
     }
 }

@@ -3,6 +3,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "scene/physics/PhysicsDebugNode.h"
+#include "scene/physics/PhysicsSprite.h"
+
 namespace cpids {
 namespace {
 
@@ -114,6 +117,11 @@ void retire(void* object)
     if (found == t.byObject.end())
         return;
     Slot& slot = t.slots[found->second];
+    // Nodes of the scene keep bare pointers to what they follow or draw: they let go first.
+    if (slot.kind == CpKind::Body)
+        engine::extension::PhysicsSprite::forgetBody(static_cast<cpBody*>(object));
+    else if (slot.kind == CpKind::Space)
+        engine::extension::PhysicsDebugNode::forgetSpace(static_cast<cpSpace*>(object));
     slot.object = nullptr;
     slot.kind = CpKind::None;
     slot.script = nullptr;

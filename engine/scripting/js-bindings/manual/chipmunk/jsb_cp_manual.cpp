@@ -9,6 +9,7 @@
 #include "../js_manual_conversions.h"
 #include "../jsb_failures.h"
 #include "../jsb_roots.h"
+#include "jsb_chipmunk_auto.h"
 #include "jsb_cp_classes.h"
 #include "jsb_cp_conversions.h"
 #include "jsb_cp_handles.h"
@@ -609,26 +610,6 @@ bool momentForSegment(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-struct HandWritten {
-    const char* name;
-    JSNative native;
-    unsigned length;
-};
-
-const HandWritten kHandWritten[] = {
-    {"spaceAddCollisionHandler", spaceAddCollisionHandler, 8},
-    {"spaceRemoveCollisionHandler", spaceRemoveCollisionHandler, 3},
-    {"arbiterGetBodies", arbiterGetBodies, 1},
-    {"arbiterGetShapes", arbiterGetShapes, 1},
-    {"bodyGetUserData", bodyGetUserData, 1},
-    {"bodySetUserData", bodySetUserData, 2},
-    {"areaForPoly", areaForPoly, 1},
-    {"momentForPoly", momentForPoly, 3},
-    {"centroidForPoly", centroidForPoly, 1},
-    {"recenterPoly", recenterPoly, 1},
-    {"momentForSegment", momentForSegment, 4},
-};
-
 void traceTable(JSTracer* trc, void*)
 {
     cpids::trace(trc);
@@ -639,6 +620,65 @@ void sweepZones(JSTracer* trc, void*)
 }
 
 } // namespace
+
+// ---- [Natives the tables name] ------------------------------------------------------------------
+
+bool JSB_cpSpaceAddCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return spaceAddCollisionHandler(cx, argc, vp);
+}
+bool JSB_cpSpaceRemoveCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return spaceRemoveCollisionHandler(cx, argc, vp);
+}
+bool JSB_cpArbiterGetBodies(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return arbiterGetBodies(cx, argc, vp);
+}
+bool JSB_cpArbiterGetShapes(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return arbiterGetShapes(cx, argc, vp);
+}
+bool JSB_cpBodyGetUserData(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return bodyGetUserData(cx, argc, vp);
+}
+bool JSB_cpBodySetUserData(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return bodySetUserData(cx, argc, vp);
+}
+bool JSB_cpAreaForPoly(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return areaForPoly(cx, argc, vp);
+}
+bool JSB_cpMomentForPoly(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return momentForPoly(cx, argc, vp);
+}
+bool JSB_cpCentroidForPoly(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return centroidForPoly(cx, argc, vp);
+}
+bool JSB_cpRecenterPoly(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return recenterPoly(cx, argc, vp);
+}
+bool JSB_cpMomentForSegment(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return momentForSegment(cx, argc, vp);
+}
+bool JSB_cpSpace_addCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return spaceObjectAddCollisionHandler(cx, argc, vp);
+}
+bool JSB_cpSpace_removeCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return spaceObjectRemoveCollisionHandler(cx, argc, vp);
+}
+bool JSB_cpSpace_setDefaultCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return spaceObjectSetDefaultCollisionHandler(cx, argc, vp);
+}
 
 bool cpAddPostStepCallback(JSContext* cx, cpSpace* space, JS::HandleValue function)
 {
@@ -695,21 +735,5 @@ void jsb_register_chipmunk(JSContext* cx, JS::HandleObject global)
 
     if (baseProto)
         jsb_cp_register_classes(cx, cp, baseProto);
-    if (JSObject* spaceProtoObject = jsb_cp_prototype("Space")) {
-        JS::RootedObject spaceProto(cx, spaceProtoObject);
-        const unsigned attrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
-        JS_DefineFunction(cx, spaceProto, "addCollisionHandler", spaceObjectAddCollisionHandler, 2, attrs);
-        JS_DefineFunction(cx, spaceProto, "removeCollisionHandler", spaceObjectRemoveCollisionHandler, 2,
-                          attrs);
-        JS_DefineFunction(cx, spaceProto, "setDefaultCollisionHandler", spaceObjectSetDefaultCollisionHandler,
-                          2, attrs);
-    }
-
-    size_t count = 0;
-    const CpFunctionRow* rows = cpFunctionRows(&count);
-    for (size_t i = 0; i < count; ++i)
-        JS_DefineFunction(cx, cp, rows[i].name, rows[i].native, rows[i].length,
-                          JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT);
-    for (const HandWritten& fn : kHandWritten)
-        JS_DefineFunction(cx, cp, fn.name, fn.native, fn.length, JSPROP_ENUMERATE | JSPROP_PERMANENT);
+    jsb_chipmunk_define_functions(cx, cp);
 }

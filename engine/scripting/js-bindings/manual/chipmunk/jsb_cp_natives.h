@@ -1,14 +1,21 @@
-// The flat physics functions on `cp`: one native per library function, taking and returning
-// library objects as ids of the handle table. Each native checks the argument count, converts
-// every argument, then refuses whatever the library would abort on (wrong kinds and dead ids,
-// masses, moments, biases, indexes, sleep rules, members added twice or absent, a locked space,
-// numbers that are not finite where they reach a body) before it calls the library.
+// What the generated natives of `cp` (one per library function, from the tables under
+// js-bindings/auto/chipmunk/) call: the conversions of their argument kinds, the preconditions they
+// check before the call (the library aborts the process on a failed assertion, so nothing it
+// would refuse may reach it: wrong kinds and dead ids, masses, moments, biases, indexes, sleep
+// rules, members added twice or absent, a locked space, numbers that are not finite where they
+// reach a body), and the calls that keep the id table in step with the library (frees retire
+// ids, membership roots script objects). Also the row and class tables the classes read.
 #pragma once
 
 #include "jsb_cp_conversions.h"
 #include "jsb_cp_handles.h"
 
+#include <cmath>
 #include <cstdint>
+
+#include "../js_manual_conversions.h"
+
+// ---- [Rows] -------------------------------------------------------------------------------------
 
 struct CpFunctionRow {
     const char* name; // the script name on `cp`
@@ -18,11 +25,196 @@ struct CpFunctionRow {
     CpKind result;
 };
 
-// The member of that script name, or null.
+struct CpMethodRow {
+    const char* name;
+    JSNative native;
+    uint16_t length;
+};
+
+struct CpClassRow {
+    const char* name;
+    const char* parent; // null: cp.Base
+    const char* prefix; // the rows that become its methods
+    CpKind kind;
+    // The rows that make its library object (null-terminated; chosen by argument count), or null.
+    const char* const* constructorRows;
+    JSNative constructorNative; // a hand-written constructor, or null
+    const char* destroyRow;     // the row `destroy` calls, or null
+    const CpMethodRow* methods; // hand-written methods (ended by a null name), or null
+};
+
+// The rows in the order they are defined on `cp`, and the classes parents first (generated).
+const CpFunctionRow* cpFunctionRows(size_t* count);
+const CpClassRow* cpClassRows(size_t* count);
+
+// The row of that script name, or null.
 const CpFunctionRow* cpFindFunctionRow(const char* name);
 
-// The generated-style members, in the order they are defined on `cp`.
-const CpFunctionRow* cpFunctionRows(size_t* count);
+// ---- [Argument kinds] ---------------------------------------------------------------------------
+
+inline bool jsval_to_cpFloat(JSContext* cx, JS::HandleValue v, cpFloat* out)
+{
+    double d = 0;
+    if (v.isInt32())
+        d = v.toInt32();
+    else if (v.isDouble())
+        d = v.toDouble();
+    else if (!JS::ToNumber(cx, v, &d))
+        return false;
+    *out = cpjsNarrow(d);
+    return true;
+}
+
+// The low byte of the saturated 16-bit value, as the library's flag.
+inline bool jsval_to_cpBool(JSContext* cx, JS::HandleValue v, cpBool* out)
+{
+    uint16_t wide = 0;
+    if (!jsval_to_uint16(cx, v, &wide))
+        return false;
+    *out = static_cast<cpBool>(wide & 0xff);
+    return true;
+}
+
+// Collision types are pointer-sized in the library, 32-bit numbers in scripts.
+inline bool jsval_to_cpCollisionType(JSContext* cx, JS::HandleValue v, cpCollisionType* out)
+{
+    uint32_t wide = 0;
+    if (!jsval_to_uint32(cx, v, &wide))
+        return false;
+    *out = wide;
+    return true;
+}
+
+inline bool jsval_to_cpBodyType(JSContext* cx, JS::HandleValue v, cpBodyType* out)
+{
+    int32_t code = 0;
+    if (!jsval_to_int32(cx, v, &code) || code < CP_BODY_TYPE_DYNAMIC || code > CP_BODY_TYPE_STATIC)
+        return false;
+    *out = static_cast<cpBodyType>(code);
+    return true;
+}
+
+// Library objects: ids of the table, resolved to a live object of the wanted kind.
+template <class T> bool jsval_to_cpObject(JSContext* cx, JS::HandleValue v, T** out)
+{
+    int32_t id = 0;
+    if (!jsval_to_int32(cx, v, &id))
+        return false;
+    *out = cpids::resolveAs<T>(id);
+    return *out != nullptr;
+}
+inline bool jsval_to_cpSpace(JSContext* cx, JS::HandleValue v, cpSpace** out)
+{
+    return jsval_to_cpObject(cx, v, out);
+}
+inline bool jsval_to_cpBody(JSContext* cx, JS::HandleValue v, cpBody** out)
+{
+    return jsval_to_cpObject(cx, v, out);
+}
+inline bool jsval_to_cpShape(JSContext* cx, JS::HandleValue v, cpShape** out)
+{
+    return jsval_to_cpObject(cx, v, out);
+}
+inline bool jsval_to_cpConstraint(JSContext* cx, JS::HandleValue v, cpConstraint** out)
+{
+    return jsval_to_cpObject(cx, v, out);
+}
+inline bool jsval_to_cpArbiter(JSContext* cx, JS::HandleValue v, cpArbiter** out)
+{
+    return jsval_to_cpObject(cx, v, out);
+}
+// The id 0 for none, else a live body.
+inline bool jsval_to_cpBodyOrNull(JSContext* cx, JS::HandleValue v, cpBody** out)
+{
+    int32_t id = 0;
+    if (!jsval_to_int32(cx, v, &id))
+        return false;
+    *out = cpids::resolveAs<cpBody>(id);
+    return id == 0 || *out;
+}
+
+// ---- [Numbers] ----------------------------------------------------------------------------------
+// A number that is not finite, once it reaches a body, aborts the library's next sanity check.
+
+inline bool cpjsFinite(cpFloat v)
+{
+    return std::isfinite(v);
+}
+inline bool cpjsFinite(cpVect v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+inline bool cpjsFinite(const cpBB& bb)
+{
+    return cpjsFinite(cpv(bb.l, bb.b)) && cpjsFinite(cpv(bb.r, bb.t));
+}
+inline bool cpjsFinite(const cpTransform& t)
+{
+    return cpjsFinite(cpv(t.a, t.b)) && cpjsFinite(cpv(t.c, t.d)) && cpjsFinite(cpv(t.tx, t.ty));
+}
+inline bool cpjsNotNaN(cpFloat v)
+{
+    return !std::isnan(v);
+}
+
+// ---- [Preconditions] ----------------------------------------------------------------------------
+
+// Whether the space (or no space) may be changed now.
+bool cpjsUnlocked(cpSpace* space);
+bool cpjsIsCircleShape(const cpShape* shape);
+bool cpjsIsSegmentShape(const cpShape* shape);
+bool cpjsIsPolyShape(const cpShape* shape);
+bool cpjsContactIndex(const cpArbiter* arbiter, int index);
+bool cpjsPolyIndex(const cpShape* shape, int index);
+// A mass finite and not negative, a moment not negative.
+bool cpjsMassAndMoment(cpFloat mass, cpFloat moment);
+bool cpjsMassSettable(cpBody* body, cpFloat mass);
+bool cpjsMomentSettable(cpBody* body, cpFloat moment);
+bool cpjsShapeMassSettable(cpShape* shape, cpFloat mass);
+// A dynamic body in an unlocked space that lets bodies sleep; a group that is null or asleep.
+bool cpjsSleepable(cpBody* body);
+bool cpjsSleepableWithGroup(cpBody* body, cpBody* group);
+// A body is freed (or re-initialised) only out of every space with no shape or joint naming it;
+// a space's own static body counts as in its space, so it never is.
+bool cpjsBodyFreeable(cpBody* body);
+bool cpjsShapeFreeable(cpShape* shape);
+bool cpjsConstraintFreeable(cpConstraint* constraint);
+// A space is freed (or re-initialised) only unlocked and outside its post-step callbacks.
+bool cpjsSpaceFreeable(cpSpace* space);
+bool cpjsCanAddBody(cpSpace* space, cpBody* body);
+bool cpjsCanAddShape(cpSpace* space, cpShape* shape);
+bool cpjsCanAddConstraint(cpSpace* space, cpConstraint* constraint);
+bool cpjsCanRemoveBody(cpSpace* space, cpBody* body);
+bool cpjsCanRemoveShape(cpSpace* space, cpShape* shape);
+bool cpjsCanRemoveConstraint(cpSpace* space, cpConstraint* constraint);
+bool cpjsCanReindexShape(cpSpace* space, cpShape* shape);
+bool cpjsCanReindexBody(cpSpace* space, cpBody* body);
+bool cpjsCanStep(cpSpace* space, cpFloat dt);
+
+// ---- [Calls] ------------------------------------------------------------------------------------
+// A free retires the id first, so no later call reaches the freed memory through it.
+
+void cpjsBodyFree(cpBody* body);
+void cpjsShapeFree(cpShape* shape);
+void cpjsConstraintFree(cpConstraint* constraint);
+// A space goes with its members taken out first: they would keep naming the freed space.
+void cpjsSpaceFree(cpSpace* space);
+// Re-initialises a body in place; the user data a script stored in it goes, as the library's goes.
+cpBody* cpjsBodyInit(cpBody* body, cpFloat mass, cpFloat moment);
+// Re-initialises a space in place: its members are taken out and what the library held for it is
+// released first, so nothing keeps naming the old state and nothing leaks.
+cpSpace* cpjsSpaceInit(cpSpace* space);
+
+// While a member is in a space, the script object bound to it is a root: an owning object is
+// never collected (and its library object freed) out from under the space.
+cpBody* cpjsSpaceAddBody(cpSpace* space, cpBody* body);
+cpShape* cpjsSpaceAddShape(cpSpace* space, cpShape* shape);
+cpConstraint* cpjsSpaceAddConstraint(cpSpace* space, cpConstraint* constraint);
+void cpjsSpaceRemoveBody(cpSpace* space, cpBody* body);
+void cpjsSpaceRemoveShape(cpSpace* space, cpShape* shape);
+void cpjsSpaceRemoveConstraint(cpSpace* space, cpConstraint* constraint);
+
+// ---- [Spaces] -----------------------------------------------------------------------------------
 
 // Takes every member out of the space (unrooting their script objects), then frees the space.
 // The space must not be locked.
