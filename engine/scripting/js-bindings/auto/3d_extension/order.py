@@ -1,0 +1,9 @@
+# The order in which register_all_engine_3d_extension registers the classes: the base system before
+# the system built from a particle script.
+# Format: tools/bindgen/README.md.
+{
+    "order": [
+        "ParticleSystem3D",
+        "PUParticleSystem3D",
+    ],
+}
