@@ -168,7 +168,8 @@ BENCHMARK(BM_ScriptRays)->Name("script-raycast-10000")->Unit(benchmark::kMillise
 int main(int argc, char** argv)
 {
     const std::string unit = "ns_per_call";
-    bench::compare("bindings3d", "script-callbacks-500", "cpp-callbacks-500", unit);
+    // A benchmark with a fixed iteration count is named with it.
+    bench::compare("bindings3d", "script-callbacks-500/iterations:1", "cpp-callbacks-500/iterations:1", unit);
     bench::compare("bindings3d", "script-raycast-10000", "cpp-raycast-10000", unit);
     const int status = bench::runAndReport(argc, argv);
     delete ScriptingCore::getInstance();

@@ -174,7 +174,7 @@ testCase("bodies fall and come to rest on the floor", function () {
     release(world);
 });
 
-testCase("collision callbacks: a record each step, removals inside the callback, compaction", function () {
+testCase("collision callbacks: a record each step, removals and compaction inside the callback", function () {
     var world = physicsWorld();
     var ground = floor(world);
     var balls = [];
@@ -190,6 +190,9 @@ testCase("collision callbacks: a record each step, removals inside the callback,
     ground.setCollisionCallback(function (info) {
         this.records++;
         this.points += info.collisionPointList.length;
+        // The collector moves objects while the world is between two callbacks of one step.
+        if (this.records % 4 === 1)
+            test.compactGC();
         var p = info.collisionPointList[0];
         assert("worldNormalOnB" in p && typeof p.localPositionOnA.x === "number", "a contact point");
         var other = info.objA === ground ? info.objB : info.objA;
