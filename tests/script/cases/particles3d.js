@@ -85,6 +85,9 @@ testCase("a system starts, pauses and stops: states, alive counts and pixels", f
     var technique = system.getChildren()[0];
     assert(technique instanceof jsb.PUParticleSystem3D, "the technique is a system");
     assertEq(technique.getState(), 1);
+    assert(technique.getRender() instanceof jsb.Particle3DRender, "the technique's billboards");
+    assertEq(technique.getRender(), technique.getRender(), "one script object per render");
+    assertThrows(function () { new jsb.Particle3DRender(); });
     test.step(3);
     var alive = technique.getAliveParticleCount();
     assert(alive > 0 && alive <= 8, "particles are alive: " + alive);

@@ -143,7 +143,7 @@ testCase("descriptors: the shape is class-checked, bodies from new refuse until 
     var fresh = new jsb.Physics3DRigidBody();
     assertEq([fresh.getObjType(), fresh.isKinematic(), fresh.getConstraintCount()], [0, false, 0]);
     assertEq(error(function () { fresh.getLinearVelocity(); }),
-             "js_engine_physics3d_Physics3DRigidBody_getLinearVelocity : the native object is not initialised");
+             "js_engine_physics3d_Physics3DRigidBody_getLinearVelocity : Invalid Native Object");
     assertEq(error(function () { fresh.getWorldTransform(); }),
              "js_engine_physics3d_Physics3DObject_getWorldTransform : Error processing arguments");
     assertEq(fresh.init({}), false);
@@ -237,9 +237,9 @@ testCase("rayCast hits, misses and refuses a world without Bullet's", function (
              "js_engine_physics3d_Physics3DWorld_rayCast : wrong number of arguments: 1, was expecting 2");
     var bare = new jsb.Physics3DWorld();
     assertEq(error(function () { bare.rayCast({x: 0, y: 1, z: 0}, {x: 0, y: -1, z: 0}); }),
-             "js_engine_physics3d_Physics3DWorld_rayCast : the native object is not initialised");
+             "js_engine_physics3d_Physics3DWorld_rayCast : Invalid Native Object");
     assertEq(error(function () { bare.getGravity(); }),
-             "js_engine_physics3d_Physics3DWorld_getGravity : the native object is not initialised");
+             "js_engine_physics3d_Physics3DWorld_getGravity : Invalid Native Object");
     bare.stepSimulate(1 / 60);
     assertEq(error(function () { jsb.Physics3DWorld.create({}); }),
              "js_engine_physics3d_Physics3DWorld_create : Error processing arguments");
@@ -256,10 +256,7 @@ testCase("null and unbuilt objects, joints and indexes never reach the engine", 
      [function () { world.addPhysics3DObject(new cc.Node()); },
       "js_engine_physics3d_Physics3DWorld_addPhysics3DObject"],
      [function () { world.removePhysics3DObject(null); }, "js_engine_physics3d_Physics3DWorld_removePhysics3DObject"],
-     [function () { world.removePhysics3DConstraint(joint); },
-      "js_engine_physics3d_Physics3DWorld_removePhysics3DConstraint"],
      [function () { b.addConstraint(null); }, "js_engine_physics3d_Physics3DRigidBody_addConstraint"],
-     [function () { b.addConstraint(joint); }, "js_engine_physics3d_Physics3DRigidBody_addConstraint"],
      [function () { b.getConstraint(0); }, "js_engine_physics3d_Physics3DRigidBody_getConstraint"],
      [function () { jsb.Physics3DSliderConstraint.create(b, null, [], [], true); },
       "js_engine_physics3d_Physics3DSliderConstraint_create"],
@@ -267,11 +264,9 @@ testCase("null and unbuilt objects, joints and indexes never reach the engine", 
         assertEq(error(c[0]), c[1] + " : Error processing arguments", "case " + i);
     });
     var m = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
-    [[function () { world.addPhysics3DConstraint(joint); }, "js_engine_physics3d_Physics3DWorld_addPhysics3DConstraint"],
-     [function () { b.removeConstraint(0); }, "js_engine_physics3d_Physics3DRigidBody_removeConstraint"],
+    [[function () { b.removeConstraint(0); }, "js_engine_physics3d_Physics3DRigidBody_removeConstraint"],
      [function () { jsb.Physics3DPointToPointConstraint.create(null, {x: 0, y: 0, z: 0}); },
       "js_engine_physics3d_Physics3DPointToPointConstraint_create"],
-     [function () { jsb.Physics3DHingeConstraint.create(fresh, m); }, "js_engine_physics3d_Physics3DHingeConstraint_create"],
      [function () { jsb.Physics3DConeTwistConstraint.create(b, m, m); },
       "js_engine_physics3d_Physics3DConeTwistConstraint_create"],
      [function () { jsb.Physics3D6DofConstraint.create(null, m, true); },
@@ -280,7 +275,7 @@ testCase("null and unbuilt objects, joints and indexes never reach the engine", 
         assertEq(error(c[0]), c[1] + " : wrong number of arguments", "case " + i);
     });
     assertEq(error(function () { joint.getHingeAngle(); }),
-             "js_engine_physics3d_Physics3DHingeConstraint_getHingeAngle : the native object is not initialised");
+             "js_engine_physics3d_Physics3DHingeConstraint_getHingeAngle : Invalid Native Object");
     assertEq([joint.getConstraintType(), joint.getBodyA(), joint.getbtContraint()], [2, null, null]);
     var six = jsb.Physics3D6DofConstraint.create(b, m, true);
     assertEq(six.getBodyB(), b, "one body is held as body B");
@@ -302,8 +297,12 @@ testCase("null and unbuilt objects, joints and indexes never reach the engine", 
     assertEq(b.getConstraintCount(), 0);
     var comp = jsb.Physics3DComponent.create();
     assertEq(comp.getPhysics3DObject(), null);
-    assertEq(error(function () { comp.addToPhysicsWorld(new jsb.Physics3DWorld()); }),
-             "js_engine_physics3d_Physics3DComponent_addToPhysicsWorld : Error processing arguments");
+    // A joint, body or world without its Bullet object counts as unbound, as argument too.
+    [function () { world.removePhysics3DConstraint(joint); }, function () { b.addConstraint(joint); },
+     function () { world.addPhysics3DConstraint(joint); }, function () { jsb.Physics3DHingeConstraint.create(fresh, m); },
+     function () { comp.addToPhysicsWorld(new jsb.Physics3DWorld()); }].forEach(function (f, i) {
+        assertEq(error(f), "Invalid Native Object", "unbound " + i);
+    });
     assertEq(error(function () { jsb.Physics3DComponent.create(fresh); }),
              "js_engine_physics3d_Physics3DComponent_create : wrong number of arguments");
     assertEq(jsb.Physics3DComponent.getPhysics3DComponentName(), "___Physics3DComponent___");

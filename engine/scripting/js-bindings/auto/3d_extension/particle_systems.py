@@ -1,9 +1,15 @@
 # The 3D particle systems. start, stop, pause, resume and the alive count are virtual: on a system
 # built from a particle script they act on its child systems as well. The renders have no script
-# class: getRender answers null.
+# class of their own: getRender answers the render as a jsb.Particle3DRender, which scripts only hold.
 # Format: tools/bindgen/README.md.
 {
     "classes": [
+        {
+            "script": "Particle3DRender",
+            "native": "engine::Particle3DRender",
+            "header": "extensions/particles3d/ParticleSystem3D.h",
+            "constructor": "silent",
+        },
         {
             "script": "ParticleSystem3D",
             "native": "engine::ParticleSystem3D",
@@ -14,7 +20,7 @@
                 {"script": "resumeParticleSystem"},
                 {"script": "startParticleSystem"},
                 {"script": "isEnabled", "result": "bool"},
-                {"script": "getRender", "call": None, "result": "null"},
+                {"script": "getRender", "result": "object Particle3DRender"},
                 {"script": "isKeepLocal", "result": "bool"},
                 {"script": "setEnabled", "args": ["bool enabled"]},
                 {"script": "getParticleQuota", "result": "uint"},
@@ -56,8 +62,7 @@
                 {"script": "clone", "result": "object PUParticleSystem3D"},
                 {"script": "setDefaultWidth", "args": ["float width"]},
                 # The copy writes into its target: there must be one.
-                {"script": "copyAttributesTo", "args": ["checked PUParticleSystem3D system"],
-                 "check": "{0} != nullptr"},
+                {"script": "copyAttributesTo", "args": ["nonnull checked PUParticleSystem3D system"]},
                 {"script": "setMaterialName", "args": ["string name"]},
                 {"script": "getParentParticleSystem", "result": "object PUParticleSystem3D"},
                 {"script": "setMaxVelocity", "args": ["float maxVelocity"]},

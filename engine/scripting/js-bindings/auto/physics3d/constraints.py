@@ -13,6 +13,7 @@
             "constructor": "unavailable",
             # The samples are built joints: one made by new has no Bullet constraint.
             "ready": "jsb_physics3d_constraint_ready({self})",
+            "ready_report": "unbound",
             "functions": [
                 {"script": "setEnabled", "args": ["bool enabled"]},
                 {"script": "setBreakingImpulse", "args": ["float impulse"]},
@@ -46,16 +47,15 @@
                 {"script": "getAngularLowerLimit", "result": "Vec3"},
                 {"script": "setAngularUpperLimit", "args": ["Vec3 limit"]},
                 {"script": "getAngularUpperLimit", "result": "Vec3"},
-                {"script": "isLimited", "args": ["int index"], "result": "bool", "check": "{0} >= 0 && {0} <= 5"},
+                {"script": "isLimited", "args": ["int index < 6"], "result": "bool"},
                 {"script": "getUseFrameOffset", "result": "bool"},
                 {"script": "setUseFrameOffset", "args": ["bool useFrameOffset"]},
             ],
             "static_functions": [
                 # One body (held as body B, with its frame) or two, each with its frame.
                 {"script": "create", "result": "object Physics3D6DofConstraint", "arity": 3, "forms": [
-                    {"args": ["checked Physics3DRigidBody body", "Mat4 frameInB", "bool useLinearReferenceFrameB"], "check": "jsb_physics3d_body_ready({0})"},
-                    {"args": ["checked Physics3DRigidBody bodyA", "checked Physics3DRigidBody bodyB", "Mat4 frameInA", "Mat4 frameInB", "bool useLinearReferenceFrameA"],
-                     "check": "jsb_physics3d_body_ready({0}) && jsb_physics3d_body_ready({1})"},
+                    {"args": ["nonnull checked Physics3DRigidBody body", "Mat4 frameInB", "bool useLinearReferenceFrameB"]},
+                    {"args": ["nonnull checked Physics3DRigidBody bodyA", "nonnull checked Physics3DRigidBody bodyB", "Mat4 frameInA", "Mat4 frameInB", "bool useLinearReferenceFrameA"],},
                 ]},
             ],
         },
@@ -134,8 +134,8 @@
             ],
             "static_functions": [
                 {"script": "create",
-                 "args": ["checked Physics3DRigidBody bodyA", "checked Physics3DRigidBody bodyB", "Mat4 frameInA", "Mat4 frameInB", "bool useLinearReferenceFrameA"],
-                 "check": "jsb_physics3d_body_ready({0}) && jsb_physics3d_body_ready({1})", "result": "new object Physics3DSliderConstraint"},
+                 "args": ["nonnull checked Physics3DRigidBody bodyA", "nonnull checked Physics3DRigidBody bodyB", "Mat4 frameInA", "Mat4 frameInB", "bool useLinearReferenceFrameA"],
+                 "result": "new object Physics3DSliderConstraint"},
             ],
         },
         {
@@ -166,8 +166,8 @@
             ],
             "static_functions": [
                 {"script": "create", "result": "object Physics3DConeTwistConstraint", "arity": 2, "forms": [
-                    {"args": ["checked Physics3DRigidBody bodyA", "Mat4 frameA"], "check": "jsb_physics3d_body_ready({0})"},
-                    {"args": ["checked Physics3DRigidBody bodyA", "checked Physics3DRigidBody bodyB", "Mat4 frameA", "Mat4 frameB"], "check": "jsb_physics3d_body_ready({0}) && jsb_physics3d_body_ready({1})"},
+                    {"args": ["nonnull checked Physics3DRigidBody bodyA", "Mat4 frameA"]},
+                    {"args": ["nonnull checked Physics3DRigidBody bodyA", "nonnull checked Physics3DRigidBody bodyB", "Mat4 frameA", "Mat4 frameB"]},
                 ]},
             ],
         },
@@ -181,9 +181,9 @@
             "functions": [
                 # A joint keeps the Bullet constraint it has: a world may hold it.
                 {"script": "init", "result": "bool", "before_ready": True, "arity": 2, "forms": [
-                    {"args": ["checked Physics3DRigidBody bodyA", "Vec3 pivotInA"], "check": "!{self}->getbtContraint() && jsb_physics3d_body_ready({0})"},
-                    {"args": ["checked Physics3DRigidBody bodyA", "checked Physics3DRigidBody bodyB", "Vec3 pivotInA", "Vec3 pivotInB"],
-                     "check": "!{self}->getbtContraint() && jsb_physics3d_body_ready({0}) && jsb_physics3d_body_ready({1})"},
+                    {"args": ["nonnull checked Physics3DRigidBody bodyA", "Vec3 pivotInA"], "check": "!{self}->getbtContraint()"},
+                    {"args": ["nonnull checked Physics3DRigidBody bodyA", "nonnull checked Physics3DRigidBody bodyB", "Vec3 pivotInA", "Vec3 pivotInB"],
+                     "check": "!{self}->getbtContraint()"},
                 ]},
                 {"script": "getPivotPointInA", "result": "Vec3"},
                 {"script": "getPivotPointInB", "result": "Vec3"},
@@ -192,8 +192,8 @@
             ],
             "static_functions": [
                 {"script": "create", "result": "object Physics3DPointToPointConstraint", "arity": 2, "forms": [
-                    {"args": ["checked Physics3DRigidBody bodyA", "Vec3 pivotInA"], "check": "jsb_physics3d_body_ready({0})"},
-                    {"args": ["checked Physics3DRigidBody bodyA", "checked Physics3DRigidBody bodyB", "Vec3 pivotInA", "Vec3 pivotInB"], "check": "jsb_physics3d_body_ready({0}) && jsb_physics3d_body_ready({1})"},
+                    {"args": ["nonnull checked Physics3DRigidBody bodyA", "Vec3 pivotInA"]},
+                    {"args": ["nonnull checked Physics3DRigidBody bodyA", "nonnull checked Physics3DRigidBody bodyB", "Vec3 pivotInA", "Vec3 pivotInB"]},
                 ]},
             ],
         },
@@ -231,18 +231,15 @@
                 # A frame, or a pivot and an axis, in body A (and in body B), each with an optional
                 # flag for the reference frame A.
                 {"script": "create", "result": "object Physics3DHingeConstraint", "arity": 2, "forms": [
-                    {"args": ["checked Physics3DRigidBody bodyA", "Mat4 frameA"], "check": "jsb_physics3d_body_ready({0})"},
-                    {"args": ["checked Physics3DRigidBody bodyA", "Mat4 frameA", "bool useReferenceFrameA"], "check": "jsb_physics3d_body_ready({0})"},
-                    {"args": ["checked Physics3DRigidBody bodyA", "Vec3 pivotInA", "Vec3 axisInA"], "check": "jsb_physics3d_body_ready({0})"},
-                    {"args": ["checked Physics3DRigidBody bodyA", "Vec3 pivotInA", "Vec3 axisInA", "bool useReferenceFrameA"],
-                     "check": "jsb_physics3d_body_ready({0})"},
-                    {"args": ["checked Physics3DRigidBody bodyA", "checked Physics3DRigidBody bodyB", "Mat4 frameA", "Mat4 frameB"], "check": "jsb_physics3d_body_ready({0}) && jsb_physics3d_body_ready({1})"},
-                    {"args": ["checked Physics3DRigidBody bodyA", "checked Physics3DRigidBody bodyB", "Mat4 frameA", "Mat4 frameB", "bool useReferenceFrameA"],
-                     "check": "jsb_physics3d_body_ready({0}) && jsb_physics3d_body_ready({1})"},
-                    {"args": ["checked Physics3DRigidBody bodyA", "checked Physics3DRigidBody bodyB", "Vec3 pivotInA", "Vec3 pivotInB", "Vec3 axisInA", "Vec3 axisInB"],
-                     "check": "jsb_physics3d_body_ready({0}) && jsb_physics3d_body_ready({1})"},
-                    {"args": ["checked Physics3DRigidBody bodyA", "checked Physics3DRigidBody bodyB", "Vec3 pivotInA", "Vec3 pivotInB", "Vec3 axisInA", "Vec3 axisInB",
-                              "bool useReferenceFrameA"], "check": "jsb_physics3d_body_ready({0}) && jsb_physics3d_body_ready({1})"},
+                    {"args": ["nonnull checked Physics3DRigidBody bodyA", "Mat4 frameA"]},
+                    {"args": ["nonnull checked Physics3DRigidBody bodyA", "Mat4 frameA", "bool useReferenceFrameA"]},
+                    {"args": ["nonnull checked Physics3DRigidBody bodyA", "Vec3 pivotInA", "Vec3 axisInA"]},
+                    {"args": ["nonnull checked Physics3DRigidBody bodyA", "Vec3 pivotInA", "Vec3 axisInA", "bool useReferenceFrameA"],},
+                    {"args": ["nonnull checked Physics3DRigidBody bodyA", "nonnull checked Physics3DRigidBody bodyB", "Mat4 frameA", "Mat4 frameB"]},
+                    {"args": ["nonnull checked Physics3DRigidBody bodyA", "nonnull checked Physics3DRigidBody bodyB", "Mat4 frameA", "Mat4 frameB", "bool useReferenceFrameA"],},
+                    {"args": ["nonnull checked Physics3DRigidBody bodyA", "nonnull checked Physics3DRigidBody bodyB", "Vec3 pivotInA", "Vec3 pivotInB", "Vec3 axisInA", "Vec3 axisInB"],},
+                    {"args": ["nonnull checked Physics3DRigidBody bodyA", "nonnull checked Physics3DRigidBody bodyB", "Vec3 pivotInA", "Vec3 pivotInB", "Vec3 axisInA", "Vec3 axisInB",
+                              "bool useReferenceFrameA"]},
                 ]},
             ],
         },

@@ -358,9 +358,10 @@ bool js_engine_physics3d_Physics3DWorld_rayCast(JSContext* cx, uint32_t argc, JS
     ok = jsval_to_Vec3(cx, args[1], &end) && ok;
     if (!ok)
         return jsb_fail_args(cx, __FILE__, __LINE__, native);
-    // A world made by new has no Bullet world to cast in.
+    // A world made by new has no Bullet world to cast in: it counts as unbound, as for the
+    // generated natives of its class.
     if (!jsb_physics3d_world_ready(world))
-        return jsb_fail_uninitialised(cx, native);
+        return JSB_FAIL_THIS(cx, native);
     engine::Physics3DRayHit hit;
     if (!world->rayCast(start, end, &hit)) {
         args.rval().setBoolean(false);
