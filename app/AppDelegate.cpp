@@ -23,12 +23,14 @@
 #include "scripting/js-bindings/manual/jsb_socketio.h"
 #include "scripting/js-bindings/manual/jsb_websocket.h"
 
+#include "jsb_engine_3d_extension_auto.h"
 #include "jsb_engine_audioengine_auto.h"
 #include "jsb_engine_auto.h"
 #include "jsb_engine_builder_auto.h"
 #include "jsb_engine_experimental_video_auto.h"
 #include "jsb_engine_experimental_webView_auto.h"
 #include "jsb_engine_extension_auto.h"
+#include "jsb_engine_physics3d_auto.h"
 #include "jsb_engine_skeleton_auto.h"
 #include "jsb_engine_studio_auto.h"
 #include "jsb_engine_ui_auto.h"
@@ -38,6 +40,7 @@
 #include "scripting/js-bindings/manual/extension/jsb_engine_extension_manual.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
 #include "scripting/js-bindings/manual/opengl/jsb_opengl_manual.h"
+#include "scripting/js-bindings/manual/physics3d/jsb_engine_physics3d_manual.h"
 #include "scripting/js-bindings/manual/skeleton/jsb_engine_skeleton_manual.h"
 #include "scripting/js-bindings/manual/studio/jsb_engine_studio_manual.h"
 #include "scripting/js-bindings/manual/ui/jsb_engine_ui_manual.h"
@@ -70,9 +73,9 @@ const AppModule kAppModules[] = {
     {"jsb_register_SocketIO", jsb_register_SocketIO},
     {"register_all_engine_3d", nullptr},
     {"register_all_engine_3d_manual", nullptr},
-    {"register_all_engine_3d_extension", nullptr},
-    {"register_all_engine_physics3d", nullptr},
-    {"register_all_engine_physics3d_manual", nullptr},
+    {"register_all_engine_3d_extension", register_all_engine_3d_extension},
+    {"register_all_engine_physics3d", register_all_engine_physics3d},
+    {"register_all_engine_physics3d_manual", register_all_engine_physics3d_manual},
     {"register_all_engine_navmesh", nullptr},
     {"register_all_engine_navmesh_manual", nullptr},
     {"register_all_engine_experimental_video", register_all_engine_experimental_video},

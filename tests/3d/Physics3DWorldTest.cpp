@@ -185,6 +185,18 @@ TEST_F(Physics3DWorldTest, RayCastHitsTheNearestBody)
     }
 }
 
+// A world made without init has no Bullet world: a ray finds nothing in it.
+TEST_F(Physics3DWorldTest, RayCastInAWorldWithoutInitMisses)
+{
+    auto* bare = new Physics3DWorld();
+    Physics3DRayHit hit;
+    hit.hitObj = reinterpret_cast<Physics3DObject*>(&hit);
+    EXPECT_FALSE(bare->rayCast(Vec3(0, 10, 0), Vec3(0, -10, 0), &hit));
+    EXPECT_EQ(hit.hitObj, nullptr);
+    EXPECT_FALSE(bare->rayCast(Vec3(0, 10, 0), Vec3(0, -10, 0), nullptr));
+    bare->release();
+}
+
 // ---- [Collision reports] -------------------------------------------------------------------------
 
 // Two boxes resting on the ground: three manifolds with contacts once they have settled.

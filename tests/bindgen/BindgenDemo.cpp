@@ -26,6 +26,8 @@ Gadget::~Gadget()
 {
     if (_peer)
         _peer->release();
+    if (_part)
+        _part->release();
     --s_demoLiveGadgets;
 }
 
@@ -69,6 +71,13 @@ bool Gadget::split(int* half) const
     return _count % 2 == 0;
 }
 
+Part* Gadget::getPart()
+{
+    if (!_part)
+        _part = new (std::nothrow) Part();
+    return _part;
+}
+
 Widget* Widget::create()
 {
     auto* widget = new (std::nothrow) Widget();
@@ -78,6 +87,23 @@ Widget* Widget::create()
     }
     delete widget;
     return nullptr;
+}
+
+Holder::~Holder()
+{
+    if (_inner)
+        _inner->release();
+}
+
+bool Holder::init(Gadget* inner)
+{
+    if (!inner)
+        return false;
+    inner->retain();
+    if (_inner)
+        _inner->release();
+    _inner = inner;
+    return true;
 }
 
 Record::Record()

@@ -49,6 +49,14 @@ public:
     // Takes a pointer to raw data, which scripts cannot give.
     void fill(const unsigned char* data, int length) { _count = data ? length : -1; }
     const char* getKind() const { return _label.empty() ? nullptr : _label.c_str(); }
+    // Indexes a list it does not range-test, as the engine's getters by index do.
+    void push(int item) { _items.push_back(item); }
+    int getItemCount() const { return static_cast<int>(_items.size()); }
+    int getItem(int index) const { return _items[static_cast<size_t>(index)]; }
+    // Dereferences its argument.
+    int countOf(Gadget* other) const { return other->_count; }
+    // A part of the gadget that scripts can hold but do nothing with.
+    class Part* getPart();
 
 protected:
     Gadget();
@@ -63,6 +71,27 @@ protected:
     std::string _label;
     Gadget* _peer = nullptr;
     std::function<bool(Gadget*, int)> _onChange;
+    std::vector<int> _items;
+    class Part* _part = nullptr;
+};
+
+// Belongs to its gadget; it has no members of its own.
+class Part : public engine::Ref {};
+
+// Usable only once init has given it the gadget it wraps: until then every member that reads the
+// gadget would dereference null.
+class Holder : public engine::Ref {
+public:
+    ~Holder() override;
+    Gadget* getInner() const { return _inner; }
+    int getInnerCount() const { return _inner->getCount(); }
+    bool sameCount(Holder* other) const { return other->_inner->getCount() == _inner->getCount(); }
+    bool init(Gadget* inner);
+
+protected:
+    Holder() = default;
+
+    Gadget* _inner = nullptr;
 };
 
 // A script-extendable child class.

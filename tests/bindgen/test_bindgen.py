@@ -146,6 +146,107 @@ class Readiness(BindgenCase):
         self.assertNotIn("isReady", native("jsb_t_auto_child.cpp", "js_t_Child_make"), "statics have no this-object")
 
 
+class UnboundUntilReady(BindgenCase):
+    def test_an_object_whose_condition_does_not_hold_is_refused_as_unbound_as_this_and_as_argument(self):
+        self.order("Thing", "Child", "User")
+        self.table('[{"script": "f"}, {"script": "_init", "call": "init", "result": "bool", "before_ready": True}]',
+                   extra='"ready": "{self}->body()", "ready_report": "unbound"')
+        self.write("child.py", """
+            {"classes": [{"script": "Child", "native": "n::Child", "header": "c.h", "parent": "n::Thing",
+                          "functions": [{"script": "g"}]},
+                         {"script": "User", "native": "n::User", "header": "u.h", "functions": [
+                             {"script": "take", "args": ["object Child child"]},
+                             {"script": "either", "forms": [{"args": ["object Thing thing"]}, {"args": ["int n"]}]}]}]}
+            """)
+        done = self.run_bindgen()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        g = native(self.out, "jsb_t_auto_child.cpp", "js_t_Child_g")
+        self.assertIn("if (!(cobj->body()))\n        return JSB_FAIL_THIS(cx, \"js_t_Child_g\");", g,
+                      "a subclass's natives refuse as for an object without a native object")
+        self.assertNotIn("jsb_fail_uninitialised", g)
+        self.assertNotIn("body()", native(self.out, "jsb_t_auto_things.cpp", "js_t_Thing_init"))
+        for name in ("js_t_User_take", "js_t_User_either"):
+            body = native(self.out, "jsb_t_auto_child.cpp", name)
+            test = [line for line in body.split("\n") if "body()" in line]
+            self.assertEqual(len(test), 1, name)
+            self.assertIn("&& !(", test[0], "null still passes: " + name)
+            after = body[body.index(test[0]):]
+            self.assertLess(after.index("return JSB_FAIL_OBJECT(cx, \"%s\");" % name), after.index("cobj->"),
+                            "the object failure, before the call: " + name)
+
+    def test_ready_report_is_checked(self):
+        self.order("Thing")
+        for extra, message in [('"ready_report": "unbound"', "ready_report goes with a \"ready\" condition"),
+                               ('"ready": "{self}->x()", "ready_report": "dead"', "ready_report is")]:
+            with self.subTest(extra=extra):
+                self.table(extra=extra)
+                self.assertRefused("class Thing", message)
+
+
+class ArgumentLimits(BindgenCase):
+    def test_nonnull_objects_and_indexes_fail_as_conversions(self):
+        self.order("Thing")
+        self.table('[{"script": "put", "args": ["nonnull object Thing other", "int at < {self}->count({0})"]},'
+                   ' {"script": "pick", "native": "pick", "forms": [{"args": ["uint index < {self}->size()"], "call": "get"},'
+                   '                              {"args": ["nonnull checked Thing other"], "call": "get"},'
+                   '                              {"args": ["string name"], "call": "get"}]},'
+                   ' {"script": "last", "args": ["ssize at < 4 = 0"]}]')
+        done = self.run_bindgen()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        put = native(self.out, "jsb_t_auto_things.cpp", "js_t_Thing_put")
+        self.assertIn("ok &= otherState == JsbObjectArg::ok && other != nullptr;", put)
+        verdict = put.index("if (!ok)")
+        self.assertLess(verdict, put.index("if (!jsb_index_below(at, cobj->count(other)))\n"
+                                           "        return JSB_FAIL_ARGS(cx, \"js_t_Thing_put\");"),
+                        "the range is tested once the arguments it names have converted")
+        pick = native(self.out, "jsb_t_auto_things.cpp", "js_t_Thing_pick")
+        self.assertIn("if (!jsb_index_below(index, cobj->size()))\n                break;", pick,
+                      "an index out of range moves on to the next form")
+        self.assertIn("if (otherState != JsbObjectArg::ok || !other)\n                break;", pick)
+        self.assertIn("if (!jsb_index_below(at, 4))", native(self.out, "jsb_t_auto_things.cpp", "js_t_Thing_last"))
+
+    def test_misplaced_limits_are_refused(self):
+        self.order("Thing")
+        for extra, message in [
+            ('"functions": [{"script": "f", "args": ["float x < 3"]}]', "only an integer kind"),
+            ('"functions": [{"script": "f", "args": ["nonnull int x"]}]', "\"nonnull\" goes before an object"),
+            ('"functions": [{"script": "f", "args": ["nonnull opaque Hidden x"]}]', "\"nonnull\" goes before"),
+            ('"static_functions": [{"script": "f", "args": ["int i < {self}->n()"]}]', "has no {self}"),
+            ('"constructor_args": ["int i < 3"]', "not of a constructor"),
+        ]:
+            with self.subTest(extra=extra):
+                self.table(extra=extra)
+                self.assertRefused("class Thing", message)
+
+
+class MethodlessClasses(BindgenCase):
+    def test_a_class_without_functions_or_constructor_registers_for_the_results_that_name_it(self):
+        self.order("Thing", "Part")
+        self.table('[{"script": "part", "result": "object Part"}]')
+        self.write("part.py", """
+            {"classes": [{"script": "Part", "native": "n::Part", "header": "p.h", "constructor": "silent"}]}
+            """)
+        done = self.run_bindgen()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(os.path.join(self.out, "jsb_t_auto_part.cpp")) as f:
+            source = f.read()
+        self.assertIn("static const JSFunctionSpec methods[] = {\n        JS_FS_END,", source)
+        self.assertIn("JS_InitClass(cx, ns, parentProto, jsclass, refusing_constructor, 0, properties, methods, "
+                      "nullptr,\n                                            nullptr));", source)
+        self.assertIn("jsb_register_class<n::Part>", source, "results find the class in the type registry")
+        self.assertNotIn("js_t_Part_constructor", source)
+        self.assertIn("jsb_object_to_jsval<n::Part>(cx, result)", native(self.out, "jsb_t_auto_things.cpp",
+                                                                         "js_t_Thing_part"))
+
+
+def native(out, file, name):
+    """The body of one generated native."""
+    with open(os.path.join(out, file)) as f:
+        text = f.read()
+    start = text.index("bool %s(" % name)
+    return text[start:text.index("\n}\n", start)]
+
+
 class Includes(BindgenCase):
     def test_a_file_includes_the_headers_of_the_classes_and_records_its_kinds_name(self):
         self.order("Thing", "Other")

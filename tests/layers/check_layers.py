@@ -36,7 +36,7 @@ LAYERS = [
     ("extensions-gui", ["extensions/GUI/"], ["widgets"]),
     ("ccb", ["engine/editor-support/ccb/"], ["extensions-gui", "widgets", "audio"]),
     ("scripting", ["engine/scripting/"], ["director", "widgets", "studio", "audio", "extensions", "extensions-gui",
-                                          "ccb", "skeleton"]),
+                                          "ccb", "skeleton", "particles3d"]),
     ("app", ["app/"], ["scripting"]),
 ]
 

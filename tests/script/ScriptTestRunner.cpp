@@ -28,12 +28,14 @@
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/events/EventDispatcher.h"
+#include "jsb_engine_3d_extension_auto.h"
 #include "jsb_engine_audioengine_auto.h"
 #include "jsb_engine_auto.h"
 #include "jsb_engine_builder_auto.h"
 #include "jsb_engine_experimental_video_auto.h"
 #include "jsb_engine_experimental_webView_auto.h"
 #include "jsb_engine_extension_auto.h"
+#include "jsb_engine_physics3d_auto.h"
 #include "jsb_engine_skeleton_auto.h"
 #include "jsb_engine_studio_auto.h"
 #include "jsb_engine_ui_auto.h"
@@ -48,6 +50,7 @@
 #include "scripting/js-bindings/manual/extension/jsb_engine_extension_manual.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
 #include "scripting/js-bindings/manual/opengl/jsb_opengl_manual.h"
+#include "scripting/js-bindings/manual/physics3d/jsb_engine_physics3d_manual.h"
 #include "scripting/js-bindings/manual/skeleton/jsb_engine_skeleton_manual.h"
 #include "scripting/js-bindings/manual/studio/jsb_engine_studio_manual.h"
 #include "scripting/js-bindings/manual/ui/jsb_engine_ui_manual.h"
@@ -91,6 +94,8 @@ public:
             core->addRegisterCallback(register_all_engine_builder);
             core->addRegisterCallback(register_all_engine_studio);
             core->addRegisterCallback(register_all_engine_skeleton);
+            core->addRegisterCallback(register_all_engine_3d_extension);
+            core->addRegisterCallback(register_all_engine_physics3d);
             core->addRegisterCallback(register_all_engine_experimental_video);
             core->addRegisterCallback(register_all_engine_experimental_webView);
             core->addRegisterCallback(register_all_engine_audioengine);
@@ -103,6 +108,7 @@ public:
             core->addRegisterCallback(register_all_engine_builder_manual);
             core->addRegisterCallback(register_all_engine_studio_manual);
             core->addRegisterCallback(register_all_engine_skeleton_manual);
+            core->addRegisterCallback(register_all_engine_physics3d_manual);
             core->addRegisterCallback(register_all_engine_experimental_video_manual);
             core->addRegisterCallback(register_all_engine_experimental_webView_manual);
         }

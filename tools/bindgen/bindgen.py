@@ -80,6 +80,8 @@ TYPED_ARG_KINDS = {"object", "checked", "enum", "vector", "opaque"}
 # Bound-object kinds: `object` (a native object of another class is the object failure in a native
 # with one form), `checked` (it is a failed conversion there), `opaque` (no definition to test).
 OBJECT_ARG_KINDS = {"object", "checked", "opaque"}
+# Kinds an index argument may have: "int index < {self}->getCount()" is refused outside 0 .. count - 1.
+INDEX_ARG_KINDS = {"int", "uint", "ushort", "uint16", "ubyte", "ssize", "long", "ulong"}
 # `cstring`: converted as `string`, passed as a `const char*` into the converted text (a default, such
 # as nullptr, when an optional one is not passed).
 
@@ -158,8 +160,8 @@ RESERVED_LOCALS = {"cx", "args", "argc", "vp", "cobj", "ok", "result", "function
 
 CLASS_KEYS = {"script", "native", "header", "parent", "constructor", "constructor_args", "extend", "ctor",
               "is_ref", "debug_name", "class_name", "functions", "static_functions", "sample",
-              "constructor_check", "constructor_call", "finalize", "ready", "fields", "field_natives",
-              "constructor_forms"}
+              "constructor_check", "constructor_call", "finalize", "ready", "ready_report", "fields",
+              "field_natives", "constructor_forms"}
 FUNCTION_KEYS = {"script", "native", "args", "call", "result", "forms", "arity", "count_report", "manual",
                  "check", "access", "property", "before_ready"}
 # A hand-written native is named, counted and placed by its entry; everything else is its own.
@@ -191,6 +193,8 @@ class Arg:
         self.default = default      # C++ expression for an optional argument
         self.callback = callback    # function: (list of Arg, result Result)
         self.inner = inner          # out: the Arg of the wrapped kind
+        self.nonnull = False        # nonnull object/checked: null is a failed conversion
+        self.below = None           # an index: the C++ count it must stay below (over {self}, {0} ...)
 
     def fails_on_undefined(self):
         if self.kind == "out":
@@ -341,6 +345,12 @@ class Module:
             if not default:
                 raise BindgenError("%s: empty default in %r" % (where, text))
         text = text.strip()
+        below = None
+        if " < " in text and not text.startswith("function"):
+            # An index and the count it must stay below: "int index < {self}->getCount()".
+            text, below = (part.strip() for part in text.split(" < ", 1))
+            if not below:
+                raise BindgenError("%s: empty count in %r" % (where, text))
         if text.startswith("function"):
             m = re.match(r"^function(?:\s+(\w+))?\s*(?:\((.*)\))?\s*(?:->\s*(\w+))?$", text)
             if not m:
@@ -354,8 +364,17 @@ class Module:
                 raise BindgenError("%s: a callback returns void or bool, not %s" % (where, result.kind))
             return Arg("function", name=m.group(1), callback=(params, result))
         words = text.split()
+        nonnull = words[0] == "nonnull"
+        if nonnull:
+            words = words[1:]
+            if not words or words[0] not in ("object", "checked"):
+                raise BindgenError("%s: \"nonnull\" goes before an object or checked kind (nonnull object "
+                                   "Node child), not %r" % (where, text))
         kind = words[0]
         rest = words[1:]
+        if below is not None and kind not in INDEX_ARG_KINDS:
+            raise BindgenError("%s: only an integer kind (%s) takes a count to stay below, not %r"
+                               % (where, ", ".join(sorted(INDEX_ARG_KINDS)), text))
         if kind == "out":
             if not rest or rest[0] not in SIMPLE_ARG_KINDS:
                 raise BindgenError("%s: \"out\" takes a simple kind (out int x), not %r" % (where, text))
@@ -382,7 +401,10 @@ class Module:
         name = rest[0] if rest else None
         if name is not None and not re.match(r"^[A-Za-z_]\w*$", name):
             raise BindgenError("%s: %r is not a name" % (where, name))
-        return Arg(kind, ctype, name, default)
+        arg = Arg(kind, ctype, name, default)
+        arg.nonnull = nonnull
+        arg.below = below
+        return arg
 
     def parse_callback_param(self, text, where):
         words = text.split()
@@ -460,6 +482,9 @@ class Module:
                     raise BindgenError("%s: optional arguments must come last" % where)
             fn.forms.append(Form(args, default_call, self.parse_result(default_result, where), spec.get("check")))
         for form in fn.forms:
+            for a in form.args:
+                if static and a.below is not None and "{self}" in a.below:
+                    raise BindgenError("%s: a static native has no {self} for its index's count" % where)
             if form.check is not None and not isinstance(form.check, str):
                 raise BindgenError("%s: \"check\" is a C++ condition such as \"{0} != nullptr\"" % where)
             if form.call is not None and not isinstance(form.call, str):
@@ -538,6 +563,8 @@ class Module:
         if c.constructor not in CONSTRUCTOR_KINDS:
             raise BindgenError("%s: constructor is one of %s" % (where, ", ".join(sorted(CONSTRUCTOR_KINDS))))
         c.constructor_args = [self.parse_arg(a, where + ": constructor") for a in spec.get("constructor_args", [])]
+        if any(a.below is not None for a in c.constructor_args):
+            raise BindgenError("%s: an index with a count is an argument of a function, not of a constructor" % where)
         c.constructor_check = spec.get("constructor_check")
         c.constructor_call = spec.get("constructor_call")
         if c.constructor_args and c.constructor not in ("native", "weak"):
@@ -557,6 +584,11 @@ class Module:
         c.ready = spec.get("ready")
         if c.ready is not None and (not isinstance(c.ready, str) or "{self}" not in c.ready):
             raise BindgenError("%s: \"ready\" is a C++ condition over {self}" % where)
+        c.ready_report = spec.get("ready_report", "uninitialised")
+        if c.ready_report not in ("uninitialised", "unbound"):
+            raise BindgenError("%s: ready_report is \"uninitialised\" or \"unbound\"" % where)
+        if "ready_report" in spec and c.ready is None:
+            raise BindgenError("%s: ready_report goes with a \"ready\" condition" % where)
         c.debug_name = spec.get("debug_name", c.native)
         c.class_name = spec.get("class_name", c.cls)
         c.fields = [self.parse_field(f, where) for f in spec.get("fields", [])]
@@ -581,7 +613,8 @@ class Module:
                 if not isinstance(form, dict) or set(form) - {"args", "call"}:
                     raise BindgenError("%s: a constructor form is a dict with the keys args, call" % fwhere)
                 args = [self.parse_arg(a, fwhere) for a in form.get("args", [])]
-                if any(a.default is not None or a.kind in ("function", "raw", "out") for a in args):
+                if any(a.default is not None or a.below is not None or a.kind in ("function", "raw", "out")
+                       for a in args):
                     raise BindgenError("%s: constructor forms take plain arguments without defaults" % fwhere)
                 c.constructor_forms.append(Form(args, form.get("call"), None))
         c.functions = [self.parse_function(c, f, False, where) for f in spec.get("functions", [])]
@@ -1013,10 +1046,42 @@ def call_names(form, names):
     return ["&" + n if a.kind == "out" else n for a, n in zip(form.args, names)]
 
 
-def emit_collected_arg(e, indent, a, n, value, name, declared):
+def unbound_condition(c):
+    """The "ready" condition of the class or of its nearest ancestor with one, when that one says
+    its objects count as unbound until it holds (ready_report "unbound"); else None."""
+    while c is not None:
+        if c.ready:
+            return c.ready if c.ready_report == "unbound" else None
+        c = c.parent_class
+    return None
+
+
+def emit_unbound_arg(e, indent, owner, a, n, name):
+    """An object argument of a class whose objects count as unbound until its condition holds: one
+    that does not hold is the object failure, as an object without a native object is."""
+    condition = unbound_condition(getattr(owner.module, "by_native", {}).get(a.type))
+    if condition:
+        e("%sif (%s && !(%s))" % (indent, n, condition.replace("{self}", n)))
+        e("%s    return JSB_FAIL_OBJECT(cx, \"%s\");" % (indent, name))
+
+
+def emit_object_arg_of_form(e, ind, owner, a, n, value, name):
+    """A bound-object argument of one form among several: an object without a native object ends the
+    native, anything else that does not fit rejects the form."""
+    e("%s%s" % (ind, arg_declaration(a, n)))
+    e("%sconst JsbObjectArg %sState = %s(%s, &%s);" % (ind, n, object_conversion(a), value, n))
+    e("%sif (%sState == JsbObjectArg::noNative)" % (ind, n))
+    e("%s    return JSB_FAIL_OBJECT(cx, \"%s\");" % (ind, name))
+    e("%sif (%sState != JsbObjectArg::ok%s)" % (ind, n, " || !" + n if a.nonnull else ""))
+    e("%s    break;" % ind)
+    emit_unbound_arg(e, ind, owner, a, n, name)
+
+
+def emit_collected_arg(e, indent, owner, a, n, value, name, declared):
     """One argument of a native with one form (or of a constructor): every conversion is attempted
     and `ok` collects them; only the object failure ends the native at once. `declared`: the local
-    exists already (an optional argument declares it with its default)."""
+    exists already (an optional argument declares it with its default). `owner`: the class whose
+    native this is."""
     if a.kind == "bool":
         e("%s%s = JS::ToBoolean(%s);" % (indent, n if declared else "const bool " + n, value))
     elif a.kind == "function":
@@ -1030,17 +1095,31 @@ def emit_collected_arg(e, indent, a, n, value, name, declared):
         else:
             e("%sif (%sState == JsbObjectArg::noNative || %sState == JsbObjectArg::otherClass)" % (indent, n, n))
         e("%s    return JSB_FAIL_OBJECT(cx, \"%s\");" % (indent, name))
-        e("%sok &= %sState == JsbObjectArg::ok;" % (indent, n))
+        emit_unbound_arg(e, indent, owner, a, n, name)
+        if a.nonnull:
+            e("%sok &= %sState == JsbObjectArg::ok && %s != nullptr;" % (indent, n, n))
+        else:
+            e("%sok &= %sState == JsbObjectArg::ok;" % (indent, n))
     else:
         if not declared:
             e("%s%s" % (indent, arg_declaration(a, n).replace("{indent}", indent)))
         e("%sok &= %s;" % (indent, conversion_call(a, n, value)))
 
 
-def emit_collected_verdict(e, failable, check, name):
-    """After the collected conversions: the argument failure when one failed or the check does not hold."""
+def index_conditions(owner, args, names):
+    """The range tests of the index arguments, C++ conditions over the converted arguments."""
+    return ["jsb_index_below(%s, %s)" % (n, substitute(owner, a.below, names))
+            for a, n in zip(args, names) if a.below is not None]
+
+
+def emit_collected_verdict(e, failable, check, name, indexes=()):
+    """After the collected conversions: the argument failure when one failed, an index is out of its
+    range or the check does not hold."""
     if failable:
         e("    if (!ok)")
+        e("        return JSB_FAIL_ARGS(cx, \"%s\");" % name)
+    for condition in indexes:
+        e("    if (!%s)" % condition)
         e("        return JSB_FAIL_ARGS(cx, \"%s\");" % name)
     if check:
         e("    if (!(%s))" % check)
@@ -1084,7 +1163,7 @@ def emit_single_form(e, c, fn, name):
                 e("    " + decl.replace("{indent}", "    "))
             e("    if (argc > %d) {" % i)
             indent = "        "
-        emit_collected_arg(e, indent, a, n, value, name, a.default is not None)
+        emit_collected_arg(e, indent, c, a, n, value, name, a.default is not None)
         if a.default is not None:
             e("    }")
     if raw:
@@ -1096,7 +1175,8 @@ def emit_single_form(e, c, fn, name):
             e("    (void)args;")
         e("    return JSB_FAIL_ARGS(cx, \"%s\");" % name)
         return
-    emit_collected_verdict(e, failable, substitute(fn, form.check, names) if form.check else None, name)
+    emit_collected_verdict(e, failable, substitute(fn, form.check, names) if form.check else None, name,
+                           index_conditions(fn, form.args, names))
     emit_call_and_result(e, "    ", c, fn, form, call_names(form, names))
 
 
@@ -1126,17 +1206,15 @@ def emit_forms(e, c, fn, name):
             elif a.kind == "function":
                 emit_callback(e, ind, a, n, value)
             elif a.kind in OBJECT_ARG_KINDS:
-                e("%s%s" % (ind, arg_declaration(a, n)))
-                e("%sconst JsbObjectArg %sState = %s(%s, &%s);" % (ind, n, object_conversion(a), value, n))
-                e("%sif (%sState == JsbObjectArg::noNative)" % (ind, n))
-                e("%s    return JSB_FAIL_OBJECT(cx, \"%s\");" % (ind, name))
-                e("%sif (%sState != JsbObjectArg::ok)" % (ind, n))
-                e("%s    break;" % ind)
+                emit_object_arg_of_form(e, ind, c, a, n, value, name)
             else:
                 e("%s%s" % (ind, arg_declaration(a, n).replace("{indent}", ind)))
                 e("%sif (!%s)" % (ind, conversion_call(a, n, value)))
                 e("%s    break;" % ind)
         if complete:
+            for condition in index_conditions(fn, form.args, names):
+                e("%sif (!%s)" % (ind, condition))
+                e("%s    break;" % ind)
             if form.check:
                 e("%sif (!(%s))" % (ind, substitute(fn, form.check, names)))
                 e("%s    break;" % ind)
@@ -1168,7 +1246,10 @@ def emit_native(e, c, fn):
         ready = ready_condition(c)
         if ready and not fn.before_ready:
             e("    if (!(%s))" % ready.replace("{self}", "cobj"))
-            e("        return jsb_fail_uninitialised(cx, \"%s\");" % name)
+            if unbound_condition(c):
+                e("        return JSB_FAIL_THIS(cx, \"%s\");" % name)
+            else:
+                e("        return jsb_fail_uninitialised(cx, \"%s\");" % name)
     if len(fn.forms) == 1:
         emit_single_form(e, c, fn, name)
     else:
@@ -1290,12 +1371,7 @@ def emit_constructor_forms(e, c, name, finish="jsb_construct"):
             if a.kind == "bool":
                 e("%sconst bool %s = JS::ToBoolean(%s);" % (ind, n, value))
             elif a.kind in OBJECT_ARG_KINDS:
-                e("%s%s" % (ind, arg_declaration(a, n)))
-                e("%sconst JsbObjectArg %sState = %s(%s, &%s);" % (ind, n, object_conversion(a), value, n))
-                e("%sif (%sState == JsbObjectArg::noNative)" % (ind, n))
-                e("%s    return JSB_FAIL_OBJECT(cx, \"%s\");" % (ind, name))
-                e("%sif (%sState != JsbObjectArg::ok)" % (ind, n))
-                e("%s    break;" % ind)
+                emit_object_arg_of_form(e, ind, c, a, n, value, name)
             else:
                 e("%s%s" % (ind, arg_declaration(a, n).replace("{indent}", ind)))
                 e("%sif (!%s)" % (ind, conversion_call(a, n, value)))
@@ -1321,7 +1397,7 @@ def emit_constructor_args(e, c, name):
     for i, (a, n) in enumerate(zip(c.constructor_args, names)):
         if a.kind in ("function", "raw", "out"):
             raise BindgenError("%s: constructor arguments of kind %s are not supported" % (c.where, a.kind))
-        emit_collected_arg(e, "    ", a, n, "args.get(%d)" % i, name, False)
+        emit_collected_arg(e, "    ", c, a, n, "args.get(%d)" % i, name, False)
     emit_collected_verdict(e, failable, substitute(c, c.constructor_check, names) if c.constructor_check else None,
                            name)
     if c.constructor_call:

@@ -414,6 +414,12 @@ void Physics3DWorld::setGhostPairCallback()
 
 bool Physics3DWorld::rayCast(const Vec3& startPos, const Vec3& endPos, Physics3DRayHit* result)
 {
+    // A world that was never initialised has nothing to hit.
+    if (!_btWorld) {
+        if (result)
+            result->hitObj = nullptr;
+        return false;
+    }
     const btVector3 from = vec3ToBullet(startPos);
     const btVector3 to = vec3ToBullet(endPos);
     btCollisionWorld::ClosestRayResultCallback callback(from, to);

@@ -40,6 +40,18 @@
                 {"script": "twice", "native": "getCountTwice", "call": "{self}->getCount() * 2", "result": "int"},
                 {"script": "describe", "manual": "js_demo_Gadget_describe", "arity": 0},
                 {"script": "getHandle", "call": None, "result": "null"},
+                {"script": "push", "args": ["int item"]},
+                {"script": "getItem", "args": ["int index < {self}->getItemCount()"], "result": "int"},
+                {"script": "itemOr", "native": "itemOr", "forms": [
+                    {"args": ["int index < {self}->getItemCount()"], "call": "getItem", "result": "int"},
+                    {"args": ["string label"], "call": "{self}->getItemCount()", "result": "int"},
+                ]},
+                {"script": "countOf", "args": ["nonnull object Gadget other"], "result": "int"},
+                {"script": "countOr", "native": "countOr", "forms": [
+                    {"args": ["nonnull checked Gadget other"], "call": "countOf", "result": "int"},
+                    {"args": ["bool flag"], "call": "{0} ? -1 : -2", "result": "int"},
+                ]},
+                {"script": "getPart", "result": "object Part"},
             ],
             "static_functions": [
                 {"script": "create", "result": "new object Gadget"},
@@ -57,6 +69,27 @@
             ],
             "static_functions": [
                 {"script": "create", "result": "new object Widget"},
+            ],
+        },
+        {
+            # Scripts get a part from its gadget and can do nothing with it.
+            "script": "Part",
+            "native": "bindgendemo::Part",
+            "header": "bindgen/BindgenDemo.h",
+            "constructor": "silent",
+        },
+        {
+            # An object from new has no gadget until _init: it counts as unbound until then.
+            "script": "Holder",
+            "native": "bindgendemo::Holder",
+            "header": "bindgen/BindgenDemo.h",
+            "ready": "{self}->getInner() != nullptr",
+            "ready_report": "unbound",
+            "functions": [
+                {"script": "_init", "call": "init", "args": ["object Gadget inner"], "result": "bool",
+                 "before_ready": True},
+                {"script": "getInnerCount", "result": "int"},
+                {"script": "sameCount", "args": ["nonnull object Holder other"], "result": "bool"},
             ],
         },
         {

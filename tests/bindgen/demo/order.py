@@ -3,6 +3,8 @@
     "order": [
         "Gadget",
         ("Thing", "Widget"),
+        "Part",
+        "Holder",
         "Record",
         "Badge",
         "Plain",

@@ -1885,6 +1885,30 @@ bool jsval_to_std_vector_Vec2(JSContext* cx, JS::HandleValue value, std::vector<
     }
 }
 
+bool jsval_to_std_vector_Vec3(JSContext* cx, JS::HandleValue value, std::vector<engine::Vec3>* ret,
+                              uint32_t limit)
+{
+    JS::RootedObject array(cx);
+    uint32_t length = 0;
+    if (!jsbConvArrayLength(cx, value, &array, &length) || length > limit)
+        return false;
+    try {
+        ret->reserve(std::min<size_t>(length, kJsbConversionReserveLimit));
+        for (uint32_t i = 0; i < length; ++i) {
+            JS::RootedValue element(cx);
+            engine::Vec3 point(0.0f, 0.0f, 0.0f);
+            if (!JS_GetElement(cx, array, i, &element) || !jsval_to_Vec3(cx, element, &point)) {
+                JS_ClearPendingException(cx);
+                point = engine::Vec3(0.0f, 0.0f, 0.0f);
+            }
+            ret->push_back(point);
+        }
+        return true;
+    } catch (const std::exception&) {
+        return jsb_fail_out_of_memory(cx);
+    }
+}
+
 bool jsval_to_Vec2_array(JSContext* cx, JS::HandleValue value, engine::Vec2** points, int* numPoints)
 {
     JS::RootedObject array(cx);

@@ -213,6 +213,10 @@ bool jsval_to_std_vector_string(JSContext* cx, JS::HandleValue value, std::vecto
 bool jsval_to_std_vector_int(JSContext* cx, JS::HandleValue value, std::vector<int>* ret);
 bool jsval_to_std_vector_float(JSContext* cx, JS::HandleValue value, std::vector<float>* ret);
 bool jsval_to_std_vector_Vec2(JSContext* cx, JS::HandleValue value, std::vector<engine::Vec2>* ret);
+// An array of {x, y, z}; an element that is no such object counts as the origin. Fails for a value
+// that is not an array and for one longer than `limit` (refused before anything is read).
+bool jsval_to_std_vector_Vec3(JSContext* cx, JS::HandleValue value, std::vector<engine::Vec3>* ret,
+                              uint32_t limit);
 // On success the caller owns *points (delete[]).
 bool jsval_to_Vec2_array(JSContext* cx, JS::HandleValue value, engine::Vec2** points, int* numPoints);
 bool jsval_to_std_map_string_string(JSContext* cx, JS::HandleValue value,

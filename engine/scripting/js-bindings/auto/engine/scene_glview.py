@@ -6,7 +6,7 @@
             "script": "Scene",
             "native": "engine::Scene",
             "header": ["scene/Scene.h", "scene/Camera.h", "renderer/Renderer.h",
-                       "foundation/events/EventCustom.h"],
+                       "foundation/events/EventCustom.h", "3d/physics3d/Physics3DWorld.h"],
             "parent": "engine::Node",
             "extend": True,
             "functions": [
@@ -21,6 +21,9 @@
                 # initialisers.
                 {"script": "init", "result": "bool"},
                 {"script": "initWithPhysics", "result": "bool"},
+                # The world initWithPhysics made, or null.
+                {"script": "getPhysics3DWorld", "call": "engine::Physics3DWorld::ofScene({self})",
+                 "result": "object Physics3DWorld"},
             ],
             "static_functions": [
                 {"script": "create", "result": "new object Scene"},

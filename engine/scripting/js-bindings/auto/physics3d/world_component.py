@@ -1,0 +1,85 @@
+# The 3D physics world and the component that ties a physics object to its node. A usable world
+# comes from a scene made with physics (cc.Scene's initWithPhysics, then getPhysics3DWorld); one
+# made by new has no Bullet world, and every native that would reach Bullet refuses it. The world
+# descriptor has no script form: init and create always refuse.
+# Format: tools/bindgen/README.md.
+{
+    "classes": [
+        {
+            "script": "Physics3DWorld",
+            "native": "engine::Physics3DWorld",
+            "header": ["3d/physics3d/Physics3DWorld.h", "3d/physics3d/Physics3DObject.h",
+                       "3d/physics3d/Physics3DConstraint.h", "renderer/Renderer.h"],
+            "debug_name": "engine::Physics3DWorld",
+            "ready": "jsb_physics3d_world_ready({self})",
+            "ready_report": "unbound",
+            "sample": "(function () { var s = new cc.Scene(); s.initWithPhysics(); return s.getPhysics3DWorld(); })()",
+            "functions": [
+                {"script": "setGravity", "args": ["Vec3 gravity"]},
+                {"script": "getPhysicsObject", "args": ["raw const btCollisionObject* object"],
+                 "before_ready": True},
+                {"script": "removeAllPhysics3DObjects", "before_ready": True},
+                {"script": "isDebugDrawEnabled", "result": "bool", "before_ready": True},
+                {"script": "removeAllPhysics3DConstraints", "before_ready": True},
+                {"script": "getGravity", "result": "Vec3"},
+                {"script": "removePhysics3DConstraint", "args": ["nonnull checked Physics3DConstraint constraint"]},
+                {"script": "addPhysics3DObject", "args": ["nonnull checked Physics3DObject object"],
+                 "check": "jsb_physics3d_object_ready({0})"},
+                {"script": "setDebugDrawEnable", "args": ["bool enabled"]},
+                {"script": "removePhysics3DObject", "args": ["nonnull checked Physics3DObject object"]},
+                {"script": "init", "args": ["raw engine::Physics3DWorldDescriptor* descriptor"]},
+                {"script": "collisionChecking"},
+                {"script": "stepSimulate", "args": ["float dt"], "before_ready": True},
+                # A joint is added once its Bullet constraint exists.
+                {"script": "addPhysics3DConstraint", "arity": 1, "forms": [
+                    {"args": ["nonnull checked Physics3DConstraint constraint"]},
+                    {"args": ["nonnull checked Physics3DConstraint constraint", "bool disableCollisions"]},
+                ]},
+                {"script": "debugDraw", "args": ["object Renderer renderer"], "check": "{0} != nullptr"},
+                {"script": "sweepShape",
+                 "args": ["object Physics3DShape shape", "Mat4 startTransform", "Mat4 endTransform",
+                          "raw engine::Physics3DRayHit* result"]},
+                {"script": "needCollisionChecking", "result": "bool", "before_ready": True},
+                {"script": "setGhostPairCallback"},
+                {"script": "rayCast", "manual": "js_engine_physics3d_Physics3DWorld_rayCast", "arity": 2,
+                 "property": "readonly"},
+            ],
+            "static_functions": [
+                {"script": "create", "args": ["raw engine::Physics3DWorldDescriptor* descriptor"],
+                 "result": "object Physics3DWorld"},
+            ],
+        },
+        {
+            "script": "Physics3DComponent",
+            "native": "engine::Physics3DComponent",
+            "header": "3d/physics3d/Physics3DComponent.h",
+            "parent": "engine::Component",
+            "debug_name": "engine::Physics3DComponent",
+            "functions": [
+                {"script": "syncNodeToPhysics"},
+                # A world joins only with its Bullet world.
+                {"script": "addToPhysicsWorld", "args": ["nonnull checked Physics3DWorld world"]},
+                {"script": "syncPhysicsToNode"},
+                {"script": "getPhysics3DObject", "result": "object Physics3DObject"},
+                {"script": "setPhysics3DObject", "args": ["checked Physics3DObject object"],
+                 "check": "{0} == nullptr || jsb_physics3d_object_ready({0})"},
+                {"script": "setSyncFlag", "args": ["enum engine::Physics3DSyncFlag flag"]},
+                {"script": "setTransformInPhysics", "args": ["Vec3 translation", "Quaternion rotation"]},
+            ],
+            "static_functions": [
+                {"script": "create", "result": "object Physics3DComponent", "forms": [
+                    {"args": [], "call": "engine::Physics3DComponent::create(nullptr)"},
+                    {"args": ["checked Physics3DObject object"], "check": "jsb_physics3d_object_ready({0})",
+                     "call": "engine::Physics3DComponent::create({0})"},
+                    {"args": ["checked Physics3DObject object", "Vec3 translation"],
+                     "check": "jsb_physics3d_object_ready({0})",
+                     "call": "engine::Physics3DComponent::create({0}, {1})"},
+                    {"args": ["checked Physics3DObject object", "Vec3 translation", "Quaternion rotation"],
+                     "check": "jsb_physics3d_object_ready({0})",
+                     "call": "engine::Physics3DComponent::create({0}, {1}, {2})"},
+                ]},
+                {"script": "getPhysics3DComponentName", "result": "string"},
+            ],
+        },
+    ],
+}
