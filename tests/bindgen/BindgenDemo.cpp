@@ -80,6 +80,23 @@ Widget* Widget::create()
     return nullptr;
 }
 
+Holder::~Holder()
+{
+    if (_inner)
+        _inner->release();
+}
+
+bool Holder::init(Gadget* inner)
+{
+    if (!inner)
+        return false;
+    inner->retain();
+    if (_inner)
+        _inner->release();
+    _inner = inner;
+    return true;
+}
+
 Record::Record()
 {
     ++s_demoLiveRecords;

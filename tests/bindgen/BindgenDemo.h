@@ -65,6 +65,22 @@ protected:
     std::function<bool(Gadget*, int)> _onChange;
 };
 
+// Usable only once init has given it the gadget it wraps: until then every member that reads the
+// gadget would dereference null.
+class Holder : public engine::Ref {
+public:
+    ~Holder() override;
+    Gadget* getInner() const { return _inner; }
+    int getInnerCount() const { return _inner->getCount(); }
+    bool sameCount(Holder* other) const { return other->_inner->getCount() == _inner->getCount(); }
+    bool init(Gadget* inner);
+
+protected:
+    Holder() = default;
+
+    Gadget* _inner = nullptr;
+};
+
 // A script-extendable child class.
 class Widget : public Gadget {
 public:

@@ -11,6 +11,7 @@
 
 #include "BindgenDemo.h"
 #include "foundation/base/AutoreleasePool.h"
+#include "foundation/base/ScriptSupport.h"
 #include "jsb_demo_auto.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
 #include "scripting/js-bindings/manual/jsb_proxy.h"
@@ -24,11 +25,15 @@ public:
         ScriptingCore* core = ScriptingCore::getInstance();
         core->addRegisterCallback(register_all_demo);
         core->start();
+        // As in the application: a native object that goes drops its script object's record, so
+        // that a later object at the same address is not taken for it (each test's end drains the
+        // autorelease pool).
+        engine::ScriptEngineManager::getInstance()->setScriptEngine(core);
     }
     void TearDown() override
     {
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
-        delete ScriptingCore::getInstance();
+        engine::ScriptEngineManager::destroyInstance();
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
     }
 };
@@ -230,6 +235,26 @@ TEST_F(BindgenTest, ChecksRefuseWhatTheEngineMustNotGet)
               "threw: js_demo_Gadget_fill : Error processing arguments");
     EXPECT_EQ(run("new demo.Gadget().fill(null)"),
               "threw: js_demo_Gadget_fill : wrong number of arguments: 1, was expecting 2");
+}
+
+TEST_F(BindgenTest, AnObjectWithoutWhatItsNativesNeedCountsAsUnbound)
+{
+    for (const auto& [source, expected] : std::vector<std::pair<const char*, const char*>>{
+             {"new demo.Holder().getInnerCount()",
+              "threw: js_demo_Holder_getInnerCount : Invalid Native Object"},
+             {"var g = new demo.Gadget(); g.setCount(6); var h = new demo.Holder(); h._init(g); "
+              "h.getInnerCount()",
+              "6"},
+             {"var h = new demo.Holder(); [h._init(null), h._init(null)].join()", "false,false"},
+             {"var h = new demo.Holder(); h._init(new demo.Gadget()); h.sameCount(new demo.Holder())",
+              "threw: Invalid Native Object"},
+             {"var h = new demo.Holder(), k = new demo.Holder(); h._init(new demo.Gadget()); "
+              "k._init(new demo.Gadget()); h.sameCount(k)",
+              "true"},
+             {"var h = new demo.Holder(); h._init(new demo.Gadget()); h.sameCount(null)",
+              "threw: js_demo_Holder_sameCount : Error processing arguments"},
+         })
+        EXPECT_EQ(run(source), expected) << source;
 }
 
 TEST_F(BindgenTest, OutArgumentsAndProtectedMembers)

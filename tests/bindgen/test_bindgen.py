@@ -146,6 +146,51 @@ class Readiness(BindgenCase):
         self.assertNotIn("isReady", native("jsb_t_auto_child.cpp", "js_t_Child_make"), "statics have no this-object")
 
 
+class UnboundUntilReady(BindgenCase):
+    def test_an_object_whose_condition_does_not_hold_is_refused_as_unbound_as_this_and_as_argument(self):
+        self.order("Thing", "Child", "User")
+        self.table('[{"script": "f"}, {"script": "_init", "call": "init", "result": "bool", "before_ready": True}]',
+                   extra='"ready": "{self}->body()", "ready_report": "unbound"')
+        self.write("child.py", """
+            {"classes": [{"script": "Child", "native": "n::Child", "header": "c.h", "parent": "n::Thing",
+                          "functions": [{"script": "g"}]},
+                         {"script": "User", "native": "n::User", "header": "u.h", "functions": [
+                             {"script": "take", "args": ["object Child child"]},
+                             {"script": "either", "forms": [{"args": ["object Thing thing"]}, {"args": ["int n"]}]}]}]}
+            """)
+        done = self.run_bindgen()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        g = native(self.out, "jsb_t_auto_child.cpp", "js_t_Child_g")
+        self.assertIn("if (!(cobj->body()))\n        return JSB_FAIL_THIS(cx, \"js_t_Child_g\");", g,
+                      "a subclass's natives refuse as for an object without a native object")
+        self.assertNotIn("jsb_fail_uninitialised", g)
+        self.assertNotIn("body()", native(self.out, "jsb_t_auto_things.cpp", "js_t_Thing_init"))
+        for name in ("js_t_User_take", "js_t_User_either"):
+            body = native(self.out, "jsb_t_auto_child.cpp", name)
+            test = [line for line in body.split("\n") if "body()" in line]
+            self.assertEqual(len(test), 1, name)
+            self.assertIn("&& !(", test[0], "null still passes: " + name)
+            after = body[body.index(test[0]):]
+            self.assertLess(after.index("return JSB_FAIL_OBJECT(cx, \"%s\");" % name), after.index("cobj->"),
+                            "the object failure, before the call: " + name)
+
+    def test_ready_report_is_checked(self):
+        self.order("Thing")
+        for extra, message in [('"ready_report": "unbound"', "ready_report goes with a \"ready\" condition"),
+                               ('"ready": "{self}->x()", "ready_report": "dead"', "ready_report is")]:
+            with self.subTest(extra=extra):
+                self.table(extra=extra)
+                self.assertRefused("class Thing", message)
+
+
+def native(out, file, name):
+    """The body of one generated native."""
+    with open(os.path.join(out, file)) as f:
+        text = f.read()
+    start = text.index("bool %s(" % name)
+    return text[start:text.index("\n}\n", start)]
+
+
 class Includes(BindgenCase):
     def test_a_file_includes_the_headers_of_the_classes_and_records_its_kinds_name(self):
         self.order("Thing", "Other")

@@ -156,8 +156,8 @@ RESERVED_LOCALS = {"cx", "args", "argc", "vp", "cobj", "ok", "result", "function
 
 CLASS_KEYS = {"script", "native", "header", "parent", "constructor", "constructor_args", "extend", "ctor",
               "is_ref", "debug_name", "class_name", "functions", "static_functions", "sample",
-              "constructor_check", "constructor_call", "finalize", "ready", "fields", "field_natives",
-              "constructor_forms"}
+              "constructor_check", "constructor_call", "finalize", "ready", "ready_report", "fields",
+              "field_natives", "constructor_forms"}
 FUNCTION_KEYS = {"script", "native", "args", "call", "result", "forms", "arity", "count_report", "manual",
                  "check", "access", "property", "before_ready"}
 # A hand-written native is named, counted and placed by its entry; everything else is its own.
@@ -555,6 +555,11 @@ class Module:
         c.ready = spec.get("ready")
         if c.ready is not None and (not isinstance(c.ready, str) or "{self}" not in c.ready):
             raise BindgenError("%s: \"ready\" is a C++ condition over {self}" % where)
+        c.ready_report = spec.get("ready_report", "uninitialised")
+        if c.ready_report not in ("uninitialised", "unbound"):
+            raise BindgenError("%s: ready_report is \"uninitialised\" or \"unbound\"" % where)
+        if "ready_report" in spec and c.ready is None:
+            raise BindgenError("%s: ready_report goes with a \"ready\" condition" % where)
         c.debug_name = spec.get("debug_name", c.native)
         c.class_name = spec.get("class_name", c.cls)
         c.fields = [self.parse_field(f, where) for f in spec.get("fields", [])]
@@ -1011,10 +1016,42 @@ def call_names(form, names):
     return ["&" + n if a.kind == "out" else n for a, n in zip(form.args, names)]
 
 
-def emit_collected_arg(e, indent, a, n, value, name, declared):
+def unbound_condition(c):
+    """The "ready" condition of the class or of its nearest ancestor with one, when that one says
+    its objects count as unbound until it holds (ready_report "unbound"); else None."""
+    while c is not None:
+        if c.ready:
+            return c.ready if c.ready_report == "unbound" else None
+        c = c.parent_class
+    return None
+
+
+def emit_unbound_arg(e, indent, owner, a, n, name):
+    """An object argument of a class whose objects count as unbound until its condition holds: one
+    that does not hold is the object failure, as an object without a native object is."""
+    condition = unbound_condition(getattr(owner.module, "by_native", {}).get(a.type))
+    if condition:
+        e("%sif (%s && !(%s))" % (indent, n, condition.replace("{self}", n)))
+        e("%s    return JSB_FAIL_OBJECT(cx, \"%s\");" % (indent, name))
+
+
+def emit_object_arg_of_form(e, ind, owner, a, n, value, name):
+    """A bound-object argument of one form among several: an object without a native object ends the
+    native, anything else that does not fit rejects the form."""
+    e("%s%s" % (ind, arg_declaration(a, n)))
+    e("%sconst JsbObjectArg %sState = %s(%s, &%s);" % (ind, n, object_conversion(a), value, n))
+    e("%sif (%sState == JsbObjectArg::noNative)" % (ind, n))
+    e("%s    return JSB_FAIL_OBJECT(cx, \"%s\");" % (ind, name))
+    e("%sif (%sState != JsbObjectArg::ok)" % (ind, n))
+    e("%s    break;" % ind)
+    emit_unbound_arg(e, ind, owner, a, n, name)
+
+
+def emit_collected_arg(e, indent, owner, a, n, value, name, declared):
     """One argument of a native with one form (or of a constructor): every conversion is attempted
     and `ok` collects them; only the object failure ends the native at once. `declared`: the local
-    exists already (an optional argument declares it with its default)."""
+    exists already (an optional argument declares it with its default). `owner`: the class whose
+    native this is."""
     if a.kind == "bool":
         e("%s%s = JS::ToBoolean(%s);" % (indent, n if declared else "const bool " + n, value))
     elif a.kind == "function":
@@ -1028,6 +1065,7 @@ def emit_collected_arg(e, indent, a, n, value, name, declared):
         else:
             e("%sif (%sState == JsbObjectArg::noNative || %sState == JsbObjectArg::otherClass)" % (indent, n, n))
         e("%s    return JSB_FAIL_OBJECT(cx, \"%s\");" % (indent, name))
+        emit_unbound_arg(e, indent, owner, a, n, name)
         e("%sok &= %sState == JsbObjectArg::ok;" % (indent, n))
     else:
         if not declared:
@@ -1082,7 +1120,7 @@ def emit_single_form(e, c, fn, name):
                 e("    " + decl.replace("{indent}", "    "))
             e("    if (argc > %d) {" % i)
             indent = "        "
-        emit_collected_arg(e, indent, a, n, value, name, a.default is not None)
+        emit_collected_arg(e, indent, c, a, n, value, name, a.default is not None)
         if a.default is not None:
             e("    }")
     if raw:
@@ -1124,12 +1162,7 @@ def emit_forms(e, c, fn, name):
             elif a.kind == "function":
                 emit_callback(e, ind, a, n, value)
             elif a.kind in OBJECT_ARG_KINDS:
-                e("%s%s" % (ind, arg_declaration(a, n)))
-                e("%sconst JsbObjectArg %sState = %s(%s, &%s);" % (ind, n, object_conversion(a), value, n))
-                e("%sif (%sState == JsbObjectArg::noNative)" % (ind, n))
-                e("%s    return JSB_FAIL_OBJECT(cx, \"%s\");" % (ind, name))
-                e("%sif (%sState != JsbObjectArg::ok)" % (ind, n))
-                e("%s    break;" % ind)
+                emit_object_arg_of_form(e, ind, c, a, n, value, name)
             else:
                 e("%s%s" % (ind, arg_declaration(a, n).replace("{indent}", ind)))
                 e("%sif (!%s)" % (ind, conversion_call(a, n, value)))
@@ -1166,7 +1199,10 @@ def emit_native(e, c, fn):
         ready = ready_condition(c)
         if ready and not fn.before_ready:
             e("    if (!(%s))" % ready.replace("{self}", "cobj"))
-            e("        return jsb_fail_uninitialised(cx, \"%s\");" % name)
+            if unbound_condition(c):
+                e("        return JSB_FAIL_THIS(cx, \"%s\");" % name)
+            else:
+                e("        return jsb_fail_uninitialised(cx, \"%s\");" % name)
     if len(fn.forms) == 1:
         emit_single_form(e, c, fn, name)
     else:
@@ -1288,12 +1324,7 @@ def emit_constructor_forms(e, c, name, finish="jsb_construct"):
             if a.kind == "bool":
                 e("%sconst bool %s = JS::ToBoolean(%s);" % (ind, n, value))
             elif a.kind in OBJECT_ARG_KINDS:
-                e("%s%s" % (ind, arg_declaration(a, n)))
-                e("%sconst JsbObjectArg %sState = %s(%s, &%s);" % (ind, n, object_conversion(a), value, n))
-                e("%sif (%sState == JsbObjectArg::noNative)" % (ind, n))
-                e("%s    return JSB_FAIL_OBJECT(cx, \"%s\");" % (ind, name))
-                e("%sif (%sState != JsbObjectArg::ok)" % (ind, n))
-                e("%s    break;" % ind)
+                emit_object_arg_of_form(e, ind, c, a, n, value, name)
             else:
                 e("%s%s" % (ind, arg_declaration(a, n).replace("{indent}", ind)))
                 e("%sif (!%s)" % (ind, conversion_call(a, n, value)))
@@ -1319,7 +1350,7 @@ def emit_constructor_args(e, c, name):
     for i, (a, n) in enumerate(zip(c.constructor_args, names)):
         if a.kind in ("function", "raw", "out"):
             raise BindgenError("%s: constructor arguments of kind %s are not supported" % (c.where, a.kind))
-        emit_collected_arg(e, "    ", a, n, "args.get(%d)" % i, name, False)
+        emit_collected_arg(e, "    ", c, a, n, "args.get(%d)" % i, name, False)
     emit_collected_verdict(e, failable, substitute(c, c.constructor_check, names) if c.constructor_check else None,
                            name)
     if c.constructor_call:

@@ -60,6 +60,21 @@
             ],
         },
         {
+            # An object from new has no gadget until _init: it counts as unbound until then.
+            "script": "Holder",
+            "native": "bindgendemo::Holder",
+            "header": "bindgen/BindgenDemo.h",
+            "ready": "{self}->getInner() != nullptr",
+            "ready_report": "unbound",
+            "functions": [
+                {"script": "_init", "call": "init", "args": ["object Gadget inner"], "result": "bool",
+                 "before_ready": True},
+                {"script": "getInnerCount", "result": "int"},
+                {"script": "sameCount", "args": ["object Holder other"], "result": "bool",
+                 "check": "{0} != nullptr"},
+            ],
+        },
+        {
             "script": "Record",
             "native": "bindgendemo::Record",
             "header": "bindgen/BindgenDemo.h",

@@ -3,6 +3,7 @@
     "order": [
         "Gadget",
         ("Thing", "Widget"),
+        "Holder",
         "Record",
         "Badge",
         "Plain",
