@@ -49,6 +49,8 @@ public:
     // Takes a pointer to raw data, which scripts cannot give.
     void fill(const unsigned char* data, int length) { _count = data ? length : -1; }
     const char* getKind() const { return _label.empty() ? nullptr : _label.c_str(); }
+    // Dereferences its argument.
+    int countOf(Gadget* other) const { return other->_count; }
 
 protected:
     Gadget();

@@ -237,6 +237,20 @@ TEST_F(BindgenTest, ChecksRefuseWhatTheEngineMustNotGet)
               "threw: js_demo_Gadget_fill : wrong number of arguments: 1, was expecting 2");
 }
 
+TEST_F(BindgenTest, NonNullObjectArgumentsRefuseNull)
+{
+    for (const auto& [source, expected] : std::vector<std::pair<const char*, const char*>>{
+             {"var a = new demo.Gadget(), b = new demo.Gadget(); b.setCount(3); a.countOf(b)", "3"},
+             {"new demo.Gadget().countOf(null)",
+              "threw: js_demo_Gadget_countOf : Error processing arguments"},
+             {"new demo.Gadget().countOf({})", "threw: Invalid Native Object"},
+             {"var a = new demo.Gadget(), b = new demo.Gadget(); b.setCount(3); [a.countOr(b), "
+              "a.countOr(null)].join()",
+              "3,-2"},
+         })
+        EXPECT_EQ(run(source), expected) << source;
+}
+
 TEST_F(BindgenTest, AnObjectWithoutWhatItsNativesNeedCountsAsUnbound)
 {
     for (const auto& [source, expected] : std::vector<std::pair<const char*, const char*>>{

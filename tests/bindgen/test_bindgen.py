@@ -183,6 +183,31 @@ class UnboundUntilReady(BindgenCase):
                 self.assertRefused("class Thing", message)
 
 
+class ArgumentLimits(BindgenCase):
+    def test_nonnull_objects_fail_as_conversions(self):
+        self.order("Thing")
+        self.table('[{"script": "put", "args": ["nonnull object Thing other"]},'
+                   ' {"script": "pick", "native": "pick", "forms": [{"args": ["nonnull checked Thing other"], "call": "get"},'
+                   '                              {"args": ["string name"], "call": "get"}]}]')
+        done = self.run_bindgen()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        put = native(self.out, "jsb_t_auto_things.cpp", "js_t_Thing_put")
+        self.assertIn("ok &= otherState == JsbObjectArg::ok && other != nullptr;", put)
+        pick = native(self.out, "jsb_t_auto_things.cpp", "js_t_Thing_pick")
+        self.assertIn("if (otherState != JsbObjectArg::ok || !other)\n                break;", pick,
+                      "null moves on to the next form")
+
+    def test_misplaced_limits_are_refused(self):
+        self.order("Thing")
+        for extra, message in [
+            ('"functions": [{"script": "f", "args": ["nonnull int x"]}]', "\"nonnull\" goes before an object"),
+            ('"functions": [{"script": "f", "args": ["nonnull opaque Hidden x"]}]', "\"nonnull\" goes before"),
+        ]:
+            with self.subTest(extra=extra):
+                self.table(extra=extra)
+                self.assertRefused("class Thing", message)
+
+
 def native(out, file, name):
     """The body of one generated native."""
     with open(os.path.join(out, file)) as f:

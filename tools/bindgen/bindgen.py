@@ -189,6 +189,7 @@ class Arg:
         self.default = default      # C++ expression for an optional argument
         self.callback = callback    # function: (list of Arg, result Result)
         self.inner = inner          # out: the Arg of the wrapped kind
+        self.nonnull = False        # nonnull object/checked: null is a failed conversion
 
     def fails_on_undefined(self):
         if self.kind == "out":
@@ -352,6 +353,12 @@ class Module:
                 raise BindgenError("%s: a callback returns void or bool, not %s" % (where, result.kind))
             return Arg("function", name=m.group(1), callback=(params, result))
         words = text.split()
+        nonnull = words[0] == "nonnull"
+        if nonnull:
+            words = words[1:]
+            if not words or words[0] not in ("object", "checked"):
+                raise BindgenError("%s: \"nonnull\" goes before an object or checked kind (nonnull object "
+                                   "Node child), not %r" % (where, text))
         kind = words[0]
         rest = words[1:]
         if kind == "out":
@@ -380,7 +387,9 @@ class Module:
         name = rest[0] if rest else None
         if name is not None and not re.match(r"^[A-Za-z_]\w*$", name):
             raise BindgenError("%s: %r is not a name" % (where, name))
-        return Arg(kind, ctype, name, default)
+        arg = Arg(kind, ctype, name, default)
+        arg.nonnull = nonnull
+        return arg
 
     def parse_callback_param(self, text, where):
         words = text.split()
@@ -1042,7 +1051,7 @@ def emit_object_arg_of_form(e, ind, owner, a, n, value, name):
     e("%sconst JsbObjectArg %sState = %s(%s, &%s);" % (ind, n, object_conversion(a), value, n))
     e("%sif (%sState == JsbObjectArg::noNative)" % (ind, n))
     e("%s    return JSB_FAIL_OBJECT(cx, \"%s\");" % (ind, name))
-    e("%sif (%sState != JsbObjectArg::ok)" % (ind, n))
+    e("%sif (%sState != JsbObjectArg::ok%s)" % (ind, n, " || !" + n if a.nonnull else ""))
     e("%s    break;" % ind)
     emit_unbound_arg(e, ind, owner, a, n, name)
 
@@ -1066,7 +1075,10 @@ def emit_collected_arg(e, indent, owner, a, n, value, name, declared):
             e("%sif (%sState == JsbObjectArg::noNative || %sState == JsbObjectArg::otherClass)" % (indent, n, n))
         e("%s    return JSB_FAIL_OBJECT(cx, \"%s\");" % (indent, name))
         emit_unbound_arg(e, indent, owner, a, n, name)
-        e("%sok &= %sState == JsbObjectArg::ok;" % (indent, n))
+        if a.nonnull:
+            e("%sok &= %sState == JsbObjectArg::ok && %s != nullptr;" % (indent, n, n))
+        else:
+            e("%sok &= %sState == JsbObjectArg::ok;" % (indent, n))
     else:
         if not declared:
             e("%s%s" % (indent, arg_declaration(a, n).replace("{indent}", indent)))

@@ -40,6 +40,11 @@
                 {"script": "twice", "native": "getCountTwice", "call": "{self}->getCount() * 2", "result": "int"},
                 {"script": "describe", "manual": "js_demo_Gadget_describe", "arity": 0},
                 {"script": "getHandle", "call": None, "result": "null"},
+                {"script": "countOf", "args": ["nonnull object Gadget other"], "result": "int"},
+                {"script": "countOr", "native": "countOr", "forms": [
+                    {"args": ["nonnull checked Gadget other"], "call": "countOf", "result": "int"},
+                    {"args": ["bool flag"], "call": "{0} ? -1 : -2", "result": "int"},
+                ]},
             ],
             "static_functions": [
                 {"script": "create", "result": "new object Gadget"},
@@ -70,8 +75,7 @@
                 {"script": "_init", "call": "init", "args": ["object Gadget inner"], "result": "bool",
                  "before_ready": True},
                 {"script": "getInnerCount", "result": "int"},
-                {"script": "sameCount", "args": ["object Holder other"], "result": "bool",
-                 "check": "{0} != nullptr"},
+                {"script": "sameCount", "args": ["nonnull object Holder other"], "result": "bool"},
             ],
         },
         {
