@@ -49,6 +49,10 @@ public:
     // Takes a pointer to raw data, which scripts cannot give.
     void fill(const unsigned char* data, int length) { _count = data ? length : -1; }
     const char* getKind() const { return _label.empty() ? nullptr : _label.c_str(); }
+    // Indexes a list it does not range-test, as the engine's getters by index do.
+    void push(int item) { _items.push_back(item); }
+    int getItemCount() const { return static_cast<int>(_items.size()); }
+    int getItem(int index) const { return _items[static_cast<size_t>(index)]; }
     // Dereferences its argument.
     int countOf(Gadget* other) const { return other->_count; }
 
@@ -65,6 +69,7 @@ protected:
     std::string _label;
     Gadget* _peer = nullptr;
     std::function<bool(Gadget*, int)> _onChange;
+    std::vector<int> _items;
 };
 
 // Usable only once init has given it the gadget it wraps: until then every member that reads the

@@ -237,9 +237,17 @@ TEST_F(BindgenTest, ChecksRefuseWhatTheEngineMustNotGet)
               "threw: js_demo_Gadget_fill : wrong number of arguments: 1, was expecting 2");
 }
 
-TEST_F(BindgenTest, NonNullObjectArgumentsRefuseNull)
+TEST_F(BindgenTest, LimitsOnArgumentsKeepTheEngineFromIndexingOrDereferencingWhatIsNotThere)
 {
     for (const auto& [source, expected] : std::vector<std::pair<const char*, const char*>>{
+             {"var g = new demo.Gadget(); g.push(4); g.push(5); [g.getItem(0), g.getItem(1)].join()", "4,5"},
+             {"var g = new demo.Gadget(); g.push(4); g.getItem(1)",
+              "threw: js_demo_Gadget_getItem : Error processing arguments"},
+             {"var g = new demo.Gadget(); g.push(4); g.getItem(-1)",
+              "threw: js_demo_Gadget_getItem : Error processing arguments"},
+             {"new demo.Gadget().getItem(0)", "threw: js_demo_Gadget_getItem : Error processing arguments"},
+             // Out of range, the index form gives way to the next one.
+             {"var g = new demo.Gadget(); g.push(4); [g.itemOr(0), g.itemOr(3)].join()", "4,1"},
              {"var a = new demo.Gadget(), b = new demo.Gadget(); b.setCount(3); a.countOf(b)", "3"},
              {"new demo.Gadget().countOf(null)",
               "threw: js_demo_Gadget_countOf : Error processing arguments"},

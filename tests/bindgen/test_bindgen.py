@@ -184,24 +184,35 @@ class UnboundUntilReady(BindgenCase):
 
 
 class ArgumentLimits(BindgenCase):
-    def test_nonnull_objects_fail_as_conversions(self):
+    def test_nonnull_objects_and_indexes_fail_as_conversions(self):
         self.order("Thing")
-        self.table('[{"script": "put", "args": ["nonnull object Thing other"]},'
-                   ' {"script": "pick", "native": "pick", "forms": [{"args": ["nonnull checked Thing other"], "call": "get"},'
-                   '                              {"args": ["string name"], "call": "get"}]}]')
+        self.table('[{"script": "put", "args": ["nonnull object Thing other", "int at < {self}->count({0})"]},'
+                   ' {"script": "pick", "native": "pick", "forms": [{"args": ["uint index < {self}->size()"], "call": "get"},'
+                   '                              {"args": ["nonnull checked Thing other"], "call": "get"},'
+                   '                              {"args": ["string name"], "call": "get"}]},'
+                   ' {"script": "last", "args": ["ssize at < 4 = 0"]}]')
         done = self.run_bindgen()
         self.assertEqual(done.returncode, 0, done.stderr)
         put = native(self.out, "jsb_t_auto_things.cpp", "js_t_Thing_put")
         self.assertIn("ok &= otherState == JsbObjectArg::ok && other != nullptr;", put)
+        verdict = put.index("if (!ok)")
+        self.assertLess(verdict, put.index("if (!jsb_index_below(at, cobj->count(other)))\n"
+                                           "        return JSB_FAIL_ARGS(cx, \"js_t_Thing_put\");"),
+                        "the range is tested once the arguments it names have converted")
         pick = native(self.out, "jsb_t_auto_things.cpp", "js_t_Thing_pick")
-        self.assertIn("if (otherState != JsbObjectArg::ok || !other)\n                break;", pick,
-                      "null moves on to the next form")
+        self.assertIn("if (!jsb_index_below(index, cobj->size()))\n                break;", pick,
+                      "an index out of range moves on to the next form")
+        self.assertIn("if (otherState != JsbObjectArg::ok || !other)\n                break;", pick)
+        self.assertIn("if (!jsb_index_below(at, 4))", native(self.out, "jsb_t_auto_things.cpp", "js_t_Thing_last"))
 
     def test_misplaced_limits_are_refused(self):
         self.order("Thing")
         for extra, message in [
+            ('"functions": [{"script": "f", "args": ["float x < 3"]}]', "only an integer kind"),
             ('"functions": [{"script": "f", "args": ["nonnull int x"]}]', "\"nonnull\" goes before an object"),
             ('"functions": [{"script": "f", "args": ["nonnull opaque Hidden x"]}]', "\"nonnull\" goes before"),
+            ('"static_functions": [{"script": "f", "args": ["int i < {self}->n()"]}]', "has no {self}"),
+            ('"constructor_args": ["int i < 3"]', "not of a constructor"),
         ]:
             with self.subTest(extra=extra):
                 self.table(extra=extra)

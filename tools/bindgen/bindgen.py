@@ -78,6 +78,8 @@ TYPED_ARG_KINDS = {"object", "checked", "enum", "vector", "opaque"}
 # Bound-object kinds: `object` (a native object of another class is the object failure in a native
 # with one form), `checked` (it is a failed conversion there), `opaque` (no definition to test).
 OBJECT_ARG_KINDS = {"object", "checked", "opaque"}
+# Kinds an index argument may have: "int index < {self}->getCount()" is refused outside 0 .. count - 1.
+INDEX_ARG_KINDS = {"int", "uint", "ushort", "uint16", "ubyte", "ssize", "long", "ulong"}
 # `cstring`: converted as `string`, passed as a `const char*` into the converted text (a default, such
 # as nullptr, when an optional one is not passed).
 
@@ -190,6 +192,7 @@ class Arg:
         self.callback = callback    # function: (list of Arg, result Result)
         self.inner = inner          # out: the Arg of the wrapped kind
         self.nonnull = False        # nonnull object/checked: null is a failed conversion
+        self.below = None           # an index: the C++ count it must stay below (over {self}, {0} ...)
 
     def fails_on_undefined(self):
         if self.kind == "out":
@@ -340,6 +343,12 @@ class Module:
             if not default:
                 raise BindgenError("%s: empty default in %r" % (where, text))
         text = text.strip()
+        below = None
+        if " < " in text and not text.startswith("function"):
+            # An index and the count it must stay below: "int index < {self}->getCount()".
+            text, below = (part.strip() for part in text.split(" < ", 1))
+            if not below:
+                raise BindgenError("%s: empty count in %r" % (where, text))
         if text.startswith("function"):
             m = re.match(r"^function(?:\s+(\w+))?\s*(?:\((.*)\))?\s*(?:->\s*(\w+))?$", text)
             if not m:
@@ -361,6 +370,9 @@ class Module:
                                    "Node child), not %r" % (where, text))
         kind = words[0]
         rest = words[1:]
+        if below is not None and kind not in INDEX_ARG_KINDS:
+            raise BindgenError("%s: only an integer kind (%s) takes a count to stay below, not %r"
+                               % (where, ", ".join(sorted(INDEX_ARG_KINDS)), text))
         if kind == "out":
             if not rest or rest[0] not in SIMPLE_ARG_KINDS:
                 raise BindgenError("%s: \"out\" takes a simple kind (out int x), not %r" % (where, text))
@@ -389,6 +401,7 @@ class Module:
             raise BindgenError("%s: %r is not a name" % (where, name))
         arg = Arg(kind, ctype, name, default)
         arg.nonnull = nonnull
+        arg.below = below
         return arg
 
     def parse_callback_param(self, text, where):
@@ -467,6 +480,9 @@ class Module:
                     raise BindgenError("%s: optional arguments must come last" % where)
             fn.forms.append(Form(args, default_call, self.parse_result(default_result, where), spec.get("check")))
         for form in fn.forms:
+            for a in form.args:
+                if static and a.below is not None and "{self}" in a.below:
+                    raise BindgenError("%s: a static native has no {self} for its index's count" % where)
             if form.check is not None and not isinstance(form.check, str):
                 raise BindgenError("%s: \"check\" is a C++ condition such as \"{0} != nullptr\"" % where)
             if form.call is not None and not isinstance(form.call, str):
@@ -545,6 +561,8 @@ class Module:
         if c.constructor not in CONSTRUCTOR_KINDS:
             raise BindgenError("%s: constructor is one of %s" % (where, ", ".join(sorted(CONSTRUCTOR_KINDS))))
         c.constructor_args = [self.parse_arg(a, where + ": constructor") for a in spec.get("constructor_args", [])]
+        if any(a.below is not None for a in c.constructor_args):
+            raise BindgenError("%s: an index with a count is an argument of a function, not of a constructor" % where)
         c.constructor_check = spec.get("constructor_check")
         c.constructor_call = spec.get("constructor_call")
         if c.constructor_args and c.constructor not in ("native", "weak"):
@@ -593,7 +611,8 @@ class Module:
                 if not isinstance(form, dict) or set(form) - {"args", "call"}:
                     raise BindgenError("%s: a constructor form is a dict with the keys args, call" % fwhere)
                 args = [self.parse_arg(a, fwhere) for a in form.get("args", [])]
-                if any(a.default is not None or a.kind in ("function", "raw", "out") for a in args):
+                if any(a.default is not None or a.below is not None or a.kind in ("function", "raw", "out")
+                       for a in args):
                     raise BindgenError("%s: constructor forms take plain arguments without defaults" % fwhere)
                 c.constructor_forms.append(Form(args, form.get("call"), None))
         c.functions = [self.parse_function(c, f, False, where) for f in spec.get("functions", [])]
@@ -1085,10 +1104,20 @@ def emit_collected_arg(e, indent, owner, a, n, value, name, declared):
         e("%sok &= %s;" % (indent, conversion_call(a, n, value)))
 
 
-def emit_collected_verdict(e, failable, check, name):
-    """After the collected conversions: the argument failure when one failed or the check does not hold."""
+def index_conditions(owner, args, names):
+    """The range tests of the index arguments, C++ conditions over the converted arguments."""
+    return ["jsb_index_below(%s, %s)" % (n, substitute(owner, a.below, names))
+            for a, n in zip(args, names) if a.below is not None]
+
+
+def emit_collected_verdict(e, failable, check, name, indexes=()):
+    """After the collected conversions: the argument failure when one failed, an index is out of its
+    range or the check does not hold."""
     if failable:
         e("    if (!ok)")
+        e("        return JSB_FAIL_ARGS(cx, \"%s\");" % name)
+    for condition in indexes:
+        e("    if (!%s)" % condition)
         e("        return JSB_FAIL_ARGS(cx, \"%s\");" % name)
     if check:
         e("    if (!(%s))" % check)
@@ -1144,7 +1173,8 @@ def emit_single_form(e, c, fn, name):
             e("    (void)args;")
         e("    return JSB_FAIL_ARGS(cx, \"%s\");" % name)
         return
-    emit_collected_verdict(e, failable, substitute(fn, form.check, names) if form.check else None, name)
+    emit_collected_verdict(e, failable, substitute(fn, form.check, names) if form.check else None, name,
+                           index_conditions(fn, form.args, names))
     emit_call_and_result(e, "    ", c, fn, form, call_names(form, names))
 
 
@@ -1180,6 +1210,9 @@ def emit_forms(e, c, fn, name):
                 e("%sif (!%s)" % (ind, conversion_call(a, n, value)))
                 e("%s    break;" % ind)
         if complete:
+            for condition in index_conditions(fn, form.args, names):
+                e("%sif (!%s)" % (ind, condition))
+                e("%s    break;" % ind)
             if form.check:
                 e("%sif (!(%s))" % (ind, substitute(fn, form.check, names)))
                 e("%s    break;" % ind)

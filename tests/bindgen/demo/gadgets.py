@@ -40,6 +40,12 @@
                 {"script": "twice", "native": "getCountTwice", "call": "{self}->getCount() * 2", "result": "int"},
                 {"script": "describe", "manual": "js_demo_Gadget_describe", "arity": 0},
                 {"script": "getHandle", "call": None, "result": "null"},
+                {"script": "push", "args": ["int item"]},
+                {"script": "getItem", "args": ["int index < {self}->getItemCount()"], "result": "int"},
+                {"script": "itemOr", "native": "itemOr", "forms": [
+                    {"args": ["int index < {self}->getItemCount()"], "call": "getItem", "result": "int"},
+                    {"args": ["string label"], "call": "{self}->getItemCount()", "result": "int"},
+                ]},
                 {"script": "countOf", "args": ["nonnull object Gadget other"], "result": "int"},
                 {"script": "countOr", "native": "countOr", "forms": [
                     {"args": ["nonnull checked Gadget other"], "call": "countOf", "result": "int"},

@@ -165,6 +165,23 @@ template <class E> bool jsb_to_enum(JSContext* cx, JS::HandleValue value, E* out
     return true;
 }
 
+// An index argument against the count of what it indexes (an engine count may be signed or
+// unsigned, of any width): inside 0 .. count - 1. A negative index, and every index of a count of
+// zero or less, is outside.
+template <class I, class C> constexpr bool jsb_index_below(I index, C count)
+{
+    static_assert(std::is_integral_v<I> && std::is_integral_v<C>, "an index and a count are integers");
+    if constexpr (std::is_signed_v<I>) {
+        if (index < 0)
+            return false;
+    }
+    if constexpr (std::is_signed_v<C>) {
+        if (count <= 0)
+            return false;
+    }
+    return static_cast<unsigned long long>(index) < static_cast<unsigned long long>(count);
+}
+
 // ---- [Result conversions] -----------------------------------------------------------------------
 
 // The script object of a native object (its own, or a new one of its run-time class's record,
