@@ -26,6 +26,8 @@ Gadget::~Gadget()
 {
     if (_peer)
         _peer->release();
+    if (_part)
+        _part->release();
     --s_demoLiveGadgets;
 }
 
@@ -67,6 +69,13 @@ bool Gadget::split(int* half) const
     if (half)
         *half = _count / 2;
     return _count % 2 == 0;
+}
+
+Part* Gadget::getPart()
+{
+    if (!_part)
+        _part = new (std::nothrow) Part();
+    return _part;
 }
 
 Widget* Widget::create()

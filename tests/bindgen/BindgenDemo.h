@@ -55,6 +55,8 @@ public:
     int getItem(int index) const { return _items[static_cast<size_t>(index)]; }
     // Dereferences its argument.
     int countOf(Gadget* other) const { return other->_count; }
+    // A part of the gadget that scripts can hold but do nothing with.
+    class Part* getPart();
 
 protected:
     Gadget();
@@ -70,7 +72,11 @@ protected:
     Gadget* _peer = nullptr;
     std::function<bool(Gadget*, int)> _onChange;
     std::vector<int> _items;
+    class Part* _part = nullptr;
 };
+
+// Belongs to its gadget; it has no members of its own.
+class Part : public engine::Ref {};
 
 // Usable only once init has given it the gadget it wraps: until then every member that reads the
 // gadget would dereference null.

@@ -279,6 +279,16 @@ TEST_F(BindgenTest, AnObjectWithoutWhatItsNativesNeedCountsAsUnbound)
         EXPECT_EQ(run(source), expected) << source;
 }
 
+TEST_F(BindgenTest, AClassWithoutFunctionsWrapsWhatTheEngineHandsOut)
+{
+    EXPECT_EQ(run("var g = new demo.Gadget(), p = g.getPart(); "
+                  "[p instanceof demo.Part, p === g.getPart(), p._className, p.__is_ref].join()"),
+              "true,true,Part,true");
+    EXPECT_EQ(run("Object.getOwnPropertyNames(demo.Part.prototype).sort().join()"),
+              "__is_ref,__nativeObj,_className,constructor");
+    EXPECT_EQ(run("new demo.Part()"), "threw: ") << "scripts cannot make one";
+}
+
 TEST_F(BindgenTest, OutArgumentsAndProtectedMembers)
 {
     EXPECT_EQ(run("var g = new demo.Gadget(); g.setCount(6); var x = 1; [g.split(x), x].join()"), "true,1")

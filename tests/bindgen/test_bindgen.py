@@ -219,6 +219,26 @@ class ArgumentLimits(BindgenCase):
                 self.assertRefused("class Thing", message)
 
 
+class MethodlessClasses(BindgenCase):
+    def test_a_class_without_functions_or_constructor_registers_for_the_results_that_name_it(self):
+        self.order("Thing", "Part")
+        self.table('[{"script": "part", "result": "object Part"}]')
+        self.write("part.py", """
+            {"classes": [{"script": "Part", "native": "n::Part", "header": "p.h", "constructor": "silent"}]}
+            """)
+        done = self.run_bindgen()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(os.path.join(self.out, "jsb_t_auto_part.cpp")) as f:
+            source = f.read()
+        self.assertIn("static const JSFunctionSpec methods[] = {\n        JS_FS_END,", source)
+        self.assertIn("JS_InitClass(cx, ns, parentProto, jsclass, refusing_constructor, 0, properties, methods, "
+                      "nullptr,\n                                            nullptr));", source)
+        self.assertIn("jsb_register_class<n::Part>", source, "results find the class in the type registry")
+        self.assertNotIn("js_t_Part_constructor", source)
+        self.assertIn("jsb_object_to_jsval<n::Part>(cx, result)", native(self.out, "jsb_t_auto_things.cpp",
+                                                                         "js_t_Thing_part"))
+
+
 def native(out, file, name):
     """The body of one generated native."""
     with open(os.path.join(out, file)) as f:

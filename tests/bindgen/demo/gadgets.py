@@ -51,6 +51,7 @@
                     {"args": ["nonnull checked Gadget other"], "call": "countOf", "result": "int"},
                     {"args": ["bool flag"], "call": "{0} ? -1 : -2", "result": "int"},
                 ]},
+                {"script": "getPart", "result": "object Part"},
             ],
             "static_functions": [
                 {"script": "create", "result": "new object Gadget"},
@@ -69,6 +70,13 @@
             "static_functions": [
                 {"script": "create", "result": "new object Widget"},
             ],
+        },
+        {
+            # Scripts get a part from its gadget and can do nothing with it.
+            "script": "Part",
+            "native": "bindgendemo::Part",
+            "header": "bindgen/BindgenDemo.h",
+            "constructor": "silent",
         },
         {
             # An object from new has no gadget until _init: it counts as unbound until then.

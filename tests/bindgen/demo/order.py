@@ -3,6 +3,7 @@
     "order": [
         "Gadget",
         ("Thing", "Widget"),
+        "Part",
         "Holder",
         "Record",
         "Badge",
