@@ -5,7 +5,7 @@
         {
             "script": "Scene",
             "native": "engine::Scene",
-            "header": ["scene/Scene.h", "scene/Camera.h", "renderer/Renderer.h",
+            "header": ["scene/Scene.h", "scene/Camera.h", "scene/ScenePhysics3DWorld.h", "renderer/Renderer.h",
                        "foundation/events/EventCustom.h"],
             "parent": "engine::Node",
             "extend": True,
@@ -21,6 +21,14 @@
                 # initialisers.
                 {"script": "init", "result": "bool"},
                 {"script": "initWithPhysics", "result": "bool"},
+                # The 3D world reaches scripts as the class registered for its run-time type (the
+                # 3D physics module's world); without one, null.
+                {"script": "getPhysics3DWorld", "result": "object ScenePhysics3DWorld"},
+                {"script": "setPhysics3DDebugCamera", "args": ["nonnull object Camera camera"]},
+                {"script": "getNavMesh", "call": "dynamic_cast<engine::NavMesh*>({self}->getNavMesh())",
+                 "result": "object NavMesh"},
+                {"script": "setNavMesh", "args": ["object NavMesh navMesh"]},
+                {"script": "setNavMeshDebugCamera", "args": ["object Camera camera"]},
             ],
             "static_functions": [
                 {"script": "create", "result": "new object Scene"},
