@@ -24,6 +24,7 @@
 #include "scripting/js-bindings/manual/jsb_websocket.h"
 
 #include "jsb_engine_3d_extension_auto.h"
+#include "jsb_engine_3d_auto.h"
 #include "jsb_engine_audioengine_auto.h"
 #include "jsb_engine_auto.h"
 #include "jsb_engine_builder_auto.h"
@@ -31,6 +32,7 @@
 #include "jsb_engine_experimental_webView_auto.h"
 #include "jsb_engine_extension_auto.h"
 #include "jsb_engine_physics3d_auto.h"
+#include "jsb_engine_navmesh_auto.h"
 #include "jsb_engine_skeleton_auto.h"
 #include "jsb_engine_studio_auto.h"
 #include "jsb_engine_ui_auto.h"
@@ -71,12 +73,12 @@ const AppModule kAppModules[] = {
     {"jsb_register_XMLHttpRequest", jsb_register_XMLHttpRequest},
     {"jsb_register_WebSocket", jsb_register_WebSocket},
     {"jsb_register_SocketIO", jsb_register_SocketIO},
-    {"register_all_engine_3d", nullptr},
+    {"register_all_engine_3d", register_all_engine_3d},
     {"register_all_engine_3d_manual", nullptr},
     {"register_all_engine_3d_extension", register_all_engine_3d_extension},
     {"register_all_engine_physics3d", register_all_engine_physics3d},
     {"register_all_engine_physics3d_manual", register_all_engine_physics3d_manual},
-    {"register_all_engine_navmesh", nullptr},
+    {"register_all_engine_navmesh", register_all_engine_navmesh},
     {"register_all_engine_navmesh_manual", nullptr},
     {"register_all_engine_experimental_video", register_all_engine_experimental_video},
     {"register_all_engine_experimental_video_manual", register_all_engine_experimental_video_manual},

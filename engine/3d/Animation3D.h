@@ -58,6 +58,8 @@ public:
     Animation3D* getAnimation(const std::string& key) const;
     // Adds and retains `animation` unless the key has one already.
     void addAnimation(const std::string& key, Animation3D* animation);
+    // Releases every animation; for the end of a run (script objects of their curves must be gone).
+    void removeAllAnimations();
 
 private:
     Animation3DCache() = default;

@@ -455,7 +455,8 @@ bool Mesh::hasVertexAttrib(int attrib) const
 
 ssize_t Mesh::getMeshVertexAttribCount() const
 {
-    return _meshIndexData->getMeshVertexData()->getMeshVertexAttribCount();
+    const MeshVertexData* vertices = _meshIndexData ? _meshIndexData->getMeshVertexData() : nullptr;
+    return vertices ? vertices->getMeshVertexAttribCount() : 0;
 }
 
 const MeshVertexAttrib& Mesh::getMeshVertexAttribute(int index) const
@@ -465,7 +466,8 @@ const MeshVertexAttrib& Mesh::getMeshVertexAttribute(int index) const
 
 int Mesh::getVertexSizeInBytes() const
 {
-    return _meshIndexData->getMeshVertexData()->getSizePerVertex();
+    const MeshVertexData* vertices = _meshIndexData ? _meshIndexData->getMeshVertexData() : nullptr;
+    return vertices ? vertices->getSizePerVertex() : 0;
 }
 
 GLenum Mesh::getPrimitiveType() const

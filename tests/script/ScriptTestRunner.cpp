@@ -20,6 +20,9 @@
 #include <filesystem>
 #include <string>
 
+#include "3d/Animation3D.h"
+#include "3d/Sprite3DCache.h"
+#include "3d/Sprite3DMaterial.h"
 #include "ScriptTestBindings.h"
 #include "director/Director.h"
 #include "editor-support/ccb/NodeLoaderLibrary.h"
@@ -29,6 +32,7 @@
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/events/EventDispatcher.h"
 #include "jsb_engine_3d_extension_auto.h"
+#include "jsb_engine_3d_auto.h"
 #include "jsb_engine_audioengine_auto.h"
 #include "jsb_engine_auto.h"
 #include "jsb_engine_builder_auto.h"
@@ -36,6 +40,7 @@
 #include "jsb_engine_experimental_webView_auto.h"
 #include "jsb_engine_extension_auto.h"
 #include "jsb_engine_physics3d_auto.h"
+#include "jsb_engine_navmesh_auto.h"
 #include "jsb_engine_skeleton_auto.h"
 #include "jsb_engine_studio_auto.h"
 #include "jsb_engine_ui_auto.h"
@@ -99,6 +104,8 @@ public:
             core->addRegisterCallback(register_all_engine_experimental_video);
             core->addRegisterCallback(register_all_engine_experimental_webView);
             core->addRegisterCallback(register_all_engine_audioengine);
+            core->addRegisterCallback(register_all_engine_3d);
+            core->addRegisterCallback(register_all_engine_navmesh);
             core->addRegisterCallback(scripttest::snapshotGeneratedFunctions);
             core->addRegisterCallback(register_all_engine_manual);
             core->addRegisterCallback(jsb_register_chipmunk);
@@ -210,6 +217,10 @@ int main(int argc, char** argv)
     // The shared node-loader library is a singleton the process would keep: the .ccbi reader's
     // factory fills it.
     builder::NodeLoaderLibrary::destroyInstance();
+    // So are the 3D model and animation caches, which models loaded by a case fill.
+    engine::Sprite3DCache::destroyInstance();
+    engine::Animation3DCache::getInstance()->removeAllAnimations();
+    engine::Sprite3DMaterial::releaseBuiltInMaterial();
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
     // The device's accelerometer dispatcher is a process-wide singleton that a controller's input
     // switches (or its destructor) make on first use; it holds one reading object.

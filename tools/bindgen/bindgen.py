@@ -70,6 +70,10 @@ SIMPLE_ARG_KINDS = {
     "Vec2_vector": ("std::vector<engine::Vec2>", None, "jsval_to_std_vector_Vec2"),
     "string_map": ("std::map<std::string, std::string>", None, "jsval_to_std_map_string_string"),
     "AnimationInfo": ("studio::timeline::AnimationInfo", None, "jsval_to_animationInfo"),
+    "Ray": ("engine::Ray", None, "jsval_to_Ray"),
+    "OBB": ("engine::OBB", None, "jsval_to_OBB"),
+    "TerrainData": ("engine::Terrain::TerrainData", None, "jsval_to_TerrainData"),
+    "NavMeshAgentParam": ("engine::NavMeshAgentParam", None, "jsval_to_NavMeshAgentParam"),
 }
 # Kinds whose conversion accepts undefined (the shape test must not expect them to fail).
 ACCEPT_UNDEFINED = {"bool", "function", "Value", "ValueMap", "ValueMapIntKey", "string_map"}
@@ -118,6 +122,8 @@ SIMPLE_RESULT_KINDS = {
     "ResourceData": "ResourceData_to_jsval(cx, result)",
     "Acceleration": "Acceleration_to_jsval(cx, result)",
     "Uniform": "Uniform_to_jsval(cx, result)",
+    "MeshVertexAttrib": "MeshVertexAttrib_to_jsval(cx, result)",
+    "OffMeshLinkData": "offMeshLinkData_to_jsval(cx, result)",
     "Value": "Value_to_jsval(cx, result)",
     "ValueMap": "ValueMap_to_jsval(cx, result)",
     "ValueVector": "ValueVector_to_jsval(cx, result)",
@@ -143,6 +149,12 @@ KIND_HEADERS = {
     "FontDefinition": "platform/Device.h",
     "Acceleration": "foundation/events/Acceleration.h",
     "Uniform": "renderer/GLProgram.h",
+    "MeshVertexAttrib": "3d/Bundle3DData.h",
+    "Ray": "3d/Ray.h",
+    "OBB": "3d/AABB.h",
+    "TerrainData": "scripting/js-bindings/manual/3d/jsb_engine_3d_manual.h",
+    "NavMeshAgentParam": "scripting/js-bindings/manual/navmesh/jsb_engine_navmesh_manual.h",
+    "OffMeshLinkData": "scripting/js-bindings/manual/navmesh/jsb_engine_navmesh_manual.h",
     "AnimationInfo": "scripting/js-bindings/manual/studio/jsb_studio_conversions.h",
     "spSkeleton": "scripting/js-bindings/manual/skeleton/jsb_engine_skeleton_manual.h",
     "spAnimationState": "scripting/js-bindings/manual/skeleton/jsb_engine_skeleton_manual.h",
@@ -1424,10 +1436,7 @@ def emit_constructor(e, c):
         emit_ctor(e, c)
         return
     names = emit_constructor_args(e, c, name)
-    if c.constructor == "weak":
-        e("    auto* cobj = new (std::nothrow) %s(%s);" % (c.native, ", ".join(names)))
-    else:
-        e("    auto* cobj = jsb_new_native<%s>(%s);" % (c.native, ", ".join(names)))
+    e("    auto* cobj = jsb_new_native<%s>(%s);" % (c.native, ", ".join(names)))
     e("    if (!cobj)")
     e("        return jsb_fail_alloc(cx, \"%s\");" % name)
     if c.constructor == "weak":

@@ -18,6 +18,8 @@ require("jsb_engine_experimental_video_auto_manifest.js");
 require("jsb_engine_experimental_webView_auto_manifest.js");
 require("jsb_engine_extension_auto_manifest.js");
 require("jsb_engine_audioengine_auto_manifest.js");
+require("jsb_engine_3d_auto_manifest.js");
+require("jsb_engine_navmesh_auto_manifest.js");
 require("jsb_engine_physics3d_auto_manifest.js");
 require("jsb_engine_3d_extension_auto_manifest.js");
 require("jsb_opengl_auto_manifest.js");
@@ -28,7 +30,8 @@ require("jsb_opengl_auto_manifest.js");
 var manifests = [jsbManifest_engine, jsbManifest_engine_ui, jsbManifest_engine_studio,
                  jsbManifest_engine_experimental_video, jsbManifest_engine_experimental_webView,
                  jsbManifest_engine_extension, jsbManifest_engine_audioengine, jsbManifest_engine_builder,
-                 jsbManifest_engine_skeleton, jsbManifest_engine_physics3d, jsbManifest_engine_3d_extension];
+                 jsbManifest_engine_skeleton, jsbManifest_engine_3d, jsbManifest_engine_navmesh,
+                 jsbManifest_engine_physics3d, jsbManifest_engine_3d_extension];
 
 function valueOf(expression) {
     return Function("return " + expression)();

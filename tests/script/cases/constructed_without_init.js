@@ -7,6 +7,8 @@
 
 require("jsb_engine_auto_manifest.js");
 require("jsb_engine_extension_auto_manifest.js");
+require("jsb_engine_3d_auto_manifest.js");
+require("jsb_engine_navmesh_auto_manifest.js");
 var manifest = jsbManifest_engine;
 
 test.openGLView();
@@ -107,4 +109,21 @@ testCase("every extension class a script can construct is usable without init, o
         use(made, c.className, [], jsbManifest_engine_extension);
     });
     assert(constructed >= 12, "the walk reached the constructible extension classes (" + constructed + ")");
+});
+
+testCase("every 3D and navigation class a script can construct is usable without init, or refuses catchably", function () {
+    var constructed = 0;
+    jsbManifest_engine_3d.classes.concat(jsbManifest_engine_navmesh.classes).forEach(function (c) {
+        var constructs = c.constructor === "native" || c.constructor === "weak";
+        if (!constructs || c.prototype !== "jsb." + c.className + ".prototype")
+            return;
+        var Ctor = jsb[c.className];
+        var made = null;
+        if (attempt(function () { made = new Ctor(); }))
+            return;
+        assert(made instanceof Ctor, "new jsb." + c.className + " makes an instance of the class");
+        constructed++;
+        use(made, c.className, [], {natives: jsbManifest_engine_3d.natives.concat(jsbManifest_engine_navmesh.natives)});
+    });
+    assert(constructed >= 12, "the walk reached the constructible 3D and navigation classes (" + constructed + ")");
 });

@@ -17,6 +17,9 @@
 #include <js/JSON.h>
 #include <js/shadow/Object.h>
 
+#include "3d/AABB.h"
+#include "3d/Bundle3DData.h"
+#include "3d/Ray.h"
 #include "ScriptingCore.h"
 #include "engine_specifics.h"
 #include "foundation/base/LegacyString.h"
@@ -953,6 +956,58 @@ bool jsval_to_Vec3(JSContext* cx, JS::HandleValue value, engine::Vec3* ret)
     return true;
 }
 
+namespace {
+
+// The named {x, y, z} properties of a value-struct object, all read before any is converted (a
+// getter of a later one may run script code): every conversion needs all of them.
+template <size_t N>
+bool jsbConvVec3Fields(JSContext* cx, JS::HandleValue value, const char* const (&names)[N],
+                       engine::Vec3 (&out)[N])
+{
+    if (!value.isObject())
+        return false;
+    JS::RootedObject obj(cx, &value.toObject());
+    JS::RootedValueArray<N> fields(cx);
+    for (size_t i = 0; i < N; ++i) {
+        if (!JS_GetProperty(cx, obj, names[i], fields[i]))
+            return false;
+    }
+    bool ok = true;
+    for (size_t i = 0; i < N; ++i)
+        ok &= jsval_to_Vec3(cx, fields[i], &out[i]);
+    return ok;
+}
+
+} // namespace
+
+bool jsval_to_Ray(JSContext* cx, JS::HandleValue value, engine::Ray* ret)
+{
+    static const char* const names[] = {"origin", "direction"};
+    engine::Vec3 parts[2];
+    if (!jsbConvVec3Fields(cx, value, names, parts))
+        return false;
+    ret->set(parts[0], parts[1]);
+    return true;
+}
+
+bool jsval_to_OBB(JSContext* cx, JS::HandleValue value, engine::OBB* ret)
+{
+    static const char* const names[] = {"center",  "xAxis",   "yAxis",   "zAxis",
+                                        "extents", "extentX", "extentY", "extentZ"};
+    engine::Vec3 parts[8];
+    if (!jsbConvVec3Fields(cx, value, names, parts))
+        return false;
+    ret->center = parts[0];
+    ret->xAxis = parts[1];
+    ret->yAxis = parts[2];
+    ret->zAxis = parts[3];
+    ret->extents = parts[4];
+    ret->extentX = parts[5];
+    ret->extentY = parts[6];
+    ret->extentZ = parts[7];
+    return true;
+}
+
 bool jsval_to_Vec4(JSContext* cx, JS::HandleValue value, engine::Vec4* ret)
 {
     double v[4];
@@ -1320,6 +1375,21 @@ JS::Value Uniform_to_jsval(JSContext* cx, const engine::Uniform* uniform)
     JS::RootedValue name(cx, std_string_to_jsval(cx, uniform->name));
     if (!jsbConvDefine(cx, obj, "location", location) || !jsbConvDefine(cx, obj, "size", size) ||
         !jsbConvDefine(cx, obj, "type", type) || !jsbConvDefine(cx, obj, "name", name))
+        return JS::NullValue();
+    return JS::ObjectValue(*obj);
+}
+
+JS::Value MeshVertexAttrib_to_jsval(JSContext* cx, const engine::MeshVertexAttrib& attrib)
+{
+    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
+    if (!obj)
+        return JS::NullValue();
+    JS::RootedValue size(cx, JS::Int32Value(attrib.size));
+    JS::RootedValue type(cx, uint32_to_jsval(cx, attrib.type));
+    JS::RootedValue slot(cx, JS::Int32Value(attrib.vertexAttrib));
+    JS::RootedValue bytes(cx, JS::Int32Value(attrib.attribSizeBytes));
+    if (!jsbConvDefine(cx, obj, "size", size) || !jsbConvDefine(cx, obj, "type", type) ||
+        !jsbConvDefine(cx, obj, "vertexAttrib", slot) || !jsbConvDefine(cx, obj, "attribSizeBytes", bytes))
         return JS::NullValue();
     return JS::ObjectValue(*obj);
 }

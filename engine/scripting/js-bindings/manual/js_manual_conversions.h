@@ -35,6 +35,9 @@
 
 namespace engine {
 class Acceleration;
+class OBB;
+class Ray;
+struct MeshVertexAttrib;
 struct BlendFunc;
 struct FontDefinition;
 struct ResourceData;
@@ -153,6 +156,11 @@ bool JSB_get_arraybufferview_dataptr(JSContext* cx, JS::HandleValue value, int32
 bool jsval_to_Vec2(JSContext* cx, JS::HandleValue value, engine::Vec2* ret);
 bool jsval_to_point(JSContext* cx, JS::HandleValue value, engine::Vec2* ret);
 bool jsval_to_Vec3(JSContext* cx, JS::HandleValue value, engine::Vec3* ret);
+// {origin, direction}, each a {x, y, z} without NaN; the ray normalises the direction.
+bool jsval_to_Ray(JSContext* cx, JS::HandleValue value, engine::Ray* ret);
+// {center, xAxis, yAxis, zAxis, extents, extentX, extentY, extentZ}, each a {x, y, z} without NaN;
+// all eight are read before any is converted.
+bool jsval_to_OBB(JSContext* cx, JS::HandleValue value, engine::OBB* ret);
 bool jsval_to_Vec4(JSContext* cx, JS::HandleValue value, engine::Vec4* ret);
 bool jsval_to_Quaternion(JSContext* cx, JS::HandleValue value, engine::Quaternion* ret);
 bool jsval_to_Size(JSContext* cx, JS::HandleValue value, engine::Size* ret);
@@ -181,6 +189,8 @@ JS::Value Color4F_to_jsval(JSContext* cx, const engine::Color4F& v);
 JS::Value AffineTransform_to_jsval(JSContext* cx, const engine::AffineTransform& t);
 JS::Value BlendFunc_to_jsval(JSContext* cx, const engine::BlendFunc& v);
 JS::Value Uniform_to_jsval(JSContext* cx, const engine::Uniform* uniform);
+// A mesh's vertex attribute as {size, type, vertexAttrib, attribSizeBytes}.
+JS::Value MeshVertexAttrib_to_jsval(JSContext* cx, const engine::MeshVertexAttrib& attrib);
 JS::Value Acceleration_to_jsval(JSContext* cx, const engine::Acceleration* v);
 JS::Value Mat4_to_jsval(JSContext* cx, const engine::Mat4& v);
 JS::Value FontDefinition_to_jsval(JSContext* cx, const engine::FontDefinition& t);

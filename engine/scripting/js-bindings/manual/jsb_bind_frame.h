@@ -375,10 +375,14 @@ struct JSBPublicCtor<T, std::tuple<A...>, std::void_t<decltype(::new (std::nothr
 // A new native object made with the non-throwing new and the given constructor arguments, or null.
 template <class T, class... A> T* jsb_new_native(A&&... a)
 {
-    if constexpr (jsb_detail::JSBPublicCtor<T, std::tuple<A...>>::value)
+    if constexpr (jsb_detail::JSBPublicCtor<T, std::tuple<A...>>::value) {
         return new (std::nothrow) T(std::forward<A>(a)...);
-    else
+    } else {
+        // Whoever deletes it holds a T*.
+        static_assert(std::has_virtual_destructor_v<T>,
+                      "a class made through its subclass deletes virtually");
         return new (std::nothrow) jsb_detail::JSBConstructible<T>(std::forward<A>(a)...);
+    }
 }
 
 // A JSBConstructible<T> is a T for every purpose of the bindings: the record of an object that
@@ -453,6 +457,23 @@ template <class T> bool jsb_ctor(JSContext* cx, const JS::CallArgs& args, T* nat
 template <class T> void jsb_finalize_weak(JS::GCContext*, JSObject* obj)
 {
     delete JS::GetMaybePtrFromReservedSlot<T>(obj, JSB_OWNED_NATIVE_SLOT);
+}
+
+// Deletes, at once and with the engine's own function, a native object that a weakly bound
+// script object owns (a model reader from new or createBundle): the script object lets it go
+// first, so that its finalizer does not delete it a second time, and is unbound, so that its
+// natives refuse it from then on. Null goes to the engine's function as it is.
+template <class T> void jsb_destroy_owned(JSContext* cx, T* native, void (*destroy)(T*))
+{
+    if (native) {
+        if (js_proxy_t* proxy = jsb_get_native_proxy(native)) {
+            JSObject* owner = proxy->obj;
+            if (owner && JS::GetMaybePtrFromReservedSlot<T>(owner, JSB_OWNED_NATIVE_SLOT) == native)
+                JS::SetReservedSlot(owner, JSB_OWNED_NATIVE_SLOT, JS::UndefinedValue());
+            jsb_remove_native_object(cx, native);
+        }
+    }
+    destroy(native);
 }
 
 // ---- [Callbacks] --------------------------------------------------------------------------------

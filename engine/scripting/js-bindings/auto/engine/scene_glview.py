@@ -24,6 +24,11 @@
                 # The world initWithPhysics made, or null.
                 {"script": "getPhysics3DWorld", "call": "engine::Physics3DWorld::ofScene({self})",
                  "result": "object Physics3DWorld"},
+                {"script": "setPhysics3DDebugCamera", "args": ["nonnull object Camera camera"]},
+                {"script": "getNavMesh", "call": "dynamic_cast<engine::NavMesh*>({self}->getNavMesh())",
+                 "result": "object NavMesh"},
+                {"script": "setNavMesh", "args": ["object NavMesh navMesh"]},
+                {"script": "setNavMeshDebugCamera", "args": ["object Camera camera"]},
             ],
             "static_functions": [
                 {"script": "create", "result": "new object Scene"},
