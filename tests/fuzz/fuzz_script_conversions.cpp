@@ -340,7 +340,7 @@ void fuzzScriptConvertAll(JSContext* cx, JS::HandleValue v)
     if (jsval_to_cpTransform(cx, v, &transform))
         (void)cpTransform_to_jsval(cx, transform);
     JS_ClearPendingException(cx);
-    for (size_t maxVectors : {size_t(0), size_t(3), size_t(1) << 20}) {
+    for (size_t maxVectors : {size_t(0), size_t(3), size_t(4096)}) {
         std::vector<cpVect> vertices;
         (void)jsval_to_array_of_cpvect(cx, v, &vertices, maxVectors);
         JS_ClearPendingException(cx);
