@@ -296,10 +296,8 @@ testCase("a search-path list is read by the entries it holds, however long it cl
     // Such a list was walked index by index up to its length, which took for ever.
     var sparse = [];
     sparse.length = 4294967295;
-    sparse[3] = TEMP;
+    paths.forEach(function (path, i) { sparse[i * 1000 + 3] = path; });
     sparse[1] = 7;
     files.setSearchPaths(sparse);
-    assertEq(files.getSearchPaths(), [TEMP]);
-    files.setSearchPaths(paths);
     assertEq(files.getSearchPaths(), paths);
 });
