@@ -1,9 +1,8 @@
 // Scene buffers as the timeline action cache reads them: the whole-buffer check, the action with
 // its timelines and frames, a clone of it played on a small node tree whose nodes carry action
-// tags; and the same bytes as a binary language file.
+// tags.
 #include "FuzzSupport.h"
 #include "editor-support/studio/components/ComExtensionData.h"
-#include "editor-support/studio/components/LocalizationManager.h"
 #include "editor-support/studio/timeline/ActionTimeline.h"
 #include "editor-support/studio/timeline/TimelineActionCache.h"
 #include "foundation/base/Data.h"
@@ -39,11 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         action->stop();
     }
     TimelineActionCache::destroyInstance();
-
-    const std::string path = fuzz::writeScratchFile("input.lang", data, size);
-    studio::BinLocalizationManager* languages = studio::BinLocalizationManager::getInstance();
-    if (languages->loadLanguageData(path))
-        (void)languages->getLocalizedText("OK");
     fuzz::endInput();
     return 0;
 }

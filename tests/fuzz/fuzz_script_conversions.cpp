@@ -15,8 +15,12 @@
 #include "foundation/events/Acceleration.h"
 #include "platform/Device.h"
 #include "renderer/RenderTypes.h"
+#include "scene/FontAtlasCache.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/chipmunk/jsb_cp_conversions.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_engine_manual.h"
+#include "scripting/js-bindings/manual/studio/jsb_studio_conversions.h"
 
 namespace {
 
@@ -89,6 +93,18 @@ const char* const kScriptFuzzKeys[] = {
     "type",
     "size",
     "location",
+    "l",
+    "t",
+    "group",
+    "categories",
+    "mask",
+    "fontFilePath",
+    "glyphs",
+    "customGlyphs",
+    "distanceFieldEnable",
+    "outlineSize",
+    "startIndex",
+    "endIndex",
 };
 
 template <size_t N> const char* fuzzScriptPick(const char* const (&table)[N], uint8_t b)
@@ -304,6 +320,40 @@ void fuzzScriptConvertAll(JSContext* cx, JS::HandleValue v)
     fuzzScriptConvert<engine::ValueVector>(cx, v, jsval_to_ValueVector);
     fuzzScriptConvert<engine::ValueMap>(cx, v, jsval_to_ValueMap);
     fuzzScriptConvert<engine::ValueMapIntKey>(cx, v, jsval_to_ValueMapIntKey);
+
+    // The struct conversions of the bound modules: the physics library's value types and flat
+    // vertex arrays, label configurations, string lists and the timelines' frame ranges; what
+    // converts goes back to script where a way back exists.
+    cpVect vector{};
+    if (jsval_to_cpVect(cx, v, &vector))
+        (void)cpVect_to_jsval(cx, vector);
+    JS_ClearPendingException(cx);
+    cpBB box{};
+    if (jsval_to_cpBB(cx, v, &box))
+        (void)cpBB_to_jsval(cx, box);
+    JS_ClearPendingException(cx);
+    cpShapeFilter filter{};
+    if (jsval_to_cpShapeFilter(cx, v, &filter))
+        (void)cpShapeFilter_to_jsval(cx, filter);
+    JS_ClearPendingException(cx);
+    cpTransform transform{};
+    if (jsval_to_cpTransform(cx, v, &transform))
+        (void)cpTransform_to_jsval(cx, transform);
+    JS_ClearPendingException(cx);
+    for (size_t maxVectors : {size_t(0), size_t(3), size_t(4096)}) {
+        std::vector<cpVect> vertices;
+        (void)jsval_to_array_of_cpvect(cx, v, &vertices, maxVectors);
+        JS_ClearPendingException(cx);
+    }
+    engine::TTFConfig config;
+    std::string customGlyphs;
+    (void)jsval_to_TTFConfig(cx, v, &config, &customGlyphs);
+    JS_ClearPendingException(cx);
+    fuzzScriptConvert<std::vector<std::string>>(cx, v, jsval_to_string_vector);
+    studio::timeline::AnimationInfo info;
+    if (jsval_to_animationInfo(cx, v, &info))
+        (void)animationInfo_to_jsval(cx, info);
+    JS_ClearPendingException(cx);
 }
 
 // Evaluates `source` (an array literal) and puts each element through every conversion, one by

@@ -290,3 +290,14 @@ testCase("the writable folder moves only inside the game's data folder, and sear
     assertEq(files.getSearchPaths(), paths);
     assertEq(files.removeDirectory(TEMP + "saves/"), true);
 });
+
+testCase("a search-path list is read by the entries it holds, however long it claims to be", function () {
+    var paths = files.getSearchPaths();
+    // Such a list was walked index by index up to its length, which took for ever.
+    var sparse = [];
+    sparse.length = 4294967295;
+    paths.forEach(function (path, i) { sparse[i * 1000 + 3] = path; });
+    sparse[1] = 7;
+    files.setSearchPaths(sparse);
+    assertEq(files.getSearchPaths(), paths);
+});

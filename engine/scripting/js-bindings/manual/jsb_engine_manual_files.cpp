@@ -103,12 +103,16 @@ bool jsval_to_string_vector(JSContext* cx, JS::HandleValue value, std::vector<st
     bool isArray = false;
     if (!JS::IsArrayObject(cx, jsobj, &isArray) || !isArray)
         return JSB_FAIL_LOGGED(cx, jsb_fail_not_array);
-    uint32_t length = 0;
-    if (!JS::GetArrayLength(cx, jsobj, &length))
+    // The elements the array holds, in index order, rather than every index below its length: a
+    // sparse array may claim 2^32 - 1 elements, and a native's loop is never interrupted.
+    JS::Rooted<JS::IdVector> ids(cx, JS::IdVector(cx));
+    if (!JS_Enumerate(cx, jsobj, &ids))
         return false;
-    for (uint32_t i = 0; i < length; ++i) {
+    for (size_t k = 0; k < ids.length(); ++k) {
+        if (!ids[k].isInt())
+            continue;
         JS::RootedValue element(cx);
-        if (!JS_GetElement(cx, jsobj, i, &element)) {
+        if (!JS_GetPropertyById(cx, jsobj, ids[k], &element)) {
             JS_ClearPendingException(cx);
             continue;
         }
