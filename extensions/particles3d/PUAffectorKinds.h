@@ -26,11 +26,6 @@ inline PUObjectAbstractNode* objectOfClass(PUAbstractNode* node, const char* sho
     return object->cls == shortName || object->cls == longName ? object : nullptr;
 }
 
-inline bool isNamed(const PUPropertyAbstractNode* property, const char* shortName, const char* longName)
-{
-    return property->name == shortName || property->name == longName;
-}
-
 inline bool readRealProperty(PUScriptTranslator* translator, PUScriptCompiler* compiler,
                              PUPropertyAbstractNode* property, float* value)
 {

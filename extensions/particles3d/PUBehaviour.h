@@ -50,7 +50,9 @@ public:
     virtual ~PUListener() = default;
     virtual void particleEmitted(PUParticleSystem3D* technique, PUParticle3D* particle) = 0;
     virtual void particleExpired(PUParticleSystem3D* technique, PUParticle3D* particle) = 0;
-    // The technique this listener was added to is being destroyed; nothing may reach it after.
+    // The technique this listener was added to is being destroyed, or drops its listeners and its
+    // records (a copy onto it): it tells nothing more, and nothing this listener kept of it or of
+    // its records may be used after.
     virtual void listenedSystemDestroyed(PUParticleSystem3D*) {}
 };
 

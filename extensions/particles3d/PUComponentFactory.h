@@ -1,6 +1,6 @@
 // What every component kind's create and clone share: a non-throwing allocation handed to the
 // autorelease pool, and a copy that is a fresh component of the same kind filled by the
-// source's copyAttributesTo.
+// source's copyAttributesTo; and the two checks every kind translator makes of a property.
 #pragma once
 
 #include <new>
@@ -37,6 +37,12 @@ inline PUPropertyAbstractNode* puValuedProperty(PUAbstractNode* node)
     return node && node->type == ANODE_PROPERTY && !static_cast<PUPropertyAbstractNode*>(node)->values.empty()
                ? static_cast<PUPropertyAbstractNode*>(node)
                : nullptr;
+}
+
+// Whether the property is named by either of its kind's two keywords.
+inline bool isNamed(const PUPropertyAbstractNode* property, const char* shortName, const char* longName)
+{
+    return property->name == shortName || property->name == longName;
 }
 
 } // namespace engine

@@ -1,6 +1,5 @@
 #include "extensions/particles3d/PUEventHandlerManager.h"
 
-#include "extensions/particles3d/PUComponentFactory.h"
 #include "extensions/particles3d/PUObserver.h"
 
 namespace engine {
@@ -13,37 +12,29 @@ PUEventHandlerManager* PUEventHandlerManager::getInstance()
 
 PUEventHandlerManager::PUEventHandlerManager()
     : _kinds{
-          {"DoAffector", puMakeKind<PUEventHandler, PUDoAffectorEventHandler>, &_affectorTranslator},
-          {"DoEnableComponent", puMakeKind<PUEventHandler, PUDoEnableComponentEventHandler>,
-           &_enableComponentTranslator},
-          {"DoExpire", puMakeKind<PUEventHandler, PUDoExpireEventHandler>, &_expireTranslator},
-          {"DoFreeze", puMakeKind<PUEventHandler, PUDoFreezeEventHandler>, &_freezeTranslator},
-          {"DoPlacementParticle", puMakeKind<PUEventHandler, PUDoPlacementParticleEventHandler>,
-           &_placementParticleTranslator},
-          {"DoScale", puMakeKind<PUEventHandler, PUDoScaleEventHandler>, &_scaleTranslator},
-          {"DoStopSystem", puMakeKind<PUEventHandler, PUDoStopSystemEventHandler>, &_stopSystemTranslator},
+          {"DoAffector", &_affectorTranslator, &puMakeKind<PUEventHandler, PUDoAffectorEventHandler>},
+          {"DoEnableComponent", &_enableComponentTranslator,
+           &puMakeKind<PUEventHandler, PUDoEnableComponentEventHandler>},
+          {"DoExpire", &_expireTranslator, &puMakeKind<PUEventHandler, PUDoExpireEventHandler>},
+          {"DoFreeze", &_freezeTranslator, &puMakeKind<PUEventHandler, PUDoFreezeEventHandler>},
+          {"DoPlacementParticle", &_placementParticleTranslator,
+           &puMakeKind<PUEventHandler, PUDoPlacementParticleEventHandler>},
+          {"DoScale", &_scaleTranslator, &puMakeKind<PUEventHandler, PUDoScaleEventHandler>},
+          {"DoStopSystem", &_stopSystemTranslator, &puMakeKind<PUEventHandler, PUDoStopSystemEventHandler>},
       }
 {
 }
 
-const PUEventHandlerManager::Kind* PUEventHandlerManager::find(const std::string& type) const
-{
-    for (const Kind& kind : _kinds)
-        if (type == kind.type)
-            return &kind;
-    return nullptr;
-}
-
 PUScriptTranslator* PUEventHandlerManager::getTranslator(const std::string& type) const
 {
-    const Kind* kind = find(type);
+    const PUKind<PUEventHandler>* kind = findKind(_kinds, type);
     return kind ? kind->translator : nullptr;
 }
 
 PUEventHandler* PUEventHandlerManager::createEventHandler(const std::string& type) const
 {
-    const Kind* kind = find(type);
-    return kind ? kind->make() : nullptr;
+    const PUKind<PUEventHandler>* kind = findKind(_kinds, type);
+    return kind && kind->make ? kind->make() : nullptr;
 }
 
 void PUEventHandlerTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node)

@@ -1,23 +1,17 @@
-// The event-handler registry (script type name to kind maker and kind translator) and the
+// The event-handler registry (script type name to kind translator and factory) and the
 // translator of "handler" objects, which builds the handler, attaches it to its observer and hands
 // its properties to the kind's translator.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "extensions/particles3d/PUEventHandlers.h"
+#include "extensions/particles3d/PUKindTable.h"
 
 namespace engine {
 
 class PUEventHandlerManager {
 public:
-    struct Kind {
-        const char* type;
-        PUEventHandler* (*make)();
-        PUScriptTranslator* translator;
-    };
-
     static PUEventHandlerManager* getInstance();
 
     PUScriptTranslator* getTranslator(const std::string& type) const;
@@ -25,7 +19,6 @@ public:
 
 private:
     PUEventHandlerManager();
-    const Kind* find(const std::string& type) const;
 
     PUDoAffectorEventHandlerTranslator _affectorTranslator;
     PUDoEnableComponentEventHandlerTranslator _enableComponentTranslator;
@@ -34,7 +27,7 @@ private:
     PUDoPlacementParticleEventHandlerTranslator _placementParticleTranslator;
     PUDoScaleEventHandlerTranslator _scaleTranslator;
     PUDoStopSystemEventHandlerTranslator _stopSystemTranslator;
-    std::vector<Kind> _kinds;
+    const PUKind<PUEventHandler> _kinds[7];
 };
 
 class PUEventHandlerTranslator : public PUScriptTranslator {

@@ -186,9 +186,9 @@ PUDoPlacementParticleEventHandler* PUDoPlacementParticleEventHandler::create()
 
 PUDoPlacementParticleEventHandler::~PUDoPlacementParticleEventHandler()
 {
-    // The technique would otherwise call a handler that no longer exists at its next emission. A
-    // sibling technique may have gone first (a root frees its techniques in order).
-    if (system && PUParticleSystem3D::isLive(system))
+    // The technique would otherwise call a handler that no longer exists at its next emission. One
+    // that went first (a root frees its techniques in order) has told this handler already.
+    if (system)
         system->removeListener(this);
 }
 
@@ -208,16 +208,13 @@ void PUDoPlacementParticleEventHandler::handle(PUParticleSystem3D* technique, PU
 {
     if (!particle)
         return;
-    // A technique that has gone, or an emitter its technique has dropped, is searched for anew.
+    // An emitter its technique has dropped is searched for anew, as is one whose technique has
+    // gone (listenedSystemDestroyed has already forgotten it).
     if (found) {
-        if (!PUParticleSystem3D::isLive(system)) {
+        const auto& emitters = system->getEmitters();
+        if (std::find(emitters.begin(), emitters.end(), emitter) == emitters.end()) {
+            system->removeListener(this);
             forgetEmitter();
-        } else {
-            const auto& emitters = system->getEmitters();
-            if (std::find(emitters.begin(), emitters.end(), emitter) == emitters.end()) {
-                system->removeListener(this);
-                forgetEmitter();
-            }
         }
     }
     if (!found) {
@@ -230,12 +227,18 @@ void PUDoPlacementParticleEventHandler::handle(PUParticleSystem3D* technique, PU
         emitter = named;
         found = true;
     }
-    // Registered at every firing, which the technique ignores while it holds the listener, so
-    // that a technique whose listeners were cleared (a copy's target) tells it again.
+    // Registered at every firing, which the technique ignores while it holds the listener: a
+    // handler that points at a technique is among its listeners, so that it is told when it goes.
     system->addListener(this);
     baseParticle = particle;
     system->emitParticlesNow(emitter, numberOfParticles);
     baseParticle = nullptr;
+}
+
+void PUDoPlacementParticleEventHandler::listenedSystemDestroyed(PUParticleSystem3D* technique)
+{
+    if (technique == system)
+        forgetEmitter();
 }
 
 void PUDoPlacementParticleEventHandler::particleEmitted(PUParticleSystem3D*, PUParticle3D* particle)

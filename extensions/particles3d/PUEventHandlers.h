@@ -66,6 +66,7 @@ public:
     void copyAttributesTo(PUEventHandler* handler) override;
     void particleEmitted(PUParticleSystem3D* technique, PUParticle3D* particle) override;
     void particleExpired(PUParticleSystem3D*, PUParticle3D*) override {}
+    void listenedSystemDestroyed(PUParticleSystem3D* technique) override;
 
     // Capped at the records one system may ever make: more could never be emitted at once.
     void setNumberOfParticles(unsigned int number);

@@ -1,7 +1,6 @@
 #include "extensions/particles3d/PUForceAffectors.h"
 
 #include <cmath>
-#include <new>
 
 #include "extensions/particles3d/PUEmitter.h"
 #include "extensions/particles3d/PUParticleSystem3D.h"

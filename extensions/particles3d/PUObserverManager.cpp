@@ -1,6 +1,5 @@
 #include "extensions/particles3d/PUObserverManager.h"
 
-#include "extensions/particles3d/PUComponentFactory.h"
 #include "extensions/particles3d/PUParticleSystem3D.h"
 
 namespace engine {
@@ -13,39 +12,31 @@ PUObserverManager* PUObserverManager::getInstance()
 
 PUObserverManager::PUObserverManager()
     : _kinds{
-          {"OnClear", puMakeKind<PUObserver, PUOnClearObserver>, &_clearTranslator},
-          {"OnCollision", puMakeKind<PUObserver, PUOnCollisionObserver>, &_collisionTranslator},
-          {"OnCount", puMakeKind<PUObserver, PUOnCountObserver>, &_countTranslator},
-          {"OnEmission", puMakeKind<PUObserver, PUOnEmissionObserver>, &_emissionTranslator},
-          {"OnEventFlag", puMakeKind<PUObserver, PUOnEventFlagObserver>, &_eventFlagTranslator},
-          {"OnExpire", puMakeKind<PUObserver, PUOnExpireObserver>, &_expireTranslator},
-          {"OnPosition", puMakeKind<PUObserver, PUOnPositionObserver>, &_positionTranslator},
-          {"OnQuota", puMakeKind<PUObserver, PUOnQuotaObserver>, &_quotaTranslator},
-          {"OnRandom", puMakeKind<PUObserver, PUOnRandomObserver>, &_randomTranslator},
-          {"OnTime", puMakeKind<PUObserver, PUOnTimeObserver>, &_timeTranslator},
-          {"OnVelocity", puMakeKind<PUObserver, PUOnVelocityObserver>, &_velocityTranslator},
+          {"OnClear", &_clearTranslator, &puMakeKind<PUObserver, PUOnClearObserver>},
+          {"OnCollision", &_collisionTranslator, &puMakeKind<PUObserver, PUOnCollisionObserver>},
+          {"OnCount", &_countTranslator, &puMakeKind<PUObserver, PUOnCountObserver>},
+          {"OnEmission", &_emissionTranslator, &puMakeKind<PUObserver, PUOnEmissionObserver>},
+          {"OnEventFlag", &_eventFlagTranslator, &puMakeKind<PUObserver, PUOnEventFlagObserver>},
+          {"OnExpire", &_expireTranslator, &puMakeKind<PUObserver, PUOnExpireObserver>},
+          {"OnPosition", &_positionTranslator, &puMakeKind<PUObserver, PUOnPositionObserver>},
+          {"OnQuota", &_quotaTranslator, &puMakeKind<PUObserver, PUOnQuotaObserver>},
+          {"OnRandom", &_randomTranslator, &puMakeKind<PUObserver, PUOnRandomObserver>},
+          {"OnTime", &_timeTranslator, &puMakeKind<PUObserver, PUOnTimeObserver>},
+          {"OnVelocity", &_velocityTranslator, &puMakeKind<PUObserver, PUOnVelocityObserver>},
       }
 {
 }
 
-const PUObserverManager::Kind* PUObserverManager::find(const std::string& type) const
-{
-    for (const Kind& kind : _kinds)
-        if (type == kind.type)
-            return &kind;
-    return nullptr;
-}
-
 PUScriptTranslator* PUObserverManager::getTranslator(const std::string& type) const
 {
-    const Kind* kind = find(type);
+    const PUKind<PUObserver>* kind = findKind(_kinds, type);
     return kind ? kind->translator : nullptr;
 }
 
 PUObserver* PUObserverManager::createObserver(const std::string& type) const
 {
-    const Kind* kind = find(type);
-    return kind ? kind->make() : nullptr;
+    const PUKind<PUObserver>* kind = findKind(_kinds, type);
+    return kind && kind->make ? kind->make() : nullptr;
 }
 
 bool PUObserverTranslator::translateCommonProperty(PUScriptCompiler* compiler,

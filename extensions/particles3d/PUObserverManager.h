@@ -1,23 +1,17 @@
-// The observer registry (script type name to kind maker and kind translator) and the translator
+// The observer registry (script type name to kind translator and factory) and the translator
 // of "observer" objects, which builds the observer, attaches it to its technique, applies the
 // settings every observer shares and hands the rest, nested handlers included, on.
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "extensions/particles3d/PUKindTable.h"
 #include "extensions/particles3d/PUObservers.h"
 
 namespace engine {
 
 class PUObserverManager {
 public:
-    struct Kind {
-        const char* type;
-        PUObserver* (*make)();
-        PUScriptTranslator* translator;
-    };
-
     static PUObserverManager* getInstance();
 
     PUScriptTranslator* getTranslator(const std::string& type) const;
@@ -25,7 +19,6 @@ public:
 
 private:
     PUObserverManager();
-    const Kind* find(const std::string& type) const;
 
     PUOnClearObserverTranslator _clearTranslator;
     PUOnCollisionObserverTranslator _collisionTranslator;
@@ -38,7 +31,7 @@ private:
     PUOnRandomObserverTranslator _randomTranslator;
     PUOnTimeObserverTranslator _timeTranslator;
     PUOnVelocityObserverTranslator _velocityTranslator;
-    std::vector<Kind> _kinds;
+    const PUKind<PUObserver> _kinds[11];
 };
 
 class PUObserverTranslator : public PUScriptTranslator {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <set>
-#include <unordered_set>
 
 #include "extensions/particles3d/PUAffector.h"
 #include "extensions/particles3d/PUBehaviour.h"
@@ -23,13 +22,6 @@ std::vector<std::string>& loadedMaterialFolders()
 {
     static std::vector<std::string> folders;
     return folders;
-}
-
-// Never destroyed, so that a system freed at exit after the statics (from a pool, say) still finds it.
-std::unordered_set<const PUParticleSystem3D*>& liveSystems()
-{
-    static auto* systems = new std::unordered_set<const PUParticleSystem3D*>();
-    return *systems;
 }
 
 // A technique holds the script-driven components only; the base lists store them by their base.
@@ -89,12 +81,10 @@ PUParticleSystem3D* PUParticleSystem3D::create(const std::string& filePath, cons
 PUParticleSystem3D::PUParticleSystem3D()
 {
     _particleQuota = 500;
-    liveSystems().insert(this);
 }
 
 PUParticleSystem3D::~PUParticleSystem3D()
 {
-    liveSystems().erase(this);
     stopParticleSystem();
     unPrepare();
     // Listeners are not retained, and one may outlive this technique; its records still exist.
@@ -125,11 +115,6 @@ std::string PUParticleSystem3D::materialFolderOf(const std::string& fullPath)
     if (above == std::string::npos)
         return "materials";
     return fullPath.substr(0, above + 1) + "materials";
-}
-
-bool PUParticleSystem3D::isLive(const PUParticleSystem3D* system)
-{
-    return liveSystems().count(system) != 0;
 }
 
 const std::vector<std::string>& PUParticleSystem3D::getLoadedMaterialFolders()
@@ -241,7 +226,12 @@ void PUParticleSystem3D::removeAllBehaviourTemplate()
 
 void PUParticleSystem3D::removeAllListener()
 {
+    // A listener keeps its pointer to this technique until it is told; dropped without a word (by
+    // a copy onto this technique) it would still hold it, and reach it, after the technique went.
+    const std::vector<PUListener*> listeners = _listeners;
     _listeners.clear();
+    for (PUListener* listener : listeners)
+        listener->listenedSystemDestroyed(this);
 }
 
 PUEmitter* PUParticleSystem3D::getEmitter(const std::string& name) const

@@ -116,10 +116,6 @@ public:
     PUParticleSystem3D* getBudgetOwner();
     size_t getRecordsMade() const { return _recordsMade; }
 
-    // Whether `system` is a technique or system not yet destroyed: for a component that keeps a
-    // pointer to a technique it does not own, such as a listener registered with a sibling.
-    static bool isLive(const PUParticleSystem3D* system);
-
     // Folders whose materials have been loaded in this process.
     static const std::vector<std::string>& getLoadedMaterialFolders();
     // The "materials" folder beside the folder of a particle script's full path.

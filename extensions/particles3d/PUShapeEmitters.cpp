@@ -1,7 +1,6 @@
 #include "extensions/particles3d/PUShapeEmitters.h"
 
 #include <cmath>
-#include <new>
 
 #include "extensions/particles3d/PUKindTable.h"
 #include "extensions/particles3d/PUParticleSystem3D.h"
@@ -410,32 +409,17 @@ void PUSphereSurfaceEmitter::copyAttributesTo(PUEmitter* emitter)
 
 // ---- kind translators
 
-namespace {
-
-bool named(PUAbstractNode* node, const char* shortName, const char* longName)
-{
-    const std::string& name = static_cast<PUPropertyAbstractNode*>(node)->name;
-    return name == shortName || name == longName;
-}
-
-bool isProperty(PUAbstractNode* node)
-{
-    return node && node->type == ANODE_PROPERTY &&
-           !static_cast<PUPropertyAbstractNode*>(node)->values.empty();
-}
-
-} // namespace
-
 bool CCPUBoxEmitterTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
     auto* box = emitterOf<CCPUBoxEmitter>(node);
-    if (!box || !isProperty(node))
+    PUPropertyAbstractNode* property = puValuedProperty(node);
+    if (!box || !property)
         return false;
-    if (named(node, "box_width", "box_em_width"))
+    if (isNamed(property, "box_width", "box_em_width"))
         return number(compiler, node, [box](float v) { box->setWidth(v); });
-    if (named(node, "box_height", "box_em_height"))
+    if (isNamed(property, "box_height", "box_em_height"))
         return number(compiler, node, [box](float v) { box->setHeight(v); });
-    if (named(node, "box_depth", "box_em_depth"))
+    if (isNamed(property, "box_depth", "box_em_depth"))
         return number(compiler, node, [box](float v) { box->setDepth(v); });
     return false;
 }
@@ -443,18 +427,18 @@ bool CCPUBoxEmitterTranslator::translateChildProperty(PUScriptCompiler* compiler
 bool PUCircleEmitterTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
     auto* circle = emitterOf<PUCircleEmitter>(node);
-    if (!circle || !isProperty(node))
+    PUPropertyAbstractNode* property = puValuedProperty(node);
+    if (!circle || !property)
         return false;
-    if (named(node, "radius", "circle_em_radius"))
+    if (isNamed(property, "radius", "circle_em_radius"))
         return number(compiler, node, [circle](float v) { circle->setRadius(v); });
-    if (named(node, "step", "circle_em_step"))
+    if (isNamed(property, "step", "circle_em_step"))
         return number(compiler, node, [circle](float v) { circle->setStep(v); });
-    if (named(node, "angle", "circle_em_angle"))
+    if (isNamed(property, "angle", "circle_em_angle"))
         return number(compiler, node, [circle](float v) { circle->setCircleAngle(v); });
-    if (named(node, "emit_random", "circle_em_random"))
+    if (isNamed(property, "emit_random", "circle_em_random"))
         return flag(compiler, node, [circle](bool v) { circle->setEmitRandom(v); });
-    if (named(node, "normal", "circle_em_normal")) {
-        auto* property = static_cast<PUPropertyAbstractNode*>(node);
+    if (isNamed(property, "normal", "circle_em_normal")) {
         Vec3 value;
         if (!readVec3(property->values.cbegin(), property->values.cend(), &value, 3))
             return false;
@@ -467,15 +451,16 @@ bool PUCircleEmitterTranslator::translateChildProperty(PUScriptCompiler* compile
 bool PULineEmitterTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
     auto* line = emitterOf<PULineEmitter>(node);
-    if (!line || !isProperty(node))
+    PUPropertyAbstractNode* property = puValuedProperty(node);
+    if (!line || !property)
         return false;
-    if (named(node, "end", "line_em_end"))
+    if (isNamed(property, "end", "line_em_end"))
         return vector(compiler, node, [line](const Vec3& v) { line->setEnd(v); });
-    if (named(node, "max_increment", "line_em_max_increment"))
+    if (isNamed(property, "max_increment", "line_em_max_increment"))
         return number(compiler, node, [line](float v) { line->setMaxIncrement(v); });
-    if (named(node, "min_increment", "line_em_min_increment"))
+    if (isNamed(property, "min_increment", "line_em_min_increment"))
         return number(compiler, node, [line](float v) { line->setMinIncrement(v); });
-    if (named(node, "max_deviation", "line_em_max_deviation"))
+    if (isNamed(property, "max_deviation", "line_em_max_deviation"))
         return number(compiler, node, [line](float v) { line->setMaxDeviation(v); });
     return false;
 }
@@ -483,11 +468,12 @@ bool PULineEmitterTranslator::translateChildProperty(PUScriptCompiler* compiler,
 bool PUPositionEmitterTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
     auto* positions = emitterOf<PUPositionEmitter>(node);
-    if (!positions || !isProperty(node))
+    PUPropertyAbstractNode* property = puValuedProperty(node);
+    if (!positions || !property)
         return false;
-    if (named(node, "add_position", "add_position"))
+    if (isNamed(property, "add_position", "add_position"))
         return vector(compiler, node, [positions](const Vec3& v) { positions->addPosition(v); });
-    if (named(node, "random_position", "random_position"))
+    if (isNamed(property, "random_position", "random_position"))
         return flag(compiler, node, [positions](bool v) { positions->setRandomized(v); });
     return false;
 }
@@ -496,9 +482,10 @@ bool PUSphereSurfaceEmitterTranslator::translateChildProperty(PUScriptCompiler* 
                                                               PUAbstractNode* node)
 {
     auto* sphere = emitterOf<PUSphereSurfaceEmitter>(node);
-    if (!sphere || !isProperty(node))
+    PUPropertyAbstractNode* property = puValuedProperty(node);
+    if (!sphere || !property)
         return false;
-    if (named(node, "radius", "sphere_surface_em_radius"))
+    if (isNamed(property, "radius", "sphere_surface_em_radius"))
         return number(compiler, node, [sphere](float v) { sphere->setRadius(v); });
     return false;
 }

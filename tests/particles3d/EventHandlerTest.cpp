@@ -368,6 +368,26 @@ TEST_F(PlacementTest, ATechniqueThatGoesFirstIsLeftAlone)
     EXPECT_EQ(placement->getSystem(), nullptr);
 }
 
+TEST_F(PlacementTest, ACopyOntoItsTechniqueLetsItGo)
+{
+    // The copy drops the technique's listeners along with its emitters; a handler still holding
+    // the technique would reach it after it went.
+    placement->handle(scene.a, &base, 0.1f);
+    ASSERT_EQ(placement->getSystem(), scene.b);
+    scene.a->copyAttributesTo(scene.b);
+    EXPECT_FALSE(placement->isFound());
+    EXPECT_EQ(placement->getSystem(), nullptr);
+    scene.b->retain();
+    scene.root->removeChild(scene.b);
+    drainAutoreleased();
+    ASSERT_EQ(scene.b->getReferenceCount(), 1u);
+    scene.b->release();
+    scene.b = nullptr;
+    placement->release(); // must not reach the technique that went
+    placement = PUDoPlacementParticleEventHandler::create();
+    placement->retain();
+}
+
 TEST_F(PlacementTest, AnEmitterItsTechniqueDroppedIsSearchedForAgain)
 {
     placement->handle(scene.a, &base, 0.1f);
