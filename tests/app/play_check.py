@@ -28,6 +28,10 @@ Scenarios:
   stale      temporary files that atomic writes of an earlier run left in the game's writable
              folder (and a folder below it) are removed at start with one line; files of other
              names, and the temporary file of a process still running, stay
+  star       the star on the menu, a 3D model, turns behind it a degree a frame, drawn in front of
+             the sky: at its quarter turn (frame 90) its lighter walls show where at its half
+             turn (frame 180) its face does, which also covers its centre; the menu's pixels are
+             as ever in both runs
   options    the O key opens the options screen: its widgets show, the volume slider's knob at
              the 80% a new player starts with
   slider     a tap on the slider's track moves the knob there: at a quarter of the track the knob
@@ -122,6 +126,22 @@ GAME_OVER_PIXELS = [((215, 280), GAME_OVER_FILL, "the panel's fill near its left
                     ((585, 240), GAME_OVER_FILL, "the panel's fill near its right border"),
                     ((194, 280), PLAY_SKY, "sky left of the panel")]
 
+# The menu's star (src/menu.js): a model centred at (110, 180) from the top, 70 points from its
+# centre to a tip, turning about its upright axis a degree a frame from facing the viewer; the
+# camera looks from the field's centre, so the star's right-hand walls show beside its face. Its
+# faces are the 2D star's yellow, and each arm's walls are a lighter and a darker gold
+# (tools/make-sample-assets). At its half turn its face covers its centre and its left arm
+# (around (70, 160)); at its quarter turn that arm's place shows the lighter walls instead.
+STAR_FACE = (0xFF, 0xD8, 0x3A)
+STAR_LIGHTER_WALL = (0xE8, 0xA8, 0x20)
+STAR_CENTRE = (110, 180)
+STAR_ARM = (70, 160)
+STAR_PIXELS = {
+    "quarter turn": [(STAR_ARM, STAR_LIGHTER_WALL, "the star's lighter walls, turned a quarter")],
+    "half turn": [(STAR_CENTRE, STAR_FACE, "the star's centre, its face"),
+                  (STAR_ARM, STAR_FACE, "the star's left arm, its face")],
+}
+
 # The menu's "Best: N" line (x from, x to, y from, y to): nothing else is drawn there.
 BEST_LABEL_BOX = (250, 550, 382, 418)
 BEST_SCORE_KEY = "starfall.best"
@@ -155,6 +175,12 @@ SCENARIOS = {
          "pixels": MENU_PIXELS,
          "log": ["starfall: menu scene", "starfall: play scene", "engine-play: key 27", "starfall: menu scene"]},
         {"args": ["--frames", "90"], "pixels": MENU_PIXELS, "log": ["starfall: menu scene"]},
+    ]},
+    "star": {"runs": [
+        {"args": ["--frames", "90"], "pixels": MENU_PIXELS + STAR_PIXELS["quarter turn"],
+         "log": ["starfall: menu scene"]},
+        {"args": ["--frames", "180"], "pixels": MENU_PIXELS + STAR_PIXELS["half turn"],
+         "log": ["starfall: menu scene"]},
     ]},
     "options": {"args": ["--frames", "90", "--key", "o@30"], "pixels": OPTIONS_PIXELS,
                 "log": ["starfall: menu scene", "engine-play: key 79", "starfall: options scene"]},

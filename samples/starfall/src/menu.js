@@ -1,15 +1,33 @@
-// The menu: the title over a sparkle, the best score and the hint on a framed panel, the button
-// that starts a game (a tap on it, or the return or space key) and the one that opens the
-// options (or the O key).
+// The menu: the title over a sparkle, a 3D star turning behind it all, the best score and the
+// hint on a framed panel, the button that starts a game (a tap on it, or the return or space key)
+// and the one that opens the options (or the O key).
 var starfall = starfall || {};
 
 starfall.MenuLayer = cc.Layer.extend({
+    // Where the star turns, how large it is (points from its centre to a tip) and the degrees it
+    // turns each frame: a whole turn in six seconds at 60 frames a second. It turns by frames, as
+    // the play field runs, so that every run shows the same star at the same frame.
+    STAR_X: 110,
+    STAR_Y: 420,
+    STAR_RADIUS: 70,
+    STAR_TURN: 1,
+
     ctor: function () {
         this._super();
         var width = starfall.WIDTH;
 
-        this.addChild(starfall.sky(starfall.colours.menuSky), -2);
+        // The renderer draws the 3D nodes before the 2D ones of the same global order, so the
+        // star shows behind the labels and buttons; the sky goes before them all, by an order
+        // of its own, so that it does not cover the star.
+        var sky = starfall.sky(starfall.colours.menuSky);
+        sky.setGlobalZOrder(-1);
+        this.addChild(sky, -2);
         this.addChild(starfall.ground(), -1);
+
+        this.starAngle = 0;
+        this.star = starfall.turningStar(this.STAR_RADIUS);
+        this.star.setPosition(this.STAR_X, this.STAR_Y);
+        this.addChild(this.star);
 
         var sparkle = starfall.sparkle();
         sparkle.setPosition(width / 2, 440);
@@ -64,6 +82,15 @@ starfall.MenuLayer = cc.Layer.extend({
         cc.log("starfall: menu scene");
         this._leaving = false;
         starfall.startMusic();
+        this.scheduleUpdate();
+    },
+
+    // The star turns about its upright axis, and holds still while the game is hidden.
+    update: function () {
+        if (starfall.hidden)
+            return;
+        this.starAngle = (this.starAngle + this.STAR_TURN) % 360;
+        this.star.setRotation3D({x: 0, y: this.starAngle, z: 0});
     },
 
     startGame: function () {

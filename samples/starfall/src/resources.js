@@ -22,6 +22,7 @@ starfall.res = {
     cheerSkeleton: "res/skeletons/cheer.json",
     cheerAtlas: "res/skeletons/cheer.atlas",
     gameOverPanel: "res/scenes/gameover.csb",
+    starModel: "res/models/star.c3b",
 };
 
 // What the play field shows beyond its stars, its rocks and its basket: rocks tumbling by the
@@ -132,6 +133,15 @@ starfall.cheerer = function () {
         figure.addAnimation(0, "idle", true, 0);
     };
     return figure;
+};
+
+// The star that turns on the menu: a model one unit from its centre to a tip, made radius points
+// large. The scene's own camera shows it, in the director's default 3D projection (a perspective
+// looking at the field from in front of its centre), so it needs no camera of its own.
+starfall.turningStar = function (radius) {
+    var star = jsb.Sprite3D.create(starfall.res.starModel);
+    star.setScale(radius);
+    return star;
 };
 
 // A colour layer filling the field.
