@@ -3,8 +3,8 @@
 // the inter-particle collider, which only carries its settings. Each with its translator.
 #pragma once
 
-#include "3d/AABB.h"
 #include "extensions/particles3d/PUAffectorKinds.h"
+#include "scene/AABB.h"
 
 namespace engine {
 

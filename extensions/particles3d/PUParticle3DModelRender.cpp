@@ -4,13 +4,13 @@
 #include <cmath>
 #include <new>
 
-#include "3d/AABB.h"
 #include "3d/Scene3DServices.h"
 #include "3d/Sprite3D.h"
 #include "extensions/particles3d/PUParticle3DQuadRender.h"
 #include "extensions/particles3d/PUParticleSystem3D.h"
 #include "foundation/math/Mat4.h"
 #include "renderer/TextureCache.h"
+#include "scene/AABB.h"
 
 namespace engine {
 

@@ -17,9 +17,7 @@
 #include <js/JSON.h>
 #include <js/shadow/Object.h>
 
-#include "3d/AABB.h"
 #include "3d/Bundle3DData.h"
-#include "3d/Ray.h"
 #include "ScriptingCore.h"
 #include "engine_specifics.h"
 #include "foundation/base/LegacyString.h"
@@ -32,6 +30,8 @@
 #include "platform/Device.h"
 #include "renderer/GLProgram.h"
 #include "renderer/RenderTypes.h"
+#include "scene/AABB.h"
+#include "scene/Ray.h"
 #include "widgets/ResourceData.h"
 
 // ---- [HELPERS] ----------------------------------------------------------------------------------
