@@ -31,16 +31,16 @@
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/events/EventDispatcher.h"
-#include "jsb_engine_3d_extension_auto.h"
 #include "jsb_engine_3d_auto.h"
+#include "jsb_engine_3d_extension_auto.h"
 #include "jsb_engine_audioengine_auto.h"
 #include "jsb_engine_auto.h"
 #include "jsb_engine_builder_auto.h"
 #include "jsb_engine_experimental_video_auto.h"
 #include "jsb_engine_experimental_webView_auto.h"
 #include "jsb_engine_extension_auto.h"
-#include "jsb_engine_physics3d_auto.h"
 #include "jsb_engine_navmesh_auto.h"
+#include "jsb_engine_physics3d_auto.h"
 #include "jsb_engine_skeleton_auto.h"
 #include "jsb_engine_studio_auto.h"
 #include "jsb_engine_ui_auto.h"
@@ -99,12 +99,13 @@ public:
             core->addRegisterCallback(register_all_engine_builder);
             core->addRegisterCallback(register_all_engine_studio);
             core->addRegisterCallback(register_all_engine_skeleton);
+            // The 3D module before the 3D physics: jsb.PhysicsSprite3D's parent is jsb.Sprite3D.
+            core->addRegisterCallback(register_all_engine_3d);
             core->addRegisterCallback(register_all_engine_3d_extension);
             core->addRegisterCallback(register_all_engine_physics3d);
             core->addRegisterCallback(register_all_engine_experimental_video);
             core->addRegisterCallback(register_all_engine_experimental_webView);
             core->addRegisterCallback(register_all_engine_audioengine);
-            core->addRegisterCallback(register_all_engine_3d);
             core->addRegisterCallback(register_all_engine_navmesh);
             core->addRegisterCallback(scripttest::snapshotGeneratedFunctions);
             core->addRegisterCallback(register_all_engine_manual);
