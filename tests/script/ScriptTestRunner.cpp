@@ -99,12 +99,13 @@ public:
             core->addRegisterCallback(register_all_engine_builder);
             core->addRegisterCallback(register_all_engine_studio);
             core->addRegisterCallback(register_all_engine_skeleton);
+            // The 3D module before the 3D physics: jsb.PhysicsSprite3D's parent is jsb.Sprite3D.
+            core->addRegisterCallback(register_all_engine_3d);
             core->addRegisterCallback(register_all_engine_3d_extension);
             core->addRegisterCallback(register_all_engine_physics3d);
             core->addRegisterCallback(register_all_engine_experimental_video);
             core->addRegisterCallback(register_all_engine_experimental_webView);
             core->addRegisterCallback(register_all_engine_audioengine);
-            core->addRegisterCallback(register_all_engine_3d);
             core->addRegisterCallback(register_all_engine_navmesh);
             core->addRegisterCallback(scripttest::snapshotGeneratedFunctions);
             core->addRegisterCallback(register_all_engine_manual);

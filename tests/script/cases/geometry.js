@@ -1,5 +1,5 @@
-// The point helpers on cc and the matrix and quaternion helpers on cc.math: single-precision
-// arithmetic on plain objects, exact argument counts, and the two failure texts.
+// The point helpers on cc and the box, ray, matrix and quaternion helpers on cc.math:
+// single-precision arithmetic on plain objects, exact argument counts, and the two failure texts.
 
 function near(actual, expected, message) {
     ["x", "y", "z", "w"].forEach(function (k) {
@@ -111,6 +111,79 @@ testCase("matrices", function () {
     near(cc.math.mat4TransformPoint(inverse, {x: 11, y: 22, z: 33}), {x: 1, y: 2, z: 3}, "inverse");
     var zero = [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0];
     nearArray(cc.math.mat4GetInversed(zero), zero, "a singular matrix comes back unchanged");
+});
+
+// A box at `center` with the half sizes `half`, turned by `angle` radians about z; its eight
+// vectors agree with each other, as the engine expects of whoever fills one.
+function box(center, half, angle) {
+    var c = Math.cos(angle || 0), s = Math.sin(angle || 0);
+    var x = {x: c, y: s, z: 0}, y = {x: -s, y: c, z: 0}, z = {x: 0, y: 0, z: 1};
+    function scaled(v, k) { return {x: v.x * k, y: v.y * k, z: v.z * k}; }
+    return {center: center, xAxis: x, yAxis: y, zAxis: z, extents: half,
+            extentX: scaled(x, half.x), extentY: scaled(y, half.y), extentZ: scaled(z, half.z)};
+}
+
+var unit = {x: 1, y: 1, z: 1};
+var origin = {x: 0, y: 0, z: 0};
+
+testCase("box corners come in the engine's order", function () {
+    var corners = cc.math.obbGetCorners(box({x: 1, y: 2, z: 3}, {x: 1, y: 2, z: 3}));
+    assertEq(corners.length, 8);
+    assertEq(Object.keys(corners[0]), ["x", "y", "z"]);
+    [[0, 4, 6], [0, 0, 6], [2, 0, 6], [2, 4, 6], [2, 4, 0], [2, 0, 0], [0, 0, 0], [0, 4, 0]].forEach(function (c, i) {
+        near(corners[i], {x: c[0], y: c[1], z: c[2]}, "corner " + i);
+    });
+    // A quarter turn about z puts the first corner (-x, +y, +z) at (-1, -1, 1).
+    near(cc.math.obbGetCorners(box(origin, unit, Math.PI / 2))[0], {x: -1, y: -1, z: 1}, "turned");
+});
+
+testCase("boxes and rays intersect as their shapes do, turned or not", function () {
+    var turned = Math.PI / 4;
+    // [second box's centre, its turn, intersects the unit box at the origin]
+    [[{x: 1.5, y: 0, z: 0}, 0, true],
+     [{x: 2, y: 0, z: 0}, 0, true, "touching"],
+     [{x: 2.3, y: 0, z: 0}, 0, false],
+     [{x: 2.3, y: 0, z: 0}, turned, true, "a turned box reaches further along x"],
+     [{x: 2.5, y: 0, z: 0}, turned, false],
+     [{x: 0, y: 0, z: 2.5}, turned, false, "apart along z"],
+    ].forEach(function (c, i) {
+        var other = box(c[0], unit, c[1]);
+        assertEq(cc.math.obbIntersectsObb(box(origin, unit), other), c[2], "boxes " + i + " " + (c[3] || ""));
+        assertEq(cc.math.obbIntersectsObb(other, box(origin, unit)), c[2], "boxes " + i + " swapped");
+    });
+    // [ray origin, direction, turn of the unit box at the origin, hits]
+    [[{x: -5, y: 0, z: 0}, {x: 1, y: 0, z: 0}, 0, true],
+     [{x: -5, y: 0, z: 0}, {x: 3, y: 0, z: 0}, 0, true, "a direction of any length"],
+     [{x: -5, y: 0, z: 0}, {x: -1, y: 0, z: 0}, 0, false, "pointing away"],
+     [{x: -5, y: 1.2, z: 0}, {x: 1, y: 0, z: 0}, 0, false, "passing above"],
+     [{x: -5, y: 1.2, z: 0}, {x: 1, y: 0, z: 0}, turned, true, "the turned box's corner is in the way"],
+     [{x: 0.5, y: 0, z: 0}, {x: 0, y: 1, z: 0}, 0, true, "from inside"],
+     [{x: 10, y: 10, z: 0}, {x: -1, y: -1, z: 0}, 0, true, "along the diagonal"],
+    ].forEach(function (c, i) {
+        assertEq(cc.math.rayIntersectsObb({origin: c[0], direction: c[1]}, box(origin, unit, c[2])), c[3],
+                 "ray " + i + " " + (c[4] || ""));
+    });
+});
+
+testCase("box and ray helpers: exact counts and boxes or rays of the wrong form", function () {
+    var b = box(origin, unit), ray = {origin: {x: -5, y: 0, z: 0}, direction: {x: 1, y: 0, z: 0}};
+    assertEq([cc.math.obbGetCorners.length, cc.math.obbIntersectsObb.length, cc.math.rayIntersectsObb.length],
+             [1, 1, 1]);
+    [[function () { cc.math.obbGetCorners(); }, "wrong number of arguments: 0, was expecting 1"],
+     [function () { cc.math.obbIntersectsObb(b); }, "wrong number of arguments: 1, was expecting 2"],
+     [function () { cc.math.rayIntersectsObb(ray, b, b); }, "wrong number of arguments: 3, was expecting 2"],
+    ].forEach(function (row) { assertThrows(row[0], row[1]); });
+    var noZ = box(origin, unit);
+    delete noZ.extentZ;
+    [[function () { cc.math.obbGetCorners(noZ); }, "js_engine_ccobbGetCorners"],
+     [function () { cc.math.obbIntersectsObb(b, 5); }, "js_engine_ccobbIntersects"],
+     [function () { cc.math.rayIntersectsObb({origin: origin}, b); }, "js_engine_ccrayIntersectsObb"],
+     [function () { cc.math.rayIntersectsObb(b, ray); }, "js_engine_ccrayIntersectsObb"],
+    ].forEach(function (row, i) {
+        test.captureLog();
+        assertThrows(row[0], "Error processing arguments", "case " + i);
+        assert(new RegExp("Function: " + row[1] + "\\b").test(test.takeLog()), "case " + i + ": logs " + row[1]);
+    });
 });
 
 testCase("quaternions", function () {

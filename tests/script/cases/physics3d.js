@@ -2,7 +2,8 @@
 // arrays (with the arrays measured against what the engine reads), descriptors, bodies that fall
 // and come to rest on a floor, collision callbacks (records on every step, callbacks that take
 // bodies out of the world, compacting collections between steps), ray casts, joints whose limits
-// hold, and the refusals of objects whose Bullet object does not exist.
+// hold, physics sprites that fall with their bodies, and the refusals of objects whose Bullet object
+// does not exist.
 
 function sphere(r) {
     return jsb.Physics3DShape.createSphere(r);
@@ -244,6 +245,77 @@ testCase("rayCast hits, misses and refuses a world without Bullet's", function (
     assertEq(error(function () { jsb.Physics3DWorld.create({}); }),
              "js_engine_physics3d_Physics3DWorld_create : Error processing arguments");
     release(world);
+});
+
+testCase("physics sprites fall with their bodies; bad arguments are refused catchably", function () {
+    // A model's meshes need the GL view.
+    test.openGLView();
+    var C3B = fixture("models3d/cube.c3b");
+    assertEq(Object.getPrototypeOf(jsb.PhysicsSprite3D.prototype), jsb.Sprite3D.prototype);
+    assert(Object.keys(jsb.PhysicsSprite3D).indexOf("create") < 0, "create is not enumerable");
+    var bare = new jsb.PhysicsSprite3D();
+    bare.setSyncFlag(1);
+    bare.syncNodeToPhysics();
+    bare.syncPhysicsToNode();
+    assertEq(bare.getPhysicsObj(), null, "one from new has no body");
+
+    var scene = new cc.Scene();
+    assert(scene.initWithPhysics(), "initWithPhysics");
+    runningScene(scene);
+    var world = scene.getPhysics3DWorld();
+    floor(world);
+    function box() {
+        return {shape: jsb.Physics3DShape.createBox({x: 2, y: 2, z: 2}), mass: 1};
+    }
+    var sprite = jsb.PhysicsSprite3D.create(C3B, box());
+    assert(sprite instanceof jsb.PhysicsSprite3D && sprite instanceof jsb.Sprite3D, "a physics sprite");
+    var b = sprite.getPhysicsObj();
+    assert(b instanceof jsb.Physics3DRigidBody, "its body is a rigid body");
+    assertEq(sprite.getPhysicsObj(), b, "one script object for the body");
+    assertNear(b.getInvMass(), 1, 1e-6);
+    sprite.setPosition3D({x: 0, y: 5, z: 0});
+    // Entering the scene puts the body into the scene's world.
+    scene.addChild(sprite);
+    steps(world, 30);
+    assert(sprite.getPosition3D().y < 4, "the sprite falls: " + sprite.getPosition3D().y);
+    assertNear(sprite.getPosition3D().y, y(b), 1e-4, "with its body");
+    steps(world, 400);
+    assertNear(sprite.getPosition3D().y, 1, 0.05, "it rests on the floor");
+
+    // The node one up from its body (the node's place in the body's frame); no copies while the
+    // flag is 0, one on request.
+    var held = jsb.PhysicsSprite3D.create(C3B, box(), {x: 0, y: 1, z: 0}, {x: 0, y: 0, z: 0, w: 1});
+    held.setPosition3D({x: 5, y: 5, z: 0});
+    held.syncNodeToPhysics();
+    assertNear(y(held.getPhysicsObj()), 4, 1e-4, "the translation in physics offsets the body");
+    held.setSyncFlag(0);
+    scene.addChild(held);
+    steps(world, 30);
+    assertEq(held.getPosition3D().y, 5, "no copy with the flag 0");
+    assert(y(held.getPhysicsObj()) < 5, "while its body falls");
+    held.syncPhysicsToNode();
+    assertNear(held.getPosition3D().y, y(held.getPhysicsObj()) + 1, 1e-4, "the copy on request");
+
+    test.captureLog();
+    assertEq(jsb.PhysicsSprite3D.create(fixture("models3d/bad_magic.c3b"), box()), null, "a model that does not load");
+    test.takeLog();
+    var tooFew = "js_engine_physics3d_PhysicsSprite3D_create : wrong number of arguments";
+    var bad = "js_engine_physics3d_PhysicsSprite3D_create : Error processing arguments";
+    [[[C3B], tooFew],
+     [[C3B, box(), {x: 0, y: 0, z: 0}, {x: 0, y: 0, z: 0, w: 1}, 5], tooFew],
+     [[C3B, 5], bad, "a descriptor that is no object"],
+     [[C3B, {mass: 1}], bad, "a descriptor without a shape"],
+     [[C3B, {shape: new jsb.Physics3DShape(), mass: 1}], bad, "a shape without its Bullet shape"],
+     [[C3B, {shape: new cc.Node(), mass: 1}], bad, "a node for a shape"],
+     [[C3B, box(), {x: 1}], bad, "a translation without y and z"],
+     [[C3B, box(), {x: 0, y: 0, z: 0}, {x: 0}], bad, "a rotation without y, z and w"],
+     [[{}, box()], bad, "a path that is no string"],
+    ].forEach(function (c, i) {
+        var e = assertThrows(function () { jsb.PhysicsSprite3D.create.apply(null, c[0]); });
+        assert(e instanceof Error, "case " + i + ": a catchable error");
+        assertEq(e.message, c[1], "case " + i + ": " + (c[2] || ""));
+    });
+    world.removeAllPhysics3DObjects();
 });
 
 testCase("null and unbuilt objects, joints and indexes never reach the engine", function () {

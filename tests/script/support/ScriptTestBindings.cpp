@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <new>
 
@@ -564,6 +566,23 @@ bool stbExpectStarts(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
+// Blocks until the task pool's IO worker has run every task queued before the call (their
+// completions then wait for the main thread's next update); false when there is no pool or the
+// worker does not get there within a minute. A case can so have a load's completion come after a
+// restart of the runtime.
+bool stbWaitForIOWorker(JSContext*, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::AsyncTaskPool* pool = engine::AsyncTaskPool::existingInstance();
+    auto reached = std::make_shared<std::promise<void>>();
+    std::future<void> done = reached->get_future();
+    const bool queued = pool && pool->enqueue(
+                                    engine::AsyncTaskPool::TaskType::TASK_IO, [](void*) {}, nullptr,
+                                    [reached] { reached->set_value(); });
+    args.rval().setBoolean(queued && done.wait_for(std::chrono::minutes(1)) == std::future_status::ready);
+    return true;
+}
+
 bool stbMark(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -994,6 +1013,7 @@ const JSFunctionSpec kStbTestFunctions[] = {JS_FN("step", stbStep, 0, 0),
                                             JS_FN("runFrames", stbRunFrames, 1, 0),
                                             JS_FN("startCount", stbStartCount, 0, 0),
                                             JS_FN("expectStarts", stbExpectStarts, 1, 0),
+                                            JS_FN("waitForIOWorker", stbWaitForIOWorker, 0, 0),
                                             JS_FN("mark", stbMark, 2, 0),
                                             JS_FN("marked", stbMarked, 1, 0),
                                             JS_FN("liveRefs", stbCount<stbLiveRefs>, 0, 0),

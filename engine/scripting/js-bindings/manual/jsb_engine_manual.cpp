@@ -51,9 +51,10 @@ const ManualFunction kManualCcFunctions[] = {
     {"unregisterTouchDelegate", js_engine_unregisterTouchDelegate, 1, kManualRO},
 };
 
-// The box and ray helpers (obbGetCorners, obbIntersectsObb, rayIntersectsObb) wait for the
-// engine's 3D types.
 const ManualFunction kManualMathFunctions[] = {
+    {"obbGetCorners", js_engine_ccobbGetCorners, 1, kManualRO},
+    {"obbIntersectsObb", js_engine_ccobbIntersects, 1, kManualRO},
+    {"rayIntersectsObb", js_engine_ccrayIntersectsObb, 1, kManualRO},
     {"mat4CreateTranslation", js_engine_ccmat4CreateTranslation, 1, kManualRO},
     {"mat4CreateRotation", js_engine_ccmat4CreateRotation, 1, kManualRO},
     {"mat4Multiply", js_engine_ccmat4Multiply, 2, kManualRO},

@@ -47,6 +47,7 @@ JSBManualNative js_engine_ccpAdd, js_engine_ccpSub, js_engine_ccpNeg, js_engine_
     js_engine_ccpMidpoint, js_engine_ccpDot, js_engine_ccpCross, js_engine_ccpPerp, js_engine_ccpRPerp,
     js_engine_ccpProject, js_engine_ccpRotate, js_engine_ccpNormalize, js_engine_ccpClamp,
     js_engine_ccpLengthSQ, js_engine_ccpLength, js_engine_ccpDistanceSQ, js_engine_ccpDistance;
+JSBManualNative js_engine_ccobbGetCorners, js_engine_ccobbIntersects, js_engine_ccrayIntersectsObb;
 JSBManualNative js_engine_ccmat4CreateTranslation, js_engine_ccmat4CreateRotation, js_engine_ccmat4Multiply,
     js_engine_ccmat4MultiplyVec3, js_engine_ccmat4GetInversed, js_engine_ccmat4TransformVector,
     js_engine_ccmat4TransformPoint, js_engine_ccquatMultiply;

@@ -1,5 +1,6 @@
-// The point functions on cc and the matrix and quaternion helpers on cc.math: the engine's own
-// single-precision arithmetic for scripts, over plain {x, y}, {x, y, z, w} and 16-number objects.
+// The point functions on cc and the box, ray, matrix and quaternion helpers on cc.math: the
+// engine's own single-precision arithmetic for scripts, over plain {x, y}, {x, y, z, w}, box, ray
+// and 16-number objects.
 // Every argument is converted before any is judged, so each conversion runs even after one failed.
 #include <cmath>
 
@@ -12,6 +13,8 @@
 #include "jsb_engine_manual.h"
 #include "jsb_failures.h"
 #include "jsb_frame.h"
+#include "scene/AABB.h"
+#include "scene/Ray.h"
 
 namespace {
 
@@ -46,6 +49,10 @@ JS::Value geometryToValue(JSContext* cx, const engine::Quaternion& quaternion)
 JS::Value geometryToValue(JSContext* cx, const engine::Mat4& matrix)
 {
     return Mat4_to_jsval(cx, matrix);
+}
+JS::Value geometryToValue(JSContext*, bool flag)
+{
+    return JS::BooleanValue(flag);
 }
 
 // The factor of pMult: the number conversion, narrowed by the caller.
@@ -248,6 +255,46 @@ bool js_engine_ccpDistance(JSContext* cx, uint32_t argc, JS::Value* vp)
         const float dy = p[0].y - p[1].y;
         return std::sqrt(dx * dx + dy * dy);
     });
+}
+
+// ---- [Boxes and rays] ---------------------------------------------------------------------------
+
+bool js_engine_ccobbGetCorners(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    static const char* const native = "js_engine_ccobbGetCorners";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1)
+        return jsb_fail_count_unnamed(cx, argc, 1);
+    engine::OBB box;
+    if (!jsval_to_OBB(cx, args[0], &box))
+        return geometryBadArguments(cx, native);
+    engine::Vec3 corners[8];
+    box.getCorners(corners);
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, 8));
+    if (!array)
+        return false;
+    JS::RootedValue corner(cx);
+    for (uint32_t i = 0; i < 8; ++i) {
+        corner = Vec3_to_jsval(cx, corners[i]);
+        if (corner.isNull() || !JS_SetElement(cx, array, i, corner))
+            return geometryBadArguments(cx, native);
+    }
+    args.rval().setObject(*array);
+    return true;
+}
+
+bool js_engine_ccobbIntersects(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return geometryBinary<engine::OBB, engine::OBB>(
+        cx, argc, vp, __func__, false, jsval_to_OBB, jsval_to_OBB,
+        [](const engine::OBB& a, const engine::OBB& b) { return a.intersects(b); });
+}
+
+bool js_engine_ccrayIntersectsObb(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return geometryBinary<engine::Ray, engine::OBB>(
+        cx, argc, vp, __func__, false, jsval_to_Ray, jsval_to_OBB,
+        [](const engine::Ray& ray, const engine::OBB& box) { return ray.intersects(box); });
 }
 
 // ---- [Matrices and quaternions] -----------------------------------------------------------------

@@ -12,6 +12,7 @@
         "Physics3DComponent",
         "Physics3DConeTwistConstraint",
         "Physics3DPointToPointConstraint",
+        "PhysicsSprite3D",
         "Physics3DHingeConstraint",
         "Physics3DShape",
     ],

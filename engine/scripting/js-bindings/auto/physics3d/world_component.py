@@ -1,7 +1,8 @@
-# The 3D physics world and the component that ties a physics object to its node. A usable world
-# comes from a scene made with physics (cc.Scene's initWithPhysics, then getPhysics3DWorld); one
-# made by new has no Bullet world, and every native that would reach Bullet refuses it. The world
-# descriptor has no script form: init and create always refuse.
+# The 3D physics world, the component that ties a physics object to its node, and the 3D sprite
+# that makes its own body and component. A usable world comes from a scene made with physics
+# (cc.Scene's initWithPhysics, then getPhysics3DWorld); one made by new has no Bullet world, and
+# every native that would reach Bullet refuses it. The world descriptor has no script form: init
+# and create always refuse. The sprite's create reads its descriptor by hand.
 # Format: tools/bindgen/README.md.
 {
     "classes": [
@@ -79,6 +80,24 @@
                      "call": "engine::Physics3DComponent::create({0}, {1}, {2})"},
                 ]},
                 {"script": "getPhysics3DComponentName", "result": "string"},
+            ],
+        },
+        {
+            "script": "PhysicsSprite3D",
+            "native": "engine::PhysicsSprite3D",
+            "header": "3d/physics3d/PhysicsSprite3D.h",
+            "parent": "engine::Sprite3D",
+            "debug_name": "engine::PhysicsSprite3D",
+            # One from new has neither model nor component: its natives do nothing and give null.
+            "functions": [
+                {"script": "syncNodeToPhysics"},
+                {"script": "syncPhysicsToNode"},
+                {"script": "getPhysicsObj", "result": "object Physics3DObject"},
+                {"script": "setSyncFlag", "args": ["enum engine::Physics3DSyncFlag flag"]},
+            ],
+            "static_functions": [
+                {"script": "create", "manual": "js_engine_physics3d_PhysicsSprite3D_create", "arity": 2,
+                 "property": "readonly"},
             ],
         },
     ],

@@ -1,6 +1,7 @@
-// The hand-written 3D-physics natives: the rigid-body descriptor read from a plain object, mesh,
-// convex-hull and height-field shapes from script arrays, a script function as a physics object's
-// collision callback, and the world's ray cast with its hit as a plain object.
+// The hand-written 3D-physics natives: the rigid-body descriptor read from a plain object (for a
+// body and for a physics sprite), mesh, convex-hull and height-field shapes from script arrays, a
+// script function as a physics object's collision callback, and the world's ray cast with its hit
+// as a plain object.
 //
 // Bullet reads a mesh's corners, a hull's points and a height field's samples through bare
 // pointers: every native here measures the script's array against what the engine will read
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "3d/physics3d/PhysicsSprite3D.h"
 #include "jsb_engine_physics3d_auto.h"
 #include "scripting/js-bindings/manual/jsb_bind_frame.h"
 #include "scripting/js-bindings/manual/jsb_failures.h"
@@ -271,6 +273,36 @@ bool js_engine_physics3d_Physics3DRigidBody_init(JSContext* cx, uint32_t argc, J
     engine::Physics3DRigidBodyDescriptor descriptor;
     jsval_to_Physics3DRigidBodyDescriptor(cx, args[0], &descriptor);
     args.rval().setBoolean(body->init(&descriptor));
+    return true;
+}
+
+// ---- [Physics sprites] --------------------------------------------------------------------------
+
+bool js_engine_physics3d_PhysicsSprite3D_create(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    static const char* const native = "js_engine_physics3d_PhysicsSprite3D_create";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc < 2 || argc > 4)
+        return jsb_fail_no_match(cx, native);
+    std::string path;
+    bool ok = jsval_to_std_string(cx, args[0], &path);
+    engine::Physics3DRigidBodyDescriptor descriptor;
+    jsval_to_Physics3DRigidBodyDescriptor(cx, args[1], &descriptor);
+    // A descriptor without a usable shape makes no body: the sprite would be handed back as if it
+    // fell with one while it never moves.
+    ok = args[1].isObject() && descriptor.shape != nullptr && ok;
+    engine::Vec3 translation(0.0f, 0.0f, 0.0f);
+    // The all-zero quaternion, which the component takes for no rotation.
+    engine::Quaternion rotation(0.0f, 0.0f, 0.0f, 0.0f);
+    if (argc >= 3)
+        ok = jsval_to_Vec3(cx, args[2], &translation) && ok;
+    if (argc == 4)
+        ok = jsval_to_Quaternion(cx, args[3], &rotation) && ok;
+    if (!ok)
+        return jsb_fail_args_of(cx, __FILE__, __LINE__, "js_engine_PhysicsSprite3D_create", native);
+    engine::PhysicsSprite3D* sprite =
+        engine::PhysicsSprite3D::create(path, &descriptor, translation, rotation);
+    args.rval().set(jsb_object_to_jsval<engine::PhysicsSprite3D>(cx, sprite));
     return true;
 }
 
