@@ -129,19 +129,10 @@ void PUAffectorTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
     }
     object->context = affector;
 
-    for (PUAbstractNode* child : object->children) {
-        if (child->type == ANODE_OBJECT) {
-            if (!kindTranslator->translateChildObject(compiler, child))
-                processNode(compiler, child);
-        } else if (child->type == ANODE_PROPERTY) {
-            auto* property = static_cast<PUPropertyAbstractNode*>(child);
-            if (!translateCommonProperty(compiler, property) &&
-                !kindTranslator->translateChildProperty(compiler, child))
-                reportUnexpectedProperty(compiler, child);
-        } else {
-            reportUnexpectedToken(compiler, child);
-        }
-    }
+    translateComponentChildren(
+        compiler, object, kindTranslator,
+        [&](PUPropertyAbstractNode* property) { return translateCommonProperty(compiler, property); },
+        [](PUObjectAbstractNode*) { return false; });
 }
 
 } // namespace engine

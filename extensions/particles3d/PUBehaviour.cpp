@@ -71,17 +71,7 @@ void PUBehaviourTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode
     if (object->parent && object->parent->context)
         static_cast<PUParticleSystem3D*>(object->parent->context)->addBehaviourTemplate(_behaviour);
     object->context = _behaviour;
-    for (PUAbstractNode* child : object->children) {
-        if (child->type == ANODE_OBJECT) {
-            if (!typeTranslator->translateChildObject(compiler, child))
-                processNode(compiler, child);
-        } else if (child->type == ANODE_PROPERTY) {
-            if (!typeTranslator->translateChildProperty(compiler, child))
-                reportUnexpectedProperty(compiler, child);
-        } else {
-            reportUnexpectedToken(compiler, child);
-        }
-    }
+    translateComponentChildren(compiler, object, typeTranslator);
 }
 
 } // namespace engine

@@ -207,22 +207,12 @@ void PUEmitterTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* 
     }
     object->context = emitter;
 
-    for (PUAbstractNode* child : object->children) {
-        if (child->type == ANODE_OBJECT) {
-            auto* childObject = static_cast<PUObjectAbstractNode*>(child);
-            if (translateDynamicChild(compiler, childObject) || childObject->cls == "camera_dependency")
-                continue;
-            if (!kindTranslator->translateChildObject(compiler, child))
-                processNode(compiler, child);
-        } else if (child->type == ANODE_PROPERTY) {
-            auto* property = static_cast<PUPropertyAbstractNode*>(child);
-            if (!translateCommonProperty(compiler, property) &&
-                !kindTranslator->translateChildProperty(compiler, child))
-                reportUnexpectedProperty(compiler, child);
-        } else {
-            reportUnexpectedToken(compiler, child);
-        }
-    }
+    translateComponentChildren(
+        compiler, object, kindTranslator,
+        [&](PUPropertyAbstractNode* property) { return translateCommonProperty(compiler, property); },
+        [&](PUObjectAbstractNode* child) {
+            return translateDynamicChild(compiler, child) || child->cls == "camera_dependency";
+        });
 }
 
 } // namespace engine

@@ -62,17 +62,7 @@ void PUEventHandlerTranslator::translate(PUScriptCompiler* compiler, PUAbstractN
     }
     object->context = eventHandler;
 
-    for (PUAbstractNode* child : object->children) {
-        if (child->type == ANODE_OBJECT) {
-            if (!kindTranslator->translateChildObject(compiler, child))
-                processNode(compiler, child);
-        } else if (child->type == ANODE_PROPERTY) {
-            if (!kindTranslator->translateChildProperty(compiler, child))
-                reportUnexpectedProperty(compiler, child);
-        } else {
-            reportUnexpectedToken(compiler, child);
-        }
-    }
+    translateComponentChildren(compiler, object, kindTranslator);
 }
 
 } // namespace engine

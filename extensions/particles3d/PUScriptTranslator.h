@@ -66,6 +66,36 @@ public:
     // object, an object nested deeper than the compiler allows, or one without a translator is
     // skipped.
     void processNode(PUScriptCompiler* compiler, PUAbstractNode* node);
+
+    // The children of a component object: properties go to the settings the whole family shares
+    // (`common`) and then to the kind's translator; nested objects the family does not take itself
+    // (`familyObject`) go to the kind's translator and else to the translator of their class.
+    template <typename Common, typename FamilyObject>
+    void translateComponentChildren(PUScriptCompiler* compiler, PUObjectAbstractNode* object,
+                                    PUScriptTranslator* kind, Common common, FamilyObject familyObject)
+    {
+        for (PUAbstractNode* child : object->children) {
+            if (child->type == ANODE_OBJECT) {
+                if (familyObject(static_cast<PUObjectAbstractNode*>(child)))
+                    continue;
+                if (!kind->translateChildObject(compiler, child))
+                    processNode(compiler, child);
+            } else if (child->type == ANODE_PROPERTY) {
+                if (!common(static_cast<PUPropertyAbstractNode*>(child)) &&
+                    !kind->translateChildProperty(compiler, child))
+                    reportUnexpectedProperty(compiler, child);
+            } else {
+                reportUnexpectedToken(compiler, child);
+            }
+        }
+    }
+    void translateComponentChildren(PUScriptCompiler* compiler, PUObjectAbstractNode* object,
+                                    PUScriptTranslator* kind)
+    {
+        translateComponentChildren(
+            compiler, object, kind, [](PUPropertyAbstractNode*) { return false; },
+            [](PUObjectAbstractNode*) { return false; });
+    }
 };
 
 } // namespace engine
