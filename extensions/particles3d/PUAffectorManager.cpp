@@ -111,6 +111,7 @@ void PUAffectorTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
     if (!node || node->type != ANODE_OBJECT)
         return;
     auto* object = static_cast<PUObjectAbstractNode*>(node);
+    object->context = nullptr;
     const std::string& type = object->name;
     PUAffectorManager* registry = PUAffectorManager::getInstance();
     PUScriptTranslator* kindTranslator = registry->getTranslator(type);
@@ -120,8 +121,8 @@ void PUAffectorTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
     if (!affector)
         return;
     affector->affectorType = type;
-    if (object->parent && object->parent->context)
-        static_cast<PUParticleSystem3D*>(object->parent->context)->addAffector(affector);
+    if (void* owner = enclosingContext(object, PU_KW_TECHNIQUE))
+        static_cast<PUParticleSystem3D*>(owner)->addAffector(affector);
     if (!object->values.empty()) {
         std::string name;
         if (readString(object->values.front(), &name))

@@ -57,6 +57,7 @@ void PUBehaviourTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode
     if (!node || node->type != ANODE_OBJECT)
         return;
     auto* object = static_cast<PUObjectAbstractNode*>(node);
+    object->context = nullptr;
     const std::string& type = object->name;
     if (type.empty())
         return;
@@ -68,8 +69,8 @@ void PUBehaviourTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode
     if (!_behaviour)
         return;
     _behaviour->behaviourType = type;
-    if (object->parent && object->parent->context)
-        static_cast<PUParticleSystem3D*>(object->parent->context)->addBehaviourTemplate(_behaviour);
+    if (void* owner = enclosingContext(object, PU_KW_TECHNIQUE))
+        static_cast<PUParticleSystem3D*>(owner)->addBehaviourTemplate(_behaviour);
     object->context = _behaviour;
     translateComponentChildren(compiler, object, typeTranslator);
 }

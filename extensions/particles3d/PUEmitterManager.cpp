@@ -190,6 +190,7 @@ void PUEmitterTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* 
     if (!node || node->type != ANODE_OBJECT)
         return;
     auto* object = static_cast<PUObjectAbstractNode*>(node);
+    object->context = nullptr;
     const std::string& type = object->name;
     PUEmitterManager* registry = PUEmitterManager::getInstance();
     PUScriptTranslator* kindTranslator = registry->getTranslator(type);
@@ -199,8 +200,8 @@ void PUEmitterTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* 
     if (!emitter)
         return;
     emitter->emitterType = type;
-    if (object->parent && object->parent->context)
-        static_cast<PUParticleSystem3D*>(object->parent->context)->addEmitter(emitter);
+    if (void* owner = enclosingContext(object, PU_KW_TECHNIQUE))
+        static_cast<PUParticleSystem3D*>(owner)->addEmitter(emitter);
     if (!object->values.empty()) {
         std::string name;
         emitter->name = readString(object->values.front(), &name) ? name : std::string();

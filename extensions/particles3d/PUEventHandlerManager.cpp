@@ -42,6 +42,7 @@ void PUEventHandlerTranslator::translate(PUScriptCompiler* compiler, PUAbstractN
     if (!node || node->type != ANODE_OBJECT)
         return;
     auto* object = static_cast<PUObjectAbstractNode*>(node);
+    object->context = nullptr;
     const std::string& type = object->name;
     if (type.empty())
         return;
@@ -53,8 +54,8 @@ void PUEventHandlerTranslator::translate(PUScriptCompiler* compiler, PUAbstractN
     if (!eventHandler)
         return;
     eventHandler->eventHandlerType = type;
-    if (object->parent && object->parent->context)
-        static_cast<PUObserver*>(object->parent->context)->addEventHandler(eventHandler);
+    if (void* owner = enclosingContext(object, PU_KW_OBSERVER))
+        static_cast<PUObserver*>(owner)->addEventHandler(eventHandler);
     if (!object->values.empty()) {
         std::string name;
         readString(object->values.front(), &name);

@@ -87,6 +87,7 @@ void PUObserverTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
     if (!node || node->type != ANODE_OBJECT)
         return;
     auto* object = static_cast<PUObjectAbstractNode*>(node);
+    object->context = nullptr;
     const std::string& type = object->name;
     if (type.empty())
         return;
@@ -98,8 +99,8 @@ void PUObserverTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
     if (!observer)
         return;
     observer->observerType = type;
-    if (object->parent && object->parent->context)
-        static_cast<PUParticleSystem3D*>(object->parent->context)->addObserver(observer);
+    if (void* owner = enclosingContext(object, PU_KW_TECHNIQUE))
+        static_cast<PUParticleSystem3D*>(owner)->addObserver(observer);
     if (!object->values.empty()) {
         std::string name;
         readString(object->values.front(), &name);

@@ -20,7 +20,9 @@ void PUParticleSystem3DTranslator::translate(PUScriptCompiler* compiler, PUAbstr
     if (!node || node->type != ANODE_OBJECT || !_system)
         return;
     auto* object = static_cast<PUObjectAbstractNode*>(node);
-    if (object->name.empty())
+    // Only a "system" object becomes the system: the components inside an object of another class
+    // would take the system for what their class word promises.
+    if (object->name.empty() || object->cls != puKeyword(PU_KW_SYSTEM))
         return;
     object->context = _system;
     _system->setName(object->name);

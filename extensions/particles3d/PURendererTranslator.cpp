@@ -63,9 +63,8 @@ void PURendererTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
         return;
     auto* object = static_cast<PUObjectAbstractNode*>(node);
     const std::string& type = object->name;
-    auto* technique = object->parent && object->parent->type == ANODE_OBJECT
-                          ? static_cast<PUParticleSystem3D*>(object->parent->context)
-                          : nullptr;
+    object->context = nullptr;
+    auto* technique = static_cast<PUParticleSystem3D*>(enclosingContext(object, PU_KW_TECHNIQUE));
     if (technique) {
         PUMaterial* material = PUMaterialCache::getInstance()->getMaterial(technique->getMaterialName());
         const std::string texturePath = material ? texturePathFor(object->file, material->textureFile) : "";

@@ -243,6 +243,14 @@ bool PUScriptTranslator::isValidVec4(PUScriptCompiler*, PUPropertyAbstractNode* 
     return readVec4(property->values.cbegin(), property->values.cend(), &value, 4);
 }
 
+void* PUScriptTranslator::enclosingContext(const PUObjectAbstractNode* object, size_t keyword)
+{
+    if (!object->parent || object->parent->type != ANODE_OBJECT)
+        return nullptr;
+    auto* parent = static_cast<const PUObjectAbstractNode*>(object->parent);
+    return parent->cls == puKeyword(keyword) ? parent->context : nullptr;
+}
+
 void PUScriptTranslator::processNode(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
     if (!node || node->type != ANODE_OBJECT)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "extensions/particles3d/PUScriptCompiler.h"
+#include "extensions/particles3d/PUScriptKeywords.h"
 #include "foundation/math/Quaternion.h"
 #include "foundation/math/Vec2.h"
 #include "foundation/math/Vec3.h"
@@ -66,6 +67,11 @@ public:
     // object, an object nested deeper than the compiler allows, or one without a translator is
     // skipped.
     void processNode(PUScriptCompiler* compiler, PUAbstractNode* node);
+
+    // What the object enclosing `object` was translated into, when that object is of class
+    // `keyword` (a keyword index); null for a component out of place or inside an object that made
+    // nothing. A node's context is untyped, so the class is what says what it points at.
+    static void* enclosingContext(const PUObjectAbstractNode* object, size_t keyword);
 
     // The children of a component object: properties go to the settings the whole family shares
     // (`common`) and then to the kind's translator; nested objects the family does not take itself

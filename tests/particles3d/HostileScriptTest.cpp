@@ -133,6 +133,19 @@ TEST_F(HostileScripts, SystemsFromHostileScriptsKeepsSingletons)
     EXPECT_EQ(spark->blendFunc.src, sparkSource);
 }
 
+TEST_F(HostileScripts, ComponentsOutsideTheirFamilysObjectAttachToNothing)
+{
+    // Only the "system" object becomes the system, and a handler placed straight in a technique
+    // belongs to no observer: none of them is taken for an object of another class.
+    PUParticleSystem3D* system = PUParticleSystem3D::create(script("out_of_place.pu"));
+    ASSERT_TRUE(system);
+    EXPECT_EQ(system->getName(), "placed");
+    ASSERT_EQ(system->getChildrenCount(), 1u);
+    auto* technique = static_cast<PUParticleSystem3D*>(system->getChildren().at(0));
+    EXPECT_TRUE(technique->getEmitters().empty());
+    EXPECT_TRUE(technique->getObservers().empty());
+}
+
 TEST_F(HostileScripts, ComponentsWithZeroVectorsReversedRangesAndCountsPastTheirCapsStayFinite)
 {
     test::LogCapture capture;
