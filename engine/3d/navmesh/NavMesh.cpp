@@ -1,5 +1,6 @@
 #include "3d/navmesh/NavMesh.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -326,34 +327,47 @@ bool NavMesh::loadNavMeshFile()
 
 // ---- [Registry] ----------------------------------------------------------------------------------
 
+namespace {
+
+// The agents and obstacles live in fixed lists of slots, as Detour's crowd and tile cache hold a
+// fixed number of them.
+// The first free slot for `item`, or null when it is registered already or every slot is taken.
+template <typename T> T** freeSlotFor(std::vector<T*>& slots, T* item)
+{
+    if (std::find(slots.begin(), slots.end(), item) != slots.end())
+        return nullptr;
+    auto free = std::find(slots.begin(), slots.end(), nullptr);
+    return free == slots.end() ? nullptr : &*free;
+}
+
+// The slot holding `item`, or null.
+template <typename T> T** slotOf(std::vector<T*>& slots, T* item)
+{
+    auto found = item ? std::find(slots.begin(), slots.end(), item) : slots.end();
+    return found == slots.end() ? nullptr : &*found;
+}
+
+} // namespace
+
 void NavMesh::addNavMeshAgent(NavMeshAgent* agent)
 {
     if (!agent || !_crowd)
         return;
-    for (NavMeshAgent* registered : _agentList)
-        if (registered == agent)
-            return;
-    for (NavMeshAgent*& slot : _agentList) {
-        if (slot)
-            continue;
+    if (NavMeshAgent** slot = freeSlotFor(_agentList, agent)) {
         agent->addTo(_crowd);
         agent->setNavMeshQuery(_navMeshQuery);
         agent->retain();
-        slot = agent;
-        return;
+        *slot = agent;
     }
 }
 
 void NavMesh::removeNavMeshAgent(NavMeshAgent* agent)
 {
-    for (NavMeshAgent*& slot : _agentList) {
-        if (!agent || slot != agent)
-            continue;
+    if (NavMeshAgent** slot = slotOf(_agentList, agent)) {
         agent->removeFrom(_crowd);
         agent->setNavMeshQuery(nullptr);
-        slot = nullptr;
+        *slot = nullptr;
         agent->release();
-        return;
     }
 }
 
@@ -361,28 +375,19 @@ void NavMesh::addNavMeshObstacle(NavMeshObstacle* obstacle)
 {
     if (!obstacle || !_tileCache)
         return;
-    for (NavMeshObstacle* registered : _obstacleList)
-        if (registered == obstacle)
-            return;
-    for (NavMeshObstacle*& slot : _obstacleList) {
-        if (slot)
-            continue;
+    if (NavMeshObstacle** slot = freeSlotFor(_obstacleList, obstacle)) {
         obstacle->addTo(_tileCache);
         obstacle->retain();
-        slot = obstacle;
-        return;
+        *slot = obstacle;
     }
 }
 
 void NavMesh::removeNavMeshObstacle(NavMeshObstacle* obstacle)
 {
-    for (NavMeshObstacle*& slot : _obstacleList) {
-        if (!obstacle || slot != obstacle)
-            continue;
+    if (NavMeshObstacle** slot = slotOf(_obstacleList, obstacle)) {
         obstacle->removeFrom(_tileCache);
-        slot = nullptr;
+        *slot = nullptr;
         obstacle->release();
-        return;
     }
 }
 
