@@ -63,13 +63,15 @@ private:
     Uniform* _uniform = nullptr;
     GLProgram* _glprogram = nullptr; // not retained: the owning state retains it
     Kind _kind = Kind::VALUE;
+    // The largest member comes first: `= {}` zeroes only the first member, and a value starts at
+    // zero whichever member it is read through.
     union {
+        float matrixValue[16];
         float floatValue;
         int intValue;
         float v2Value[2];
         float v3Value[3];
         float v4Value[4];
-        float matrixValue[16];
         struct {
             GLuint textureId;
             GLuint textureUnit;
