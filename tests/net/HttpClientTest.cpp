@@ -8,6 +8,7 @@
 
 #include "NetTestSupport.h"
 #include "foundation/base/Ref.h"
+#include "foundation/base/Sanitizers.h"
 #include "network/HttpAsynConnection.h"
 #include "network/HttpClient.h"
 
@@ -523,23 +524,26 @@ TEST_F(HttpClientTest, ResponsesInFlightShareOneBudgetAndGiveItBackWhenTheyGo)
     EXPECT_EQ(HttpClient::getResponseBytesInFlight(), 0u);
 }
 
+// What the process holds: its resident size, or under AddressSanitizer (whose quarantine keeps
+// freed blocks resident) what its allocator has handed out and not had back.
 long residentKilobytes()
 {
+#ifdef ENGINE_UNDER_ASAN
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.compare(0, 6, "VmRSS:") == 0)
             return std::atol(line.c_str() + 6);
     }
     return -1;
+#endif
 }
 
 TEST_F(HttpClientTest, ConcurrentLargeResponsesLeaveNoMemoryBehindOnceTheyEnd)
 {
     // Twenty bodies of 6 MB at once on their own threads; each round is answered, dispatched and
     // released. What the process keeps afterwards must be far below what the bodies took.
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer keeps freed memory in its quarantine";
-#endif
     constexpr int kRequests = 20;
     constexpr size_t kBytes = 6000000;
     const long baseline = residentKilobytes();

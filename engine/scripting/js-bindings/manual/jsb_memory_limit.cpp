@@ -13,20 +13,8 @@
 #include <mutex>
 #include <thread>
 
+#include "foundation/base/Sanitizers.h"
 #include "jsb_failures.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define JSB_MEMORY_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define JSB_MEMORY_UNDER_ASAN 1
-#endif
-#endif
-#ifdef JSB_MEMORY_UNDER_ASAN
-// The sanitizer runtime's count of the bytes its allocator has handed out (GCC ships no header
-// for its allocator interface).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace {
 
@@ -62,7 +50,7 @@ int s_memoryStatm = -1;
 // (it walks every arena's free lists under their locks): asked only in a check.
 size_t memoryAllocatorBytes()
 {
-#ifdef JSB_MEMORY_UNDER_ASAN
+#ifdef ENGINE_UNDER_ASAN
     return __sanitizer_get_current_allocated_bytes();
 #else
     const struct mallinfo2 info = mallinfo2();
@@ -75,7 +63,7 @@ size_t memoryAllocatorBytes()
 // resident size is mostly its shadow.
 size_t memorySampledBytes()
 {
-#ifdef JSB_MEMORY_UNDER_ASAN
+#ifdef ENGINE_UNDER_ASAN
     return __sanitizer_get_current_allocated_bytes() + s_memoryCollectedHeap.load();
 #else
     // statm: "size resident shared text lib data dt", in pages.
