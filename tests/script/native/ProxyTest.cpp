@@ -76,7 +76,7 @@ TEST_F(ProxyTest, RegisteringATypeTwiceChangesNothing)
     EXPECT_EQ(jsb_register_class<engine::Node>(cx(), another, proto, nullptr), nullptr);
     EXPECT_EQ(jsb_find_type_class("N6engine4NodeE"), record);
     EXPECT_EQ(record->jsclass, before);
-    std::free(another);
+    // The second record is the registry's too: the cleanup frees it (LeakSanitizer checks).
 }
 
 TEST_F(ProxyTest, ObjectsGetTheClassOfTheirExactTypeElseOfTheDeclaredOne)

@@ -728,8 +728,11 @@ void js_register_MinXmlHttpRequest(JSContext* cx, JS::HandleObject global)
         return;
     JS::RootedObject proto(cx, JS_InitClass(cx, global, nullptr, jsclass, js_constructor_MinXmlHttpRequest, 0,
                                             kJsbXhrProperties, kJsbXhrFunctions, nullptr, nullptr));
-    if (!proto || !jsb_register_class<MinXmlHttpRequest>(cx, jsclass, proto, nullptr)) {
+    if (!proto) {
         ScriptingCore::reportPendingException(cx);
         std::free(jsclass);
+        return;
     }
+    // The registry owns the record from here, whatever the answer.
+    jsb_register_class<MinXmlHttpRequest>(cx, jsclass, proto, nullptr);
 }

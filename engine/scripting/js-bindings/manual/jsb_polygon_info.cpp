@@ -93,8 +93,8 @@ void polygonRegister(JSContext* cx, JS::HandleObject ns, const char* name, const
         std::free(jsclass);
         return;
     }
-    // A class registered under the name already keeps its record; this one stays with its
-    // prototype (its objects still refer to it) for the life of the process.
+    // A class registered under the name already keeps its record; the registry keeps this one
+    // for its prototype (its objects still refer to it) until the cleanup.
     JS::RootedObject noParent(cx);
     if (!jsb_register_class<T>(cx, jsclass, proto, noParent))
         engine::log("jsb: %s is registered already", name);

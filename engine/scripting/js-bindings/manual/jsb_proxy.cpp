@@ -273,6 +273,13 @@ std::unordered_map<std::string, js_type_class_t*>& jsbTypeRegistry()
     return registry;
 }
 
+// Class records of names registered a second time, kept for the same cleanup.
+std::vector<JSClass*>& jsbSecondClasses()
+{
+    static std::vector<JSClass*> classes;
+    return classes;
+}
+
 } // namespace
 
 js_type_class_t* jsb_find_type_class(const char* typeName)
@@ -288,8 +295,11 @@ js_type_class_t* jsb_register_type_class(const char* typeName, JSClass* jsclass,
                                          JS::HandleObject parentProto)
 {
     auto& registry = jsbTypeRegistry();
-    if (!typeName || registry.count(typeName))
+    if (!typeName || registry.count(typeName)) {
+        if (jsclass)
+            jsbSecondClasses().push_back(jsclass);
         return nullptr;
+    }
     auto* record = new (std::nothrow) js_type_class_t();
     if (!record)
         return nullptr;
@@ -311,6 +321,9 @@ void jsb_clear_type_registry()
         delete entry.second;
     }
     registry.clear();
+    for (JSClass* jsclass : jsbSecondClasses())
+        std::free(jsclass);
+    jsbSecondClasses().clear();
 }
 
 // ---- [FINALIZE HOOK] ----------------------------------------------------------------------------

@@ -223,7 +223,9 @@ struct js_type_class_t {
 
 // The record registered under a type name ("N6engine4NodeE"), or null.
 js_type_class_t* jsb_find_type_class(const char* typeName);
-// A new record under the name, or null (and nothing changed) when the name is registered.
+// A new record under the name, or null (and nothing else changed) when the name is registered.
+// Either way the registry owns the class record from now on: a class registered a second time
+// has objects of its own (its prototype at least), so its record lives until the cleanup too.
 js_type_class_t* jsb_register_type_class(const char* typeName, JSClass* jsclass, JS::HandleObject proto,
                                          JS::HandleObject parentProto);
 // Frees every record and its class; the runtime's cleanup calls it after the context is gone.

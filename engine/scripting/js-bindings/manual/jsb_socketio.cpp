@@ -264,11 +264,14 @@ void js_register_engine_SocketIO(JSContext* cx, JS::HandleObject global)
     JS::RootedObject proto(cx, JS_InitClass(cx, global, nullptr, jsclass, js_engine_SocketIO_constructor, 0,
                                             kJsbSocketIOProperties, kJsbSocketIOFunctions, nullptr,
                                             kJsbSocketIOStatics));
-    if (!proto || !jsb_register_class<SIOClient>(cx, jsclass, proto, nullptr)) {
+    if (!proto) {
         ScriptingCore::reportPendingException(cx);
         std::free(jsclass);
         return;
     }
+    // The registry owns the record from here, whatever the answer.
+    if (!jsb_register_class<SIOClient>(cx, jsclass, proto, nullptr))
+        return;
     JS::RootedValue ignored(cx);
     ScriptingCore::getInstance()->evalString("(function () { return SocketIO; })()", &ignored, nullptr, cx,
                                              global);

@@ -323,11 +323,14 @@ void js_register_engine_extension_WebSocket(JSContext* cx, JS::HandleObject glob
     JS::RootedObject proto(
         cx, JS_InitClass(cx, global, nullptr, jsclass, js_engine_extension_WebSocket_constructor, 0,
                          kJsbWebSocketProperties, kJsbWebSocketFunctions, nullptr, nullptr));
-    if (!proto || !jsb_register_class<WebSocket>(cx, jsclass, proto, nullptr)) {
+    if (!proto) {
         ScriptingCore::reportPendingException(cx);
         std::free(jsclass);
         return;
     }
+    // The registry owns the record from here, whatever the answer.
+    if (!jsb_register_class<WebSocket>(cx, jsclass, proto, nullptr))
+        return;
     static bool closesAtCleanup = false;
     if (!closesAtCleanup) {
         closesAtCleanup = true;
