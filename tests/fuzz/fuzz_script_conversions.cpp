@@ -1,9 +1,9 @@
 // The conversions between script values and native values, fed with script values generated from
 // the input: numbers at every edge, strings with lone surrogates and NULs, arrays, sparse and
-// over-long arrays, typed arrays, objects with the fields the conversions read, getters that
-// throw, valueOf and toString that run script, cycles, shared sub-objects, symbols and big
-// integers. Each value goes through every script-to-native conversion, and what converts to a
-// Value comes back to script.
+// over-long arrays, typed arrays, objects with the fields the conversions read (the 3D records'
+// among them), getters that throw, valueOf and toString that run script, cycles, shared
+// sub-objects, symbols and big integers. Each value goes through every script-to-native conversion, and what
+// converts to a Value comes back to script.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,10 +16,13 @@
 #include "platform/Device.h"
 #include "renderer/RenderTypes.h"
 #include "scene/FontAtlasCache.h"
+#include "scripting/js-bindings/manual/3d/jsb_engine_3d_manual.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
 #include "scripting/js-bindings/manual/chipmunk/jsb_cp_conversions.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
+#include "scripting/js-bindings/manual/navmesh/jsb_engine_navmesh_manual.h"
+#include "scripting/js-bindings/manual/physics3d/jsb_engine_physics3d_manual.h"
 #include "scripting/js-bindings/manual/studio/jsb_studio_conversions.h"
 
 namespace {
@@ -105,6 +108,34 @@ const char* const kScriptFuzzKeys[] = {
     "outlineSize",
     "startIndex",
     "endIndex",
+    "origin",
+    "direction",
+    "center",
+    "extents",
+    "xAxis",
+    "yAxis",
+    "zAxis",
+    "heightMap",
+    "alphaMap",
+    "chunkSize",
+    "mapHeight",
+    "mapScale",
+    "detailMap",
+    "file",
+    "radius",
+    "maxAcceleration",
+    "maxSpeed",
+    "collisionQueryRange",
+    "pathOptimizationRange",
+    "separationWeight",
+    "updateFlags",
+    "obstacleAvoidanceType",
+    "queryFilterType",
+    "mass",
+    "shape",
+    "localInertia",
+    "originalTransform",
+    "disableSleep",
 };
 
 template <size_t N> const char* fuzzScriptPick(const char* const (&table)[N], uint8_t b)
@@ -354,6 +385,21 @@ void fuzzScriptConvertAll(JSContext* cx, JS::HandleValue v)
     if (jsval_to_animationInfo(cx, v, &info))
         (void)animationInfo_to_jsval(cx, info);
     JS_ClearPendingException(cx);
+
+    // The 3D modules' records: rays and boxes, terrain descriptions with their detail maps,
+    // navigation agent parameters and rigid-body descriptors.
+    fuzzScriptConvert<engine::Ray>(cx, v, jsval_to_Ray);
+    fuzzScriptConvert<engine::OBB>(cx, v, jsval_to_OBB);
+    fuzzScriptConvert<engine::Terrain::DetailMap>(cx, v, jsval_to_DetailMap);
+    fuzzScriptConvert<engine::Terrain::TerrainData>(cx, v, jsval_to_TerrainData);
+    engine::NavMeshAgentParam param;
+    if (jsval_to_NavMeshAgentParam(cx, v, &param)) {
+        engine::OffMeshLinkData link;
+        link.startPosition = engine::Vec3(param.radius, param.height, param.maxSpeed);
+        (void)offMeshLinkData_to_jsval(cx, link);
+    }
+    JS_ClearPendingException(cx);
+    fuzzScriptConvert<engine::Physics3DRigidBodyDescriptor>(cx, v, jsval_to_Physics3DRigidBodyDescriptor);
 }
 
 // Evaluates `source` (an array literal) and puts each element through every conversion, one by
