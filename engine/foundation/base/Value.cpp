@@ -137,6 +137,17 @@ Value::Value(const ValueVector& v) : _type(Type::NONE)
         *_field.vectorVal = v;
 }
 
+Value::Value(ValueVector&& v) : _type(Type::NONE)
+{
+    _field.raw = 0;
+    ValueVector* vector = new (std::nothrow) ValueVector(std::move(v));
+    v.clear();
+    if (vector) {
+        _field.vectorVal = vector;
+        _type = Type::VECTOR;
+    }
+}
+
 Value::Value(const ValueMap& v) : _type(Type::NONE)
 {
     _field.raw = 0;

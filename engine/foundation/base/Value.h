@@ -48,6 +48,7 @@ public:
     explicit Value(const char* v);
     explicit Value(const std::string& v);
     explicit Value(const ValueVector& v);
+    explicit Value(ValueVector&& v);
     explicit Value(const ValueMap& v);
     explicit Value(ValueMap&& v);
     explicit Value(const ValueMapIntKey& v);

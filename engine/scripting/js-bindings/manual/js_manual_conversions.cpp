@@ -1600,7 +1600,7 @@ bool jsbConvElement(JSContext* cx, JS::HandleValue value, engine::Value* out, in
         engine::ValueVector nested;
         if (!jsbConvToValueVector(cx, value, &nested, depth + 1, walk))
             return false;
-        *out = engine::Value(nested);
+        *out = engine::Value(std::move(nested));
         return true;
     }
     engine::ValueMap nested;
