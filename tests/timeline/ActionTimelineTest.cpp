@@ -3,6 +3,7 @@
 // named ranges but not the listeners, and the nodes found through their extension-data component.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,10 @@ TEST_F(ActionTimelineTest, FrameTimeAdvancesWholeFramesScaledByTheSpeed)
         {0.5f, {kFrame, kFrame, kFrame}, {0, 1, 1}},
         // No speed stored: the action stands still.
         {0.0f, {kFrame, kFrame}, {0, 0}},
+        // Played backwards the frames fall below the start; a file's speed far past any frame
+        // count stops at the lowest frame there is.
+        {-1.0f, {kFrame, kFrame}, {-1, -2}},
+        {-1e30f, {kFrame}, {INT_MIN}},
     };
     for (const Case& c : cases) {
         Rig rig(60);

@@ -1,5 +1,6 @@
 #include "editor-support/studio/timeline/ActionTimeline.h"
 
+#include <climits>
 #include <cmath>
 #include <new>
 
@@ -155,7 +156,9 @@ void ActionTimeline::step(float delta)
     const float endOffset =
         static_cast<float>(_time - static_cast<double>(static_cast<float>(_endFrame) * interval));
     if (endOffset < interval) {
-        _currentFrame = static_cast<int>(_time / static_cast<double>(interval));
+        // A speed from a file can send the time far below the start: the frame stays an int.
+        const double frame = _time / static_cast<double>(interval);
+        _currentFrame = frame <= static_cast<double>(INT_MIN) ? INT_MIN : static_cast<int>(frame);
         stepToFrame(_currentFrame);
         runFrameEndCallFuncs(_currentFrame);
         if (endOffset >= 0.0f && _lastFrameListener)
