@@ -12,9 +12,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "3d/navmesh/FastLZ.h"
 #include "3d/navmesh/NavMesh.h"
 #include "GLTestFixture.h"
 #include "TestSupport.h"
@@ -242,6 +245,73 @@ TEST_F(NavMeshLoadTest, ALayerThatDoesNotDecodeToItsGridsEndsTheTiles)
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(builtTiles(mesh), 0);
     EXPECT_EQ(grownLog.lineCount(), 1);
+}
+
+TEST_F(NavMeshLoadTest, ALayerWhoseConnectionsDoNotPairUpEndsTheTiles)
+{
+    // The first layer decoded, one cell's connections changed, and the layer encoded again into
+    // its record: the builder would walk an empty contour and divide by its length.
+    const std::string floor = floorBytes();
+    const size_t headerSize = (sizeof(dtTileCacheLayerHeader) + 3) & ~size_t(3);
+    const size_t data = kFirstRecord + 8 + headerSize;
+    uint32_t recordSize = 0;
+    std::memcpy(&recordSize, &floor[kFirstRecord + 4], 4);
+    dtTileCacheLayerHeader header;
+    std::memcpy(&header, &floor[kFirstRecord + 8], sizeof header);
+    const int w = header.width, h = header.height;
+    std::vector<unsigned char> grids(static_cast<size_t>(w * h * 3));
+    ASSERT_EQ(engine::fastlz_decompress(&floor[data], static_cast<int>(recordSize - headerSize), grids.data(),
+                                        static_cast<int>(grids.size())),
+              w * h * 3);
+    unsigned char* areas = grids.data() + w * h;
+    unsigned char* cons = areas + w * h;
+    const auto withLayer = [&](const std::function<void(unsigned char*, unsigned char*)>& change) {
+        std::vector<unsigned char> changed = grids;
+        change(changed.data() + w * h, changed.data() + 2 * w * h);
+        std::string packed(static_cast<size_t>(engine::fastlz_bound(static_cast<int>(changed.size()))), '\0');
+        const int n = engine::fastlz_compress_level(1, changed.data(), static_cast<int>(changed.size()),
+                                                    packed.data(), static_cast<int>(packed.size()));
+        std::string bytes = floor.substr(0, data) + packed.substr(0, static_cast<size_t>(n)) +
+                            floor.substr(kFirstRecord + 8 + recordSize);
+        put32(bytes, kFirstRecord + 4, static_cast<uint32_t>(headerSize + static_cast<size_t>(n)));
+        return bytes;
+    };
+    // A walkable cell inside the layer and its neighbour in direction 2 (x + 1).
+    int inner = -1;
+    for (int i = 0; i < w * h && inner < 0; ++i)
+        if ((cons[i] & 0x04) && i % w + 1 < w)
+            inner = i;
+    // A walkable cell on the layer's last column.
+    int edge = -1;
+    for (int i = w - 1; i < w * h && edge < 0; i += w)
+        if (areas[i] != DT_TILECACHE_NULL_AREA)
+            edge = i;
+    ASSERT_GE(inner, 0);
+    ASSERT_GE(edge, 0);
+    ASSERT_NE(areas[inner], DT_TILECACHE_NULL_AREA);
+    struct Case {
+        const char* name;
+        std::function<void(unsigned char*, unsigned char*)> change;
+    };
+    const Case cases[] = {
+        {"a connection off the layer's edge", [&](unsigned char*, unsigned char* c) { c[edge] |= 0x04; }},
+        {"an unwalkable cell with connections",
+         [&](unsigned char* a, unsigned char*) { a[inner] = DT_TILECACHE_NULL_AREA; }},
+        {"a connection its neighbour does not return",
+         [&](unsigned char*, unsigned char* c) { c[inner + 1] &= static_cast<unsigned char>(~0x01); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LogCapture log;
+        NavMesh* mesh = load(withLayer(c.change));
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(builtTiles(mesh), 0) << "the first layer ends the tiles";
+        EXPECT_EQ(log.lineCount(), 1);
+    }
+    // Encoded again unchanged, the layer still builds both tiles.
+    NavMesh* same = load(withLayer([](unsigned char*, unsigned char*) {}));
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(builtTiles(same), 2);
 }
 
 } // namespace

@@ -53,7 +53,8 @@ bool nonNegative(float v)
     return finite(v) && v >= 0.0f && v <= kMaxSize;
 }
 
-// What Detour reads of a compressed tile before it checks anything itself.
+// What Detour reads of a compressed tile before it checks anything itself, and the grids its
+// builder relies on.
 const char* checkTileHeader(const unsigned char* data, int size)
 {
     if (size < static_cast<int>(sizeof(dtTileCacheLayerHeader)))
@@ -77,6 +78,34 @@ const char* checkTileHeader(const unsigned char* data, int size)
         fastlz_decompress(data + headerSize, size - static_cast<int>(headerSize), decoded.data(),
                           static_cast<int>(decoded.size())) != grids)
         return "layer does not decode to its grids";
+    // The contour builder walks the connections as given and divides by the length of the walk:
+    // one that leaves the layer, reaches an unwalkable cell or is not returned makes an empty
+    // contour and a division by zero. Each connection must be a pair of walkable neighbours.
+    const int w = header.width;
+    const int h = header.height;
+    const unsigned char* areas = decoded.data() + w * h;
+    const unsigned char* cons = areas + w * h;
+    static const int kDirX[4] = {-1, 0, 1, 0};
+    static const int kDirY[4] = {0, 1, 0, -1};
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int cell = x + y * w;
+            const int links = cons[cell] & 0x0F;
+            if (links != 0 && areas[cell] == DT_TILECACHE_NULL_AREA)
+                return "an unwalkable cell has connections";
+            for (int dir = 0; dir < 4; ++dir) {
+                if (!(links & (1 << dir)))
+                    continue;
+                const int nx = x + kDirX[dir];
+                const int ny = y + kDirY[dir];
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h)
+                    return "a connection leaves the layer";
+                const int other = nx + ny * w;
+                if (areas[other] == DT_TILECACHE_NULL_AREA || !(cons[other] & (1 << ((dir + 2) & 3))))
+                    return "a connection is not returned by a walkable neighbour";
+            }
+        }
+    }
     return nullptr;
 }
 
