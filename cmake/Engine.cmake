@@ -47,10 +47,10 @@ function(engine_test)
     add_executable(${ARG_NAME} ${sources})
     # Test files each keep their own helpers in anonymous namespaces; unity batches would clash.
     set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD OFF)
-    # Every test file parses GoogleTest first; parsing it once per program saves a second or so
-    # a file.
-    target_precompile_headers(${ARG_NAME} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-    target_compile_options(${ARG_NAME} PRIVATE ${ENGINE_WARNINGS})
+    # Every test file parses GoogleTest first: from the one header precompiled for all programs
+    # (test_pch in tests/CMakeLists.txt).
+    target_precompile_headers(${ARG_NAME} REUSE_FROM test_pch)
+    target_compile_options(${ARG_NAME} PRIVATE ${ENGINE_WARNINGS} -pthread)
     target_link_libraries(${ARG_NAME} PRIVATE test_support ${ARG_DEPS})
     if(ARG_LABEL STREQUAL "gl")
         target_link_libraries(${ARG_NAME} PRIVATE test_support_gl)
