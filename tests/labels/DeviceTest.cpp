@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,36 @@ TEST(DeviceTextTest, BitmapIsTheMeasuredTextOrTheGivenBox)
             .isNull());
     EXPECT_EQ(w, -7);
     EXPECT_EQ(h, -7);
+}
+
+TEST(DeviceTextTest, BoxesAndStrokesPastTheLargestBitmapAreRefused)
+{
+    const float huge = 3e38f;
+    const float infinite = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        Size box;
+        float stroke;
+    } cases[] = {
+        {"huge height", Size(60, huge), 0},
+        {"infinite height", Size(60, infinite), 0},
+        {"huge width", Size(huge, 100), 0},
+        {"huge stroke", Size::ZERO, huge},
+        {"infinite stroke", Size::ZERO, infinite},
+        {"stroke below minus the largest side", Size(huge, huge), -huge / 2},
+    };
+    for (const auto& c : cases) {
+        FontDefinition def = deviceFont(20, c.box);
+        def._stroke._strokeEnabled = c.stroke != 0;
+        def._stroke._strokeSize = c.stroke;
+        for (auto align : {Device::TextAlign::TOP_LEFT, Device::TextAlign::LEFT, Device::TextAlign::BOTTOM}) {
+            test::LogCapture log;
+            const Bitmap bitmap = deviceRender("Hi", def, align);
+            EXPECT_TRUE(bitmap.rgba.empty()) << c.name;
+            EXPECT_EQ(bitmap.width, -1) << c.name;
+            EXPECT_NE(log.take().find("refused"), std::string::npos) << c.name;
+        }
+    }
 }
 
 TEST(DeviceTextTest, VerticalAlignmentStartsTheTextLower)

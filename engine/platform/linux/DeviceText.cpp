@@ -400,23 +400,24 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& textD
     const int vAlign = (alignValue >> 4) & 0x0F;
     const int hAlign = alignValue & 0x0F;
 
+    float bitmapW = (constraintW != 0.0f && constraintW > measured.width) ? constraintW : measured.width;
+    float bitmapH = (constraintH != 0.0f && constraintH > measured.height) ? constraintH : measured.height;
+    const bool stroke = textDefinition._stroke._strokeEnabled;
+    const float padding = stroke ? std::ceil(textDefinition._stroke._strokeSize) : 0.0f;
+    bitmapW += 2.0f * padding;
+    bitmapH += 2.0f * padding;
+    // Sizes are checked while still floats: a box or a stroke past what an int holds (or not a
+    // number) is refused before anything converts it.
+    if (!(bitmapW >= 0.0f && bitmapH >= 0.0f && bitmapW <= kDeviceMaxBitmapSide &&
+          bitmapH <= kDeviceMaxBitmapSide && std::fabs(padding) <= kDeviceMaxBitmapSide)) {
+        engine::log("Device: text bitmap of %.0f x %.0f pixels refused", bitmapW, bitmapH);
+        return result;
+    }
+    const int pad = static_cast<int>(padding);
     int startV = 0;
     if (constraintH > measured.height && vAlign != 1)
         startV = static_cast<int>(vAlign == 3 ? (constraintH - measured.height) * 0.5f
                                               : constraintH - measured.height);
-
-    float bitmapW = (constraintW != 0.0f && constraintW > measured.width) ? constraintW : measured.width;
-    float bitmapH = (constraintH != 0.0f && constraintH > measured.height) ? constraintH : measured.height;
-    const bool stroke = textDefinition._stroke._strokeEnabled;
-    const int pad = stroke ? static_cast<int>(std::ceil(textDefinition._stroke._strokeSize)) : 0;
-    bitmapW += static_cast<float>(2 * pad);
-    bitmapH += static_cast<float>(2 * pad);
-    if (!(bitmapW >= 0.0f && bitmapH >= 0.0f && bitmapW <= kDeviceMaxBitmapSide &&
-          bitmapH <= kDeviceMaxBitmapSide)) {
-        engine::log("Device: text bitmap of %d x %d pixels refused", static_cast<int>(bitmapW),
-                    static_cast<int>(bitmapH));
-        return result;
-    }
     const int outW = static_cast<int>(bitmapW);
     const int outH = static_cast<int>(bitmapH);
     const size_t bytes = static_cast<size_t>(outW) * static_cast<size_t>(outH) * 4;
