@@ -38,10 +38,10 @@ struct BoneSpec {
 struct KeySpec {
     int frameIndex;
     float x = 0;
-    std::string event;
+    std::string event{};
     bool isTween = true;
     int displayIndex = 0;
-    std::string childMovement;
+    std::string childMovement{};
     float skewDegrees = 0;
 };
 
@@ -57,7 +57,7 @@ struct MovementSpec {
     int durationTo = 0;
     int durationTween = 0;
     float scale = 1.0f;
-    std::vector<TrackSpec> tracks;
+    std::vector<TrackSpec> tracks{};
 };
 
 // Registers a figure made in code under `name`.
@@ -233,8 +233,9 @@ TEST_F(ArmatureRuntimeTest, BoneTreeKeepsEveryBoneOnceAndCutsBrokenParentLinksWi
         EXPECT_EQ(seen.size(), c.bones.size()) << "every bone is reached from the top bones";
         for (const BoneSpec& spec : c.bones) {
             const std::string parent = parentOf(armature, spec.name);
-            if (parent != "-")
+            if (parent != "-") {
                 EXPECT_EQ(parent, spec.parent) << spec.name << " hangs only under the parent it names";
+            }
         }
     }
 }

@@ -98,8 +98,9 @@ TEST_F(BMFontTest, PagesMayLieAnywhereUnderASearchPath)
         BMFontConfiguration* font = BMFontConfiguration::create(path);
         const std::string text = log.take();
         EXPECT_EQ(font != nullptr, rooted) << text;
-        if (font)
+        if (font) {
             EXPECT_EQ(font->getAtlasName(), game.file("art/f.png"));
+        }
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), rooted ? 0 : 1) << text;
     }
     files->setSearchPaths(searchPaths);

@@ -125,8 +125,9 @@ TEST_F(SpriteFrameCacheTest, SheetsMayNameAPictureAnywhereUnderASearchPath)
         SpriteFrame* frame = cache->getSpriteFrameByName("f1_quad");
         EXPECT_EQ(frame != nullptr, rooted);
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), rooted ? 0 : 1) << text;
-        if (!rooted)
+        if (!rooted) {
             EXPECT_NE(text.find("leaves every resource root"), std::string::npos) << text;
+        }
         cache->removeSpriteFramesFromFile(path);
     }
     files->setSearchPaths(searchPaths);

@@ -105,9 +105,10 @@ TEST_F(Scene3DReaderTest, AStageOfAnAnimatedModelALitModelAndALightLoadsAndDraws
             const int alongY = 160 + static_cast<int>(0.7f * unit * std::cos(lowerAngle));
             EXPECT_TRUE(pixelNear(test::readPixel(alongX, alongY), kRed))
                 << "the lower half at " << lowerAngle;
-            if (lowerAngle >= 1.2f)
+            if (lowerAngle >= 1.2f) {
                 EXPECT_TRUE(pixelNear(test::readPixel(240, 160 + 19), kBlack))
                     << "the point above, left behind";
+            }
             auto* material = dynamic_cast<engine::Sprite3DMaterial*>(cube->getMesh()->getMaterial());
             sawLit =
                 material && material->getMaterialType() == engine::Sprite3DMaterial::MaterialType::DIFFUSE;

@@ -63,8 +63,9 @@ TEST_F(LoadingBarTest, AShareOfTheBarShowsFromEitherEnd)
         EXPECT_EQ(first, c.firstLit);
         EXPECT_EQ(last, c.lastLit);
         // Cropping keeps the image's start, seen from the bar's growing end.
-        if (!c.scale9)
+        if (!c.scale9) {
             EXPECT_TRUE(spritetest::pixelNear(b.at(c.direction == 0 ? 1 : 198, 10), kFirstQuarter));
+        }
     }
 }
 

@@ -151,8 +151,9 @@ TEST_F(TextFieldTest, TheLimitCountsWholeCharactersOfWhatIsTyped)
         }
         EXPECT_EQ(field->getString(), c.expected);
         EXPECT_EQ(events, c.events);
-        if (c.maxLength < 0)
+        if (c.maxLength < 0) {
             EXPECT_EQ(field->getMaxLength(), 0);
+        }
         field->didNotSelectSelf();
         field->removeFromParent();
         events.clear();

@@ -521,8 +521,9 @@ TEST_F(ConversionsTest, StructureArgumentsReadLikeProperties)
         engine::Vec2 point(-100, -100);
         std::string error;
         EXPECT_EQ(convert(c.source, jsval_to_Vec2, &point, &error), c.ok) << c.source;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(point, c.expected) << c.source;
+        }
     }
 }
 
@@ -539,8 +540,9 @@ TEST_F(ConversionsTest, StructureResultsKeepTheirFieldsThroughCollections)
     for (int i = 0; i < kMade; ++i) {
         JS::RootedValue v(cx(), i % 2 ? Rect_to_jsval(cx(), engine::Rect(i, 1, 2, 3))
                                       : Vec2_to_jsval(cx(), engine::Vec2(i, -i)));
-        if (i % 1000 == 0)
+        if (i % 1000 == 0) {
             ASSERT_TRUE(JS_SetElement(cx(), array, i / 1000, v));
+        }
     }
     forceCompaction();
     JS::RootedValue bad(cx());
