@@ -3,12 +3,11 @@
 #include "scene/Camera.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <limits>
 
 #include <GLES2/gl2.h>
 
+#include "foundation/base/Utils.h"
 #include "platform/GLView.h"
 #include "renderer/FrameBuffer.h"
 #include "scene/CameraBackgroundBrush.h"
@@ -32,18 +31,6 @@ void cameraTakeViewViewport(float left, float bottom, float width, float height)
 [[maybe_unused]] const bool kCameraViewportSinkInstalled =
     (GLView::setViewportSink(&cameraTakeViewViewport), true);
 
-// A float truncated toward zero into an int; NaN gives 0 and values beyond the int range are
-// clamped, where a plain conversion would be undefined.
-int cameraTruncateToInt(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<float>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (value <= static_cast<float>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
 } // namespace
 
 Camera::Camera()
@@ -376,13 +363,13 @@ void Camera::getViewportInPixels(int* x, int* y, int* width, int* height) const
         h = _viewport._height * fboHeight;
     }
     if (x)
-        *x = cameraTruncateToInt(left);
+        *x = utils::clampToInt(left);
     if (y)
-        *y = cameraTruncateToInt(bottom);
+        *y = utils::clampToInt(bottom);
     if (width)
-        *width = cameraTruncateToInt(w);
+        *width = utils::clampToInt(w);
     if (height)
-        *height = cameraTruncateToInt(h);
+        *height = utils::clampToInt(h);
 }
 
 void Camera::applyViewport() const

@@ -1,8 +1,12 @@
-// Power-of-two rounding, the digit-limited number parser and the wall-clock readings.
+// Power-of-two rounding, the digit-limited number parser, the int clamp and the wall-clock
+// readings.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "foundation/base/Utils.h"
@@ -71,6 +75,29 @@ TEST(Utils, AtofIgnoresTheProcessLocale)
 
 // Today's clock is already far beyond what 32 bits of milliseconds hold, so agreement of the
 // two readings shows the millisecond one is computed in 64 bits.
+TEST(Utils, ClampToIntCutsTowardZeroWithinTheIntRange)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        int expected;
+    } cases[] = {
+        {1.9, 1},
+        {-2.5, -2},
+        {2147483646.9, 2147483646},
+        {2147483647.5, INT_MAX},
+        {-2147483648.0, INT_MIN},
+        {-2147483648.9, INT_MIN},
+        {1e20, INT_MAX},
+        {-1e20, INT_MIN},
+        {infinity, INT_MAX},
+        {-infinity, INT_MIN},
+        {std::nan(""), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(utils::clampToInt(c.value), c.expected) << c.value;
+}
+
 TEST(Utils, TimeReadingsAgree)
 {
     const int64_t ms = utils::getTimeInMilliseconds();

@@ -637,6 +637,39 @@ TEST_F(GUIReaderTest, NamesLeadingOutOfTheResourceRootsAreRefused)
     EXPECT_EQ(child<engine::ui::ImageView>(root, "fine")->getRenderFile().file, dir.path() + "/pic.png");
 }
 
+// A direction past the int range (only a cast of the number could tell one) reads as the key's
+// default in both generations.
+TEST_F(GUIReaderTest, ADirectionPastTheIntRangeReadsAsTheDefault)
+{
+    using engine::ui::ScrollView;
+    test::TempDir dir;
+    const struct {
+        const char* version;
+        const char* classname;
+        ScrollView::Direction expected;
+    } cases[] = {
+        {"0.2.4.9", "ScrollView", ScrollView::Direction::NONE},
+        {"1.6.0.0", "ScrollView", ScrollView::Direction::VERTICAL},
+        {"1.6.0.0", "ListView", ScrollView::Direction::HORIZONTAL},
+    };
+    for (const auto& c : cases) {
+        for (const char* direction : {"5.5e9", "-5.5e9", "1e300"}) {
+            const std::string file = dir.write(
+                "direction.json",
+                std::string(R"({"version": ")") + c.version +
+                    R"(", "designWidth": 480, "designHeight": 320, "widgetTree": {"classname": "Panel", "options": {"name": "root"}, "children": [{"classname": ")" +
+                    c.classname + R"(", "options": {"name": "view", "direction": )" + direction +
+                    R"(}, "children": []}]}})");
+            auto* root = reader()->loadWidgetFromJsonFile(file.c_str());
+            ASSERT_NE(root, nullptr) << c.version << " " << c.classname << " " << direction;
+            auto* view = child<ScrollView>(root, "view");
+            ASSERT_NE(view, nullptr) << c.version << " " << c.classname << " " << direction;
+            EXPECT_EQ(view->getDirection(), c.expected)
+                << c.version << " " << c.classname << " " << direction;
+        }
+    }
+}
+
 TEST_F(GUIReaderTest, RefusesJsonNestedTooDeep)
 {
     test::TempDir dir;

@@ -4,6 +4,7 @@
 // of them without textures.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ TEST(SceneNodeReaders, AudioNodesStoreTheirVolumeTruncatedAndLoopOnlyForTrue)
              {"<O Name='a' Volume='0.75' Loop='True'/>", 0, true, "", ""},
              {"<O Volume='1.9' Loop='true'/>", 1, false, "", ""},
              {"<O Loop='False' Volume='-2.5'/>", -2, false, "", ""},
+             {"<O Volume='1e20'/>", INT_MAX, false, "", ""},
+             {"<O Volume='-1e20'/>", INT_MIN, false, "", ""},
              {"<O><FileData Type='MarkedSubImage' Path='s.wav' Plist='p.plist'/></O>", 0, false, "s.wav",
               "p.plist"},
          }) {

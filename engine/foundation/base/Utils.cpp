@@ -1,10 +1,13 @@
-// Power-of-two rounding, the digit-limited number parser and the wall-clock readings.
+// Power-of-two rounding, the digit-limited number parser, the int clamp and the wall-clock
+// readings.
 #include "foundation/base/Utils.h"
 
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <locale.h>
 #include <sys/time.h>
 
@@ -65,6 +68,17 @@ double atof(const char* text)
     double value = 0.0;
     std::from_chars(begin, buffer + std::strlen(buffer), value);
     return value;
+}
+
+int clampToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
 }
 
 double getTimeInSeconds()

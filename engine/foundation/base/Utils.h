@@ -1,6 +1,6 @@
 // Small free functions shared across subsystems: power-of-two sizing for images, textures and
-// render targets, a digit-limited number parser for values and geometry strings, and
-// wall-clock readings.
+// render targets, a digit-limited number parser for values and geometry strings, the int of a
+// number read from data, and wall-clock readings.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,10 @@ namespace utils {
 // locale, after keeping at most 255 characters and at most seven digits after the point:
 // 3.14159265358 gives 3.1415926. Null gives 0.
 double atof(const char* text);
+
+// A number cut toward zero and held in the int range (NaN gives 0), for sizes, frames and
+// volumes read from data, where a plain conversion of a value past the range is undefined.
+int clampToInt(double value);
 
 // Wall-clock time in seconds, with microsecond resolution.
 double getTimeInSeconds();

@@ -1,12 +1,10 @@
 #include "editor-support/studio/armature/ArmatureConfig.h"
 
-#include <cmath>
-#include <limits>
-
 #include "editor-support/studio/armature/ArmatureDataManager.h"
 #include "editor-support/studio/armature/ArmatureRecords.h"
 #include "editor-support/studio/armature/ArmatureTransformMath.h"
 #include "foundation/base/Log.h"
+#include "foundation/base/Utils.h"
 #include "foundation/base/Value.h"
 #include "platform/FileUtils.h"
 
@@ -38,17 +36,6 @@ std::string withoutSuffix(const std::string& name)
 {
     const size_t dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-int clampToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
 }
 
 int configTypeOfPath(const std::string& path)
@@ -226,7 +213,7 @@ MovementBoneData* makeTrack(const PlainTrack& plain, const PlainTrack* parent)
         track->addFrameData(frame);
         frame->release();
         if (plain.sumDurations) {
-            frame->frameIndex = clampToInt(static_cast<double>(total));
+            frame->frameIndex = engine::utils::clampToInt(static_cast<double>(total));
             total += frame->duration;
             track->duration = static_cast<float>(total);
         }
@@ -236,7 +223,7 @@ MovementBoneData* makeTrack(const PlainTrack& plain, const PlainTrack* parent)
     if (plain.sumDurations && !track->frameList.empty()) {
         if (FrameData* closing = FrameData::create()) {
             closing->copy(track->frameList.back());
-            closing->frameIndex = clampToInt(track->duration);
+            closing->frameIndex = engine::utils::clampToInt(track->duration);
             track->addFrameData(closing);
         }
     }

@@ -160,7 +160,5 @@ void makeConfigRecords(const ParsedConfig& config, const ConfigRecordsTarget& ta
 std::string configFolderOf(const std::string& path);
 // Text before its last ".", or the whole text without one.
 std::string withoutSuffix(const std::string& name);
-// A double held in the int range and cut toward zero (NaN gives 0).
-int clampToInt(double value);
 
 } // namespace studio

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "editor-support/studio/armature/ArmatureConfig.h"
+#include "foundation/base/Utils.h"
 
 namespace studio {
 
@@ -159,7 +160,7 @@ struct XmlReader {
                 int multiplier = 0;
                 readInt(colour, channel.offset, offset);
                 readInt(colour, channel.multiplier, multiplier);
-                channel.target = clampToInt(multiplier * 2.55 + offset);
+                channel.target = engine::utils::clampToInt(multiplier * 2.55 + offset);
             }
             pose.isUseColorInfo = true;
         }

@@ -7,6 +7,7 @@
 #include "editor-support/studio/readers/FileReferences.h"
 #include "editor-support/studio/readers/NodeReader.h"
 #include "editor-support/studio/readers/SceneBuffer.h"
+#include "foundation/base/Utils.h"
 
 namespace studio {
 
@@ -38,7 +39,7 @@ uint32_t ComAudioReader::buildOptions(const tinyxml2::XMLElement* objectData,
         else if (csdNamed(attribute->Name(), "Loop"))
             loop = csdBoolOf(attribute);
         else if (csdNamed(attribute->Name(), "Volume"))
-            volume = static_cast<int>(csdFloatOf(attribute));
+            volume = engine::utils::clampToInt(csdFloatOf(attribute));
     }
     auto nameText = builder->CreateString(name);
     auto sound = writePlainFileReference(fileDataOf(objectData), builder);

@@ -18,8 +18,8 @@ void ListViewReader::readJsonProperties(engine::ui::Widget* widget, const rapidj
     ScrollViewReader::readJsonProperties(widget, options);
     if (auto* listView = dynamic_cast<ListView*>(widget)) {
         const JsonValueHelper& values = *JsonValueHelper::getInstance();
-        listView->setDirection(static_cast<ScrollView::Direction>(
-            static_cast<int>(values.getFloatValue(options, "direction", 2.0f))));
+        listView->setDirection(
+            static_cast<ScrollView::Direction>(values.getIntValue(options, "direction", 2)));
         listView->setGravity(static_cast<ListView::Gravity>(values.getIntValue(options, "gravity", 3)));
         listView->setItemsMargin(values.getFloatValue(options, "itemMargin"));
     }

@@ -19,8 +19,8 @@ void ScrollViewReader::readJsonProperties(engine::ui::Widget* widget, const rapi
         const JsonValueHelper& values = *JsonValueHelper::getInstance();
         scrollView->setInnerContainerSize(engine::Size(values.getFloatValue(options, "innerWidth", 200.0f),
                                                        values.getFloatValue(options, "innerHeight", 200.0f)));
-        scrollView->setDirection(static_cast<ScrollView::Direction>(
-            static_cast<int>(values.getFloatValue(options, "direction", 1.0f))));
+        scrollView->setDirection(
+            static_cast<ScrollView::Direction>(values.getIntValue(options, "direction", 1)));
         scrollView->setBounceEnabled(values.getBoolValue(options, "bounceEnable"));
     }
     readJsonColorProperties(widget, options);

@@ -1,7 +1,5 @@
 #include "editor-support/studio/readers/WidgetPropertiesReader0250.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include <rapidjson/document.h>
@@ -9,6 +7,7 @@
 #include "editor-support/studio/readers/JsonValueHelper.h"
 #include "editor-support/studio/readers/WidgetReader.h"
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/Utils.h"
 #include "widgets/Button.h"
 #include "widgets/CheckBox.h"
 #include "widgets/ImageView.h"
@@ -80,8 +79,7 @@ engine::Color3B optionColor(const rapidjson::Value& options, const char* r, cons
 // held in the int range).
 int optionItemSize(const rapidjson::Value& options, const char* key, float contentScale)
 {
-    const double points = contentScale > 0 ? double(float(optionInt(options, key)) / contentScale) : 0.0;
-    return static_cast<int>(std::max(double(INT_MIN), std::min(double(INT_MAX), points)));
+    return contentScale > 0 ? engine::utils::clampToInt(float(optionInt(options, key)) / contentScale) : 0;
 }
 
 } // namespace
@@ -372,8 +370,7 @@ void WidgetPropertiesReader0250::setScrollViewPropertiesFromJson(engine::ui::Wid
     auto* scrollView = static_cast<engine::ui::ScrollView*>(widget);
     scrollView->setInnerContainerSize(
         engine::Size(optionFloat(options, "innerWidth"), optionFloat(options, "innerHeight")));
-    scrollView->setDirection(
-        static_cast<engine::ui::ScrollView::Direction>(static_cast<int>(optionFloat(options, "direction"))));
+    scrollView->setDirection(static_cast<engine::ui::ScrollView::Direction>(optionInt(options, "direction")));
     scrollView->setBounceEnabled(optionBool(options, "bounceEnable"));
     setColorPropertiesFromJson(widget, options);
 }
