@@ -202,7 +202,6 @@ private:
     CDLongAudioSource* _backgroundMusic = nullptr;
     Vector<CDLongAudioSource*> _audioSourceChannels;
     std::string _audioSessionCategory;
-    bool _audioWasPlayingAtStartup = false;
     tAudioManagerMode _mode = CD_MODE_MUSIC_UNLESS_OTHER_AUDIO;
     SEL_CallFunc _backgroundMusicCompletionSelector = nullptr;
     Ref* _backgroundMusicCompletionListener = nullptr;

@@ -201,8 +201,6 @@ private:
     ALCcontext* _context = nullptr;
     ALCdevice* _device = nullptr;
     unsigned int _sourceGroupTotal = 0;
-    unsigned long _audioSessionCategory = 0;
-    bool _handleAudioSession = false;
     float _preMuteGain = 1.0f;
     // Serialises every use of the buffer table, which a loader thread may grow at any time;
     // recursive because a load unloads the entry it replaces.

@@ -69,8 +69,6 @@ private:
     std::mutex _requestTimeoutMutex;
     long _lowSpeedBytesPerSecond = 64;
     int _lowSpeedSeconds = 10;
-    int _readTimeout = 60;
-    std::mutex _readTimeoutMutex;
     int _threadCount = 1;
     std::mutex _threadCountMutex;
     Scheduler* _scheduler = nullptr;

@@ -361,8 +361,7 @@ SIOClientImpl* SIOClientImpl::create(const std::string& host, int port, bool sec
 }
 
 SIOClientImpl::SIOClientImpl(const std::string& host, int port, bool secure, const std::string& caFilePath)
-    : _port(port), _host(host), _uri(host + ":" + std::to_string(port)), _secure(secure),
-      _caFilePath(caFilePath)
+    : _host(host), _uri(host + ":" + std::to_string(port)), _secure(secure), _caFilePath(caFilePath)
 {
 }
 

@@ -213,7 +213,6 @@ private:
     void closeAllClients();
     void releaseCreatorReference();
 
-    int _port;
     int _heartbeat = 0;
     std::string _host;
     std::string _sid;

@@ -47,10 +47,6 @@ private:
     GLenum _currentStencilPassDepthPass = GL_KEEP;
     GLboolean _currentDepthWriteMask = GL_TRUE;
 
-    GLboolean _currentAlphaTestEnabled = GL_FALSE;
-    GLenum _currentAlphaTestFunc = GL_ALWAYS;
-    GLclampf _currentAlphaTestRef = 1.0f;
-
     GLint _mask_layer_le = 0;
 
     static GLint s_layer;

@@ -347,7 +347,7 @@ TEST_F(WebViewTest, ScalesPageToFitShowsTheWholeWidth)
     const std::string page =
         "<html><body style='margin:0'><div style='width:480px;height:400px;"
         "background:linear-gradient(to right, #ff0000 50%, #0000ff 50%)'></div></body></html>";
-    const auto rightEdge = [this] {
+    const auto rightEdge = [] {
         return test::readPixel(int(kOrigin.x + kViewSize.width) - 10, int(kOrigin.y + kViewSize.height) - 10);
     };
     Pixel edge{};

@@ -264,7 +264,7 @@ TEST_F(AffectorKinds, ForceFieldNoiseIsTheReferenceLatticeNoise)
 
 TEST_F(AffectorKinds, ForceFieldPushesTheSameWayEveryTimeAndOnlyInsideItsBox)
 {
-    auto forceAt = [this](PUForceFieldAffector* field, const Vec3& position) {
+    auto forceAt = [](PUForceFieldAffector* field, const Vec3& position) {
         PUParticle3D particle;
         particle.position = position;
         step(field, particle, 0.01f);

@@ -410,7 +410,7 @@ TEST_F(Texture2DTest, MipmapLevelsHalveDownToOnePixel)
         }
         return data;
     };
-    auto upload = [this](std::vector<Bytes>& data, int width, int height) {
+    auto upload = [](std::vector<Bytes>& data, int width, int height) {
         std::vector<Texture2D::MipmapInfo> mipmaps(data.size());
         for (size_t i = 0; i < data.size(); ++i) {
             mipmaps[i].address = data[i].data();

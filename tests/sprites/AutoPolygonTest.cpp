@@ -75,7 +75,8 @@ TEST(PolygonInfoTest, CopiesOfAQuadViewOwnTheirVertices)
     EXPECT_NE(copy.triangles.indices, view.triangles.indices);
     EXPECT_FLOAT_EQ(copy.getArea(), 100.0f);
 
-    copy = copy; // assigning to itself keeps the mesh
+    const PolygonInfo& same = copy;
+    copy = same; // assigning to itself keeps the mesh
     EXPECT_EQ(copy.getVertCount(), 4u);
     EXPECT_FLOAT_EQ(copy.getArea(), 100.0f);
 }

@@ -46,7 +46,6 @@ public:
 private:
     void addCommand(const char* name, const char* help);
 
-    int _listenfd = -1;
     std::vector<int> _clientfds;
     std::thread _listenerThread;
     fd_set _readSet;

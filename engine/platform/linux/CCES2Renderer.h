@@ -79,7 +79,6 @@ private:
     GLuint _pixelFormat = 0;
     GLuint _defaultFramebuffer = 0;
     GLuint _colorRenderbuffer = 0;
-    GLuint _depthBuffer = 0;
     GLuint _msaaFramebuffer = 0;
     GLuint _msaaColorbuffer = 0;
     SDL_GLContext _context = nullptr;

@@ -103,6 +103,11 @@ protected:
     engine::Ref* _userObject = nullptr;
     MovementListener _movementListener;
     FrameListener _frameListener;
+
+private:
+    // The clock's own start is no part of a movement player's interface, which plays movements
+    // by name or index.
+    using ProcessBase::play;
 };
 
 } // namespace studio
