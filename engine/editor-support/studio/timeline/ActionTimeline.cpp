@@ -1,10 +1,10 @@
 #include "editor-support/studio/timeline/ActionTimeline.h"
 
-#include <climits>
 #include <cmath>
 #include <new>
 
 #include "editor-support/studio/components/ComExtensionData.h"
+#include "foundation/base/Utils.h"
 #include "scene/Node.h"
 
 namespace studio {
@@ -157,8 +157,7 @@ void ActionTimeline::step(float delta)
         static_cast<float>(_time - static_cast<double>(static_cast<float>(_endFrame) * interval));
     if (endOffset < interval) {
         // A speed from a file can send the time far below the start: the frame stays an int.
-        const double frame = _time / static_cast<double>(interval);
-        _currentFrame = frame <= static_cast<double>(INT_MIN) ? INT_MIN : static_cast<int>(frame);
+        _currentFrame = engine::utils::clampToInt(_time / static_cast<double>(interval));
         stepToFrame(_currentFrame);
         runFrameEndCallFuncs(_currentFrame);
         if (endOffset >= 0.0f && _lastFrameListener)

@@ -15,8 +15,9 @@
 #include "foundation/base/Vector.h"
 #include "jsb_proxy.h"
 
-// Enters the class of T into the type registry; null (and nothing changed) when T's type name is
-// registered already. Called by a class register function right after JS_InitClass.
+// Enters the class of T into the type registry; null when T's type name is registered already.
+// The registry owns the class record either way. Called by a class register function right after
+// JS_InitClass.
 template <class T>
 js_type_class_t* jsb_register_class(JSContext*, JSClass* jsClass, JS::HandleObject proto,
                                     JS::HandleObject parentProto)
