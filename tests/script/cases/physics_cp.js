@@ -143,6 +143,44 @@ testCase("begin returning false ignores the pair: the body falls through", funct
     freeScene(s);
 });
 
+testCase("only the boolean false or a throw from begin or pre-solve ignores the pair", function () {
+    // [what the handler does, whether the ball falls through the floor]
+    var answers = [
+        ["returns nothing", function () {}, false],
+        ["returns 0", function () { return 0; }, false],
+        ["returns null", function () { return null; }, false],
+        ["returns an object", function () { return {}; }, false],
+        ["returns false", function () { return false; }, true],
+        ["throws", function () { throw new Error("handler trouble"); }, true],
+    ];
+    [["begin", 0, "Error calling collision callback: begin"],
+     ["pre-solve", 1, "Error calling collision callback: pre"]].forEach(function (phase) {
+        answers.forEach(function (row) {
+            var s = fallingScene();
+            var calls = 0;
+            var fns = [null, null, null, null];
+            fns[phase[1]] = function () { calls++; return row[1](); };
+            cp.spaceAddCollisionHandler.apply(null, [s.space, 1, 2].concat(fns));
+            test.captureLog();
+            for (var i = 0; i < 120; i++)
+                cp.spaceStep(s.space, 1 / 60);
+            var log = String(test.takeLog());
+            var what = phase[0] + " " + row[0];
+            assert(calls >= 1, what + ": called");
+            var y = cp.bodyGetPosition(s.body).y;
+            if (row[2])
+                assert(y < -10, what + ": the ball falls through, at " + y);
+            else
+                assertNear(y, 5, 0.5, what + ": the ball rests on the floor");
+            var thrown = row[0] === "throws";
+            assertEq(log.indexOf(phase[2]) >= 0, thrown, what + ": the failure line in " + log);
+            assertEq(log.indexOf("handler trouble") >= 0, thrown, what + ": the exception reported");
+            cp.spaceRemoveCollisionHandler(s.space, 1, 2);
+            freeScene(s);
+        });
+    });
+});
+
 testCase("equal types in two spaces keep their own handlers", function () {
     var a = fallingScene(), b = fallingScene();
     var seen = {a: 0, b: 0};

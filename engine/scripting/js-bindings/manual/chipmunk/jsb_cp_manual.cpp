@@ -190,9 +190,18 @@ std::map<HandlerKey, std::unique_ptr<HandlerRecord>>& handlerRecords()
     return *records;
 }
 
+// The text logged when a phase's function throws.
+const char* const kPhaseFailures[kPhases] = {
+    "Error calling collision callback: begin",
+    "Error calling collision callback: pre",
+    "Error calling collision callback: Post",
+    "Error calling collision callback: Separate",
+};
+
 // Calls the phase's script function; `called` tells whether the record had one. Begin and
-// pre-solve answer the function's result (true when it threw: the pair collides as by default).
-bool callPhase(cpArbiter* arbiter, cpSpace* space, void* data, Phase phase, bool* called)
+// pre-solve ignore the pair only when the function returns the boolean false, or throws.
+bool callPhase(cpArbiter* arbiter, cpSpace* space, void* data, Phase phase, const char* trampoline,
+               bool* called)
 {
     *called = false;
     auto* record = static_cast<HandlerRecord*>(data);
@@ -218,10 +227,11 @@ bool callPhase(cpArbiter* arbiter, cpSpace* space, void* data, Phase phase, bool
     }
     JS::RootedValue result(cx);
     if (!JS_CallFunctionValue(cx, self, function, argv, &result)) {
+        jsb_report_logged(cx, __FILE__, __LINE__, trampoline, "%s", kPhaseFailures[phase]);
         ScriptingCore::reportPendingException(cx);
-        return true;
+        return false;
     }
-    return phase == kBegin || phase == kPreSolve ? JS::ToBoolean(result) : true;
+    return !(result.isBoolean() && !result.toBoolean());
 }
 
 bool isDefaultRecord(void* data)
@@ -232,7 +242,7 @@ bool isDefaultRecord(void* data)
 cpBool beginPhase(cpArbiter* arbiter, cpSpace* space, void* data)
 {
     bool called = false;
-    const bool result = callPhase(arbiter, space, data, kBegin, &called);
+    const bool result = callPhase(arbiter, space, data, kBegin, __func__, &called);
     if (called || isDefaultRecord(data))
         return result;
     const cpBool a = cpArbiterCallWildcardBeginA(arbiter, space);
@@ -243,7 +253,7 @@ cpBool beginPhase(cpArbiter* arbiter, cpSpace* space, void* data)
 cpBool preSolvePhase(cpArbiter* arbiter, cpSpace* space, void* data)
 {
     bool called = false;
-    const bool result = callPhase(arbiter, space, data, kPreSolve, &called);
+    const bool result = callPhase(arbiter, space, data, kPreSolve, __func__, &called);
     if (called || isDefaultRecord(data))
         return result;
     const cpBool a = cpArbiterCallWildcardPreSolveA(arbiter, space);
@@ -254,7 +264,7 @@ cpBool preSolvePhase(cpArbiter* arbiter, cpSpace* space, void* data)
 void postSolvePhase(cpArbiter* arbiter, cpSpace* space, void* data)
 {
     bool called = false;
-    callPhase(arbiter, space, data, kPostSolve, &called);
+    callPhase(arbiter, space, data, kPostSolve, __func__, &called);
     if (!called && !isDefaultRecord(data)) {
         cpArbiterCallWildcardPostSolveA(arbiter, space);
         cpArbiterCallWildcardPostSolveB(arbiter, space);
@@ -264,7 +274,7 @@ void postSolvePhase(cpArbiter* arbiter, cpSpace* space, void* data)
 void separatePhase(cpArbiter* arbiter, cpSpace* space, void* data)
 {
     bool called = false;
-    callPhase(arbiter, space, data, kSeparate, &called);
+    callPhase(arbiter, space, data, kSeparate, __func__, &called);
     if (!called && !isDefaultRecord(data)) {
         cpArbiterCallWildcardSeparateA(arbiter, space);
         cpArbiterCallWildcardSeparateB(arbiter, space);
