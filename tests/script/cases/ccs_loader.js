@@ -92,6 +92,32 @@ testCase("the loader's natives without a script form refuse, the others check th
     assertEq(ccs.CSLoader.createTimeline(fixture("studio/missing.csb")), null, "none for a missing file");
 });
 
+testCase("JSON node files load from a file or from their text; init fills the tables once", function () {
+    // The file's sprite needs the GL view.
+    test.openGLView();
+    var loader = ccs.CSLoader.getInstance();
+    assertEq(loader.init(), undefined, "a second init changes nothing");
+    var fromFile = loader.loadNodeWithFile(fixture("studio/timelines.json"));
+    assert(fromFile instanceof cc.Node, "the file's root");
+    assert(fromFile.getChildren()[0] instanceof cc.Sprite, "with its sprite child");
+    var text = '{"nodeTree": {"classname": "Node", "options": {"x": 12, "y": 34}, "children": [' +
+               '{"classname": "Node", "options": {"rotation": 30}}]}}';
+    var fromText = loader.loadNodeWithContent(text);
+    assert(fromText instanceof cc.Node, "the text's root");
+    assertEq([fromText.getPositionX(), fromText.getPositionY()], [12, 34], "with its options");
+    assertEq(fromText.getChildren()[0].getRotation(), 30, "and its child");
+    test.captureLog();
+    assertEq(loader.loadNodeWithContent("{"), null, "text that is no JSON gives null");
+    assertEq(loader.loadNodeWithFile(fixture("studio/missing.json")), null, "so does a missing file");
+    [[function () { loader.loadNodeWithContent(); },
+      "js_engine_studio_CSLoader_loadNodeWithContent : wrong number of arguments: 0, was expecting 1"],
+     [function () { loader.init(1); }, "js_engine_studio_CSLoader_init : wrong number of arguments: 1, was expecting 0"]]
+        .forEach(function (row) {
+            assertEq(error(row[0]), row[1], String(row[0]));
+        });
+    test.takeLog();
+});
+
 testCase("a loaded scene draws its sprites", function () {
     test.openGLView();
     var scene = runningScene();

@@ -79,6 +79,7 @@
                 # The loader's node-tree table has no script form.
                 {"script": "nodeWithFlatBuffersForSimulator", "args": ["raw const studio::csb::NodeTree* tree"]},
                 {"script": "createNodeWithFlatBuffersFile", "args": ["string filename"], "result": "object engine::Node"},
+                {"script": "loadNodeWithFile", "args": ["string fileName"], "result": "object engine::Node"},
                 # The sender must be a widget, the handler a node.
                 {"script": "bindCallback",
                  "args": ["string callbackName", "string callbackType", "checked engine::ui::Widget sender",
@@ -86,8 +87,11 @@
                  "result": "bool"},
                 {"script": "setJsonPath", "args": ["string path"]},
                 {"script": "nodeWithFlatBuffers", "args": ["raw const studio::csb::NodeTree* tree"]},
+                {"script": "init"},
                 {"script": "isRecordJsonPath", "result": "bool"},
                 {"script": "nodeWithFlatBuffersFile", "args": ["string filename"], "result": "object engine::Node"},
+                # The text of a JSON node file, read with the current JSON path.
+                {"script": "loadNodeWithContent", "args": ["string content"], "result": "object engine::Node"},
                 {"script": "getJsonPath", "result": "string"},
                 {"script": "setRecordJsonPath", "args": ["bool record"]},
                 {"script": "createNodeWithFlatBuffersForSimulator", "args": ["string filename"],
