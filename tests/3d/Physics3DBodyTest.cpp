@@ -65,6 +65,34 @@ TEST_F(Physics3DShapeTest, KindsAndBulletSizes)
     EXPECT_EQ(bulletToVec3(hullShape->getUnscaledPoints()[2]), Vec3(0, 1, 0));
 }
 
+TEST_F(Physics3DShapeTest, AHullOfNoPointsIsThePointAtTheOriginAndLandsAsOne)
+{
+    const Vec3 unread(5, 5, 5);
+    for (const Vec3* points : {static_cast<const Vec3*>(nullptr), &unread}) {
+        Physics3DShape* empty = Physics3DShape::createConvexHull(points, 0);
+        ASSERT_NE(empty, nullptr);
+        EXPECT_EQ(empty->getShapeType(), Physics3DShapeType::CONVEX_HULL);
+        auto* hull = static_cast<btConvexHullShape*>(empty->getbtShape());
+        ASSERT_EQ(hull->getNumPoints(), 1);
+        EXPECT_EQ(bulletToVec3(hull->getUnscaledPoints()[0]), Vec3::ZERO);
+    }
+    // Colliding with it reads the hull's points: an empty one would be read past its end.
+    Held<Physics3DWorld> world(makeWorld());
+    Held<Physics3DRigidBody> floor(makeBox(Vec3(20, 1, 20), 0, Vec3(0, -0.5f, 0)));
+    Physics3DRigidBodyDescriptor descriptor;
+    descriptor.mass = 1;
+    descriptor.shape = Physics3DShape::createConvexHull(nullptr, 0);
+    Mat4::createTranslation(Vec3(0, 2, 0), &descriptor.originalTransform);
+    Held<Physics3DRigidBody> point(Physics3DRigidBody::create(&descriptor));
+    ASSERT_TRUE(point);
+    world->addPhysics3DObject(floor.get());
+    world->addPhysics3DObject(point.get());
+    stepFrames(world.get(), 180);
+    const Vec3 rest = positionOf(point.get());
+    EXPECT_TRUE(std::isfinite(rest.y));
+    EXPECT_NEAR(rest.y, 0.0f, 0.2f) << "the point lands on the floor";
+}
+
 TEST_F(Physics3DShapeTest, ArgumentsBulletCannotTakeAreRefused)
 {
     const float nan = std::nanf("");
@@ -90,7 +118,6 @@ TEST_F(Physics3DShapeTest, ArgumentsBulletCannotTakeAreRefused)
         {"hull with a NaN point", [] { return Physics3DShape::createConvexHull(s_points, 2); }},
         {"mesh without corners", [] { return Physics3DShape::createMesh(nullptr, 4); }},
         {"mesh of no triangles", [] { return Physics3DShape::createMesh(s_points, 0); }},
-        {"hull of no points", [] { return Physics3DShape::createConvexHull(s_points, 0); }},
         {"field of one row",
          [] { return Physics3DShape::createHeightfield(3, 1, s_heights, 1, 0, 1, true, false); }},
         {"field of negative width",

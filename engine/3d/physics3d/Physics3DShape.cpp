@@ -134,8 +134,15 @@ bool Physics3DShape::initCapsule(float radius, float height)
 
 bool Physics3DShape::initConvexHull(const Vec3* points, int numPoints)
 {
-    ENGINE_FAIL_IF(numPoints < 1 || !points, false, "Physics3DShape: convex hull of %d points without points",
-                   numPoints);
+    // A count needs points to read; no points make a hull of the origin alone (Bullet's collision
+    // tests read a hull's first point, which an empty one does not have).
+    ENGINE_FAIL_IF(numPoints < 0 || (numPoints > 0 && !points), false,
+                   "Physics3DShape: convex hull of %d points without points", numPoints);
+    static const Vec3 origin(0.0f, 0.0f, 0.0f);
+    if (numPoints == 0) {
+        points = &origin;
+        numPoints = 1;
+    }
     for (int i = 0; i < numPoints; ++i)
         ENGINE_FAIL_IF(!physics3DFinite(points[i]), false,
                        "Physics3DShape: convex hull point %d is not finite", i);

@@ -96,6 +96,14 @@ testCase("shapes: values, arrays measured against what the engine reads", functi
     assertEq(new jsb.Physics3DShape().initMesh(tri, 1), true);
     var hull = jsb.Physics3DShape.createConvexHull(tri, 3);
     assertEq(hull.getShapeType(), 5);
+    // No points and a count of 0: an empty hull, which a body can stand on.
+    var empty = jsb.Physics3DShape.createConvexHull(null, 0);
+    assertEq(empty.getShapeType(), 5);
+    var unbuilt = new jsb.Physics3DShape();
+    assertEq(unbuilt.initConvexHull(null, 0), true);
+    assertEq(unbuilt.getShapeType(), 5);
+    assert(jsb.Physics3DRigidBody.create({shape: empty, mass: 1}) instanceof jsb.Physics3DRigidBody,
+           "a body on the empty hull");
     // Each of these would have the engine read past the script's array.
     [[function () { jsb.Physics3DShape.createMesh(tri, 2); }, "js_engine_physics3d_Physics3dShape_createMesh"],
      [function () { new jsb.Physics3DShape().initMesh(tri.slice(0, 2), 1); },
@@ -304,9 +312,6 @@ testCase("physics sprites fall with their bodies; bad arguments are refused catc
     [[[C3B], tooFew],
      [[C3B, box(), {x: 0, y: 0, z: 0}, {x: 0, y: 0, z: 0, w: 1}, 5], tooFew],
      [[C3B, 5], bad, "a descriptor that is no object"],
-     [[C3B, {mass: 1}], bad, "a descriptor without a shape"],
-     [[C3B, {shape: new jsb.Physics3DShape(), mass: 1}], bad, "a shape without its Bullet shape"],
-     [[C3B, {shape: new cc.Node(), mass: 1}], bad, "a node for a shape"],
      [[C3B, box(), {x: 1}], bad, "a translation without y and z"],
      [[C3B, box(), {x: 0, y: 0, z: 0}, {x: 0}], bad, "a rotation without y, z and w"],
      [[{}, box()], bad, "a path that is no string"],
@@ -314,6 +319,21 @@ testCase("physics sprites fall with their bodies; bad arguments are refused catc
         var e = assertThrows(function () { jsb.PhysicsSprite3D.create.apply(null, c[0]); });
         assert(e instanceof Error, "case " + i + ": a catchable error");
         assertEq(e.message, c[1], "case " + i + ": " + (c[2] || ""));
+    });
+    // A descriptor without a usable shape makes a sprite whose component holds no body.
+    [[{mass: 1}, "a descriptor without a shape"],
+     [{shape: new jsb.Physics3DShape(), mass: 1}, "a shape without its Bullet shape"],
+     [{shape: new cc.Node(), mass: 1}, "a node for a shape"],
+    ].forEach(function (c) {
+        var bodiless = jsb.PhysicsSprite3D.create(C3B, c[0]);
+        assert(bodiless instanceof jsb.PhysicsSprite3D, c[1] + ": a physics sprite");
+        assertEq(bodiless.getPhysicsObj(), null, c[1] + ": without a body");
+        bodiless.setPosition3D({x: 0, y: 7, z: 0});
+        scene.addChild(bodiless);
+        bodiless.syncNodeToPhysics();
+        steps(world, 2);
+        assertEq(bodiless.getPosition3D().y, 7, c[1] + ": it stays where it is put");
+        bodiless.removeFromParent();
     });
     world.removeAllPhysics3DObjects();
 });
@@ -332,9 +352,17 @@ testCase("null and unbuilt objects, joints and indexes never reach the engine", 
      [function () { b.getConstraint(0); }, "js_engine_physics3d_Physics3DRigidBody_getConstraint"],
      [function () { jsb.Physics3DSliderConstraint.create(b, null, [], [], true); },
       "js_engine_physics3d_Physics3DSliderConstraint_create"],
+     [function () { world.addPhysics3DConstraint(5); }, "js_engine_physics3d_Physics3DWorld_addPhysics3DConstraint"],
+     [function () { world.addPhysics3DConstraint("hinge", false); },
+      "js_engine_physics3d_Physics3DWorld_addPhysics3DConstraint"],
+     [function () { world.addPhysics3DConstraint(null); }, "js_engine_physics3d_Physics3DWorld_addPhysics3DConstraint"],
     ].forEach(function (c, i) {
         assertEq(error(c[0]), c[1] + " : Error processing arguments", "case " + i);
     });
+    var addConstraint = "js_engine_physics3d_Physics3DWorld_addPhysics3DConstraint : wrong number of arguments: ";
+    assertEq(error(function () { world.addPhysics3DConstraint(); }), addConstraint + "0, was expecting 1");
+    assertEq(error(function () { world.addPhysics3DConstraint(joint, true, 1); }), addConstraint + "3, was expecting 1");
+    assertEq(world.getPhysicsObject(null), null, "no object of the world wraps no Bullet object");
     var m = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
     [[function () { b.removeConstraint(0); }, "js_engine_physics3d_Physics3DRigidBody_removeConstraint"],
      [function () { jsb.Physics3DPointToPointConstraint.create(null, {x: 0, y: 0, z: 0}); },

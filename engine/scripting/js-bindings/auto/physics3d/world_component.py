@@ -17,8 +17,10 @@
             "sample": "(function () { var s = new cc.Scene(); s.initWithPhysics(); return s.getPhysics3DWorld(); })()",
             "functions": [
                 {"script": "setGravity", "args": ["Vec3 gravity"]},
-                {"script": "getPhysicsObject", "args": ["raw const btCollisionObject* object"],
-                 "before_ready": True},
+                # No Bullet object has a script form: only null reaches the engine, which matches
+                # no object of the world.
+                {"script": "getPhysicsObject", "args": ["opaque ::btCollisionObject object"],
+                 "result": "object Physics3DObject", "before_ready": True},
                 {"script": "removeAllPhysics3DObjects", "before_ready": True},
                 {"script": "isDebugDrawEnabled", "result": "bool", "before_ready": True},
                 {"script": "removeAllPhysics3DConstraints", "before_ready": True},
@@ -32,10 +34,8 @@
                 {"script": "collisionChecking"},
                 {"script": "stepSimulate", "args": ["float dt"], "before_ready": True},
                 # A joint is added once its Bullet constraint exists.
-                {"script": "addPhysics3DConstraint", "arity": 1, "forms": [
-                    {"args": ["nonnull checked Physics3DConstraint constraint"]},
-                    {"args": ["nonnull checked Physics3DConstraint constraint", "bool disableCollisions"]},
-                ]},
+                {"script": "addPhysics3DConstraint",
+                 "args": ["nonnull checked Physics3DConstraint constraint", "bool disableCollisions = true"]},
                 {"script": "debugDraw", "args": ["object Renderer renderer"], "check": "{0} != nullptr"},
                 {"script": "sweepShape",
                  "args": ["object Physics3DShape shape", "Mat4 startTransform", "Mat4 endTransform",

@@ -68,7 +68,9 @@ bool physics3dPointsShape(JSContext* cx, unsigned argc, JS::Value* vp, Physics3D
             return false;
     }
     std::vector<engine::Vec3> points;
-    const bool pointsOk = jsval_to_std_vector_Vec3(cx, args[0], &points, kJsbPhysics3DMaxPoints);
+    // Null is no points: with a count of 0 it makes an empty hull.
+    const bool pointsOk =
+        args[0].isNull() || jsval_to_std_vector_Vec3(cx, args[0], &points, kJsbPhysics3DMaxPoints);
     int64_t count = 0;
     bool countOk = false;
     if (mesh) {
@@ -288,9 +290,9 @@ bool js_engine_physics3d_PhysicsSprite3D_create(JSContext* cx, uint32_t argc, JS
     bool ok = jsval_to_std_string(cx, args[0], &path);
     engine::Physics3DRigidBodyDescriptor descriptor;
     jsval_to_Physics3DRigidBodyDescriptor(cx, args[1], &descriptor);
-    // A descriptor without a usable shape makes no body: the sprite would be handed back as if it
-    // fell with one while it never moves.
-    ok = args[1].isObject() && descriptor.shape != nullptr && ok;
+    // A descriptor without a usable shape makes no body: the sprite's component then holds no
+    // physics object.
+    ok = args[1].isObject() && ok;
     engine::Vec3 translation(0.0f, 0.0f, 0.0f);
     // The all-zero quaternion, which the component takes for no rotation.
     engine::Quaternion rotation(0.0f, 0.0f, 0.0f, 0.0f);
