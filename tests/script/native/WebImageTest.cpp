@@ -130,6 +130,21 @@ TEST_F(WebImageTest, EveryOtherBodySchemeOrSizeGivesFalse)
     }
 }
 
+TEST_F(WebImageTest, AThrowingCallbackIsReportedAndTheNextRequestStillRuns)
+{
+    run("test.captureLog();"
+        "jsb.loadRemoteImg('', function (ok) { results.push(ok); throw new Error('image trouble'); });");
+    ASSERT_TRUE(pumpUntil("results.length == 1"));
+    EXPECT_EQ(value("results[0]"), "false");
+    // The exception is reported, and cleared: nothing of it reaches the next script run.
+    EXPECT_EQ(value("typeof results"), "object");
+    const std::string log = value("test.takeLog()");
+    EXPECT_NE(log.find("image trouble"), std::string::npos) << log;
+    run("load(base + '/files/grey.png');");
+    ASSERT_TRUE(pumpUntil("results.length == 3"));
+    EXPECT_EQ(value("results[2].ok"), "true");
+}
+
 TEST_F(WebImageTest, TheArgumentsAreCheckedAndNoQueryIsLogged)
 {
     // [call, message]
