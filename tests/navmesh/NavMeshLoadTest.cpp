@@ -184,6 +184,61 @@ TEST_F(NavMeshLoadTest, BadHeadersAndOutOfRangeParametersGiveNoMesh)
     EXPECT_EQ(log.lineCount(), 4);
 }
 
+TEST_F(NavMeshLoadTest, TileAndPolygonLimitsLoadWhileTheirReferenceBitsFit)
+{
+    struct Case {
+        int maxTiles;
+        int maxPolys;
+        bool loads;
+    };
+    // 22 of a reference's 32 bits go to the tile and polygon indexes, at least 10 to the salt.
+    const Case cases[] = {
+        {32, 131072, true},   // 5 + 17
+        {2, 1 << 21, true},   // 1 + 21
+        {4096, 1024, true},   // 12 + 10
+        {32, 131073, false},  // 5 + 18
+        {64, 131072, false},  // 6 + 17
+        {32, 1 << 30, false}, // 5 + 30: Detour's unsigned salt count would wrap and take it
+        {4097, 2, false},     // more tiles than are allocated up front
+        {2, 0x7fffffff, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.maxTiles) + " tiles, " + std::to_string(c.maxPolys) + " polygons");
+        std::string bytes = floorBytes();
+        put32(bytes, kMeshMaxTiles, static_cast<uint32_t>(c.maxTiles));
+        put32(bytes, kMeshMaxPolys, static_cast<uint32_t>(c.maxPolys));
+        test::LogCapture log;
+        NavMesh* mesh = load(bytes);
+        if (!c.loads) {
+            EXPECT_EQ(mesh, nullptr);
+            EXPECT_NE(log.take().find("navigation-mesh parameters out of range"), std::string::npos);
+            continue;
+        }
+        ASSERT_NE(mesh, nullptr) << log.take();
+        EXPECT_EQ(builtTiles(mesh), 2);
+        EXPECT_EQ(mesh->getDetourNavMesh()->getMaxTiles(), c.maxTiles);
+        // A point on each tile: its polygon's reference, of this split, leads back to its tile.
+        const dtNavMesh* nav = mesh->getDetourNavMesh();
+        const dtQueryFilter filter;
+        const float extents[3] = {1, 2, 1};
+        const dtMeshTile* tiles[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const float point[3] = {i == 0 ? 2.0f : 16.0f, 0, 1.5f};
+            dtPolyRef ref = 0;
+            float nearest[3] = {};
+            ASSERT_TRUE(
+                dtStatusSucceed(mesh->getQuery()->findNearestPoly(point, extents, &filter, &ref, nearest)));
+            ASSERT_NE(ref, 0u);
+            const dtPoly* poly = nullptr;
+            ASSERT_TRUE(dtStatusSucceed(nav->getTileAndPolyByRef(ref, &tiles[i], &poly)));
+            EXPECT_NEAR(nearest[0], point[0], 0.1f);
+            EXPECT_GE(point[0], tiles[i]->header->bmin[0]);
+            EXPECT_LE(point[0], tiles[i]->header->bmax[0]);
+        }
+        EXPECT_NE(tiles[0], tiles[1]);
+    }
+}
+
 TEST_F(NavMeshLoadTest, ABrokenTileRecordKeepsTheTilesBeforeIt)
 {
     const std::string floor = floorBytes();

@@ -53,6 +53,22 @@ bool nonNegative(float v)
     return finite(v) && v >= 0.0f && v <= kMaxSize;
 }
 
+// The bits Detour gives a count of `n` in a polygon reference: n rounded up to a power of two.
+int referenceBits(int n)
+{
+    int bits = 0;
+    while (bits < 31 && (1 << bits) < n)
+        ++bits;
+    return bits;
+}
+
+// The tile and polygon limits fit a polygon reference beside its salt.
+bool referenceFits(int maxTiles, int maxPolys)
+{
+    const int refBits = static_cast<int>(8 * sizeof(dtPolyRef));
+    return referenceBits(maxTiles) + referenceBits(maxPolys) + NavMesh::kMinSaltBits <= refBits;
+}
+
 // What Detour reads of a compressed tile before it checks anything itself, and the grids its
 // builder relies on.
 const char* checkTileHeader(const unsigned char* data, int size)
@@ -280,7 +296,7 @@ bool NavMesh::loadNavMeshFile()
                         coordinate(meshParams.orig[2]) && positive(meshParams.tileWidth) &&
                         positive(meshParams.tileHeight) && meshParams.maxTiles > 0 &&
                         meshParams.maxTiles <= kMaxTiles && meshParams.maxPolys > 0 &&
-                        meshParams.maxPolys <= kMaxPolysPerTile;
+                        referenceFits(meshParams.maxTiles, meshParams.maxPolys);
     ENGINE_FAIL_IF(!meshOk, false, "NavMesh: %s: navigation-mesh parameters out of range", file);
     const bool cacheOk = coordinate(cacheParams.orig[0]) && coordinate(cacheParams.orig[1]) &&
                          coordinate(cacheParams.orig[2]) && positive(cacheParams.cs) &&

@@ -30,8 +30,11 @@ public:
     // Detour allocates per tile and per obstacle up front: a file asking for more than these is
     // refused before anything is allocated.
     static constexpr int kMaxTiles = 4096;
-    static constexpr int kMaxPolysPerTile = 1 << 16;
     static constexpr int kMaxObstacles = 4096;
+    // A polygon reference holds the tile index, the polygon index and a salt of at least this many
+    // bits; the tile and polygon limits decide how the rest is split. Detour refuses a split that
+    // leaves the salt fewer bits, except where its unsigned count wraps: that is refused here.
+    static constexpr int kMinSaltBits = 10;
     // A layer's side is stored in a byte.
     static constexpr int kMaxLayerSide = 255;
 
