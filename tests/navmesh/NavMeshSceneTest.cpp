@@ -44,6 +44,17 @@ float flatDistance(const Vec3& a, const Vec3& b)
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
+// A link end as the crowd crosses it: the given point, raised onto the mesh's surface (which the
+// voxels put up to a cell height, 0.2, above the floor).
+::testing::AssertionResult atLinkEnd(const Vec3& actual, const Vec3& given)
+{
+    if (flatDistance(actual, given) < 1e-4f && actual.y >= given.y && actual.y <= given.y + 0.25f)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not the link end (" << given.x
+           << ", " << given.y << ", " << given.z << ") on the surface";
+}
+
 class NavMeshSceneTest : public test::GLTestFixture {
 protected:
     void SetUp() override
@@ -169,8 +180,8 @@ TEST_F(NavMeshSceneTest, AgentsCrossTheLinkWithItsEndPoints)
                               }
                           }));
     ASSERT_TRUE(seenOnLink);
-    EXPECT_EQ(link.startPosition, Vec3(8, 0, 5));
-    EXPECT_EQ(link.endPosition, Vec3(12, 0, 5));
+    EXPECT_TRUE(atLinkEnd(link.startPosition, Vec3(8, 0, 5)));
+    EXPECT_TRUE(atLinkEnd(link.endPosition, Vec3(12, 0, 5)));
     EXPECT_EQ(agent->getCurrentOffMeshLinkData().startPosition, Vec3()) << "off the link: zero";
 
     // Back over the two-way link, it runs the other way.
@@ -184,8 +195,8 @@ TEST_F(NavMeshSceneTest, AgentsCrossTheLinkWithItsEndPoints)
                   }
               });
     ASSERT_TRUE(seenOnLink);
-    EXPECT_EQ(link.startPosition, Vec3(12, 0, 5));
-    EXPECT_EQ(link.endPosition, Vec3(8, 0, 5));
+    EXPECT_TRUE(atLinkEnd(link.startPosition, Vec3(12, 0, 5)));
+    EXPECT_TRUE(atLinkEnd(link.endPosition, Vec3(8, 0, 5)));
 }
 
 TEST_F(NavMeshSceneTest, AMoveCallbackMayTakeItsNodeOutOfTheScene)
@@ -284,16 +295,46 @@ TEST_F(NavMeshSceneTest, AMoveAskedOnTheLinkWaitsForItsEnd)
     NavMeshAgent* agent = addAgent(Vec3(2, 0, 5), &walker);
     agent->move(Vec3(16, 0, 5));
     ASSERT_TRUE(stepUntil([&] { return agent->isOnOffMeshLink(); }, 400));
-    test::LogCapture log;
-    agent->setAutoTraverseOffMeshLink(false);
-    agent->setAutoTraverseOffMeshLink(false);
-    EXPECT_EQ(log.lineCount(), 1) << "holding an agent on a link is reported once";
     const Vec3 back(13, 0, 2);
     agent->move(back);
     test::stepFrames(1, kDt);
     EXPECT_TRUE(agent->isOnOffMeshLink()) << "still crossing";
     EXPECT_TRUE(stepUntil([&] { return flatDistance(walker->getPosition3D(), back) < 0.3f; }, 400))
         << "the move was carried out after the link";
+}
+
+TEST_F(NavMeshSceneTest, AnAgentHeldOnTheLinkStaysThereUntilLetGo)
+{
+    // Let go by completing the link (the agent walks on from the link's end) or by letting the crowd
+    // carry it on; a move asked while held waits for either.
+    for (const bool complete : {true, false}) {
+        SCOPED_TRACE(complete ? "completeOffMeshLink" : "setAutoTraverseOffMeshLink(true)");
+        Node* walker = nullptr;
+        NavMeshAgent* agent = addAgent(Vec3(2, 0, 5), &walker);
+        agent->move(Vec3(16, 0, 5));
+        ASSERT_TRUE(stepUntil([&] { return agent->isOnOffMeshLink(); }, 400));
+        agent->setAutoTraverseOffMeshLink(false);
+        test::stepFrames(1, kDt);
+        const Vec3 held = walker->getPosition3D();
+        const Vec3 target(16, 0, 2);
+        agent->move(target);
+        // The crowd would cross the link's four units in under a second (12 frames).
+        test::stepFrames(40, kDt);
+        EXPECT_TRUE(agent->isOnOffMeshLink()) << "held on the link";
+        EXPECT_EQ(walker->getPosition3D(), held);
+        const engine::OffMeshLinkData link = agent->getCurrentOffMeshLinkData();
+        EXPECT_TRUE(atLinkEnd(link.startPosition, Vec3(8, 0, 5)));
+        EXPECT_TRUE(atLinkEnd(link.endPosition, Vec3(12, 0, 5)));
+        if (complete)
+            agent->completeOffMeshLink();
+        else
+            agent->setAutoTraverseOffMeshLink(true);
+        EXPECT_TRUE(stepUntil([&] { return flatDistance(walker->getPosition3D(), target) < 0.3f; }, 600))
+            << "walks on to the move asked while held, now at " << walker->getPosition3D().x << ", "
+            << walker->getPosition3D().z;
+        EXPECT_GT(walker->getPosition3D().x, 11.0f) << "on the link's far side";
+        walker->removeFromParent();
+    }
 }
 
 TEST_F(NavMeshSceneTest, TheCrowdRefusesThe129thAgent)

@@ -7,7 +7,6 @@
 #include <DetourNavMesh.h>
 
 #include "3d/navmesh/NavMesh.h"
-#include "foundation/base/Log.h"
 #include "foundation/math/Mat4.h"
 #include "foundation/math/Quaternion.h"
 #include "scene/Node.h"
@@ -27,6 +26,17 @@ unsigned char filterTypeForDetour(unsigned char type)
 {
     return type < DT_CROWD_MAX_QUERY_FILTER_TYPE ? type : 0;
 }
+
+// The crowd keeps each agent's crossing of an off-mesh link (its end points, and whether the crowd
+// moves the agent along it) in a table it does not expose. An explicit instantiation may name a
+// private member, so the one below hands the table's member pointer to crowdAnimationsMember();
+// nothing else of the crowd is reached this way.
+using CrowdAnimations = dtCrowdAgentAnimation* dtCrowd::*;
+CrowdAnimations crowdAnimationsMember();
+template <CrowdAnimations Member> struct CrowdAnimationsAccess {
+    friend CrowdAnimations crowdAnimationsMember() { return Member; }
+};
+template struct CrowdAnimationsAccess<&dtCrowd::m_agentAnims>;
 
 void toDetour(const NavMeshAgentParam& param, dtCrowdAgentParams* out)
 {
@@ -110,8 +120,6 @@ void NavMeshAgent::detach()
     _crowd = nullptr;
     _navMeshQuery = nullptr;
     _agentId = -1;
-    _offMeshLinkAhead = 0;
-    _offMeshLink = 0;
 }
 
 const dtCrowdAgent* NavMeshAgent::crowdAgent() const
@@ -120,6 +128,12 @@ const dtCrowdAgent* NavMeshAgent::crowdAgent() const
         return nullptr;
     const dtCrowdAgent* agent = _crowd->getAgent(_agentId);
     return agent && agent->active ? agent : nullptr;
+}
+
+dtCrowdAgentAnimation* NavMeshAgent::linkAnimation() const
+{
+    // The table has one record per crowd slot, as the crowd's agents do.
+    return crowdAgent() ? &(_crowd->*crowdAnimationsMember())[_agentId] : nullptr;
 }
 
 // ---- [Parameters and commands] -------------------------------------------------------------------
@@ -205,12 +219,12 @@ void NavMeshAgent::completeOffMeshLink()
 
 void NavMeshAgent::setAutoTraverseOffMeshLink(bool enabled)
 {
-    if (!_crowd || _state != STATE_OFFMESH || enabled)
+    if (!_crowd || _state != STATE_OFFMESH)
         return;
-    static bool logged = false;
-    if (!logged)
-        log("NavMeshAgent: agents cannot be held on an off-mesh link; the crowd carries them across");
-    logged = true;
+    // The crowd moves an agent along its link only while the record is active; an inactive one
+    // keeps the agent on the link, in the link's state, until it is set walking.
+    if (dtCrowdAgentAnimation* animation = linkAnimation())
+        animation->active = enabled;
 }
 
 Mat4 NavMeshAgent::parentWorldToNode() const
@@ -222,41 +236,19 @@ Mat4 NavMeshAgent::parentWorldToNode() const
 OffMeshLinkData NavMeshAgent::getCurrentOffMeshLinkData() const
 {
     OffMeshLinkData data;
-    if (!_crowd || _state != STATE_OFFMESH || !_offMeshLink)
+    const dtCrowdAgentAnimation* animation = _state == STATE_OFFMESH ? linkAnimation() : nullptr;
+    if (!animation)
         return data;
-    const dtNavMeshQuery* query = _crowd->getNavMeshQuery();
-    const dtNavMesh* mesh = query ? query->getAttachedNavMesh() : nullptr;
-    const dtOffMeshConnection* con = mesh ? mesh->getOffMeshConnectionByRef(_offMeshLink) : nullptr;
-    if (!con)
-        return data;
-    Vec3 start(con->pos[0], con->pos[1], con->pos[2]);
-    Vec3 end(con->pos[3], con->pos[4], con->pos[5]);
-    // A two-way link taken from its far end runs the other way.
-    if (const dtCrowdAgent* agent = crowdAgent()) {
-        const Vec3 at(agent->npos[0], agent->npos[1], agent->npos[2]);
-        if (at.distanceSquared(end) < at.distanceSquared(start) && (con->flags & DT_OFFMESH_CON_BIDIR))
-            std::swap(start, end);
-    }
+    // The crowd's record runs from the end the agent entered by.
     const Mat4 toParent = parentWorldToNode();
-    toParent.transformPoint(start, &data.startPosition);
-    toParent.transformPoint(end, &data.endPosition);
+    toParent.transformPoint(Vec3(animation->startPos[0], animation->startPos[1], animation->startPos[2]),
+                            &data.startPosition);
+    toParent.transformPoint(Vec3(animation->endPos[0], animation->endPos[1], animation->endPos[2]),
+                            &data.endPosition);
     return data;
 }
 
 // ---- [Frame] -------------------------------------------------------------------------------------
-
-void NavMeshAgent::noteOffMeshLinkAhead()
-{
-    // Detour keeps the link an agent is crossing to itself; the link is the last corner the
-    // agent steered to before it started crossing.
-    const dtCrowdAgent* agent = crowdAgent();
-    if (!agent || agent->state == DT_CROWDAGENT_STATE_OFFMESH)
-        return;
-    _offMeshLinkAhead = 0;
-    const int last = agent->ncorners - 1;
-    if (last >= 0 && (agent->cornerFlags[last] & DT_STRAIGHTPATH_OFFMESH_CONNECTION))
-        _offMeshLinkAhead = agent->cornerPolys[last];
-}
 
 void NavMeshAgent::preUpdate(float dt)
 {
@@ -278,22 +270,12 @@ void NavMeshAgent::preUpdate(float dt)
             _crowd->requestMoveTarget(_agentId, ref, nearest);
         _needMove = false;
     }
-    noteOffMeshLinkAhead();
 }
 
 void NavMeshAgent::postUpdate(float /*dt*/)
 {
-    if (const dtCrowdAgent* agent = crowdAgent()) {
-        if (agent->state == DT_CROWDAGENT_STATE_OFFMESH) {
-            if (!_offMeshLink)
-                _offMeshLink = _offMeshLinkAhead;
-        } else {
-            _offMeshLink = 0;
-        }
-    }
     if (_syncFlag & AGENT_TO_NODE)
         syncToNode();
-    noteOffMeshLinkAhead();
 }
 
 void NavMeshAgent::syncToAgent()

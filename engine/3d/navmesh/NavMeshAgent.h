@@ -77,8 +77,8 @@ public:
     Vec3 getCurrentVelocity() const { return getVelocity(); }
     bool isOnOffMeshLink() const { return _state == STATE_OFFMESH; }
     void completeOffMeshLink();
-    // Detour keeps the crowd's link animation to itself, so an agent cannot be held on a link:
-    // true is what the crowd does anyway, false is reported once and otherwise ignored.
+    // While on a link: false holds the agent where it is on the link (until
+    // completeOffMeshLink, or true, which lets the crowd carry it on).
     void setAutoTraverseOffMeshLink(bool enabled);
     OffMeshLinkData getCurrentOffMeshLinkData() const;
 
@@ -101,7 +101,8 @@ public:
 private:
     // The crowd agent, when this agent is in a crowd that still has it.
     const dtCrowdAgent* crowdAgent() const;
-    void noteOffMeshLinkAhead();
+    // The crowd's record of this agent's crossing of an off-mesh link, when it has an agent.
+    dtCrowdAgentAnimation* linkAnimation() const;
     Mat4 parentWorldToNode() const;
 
     MoveCallback _moveCallback;
@@ -117,9 +118,6 @@ private:
     float _totalTimeAfterMove = 0.0f;
     dtCrowd* _crowd = nullptr;
     dtNavMeshQuery* _navMeshQuery = nullptr;
-    // The off-mesh connection at the end of the agent's corners: the link the crowd starts it on.
-    dtPolyRef _offMeshLinkAhead = 0;
-    dtPolyRef _offMeshLink = 0;
 };
 
 } // namespace engine
