@@ -444,6 +444,32 @@ TEST_F(GUIReaderTest, FirstGenerationBuildsEveryWidgetKind)
     EXPECT_NE(panel->getChildByName("nested"), nullptr);
 }
 
+TEST_F(GUIReaderTest, FirstGenerationTextFieldsTakeTheirKeys)
+{
+    using namespace engine::ui;
+    const std::string file = fixture("widgets_0250_fields.json");
+    auto* root = dynamic_cast<Layout*>(reader()->loadWidgetFromJsonFile(file.c_str()));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(WidgetPropertiesReader::getReaderNameForWidget(child<Widget>(root, "field")),
+              "TextFieldReader");
+    auto* field = child<TextField>(root, "field");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getPlaceHolder(), "who");
+    EXPECT_EQ(field->getFontSize(), 22);
+    EXPECT_TRUE(field->isMaxLengthEnabled());
+    EXPECT_EQ(field->getMaxLength(), 4);
+    EXPECT_EQ(field->getString(), "secr") << "cut to the limit";
+    EXPECT_TRUE(field->isPasswordEnabled());
+    EXPECT_STREQ(field->getPasswordStyleText(), "#");
+    EXPECT_EQ(text(field->getTouchSize()), "30x20");
+    auto* plainField = child<TextField>(root, "plainField");
+    ASSERT_NE(plainField, nullptr);
+    EXPECT_EQ(plainField->getString(), "open");
+    EXPECT_FALSE(plainField->isMaxLengthEnabled());
+    EXPECT_FALSE(plainField->isPasswordEnabled());
+    EXPECT_NE(text(plainField->getTouchSize()), "30x0") << "one side of a touch size is not set";
+}
+
 TEST_F(GUIReaderTest, AFileWithoutVersionOrDesignSizeRecordsTheWindowSize)
 {
     const std::string file = fixture("widgets_0250_bare.json");

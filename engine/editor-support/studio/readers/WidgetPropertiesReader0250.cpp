@@ -17,6 +17,7 @@
 #include "widgets/Slider.h"
 #include "widgets/Text.h"
 #include "widgets/TextAtlas.h"
+#include "widgets/TextField.h"
 
 namespace studio {
 
@@ -125,6 +126,8 @@ engine::ui::Widget* WidgetPropertiesReader0250::readWidgetTreeJson(const rapidjs
          &WidgetPropertiesReader0250::setLabelPropertiesFromJson},
         {"TextButton", [] { return static_cast<Widget*>(Button::create()); },
          &WidgetPropertiesReader0250::setButtonPropertiesFromJson},
+        {"TextField", [] { return static_cast<Widget*>(TextField::create()); },
+         &WidgetPropertiesReader0250::setTextFieldPropertiesFromJson},
         {"ImageView", [] { return static_cast<Widget*>(ImageView::create()); },
          &WidgetPropertiesReader0250::setImageViewPropertiesFromJson},
         {"Panel", [] { return static_cast<Widget*>(Layout::create()); },
@@ -332,6 +335,32 @@ void WidgetPropertiesReader0250::setSliderPropertiesFromJson(engine::ui::Widget*
     slider->setPercent(optionInt(options, "percent"));
     const Image progress = imageOf(options, "progressBarFileName");
     slider->loadProgressBarTexture(progress.name, static_cast<TextureKind>(progress.kind));
+    setColorPropertiesFromJson(widget, options);
+}
+
+void WidgetPropertiesReader0250::setTextFieldPropertiesFromJson(engine::ui::Widget* widget,
+                                                                const rapidjson::Value& options)
+{
+    setWidgetPropertiesFromJson(widget, options);
+    auto* field = static_cast<engine::ui::TextField*>(widget);
+    if (optionHas(options, "placeHolder"))
+        field->setPlaceHolder(optionText(options, "placeHolder"));
+    field->setString(optionText(options, "text"));
+    if (optionHas(options, "fontSize"))
+        field->setFontSize(optionInt(options, "fontSize"));
+    if (optionHas(options, "fontName"))
+        field->setFontName(optionText(options, "fontName"));
+    if (optionHas(options, "touchSizeWidth") && optionHas(options, "touchSizeHeight"))
+        field->setTouchSize(
+            engine::Size(optionFloat(options, "touchSizeWidth"), optionFloat(options, "touchSizeHeight")));
+    const bool maxLengthEnabled = optionBool(options, "maxLengthEnable");
+    field->setMaxLengthEnabled(maxLengthEnabled);
+    if (maxLengthEnabled)
+        field->setMaxLength(optionInt(options, "maxLength"));
+    const bool passwordEnabled = optionBool(options, "passwordEnable");
+    field->setPasswordEnabled(passwordEnabled);
+    if (passwordEnabled)
+        field->setPasswordStyleText(optionText(options, "passwordStyleText").c_str());
     setColorPropertiesFromJson(widget, options);
 }
 

@@ -48,6 +48,7 @@ public:
                                                   const rapidjson::Value& options);
     virtual void setLoadingBarPropertiesFromJson(engine::ui::Widget* widget, const rapidjson::Value& options);
     virtual void setSliderPropertiesFromJson(engine::ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setTextFieldPropertiesFromJson(engine::ui::Widget* widget, const rapidjson::Value& options);
     virtual void setPanelPropertiesFromJson(engine::ui::Widget* widget, const rapidjson::Value& options);
     virtual void setScrollViewPropertiesFromJson(engine::ui::Widget* widget, const rapidjson::Value& options);
 
