@@ -178,6 +178,48 @@ TEST_F(CCBAnimation, EasingsShapeTheirSegment)
     }
 }
 
+TEST_F(CCBAnimation, RotationTracksEachTurnTheirOwnAngle)
+{
+    // After 0.25 s of a linear second from 0 to 100 degrees, from skews of 10 and 20.
+    struct Case {
+        const char* track;
+        float skewX;
+        float skewY;
+    };
+    const Case cases[] = {
+        {"rotation", 25.0f, 25.0f}, {"rotationX", 25.0f, 20.0f}, {"rotationY", 10.0f, 25.0f}};
+    for (const Case& c : cases) {
+        child->stopAllActions();
+        child->setRotationSkewX(10.0f);
+        child->setRotationSkewY(20.0f);
+        manager->getSequences().clear();
+        manager->getSequences().pushBack(sequence(0, "turn", 1.0f));
+        CCBAnimationManager::TracksBySequence tracks;
+        tracks[0].insert(c.track, track(c.track, {{0.0f, 1, Value(0.0f)}, {1.0f, 1, Value(100.0f)}}));
+        manager->addNode(child, tracks);
+        manager->runAnimationsForSequenceIdTweenDuration(0, 0.0f);
+        start();
+        advance(0.25f);
+        EXPECT_NEAR(child->getRotationSkewX(), c.skewX, 0.05) << c.track;
+        EXPECT_NEAR(child->getRotationSkewY(), c.skewY, 0.05) << c.track;
+    }
+
+    // Each track's action is of its own class, and so is its copy; none runs backwards.
+    const std::vector<std::pair<engine::ActionInterval*, engine::ActionInterval*>> made = {
+        {builder::CCBRotateTo::create(1, 90), builder::CCBRotateTo::create(1, 90)->clone()},
+        {builder::CCBRotateXTo::create(1, 90), builder::CCBRotateXTo::create(1, 90)->clone()},
+        {builder::CCBRotateYTo::create(1, 90), builder::CCBRotateYTo::create(1, 90)->clone()},
+    };
+    EXPECT_NE(dynamic_cast<builder::CCBRotateTo*>(made[0].second), nullptr);
+    EXPECT_NE(dynamic_cast<builder::CCBRotateXTo*>(made[1].second), nullptr);
+    EXPECT_NE(dynamic_cast<builder::CCBRotateYTo*>(made[2].second), nullptr);
+    for (const auto& [action, copy] : made) {
+        EXPECT_EQ(action->reverse(), nullptr);
+        EXPECT_EQ(copy->getDuration(), 1.0f);
+    }
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
 TEST_F(CCBAnimation, VisibilitySwitchesAtItsKeyframeWhateverItsEasing)
 {
     manager->getSequences().pushBack(sequence(0, "blink", 1.0f));

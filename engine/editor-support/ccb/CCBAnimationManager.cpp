@@ -432,11 +432,11 @@ engine::ActionInterval* CCBAnimationManager::actionForKeyframes(CCBKeyframe* fro
     const float duration = to->getTime() - (from ? from->getTime() : 0.0f);
     const engine::Value& value = to->getValue();
     if (name == "rotation")
-        return CCBRotateTo::create(duration, value.asFloat(), CCBRotateTo::Axis::ROTATION);
+        return CCBRotateTo::create(duration, value.asFloat());
     if (name == "rotationX")
-        return CCBRotateTo::create(duration, value.asFloat(), CCBRotateTo::Axis::SKEW_X);
+        return CCBRotateXTo::create(duration, value.asFloat());
     if (name == "rotationY")
-        return CCBRotateTo::create(duration, value.asFloat(), CCBRotateTo::Axis::SKEW_Y);
+        return CCBRotateYTo::create(duration, value.asFloat());
     if (name == "opacity")
         return engine::FadeTo::create(duration, value.asByte());
     if (name == "color")
@@ -684,13 +684,7 @@ void CCBSoundEffect::update(float)
                                                                       1.0f);
 }
 
-CCBRotateTo* CCBRotateTo::create(float duration, float angle, Axis axis)
-{
-    auto* action = new (std::nothrow) CCBRotateTo();
-    return engine::autoreleaseOrDelete(action, action && action->initWithDuration(duration, angle, axis));
-}
-
-bool CCBRotateTo::initWithDuration(float duration, float angle, Axis axis)
+bool CCBRotateAngleTo::initWithDuration(float duration, float angle, Axis axis)
 {
     if (!ActionInterval::initWithDuration(duration))
         return false;
@@ -699,9 +693,16 @@ bool CCBRotateTo::initWithDuration(float duration, float angle, Axis axis)
     return true;
 }
 
+CCBRotateTo* CCBRotateTo::create(float duration, float angle)
+{
+    auto* action = new (std::nothrow) CCBRotateTo();
+    return engine::autoreleaseOrDelete(action,
+                                       action && action->initWithDuration(duration, angle, Axis::ROTATION));
+}
+
 CCBRotateTo* CCBRotateTo::clone() const
 {
-    return create(_duration, _dstAngle, _axis);
+    return create(_duration, destinationAngle());
 }
 
 CCBRotateTo* CCBRotateTo::reverse() const
@@ -709,7 +710,41 @@ CCBRotateTo* CCBRotateTo::reverse() const
     return nullptr;
 }
 
-void CCBRotateTo::startWithTarget(engine::Node* target)
+CCBRotateXTo* CCBRotateXTo::create(float duration, float angle)
+{
+    auto* action = new (std::nothrow) CCBRotateXTo();
+    return engine::autoreleaseOrDelete(action,
+                                       action && action->initWithDuration(duration, angle, Axis::SKEW_X));
+}
+
+CCBRotateXTo* CCBRotateXTo::clone() const
+{
+    return create(_duration, destinationAngle());
+}
+
+CCBRotateXTo* CCBRotateXTo::reverse() const
+{
+    return nullptr;
+}
+
+CCBRotateYTo* CCBRotateYTo::create(float duration, float angle)
+{
+    auto* action = new (std::nothrow) CCBRotateYTo();
+    return engine::autoreleaseOrDelete(action,
+                                       action && action->initWithDuration(duration, angle, Axis::SKEW_Y));
+}
+
+CCBRotateYTo* CCBRotateYTo::clone() const
+{
+    return create(_duration, destinationAngle());
+}
+
+CCBRotateYTo* CCBRotateYTo::reverse() const
+{
+    return nullptr;
+}
+
+void CCBRotateAngleTo::startWithTarget(engine::Node* target)
 {
     ActionInterval::startWithTarget(target);
     switch (_axis) {
@@ -726,7 +761,7 @@ void CCBRotateTo::startWithTarget(engine::Node* target)
     _diffAngle = _dstAngle - _startAngle;
 }
 
-void CCBRotateTo::update(float time)
+void CCBRotateAngleTo::update(float time)
 {
     const float angle = _startAngle + time * _diffAngle;
     switch (_axis) {

@@ -203,23 +203,44 @@ private:
     float _gain = 1.0f;
 };
 
-// Turns a rotation (or one of the rotation skews) to an angle from wherever it stands at the start.
-class CCBRotateTo : public engine::ActionInterval {
+// Turns one angle of its target to a destination from wherever it stands at the start: the
+// rotation (CCBRotateTo) or one of the rotation skews (CCBRotateXTo, CCBRotateYTo).
+class CCBRotateAngleTo : public engine::ActionInterval {
 public:
-    enum class Axis { ROTATION, SKEW_X, SKEW_Y };
-    static CCBRotateTo* create(float duration, float angle, Axis axis = Axis::ROTATION);
-    bool initWithDuration(float duration, float angle, Axis axis);
-
-    CCBRotateTo* clone() const override;
-    CCBRotateTo* reverse() const override;
     void startWithTarget(engine::Node* target) override;
     void update(float time) override;
+
+protected:
+    enum class Axis { ROTATION, SKEW_X, SKEW_Y };
+    bool initWithDuration(float duration, float angle, Axis axis);
+    float destinationAngle() const { return _dstAngle; }
 
 private:
     Axis _axis = Axis::ROTATION;
     float _startAngle = 0.0f;
     float _dstAngle = 0.0f;
     float _diffAngle = 0.0f;
+};
+
+class CCBRotateTo : public CCBRotateAngleTo {
+public:
+    static CCBRotateTo* create(float duration, float angle);
+    CCBRotateTo* clone() const override;
+    CCBRotateTo* reverse() const override;
+};
+
+class CCBRotateXTo : public CCBRotateAngleTo {
+public:
+    static CCBRotateXTo* create(float duration, float angle);
+    CCBRotateXTo* clone() const override;
+    CCBRotateXTo* reverse() const override;
+};
+
+class CCBRotateYTo : public CCBRotateAngleTo {
+public:
+    static CCBRotateYTo* create(float duration, float angle);
+    CCBRotateYTo* clone() const override;
+    CCBRotateYTo* reverse() const override;
 };
 
 // Jumps the inner action to its end at the first step.
