@@ -3,6 +3,7 @@
 // named ranges but not the listeners, and the nodes found through their extension-data component.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -104,6 +105,46 @@ TEST_F(ActionTimelineTest, FrameTimeAdvancesWholeFramesScaledByTheSpeed)
     // Pausing sets the start frame as well, so the range now begins at 5.
     paused.action->setCurrentFrame(3);
     EXPECT_EQ(paused.action->getCurrentFrame(), 5);
+}
+
+TEST_F(ActionTimelineTest, SteppedAtItsOwnRateItReachesEveryFrameOnce)
+{
+    // Ten seconds of steps: the float frame interval's sums and products round both ways on the way.
+    constexpr int kLast = 600;
+    struct Case {
+        float delta;
+        float speed;
+        int framesPerStep;
+    };
+    const Case cases[] = {{kFrame, 1.0f, 1}, {1.0f / 30.0f, 1.0f, 2}, {kFrame, 2.0f, 2}};
+    std::vector<unsigned int> everyFrame;
+    for (unsigned int f = 0; f <= kLast; ++f)
+        everyFrame.push_back(f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("steps of " + std::to_string(c.delta) + " s at speed " + std::to_string(c.speed));
+        Rig rig(kLast, everyFrame);
+        rig.action->setTimeSpeed(c.speed);
+        rig.action->gotoFrameAndPlay(0, kLast, false);
+        rig.log.clear();
+        const std::vector<int> frames = rig.steps(std::vector<float>(kLast / c.framesPerStep, c.delta));
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const int expected = static_cast<int>(i + 1) * c.framesPerStep;
+            if (frames[i] != expected) {
+                ADD_FAILURE() << "step " << i + 1 << " reached frame " << frames[i] << ", not " << expected;
+                break;
+            }
+        }
+        // Every event frame is raised once, in order, and the last frame is told once.
+        std::vector<std::string> expected;
+        for (int f = 1; f <= kLast; ++f)
+            expected.push_back("event " + std::to_string(f));
+        expected.push_back("last");
+        EXPECT_EQ(rig.log.size(), expected.size());
+        const auto mismatch = std::mismatch(rig.log.begin(), rig.log.end(), expected.begin(), expected.end());
+        EXPECT_TRUE(mismatch.first == rig.log.end())
+            << "first difference: " << *mismatch.first << " where "
+            << (mismatch.second == expected.end() ? std::string("nothing") : *mismatch.second) << " was due";
+    }
 }
 
 TEST_F(ActionTimelineTest, FastPlayRaisesPassedEventsButSkipsTheCallbacksOfSkippedFrames)

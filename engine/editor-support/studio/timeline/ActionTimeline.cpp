@@ -142,6 +142,22 @@ void ActionTimeline::start()
     gotoFrameAndPlay(0);
 }
 
+namespace {
+
+// The time in frames. Times are sums and products of the float frame interval, which round either
+// way: a time within a thousandth of a frame of a frame's start is at that frame, so that stepping
+// at the timeline's own rate reaches every frame once.
+constexpr double kFrameTolerance = 1e-3;
+
+double framesAt(double time, float interval)
+{
+    const double frames = time / static_cast<double>(interval);
+    const double nearest = std::round(frames);
+    return std::fabs(frames - nearest) < kFrameTolerance ? nearest : frames;
+}
+
+} // namespace
+
 void ActionTimeline::step(float delta)
 {
     if (!_playing || _timelineMap.empty() || _duration == 0)
@@ -149,18 +165,18 @@ void ActionTimeline::step(float delta)
 
     _time += static_cast<double>(delta * _timeSpeed);
     const float interval = _frameInterval;
-    const double current = static_cast<double>(static_cast<float>(_currentFrame) * interval);
-    if (static_cast<float>(std::fabs(_time - current)) < interval)
+    const double frames = framesAt(_time, interval);
+    // Less than one frame since the current frame: nothing to do.
+    if (std::fabs(frames - static_cast<double>(_currentFrame)) < 1.0)
         return;
 
-    const float endOffset =
-        static_cast<float>(_time - static_cast<double>(static_cast<float>(_endFrame) * interval));
-    if (endOffset < interval) {
+    const double endOffset = frames - static_cast<double>(_endFrame);
+    if (endOffset < 1.0) {
         // A speed from a file can send the time far below the start: the frame stays an int.
-        _currentFrame = engine::utils::clampToInt(_time / static_cast<double>(interval));
+        _currentFrame = engine::utils::clampToInt(frames);
         stepToFrame(_currentFrame);
         runFrameEndCallFuncs(_currentFrame);
-        if (endOffset >= 0.0f && _lastFrameListener)
+        if (endOffset >= 0.0 && _lastFrameListener)
             _lastFrameListener();
         return;
     }
