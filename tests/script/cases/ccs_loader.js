@@ -109,6 +109,10 @@ testCase("JSON node files load from a file or from their text; init fills the ta
     test.captureLog();
     assertEq(loader.loadNodeWithContent("{"), null, "text that is no JSON gives null");
     assertEq(loader.loadNodeWithFile(fixture("studio/missing.json")), null, "so does a missing file");
+    var missingLine = test.takeLog();
+    assert(missingLine.indexOf("the node file cannot be read") >= 0 && missingLine.indexOf("larger than") < 0,
+           "a missing file is not called too large: " + missingLine);
+    test.captureLog();
     [[function () { loader.loadNodeWithContent(); },
       "js_engine_studio_CSLoader_loadNodeWithContent : wrong number of arguments: 0, was expecting 1"],
      [function () { loader.init(1); }, "js_engine_studio_CSLoader_init : wrong number of arguments: 1, was expecting 0"]]

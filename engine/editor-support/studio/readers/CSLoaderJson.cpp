@@ -109,7 +109,8 @@ Node* CSLoader::loadNodeWithFile(const std::string& fileName)
     ENGINE_FAIL_IF(_filesInProgress.count(fullPath), nullptr, "CSLoader: %s: the node file holds itself",
                    fileName.c_str());
     const int size = files->getFileSize(fullPath);
-    ENGINE_FAIL_IF(size < 0 || static_cast<size_t>(size) > studio::kMaxWidgetFileBytes, nullptr,
+    ENGINE_FAIL_IF(size < 0, nullptr, "CSLoader: %s: the node file cannot be read", fileName.c_str());
+    ENGINE_FAIL_IF(static_cast<size_t>(size) > studio::kMaxWidgetFileBytes, nullptr,
                    "CSLoader: %s: the node file is larger than %zu bytes", fileName.c_str(),
                    studio::kMaxWidgetFileBytes);
     const std::string content = files->getStringFromFile(fullPath);
