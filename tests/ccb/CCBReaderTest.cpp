@@ -314,7 +314,8 @@ TEST_F(CCBRead, CutAndBitFlippedDocumentsGiveNoNodeAndOneLine)
 {
     for (const char* name : {"properties.ccbi", "animated.ccbi", "outer.ccbi", "script_outlets.ccbi"}) {
         const std::string whole = fixture(name);
-        for (size_t length = 4; length < whole.size(); ++length) {
+        // Cut anywhere, into the magic and the version as well.
+        for (size_t length = 0; length < whole.size(); ++length) {
             test::LogCapture log;
             EXPECT_EQ(makeReader()->readNodeGraphFromData(ccbtest::dataOf(whole.substr(0, length)), nullptr,
                                                           engine::Size(100, 50)),
@@ -335,6 +336,11 @@ TEST_F(CCBRead, CutAndBitFlippedDocumentsGiveNoNodeAndOneLine)
                                                                          engine::Size(100, 50));
                 if (node)
                     stopActions(node);
+                // A wrong magic is refused with its line.
+                if (byte < 4) {
+                    EXPECT_EQ(node, nullptr) << name << " flipped at " << byte << ":" << bit;
+                    EXPECT_EQ(log.lineCount(), 1) << name << " flipped at " << byte << ":" << bit;
+                }
             }
         }
     }

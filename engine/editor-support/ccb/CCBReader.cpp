@@ -244,11 +244,14 @@ unsigned CCBReader::readCount(size_t minBytesEach)
 
 bool CCBReader::readHeader()
 {
-    if (!_data || _data->isNull())
+    if (!_data || _data->isNull()) {
+        failDocument("the document is empty or cannot be read");
         return false;
-    // A document without the magic is not one: it fails without a line.
-    if (!_stream.bytes().readTag("ibcc"))
+    }
+    if (!_stream.bytes().readTag("ibcc")) {
+        failDocument("the document does not start with \"ibcc\"");
         return false;
+    }
     const int version = readInt(false);
     if (_corrupt)
         return false;
