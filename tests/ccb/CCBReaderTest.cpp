@@ -136,11 +136,16 @@ TEST_F(CCBRead, FileNamesTakeTheExtensionWhenItIsMissing)
         EXPECT_TRUE(node->getChildren().empty());
         EXPECT_NE(dynamic_cast<builder::CCBAnimationManager*>(node->getUserObject()), nullptr);
     }
+    // No name and a file that is not there give no node, each with its line.
+    test::LogCapture log;
     EXPECT_EQ(makeReader()->readNodeGraphFromFile(""), nullptr);
     EXPECT_EQ(makeReader()->readNodeGraphFromFile(nullptr), nullptr);
     engine::Scene* scene = makeReader()->createSceneWithNodeGraphFromFile(fixturePath("missing").c_str());
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->getChildren().size(), engine::Scene::create()->getChildren().size());
+    const std::string text = log.take();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+    EXPECT_NE(text.find("missing.ccbi: the document is empty or cannot be read"), std::string::npos) << text;
 }
 
 TEST_F(CCBRead, TheBaseLoaderAppliesWhatEveryNodeHas)

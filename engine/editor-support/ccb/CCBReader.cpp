@@ -428,8 +428,7 @@ engine::Node* CCBReader::readNodeGraphFromFile(const char* fileName, engine::Ref
 engine::Node* CCBReader::readNodeGraphFromFile(const char* fileName, engine::Ref* owner,
                                                const engine::Size& parentSize)
 {
-    if (!fileName || !*fileName)
-        return nullptr;
+    ENGINE_FAIL_IF(!fileName || !*fileName, nullptr, "CCBReader: <none>: no file name was given");
     std::string name = fileName;
     const std::string suffix = ".ccbi";
     if (name.size() < suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
