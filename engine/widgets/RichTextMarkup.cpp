@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "foundation/base/Log.h"
+#include "platform/FileUtils.h"
 #include "widgets/RichText.h"
 
 namespace engine {
@@ -45,6 +46,18 @@ Color3B parseColour(const char* text)
     unsigned int r = 0, g = 0, b = 0;
     std::sscanf(text, "%*c%2x%2x%2x", &r, &g, &b);
     return Color3B(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
+}
+
+// A file a markup attribute names (a font face, an image) resolves like any name read from data:
+// under the search paths, never absolute and never climbing above them. "" with one line when
+// refused; a face that names no file stays a system font's name.
+std::string markupFileName(const char* what, const char* name)
+{
+    std::string why;
+    std::string resolved = FileUtils::getInstance()->resolveNameFromData(std::string(), name, &why);
+    if (resolved.empty())
+        log("RichText: markup: %s \"%s\" is refused: it %s", what, name, why.c_str());
+    return resolved;
 }
 } // namespace
 
@@ -147,8 +160,9 @@ bool MyXMLVisitor::VisitEnter(const tinyxml2::XMLElement& element, const tinyxml
             style.color = parseColour(color);
             style.hasColor = true;
         }
-        if (const char* face = element.Attribute("face"))
-            style.face = face;
+        // A refused face leaves the enclosing one in force.
+        if (const char* face = element.Attribute("face"); face && *face)
+            style.face = markupFileName("font face", face);
     } else if (std::strcmp(name, "b") == 0) {
         style.bold = true;
     } else if (std::strcmp(name, "i") == 0) {
@@ -170,8 +184,10 @@ bool MyXMLVisitor::VisitEnter(const tinyxml2::XMLElement& element, const tinyxml
         style.underline = true;
     } else {
         if (std::strcmp(name, "img") == 0) {
-            if (const char* src = element.Attribute("src")) {
-                RichElementImage* image = RichElementImage::create(0, currentColor(), 255, src);
+            const char* src = element.Attribute("src");
+            const std::string file = src ? markupFileName("img src", src) : std::string();
+            if (!file.empty()) {
+                RichElementImage* image = RichElementImage::create(0, currentColor(), 255, file);
                 if (const char* height = element.Attribute("height"))
                     image->setHeight(leadingInteger(height));
                 if (const char* width = element.Attribute("width"))
@@ -221,8 +237,8 @@ bool RichText::initWithXML(const std::string& xml)
     const tinyxml2::XMLError parsed = document.Parse(wrapped.c_str(), wrapped.size());
     ENGINE_FAIL_IF(parsed == tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED, false,
                    "RichText: markup nests elements deeper than %d", kMaxMarkupDepth);
-    if (parsed != tinyxml2::XML_SUCCESS)
-        return false;
+    ENGINE_FAIL_IF(parsed != tinyxml2::XML_SUCCESS, false, "RichText: markup: %s at line %d",
+                   document.ErrorName(), document.ErrorLineNum());
     MyXMLVisitor visitor(this);
     document.Accept(&visitor);
     return true;

@@ -197,6 +197,19 @@ std::string AssetsManagerEx::parentPathOf(const std::string& path)
     return separator == std::string::npos ? std::string() : path.substr(0, separator);
 }
 
+std::string AssetsManagerEx::assetFileUnder(const std::string& folder, const std::string& path,
+                                            bool logRefusal) const
+{
+    std::string why = "is not a relative name outside the staging folder";
+    std::string full;
+    if (amSafeAssetPath(path))
+        full = _fileUtils->resolvePathUnderRoot(_storagePath, folder + path, &why);
+    if (full.empty() && logRefusal)
+        engine::log("AssetsManagerEx: %s: asset path %s is refused: it %s", _storagePath.c_str(),
+                    path.c_str(), why.c_str());
+    return full;
+}
+
 void AssetsManagerEx::setUpManifests()
 {
     _inited = true;
@@ -429,10 +442,11 @@ void AssetsManagerEx::beginUpdate()
         const auto& assets = _tempManifest->getAssetTable();
         for (auto& unit : collected) {
             auto asset = assets.find(unit.first);
-            if (asset == assets.end() || !amSafeAssetPath(asset->second.path))
+            if (asset == assets.end() || assetFileUnder(std::string(), asset->second.path).empty())
                 continue;
-            unit.second.storagePath = staging + asset->second.path;
-            _downloadUnits.emplace(unit.first, unit.second);
+            unit.second.storagePath = assetFileUnder(STAGING_FOLDER, asset->second.path);
+            if (!unit.second.storagePath.empty())
+                _downloadUnits.emplace(unit.first, unit.second);
         }
         _totalToDownload = _totalWaitToDownload = static_cast<int>(_downloadUnits.size());
         startAllDownloads();
@@ -457,9 +471,13 @@ void AssetsManagerEx::beginUpdate()
         const std::string& packageUrl = _remoteManifest->getPackageUrl();
         for (const auto& change : changes) {
             const Manifest::AssetEntry& entry = change.second.entry;
-            if (!amSafeAssetPath(entry.path) || change.second.kind == Manifest::ChangeKind::REMOVED)
+            // Neither where it is staged nor where it is installed may lie outside the storage.
+            if (change.second.kind == Manifest::ChangeKind::REMOVED ||
+                assetFileUnder(std::string(), entry.path).empty())
                 continue;
-            const std::string target = staging + entry.path;
+            const std::string target = assetFileUnder(STAGING_FOLDER, entry.path);
+            if (target.empty())
+                continue;
             _fileUtils->createDirectory(parentPathOf(target));
             _downloadUnits.emplace(change.first,
                                    Manifest::AssetDownload{packageUrl + entry.path, target, change.first});
@@ -647,11 +665,11 @@ void AssetsManagerEx::installStagedAssets(std::vector<std::string>& archives)
     const std::string staging = _storagePath + STAGING_FOLDER;
     for (const auto& asset : _remoteManifest->getAssetTable()) {
         const std::string& path = asset.second.path;
-        if (!amSafeAssetPath(path))
+        const std::string staged = assetFileUnder(STAGING_FOLDER, path, false);
+        if (staged.empty() || !_fileUtils->isFileExist(staged))
             continue;
-        const std::string staged = staging + path;
-        const std::string target = _storagePath + path;
-        if (!_fileUtils->isFileExist(staged))
+        const std::string target = assetFileUnder(std::string(), path);
+        if (target.empty())
             continue;
         _fileUtils->createDirectory(parentPathOf(target));
         if (!_fileUtils->renameFile(staged, target)) {
@@ -672,17 +690,19 @@ void AssetsManagerEx::installStagedAssets(std::vector<std::string>& archives)
             unpacked.push_back(std::filesystem::relative(it->path(), staging, kind).generic_string());
     }
     for (const std::string& relative : unpacked) {
-        if (!amSafeAssetPath(relative))
+        const std::string target = assetFileUnder(std::string(), relative);
+        if (target.empty())
             continue;
-        _fileUtils->createDirectory(parentPathOf(_storagePath + relative));
-        if (!_fileUtils->renameFile(staging + relative, _storagePath + relative))
+        _fileUtils->createDirectory(parentPathOf(target));
+        if (!_fileUtils->renameFile(staging + relative, target))
             engine::log("AssetsManagerEx: could not install %s", relative.c_str());
     }
     for (const auto& change : _localManifest->diffAssets(_remoteManifest)) {
-        if (change.second.kind == Manifest::ChangeKind::REMOVED &&
-            amSafeAssetPath(change.second.entry.path) &&
-            _fileUtils->isFileExist(_storagePath + change.second.entry.path))
-            _fileUtils->removeFile(_storagePath + change.second.entry.path);
+        if (change.second.kind != Manifest::ChangeKind::REMOVED)
+            continue;
+        const std::string removed = assetFileUnder(std::string(), change.second.entry.path);
+        if (!removed.empty() && _fileUtils->isFileExist(removed))
+            _fileUtils->removeFile(removed);
     }
     if (_fileUtils->isDirectoryExist(staging))
         _fileUtils->removeDirectory(staging);
@@ -773,14 +793,17 @@ bool AssetsManagerEx::unzipArchive(const std::string& path)
         }
         name[info.size_filename] = '\0';
         const std::string entry(name);
-        if (!Manifest::isSafeRelativePath(entry)) {
+        // Resolved like a manifest's names: no "..", no absolute name, no symbolic link out.
+        const std::string full = Manifest::isSafeRelativePath(entry)
+                                     ? FileUtils::getInstance()->resolvePathUnderRoot(root, entry)
+                                     : std::string();
+        if (full.empty()) {
             engine::log("AssetsManagerEx: %s has an entry outside its folder", path.c_str());
             ok = false;
             break;
         }
-        const std::string full = root + entry;
         if (!entry.empty() && (entry.back() == '/' || entry.back() == '\\')) {
-            if (!FileUtils::getInstance()->createDirectory(parentPathOf(full))) {
+            if (!FileUtils::getInstance()->createDirectory(full)) {
                 ok = false;
                 break;
             }

@@ -93,6 +93,12 @@ private:
     // Moves every staged asset of the remote manifest into the storage folder and removes the
     // assets the update deletes; fills `archives` with the installed archives.
     void installStagedAssets(std::vector<std::string>& archives);
+    // The file of the manifest's asset `path` in `folder` (empty, or STAGING_FOLDER) below the
+    // storage folder: "" when the name is absolute, climbs out, leads out through a symbolic link or
+    // names something in the staging folder, which is logged (when `logRefusal`) in one line. A
+    // manifest is downloaded data: no name it gives leaves the storage folder.
+    std::string assetFileUnder(const std::string& folder, const std::string& path,
+                               bool logRefusal = true) const;
     void failUnit(const std::string& id, int errorCode, int internalErrorCode, const std::string& message);
     void postUpdateEvent(EventAssetsManagerEx::EventCode code, const std::string& assetId = "",
                          const std::string& message = "", int curleCode = 0, int curlmCode = 0);

@@ -142,6 +142,13 @@ const PUAbstractNodeList* PUScriptCompiler::compile(const std::string& file, boo
         return nullptr;
     }
 
+    // Empty, unreadable, or nothing but blanks and comments (a script cut short in its first
+    // comment): nothing to translate.
+    if (concrete.empty()) {
+        log("PUScriptCompiler: %s: %s", file.c_str(),
+            files->isFileExist(file) ? "holds nothing but blanks and comments" : "cannot be read");
+        return nullptr;
+    }
     const bool converted = convertConcreteNodes(concrete, file);
     deleteConcreteNodes(concrete);
     return converted ? &_compiledFiles[file] : nullptr;

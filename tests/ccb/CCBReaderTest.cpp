@@ -136,11 +136,16 @@ TEST_F(CCBRead, FileNamesTakeTheExtensionWhenItIsMissing)
         EXPECT_TRUE(node->getChildren().empty());
         EXPECT_NE(dynamic_cast<builder::CCBAnimationManager*>(node->getUserObject()), nullptr);
     }
+    // No name and a file that is not there give no node, each with its line.
+    test::LogCapture log;
     EXPECT_EQ(makeReader()->readNodeGraphFromFile(""), nullptr);
     EXPECT_EQ(makeReader()->readNodeGraphFromFile(nullptr), nullptr);
     engine::Scene* scene = makeReader()->createSceneWithNodeGraphFromFile(fixturePath("missing").c_str());
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->getChildren().size(), engine::Scene::create()->getChildren().size());
+    const std::string text = log.take();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+    EXPECT_NE(text.find("missing.ccbi: the document is empty or cannot be read"), std::string::npos) << text;
 }
 
 TEST_F(CCBRead, TheBaseLoaderAppliesWhatEveryNodeHas)
@@ -314,7 +319,8 @@ TEST_F(CCBRead, CutAndBitFlippedDocumentsGiveNoNodeAndOneLine)
 {
     for (const char* name : {"properties.ccbi", "animated.ccbi", "outer.ccbi", "script_outlets.ccbi"}) {
         const std::string whole = fixture(name);
-        for (size_t length = 4; length < whole.size(); ++length) {
+        // Cut anywhere, into the magic and the version as well.
+        for (size_t length = 0; length < whole.size(); ++length) {
             test::LogCapture log;
             EXPECT_EQ(makeReader()->readNodeGraphFromData(ccbtest::dataOf(whole.substr(0, length)), nullptr,
                                                           engine::Size(100, 50)),
@@ -335,6 +341,11 @@ TEST_F(CCBRead, CutAndBitFlippedDocumentsGiveNoNodeAndOneLine)
                                                                          engine::Size(100, 50));
                 if (node)
                     stopActions(node);
+                // A wrong magic is refused with its line.
+                if (byte < 4) {
+                    EXPECT_EQ(node, nullptr) << name << " flipped at " << byte << ":" << bit;
+                    EXPECT_EQ(log.lineCount(), 1) << name << " flipped at " << byte << ":" << bit;
+                }
             }
         }
     }

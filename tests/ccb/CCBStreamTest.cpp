@@ -147,16 +147,25 @@ TEST(CCBStream, HeadersThatAreNotVersionFiveAreRefused)
         EXPECT_FALSE(reader->readHeader());
         EXPECT_EQ(log.take(), "WARNING! Incompatible ccbi file version (file: 4 reader: 5)\n");
     }
-    const std::string silent[] = {"ibc", "xbcc" + fixture("minimal.ccbi").substr(4), "ccbi"};
-    for (const std::string& bytes : silent) {
+    const std::pair<std::string, const char*> damaged[] = {
+        {"ibc", "does not start with"},
+        {"xbcc" + fixture("minimal.ccbi").substr(4), "does not start with"},
+        {"ccbi", "does not start with"},
+        {"ibcc", "a coded integer is cut off"},
+    };
+    for (const auto& [bytes, reason] : damaged) {
         test::LogCapture log;
         Reader reader(bytes);
         EXPECT_FALSE(reader->readHeader());
-        EXPECT_EQ(log.lineCount(), 0);
+        const std::string text = log.take();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << bytes << ": " << text;
+        EXPECT_NE(text.find(reason), std::string::npos) << bytes << ": " << text;
     }
+    test::LogCapture log;
     CCBReader* empty = new CCBReader();
     EXPECT_FALSE(empty->readHeader());
     empty->release();
+    EXPECT_NE(log.take().find("the document is empty or cannot be read"), std::string::npos);
 }
 
 TEST(CCBStream, StringCacheLengthsAreBigEndian)
@@ -307,7 +316,7 @@ TEST(CCBStream, CutDocumentsFailWithOneLine)
             if (read)
                 EXPECT_EQ(lines, 0) << name << " cut at " << length;
             else
-                EXPECT_EQ(lines, length < 4 ? 0 : 1) << name << " cut at " << length;
+                EXPECT_EQ(lines, 1) << name << " cut at " << length;
         }
         EXPECT_TRUE(readBefore) << name;
     }

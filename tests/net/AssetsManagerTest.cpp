@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "NetTestSupport.h"
@@ -350,6 +352,41 @@ TEST_F(AssetsManagerTest, AFileThatDoesNotMatchItsDigestIsNotInstalled)
     EXPECT_TRUE(rejected);
     EXPECT_FALSE(exists(_storage + "d.txt"));
     EXPECT_FALSE(exists(_storage + AssetsManagerEx::STAGING_FOLDER + "d.txt"));
+    dropManager(manager);
+}
+
+TEST_F(AssetsManagerTest, NamesAManifestGivesNeverLeaveTheStorageFolder)
+{
+    // Folders of the storage that are links to a folder outside it: an asset below one and the
+    // archive's entries (pack/...) would land outside.
+    const std::string outside = _root.path() + "/outside";
+    _root.write("outside/kept.txt", "kept");
+    ASSERT_EQ(symlink(outside.c_str(), (_storage + "linked").c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), (_storage + "pack").c_str()), 0);
+    _root.write("server/assets/linked/x.txt", "X");
+    const std::string zip = test::readFile(_served + "/assets/pack.zip");
+    _root.write("server/project.manifest",
+                manifest("2", {{"a", md5Of("A2"), "a.txt", false},
+                               {"linked", md5Of("X"), "linked/x.txt", false},
+                               {"absolute", md5Of("X"), outside + "/abs.txt", false},
+                               {"climb", md5Of("X"), "../outside/up.txt", false},
+                               {"pack", md5Of(zip), "pack.zip", true}}));
+    std::vector<Seen> seen;
+    AssetsManagerEx* manager = makeManager(seen);
+    test::LogCapture log;
+    manager->update();
+    ASSERT_TRUE(waitForEnd(seen));
+    EXPECT_EQ(seen.back().code, EventAssetsManagerEx::UNPACK_ERROR);
+    const std::string lines = log.take();
+    // One line for each refused name, one for the archive's entry.
+    for (const char* name :
+         {"linked/x.txt", "/abs.txt", "../outside/up.txt", "pack.zip has an entry outside"})
+        EXPECT_NE(lines.find(name), std::string::npos) << name << " in " << lines;
+    EXPECT_EQ(test::readFile(_storage + "a.txt"), "A2");
+    for (const char* name : {"x.txt", "abs.txt", "up.txt", "inner.txt"})
+        EXPECT_FALSE(exists(outside + "/" + name)) << name;
+    EXPECT_EQ(test::readFile(outside + "/kept.txt"), "kept");
+    EXPECT_EQ(hits("assets/linked/x.txt"), 0);
     dropManager(manager);
 }
 

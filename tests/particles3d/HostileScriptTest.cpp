@@ -79,6 +79,28 @@ TEST_F(HostileScripts, CutOffTextsStillCompile)
     }
 }
 
+TEST_F(HostileScripts, EveryCutOfAScriptCompilesOrIsRefusedWithOneLine)
+{
+    const std::string whole = test::readFile(test::fixturesDir() + "/particles3d/res/fx/material_inside.pu");
+    ASSERT_GT(whole.size(), 100u);
+    test::TempDir cuts;
+    int refused = 0;
+    for (size_t length = 0; length <= whole.size(); ++length) {
+        bool yielded = false;
+        const int lines = compileLines(
+            cuts.write("cut" + std::to_string(length) + ".pu", whole.substr(0, length)), &yielded);
+        if (!yielded) {
+            ++refused;
+            EXPECT_EQ(lines, 1) << "cut at " << length;
+        }
+    }
+    // The cuts inside the first comment hold no script at all.
+    EXPECT_GT(refused, 10);
+    bool yielded = true;
+    EXPECT_EQ(compileLines(cuts.path() + "/missing.pu", &yielded), 1);
+    EXPECT_FALSE(yielded);
+}
+
 TEST_F(HostileScripts, SystemsFromHostileScriptsKeepsSingletons)
 {
     FileUtils::getInstance()->addSearchPath(test::fixturesDir() + "/particles3d/res/");

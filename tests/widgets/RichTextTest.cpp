@@ -482,9 +482,14 @@ TEST(RichTextMarkup, RefusesWhatIsNotWellFormedOrTooBigWithoutAddingAnything)
         int logLines;
     };
     const Case cases[] = {
-        {"unclosed tag", "<b>open", 0},
-        {"mismatched tags", "<b><i>x</b></i>", 0},
-        {"bare less-than", "a < b", 0},
+        {"unclosed tag", "<b>open", 1},
+        {"mismatched tags", "<b><i>x</b></i>", 1},
+        {"bare less-than", "a < b", 1},
+        {"a close without its open", "x</b>", 1},
+        {"an attribute without quotes", "<font size=3>x</font>", 1},
+        {"an attribute without its value", "<font size>x</font>", 1},
+        {"an unclosed attribute quote", "<img src=\"a.png/>", 1},
+        {"an unclosed comment", "<!-- never closed", 1},
         {"nested past the limit", readFixture("deep_over.xml"), 1},
         {"over 1 MiB", std::string(RichText::kMaxMarkupBytes + 1, 'a'), 1},
     };
@@ -510,6 +515,42 @@ TEST(RichTextMarkup, RefusesWhatIsNotWellFormedOrTooBigWithoutAddingAnything)
     RichText* longest = RichText::createWithXML(std::string(RichText::kMaxMarkupBytes, 'a'));
     ASSERT_NE(longest, nullptr);
     EXPECT_EQ(longest->getElements().size(), 1u);
+}
+
+TEST(RichTextMarkup, FileNamesResolveUnderTheSearchPathsOnly)
+{
+    struct Case {
+        const char* markup;
+        std::vector<Read> elements;
+        int refusals;
+    };
+    const Case cases[] = {
+        {"<font face=\"/etc/passwd\">a</font>", {text("a")}, 1},
+        {"<font face=\"../../etc/passwd\">b</font>", {text("b")}, 1},
+        {"<font face=\"f.ttf\"><font face=\"../f.ttf\">c</font></font>",
+         {text("c", Color3B::WHITE, 12, 0, "", "f.ttf")},
+         1},
+        {"<img src=\"../../etc/hostname\"/>", {}, 1},
+        {"<img src=\"/etc/hostname\"/>", {}, 1},
+        {"<img src=\"\"/>", {}, 1},
+        {"<img src=\"images/../a.png\"/>", {image("a.png", -1, -1)}, 0},
+        {"<font face=\"fonts/./f.ttf\">d</font>", {text("d", Color3B::WHITE, 12, 0, "", "fonts/f.ttf")}, 0},
+        {"<font face=\"Arial\">e</font>", {text("e", Color3B::WHITE, 12, 0, "", "Arial")}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.markup);
+        test::LogCapture log;
+        RichText* rich = RichText::createWithXML(c.markup);
+        ASSERT_NE(rich, nullptr);
+        EXPECT_EQ(elementsOf(rich), c.elements);
+        const std::string said = log.take();
+        int lines = 0;
+        for (size_t at = said.find("is refused"); at != std::string::npos;
+             at = said.find("is refused", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, c.refusals) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.refusals) << said;
+    }
 }
 
 TEST(RichTextMarkup, SizesStayWithinTheLimitHoweverTheyCompound)

@@ -244,11 +244,14 @@ unsigned CCBReader::readCount(size_t minBytesEach)
 
 bool CCBReader::readHeader()
 {
-    if (!_data || _data->isNull())
+    if (!_data || _data->isNull()) {
+        failDocument("the document is empty or cannot be read");
         return false;
-    // A document without the magic is not one: it fails without a line.
-    if (!_stream.bytes().readTag("ibcc"))
+    }
+    if (!_stream.bytes().readTag("ibcc")) {
+        failDocument("the document does not start with \"ibcc\"");
         return false;
+    }
     const int version = readInt(false);
     if (_corrupt)
         return false;
@@ -425,8 +428,7 @@ engine::Node* CCBReader::readNodeGraphFromFile(const char* fileName, engine::Ref
 engine::Node* CCBReader::readNodeGraphFromFile(const char* fileName, engine::Ref* owner,
                                                const engine::Size& parentSize)
 {
-    if (!fileName || !*fileName)
-        return nullptr;
+    ENGINE_FAIL_IF(!fileName || !*fileName, nullptr, "CCBReader: <none>: no file name was given");
     std::string name = fileName;
     const std::string suffix = ".ccbi";
     if (name.size() < suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)

@@ -90,10 +90,25 @@ testCase("markup builds the elements; markup that does not parse gives null or f
     var rich = ccui.RichText.createWithXML("<font color=\"#ff0000\">a<b>b</b></font><br/><img src=\"x.png\"/>");
     assert(rich instanceof ccui.RichText, "createWithXML makes a rich text");
     rich.formatText();
+    test.takeLog();
+    test.captureLog();
     assertEq(ccui.RichText.createWithXML("<b>open"), null, "unclosed tag");
     assertEq(rich.initWithXML("<i>x</b>"), false, "mismatched tags");
+    var refusals = test.takeLog().split("\n").filter(function (line) { return /^RichText: markup: /.test(line); });
+    assertEq(refusals.length, 2, "one line each: " + refusals.join(" | "));
     assertEq(new ccui.RichText().initWithXML("plain"), true, "initWithXML on a new rich text");
     test.takeLog();
+});
+
+testCase("files that markup names resolve under the search paths only", function () {
+    test.captureLog();
+    var rich = ccui.RichText.createWithXML("<font face=\"/etc/passwd\">a</font><font face=\"../../etc/passwd\">b</font>" +
+                                           "<img src=\"../../etc/hostname\"/><img src=\"/etc/hostname\"/>");
+    assert(rich instanceof ccui.RichText, "the markup itself is read");
+    rich.formatText();
+    var lines = test.takeLog().split("\n").filter(function (line) { return line.indexOf(" is refused: ") >= 0; });
+    assertEq(lines.length, 4, "one line for each name: " + lines.join(" | "));
+    assert(lines.every(function (line) { return /^RichText: markup: (font face|img src) "/.test(line); }), lines.join(" | "));
 });
 
 testCase("null elements, indices outside the list and arguments that do not convert are refused", function () {

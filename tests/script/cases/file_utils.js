@@ -206,6 +206,42 @@ testCase("writes, removals, renames and folders go only under the writable folde
     assertEq(files.removeDirectory(TEMP + "inside/"), true);
 });
 
+testCase("the asset manager keeps its storage folder under the writable folder", function () {
+    var manifest = test.writeFile("hot/project.manifest", '{"version": "1", "assets": {}}');
+    var outside = [
+        ["an absolute path beside it", BESIDE + "hot/"],
+        ["a name relative to the working folder", "hot_relative/"],
+        ["a climb out through a folder not made yet", CLIMB + "hot/"],
+        ["the root", "/hot_root/"],
+    ];
+    outside.forEach(function (entry) {
+        var what = entry[0], path = entry[1];
+        [function () { return new cc.AssetsManager(manifest, path); },
+         function () { return cc.AssetsManager.create(manifest, path); }].forEach(function (make, index) {
+            var message = null;
+            var lines = refusals(function () {
+                try {
+                    make();
+                } catch (e) {
+                    message = e.message;
+                }
+            });
+            var how = what + (index ? ", create" : ", new");
+            assert(/Error processing arguments$/.test(message), how + ": refused catchably: " + message);
+            assertEq(lines.length, 1, how + ": one line: " + lines.join(" | "));
+            assertEq(files.isDirectoryExist(path), false, how + ": no folder made");
+        });
+    });
+    // Under the writable folder the manager is made, with its folder.
+    var lines = refusals(function () {
+        var manager = new cc.AssetsManager(manifest, TEMP + "hot/storage");
+        assertEq(manager.getStoragePath(), TEMP + "hot/storage/");
+        assertEq(manager.getLocalManifest().getVersion(), "1");
+    });
+    assertEq(lines.length, 0, lines.join(" | "));
+    assertEq(files.isDirectoryExist(TEMP + "hot/storage/"), true);
+});
+
 testCase("names holding a NUL byte are refused, never cut short", function () {
     var lines = refusals(function () {
         assertEq(files.writeStringToFile("x", TEMP + "cut\u0000tail.txt"), false);

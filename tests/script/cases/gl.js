@@ -432,6 +432,111 @@ testCase("undersized views and arrays are refused before the GL, one catchable e
     node.removeFromParent();
 });
 
+testCase("rectangles past their framebuffer or texture level are refused before the GL", function () {
+    var scene = runningScene();
+    var checked = null;
+    var node = new cc.GLNode();
+    node.draw = function () {
+        var FRAMEBUFFER = 36160, RENDERBUFFER = 36161, RGBA4 = 32854, COLOR_ATTACHMENT0 = 36064, ETC1 = 0x8D64;
+        var EDGE = 2147483647;
+        function texture(size) {
+            var t = gl._createTexture();
+            gl._bindTexture(GL.TEXTURE_2D, t);
+            if (size)
+                gl._texImage2D(GL.TEXTURE_2D, 0, GL.RGBA, size, size, 0, GL.RGBA, GL.UNSIGNED_BYTE,
+                               new Uint8Array(size * size * 4));
+            return t;
+        }
+        gl.pixelStorei(GL.PACK_ALIGNMENT, 1);
+        gl.pixelStorei(GL.UNPACK_ALIGNMENT, 1);
+        var small = texture(4);
+        var bare = texture(0);
+        var compressed = gl._createTexture();
+        gl._bindTexture(GL.TEXTURE_2D, compressed);
+        gl.compressedTexImage2D(GL.TEXTURE_2D, 0, ETC1, 4, 4, 0, 8, new Uint8Array(8));
+        gl.getError();
+        var target = texture(4);
+        var colour = gl._createRenderbuffer();
+        gl._bindRenderbuffer(RENDERBUFFER, colour);
+        gl.renderbufferStorage(RENDERBUFFER, RGBA4, 8, 8);
+        var toRenderbuffer = gl._createFramebuffer();
+        gl._bindFramebuffer(FRAMEBUFFER, toRenderbuffer);
+        gl.framebufferRenderbuffer(FRAMEBUFFER, COLOR_ATTACHMENT0, RENDERBUFFER, colour);
+        var toTexture = gl._createFramebuffer();
+        gl._bindFramebuffer(FRAMEBUFFER, toTexture);
+        gl.framebufferTexture2D(FRAMEBUFFER, COLOR_ATTACHMENT0, GL.TEXTURE_2D, target, 0);
+        gl._bindFramebuffer(FRAMEBUFFER, 0);
+        var failures = [];
+        function onTexture(t, fn) { return function () { gl._bindTexture(GL.TEXTURE_2D, t); fn(); }; }
+        function onFramebuffer(f, fn) { return function () { gl._bindFramebuffer(FRAMEBUFFER, f); fn(); }; }
+        function sub(x, y, w, h) {
+            gl._texSubImage2D(GL.TEXTURE_2D, 0, x, y, w, h, GL.RGBA, GL.UNSIGNED_BYTE, new Uint8Array(w * h * 4));
+        }
+        function read(x, y, w, h) { gl.readPixels(x, y, w, h, GL.RGBA, GL.UNSIGNED_BYTE, new Uint8Array(w * h * 4)); }
+        [["readPixels at the int range's edge", function () { read(2147483600, 2147483600, 100, 100); }],
+         ["readPixels past the window", function () { read(100000, 0, 1, 1); }],
+         ["readPixels before the window", function () { read(-1, 0, 2, 2); }],
+         ["readPixels past a renderbuffer", onFramebuffer(toRenderbuffer, function () { read(4, 4, 8, 8); })],
+         ["readPixels past a texture", onFramebuffer(toTexture, function () { read(0, 0, 5, 1); })],
+         ["texSubImage2D at the int range's edge", onTexture(small, function () { sub(EDGE, EDGE, 4, 4); })],
+         ["texSubImage2D past the level", onTexture(small, function () { sub(2, 2, 4, 4); })],
+         ["texSubImage2D on an undefined level at the edge", onTexture(bare, function () { sub(EDGE - 1, 0, 2, 1); })],
+         ["compressedTexSubImage2D at the edge", onTexture(compressed, function () {
+             gl.compressedTexSubImage2D(GL.TEXTURE_2D, 0, EDGE - 3, 0, 4, 4, ETC1, 8, new Uint8Array(8)); })],
+         ["copyTexSubImage2D past the level", onTexture(small, function () {
+             gl.copyTexSubImage2D(GL.TEXTURE_2D, 0, 3, 0, 0, 0, 2, 2); })],
+         ["copyTexSubImage2D from the int range's edge", onTexture(small, function () {
+             gl.copyTexSubImage2D(GL.TEXTURE_2D, 0, 0, 0, EDGE, EDGE, 2, 2); })],
+         ["copyTexImage2D from the int range's edge", onTexture(bare, function () {
+             gl.copyTexImage2D(GL.TEXTURE_2D, 0, GL.RGBA, EDGE - 1, 0, 4, 4, 0); })],
+        ].forEach(function (c) {
+            var message = null;
+            try {
+                c[1]();
+            } catch (e) {
+                message = String(e.message);
+            }
+            if (message !== "Error processing arguments")
+                failures.push(c[0] + ": " + message);
+            var err = gl.getError();
+            if (err !== GL.NO_ERROR)
+                failures.push(c[0] + ": GL error " + err);
+        });
+        // Inside, the calls reach the GL; a level defined again is checked at its new size.
+        var reached = [];
+        [onFramebuffer(toRenderbuffer, function () { read(0, 0, 8, 8); }),
+         onFramebuffer(toTexture, function () { read(3, 3, 1, 1); }),
+         onFramebuffer(0, function () { read(0, 0, 1, 1); }),
+         onTexture(small, function () { sub(0, 0, 4, 4); sub(2, 2, 2, 2); }),
+         onTexture(small, function () { gl.copyTexSubImage2D(GL.TEXTURE_2D, 0, 2, 2, 0, 0, 2, 2); }),
+         onTexture(small, function () {
+             gl._texImage2D(GL.TEXTURE_2D, 0, GL.RGBA, 8, 8, 0, GL.RGBA, GL.UNSIGNED_BYTE, new Uint8Array(256));
+             sub(4, 4, 4, 4); }),
+        ].forEach(function (fn, index) {
+            try {
+                fn();
+                reached.push(gl.getError());
+            } catch (e) {
+                reached.push(index + ": " + e.message);
+            }
+        });
+        gl._bindFramebuffer(FRAMEBUFFER, 0);
+        gl._bindTexture(GL.TEXTURE_2D, 0);
+        [small, bare, compressed, target].forEach(function (t) { gl._deleteTexture(t); });
+        gl._deleteFramebuffer(toRenderbuffer);
+        gl._deleteFramebuffer(toTexture);
+        gl._deleteRenderbuffer(colour);
+        checked = {failures: failures, reached: reached};
+    };
+    scene.addChild(node);
+    test.captureLog();
+    test.step(1);
+    test.takeLog();
+    assertEq(checked, {failures: [], reached: [0, 0, 0, 0, 0, 0]},
+             "every rectangle outside refused without a GL error, every one inside reached the GL");
+    node.removeFromParent();
+});
+
 testCase("calls that fit their arrays reach the GL", function () {
     var scene = runningScene();
     var got = null;

@@ -1,14 +1,17 @@
 # The hot update: cc.AssetsManager, cc.Manifest, the manager's event cc.EventAssetsManager and its
 # listener cc.EventListenerAssetsManager. The listener's init and create take a script function and
-# are hand-written (manual/extension/).
+# are hand-written (manual/extension/). The manager writes every asset and both manifests under its
+# storage folder, so a script's folder must lie under the writable folder (ScriptFileSandbox).
 # Format: tools/bindgen/README.md.
 {
     "classes": [
         {
             "script": "AssetsManager",
             "native": "engine::extension::AssetsManagerEx",
-            "header": "extensions/assets-manager/AssetsManagerEx.h",
+            "header": ["extensions/assets-manager/AssetsManagerEx.h", "platform/FileUtils.h",
+                       "scripting/js-bindings/manual/jsb_file_sandbox.h"],
             "constructor_args": ["string manifestUrl", "string storagePath"],
+            "constructor_check": "ScriptFileSandbox::mayWrite(engine::FileUtils::getInstance(), {1}, \"AssetsManager\")",
             "functions": [
                 {"script": "getState", "result": "int"},
                 {"script": "checkUpdate"},
@@ -22,6 +25,7 @@
             ],
             "static_functions": [
                 {"script": "create", "args": ["string manifestUrl", "string storagePath"],
+                 "check": "ScriptFileSandbox::mayWrite(engine::FileUtils::getInstance(), {1}, \"AssetsManager.create\")",
                  "result": "new object AssetsManagerEx"},
             ],
         },

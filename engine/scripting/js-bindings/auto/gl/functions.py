@@ -4,8 +4,9 @@
 # Kinds: U unsigned (GLenum, GLbitfield, GLuint), I signed (GLint, GLsizei, GLintptr), F float,
 # B boolean (low 8 bits), S string, V any array-buffer view, TF/TI a 32-bit float/integer typed
 # array, O a byte offset into the bound array buffer. "size" is the condition over the converted
-# arguments that keeps the GL inside the arrays it is given; when it does not hold the call is
-# refused before it reaches the GL. Format: tools/bindgen/README.md.
+# arguments that keeps the GL inside the arrays it is given, and a rectangle's origin plus size
+# inside what it reads or writes (the read framebuffer, the texture level); when it does not hold
+# the call is refused before it reaches the GL. Format: tools/bindgen/README.md.
 {
     "functions": [
         {"script": "getSupportedExtensions", "manual": "JSB_glGetSupportedExtensions", "arity": 0},
@@ -36,11 +37,17 @@
         {"script": "colorMask", "gl": "glColorMask", "args": "B B B B"},
         {"script": "_compileShader", "gl": "glCompileShader", "args": "U"},
         {"script": "compressedTexImage2D", "gl": "glCompressedTexImage2D", "args": "U I U I I I I V",
-         "size": "jsb_gl_fits_bytes({6}, {7.bytes})"},
+         "size": "jsb_gl_fits_bytes({6}, {7.bytes})",
+         "call": "jsb_gl_compressed_tex_image_2d({0}, {1}, {2}, {3}, {4}, {5}, {6}, {7})"},
         {"script": "compressedTexSubImage2D", "gl": "glCompressedTexSubImage2D", "args": "U I I I I I U I V",
-         "size": "jsb_gl_fits_bytes({7}, {8.bytes})"},
-        {"script": "copyTexImage2D", "gl": "glCopyTexImage2D", "args": "U I U I I I I I"},
-        {"script": "copyTexSubImage2D", "gl": "glCopyTexSubImage2D", "args": "U I I I I I I I"},
+         "size": "jsb_gl_fits_bytes({7}, {8.bytes}) && jsb_gl_fits_texture_level({0}, {1}, {2}, {3}, {4}, {5})"},
+        # (target, level, internalformat, x, y, width, height, border)
+        {"script": "copyTexImage2D", "gl": "glCopyTexImage2D", "args": "U I U I I I I I",
+         "size": "jsb_gl_fits_read_framebuffer({3}, {4}, {5}, {6})",
+         "call": "jsb_gl_copy_tex_image_2d({0}, {1}, {2}, {3}, {4}, {5}, {6}, {7})"},
+        # (target, level, xoffset, yoffset, x, y, width, height)
+        {"script": "copyTexSubImage2D", "gl": "glCopyTexSubImage2D", "args": "U I I I I I I I",
+         "size": "jsb_gl_fits_texture_level({0}, {1}, {2}, {3}, {6}, {7}) && jsb_gl_fits_read_framebuffer({4}, {5}, {6}, {7})"},
         {"script": "_createProgram", "gl": "glCreateProgram", "args": "", "result": "unsigned"},
         {"script": "_createShader", "gl": "glCreateShader", "args": "U", "result": "unsigned"},
         {"script": "cullFace", "gl": "glCullFace", "args": "U"},
@@ -100,7 +107,7 @@
         {"script": "pixelStorei", "gl": "glPixelStorei", "args": "U I"},
         {"script": "polygonOffset", "gl": "glPolygonOffset", "args": "F F"},
         {"script": "readPixels", "gl": "glReadPixels", "args": "I I I I U U V",
-         "size": "jsb_gl_fits_image(GL_PACK_ALIGNMENT, {2}, {3}, {4}, {5}, {6.bytes})"},
+         "size": "jsb_gl_fits_image(GL_PACK_ALIGNMENT, {2}, {3}, {4}, {5}, {6.bytes}) && jsb_gl_fits_read_framebuffer({0}, {1}, {2}, {3})"},
         {"script": "releaseShaderCompiler", "gl": "glReleaseShaderCompiler", "args": ""},
         {"script": "renderbufferStorage", "gl": "glRenderbufferStorage", "args": "U U I I"},
         {"script": "sampleCoverage", "gl": "glSampleCoverage", "args": "F B"},
@@ -113,11 +120,13 @@
         {"script": "stencilOp", "gl": "glStencilOp", "args": "U U U"},
         {"script": "stencilOpSeparate", "gl": "glStencilOpSeparate", "args": "U U U U"},
         {"script": "_texImage2D", "gl": "glTexImage2D", "args": "U I I I I I U U V",
-         "size": "jsb_gl_fits_image(GL_UNPACK_ALIGNMENT, {3}, {4}, {6}, {7}, {8.bytes})"},
+         "size": "jsb_gl_fits_image(GL_UNPACK_ALIGNMENT, {3}, {4}, {6}, {7}, {8.bytes})",
+         "call": "jsb_gl_tex_image_2d({0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8})"},
         {"script": "texParameterf", "gl": "glTexParameterf", "args": "U U F"},
         {"script": "texParameteri", "gl": "glTexParameteri", "args": "U U I"},
+        # (target, level, xoffset, yoffset, width, height, format, type, view)
         {"script": "_texSubImage2D", "gl": "glTexSubImage2D", "args": "U I I I I I U U V",
-         "size": "jsb_gl_fits_image(GL_UNPACK_ALIGNMENT, {4}, {5}, {6}, {7}, {8.bytes})"},
+         "size": "jsb_gl_fits_image(GL_UNPACK_ALIGNMENT, {4}, {5}, {6}, {7}, {8.bytes}) && jsb_gl_fits_texture_level({0}, {1}, {2}, {3}, {4}, {5})"},
         {"script": "uniform1f", "gl": "glUniform1f", "args": "I F"},
         {"script": "uniform1fv", "gl": "glUniform1fv", "args": "I I TF", "size": "jsb_gl_fits_count({1}, 1, {2.count})"},
         {"script": "uniform1i", "gl": "glUniform1i", "args": "I I"},

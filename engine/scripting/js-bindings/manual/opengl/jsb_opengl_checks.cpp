@@ -1,8 +1,13 @@
 #include "scripting/js-bindings/manual/opengl/jsb_opengl_checks.h"
 
+#include <EGL/egl.h>
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +31,102 @@ GLint integerOf(GLenum parameter)
     GLint value = 0;
     glGetIntegerv(parameter, &value);
     return value;
+}
+
+// ---- [Texture levels] ---------------------------------------------------------------------------
+
+// The sizes of the texture levels the gl functions defined, by texture name, target (2D or the
+// cube face) and level.
+using TextureLevelKey = std::tuple<GLuint, GLenum, GLint>;
+std::map<TextureLevelKey, std::pair<GLint, GLint>>& textureLevels()
+{
+    static std::map<TextureLevelKey, std::pair<GLint, GLint>> levels;
+    return levels;
+}
+
+// The texture bound to an image target (2D or a cube face), -1 for another target.
+GLint boundTextureOf(GLenum target)
+{
+    if (target == GL_TEXTURE_2D)
+        return integerOf(GL_TEXTURE_BINDING_2D);
+    if (target >= GL_TEXTURE_CUBE_MAP_POSITIVE_X && target <= GL_TEXTURE_CUBE_MAP_NEGATIVE_Z)
+        return integerOf(GL_TEXTURE_BINDING_CUBE_MAP);
+    return -1;
+}
+
+// The level of the texture bound to `target` is now width x height. A size the GL refused is
+// remembered as well: a later sub-image call inside it the GL then refuses itself.
+void noteTextureLevel(GLenum target, GLint level, GLsizei width, GLsizei height)
+{
+    const GLint texture = boundTextureOf(target);
+    if (texture < 0 || level < 0 || width < 0 || height < 0)
+        return;
+    textureLevels()[TextureLevelKey(static_cast<GLuint>(texture), target, level)] = {width, height};
+}
+
+// Whether width x height at (x, y) lies in a limitWidth x limitHeight area; with no limit known
+// (negative) whether its far edges stay in the int range. Negative sizes are the GL's to refuse.
+bool rectangleFits(int32_t x, int32_t y, int32_t width, int32_t height, int64_t limitWidth,
+                   int64_t limitHeight)
+{
+    if (width < 0 || height < 0)
+        return true;
+    const int64_t right = static_cast<int64_t>(x) + width;
+    const int64_t top = static_cast<int64_t>(y) + height;
+    if (right > INT_MAX || top > INT_MAX)
+        return false;
+    if (limitWidth < 0 || limitHeight < 0)
+        return true;
+    return x >= 0 && y >= 0 && right <= limitWidth && top <= limitHeight;
+}
+
+// The size of the colour buffer reads come from: the context's read surface, or the colour
+// attachment of the bound framebuffer object; false when it cannot be known.
+bool readFramebufferSize(int64_t* width, int64_t* height)
+{
+    const GLint framebuffer = integerOf(GL_FRAMEBUFFER_BINDING);
+    if (framebuffer == 0) {
+        EGLDisplay display = eglGetCurrentDisplay();
+        EGLSurface surface = eglGetCurrentSurface(EGL_READ);
+        EGLint w = 0, h = 0;
+        if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE ||
+            !eglQuerySurface(display, surface, EGL_WIDTH, &w) ||
+            !eglQuerySurface(display, surface, EGL_HEIGHT, &h))
+            return false;
+        *width = w;
+        *height = h;
+        return true;
+    }
+    GLint type = GL_NONE, name = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type == GL_NONE)
+        return false;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+    if (type == GL_RENDERBUFFER) {
+        const GLint previous = integerOf(GL_RENDERBUFFER_BINDING);
+        glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(name));
+        GLint w = 0, h = 0;
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &w);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &h);
+        glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(previous));
+        *width = w;
+        *height = h;
+        return true;
+    }
+    GLint level = 0, face = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_TEXTURE_LEVEL, &level);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_TEXTURE_CUBE_MAP_FACE, &face);
+    const GLenum target = face != 0 ? static_cast<GLenum>(face) : GL_TEXTURE_2D;
+    auto found = textureLevels().find(TextureLevelKey(static_cast<GLuint>(name), target, level));
+    if (found == textureLevels().end())
+        return false;
+    *width = found->second.first;
+    *height = found->second.second;
+    return true;
 }
 
 GLint boundBuffer(GLenum target)
@@ -446,6 +547,29 @@ bool jsb_gl_fits_image(GLenum alignmentParameter, int32_t width, int32_t height,
     return stride * (height - 1) + row <= bytes;
 }
 
+bool jsb_gl_fits_read_framebuffer(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    int64_t limitWidth = -1, limitHeight = -1;
+    if (!readFramebufferSize(&limitWidth, &limitHeight))
+        limitWidth = limitHeight = -1;
+    return rectangleFits(x, y, width, height, limitWidth, limitHeight);
+}
+
+bool jsb_gl_fits_texture_level(GLenum target, int32_t level, int32_t xoffset, int32_t yoffset, int32_t width,
+                               int32_t height)
+{
+    int64_t limitWidth = -1, limitHeight = -1;
+    const GLint texture = boundTextureOf(target);
+    if (texture >= 0) {
+        auto found = textureLevels().find(TextureLevelKey(static_cast<GLuint>(texture), target, level));
+        if (found != textureLevels().end()) {
+            limitWidth = found->second.first;
+            limitHeight = found->second.second;
+        }
+    }
+    return rectangleFits(xoffset, yoffset, width, height, limitWidth, limitHeight);
+}
+
 bool jsb_gl_fits_bound_buffer(GLenum target, int32_t offset, int64_t bytes)
 {
     const GLint buffer = boundBuffer(target);
@@ -538,6 +662,39 @@ void jsb_gl_buffer_sub_data(GLenum target, int32_t offset, int64_t bytes, const 
 void jsb_gl_forget_buffer(GLuint buffer)
 {
     indexCopies().erase(buffer);
+}
+
+// ---- [Textures] ---------------------------------------------------------------------------------
+
+void jsb_gl_tex_image_2d(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                         GLint border, GLenum format, GLenum type, const void* pixels)
+{
+    glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+    noteTextureLevel(target, level, width, height);
+}
+
+void jsb_gl_copy_tex_image_2d(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y,
+                              GLsizei width, GLsizei height, GLint border)
+{
+    glCopyTexImage2D(target, level, internalFormat, x, y, width, height, border);
+    noteTextureLevel(target, level, width, height);
+}
+
+void jsb_gl_compressed_tex_image_2d(GLenum target, GLint level, GLenum internalFormat, GLsizei width,
+                                    GLsizei height, GLint border, GLsizei imageSize, const void* data)
+{
+    glCompressedTexImage2D(target, level, internalFormat, width, height, border, imageSize, data);
+    noteTextureLevel(target, level, width, height);
+}
+
+void jsb_gl_forget_texture(GLuint texture)
+{
+    auto& levels = textureLevels();
+    auto first = levels.lower_bound(TextureLevelKey(texture, 0, INT_MIN));
+    auto last = first;
+    while (last != levels.end() && std::get<0>(last->first) == texture)
+        ++last;
+    levels.erase(first, last);
 }
 
 // ---- [The renderer's state] ---------------------------------------------------------------------

@@ -57,6 +57,16 @@ bool jsb_gl_fits_count(int32_t count, int components, int32_t length);
 // alignment (`alignmentParameter`), within `bytes`.
 bool jsb_gl_fits_image(GLenum alignmentParameter, int32_t width, int32_t height, GLenum format, GLenum type,
                        int64_t bytes);
+// The rectangle of width x height at (x, y) lies inside the framebuffer bound for reading (the
+// read surface of the context, or the colour attachment of a framebuffer object where its size is
+// known). Its far edges are computed past the int range, so an origin near that range never wraps
+// the driver's own clipping; negative sizes are left to the GL.
+bool jsb_gl_fits_read_framebuffer(int32_t x, int32_t y, int32_t width, int32_t height);
+// The rectangle of width x height at (xoffset, yoffset) lies inside the level of the texture bound
+// to `target` (2D or a cube face), where a gl function defined that level; elsewhere its far edges
+// stay in the int range, so that the GL's own test of them holds.
+bool jsb_gl_fits_texture_level(GLenum target, int32_t level, int32_t xoffset, int32_t yoffset, int32_t width,
+                               int32_t height);
 // offset + bytes within the buffer bound to `target`.
 bool jsb_gl_fits_bound_buffer(GLenum target, int32_t offset, int64_t bytes);
 // An array buffer is bound and `offset` lies inside it.
@@ -74,6 +84,19 @@ void jsb_gl_buffer_data(GLenum target, int64_t bytes, const void* data, GLenum u
 void jsb_gl_buffer_sub_data(GLenum target, int32_t offset, int64_t bytes, const void* data);
 // The buffer is deleted: its copy goes.
 void jsb_gl_forget_buffer(GLuint buffer);
+
+// ---- [Textures] ---------------------------------------------------------------------------------
+
+// glTexImage2D, glCopyTexImage2D and glCompressedTexImage2D, keeping the size of the level they
+// define for the sub-image checks.
+void jsb_gl_tex_image_2d(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                         GLint border, GLenum format, GLenum type, const void* pixels);
+void jsb_gl_copy_tex_image_2d(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y,
+                              GLsizei width, GLsizei height, GLint border);
+void jsb_gl_compressed_tex_image_2d(GLenum target, GLint level, GLenum internalFormat, GLsizei width,
+                                    GLsizei height, GLint border, GLsizei imageSize, const void* data);
+// The texture is deleted: the sizes of its levels go.
+void jsb_gl_forget_texture(GLuint texture);
 
 // ---- [The renderer's state] ---------------------------------------------------------------------
 

@@ -66,6 +66,8 @@ template <void (*Delete)(GLsizei, const GLuint*)> bool deleteOne(JSContext* cx, 
     const GLuint glName = static_cast<GLuint>(name);
     if (Delete == glDeleteBuffers)
         jsb_gl_forget_buffer(glName);
+    if (Delete == glDeleteTextures)
+        jsb_gl_forget_texture(glName);
     Delete(1, &glName);
     args.rval().setUndefined();
     return true;
