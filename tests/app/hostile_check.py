@@ -41,6 +41,8 @@ import time
 
 # How long a signalled program may take to end: generous, it should take a frame.
 EXIT_SECONDS = 10
+# How long a run of a few frames may take: the greedy game's takes seconds.
+RUN_SECONDS = 150
 
 STUCK_UPDATE = """
 var Stuck = cc.Layer.extend({
@@ -313,8 +315,14 @@ def main():
             failure, output = run_signalled(command, env, scenario["signal"])
         else:
             command += ["--frames", str(scenario["frames"])] + scenario.get("args", [])
-            result = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                    timeout=150)
+            try:
+                result = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                        timeout=RUN_SECONDS)
+            except subprocess.TimeoutExpired as expired:
+                sys.stdout.write((expired.stdout or b"").decode("utf-8", "replace"))
+                print("FAIL: engine-play still ran after %d seconds; it was to end after %d frames or when "
+                      "the game ended" % (RUN_SECONDS, scenario["frames"]))
+                return 1
             output = result.stdout.decode("utf-8", "replace")
             failure = None
             if result.returncode != 0:
