@@ -239,8 +239,10 @@ int main(int argc, char** argv)
                     state.starts, state.expectedStarts);
         status = 1;
     }
-    if (state.expectedCases >= 0 && state.cases != state.expectedCases) {
-        std::printf("FAIL %s: %d case(s) ran, %d expected\n", options.file.c_str(), state.cases,
+    // Passed and failed ones.
+    const int casesRun = state.cases + state.failures;
+    if (state.expectedCases >= 0 && casesRun != state.expectedCases) {
+        std::printf("FAIL %s: %d case(s) ran, %d expected\n", options.file.c_str(), casesRun,
                     state.expectedCases);
         status = 1;
     }
