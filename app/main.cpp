@@ -1,6 +1,8 @@
 // engine-play: the program. It opens the game's window (or, with --headless or without a
 // display, the headless view on SDL's offscreen driver), launches the engine and the game's
-// scripts from the game folder, and runs until the window closes or a number of frames is drawn.
+// scripts from the game folder, and runs until the window closes, a number of frames is drawn or
+// the game ends the director (popping its last scene, or cc.director.end()); the last two, like a
+// closed window, end it with status 0.
 //
 //   engine-play [game-folder] [--headless] [--frames N] [--screenshot FILE]
 //               [--touch X,Y@FRAME]... [--key NAME@FRAME]... [--background-at FRAME]
@@ -20,6 +22,7 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdio>
@@ -43,6 +46,7 @@
 #include "foundation/events/EventKeyboard.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "platform/FileUtils.h"
+#include "platform/FrameLoop.h"
 #include "platform/Image.h"
 #include "platform/linux/CCEAGLView.h"
 #include "platform/linux/FileUtilsLinux.h"
@@ -437,8 +441,10 @@ int main(int argc, char** argv)
     // Before anything asks for the writable path: each game keeps its data in a folder of its own.
     engine::FileUtilsLinux::setGame(platform->getInfoValue("CFBundleIdentifier"), options.gameFolder);
     if (options.scriptMemory > 0) {
+        // Held to the runtime's largest limit, which it says; a number past it would overflow here.
+        constexpr long kPlayMostMiB = long(1) << 30;
         if (ScriptingCore* core = ScriptingCore::getInstance())
-            core->setMemoryLimit(size_t(options.scriptMemory) << 20);
+            core->setMemoryLimit(size_t(std::min(options.scriptMemory, kPlayMostMiB)) << 20);
     }
     AppController controller(ENGINE_PLAY_AD_TRACKING_APP_ID, ENGINE_PLAY_GAME_ANALYTICS_APP_KEY);
     platform->setDelegate(&controller);
@@ -497,19 +503,42 @@ int main(int argc, char** argv)
     if (driver.hasWork())
         driver.start();
 
+    // A director the game ended is gone at the end of that frame (it uninstalls its frame loop),
+    // with its view and its display link: nothing would draw again, so the program quits as on a
+    // closed window. Watched on a link of its own, which goes on when the director's has stopped.
+    const engine::FrameLoop* const directorLoop = director;
+    bool directorEnded = false;
+    std::shared_ptr<engine::DisplayLink> directorWatch =
+        engine::DisplayLink::create([&](engine::DisplayLink*) {
+            if (directorEnded || engine::FrameLoop::installed() == directorLoop)
+                return;
+            directorEnded = true;
+            engine::log("engine-play: the game ended the director after %ld frames; quitting", framesDrawn);
+            platform->requestQuit();
+        });
+    if (directorWatch)
+        directorWatch->addToRunLoop();
+
     platform->run();
     // A quit signal that found no script running is done with: the teardown's scripts run whole.
     ScriptingCore::dropStopRequest();
 
+    if (directorWatch)
+        directorWatch->invalidate();
+    directorWatch.reset();
+    // The watch runs between frames: a quit can come in the frame that ended the director too.
+    directorEnded = directorEnded || engine::FrameLoop::installed() != directorLoop;
     driver.stop();
     s_appDelegate.setRelaunchHook(nullptr);
     SDL_DelEventWatch(playKeyWatch, nullptr);
-    director->getEventDispatcher()->removeEventListener(counter);
-    if (director->getNotificationNode() == frameEnd)
-        director->setNotificationNode(nullptr);
-    // Ending the director ends the GL view, which stops the display link and closes the window.
-    director->end();
-    director->mainLoop();
+    if (!directorEnded) {
+        director->getEventDispatcher()->removeEventListener(counter);
+        if (director->getNotificationNode() == frameEnd)
+            director->setNotificationNode(nullptr);
+        // Ending the director ends the GL view, which stops the display link and closes the window.
+        director->end();
+        director->mainLoop();
+    }
     // The delegate's own teardown would run this only among the static destructors, after the
     // runtime's statics it still needs are gone; it runs here while everything is alive, and the
     // delegate's destructor then finds nothing left to destroy.
@@ -519,8 +548,13 @@ int main(int argc, char** argv)
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
     SDL_Quit();
 
-    if (options.frames > 0 && framesDrawn < options.frames) {
+    if (options.frames > 0 && framesDrawn < options.frames && !directorEnded) {
         std::fprintf(stderr, "engine-play: stopped after %ld of %ld frames\n", framesDrawn, options.frames);
+        return 1;
+    }
+    if (!options.screenshot.empty() && framesDrawn < options.frames) {
+        std::fprintf(stderr, "engine-play: no screenshot: the director ended after %ld frames\n",
+                     framesDrawn);
         return 1;
     }
     return screenshotFailed ? 1 : 0;

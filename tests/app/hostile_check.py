@@ -10,6 +10,13 @@ beside its own main.js. Scenarios:
                      seconds, cleanly, as closing the window does
   stuck_update_int   the same with SIGINT
   stuck_main_term    main.js itself never returns; SIGTERM still ends the program
+  stuck_regex_term   the game's update runs a regular expression that backtracks for ever;
+                     SIGTERM ends it as well
+  stuck_jobs_term    the game's update starts an async function that awaits for ever, each
+                     step a promise job of its own; SIGTERM ends the jobs and the program
+  director_pop       the game pops its only scene, which ends the director: the program quits
+                     as on a closed window, with status 0, before the frames asked for
+  director_end       the same with cc.director.end()
   deep_tree          the game nests nodes 100,000 deep; the adds past the depth cap are refused
                      with one log line each, and the frames go on
   greedy_memory      under a 128 MiB script memory limit the game allocates strings, arrays,
@@ -34,6 +41,8 @@ import time
 
 # How long a signalled program may take to end: generous, it should take a frame.
 EXIT_SECONDS = 10
+# How long a run of a few frames may take: the greedy game's takes seconds.
+RUN_SECONDS = 150
 
 STUCK_UPDATE = """
 var Stuck = cc.Layer.extend({
@@ -53,6 +62,61 @@ STUCK_MAIN = """
 cc.log("stuck: looping");
 while (true) {}
 """
+
+STUCK_REGEX = """
+var Stuck = cc.Layer.extend({
+    update: function (dt) {
+        cc.log("stuck: looping");
+        /^(a+)+$/.test("a".repeat(40) + "b");
+        cc.log("stuck: the expression ended");
+    }
+});
+var scene = new cc.Scene();
+var layer = new Stuck();
+scene.addChild(layer);
+layer.scheduleUpdate();
+cc.director.runWithScene(scene);
+"""
+
+STUCK_JOBS = """
+var started = false;
+var Stuck = cc.Layer.extend({
+    update: function (dt) {
+        if (started)
+            return;
+        started = true;
+        (async function () {
+            cc.log("stuck: looping");
+            for (;;)
+                await 0;
+        })();
+    }
+});
+var scene = new cc.Scene();
+var layer = new Stuck();
+scene.addChild(layer);
+layer.scheduleUpdate();
+cc.director.runWithScene(scene);
+"""
+
+# The director ends in the third frame; the program is asked for ten.
+DIRECTOR_ENDS = """
+var frames = 0;
+var Ender = cc.Layer.extend({
+    update: function () {
+        if (++frames === 3) {
+            cc.log("ender: ending the director");
+            %s;
+        }
+    }
+});
+var scene = new cc.Scene();
+var layer = new Ender();
+scene.addChild(layer);
+layer.scheduleUpdate();
+cc.director.runWithScene(scene);
+"""
+DIRECTOR_ENDED_LINE = "engine-play: the game ended the director after "
 
 DEEP_TREE = """
 var scene = new cc.Scene();
@@ -123,6 +187,14 @@ def check_deep_tree(output):
     return None
 
 
+def check_director_ended(output):
+    if "ender: ending the director" not in output:
+        return "the game did not end the director"
+    if output.count(DIRECTOR_ENDED_LINE) != 1:
+        return "the program did not say once that the director ended"
+    return None
+
+
 def check_greedy_memory(output):
     for kind in ("strings", "arrays", "objects", "typed"):
         if output.count("greedy: %s stopped: %s" % (kind, GREEDY_ERROR)) != 1:
@@ -141,6 +213,11 @@ SCENARIOS = {
     "stuck_update_term": {"main": STUCK_UPDATE, "signal": signal.SIGTERM},
     "stuck_update_int": {"main": STUCK_UPDATE, "signal": signal.SIGINT},
     "stuck_main_term": {"main": STUCK_MAIN, "signal": signal.SIGTERM},
+    "stuck_regex_term": {"main": STUCK_REGEX, "signal": signal.SIGTERM},
+    "stuck_jobs_term": {"main": STUCK_JOBS, "signal": signal.SIGTERM},
+    "director_pop": {"main": DIRECTOR_ENDS % "cc.director.popScene()", "frames": 10,
+                     "check": check_director_ended},
+    "director_end": {"main": DIRECTOR_ENDS % "cc.director.end()", "frames": 10, "check": check_director_ended},
     "deep_tree": {"main": DEEP_TREE, "frames": 10, "check": check_deep_tree},
     "greedy_memory": {"main": GREEDY, "frames": 10, "check": check_greedy_memory,
                       "args": ["--script-memory", str(GREEDY_MEMORY_MIB)], "peak_mib": GREEDY_PEAK_MIB},
@@ -238,8 +315,14 @@ def main():
             failure, output = run_signalled(command, env, scenario["signal"])
         else:
             command += ["--frames", str(scenario["frames"])] + scenario.get("args", [])
-            result = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                    timeout=150)
+            try:
+                result = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                        timeout=RUN_SECONDS)
+            except subprocess.TimeoutExpired as expired:
+                sys.stdout.write((expired.stdout or b"").decode("utf-8", "replace"))
+                print("FAIL: engine-play still ran after %d seconds; it was to end after %d frames or when "
+                      "the game ended" % (RUN_SECONDS, scenario["frames"]))
+                return 1
             output = result.stdout.decode("utf-8", "replace")
             failure = None
             if result.returncode != 0:

@@ -9,7 +9,8 @@
 // helpers), then the engine's script engine is installed, then FILE.js in the part of main.js. --generated
 // names the folder of the generated bindings, whose manifests the cases can load
 // (require("jsb_engine_auto_manifest.js")). Frames the file asks for with test.runFrames run afterwards,
-// outside any script, as the display link would run them (a restart can only happen there). Each failed case
+// outside any script, as the display link would run them (a restart can only happen there); a file whose
+// cases run in those frames says how many with test.expectCases(n). Each failed case
 // prints "FAIL file:line: [case] message"; the exit status is 0 only when every case passed, the file ran to
 // its end, the runtime started as many times as the file expected, and nothing the test made was left alive
 // at the end.
@@ -236,6 +237,13 @@ int main(int argc, char** argv)
     if (state.starts != state.expectedStarts) {
         std::printf("FAIL %s: the runtime started %d time(s), %d expected\n", options.file.c_str(),
                     state.starts, state.expectedStarts);
+        status = 1;
+    }
+    // Passed and failed ones.
+    const int casesRun = state.cases + state.failures;
+    if (state.expectedCases >= 0 && casesRun != state.expectedCases) {
+        std::printf("FAIL %s: %d case(s) ran, %d expected\n", options.file.c_str(), casesRun,
+                    state.expectedCases);
         status = 1;
     }
     if (leakedRefs != 0) {

@@ -695,6 +695,14 @@ bool stbReleaseHeld(JSContext*, unsigned argc, JS::Value* vp)
     return true;
 }
 
+bool stbExpectCases(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    runState().expectedCases = static_cast<int>(stbNumberArg(cx, args, 0, 0));
+    args.rval().setUndefined();
+    return true;
+}
+
 bool stbCaptureLog(JSContext*, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -1026,6 +1034,7 @@ const JSFunctionSpec kStbTestFunctions[] = {JS_FN("step", stbStep, 0, 0),
                                             JS_FN("hold", stbHold, 1, 0),
                                             JS_FN("held", stbHeld, 1, 0),
                                             JS_FN("releaseHeld", stbReleaseHeld, 0, 0),
+                                            JS_FN("expectCases", stbExpectCases, 1, 0),
                                             JS_FN("captureLog", stbCaptureLog, 0, 0),
                                             JS_FN("takeLog", stbTakeLog, 0, 0),
                                             JS_FN("fail", stbFail, 4, 0),

@@ -42,6 +42,8 @@ struct RunState {
     int starts = 0;
     int expectedStarts = 1;
     int cases = 0;
+    // The cases a file expects to have run by the end, frames after the file included; -1: any.
+    int expectedCases = -1;
     int failures = 0;
     long pendingFrames = 0;
     std::string tempDir;

@@ -4,6 +4,7 @@
 // Sections: [STATE] [STOP SIGNALS] [HOST] [LOADING] [ERRORS] [DEFAULT NATIVES] [GC]
 #include "ScriptingCore.h"
 
+#include <semaphore.h>
 #include <signal.h>
 
 #include <atomic>
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "director/Director.h"
 #include "engine_specifics.h"
@@ -20,6 +23,7 @@
 #include "jsb_failures.h"
 #include "jsb_file_sandbox.h"
 #include "jsb_frame.h"
+#include "jsb_job_queue.h"
 #include "jsb_jsc.h"
 #include "jsb_memory_limit.h"
 #include "jsb_proxy.h"
@@ -88,6 +92,11 @@ void scoreWarningReporter(JSContext* cx, JSErrorReport* report)
 // callback ends the running script. The handler is installed with a context only over a handler that is
 // already there, and the previous one is put back when the context goes: a program that never caught the
 // signals keeps the default action.
+//
+// The request a signal handler may make (atomic stores only) is seen by the interpreter and the
+// compiled code, but not by the regular-expression matcher, whose backtracking heeds only the
+// urgent request; that one takes locks, which a handler must not. The handler therefore also
+// wakes a thread of the context's (a semaphore post is safe in a handler), which makes it.
 constexpr int kScoreStopSignals[] = {SIGINT, SIGTERM};
 constexpr size_t kScoreStopSignalCount = sizeof kScoreStopSignals / sizeof kScoreStopSignals[0];
 struct sigaction s_scorePreviousActions[kScoreStopSignalCount];
@@ -98,6 +107,50 @@ std::atomic<JSContext*> s_scoreStopContext{nullptr};
 // once none is.
 std::atomic<int> s_scoreStopHandlersRunning{0};
 std::atomic<bool> s_scoreStopRequested{false};
+
+sem_t s_scoreStopWake;
+bool s_scoreStopWakeMade = false;
+std::atomic<bool> s_scoreStopWakerEnds{false};
+std::atomic<bool> s_scoreStopWakerRuns{false};
+std::thread s_scoreStopWaker;
+
+void scoreStopWaker()
+{
+    for (;;) {
+        while (sem_wait(&s_scoreStopWake) != 0 && errno == EINTR) {
+        }
+        if (s_scoreStopWakerEnds.load())
+            return;
+        if (JSContext* cx = s_scoreStopContext.load())
+            JS_RequestInterruptCallback(cx);
+    }
+}
+
+void scoreStartStopWaker()
+{
+    if (!s_scoreStopWakeMade) {
+        if (sem_init(&s_scoreStopWake, 0, 0) != 0)
+            return;
+        s_scoreStopWakeMade = true;
+    }
+    s_scoreStopWakerEnds.store(false);
+    try {
+        s_scoreStopWaker = std::thread(scoreStopWaker);
+        s_scoreStopWakerRuns.store(true);
+    } catch (const std::system_error&) {
+        engine::log("ScriptingCore: no thread for quit signals; a regular expression may outlast one");
+    }
+}
+
+void scoreEndStopWaker()
+{
+    if (!s_scoreStopWaker.joinable())
+        return;
+    s_scoreStopWakerRuns.store(false);
+    s_scoreStopWakerEnds.store(true);
+    sem_post(&s_scoreStopWake);
+    s_scoreStopWaker.join();
+}
 
 void scoreStopSignalHandler(int signal, siginfo_t* info, void* ucontext);
 
@@ -116,8 +169,11 @@ void scoreStopSignalHandler(int signal, siginfo_t* info, void* ucontext)
     s_scoreStopRequested.store(true);
     s_scoreStopHandlersRunning.fetch_add(1);
     // Only atomic stores inside the engine: safe from a signal handler on any thread.
-    if (JSContext* cx = s_scoreStopContext.load())
+    if (JSContext* cx = s_scoreStopContext.load()) {
         JS_RequestInterruptCallbackCanWait(cx);
+        if (s_scoreStopWakerRuns.load())
+            sem_post(&s_scoreStopWake);
+    }
     s_scoreStopHandlersRunning.fetch_sub(1);
     for (size_t i = 0; i < kScoreStopSignalCount; ++i) {
         if (kScoreStopSignals[i] != signal || !s_scoreStopSignalInstalled[i])
@@ -142,6 +198,7 @@ bool scoreHandlerIsFunction(const struct sigaction& action)
 
 void scoreInstallStopSignals(JSContext* cx)
 {
+    scoreStartStopWaker();
     s_scoreStopContext.store(cx);
     for (size_t i = 0; i < kScoreStopSignalCount; ++i) {
         if (s_scoreStopSignalInstalled[i])
@@ -166,6 +223,7 @@ void scoreRemoveStopSignals()
     s_scoreStopContext.store(nullptr);
     while (s_scoreStopHandlersRunning.load() != 0) {
     }
+    scoreEndStopWaker();
 }
 
 bool scoreInterruptCallback(JSContext* cx)
@@ -273,6 +331,7 @@ void ScriptingCore::createGlobalContext()
     }
     JS_AddExtraGCRootsTracer(_cx, traceRoots, this);
     JS_AddWeakPointerZonesCallback(_cx, sweepWeak, this);
+    ScriptJobQueue::install(_cx);
     if (JS_AddInterruptCallback(_cx, scoreInterruptCallback)) {
         scoreInstallStopSignals(_cx);
         ScriptMemoryLimit::start(_cx, _memoryLimit);
@@ -339,6 +398,7 @@ void ScriptingCore::tearDownContext()
         return;
     scoreRemoveStopSignals();
     ScriptMemoryLimit::stop();
+    ScriptJobQueue::uninstall(_cx);
     JS_RemoveWeakPointerZonesCallback(_cx, sweepWeak);
     JS_RemoveExtraGCRootsTracer(_cx, traceRoots, this);
     _scripts.clear();
@@ -355,6 +415,11 @@ void ScriptingCore::tearDownContext()
 
 void ScriptingCore::setMemoryLimit(size_t bytes)
 {
+    if (bytes > ScriptMemoryLimit::largestLimit()) {
+        engine::log("ScriptingCore: scripts may use at most %zu MiB; the limit is held to that",
+                    ScriptMemoryLimit::largestLimit() >> 20);
+        bytes = ScriptMemoryLimit::largestLimit();
+    }
     _memoryLimit = bytes;
     if (_cx)
         ScriptMemoryLimit::setLimit(bytes);
@@ -509,6 +574,7 @@ bool ScriptingCore::runCompiled(const char* path, JS::HandleObject global, JSCon
         if (!propagate)
             reportPendingException(cx);
     }
+    ScriptJobQueue::checkpoint(cx);
     return ok;
 }
 
@@ -554,6 +620,7 @@ bool ScriptingCore::evalString(const char* source, JS::MutableHandleValue outVal
               JS::Evaluate(cx, options, text, outVal);
     if (!ok)
         reportPendingException(cx);
+    ScriptJobQueue::checkpoint(cx);
     return ok;
 }
 
@@ -590,13 +657,13 @@ bool ScriptingCore::executeFunctionWithOwner(JS::HandleValue owner, const char* 
     // Only what this call raised is reported: a function that is missing raises nothing, and an
     // exception some caller left pending stays that caller's.
     const bool wasPending = JS_IsExceptionPending(_cx);
-    if (callFunctionWithOwner(owner, name, args, retVal))
-        return true;
-    if (!wasPending) {
+    const bool ok = callFunctionWithOwner(owner, name, args, retVal);
+    if (!ok && !wasPending) {
         JSAutoRealm realm(_cx, &owner.toObject());
         reportPendingException(_cx);
     }
-    return false;
+    ScriptJobQueue::checkpoint(_cx);
+    return ok;
 }
 
 bool ScriptingCore::executeFunctionWithOwner(JS::HandleValue owner, const char* name,
@@ -646,8 +713,12 @@ void js_log(const char* format, ...)
 
 void ScriptingCore::reportError(JSContext*, const char* message, JSErrorReport* report)
 {
-    const char* file = report && report->filename ? report->filename : "<no filename=\"filename\">";
-    js_log("%s:%u:%s\n", file, report ? report->lineno : 0u, message ? message : "");
+    reportError(report ? report->filename : nullptr, report ? report->lineno : 0u, message);
+}
+
+void ScriptingCore::reportError(const char* file, unsigned line, const char* message)
+{
+    js_log("%s:%u:%s\n", file ? file : "<no filename=\"filename\">", line, message ? message : "");
 }
 
 bool ScriptingCore::reportPendingException(JSContext* cx)

@@ -72,7 +72,8 @@ public:
     // Cleanup, then the application's launch handler starts everything again.
     void reset();
     // The memory scripts may make the process hold (jsb_memory_limit.h), in bytes; kept across
-    // restarts and applied at once to a running context.
+    // restarts and applied at once to a running context. A limit past
+    // ScriptMemoryLimit::largestLimit() is held to it, with a log line.
     void setMemoryLimit(size_t bytes);
     size_t getMemoryLimit() const { return _memoryLimit; }
 
@@ -121,6 +122,8 @@ public:
 
     // The runtime's error reporter: "file:line:message" through js_log.
     static void reportError(JSContext* cx, const char* message, JSErrorReport* report);
+    // The same line for a place known otherwise; a null file is reported as having none.
+    static void reportError(const char* file, unsigned line, const char* message);
     // Reports the pending exception (if any) through reportError and clears it. True when one
     // was pending.
     static bool reportPendingException(JSContext* cx);

@@ -22,6 +22,7 @@
 #include "jsb_engine_manual.h"
 #include "jsb_failures.h"
 #include "jsb_frame.h"
+#include "jsb_job_queue.h"
 #include "jsb_proxy.h"
 #include "jsb_templates.h"
 #include "network/HttpClient.h"
@@ -251,6 +252,7 @@ void MinXmlHttpRequest::callScriptFunction(Handler which)
     JS::RootedValue ignored(_cx);
     if (!JS_CallFunctionValue(_cx, nullptr, callee, JS::HandleValueArray::empty(), &ignored))
         ScriptingCore::reportPendingException(_cx);
+    ScriptJobQueue::checkpoint(_cx);
 }
 
 std::string MinXmlHttpRequest::getBody() const

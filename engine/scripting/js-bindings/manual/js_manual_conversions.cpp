@@ -26,6 +26,7 @@
 #include "foundation/events/Acceleration.h"
 #include "jsb_failures.h"
 #include "jsb_frame.h"
+#include "jsb_job_queue.h"
 #include "jsb_jsc.h"
 #include "platform/Device.h"
 #include "renderer/GLProgram.h"
@@ -459,6 +460,7 @@ bool JSFunctionWrapper::invoke(const JS::HandleValueArray& args, JS::MutableHand
     const bool ok = JS_CallFunctionValue(cx, jsthis, fval, args, rval);
     if (!ok)
         ScriptingCore::reportPendingException(cx);
+    ScriptJobQueue::checkpoint(cx);
     return ok;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "jsb_job_queue.h"
+
 // ---- [Failures] ---------------------------------------------------------------------------------
 
 bool refusing_constructor(JSContext* cx, unsigned, JS::Value*)
@@ -93,6 +95,12 @@ JSBCallbackScope::JSBCallbackScope()
         return;
     _cx = cx;
     _realm.emplace(cx, global);
+}
+
+JSBCallbackScope::~JSBCallbackScope()
+{
+    if (_cx && ScriptingCore::getInstance()->getGlobalContext() == _cx)
+        ScriptJobQueue::checkpoint(_cx);
 }
 
 bool JSBCallbackScope::invoke(JSFunctionWrapper& function, const JS::HandleValueArray& argv,

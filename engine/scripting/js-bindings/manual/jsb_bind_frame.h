@@ -485,10 +485,12 @@ std::shared_ptr<JSFunctionWrapper> jsb_make_callback(JSContext* cx, const JS::Ca
 
 // Entered at the start of every callback body: the live runtime's context in its global's realm.
 // After the runtime has gone (a restart while the engine still held the callback) live() is false
-// and the body returns at once.
+// and the body returns at once. Leaving it runs the promise jobs the callback queued
+// (jsb_job_queue.h).
 class JSBCallbackScope {
 public:
     JSBCallbackScope();
+    ~JSBCallbackScope();
     JSBCallbackScope(const JSBCallbackScope&) = delete;
     JSBCallbackScope& operator=(const JSBCallbackScope&) = delete;
 

@@ -22,6 +22,7 @@
 #include "jsb_engine_auto.h"
 #include "jsb_engine_manual.h"
 #include "jsb_frame.h"
+#include "jsb_job_queue.h"
 #include "jsb_templates.h"
 #include "scene/Node.h"
 #include "scene/RenderTexture.h"
@@ -126,6 +127,7 @@ void actionsCallNodeCallback(const std::shared_ptr<JSCallbackWrapper>& wrapper, 
     // other way into scripts, rather than left pending for whichever script runs next.
     if (!JS_CallFunctionValue(cx, thisObject, callback, callArgs, &ignored))
         ScriptingCore::reportPendingException(cx);
+    ScriptJobQueue::checkpoint(cx);
 }
 
 std::shared_ptr<JSCallbackWrapper> actionsMakeWrapper(const JS::CallArgs& args, JS::HandleValue owner)

@@ -18,7 +18,9 @@
 
 namespace {
 
-constexpr size_t kMemoryCap = size_t(4) << 30;
+// The collected heap's cap is a 32-bit parameter: 4 GiB less a byte at most.
+constexpr size_t kMemoryHeapCapMost = 0xffffffffu;
+constexpr size_t kMemoryCap = size_t(3) << 30;
 constexpr auto kMemorySamplePeriod = std::chrono::milliseconds(10);
 
 std::atomic<JSContext*> s_memoryContext{nullptr};
@@ -129,7 +131,7 @@ void memoryOnCollection(JSContext* cx, JSGCStatus status, JS::GCReason, void*)
 // the limit is met first. Near its cap the collector runs at almost every allocation.
 uint32_t memoryHeapCap(size_t limitBytes)
 {
-    return uint32_t(limitBytes > 0xffffffffu / 4 ? 0xffffffffu : limitBytes * 4);
+    return uint32_t(limitBytes > kMemoryHeapCapMost / 4 ? kMemoryHeapCapMost : limitBytes * 4);
 }
 
 } // namespace
@@ -143,9 +145,15 @@ size_t ScriptMemoryLimit::defaultLimit()
     return std::min(kMemoryCap, size_t(pages) * size_t(pageSize) / 2);
 }
 
+size_t ScriptMemoryLimit::largestLimit()
+{
+    return kMemoryCap;
+}
+
 void ScriptMemoryLimit::start(JSContext* cx, size_t limitBytes)
 {
     stop();
+    limitBytes = std::min(limitBytes, kMemoryCap);
     s_memoryLimit.store(limitBytes);
     s_memoryCheckAsked.store(false);
     s_memoryAskAbove.store(limitBytes);
@@ -178,6 +186,7 @@ void ScriptMemoryLimit::stop()
 
 void ScriptMemoryLimit::setLimit(size_t limitBytes)
 {
+    limitBytes = std::min(limitBytes, kMemoryCap);
     s_memoryLimit.store(limitBytes);
     s_memoryAskAbove.store(limitBytes);
     if (JSContext* cx = s_memoryContext.load())

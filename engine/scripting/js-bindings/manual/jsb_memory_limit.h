@@ -13,6 +13,10 @@
 // count at the first error (until the count is under the limit again): a script that catches the
 // error and lets go of what it held is not stopped a second time for memory still to be collected,
 // and one that catches it and goes on allocating is stopped again.
+//
+// The collected heap has a cap of its own, which must lie well past the limit: near it the
+// collector runs at almost every allocation and the script crawls without ever reaching the
+// limit. The cap cannot pass 4 GiB, so the limit is at most 3 GiB (`largestLimit()`).
 #pragma once
 
 #include <cstddef>
@@ -21,10 +25,13 @@ struct JSContext;
 
 class ScriptMemoryLimit {
 public:
-    // Half the machine's memory, at most 4 GiB (the script heap's cap before this limit).
+    // Half the machine's memory, at most `largestLimit()`.
     static size_t defaultLimit();
+    // 3 GiB: the collected heap's cap (at most 4 GiB) still a third past it.
+    static size_t largestLimit();
 
-    // Starts watching `cx` against `limitBytes`; `stop()` before the context goes.
+    // Starts watching `cx` against `limitBytes` (at most `largestLimit()`); `stop()` before the
+    // context goes.
     static void start(JSContext* cx, size_t limitBytes);
     static void stop();
     // Changes the limit of the context being watched.

@@ -19,6 +19,7 @@
 #include "js_manual_conversions.h"
 #include "jsb_failures.h"
 #include "jsb_frame.h"
+#include "jsb_job_queue.h"
 #include "scene/Node.h"
 
 // ---- [REGISTRIES] -------------------------------------------------------------------------------
@@ -316,6 +317,7 @@ void JSScheduleWrapper::scheduleFunc(float dt)
         JS::RootedValue ignored(cx);
         if (!JS_CallFunctionValue(cx, self, callback, args, &ignored))
             ScriptingCore::reportPendingException(cx);
+        ScriptJobQueue::checkpoint(cx);
     }
     release();
 }
