@@ -19,6 +19,7 @@
 #include "foundation/events/EventCustom.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "platform/FileUtils.h"
+#include "platform/linux/KeyboardBridge.h"
 #include "renderer/Texture2D.h"
 #include "scene/Sprite.h"
 #include "widgets/WebView.h"
@@ -428,6 +429,39 @@ TEST_F(WebViewTest, TouchesOnThePageReachItAsClicksAndOthersDoNot)
             clicks.push_back(line);
     }
     EXPECT_EQ(clicks, std::vector<std::string>{"js game://click?x=20&y=30"}) << journal.text();
+}
+
+// Typed text, deletions and return reach the page as key presses once a touch gave it the
+// keyboard; before that they reach nothing.
+TEST_F(WebViewTest, KeysAndTypedTextReachThePageATouchGaveTheKeyboard)
+{
+    view->setJavascriptInterfaceScheme("game");
+    view->loadHTMLString("<html><body style='margin:0;background:#ff0000'>"
+                         "<input id='f' style='width:100%;height:100%;border:0;background:#ff0000'><script>"
+                         "var keys = '';"
+                         "document.onkeydown = function(e) { keys += e.key.length == 1 ? 'c' : e.key[0];"
+                         "  if (e.key == 'Enter') location.href = 'game://typed?' +"
+                         "    encodeURIComponent(document.getElementById('f').value) + '&' + keys; };"
+                         "</script></body></html>");
+    ASSERT_TRUE(frameUntil([&] { return journal.hasPrefix("finish ") && near(seen, 255, 0, 0); },
+                           "the red page shown"));
+    engine::KeyboardBridge* keyboard = engine::KeyboardBridge::getInstance();
+    keyboard->insertText("before");
+    const Vec2 centre = kOrigin + Vec2(kViewSize.width / 2.0f, kViewSize.height / 2.0f);
+    touch(engine::EventTouch::EventCode::BEGAN, centre);
+    touch(engine::EventTouch::EventCode::ENDED, centre);
+    keyboard->insertText("h\xC3\xA9llo");
+    keyboard->deleteBackward();
+    keyboard->insertText("\n");
+    EXPECT_TRUE(waitFor("js game://typed?h%C3%A9ll&cccccBE"));
+
+    // Hidden, the page gives the keyboard back.
+    view->setVisible(false);
+    journal.lines.clear();
+    keyboard->insertText("\n");
+    view->setVisible(true);
+    view->evaluateJS("location.href = 'game://keys?' + keys");
+    EXPECT_TRUE(waitFor("js game://keys?cccccBE"));
 }
 
 TEST_F(WebViewTest, DocumentsGivenAsTextAndFilesLoadButReadNoLocalFile)

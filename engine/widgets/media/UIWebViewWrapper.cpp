@@ -20,6 +20,7 @@
 #include "foundation/base/StringUtils.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerTouch.h"
+#include "foundation/events/IMEDelegate.h"
 #include "foundation/events/Touch.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "platform/FileUtils.h"
@@ -669,8 +670,25 @@ struct UIWebViewWrapper::Engine {
     }
 };
 
+// ---- [Keyboard] ---------------------------------------------------------------------------------
+// The page as a receiver of the platform keyboard: it holds it from a touch on the page until
+// another receiver takes it or the view is hidden or goes.
+struct UIWebViewWrapper::Keyboard : IMEDelegate {
+    explicit Keyboard(UIWebViewWrapper* wrapper) : owner(wrapper) {}
+    bool canAttachWithIME() override { return owner->_engine->webView && owner->_visible; }
+    bool canDetachWithIME() override { return true; }
+    void didAttachWithIME() override { attached = true; }
+    void didDetachWithIME() override { attached = false; }
+    void insertText(const char* text, size_t length) override { owner->sendText(text, length); }
+    void deleteBackward() override { owner->sendKey(WPE_KEY_BackSpace); }
+
+    UIWebViewWrapper* owner;
+    bool attached = false;
+};
+
 // ---- [Life] -------------------------------------------------------------------------------------
-UIWebViewWrapper::UIWebViewWrapper() : _engine(std::make_unique<Engine>())
+UIWebViewWrapper::UIWebViewWrapper()
+    : _engine(std::make_unique<Engine>()), _keyboard(std::make_unique<Keyboard>(this))
 {
     _engine->owner = this;
     if (Scheduler* scheduler = FrameServices::getScheduler())
@@ -685,6 +703,8 @@ UIWebViewWrapper::~UIWebViewWrapper()
     onJsCallback = nullptr;
     if (Scheduler* scheduler = FrameServices::getScheduler())
         scheduler->unscheduleUpdate(this);
+    releaseKeyboard();
+    _keyboard.reset();
     _engine.reset();
     if (_touchListener) {
         if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher())
@@ -745,6 +765,8 @@ void UIWebViewWrapper::setVisible(bool visible)
         return;
     _visible = visible;
     _engine->setShown(visible);
+    if (!visible)
+        releaseKeyboard();
     if (_view)
         _view->setVisible(visible && _picturesShown > 0);
 }
@@ -1034,6 +1056,8 @@ bool UIWebViewWrapper::sendPointer(Touch* touch, bool button, bool pressed)
     const bool inside = at.x >= 0.0f && at.y >= 0.0f && at.x < size.width && at.y < size.height;
     if (button && pressed && !inside)
         return false;
+    if (button && pressed)
+        takeKeyboard();
     wpe_input_pointer_event event = {};
     event.type = button ? wpe_input_pointer_event_type_button : wpe_input_pointer_event_type_motion;
     event.time = uint32_t(g_get_monotonic_time() / 1000);
@@ -1047,6 +1071,54 @@ bool UIWebViewWrapper::sendPointer(Touch* touch, bool button, bool pressed)
     wpe_view_backend_dispatch_pointer_event(
         wpe_view_backend_exportable_fdo_get_view_backend(_engine->exportable), &event);
     return true;
+}
+
+void UIWebViewWrapper::takeKeyboard()
+{
+    if (_keyboard->attached || !_keyboard->attachWithIME())
+        return;
+    SceneHost* host = SceneHost::current();
+    if (GLView* glView = host ? host->getOpenGLView() : nullptr)
+        glView->setIMEKeyboardState(true);
+}
+
+void UIWebViewWrapper::releaseKeyboard()
+{
+    if (!_keyboard || !_keyboard->attached || !_keyboard->detachWithIME())
+        return;
+    SceneHost* host = SceneHost::current();
+    if (GLView* glView = host ? host->getOpenGLView() : nullptr)
+        glView->setIMEKeyboardState(false);
+}
+
+void UIWebViewWrapper::sendText(const char* text, size_t length)
+{
+    const char* end = text + length;
+    for (const char* at = text; at < end; at = g_utf8_next_char(at)) {
+        const gunichar character = g_utf8_get_char_validated(at, end - at);
+        if (character == gunichar(-1) || character == gunichar(-2))
+            return; // not UTF-8 from here on
+        if (character == '\n' || character == '\r')
+            sendKey(WPE_KEY_Return);
+        else if (character == '\t')
+            sendKey(WPE_KEY_Tab);
+        else if (character >= 0x20)
+            sendKey(wpe_unicode_to_key_code(character));
+    }
+}
+
+void UIWebViewWrapper::sendKey(uint32_t keySymbol)
+{
+    if (!_engine->webView || !keySymbol)
+        return;
+    wpe_view_backend* backend = wpe_view_backend_exportable_fdo_get_view_backend(_engine->exportable);
+    wpe_input_keyboard_event event = {};
+    event.time = uint32_t(g_get_monotonic_time() / 1000);
+    event.key_code = keySymbol;
+    for (const bool pressed : {true, false}) {
+        event.pressed = pressed;
+        wpe_view_backend_dispatch_keyboard_event(backend, &event);
+    }
 }
 
 // ---- [Frames] -----------------------------------------------------------------------------------

@@ -106,12 +106,21 @@ private:
     void showPicture();
     // A touch at a point of the scene as a pointer event of the page; false when the point is off it.
     bool sendPointer(Touch* touch, bool button, bool pressed);
+    // Typed text as the key presses that type it, and single keys (X keysyms), to the page.
+    void sendText(const char* text, size_t length);
+    void sendKey(uint32_t keySymbol);
+    // Gives the page the keyboard (a touch on it did) or takes it back.
+    void takeKeyboard();
+    void releaseKeyboard();
     // The delegate decision of one navigation hop; true lets it load.
     bool decide(const std::string& url, bool ownDocument);
     void refuse(const std::string& url, const std::string& why);
     void loadDocument(const std::string& html, const std::string& baseURL);
 
+    struct Keyboard;
+
     std::unique_ptr<Engine> _engine;
+    std::unique_ptr<Keyboard> _keyboard;
     engine::ui::Widget* _superview = nullptr;
     Sprite* _view = nullptr;
     EventListenerTouchOneByOne* _touchListener = nullptr;
