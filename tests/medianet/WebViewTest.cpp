@@ -305,7 +305,7 @@ TEST_F(WebViewTest, NotFoundPageFinishesAndOversizeOrStoppedBodiesFail)
         const char* name;
         std::string load;
         std::string expected;
-        bool stop; // stopLoading once the first half of the page shows
+        bool stop; // stopLoading once the first half of the page arrived
     };
     const std::vector<Case> cases = {
         {"404", url("/nothing-here"), "finish " + url("/nothing-here"), false},
@@ -325,7 +325,10 @@ TEST_F(WebViewTest, NotFoundPageFinishesAndOversizeOrStoppedBodiesFail)
         auto log = c.load == chunked ? std::make_unique<test::LogCapture>() : nullptr;
         view->loadURL(c.load);
         if (c.stop) {
-            ASSERT_TRUE(waitForColour(0, 255, 0));
+            UIWebViewWrapper* platform = view->getImpl()->platformView();
+            ASSERT_TRUE(
+                frameUntil([&] { return platform->loadCommitted() && platform->currentURL() == c.load; },
+                           "the page's first half"));
             view->stopLoading();
         }
         const testing::AssertionResult ended = waitFor(c.expected);

@@ -727,6 +727,11 @@ bool UIWebViewWrapper::hasWebView() const
     return _engine->webView != nullptr;
 }
 
+bool UIWebViewWrapper::loadCommitted() const
+{
+    return _engine->committed;
+}
+
 void UIWebViewWrapper::setupWebView()
 {
     if (!_engine->webView) {

@@ -85,8 +85,10 @@ public:
     static std::string resolveResourcePath(const std::string& urlPath, std::string* whyRefused = nullptr);
 
     // For tests and the layer: whether the engine view exists, the sprite that shows the page,
-    // the last frame set, the page's current URL, and whether a page picture has arrived.
+    // the last frame set, the page's current URL, and whether a page picture has arrived;
+    // whether the current load's document has begun to arrive.
     bool hasWebView() const;
+    bool loadCommitted() const;
     Sprite* view() const { return _view; }
     float frameX() const { return _x; }
     float frameY() const { return _y; }
