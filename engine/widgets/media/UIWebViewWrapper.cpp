@@ -37,8 +37,10 @@ namespace {
 
 constexpr int kViewZOrder = -1;
 constexpr int kViewTag = -1;
-constexpr int kMaxPumpIterations = 64; // events handled per frame at most
-constexpr int kMaxPageSide = 4096;     // pixels, either side of the rendered page
+// Microseconds per frame at most for the engine's events: what is pending is handled (a body
+// arriving in small pieces is thousands of them), within a budget that keeps the frame's pace.
+constexpr gint64 kPumpBudgetMicros = 4000;
+constexpr int kMaxPageSide = 4096; // pixels, either side of the rendered page
 constexpr const char* kBodySizeKey = "engine-body-bytes";
 
 // The content rules every page runs under: subresources load from http and https (and inline
@@ -1129,7 +1131,8 @@ void UIWebViewWrapper::sendKey(uint32_t keySymbol)
 // ---- [Frames] -----------------------------------------------------------------------------------
 void UIWebViewWrapper::pump()
 {
-    for (int i = 0; i < kMaxPumpIterations && g_main_context_iteration(nullptr, FALSE); ++i) {
+    const gint64 until = g_get_monotonic_time() + kPumpBudgetMicros;
+    while (g_main_context_iteration(nullptr, FALSE) && g_get_monotonic_time() < until) {
     }
 }
 
