@@ -12,6 +12,7 @@
 #include "LabelsTestSupport.h"
 #include "foundation/events/IMEDelegate.h"
 #include "foundation/events/IMEDispatcher.h"
+#include "platform/GLView.h"
 #include "platform/linux/CCEAGLView.h"
 #include "platform/linux/KeyboardBridge.h"
 #include "platform/linux/SDLEventPump.h"
@@ -234,10 +235,44 @@ TEST_F(KeyboardBridgeTest, SlidingAndTextViewsThatGiveUpTheKeyboard)
     geometry.scaleY = 2.0f;
     geometry.contentScaleFactor = 1.0f;
     const Rect original = bridge()->getOriginalRect();
+    const auto raisedBy = [&] { return original.origin.y - bridge()->getViewFrame().origin.y; };
+    engine::GLView* glView = engine::Director::getInstance()->getOpenGLView();
+    // A slide of 0.2 s takes 12 frames of 1/60 s: the view and the GL view's raise move on every
+    // one of them, upward all the way, and stop on the target. (One frame first, so that the
+    // next one's delta is the stepped one.)
+    test::stepFrames(1);
     bridge()->doAnimationWhenKeyboardMoveWithDuration(0.2f, 30.0f, geometry);
-    EXPECT_FLOAT_EQ(bridge()->getViewFrame().origin.y, original.origin.y - 60.0f);
+    EXPECT_FLOAT_EQ(raisedBy(), 0.0f) << "the slide starts where the view is";
+    std::vector<float> raises;
+    for (int frame = 0; frame < 12; ++frame) {
+        test::stepFrames(1);
+        raises.push_back(raisedBy());
+        EXPECT_FLOAT_EQ(glView->getViewRaise(), raisedBy()) << "frame " << frame;
+    }
+    for (size_t i = 1; i < raises.size(); ++i)
+        EXPECT_GT(raises[i], raises[i - 1]) << "frame " << i;
+    EXPECT_GT(raises[5], 10.0f);
+    EXPECT_LT(raises[5], 50.0f);
+    EXPECT_FLOAT_EQ(raises.back(), 60.0f);
+    EXPECT_FALSE(bridge()->isSliding());
+
+    // A slide back starts from the current state: half way, the next one turns round from there.
     bridge()->doAnimationWhenKeyboardMoveWithDuration(0.2f, -20.0f, geometry);
+    test::stepFrames(6);
+    const float halfWay = raisedBy();
+    EXPECT_GT(halfWay, 0.0f);
+    EXPECT_LT(halfWay, 60.0f);
+    bridge()->doAnimationWhenKeyboardMoveWithDuration(0.2f, 30.0f, geometry);
+    test::stepFrames(1);
+    EXPECT_GT(raisedBy(), halfWay);
+    EXPECT_LT(raisedBy(), 60.0f);
+    // A duration of 0 moves at once.
+    bridge()->doAnimationWhenKeyboardMoveWithDuration(0.0f, -20.0f, geometry);
     EXPECT_TRUE(bridge()->getViewFrame().equals(original));
+    EXPECT_FLOAT_EQ(glView->getViewRaise(), 0.0f);
+    EXPECT_FALSE(bridge()->isSliding());
+    test::stepFrames(2);
+    EXPECT_TRUE(bridge()->getViewFrame().equals(original)) << "the stopped slide stays stopped";
 
     FakeTextView first("UITextField", false);
     FakeTextView other("UILabel", true);

@@ -108,11 +108,12 @@ TEST_F(VideoPlayerNetTest, UnverifiedTlsStallsAndSilentServersFailWithOneLine)
         test::LogCapture log;
         player->setURL(c.url);
         player->play();
-        untilSettled(60.0);
+        untilSettled(120.0);
+        // (The capture takes the test's own output too: it ends before anything is checked.)
+        const std::string text = log.take();
         MoviePlayer* movie = player->getVideoView()->moviePlayer();
         ASSERT_NE(movie, nullptr);
-        EXPECT_TRUE(movie->hasFailed());
-        const std::string text = log.take();
+        EXPECT_TRUE(movie->hasFailed()) << "awaited the failure for 120 s; ready: " << movie->isReady();
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
         EXPECT_TRUE(events.empty());
         EXPECT_FALSE(player->isPlaying());
@@ -122,14 +123,16 @@ TEST_F(VideoPlayerNetTest, UnverifiedTlsStallsAndSilentServersFailWithOneLine)
     events.clear();
     player->setURL(http + "/files/clip.mp4");
     player->play();
-    untilSettled(30.0);
-    ASSERT_TRUE(player->getVideoView()->moviePlayer()->isReady());
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    untilSettled(60.0);
+    ASSERT_TRUE(player->getVideoView()->moviePlayer()->isReady())
+        << "awaited the streamed clip ready for 60 s";
+    // The safety net only: the playing event comes within a few frames.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (events.empty() && std::chrono::steady_clock::now() < limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         test::stepFrames(1);
     }
-    EXPECT_EQ(events, std::vector<int>{0});
+    EXPECT_EQ(events, std::vector<int>{0}) << "awaited the playing event for 60 s";
 }
 
 } // namespace

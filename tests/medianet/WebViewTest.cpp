@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "GLReadBack.h"
@@ -18,6 +19,7 @@
 #include "foundation/events/EventCustom.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "platform/FileUtils.h"
+#include "platform/linux/KeyboardBridge.h"
 #include "renderer/Texture2D.h"
 #include "scene/Sprite.h"
 #include "widgets/WebView.h"
@@ -34,6 +36,8 @@ using engine::experimental::ui::WebView;
 using test::Pixel;
 
 const Vec2 kOrigin(40.0f, 30.0f);
+// Seconds: the safety net of every wait, tens of times what the slowest one takes.
+constexpr double kSafetyNet = 60.0;
 const Size kViewSize(120.0f, 90.0f);
 
 std::string encoded(const std::string& text)
@@ -138,22 +142,38 @@ protected:
     std::string url(const std::string& path) const { return "http://" + peer->hostPort() + path; }
 
     // Draws frames, as the display link would, until `done` holds (the web process works in real
-    // time, so a frame also waits a little).
-    bool frameUntil(const std::function<bool()>& done, double seconds = 20.0)
+    // time, so a frame also waits a little). The limit is only a safety net, far above what any
+    // wait here takes; a failure names what was awaited and what the callbacks saw.
+    testing::AssertionResult frameUntil(const std::function<bool()>& done, const std::string& awaited,
+                                        double seconds = kSafetyNet)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline = start + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline)
-                return false;
+                return testing::AssertionFailure()
+                       << "awaited " << awaited << " for " << seconds << " s; the callbacks saw:\n"
+                       << journal.text();
             test::stepFrames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        return true;
+        return testing::AssertionSuccess();
     }
 
-    bool waitFor(const std::string& line)
+    testing::AssertionResult waitFor(const std::string& line)
     {
-        return frameUntil([&] { return journal.has(line); });
+        return frameUntil([&] { return journal.has(line); }, "\"" + line + "\"");
+    }
+
+    // The colour at the view's centre, as the last frame showed it.
+    testing::AssertionResult waitForColour(int r, int g, int b)
+    {
+        auto result = frameUntil([&] { return near(seen, r, g, b); },
+                                 "the colour " + std::to_string(r) + "," + std::to_string(g) + "," +
+                                     std::to_string(b) + " at the view's centre");
+        if (!result)
+            result << "the centre showed " << int(seen[0]) << "," << int(seen[1]) << "," << int(seen[2]);
+        return result;
     }
 
     static bool near(const Pixel& p, int r, int g, int b)
@@ -285,27 +305,52 @@ TEST_F(WebViewTest, NotFoundPageFinishesAndOversizeOrStoppedBodiesFail)
         const char* name;
         std::string load;
         std::string expected;
-        bool stop; // stopLoading once the request started
+        bool stop; // stopLoading once the first half of the page arrived
     };
     const std::vector<Case> cases = {
         {"404", url("/nothing-here"), "finish " + url("/nothing-here"), false},
+        {"page without a length", url("/page?bg=0000ff&chunked=1"),
+         "finish " + url("/page?bg=0000ff&chunked=1"), false},
         {"17 MiB announced", url("/bigpage?mb=17"), "fail " + url("/bigpage?mb=17"), false},
         {"17 MiB chunked", url("/bigpage?mb=17&chunked=1"), "fail " + url("/bigpage?mb=17&chunked=1"), false},
         {"slow body stopped", url("/slowpage?delay=20"), "fail " + url("/slowpage?delay=20"), true},
+        // The engine never connects to a port kept for other services (X11's here).
+        {"blocked port", "http://127.0.0.1:6000/page", "fail http://127.0.0.1:6000/page", false},
     };
+    const std::string chunked = url("/bigpage?mb=17&chunked=1");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         journal.lines.clear();
+        // (The capture takes the test's own output too: it ends before anything is checked.)
+        auto log = c.load == chunked ? std::make_unique<test::LogCapture>() : nullptr;
         view->loadURL(c.load);
         if (c.stop) {
-            ASSERT_TRUE(waitFor("start " + c.load));
-            frameUntil([] { return false; }, 0.3);
+            UIWebViewWrapper* platform = view->getImpl()->platformView();
+            ASSERT_TRUE(
+                frameUntil([&] { return platform->loadCommitted() && platform->currentURL() == c.load; },
+                           "the page's first half"));
             view->stopLoading();
         }
-        EXPECT_TRUE(frameUntil([&] { return journal.has(c.expected); }, 60.0)) << journal.text();
-        EXPECT_FALSE(journal.hasPrefix(c.expected[0] == 'f' && c.expected[1] == 'i' ? "fail " : "finish "))
-            << journal.text();
+        const testing::AssertionResult ended = waitFor(c.expected);
+        const std::string lines = log ? log->take() : "";
+        log.reset();
+        EXPECT_TRUE(ended);
+        const bool finishes = c.expected.compare(0, 7, "finish ") == 0;
+        EXPECT_FALSE(journal.hasPrefix(finishes ? "fail " : "finish ")) << journal.text();
+        if (c.load == chunked) {
+            // Refused as the 16 MiB pass, not after the page has read them at its own pace:
+            // the page never got the document.
+            EXPECT_NE(view->getImpl()->platformView()->currentURL(), c.load);
+            EXPECT_NE(lines.find("the body is larger than 16 MiB"), std::string::npos) << lines;
+        }
     }
+    // The page without a length is the page: it shows.
+    journal.lines.clear();
+    view->loadURL(url("/page?bg=ff0000&chunked=1"));
+    ASSERT_TRUE(waitFor("finish " + url("/page?bg=ff0000&chunked=1")));
+    EXPECT_TRUE(waitForColour(255, 0, 0));
+    EXPECT_EQ(journal.lines.front(), "start " + url("/page?bg=ff0000&chunked=1")) << journal.text();
+    EXPECT_EQ(journal.lines.size(), 2u) << journal.text();
 }
 
 TEST_F(WebViewTest, UntrustedCertificateFails)
@@ -328,17 +373,15 @@ TEST_F(WebViewTest, PageColoursShowInTheWidgetAndEvaluateJSChangesThem)
     const std::string red = url("/page?bg=ff0000");
     view->loadURL(red);
     ASSERT_TRUE(waitFor("finish " + red)) << journal.text();
-    ASSERT_TRUE(frameUntil([&] { return near(seen, 255, 0, 0); }))
-        << int(seen[0]) << "," << int(seen[1]) << "," << int(seen[2]);
+    ASSERT_TRUE(waitForColour(255, 0, 0));
     view->evaluateJS("document.body.style.background = '#0000ff'");
-    EXPECT_TRUE(frameUntil([&] { return near(seen, 0, 0, 255); }))
-        << int(seen[0]) << "," << int(seen[1]) << "," << int(seen[2]);
+    EXPECT_TRUE(waitForColour(0, 0, 255));
 
     // The picture covers the widget's rectangle and nothing outside it.
     const Pixel outside = test::readPixel(int(kOrigin.x) - 5, int(kOrigin.y) - 5);
     EXPECT_FALSE(near(outside, 0, 0, 255));
     view->setVisible(false);
-    EXPECT_TRUE(frameUntil([&] { return !near(seen, 0, 0, 255); }));
+    EXPECT_TRUE(frameUntil([&] { return !near(seen, 0, 0, 255); }, "the page's blue to go"));
 }
 
 TEST_F(WebViewTest, ScalesPageToFitShowsTheWholeWidth)
@@ -354,13 +397,13 @@ TEST_F(WebViewTest, ScalesPageToFitShowsTheWholeWidth)
     auto* listener = director()->getEventDispatcher()->addCustomEventListener(
         engine::Director::EVENT_AFTER_DRAW, [&](engine::EventCustom*) { edge = rightEdge(); });
     view->loadHTMLString(page);
-    ASSERT_TRUE(waitFor("finish file://" + resources.path() + "/")) << journal.text();
-    EXPECT_TRUE(frameUntil([&] { return near(edge, 255, 0, 0); })) << "unscaled, the view shows the red half";
+    ASSERT_TRUE(waitFor("finish res://" + resources.path() + "/"));
+    EXPECT_TRUE(frameUntil([&] { return near(edge, 255, 0, 0); }, "unscaled, the red half at the edge"));
     view->setScalesPageToFit(true);
-    EXPECT_TRUE(frameUntil([&] { return near(edge, 0, 0, 255); }))
-        << "fitted, the blue half reaches the view";
+    EXPECT_TRUE(frameUntil([&] { return near(edge, 0, 0, 255); }, "fitted, the blue half at the edge"));
     view->setScalesPageToFit(false);
-    EXPECT_TRUE(frameUntil([&] { return near(edge, 255, 0, 0); })) << "and back";
+    EXPECT_TRUE(
+        frameUntil([&] { return near(edge, 255, 0, 0); }, "unfitted again, the red half at the edge"));
     director()->getEventDispatcher()->removeEventListener(listener);
 }
 
@@ -371,8 +414,8 @@ TEST_F(WebViewTest, TouchesOnThePageReachItAsClicksAndOthersDoNot)
     view->loadHTMLString("<html><body style='margin:0;height:100%;background:#ff0000'><script>"
                          "document.onclick = function(e) { location.href = 'game://click?x=' + e.clientX + "
                          "'&y=' + e.clientY; };</script></body></html>");
-    ASSERT_TRUE(frameUntil([&] { return journal.hasPrefix("finish ") && near(seen, 255, 0, 0); }))
-        << journal.text();
+    ASSERT_TRUE(frameUntil([&] { return journal.hasPrefix("finish ") && near(seen, 255, 0, 0); },
+                           "the red page shown"));
     using engine::EventTouch;
     // Outside the view first: nothing reaches the page. Then 20 right of and 30 under its top
     // left corner.
@@ -381,14 +424,47 @@ TEST_F(WebViewTest, TouchesOnThePageReachItAsClicksAndOthersDoNot)
         touch(EventTouch::EventCode::BEGAN, point);
         touch(EventTouch::EventCode::ENDED, point);
     }
-    ASSERT_TRUE(frameUntil([&] { return journal.hasPrefix("js "); })) << journal.text();
-    frameUntil([] { return false; }, 0.3);
+    // The page handles its clicks in order: once the inside one arrived, an outside one would have.
+    ASSERT_TRUE(frameUntil([&] { return journal.hasPrefix("js "); }, "a click reported by the page"));
     std::vector<std::string> clicks;
     for (const std::string& line : journal.lines) {
         if (line.compare(0, 3, "js ") == 0)
             clicks.push_back(line);
     }
     EXPECT_EQ(clicks, std::vector<std::string>{"js game://click?x=20&y=30"}) << journal.text();
+}
+
+// Typed text, deletions and return reach the page as key presses once a touch gave it the
+// keyboard; before that they reach nothing.
+TEST_F(WebViewTest, KeysAndTypedTextReachThePageATouchGaveTheKeyboard)
+{
+    view->setJavascriptInterfaceScheme("game");
+    view->loadHTMLString("<html><body style='margin:0;background:#ff0000'>"
+                         "<input id='f' style='width:100%;height:100%;border:0;background:#ff0000'><script>"
+                         "var keys = '';"
+                         "document.onkeydown = function(e) { keys += e.key.length == 1 ? 'c' : e.key[0];"
+                         "  if (e.key == 'Enter') location.href = 'game://typed?' +"
+                         "    encodeURIComponent(document.getElementById('f').value) + '&' + keys; };"
+                         "</script></body></html>");
+    ASSERT_TRUE(frameUntil([&] { return journal.hasPrefix("finish ") && near(seen, 255, 0, 0); },
+                           "the red page shown"));
+    engine::KeyboardBridge* keyboard = engine::KeyboardBridge::getInstance();
+    keyboard->insertText("before");
+    const Vec2 centre = kOrigin + Vec2(kViewSize.width / 2.0f, kViewSize.height / 2.0f);
+    touch(engine::EventTouch::EventCode::BEGAN, centre);
+    touch(engine::EventTouch::EventCode::ENDED, centre);
+    keyboard->insertText("h\xC3\xA9llo");
+    keyboard->deleteBackward();
+    keyboard->insertText("\n");
+    EXPECT_TRUE(waitFor("js game://typed?h%C3%A9ll&cccccBE"));
+
+    // Hidden, the page gives the keyboard back.
+    view->setVisible(false);
+    journal.lines.clear();
+    keyboard->insertText("\n");
+    view->setVisible(true);
+    view->evaluateJS("location.href = 'game://keys?' + keys");
+    EXPECT_TRUE(waitFor("js game://keys?cccccBE"));
 }
 
 TEST_F(WebViewTest, DocumentsGivenAsTextAndFilesLoadButReadNoLocalFile)
@@ -427,6 +503,109 @@ TEST_F(WebViewTest, DocumentsGivenAsTextAndFilesLoadButReadNoLocalFile)
         journal.lines.clear();
         c.load();
         EXPECT_TRUE(waitFor(c.expected)) << journal.text();
+    }
+}
+
+// The game's own pages, given as files or as text with a base under the resource folder, read
+// their style sheets, scripts and pictures from there; nothing outside, and no other page.
+TEST_F(WebViewTest, OwnPagesReadTheirFilesFromTheResourceFoldersOnly)
+{
+    const std::string png = test::readFile(test::fixturesDir() + "/widgets/bar.png");
+    ASSERT_FALSE(png.empty());
+    test::TempDir outside;
+    outside.write("pic.png", png);
+    resources.write("pages/pic.png", png);
+    resources.write("pages/style.css", "body { background: #0000ff; }");
+    resources.write("pages/app.js", "window.appRan = true;");
+    ASSERT_EQ(symlink(outside.path().c_str(), resources.file("link").c_str()), 0);
+    // Once everything the page names has loaded or failed, it reports which did, in order.
+    auto page = [](const std::vector<std::string>& pictures) {
+        std::string html =
+            "<html><head><link rel='stylesheet' href='style.css'><script src='app.js'></script>"
+            "<script>window.onload = function() { var r = (window.appRan ? 'S' : 's') +"
+            "(getComputedStyle(document.body).backgroundColor == 'rgb(0, 0, 255)' ? 'C' : 'c');"
+            "for (var i = 0; i < document.images.length; ++i)"
+            "  r += document.images[i].naturalWidth > 0 ? '1' : '0';"
+            "location.href = 'game://loaded?' + r; };</script></head><body>";
+        for (const std::string& picture : pictures)
+            html += "<img src='" + picture + "'>";
+        return html + "</body></html>";
+    };
+    const std::string root = "res://" + resources.path();
+    resources.write("pages/index.html", page({"pic.png"}));
+    resources.write(
+        "pages/escapes.html",
+        page({"pic.png", root + "/pages/%2e%2e/%2e%2e/" + outside.path() + "/pic.png",
+              root + "/..%2F..%2F" + outside.path().substr(1) + "/pic.png", root + "/link/pic.png",
+              root + "/pages/pic.png%00.png", root + "/pages", "res://" + outside.path() + "/pic.png"}));
+    auto files = medianet::startPeer({"--root", resources.path(), "--idle", "60"});
+    ASSERT_TRUE(files->ok());
+    view->setJavascriptInterfaceScheme("game");
+    struct Case {
+        const char* name;
+        std::function<void()> load;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"a file", [&] { view->loadFile("pages/index.html"); }, "js game://loaded?SC1"},
+        {"text with a relative base", [&] { view->loadHTMLString(page({"pic.png"}), "pages"); },
+         "js game://loaded?SC1"},
+        {"escapes from a file", [&] { view->loadFile("pages/escapes.html"); }, "js game://loaded?SC1000000"},
+        // The same page from a server reads nothing of the resource folders.
+        {"a page of a server",
+         [&] { view->loadURL("http://" + files->hostPort() + "/files/pages/escapes.html?type=text/html"); },
+         "js game://loaded?SC1000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.lines.clear();
+        c.load();
+        EXPECT_TRUE(waitFor(c.expected));
+    }
+    // Nor does a page of the game's whose base lies outside the resource folders.
+    journal.lines.clear();
+    view->loadHTMLString("<html><body><img src='" + root +
+                             "/pages/pic.png' onload=\"location.href='game://read'\""
+                             " onerror=\"location.href='game://refused'\"></body></html>",
+                         outside.path());
+    EXPECT_TRUE(waitFor("js game://refused"));
+}
+
+// What a path of the resource scheme may name, without a page.
+TEST_F(WebViewTest, ResourceSchemePathsStayInTheResourceFolders)
+{
+    test::TempDir outside;
+    test::TempDir searched;
+    const std::string inside = resources.write("pages/a.png", "a");
+    const std::string found = searched.write("b.png", "b");
+    outside.write("c.png", "c");
+    ASSERT_EQ(symlink(outside.path().c_str(), resources.file("link").c_str()), 0);
+    engine::FileUtils::getInstance()->setSearchPaths({searched.path() + "/"});
+    const std::string root = resources.path();
+    struct Case {
+        std::string path;
+        std::string expected; // "" for a refusal
+    };
+    const std::vector<Case> cases = {
+        {root + "/pages/a.png", inside},
+        {root + "/pages/a%2Epng", inside},
+        {searched.path() + "/b.png", found},
+        {root + "/pages/../pages/a.png", inside},
+        {root + "/../" + outside.path().substr(outside.path().rfind('/') + 1) + "/c.png", ""},
+        {root + "/pages/..%2F..%2F" + outside.path().substr(1) + "/c.png", ""},
+        {root + "/link/c.png", ""},
+        {root + "/pages/a.png%00.txt", ""},
+        {root + "/pages/a.png%0", ""},
+        {root + "/pages", ""},
+        {root + "/pages/none.png", ""},
+        {outside.path() + "/c.png", ""},
+        {"/etc/hostname", ""},
+        {"pages/a.png", ""},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(UIWebViewWrapper::resolveResourcePath(c.path, &why), c.expected) << c.path << ": " << why;
+        EXPECT_EQ(why.empty(), !c.expected.empty()) << c.path;
     }
 }
 
@@ -498,13 +677,20 @@ TEST_F(WebViewTest, CallbacksMayRemoveTheWebViewAndDestructionSendsNothing)
     WebView* doomed = WebView::create();
     scene->addChild(doomed);
     record(doomed);
-    doomed->loadURL(url("/slowpage?delay=5"));
-    frameUntil([] { return false; }, 0.3);
+    const std::string slow = url("/slowpage?delay=5");
+    doomed->loadURL(slow);
+    ASSERT_TRUE(waitFor("start " + slow));
     journal.lines.clear();
     doomed->removeFromParent();
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
-    frameUntil([] { return false; }, 0.5);
-    EXPECT_TRUE(journal.lines.empty()) << journal.text();
+    // Another view's whole load later, the gone one has sent nothing.
+    WebView* other = WebView::create();
+    scene->addChild(other);
+    record(other);
+    const std::string next = url("/page?bg=00ff00");
+    other->loadURL(next);
+    ASSERT_TRUE(waitFor("finish " + next));
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"start " + next, "finish " + next})) << journal.text();
 }
 
 } // namespace

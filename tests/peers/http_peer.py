@@ -7,7 +7,8 @@ Listens on 127.0.0.1 on a free port and prints "PORT <n>" once it is ready. Serv
   /bytes/<n>            n bytes; ?chunked=1 sends them chunked
   /redirect?to=<target>&code=<3xx>
   /page?bg=<rrggbb>&go=<url>   an HTML page filled with that colour; with go, its script then
-                        navigates to <url> (a link the page follows by itself)
+                        navigates to <url> (a link the page follows by itself); ?chunked=1
+                        sends it in two chunks without a length
   /bigpage?mb=<n>       an HTML page of n MiB; ?chunked=1 sends it without a length
   /slowpage?delay=<s>   an HTML page that sends its first half, waits, then the rest
   /slow?delay=<s>       waits before answering; /stall sends half a body and stops
@@ -17,7 +18,8 @@ Listens on 127.0.0.1 on a free port and prints "PORT <n>" once it is ready. Serv
   /reset                announces 1000 bytes, sends 10, closes
   /cookie/set?v=<value> sets cookie "k"; /cookie/get echoes the Cookie header
   /files/<path>         a file under --root, with HEAD, Accept-Ranges and Range;
-                        ?noranges=1, ?lowranges=1 ("accept-ranges"), ?nohead=1 (HEAD gets 405)
+                        ?noranges=1, ?lowranges=1 ("accept-ranges"), ?nohead=1 (HEAD gets 405);
+                        ?type=<mime> its Content-Type (application/octet-stream)
   /control/fail?path=<p>&times=<n>   the next n GETs of /files/<p> answer 500
   /control/hits         JSON {path: count} of GETs under /files/
   /control/connection   the client's port of the connection that carried the request;
@@ -131,8 +133,19 @@ class Handler(BaseHTTPRequestHandler):
             if "go" in query:
                 script = "<script>setTimeout(function(){location.href=%s;},50);</script>" % json.dumps(query["go"])
             page = ("<!DOCTYPE html><html><head><title>page</title></head>"
-                    "<body style='margin:0;background:#%s'>%s</body></html>" % (bg, script))
-            self.send_bytes(200, page.encode(), content_type="text/html", head=head)
+                    "<body style='margin:0;background:#%s'>%s</body></html>" % (bg, script)).encode()
+            if query.get("chunked") == "1":
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html")
+                self.send_header("Transfer-Encoding", "chunked")
+                self.end_headers()
+                if not head:
+                    half = len(page) // 2
+                    for piece in (page[:half], page[half:]):
+                        self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+                    self.wfile.write(b"0\r\n\r\n")
+            else:
+                self.send_bytes(200, page, content_type="text/html", head=head)
         elif path == "/bigpage":
             size = int(float(query.get("mb", "17")) * (1 << 20))
             line = b"<p>" + b"x" * 1020 + b"</p>\n"
@@ -256,7 +269,7 @@ class Handler(BaseHTTPRequestHandler):
             headers.append(("Content-Range", "bytes %d-%d/%d" % (start, len(data) - 1, len(data))))
             self.send_bytes(206, part, headers, head=head)
             return
-        self.send_bytes(200, data, headers, head=head)
+        self.send_bytes(200, data, headers, head=head, content_type=query.get("type", "application/octet-stream"))
 
 
 def main():

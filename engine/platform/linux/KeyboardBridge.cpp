@@ -5,10 +5,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
+#include "foundation/base/FrameServices.h"
 #include "foundation/events/IMEDelegate.h"
 #include "foundation/events/IMEDispatcher.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "platform/FrameLoop.h"
 #include "platform/GLView.h"
 #include "platform/linux/CCEAGLView.h"
@@ -21,6 +24,13 @@ KeyboardBridge* keyboardBridgeInstance = nullptr;
 
 // The platform's small system font size: the caret is put that far above the keyboard.
 constexpr float kKeyboardSmallSystemFontSize = 12.0f;
+
+// The running scheduler, without starting an engine when none runs (the bridge outlives it).
+Scheduler* runningScheduler()
+{
+    FrameServices* services = FrameServices::installed();
+    return services ? services->scheduler : nullptr;
+}
 
 } // namespace
 
@@ -37,11 +47,22 @@ void KeyboardBridge::destroyInstance()
     keyboardBridgeInstance = nullptr;
 }
 
+KeyboardBridge::~KeyboardBridge()
+{
+    if (_sliding)
+        if (Scheduler* scheduler = runningScheduler())
+            scheduler->unscheduleUpdate(this);
+}
+
 void KeyboardBridge::setView(CCEAGLView* view)
 {
     _view = view;
     _originalRect = view ? view->getFrame() : Rect::ZERO;
     _viewFrame = _originalRect;
+    if (_sliding)
+        if (Scheduler* scheduler = runningScheduler())
+            scheduler->unscheduleUpdate(this);
+    _sliding = false;
 }
 
 // ---- [Responder and key input] ------------------------------------------------------------------
@@ -258,19 +279,54 @@ void KeyboardBridge::doAnimationWhenKeyboardMoveWithDuration(float duration, flo
     doAnimationWhenKeyboardMoveWithDuration(duration, distance, geometryOfView());
 }
 
-void KeyboardBridge::doAnimationWhenKeyboardMoveWithDuration(float /*duration*/, float distance,
+void KeyboardBridge::doAnimationWhenKeyboardMoveWithDuration(float duration, float distance,
                                                              const KeyboardViewGeometry& geometry)
 {
     const float scale = geometry.contentScaleFactor != 0.0f ? geometry.contentScaleFactor : 1.0f;
     const float offset = std::max(distance, 0.0f) * geometry.scaleY / scale;
     // Portrait: the view moves up by the offset from where it started.
-    Rect frame = _originalRect;
-    frame.origin.y -= offset;
-    if (!frame.equals(_viewFrame))
-        _viewFrame = frame;
+    _slideScale = scale;
+    _slideFromY = _viewFrame.origin.y;
+    _slideToY = _originalRect.origin.y - offset;
+    _slideDuration = std::isfinite(duration) ? duration : 0.0f;
+    _slideElapsed = 0.0f;
+    Scheduler* scheduler = runningScheduler();
+    if (_slideDuration <= 0.0f || _slideFromY == _slideToY || !scheduler) {
+        if (_sliding && scheduler)
+            scheduler->unscheduleUpdate(this);
+        _sliding = false;
+        placeView(_slideToY);
+        return;
+    }
+    // Scheduling again revives the update that a director's reset may have dropped.
+    scheduler->schedulePerFrame([this](float dt) { stepSlide(dt); }, this, 0, false);
+    _sliding = true;
+}
+
+void KeyboardBridge::stepSlide(float dt)
+{
+    if (std::isfinite(dt) && dt > 0.0f)
+        _slideElapsed += dt;
+    const float t = std::min(_slideElapsed / _slideDuration, 1.0f);
+    // Eases in and out, as the platform's view animations do by default.
+    const float eased = t * t * (3.0f - 2.0f * t);
+    if (t >= 1.0f) {
+        _sliding = false;
+        if (Scheduler* scheduler = runningScheduler())
+            scheduler->unscheduleUpdate(this);
+        placeView(_slideToY);
+        return;
+    }
+    placeView(_slideFromY + (_slideToY - _slideFromY) * eased);
+}
+
+void KeyboardBridge::placeView(float y)
+{
+    _viewFrame = _originalRect;
+    _viewFrame.origin.y = y;
     FrameLoop* loop = FrameLoop::current();
     if (GLView* glView = loop ? loop->getOpenGLView() : nullptr)
-        glView->setViewRaise((_originalRect.origin.y - _viewFrame.origin.y) * scale);
+        glView->setViewRaise((_originalRect.origin.y - _viewFrame.origin.y) * _slideScale);
 }
 
 void KeyboardBridge::doAnimationWhenAnotherEditBeClicked()

@@ -8,7 +8,8 @@
 // becoming and resigning first responder); the pump notices and posts the four notifications. A
 // desktop keyboard covers nothing of the view, so its frames have no height unless a height is
 // set (an on-screen keyboard of the desktop's, or a test standing for a phone's). The slide is a
-// raise of the GL view: drawing and touches move with it. Main thread only.
+// raise of the GL view: drawing and touches move with it, frame by frame over the slide's
+// duration (the scheduler's per-frame update drives it). Main thread only.
 #pragma once
 
 #include <string>
@@ -108,7 +109,9 @@ public:
     void handleTouchesAfterKeyboardShow();
 
     // Slides the view up by `distance` design units (never down) from where it started: the
-    // frame below records it and the GL view is raised by as many pixels.
+    // frame below records it and the GL view is raised by as many pixels. The slide starts from
+    // where the view is now and eases in and out over `duration` seconds of frames; a duration
+    // of 0 (or no running scheduler) moves it at once.
     void doAnimationWhenKeyboardMoveWithDuration(float duration, float distance,
                                                  const KeyboardViewGeometry& geometry);
     void doAnimationWhenKeyboardMoveWithDuration(float duration, float distance);
@@ -117,10 +120,14 @@ public:
     // Where the slide has put the view (its frame at attachment before any slide).
     const Rect& getViewFrame() const { return _viewFrame; }
     const Rect& getOriginalRect() const { return _originalRect; }
+    bool isSliding() const { return _sliding; }
 
 private:
     KeyboardBridge() = default;
+    ~KeyboardBridge();
     KeyboardViewGeometry geometryOfView() const;
+    void stepSlide(float dt);
+    void placeView(float y);
 
     CCEAGLView* _view = nullptr;
     bool _isUseUITextField = true;
@@ -135,6 +142,13 @@ private:
     bool _textInputWasActive = false;
     float _keyboardHeight = 0.0f;
     std::vector<KeyboardTextInputView*> _textInputViews;
+    // The slide under way: the frame's y from and to, in points, and its clock.
+    bool _sliding = false;
+    float _slideFromY = 0.0f;
+    float _slideToY = 0.0f;
+    float _slideDuration = 0.0f;
+    float _slideElapsed = 0.0f;
+    float _slideScale = 1.0f;
 };
 
 } // namespace engine

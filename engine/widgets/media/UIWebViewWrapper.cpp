@@ -5,6 +5,7 @@
 #include <wpe/unstable/fdo-shm.h>
 #include <wpe/webkit.h>
 
+#include <gio/gio.h>
 #include <glib/gstdio.h>
 #include <wayland-server.h>
 
@@ -19,6 +20,7 @@
 #include "foundation/base/StringUtils.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerTouch.h"
+#include "foundation/events/IMEDelegate.h"
 #include "foundation/events/Touch.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "platform/FileUtils.h"
@@ -35,15 +37,20 @@ namespace {
 
 constexpr int kViewZOrder = -1;
 constexpr int kViewTag = -1;
-constexpr int kMaxPumpIterations = 64; // events handled per frame at most
-constexpr int kMaxPageSide = 4096;     // pixels, either side of the rendered page
+// Microseconds per frame at most for the engine's events: what is pending is handled (a body
+// arriving in small pieces is thousands of them), within a budget that keeps the frame's pace.
+constexpr gint64 kPumpBudgetMicros = 4000;
+constexpr int kMaxPageSide = 4096; // pixels, either side of the rendered page
 constexpr const char* kBodySizeKey = "engine-body-bytes";
 
 // The content rules every page runs under: subresources load from http and https (and inline
-// data) only; a page can never read a local file, whatever its base URL says.
+// data) and from the resource folders' scheme only; a page can never read a local file
+// otherwise, whatever its base URL says. (Only the game's own pages may read the resource
+// folders: the scheme's handler refuses every other page.)
 constexpr const char* kContentRules = R"([
   {"trigger": {"url-filter": ".*"}, "action": {"type": "block"}},
   {"trigger": {"url-filter": "^https?://"}, "action": {"type": "ignore-previous-rules"}},
+  {"trigger": {"url-filter": "^res:"}, "action": {"type": "ignore-previous-rules"}},
   {"trigger": {"url-filter": "^data:"}, "action": {"type": "ignore-previous-rules"}},
   {"trigger": {"url-filter": "^blob:"}, "action": {"type": "ignore-previous-rules"}},
   {"trigger": {"url-filter": "^about:"}, "action": {"type": "ignore-previous-rules"}}
@@ -97,6 +104,68 @@ void removeFolder(const std::string& folder)
     g_rmdir(folder.c_str());
 }
 
+std::string percentDecoded(const std::string& text, bool& ok)
+{
+    std::string out;
+    ok = true;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[i + 1])) ||
+            !std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            ok = false;
+            return "";
+        }
+        out += char(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+    }
+    return out;
+}
+
+// Answers a request of the resource folders' scheme: the file, read whole, or a refusal.
+void serveResource(WebKitURISchemeRequest* request, gpointer)
+{
+    const char* uri = webkit_uri_scheme_request_get_uri(request);
+    const std::string url = uri ? uri : "";
+    // Only a page of the game's own (itself of the scheme) reads the resource folders.
+    WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+    const char* page = view ? webkit_web_view_get_uri(view) : nullptr;
+    std::string why;
+    std::string full;
+    if (!page || urlSchemeOf(page) != UIWebViewWrapper::kResourceScheme) {
+        why = "only the game's own pages read the resource folders";
+    } else {
+        const char* path = webkit_uri_scheme_request_get_path(request);
+        full = UIWebViewWrapper::resolveResourcePath(path ? path : "", &why);
+    }
+    gchar* contents = nullptr;
+    gsize length = 0;
+    if (why.empty() && !g_file_get_contents(full.c_str(), &contents, &length, nullptr))
+        why = "the file cannot be read";
+    if (why.empty() && length > UIWebViewWrapper::kMaxBodyBytes)
+        why = "the file is larger than 16 MiB";
+    if (!why.empty()) {
+        g_free(contents);
+        engine::log("WebView: %s: %s", StringUtils::urlForLog(url).c_str(), why.c_str());
+        GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, why.c_str());
+        webkit_uri_scheme_request_finish_error(request, error);
+        g_error_free(error);
+        return;
+    }
+    gboolean uncertain = FALSE;
+    gchar* type =
+        g_content_type_guess(full.c_str(), reinterpret_cast<const guchar*>(contents), length, &uncertain);
+    gchar* mime = type ? g_content_type_get_mime_type(type) : nullptr;
+    GInputStream* stream = g_memory_input_stream_new_from_data(contents, gssize(length), g_free);
+    webkit_uri_scheme_request_finish(request, stream, gint64(length),
+                                     mime ? mime : "application/octet-stream");
+    g_object_unref(stream);
+    g_free(mime);
+    g_free(type);
+}
+
 SharedContext& sharedContext()
 {
     static SharedContext shared;
@@ -110,6 +179,11 @@ SharedContext& sharedContext()
         WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(shared.context);
         webkit_website_data_manager_set_tls_errors_policy(data, WEBKIT_TLS_ERRORS_POLICY_FAIL);
         webkit_web_context_set_cache_model(shared.context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+        // Only pages of the scheme itself may show what it serves.
+        webkit_security_manager_register_uri_scheme_as_display_isolated(
+            webkit_web_context_get_security_manager(shared.context), UIWebViewWrapper::kResourceScheme);
+        webkit_web_context_register_uri_scheme(shared.context, UIWebViewWrapper::kResourceScheme,
+                                               serveResource, nullptr, nullptr);
 
         gchar* folder = g_dir_make_tmp("engine-webview-XXXXXX", nullptr);
         if (folder) {
@@ -166,9 +240,26 @@ struct UIWebViewWrapper::Engine {
     bool ownDocumentPending = false;
     // The current load failed: its end is no finish.
     bool loadFailed = false;
-    // A body of the current load passed the cap after it started: the load is stopped, and
-    // should its end still come, it is a failure and the page is dropped.
-    bool oversize = false;
+    // The address the current load started with (after its redirects).
+    std::string startedURI;
+    // Whether the current load has committed its document.
+    bool committed = false;
+    // A document whose size the server did not announce is fetched whole by the network side
+    // first, where its bytes are counted as they arrive (the page would read them only at its
+    // own pace), and is then shown from what was fetched.
+    struct Fetch {
+        WebKitDownload* download = nullptr;
+        std::string uri;
+        std::string mimeType;
+        std::string folder;
+        bool refused = false;
+    };
+    Fetch fetch;
+    // The fetched document on its way into the page: its navigation was decided already.
+    std::string fetchedPending;
+    gulong downloadHandler = 0;
+    // The failure last reported, so that the engine's own notice of it is not a second one.
+    std::string reportedFailure;
     // Cancels the page's answers still on their way when the view goes.
     GCancellable* cancellable = g_cancellable_new();
 
@@ -176,6 +267,9 @@ struct UIWebViewWrapper::Engine {
     {
         g_cancellable_cancel(cancellable);
         g_object_unref(cancellable);
+        dropFetch();
+        if (downloadHandler)
+            g_signal_handler_disconnect(sharedContext().context, downloadHandler);
         if (webView) {
             for (gulong handler : handlers)
                 g_signal_handler_disconnect(webView, handler);
@@ -235,9 +329,25 @@ struct UIWebViewWrapper::Engine {
                 webkit_policy_decision_ignore(decision);
                 return TRUE;
             }
-            if (webkit_uri_response_get_content_length(answer) > kMaxBodyBytes) {
-                self->owner->refuse(uri ? uri : "", "the body is larger than 16 MiB");
+            const std::string url = uri ? uri : "";
+            if (!self->fetchedPending.empty() && url == self->fetchedPending) {
+                webkit_policy_decision_use(decision);
+                return TRUE;
+            }
+            const guint64 announced = webkit_uri_response_get_content_length(answer);
+            if (announced > kMaxBodyBytes) {
+                self->owner->refuse(url, "the body is larger than 16 MiB");
                 webkit_policy_decision_ignore(decision);
+                return TRUE;
+            }
+            // The page's own document without a length: fetched whole first. (Frames inside a
+            // page answer after the page committed; they are counted as they are read.)
+            if (announced == 0 && !self->committed && url == self->startedURI) {
+                const char* mime = webkit_uri_response_get_mime_type(answer);
+                self->dropFetch();
+                self->fetch.uri = url;
+                self->fetch.mimeType = mime ? mime : "text/html";
+                webkit_policy_decision_download(decision);
                 return TRUE;
             }
             webkit_policy_decision_use(decision);
@@ -248,9 +358,15 @@ struct UIWebViewWrapper::Engine {
         WebKitURIRequest* request = webkit_navigation_action_get_request(action);
         const char* uri = webkit_uri_request_get_uri(request);
         const std::string url = uri ? uri : "";
+        if (!self->fetchedPending.empty() && url == self->fetchedPending &&
+            type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+            webkit_policy_decision_use(decision);
+            return TRUE;
+        }
         bool own = false;
+        const std::string scheme = asciiLower(urlSchemeOf(url));
         if (self->ownDocumentPending && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
-            asciiLower(urlSchemeOf(url)) == "file") {
+            (scheme == "file" || scheme == kResourceScheme)) {
             own = true;
             self->ownDocumentPending = false;
         }
@@ -258,6 +374,9 @@ struct UIWebViewWrapper::Engine {
         // A page's new window would be a second view the game never sees.
         if (allowed && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
             self->loadFailed = false;
+            // A new navigation replaces a document still being fetched.
+            self->dropFetch();
+            self->fetchedPending.clear();
             webkit_policy_decision_use(decision);
         } else {
             webkit_policy_decision_ignore(decision);
@@ -268,24 +387,28 @@ struct UIWebViewWrapper::Engine {
     static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
     {
         auto* self = static_cast<Engine*>(data);
-        if (event == WEBKIT_LOAD_STARTED) {
-            self->loadFailed = false;
-            self->oversize = false;
+        const char* current = webkit_web_view_get_uri(view);
+        if (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED) {
+            if (event == WEBKIT_LOAD_STARTED) {
+                self->loadFailed = false;
+                self->committed = false;
+            }
+            self->startedURI = current ? current : "";
+        }
+        if (event == WEBKIT_LOAD_COMMITTED) {
+            self->committed = true;
+            // The engine refuses some addresses (ports kept for other services) by showing a
+            // blank page in their place: that load failed.
+            if (current && std::strcmp(current, "about:blank") == 0 && self->startedURI != "about:blank" &&
+                !self->startedURI.empty() && !self->loadFailed) {
+                self->owner->refuse(self->startedURI, "the web engine does not connect to that port");
+                self->failLoad(self->startedURI);
+            }
         }
         if (event != WEBKIT_LOAD_FINISHED || self->loadFailed)
             return;
-        if (self->oversize) {
-            self->oversize = false;
-            self->loadFailed = true;
-            webkit_web_view_run_javascript(view, "window.stop(); document.documentElement.remove();", nullptr,
-                                           nullptr, nullptr);
-            const char* uri = webkit_web_view_get_uri(view);
-            if (uri && self->owner->didFailLoading) {
-                auto callback = self->owner->didFailLoading;
-                callback(uri);
-            }
-            return;
-        }
+        if (!self->fetchedPending.empty() && current && self->fetchedPending == current)
+            self->fetchedPending.clear();
         self->fitPage();
         if (self->owner->didFinishLoading) {
             const char* uri = webkit_web_view_get_uri(view);
@@ -294,10 +417,20 @@ struct UIWebViewWrapper::Engine {
         }
     }
 
-    static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* failingUri, GError*, gpointer data)
+    static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* failingUri, GError* error,
+                                 gpointer data)
     {
         auto* self = static_cast<Engine*>(data);
+        const bool wasFailed = self->loadFailed;
         self->loadFailed = true;
+        // The page's load hands over to the fetch of its document, or was reported already.
+        if (error &&
+            g_error_matches(error, WEBKIT_POLICY_ERROR,
+                            WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) &&
+            failingUri && !self->fetch.uri.empty() && self->fetch.uri == failingUri)
+            return TRUE;
+        if (wasFailed && failingUri && self->reportedFailure == failingUri)
+            return TRUE;
         // Only a failure that names its URL is reported.
         if (failingUri && self->owner->didFailLoading) {
             auto callback = self->owner->didFailLoading;
@@ -325,9 +458,119 @@ struct UIWebViewWrapper::Engine {
         if (total > kMaxBodyBytes && self->webView) {
             const char* uri = webkit_web_resource_get_uri(resource);
             self->owner->refuse(uri ? uri : "", "the body is larger than 16 MiB");
-            self->oversize = true;
+            // The load fails now, whatever the page still holds; it is dropped.
+            const char* page = webkit_web_view_get_uri(self->webView);
+            const std::string failed = page ? page : "";
             webkit_web_view_stop_loading(self->webView);
+            webkit_web_view_run_javascript(self->webView, "window.stop(); document.documentElement.remove();",
+                                           nullptr, nullptr, nullptr);
+            if (!self->loadFailed)
+                self->failLoad(failed);
         }
+    }
+
+    // The current load ends as a failure of `uri`, reported once; its end is no finish.
+    void failLoad(const std::string& uri)
+    {
+        loadFailed = true;
+        reportedFailure = uri;
+        if (!uri.empty() && owner->didFailLoading) {
+            auto callback = owner->didFailLoading;
+            callback(uri);
+        }
+    }
+
+    // ---- fetching a document whose size was not announced
+    static void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer data)
+    {
+        auto* self = static_cast<Engine*>(data);
+        if (webkit_download_get_web_view(download) != self->webView || self->fetch.uri.empty() ||
+            self->fetch.download)
+            return;
+        self->fetch.download = WEBKIT_DOWNLOAD(g_object_ref(download));
+        webkit_download_set_allow_overwrite(download, TRUE);
+        g_signal_connect(download, "decide-destination", G_CALLBACK(onFetchDestination), self);
+        g_signal_connect(download, "received-data", G_CALLBACK(onFetchData), self);
+        g_signal_connect(download, "failed", G_CALLBACK(onFetchFailed), self);
+        g_signal_connect(download, "finished", G_CALLBACK(onFetchFinished), self);
+    }
+
+    static gboolean onFetchDestination(WebKitDownload* download, gchar*, gpointer data)
+    {
+        auto* self = static_cast<Engine*>(data);
+        gchar* folder = g_dir_make_tmp("engine-webview-XXXXXX", nullptr);
+        if (!folder) {
+            webkit_download_cancel(download);
+            return TRUE;
+        }
+        self->fetch.folder = folder;
+        g_free(folder);
+        gchar* file = g_build_filename(self->fetch.folder.c_str(), "document", nullptr);
+        gchar* destination = g_filename_to_uri(file, nullptr, nullptr);
+        webkit_download_set_destination(download, destination);
+        g_free(destination);
+        g_free(file);
+        return TRUE;
+    }
+
+    static void onFetchData(WebKitDownload* download, guint64, gpointer data)
+    {
+        auto* self = static_cast<Engine*>(data);
+        if (self->fetch.refused || webkit_download_get_received_data_length(download) <= kMaxBodyBytes)
+            return;
+        self->fetch.refused = true;
+        const std::string uri = self->fetch.uri;
+        self->owner->refuse(uri, "the body is larger than 16 MiB");
+        self->dropFetch();
+        self->failLoad(uri);
+    }
+
+    static void onFetchFailed(WebKitDownload* download, GError*, gpointer data)
+    {
+        auto* self = static_cast<Engine*>(data);
+        if (download != self->fetch.download)
+            return;
+        const std::string uri = self->fetch.uri;
+        self->dropFetch();
+        self->failLoad(uri);
+    }
+
+    static void onFetchFinished(WebKitDownload* download, gpointer data)
+    {
+        auto* self = static_cast<Engine*>(data);
+        if (download != self->fetch.download)
+            return; // failed, refused or replaced
+        const std::string uri = self->fetch.uri;
+        const std::string mime = self->fetch.mimeType;
+        gchar* file = g_build_filename(self->fetch.folder.c_str(), "document", nullptr);
+        gchar* contents = nullptr;
+        gsize length = 0;
+        const bool read = g_file_get_contents(file, &contents, &length, nullptr) && length <= kMaxBodyBytes;
+        g_free(file);
+        self->dropFetch();
+        if (!read) {
+            g_free(contents);
+            self->failLoad(uri);
+            return;
+        }
+        GBytes* bytes = g_bytes_new_take(contents, length);
+        self->fetchedPending = uri;
+        webkit_web_view_load_bytes(self->webView, bytes, mime.c_str(), nullptr, uri.c_str());
+        g_bytes_unref(bytes);
+    }
+
+    // Forgets the fetch under way (cancelling it) and its file.
+    void dropFetch()
+    {
+        if (fetch.download) {
+            WebKitDownload* download = fetch.download;
+            fetch.download = nullptr;
+            g_signal_handlers_disconnect_by_data(download, this);
+            webkit_download_cancel(download);
+            g_object_unref(download);
+        }
+        removeFolder(fetch.folder);
+        fetch = Fetch();
     }
 
     static void onResourceStarted(WebKitWebView*, WebKitWebResource* resource, WebKitURIRequest*,
@@ -403,6 +646,8 @@ struct UIWebViewWrapper::Engine {
         handlers.push_back(
             g_signal_connect(webView, "resource-load-started", G_CALLBACK(onResourceStarted), this));
         handlers.push_back(g_signal_connect(webView, "create", G_CALLBACK(onCreate), this));
+        downloadHandler =
+            g_signal_connect(shared.context, "download-started", G_CALLBACK(onDownloadStarted), this);
         setShown(true);
         return true;
     }
@@ -427,8 +672,25 @@ struct UIWebViewWrapper::Engine {
     }
 };
 
+// ---- [Keyboard] ---------------------------------------------------------------------------------
+// The page as a receiver of the platform keyboard: it holds it from a touch on the page until
+// another receiver takes it or the view is hidden or goes.
+struct UIWebViewWrapper::Keyboard : IMEDelegate {
+    explicit Keyboard(UIWebViewWrapper* wrapper) : owner(wrapper) {}
+    bool canAttachWithIME() override { return owner->_engine->webView && owner->_visible; }
+    bool canDetachWithIME() override { return true; }
+    void didAttachWithIME() override { attached = true; }
+    void didDetachWithIME() override { attached = false; }
+    void insertText(const char* text, size_t length) override { owner->sendText(text, length); }
+    void deleteBackward() override { owner->sendKey(WPE_KEY_BackSpace); }
+
+    UIWebViewWrapper* owner;
+    bool attached = false;
+};
+
 // ---- [Life] -------------------------------------------------------------------------------------
-UIWebViewWrapper::UIWebViewWrapper() : _engine(std::make_unique<Engine>())
+UIWebViewWrapper::UIWebViewWrapper()
+    : _engine(std::make_unique<Engine>()), _keyboard(std::make_unique<Keyboard>(this))
 {
     _engine->owner = this;
     if (Scheduler* scheduler = FrameServices::getScheduler())
@@ -443,6 +705,8 @@ UIWebViewWrapper::~UIWebViewWrapper()
     onJsCallback = nullptr;
     if (Scheduler* scheduler = FrameServices::getScheduler())
         scheduler->unscheduleUpdate(this);
+    releaseKeyboard();
+    _keyboard.reset();
     _engine.reset();
     if (_touchListener) {
         if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher())
@@ -463,6 +727,11 @@ std::unique_ptr<UIWebViewWrapper> UIWebViewWrapper::webViewWrapper()
 bool UIWebViewWrapper::hasWebView() const
 {
     return _engine->webView != nullptr;
+}
+
+bool UIWebViewWrapper::loadCommitted() const
+{
+    return _engine->committed;
 }
 
 void UIWebViewWrapper::setupWebView()
@@ -503,6 +772,8 @@ void UIWebViewWrapper::setVisible(bool visible)
         return;
     _visible = visible;
     _engine->setShown(visible);
+    if (!visible)
+        releaseKeyboard();
     if (_view)
         _view->setVisible(visible && _picturesShown > 0);
 }
@@ -556,9 +827,22 @@ void UIWebViewWrapper::loadDocument(const std::string& html, const std::string& 
     setupWebView();
     if (!_engine->webView)
         return;
-    // The base is a folder path; as a URL it names that folder on this machine, which the content
-    // rules keep the page from reading.
-    const std::string base = baseURL[0] == '/' ? "file://" + baseURL : baseURL;
+    // The base is a folder path (or, for a file, the file's). Under a resource folder it is named
+    // through the resource folders' scheme, so that the page's own files load; elsewhere it names
+    // that place on this machine, which the content rules keep the page from reading.
+    std::string base = baseURL;
+    if (!baseURL.empty() && baseURL[0] == '/') {
+        std::string path = baseURL;
+        for (size_t at = path.find("%20"); at != std::string::npos; at = path.find("%20", at + 1))
+            path.replace(at, 3, " ");
+        if (isUnderResourceRoot(path)) {
+            gchar* escaped = g_uri_escape_string(path.c_str(), "/", FALSE);
+            base = std::string(kResourceScheme) + "://" + escaped;
+            g_free(escaped);
+        } else {
+            base = "file://" + baseURL;
+        }
+    }
     _engine->ownDocumentPending = true;
     webkit_web_view_load_html(_engine->webView, html.c_str(), base.c_str());
 }
@@ -592,13 +876,7 @@ void UIWebViewWrapper::loadFile(const std::string& fullPath)
     if (!_engine->webView)
         return;
     FileUtils* files = FileUtils::getInstance();
-    bool underRoot = !fullPath.empty() && fullPath[0] == '/' &&
-                     files->isPathUnderRoot(files->getDefaultResourceRootPath(), fullPath);
-    for (const std::string& searchPath : files->getSearchPaths()) {
-        if (!underRoot && !fullPath.empty() && fullPath[0] == '/')
-            underRoot = files->isPathUnderRoot(files->searchRootOnDisk(searchPath), fullPath);
-    }
-    if (!underRoot) {
+    if (!isUnderResourceRoot(fullPath)) {
         refuse(fullPath, "the file lies outside the resource folders");
         return;
     }
@@ -613,8 +891,21 @@ void UIWebViewWrapper::loadFile(const std::string& fullPath)
 
 void UIWebViewWrapper::stopLoading()
 {
-    if (_engine->webView)
-        webkit_web_view_stop_loading(_engine->webView);
+    if (!_engine->webView)
+        return;
+    // A document still being fetched is stopped as a load would be: it failed.
+    if (_engine->fetch.download) {
+        const std::string uri = _engine->fetch.uri;
+        _engine->dropFetch();
+        _engine->failLoad(uri);
+    }
+    // A load stopped before its end failed, even one whose page shows already (the engine would
+    // call what it has a finished page).
+    const bool loading = webkit_web_view_is_loading(_engine->webView) && !_engine->loadFailed;
+    const std::string uri = currentURL();
+    webkit_web_view_stop_loading(_engine->webView);
+    if (loading)
+        _engine->failLoad(uri);
 }
 
 void UIWebViewWrapper::reload()
@@ -665,6 +956,65 @@ std::string UIWebViewWrapper::currentURL() const
     return uri ? uri : "";
 }
 
+// ---- [Resource folders] -------------------------------------------------------------------------
+namespace {
+
+std::vector<std::string> resourceRoots()
+{
+    FileUtils* files = FileUtils::getInstance();
+    std::vector<std::string> roots = {files->getDefaultResourceRootPath()};
+    for (const std::string& searchPath : files->getSearchPaths())
+        roots.push_back(files->searchRootOnDisk(searchPath));
+    for (std::string& root : roots) {
+        if (root.empty() || root.back() != '/')
+            root += '/';
+    }
+    return roots;
+}
+
+} // namespace
+
+bool UIWebViewWrapper::isUnderResourceRoot(const std::string& fullPath)
+{
+    if (fullPath.empty() || fullPath[0] != '/' || fullPath.find('\0') != std::string::npos)
+        return false;
+    FileUtils* files = FileUtils::getInstance();
+    for (const std::string& root : resourceRoots()) {
+        if (root.size() > 1 && files->isPathUnderRoot(root, fullPath))
+            return true;
+    }
+    return false;
+}
+
+std::string UIWebViewWrapper::resolveResourcePath(const std::string& urlPath, std::string* whyRefused)
+{
+    auto refuse = [whyRefused](const char* why) {
+        if (whyRefused)
+            *whyRefused = why;
+        return std::string();
+    };
+    bool decoded = false;
+    const std::string path = percentDecoded(urlPath, decoded);
+    if (!decoded)
+        return refuse("the path is not well escaped");
+    if (path.find('\0') != std::string::npos)
+        return refuse("the path holds a NUL byte");
+    FileUtils* files = FileUtils::getInstance();
+    for (const std::string& root : resourceRoots()) {
+        if (root.size() <= 1 || path.compare(0, root.size(), root) != 0)
+            continue;
+        // Folded and checked as every name from data is: no climbing out, no link leading out.
+        std::string why;
+        const std::string full = files->resolveNameFromData(root, path.substr(root.size()), &why);
+        if (full.empty())
+            return refuse("the path leaves the resource folders");
+        if (!g_file_test(full.c_str(), G_FILE_TEST_IS_REGULAR))
+            return refuse("no such file");
+        return full;
+    }
+    return refuse("the path lies outside the resource folders");
+}
+
 // ---- [Decisions] --------------------------------------------------------------------------------
 bool UIWebViewWrapper::decide(const std::string& url, bool ownDocument)
 {
@@ -684,7 +1034,10 @@ bool UIWebViewWrapper::decide(const std::string& url, bool ownDocument)
     const std::string kind = asciiLower(scheme);
     if (kind == "http" || kind == "https" || url == "about:blank")
         return true;
-    if (ownDocument && kind == "file")
+    if (ownDocument && (kind == "file" || kind == kResourceScheme))
+        return true;
+    // The game's own pages link to one another.
+    if (kind == kResourceScheme && urlSchemeOf(currentURL()) == kResourceScheme)
         return true;
     refuse(url, "the scheme \"" + kind + "\" is not allowed");
     if (didFailLoading) {
@@ -710,6 +1063,8 @@ bool UIWebViewWrapper::sendPointer(Touch* touch, bool button, bool pressed)
     const bool inside = at.x >= 0.0f && at.y >= 0.0f && at.x < size.width && at.y < size.height;
     if (button && pressed && !inside)
         return false;
+    if (button && pressed)
+        takeKeyboard();
     wpe_input_pointer_event event = {};
     event.type = button ? wpe_input_pointer_event_type_button : wpe_input_pointer_event_type_motion;
     event.time = uint32_t(g_get_monotonic_time() / 1000);
@@ -725,10 +1080,59 @@ bool UIWebViewWrapper::sendPointer(Touch* touch, bool button, bool pressed)
     return true;
 }
 
+void UIWebViewWrapper::takeKeyboard()
+{
+    if (_keyboard->attached || !_keyboard->attachWithIME())
+        return;
+    SceneHost* host = SceneHost::current();
+    if (GLView* glView = host ? host->getOpenGLView() : nullptr)
+        glView->setIMEKeyboardState(true);
+}
+
+void UIWebViewWrapper::releaseKeyboard()
+{
+    if (!_keyboard || !_keyboard->attached || !_keyboard->detachWithIME())
+        return;
+    SceneHost* host = SceneHost::current();
+    if (GLView* glView = host ? host->getOpenGLView() : nullptr)
+        glView->setIMEKeyboardState(false);
+}
+
+void UIWebViewWrapper::sendText(const char* text, size_t length)
+{
+    const char* end = text + length;
+    for (const char* at = text; at < end; at = g_utf8_next_char(at)) {
+        const gunichar character = g_utf8_get_char_validated(at, end - at);
+        if (character == gunichar(-1) || character == gunichar(-2))
+            return; // not UTF-8 from here on
+        if (character == '\n' || character == '\r')
+            sendKey(WPE_KEY_Return);
+        else if (character == '\t')
+            sendKey(WPE_KEY_Tab);
+        else if (character >= 0x20)
+            sendKey(wpe_unicode_to_key_code(character));
+    }
+}
+
+void UIWebViewWrapper::sendKey(uint32_t keySymbol)
+{
+    if (!_engine->webView || !keySymbol)
+        return;
+    wpe_view_backend* backend = wpe_view_backend_exportable_fdo_get_view_backend(_engine->exportable);
+    wpe_input_keyboard_event event = {};
+    event.time = uint32_t(g_get_monotonic_time() / 1000);
+    event.key_code = keySymbol;
+    for (const bool pressed : {true, false}) {
+        event.pressed = pressed;
+        wpe_view_backend_dispatch_keyboard_event(backend, &event);
+    }
+}
+
 // ---- [Frames] -----------------------------------------------------------------------------------
 void UIWebViewWrapper::pump()
 {
-    for (int i = 0; i < kMaxPumpIterations && g_main_context_iteration(nullptr, FALSE); ++i) {
+    const gint64 until = g_get_monotonic_time() + kPumpBudgetMicros;
+    while (g_main_context_iteration(nullptr, FALSE) && g_get_monotonic_time() < until) {
     }
 }
 

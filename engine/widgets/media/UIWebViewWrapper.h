@@ -8,8 +8,11 @@
 //
 // Every navigation hop (a load, a link, a redirect) passes the script-interface scheme check
 // and the should-start decision; what is then allowed to load is http and https only, with TLS
-// verified and bodies of at most kMaxBodyBytes. Documents the game gives itself (HTML text, a file
-// read under a resource root) load as text with their base URL. No log line shows a query.
+// verified and bodies of at most kMaxBodyBytes, counted as they arrive. Documents the game gives
+// itself (HTML text, a file read under a resource root) load as text with their base URL; a base
+// under a resource folder is a URL of kResourceScheme, through which those pages (and only they)
+// read their own style sheets, pictures and scripts, read-only. Key presses and typed text reach
+// the page once a touch has given it the keyboard. No log line shows a query.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +35,9 @@ namespace engine::experimental::ui {
 class UIWebViewWrapper {
 public:
     static constexpr uint64_t kMaxBodyBytes = 16u << 20;
+    // The scheme through which the game's own pages read the resource folders:
+    // "res://" followed by the absolute path of a file under a resource folder, escaped.
+    static constexpr const char* kResourceScheme = "res";
 
     std::function<bool(const std::string&)> shouldStartLoading;
     std::function<void(const std::string&)> didFinishLoading;
@@ -70,10 +76,19 @@ public:
 
     // The fixed base URL of a document given as text: see the web view's base-URL rule.
     static std::string fixedBaseURL(const std::string& baseURL);
+    // Whether an absolute path lies under a resource folder (the default resource root or a
+    // search path's folder), symbolic links followed.
+    static bool isUnderResourceRoot(const std::string& fullPath);
+    // The file a path of the resource scheme names (still escaped, as in the URL), or "" with
+    // the reason: it must be a regular file under a resource folder, reached without "..", a
+    // symbolic link or a NUL byte leading out.
+    static std::string resolveResourcePath(const std::string& urlPath, std::string* whyRefused = nullptr);
 
     // For tests and the layer: whether the engine view exists, the sprite that shows the page,
-    // the last frame set, the page's current URL, and whether a page picture has arrived.
+    // the last frame set, the page's current URL, and whether a page picture has arrived;
+    // whether the current load's document has begun to arrive.
     bool hasWebView() const;
+    bool loadCommitted() const;
     Sprite* view() const { return _view; }
     float frameX() const { return _x; }
     float frameY() const { return _y; }
@@ -93,12 +108,21 @@ private:
     void showPicture();
     // A touch at a point of the scene as a pointer event of the page; false when the point is off it.
     bool sendPointer(Touch* touch, bool button, bool pressed);
+    // Typed text as the key presses that type it, and single keys (X keysyms), to the page.
+    void sendText(const char* text, size_t length);
+    void sendKey(uint32_t keySymbol);
+    // Gives the page the keyboard (a touch on it did) or takes it back.
+    void takeKeyboard();
+    void releaseKeyboard();
     // The delegate decision of one navigation hop; true lets it load.
     bool decide(const std::string& url, bool ownDocument);
     void refuse(const std::string& url, const std::string& why);
     void loadDocument(const std::string& html, const std::string& baseURL);
 
+    struct Keyboard;
+
     std::unique_ptr<Engine> _engine;
+    std::unique_ptr<Keyboard> _keyboard;
     engine::ui::Widget* _superview = nullptr;
     Sprite* _view = nullptr;
     EventListenerTouchOneByOne* _touchListener = nullptr;
