@@ -4,6 +4,7 @@
 #include <new>
 
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/Log.h"
 #include "foundation/base/StringUtils.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerTouch.h"
@@ -371,8 +372,12 @@ void RichText::formatText()
         return;
     removeAllProtectedChildrenWithCleanup(true);
     _elementRenders.clear();
+    _layoutNodes = 0;
+    _layoutCut = false;
     addNewLine();
     for (RichElement* element : _richElements) {
+        if (rowsAreFull())
+            break;
         Node* node = nullptr;
         // Each kind is checked against its class: a bare element made by a script has a kind but
         // no fields, and adds nothing.
@@ -409,11 +414,14 @@ void RichText::formatText()
         if (_ignoreSize) {
             node->setColor(element->getColor());
             node->setOpacity(element->getOpacity());
-            _elementRenders.back().pushBack(node);
+            appendToRow(node);
         } else {
             placeNode(node);
         }
     }
+    if (_layoutCut)
+        log("RichText: more than %d labels, images and nodes to lay out; the rest is left out",
+            kMaxLayoutNodes);
     formatRenderers();
     _formatTextDirty = false;
 }
@@ -424,15 +432,29 @@ void RichText::addNewLine()
     _elementRenders.emplace_back();
 }
 
+void RichText::appendToRow(Node* node)
+{
+    _elementRenders.back().pushBack(node);
+    ++_layoutNodes;
+}
+
+bool RichText::rowsAreFull()
+{
+    if (_layoutNodes < kMaxLayoutNodes)
+        return false;
+    _layoutCut = true;
+    return true;
+}
+
 void RichText::placeNode(Node* node)
 {
     _leftSpaceWidth -= node->getContentSize().width;
     if (_leftSpaceWidth < 0.0f) {
         addNewLine();
-        _elementRenders.back().pushBack(node);
+        appendToRow(node);
         _leftSpaceWidth -= node->getContentSize().width;
     } else {
-        _elementRenders.back().pushBack(node);
+        appendToRow(node);
     }
 }
 
@@ -442,6 +464,8 @@ void RichText::placeText(const std::string& text, const std::string& fontName, f
     // One row per pass: the head that fits stays on the current row, the rest goes on to the next.
     std::string rest = text;
     for (;;) {
+        if (rowsAreFull())
+            return;
         Label* whole = makeLabel(rest, fontName, fontSize);
         if (!whole)
             return;
@@ -452,7 +476,7 @@ void RichText::placeText(const std::string& text, const std::string& fontName, f
         if (_leftSpaceWidth >= 0.0f || rest.empty()) {
             whole->setColor(color);
             whole->setOpacity(opacity);
-            _elementRenders.back().pushBack(whole);
+            appendToRow(whole);
             return;
         }
         const bool freshRow = rowWidth == _customSize.width;
@@ -472,7 +496,7 @@ void RichText::placeText(const std::string& text, const std::string& fontName, f
                 left->setString(head);
             left->setColor(color);
             left->setOpacity(opacity);
-            _elementRenders.back().pushBack(left);
+            appendToRow(left);
         }
         addNewLine();
         rest = std::move(tail);

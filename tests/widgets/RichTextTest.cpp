@@ -525,6 +525,39 @@ TEST(RichTextMarkup, SizesStayWithinTheLimitHoweverTheyCompound)
     EXPECT_EQ(elementsOf(rich).back(), text("n", Color3B::WHITE, 0));
 }
 
+TEST_F(RichTextTest, ARebuildLaysOutNoMoreThanTheCapAndSaysOnceWhatItLeftOut)
+{
+    constexpr int cap = RichText::kMaxLayoutNodes;
+    std::string markup;
+    for (int i = 0; i < 100000; ++i)
+        markup += "<b>x</b>";
+    const auto runs = [](int count, float width) {
+        RichText* rich = width > 0 ? wrapping(width, 100) : RichText::create();
+        for (int i = 0; i < count; ++i)
+            rich->pushBackElement(run("ab"));
+        return rich;
+    };
+    struct Case {
+        const char* what;
+        RichText* rich;
+        int lines;
+    };
+    const Case cases[] = {
+        {"100,000 bold runs of markup", RichText::createWithXML(markup), 1},
+        {"as many runs as the cap, unwrapped", runs(cap, 0), 0},
+        {"one run more, unwrapped", runs(cap + 1, 0), 1},
+        {"twice the cap, one run a row", runs(2 * cap, 1), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.rich, nullptr);
+        test::LogCapture log;
+        c.rich->formatText();
+        EXPECT_EQ(log.lineCount(), c.lines);
+        EXPECT_EQ(c.rich->getProtectedChildren().size(), static_cast<size_t>(cap));
+    }
+}
+
 TEST_F(RichTextTest, LaysOutTheArticleFixtureWithinItsWidth)
 {
     RichText* rich = RichText::createWithXML(readFixture("article.xml"));
