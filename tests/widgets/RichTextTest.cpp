@@ -558,6 +558,29 @@ TEST_F(RichTextTest, ARebuildLaysOutNoMoreThanTheCapAndSaysOnceWhatItLeftOut)
     }
 }
 
+TEST_F(RichTextTest, ALongRunWrapsWithinTheRowInEitherMode)
+{
+    // Each row searches the rest's breaks (or characters) by doubling steps and halves: a few
+    // measurements a row, not one for each word of the rest.
+    constexpr int words = 1000;
+    std::string text;
+    for (int i = 0; i < words; ++i)
+        text += "ab ";
+    for (int mode : {RichText::WRAP_BY_WORD, RichText::WRAP_BY_CHARACTER}) {
+        SCOPED_TRACE(mode);
+        RichText* rich = wrapping(60, 100, mode);
+        rich->pushBackElement(run(text));
+        int letters = 0;
+        for (const Placed& piece : layout(rich)) {
+            letters += static_cast<int>(std::count(piece.text.begin(), piece.text.end(), 'a')) +
+                       static_cast<int>(std::count(piece.text.begin(), piece.text.end(), 'b'));
+            EXPECT_LE(piece.x + widthOf(piece.text), 60.0f) << piece.text;
+        }
+        EXPECT_EQ(letters, 2 * words) << "every letter is on some row";
+        EXPECT_GT(rich->getProtectedChildren().size(), 100u);
+    }
+}
+
 TEST_F(RichTextTest, LaysOutTheArticleFixtureWithinItsWidth)
 {
     RichText* rich = RichText::createWithXML(readFixture("article.xml"));
