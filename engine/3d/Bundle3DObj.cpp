@@ -20,6 +20,9 @@ namespace {
 
 // The most vertices one shape may have: its indices are 16 bits wide.
 constexpr size_t MAX_SHAPE_VERTICES = 65536;
+// The most shapes a model keeps: each becomes a mesh and a node of its own (a child sprite with
+// its own buffers and material, some kilobytes), however small it is in the file.
+constexpr size_t MAX_SHAPES = 4096;
 
 std::string folderOf(const std::string& path, const char* separators)
 {
@@ -95,6 +98,11 @@ bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeD
     if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &stream, &libraries, true) ||
         !err.empty())
         return refuseObj(err.empty() ? std::string("not an OBJ model") : err);
+    if (shapes.size() > MAX_SHAPES) {
+        log("Bundle3D: %s: %zu shapes, more than the %zu a model keeps; the rest are left out",
+            fullPath.c_str(), shapes.size(), MAX_SHAPES);
+        shapes.resize(MAX_SHAPES);
+    }
 
     // Textures lie beside the OBJ file, whatever folder the libraries came from.
     const std::string textureFolder = folderOf(fullPath, "/");

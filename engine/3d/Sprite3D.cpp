@@ -101,6 +101,7 @@ Sprite3D::~Sprite3D()
 {
     _meshes.clear();
     _meshVertexDatas.clear();
+    _indexDataById.clear();
     retainAssign(_skeleton, static_cast<Skeleton3D*>(nullptr));
     removeAllAttachNode();
     delete _asyncLoadParam.meshDatas;
@@ -143,6 +144,7 @@ void Sprite3D::clearModel()
 {
     _meshes.clear();
     _meshVertexDatas.clear();
+    _indexDataById.clear();
     retainAssign(_skeleton, static_cast<Skeleton3D*>(nullptr));
     removeAllAttachNode();
 }
@@ -217,7 +219,7 @@ bool Sprite3D::loadFromCache(const std::string& path)
     if (!entry || !entry->nodedatas || !entry->materialdatas)
         return false;
     for (MeshVertexData* data : entry->meshVertexDatas)
-        _meshVertexDatas.pushBack(data);
+        addVertexData(data);
     retainAssign(_skeleton, Skeleton3D::create(entry->nodedatas->skeleton));
 
     const bool single = entry->nodedatas->nodes.size() == 1;
@@ -248,7 +250,7 @@ bool Sprite3D::initFrom(const NodeDatas& nodedatas, const MeshDatas& meshdatas,
     for (const MeshData* record : meshdatas.meshDatas)
         if (record)
             if (MeshVertexData* data = MeshVertexData::create(*record))
-                _meshVertexDatas.pushBack(data);
+                addVertexData(data);
     retainAssign(_skeleton, Skeleton3D::create(nodedatas.skeleton));
 
     const bool single = nodedatas.nodes.size() == 1;
@@ -408,16 +410,23 @@ void Sprite3D::addMesh(Mesh* mesh)
         return;
     if (MeshIndexData* index = mesh->getMeshIndexData())
         if (MeshVertexData* data = index->getMeshVertexData())
-            _meshVertexDatas.pushBack(data);
+            addVertexData(data);
     _meshes.pushBack(mesh);
+}
+
+void Sprite3D::addVertexData(MeshVertexData* data)
+{
+    _meshVertexDatas.pushBack(data);
+    for (ssize_t i = 0; i < data->getMeshIndexDataCount(); ++i) {
+        MeshIndexData* index = data->getMeshIndexDataByIndex(static_cast<int>(i));
+        _indexDataById.emplace(index->getId(), index);
+    }
 }
 
 MeshIndexData* Sprite3D::getMeshIndexData(const std::string& indexId) const
 {
-    for (MeshVertexData* data : _meshVertexDatas)
-        if (MeshIndexData* index = data->getMeshIndexDataById(indexId))
-            return index;
-    return nullptr;
+    const auto found = _indexDataById.find(indexId);
+    return found == _indexDataById.end() ? nullptr : found->second;
 }
 
 void Sprite3D::setMaterial(Material* material)

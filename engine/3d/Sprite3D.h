@@ -120,6 +120,8 @@ protected:
     Sprite3D* createSprite3DNode(NodeData* nodedata, ModelData* modeldata,
                                  const MaterialDatas& materialdatas);
     void createAttachSprite3DNode(NodeData* nodedata, const MaterialDatas& materialdatas);
+    // Keeps the vertex data and notes its sub-meshes by id.
+    void addVertexData(MeshVertexData* data);
     void genMaterial(bool useLight = false);
     void afterAsyncLoad(void* param);
     // Empties meshes, vertex data, skeleton and attach nodes.
@@ -129,6 +131,9 @@ protected:
 
     Skeleton3D* _skeleton = nullptr;
     Vector<MeshVertexData*> _meshVertexDatas;
+    // The first sub-mesh of each id among the vertex data, in the order they came: what a node of
+    // the model names is one lookup, however many shapes the model has.
+    std::unordered_map<std::string, MeshIndexData*> _indexDataById;
     std::unordered_map<std::string, AttachNode*> _attachments;
     BlendFunc _blend{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
     Vector<Mesh*> _meshes;

@@ -178,6 +178,9 @@ bool Terrain::initHeightMap(const std::string& heightMap)
     if (!_data ||
         _heightMapImage->getDataLen() < static_cast<ssize_t>(_imageWidth) * _imageHeight * _pixelStride)
         return false;
+    ENGINE_FAIL_IF(static_cast<int64_t>(_imageWidth) * _imageHeight > kMaxHeightMapPixels, false,
+                   "Terrain: %s: %d x %d pixels, more than the %lld a height map may have", heightMap.c_str(),
+                   _imageWidth, _imageHeight, static_cast<long long>(kMaxHeightMapPixels));
 
     const int chunkWidth = static_cast<int>(_chunkSize.width);
     const int chunkHeight = static_cast<int>(_chunkSize.height);

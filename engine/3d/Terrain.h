@@ -7,6 +7,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     // Most chunks along either side of the grid; 16-bit indices address a chunk's vertices.
     static constexpr int kMaxChunksPerSide = 256;
     static constexpr size_t kMaxChunkVertices = 65536;
+    // Most height-map pixels, those of a 1025 x 1025 map: each pixel becomes a vertex of the
+    // grid, again one in its chunk's copy and two triangles, some 170 bytes in all.
+    static constexpr int64_t kMaxHeightMapPixels = 1025 * 1025;
     static constexpr int kMaxDetailMaps = 4;
 
     // A texture tiled `size` times across the terrain.

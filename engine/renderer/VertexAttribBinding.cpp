@@ -1,9 +1,11 @@
 // VertexAttribBinding: building, sharing, binding and unbinding mesh attribute bindings.
 #include "renderer/VertexAttribBinding.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <new>
+#include <unordered_map>
+#include <utility>
 
 #include "foundation/base/Macros.h"
 #include "renderer/GLProgram.h"
@@ -14,10 +16,21 @@ namespace engine {
 
 namespace {
 
-// Every live binding, for sharing by (mesh index data, program state).
-std::vector<VertexAttribBinding*>& vertexAttribBindingCache()
+// Every live binding by its (mesh index data, program state), for sharing: one lookup, however
+// many meshes a model brings.
+using BindingKey = std::pair<const Ref*, const GLProgramState*>;
+struct BindingKeyHash {
+    size_t operator()(const BindingKey& key) const
+    {
+        const size_t owner = std::hash<const void*>()(key.first);
+        return owner ^
+               (std::hash<const void*>()(key.second) + 0x9e3779b97f4a7c15ULL + (owner << 6) + (owner >> 2));
+    }
+};
+
+std::unordered_map<BindingKey, VertexAttribBinding*, BindingKeyHash>& vertexAttribBindingCache()
 {
-    static std::vector<VertexAttribBinding*> bindings;
+    static std::unordered_map<BindingKey, VertexAttribBinding*, BindingKeyHash> bindings;
     return bindings;
 }
 
@@ -27,11 +40,9 @@ GLint s_vertexAttribBindingMaxAttribs = 0;
 
 VertexAttribBinding* VertexAttribBinding::findCached(Ref* owner, GLProgramState* glProgramState)
 {
-    for (VertexAttribBinding* binding : vertexAttribBindingCache()) {
-        if (binding->_meshIndexData == owner && binding->_glProgramState == glProgramState)
-            return binding;
-    }
-    return nullptr;
+    const auto& cache = vertexAttribBindingCache();
+    const auto found = cache.find(BindingKey(owner, glProgramState));
+    return found == cache.end() ? nullptr : found->second;
 }
 
 VertexAttribBinding* VertexAttribBinding::createWithLayout(Ref* owner, VertexBuffer* vertexBuffer,
@@ -52,14 +63,16 @@ VertexAttribBinding* VertexAttribBinding::createWithLayout(Ref* owner, VertexBuf
         return nullptr;
     }
     binding->autorelease();
-    vertexAttribBindingCache().push_back(binding);
+    vertexAttribBindingCache().emplace(BindingKey(owner, glProgramState), binding);
     return binding;
 }
 
 VertexAttribBinding::~VertexAttribBinding()
 {
     auto& cache = vertexAttribBindingCache();
-    cache.erase(std::remove(cache.begin(), cache.end(), this), cache.end());
+    const auto found = cache.find(BindingKey(_meshIndexData, _glProgramState));
+    if (found != cache.end() && found->second == this)
+        cache.erase(found);
 
     ENGINE_SAFE_RELEASE_NULL(_meshIndexData);
     ENGINE_SAFE_RELEASE_NULL(_vertexBuffer);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/Log.h"
 #include "foundation/base/StringUtils.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerTouch.h"
@@ -87,7 +88,9 @@ struct Splitting {
 };
 
 // A break falls before the last character that is not alphanumeric and leaves a head no wider
-// than the row; 0 when none does and the row already holds something.
+// than the row; 0 when none does and the row already holds something. A head is never narrower
+// than a shorter one, so the breaks are searched by doubling steps and halves: a few measurements
+// however long the text, each of which lays out a head.
 int splitByWord(Splitting& s, float rowWidth, bool freshRow)
 {
     bool anyBreak = false;
@@ -95,21 +98,40 @@ int splitByWord(Splitting& s, float rowWidth, bool freshRow)
         anyBreak = !s.isAlphanumericAt(i);
     if (!anyBreak)
         return freshRow ? s.count() : 0;
-    int i = s.count() - 1;
-    for (;;) {
-        int p = i - 1;
-        while (p >= 0 && s.isAlphanumericAt(p))
-            --p;
-        if (p < 0)
-            return freshRow ? i : 0;
-        i = p;
-        if (s.widthOf(p) <= rowWidth)
-            return p;
+    // The breaks below the last character, in order.
+    std::vector<int> breaks;
+    for (int p = 0; p + 1 < s.count(); ++p)
+        if (!s.isAlphanumericAt(p))
+            breaks.push_back(p);
+    if (breaks.empty())
+        return freshRow ? s.count() - 1 : 0;
+    // The last break whose head fits: breaks[0 .. fits) fit, breaks[tooWide ..) do not. Rows are
+    // short beside a long text, so the search doubles its steps from the first break, then halves.
+    size_t fits = 0;
+    size_t tooWide = breaks.size();
+    for (size_t step = 1; fits < tooWide; step *= 2) {
+        const size_t probe = std::min(tooWide, fits + step) - 1;
+        if (s.widthOf(breaks[probe]) <= rowWidth) {
+            fits = probe + 1;
+        } else {
+            tooWide = probe;
+            break;
+        }
     }
+    while (fits < tooWide) {
+        const size_t middle = fits + (tooWide - fits) / 2;
+        if (s.widthOf(breaks[middle]) <= rowWidth)
+            fits = middle + 1;
+        else
+            tooWide = middle;
+    }
+    if (fits > 0)
+        return breaks[fits - 1];
+    return freshRow ? breaks.front() : 0;
 }
 
-// From the share of the text that fits, one character at a time to the longest head no wider
-// than the row.
+// From the share of the text that fits to the longest head no wider than the row, searched by
+// halves from that estimate (heads only grow with their length).
 int splitByCharacter(Splitting& s, float rowWidth, float wholeWidth, float remaining)
 {
     const int c = s.count();
@@ -119,18 +141,41 @@ int splitByCharacter(Splitting& s, float rowWidth, float wholeWidth, float remai
         if (std::isfinite(estimate))
             n = static_cast<int>(std::max(-1.0f, std::min(estimate, static_cast<float>(c))));
     }
-    float width = s.widthOf(n);
-    if (rowWidth < width) {
-        while (width > rowWidth && n > 0) {
-            --n;
-            width = s.widthOf(n);
+    const float width = s.widthOf(n);
+    if (rowWidth < width && n > 0) {
+        // The longest head below n that fits, or none at all.
+        int fits = 0;
+        int tooWide = n;
+        while (tooWide - fits > 1) {
+            const int middle = fits + (tooWide - fits) / 2;
+            if (s.widthOf(middle) <= rowWidth)
+                fits = middle;
+            else
+                tooWide = middle;
         }
+        n = fits;
     } else if (width < rowWidth) {
-        while (n < c) {
-            if (rowWidth < s.widthOf(n + 1))
+        // Heads from n on fit up to one that does not, found by doubling steps, then halves.
+        int fits = n;
+        int step = 1;
+        int tooWide = c + 1;
+        while (fits < c) {
+            const int probe = std::min(c, fits + step);
+            if (rowWidth < s.widthOf(probe)) {
+                tooWide = probe;
                 break;
-            ++n;
+            }
+            fits = probe;
+            step *= 2;
         }
+        while (tooWide - fits > 1) {
+            const int middle = fits + (tooWide - fits) / 2;
+            if (s.widthOf(middle) <= rowWidth)
+                fits = middle;
+            else
+                tooWide = middle;
+        }
+        n = fits;
     }
     if (n < 0)
         n = c - 1;
@@ -371,8 +416,12 @@ void RichText::formatText()
         return;
     removeAllProtectedChildrenWithCleanup(true);
     _elementRenders.clear();
+    _layoutNodes = 0;
+    _layoutCut = false;
     addNewLine();
     for (RichElement* element : _richElements) {
+        if (rowsAreFull())
+            break;
         Node* node = nullptr;
         // Each kind is checked against its class: a bare element made by a script has a kind but
         // no fields, and adds nothing.
@@ -409,11 +458,14 @@ void RichText::formatText()
         if (_ignoreSize) {
             node->setColor(element->getColor());
             node->setOpacity(element->getOpacity());
-            _elementRenders.back().pushBack(node);
+            appendToRow(node);
         } else {
             placeNode(node);
         }
     }
+    if (_layoutCut)
+        log("RichText: more than %d labels, images and nodes to lay out; the rest is left out",
+            kMaxLayoutNodes);
     formatRenderers();
     _formatTextDirty = false;
 }
@@ -424,15 +476,29 @@ void RichText::addNewLine()
     _elementRenders.emplace_back();
 }
 
+void RichText::appendToRow(Node* node)
+{
+    _elementRenders.back().pushBack(node);
+    ++_layoutNodes;
+}
+
+bool RichText::rowsAreFull()
+{
+    if (_layoutNodes < kMaxLayoutNodes)
+        return false;
+    _layoutCut = true;
+    return true;
+}
+
 void RichText::placeNode(Node* node)
 {
     _leftSpaceWidth -= node->getContentSize().width;
     if (_leftSpaceWidth < 0.0f) {
         addNewLine();
-        _elementRenders.back().pushBack(node);
+        appendToRow(node);
         _leftSpaceWidth -= node->getContentSize().width;
     } else {
-        _elementRenders.back().pushBack(node);
+        appendToRow(node);
     }
 }
 
@@ -442,6 +508,8 @@ void RichText::placeText(const std::string& text, const std::string& fontName, f
     // One row per pass: the head that fits stays on the current row, the rest goes on to the next.
     std::string rest = text;
     for (;;) {
+        if (rowsAreFull())
+            return;
         Label* whole = makeLabel(rest, fontName, fontSize);
         if (!whole)
             return;
@@ -452,7 +520,7 @@ void RichText::placeText(const std::string& text, const std::string& fontName, f
         if (_leftSpaceWidth >= 0.0f || rest.empty()) {
             whole->setColor(color);
             whole->setOpacity(opacity);
-            _elementRenders.back().pushBack(whole);
+            appendToRow(whole);
             return;
         }
         const bool freshRow = rowWidth == _customSize.width;
@@ -472,7 +540,7 @@ void RichText::placeText(const std::string& text, const std::string& fontName, f
                 left->setString(head);
             left->setColor(color);
             left->setOpacity(opacity);
-            _elementRenders.back().pushBack(left);
+            appendToRow(left);
         }
         addNewLine();
         rest = std::move(tail);

@@ -158,6 +158,10 @@ public:
     static constexpr int kMaxMarkupDepth = 97;
     // Sizes from markup (an attribute, or nested small and big) stay within [0, this].
     static constexpr float kMaxMarkupFontSize = 256.0f;
+    // The most labels, sprites and nodes one rebuild lays out (a run wrapped over rows makes one
+    // for each row): each label is drawn text of its own. What comes after them is left out with
+    // one log line.
+    static constexpr int kMaxLayoutNodes = 1024;
 
     static RichText* create();
     // Null when the markup does not parse.
@@ -201,6 +205,9 @@ protected:
     void adaptRenderers() override;
 
     void addNewLine();
+    // Appends the node to the current row; and whether the rows hold kMaxLayoutNodes already.
+    void appendToRow(Node* node);
+    bool rowsAreFull();
     void placeNode(Node* node);
     void placeText(const std::string& text, const std::string& fontName, float fontSize, const Color3B& color,
                    uint8_t opacity, uint32_t flags, const std::string& url);
@@ -211,6 +218,9 @@ protected:
     Vector<RichElement*> _richElements;
     std::vector<Vector<Node*>> _elementRenders; // the rows, only during a rebuild
     float _leftSpaceWidth = 0.0f;
+    // Nodes appended during a rebuild, and whether something was left out for want of room.
+    int _layoutNodes = 0;
+    bool _layoutCut = false;
     float _verticalSpace = 0.0f;
     int _wrapMode = WRAP_BY_WORD;
 };

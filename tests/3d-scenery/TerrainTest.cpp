@@ -137,6 +137,7 @@ TEST_F(TerrainTest, MapsAndSizesThatMakeNoTerrainAreRefused)
         {"chunk larger than the map", "flat_33.png", Size(64, 64), Mode::STITCH, true},
         {"more than 256 chunks a row", "flat_257x2.png", Size(1, 1), Mode::STITCH, true},
         {"a chunk past 16-bit indices", "flat_257.png", Size(256, 256), Mode::STITCH, true},
+        {"more pixels than a height map may have", "flat_4097.png", Size(32, 32), Mode::SKIRT, true},
     };
     for (const Case& c : cases) {
         Terrain::TerrainData data = terrainData(c.map, 1);

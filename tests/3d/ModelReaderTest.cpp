@@ -438,6 +438,37 @@ TEST(ModelReader, ObjRefusalsLeaveTheRecordsEmpty)
     }
 }
 
+TEST(ModelReader, ObjShapesPastTheCapAreLeftOutWithOneLine)
+{
+    // One triangle a shape: four megabytes of text that would be 100,000 child sprites.
+    test::TempDir dir;
+    const auto shapes = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "o s" + std::to_string(i) + "\nv " + std::to_string(i) +
+                    " 0 0\nv 0 1 0\nv 0 0 1\nf -3 -2 -1\n";
+        return dir.write("shapes" + std::to_string(count) + ".obj", text);
+    };
+    const struct {
+        int shapes;
+        size_t kept;
+        int lines;
+    } cases[] = {{4096, 4096, 0}, {100000, 4096, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shapes);
+        MeshDatas meshes;
+        MaterialDatas materials;
+        NodeDatas nodes;
+        test::LogCapture capture;
+        ASSERT_TRUE(Bundle3D::loadObj(meshes, materials, nodes, shapes(c.shapes)));
+        EXPECT_EQ(capture.lineCount(), c.lines);
+        ASSERT_EQ(nodes.nodes.size(), c.kept);
+        EXPECT_EQ(meshes.meshDatas.size(), c.kept);
+        EXPECT_EQ(nodes.nodes.back()->id, "s" + std::to_string(c.kept - 1)) << "the first shapes are kept";
+        EXPECT_EQ(meshes.meshDatas.back()->vertex[0], static_cast<float>(c.kept - 1));
+    }
+}
+
 // ---- [Geometry of the records] -----------------------------------------------------------------
 
 TEST(ModelReader, BoxesAndTrianglesReadOnlyTheVerticesThere)

@@ -23,6 +23,12 @@ beside its own main.js. Scenarios:
                      objects and typed arrays for ever, each kind in a frame of its own: each gets
                      a catchable out-of-memory error, one it does not catch is reported with its
                      file and line, the frames go on, and the process stays small
+  huge_loads         the game loads data far larger than its files: a 4097 x 4097 height map,
+                     100,000-bone chains of a skeleton and of an armature, an OBJ model of
+                     100,000 shapes and rich text of 100,000 runs; each load ends within its
+                     frame, refused or cut with one log line, and the process stays small
+  native_memory      under a 128 MiB script memory limit the game makes a terrain whose native
+                     data is larger than that: the script gets the limit's catchable error
 Python standard library only.
 """
 
@@ -33,11 +39,13 @@ import re
 import resource
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+import zlib
 
 # How long a signalled program may take to end: generous, it should take a frame.
 EXIT_SECONDS = 10
@@ -176,6 +184,145 @@ GREEDY_UNCAUGHT = re.compile(r"main\.js:(\d+):" + re.escape(GREEDY_ERROR))
 # The peak resident size allowed: the limit, the collector's slack and the engine with its driver.
 GREEDY_PEAK_MIB = 4 * GREEDY_MEMORY_MIB + 256
 
+# Each load logs its outcome; the frames after them show that the game goes on.
+HUGE_LOADS = """
+function load(name, how) {
+    try {
+        cc.log("huge: " + name + ": " + how());
+    } catch (e) {
+        cc.log("huge: " + name + " threw: " + e);
+    }
+}
+load("height map", function () {
+    var terrain = jsb.Terrain.create({heightMap: "h4097.png", alphaMap: "", chunkSize: cc.size(32, 32)});
+    return terrain === null ? "refused" : "made";
+});
+load("skeleton", function () {
+    var node = sp.SkeletonAnimation.create("chain.json", "chain.atlas");
+    var levels = 0;
+    for (var bone = node.findBone("b99999"); bone; bone = bone.parent)
+        levels++;
+    return levels + " bones up from the deepest";
+});
+load("armature", function () {
+    ccs.ArmatureDataManager.getInstance().addArmatureFileInfo("chain.xml");
+    return Object.keys(ccs.Armature.create("chain").getBoneDic()).length + " bones";
+});
+load("model", function () {
+    return jsb.Sprite3D.create("shapes.obj").getChildrenCount() + " shapes";
+});
+load("rich text", function () {
+    var rich = ccui.RichText.createWithXML(new Array(100001).join("<b>x</b>"));
+    rich.formatText();
+    return "laid out";
+});
+var frame = 0;
+var Watch = cc.Layer.extend({
+    update: function () {
+        if (++frame === 3)
+            cc.log("huge: the frames go on");
+    }
+});
+var scene = new cc.Scene();
+var layer = new Watch();
+scene.addChild(layer);
+layer.scheduleUpdate();
+cc.director.runWithScene(scene);
+"""
+HUGE_CHAIN = 100000
+HUGE_LINES = [
+    ("huge: height map: refused", "Terrain: h4097.png: 4097 x 4097 pixels, more than"),
+    ("huge: skeleton: %d bones up from the deepest" % HUGE_CHAIN, None),
+    ("huge: armature: 256 bones", "Armature chain: %d bones lie more than 256 levels deep" % (HUGE_CHAIN - 256)),
+    ("huge: model: 4096 shapes", "shapes.obj: %d shapes, more than the 4096 a model keeps" % HUGE_CHAIN),
+    ("huge: rich text: laid out", "RichText: more than 1024 labels, images and nodes to lay out"),
+    ("huge: the frames go on", None),
+]
+# What the engine with its driver takes, and what the data cut to its caps adds.
+HUGE_PEAK_MIB = 512
+
+NATIVE_MEMORY = """
+var held = null;
+var frame = 0;
+var Big = cc.Layer.extend({
+    update: function () {
+        frame++;
+        if (frame === 1) {
+            try {
+                held = jsb.Terrain.create({heightMap: "h1025.png", alphaMap: "",
+                                             chunkSize: cc.size(32, 32)});
+                cc.log("native: terrain made: " + (held !== null));
+                // Stopped at an interrupt check once the limit sees the terrain's memory.
+                for (var i = 0; i < 4e9; i++) {}
+                cc.log("native: the loop ran out");
+            } catch (e) {
+                held = null;
+                cc.log("native: stopped: " + e);
+            }
+        } else if (frame === 3) {
+            cc.log("native: the frames go on");
+        }
+    }
+});
+var scene = new cc.Scene();
+var layer = new Big();
+scene.addChild(layer);
+layer.scheduleUpdate();
+cc.director.runWithScene(scene);
+"""
+NATIVE_MEMORY_MIB = 128
+
+
+def grey_png(side, value):
+    """A grey-scale PNG of side x side pixels of one value: a few kilobytes however large."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    pixels = zlib.compress((b"\x00" + bytes([value]) * side) * side, 9)
+    header = struct.pack(">IIBBBBB", side, side, 8, 0, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", pixels) + chunk(b"IEND", b"")
+
+
+def huge_files():
+    names = ["b%d" % i for i in range(HUGE_CHAIN)]
+    bones = ['{"name":"b0"}'] + ['{"name":"%s","parent":"%s","x":1}' % (names[i], names[i - 1])
+                                for i in range(1, HUGE_CHAIN)]
+    atlas = ("\npage.png\nsize: 1, 1\nformat: RGBA8888\nfilter: Nearest, Nearest\nrepeat: none\n"
+             "dot\n  rotate: false\n  xy: 0, 0\n  size: 1, 1\n  orig: 1, 1\n  offset: 0, 0\n  index: -1\n")
+    armature = ['<b name="b0"/>'] + ['<b name="%s" parent="%s"/>' % (names[i], names[i - 1])
+                                     for i in range(1, HUGE_CHAIN)]
+    shapes = ["o s%d\nv %d 0 0\nv 0 1 0\nv 0 0 1\nf -3 -2 -1\n" % (i, i) for i in range(HUGE_CHAIN)]
+    return {
+        "h4097.png": grey_png(4097, 128),
+        "page.png": grey_png(1, 255),
+        "chain.atlas": atlas.encode(),
+        "chain.json": ('{"bones":[%s]}' % ",".join(bones)).encode(),
+        "chain.xml": ('<skeleton name="chain" version="1.5"><armatures><armature name="chain">%s'
+                      '</armature></armatures></skeleton>' % "".join(armature)).encode(),
+        "shapes.obj": "".join(shapes).encode(),
+    }
+
+
+def check_huge_loads(output):
+    for said, logged in HUGE_LINES:
+        if output.count(said) != 1:
+            return "the game did not log %r once" % said
+        if logged and output.count(logged) != 1:
+            return "the engine did not log %r once" % logged
+    if " threw: " in output:
+        return "a load threw"
+    return None
+
+
+def check_native_memory(output):
+    if "native: terrain made: true" not in output:
+        return "the terrain was not made"
+    if output.count("native: stopped: InternalError: out of memory (scripts may use %d MiB)" %
+                    NATIVE_MEMORY_MIB) != 1:
+        return "the script was not stopped once by the memory limit"
+    if "native: the frames go on" not in output:
+        return "the frames did not go on after the error"
+    return None
+
 
 def check_deep_tree(output):
     if "deep: built" not in output:
@@ -221,6 +368,10 @@ SCENARIOS = {
     "deep_tree": {"main": DEEP_TREE, "frames": 10, "check": check_deep_tree},
     "greedy_memory": {"main": GREEDY, "frames": 10, "check": check_greedy_memory,
                       "args": ["--script-memory", str(GREEDY_MEMORY_MIB)], "peak_mib": GREEDY_PEAK_MIB},
+    "huge_loads": {"main": HUGE_LOADS, "files": huge_files, "frames": 10, "check": check_huge_loads,
+                   "peak_mib": HUGE_PEAK_MIB},
+    "native_memory": {"main": NATIVE_MEMORY, "files": lambda: {"h1025.png": grey_png(1025, 128)}, "frames": 10,
+                      "check": check_native_memory, "args": ["--script-memory", str(NATIVE_MEMORY_MIB)]},
 }
 
 STOP_LINE = "ScriptingCore: asked to quit, the running script is ended"
@@ -229,11 +380,14 @@ ENDED_LINE = "Script terminated by timeout at:"
 DEPTH_LINE = "Node::addChild: the tree would be deeper than 1024 levels"
 
 
-def make_game(folder, scripts, main):
+def make_game(folder, scripts, main, files):
     game = os.path.join(folder, "game")
     shutil.copytree(scripts, os.path.join(game, "script"))
     with open(os.path.join(game, "main.js"), "w") as out:
         out.write(main)
+    for name, content in files.items():
+        with open(os.path.join(game, name), "wb") as out:
+            out.write(content)
     return game
 
 
@@ -308,7 +462,7 @@ def main():
 
     folder = tempfile.mkdtemp(prefix="hostile_check_")
     try:
-        game = make_game(folder, args.scripts, scenario["main"])
+        game = make_game(folder, args.scripts, scenario["main"], scenario.get("files", dict)())
         command = [args.program, game, "--headless"]
         env = environment(folder)
         if "signal" in scenario:

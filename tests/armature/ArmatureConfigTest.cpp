@@ -767,6 +767,34 @@ TEST_F(ArmatureConfigTest, AFileWithMoreEntriesThanTheCapKeepsWhatCameFirstWithO
     EXPECT_EQ(key->easingParamCount, 0);
 }
 
+TEST_F(ArmatureConfigTest, AHundredThousandBoneChainWithATrackPerBoneLoadsWhole)
+{
+    // Each bone is the previous one's child, and each track's armature-space key is made relative
+    // to the parent bone's track: a lookup per track that must not walk the movement.
+    constexpr int bones = 100000;
+    std::string xml = R"(<skeleton name="chain" version="1.5"><armatures><armature name="chain">)";
+    for (int i = 0; i < bones; ++i)
+        xml += "<b name=\"b" + std::to_string(i) + "\"" +
+               (i ? " parent=\"b" + std::to_string(i - 1) + "\"" : std::string()) + "/>";
+    xml += R"(</armature></armatures><animations><animation name="chain"><mov name="m" dr="1">)";
+    for (int i = 0; i < bones; ++i)
+        xml += "<b name=\"b" + std::to_string(i) + "\"><f x=\"" + std::to_string(3 * i) + "\" dr=\"1\"/></b>";
+    xml += "</mov></animation></animations></skeleton>";
+    const std::string path = temp.write("chain.xml", xml);
+
+    test::LogCapture log;
+    manager()->addArmatureFileInfo(path);
+    EXPECT_EQ(log.take(), "");
+    ASSERT_NE(manager()->getArmatureData("chain"), nullptr);
+    EXPECT_EQ(manager()->getArmatureData("chain")->boneDataDic.size(), static_cast<size_t>(bones));
+    for (int i : {0, 1, bones / 2, bones - 1}) {
+        SCOPED_TRACE(i);
+        studio::FrameData* key = firstKey("chain", "m", "b" + std::to_string(i));
+        ASSERT_NE(key, nullptr);
+        EXPECT_FLOAT_EQ(key->x, i ? 3.0f : 0.0f) << "the key is 3 to the right of its parent's";
+    }
+}
+
 // ---- [Loading on the worker] --------------------------------------------------------------------
 
 TEST_F(ArmatureConfigTest, LoadsOnTheWorkerReportTheirBatchOneFilePerFrameInRequestOrder)

@@ -3,6 +3,7 @@
 // speed, and the key-frame tween between poses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -343,6 +344,92 @@ TEST_F(ArmatureRuntimeTest, ReparentingAndRemovingBonesKeepsTheTreeAndTheDiction
     EXPECT_EQ(armature->getBone("arm"), nullptr);
     EXPECT_EQ(armature->getChildrenCount(), 3);
     EXPECT_FALSE(armature->getBone("body")->getChildBones().contains(arm));
+}
+
+int levelsOf(const Bone* bone)
+{
+    int levels = 0;
+    for (; bone; bone = bone->getParentBone())
+        ++levels;
+    return levels;
+}
+
+TEST_F(ArmatureRuntimeTest, BoneChainsDeeperThanTheCapAreCutWithOneLineWhateverTheirLength)
+{
+    constexpr int cap = Armature::kMaxBoneDepth;
+    struct Case {
+        int length;
+        int linesWanted;
+    };
+    // Each bone names the one before as its parent. The dictionary's order decides where
+    // creation starts; the chain is listed leaf first, so that at least the insertion is the
+    // hard way round.
+    for (const Case& c : {Case{cap, 0}, Case{cap + 1, 1}, Case{100000, 1}}) {
+        SCOPED_TRACE(c.length);
+        std::vector<BoneSpec> bones;
+        for (int i = c.length - 1; i >= 0; --i)
+            bones.push_back({"b" + std::to_string(i), i ? "b" + std::to_string(i - 1) : ""});
+        registerFigure("chain", bones);
+        test::LogCapture log;
+        Armature* armature = Armature::create("chain");
+        const std::string lines = log.take();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), c.linesWanted) << lines;
+        ASSERT_NE(armature, nullptr);
+        const int kept = std::min(c.length, cap);
+        EXPECT_EQ(armature->getBoneDic().size(), static_cast<size_t>(kept));
+        EXPECT_EQ(armature->getChildrenCount(), kept);
+        Bone* deepest = armature->getBone("b" + std::to_string(kept - 1));
+        ASSERT_NE(deepest, nullptr);
+        EXPECT_EQ(levelsOf(deepest), kept);
+        EXPECT_EQ(armature->getBone("b" + std::to_string(kept)), nullptr);
+        armature->update(kFrame);
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+}
+
+TEST_F(ArmatureRuntimeTest, AddingOrMovingBonesPastTheCapOrUnderThemselvesIsRefusedWithOneLine)
+{
+    constexpr int cap = Armature::kMaxBoneDepth;
+    std::vector<BoneSpec> bones;
+    for (int i = 0; i < cap; ++i)
+        bones.push_back({"b" + std::to_string(i), i ? "b" + std::to_string(i - 1) : ""});
+    bones.push_back({"side", ""});
+    bones.push_back({"sideChild", "side"});
+    registerFigure("chain", bones);
+    Armature* armature = Armature::create("chain");
+    const std::string deepest = "b" + std::to_string(cap - 1);
+    const std::string nextToDeepest = "b" + std::to_string(cap - 2);
+    Bone* side = armature->getBone("side");
+    Bone* top = armature->getBone("b0");
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int lines;
+    };
+    const Case cases[] = {
+        {"a bone added under the deepest", [&] { armature->addBone(Bone::create("extra"), deepest); }, 1},
+        {"a bone added above it", [&] { armature->addBone(Bone::create("fits"), nextToDeepest); }, 0},
+        {"a two-level subtree moved under the next-to-deepest",
+         [&] { armature->changeBoneParent(side, nextToDeepest); }, 1},
+        {"the top moved under its own descendant", [&] { armature->changeBoneParent(top, "b5"); }, 1},
+        {"a bone moved under itself", [&] { armature->changeBoneParent(side, "side"); }, 1},
+        {"a leaf moved under the next-to-deepest",
+         [&] { armature->changeBoneParent(armature->getBone("sideChild"), nextToDeepest); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LogCapture log;
+        c.act();
+        EXPECT_EQ(log.lineCount(), c.lines);
+    }
+    EXPECT_EQ(armature->getBone("extra"), nullptr);
+    EXPECT_EQ(parentOf(armature, "fits"), nextToDeepest);
+    EXPECT_EQ(parentOf(armature, "side"), "-");
+    EXPECT_TRUE(armature->getTopBoneList().contains(side)) << "a refused move leaves the bone where it was";
+    EXPECT_EQ(parentOf(armature, "b0"), "-");
+    EXPECT_EQ(parentOf(armature, "sideChild"), nextToDeepest);
+    armature->update(kFrame);
 }
 
 // ---- [Playback and events] ----------------------------------------------------------------------

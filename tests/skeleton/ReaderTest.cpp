@@ -352,6 +352,44 @@ TEST_F(SkeletonReader, AFaultInOneAnimationLeavesThatAnimationOut)
     EXPECT_EQ(timeline->drawOrders[0][2], 1);
 }
 
+TEST_F(SkeletonReader, AHundredThousandBoneChainReadsAndPosesWhole)
+{
+    // Each bone is the previous one's child, one to its right. A slot, an IK constraint on the
+    // last two bones and a timeline per bone name bones, and the skeleton finds every parent and
+    // the constraint's share of the bones: each of those is one lookup, not a walk.
+    constexpr int bones = 100000;
+    const auto name = [](int i) { return "'b" + std::to_string(i) + "'"; };
+    std::string json = "{'bones':[";
+    for (int i = 0; i < bones; ++i)
+        json += (i ? ",{'name':" : "{'name':") + name(i) + (i ? ",'parent':" + name(i - 1) : "") + ",'x':1}";
+    json += "],'slots':[{'name':'s','bone':" + name(bones - 1) + "}],'ik':[{'name':'k','bones':[" +
+            name(bones - 2) + "," + name(bones - 1) + "],'target':'b0'}],'animations':{'a':{'bones':{";
+    for (int i = 0; i < bones; ++i)
+        json += (i ? "," : "") + name(i) + ":{'rotate':[{'time':0,'angle':0}]}";
+    json += "}}}}";
+
+    auto loaded = read(json);
+    ASSERT_NE(loaded->data, nullptr) << loaded->error;
+    ASSERT_EQ(loaded->data->boneCount, bones);
+    EXPECT_EQ(loaded->data->bones[bones - 1]->parent, loaded->data->bones[bones - 2]);
+    EXPECT_EQ(loaded->data->slots[0]->boneData, loaded->data->bones[bones - 1]);
+    ASSERT_EQ(loaded->data->animationCount, 1);
+    EXPECT_EQ(loaded->data->animations[0]->timelineCount, bones);
+    EXPECT_EQ(
+        reinterpret_cast<spRotateTimeline*>(loaded->data->animations[0]->timelines[bones - 1])->boneIndex,
+        bones - 1);
+
+    spSkeleton* skeleton = loaded->skeleton;
+    ASSERT_NE(skeleton, nullptr);
+    EXPECT_EQ(skeleton->bones[bones - 1]->parent, skeleton->bones[bones - 2]);
+    EXPECT_EQ(skeleton->slots[0]->bone, skeleton->bones[bones - 1]);
+    ASSERT_EQ(skeleton->boneCacheCount, 2);
+    EXPECT_EQ(skeleton->boneCacheCounts[0], bones) << "every bone is posed before the constraint";
+    EXPECT_EQ(skeleton->boneCacheCounts[1], 2) << "the constraint's two bones again after it";
+    spSkeleton_updateWorldTransform(skeleton);
+    EXPECT_FLOAT_EQ(skeleton->bones[bones - 3]->worldX, static_cast<float>(bones - 2));
+}
+
 TEST_F(SkeletonReader, SkeletonTextCutAnywhereFailsCleanly)
 {
     FixtureAtlas fixtureAtlas;

@@ -566,6 +566,62 @@ TEST(RichTextMarkup, SizesStayWithinTheLimitHoweverTheyCompound)
     EXPECT_EQ(elementsOf(rich).back(), text("n", Color3B::WHITE, 0));
 }
 
+TEST_F(RichTextTest, ARebuildLaysOutNoMoreThanTheCapAndSaysOnceWhatItLeftOut)
+{
+    constexpr int cap = RichText::kMaxLayoutNodes;
+    std::string markup;
+    for (int i = 0; i < 100000; ++i)
+        markup += "<b>x</b>";
+    const auto runs = [](int count, float width) {
+        RichText* rich = width > 0 ? wrapping(width, 100) : RichText::create();
+        for (int i = 0; i < count; ++i)
+            rich->pushBackElement(run("ab"));
+        return rich;
+    };
+    struct Case {
+        const char* what;
+        RichText* rich;
+        int lines;
+    };
+    const Case cases[] = {
+        {"100,000 bold runs of markup", RichText::createWithXML(markup), 1},
+        {"as many runs as the cap, unwrapped", runs(cap, 0), 0},
+        {"one run more, unwrapped", runs(cap + 1, 0), 1},
+        {"twice the cap, one run a row", runs(2 * cap, 1), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.rich, nullptr);
+        test::LogCapture log;
+        c.rich->formatText();
+        EXPECT_EQ(log.lineCount(), c.lines);
+        EXPECT_EQ(c.rich->getProtectedChildren().size(), static_cast<size_t>(cap));
+    }
+}
+
+TEST_F(RichTextTest, ALongRunWrapsWithinTheRowInEitherMode)
+{
+    // Each row searches the rest's breaks (or characters) by doubling steps and halves: a few
+    // measurements a row, not one for each word of the rest.
+    constexpr int words = 1000;
+    std::string text;
+    for (int i = 0; i < words; ++i)
+        text += "ab ";
+    for (int mode : {RichText::WRAP_BY_WORD, RichText::WRAP_BY_CHARACTER}) {
+        SCOPED_TRACE(mode);
+        RichText* rich = wrapping(60, 100, mode);
+        rich->pushBackElement(run(text));
+        int letters = 0;
+        for (const Placed& piece : layout(rich)) {
+            letters += static_cast<int>(std::count(piece.text.begin(), piece.text.end(), 'a')) +
+                       static_cast<int>(std::count(piece.text.begin(), piece.text.end(), 'b'));
+            EXPECT_LE(piece.x + widthOf(piece.text), 60.0f) << piece.text;
+        }
+        EXPECT_EQ(letters, 2 * words) << "every letter is on some row";
+        EXPECT_GT(rich->getProtectedChildren().size(), 100u);
+    }
+}
+
 TEST_F(RichTextTest, LaysOutTheArticleFixtureWithinItsWidth)
 {
     RichText* rich = RichText::createWithXML(readFixture("article.xml"));

@@ -1,5 +1,8 @@
 #include "editor-support/skeleton/Skeleton.h"
 
+#include <unordered_map>
+#include <vector>
+
 #include "editor-support/skeleton/Memory.h"
 
 namespace {
@@ -15,19 +18,18 @@ void freeCache(spSkeleton* self)
     self->boneCacheCount = 0;
 }
 
-// Whether the constraint's chain, from its last bone up to its first, holds bone.
-bool constraintReaches(const spIkConstraint* constraint, const spBone* bone)
+// Calls reach(bone) for every bone of the constraint's chain: from its last bone up through the
+// parents to its first (to the root when the first is not above the last).
+template <class Reach> void forEachReachedBone(const spIkConstraint* constraint, Reach reach)
 {
     if (constraint->bonesCount == 0)
-        return false;
+        return;
     const spBone* first = constraint->bones[0];
     for (const spBone* step = constraint->bones[constraint->bonesCount - 1]; step; step = step->parent) {
-        if (step == bone)
-            return true;
+        reach(step);
         if (step == first)
             break;
     }
-    return false;
 }
 
 } // namespace
@@ -38,17 +40,19 @@ spSkeleton* spSkeleton_create(spSkeletonData* data)
     self->data = data;
     self->boneCount = data->boneCount;
     self->bones = spNewArray<spBone*>(static_cast<size_t>(self->boneCount));
+    // Each bone's data to the first bone made of it; a parent is one made before its child.
+    std::unordered_map<const spBoneData*, spBone*> made;
+    made.reserve(static_cast<size_t>(self->boneCount));
     for (int i = 0; i < self->boneCount; ++i) {
         spBoneData* boneData = data->bones[i];
         spBone* parent = nullptr;
         if (boneData->parent) {
-            for (int j = 0; j < i; ++j)
-                if (data->bones[j] == boneData->parent) {
-                    parent = self->bones[j];
-                    break;
-                }
+            const auto found = made.find(boneData->parent);
+            if (found != made.end())
+                parent = found->second;
         }
         self->bones[i] = spBone_create(boneData, self, parent);
+        made.emplace(boneData, self->bones[i]);
     }
     self->root = self->boneCount > 0 ? self->bones[0] : nullptr;
 
@@ -57,12 +61,8 @@ spSkeleton* spSkeleton_create(spSkeletonData* data)
     self->drawOrder = spNewArray<spSlot*>(static_cast<size_t>(self->slotCount));
     for (int i = 0; i < self->slotCount; ++i) {
         spSlotData* slotData = data->slots[i];
-        spBone* bone = nullptr;
-        for (int j = 0; j < self->boneCount; ++j)
-            if (data->bones[j] == slotData->boneData) {
-                bone = self->bones[j];
-                break;
-            }
+        const auto found = made.find(slotData->boneData);
+        spBone* bone = found == made.end() ? nullptr : found->second;
         self->slots[i] = spSlot_create(slotData, bone);
         self->drawOrder[i] = self->slots[i];
     }
@@ -105,21 +105,28 @@ void spSkeleton_updateCache(spSkeleton* self)
     for (int i = 0; i < groups; ++i)
         self->boneCache[i] = spNewArray<spBone*>(static_cast<size_t>(self->boneCount));
 
+    // A bone goes with the first constraint whose chain holds it or, when none does, with that of
+    // its nearest ancestor; it goes in the lists before and after that constraint. Parents come
+    // before their children, so one pass in bone order finds every group.
+    std::unordered_map<const spBone*, int> group;
+    group.reserve(static_cast<size_t>(self->boneCount));
+    for (int j = self->ikConstraintCount - 1; j >= 0; --j)
+        forEachReachedBone(self->ikConstraints[j], [&](const spBone* bone) { group[bone] = j; });
     for (int i = 0; i < self->boneCount; ++i) {
         spBone* bone = self->bones[i];
-        bool placed = false;
-        for (const spBone* step = bone; step && !placed; step = step->parent) {
-            for (int j = 0; j < self->ikConstraintCount; ++j) {
-                if (constraintReaches(self->ikConstraints[j], step)) {
-                    self->boneCache[j][self->boneCacheCounts[j]++] = bone;
-                    self->boneCache[j + 1][self->boneCacheCounts[j + 1]++] = bone;
-                    placed = true;
-                    break;
-                }
-            }
+        auto own = group.find(bone);
+        if (own == group.end() && bone->parent) {
+            const auto inherited = group.find(bone->parent);
+            if (inherited != group.end())
+                own = group.emplace(bone, inherited->second).first;
         }
-        if (!placed)
+        if (own == group.end()) {
             self->boneCache[0][self->boneCacheCounts[0]++] = bone;
+            continue;
+        }
+        const int j = own->second;
+        self->boneCache[j][self->boneCacheCounts[j]++] = bone;
+        self->boneCache[j + 1][self->boneCacheCounts[j + 1]++] = bone;
     }
 }
 

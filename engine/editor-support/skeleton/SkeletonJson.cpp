@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "editor-support/skeleton/Animation.h"
@@ -116,11 +118,42 @@ template <class T> T* copyArray(const std::vector<T>& values)
     return copy;
 }
 
+// The index of each name of a record array, the first record of a name winning as in the
+// data's own lookups; kept beside the arrays as they fill, so that a file's references by name
+// cost one lookup each however many records there are. The names are the records' own.
+class NameIndex {
+public:
+    void add(const char* name, int index)
+    {
+        if (name)
+            _indexes.emplace(name, index);
+    }
+    // -1 for a name no record has, and for none.
+    int find(const char* name) const
+    {
+        if (!name)
+            return -1;
+        const auto found = _indexes.find(name);
+        return found == _indexes.end() ? -1 : found->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, int> _indexes;
+};
+
+struct NameIndexes {
+    NameIndex bones;
+    NameIndex slots;
+    NameIndex ikConstraints;
+    NameIndex events;
+};
+
 // ---- Animations --------------------------------------------------------------------------------
 
 struct AnimationReader {
     spSkeletonJson* self;
     spSkeletonData* data;
+    const NameIndexes& names;
     const char* animationName;
     std::vector<spTimeline*> timelines;
     float duration = 0;
@@ -167,7 +200,7 @@ struct AnimationReader {
     bool readSlots(Json* slots)
     {
         for (Json* slotMap = members(slots); slotMap; slotMap = slotMap->next) {
-            const int slotIndex = spSkeletonData_findSlotIndex(data, slotMap->name);
+            const int slotIndex = names.slots.find(slotMap->name);
             if (slotIndex == -1)
                 return fail("Slot not found: ", slotMap->name);
             for (Json* timelineMap = members(slotMap); timelineMap; timelineMap = timelineMap->next) {
@@ -206,7 +239,7 @@ struct AnimationReader {
     bool readBones(Json* bones)
     {
         for (Json* boneMap = members(bones); boneMap; boneMap = boneMap->next) {
-            const int boneIndex = spSkeletonData_findBoneIndex(data, boneMap->name);
+            const int boneIndex = names.bones.find(boneMap->name);
             if (boneIndex == -1)
                 return fail("Bone not found: ", boneMap->name);
             for (Json* timelineMap = members(boneMap); timelineMap; timelineMap = timelineMap->next) {
@@ -259,16 +292,11 @@ struct AnimationReader {
     bool readIk(Json* ik)
     {
         for (Json* ikMap = members(ik); ikMap; ikMap = ikMap->next) {
-            int index = 0;
-            bool found = false;
-            for (int i = 0; i < data->ikConstraintCount; ++i)
-                if (strcmp(data->ikConstraints[i]->name, ikMap->name) == 0) {
-                    index = i;
-                    found = true;
-                    break;
-                }
-            if (!found && data->ikConstraintCount == 0)
+            // An unknown name takes the first constraint when there is one.
+            const int found = names.ikConstraints.find(ikMap->name);
+            if (found == -1 && data->ikConstraintCount == 0)
                 return fail("IK constraint not found: ", ikMap->name);
+            const int index = found == -1 ? 0 : found;
             const int count = ikMap->size;
             spIkConstraintTimeline* timeline = spIkConstraintTimeline_create(count);
             timeline->ikConstraintIndex = index;
@@ -290,7 +318,7 @@ struct AnimationReader {
         for (Json* skinMap = members(ffd); skinMap; skinMap = skinMap->next) {
             spSkin* skin = spSkeletonData_findSkin(data, skinMap->name);
             for (Json* slotMap = members(skinMap); slotMap; slotMap = slotMap->next) {
-                const int slotIndex = spSkeletonData_findSlotIndex(data, slotMap->name);
+                const int slotIndex = names.slots.find(slotMap->name);
                 for (Json* timelineMap = members(slotMap); timelineMap; timelineMap = timelineMap->next) {
                     spAttachment* attachment = skin && slotIndex >= 0
                                                    ? spSkin_getAttachment(skin, slotIndex, timelineMap->name)
@@ -365,7 +393,7 @@ struct AnimationReader {
             int nextIndex = 0;
             for (Json* offsetMap = offsets->child; offsetMap; offsetMap = offsetMap->next) {
                 const char* slotName = Json_getString(offsetMap, "slot", nullptr);
-                const int slotIndex = spSkeletonData_findSlotIndex(data, slotName);
+                const int slotIndex = names.slots.find(slotName);
                 if (slotIndex == -1)
                     return fail("Slot not found: ", orEmpty(slotName));
                 // Offsets name slots in increasing order and move each to a free place in range.
@@ -403,7 +431,8 @@ struct AnimationReader {
         int i = 0;
         for (Json* frame = events->child; frame; frame = frame->next, ++i) {
             const char* name = Json_getString(frame, "name", nullptr);
-            spEventData* eventData = spSkeletonData_findEvent(data, name);
+            const int eventIndex = names.events.find(name);
+            spEventData* eventData = eventIndex == -1 ? nullptr : data->events[eventIndex];
             if (!eventData)
                 return fail("Event not found: ", orEmpty(name));
             spEvent* event = spEvent_create(eventData);
@@ -439,6 +468,13 @@ struct AnimationReader {
 struct Reader {
     spSkeletonJson* self;
     spSkeletonData* data = nullptr;
+    NameIndexes names{};
+
+    spBoneData* findBone(const char* name) const
+    {
+        const int index = names.bones.find(name);
+        return index == -1 ? nullptr : data->bones[index];
+    }
 
     spSkeletonData* fail(const char* value1, const char* value2)
     {
@@ -458,7 +494,7 @@ struct Reader {
                 return fail("Missing key: ", "name"), false;
             spBoneData* parent = nullptr;
             if (const char* parentName = Json_getString(boneMap, "parent", nullptr)) {
-                parent = spSkeletonData_findBone(data, parentName);
+                parent = findBone(parentName);
                 if (!parent)
                     return fail("Parent bone not found: ", parentName), false;
             }
@@ -473,6 +509,7 @@ struct Reader {
             bone->inheritRotation = readBool(boneMap, "inheritRotation", true);
             bone->flipX = readBool(boneMap, "flipX", false);
             bone->flipY = readBool(boneMap, "flipY", false);
+            names.bones.add(bone->name, data->boneCount);
             data->bones[data->boneCount++] = bone;
         }
         return true;
@@ -485,18 +522,19 @@ struct Reader {
         for (Json* ikMap = ik ? ik->child : nullptr; ikMap; ikMap = ikMap->next) {
             spIkConstraintData* constraint =
                 spIkConstraintData_create(orEmpty(Json_getString(ikMap, "name", "")));
+            names.ikConstraints.add(constraint->name, data->ikConstraintCount);
             data->ikConstraints[data->ikConstraintCount++] = constraint;
             Json* bones = Json_getItem(ikMap, "bones");
             const int boneCount = bones ? bones->size : 0;
             constraint->bones = spNewArray<spBoneData*>(static_cast<size_t>(boneCount));
             for (Json* boneName = bones ? bones->child : nullptr; boneName; boneName = boneName->next) {
-                spBoneData* bone = spSkeletonData_findBone(data, boneName->valueString);
+                spBoneData* bone = findBone(boneName->valueString);
                 if (!bone)
                     return fail("IK bone not found: ", orEmpty(boneName->valueString)), false;
                 constraint->bones[constraint->bonesCount++] = bone;
             }
             const char* targetName = Json_getString(ikMap, "target", nullptr);
-            constraint->target = spSkeletonData_findBone(data, targetName);
+            constraint->target = findBone(targetName);
             if (!constraint->target)
                 return fail("Target bone not found: ", orEmpty(targetName)), false;
             constraint->bendDirection = readBool(ikMap, "bendPositive", true) ? 1 : -1;
@@ -514,10 +552,11 @@ struct Reader {
             if (!name)
                 return fail("Missing key: ", "name"), false;
             const char* boneName = Json_getString(slotMap, "bone", nullptr);
-            spBoneData* bone = spSkeletonData_findBone(data, boneName);
+            spBoneData* bone = findBone(boneName);
             if (!bone)
                 return fail("Slot bone not found: ", orEmpty(boneName)), false;
             spSlotData* slot = spSlotData_create(name, bone);
+            names.slots.add(slot->name, data->slotCount);
             data->slots[data->slotCount++] = slot;
             readColor(slot, slotMap);
             if (Json* attachment = Json_getItem(slotMap, "attachment"))
@@ -703,7 +742,7 @@ struct Reader {
             if (strcmp(skinMap->name, "default") == 0)
                 data->defaultSkin = skin;
             for (Json* slotMap = members(skinMap); slotMap; slotMap = slotMap->next) {
-                const int slotIndex = spSkeletonData_findSlotIndex(data, slotMap->name);
+                const int slotIndex = names.slots.find(slotMap->name);
                 for (Json* attachmentMap = members(slotMap); attachmentMap;
                      attachmentMap = attachmentMap->next)
                     if (!readAttachment(skin, slotIndex, attachmentMap))
@@ -722,6 +761,7 @@ struct Reader {
             event->intValue = Json_getInt(eventMap, "int", 0);
             event->floatValue = readFloat(eventMap, "float", 0);
             event->stringValue = spCopyString(Json_getString(eventMap, "string", nullptr));
+            names.events.add(event->name, data->eventCount);
             data->events[data->eventCount++] = event;
         }
     }
@@ -731,7 +771,7 @@ struct Reader {
         const int count = animations ? animations->size : 0;
         data->animations = spNewArray<spAnimation*>(static_cast<size_t>(count));
         for (Json* animationMap = members(animations); animationMap; animationMap = animationMap->next) {
-            AnimationReader reader{self, data, animationMap->name, {}, 0, false};
+            AnimationReader reader{self, data, names, animationMap->name, {}, 0, false};
             if (spAnimation* animation = reader.read(animationMap))
                 data->animations[data->animationCount++] = animation;
         }

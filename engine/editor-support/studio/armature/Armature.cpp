@@ -1,7 +1,9 @@
 #include "editor-support/studio/armature/Armature.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "editor-support/studio/armature/ArmatureAnimation.h"
@@ -108,10 +110,10 @@ bool Armature::init(const std::string& name)
         if (animationData && !animationData->movementNames.empty())
             firstMovement = animationData->getMovement(animationData->movementNames.front());
 
-        std::unordered_set<std::string> inProgress;
+        std::unordered_set<std::string> leftOut;
         for (const auto& entry : armatureData->boneDataDic) {
-            Bone* bone = createBone(entry.first, inProgress);
-            if (!firstMovement)
+            Bone* bone = createBone(entry.first, leftOut);
+            if (!bone || !firstMovement)
                 continue;
             MovementBoneData* track = firstMovement->getMovementBoneData(entry.first);
             if (track && !track->frameList.empty()) {
@@ -120,6 +122,9 @@ bool Armature::init(const std::string& name)
                 bone->changeDisplayWithIndex(first->displayIndex, false);
             }
         }
+        if (!leftOut.empty())
+            engine::log("Armature %s: %zu bones lie more than %d levels deep; they are left out",
+                        name.c_str(), leftOut.size(), kMaxBoneDepth);
         update(0);
         updateOffsetPoint();
     } else {
@@ -146,40 +151,95 @@ bool Armature::init(const std::string& name)
     return true;
 }
 
-Bone* Armature::createBone(const std::string& boneName, std::unordered_set<std::string>& inProgress)
+Bone* Armature::createBone(const std::string& boneName, std::unordered_set<std::string>& leftOut)
 {
     if (Bone* existing = getBone(boneName))
         return existing;
+    if (leftOut.count(boneName))
+        return nullptr;
 
-    BoneData* boneData = _armatureData->getBoneData(boneName);
-    inProgress.insert(boneName);
-    std::string parentName = boneData->parentName;
-    if (!parentName.empty()) {
-        if (inProgress.count(parentName)) {
+    // The bone and its ancestors not made yet, child first, up to a made bone or the top.
+    std::vector<std::string> chain{boneName};
+    std::unordered_set<std::string> inChain{boneName};
+    std::string topParent;
+    for (;;) {
+        const std::string name = chain.back();
+        const std::string& parentName = _armatureData->getBoneData(name)->parentName;
+        if (parentName.empty())
+            break;
+        if (getBone(parentName)) {
+            topParent = parentName;
+            break;
+        }
+        if (leftOut.count(parentName)) {
+            leftOut.insert(chain.begin(), chain.end());
+            return nullptr;
+        }
+        if (inChain.count(parentName)) {
             engine::log("Armature %s: the parents of bone %s lead back to it; it is kept as a top bone",
-                        getName().c_str(), boneName.c_str());
-            parentName.clear();
-        } else if (!_armatureData->getBoneData(parentName)) {
+                        getName().c_str(), name.c_str());
+            break;
+        }
+        if (!_armatureData->getBoneData(parentName)) {
             engine::log(
                 "Armature %s: bone %s names the parent %s, which no bone has; it is kept as a top bone",
-                getName().c_str(), boneName.c_str(), parentName.c_str());
-            parentName.clear();
-        } else {
-            createBone(parentName, inProgress);
+                getName().c_str(), name.c_str(), parentName.c_str());
+            break;
         }
+        chain.push_back(parentName);
+        inChain.insert(parentName);
     }
-    inProgress.erase(boneName);
 
-    Bone* bone = Bone::create(boneName);
-    addBone(bone, parentName);
-    bone->setBoneData(boneData);
-    bone->getDisplayManager()->changeDisplayWithIndex(-1, false);
+    int depth = topParent.empty() ? 0 : boneDepth(getBone(topParent));
+    Bone* bone = nullptr;
+    for (size_t i = chain.size(); i-- > 0;) {
+        if (++depth > kMaxBoneDepth) {
+            leftOut.insert(chain.begin(), chain.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return nullptr;
+        }
+        const std::string& parentName = i + 1 == chain.size() ? topParent : chain[i + 1];
+        bone = Bone::create(chain[i]);
+        attachBone(bone, parentName.empty() ? nullptr : getBone(parentName));
+        bone->setBoneData(_armatureData->getBoneData(chain[i]));
+        bone->getDisplayManager()->changeDisplayWithIndex(-1, false);
+    }
     return bone;
+}
+
+int Armature::boneDepth(const Bone* bone)
+{
+    // Bounded: a chain that somehow loops counts as too deep.
+    int depth = 0;
+    for (; bone && depth <= kMaxBoneDepth; bone = bone->getParentBone())
+        ++depth;
+    return depth;
+}
+
+int Armature::subtreeLevels(const Bone* bone)
+{
+    int levels = 0;
+    std::vector<std::pair<const Bone*, int>> pending{{bone, 1}};
+    while (!pending.empty() && levels <= kMaxBoneDepth) {
+        const auto [at, level] = pending.back();
+        pending.pop_back();
+        levels = std::max(levels, level);
+        for (const Bone* child : at->getChildBones())
+            pending.emplace_back(child, level + 1);
+    }
+    return levels;
 }
 
 void Armature::addBone(Bone* bone, const std::string& parentName)
 {
     Bone* parent = parentName.empty() ? nullptr : getBone(parentName);
+    ENGINE_FAIL_IF(parent && boneDepth(parent) >= kMaxBoneDepth, ,
+                   "Armature %s: bone %s under %s would lie more than %d levels deep; it is not added",
+                   getName().c_str(), bone->getName().c_str(), parentName.c_str(), kMaxBoneDepth);
+    attachBone(bone, parent);
+}
+
+void Armature::attachBone(Bone* bone, Bone* parent)
+{
     if (parent)
         parent->addChildBone(bone);
     else
@@ -207,6 +267,20 @@ void Armature::removeBone(Bone* bone, bool recursion)
 
 void Armature::changeBoneParent(Bone* bone, const std::string& parentName)
 {
+    if (Bone* parent = parentName.empty() ? nullptr : getBone(parentName)) {
+        bool below = false;
+        int depth = 0;
+        for (const Bone* above = parent; above && !below && depth <= kMaxBoneDepth;
+             above = above->getParentBone()) {
+            below = above == bone;
+            ++depth;
+        }
+        ENGINE_FAIL_IF(below, , "Armature %s: bone %s cannot move under %s, which lies below it",
+                       getName().c_str(), bone->getName().c_str(), parentName.c_str());
+        ENGINE_FAIL_IF(depth + subtreeLevels(bone) > kMaxBoneDepth, ,
+                       "Armature %s: bone %s under %s would reach more than %d levels deep; it stays",
+                       getName().c_str(), bone->getName().c_str(), parentName.c_str(), kMaxBoneDepth);
+    }
     if (Bone* oldParent = bone->getParentBone()) {
         bone->retain();
         oldParent->removeChildBone(bone, false);

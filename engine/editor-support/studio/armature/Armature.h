@@ -22,6 +22,11 @@ class BatchNode;
 
 class Armature : public engine::Node, public engine::BlendProtocol {
 public:
+    // The most levels of bones below the armature: a bone's update walks its child bones, and
+    // armatures nest, so the depth is bounded. Data deeper than this is left out with one line;
+    // addBone and changeBoneParent refuse a bone that would lie deeper.
+    static constexpr int kMaxBoneDepth = 256;
+
     static Armature* create();
     static Armature* create(const std::string& name);
     static Armature* create(const std::string& name, Bone* parentBone);
@@ -34,9 +39,11 @@ public:
     virtual bool init(const std::string& name);
     virtual bool init(const std::string& name, Bone* parentBone);
 
-    // A parent name no bone has makes the bone a top bone.
+    // A parent name no bone has makes the bone a top bone; a parent at kMaxBoneDepth refuses it.
     virtual void addBone(Bone* bone, const std::string& parentName);
     virtual Bone* getBone(const std::string& name) const;
+    // Refused, with one line, when the parent lies below the bone itself or the bone's subtree
+    // would reach deeper than kMaxBoneDepth.
     virtual void changeBoneParent(Bone* bone, const std::string& parentName);
     virtual void removeBone(Bone* bone, bool recursion);
     const engine::Map<std::string, Bone*>& getBoneDic() const { return _boneDic; }
@@ -82,7 +89,16 @@ public:
     virtual BatchNode* getBatchNode() const { return _batchNode; }
 
 protected:
-    Bone* createBone(const std::string& boneName, std::unordered_set<std::string>& inProgress);
+    // Makes the bone of that name and the ancestors it still lacks, parents first, without
+    // recursion; null when it would lie deeper than kMaxBoneDepth (its name then joins leftOut,
+    // and so does every bone below it when asked for).
+    Bone* createBone(const std::string& boneName, std::unordered_set<std::string>& leftOut);
+    // Adds the bone under the parent (a top bone for null), in the dictionary and as a child.
+    void attachBone(Bone* bone, Bone* parent);
+    // Levels from the top down to the bone (1 for a top bone), counted no further than one past
+    // kMaxBoneDepth; and the levels of the bone's subtree, itself included.
+    static int boneDepth(const Bone* bone);
+    static int subtreeLevels(const Bone* bone);
 
     ArmatureData* _armatureData = nullptr;
     BatchNode* _batchNode = nullptr;

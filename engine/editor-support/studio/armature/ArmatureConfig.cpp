@@ -1,5 +1,7 @@
 #include "editor-support/studio/armature/ArmatureConfig.h"
 
+#include <unordered_map>
+
 #include "editor-support/studio/armature/ArmatureDataManager.h"
 #include "editor-support/studio/armature/ArmatureRecords.h"
 #include "editor-support/studio/armature/ArmatureTransformMath.h"
@@ -242,6 +244,11 @@ MovementData* makeMovement(const PlainMovement& plain, ArmatureData* armature)
     movement->durationTween = plain.durationTween;
     movement->loop = plain.loop;
     movement->tweenEasing = plain.tweenEasing;
+    // The first track of each name, which a child's track is made relative to.
+    std::unordered_map<std::string, const PlainTrack*> firstTracks;
+    if (plain.posesInArmatureSpace)
+        for (const PlainTrack& track : plain.tracks)
+            firstTracks.emplace(track.name, &track);
     for (const PlainTrack& plainTrack : plain.tracks) {
         const PlainTrack* parent = nullptr;
         if (plain.posesInArmatureSpace) {
@@ -249,12 +256,9 @@ MovementData* makeMovement(const PlainMovement& plain, ArmatureData* armature)
                 continue;
             BoneData* bone = armature ? armature->getBoneData(plainTrack.name) : nullptr;
             if (bone && !bone->parentName.empty()) {
-                for (const PlainTrack& candidate : plain.tracks) {
-                    if (candidate.name == bone->parentName) {
-                        parent = &candidate;
-                        break;
-                    }
-                }
+                const auto found = firstTracks.find(bone->parentName);
+                if (found != firstTracks.end())
+                    parent = found->second;
             }
         }
         if (MovementBoneData* track = makeTrack(plainTrack, parent)) {

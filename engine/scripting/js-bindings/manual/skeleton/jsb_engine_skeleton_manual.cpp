@@ -4,6 +4,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "editor-support/skeleton/SkeletonAnimation.h"
 #include "jsb_engine_skeleton_auto.h"
@@ -116,13 +117,32 @@ JS::Value spEvent_to_jsval(JSContext* cx, const spEvent* event)
         .result();
 }
 
-JS::Value spBoneData_to_jsval(JSContext* cx, const spBoneData* data)
+namespace {
+
+// A record and the parents it shows, the record first: up to one with no parent or to the
+// "root" definition, whose parent is not shown.
+template <class Record>
+std::vector<const Record*> shownChain(const Record* record, const spBoneData* (*dataOf)(const Record*))
 {
-    if (!data)
-        return JS::NullValue();
-    JS::RootedValue parent(cx);
-    if (data->parent && !isRootDefinition(data))
-        parent = spBoneData_to_jsval(cx, data->parent);
+    std::vector<const Record*> chain;
+    for (const Record* at = record; at;
+         at = at->parent && !isRootDefinition(dataOf(at)) ? at->parent : nullptr)
+        chain.push_back(at);
+    return chain;
+}
+
+const spBoneData* ownData(const spBoneData* data)
+{
+    return data;
+}
+
+const spBoneData* boneData(const spBone* bone)
+{
+    return bone->data;
+}
+
+JS::Value boneDataRecord(JSContext* cx, const spBoneData* data, JS::HandleValue parent)
+{
     return RecordObject(cx)
         .string("name", data->name)
         .set("parent", parent)
@@ -137,14 +157,8 @@ JS::Value spBoneData_to_jsval(JSContext* cx, const spBoneData* data)
         .result();
 }
 
-JS::Value spBone_to_jsval(JSContext* cx, const spBone* bone)
+JS::Value boneRecord(JSContext* cx, const spBone* bone, JS::HandleValue data, JS::HandleValue parent)
 {
-    if (!bone)
-        return JS::NullValue();
-    JS::RootedValue parent(cx);
-    if (bone->parent && !isRootDefinition(bone->data))
-        parent = spBone_to_jsval(cx, bone->parent);
-    JS::RootedValue data(cx, spBoneData_to_jsval(cx, bone->data));
     return RecordObject(cx)
         .set("data", data)
         .set("parent", parent)
@@ -163,6 +177,41 @@ JS::Value spBone_to_jsval(JSContext* cx, const spBone* bone)
         .number("worldScaleX", bone->worldScaleX)
         .number("worldScaleY", bone->worldScaleY)
         .result();
+}
+
+} // namespace
+
+// Both build the chain from its top down, without recursion: a chain of any depth is one object a
+// record, each parent made once (a bone's data and its parent's data are then one chain too).
+JS::Value spBoneData_to_jsval(JSContext* cx, const spBoneData* data)
+{
+    if (!data)
+        return JS::NullValue();
+    const std::vector<const spBoneData*> chain = shownChain(data, ownData);
+    JS::RootedValue parent(cx);
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at)
+        parent = boneDataRecord(cx, *at, parent);
+    return parent;
+}
+
+JS::Value spBone_to_jsval(JSContext* cx, const spBone* bone)
+{
+    if (!bone)
+        return JS::NullValue();
+    const std::vector<const spBone*> chain = shownChain(bone, boneData);
+    JS::RootedValue parent(cx);
+    JS::RootedValue parentData(cx);
+    JS::RootedValue data(cx);
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+        const spBoneData* own = (*at)->data;
+        // A bone's data whose parent is the parent bone's data hangs under that data's object.
+        const bool underParentData = at != chain.rbegin() && own && own->parent &&
+                                     own->parent == (*(at - 1))->data && !isRootDefinition(own);
+        data = underParentData ? boneDataRecord(cx, own, parentData) : spBoneData_to_jsval(cx, own);
+        parent = boneRecord(cx, *at, data, parent);
+        parentData = data;
+    }
+    return parent;
 }
 
 JS::Value spSkeleton_to_jsval(JSContext* cx, const spSkeleton* skeleton)
