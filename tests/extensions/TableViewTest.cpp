@@ -8,6 +8,7 @@
 #include "widgets/WidgetTestSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,12 @@ public:
     }
     void tableCellHighlight(TableView*, TableViewCell* cell) override { note("highlight", cell); }
     void tableCellUnhighlight(TableView*, TableViewCell* cell) override { note("unhighlight", cell); }
-    void tableCellTouched(TableView*, TableViewCell* cell) override { note("touched", cell); }
+    void tableCellTouched(TableView* table, TableViewCell* cell) override
+    {
+        note("touched", cell);
+        if (onTouched)
+            onTouched(table);
+    }
 
     void forget()
     {
@@ -61,6 +67,7 @@ public:
     std::vector<ssize_t> recycled;
     std::vector<TableViewCell*> recycledCells;
     std::vector<std::string> calls;
+    std::function<void(TableView*)> onTouched;
 
 private:
     void note(const char* what, TableViewCell* cell)
@@ -220,6 +227,23 @@ TEST_F(TableViewTest, TapHighlightsThenTouchesADragOnlyHighlights)
         EXPECT_EQ(source.calls, c.calls) << c.what;
         scene->removeChild(table);
     }
+}
+
+TEST_F(TableViewTest, ADelegateMayTakeTheTableAwayWhenACellIsTouched)
+{
+    // Held by the scene alone, the table is taken out by its delegate; its touch handler ends
+    // the touch on the table it still holds.
+    source.count = 20;
+    source.cellSize = Size(200, 44);
+    TableView* table = makeTable(Size(200, 220));
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    ASSERT_EQ(table->getReferenceCount(), 1u);
+    source.onTouched = [](TableView* touched) { touched->removeFromParent(); };
+    source.forget();
+    touch(Code::BEGAN, {100, 66});
+    touch(Code::ENDED, {100, 66});
+    EXPECT_EQ(source.calls, (std::vector<std::string>{"highlight 16", "unhighlight 16", "touched 16"}));
+    source.onTouched = nullptr;
 }
 
 TEST_F(TableViewTest, ReloadToNoCellsRemovesEveryCell)
