@@ -68,6 +68,13 @@ public:
     std::vector<TableViewCell*> recycledCells;
     std::vector<std::string> calls;
     std::function<void(TableView*)> onTouched;
+    std::function<void(engine::extension::ScrollView*)> onScrolled;
+
+    void scrollViewDidScroll(engine::extension::ScrollView* view) override
+    {
+        if (onScrolled)
+            onScrolled(view);
+    }
 
 private:
     void note(const char* what, TableViewCell* cell)
@@ -229,21 +236,39 @@ TEST_F(TableViewTest, TapHighlightsThenTouchesADragOnlyHighlights)
     }
 }
 
-TEST_F(TableViewTest, ADelegateMayTakeTheTableAwayWhenACellIsTouched)
+TEST_F(TableViewTest, ADelegateMayTakeTheTableAway)
 {
-    // Held by the scene alone, the table is taken out by its delegate; its touch handler ends
-    // the touch on the table it still holds.
+    // Held by the scene alone, the table is taken out by its delegate when a cell is touched, or
+    // when it scrolls on after a fling; the touch handler and the deceleration step finish on the
+    // table they hold.
     source.count = 20;
     source.cellSize = Size(200, 44);
-    TableView* table = makeTable(Size(200, 220));
-    engine::PoolManager::getInstance()->getCurrentPool()->clear();
-    ASSERT_EQ(table->getReferenceCount(), 1u);
-    source.onTouched = [](TableView* touched) { touched->removeFromParent(); };
-    source.forget();
-    touch(Code::BEGAN, {100, 66});
-    touch(Code::ENDED, {100, 66});
-    EXPECT_EQ(source.calls, (std::vector<std::string>{"highlight 16", "unhighlight 16", "touched 16"}));
-    source.onTouched = nullptr;
+    const size_t before = scene->getChildrenCount();
+    for (bool fling : {false, true}) {
+        SCOPED_TRACE(fling ? "fling" : "tap");
+        TableView* table = makeTable(Size(200, 220));
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        ASSERT_EQ(table->getReferenceCount(), 1u);
+        auto takeAway = [](engine::Node* node) { node->removeFromParent(); };
+        source.forget();
+        touch(Code::BEGAN, {100, 66});
+        if (fling) {
+            touch(Code::MOVED, {100, 100});
+            touch(Code::ENDED, {100, 134});
+            source.onScrolled = takeAway;
+            for (int frame = 0; frame < 600 && scene->getChildrenCount() > before; ++frame)
+                test::stepFrames(1);
+            EXPECT_EQ(scene->getChildrenCount(), before) << "the table still decelerating after 600 frames";
+        } else {
+            source.onTouched = takeAway;
+            touch(Code::ENDED, {100, 66});
+            EXPECT_EQ(source.calls,
+                      (std::vector<std::string>{"highlight 16", "unhighlight 16", "touched 16"}));
+            EXPECT_EQ(scene->getChildrenCount(), before);
+        }
+        source.onTouched = nullptr;
+        source.onScrolled = nullptr;
+    }
 }
 
 TEST_F(TableViewTest, ReloadToNoCellsRemovesEveryCell)

@@ -361,6 +361,9 @@ void ScrollView::stepDeceleration(float)
         unschedule(schedule_selector(ScrollView::stepDeceleration));
         return;
     }
+    // The delegate told of the new offset may take the view out of its parent with the last
+    // reference to it.
+    retain();
     _container->setPosition(_container->getPosition() + _scrollDistance);
     const Vec2 maxLimit = _bounceable ? _maxInset : maxContainerOffset();
     const Vec2 minLimit = _bounceable ? _minInset : minContainerOffset();
@@ -376,6 +379,7 @@ void ScrollView::stepDeceleration(float)
         unschedule(schedule_selector(ScrollView::stepDeceleration));
         settleContainer(true);
     }
+    release();
 }
 
 // ---- [Children] -------------------------------------------------------------------------------------
