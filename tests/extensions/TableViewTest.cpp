@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "extensions/GUI/scroll-view/TableView.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "platform/Device.h"
 #include "widgets/WidgetTestSupport.h"
 
@@ -236,39 +237,51 @@ TEST_F(TableViewTest, TapHighlightsThenTouchesADragOnlyHighlights)
     }
 }
 
-TEST_F(TableViewTest, ADelegateMayTakeTheTableAway)
-{
-    // Held by the scene alone, the table is taken out by its delegate when a cell is touched, or
-    // when it scrolls on after a fling; the touch handler and the deceleration step finish on the
-    // table they hold.
-    source.count = 20;
-    source.cellSize = Size(200, 44);
-    const size_t before = scene->getChildrenCount();
-    for (bool fling : {false, true}) {
-        SCOPED_TRACE(fling ? "fling" : "tap");
+// Held by the scene alone, the table is taken out by its delegate; the handler that called the
+// delegate finishes on the table it holds.
+class TableViewTakenAwayTest : public TableViewTest {
+protected:
+    TableView* heldByTheSceneAlone()
+    {
+        source.count = 20;
+        source.cellSize = Size(200, 44);
+        before = scene->getChildrenCount();
         TableView* table = makeTable(Size(200, 220));
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
-        ASSERT_EQ(table->getReferenceCount(), 1u);
-        auto takeAway = [](engine::Node* node) { node->removeFromParent(); };
-        source.forget();
-        touch(Code::BEGAN, {100, 66});
-        if (fling) {
-            touch(Code::MOVED, {100, 100});
-            touch(Code::ENDED, {100, 134});
-            source.onScrolled = takeAway;
-            for (int frame = 0; frame < 600 && scene->getChildrenCount() > before; ++frame)
-                test::stepFrames(1);
-            EXPECT_EQ(scene->getChildrenCount(), before) << "the table still decelerating after 600 frames";
-        } else {
-            source.onTouched = takeAway;
-            touch(Code::ENDED, {100, 66});
-            EXPECT_EQ(source.calls,
-                      (std::vector<std::string>{"highlight 16", "unhighlight 16", "touched 16"}));
-            EXPECT_EQ(scene->getChildrenCount(), before);
-        }
+        return table;
+    }
+    void TearDown() override
+    {
         source.onTouched = nullptr;
         source.onScrolled = nullptr;
+        TableViewTest::TearDown();
     }
+    static void takeAway(engine::Node* node) { node->removeFromParent(); }
+    size_t before = 0;
+};
+
+TEST_F(TableViewTakenAwayTest, WhenACellIsTouched)
+{
+    ASSERT_EQ(heldByTheSceneAlone()->getReferenceCount(), 1u);
+    source.onTouched = takeAway;
+    touch(Code::BEGAN, {100, 66});
+    touch(Code::ENDED, {100, 66});
+    EXPECT_EQ(source.calls, (std::vector<std::string>{"highlight 16", "unhighlight 16", "touched 16"}));
+    EXPECT_EQ(scene->getChildrenCount(), before);
+}
+
+TEST_F(TableViewTakenAwayTest, WhenItScrollsOnAfterAFling)
+{
+    ASSERT_EQ(heldByTheSceneAlone()->getReferenceCount(), 1u);
+    touch(Code::BEGAN, {100, 66});
+    touch(Code::MOVED, {100, 100});
+    touch(Code::ENDED, {100, 134});
+    source.onScrolled = takeAway;
+    // The scheduler's steps alone: the deceleration is a scheduled step.
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    for (int step = 0; step < 600 && scene->getChildrenCount() > before; ++step)
+        scheduler->update(1.0f / 60.0f);
+    EXPECT_EQ(scene->getChildrenCount(), before) << "the table still decelerating after 600 steps";
 }
 
 TEST_F(TableViewTest, ReloadToNoCellsRemovesEveryCell)
