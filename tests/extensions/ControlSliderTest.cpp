@@ -73,7 +73,7 @@ TEST_F(ControlSliderTest, AnActionMayTakeTheSliderAwayAtTheEndOfATouch)
     // release still puts the thumbs back on the slider it holds.
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
     ASSERT_EQ(slider->getReferenceCount(), 1u);
-    const size_t before = scene->getChildrenCount();
+    const ssize_t before = scene->getChildrenCount();
     touch(Code::BEGAN, kSliderAt);
     bool releasing = true;
     log->during = [&]() {

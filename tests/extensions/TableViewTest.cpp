@@ -257,7 +257,7 @@ protected:
         TableViewTest::TearDown();
     }
     static void takeAway(engine::Node* node) { node->removeFromParent(); }
-    size_t before = 0;
+    ssize_t before = 0;
 };
 
 TEST_F(TableViewTakenAwayTest, WhenACellIsTouched)

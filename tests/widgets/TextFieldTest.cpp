@@ -304,7 +304,7 @@ TEST_F(TextFieldTest, ACallbackMayTakeTheFieldAwayAndReplaceItself)
         {"insert", &TextField::setInsertText, 2},
         {"delete", &TextField::setDeleteBackward, 3},
     };
-    const size_t before = scene->getChildrenCount();
+    const ssize_t before = scene->getChildrenCount();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TextField* field = makeField();

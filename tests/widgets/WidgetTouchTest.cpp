@@ -385,7 +385,7 @@ TEST_F(WidgetTouchTest, AWidgetTakenAwayByItsTouchCallbackFinishesItsTouch)
          },
          Log{"ENDED", "click", "selected"}},
     };
-    const size_t before = scene->getChildrenCount();
+    const ssize_t before = scene->getChildrenCount();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
