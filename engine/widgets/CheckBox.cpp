@@ -350,10 +350,8 @@ void CheckBox::dispatchSelectChangedEvent(bool selected)
 {
     const EventType event = selected ? EventType::SELECTED : EventType::UNSELECTED;
     retain();
-    if (_checkBoxEventCallback)
-        _checkBoxEventCallback(this, event);
-    if (_ccEventCallback)
-        _ccEventCallback(this, static_cast<int>(event));
+    deliverEvent(this, _checkBoxEventCallback, this, event);
+    deliverEvent(this, _ccEventCallback, this, static_cast<int>(event));
     if (_checkBoxEventListener && _checkBoxEventSelector)
         (_checkBoxEventListener->*_checkBoxEventSelector)(this, event);
     release();

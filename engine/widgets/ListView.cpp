@@ -649,10 +649,8 @@ void ListView::dispatchSelectionEvent(TouchEventType event)
     const EventType type =
         event == TouchEventType::BEGAN ? EventType::ON_SELECTED_ITEM_START : EventType::ON_SELECTED_ITEM_END;
     retain();
-    if (_listViewEventCallback)
-        _listViewEventCallback(this, type);
-    if (_ccEventCallback)
-        _ccEventCallback(this, static_cast<int>(type));
+    deliverEvent(this, _listViewEventCallback, this, type);
+    deliverEvent(this, _ccEventCallback, this, static_cast<int>(type));
     release();
 }
 

@@ -71,10 +71,8 @@ void RadioButton::dispatchSelectChangedEvent(bool selected)
 {
     const EventType event = selected ? EventType::SELECTED : EventType::UNSELECTED;
     retain();
-    if (_radioButtonEventCallback)
-        _radioButtonEventCallback(this, event);
-    if (_ccEventCallback)
-        _ccEventCallback(this, static_cast<int>(event));
+    deliverEvent(this, _radioButtonEventCallback, this, event);
+    deliverEvent(this, _ccEventCallback, this, static_cast<int>(event));
     if (selected && _group)
         _group->onChangedRadioButtonSelect(this);
     release();
@@ -152,10 +150,9 @@ void RadioButtonGroup::onChangedRadioButtonSelect(RadioButton* radioButton)
         _selectedRadioButton = radioButton;
     }
     retain();
-    if (_radioButtonGroupEventCallback)
-        _radioButtonGroupEventCallback(_selectedRadioButton, indexOf(radioButton), EventType::SELECT_CHANGED);
-    if (_ccEventCallback)
-        _ccEventCallback(this, static_cast<int>(EventType::SELECT_CHANGED));
+    deliverEvent(this, _radioButtonGroupEventCallback, _selectedRadioButton, indexOf(radioButton),
+                 EventType::SELECT_CHANGED);
+    deliverEvent(this, _ccEventCallback, this, static_cast<int>(EventType::SELECT_CHANGED));
     release();
 }
 

@@ -524,10 +524,8 @@ void ScrollView::addEventListener(const ccScrollViewCallback& callback)
 void ScrollView::dispatchScrollEvent(EventType event)
 {
     retain();
-    if (_eventCallback)
-        _eventCallback(this, event);
-    if (_ccEventCallback)
-        _ccEventCallback(this, static_cast<int>(event));
+    deliverEvent(this, _eventCallback, this, event);
+    deliverEvent(this, _ccEventCallback, this, static_cast<int>(event));
     release();
 }
 

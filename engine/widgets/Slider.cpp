@@ -346,14 +346,8 @@ void Slider::onTouchCancelled(Touch* touch, Event* unusedEvent)
 void Slider::percentChangedEvent(EventType event)
 {
     retain();
-    if (_eventCallback) {
-        const ccSliderCallback callback(_eventCallback);
-        callback(this, event);
-    }
-    if (_ccEventCallback) {
-        const ccWidgetEventCallback callback(_ccEventCallback);
-        callback(this, 0);
-    }
+    deliverEvent(this, _eventCallback, this, event);
+    deliverEvent(this, _ccEventCallback, this, 0);
     release();
 }
 

@@ -194,10 +194,12 @@ void TabHeader::dispatchSelectChangedEvent(bool select)
     if (!_tabView)
         return;
     const int index = _tabView->indexOfTabHeader(this);
-    if (_tabSelectedEvent && index != -1)
-        _tabSelectedEvent(index, select ? EventType::TAB_SELECTED : EventType::TAB_UNSELECTED);
-    if (_ccEventCallback)
-        _ccEventCallback(this, select ? 0 : 1);
+    retain();
+    if (index != -1)
+        deliverEvent(this, _tabSelectedEvent, index,
+                     select ? EventType::TAB_SELECTED : EventType::TAB_UNSELECTED);
+    deliverEvent(this, _ccEventCallback, this, select ? 0 : 1);
+    release();
 }
 
 void TabHeader::copySpecialProperties(Widget* model)
@@ -365,8 +367,7 @@ void TabControl::dispatchSelectedTabChanged(int tabIndex, TabHeader::EventType e
             deactiveTabItem(_selectedItem);
         _selectedItem = nullptr;
     }
-    if (_tabChangedCallback)
-        _tabChangedCallback(getSelectedTabIndex(), EventType::TAB_CHANGED);
+    deliverEvent(this, _tabChangedCallback, getSelectedTabIndex(), EventType::TAB_CHANGED);
 }
 
 void TabControl::activeTabItem(TabItem* item)

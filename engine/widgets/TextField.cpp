@@ -401,6 +401,9 @@ void TextField::onEnter()
 
 void TextField::update(float /*dt*/)
 {
+    // An event's callback may take the field out of its parent with the last reference to it;
+    // the flags are still cleared after the call.
+    retain();
     if (getDetachWithIME()) {
         dispatchEvent(EventType::DETACH_WITH_IME);
         setDetachWithIME(false);
@@ -419,15 +422,14 @@ void TextField::update(float /*dt*/)
         dispatchEvent(EventType::INSERT_TEXT);
         setInsertText(false);
     }
+    release();
 }
 
 void TextField::dispatchEvent(EventType event)
 {
     retain();
-    if (_eventCallback)
-        _eventCallback(this, event);
-    if (_ccEventCallback)
-        _ccEventCallback(this, static_cast<int>(event));
+    deliverEvent(this, _eventCallback, this, event);
+    deliverEvent(this, _ccEventCallback, this, static_cast<int>(event));
     release();
 }
 

@@ -29,20 +29,6 @@ float fractionOf(float part, float whole)
     return whole > 0.0f ? part / whole : 0.0f;
 }
 
-// Keeps a widget alive while it delivers one of its callbacks; the callback is called through a
-// copy, so a callback that replaces itself or removes the widget does not pull the function out
-// from under its own call.
-template <typename Callback, typename... Args>
-void deliver(Widget* widget, const Callback& callback, Args... args)
-{
-    if (!callback)
-        return;
-    Callback copy(callback);
-    widget->retain();
-    copy(widget, args...);
-    widget->release();
-}
-
 // Every widget above `widget` (skipping plain nodes between them) is enabled.
 bool widgetAncestorsEnabled(const Node* widget)
 {
@@ -631,13 +617,28 @@ void Widget::setTouchEnabled(bool enabled)
         }
         _touchListener->retain();
         _touchListener->setSwallowTouches(true);
+        // The handlers hold the widget: a callback they call may take it out of its parent with
+        // the last reference to it, and a subclass's handler goes on after its base's.
         _touchListener->onTouchBegan = [this](Touch* touch, Event* event) {
-            return onTouchBegan(touch, event);
+            retain();
+            const bool claimed = onTouchBegan(touch, event);
+            release();
+            return claimed;
         };
-        _touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-        _touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+        _touchListener->onTouchMoved = [this](Touch* touch, Event* event) {
+            retain();
+            onTouchMoved(touch, event);
+            release();
+        };
+        _touchListener->onTouchEnded = [this](Touch* touch, Event* event) {
+            retain();
+            onTouchEnded(touch, event);
+            release();
+        };
         _touchListener->onTouchCancelled = [this](Touch* touch, Event* event) {
+            retain();
             onTouchCancelled(touch, event);
+            release();
         };
         if (_eventDispatcher)
             _eventDispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
@@ -739,12 +740,12 @@ void Widget::onTouchCancelled(Touch* /*touch*/, Event* /*unusedEvent*/)
 
 void Widget::pushDownEvent()
 {
-    deliver(this, _touchEventCallback, TouchEventType::BEGAN);
+    deliverEvent(this, _touchEventCallback, this, TouchEventType::BEGAN);
 }
 
 void Widget::moveEvent()
 {
-    deliver(this, _touchEventCallback, TouchEventType::MOVED);
+    deliverEvent(this, _touchEventCallback, this, TouchEventType::MOVED);
 }
 
 void Widget::releaseUpEvent()
@@ -752,14 +753,14 @@ void Widget::releaseUpEvent()
     retain();
     if (_focusEnabled && _focusedWidget != this)
         requestFocus();
-    deliver(this, _touchEventCallback, TouchEventType::ENDED);
-    deliver(this, _clickEventListener);
+    deliverEvent(this, _touchEventCallback, this, TouchEventType::ENDED);
+    deliverEvent(this, _clickEventListener, this);
     release();
 }
 
 void Widget::cancelUpEvent()
 {
-    deliver(this, _touchEventCallback, TouchEventType::CANCELED);
+    deliverEvent(this, _touchEventCallback, this, TouchEventType::CANCELED);
 }
 
 void Widget::propagateTouchEvent(TouchEventType event, Widget* sender, Touch* touch)

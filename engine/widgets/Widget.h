@@ -333,5 +333,20 @@ private:
     ENGINE_DISALLOW_COPY_AND_ASSIGN(Widget);
 };
 
+// Calls one of a widget's callbacks while `holder` (the widget, or the object that sends) is held,
+// through a copy of the callback: a callback that takes its widget out of its parent with the last
+// reference to it, or that replaces itself, does not pull either out from under its own call.
+// Whoever reads its own members after the call holds itself across the whole dispatch.
+template <typename Callback, typename... Args>
+void deliverEvent(Ref* holder, const Callback& callback, Args... args)
+{
+    if (!callback)
+        return;
+    const Callback copy(callback);
+    holder->retain();
+    copy(args...);
+    holder->release();
+}
+
 } // namespace ui
 } // namespace engine

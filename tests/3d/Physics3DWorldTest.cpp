@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Physics3DTestSupport.h"
+#include "TestSupport.h"
 
 using namespace engine;
 using physics3dtest::drainPool;
@@ -145,6 +146,96 @@ TEST_F(Physics3DWorldTest, ConstraintsAreHeldByTheirBodiesNotTheWorld)
     world->removeAllPhysics3DConstraints();
     EXPECT_EQ(a->getConstraintCount(), 0u);
     EXPECT_EQ(world->getBtWorld()->getNumConstraints(), 0);
+}
+
+TEST_F(Physics3DWorldTest, ABodyTakesPartInOneWorldAtATime)
+{
+    Held<Physics3DWorld> first(makeWorld());
+    Held<Physics3DWorld> second(makeWorld());
+    Held<Physics3DRigidBody> body(makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO));
+    Held<Physics3DRigidBody> other(makeBox(Vec3(1, 1, 1), 1, Vec3(0, 5, 0)));
+    Held<Physics3DComponent> component(Physics3DComponent::create(body.get()));
+    drainPool();
+    first->addPhysics3DObject(body.get());
+    second->addPhysics3DObject(other.get());
+    const unsigned held = body->getReferenceCount();
+    {
+        test::LogCapture log;
+        second->addPhysics3DObject(body.get());
+        component->addToPhysicsWorld(second.get());
+        EXPECT_EQ(log.lineCount(), 2) << "each refusal is one line";
+    }
+    EXPECT_EQ(second->getPhysicsObjects().size(), 1u);
+    EXPECT_EQ(second->getBtWorld()->getNumCollisionObjects(), 1);
+    EXPECT_TRUE(second->getPhysicsComponents().empty());
+    EXPECT_EQ(body->getPhysicsWorld(), nullptr) << "the refused component leaves the world pointer alone";
+    EXPECT_EQ(body->getReferenceCount(), held);
+
+    // The first world lets go of it; the second steps on, and may take it now.
+    first->removeAllPhysics3DObjects();
+    stepFrames(second.get(), 2);
+    second->addPhysics3DObject(body.get());
+    EXPECT_EQ(second->getBtWorld()->getNumCollisionObjects(), 2);
+    stepFrames(second.get(), 2);
+    EXPECT_LT(positionOf(body.get()).y, 0.0f) << "it falls in the second world";
+    second->removeAllPhysics3DObjects();
+}
+
+TEST_F(Physics3DWorldTest, JointsLeaveTheWorldWithTheirBodies)
+{
+    // Each body that leaves takes the joints registered in the world with it, out of Bullet and
+    // out of both bodies' lists; the world steps on and the bodies and joints are free to go.
+    struct Case {
+        const char* name;
+        bool twoBodies;
+        bool removeAll;
+    };
+    const Case cases[] = {
+        {"one-body joint, all objects removed", false, true},
+        {"two-body joint, all objects removed", true, true},
+        {"one-body joint, its body removed", false, false},
+        {"two-body joint, one body removed", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Held<Physics3DWorld> world(makeWorld());
+        Held<Physics3DRigidBody> still(makeBox(Vec3(1, 1, 1), 1, Vec3(-4, 0, 0)));
+        Physics3DRigidBody* a = makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO);
+        Physics3DRigidBody* b = makeBox(Vec3(1, 1, 1), 1, Vec3(2, 0, 0));
+        world->addPhysics3DObject(still.get());
+        world->addPhysics3DObject(a);
+        world->addPhysics3DObject(b);
+        Physics3DPointToPointConstraint* joint =
+            c.twoBodies ? Physics3DPointToPointConstraint::create(a, b, Vec3(1, 0, 0), Vec3(-1, 0, 0))
+                        : Physics3DPointToPointConstraint::create(a, Vec3(0, 1, 0));
+        world->addPhysics3DConstraint(joint);
+        // A joint only the body lists stays in its list.
+        Physics3DPointToPointConstraint* listedOnly = Physics3DPointToPointConstraint::create(a, Vec3::ZERO);
+        a->addConstraint(listedOnly);
+        Held<Physics3DRigidBody> heldA(a);
+        Held<Physics3DRigidBody> heldB(b);
+        Held<Physics3DPointToPointConstraint> heldJoint(joint);
+        drainPool();
+        stepFrames(world.get(), 2);
+
+        if (c.removeAll)
+            world->removeAllPhysics3DObjects();
+        else
+            world->removePhysics3DObject(a);
+        EXPECT_EQ(world->getBtWorld()->getNumConstraints(), 0);
+        EXPECT_EQ(a->getConstraintCount(), 1u);
+        EXPECT_EQ(a->getConstraint(0), listedOnly);
+        EXPECT_EQ(b->getConstraintCount(), 0u);
+        EXPECT_EQ(joint->getReferenceCount(), 1u) << "only the test holds the joint";
+        heldJoint.reset();
+        a->removeConstraint(listedOnly);
+        EXPECT_EQ(a->getReferenceCount(), 1u) << "nothing but the test holds the body";
+        EXPECT_EQ(b->getReferenceCount(), c.removeAll ? 1u : 2u);
+        heldA.reset();
+        heldB.reset();
+        stepFrames(world.get(), 2);
+        world->removeAllPhysics3DObjects();
+    }
 }
 
 TEST_F(Physics3DWorldTest, RayCastHitsTheNearestBody)

@@ -67,6 +67,31 @@ TEST_F(ControlSliderTest, MadeWithItsSprites)
     EXPECT_EQ(slider->getProgressSprite()->getAnchorPoint(), Vec2(0, 0.5f));
 }
 
+TEST_F(ControlSliderTest, AnActionMayTakeTheSliderAwayAtTheEndOfATouch)
+{
+    // Held by the scene alone, the slider is taken out by the action its release sends; the
+    // release still puts the thumbs back on the slider it holds.
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    ASSERT_EQ(slider->getReferenceCount(), 1u);
+    const ssize_t before = scene->getChildrenCount();
+    touch(Code::BEGAN, kSliderAt);
+    bool releasing = true;
+    log->during = [&]() {
+        if (!releasing)
+            return;
+        releasing = false;
+        slider->removeTargetWithActionForControlEvents(
+            log, nullptr, static_cast<engine::extension::Control::EventType>(511));
+        listened.clear();
+        slider->removeFromParent();
+    };
+    log->events.clear();
+    touch(Code::ENDED, kSliderAt);
+    EXPECT_EQ(log->events, std::vector<int>{kValueChanged});
+    EXPECT_EQ(scene->getChildrenCount(), before - 1);
+    log->during = nullptr;
+}
+
 TEST_F(ControlSliderTest, TouchesPickTheValueUnderTheFinger)
 {
     struct Case {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "extensions/GUI/scroll-view/TableView.h"
+#include "foundation/scheduler/Scheduler.h"
 #include "platform/Device.h"
 #include "widgets/WidgetTestSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,7 +45,12 @@ public:
     }
     void tableCellHighlight(TableView*, TableViewCell* cell) override { note("highlight", cell); }
     void tableCellUnhighlight(TableView*, TableViewCell* cell) override { note("unhighlight", cell); }
-    void tableCellTouched(TableView*, TableViewCell* cell) override { note("touched", cell); }
+    void tableCellTouched(TableView* table, TableViewCell* cell) override
+    {
+        note("touched", cell);
+        if (onTouched)
+            onTouched(table);
+    }
 
     void forget()
     {
@@ -61,6 +68,14 @@ public:
     std::vector<ssize_t> recycled;
     std::vector<TableViewCell*> recycledCells;
     std::vector<std::string> calls;
+    std::function<void(TableView*)> onTouched;
+    std::function<void(engine::extension::ScrollView*)> onScrolled;
+
+    void scrollViewDidScroll(engine::extension::ScrollView* view) override
+    {
+        if (onScrolled)
+            onScrolled(view);
+    }
 
 private:
     void note(const char* what, TableViewCell* cell)
@@ -220,6 +235,53 @@ TEST_F(TableViewTest, TapHighlightsThenTouchesADragOnlyHighlights)
         EXPECT_EQ(source.calls, c.calls) << c.what;
         scene->removeChild(table);
     }
+}
+
+// Held by the scene alone, the table is taken out by its delegate; the handler that called the
+// delegate finishes on the table it holds.
+class TableViewTakenAwayTest : public TableViewTest {
+protected:
+    TableView* heldByTheSceneAlone()
+    {
+        source.count = 20;
+        source.cellSize = Size(200, 44);
+        before = scene->getChildrenCount();
+        TableView* table = makeTable(Size(200, 220));
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        return table;
+    }
+    void TearDown() override
+    {
+        source.onTouched = nullptr;
+        source.onScrolled = nullptr;
+        TableViewTest::TearDown();
+    }
+    static void takeAway(engine::Node* node) { node->removeFromParent(); }
+    ssize_t before = 0;
+};
+
+TEST_F(TableViewTakenAwayTest, WhenACellIsTouched)
+{
+    ASSERT_EQ(heldByTheSceneAlone()->getReferenceCount(), 1u);
+    source.onTouched = takeAway;
+    touch(Code::BEGAN, {100, 66});
+    touch(Code::ENDED, {100, 66});
+    EXPECT_EQ(source.calls, (std::vector<std::string>{"highlight 16", "unhighlight 16", "touched 16"}));
+    EXPECT_EQ(scene->getChildrenCount(), before);
+}
+
+TEST_F(TableViewTakenAwayTest, WhenItScrollsOnAfterAFling)
+{
+    ASSERT_EQ(heldByTheSceneAlone()->getReferenceCount(), 1u);
+    touch(Code::BEGAN, {100, 66});
+    touch(Code::MOVED, {100, 100});
+    touch(Code::ENDED, {100, 134});
+    source.onScrolled = takeAway;
+    // The scheduler's steps alone: the deceleration is a scheduled step.
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    for (int step = 0; step < 600 && scene->getChildrenCount() > before; ++step)
+        scheduler->update(1.0f / 60.0f);
+    EXPECT_EQ(scene->getChildrenCount(), before) << "the table still decelerating after 600 steps";
 }
 
 TEST_F(TableViewTest, ReloadToNoCellsRemovesEveryCell)

@@ -60,6 +60,12 @@ constexpr size_t kCacheOrigin = 40, kCellSize = 52, kCacheWidth = 60, kWalkableR
                  kMaxObstacles = 88;
 constexpr size_t kFirstRecord = 92;
 
+// A whole tile-cache file (it is also a seed of the tile-cache fuzz target).
+const char* const kHugeRadiusFile =
+    "54455354010000000200000000000000000080bf000000006766664167666641400000000040000000000000000080bf"
+    "000000009a99993ecdcc4c3e3000000030000000000000409a9919496666663f6666a63f400000008400000001000000"
+    "101c0000524c54440100000000538e9f6afd7f000000000000000000000000";
+
 class NavMeshLoadTest : public test::GLTestFixture {
 protected:
     void TearDown() override
@@ -162,6 +168,7 @@ TEST_F(NavMeshLoadTest, BadHeadersAndOutOfRangeParametersGiveNoMesh)
         {"origin beyond float precision", kCacheOrigin, 0, true, 3e12f},
         {"huge layer width", kCacheWidth, 1000000, false, 0},
         {"NaN walkable radius", kWalkableRadius, 0, true, nan},
+        {"walkable radius of thousands of tiles", kWalkableRadius, 0, true, 629145.6f},
         {"huge obstacle limit", kMaxObstacles, 1000000000, false, 0},
         {"zero obstacle limit", kMaxObstacles, 0, false, 0},
     };
@@ -175,6 +182,17 @@ TEST_F(NavMeshLoadTest, BadHeadersAndOutOfRangeParametersGiveNoMesh)
         test::LogCapture log;
         EXPECT_EQ(load(bytes), nullptr);
         EXPECT_EQ(log.lineCount(), 1);
+    }
+    // Found by fuzzing: the parameters pass every other check, the first tile record runs past
+    // the end, and placing an agent would walk billions of tile cells.
+    std::string fuzzed;
+    for (const char* hex = kHugeRadiusFile; hex[0] && hex[1]; hex += 2)
+        fuzzed += static_cast<char>(std::stoi(std::string(hex, 2), nullptr, 16));
+    ASSERT_EQ(fuzzed.size(), 127u);
+    {
+        test::LogCapture log;
+        EXPECT_EQ(load(fuzzed), nullptr);
+        EXPECT_NE(log.take().find("walkable radius spans too many tiles"), std::string::npos);
     }
     test::LogCapture log;
     EXPECT_EQ(load(floorBytes().substr(0, kFirstRecord - 1)), nullptr) << "shorter than the header";

@@ -301,4 +301,82 @@ TEST_F(SkeletonState, AListenerThatReplacesItsTrackEndsTheOldEntrysNotifications
     EXPECT_EQ(recorder.lines, (std::vector<std::string>{"entry", "event 0 e2", "entry", "end 0", "start 0"}));
 }
 
+TEST_F(SkeletonState, AnEndListenerThatClearsOrRefillsTheTrackIsToldOnce)
+{
+    // An entry's end is told once, however the listener answers it: a clear ends nothing twice,
+    // and what it sets or queues starts on the emptied track, unless the end came from a
+    // replacement, whose entry then takes the track.
+    enum class Ending { CLEAR_TRACK, CLEAR_TRACKS, RUNS_OUT, REPLACED };
+    enum class Answer { CLEAR_TRACKS, SET, ADD };
+    struct Case {
+        const char* name;
+        Ending ending;
+        Answer answer;
+        std::vector<std::string> lines;
+        const char* current; // the animation the track shows afterwards, or null
+        int trackCount;      // a clear inside an end leaves the ending entry's track, emptied
+    };
+    using Lines = std::vector<std::string>;
+    const Case cases[] = {
+        {"clearTrack, then clearTracks", Ending::CLEAR_TRACK, Answer::CLEAR_TRACKS, Lines{"end 0"}, nullptr,
+         1},
+        {"clearTracks, then clearTracks", Ending::CLEAR_TRACKS, Answer::CLEAR_TRACKS, Lines{"end 0"}, nullptr,
+         0},
+        {"the entry runs out, then clearTracks", Ending::RUNS_OUT, Answer::CLEAR_TRACKS, Lines{"end 0"},
+         nullptr, 1},
+        {"replaced, then clearTracks", Ending::REPLACED, Answer::CLEAR_TRACKS, Lines{"end 0", "start 0"}, "b",
+         1},
+        {"clearTrack, then a new entry", Ending::CLEAR_TRACK, Answer::SET, Lines{"end 0", "start 0"}, "many",
+         1},
+        {"clearTracks, then a new entry", Ending::CLEAR_TRACKS, Answer::SET, Lines{"end 0", "start 0"},
+         "many", 1},
+        {"the entry runs out, then a new entry", Ending::RUNS_OUT, Answer::SET, Lines{"end 0", "start 0"},
+         "many", 1},
+        {"replaced, then a new entry", Ending::REPLACED, Answer::SET, Lines{"end 0", "start 0", "start 0"},
+         "b", 1},
+        {"clearTrack, then a queued entry", Ending::CLEAR_TRACK, Answer::ADD, Lines{"end 0"}, "many", 1},
+        {"replaced, then a queued entry", Ending::REPLACED, Answer::ADD, Lines{"end 0", "start 0"}, "b", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spAnimationState_clearTracks(state);
+        spAnimationState_setAnimationByName(state, 0, "a", 0);
+        if (c.ending == Ending::RUNS_OUT)
+            step(1.1f);
+        bool answered = false;
+        recorder.then = [&](spAnimationState* s, int track, spEventType type) {
+            if (type != SP_ANIMATION_END || answered)
+                return;
+            answered = true;
+            if (c.answer == Answer::CLEAR_TRACKS)
+                spAnimationState_clearTracks(s);
+            else if (c.answer == Answer::SET)
+                spAnimationState_setAnimationByName(s, track, "many", 0);
+            else
+                spAnimationState_addAnimationByName(s, track, "many", 0, 0);
+        };
+        recorder.lines.clear();
+        switch (c.ending) {
+        case Ending::CLEAR_TRACK:
+            spAnimationState_clearTrack(state, 0);
+            break;
+        case Ending::CLEAR_TRACKS:
+            spAnimationState_clearTracks(state);
+            break;
+        case Ending::RUNS_OUT:
+            spAnimationState_update(state, 0);
+            break;
+        case Ending::REPLACED:
+            spAnimationState_setAnimationByName(state, 0, "b", 0);
+            break;
+        }
+        recorder.then = nullptr;
+        EXPECT_EQ(recorder.lines, c.lines);
+        spTrackEntry* current = spAnimationState_getCurrent(state, 0);
+        EXPECT_STREQ(current ? current->animation->name : nullptr, c.current);
+        EXPECT_EQ(state->trackCount, c.trackCount);
+        step(0.1f); // the track plays on
+    }
+}
+
 } // namespace

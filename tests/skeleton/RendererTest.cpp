@@ -6,6 +6,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "GLReadBack.h"
 #include "SkeletonTestSupport.h"
 #include "editor-support/skeleton/SkeletonAnimation.h"
+#include "foundation/base/AutoreleasePool.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "renderer/GLStateCache.h"
@@ -371,6 +373,38 @@ TEST_F(SkeletonNodes, EntryListenersComeBeforeNodeListenersAndReplacementStopsTh
     EXPECT_EQ(heard, expected);
     EXPECT_STREQ(node->getCurrent(0)->animation->name, "b");
     EXPECT_FLOAT_EQ(node->findBone("root")->x, 3);
+}
+
+TEST_F(SkeletonNodes, ListenersMayClearTheTracksOrTakeTheNodeAway)
+{
+    SkeletonAnimation* node = load<SkeletonAnimation>(kAnimated);
+    ASSERT_NE(node, nullptr);
+    int ends = 0;
+    node->setEndListener([&](int) {
+        ++ends;
+        node->clearTracks();
+    });
+    node->setAnimation(0, "a", false);
+    node->update(1.1f);
+    node->update(0.1f); // the entry ran out: its end clears the tracks once more
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(node->getCurrent(0), nullptr);
+    node->setAnimation(0, "b", false);
+    node->clearTracks();
+    EXPECT_EQ(ends, 2);
+
+    // Held by its parent alone, the node is taken away by its own completion.
+    engine::Node* parent = keep(engine::Node::create());
+    parent->addChild(node);
+    _kept.erase(std::find(_kept.begin(), _kept.end(), node));
+    node->release();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    ASSERT_EQ(node->getReferenceCount(), 1u);
+    node->setEndListener(nullptr);
+    node->setCompleteListener([node](int, int) { node->removeFromParent(); });
+    node->setAnimation(0, "a", false);
+    node->update(1.1f);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
 
 // A region 16 wide whose outline edges fall on pixel centres (32 and 48 from the node), a bone of

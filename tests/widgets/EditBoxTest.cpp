@@ -211,6 +211,29 @@ TEST_F(EditBoxTest, ATouchEditsAndReturnEndsWithTheDelegateHearingEachStepInOrde
     EXPECT_STREQ(box->getText(), "abc");
 }
 
+TEST_F(EditBoxTest, ADelegateMayTakeTheBoxAwayWhenEditingEnds)
+{
+    // Held by the scene alone, the box is taken out by its delegate at the end of editing; the
+    // return is still told and the editing finished on the box the end holds.
+    struct Removing : RecordingDelegate {
+        void editBoxEditingDidEnd(EditBox* box) override
+        {
+            RecordingDelegate::editBoxEditingDidEnd(box);
+            box->removeFromParent();
+        }
+    } removing;
+    EditBox* box = makeBox();
+    box->setDelegate(&removing);
+    const ssize_t before = scene->getChildrenCount();
+    ASSERT_EQ(box->getReferenceCount(), 1u);
+    tapWithMouse(box->getPosition());
+    pushText("a");
+    pushKey(SDLK_RETURN);
+    EXPECT_EQ(removing.log, (Log{"began", "changed:a", "ended:a", "return"}));
+    EXPECT_EQ(scene->getChildrenCount(), before - 1);
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
 TEST_F(EditBoxTest, TheReturnKeyEndsSingleLineControlsAndBreaksLinesInMultiLineOnes)
 {
     struct Case {

@@ -288,6 +288,45 @@ TEST_F(TextFieldTest, KeyboardDoingsArriveOncePerFrameInOrder)
     EXPECT_EQ(editor, (std::vector<int>{0, 2, 3, 1, 1, 0, 3, 2}));
 }
 
+TEST_F(TextFieldTest, ACallbackMayTakeTheFieldAwayAndReplaceItself)
+{
+    // The field is held by the scene alone; the callback of each keyboard doing replaces itself,
+    // then takes the field out of the scene. The flag is still cleared, the editor's listener
+    // still hears the event, and the callback's own captures outlive its replacement.
+    using Raise = void (TextField::*)(bool);
+    const struct {
+        const char* name;
+        Raise raise;
+        int event;
+    } cases[] = {
+        {"attach", &TextField::setAttachWithIME, 0},
+        {"detach", &TextField::setDetachWithIME, 1},
+        {"insert", &TextField::setInsertText, 2},
+        {"delete", &TextField::setDeleteBackward, 3},
+    };
+    const ssize_t before = scene->getChildrenCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextField* field = makeField();
+        ASSERT_EQ(field->getReferenceCount(), 1u);
+        std::vector<std::string> heard;
+        field->addCCSEventListener(
+            [&heard](engine::Ref*, int e) { heard.push_back("editor " + std::to_string(e)); });
+        const std::string name = c.name;
+        field->addEventListener([field, name, &heard](engine::Ref*, TextField::EventType e) {
+            field->addEventListener(nullptr);
+            heard.push_back(name + " " + std::to_string(static_cast<int>(e)));
+            field->removeFromParent();
+        });
+        (field->*c.raise)(true);
+        test::stepFrames(1);
+        const std::string event = std::to_string(c.event);
+        EXPECT_EQ(heard, (std::vector<std::string>{name + " " + event, "editor " + event}));
+        EXPECT_EQ(scene->getChildrenCount(), before);
+        test::stepFrames(1);
+    }
+}
+
 TEST_F(TextFieldTest, TouchesOpenAndCloseTheKeyboard)
 {
     TextField* field = makeField();

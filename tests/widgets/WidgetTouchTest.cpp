@@ -12,7 +12,9 @@
 #include "foundation/events/EventListenerFocus.h"
 #include "foundation/events/EventListenerTouch.h"
 #include "scene/Camera.h"
+#include "widgets/CheckBox.h"
 #include "widgets/Layout.h"
+#include "widgets/RadioButton.h"
 
 namespace {
 
@@ -352,6 +354,62 @@ TEST_F(WidgetTouchTest, ACallbackThatRemovesItsWidgetStillGetsTheClick)
     EXPECT_EQ(b->getParent(), nullptr);
     forgetRemovedWidgets();
     EXPECT_EQ(Widget::getCurrentFocusedWidget(), nullptr) << "the focused widget went with it";
+}
+
+TEST_F(WidgetTouchTest, AWidgetTakenAwayByItsTouchCallbackFinishesItsTouch)
+{
+    // Held by the scene alone, each widget is taken out by its ENDED callback, whose reference
+    // goes with it; what the widget's own handler sends after its base's still arrives.
+    using engine::ui::CheckBox;
+    using engine::ui::RadioButton;
+    struct Case {
+        const char* name;
+        std::function<Widget*(Log*)> make;
+        Log heard;
+    };
+    const Case cases[] = {
+        {"plain widget", [](Log*) -> Widget* { return ProbeWidget::create(); }, Log{"ENDED", "click"}},
+        {"check box",
+         [](Log* log) -> Widget* {
+             CheckBox* box = CheckBox::create();
+             box->addEventListener([log](Ref*, CheckBox::EventType) { log->push_back("selected"); });
+             return box;
+         },
+         Log{"ENDED", "click", "selected"}},
+        {"radio button",
+         [](Log* log) -> Widget* {
+             RadioButton* button = RadioButton::create();
+             button->addEventListener(
+                 [log](RadioButton*, RadioButton::EventType) { log->push_back("selected"); });
+             return button;
+         },
+         Log{"ENDED", "click", "selected"}},
+    };
+    const ssize_t before = scene->getChildrenCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        Widget* w = c.make(&log);
+        w->ignoreContentAdaptWithSize(false);
+        w->setContentSize(Size(100, 60));
+        w->setPosition(kCentre);
+        w->setTouchEnabled(true);
+        w->setFocusEnabled(false);
+        w->addTouchEventListener([this](Ref* sender, Widget::TouchEventType type) {
+            if (type != Widget::TouchEventType::ENDED)
+                return;
+            log.push_back(phaseName(type));
+            static_cast<Widget*>(sender)->removeFromParent();
+        });
+        w->addClickEventListener([this](Ref*) { log.push_back("click"); });
+        scene->addChild(w);
+        forgetRemovedWidgets();
+        ASSERT_EQ(w->getReferenceCount(), 1u);
+        touch(Code::BEGAN, kCentre);
+        touch(Code::ENDED, kCentre);
+        EXPECT_EQ(log, c.heard);
+        EXPECT_EQ(scene->getChildrenCount(), before);
+    }
 }
 
 TEST_F(WidgetTouchTest, EveryClippingLayoutAboveMustContainThePoint)

@@ -37,6 +37,8 @@ bool finite(float v)
 constexpr float kMinSize = 1e-3f;
 constexpr float kMaxSize = 1e6f;
 constexpr float kMaxCoordinate = 1e7f;
+// Tiles an agent's placement box may span along each side.
+constexpr float kMaxQueryTilesAcross = 64.0f;
 
 bool coordinate(float v)
 {
@@ -308,6 +310,12 @@ bool NavMesh::loadNavMeshFile()
                          cacheParams.maxTiles <= kMaxTiles && cacheParams.maxObstacles > 0 &&
                          cacheParams.maxObstacles <= kMaxObstacles;
     ENGINE_FAIL_IF(!cacheOk, false, "NavMesh: %s: tile-cache parameters out of range", file);
+    // The crowd looks for an agent's polygon in a box four walkable radii wide, and Detour walks
+    // every tile cell of that box, loaded or not: a radius of thousands of tiles makes each
+    // agent's placement a walk of millions.
+    ENGINE_FAIL_IF(4.0f * cacheParams.walkableRadius > kMaxQueryTilesAcross * meshParams.tileWidth ||
+                       4.0f * cacheParams.walkableRadius > kMaxQueryTilesAcross * meshParams.tileHeight,
+                   false, "NavMesh: %s: walkable radius spans too many tiles", file);
     ENGINE_FAIL_IF(tileCount < 0, false, "NavMesh: %s: negative tile count", file);
 
     _navMesh = dtAllocNavMesh();

@@ -106,7 +106,7 @@ void Physics3DComponent::setTransformInPhysics(const Vec3& translateInPhysics, c
 
 void Physics3DComponent::addToPhysicsWorld(Physics3DWorld* world)
 {
-    if (!_physics3DObj || !world)
+    if (!_physics3DObj || !world || world->isInAnotherWorld(_physics3DObj))
         return;
     _physics3DObj->setPhysicsWorld(world);
     world->addPhysics3DObject(_physics3DObj);

@@ -11,6 +11,7 @@
 #include "3d/physics3d/Physics3DConstraint.h"
 #include "3d/physics3d/Physics3DDebugDrawer.h"
 #include "3d/physics3d/Physics3DObject.h"
+#include "foundation/base/Log.h"
 #include "scene/Scene.h"
 
 namespace engine {
@@ -161,14 +162,24 @@ bool Physics3DWorld::isDebugDrawEnabled() const
 
 namespace {
 
-btCollisionObject* physics3DBulletObjectOf(Physics3DObject* object)
+btCollisionObject* physics3DBulletObjectOf(const Physics3DObject* object)
 {
     if (object->getObjType() == Physics3DObjectType::RIGID_BODY)
-        return static_cast<Physics3DRigidBody*>(object)->getRigidBody();
+        return static_cast<const Physics3DRigidBody*>(object)->getRigidBody();
     return nullptr;
 }
 
 } // namespace
+
+bool Physics3DWorld::isInAnotherWorld(const Physics3DObject* object) const
+{
+    // Bullet keeps one broadphase entry per object: a second world would take it over, and the
+    // first world's removal would then free the entry the second one still steps.
+    const btCollisionObject* bulletObject = physics3DBulletObjectOf(object);
+    ENGINE_FAIL_IF(bulletObject && bulletObject->getBroadphaseHandle() && !isListed(object), true,
+                   "Physics3DWorld: the object is in another world already and is not added");
+    return false;
+}
 
 bool Physics3DWorld::isListed(const Physics3DObject* object) const
 {
@@ -178,6 +189,8 @@ bool Physics3DWorld::isListed(const Physics3DObject* object) const
 void Physics3DWorld::addPhysics3DObject(Physics3DObject* physicsObj)
 {
     if (!physicsObj || isListed(physicsObj))
+        return;
+    if (isInAnotherWorld(physicsObj))
         return;
     physicsObj->retain();
     _objects.push_back(physicsObj);
@@ -195,6 +208,7 @@ void Physics3DWorld::removePhysics3DObject(Physics3DObject* physicsObj)
     if (physicsObj->getObjType() == Physics3DObjectType::RIGID_BODY)
         _btWorld->removeRigidBody(static_cast<Physics3DRigidBody*>(physicsObj)->getRigidBody());
     _objects.erase(it);
+    removeJointsOf(physicsObj);
     physicsObj->release();
     _needCollisionChecking = true;
     _needGhostPairCallbackChecking = true;
@@ -210,10 +224,37 @@ void Physics3DWorld::removeAllPhysics3DObjects()
         if (object->getObjType() == Physics3DObjectType::RIGID_BODY)
             _btWorld->removeRigidBody(static_cast<Physics3DRigidBody*>(object)->getRigidBody());
     }
+    // The objects are still held here while their joints go.
+    for (Physics3DObject* object : objects)
+        removeJointsOf(object);
     for (Physics3DObject* object : objects)
         object->release();
     _needCollisionChecking = true;
     _needGhostPairCallbackChecking = true;
+}
+
+void Physics3DWorld::removeJointsOf(Physics3DObject* object)
+{
+    // Bullet steps a joint over both of its bodies, wherever they are: a joint whose body left
+    // the world would be solved against a body Bullet no longer counts, and, once scripts let go
+    // of it, a freed one. The body's joints registered here leave with it.
+    if (object->getObjType() != Physics3DObjectType::RIGID_BODY)
+        return;
+    auto* body = static_cast<Physics3DRigidBody*>(object);
+    const std::vector<Physics3DConstraint*> constraints = body->_constraintList;
+    for (Physics3DConstraint* constraint : constraints) {
+        if (hasBulletConstraint(constraint->getbtContraint()))
+            removePhysics3DConstraint(constraint);
+    }
+}
+
+bool Physics3DWorld::hasBulletConstraint(const btTypedConstraint* joint) const
+{
+    for (int i = 0; i < _btWorld->getNumConstraints(); ++i) {
+        if (_btWorld->getConstraint(i) == joint)
+            return true;
+    }
+    return false;
 }
 
 void Physics3DWorld::attachObject(Physics3DObject* object)
@@ -259,11 +300,8 @@ void Physics3DWorld::addPhysics3DConstraint(Physics3DConstraint* constraint,
     // Bullet lists a joint as often as it is added but drops it once per removal: a second entry
     // would outlive the joint.
     btTypedConstraint* joint = constraint->getbtContraint();
-    for (int i = 0; i < _btWorld->getNumConstraints(); ++i) {
-        if (_btWorld->getConstraint(i) == joint)
-            return;
-    }
-    _btWorld->addConstraint(joint, disableCollisionsBetweenLinkedObjs);
+    if (!hasBulletConstraint(joint))
+        _btWorld->addConstraint(joint, disableCollisionsBetweenLinkedObjs);
 }
 
 void Physics3DWorld::removePhysics3DConstraint(Physics3DConstraint* constraint)

@@ -151,6 +151,12 @@ private:
     // Components listed here leave the list when they go.
     void forgetComponent(Physics3DComponent* component);
     bool isListed(const Physics3DObject* object) const;
+    // True, with one log line, when the object is in the simulation of another world: an object
+    // takes part in one world at a time, and leaves the first before it joins a second.
+    bool isInAnotherWorld(const Physics3DObject* object) const;
+    // Takes the joints of a body that leaves this world out of it (Bullet and both bodies' lists).
+    void removeJointsOf(Physics3DObject* object);
+    bool hasBulletConstraint(const btTypedConstraint* joint) const;
 
     std::vector<Physics3DObject*> _attachedObjects;
     // The callback generation (Physics3DObject) the cached collision answer was computed at.

@@ -46,13 +46,29 @@ void notifyEnd(spAnimationState* self, int index, spTrackEntry* entry)
         self->listener(self, index, SP_ANIMATION_END, nullptr, 0);
 }
 
-void setCurrent(spAnimationState* self, int index, spTrackEntry* entry)
+// The track's current entry, growing the tracks to hold the index; null as well while the current
+// entry's end is being told, so that a listener's clear ends nothing twice and what it sets or
+// queues starts on an empty track.
+spTrackEntry* liveCurrent(spAnimationState* self, int index)
 {
     spTrackEntry* current = expandToIndex(self, index);
+    return current && !current->ending ? current : nullptr;
+}
+
+void setCurrent(spAnimationState* self, int index, spTrackEntry* entry)
+{
+    spTrackEntry* current = liveCurrent(self, index);
     if (current) {
         spTrackEntry* previous = current->previous;
         current->previous = nullptr;
+        current->ending = 1;
         notifyEnd(self, index, current);
+        current->ending = 0;
+        // What a listener set or queued on the track meanwhile is replaced by the entry too.
+        if (self->tracks[index] != current) {
+            disposeAllEntries(self, self->tracks[index]);
+            self->tracks[index] = current;
+        }
         entry->mixDuration = spAnimationStateData_getMix(self->data, current->animation, entry->animation);
         if (entry->mixDuration > 0) {
             entry->mixTime = 0;
@@ -239,7 +255,10 @@ void spAnimationState_clearTracks(spAnimationState* self)
 {
     for (int i = 0; i < self->trackCount; ++i)
         spAnimationState_clearTrack(self, i);
-    self->trackCount = 0;
+    // The tracks end after the last one a listener filled again while they were cleared (and
+    // after one whose end is still being told), else there are none.
+    while (self->trackCount > 0 && !self->tracks[self->trackCount - 1])
+        --self->trackCount;
 }
 
 void spAnimationState_clearTrack(spAnimationState* self, int trackIndex)
@@ -247,8 +266,9 @@ void spAnimationState_clearTrack(spAnimationState* self, int trackIndex)
     if (trackIndex < 0 || trackIndex >= self->trackCount)
         return;
     spTrackEntry* current = self->tracks[trackIndex];
-    if (!current)
+    if (!current || current->ending)
         return;
+    current->ending = 1;
     notifyEnd(self, trackIndex, current);
     if (trackIndex < self->trackCount && self->tracks[trackIndex] == current)
         self->tracks[trackIndex] = nullptr;
@@ -267,7 +287,7 @@ spTrackEntry* spAnimationState_setAnimation(spAnimationState* self, int trackInd
 {
     if (trackIndex < 0 || !animation)
         return nullptr;
-    if (spTrackEntry* current = expandToIndex(self, trackIndex)) {
+    if (spTrackEntry* current = liveCurrent(self, trackIndex)) {
         disposeAllEntries(self, current->next);
         current->next = nullptr;
     }
@@ -289,7 +309,7 @@ spTrackEntry* spAnimationState_addAnimation(spAnimationState* self, int trackInd
     if (trackIndex < 0 || !animation)
         return nullptr;
     spTrackEntry* entry = newEntry(self, animation, loop);
-    spTrackEntry* last = expandToIndex(self, trackIndex);
+    spTrackEntry* last = liveCurrent(self, trackIndex);
     if (last) {
         while (last->next)
             last = last->next;

@@ -24,6 +24,9 @@ struct spTrackEntry {
     spAnimationStateListener listener;
     float mixTime, mixDuration, mix;
     void* rendererObject;
+    // Internal: set while the entry's end is being told. Such an entry counts as gone from its
+    // track for the listeners, and the call that began its end disposes it.
+    int ending;
 };
 
 struct spAnimationState {

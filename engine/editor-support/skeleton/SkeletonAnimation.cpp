@@ -102,10 +102,14 @@ void SkeletonAnimation::update(float deltaTime)
     if (!_skeleton || !_state)
         return;
     const float delta = deltaTime * _timeScale;
+    // A listener may take the node out of its parent with the last reference to it, which would
+    // free the state in the middle of its walk.
+    retain();
     spSkeleton_update(_skeleton, delta);
     spAnimationState_update(_state, delta);
     spAnimationState_apply(_state, _skeleton);
     spSkeleton_updateWorldTransform(_skeleton);
+    release();
 }
 
 void SkeletonAnimation::setMix(const std::string& fromAnimation, const std::string& toAnimation,

@@ -34,10 +34,29 @@ bool Control::init()
 
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+    // The handlers hold the control: an action they send may take it out of its parent with the
+    // last reference to it, and each handler goes on after its actions.
+    listener->onTouchBegan = [this](Touch* touch, Event* event) {
+        retain();
+        const bool claimed = onTouchBegan(touch, event);
+        release();
+        return claimed;
+    };
+    listener->onTouchMoved = [this](Touch* touch, Event* event) {
+        retain();
+        onTouchMoved(touch, event);
+        release();
+    };
+    listener->onTouchEnded = [this](Touch* touch, Event* event) {
+        retain();
+        onTouchEnded(touch, event);
+        release();
+    };
+    listener->onTouchCancelled = [this](Touch* touch, Event* event) {
+        retain();
+        onTouchCancelled(touch, event);
+        release();
+    };
     if (EventDispatcher* dispatcher = getEventDispatcher())
         dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
     return true;

@@ -361,6 +361,9 @@ void ScrollView::stepDeceleration(float)
         unschedule(schedule_selector(ScrollView::stepDeceleration));
         return;
     }
+    // The delegate told of the new offset may take the view out of its parent with the last
+    // reference to it.
+    retain();
     _container->setPosition(_container->getPosition() + _scrollDistance);
     const Vec2 maxLimit = _bounceable ? _maxInset : maxContainerOffset();
     const Vec2 minLimit = _bounceable ? _minInset : minContainerOffset();
@@ -376,6 +379,7 @@ void ScrollView::stepDeceleration(float)
         unschedule(schedule_selector(ScrollView::stepDeceleration));
         settleContainer(true);
     }
+    release();
 }
 
 // ---- [Children] -------------------------------------------------------------------------------------
@@ -517,10 +521,29 @@ void ScrollView::setTouchEnabled(bool enabled)
         if (!listener || !_eventDispatcher)
             return;
         listener->setSwallowTouches(true);
-        listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-        listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-        listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-        listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+        // The handlers hold the view: a delegate they call may take it out of its parent with
+        // the last reference to it, and the table view's handlers go on after their delegate's.
+        listener->onTouchBegan = [this](Touch* touch, Event* event) {
+            retain();
+            const bool claimed = onTouchBegan(touch, event);
+            release();
+            return claimed;
+        };
+        listener->onTouchMoved = [this](Touch* touch, Event* event) {
+            retain();
+            onTouchMoved(touch, event);
+            release();
+        };
+        listener->onTouchEnded = [this](Touch* touch, Event* event) {
+            retain();
+            onTouchEnded(touch, event);
+            release();
+        };
+        listener->onTouchCancelled = [this](Touch* touch, Event* event) {
+            retain();
+            onTouchCancelled(touch, event);
+            release();
+        };
         _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
         listener->retain();
         _scrollTouchListener = listener;

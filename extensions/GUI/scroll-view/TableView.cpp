@@ -311,6 +311,9 @@ void TableView::scrollViewDidScroll(ScrollView*)
         std::sort(_cellsUsed.begin(), _cellsUsed.end(),
                   [](TableViewCell* a, TableViewCell* b) { return a->getIdx() < b->getIdx(); });
     }
+    // The delegate or the data source may take the table out of its parent with the last
+    // reference to it: it is held until its cells are laid out.
+    retain();
     if (_tableViewDelegate)
         _tableViewDelegate->scrollViewDidScroll(this);
 
@@ -338,6 +341,7 @@ void TableView::scrollViewDidScroll(ScrollView*)
     for (ssize_t i = start; i <= end; ++i)
         if (!_indices->count(i))
             updateCellAtIndex(i);
+    release();
 }
 
 void TableView::scrollViewDidZoom(ScrollView*) {}

@@ -261,6 +261,30 @@ testCase("a text field reports attach, insert, delete and detach once per frame 
     assertEq(field.getPasswordStyleText(), "*");
 });
 
+testCase("a text field's callback may take the field away and replace itself", function () {
+    var scene = runningScene();
+    var before = scene.getChildrenCount();
+    var log = [];
+    [function (f) { f.setAttachWithIME(true); }, function (f) { f.setInsertText(true); },
+     function (f) { f.setDeleteBackward(true); }, function (f) { f.setDetachWithIME(true); },
+    ].forEach(function (raise) {
+        var field = placed(scene, ccui.TextField.create("type", "Arial", 20), 240, 160);
+        field.addEventListener(function (sender, type) {
+            sender.addEventListener(function () { log.push("replacement"); });
+            sender.removeFromParent();
+            test.compactGC();
+            log.push(type);
+        });
+        raise(field);
+        field = null;
+        test.step(1);
+        test.compactGC();
+        test.step(1);
+    });
+    assertEq(log, [0, 2, 3, 1], "each field heard its one event, and its replacement nothing");
+    assertEq(scene.getChildrenCount(), before);
+});
+
 testCase("a tab control reports every selection change with the selected index", function () {
     var control = ccui.TabControl.create();
     var log = [];

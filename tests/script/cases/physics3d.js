@@ -338,6 +338,41 @@ testCase("physics sprites fall with their bodies; bad arguments are refused catc
     world.removeAllPhysics3DObjects();
 });
 
+testCase("a body takes part in one world at a time, and its joints leave the world with it", function () {
+    var first = physicsWorld();
+    var second = physicsWorld();
+    var b = body(sphere(1), 1, 0);
+    first.addPhysics3DObject(b);
+    test.captureLog();
+    second.addPhysics3DObject(b);
+    var said = test.takeLog();
+    assert(said.indexOf("the object is in another world already") >= 0, "the second add is refused: " + said);
+    first.removeAllPhysics3DObjects();
+    steps(second, 2);
+    second.addPhysics3DObject(b);
+    steps(second, 2);
+    assert(y(b) < 0, "it falls in the second world once the first let it go");
+
+    // Joints of bodies taken out, then collected with them, while the world steps on.
+    var a = body(sphere(1), 1, 10);
+    var c = body(sphere(1), 1, 13);
+    second.addPhysics3DObject(a);
+    second.addPhysics3DObject(c);
+    second.addPhysics3DConstraint(jsb.Physics3DPointToPointConstraint.create(a, c, {x: 0, y: 1.5, z: 0},
+                                                                            {x: 0, y: -1.5, z: 0}));
+    second.addPhysics3DConstraint(jsb.Physics3DPointToPointConstraint.create(a, {x: 0, y: 1, z: 0}));
+    steps(second, 2);
+    assertEq(a.getConstraintCount(), 2);
+    second.removeAllPhysics3DObjects();
+    assertEq([a.getConstraintCount(), c.getConstraintCount()], [0, 0], "the joints left with their bodies");
+    a = c = null;
+    test.compactGC();
+    second.addPhysics3DObject(b);
+    steps(second, 3);
+    release(first);
+    release(second);
+});
+
 testCase("null and unbuilt objects, joints and indexes never reach the engine", function () {
     var world = physicsWorld();
     var b = body(sphere(1), 1, 0);

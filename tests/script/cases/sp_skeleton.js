@@ -193,6 +193,31 @@ testCase("listeners are called in order, with their node as this, and a throwing
     scene.removeChild(node);
 });
 
+testCase("an end listener that clears or refills the tracks is told once per entry", function () {
+    var scene = runningScene();
+    var node = hero();
+    var ends = [];
+    node.setEndListener(function (track) {
+        ends.push(track);
+        node.clearTracks();
+    });
+    scene.addChild(node);
+    var duration = node.setAnimation(0, "walk", false).animation.duration;
+    advance(duration + 0.5, 40);
+    assertEq(ends, [0], "the entry that ran out");
+    assertEq(node.getCurrent(), null);
+    node.setAnimation(0, "idle", true);
+    node.setAnimation(1, "walk", true);
+    ends = [];
+    node.clearTracks();
+    assertEq(ends, [0, 1], "each track's entry once");
+    node.setEndListener(function () { node.setAnimation(0, "idle", true); });
+    node.setAnimation(0, "walk", false);
+    advance(duration + 0.5, 40);
+    assertEq(node.getCurrent().animation.name, "idle", "what the end listener set plays on");
+    scene.removeChild(node);
+});
+
 testCase("what a listener holds survives compacting collections, and the node still goes", function () {
     var scene = runningScene();
     var node = hero();
