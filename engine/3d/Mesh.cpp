@@ -294,20 +294,55 @@ void Mesh::draw(Renderer* renderer, float globalZ, const Mat4& transform, uint32
     block->setBlend(_force2DQueue || transparent);
 
     Scene* scene = directorRunningScene();
+    const bool lit = scene && !scene->getLights().empty();
     const bool skinned = hasVertexAttrib(7) && hasVertexAttrib(8);
+    size_t index = 0;
     forEachPass(_material, [&](Pass* pass) {
         GLProgramState* state = pass->getGLProgramState();
         if (!state)
             return;
-        state->setUniformVec4("u_color", color);
+        if (_givenUniforms.size() <= index)
+            _givenUniforms.resize(index + 1);
+        GivenUniforms& given = _givenUniforms[index++];
+        // While the state's stamp is the one it had after this mesh last set its values, it
+        // holds them still: only what changed since is set again.
+        const bool kept = given.state == state && given.stamp == state->getUniformValuesStamp();
+
+        Vec4 shown = color;
+        GivenUniforms now;
+        if (lit)
+            now.lightArrays = fillLightUniformValues(pass, scene, color, lightMask, shown, now.ambient);
+        if (!kept || given.color != shown)
+            state->setUniformVec4("u_color", shown);
         if (_skin) {
-            state->setUniformVec4v("u_matrixPalette", _skin->getMatrixPaletteSize(),
-                                   _skin->getMatrixPalette());
+            now.paletteRows = _skin->getMatrixPaletteSize();
+            now.palette = _skin->getMatrixPalette();
         } else if (skinned) {
-            state->setUniformVec4v("u_matrixPalette", PALETTE_JOINTS * 3, bindPosePalette());
+            now.paletteRows = PALETTE_JOINTS * 3;
+            now.palette = bindPosePalette();
         }
-        if (scene && !scene->getLights().empty())
-            setLightUniforms(pass, scene, color, lightMask);
+        if (now.palette && (!kept || given.palette != now.palette || given.paletteRows != now.paletteRows))
+            state->setUniformVec4v("u_matrixPalette", now.paletteRows, now.palette);
+        if (now.lightArrays) {
+            now.arrays = lightArraysInUse();
+            if (!kept || !given.lightArrays || given.arrays != now.arrays)
+                setLightArrayUniforms(state);
+            if (!kept || !given.lightArrays || given.ambient != now.ambient)
+                state->setUniformVec3("u_AmbientLightSourceColor", now.ambient);
+        } else if (kept) {
+            // The arrays set before are still the state's: they keep counting as given.
+            now.lightArrays = given.lightArrays;
+            now.arrays = given.arrays;
+            now.ambient = given.ambient;
+        }
+        if (!now.palette && kept) {
+            now.palette = given.palette;
+            now.paletteRows = given.paletteRows;
+        }
+        now.state = state;
+        now.color = shown;
+        now.stamp = state->getUniformValuesStamp();
+        given = now;
     });
     renderer->addCommand(&_meshCommand);
 }
@@ -331,9 +366,20 @@ void Mesh::resetLightUniformValues()
     _spotLightUniformRangeInverseValues.assign(maxSpot, 0.0f);
 }
 
-void Mesh::setLightUniforms(Pass* pass, Scene* scene, const Vec4& color, unsigned int lightMask)
+Mesh::LightArrays Mesh::lightArraysInUse() const
 {
-    GLProgramState* state = pass->getGLProgramState();
+    return {_dirLightUniformColorValues.data(),          _dirLightUniformDirValues.data(),
+            _pointLightUniformColorValues.data(),        _pointLightUniformPositionValues.data(),
+            _pointLightUniformRangeInverseValues.data(), _spotLightUniformColorValues.data(),
+            _spotLightUniformPositionValues.data(),      _spotLightUniformDirValues.data(),
+            _spotLightUniformInnerAngleCosValues.data(), _spotLightUniformOuterAngleCosValues.data(),
+            _spotLightUniformRangeInverseValues.data(),  _dirLightUniformColorValues.size(),
+            _pointLightUniformColorValues.size(),        _spotLightUniformColorValues.size()};
+}
+
+bool Mesh::fillLightUniformValues(Pass* pass, Scene* scene, const Vec4& color, unsigned int lightMask,
+                                  Vec4& shown, Vec3& ambient)
+{
     auto counts = [&](const BaseLight* light) {
         return light->isEnabled() && (static_cast<unsigned int>(light->getLightFlag()) & lightMask) != 0;
     };
@@ -353,15 +399,14 @@ void Mesh::setLightUniforms(Pass* pass, Scene* scene, const Vec4& color, unsigne
         }
         if (any) {
             sum = sum / 255.0f;
-            state->setUniformVec4("u_color",
-                                  Vec4(color.x * sum.x, color.y * sum.y, color.z * sum.z, color.w));
+            shown = Vec4(color.x * sum.x, color.y * sum.y, color.z * sum.z, color.w);
         }
-        return;
+        return false;
     }
 
     resetLightUniformValues();
     size_t dir = 0, point = 0, spot = 0;
-    Vec3 ambient;
+    ambient = Vec3();
     for (const BaseLight* light : scene->getLights()) {
         if (!counts(light))
             continue;
@@ -406,6 +451,12 @@ void Mesh::setLightUniforms(Pass* pass, Scene* scene, const Vec4& color, unsigne
             break;
         }
     }
+    return true;
+}
+
+void Mesh::setLightArrayUniforms(GLProgramState* state)
+{
+    // The whole arrays, zeros included; the state reads them when it is applied.
     if (!_dirLightUniformColorValues.empty()) {
         const ssize_t n = static_cast<ssize_t>(_dirLightUniformColorValues.size());
         state->setUniformVec3v("u_DirLightSourceColor", n, _dirLightUniformColorValues.data());
@@ -430,7 +481,6 @@ void Mesh::setLightUniforms(Pass* pass, Scene* scene, const Vec4& color, unsigne
         state->setUniformFloatv("u_SpotLightSourceRangeInverse", n,
                                 _spotLightUniformRangeInverseValues.data());
     }
-    state->setUniformVec3("u_AmbientLightSourceColor", ambient);
 }
 
 // ---- [Layout] ----------------------------------------------------------------------------------

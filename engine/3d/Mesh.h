@@ -106,8 +106,42 @@ protected:
     // The command's batching key and the material's depth test; only with material and index
     // data.
     void bindMeshCommand();
-    void setLightUniforms(Pass* pass, Scene* scene, const Vec4& color, unsigned int lightMask);
+    // The light arrays by the scene's lights (true), or only the ambient tint of `shown` for a
+    // part without normals (false); `ambient` is the ambient sum.
+    bool fillLightUniformValues(Pass* pass, Scene* scene, const Vec4& color, unsigned int lightMask,
+                                Vec4& shown, Vec3& ambient);
+    // Points the state's light uniforms at the arrays, which it reads when applied.
+    void setLightArrayUniforms(GLProgramState* state);
     void resetLightUniformValues();
+
+    // Where the light arrays are and how long: a state pointed at them reads their contents
+    // until they move or change length.
+    struct LightArrays {
+        const void* data[11] = {};
+        size_t dir = 0, point = 0, spot = 0;
+        bool operator!=(const LightArrays& other) const
+        {
+            for (int i = 0; i < 11; ++i)
+                if (data[i] != other.data[i])
+                    return true;
+            return dir != other.dir || point != other.point || spot != other.spot;
+        }
+    };
+    LightArrays lightArraysInUse() const;
+
+    // What the mesh last gave the program state of one pass (by position in the technique),
+    // and the state's stamp right after.
+    struct GivenUniforms {
+        GLProgramState* state = nullptr; // compared only
+        uint64_t stamp = 0;
+        Vec4 color;
+        const Vec4* palette = nullptr;
+        ssize_t paletteRows = 0;
+        bool lightArrays = false;
+        LightArrays arrays;
+        Vec3 ambient;
+    };
+    std::vector<GivenUniforms> _givenUniforms;
 
     std::map<NTextureData::Usage, Texture2D*> _textures;
     MeshSkin* _skin = nullptr;
