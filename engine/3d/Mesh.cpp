@@ -1,5 +1,7 @@
 #include "3d/Mesh.h"
 
+#include <algorithm>
+
 #include "3d/MeshSkin.h"
 #include "3d/MeshVertexData.h"
 #include "3d/Scene3DServices.h"
@@ -350,31 +352,18 @@ void Mesh::draw(Renderer* renderer, float globalZ, const Mat4& transform, uint32
 void Mesh::resetLightUniformValues()
 {
     Configuration* conf = Configuration::getInstance();
-    const size_t maxDir = static_cast<size_t>(std::max(0, conf->getMaxSupportDirLightInShader()));
-    const size_t maxPoint = static_cast<size_t>(std::max(0, conf->getMaxSupportPointLightInShader()));
-    const size_t maxSpot = static_cast<size_t>(std::max(0, conf->getMaxSupportSpotLightInShader()));
-    _dirLightUniformColorValues.assign(maxDir, Vec3());
-    _dirLightUniformDirValues.assign(maxDir, Vec3());
-    _pointLightUniformColorValues.assign(maxPoint, Vec3());
-    _pointLightUniformPositionValues.assign(maxPoint, Vec3());
-    _pointLightUniformRangeInverseValues.assign(maxPoint, 0.0f);
-    _spotLightUniformColorValues.assign(maxSpot, Vec3());
-    _spotLightUniformPositionValues.assign(maxSpot, Vec3());
-    _spotLightUniformDirValues.assign(maxSpot, Vec3());
-    _spotLightUniformInnerAngleCosValues.assign(maxSpot, 1.0f);
-    _spotLightUniformOuterAngleCosValues.assign(maxSpot, 0.0f);
-    _spotLightUniformRangeInverseValues.assign(maxSpot, 0.0f);
+    _maxDirLights = static_cast<size_t>(std::max(0, conf->getMaxSupportDirLightInShader()));
+    _maxPointLights = static_cast<size_t>(std::max(0, conf->getMaxSupportPointLightInShader()));
+    _maxSpotLights = static_cast<size_t>(std::max(0, conf->getMaxSupportSpotLightInShader()));
+    _lightUniformVectors.assign(_maxDirLights * 2 + _maxPointLights * 2 + _maxSpotLights * 3, Vec3());
+    _lightUniformNumbers.assign(_maxPointLights + _maxSpotLights * 3, 0.0f);
+    std::fill_n(spotLightInnerAngleCosines(), _maxSpotLights, 1.0f);
 }
 
 Mesh::LightArrays Mesh::lightArraysInUse() const
 {
-    return {_dirLightUniformColorValues.data(),          _dirLightUniformDirValues.data(),
-            _pointLightUniformColorValues.data(),        _pointLightUniformPositionValues.data(),
-            _pointLightUniformRangeInverseValues.data(), _spotLightUniformColorValues.data(),
-            _spotLightUniformPositionValues.data(),      _spotLightUniformDirValues.data(),
-            _spotLightUniformInnerAngleCosValues.data(), _spotLightUniformOuterAngleCosValues.data(),
-            _spotLightUniformRangeInverseValues.data(),  _dirLightUniformColorValues.size(),
-            _pointLightUniformColorValues.size(),        _spotLightUniformColorValues.size()};
+    return {_lightUniformVectors.data(), _lightUniformNumbers.data(), _maxDirLights, _maxPointLights,
+            _maxSpotLights};
 }
 
 bool Mesh::fillLightUniformValues(Pass* pass, Scene* scene, const Vec4& color, unsigned int lightMask,
@@ -413,36 +402,36 @@ bool Mesh::fillLightUniformValues(Pass* pass, Scene* scene, const Vec4& color, u
         const Vec3 colour = lightColour(light);
         switch (light->getLightType()) {
         case LightType::DIRECTIONAL:
-            if (dir < _dirLightUniformColorValues.size()) {
+            if (dir < _maxDirLights) {
                 Vec3 direction = static_cast<const DirectionLight*>(light)->getDirectionInWorld();
                 direction.normalize();
-                _dirLightUniformColorValues[dir] = colour;
-                _dirLightUniformDirValues[dir] = direction;
+                dirLightColors()[dir] = colour;
+                dirLightDirections()[dir] = direction;
                 ++dir;
             }
             break;
         case LightType::POINT:
-            if (point < _pointLightUniformColorValues.size()) {
+            if (point < _maxPointLights) {
                 const auto* p = static_cast<const PointLight*>(light);
                 const Mat4 world = p->getNodeToWorldTransform();
-                _pointLightUniformColorValues[point] = colour;
-                _pointLightUniformPositionValues[point] = Vec3(world.m[12], world.m[13], world.m[14]);
-                _pointLightUniformRangeInverseValues[point] = 1.0f / p->getRange();
+                pointLightColors()[point] = colour;
+                pointLightPositions()[point] = Vec3(world.m[12], world.m[13], world.m[14]);
+                pointLightRangeInverses()[point] = 1.0f / p->getRange();
                 ++point;
             }
             break;
         case LightType::SPOT:
-            if (spot < _spotLightUniformColorValues.size()) {
+            if (spot < _maxSpotLights) {
                 const auto* s = static_cast<const SpotLight*>(light);
                 const Mat4 world = s->getNodeToWorldTransform();
                 Vec3 direction = s->getDirectionInWorld();
                 direction.normalize();
-                _spotLightUniformColorValues[spot] = colour;
-                _spotLightUniformPositionValues[spot] = Vec3(world.m[12], world.m[13], world.m[14]);
-                _spotLightUniformDirValues[spot] = direction;
-                _spotLightUniformInnerAngleCosValues[spot] = s->getCosInnerAngle();
-                _spotLightUniformOuterAngleCosValues[spot] = s->getCosOuterAngle();
-                _spotLightUniformRangeInverseValues[spot] = 1.0f / s->getRange();
+                spotLightColors()[spot] = colour;
+                spotLightPositions()[spot] = Vec3(world.m[12], world.m[13], world.m[14]);
+                spotLightDirections()[spot] = direction;
+                spotLightInnerAngleCosines()[spot] = s->getCosInnerAngle();
+                spotLightOuterAngleCosines()[spot] = s->getCosOuterAngle();
+                spotLightRangeInverses()[spot] = 1.0f / s->getRange();
                 ++spot;
             }
             break;
@@ -457,29 +446,25 @@ bool Mesh::fillLightUniformValues(Pass* pass, Scene* scene, const Vec4& color, u
 void Mesh::setLightArrayUniforms(GLProgramState* state)
 {
     // The whole arrays, zeros included; the state reads them when it is applied.
-    if (!_dirLightUniformColorValues.empty()) {
-        const ssize_t n = static_cast<ssize_t>(_dirLightUniformColorValues.size());
-        state->setUniformVec3v("u_DirLightSourceColor", n, _dirLightUniformColorValues.data());
-        state->setUniformVec3v("u_DirLightSourceDirection", n, _dirLightUniformDirValues.data());
+    if (_maxDirLights > 0) {
+        const auto n = static_cast<ssize_t>(_maxDirLights);
+        state->setUniformVec3v("u_DirLightSourceColor", n, dirLightColors());
+        state->setUniformVec3v("u_DirLightSourceDirection", n, dirLightDirections());
     }
-    if (!_pointLightUniformColorValues.empty()) {
-        const ssize_t n = static_cast<ssize_t>(_pointLightUniformColorValues.size());
-        state->setUniformVec3v("u_PointLightSourceColor", n, _pointLightUniformColorValues.data());
-        state->setUniformVec3v("u_PointLightSourcePosition", n, _pointLightUniformPositionValues.data());
-        state->setUniformFloatv("u_PointLightSourceRangeInverse", n,
-                                _pointLightUniformRangeInverseValues.data());
+    if (_maxPointLights > 0) {
+        const auto n = static_cast<ssize_t>(_maxPointLights);
+        state->setUniformVec3v("u_PointLightSourceColor", n, pointLightColors());
+        state->setUniformVec3v("u_PointLightSourcePosition", n, pointLightPositions());
+        state->setUniformFloatv("u_PointLightSourceRangeInverse", n, pointLightRangeInverses());
     }
-    if (!_spotLightUniformColorValues.empty()) {
-        const ssize_t n = static_cast<ssize_t>(_spotLightUniformColorValues.size());
-        state->setUniformVec3v("u_SpotLightSourceColor", n, _spotLightUniformColorValues.data());
-        state->setUniformVec3v("u_SpotLightSourcePosition", n, _spotLightUniformPositionValues.data());
-        state->setUniformVec3v("u_SpotLightSourceDirection", n, _spotLightUniformDirValues.data());
-        state->setUniformFloatv("u_SpotLightSourceInnerAngleCos", n,
-                                _spotLightUniformInnerAngleCosValues.data());
-        state->setUniformFloatv("u_SpotLightSourceOuterAngleCos", n,
-                                _spotLightUniformOuterAngleCosValues.data());
-        state->setUniformFloatv("u_SpotLightSourceRangeInverse", n,
-                                _spotLightUniformRangeInverseValues.data());
+    if (_maxSpotLights > 0) {
+        const auto n = static_cast<ssize_t>(_maxSpotLights);
+        state->setUniformVec3v("u_SpotLightSourceColor", n, spotLightColors());
+        state->setUniformVec3v("u_SpotLightSourcePosition", n, spotLightPositions());
+        state->setUniformVec3v("u_SpotLightSourceDirection", n, spotLightDirections());
+        state->setUniformFloatv("u_SpotLightSourceInnerAngleCos", n, spotLightInnerAngleCosines());
+        state->setUniformFloatv("u_SpotLightSourceOuterAngleCos", n, spotLightOuterAngleCosines());
+        state->setUniformFloatv("u_SpotLightSourceRangeInverse", n, spotLightRangeInverses());
     }
 }
 

@@ -117,14 +117,13 @@ protected:
     // Where the light arrays are and how long: a state pointed at them reads their contents
     // until they move or change length.
     struct LightArrays {
-        const void* data[11] = {};
+        const void* vectors = nullptr;
+        const void* numbers = nullptr;
         size_t dir = 0, point = 0, spot = 0;
         bool operator!=(const LightArrays& other) const
         {
-            for (int i = 0; i < 11; ++i)
-                if (data[i] != other.data[i])
-                    return true;
-            return dir != other.dir || point != other.point || spot != other.spot;
+            return vectors != other.vectors || numbers != other.numbers || dir != other.dir ||
+                   point != other.point || spot != other.spot;
         }
     };
     LightArrays lightArraysInUse() const;
@@ -156,17 +155,27 @@ protected:
     AABB _aabb;
     std::function<void()> _visibleChanged;
 
-    std::vector<Vec3> _dirLightUniformColorValues;
-    std::vector<Vec3> _dirLightUniformDirValues;
-    std::vector<Vec3> _pointLightUniformColorValues;
-    std::vector<Vec3> _pointLightUniformPositionValues;
-    std::vector<float> _pointLightUniformRangeInverseValues;
-    std::vector<Vec3> _spotLightUniformColorValues;
-    std::vector<Vec3> _spotLightUniformPositionValues;
-    std::vector<Vec3> _spotLightUniformDirValues;
-    std::vector<float> _spotLightUniformInnerAngleCosValues;
-    std::vector<float> _spotLightUniformOuterAngleCosValues;
-    std::vector<float> _spotLightUniformRangeInverseValues;
+    // The light uniform arrays at their maximum lengths (dir, point, spot lights), each kind's
+    // arrays one after another in two blocks, so that a draw reads a few cache lines rather than
+    // one per array. Vectors: directional colours and directions, point colours and positions,
+    // spot colours, positions and directions; numbers: point inverse ranges, spot inner and
+    // outer angle cosines and inverse ranges.
+    std::vector<Vec3> _lightUniformVectors;
+    std::vector<float> _lightUniformNumbers;
+    size_t _maxDirLights = 0;
+    size_t _maxPointLights = 0;
+    size_t _maxSpotLights = 0;
+    Vec3* dirLightColors() { return _lightUniformVectors.data(); }
+    Vec3* dirLightDirections() { return dirLightColors() + _maxDirLights; }
+    Vec3* pointLightColors() { return dirLightDirections() + _maxDirLights; }
+    Vec3* pointLightPositions() { return pointLightColors() + _maxPointLights; }
+    Vec3* spotLightColors() { return pointLightPositions() + _maxPointLights; }
+    Vec3* spotLightPositions() { return spotLightColors() + _maxSpotLights; }
+    Vec3* spotLightDirections() { return spotLightPositions() + _maxSpotLights; }
+    float* pointLightRangeInverses() { return _lightUniformNumbers.data(); }
+    float* spotLightInnerAngleCosines() { return pointLightRangeInverses() + _maxPointLights; }
+    float* spotLightOuterAngleCosines() { return spotLightInnerAngleCosines() + _maxSpotLights; }
+    float* spotLightRangeInverses() { return spotLightOuterAngleCosines() + _maxSpotLights; }
     std::string _texFile;
 };
 

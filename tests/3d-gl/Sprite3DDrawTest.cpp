@@ -371,3 +371,51 @@ TEST_F(Model3DGLTest, AMeshGivesItsStateItsValuesAgainAfterAnyChangeBehindIt)
     scene->addChild(ambient);
     showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed, 6)); });
 }
+
+TEST_F(Model3DGLTest, PointAndSpotLightsReachTheShaderThroughTheirOwnArrays)
+{
+    // Each light kind alone in front of the cube's front face: lit only when its position,
+    // direction, range and angles land in the slots the shader reads them from.
+    struct Case {
+        const char* what;
+        std::function<engine::BaseLight*()> make;
+        bool lit;
+    };
+    const engine::Color3B white(255, 255, 255);
+    const Case cases[] = {
+        {"a point light in front",
+         [&] { return engine::PointLight::create(engine::Vec3(0, 0, 4), white, 100.0f); }, true},
+        {"a point light behind",
+         [&] { return engine::PointLight::create(engine::Vec3(0, 0, -4), white, 100.0f); }, false},
+        {"a spot light aimed at the face",
+         [&] {
+             return engine::SpotLight::create(engine::Vec3(0, 0, -1), engine::Vec3(0, 0, 4), white, 0.5f,
+                                              0.7f, 100.0f);
+         },
+         true},
+        {"a spot light aimed away",
+         [&] {
+             return engine::SpotLight::create(engine::Vec3(0, 1, 0), engine::Vec3(0, 0, 4), white, 0.5f, 0.7f,
+                                              100.0f);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Scene* scene = sceneWithCamera();
+        Sprite3D* cube = seen(Sprite3D::create(model("cube.c3b")));
+        ASSERT_NE(cube, nullptr);
+        scene->addChild(cube);
+        engine::BaseLight* light = c.make();
+        light->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
+        scene->addChild(light);
+        const bool lit = c.lit;
+        showForOneFrame(scene, [lit] {
+            const Pixel p = Model3DGLTest::centre();
+            if (lit)
+                EXPECT_GT(p[0], 90) << "red " << int(p[0]);
+            else
+                EXPECT_LT(p[0], 10) << "red " << int(p[0]);
+        });
+    }
+}
