@@ -80,8 +80,8 @@ struct Grid {
 // Cube i's turn at frame f, in degrees about X, Y and Z.
 engine::Vec3 turnOf(int i, int frame)
 {
-    return engine::Vec3(std::fmod(frame * 2.0f + i * 7.0f, 360.0f), std::fmod(frame * 3.0f + i * 11.0f, 360.0f),
-                        0.0f);
+    return engine::Vec3(std::fmod(frame * 2.0f + i * 7.0f, 360.0f),
+                        std::fmod(frame * 3.0f + i * 11.0f, 360.0f), 0.0f);
 }
 
 engine::Camera* makeCamera(const Grid& grid)
@@ -206,11 +206,13 @@ engine::GLProgram* buildLoopProgram()
     std::snprintf(defines, sizeof(defines),
                   "\n#define MAX_DIRECTIONAL_LIGHT_NUM %d \n\n#define MAX_POINT_LIGHT_NUM %d \n\n"
                   "#define MAX_SPOT_LIGHT_NUM %d \n",
-                  configuration->getMaxSupportDirLightInShader(), configuration->getMaxSupportPointLightInShader(),
+                  configuration->getMaxSupportDirLightInShader(),
+                  configuration->getMaxSupportPointLightInShader(),
                   configuration->getMaxSupportSpotLightInShader());
     auto* program = new engine::GLProgram();
-    program->initWithByteArrays((defines + std::string(engine::shaders::k3DPositionNormalTextureVert)).c_str(),
-                                (defines + std::string(engine::shaders::k3DColorNormalTextureFrag)).c_str());
+    program->initWithByteArrays(
+        (defines + std::string(engine::shaders::k3DPositionNormalTextureVert)).c_str(),
+        (defines + std::string(engine::shaders::k3DColorNormalTextureFrag)).c_str());
     program->link();
     program->updateUniforms();
     return program;
