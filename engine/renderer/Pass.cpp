@@ -107,6 +107,7 @@ void Pass::settleUnbind()
 
 void Pass::bind(const Mat4& modelView, bool bindAttributes)
 {
+    const uint32_t chainBits = getChainBits();
     if (s_unbindOwed) {
         // While GL differs from the defaults only in settings this pass's chain sets itself, the
         // owed restore changes nothing the render state's bind below leaves standing: it is
@@ -115,7 +116,7 @@ void Pass::bind(const Mat4& modelView, bool bindAttributes)
         // replaces the owed one's unbinding; anything else settles it.
         s_unbindOwed = false;
         const RenderState::StateBlock* shadow = RenderState::StateBlock::_defaultState;
-        if (shadow && (shadow->getBits() & ~getChainBits()) != 0)
+        if (shadow && (shadow->getBits() & ~chainBits) != 0)
             RenderState::StateBlock::restore(0);
         if (VertexAttribBinding* owed = s_owedBinding) {
             s_owedBinding = nullptr;
@@ -141,7 +142,7 @@ void Pass::bind(const Mat4& modelView, bool bindAttributes)
         state->applyUniforms();
     }
 
-    RenderState::bind(this);
+    RenderState::bindWithChainBits(this, chainBits);
 }
 
 void Pass::unbind()

@@ -368,11 +368,16 @@ void RenderState::setStateBlock(StateBlock* state)
 
 void RenderState::bind(Pass* pass)
 {
+    bindWithChainBits(pass, getChainBits());
+}
+
+void RenderState::bindWithChainBits(Pass* pass, uint32_t chainBits)
+{
     (void)pass;
     if (_texture)
         GL::bindTexture2D(_texture->getName());
 
-    StateBlock::restore(getChainBits());
+    StateBlock::restore(chainBits);
 
     // Top of the chain first, so that each level overrides the ones above it.
     RenderState* applied = nullptr;
