@@ -1,5 +1,7 @@
 #include "3d/Mesh.h"
 
+#include <algorithm>
+
 #include "3d/MeshSkin.h"
 #include "3d/MeshVertexData.h"
 #include "3d/Scene3DServices.h"
@@ -294,20 +296,55 @@ void Mesh::draw(Renderer* renderer, float globalZ, const Mat4& transform, uint32
     block->setBlend(_force2DQueue || transparent);
 
     Scene* scene = directorRunningScene();
+    const bool lit = scene && !scene->getLights().empty();
     const bool skinned = hasVertexAttrib(7) && hasVertexAttrib(8);
+    size_t index = 0;
     forEachPass(_material, [&](Pass* pass) {
         GLProgramState* state = pass->getGLProgramState();
         if (!state)
             return;
-        state->setUniformVec4("u_color", color);
+        if (_givenUniforms.size() <= index)
+            _givenUniforms.resize(index + 1);
+        GivenUniforms& given = _givenUniforms[index++];
+        // While the state's stamp is the one it had after this mesh last set its values, it
+        // holds them still: only what changed since is set again.
+        const bool kept = given.state == state && given.stamp == state->getUniformValuesStamp();
+
+        Vec4 shown = color;
+        GivenUniforms now;
+        if (lit)
+            now.lightArrays = fillLightUniformValues(pass, scene, color, lightMask, shown, now.ambient);
+        if (!kept || given.color != shown)
+            state->setUniformVec4("u_color", shown);
         if (_skin) {
-            state->setUniformVec4v("u_matrixPalette", _skin->getMatrixPaletteSize(),
-                                   _skin->getMatrixPalette());
+            now.paletteRows = _skin->getMatrixPaletteSize();
+            now.palette = _skin->getMatrixPalette();
         } else if (skinned) {
-            state->setUniformVec4v("u_matrixPalette", PALETTE_JOINTS * 3, bindPosePalette());
+            now.paletteRows = PALETTE_JOINTS * 3;
+            now.palette = bindPosePalette();
         }
-        if (scene && !scene->getLights().empty())
-            setLightUniforms(pass, scene, color, lightMask);
+        if (now.palette && (!kept || given.palette != now.palette || given.paletteRows != now.paletteRows))
+            state->setUniformVec4v("u_matrixPalette", now.paletteRows, now.palette);
+        if (now.lightArrays) {
+            now.arrays = lightArraysInUse();
+            if (!kept || !given.lightArrays || given.arrays != now.arrays)
+                setLightArrayUniforms(state);
+            if (!kept || !given.lightArrays || given.ambient != now.ambient)
+                state->setUniformVec3("u_AmbientLightSourceColor", now.ambient);
+        } else if (kept) {
+            // The arrays set before are still the state's: they keep counting as given.
+            now.lightArrays = given.lightArrays;
+            now.arrays = given.arrays;
+            now.ambient = given.ambient;
+        }
+        if (!now.palette && kept) {
+            now.palette = given.palette;
+            now.paletteRows = given.paletteRows;
+        }
+        now.state = state;
+        now.color = shown;
+        now.stamp = state->getUniformValuesStamp();
+        given = now;
     });
     renderer->addCommand(&_meshCommand);
 }
@@ -315,25 +352,23 @@ void Mesh::draw(Renderer* renderer, float globalZ, const Mat4& transform, uint32
 void Mesh::resetLightUniformValues()
 {
     Configuration* conf = Configuration::getInstance();
-    const size_t maxDir = static_cast<size_t>(std::max(0, conf->getMaxSupportDirLightInShader()));
-    const size_t maxPoint = static_cast<size_t>(std::max(0, conf->getMaxSupportPointLightInShader()));
-    const size_t maxSpot = static_cast<size_t>(std::max(0, conf->getMaxSupportSpotLightInShader()));
-    _dirLightUniformColorValues.assign(maxDir, Vec3());
-    _dirLightUniformDirValues.assign(maxDir, Vec3());
-    _pointLightUniformColorValues.assign(maxPoint, Vec3());
-    _pointLightUniformPositionValues.assign(maxPoint, Vec3());
-    _pointLightUniformRangeInverseValues.assign(maxPoint, 0.0f);
-    _spotLightUniformColorValues.assign(maxSpot, Vec3());
-    _spotLightUniformPositionValues.assign(maxSpot, Vec3());
-    _spotLightUniformDirValues.assign(maxSpot, Vec3());
-    _spotLightUniformInnerAngleCosValues.assign(maxSpot, 1.0f);
-    _spotLightUniformOuterAngleCosValues.assign(maxSpot, 0.0f);
-    _spotLightUniformRangeInverseValues.assign(maxSpot, 0.0f);
+    _maxDirLights = static_cast<size_t>(std::max(0, conf->getMaxSupportDirLightInShader()));
+    _maxPointLights = static_cast<size_t>(std::max(0, conf->getMaxSupportPointLightInShader()));
+    _maxSpotLights = static_cast<size_t>(std::max(0, conf->getMaxSupportSpotLightInShader()));
+    _lightUniformVectors.assign(_maxDirLights * 2 + _maxPointLights * 2 + _maxSpotLights * 3, Vec3());
+    _lightUniformNumbers.assign(_maxPointLights + _maxSpotLights * 3, 0.0f);
+    std::fill_n(spotLightInnerAngleCosines(), _maxSpotLights, 1.0f);
 }
 
-void Mesh::setLightUniforms(Pass* pass, Scene* scene, const Vec4& color, unsigned int lightMask)
+Mesh::LightArrays Mesh::lightArraysInUse() const
 {
-    GLProgramState* state = pass->getGLProgramState();
+    return {_lightUniformVectors.data(), _lightUniformNumbers.data(), _maxDirLights, _maxPointLights,
+            _maxSpotLights};
+}
+
+bool Mesh::fillLightUniformValues(Pass* pass, Scene* scene, const Vec4& color, unsigned int lightMask,
+                                  Vec4& shown, Vec3& ambient)
+{
     auto counts = [&](const BaseLight* light) {
         return light->isEnabled() && (static_cast<unsigned int>(light->getLightFlag()) & lightMask) != 0;
     };
@@ -353,51 +388,50 @@ void Mesh::setLightUniforms(Pass* pass, Scene* scene, const Vec4& color, unsigne
         }
         if (any) {
             sum = sum / 255.0f;
-            state->setUniformVec4("u_color",
-                                  Vec4(color.x * sum.x, color.y * sum.y, color.z * sum.z, color.w));
+            shown = Vec4(color.x * sum.x, color.y * sum.y, color.z * sum.z, color.w);
         }
-        return;
+        return false;
     }
 
     resetLightUniformValues();
     size_t dir = 0, point = 0, spot = 0;
-    Vec3 ambient;
+    ambient = Vec3();
     for (const BaseLight* light : scene->getLights()) {
         if (!counts(light))
             continue;
         const Vec3 colour = lightColour(light);
         switch (light->getLightType()) {
         case LightType::DIRECTIONAL:
-            if (dir < _dirLightUniformColorValues.size()) {
+            if (dir < _maxDirLights) {
                 Vec3 direction = static_cast<const DirectionLight*>(light)->getDirectionInWorld();
                 direction.normalize();
-                _dirLightUniformColorValues[dir] = colour;
-                _dirLightUniformDirValues[dir] = direction;
+                dirLightColors()[dir] = colour;
+                dirLightDirections()[dir] = direction;
                 ++dir;
             }
             break;
         case LightType::POINT:
-            if (point < _pointLightUniformColorValues.size()) {
+            if (point < _maxPointLights) {
                 const auto* p = static_cast<const PointLight*>(light);
                 const Mat4 world = p->getNodeToWorldTransform();
-                _pointLightUniformColorValues[point] = colour;
-                _pointLightUniformPositionValues[point] = Vec3(world.m[12], world.m[13], world.m[14]);
-                _pointLightUniformRangeInverseValues[point] = 1.0f / p->getRange();
+                pointLightColors()[point] = colour;
+                pointLightPositions()[point] = Vec3(world.m[12], world.m[13], world.m[14]);
+                pointLightRangeInverses()[point] = 1.0f / p->getRange();
                 ++point;
             }
             break;
         case LightType::SPOT:
-            if (spot < _spotLightUniformColorValues.size()) {
+            if (spot < _maxSpotLights) {
                 const auto* s = static_cast<const SpotLight*>(light);
                 const Mat4 world = s->getNodeToWorldTransform();
                 Vec3 direction = s->getDirectionInWorld();
                 direction.normalize();
-                _spotLightUniformColorValues[spot] = colour;
-                _spotLightUniformPositionValues[spot] = Vec3(world.m[12], world.m[13], world.m[14]);
-                _spotLightUniformDirValues[spot] = direction;
-                _spotLightUniformInnerAngleCosValues[spot] = s->getCosInnerAngle();
-                _spotLightUniformOuterAngleCosValues[spot] = s->getCosOuterAngle();
-                _spotLightUniformRangeInverseValues[spot] = 1.0f / s->getRange();
+                spotLightColors()[spot] = colour;
+                spotLightPositions()[spot] = Vec3(world.m[12], world.m[13], world.m[14]);
+                spotLightDirections()[spot] = direction;
+                spotLightInnerAngleCosines()[spot] = s->getCosInnerAngle();
+                spotLightOuterAngleCosines()[spot] = s->getCosOuterAngle();
+                spotLightRangeInverses()[spot] = 1.0f / s->getRange();
                 ++spot;
             }
             break;
@@ -406,31 +440,32 @@ void Mesh::setLightUniforms(Pass* pass, Scene* scene, const Vec4& color, unsigne
             break;
         }
     }
-    if (!_dirLightUniformColorValues.empty()) {
-        const ssize_t n = static_cast<ssize_t>(_dirLightUniformColorValues.size());
-        state->setUniformVec3v("u_DirLightSourceColor", n, _dirLightUniformColorValues.data());
-        state->setUniformVec3v("u_DirLightSourceDirection", n, _dirLightUniformDirValues.data());
+    return true;
+}
+
+void Mesh::setLightArrayUniforms(GLProgramState* state)
+{
+    // The whole arrays, zeros included; the state reads them when it is applied.
+    if (_maxDirLights > 0) {
+        const auto n = static_cast<ssize_t>(_maxDirLights);
+        state->setUniformVec3v("u_DirLightSourceColor", n, dirLightColors());
+        state->setUniformVec3v("u_DirLightSourceDirection", n, dirLightDirections());
     }
-    if (!_pointLightUniformColorValues.empty()) {
-        const ssize_t n = static_cast<ssize_t>(_pointLightUniformColorValues.size());
-        state->setUniformVec3v("u_PointLightSourceColor", n, _pointLightUniformColorValues.data());
-        state->setUniformVec3v("u_PointLightSourcePosition", n, _pointLightUniformPositionValues.data());
-        state->setUniformFloatv("u_PointLightSourceRangeInverse", n,
-                                _pointLightUniformRangeInverseValues.data());
+    if (_maxPointLights > 0) {
+        const auto n = static_cast<ssize_t>(_maxPointLights);
+        state->setUniformVec3v("u_PointLightSourceColor", n, pointLightColors());
+        state->setUniformVec3v("u_PointLightSourcePosition", n, pointLightPositions());
+        state->setUniformFloatv("u_PointLightSourceRangeInverse", n, pointLightRangeInverses());
     }
-    if (!_spotLightUniformColorValues.empty()) {
-        const ssize_t n = static_cast<ssize_t>(_spotLightUniformColorValues.size());
-        state->setUniformVec3v("u_SpotLightSourceColor", n, _spotLightUniformColorValues.data());
-        state->setUniformVec3v("u_SpotLightSourcePosition", n, _spotLightUniformPositionValues.data());
-        state->setUniformVec3v("u_SpotLightSourceDirection", n, _spotLightUniformDirValues.data());
-        state->setUniformFloatv("u_SpotLightSourceInnerAngleCos", n,
-                                _spotLightUniformInnerAngleCosValues.data());
-        state->setUniformFloatv("u_SpotLightSourceOuterAngleCos", n,
-                                _spotLightUniformOuterAngleCosValues.data());
-        state->setUniformFloatv("u_SpotLightSourceRangeInverse", n,
-                                _spotLightUniformRangeInverseValues.data());
+    if (_maxSpotLights > 0) {
+        const auto n = static_cast<ssize_t>(_maxSpotLights);
+        state->setUniformVec3v("u_SpotLightSourceColor", n, spotLightColors());
+        state->setUniformVec3v("u_SpotLightSourcePosition", n, spotLightPositions());
+        state->setUniformVec3v("u_SpotLightSourceDirection", n, spotLightDirections());
+        state->setUniformFloatv("u_SpotLightSourceInnerAngleCos", n, spotLightInnerAngleCosines());
+        state->setUniformFloatv("u_SpotLightSourceOuterAngleCos", n, spotLightOuterAngleCosines());
+        state->setUniformFloatv("u_SpotLightSourceRangeInverse", n, spotLightRangeInverses());
     }
-    state->setUniformVec3("u_AmbientLightSourceColor", ambient);
 }
 
 // ---- [Layout] ----------------------------------------------------------------------------------

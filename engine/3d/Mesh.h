@@ -106,8 +106,41 @@ protected:
     // The command's batching key and the material's depth test; only with material and index
     // data.
     void bindMeshCommand();
-    void setLightUniforms(Pass* pass, Scene* scene, const Vec4& color, unsigned int lightMask);
+    // The light arrays by the scene's lights (true), or only the ambient tint of `shown` for a
+    // part without normals (false); `ambient` is the ambient sum.
+    bool fillLightUniformValues(Pass* pass, Scene* scene, const Vec4& color, unsigned int lightMask,
+                                Vec4& shown, Vec3& ambient);
+    // Points the state's light uniforms at the arrays, which it reads when applied.
+    void setLightArrayUniforms(GLProgramState* state);
     void resetLightUniformValues();
+
+    // Where the light arrays are and how long: a state pointed at them reads their contents
+    // until they move or change length.
+    struct LightArrays {
+        const void* vectors = nullptr;
+        const void* numbers = nullptr;
+        size_t dir = 0, point = 0, spot = 0;
+        bool operator!=(const LightArrays& other) const
+        {
+            return vectors != other.vectors || numbers != other.numbers || dir != other.dir ||
+                   point != other.point || spot != other.spot;
+        }
+    };
+    LightArrays lightArraysInUse() const;
+
+    // What the mesh last gave the program state of one pass (by position in the technique),
+    // and the state's stamp right after.
+    struct GivenUniforms {
+        GLProgramState* state = nullptr; // compared only
+        uint64_t stamp = 0;
+        Vec4 color;
+        const Vec4* palette = nullptr;
+        ssize_t paletteRows = 0;
+        bool lightArrays = false;
+        LightArrays arrays;
+        Vec3 ambient;
+    };
+    std::vector<GivenUniforms> _givenUniforms;
 
     std::map<NTextureData::Usage, Texture2D*> _textures;
     MeshSkin* _skin = nullptr;
@@ -122,17 +155,27 @@ protected:
     AABB _aabb;
     std::function<void()> _visibleChanged;
 
-    std::vector<Vec3> _dirLightUniformColorValues;
-    std::vector<Vec3> _dirLightUniformDirValues;
-    std::vector<Vec3> _pointLightUniformColorValues;
-    std::vector<Vec3> _pointLightUniformPositionValues;
-    std::vector<float> _pointLightUniformRangeInverseValues;
-    std::vector<Vec3> _spotLightUniformColorValues;
-    std::vector<Vec3> _spotLightUniformPositionValues;
-    std::vector<Vec3> _spotLightUniformDirValues;
-    std::vector<float> _spotLightUniformInnerAngleCosValues;
-    std::vector<float> _spotLightUniformOuterAngleCosValues;
-    std::vector<float> _spotLightUniformRangeInverseValues;
+    // The light uniform arrays at their maximum lengths (dir, point, spot lights), each kind's
+    // arrays one after another in two blocks, so that a draw reads a few cache lines rather than
+    // one per array. Vectors: directional colours and directions, point colours and positions,
+    // spot colours, positions and directions; numbers: point inverse ranges, spot inner and
+    // outer angle cosines and inverse ranges.
+    std::vector<Vec3> _lightUniformVectors;
+    std::vector<float> _lightUniformNumbers;
+    size_t _maxDirLights = 0;
+    size_t _maxPointLights = 0;
+    size_t _maxSpotLights = 0;
+    Vec3* dirLightColors() { return _lightUniformVectors.data(); }
+    Vec3* dirLightDirections() { return dirLightColors() + _maxDirLights; }
+    Vec3* pointLightColors() { return dirLightDirections() + _maxDirLights; }
+    Vec3* pointLightPositions() { return pointLightColors() + _maxPointLights; }
+    Vec3* spotLightColors() { return pointLightPositions() + _maxPointLights; }
+    Vec3* spotLightPositions() { return spotLightColors() + _maxSpotLights; }
+    Vec3* spotLightDirections() { return spotLightPositions() + _maxSpotLights; }
+    float* pointLightRangeInverses() { return _lightUniformNumbers.data(); }
+    float* spotLightInnerAngleCosines() { return pointLightRangeInverses() + _maxPointLights; }
+    float* spotLightOuterAngleCosines() { return spotLightInnerAngleCosines() + _maxSpotLights; }
+    float* spotLightRangeInverses() { return spotLightOuterAngleCosines() + _maxSpotLights; }
     std::string _texFile;
 };
 

@@ -447,43 +447,52 @@ bool GLProgram::updateUniformValueCache(GLint location, const void* data, unsign
     if (location < 0)
         return false;
 
-    auto it = _uniformValueCache.find(location);
-    if (it == _uniformValueCache.end()) {
-        void* copy = std::malloc(bytes ? bytes : 1);
-        // Without memory for the copy the upload still happens; only the skipping is lost.
-        if (!copy)
-            return true;
-        std::memcpy(copy, data, bytes);
-        _uniformValueCache.emplace(location, CachedUniformBytes{copy, bytes});
-        return true;
+    CachedUniformBytes* cached = nullptr;
+    if (location < kDirectUniformSlots) {
+        const auto index = static_cast<size_t>(location);
+        if (index >= _uniformValueCache.size())
+            _uniformValueCache.resize(index + 1);
+        cached = &_uniformValueCache[index];
+    } else {
+        cached = &_farUniformValueCache[location];
     }
 
-    CachedUniformBytes& cached = it->second;
-    if (cached.size >= bytes) {
-        if (std::memcmp(cached.data, data, bytes) == 0)
+    if (cached->held && cached->size >= bytes) {
+        if (std::memcmp(cached->bytes(), data, bytes) == 0)
             return false;
-        std::memcpy(cached.data, data, bytes);
+        std::memcpy(cached->bytes(), data, bytes);
         return true;
     }
 
-    void* grown = std::realloc(cached.data, bytes);
-    if (!grown) {
-        // The old bytes no longer describe what GL holds; forget them rather than compare later.
-        std::free(cached.data);
-        _uniformValueCache.erase(it);
-        return true;
+    // First upload, or more bytes than the cache holds.
+    if (bytes > CachedUniformBytes::kLocalBytes) {
+        void* grown = std::realloc(cached->heap, bytes);
+        if (!grown) {
+            // The old bytes no longer describe what GL holds; forget them rather than compare
+            // later. Without memory for the copy the upload still happens; only the skipping is
+            // lost.
+            std::free(cached->heap);
+            cached->heap = nullptr;
+            cached->held = false;
+            cached->size = 0;
+            return true;
+        }
+        cached->heap = grown;
     }
-    std::memcpy(grown, data, bytes);
-    cached.data = grown;
-    cached.size = bytes;
+    std::memcpy(cached->bytes(), data, bytes);
+    cached->size = bytes;
+    cached->held = true;
     return true;
 }
 
 void GLProgram::clearUniformValueCache()
 {
-    for (auto& entry : _uniformValueCache)
-        std::free(entry.second.data);
+    for (CachedUniformBytes& entry : _uniformValueCache)
+        std::free(entry.heap);
+    for (auto& entry : _farUniformValueCache)
+        std::free(entry.second.heap);
     _uniformValueCache.clear();
+    _farUniformValueCache.clear();
 }
 
 void GLProgram::setUniformLocationWith1i(GLint location, GLint i1)

@@ -8,6 +8,7 @@
 #include <GLES2/gl2.h>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/base/Ref.h"
 #include "foundation/math/Mat4.h"
@@ -246,11 +247,20 @@ protected:
     std::unordered_map<std::string, Uniform> _userUniforms;
     std::unordered_map<std::string, VertexAttrib> _vertexAttribs;
 
+    // The bytes last uploaded to one location: up to a matrix in place, larger arrays on the
+    // heap. Locations below kDirectUniformSlots (all that the GLs here give out) are found by
+    // index, any others by a map.
     struct CachedUniformBytes {
-        void* data = nullptr;
+        static constexpr unsigned int kLocalBytes = 64;
         unsigned int size = 0;
+        bool held = false;
+        void* heap = nullptr;
+        alignas(16) unsigned char local[kLocalBytes];
+        void* bytes() { return heap ? heap : local; }
     };
-    std::unordered_map<GLint, CachedUniformBytes> _uniformValueCache;
+    static constexpr GLint kDirectUniformSlots = 1024;
+    std::vector<CachedUniformBytes> _uniformValueCache;
+    std::unordered_map<GLint, CachedUniformBytes> _farUniformValueCache;
 };
 
 } // namespace engine

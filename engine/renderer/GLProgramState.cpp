@@ -24,6 +24,9 @@ std::vector<GLProgramState::AutoBindingResolver*>& glProgramStateResolvers()
     return resolvers;
 }
 
+// The last stamp given out; stamps only grow.
+uint64_t s_glProgramStateLastStamp = 0;
+
 } // namespace
 
 // ---- [UNIFORM VALUE] ----------------------------------------------------------------------------
@@ -296,8 +299,14 @@ GLProgramState::~GLProgramState()
     }
 }
 
+void GLProgramState::restampUniformValues()
+{
+    _uniformValuesStamp = ++s_glProgramStateLastStamp;
+}
+
 bool GLProgramState::init(GLProgram* glprogram)
 {
+    restampUniformValues();
     glprogram->retain();
     _glprogram = glprogram;
 
@@ -315,6 +324,7 @@ bool GLProgramState::init(GLProgram* glprogram)
 
 void GLProgramState::resetGLProgram()
 {
+    restampUniformValues();
     if (_glprogram) {
         _glprogram->release();
         _glprogram = nullptr;
@@ -342,6 +352,7 @@ GLProgramState* GLProgramState::clone() const
     copy->_textureUnitIndex = _textureUnitIndex;
     copy->_boundTextureUnits = _boundTextureUnits;
     copy->_autoBindings = _autoBindings;
+    copy->restampUniformValues();
     copy->autorelease();
     return copy;
 }
@@ -415,6 +426,8 @@ void GLProgramState::applyUniforms()
 
 UniformValue* GLProgramState::getUniformValue(const std::string& uniformName)
 {
+    // Only the setters ask, each to change the value it gets.
+    restampUniformValues();
     updateUniformsAndAttributes();
     auto location = _uniformsByName.find(uniformName);
     if (location == _uniformsByName.end())
@@ -425,6 +438,7 @@ UniformValue* GLProgramState::getUniformValue(const std::string& uniformName)
 
 UniformValue* GLProgramState::getUniformValue(GLint uniformLocation)
 {
+    restampUniformValues();
     updateUniformsAndAttributes();
     auto value = _uniforms.find(uniformLocation);
     return value != _uniforms.end() ? &value->second : nullptr;

@@ -194,6 +194,11 @@ public:
     ssize_t getVertexAttribCount() const { return static_cast<ssize_t>(_attributes.size()); }
     ssize_t getUniformCount() const { return static_cast<ssize_t>(_uniforms.size()); }
 
+    // A stamp that changes whenever a uniform value may have changed (any uniform setter, a new
+    // program) and is never given to two states or moments: a user that remembers it after
+    // setting its values knows while it is unchanged that the state still holds them.
+    uint64_t getUniformValuesStamp() const { return _uniformValuesStamp; }
+
     // ---- [Auto-bindings and node] ---------------------------------------------------------------
     void setParameterAutoBinding(const std::string& uniformName, const std::string& autoBinding);
     void applyAutoBinding(const std::string& uniformName, const std::string& autoBinding);
@@ -212,7 +217,10 @@ protected:
     UniformValue* getUniformValue(GLint uniformLocation);
     GLuint textureUnitFor(const std::string& uniformName);
 
+    void restampUniformValues();
+
     bool _uniformAttributeValueDirty = true;
+    uint64_t _uniformValuesStamp = 0;
     std::unordered_map<std::string, GLint> _uniformsByName;
     std::unordered_map<GLint, UniformValue> _uniforms;
     std::unordered_map<std::string, VertexAttribValue> _attributes;

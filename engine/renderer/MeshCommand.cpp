@@ -126,6 +126,7 @@ void MeshCommand::preBatchDraw()
 {
     if (_material)
         return;
+    Pass::settleUnbind();
     if (GL::vertexArrayObjectsAvailable() && _vao == 0)
         buildVAO();
     if (_vao) {
@@ -142,10 +143,12 @@ void MeshCommand::batchDraw()
 {
     if (_material) {
         if (Technique* technique = _material->getTechnique()) {
+            // Each pass's unbinding is left to the next pass bound, or to the renderer when it
+            // moves on to other work (Pass::unbindLater).
             for (Pass* pass : technique->getPasses()) {
                 pass->bind(_mv);
                 drawElements();
-                pass->unbind();
+                pass->unbindLater();
             }
         }
         return;
@@ -173,6 +176,7 @@ void MeshCommand::postBatchDraw()
 
 void MeshCommand::execute()
 {
+    Pass::settleUnbind();
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     if (_material) {

@@ -73,8 +73,60 @@ Node* Pass::getTarget() const
     return material ? material->getTarget() : nullptr;
 }
 
+namespace {
+
+// The unbinding a mesh draw left owed: whether one is, and the attribute binding it must unbind
+// (retained while owed).
+bool s_unbindOwed = false;
+VertexAttribBinding* s_owedBinding = nullptr;
+
+} // namespace
+
+void Pass::unbindLater()
+{
+    settleUnbind();
+    s_unbindOwed = true;
+    if (_vertexAttribBinding) {
+        _vertexAttribBinding->retain();
+        s_owedBinding = _vertexAttribBinding;
+    }
+}
+
+void Pass::settleUnbind()
+{
+    if (!s_unbindOwed)
+        return;
+    s_unbindOwed = false;
+    RenderState::StateBlock::restore(0);
+    if (VertexAttribBinding* binding = s_owedBinding) {
+        s_owedBinding = nullptr;
+        binding->unbind();
+        binding->release();
+    }
+}
+
 void Pass::bind(const Mat4& modelView, bool bindAttributes)
 {
+    const uint32_t chainBits = getChainBits();
+    if (s_unbindOwed) {
+        // While GL differs from the defaults only in settings this pass's chain sets itself, the
+        // owed restore changes nothing the render state's bind below leaves standing: it is
+        // skipped. (Otherwise it runs: restoring the blend factors may switch blending off
+        // through the state cache, so two restores are not one.) Binding another vertex array
+        // replaces the owed one's unbinding; anything else settles it.
+        s_unbindOwed = false;
+        const RenderState::StateBlock* shadow = RenderState::StateBlock::_defaultState;
+        if (shadow && (shadow->getBits() & ~chainBits) != 0)
+            RenderState::StateBlock::restore(0);
+        if (VertexAttribBinding* owed = s_owedBinding) {
+            s_owedBinding = nullptr;
+            const bool replaced = bindAttributes && _vertexAttribBinding &&
+                                  _vertexAttribBinding->getHandle() && owed->getHandle();
+            if (!replaced)
+                owed->unbind();
+            owed->release();
+        }
+    }
     if (bindAttributes && _vertexAttribBinding)
         _vertexAttribBinding->bind();
 
@@ -90,7 +142,7 @@ void Pass::bind(const Mat4& modelView, bool bindAttributes)
         state->applyUniforms();
     }
 
-    RenderState::bind(this);
+    RenderState::bindWithChainBits(this, chainBits);
 }
 
 void Pass::unbind()

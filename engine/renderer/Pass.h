@@ -40,9 +40,17 @@ public:
     VertexAttribBinding* getVertexAttributeBinding() const { return _vertexAttribBinding; }
 
     // Without a program state of its own the pass draws with its material's target node's; with
-    // neither only the attribute binding and the render state are applied.
+    // neither only the attribute binding and the render state are applied. An unbinding left
+    // owed by unbindLater is taken over: this bind puts back what it does not set itself.
     void bind(const Mat4& modelView, bool bindAttributes = true);
     void unbind();
+    // The renderer's form of unbind between mesh draws: the unbinding is owed until the next bind
+    // of a pass, which makes most of it needless (the next draw sets the same blend, cull and depth
+    // state and vertex array again), or until settleUnbind. GL is as unbind leaves it at every
+    // draw and whenever settleUnbind has run.
+    void unbindLater();
+    // Carries out an owed unbinding now; the renderer calls it before any other command draws.
+    static void settleUnbind();
 
     // Program id ^ texture name (all bits set without a texture) ^ block hash, cached until the
     // program state changes.

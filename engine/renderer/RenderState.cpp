@@ -368,16 +368,16 @@ void RenderState::setStateBlock(StateBlock* state)
 
 void RenderState::bind(Pass* pass)
 {
+    bindWithChainBits(pass, getChainBits());
+}
+
+void RenderState::bindWithChainBits(Pass* pass, uint32_t chainBits)
+{
     (void)pass;
     if (_texture)
         GL::bindTexture2D(_texture->getName());
 
-    uint32_t overrideBits = _state ? _state->_bits : 0;
-    for (RenderState* ancestor = _parent; ancestor; ancestor = ancestor->_parent) {
-        if (ancestor->_state)
-            overrideBits |= ancestor->_state->_bits;
-    }
-    StateBlock::restore(overrideBits);
+    StateBlock::restore(chainBits);
 
     // Top of the chain first, so that each level overrides the ones above it.
     RenderState* applied = nullptr;
@@ -388,6 +388,16 @@ void RenderState::bind(Pass* pass)
         if (next == this)
             break;
     }
+}
+
+uint32_t RenderState::getChainBits() const
+{
+    uint32_t bits = _state ? _state->_bits : 0;
+    for (const RenderState* ancestor = _parent; ancestor; ancestor = ancestor->_parent) {
+        if (ancestor->_state)
+            bits |= ancestor->_state->_bits;
+    }
+    return bits;
 }
 
 RenderState* RenderState::getTopmost(RenderState* below)

@@ -172,6 +172,11 @@ public:
     RenderState* getTopmost(RenderState* below);
 
 protected:
+    // The settings some block of the chain from here up asks for: the bits bind does not restore.
+    uint32_t getChainBits() const;
+    // bind, given getChainBits.
+    void bindWithChainBits(Pass* pass, uint32_t chainBits);
+
     RenderState();
     ~RenderState() override;
 

@@ -22,6 +22,7 @@
 #include "renderer/GLStateCache.h"
 #include "renderer/GroupCommand.h"
 #include "renderer/MeshCommand.h"
+#include "renderer/Pass.h"
 #include "renderer/PrimitiveCommand.h"
 #include "renderer/RenderDefaultState.h"
 #include "renderer/RenderView.h"
@@ -348,6 +349,7 @@ void Renderer::processRenderCommand(RenderCommand* command)
 
 void Renderer::processTrianglesCommand(TrianglesCommand* command)
 {
+    Pass::settleUnbind();
     if (_lastBatchedMeshCommand) {
         _lastBatchedMeshCommand->postBatchDraw();
         _lastBatchedMeshCommand = nullptr;
@@ -396,6 +398,7 @@ void Renderer::processMeshCommand(MeshCommand* command)
 
 void Renderer::flush()
 {
+    Pass::settleUnbind();
     flushTriangles();
     if (_lastBatchedMeshCommand) {
         _lastBatchedMeshCommand->postBatchDraw();

@@ -5,7 +5,6 @@
 #include <functional>
 #include <new>
 #include <unordered_map>
-#include <utility>
 
 #include "foundation/base/Macros.h"
 #include "renderer/GLProgram.h"
@@ -16,32 +15,75 @@ namespace engine {
 
 namespace {
 
-// Every live binding by its (mesh index data, program state), for sharing: one lookup, however
-// many meshes a model brings.
-using BindingKey = std::pair<const Ref*, const GLProgramState*>;
-struct BindingKeyHash {
-    size_t operator()(const BindingKey& key) const
+// The key a binding is shared by: its mesh index data and program state.
+struct VertexAttribBindingKey {
+    const Ref* owner;
+    const GLProgramState* state;
+    bool operator==(const VertexAttribBindingKey& other) const
     {
-        const size_t owner = std::hash<const void*>()(key.first);
-        return owner ^
-               (std::hash<const void*>()(key.second) + 0x9e3779b97f4a7c15ULL + (owner << 6) + (owner >> 2));
+        return owner == other.owner && state == other.state;
     }
 };
 
-std::unordered_map<BindingKey, VertexAttribBinding*, BindingKeyHash>& vertexAttribBindingCache()
+struct VertexAttribBindingKeyHash {
+    size_t operator()(const VertexAttribBindingKey& key) const
+    {
+        const size_t a = std::hash<const void*>()(key.owner);
+        const size_t b = std::hash<const void*>()(key.state);
+        return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
+    }
+};
+
+// Every live binding by its key: finding one costs the same however many scenes' worth of
+// meshes are alive.
+std::unordered_map<VertexAttribBindingKey, VertexAttribBinding*, VertexAttribBindingKeyHash>&
+vertexAttribBindingCache()
 {
-    static std::unordered_map<BindingKey, VertexAttribBinding*, BindingKeyHash> bindings;
+    static std::unordered_map<VertexAttribBindingKey, VertexAttribBinding*, VertexAttribBindingKeyHash>
+        bindings;
     return bindings;
 }
 
 GLint s_vertexAttribBindingMaxAttribs = 0;
+
+// The vertex arrays of the bindings, shared by every binding of one mesh index data and program:
+// what an array records (buffers, layout, the program's attribute locations) depends on nothing
+// else, so the program states of many sprites of one model draw from one array.
+struct SharedVertexArray {
+    GLuint handle = 0;
+    int users = 0;
+};
+
+struct VertexArrayKey {
+    const Ref* owner;
+    const GLProgram* program;
+    bool operator==(const VertexArrayKey& other) const
+    {
+        return owner == other.owner && program == other.program;
+    }
+};
+
+struct VertexArrayKeyHash {
+    size_t operator()(const VertexArrayKey& key) const
+    {
+        const size_t a = std::hash<const void*>()(key.owner);
+        const size_t b = std::hash<const void*>()(key.program);
+        return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
+    }
+};
+
+std::unordered_map<VertexArrayKey, SharedVertexArray, VertexArrayKeyHash>& sharedVertexArrays()
+{
+    static std::unordered_map<VertexArrayKey, SharedVertexArray, VertexArrayKeyHash> arrays;
+    return arrays;
+}
 
 } // namespace
 
 VertexAttribBinding* VertexAttribBinding::findCached(Ref* owner, GLProgramState* glProgramState)
 {
     const auto& cache = vertexAttribBindingCache();
-    const auto found = cache.find(BindingKey(owner, glProgramState));
+    const auto found = cache.find(VertexAttribBindingKey{owner, glProgramState});
     return found == cache.end() ? nullptr : found->second;
 }
 
@@ -63,26 +105,36 @@ VertexAttribBinding* VertexAttribBinding::createWithLayout(Ref* owner, VertexBuf
         return nullptr;
     }
     binding->autorelease();
-    vertexAttribBindingCache().emplace(BindingKey(owner, glProgramState), binding);
+    vertexAttribBindingCache()[VertexAttribBindingKey{owner, glProgramState}] = binding;
     return binding;
 }
 
 VertexAttribBinding::~VertexAttribBinding()
 {
-    auto& cache = vertexAttribBindingCache();
-    const auto found = cache.find(BindingKey(_meshIndexData, _glProgramState));
-    if (found != cache.end() && found->second == this)
-        cache.erase(found);
+    // Only a binding that init made holds a key; a failed one was never cached.
+    if (_meshIndexData && _glProgramState) {
+        auto& cache = vertexAttribBindingCache();
+        const auto found = cache.find(VertexAttribBindingKey{_meshIndexData, _glProgramState});
+        if (found != cache.end() && found->second == this)
+            cache.erase(found);
+    }
 
+    // The last binding of its mesh index data and program deletes the shared array (the program
+    // state, released below, keeps the program alive until then).
+    if (_handle) {
+        auto& arrays = sharedVertexArrays();
+        const auto shared = arrays.find(VertexArrayKey{_meshIndexData, _vertexArrayProgram});
+        if (shared != arrays.end() && shared->second.handle == _handle && --shared->second.users == 0) {
+            GL::deleteVertexArrays(1, &_handle);
+            arrays.erase(shared);
+        }
+        _handle = 0;
+    }
     ENGINE_SAFE_RELEASE_NULL(_meshIndexData);
     ENGINE_SAFE_RELEASE_NULL(_vertexBuffer);
     ENGINE_SAFE_RELEASE_NULL(_indexBuffer);
     ENGINE_SAFE_RELEASE_NULL(_glProgramState);
     _attributes.clear();
-    if (_handle) {
-        GL::deleteVertexArrays(1, &_handle);
-        _handle = 0;
-    }
 }
 
 bool VertexAttribBinding::init(Ref* owner, VertexBuffer* vertexBuffer, IndexBuffer* indexBuffer,
@@ -117,7 +169,15 @@ bool VertexAttribBinding::init(Ref* owner, VertexBuffer* vertexBuffer, IndexBuff
         offset += attrib.attribSizeBytes;
     }
 
-    if (GL::vertexArrayObjectsAvailable()) {
+    GLProgram* program = glProgramState->getGLProgram();
+    if (GL::vertexArrayObjectsAvailable() && program) {
+        SharedVertexArray& shared = sharedVertexArrays()[VertexArrayKey{owner, program}];
+        if (shared.handle) {
+            ++shared.users;
+            _handle = shared.handle;
+            _vertexArrayProgram = program;
+            return true;
+        }
         // Array 0 first: the element binding below must not land in whatever array was bound.
         GL::bindVAO(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -136,6 +196,13 @@ bool VertexAttribBinding::init(Ref* owner, VertexBuffer* vertexBuffer, IndexBuff
             attribute.second.apply();
         GL::bindVAO(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
+        if (_handle) {
+            shared.handle = _handle;
+            shared.users = 1;
+            _vertexArrayProgram = program;
+        } else {
+            sharedVertexArrays().erase(VertexArrayKey{owner, program});
+        }
     }
     return true;
 }

@@ -1,7 +1,7 @@
 // engine::VertexAttribBinding: binds a 3D mesh range's vertex and index buffers to the vertex
 // attributes of a program state, recorded once into a vertex array object where vertex arrays are
 // available and applied call by call otherwise. Bindings are shared by (mesh index data, program
-// state). GL thread only.
+// state), and the vertex array by (mesh index data, program). GL thread only.
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class GLProgram;
 class IndexBuffer;
 class VertexBuffer;
 
@@ -85,6 +86,9 @@ protected:
                                 GLsizei stride, GLvoid* pointer);
 
     GLuint _handle = 0;
+    // The program the vertex array was recorded for: with the mesh index data, the key of the
+    // array shared by every binding of the two.
+    GLProgram* _vertexArrayProgram = nullptr;
     Ref* _meshIndexData = nullptr;
     VertexBuffer* _vertexBuffer = nullptr; // retained: the mesh's vertex data is not owned by the range
     IndexBuffer* _indexBuffer = nullptr;   // retained

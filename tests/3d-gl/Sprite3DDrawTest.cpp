@@ -1,12 +1,19 @@
 // 3D sprites drawn and read back: the textured cube of every format unlit, lit by a scene light
 // and back, see-through when faded, culled outside the camera's view; a skinned model in its
-// bind pose and bent by its animation; and the mesh states that must survive rebinding.
+// bind pose and bent by its animation; the mesh states that must survive rebinding; what a command
+// between two meshes finds bound; and the per-draw values a mesh gives its program state again
+// after they changed behind it.
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
 #include "3d/Animate3D.h"
 #include "3d/Animation3D.h"
 #include "3d/Mesh.h"
 #include "3d/Sprite3D.h"
 #include "3d/Sprite3DMaterial.h"
 #include "Model3DTestSupport.h"
+#include "renderer/CustomCommand.h"
+#include "renderer/GLProgramState.h"
 #include "renderer/Material.h"
 #include "renderer/Texture2D.h"
 #include "scene/Light.h"
@@ -251,4 +258,164 @@ TEST_F(Model3DGLTest, ATransparencyTextureMakesTheMeshTransparent)
     ASSERT_NE(cube, nullptr);
     EXPECT_TRUE(cube->getMesh()->isTransparent());
     EXPECT_FALSE(Sprite3D::create(model("cube.c3t"))->getMesh()->isTransparent());
+}
+
+namespace {
+
+// A 3D node that queues one command into the opaque 3D queue, between the meshes drawn before
+// and after it, and records what GL state it finds there.
+class StateProbe : public engine::Node {
+public:
+    struct Seen {
+        bool cull = false, depthTest = false, depthWrite = false;
+        GLint vertexArray = -1;
+        bool ran = false;
+    };
+    Seen seen;
+
+    static StateProbe* create()
+    {
+        auto* probe = new StateProbe();
+        probe->init();
+        probe->autorelease();
+        probe->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
+        return probe;
+    }
+
+    void draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t) override
+    {
+        _command.init(0.0f, transform, 8u);
+        _command.setTransparent(false);
+        _command.func = [this] {
+            GLboolean mask = GL_FALSE;
+            glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+            seen.cull = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
+            seen.depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+            seen.depthWrite = mask == GL_TRUE;
+            glGetIntegerv(GL_VERTEX_ARRAY_BINDING_OES, &seen.vertexArray);
+            seen.ran = true;
+        };
+        renderer->addCommand(&_command);
+    }
+
+private:
+    engine::CustomCommand _command;
+};
+
+} // namespace
+
+TEST_F(Model3DGLTest, ACommandBetweenMeshesFindsGLAsTheMeshesUnbindingLeftIt)
+{
+    // Two cubes of one model whose draws share their vertex array and GL state, with another
+    // command between them: the second cube's binding may take over what the first left bound,
+    // but the command in between must see the unbinding done.
+    engine::Scene* scene = sceneWithCamera();
+    Sprite3D* left = seen(Sprite3D::create(model("cube.c3b")));
+    Sprite3D* right = seen(Sprite3D::create(model("cube.c3b")));
+    ASSERT_TRUE(left && right);
+    left->setPosition3D(engine::Vec3(-3, 0, 0));
+    right->setPosition3D(engine::Vec3(3, 0, 0));
+    StateProbe* probe = StateProbe::create();
+    scene->addChild(left);
+    scene->addChild(probe);
+    scene->addChild(right);
+    showForOneFrame(scene, [] {
+        EXPECT_TRUE(pixelNear(test::readPixel(240 - 92, 160), kRed)) << "the cube before the command";
+        EXPECT_TRUE(pixelNear(test::readPixel(240 + 92, 160), kRed)) << "the cube after it";
+    });
+    ASSERT_TRUE(probe->seen.ran) << "the probe's command was not drawn";
+    // A pass's unbinding puts cull and depth state back to their defaults (no culling, depth
+    // test on, no depth writes) and unbinds the vertex array.
+    EXPECT_FALSE(probe->seen.cull);
+    EXPECT_TRUE(probe->seen.depthTest);
+    EXPECT_FALSE(probe->seen.depthWrite);
+    EXPECT_EQ(probe->seen.vertexArray, 0);
+}
+
+TEST_F(Model3DGLTest, AMeshGivesItsStateItsValuesAgainAfterAnyChangeBehindIt)
+{
+    engine::Scene* scene = sceneWithCamera();
+    model3dtest::Held keep(scene);
+    Sprite3D* cube = seen(Sprite3D::create(model("cube.c3b")));
+    ASSERT_NE(cube, nullptr);
+    scene->addChild(cube);
+    showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed)); });
+
+    // The colour set on the mesh's own program state between frames lasts until its next draw,
+    // which sets the sprite's colour again.
+    engine::GLProgramState* state = cube->getMesh()->getGLProgramState();
+    ASSERT_NE(state, nullptr);
+    state->setUniformVec4("u_color", engine::Vec4(0, 0, 0, 1));
+    showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed)); });
+    cube->setColor(engine::Color3B(128, 128, 128));
+    showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), Pixel{128, 0, 0, 255})); });
+    cube->setColor(engine::Color3B(255, 255, 255));
+
+    // The light's values follow it from frame to frame: its colour, its intensity, and the
+    // ambient light added next to it.
+    engine::DirectionLight* light =
+        engine::DirectionLight::create(engine::Vec3(0, 0, -1), engine::Color3B(255, 255, 255));
+    light->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
+    scene->addChild(light);
+    showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed, 6)); });
+    light->setIntensity(0.5f);
+    showForOneFrame(scene, [] {
+        const Pixel half = Model3DGLTest::centre();
+        EXPECT_GT(half[0], 90);
+        EXPECT_LT(half[0], 170);
+    });
+    light->setColor(engine::Color3B(0, 255, 0));
+    showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kBlack, 6)); });
+    engine::AmbientLight* ambient = engine::AmbientLight::create(engine::Color3B(255, 255, 255));
+    ambient->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
+    scene->addChild(ambient);
+    showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed, 6)); });
+}
+
+TEST_F(Model3DGLTest, PointAndSpotLightsReachTheShaderThroughTheirOwnArrays)
+{
+    // Each light kind alone in front of the cube's front face: lit only when its position,
+    // direction, range and angles land in the slots the shader reads them from.
+    struct Case {
+        const char* what;
+        std::function<engine::BaseLight*()> make;
+        bool lit;
+    };
+    const engine::Color3B white(255, 255, 255);
+    const Case cases[] = {
+        {"a point light in front",
+         [&] { return engine::PointLight::create(engine::Vec3(0, 0, 4), white, 100.0f); }, true},
+        {"a point light behind",
+         [&] { return engine::PointLight::create(engine::Vec3(0, 0, -4), white, 100.0f); }, false},
+        {"a spot light aimed at the face",
+         [&] {
+             return engine::SpotLight::create(engine::Vec3(0, 0, -1), engine::Vec3(0, 0, 4), white, 0.5f,
+                                              0.7f, 100.0f);
+         },
+         true},
+        {"a spot light aimed away",
+         [&] {
+             return engine::SpotLight::create(engine::Vec3(0, 1, 0), engine::Vec3(0, 0, 4), white, 0.5f, 0.7f,
+                                              100.0f);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Scene* scene = sceneWithCamera();
+        Sprite3D* cube = seen(Sprite3D::create(model("cube.c3b")));
+        ASSERT_NE(cube, nullptr);
+        scene->addChild(cube);
+        engine::BaseLight* light = c.make();
+        light->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
+        scene->addChild(light);
+        const bool lit = c.lit;
+        showForOneFrame(scene, [lit] {
+            const Pixel p = Model3DGLTest::centre();
+            if (lit)
+                EXPECT_GT(p[0], 90) << "red " << int(p[0]);
+            else
+                EXPECT_LT(p[0], 10) << "red " << int(p[0]);
+        });
+    }
 }

@@ -253,8 +253,9 @@ TEST_F(GLProgramTest, UniformUploadsSkipUnchangedBytes)
 {
     const char* fragment = R"(
 uniform vec4 u_v[4];
+uniform vec4 u_w[8];
 uniform float u_f;
-void main() { gl_FragColor = u_v[0] + u_v[3] + vec4(u_f); }
+void main() { gl_FragColor = u_v[0] + u_v[3] + u_w[0] + u_w[7] + vec4(u_f); }
 )";
     GLProgram* program = makeProgram(kPlainVertex, fragment);
     ASSERT_NE(program, nullptr);
@@ -286,6 +287,23 @@ void main() { gl_FragColor = u_v[0] + u_v[3] + vec4(u_f); }
     glUniform4f(v, 0.0f, 0.0f, 0.0f, 0.0f);
     program->setUniformLocationWith4f(v, 1.0f, 2.0f, 3.0f, 4.0f);
     EXPECT_EQ(uniformFloats(name, v, 4), (std::vector<float>{0, 0, 0, 0}));
+
+    // Past a matrix's 64 bytes the cache keeps its copy apart; it compares and grows the same.
+    const GLint w = program->getUniformLocation("u_w");
+    const GLint w7 = program->getUniformLocation("u_w[7]");
+    ASSERT_NE(w7, -1);
+    GLfloat eight[32];
+    for (int i = 0; i < 32; ++i)
+        eight[i] = static_cast<GLfloat>(i);
+    program->setUniformLocationWith4f(w, 0.0f, 1.0f, 2.0f, 3.0f);
+    program->setUniformLocationWith4fv(w, eight, 8);
+    EXPECT_EQ(uniformFloats(name, w7, 4), (std::vector<float>{28, 29, 30, 31}));
+    glUniform4f(w7, 0.0f, 0.0f, 0.0f, 0.0f);
+    program->setUniformLocationWith4fv(w, eight, 8);
+    EXPECT_EQ(uniformFloats(name, w7, 4), (std::vector<float>{0, 0, 0, 0})) << "128 equal bytes are not sent";
+    eight[31] = 99.0f;
+    program->setUniformLocationWith4fv(w, eight, 8);
+    EXPECT_EQ(uniformFloats(name, w7, 4), (std::vector<float>{28, 29, 30, 99}));
 
     // Location -1 is never sent and never stored (no GL error either).
     while (glGetError() != GL_NO_ERROR) {

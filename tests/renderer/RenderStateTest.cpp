@@ -4,8 +4,10 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RendererTestSupport.h"
 #include "foundation/base/Data.h"
@@ -392,6 +394,68 @@ TEST_F(RenderStateTest, PassesBindTheirChainTopDownAndOverrideTheirAncestors)
     a0->unbind();
     EXPECT_EQ(glSettings(), kNominal);
     expectShadowIsTrue();
+}
+
+TEST_F(RenderStateTest, AnOwedUnbindingLeavesGLAsUnbindingWouldAtEveryBindAndWhenSettled)
+{
+    engine::Material* chain =
+        materialFromText("material m\n{\n"
+                         "    renderState\n    {\n        depthFunc = LEQUAL\n    }\n"
+                         "    technique a\n    {\n"
+                         "        renderState\n        {\n            cullFace = true\n        }\n"
+                         "        pass\n        {\n"
+                         "            renderState\n            {\n                depthWrite = true\n"
+                         "            }\n        }\n"
+                         "        pass\n        {\n"
+                         "            renderState\n            {\n                depthFunc = ALWAYS\n"
+                         "            }\n        }\n"
+                         "    }\n"
+                         "    technique b\n    {\n        pass\n        {\n        }\n    }\n"
+                         "}\n");
+    engine::Material* changed =
+        materialFromText("material c\n{\n    technique t\n    {\n        pass\n        {\n"
+                         "            renderState\n            {\n"
+                         "                blend = false\n                blendSrc = SRC_ALPHA\n"
+                         "                blendDst = ONE_MINUS_SRC_ALPHA\n                cullFace = true\n"
+                         "                cullFaceSide = FRONT\n                frontFace = CW\n"
+                         "                depthTest = false\n                depthWrite = true\n"
+                         "                depthFunc = GREATER\n"
+                         "            }\n        }\n    }\n}\n");
+    ASSERT_TRUE(chain && changed);
+    engine::Pass* a0 = chain->getTechniqueByName("a")->getPassByIndex(0);
+    engine::Pass* a1 = chain->getTechniqueByName("a")->getPassByIndex(1);
+    engine::Pass* b0 = chain->getTechniqueByName("b")->getPassByIndex(0);
+    engine::Pass* c0 = changed->getTechnique()->getPassByIndex(0);
+    ASSERT_TRUE(a0 && a1 && b0 && c0);
+    engine::Pass* const order[] = {a0, a1, c0, b0, a0, a0, c0, a1, b0};
+
+    // Each pass bound and unbound in turn: what GL holds at each bind and at the end.
+    std::vector<Settings> atBind;
+    for (engine::Pass* pass : order) {
+        pass->bind(engine::Mat4());
+        atBind.push_back(glSettings());
+        pass->unbind();
+    }
+    const Settings atEnd = glSettings();
+    ASSERT_EQ(atEnd, kNominal);
+
+    // The same with each unbinding owed to the next bind, and the last one settled.
+    for (size_t i = 0; i < std::size(order); ++i) {
+        SCOPED_TRACE(i);
+        order[i]->bind(engine::Mat4());
+        EXPECT_EQ(glSettings(), atBind[i]);
+        expectShadowIsTrue();
+        order[i]->unbindLater();
+    }
+    engine::Pass::settleUnbind();
+    EXPECT_EQ(glSettings(), atEnd);
+    expectShadowIsTrue();
+    EXPECT_EQ(shadow()->getBits(), 0u);
+    // Nothing is owed any more.
+    glDepthFunc(GL_NEVER);
+    engine::Pass::settleUnbind();
+    EXPECT_EQ(glInteger(GL_DEPTH_FUNC), static_cast<GLenum>(GL_NEVER));
+    glDepthFunc(GL_LESS);
 }
 
 TEST_F(RenderStateTest, BindingBindsOnlyTheStatesOwnTexture)

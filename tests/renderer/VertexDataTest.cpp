@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ProgramTestSupport.h"
+#include "foundation/base/AutoreleasePool.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/VertexAttribBinding.h"
@@ -316,6 +317,92 @@ TEST_P(VertexAttribBindingTest, BindsTheMeshLayoutToTheProgramsAttributes)
     EXPECT_NE(engine::VertexAttribBinding::create(mesh, other), binding);
     mesh->release();
     program->release();
+}
+
+TEST_F(VertexDataTest, BindingsShareOneVertexArrayPerMeshAndProgram)
+{
+    engine::GL::setVertexArrayObjectsDisabled(false);
+    GLProgram* program = programtest::makeProgram(kTexCoordVertex, kTexCoordFragment);
+    GLProgram* otherProgram = programtest::makeProgram(kTexCoordVertex, kTexCoordFragment);
+    ASSERT_TRUE(program && otherProgram);
+    const float vertices[] = {
+        -1, -1, 0, 1, 0.2f, 1, -1, 0, 1, 0.2f, -1, 1, 0, 1, 0.2f, 1, 1, 0, 1, 0.2f,
+    };
+    const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+    auto makeMesh = [&] {
+        VertexBuffer* vertexBuffer = VertexBuffer::create(20, 4);
+        vertexBuffer->updateVertices(vertices, 4, 0);
+        IndexBuffer* indexBuffer = IndexBuffer::create(IndexBuffer::IndexType::INDEX_TYPE_SHORT_16, 6);
+        indexBuffer->updateIndices(indices, 6, 0);
+        return new TestMeshIndexData(
+            vertexBuffer, indexBuffer,
+            TestMeshVertexData{{{3, GL_FLOAT, GLProgram::VERTEX_ATTRIB_POSITION, 12},
+                                {2, GL_FLOAT, GLProgram::VERTEX_ATTRIB_TEX_COORD, 8}}});
+    };
+    TestMeshIndexData* mesh = makeMesh();
+    TestMeshIndexData* otherMesh = makeMesh();
+    auto drawsTheQuad = [&](engine::VertexAttribBinding* binding) {
+        programtest::clearView();
+        program->use();
+        binding->bind();
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+        binding->unbind();
+        return readPixelAtNdc(0.5f, 0.5f) == (Pixel{255, 51, 0, 255});
+    };
+
+    // Many states of one program, as many sprites of one model have: one binding each, found
+    // again by its pair among all the others, and one vertex array for all of them.
+    constexpr int kStates = 300;
+    std::vector<engine::VertexAttribBinding*> bindings;
+    std::vector<engine::GLProgramState*> states;
+    for (int i = 0; i < kStates; ++i) {
+        engine::GLProgramState* state = engine::GLProgramState::create(program);
+        states.push_back(state);
+        engine::VertexAttribBinding* binding = engine::VertexAttribBinding::create(mesh, state);
+        ASSERT_NE(binding, nullptr);
+        binding->retain();
+        bindings.push_back(binding);
+    }
+    for (int i = 0; i < kStates; ++i) {
+        SCOPED_TRACE(i);
+        engine::VertexAttribBinding* binding = bindings[static_cast<size_t>(i)];
+        EXPECT_EQ(engine::VertexAttribBinding::create(mesh, states[static_cast<size_t>(i)]), binding);
+        EXPECT_EQ(binding->getHandle(), bindings[0]->getHandle());
+    }
+    const GLuint shared = bindings[0]->getHandle();
+    ASSERT_NE(shared, 0u);
+    engine::GLProgramState* first = states[0];
+    // Another mesh or another program records an array of its own.
+    engine::VertexAttribBinding* ofOtherMesh = engine::VertexAttribBinding::create(otherMesh, first);
+    engine::VertexAttribBinding* ofOtherProgram =
+        engine::VertexAttribBinding::create(mesh, engine::GLProgramState::create(otherProgram));
+    ASSERT_TRUE(ofOtherMesh && ofOtherProgram);
+    EXPECT_NE(ofOtherMesh->getHandle(), shared);
+    EXPECT_NE(ofOtherProgram->getHandle(), shared);
+    EXPECT_TRUE(drawsTheQuad(bindings[kStates - 1]));
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+
+    // The array lives as long as its last binding; a binding made again after its pair's went
+    // is a new one that draws.
+    first->retain();
+    for (int i = 0; i < kStates - 1; ++i)
+        bindings[static_cast<size_t>(i)]->release();
+    EXPECT_EQ(glIsVertexArray(shared), GL_TRUE);
+    EXPECT_TRUE(drawsTheQuad(bindings[kStates - 1]));
+    engine::VertexAttribBinding* again = engine::VertexAttribBinding::create(mesh, first);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getHandle(), shared);
+    again->retain();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    again->release();
+    bindings[kStates - 1]->release();
+    EXPECT_EQ(glIsVertexArray(shared), GL_FALSE) << "the last binding deletes the shared array";
+    first->release();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    mesh->release();
+    otherMesh->release();
+    program->release();
+    otherProgram->release();
 }
 
 INSTANTIATE_TEST_SUITE_P(VertexArrays, VertexAttribBindingTest, testing::Values(true, false),
