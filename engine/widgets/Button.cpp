@@ -1,3 +1,7 @@
+// engine::ui::Button: its three images, cap insets, size, the press-state looks, the title and
+// cloning.
+//
+// Sections: [Images] [Scale-9 and cap insets] [Size] [Press-state looks] [Title] [Cloning]
 #include "widgets/Button.h"
 
 #include <algorithm>

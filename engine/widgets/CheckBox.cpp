@@ -1,3 +1,7 @@
+// engine::ui::AbstractCheckButton (its five images, selection and press looks) and
+// engine::ui::CheckBox (toggling and its events).
+//
+// Sections: [AbstractCheckButton] [CheckBox]
 #include "widgets/CheckBox.h"
 
 #include <new>

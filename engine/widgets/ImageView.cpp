@@ -1,3 +1,5 @@
+// engine::ui::ImageView: loading its image, the texture rect, nine-slicing and cap insets, sizing
+// and cloning.
 #include "widgets/ImageView.h"
 
 #include <new>

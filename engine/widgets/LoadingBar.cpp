@@ -1,3 +1,5 @@
+// engine::ui::LoadingBar: its image and direction, nine-slicing, the percent and the bar it shows,
+// sizing and cloning.
 #include "widgets/LoadingBar.h"
 
 #include <algorithm>

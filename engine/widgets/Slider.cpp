@@ -1,3 +1,5 @@
+// engine::ui::Slider: its bar, progress bar and ball images, nine-slicing and cap insets, the
+// percent, touches on the bar, sizing and cloning.
 #include "widgets/Slider.h"
 
 #include <new>

@@ -1,3 +1,5 @@
+// The appearance affectors (colour, scale, scale velocity, geometry rotation, texture animation and
+// texture rotation) with the translators of their keywords.
 #include "extensions/particles3d/PUAppearanceAffectors.h"
 
 #include <cmath>

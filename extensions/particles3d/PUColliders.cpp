@@ -1,3 +1,5 @@
+// The colliders: the shared prediction and bounce maths, the plane, box and sphere colliders and
+// the inter-particle collider, each with its translator.
 #include "extensions/particles3d/PUColliders.h"
 
 #include <cmath>

@@ -1,3 +1,8 @@
+// The event handler kinds (do affector, enable component, expire, freeze, placement particle,
+// scale, stop system) with the translators of their keywords.
+//
+// Sections: [DoAffector] [DoEnableComponent] [DoExpire, DoFreeze] [DoPlacementParticle] [DoScale]
+// [DoStopSystem] [Kind translators]
 #include "extensions/particles3d/PUEventHandlers.h"
 
 #include <algorithm>

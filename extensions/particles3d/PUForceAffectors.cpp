@@ -1,3 +1,4 @@
+// The force affectors (linear, sine, gravity, jet, vortex) with the translators of their keywords.
 #include "extensions/particles3d/PUForceAffectors.h"
 
 #include <cmath>

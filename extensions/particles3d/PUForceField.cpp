@@ -1,3 +1,5 @@
+// The force field affector: the noise, the field and its calculation, the moving box, and its
+// translator.
 #include "extensions/particles3d/PUForceField.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The motion affectors (align, collision avoidance, velocity matching, flock centring, particle
+// follower, path follower, line and randomiser) with the translators of their keywords.
 #include "extensions/particles3d/PUMotionAffectors.h"
 
 #include <algorithm>

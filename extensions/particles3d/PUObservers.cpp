@@ -1,3 +1,7 @@
+// The observer kinds, each with its condition, and the translators of their keywords.
+//
+// Sections: [OnClear] [OnCollision] [OnCount] [OnEmission, OnEventFlag, OnExpire] [OnPosition]
+// [OnQuota] [OnRandom] [OnTime] [OnVelocity] [Kind translators]
 #include "extensions/particles3d/PUObservers.h"
 
 #include <climits>

@@ -1,3 +1,5 @@
+// The shape emitters (box, circle, line, point, position, sphere surface) with the translators of
+// their keywords.
 #include "extensions/particles3d/PUShapeEmitters.h"
 
 #include <cmath>

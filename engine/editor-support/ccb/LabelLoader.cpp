@@ -1,3 +1,5 @@
+// builder::LabelBMFontLoader and builder::LabelTTFLoader: the properties of bitmap-font and
+// system-font labels.
 #include "editor-support/ccb/LabelLoader.h"
 
 #include "scene/Label.h"

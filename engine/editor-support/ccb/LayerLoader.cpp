@@ -1,3 +1,7 @@
+// builder::LayerLoader, LayerColorLoader, LayerGradientLoader and MenuLoader: the properties of
+// layers and menus.
+//
+// Sections: [Colour layer] [Gradient layer] [Menu]
 #include "editor-support/ccb/LayerLoader.h"
 
 #include "scene/Layer.h"

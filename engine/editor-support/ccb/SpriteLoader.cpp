@@ -1,3 +1,5 @@
+// builder::SpriteLoader and builder::Scale9SpriteLoader: the properties of sprites and nine-slice
+// sprites.
 #include "editor-support/ccb/SpriteLoader.h"
 
 #include "scene/Sprite.h"

@@ -1,3 +1,8 @@
+// engine::extension::ControlButton: the per-state looks, the shown title and background with their
+// sizes, colour and opacity, flags and layout, and touches.
+//
+// Sections: [Per-state looks] [Shown pair, sizes and anchor] [Colour and opacity reach every look]
+// [Flags and layout] [Touches]
 #include "extensions/GUI/controls/ControlButton.h"
 
 #include "extensions/GUI/controls/ControlUtils.h"

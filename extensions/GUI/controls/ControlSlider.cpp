@@ -1,3 +1,6 @@
+// engine::extension::ControlSlider: value and range, its sprites, and touches.
+//
+// Sections: [Value and range] [Sprites] [Touches]
 #include "extensions/GUI/controls/ControlSlider.h"
 
 #include "extensions/GUI/controls/ControlUtils.h"

@@ -1,3 +1,7 @@
+// engine::extension::ControlSwitchSprite (the clipped strip and its slide) and
+// engine::extension::ControlSwitch (its state and touches).
+//
+// Sections: [Switch sprite] [Switch]
 #include "extensions/GUI/controls/ControlSwitch.h"
 
 #include "extensions/GUI/controls/ControlUtils.h"

@@ -1,3 +1,5 @@
+// studio::Armature: creation from registered data, the bone tree and its lookups, the frame update
+// of the player and the bones, the draw of the bones' displays, and the box.
 #include "editor-support/studio/armature/Armature.h"
 
 #include <algorithm>

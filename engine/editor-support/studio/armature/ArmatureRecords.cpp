@@ -1,3 +1,8 @@
+// The armature records: poses, displays and bones, key frames and tracks, movements and animations,
+// textures and contours.
+//
+// Sections: [BaseData] [Displays and bones] [Key frames and tracks] [Movements and animations]
+// [Textures and contours]
 #include "editor-support/studio/armature/ArmatureRecords.h"
 
 #include <cstring>

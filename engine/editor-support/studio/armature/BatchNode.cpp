@@ -1,3 +1,5 @@
+// studio::BatchNode: the visit that gathers each run of armature children into a group command of
+// its own.
 #include "editor-support/studio/armature/BatchNode.h"
 
 #include <new>

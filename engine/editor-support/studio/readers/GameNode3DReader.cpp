@@ -1,3 +1,4 @@
+// studio::GameNode3DReader: the 3D scene root's options table and the node made from it.
 #include "editor-support/studio/readers/GameNode3DReader.h"
 
 #include "editor-support/studio/components/ComExtensionData.h"

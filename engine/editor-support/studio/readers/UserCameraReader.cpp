@@ -1,3 +1,4 @@
+// studio::UserCameraReader: the camera options table and the camera made from it.
 #include "editor-support/studio/readers/UserCameraReader.h"
 
 #include "editor-support/studio/readers/EditorXmlValues.h"

@@ -1,3 +1,9 @@
+// studio::timeline::Frame and its kinds, one per animated property: entering a frame, the tween to
+// the next one, and cloning.
+//
+// Sections: [Frame] [VisibleFrame] [TextureFrame] [RotationFrame] [SkewFrame] [PositionFrame]
+// [ScaleFrame] [AnchorPointFrame] [InnerActionFrame] [ColorFrame] [AlphaFrame] [EventFrame]
+// [ZOrderFrame] [BlendFuncFrame]
 #include "editor-support/studio/timeline/Frame.h"
 
 #include <algorithm>
