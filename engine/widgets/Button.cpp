@@ -32,14 +32,7 @@ bool loadButtonImage(Scale9Sprite* renderer, const std::string& name, Widget::Te
         renderer->resetRender();
         return false;
     }
-    switch (type) {
-    case Widget::TextureResType::LOCAL:
-        renderer->initWithFile(name);
-        break;
-    case Widget::TextureResType::PLIST:
-        renderer->initWithSpriteFrameName(name);
-        break;
-    }
+    Widget::loadRendererImage(renderer, name, type);
     return true;
 }
 

@@ -86,14 +86,7 @@ void LoadingBar::loadTexture(const std::string& texture, TextureResType texType)
         return;
     _renderBarTexType = texType;
     _textureFile = texture;
-    switch (texType) {
-    case TextureResType::LOCAL:
-        _barRenderer->initWithFile(texture);
-        break;
-    case TextureResType::PLIST:
-        _barRenderer->initWithSpriteFrameName(texture);
-        break;
-    }
+    loadRendererImage(_barRenderer, texture, texType);
     if (!_ignoreSize && _customSize.equals(Size::ZERO))
         _customSize = _barRenderer->getContentSize();
     setupTexture();

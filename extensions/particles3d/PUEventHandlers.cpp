@@ -59,7 +59,7 @@ template <typename T> T* handlerOf(PUAbstractNode* node)
 
 PUDoAffectorEventHandler* PUDoAffectorEventHandler::create()
 {
-    return puCreateAutoreleased<PUDoAffectorEventHandler>();
+    return createAutoreleased<PUDoAffectorEventHandler>();
 }
 
 void PUDoAffectorEventHandler::handle(PUParticleSystem3D* technique, PUParticle3D* particle,
@@ -95,7 +95,7 @@ void PUDoAffectorEventHandler::copyAttributesTo(PUEventHandler* handler)
 
 PUDoEnableComponentEventHandler* PUDoEnableComponentEventHandler::create()
 {
-    return puCreateAutoreleased<PUDoEnableComponentEventHandler>();
+    return createAutoreleased<PUDoEnableComponentEventHandler>();
 }
 
 void PUDoEnableComponentEventHandler::handle(PUParticleSystem3D* technique, PUParticle3D*, float)
@@ -152,7 +152,7 @@ void PUDoEnableComponentEventHandler::copyAttributesTo(PUEventHandler* handler)
 
 PUDoExpireEventHandler* PUDoExpireEventHandler::create()
 {
-    return puCreateAutoreleased<PUDoExpireEventHandler>();
+    return createAutoreleased<PUDoExpireEventHandler>();
 }
 
 void PUDoExpireEventHandler::handle(PUParticleSystem3D*, PUParticle3D* particle, float)
@@ -168,7 +168,7 @@ PUDoExpireEventHandler* PUDoExpireEventHandler::clone()
 
 PUDoFreezeEventHandler* PUDoFreezeEventHandler::create()
 {
-    return puCreateAutoreleased<PUDoFreezeEventHandler>();
+    return createAutoreleased<PUDoFreezeEventHandler>();
 }
 
 void PUDoFreezeEventHandler::handle(PUParticleSystem3D*, PUParticle3D* particle, float)
@@ -186,7 +186,7 @@ PUDoFreezeEventHandler* PUDoFreezeEventHandler::clone()
 
 PUDoPlacementParticleEventHandler* PUDoPlacementParticleEventHandler::create()
 {
-    return puCreateAutoreleased<PUDoPlacementParticleEventHandler>();
+    return createAutoreleased<PUDoPlacementParticleEventHandler>();
 }
 
 PUDoPlacementParticleEventHandler::~PUDoPlacementParticleEventHandler()
@@ -320,7 +320,7 @@ void PUDoPlacementParticleEventHandler::copyAttributesTo(PUEventHandler* handler
 
 PUDoScaleEventHandler* PUDoScaleEventHandler::create()
 {
-    return puCreateAutoreleased<PUDoScaleEventHandler>();
+    return createAutoreleased<PUDoScaleEventHandler>();
 }
 
 void PUDoScaleEventHandler::handle(PUParticleSystem3D*, PUParticle3D* particle, float timeElapsed)
@@ -355,7 +355,7 @@ void PUDoScaleEventHandler::copyAttributesTo(PUEventHandler* handler)
 
 PUDoStopSystemEventHandler* PUDoStopSystemEventHandler::create()
 {
-    return puCreateAutoreleased<PUDoStopSystemEventHandler>();
+    return createAutoreleased<PUDoStopSystemEventHandler>();
 }
 
 void PUDoStopSystemEventHandler::handle(PUParticleSystem3D* technique, PUParticle3D*, float)

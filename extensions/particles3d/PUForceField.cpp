@@ -269,7 +269,7 @@ void PUForceField::setWorldSize(const Vec3& value)
 
 PUForceFieldAffector* PUForceFieldAffector::create()
 {
-    return puCreateAutoreleased<PUForceFieldAffector>();
+    return createAutoreleased<PUForceFieldAffector>();
 }
 
 PUForceFieldAffector* PUForceFieldAffector::clone()

@@ -113,7 +113,7 @@ PositionAndNormal PUMeshInfo::getRandomPositionAndNormal(unsigned triangleIndex)
 
 PUMeshSurfaceEmitter* PUMeshSurfaceEmitter::create()
 {
-    return puCreateAutoreleased<PUMeshSurfaceEmitter>();
+    return createAutoreleased<PUMeshSurfaceEmitter>();
 }
 
 PUMeshSurfaceEmitter::~PUMeshSurfaceEmitter()

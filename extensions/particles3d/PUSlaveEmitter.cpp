@@ -11,7 +11,7 @@ namespace engine {
 
 PUSlaveEmitter* PUSlaveEmitter::create()
 {
-    return puCreateAutoreleased<PUSlaveEmitter>();
+    return createAutoreleased<PUSlaveEmitter>();
 }
 
 PUSlaveEmitter::~PUSlaveEmitter()

@@ -26,8 +26,10 @@ ControlSlider* ControlSlider::create(const std::string& bgFile, const std::strin
 ControlSlider* ControlSlider::create(Sprite* backgroundSprite, Sprite* progressSprite, Sprite* thumbSprite)
 {
     auto* slider = new (std::nothrow) ControlSlider();
-    slider->initWithSprites(backgroundSprite, progressSprite, thumbSprite);
-    slider->autorelease();
+    if (slider) {
+        slider->initWithSprites(backgroundSprite, progressSprite, thumbSprite);
+        slider->autorelease();
+    }
     return slider;
 }
 
@@ -42,8 +44,10 @@ ControlSlider* ControlSlider::create(Sprite* backgroundSprite, Sprite* progressS
                                      Sprite* selectedThumbSprite)
 {
     auto* slider = new (std::nothrow) ControlSlider();
-    slider->initWithSprites(backgroundSprite, progressSprite, thumbSprite, selectedThumbSprite);
-    slider->autorelease();
+    if (slider) {
+        slider->initWithSprites(backgroundSprite, progressSprite, thumbSprite, selectedThumbSprite);
+        slider->autorelease();
+    }
     return slider;
 }
 

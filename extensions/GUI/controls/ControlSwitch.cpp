@@ -30,8 +30,10 @@ ControlSwitchSprite* ControlSwitchSprite::create(Sprite* maskSprite, Sprite* onS
                                                  Sprite* thumbSprite, Label* onLabel, Label* offLabel)
 {
     auto* sprite = new (std::nothrow) ControlSwitchSprite();
-    sprite->initWithMaskSprite(maskSprite, onSprite, offSprite, thumbSprite, onLabel, offLabel);
-    sprite->autorelease();
+    if (sprite) {
+        sprite->initWithMaskSprite(maskSprite, onSprite, offSprite, thumbSprite, onLabel, offLabel);
+        sprite->autorelease();
+    }
     return sprite;
 }
 

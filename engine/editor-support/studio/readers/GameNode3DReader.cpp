@@ -4,7 +4,7 @@
 #include "editor-support/studio/components/ComExtensionData.h"
 #include "editor-support/studio/readers/EditorXmlValues.h"
 #include "editor-support/studio/readers/SceneBuffer.h"
-#include "editor-support/studio/readers/SkyBox.h"
+#include "editor-support/studio/readers/SceneSkyBox.h"
 #include "scene/CameraBackgroundBrush.h"
 #include "scene/Node.h"
 
