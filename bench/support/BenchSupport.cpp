@@ -1,3 +1,5 @@
+// The BENCH-line reporter of the benchmark programs: collects Google Benchmark's runs and prints
+// each figure with its ratio against the baseline case of the same run.
 #include "BenchSupport.h"
 
 #include <cstdio>

@@ -1,3 +1,7 @@
+// engine::Animate3D: creation over a window of an animation, its speed, weight and quality
+// settings, the start and stop, and the update that samples the curves into the bones and nodes.
+//
+// Sections: [Creation] [Settings] [Starting and stopping] [Update]
 #include "3d/Animate3D.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// engine::Animation3D, its curves per bone and the process-wide Animation3DCache keyed by path and
+// animation name.
+//
+// Sections: [Animation3D] [Animation3DCache]
 #include "3d/Animation3D.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// engine::AttachNode: the world transform taken from the followed bone of the sprite's skeleton.
 #include "3d/AttachNode.h"
 
 #include "3d/Skeleton3D.h"

@@ -1,3 +1,5 @@
+// engine::BillBoard: creation in its three modes, the visit that turns the model-view transform
+// towards the camera and the transparent 3D draw.
 #include "3d/BillBoard.h"
 
 #include <new>

@@ -1,3 +1,8 @@
+// engine::Bundle3D: loading a model file and dispatching by its kind, the node trees made from an
+// old layout's skin, the mesh, material and animation reads, and the binary (.c3b) format. The text
+// format is in Bundle3DText.cpp, OBJ in Bundle3DObj.cpp.
+//
+// Sections: [Life and dispatch] [Nodes from the skin] [Geometry] [Binary file]
 #include "3d/Bundle3D.h"
 
 #include <GLES2/gl2.h>

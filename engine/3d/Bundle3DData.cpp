@@ -1,3 +1,7 @@
+// The model records: the model files' names, meshes and materials, node trees, skins and
+// animations, with the copies and deletions their ownership asks for.
+//
+// Sections: [Names of the model files] [Meshes and materials] [Node trees] [Skins and animations]
 #include "3d/Bundle3DData.h"
 
 #include <GLES2/gl2.h>

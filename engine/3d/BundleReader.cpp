@@ -1,3 +1,4 @@
+// engine::BundleReader: the cursor's bounded reads of bytes, numbers, strings and seeks.
 #include "3d/BundleReader.h"
 
 #include <cstring>

@@ -1,3 +1,7 @@
+// engine::Mesh: its data, skin and visibility, its textures, material and blend, the per-frame draw
+// through a mesh command, and the binding of its material's passes to the vertex layout.
+//
+// Sections: [Data, skin, visibility] [Textures, material, blend] [Drawing] [Layout]
 #include "3d/Mesh.h"
 
 #include <algorithm>

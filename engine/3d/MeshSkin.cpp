@@ -1,3 +1,5 @@
+// engine::MeshSkin: creation from a skeleton and the skin's bone names, the inverse bind poses and
+// the matrix palette filled each frame.
 #include "3d/MeshSkin.h"
 
 #include <new>

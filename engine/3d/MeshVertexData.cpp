@@ -1,3 +1,7 @@
+// engine::MeshIndexData and engine::MeshVertexData: the GPU buffers made from a mesh record and the
+// lookup of a sub-mesh by id.
+//
+// Sections: [MeshIndexData] [MeshVertexData]
 #include "3d/MeshVertexData.h"
 
 #include "3d/Bundle3D.h"

@@ -1,3 +1,7 @@
+// engine::Bone3D (the blend states of a bone and its world matrix) and engine::Skeleton3D (the
+// joint tree made from node records, lookups by name and the per-frame update).
+//
+// Sections: [Bone3D] [Skeleton3D]
 #include "3d/Skeleton3D.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// engine::Skybox: creation from six images or a cube texture, and the custom command that draws the
+// cube behind everything else.
 #include "3d/Skybox.h"
 
 #include <new>

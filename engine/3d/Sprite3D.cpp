@@ -1,3 +1,9 @@
+// engine::Sprite3D: creation and loading, building meshes, skins, child sprites and nodes from the
+// model records, materials and textures, attach nodes, the box and the draw, and creation on the
+// loader thread.
+//
+// Sections: [Creation and loading] [Building] [Meshes, materials, textures] [Attach nodes] [Box and
+// drawing] [Asynchronous creation]
 #include "3d/Sprite3D.h"
 
 #include <cstring>

@@ -29,7 +29,7 @@ class Texture2D;
 
 class Sprite3D : public Node, public BlendProtocol {
 public:
-    // Bit 8 of a visit's flags: draw as 3D, with depth from the visiting camera.
+    // Bit 3 (value 8) of a visit's flags: draw as 3D, with depth from the visiting camera.
     static constexpr uint32_t FLAGS_RENDER_AS_3D = 1u << 3;
 
     struct AsyncLoadParam {

@@ -1,3 +1,4 @@
+// engine::Sprite3DCache: the per-path entries of built model data, added, found and removed.
 #include "3d/Sprite3DCache.h"
 
 namespace engine {

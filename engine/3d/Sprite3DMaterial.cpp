@@ -1,3 +1,5 @@
+// engine::Sprite3DMaterial: the eight built-in materials over the 3D programs, made once, and the
+// clones handed to meshes.
 #include "3d/Sprite3DMaterial.h"
 
 #include "renderer/GLProgram.h"

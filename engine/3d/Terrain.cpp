@@ -1,3 +1,8 @@
+// engine::Terrain: creation from a height map and detail maps, the vertex grid and its normals, the
+// chunks and their quad tree, the levels of detail and the cracks between them, the height and
+// intersection queries, and its look.
+//
+// Sections: [Creation] [Height map] [Chunk] [Quad tree] [Levels of detail] [Queries] [Look]
 #include "3d/Terrain.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Configuration::loadConfigFile: the file read through the file utilities and merged into the
+// configuration.
 #include "platform/ConfigurationFile.h"
 
 #include "foundation/base/Configuration.h"

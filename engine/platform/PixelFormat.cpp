@@ -1,3 +1,4 @@
+// The table of pixel formats with their GL upload parameters.
 #include "platform/PixelFormat.h"
 
 #include <GLES2/gl2ext.h>

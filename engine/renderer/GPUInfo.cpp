@@ -1,3 +1,5 @@
+// The GL driver's probe: its strings, limits and extensions read once a context is current and
+// written into the configuration and the typed GPU information.
 #include "renderer/GPUInfo.h"
 
 #include <GLES2/gl2.h>

@@ -1,3 +1,5 @@
+// engine::TextureCube: the six faces decoded and uploaded, the texture parameters, and the reload
+// after a lost context.
 #include "renderer/TextureCube.h"
 
 #include <cstdlib>

@@ -1,3 +1,7 @@
+// engine::AABB and engine::OBB: corners, containment, merging and transformation, and the overlap
+// tests of both (the oriented one on separating axes).
+//
+// Sections: [AABB] [OBB]
 #include "scene/AABB.h"
 
 #include <algorithm>

@@ -1335,6 +1335,23 @@ bool Node::isVisitableByVisitingCamera() const
     return camera == nullptr || (static_cast<unsigned short>(camera->getCameraFlag()) & _cameraMask) != 0;
 }
 
+void Node::visitSelfOnly(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+{
+    if (!_visible)
+        return;
+    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    if (!isVisitableByVisitingCamera())
+        return;
+    if (_director) {
+        _director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+        _director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    }
+    sortAllChildren();
+    draw(renderer, _modelViewTransform, flags);
+    if (_director)
+        _director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+}
+
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
 {
     if (!_visible)

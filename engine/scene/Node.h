@@ -377,6 +377,10 @@ protected:
     Node();
     ~Node() override;
 
+    // The visit of a node whose draw shows its children itself: its transform, the camera check
+    // and its own draw, with the children sorted but never visited one by one.
+    void visitSelfOnly(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
+
     // Whether the script object bound to this node took the node event `code` (kNodeOnEnter ...)
     // over. Asked by a subclass before its own enter/exit work, and without clearing the engine's
     // called-from-script flag, so that the base class's hook still sees it.

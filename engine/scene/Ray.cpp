@@ -1,3 +1,7 @@
+// engine::Ray, engine::Plane and engine::Frustum: ray intersections with both boxes, the side of a
+// plane a point lies on, and the frustum's planes from a camera with its culling test.
+//
+// Sections: [Ray] [Plane] [Frustum]
 #include "scene/Ray.h"
 
 #include "scene/Camera.h"

@@ -1,3 +1,5 @@
+// engine::SkyboxCube: its buffers and vertex array, the draw, and the depth state both sky boxes
+// draw with.
 #include "scene/SkyboxCube.h"
 
 #include "foundation/math/Vec3.h"

@@ -1,3 +1,7 @@
+// engine::ui::Button: its three images, cap insets, size, the press-state looks, the title and
+// cloning.
+//
+// Sections: [Images] [Scale-9 and cap insets] [Size] [Press-state looks] [Title] [Cloning]
 #include "widgets/Button.h"
 
 #include <algorithm>
@@ -28,14 +32,7 @@ bool loadButtonImage(Scale9Sprite* renderer, const std::string& name, Widget::Te
         renderer->resetRender();
         return false;
     }
-    switch (type) {
-    case Widget::TextureResType::LOCAL:
-        renderer->initWithFile(name);
-        break;
-    case Widget::TextureResType::PLIST:
-        renderer->initWithSpriteFrameName(name);
-        break;
-    }
+    Widget::loadRendererImage(renderer, name, type);
     return true;
 }
 

@@ -1,3 +1,7 @@
+// engine::ui::AbstractCheckButton (its five images, selection and press looks) and
+// engine::ui::CheckBox (toggling and its events).
+//
+// Sections: [AbstractCheckButton] [CheckBox]
 #include "widgets/CheckBox.h"
 
 #include <new>
@@ -90,15 +94,7 @@ void AbstractCheckButton::loadImage(Image image, const std::string& name, Textur
         _isFrontCrossDisabledTextureLoaded = !name.empty();
     _texTypes[image] = texType;
     Sprite* sprite = renderer(image);
-    switch (texType) {
-    case TextureResType::LOCAL:
-        sprite->setTexture(name);
-        break;
-    case TextureResType::PLIST:
-        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
-            sprite->setSpriteFrame(frame);
-        break;
-    }
+    loadRendererImage(sprite, name, texType);
     updateChildrenDisplayedRGBA();
     if (image == BACKGROUND)
         updateContentSizeWithTextureSize(sprite->getContentSize());

@@ -1,3 +1,4 @@
+// engine::ui::HBox: creation as a horizontal layout.
 #include "widgets/HBox.h"
 
 #include <new>

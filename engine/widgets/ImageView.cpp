@@ -1,3 +1,5 @@
+// engine::ui::ImageView: loading its image, the texture rect, nine-slicing and cap insets, sizing
+// and cloning.
 #include "widgets/ImageView.h"
 
 #include <new>
@@ -61,14 +63,7 @@ void ImageView::loadTexture(const std::string& fileName, TextureResType texType)
         return;
     _textureFile = fileName;
     _imageTexType = texType;
-    switch (texType) {
-    case TextureResType::LOCAL:
-        _imageRenderer->initWithFile(fileName);
-        break;
-    case TextureResType::PLIST:
-        _imageRenderer->initWithSpriteFrameName(fileName);
-        break;
-    }
+    loadRendererImage(_imageRenderer, fileName, texType);
     if (!_ignoreSize && _customSize.equals(Size::ZERO))
         _customSize = _imageRenderer->getContentSize();
     setupTexture();

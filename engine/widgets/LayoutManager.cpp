@@ -26,21 +26,13 @@ RelativeLayoutParameter* layoutManagerRelativeParameter(Widget* widget)
     return widget ? dynamic_cast<RelativeLayoutParameter*>(widget->getLayoutParameter()) : nullptr;
 }
 
-template <class T> T* layoutManagerCreate()
-{
-    T* manager = new (std::nothrow) T();
-    if (manager)
-        manager->autorelease();
-    return manager;
-}
-
 } // namespace
 
 // ---- [Linear managers] -----------------------------------------------------------------------
 
 LinearVerticalLayoutManager* LinearVerticalLayoutManager::create()
 {
-    return layoutManagerCreate<LinearVerticalLayoutManager>();
+    return createAutoreleased<LinearVerticalLayoutManager>();
 }
 
 void LinearVerticalLayoutManager::doLayout(LayoutProtocol* layout)
@@ -78,7 +70,7 @@ void LinearVerticalLayoutManager::doLayout(LayoutProtocol* layout)
 
 LinearHorizontalLayoutManager* LinearHorizontalLayoutManager::create()
 {
-    return layoutManagerCreate<LinearHorizontalLayoutManager>();
+    return createAutoreleased<LinearHorizontalLayoutManager>();
 }
 
 void LinearHorizontalLayoutManager::doLayout(LayoutProtocol* layout)
@@ -118,7 +110,7 @@ void LinearHorizontalLayoutManager::doLayout(LayoutProtocol* layout)
 
 RelativeLayoutManager* RelativeLayoutManager::create()
 {
-    return layoutManagerCreate<RelativeLayoutManager>();
+    return createAutoreleased<RelativeLayoutManager>();
 }
 
 void RelativeLayoutManager::collectWidgets(LayoutProtocol* layout)

@@ -1,3 +1,5 @@
+// engine::ui::LoadingBar: its image and direction, nine-slicing, the percent and the bar it shows,
+// sizing and cloning.
 #include "widgets/LoadingBar.h"
 
 #include <algorithm>
@@ -84,14 +86,7 @@ void LoadingBar::loadTexture(const std::string& texture, TextureResType texType)
         return;
     _renderBarTexType = texType;
     _textureFile = texture;
-    switch (texType) {
-    case TextureResType::LOCAL:
-        _barRenderer->initWithFile(texture);
-        break;
-    case TextureResType::PLIST:
-        _barRenderer->initWithSpriteFrameName(texture);
-        break;
-    }
+    loadRendererImage(_barRenderer, texture, texType);
     if (!_ignoreSize && _customSize.equals(Size::ZERO))
         _customSize = _barRenderer->getContentSize();
     setupTexture();

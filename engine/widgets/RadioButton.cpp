@@ -1,3 +1,7 @@
+// engine::ui::RadioButton and engine::ui::RadioButtonGroup: selecting a button, the group's list,
+// its one selection and its events.
+//
+// Sections: [RadioButton] [RadioButtonGroup]
 #include "widgets/RadioButton.h"
 
 #include <algorithm>

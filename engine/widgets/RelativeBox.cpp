@@ -1,3 +1,4 @@
+// engine::ui::RelativeBox: creation as a relative layout.
 #include "widgets/RelativeBox.h"
 
 #include <new>

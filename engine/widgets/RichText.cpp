@@ -1,3 +1,7 @@
+// engine::ui::RichText and its elements: character classes for splitting runs, the element kinds,
+// links, and the layout of elements into rows.
+//
+// Sections: [Characters] [Elements] [Links] [RichText]
 #include "widgets/RichText.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// engine::ui::Slider: its bar, progress bar and ball images, nine-slicing and cap insets, the
+// percent, touches on the bar, sizing and cloning.
 #include "widgets/Slider.h"
 
 #include <new>
@@ -95,14 +97,7 @@ void Slider::loadBarTexture(const std::string& fileName, TextureResType resType)
     if (fileName.empty()) {
         _barRenderer->resetRender();
     } else {
-        switch (resType) {
-        case TextureResType::LOCAL:
-            _barRenderer->initWithFile(fileName);
-            break;
-        case TextureResType::PLIST:
-            _barRenderer->initWithSpriteFrameName(fileName);
-            break;
-        }
+        loadRendererImage(_barRenderer, fileName, resType);
     }
     if (!_ignoreSize && _customSize.equals(Size::ZERO))
         _customSize = _barRenderer->getContentSize();
@@ -125,14 +120,7 @@ void Slider::loadProgressBarTexture(const std::string& fileName, TextureResType 
     if (fileName.empty()) {
         _progressBarRenderer->resetRender();
     } else {
-        switch (resType) {
-        case TextureResType::LOCAL:
-            _progressBarRenderer->initWithFile(fileName);
-            break;
-        case TextureResType::PLIST:
-            _progressBarRenderer->initWithSpriteFrameName(fileName);
-            break;
-        }
+        loadRendererImage(_progressBarRenderer, fileName, resType);
     }
     setupProgressBarTexture();
 }
@@ -158,16 +146,8 @@ void Slider::loadBallImage(Sprite* sprite, const std::string& name, TextureResTy
     if (name.empty()) {
         sprite->init();
     } else {
-        switch (resType) {
-        case TextureResType::LOCAL:
-            sprite->setTexture(name);
-            break;
-        case TextureResType::PLIST:
-            // A name the cache does not hold leaves the image as it was.
-            if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
-                sprite->setSpriteFrame(frame);
-            break;
-        }
+        // A name the cache does not hold leaves the image as it was.
+        loadRendererImage(sprite, name, resType);
     }
     updateChildrenDisplayedRGBA();
 }

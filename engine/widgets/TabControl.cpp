@@ -1,3 +1,7 @@
+// engine::ui::TabHeader and engine::ui::TabControl: tabs inserted, removed and selected, the
+// placement of headers and containers, and cloning.
+//
+// Sections: [TabHeader] [TabControl] [Placement] [Cloning]
 #include "widgets/TabControl.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// engine::ui::Text: its text and font, effects, layout, the press scaling and cloning.
+//
+// Sections: [Effects] [Layout] [Press scaling] [Cloning]
 #include "widgets/Text.h"
 
 #include <new>

@@ -1,3 +1,7 @@
+// engine::ui::TextAtlas and engine::ui::TextBMFont: their label renderers, text and sizing, and
+// cloning.
+//
+// Sections: [TextAtlas] [TextBMFont]
 #include "widgets/TextAtlas.h"
 
 #include <new>

@@ -1,3 +1,8 @@
+// engine::ui::TextField and its renderer UICCTextField: text and look, the keyboard's flags turned
+// into events, touches, the text area and cursor, layout and cloning.
+//
+// Sections: [UICCTextField] [TextField] [Text and look] [Keyboard flags and events] [Touch] [Text
+// area and cursor] [Layout] [Cloning]
 #include "widgets/TextField.h"
 
 #include <cstring>

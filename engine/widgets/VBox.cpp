@@ -1,3 +1,4 @@
+// engine::ui::VBox: creation as a vertical layout.
 #include "widgets/VBox.h"
 
 #include <new>

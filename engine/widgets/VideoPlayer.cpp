@@ -1,3 +1,5 @@
+// engine::experimental::ui::VideoPlayer: its source, the controls forwarded to the platform object,
+// placement and visibility, and the play events it sends.
 #include "widgets/VideoPlayer.h"
 
 #include <new>

@@ -1,3 +1,5 @@
+// engine::experimental::ui::WebView: loading, navigation, evaluation and the four callbacks,
+// forwarded to its platform side.
 #include "widgets/WebView.h"
 
 #include <new>

@@ -1,3 +1,5 @@
+// engine::experimental::ui::WebViewImpl: the platform object's delegate closures and its placement
+// over the widget.
 #include "widgets/WebViewImpl.h"
 
 #include "platform/FileUtils.h"

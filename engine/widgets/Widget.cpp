@@ -15,8 +15,11 @@
 #include "renderer/GLProgramState.h"
 #include "scene/Camera.h"
 #include "scene/Component.h"
+#include "scene/Sprite.h"
+#include "scene/SpriteFrameCache.h"
 #include "widgets/Layout.h"
 #include "widgets/LayoutComponent.h"
+#include "widgets/Scale9Sprite.h"
 
 namespace engine {
 namespace ui {
@@ -453,6 +456,31 @@ void Widget::updateChildrenDisplayedRGBA()
 {
     setColor(getColor());
     setOpacity(getOpacity());
+}
+
+void Widget::loadRendererImage(Scale9Sprite* renderer, const std::string& name, TextureResType type)
+{
+    switch (type) {
+    case TextureResType::LOCAL:
+        renderer->initWithFile(name);
+        break;
+    case TextureResType::PLIST:
+        renderer->initWithSpriteFrameName(name);
+        break;
+    }
+}
+
+void Widget::loadRendererImage(Sprite* sprite, const std::string& name, TextureResType type)
+{
+    switch (type) {
+    case TextureResType::LOCAL:
+        sprite->setTexture(name);
+        break;
+    case TextureResType::PLIST:
+        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+            sprite->setSpriteFrame(frame);
+        break;
+    }
 }
 
 // ---- [Flip and scale] ---------------------------------------------------------------------------

@@ -25,11 +25,13 @@ class Event;
 class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
 class GLProgramState;
+class Sprite;
 class Touch;
 
 namespace ui {
 
 class LayoutComponent;
+class Scale9Sprite;
 
 class Widget : public ProtectedNode, public LayoutParameterProtocol {
 public:
@@ -40,6 +42,12 @@ public:
     // LOCAL: the name is an image file; PLIST: a sprite-frame name of the sprite-frame cache.
     enum class TextureResType { LOCAL = 0, PLIST = 1 };
     enum class BrightStyle { NONE = -1, NORMAL = 0, HIGHLIGHT = 1 };
+
+    // Shows image `name` of kind `type` in a renderer: an image file, or a frame of the
+    // sprite-frame cache. A nine-slice renderer takes it whole; a plain sprite keeps its image
+    // when the cache holds no frame of that name.
+    static void loadRendererImage(Scale9Sprite* renderer, const std::string& name, TextureResType type);
+    static void loadRendererImage(Sprite* sprite, const std::string& name, TextureResType type);
 
     using ccWidgetTouchCallback = std::function<void(Ref*, TouchEventType)>;
     using ccWidgetClickCallback = std::function<void(Ref*)>;

@@ -1,3 +1,4 @@
+// engine::ui::registerWidgetClasses: the list of the library's factory records.
 #include "widgets/WidgetClasses.h"
 
 #include "foundation/base/ObjectFactory.h"

@@ -1,3 +1,5 @@
+// PUAffector: the shared settings, the strength by particle age, excluded emitters, and the hooks a
+// technique calls.
 #include "extensions/particles3d/PUAffector.h"
 
 #include <algorithm>

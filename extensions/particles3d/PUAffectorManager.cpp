@@ -1,3 +1,5 @@
+// PUAffectorManager (the registry of affector kinds) and PUAffectorTranslator ("affector" objects
+// and the settings every affector shares).
 #include "extensions/particles3d/PUAffectorManager.h"
 
 #include "extensions/particles3d/PUParticleSystem3D.h"

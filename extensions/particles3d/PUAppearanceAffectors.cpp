@@ -1,3 +1,5 @@
+// The appearance affectors (colour, scale, scale velocity, geometry rotation, texture animation and
+// texture rotation) with the translators of their keywords.
 #include "extensions/particles3d/PUAppearanceAffectors.h"
 
 #include <cmath>
@@ -12,7 +14,7 @@ namespace engine {
 
 PUColorAffector* PUColorAffector::create()
 {
-    return puCreateAutoreleased<PUColorAffector>();
+    return createAutoreleased<PUColorAffector>();
 }
 
 PUColorAffector* PUColorAffector::clone()
@@ -69,7 +71,7 @@ void PUColorAffector::copyAttributesTo(PUAffector* affector)
 
 PUScaleAffector* PUScaleAffector::create()
 {
-    return puCreateAutoreleased<PUScaleAffector>();
+    return createAutoreleased<PUScaleAffector>();
 }
 
 PUScaleAffector::PUScaleAffector()
@@ -167,7 +169,7 @@ void PUScaleAffector::copyAttributesTo(PUAffector* affector)
 
 PUScaleVelocityAffector* PUScaleVelocityAffector::create()
 {
-    return puCreateAutoreleased<PUScaleVelocityAffector>();
+    return createAutoreleased<PUScaleVelocityAffector>();
 }
 
 PUScaleVelocityAffector::PUScaleVelocityAffector() : dynScaleVelocity(makeFixedAttribute(1)) {}
@@ -218,7 +220,7 @@ void PUScaleVelocityAffector::copyAttributesTo(PUAffector* affector)
 
 PUGeometryRotator* PUGeometryRotator::create()
 {
-    return puCreateAutoreleased<PUGeometryRotator>();
+    return createAutoreleased<PUGeometryRotator>();
 }
 
 PUGeometryRotator::PUGeometryRotator() : dynRotationSpeed(makeFixedAttribute(10)) {}
@@ -282,7 +284,7 @@ void PUGeometryRotator::copyAttributesTo(PUAffector* affector)
 
 PUTextureAnimator* PUTextureAnimator::create()
 {
-    return puCreateAutoreleased<PUTextureAnimator>();
+    return createAutoreleased<PUTextureAnimator>();
 }
 
 PUTextureAnimator* PUTextureAnimator::clone()
@@ -399,7 +401,7 @@ void PUTextureAnimator::copyAttributesTo(PUAffector* affector)
 
 PUTextureRotator* PUTextureRotator::create()
 {
-    return puCreateAutoreleased<PUTextureRotator>();
+    return createAutoreleased<PUTextureRotator>();
 }
 
 PUTextureRotator::PUTextureRotator()

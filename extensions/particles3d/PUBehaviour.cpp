@@ -1,3 +1,5 @@
+// PUBehaviour, the slave behaviour, the behaviour registry and the translator of "behaviour"
+// objects.
 #include "extensions/particles3d/PUBehaviour.h"
 
 #include "extensions/particles3d/PUParticle3D.h"

@@ -1,3 +1,7 @@
+// PUBillboardChain (the chains' elements, their vertex and index buffers and the draw) and
+// PURibbonTrail (the chains laid behind followed nodes).
+//
+// Sections: [Billboard chain] [Ribbon trail]
 #include "extensions/particles3d/PUBillboardChain.h"
 
 #include <algorithm>

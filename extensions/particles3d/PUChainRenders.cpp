@@ -1,3 +1,7 @@
+// The ribbon-trail render and the beam render: their visual data per particle slot, the per-frame
+// update of the chains and the draw.
+//
+// Sections: [Ribbon-trail render] [Beam render]
 #include "extensions/particles3d/PUChainRenders.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// The colliders: the shared prediction and bounce maths, the plane, box and sphere colliders and
+// the inter-particle collider, each with its translator.
 #include "extensions/particles3d/PUColliders.h"
 
 #include <cmath>
@@ -56,7 +58,7 @@ void PUBaseCollider::copyAttributesTo(PUAffector* affector)
 
 PUPlaneCollider* PUPlaneCollider::create()
 {
-    return puCreateAutoreleased<PUPlaneCollider>();
+    return createAutoreleased<PUPlaneCollider>();
 }
 
 PUPlaneCollider* PUPlaneCollider::clone()
@@ -119,7 +121,7 @@ void PUPlaneCollider::copyAttributesTo(PUAffector* affector)
 
 PUBoxCollider* PUBoxCollider::create()
 {
-    return puCreateAutoreleased<PUBoxCollider>();
+    return createAutoreleased<PUBoxCollider>();
 }
 
 PUBoxCollider* PUBoxCollider::clone()
@@ -222,7 +224,7 @@ void PUBoxCollider::copyAttributesTo(PUAffector* affector)
 
 PUSphereCollider* PUSphereCollider::create()
 {
-    return puCreateAutoreleased<PUSphereCollider>();
+    return createAutoreleased<PUSphereCollider>();
 }
 
 PUSphereCollider* PUSphereCollider::clone()
@@ -300,7 +302,7 @@ void PUSphereCollider::copyAttributesTo(PUAffector* affector)
 
 PUParticle3DInterParticleCollider* PUParticle3DInterParticleCollider::create()
 {
-    return puCreateAutoreleased<PUParticle3DInterParticleCollider>();
+    return createAutoreleased<PUParticle3DInterParticleCollider>();
 }
 
 PUParticle3DInterParticleCollider* PUParticle3DInterParticleCollider::clone()

@@ -1,21 +1,11 @@
-// What every component kind's create and clone share: a non-throwing allocation handed to the
-// autorelease pool, and a copy that is a fresh component of the same kind filled by the
-// source's copyAttributesTo; and the two checks every kind translator makes of a property.
+// What every component kind's clone shares: a copy that is a fresh component of the same kind
+// (made by its create, which is engine::createAutoreleased) filled by the source's
+// copyAttributesTo; and the two checks every kind translator makes of a property.
 #pragma once
-
-#include <new>
 
 #include "extensions/particles3d/PUScriptCompiler.h"
 
 namespace engine {
-
-template <typename T> T* puCreateAutoreleased()
-{
-    T* component = new (std::nothrow) T();
-    if (component)
-        component->autorelease();
-    return component;
-}
 
 template <typename T> T* puCloneOf(T* source)
 {

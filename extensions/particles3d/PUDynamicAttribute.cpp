@@ -1,3 +1,5 @@
+// The dynamic attributes (fixed, random, curved, oscillating), the Hermite spline of the curves and
+// the translator of attribute objects.
 #include "extensions/particles3d/PUDynamicAttribute.h"
 
 #include <algorithm>

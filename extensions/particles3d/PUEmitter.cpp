@@ -1,3 +1,5 @@
+// PUEmitter: the emission count per frame from rate, duration and repeat delay, and each new
+// particle's direction, orientation, colour, size and texture coordinates.
 #include "extensions/particles3d/PUEmitter.h"
 
 #include <cmath>

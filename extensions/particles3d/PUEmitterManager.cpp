@@ -1,3 +1,5 @@
+// PUEmitterManager (the registry of emitter kinds) and PUEmitterTranslator ("emitter" objects,
+// their dynamic settings and the settings every emitter shares).
 #include "extensions/particles3d/PUEmitterManager.h"
 
 #include "extensions/particles3d/PUParticleSystem3D.h"

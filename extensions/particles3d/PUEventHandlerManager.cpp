@@ -1,3 +1,5 @@
+// PUEventHandlerManager (the registry of handler kinds) and PUEventHandlerTranslator ("handler"
+// objects).
 #include "extensions/particles3d/PUEventHandlerManager.h"
 
 #include "extensions/particles3d/PUObserver.h"

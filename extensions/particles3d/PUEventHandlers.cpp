@@ -1,3 +1,8 @@
+// The event handler kinds (do affector, enable component, expire, freeze, placement particle,
+// scale, stop system) with the translators of their keywords.
+//
+// Sections: [DoAffector] [DoEnableComponent] [DoExpire, DoFreeze] [DoPlacementParticle] [DoScale]
+// [DoStopSystem] [Kind translators]
 #include "extensions/particles3d/PUEventHandlers.h"
 
 #include <algorithm>
@@ -54,7 +59,7 @@ template <typename T> T* handlerOf(PUAbstractNode* node)
 
 PUDoAffectorEventHandler* PUDoAffectorEventHandler::create()
 {
-    return puCreateAutoreleased<PUDoAffectorEventHandler>();
+    return createAutoreleased<PUDoAffectorEventHandler>();
 }
 
 void PUDoAffectorEventHandler::handle(PUParticleSystem3D* technique, PUParticle3D* particle,
@@ -90,7 +95,7 @@ void PUDoAffectorEventHandler::copyAttributesTo(PUEventHandler* handler)
 
 PUDoEnableComponentEventHandler* PUDoEnableComponentEventHandler::create()
 {
-    return puCreateAutoreleased<PUDoEnableComponentEventHandler>();
+    return createAutoreleased<PUDoEnableComponentEventHandler>();
 }
 
 void PUDoEnableComponentEventHandler::handle(PUParticleSystem3D* technique, PUParticle3D*, float)
@@ -147,7 +152,7 @@ void PUDoEnableComponentEventHandler::copyAttributesTo(PUEventHandler* handler)
 
 PUDoExpireEventHandler* PUDoExpireEventHandler::create()
 {
-    return puCreateAutoreleased<PUDoExpireEventHandler>();
+    return createAutoreleased<PUDoExpireEventHandler>();
 }
 
 void PUDoExpireEventHandler::handle(PUParticleSystem3D*, PUParticle3D* particle, float)
@@ -163,7 +168,7 @@ PUDoExpireEventHandler* PUDoExpireEventHandler::clone()
 
 PUDoFreezeEventHandler* PUDoFreezeEventHandler::create()
 {
-    return puCreateAutoreleased<PUDoFreezeEventHandler>();
+    return createAutoreleased<PUDoFreezeEventHandler>();
 }
 
 void PUDoFreezeEventHandler::handle(PUParticleSystem3D*, PUParticle3D* particle, float)
@@ -181,7 +186,7 @@ PUDoFreezeEventHandler* PUDoFreezeEventHandler::clone()
 
 PUDoPlacementParticleEventHandler* PUDoPlacementParticleEventHandler::create()
 {
-    return puCreateAutoreleased<PUDoPlacementParticleEventHandler>();
+    return createAutoreleased<PUDoPlacementParticleEventHandler>();
 }
 
 PUDoPlacementParticleEventHandler::~PUDoPlacementParticleEventHandler()
@@ -315,7 +320,7 @@ void PUDoPlacementParticleEventHandler::copyAttributesTo(PUEventHandler* handler
 
 PUDoScaleEventHandler* PUDoScaleEventHandler::create()
 {
-    return puCreateAutoreleased<PUDoScaleEventHandler>();
+    return createAutoreleased<PUDoScaleEventHandler>();
 }
 
 void PUDoScaleEventHandler::handle(PUParticleSystem3D*, PUParticle3D* particle, float timeElapsed)
@@ -350,7 +355,7 @@ void PUDoScaleEventHandler::copyAttributesTo(PUEventHandler* handler)
 
 PUDoStopSystemEventHandler* PUDoStopSystemEventHandler::create()
 {
-    return puCreateAutoreleased<PUDoStopSystemEventHandler>();
+    return createAutoreleased<PUDoStopSystemEventHandler>();
 }
 
 void PUDoStopSystemEventHandler::handle(PUParticleSystem3D* technique, PUParticle3D*, float)

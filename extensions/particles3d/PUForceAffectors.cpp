@@ -1,3 +1,4 @@
+// The force affectors (linear, sine, gravity, jet, vortex) with the translators of their keywords.
 #include "extensions/particles3d/PUForceAffectors.h"
 
 #include <cmath>
@@ -22,7 +23,7 @@ void PUBaseForceAffector::copyAttributesTo(PUAffector* affector)
 
 PULinearForceAffector* PULinearForceAffector::create()
 {
-    return puCreateAutoreleased<PULinearForceAffector>();
+    return createAutoreleased<PULinearForceAffector>();
 }
 
 PULinearForceAffector* PULinearForceAffector::clone()
@@ -47,7 +48,7 @@ void PULinearForceAffector::updatePUAffector(PUParticle3D* particle, float)
 
 PUSineForceAffector* PUSineForceAffector::create()
 {
-    return puCreateAutoreleased<PUSineForceAffector>();
+    return createAutoreleased<PUSineForceAffector>();
 }
 
 PUSineForceAffector* PUSineForceAffector::clone()
@@ -101,7 +102,7 @@ void PUSineForceAffector::copyAttributesTo(PUAffector* affector)
 
 PUGravityAffector* PUGravityAffector::create()
 {
-    return puCreateAutoreleased<PUGravityAffector>();
+    return createAutoreleased<PUGravityAffector>();
 }
 
 PUGravityAffector* PUGravityAffector::clone()
@@ -136,7 +137,7 @@ void PUGravityAffector::copyAttributesTo(PUAffector* affector)
 
 PUJetAffector* PUJetAffector::create()
 {
-    return puCreateAutoreleased<PUJetAffector>();
+    return createAutoreleased<PUJetAffector>();
 }
 
 PUJetAffector::PUJetAffector() : dynAcceleration(makeFixedAttribute(1.0f)) {}
@@ -172,7 +173,7 @@ void PUJetAffector::copyAttributesTo(PUAffector* affector)
 
 PUVortexAffector* PUVortexAffector::create()
 {
-    return puCreateAutoreleased<PUVortexAffector>();
+    return createAutoreleased<PUVortexAffector>();
 }
 
 PUVortexAffector::PUVortexAffector() : dynRotationSpeed(makeFixedAttribute(1.0f)) {}

@@ -1,3 +1,5 @@
+// The force field affector: the noise, the field and its calculation, the moving box, and its
+// translator.
 #include "extensions/particles3d/PUForceField.h"
 
 #include <algorithm>
@@ -267,7 +269,7 @@ void PUForceField::setWorldSize(const Vec3& value)
 
 PUForceFieldAffector* PUForceFieldAffector::create()
 {
-    return puCreateAutoreleased<PUForceFieldAffector>();
+    return createAutoreleased<PUForceFieldAffector>();
 }
 
 PUForceFieldAffector* PUForceFieldAffector::clone()

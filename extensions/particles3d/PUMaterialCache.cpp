@@ -1,3 +1,5 @@
+// PUMaterialCache: material scripts read from files and folders under the resource roots, the
+// materials by name, and the material translators.
 #include "extensions/particles3d/PUMaterialCache.h"
 
 #include <ftw.h>

@@ -1,3 +1,5 @@
+// PUMeshSurfaceEmitter: the triangles of a model with their weighted pick, positions and normals on
+// surfaces, edges and corners, and its translator.
 #include "extensions/particles3d/PUMeshSurfaceEmitter.h"
 
 #include <cmath>
@@ -111,7 +113,7 @@ PositionAndNormal PUMeshInfo::getRandomPositionAndNormal(unsigned triangleIndex)
 
 PUMeshSurfaceEmitter* PUMeshSurfaceEmitter::create()
 {
-    return puCreateAutoreleased<PUMeshSurfaceEmitter>();
+    return createAutoreleased<PUMeshSurfaceEmitter>();
 }
 
 PUMeshSurfaceEmitter::~PUMeshSurfaceEmitter()

@@ -1,3 +1,5 @@
+// The motion affectors (align, collision avoidance, velocity matching, flock centring, particle
+// follower, path follower, line and randomiser) with the translators of their keywords.
 #include "extensions/particles3d/PUMotionAffectors.h"
 
 #include <algorithm>
@@ -26,7 +28,7 @@ float averageScale(const Vec3& scale)
 
 PUAlignAffector* PUAlignAffector::create()
 {
-    return puCreateAutoreleased<PUAlignAffector>();
+    return createAutoreleased<PUAlignAffector>();
 }
 
 PUAlignAffector* PUAlignAffector::clone()
@@ -64,7 +66,7 @@ void PUAlignAffector::copyAttributesTo(PUAffector* affector)
 
 PUCollisionAvoidanceAffector* PUCollisionAvoidanceAffector::create()
 {
-    return puCreateAutoreleased<PUCollisionAvoidanceAffector>();
+    return createAutoreleased<PUCollisionAvoidanceAffector>();
 }
 
 PUCollisionAvoidanceAffector* PUCollisionAvoidanceAffector::clone()
@@ -80,7 +82,7 @@ void PUCollisionAvoidanceAffector::copyAttributesTo(PUAffector* affector)
 
 PUVelocityMatchingAffector* PUVelocityMatchingAffector::create()
 {
-    return puCreateAutoreleased<PUVelocityMatchingAffector>();
+    return createAutoreleased<PUVelocityMatchingAffector>();
 }
 
 PUVelocityMatchingAffector* PUVelocityMatchingAffector::clone()
@@ -98,7 +100,7 @@ void PUVelocityMatchingAffector::copyAttributesTo(PUAffector* affector)
 
 PUFlockCenteringAffector* PUFlockCenteringAffector::create()
 {
-    return puCreateAutoreleased<PUFlockCenteringAffector>();
+    return createAutoreleased<PUFlockCenteringAffector>();
 }
 
 PUFlockCenteringAffector* PUFlockCenteringAffector::clone()
@@ -133,7 +135,7 @@ void PUFlockCenteringAffector::copyAttributesTo(PUAffector* affector)
 
 PUParticleFollower* PUParticleFollower::create()
 {
-    return puCreateAutoreleased<PUParticleFollower>();
+    return createAutoreleased<PUParticleFollower>();
 }
 
 PUParticleFollower* PUParticleFollower::clone()
@@ -173,7 +175,7 @@ void PUParticleFollower::copyAttributesTo(PUAffector* affector)
 
 PUPathFollower* PUPathFollower::create()
 {
-    return puCreateAutoreleased<PUPathFollower>();
+    return createAutoreleased<PUPathFollower>();
 }
 
 PUPathFollower* PUPathFollower::clone()
@@ -223,7 +225,7 @@ void PUPathFollower::copyAttributesTo(PUAffector* affector)
 
 PULineAffector* PULineAffector::create()
 {
-    return puCreateAutoreleased<PULineAffector>();
+    return createAutoreleased<PULineAffector>();
 }
 
 PULineAffector* PULineAffector::clone()
@@ -319,7 +321,7 @@ void PULineAffector::copyAttributesTo(PUAffector* affector)
 
 PURandomiser* PURandomiser::create()
 {
-    return puCreateAutoreleased<PURandomiser>();
+    return createAutoreleased<PURandomiser>();
 }
 
 PURandomiser* PURandomiser::clone()

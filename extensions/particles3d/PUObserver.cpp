@@ -1,3 +1,5 @@
+// PUObserver: the enabled state, interval gate, type filter and latch, and the observe-and-handle
+// protocol a technique drives.
 #include "extensions/particles3d/PUObserver.h"
 
 #include "extensions/particles3d/PUEventHandler.h"

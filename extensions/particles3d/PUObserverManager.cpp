@@ -1,3 +1,5 @@
+// PUObserverManager (the registry of observer kinds) and PUObserverTranslator ("observer" objects
+// and the settings every observer shares).
 #include "extensions/particles3d/PUObserverManager.h"
 
 #include "extensions/particles3d/PUParticleSystem3D.h"

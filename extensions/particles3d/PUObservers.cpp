@@ -1,3 +1,7 @@
+// The observer kinds, each with its condition, and the translators of their keywords.
+//
+// Sections: [OnClear] [OnCollision] [OnCount] [OnEmission, OnEventFlag, OnExpire] [OnPosition]
+// [OnQuota] [OnRandom] [OnTime] [OnVelocity] [Kind translators]
 #include "extensions/particles3d/PUObservers.h"
 
 #include <climits>
@@ -96,7 +100,7 @@ bool readComparison(PUScriptTranslator* translator, PUScriptCompiler* compiler,
 
 PUOnClearObserver* PUOnClearObserver::create()
 {
-    return puCreateAutoreleased<PUOnClearObserver>();
+    return createAutoreleased<PUOnClearObserver>();
 }
 
 void PUOnClearObserver::notifyStart()
@@ -128,7 +132,7 @@ PUOnClearObserver* PUOnClearObserver::clone()
 
 PUOnCollisionObserver* PUOnCollisionObserver::create()
 {
-    return puCreateAutoreleased<PUOnCollisionObserver>();
+    return createAutoreleased<PUOnCollisionObserver>();
 }
 
 bool PUOnCollisionObserver::observe(PUParticle3D* particle, float)
@@ -145,7 +149,7 @@ PUOnCollisionObserver* PUOnCollisionObserver::clone()
 
 PUOnCountObserver* PUOnCountObserver::create()
 {
-    return puCreateAutoreleased<PUOnCountObserver>();
+    return createAutoreleased<PUOnCountObserver>();
 }
 
 void PUOnCountObserver::notifyStart()
@@ -197,7 +201,7 @@ void PUOnCountObserver::copyAttributesTo(PUObserver* observer)
 
 PUOnEmissionObserver* PUOnEmissionObserver::create()
 {
-    return puCreateAutoreleased<PUOnEmissionObserver>();
+    return createAutoreleased<PUOnEmissionObserver>();
 }
 
 bool PUOnEmissionObserver::observe(PUParticle3D* particle, float)
@@ -212,7 +216,7 @@ PUOnEmissionObserver* PUOnEmissionObserver::clone()
 
 PUOnEventFlagObserver* PUOnEventFlagObserver::create()
 {
-    return puCreateAutoreleased<PUOnEventFlagObserver>();
+    return createAutoreleased<PUOnEventFlagObserver>();
 }
 
 bool PUOnEventFlagObserver::observe(PUParticle3D* particle, float)
@@ -233,7 +237,7 @@ void PUOnEventFlagObserver::copyAttributesTo(PUObserver* observer)
 
 PUOnExpireObserver* PUOnExpireObserver::create()
 {
-    return puCreateAutoreleased<PUOnExpireObserver>();
+    return createAutoreleased<PUOnExpireObserver>();
 }
 
 bool PUOnExpireObserver::observe(PUParticle3D* particle, float)
@@ -250,7 +254,7 @@ PUOnExpireObserver* PUOnExpireObserver::clone()
 
 PUOnPositionObserver* PUOnPositionObserver::create()
 {
-    return puCreateAutoreleased<PUOnPositionObserver>();
+    return createAutoreleased<PUOnPositionObserver>();
 }
 
 bool PUOnPositionObserver::observe(PUParticle3D* particle, float)
@@ -288,7 +292,7 @@ void PUOnPositionObserver::copyAttributesTo(PUObserver* observer)
 
 PUOnQuotaObserver* PUOnQuotaObserver::create()
 {
-    return puCreateAutoreleased<PUOnQuotaObserver>();
+    return createAutoreleased<PUOnQuotaObserver>();
 }
 
 void PUOnQuotaObserver::postUpdateObserver(float)
@@ -328,7 +332,7 @@ PUOnQuotaObserver* PUOnQuotaObserver::clone()
 
 PUOnRandomObserver* PUOnRandomObserver::create()
 {
-    return puCreateAutoreleased<PUOnRandomObserver>();
+    return createAutoreleased<PUOnRandomObserver>();
 }
 
 void PUOnRandomObserver::preUpdateObserver(float deltaTime)
@@ -357,7 +361,7 @@ void PUOnRandomObserver::copyAttributesTo(PUObserver* observer)
 
 PUOnTimeObserver* PUOnTimeObserver::create()
 {
-    return puCreateAutoreleased<PUOnTimeObserver>();
+    return createAutoreleased<PUOnTimeObserver>();
 }
 
 void PUOnTimeObserver::preUpdateObserver(float deltaTime)
@@ -402,7 +406,7 @@ void PUOnTimeObserver::copyAttributesTo(PUObserver* observer)
 
 PUOnVelocityObserver* PUOnVelocityObserver::create()
 {
-    return puCreateAutoreleased<PUOnVelocityObserver>();
+    return createAutoreleased<PUOnVelocityObserver>();
 }
 
 bool PUOnVelocityObserver::observe(PUParticle3D* particle, float)

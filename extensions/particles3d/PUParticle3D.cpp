@@ -1,3 +1,5 @@
+// PUParticle3D: the particle record's behaviours, dimensions, bounding radius and per-frame
+// process.
 #include "extensions/particles3d/PUParticle3D.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// PUParticle3DModelRender: the model sprites per particle slot, posed and tinted each frame.
 #include "extensions/particles3d/PUParticle3DModelRender.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The vertex-array renders: the mesh batches they draw through, the entity render's shape drawing,
+// and the billboard quad render with its atlas cells.
 #include "extensions/particles3d/PUParticle3DQuadRender.h"
 
 #include <algorithm>

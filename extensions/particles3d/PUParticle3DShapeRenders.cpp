@@ -1,3 +1,4 @@
+// The box and sphere renders: their shapes built once and drawn per particle.
 #include "extensions/particles3d/PUParticle3DShapeRenders.h"
 
 #include <algorithm>

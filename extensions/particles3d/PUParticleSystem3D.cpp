@@ -1,3 +1,8 @@
+// PUParticleSystem3D: creation and loading from scripts, components, run states, copies,
+// preparation and pools, and the frame update.
+//
+// Sections: [Creation and loading] [Components] [Run states] [Copies] [Preparation and pools]
+// [Frame]
 #include "extensions/particles3d/PUParticleSystem3D.h"
 
 #include <algorithm>

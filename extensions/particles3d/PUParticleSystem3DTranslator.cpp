@@ -1,3 +1,5 @@
+// PUParticleSystem3DTranslator and PUTechniqueTranslator: the system object and each technique
+// object of a script.
 #include "extensions/particles3d/PUParticleSystem3DTranslator.h"
 
 #include "extensions/particles3d/PUMaterialCache.h"

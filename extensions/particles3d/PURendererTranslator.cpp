@@ -1,3 +1,4 @@
+// PURendererTranslator: the render a "renderer" object names, with its material and keywords.
 #include "extensions/particles3d/PURendererTranslator.h"
 
 #include <algorithm>

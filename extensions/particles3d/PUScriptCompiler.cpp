@@ -1,3 +1,5 @@
+// PUScriptCompiler: the abstract node kinds, the compile of a file through the lexer and the
+// parser, and the trees kept by path.
 #include "extensions/particles3d/PUScriptCompiler.h"
 
 #include "foundation/base/Log.h"

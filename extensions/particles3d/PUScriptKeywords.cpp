@@ -1,3 +1,4 @@
+// The particle scripts' keyword table and puKeyword.
 #include "extensions/particles3d/PUScriptKeywords.h"
 
 #include <array>

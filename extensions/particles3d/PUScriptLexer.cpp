@@ -1,3 +1,4 @@
+// PUScriptLexer: the characters of a script turned into tokens.
 #include "extensions/particles3d/PUScriptLexer.h"
 
 #include "foundation/base/Log.h"

@@ -1,3 +1,4 @@
+// PUScriptParser: the tokens of a script turned into concrete nodes.
 #include "extensions/particles3d/PUScriptParser.h"
 
 #include "foundation/base/Log.h"

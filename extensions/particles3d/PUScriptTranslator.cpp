@@ -1,3 +1,5 @@
+// PUScriptTranslator: the translation protocol, the readers of numbers, vectors and strings, the
+// property checks and the dispatch of child objects.
 #include "extensions/particles3d/PUScriptTranslator.h"
 
 #include <charconv>

@@ -1,3 +1,5 @@
+// The shape emitters (box, circle, line, point, position, sphere surface) with the translators of
+// their keywords.
 #include "extensions/particles3d/PUShapeEmitters.h"
 
 #include <cmath>
@@ -36,7 +38,7 @@ void shapeDirection(PUEmitter* emitter, PUParticle3D* particle, const Vec3& shap
 
 CCPUBoxEmitter* CCPUBoxEmitter::create()
 {
-    return puCreateAutoreleased<CCPUBoxEmitter>();
+    return createAutoreleased<CCPUBoxEmitter>();
 }
 
 CCPUBoxEmitter* CCPUBoxEmitter::clone()
@@ -106,7 +108,7 @@ Quaternion rotationBetween(const Vec3& from, const Vec3& to, const Vec3& fallbac
 
 PUCircleEmitter* PUCircleEmitter::create()
 {
-    return puCreateAutoreleased<PUCircleEmitter>();
+    return createAutoreleased<PUCircleEmitter>();
 }
 
 PUCircleEmitter* PUCircleEmitter::clone()
@@ -175,7 +177,7 @@ void PUCircleEmitter::copyAttributesTo(PUEmitter* emitter)
 
 PULineEmitter* PULineEmitter::create()
 {
-    return puCreateAutoreleased<PULineEmitter>();
+    return createAutoreleased<PULineEmitter>();
 }
 
 PULineEmitter* PULineEmitter::clone()
@@ -292,7 +294,7 @@ void PULineEmitter::copyAttributesTo(PUEmitter* emitter)
 
 PUPointEmitter* PUPointEmitter::create()
 {
-    return puCreateAutoreleased<PUPointEmitter>();
+    return createAutoreleased<PUPointEmitter>();
 }
 
 PUPointEmitter* PUPointEmitter::clone()
@@ -304,7 +306,7 @@ PUPointEmitter* PUPointEmitter::clone()
 
 PUPositionEmitter* PUPositionEmitter::create()
 {
-    return puCreateAutoreleased<PUPositionEmitter>();
+    return createAutoreleased<PUPositionEmitter>();
 }
 
 PUPositionEmitter* PUPositionEmitter::clone()
@@ -369,7 +371,7 @@ void PUPositionEmitter::copyAttributesTo(PUEmitter* emitter)
 
 PUSphereSurfaceEmitter* PUSphereSurfaceEmitter::create()
 {
-    return puCreateAutoreleased<PUSphereSurfaceEmitter>();
+    return createAutoreleased<PUSphereSurfaceEmitter>();
 }
 
 PUSphereSurfaceEmitter* PUSphereSurfaceEmitter::clone()

@@ -1,3 +1,5 @@
+// PUSlaveEmitter: finding the master technique, emitting with its particles, forgetting it when it
+// goes, and its translator.
 #include "extensions/particles3d/PUSlaveEmitter.h"
 
 #include <unordered_set>
@@ -9,7 +11,7 @@ namespace engine {
 
 PUSlaveEmitter* PUSlaveEmitter::create()
 {
-    return puCreateAutoreleased<PUSlaveEmitter>();
+    return createAutoreleased<PUSlaveEmitter>();
 }
 
 PUSlaveEmitter::~PUSlaveEmitter()

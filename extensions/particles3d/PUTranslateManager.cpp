@@ -1,3 +1,5 @@
+// PUTranslateManager: the translators by object kind and the translation of particle and material
+// scripts.
 #include "extensions/particles3d/PUTranslateManager.h"
 
 #include "extensions/particles3d/PUScriptKeywords.h"

@@ -1,3 +1,7 @@
+// The generic 3D particle layer: ParticleStore, the emitter, affector and render bases, and
+// ParticleSystem3D's run states, update and draw.
+//
+// Sections: [ParticleStore] [Components] [ParticleSystem3D]
 #include "extensions/particles3d/ParticleSystem3D.h"
 
 namespace engine {

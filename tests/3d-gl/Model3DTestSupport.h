@@ -93,23 +93,6 @@ protected:
         return scene;
     }
 
-    // Shows `scene` for one frame and runs `inspect` after it is drawn and before it is
-    // presented; then goes back to the scene underneath.
-    void showForOneFrame(engine::Scene* scene, const std::function<void()>& inspect)
-    {
-        engine::GL::invalidateStateCache();
-        engine::EventDispatcher* dispatcher = director()->getEventDispatcher();
-        engine::EventListenerCustom* listener = dispatcher->addCustomEventListener(
-            engine::Director::EVENT_AFTER_DRAW, [&inspect](engine::EventCustom*) { inspect(); });
-        director()->pushScene(scene);
-        test::stepFrames(1);
-        dispatcher->removeEventListener(listener);
-        EXPECT_EQ(director()->getRunningScene(), scene);
-        director()->popScene();
-        test::stepFrames(1);
-        engine::PoolManager::getInstance()->getCurrentPool()->clear();
-    }
-
     // The pixel at the middle of the view.
     static Pixel centre() { return test::readPixel(240, 160); }
 

@@ -24,11 +24,9 @@ using model3dtest::model;
 using model3dtest::Model3DGLTest;
 using model3dtest::pixelNear;
 using test::Pixel;
+using namespace test::colours;
 
 namespace {
-
-const Pixel kRed{255, 0, 0, 255};
-const Pixel kBlack{0, 0, 0, 255};
 
 Sprite3D* seen(Sprite3D* sprite)
 {
@@ -55,7 +53,7 @@ TEST_F(Model3DGLTest, TexturedCubeOfEveryFormatDrawsItsTexture)
         ASSERT_EQ(cube->getMeshCount(), 1);
         EXPECT_EQ(typeOf(cube), Sprite3DMaterial::MaterialType::UNLIT);
         scene->addChild(cube);
-        showForOneFrame(scene, [] {
+        test::showForOneFrame(scene, [] {
             EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed));
             EXPECT_TRUE(pixelNear(test::readPixel(10, 10), kBlack));
         });
@@ -78,7 +76,7 @@ TEST_F(Model3DGLTest, ASceneLightSwitchesToTheLitMaterialsAndBack)
     light->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
     scene->addChild(light);
 
-    showForOneFrame(scene, [] {
+    test::showForOneFrame(scene, [] {
         const Pixel lit = Model3DGLTest::centre();
         EXPECT_GT(lit[0], 90);
         EXPECT_LT(lit[0], 170);
@@ -90,13 +88,13 @@ TEST_F(Model3DGLTest, ASceneLightSwitchesToTheLitMaterialsAndBack)
         << "the lit material keeps the mesh's state block";
 
     light->setEnabled(false);
-    showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed)); });
+    test::showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed)); });
     EXPECT_EQ(typeOf(cube), Sprite3DMaterial::MaterialType::UNLIT);
 
     // A light whose flag the sprite does not take leaves it unlit.
     light->setEnabled(true);
     cube->setLightMask(0);
-    showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed)); });
+    test::showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed)); });
 }
 
 TEST_F(Model3DGLTest, AFadedCubeIsQueuedTransparentAndBlends)
@@ -108,7 +106,7 @@ TEST_F(Model3DGLTest, AFadedCubeIsQueuedTransparentAndBlends)
     ASSERT_NE(cube, nullptr);
     cube->setOpacity(128);
     scene->addChild(cube);
-    showForOneFrame(scene, [] {
+    test::showForOneFrame(scene, [] {
         const Pixel mixed = Model3DGLTest::centre();
         EXPECT_NEAR(mixed[0], 128, 6);
         EXPECT_NEAR(mixed[2], 127, 6);
@@ -135,7 +133,7 @@ TEST_F(Model3DGLTest, ACubeOutsideTheViewIsNotDrawn)
         ASSERT_NE(cube, nullptr);
         cube->setPosition3D(c.position);
         scene->addChild(cube);
-        showForOneFrame(scene, [&] { EXPECT_EQ(renderer()->getDrawnVertices() > 0, c.drawn); });
+        test::showForOneFrame(scene, [&] { EXPECT_EQ(renderer()->getDrawnVertices() > 0, c.drawn); });
     }
 }
 
@@ -150,7 +148,7 @@ TEST_F(Model3DGLTest, ASkinnedModelDrawsInItsBindPose)
         // The strip runs from y = 0 to 2; moved down one, it covers the centre.
         arm->setPosition3D(engine::Vec3(0, -1, 0));
         scene->addChild(arm);
-        showForOneFrame(scene, [] {
+        test::showForOneFrame(scene, [] {
             EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed));
             EXPECT_TRUE(pixelNear(test::readPixel(240 + 60, 160), kBlack)) << "the strip is narrow";
         });
@@ -180,7 +178,7 @@ TEST_F(Model3DGLTest, TheSkinnedArmBendsUnderItsAnimationKeepsSingletons)
             const model3dtest::Held holdArm(arm), holdAnimate(animate);
             animate->startWithTarget(arm);
             animate->update(progress);
-            showForOneFrame(scene, [&] {
+            test::showForOneFrame(scene, [&] {
                 EXPECT_TRUE(pixelNear(test::readPixel(240, 160 - unit / 2), kRed)) << "the upper half";
                 EXPECT_TRUE(pixelNear(test::readPixel(aboveX, aboveY), progress > 0 ? kBlack : kRed));
                 EXPECT_TRUE(pixelNear(test::readPixel(leftX, leftY), progress > 0 ? kRed : kBlack));
@@ -241,7 +239,9 @@ TEST_F(Model3DGLTest, AmbientLightTintsAPartWithoutNormals)
     engine::AmbientLight* ambient = engine::AmbientLight::create(engine::Color3B(128, 128, 128));
     ambient->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
     scene->addChild(ambient);
-    showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), Pixel{128, 0, 0, 255})); });
+    test::showForOneFrame(scene, [] {
+        EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), Pixel{128, 0, 0, 255}));
+    });
 }
 
 TEST_F(Model3DGLTest, ATransparencyTextureMakesTheMeshTransparent)

@@ -15,11 +15,11 @@ using engine::Vec3;
 using scenery::fixture;
 using scenery::pixelNear;
 using test::Pixel;
+using namespace test::colours;
 
 namespace {
 
 const Pixel kBoard{255, 128, 0, 255};
-const Pixel kBlack{0, 0, 0, 255};
 
 Vec3 column(const Mat4& m, int c)
 {
@@ -71,7 +71,7 @@ TEST_F(BillBoardTest, SeenFromTheSideABillboardStillShowsItsFace)
         scene->addChild(node);
         Pixel beside{};
         // Beside the centre line, where an edge-on quad leaves nothing.
-        showForOneFrame(scene, [&] { beside = test::readPixel(255, 165); });
+        test::showForOneFrame(scene, [&] { beside = test::readPixel(255, 165); });
         EXPECT_TRUE(pixelNear(beside, c.expected)) << c.name;
     }
 }
@@ -108,7 +108,7 @@ TEST_F(BillBoardTest, AxesFollowTheCameraByMode)
         board->setPosition3D(c.position);
         board->retain();
         scene->addChild(board);
-        showForOneFrame(scene, [] {});
+        test::showForOneFrame(scene, [] {});
         const Mat4& mv = board->getModelViewTransform();
         expectDirection(column(mv, 2), c.faceAxis, c.name);
         // The anchor stays where the node puts it.
@@ -128,7 +128,7 @@ TEST_F(BillBoardTest, NodeScaleStaysWhateverTheCameraTurn)
         board->setScaleX(2.0f);
         board->retain();
         scene->addChild(board);
-        showForOneFrame(scene, [] {});
+        test::showForOneFrame(scene, [] {});
         const Mat4& mv = board->getModelViewTransform();
         EXPECT_NEAR(column(mv, 0).length(), 2.0f, 1e-4f);
         EXPECT_NEAR(column(mv, 1).length(), 1.0f, 1e-4f);

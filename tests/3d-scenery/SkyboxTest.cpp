@@ -18,15 +18,9 @@ using engine::Vec3;
 using scenery::fixture;
 using scenery::pixelNear;
 using test::Pixel;
+using namespace test::colours;
 
 namespace {
-
-const Pixel kRed{255, 0, 0, 255};
-const Pixel kGreen{0, 255, 0, 255};
-const Pixel kBlue{0, 0, 255, 255};
-const Pixel kYellow{255, 255, 0, 255};
-const Pixel kMagenta{255, 0, 255, 255};
-const Pixel kCyan{0, 255, 255, 255};
 
 std::vector<std::string> faces()
 {
@@ -76,7 +70,7 @@ TEST_F(SkyboxTest, TheViewedFaceFillsTheScreen)
         scene->addChild(sky);
         Pixel middle{};
         Pixel offCentre{};
-        showForOneFrame(scene, [&] {
+        test::showForOneFrame(scene, [&] {
             middle = centre();
             // A quarter of the way to the corner: the direction still meets the same face.
             offCentre = test::readPixel(300, 200);
@@ -98,7 +92,7 @@ TEST_F(SkyboxTest, NodeColourTintsAndTexturesSwap)
     sky->retain();
     scene->addChild(sky);
     Pixel tinted{};
-    showForOneFrame(scene, [&] { tinted = centre(); });
+    test::showForOneFrame(scene, [&] { tinted = centre(); });
     EXPECT_TRUE(pixelNear(tinted, kGreen)) << "cyan tinted green, opacity ignored";
 
     // The second cube's -z face is the first one's +x: red.
@@ -114,7 +108,7 @@ TEST_F(SkyboxTest, NodeColourTintsAndTexturesSwap)
     engine::Scene* again = sceneWithCamera(Vec3(0, 0, 0), Vec3(0, 0, -1));
     again->addChild(sky);
     Pixel swapped{};
-    showForOneFrame(again, [&] { swapped = centre(); });
+    test::showForOneFrame(again, [&] { swapped = centre(); });
     EXPECT_TRUE(pixelNear(swapped, kRed));
 
     // Rebuilt as after a lost context, it still draws.
@@ -122,7 +116,7 @@ TEST_F(SkyboxTest, NodeColourTintsAndTexturesSwap)
     engine::Scene* reloaded = sceneWithCamera(Vec3(0, 0, 0), Vec3(0, 0, -1));
     reloaded->addChild(sky);
     Pixel after{};
-    showForOneFrame(reloaded, [&] { after = centre(); });
+    test::showForOneFrame(reloaded, [&] { after = centre(); });
     EXPECT_TRUE(pixelNear(after, kRed));
     sky->release();
 }
@@ -189,7 +183,7 @@ TEST_F(SkyboxTest, GreyAndAlphaFacesAndParametersLeaveNothingBound)
         sky->setTexture(texture);
         scene->addChild(sky);
         Pixel seen{};
-        showForOneFrame(scene, [&] { seen = centre(); });
+        test::showForOneFrame(scene, [&] { seen = centre(); });
         EXPECT_TRUE(pixelNear(seen, c.expected));
     }
     EXPECT_TRUE(texture->reloadTexture());
@@ -209,7 +203,7 @@ TEST_F(SkyboxTest, TheCameraBrushDrawsTheSameCube)
     ASSERT_NE(brush->getTexture(), nullptr);
     camera->setBackgroundBrush(brush);
     Pixel seen{};
-    showForOneFrame(scene, [&] { seen = centre(); });
+    test::showForOneFrame(scene, [&] { seen = centre(); });
     EXPECT_TRUE(pixelNear(seen, kGreen));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

@@ -367,7 +367,7 @@ TEST_F(TerrainTest, DrawnTerrainShowsItsMaps)
             engine::Scene* before = sceneWithCamera(Vec3(0, 40, 0), Vec3(0, 0, 0), nullptr, Vec3(0, 0, -1));
             terrain->retain();
             before->addChild(terrain);
-            showForOneFrame(before, [] {});
+            test::showForOneFrame(before, [] {});
             terrain->removeFromParent();
             terrain->reload();
             EXPECT_EQ(terrain->getLodIndexCacheSize(), 0u);
@@ -377,7 +377,7 @@ TEST_F(TerrainTest, DrawnTerrainShowsItsMaps)
         }
         scene->addChild(terrain);
         Pixel seen{};
-        showForOneFrame(scene, [&] { seen = centre(); });
+        test::showForOneFrame(scene, [&] { seen = centre(); });
         EXPECT_TRUE(pixelNear(seen, c.expected)) << c.name;
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -395,7 +395,7 @@ TEST_F(TerrainTest, FrustumCullingSkipsChunksOutOfView)
         scene->addChild(terrain);
         engine::Renderer* renderer = director()->getRenderer();
         long drawn = 0;
-        showForOneFrame(scene, [&] { drawn = static_cast<long>(renderer->getDrawnBatches()); });
+        test::showForOneFrame(scene, [&] { drawn = static_cast<long>(renderer->getDrawnBatches()); });
         batches.push_back(drawn);
     }
     EXPECT_LT(batches[1] + 8, batches[0]) << "16 chunks unculled, few culled";

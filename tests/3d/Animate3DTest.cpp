@@ -14,6 +14,7 @@
 #include "3d/Bundle3DData.h"
 #include "3d/Skeleton3D.h"
 #include "3d/Sprite3D.h"
+#include "DirectorEnvironment.h"
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/FrameServices.h"
@@ -37,15 +38,7 @@ using engine::Vec3;
 
 namespace {
 
-class DirectorEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        engine::Director::getInstance();
-        engine::PoolManager::getInstance()->getCurrentPool()->clear();
-    }
-};
-testing::Environment* const directorEnvironment = testing::AddGlobalTestEnvironment(new DirectorEnvironment);
+testing::Environment* const directorEnvironment = test::addDirectorEnvironment();
 
 // The dispatcher runs only once a view exists; the key-frame tests switch it on for their run.
 class EnabledDispatcher {

@@ -7,6 +7,7 @@
 
 #include <new>
 
+#include "DirectorEnvironment.h"
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "scene/Node.h"
@@ -16,17 +17,7 @@
 namespace actionstest {
 
 namespace {
-class ActionsDirectorEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        engine::Director::getInstance();
-        engine::PoolManager::getInstance()->getCurrentPool()->clear();
-    }
-};
-
-testing::Environment* const actionsDirectorEnvironment =
-    testing::AddGlobalTestEnvironment(new ActionsDirectorEnvironment);
+testing::Environment* const actionsDirectorEnvironment = test::addDirectorEnvironment();
 
 void note(const std::string& name, const char* event)
 {

@@ -32,9 +32,7 @@
 namespace armaturetest {
 
 using test::Pixel;
-
-const Pixel kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255},
-    kBlack{0, 0, 0, 255};
+using namespace test::colours;
 
 inline testing::AssertionResult near(const Pixel& actual, const Pixel& expected, int tolerance = 3)
 {

@@ -3,6 +3,7 @@
 // against any test's reference balance.
 #include <gtest/gtest.h>
 
+#include "DirectorEnvironment.h"
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "scene/AnimationCache.h"
@@ -10,18 +11,9 @@
 
 namespace {
 
-class CCBDirectorEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        engine::Director::getInstance();
-        engine::AnimationCache::getInstance();
-        engine::SpriteFrameCache::getInstance();
-        engine::PoolManager::getInstance()->getCurrentPool()->clear();
-    }
-};
-
-testing::Environment* const ccbDirectorEnvironment =
-    testing::AddGlobalTestEnvironment(new CCBDirectorEnvironment);
+testing::Environment* const ccbDirectorEnvironment = test::addDirectorEnvironment([] {
+    engine::AnimationCache::getInstance();
+    engine::SpriteFrameCache::getInstance();
+});
 
 } // namespace

@@ -18,6 +18,7 @@
 namespace drawtest {
 
 using renderertest::Pixel;
+using namespace test::colours;
 using renderertest::readPixel;
 
 // Channels within `tolerance` of each other.
@@ -33,12 +34,6 @@ inline testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expe
     }
     return testing::AssertionSuccess();
 }
-
-const Pixel kBlack{0, 0, 0, 255};
-const Pixel kRed{255, 0, 0, 255};
-const Pixel kGreen{0, 255, 0, 255};
-const Pixel kBlue{0, 0, 255, 255};
-const Pixel kWhite{255, 255, 255, 255};
 
 class DrawGLTest : public renderertest::RendererGLTest {
 protected:

@@ -1,3 +1,5 @@
+// Tests of reference counting and autorelease pools: the order of a pool's releases, object ids,
+// the create helpers, retainAssign, and the script engine manager's ownership and event filter.
 #include <gtest/gtest.h>
 
 #include "foundation/base/AutoreleasePool.h"

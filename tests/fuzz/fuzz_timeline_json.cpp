@@ -5,12 +5,9 @@
 
 #include <rapidjson/document.h>
 
-#include "FuzzSupport.h"
-#include "editor-support/studio/components/ComExtensionData.h"
-#include "editor-support/studio/timeline/ActionTimeline.h"
+#include "TimelineDriver.h"
 #include "editor-support/studio/timeline/Frame.h"
 #include "editor-support/studio/timeline/TimelineActionCache.h"
-#include "scene/Node.h"
 
 namespace {
 
@@ -55,24 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string content(reinterpret_cast<const char*>(data), size);
     TimelineActionCache* cache = TimelineActionCache::getInstance();
     addCreators(cache);
-    if (ActionTimeline* action = cache->createActionFromJson("input.json", content)) {
-        engine::Node* root = engine::Node::create();
-        for (int tag = 0; tag < 4; ++tag) {
-            engine::Node* node = tag == 0 ? root : engine::Node::create();
-            studio::ComExtensionData* extension = studio::ComExtensionData::create();
-            extension->setActionTag(tag);
-            node->addComponent(extension);
-            if (node != root)
-                root->addChild(node);
-        }
-        action->startWithTarget(root);
-        action->gotoFrameAndPlay(0, true);
-        for (int step = 0; step < 8; ++step)
-            action->step(1.0f / 30.0f);
-        action->gotoFrameAndPause(action->getDuration() / 2);
-        action->stop();
-    }
-    TimelineActionCache::destroyInstance();
-    fuzz::endInput();
+    fuzz::playTimeline(cache->createActionFromJson("input.json", content));
     return 0;
 }

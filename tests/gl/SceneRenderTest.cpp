@@ -44,14 +44,10 @@ using engine::Vec2;
 using FrameBuffer = engine::experimental::FrameBuffer;
 
 using test::Pixel;
+using namespace test::colours;
 
 constexpr float kW = test::kGLViewWidth;
 constexpr float kH = test::kGLViewHeight;
-
-const Pixel kRed{255, 0, 0, 255};
-const Pixel kGreen{0, 255, 0, 255};
-const Pixel kBlue{0, 0, 255, 255};
-const Pixel kYellow{255, 255, 0, 255};
 
 // Channels within one step of each other: float colours are rounded to bytes by GL.
 testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expected)
@@ -174,22 +170,6 @@ protected:
         return camera;
     }
 
-    // Shows `scene` for one frame and runs `inspect` after the frame is drawn and before it is
-    // presented; then goes back to the scene underneath.
-    void showForOneFrame(Scene* scene, const std::function<void()>& inspect)
-    {
-        engine::EventDispatcher* dispatcher = director()->getEventDispatcher();
-        engine::EventListenerCustom* listener = dispatcher->addCustomEventListener(
-            Director::EVENT_AFTER_DRAW, [&inspect](engine::EventCustom*) { inspect(); });
-        director()->pushScene(scene);
-        test::stepFrames(1);
-        dispatcher->removeEventListener(listener);
-        EXPECT_EQ(director()->getRunningScene(), scene);
-        director()->popScene();
-        test::stepFrames(1);
-        engine::PoolManager::getInstance()->getCurrentPool()->clear();
-    }
-
 private:
     Color4F _oldClearColor;
 };
@@ -231,7 +211,7 @@ TEST_F(SceneRenderTest, EachCameraDrawsOnlyItsNodesIntoItsTargetAndViewport)
     EXPECT_EQ((std::array<int, 4>{x, y, width, height}), (std::array<int, 4>{100, 0, 100, 100}));
 
     Pixel screenLow, screenHigh, fboLeft, fboRightLow, fboRightHigh;
-    showForOneFrame(scene, [&]() {
+    test::showForOneFrame(scene, [&]() {
         screenLow = test::readPixel(20, 20);
         screenHigh = test::readPixel(400, 300);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo->getFBO());
@@ -294,7 +274,7 @@ TEST_F(SceneRenderTest, BrushesClearColourAndDepthByKind)
         scene->addChild(probe);
 
         Pixel left, right;
-        showForOneFrame(scene, [&]() {
+        test::showForOneFrame(scene, [&]() {
             left = test::readPixel(100, 160);
             right = test::readPixel(380, 160);
         });
@@ -393,7 +373,7 @@ TEST_F(SceneRenderTest, DirectorClearColourFillsAnEmptyScene)
         director()->setClearColor(pixelColor(colour));
         Pixel centre, corner;
         // The scene's default camera keeps its depth brush, which leaves the colour alone.
-        showForOneFrame(Scene::create(), [&]() {
+        test::showForOneFrame(Scene::create(), [&]() {
             centre = test::readPixel(240, 160);
             corner = test::readPixel(0, 319);
         });

@@ -66,7 +66,7 @@ TEST_F(ParticleBatchNodeTest, AllChildrenDrawInOneCall)
         system->updateWithNoTime();
     }
     ssize_t draws = -1;
-    showForOneFrame(scene, [&] {
+    test::showForOneFrame(scene, [&] {
         draws = renderer()->getDrawnBatches();
         EXPECT_TRUE(pixelNear(readPixel(100, 150), kRed));
         EXPECT_TRUE(pixelNear(readPixel(200, 150), kGreen));

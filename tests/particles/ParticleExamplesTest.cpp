@@ -114,7 +114,7 @@ TEST_F(ParticleExamplesTest, APresetOnStageDrawsAroundItsPlace)
     scene->addChild(sun);
     for (int i = 0; i < 30; ++i)
         sun->update(1.0f / 60.0f);
-    showForOneFrame(scene, [] {
+    test::showForOneFrame(scene, [] {
         const Pixel centre = readPixel(240, 160);
         EXPECT_GT(centre[0], 64) << centre[0];
         EXPECT_TRUE(pixelNear(readPixel(5, 5), kBlack));

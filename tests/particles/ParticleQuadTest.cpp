@@ -43,7 +43,7 @@ TEST_F(ParticleQuadTest, APlainParticleCoversItsSquare)
         plainSystemAt(scene, 300.0f, 200.0f, 20.0f, engine::Color4F(0.0f, 0.0f, 1.0f, 1.0f));
     turned->data().rotation[0] = 45.0f;
     turned->updateWithNoTime();
-    showForOneFrame(scene, [] {
+    test::showForOneFrame(scene, [] {
         EXPECT_TRUE(pixelNear(readPixel(100, 80), kRed));
         EXPECT_TRUE(pixelNear(readPixel(91, 71), kRed));
         EXPECT_TRUE(pixelNear(readPixel(108, 88), kRed));
@@ -82,7 +82,9 @@ TEST_F(ParticleQuadTest, HalfTransparentParticlesBlendOverTheBackground)
         } else {
             EXPECT_FALSE(system->isOpacityModifyRGB());
         }
-        showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(readPixel(200, 150), Pixel{0, 127, 0, 255}, 3)); });
+        test::showForOneFrame(scene, [] {
+            EXPECT_TRUE(pixelNear(readPixel(200, 150), Pixel{0, 127, 0, 255}, 3));
+        });
     }
 }
 
@@ -309,7 +311,7 @@ TEST_F(ParticleQuadTest, AnEmbeddedTextureDrawsItsPixels)
     system->addParticles(1);
     system->updateWithNoTime();
     scene->addChild(system);
-    showForOneFrame(scene, [] {
+    test::showForOneFrame(scene, [] {
         EXPECT_TRUE(pixelNear(readPixel(240, 160), kRed));
         EXPECT_TRUE(pixelNear(readPixel(240, 180), kBlack));
     });

@@ -34,12 +34,7 @@
 namespace particletest {
 
 using test::Pixel;
-
-const Pixel kBlack{0, 0, 0, 255};
-const Pixel kRed{255, 0, 0, 255};
-const Pixel kGreen{0, 255, 0, 255};
-const Pixel kBlue{0, 0, 255, 255};
-const Pixel kWhite{255, 255, 255, 255};
+using namespace test::colours;
 
 inline std::string fixturesFolder()
 {
@@ -183,28 +178,11 @@ protected:
     engine::Renderer* renderer() const { return director()->getRenderer(); }
     engine::TextureCache* textureCache() const { return director()->getTextureCache(); }
 
-    // Shows `scene` for one frame and runs `inspect` after it is drawn and before it is
-    // presented; then goes back to the scene underneath.
-    void showForOneFrame(engine::Scene* scene, const std::function<void()>& inspect)
-    {
-        engine::GL::invalidateStateCache();
-        engine::EventDispatcher* dispatcher = director()->getEventDispatcher();
-        engine::EventListenerCustom* listener = dispatcher->addCustomEventListener(
-            engine::Director::EVENT_AFTER_DRAW, [&inspect](engine::EventCustom*) { inspect(); });
-        director()->pushScene(scene);
-        test::stepFrames(1);
-        dispatcher->removeEventListener(listener);
-        EXPECT_EQ(director()->getRunningScene(), scene);
-        director()->popScene();
-        test::stepFrames(1);
-        engine::PoolManager::getInstance()->getCurrentPool()->clear();
-    }
-
     // The draw calls of one frame showing `scene`.
     ssize_t drawCallsShowing(engine::Scene* scene)
     {
         ssize_t draws = -1;
-        showForOneFrame(scene, [&] { draws = renderer()->getDrawnBatches(); });
+        test::showForOneFrame(scene, [&] { draws = renderer()->getDrawnBatches(); });
         return draws;
     }
 

@@ -20,12 +20,7 @@ namespace particletest {
 
 using model3dtest::Held;
 using test::Pixel;
-
-const Pixel kRed{255, 0, 0, 255};
-const Pixel kGreen{0, 255, 0, 255};
-const Pixel kBlue{0, 0, 255, 255};
-const Pixel kWhite{255, 255, 255, 255};
-const Pixel kBlack{0, 0, 0, 255};
+using namespace test::colours;
 
 // The view column of x on the plane z = 0 seen by the test camera (27.6 pixels a unit).
 inline int columnOf(float x)
@@ -113,7 +108,7 @@ protected:
             child->update(0.01f);
         engine::Scene* scene = sceneWithCamera();
         scene->addChild(system);
-        showForOneFrame(scene, inspect);
+        test::showForOneFrame(scene, inspect);
     }
 
     // The script's system, held by the caller.

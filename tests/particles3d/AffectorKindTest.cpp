@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DirectorEnvironment.h"
 #include "TestSupport.h"
 #include "director/Director.h"
 #include "extensions/particles3d/PUAffectorManager.h"
@@ -19,11 +20,7 @@ using namespace engine;
 
 namespace {
 
-class DirectorEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { Director::getInstance(); }
-};
-const auto* const kDirector = ::testing::AddGlobalTestEnvironment(new DirectorEnvironment);
+const auto* const kDirector = test::addDirectorEnvironment();
 
 void expectNear(const Vec3& actual, const Vec3& expected, const std::string& what, float tolerance = 1e-4f)
 {

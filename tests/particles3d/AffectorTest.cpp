@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "DirectorEnvironment.h"
 #include "TestSupport.h"
 #include "director/Director.h"
 #include "extensions/particles3d/PUAffectorManager.h"
@@ -17,11 +18,7 @@ using namespace engine;
 
 namespace {
 
-class DirectorEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { Director::getInstance(); }
-};
-const auto* const kDirector = ::testing::AddGlobalTestEnvironment(new DirectorEnvironment);
+const auto* const kDirector = test::addDirectorEnvironment();
 
 void expectNear(const Vec3& actual, const Vec3& expected, const std::string& what)
 {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DirectorEnvironment.h"
 #include "ParticleTestSupport.h"
 #include "TestSupport.h"
 #include "director/Director.h"
@@ -23,11 +24,7 @@ using namespace particletest;
 
 namespace {
 
-class DirectorEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { Director::getInstance(); }
-};
-const auto* const kDirector = ::testing::AddGlobalTestEnvironment(new DirectorEnvironment);
+const auto* const kDirector = test::addDirectorEnvironment();
 
 class EmitterTest : public ::testing::Test {
 protected:

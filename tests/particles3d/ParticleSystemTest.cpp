@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DirectorEnvironment.h"
 #include "ParticleTestSupport.h"
 #include "TestSupport.h"
 #include "director/Director.h"
@@ -22,12 +23,7 @@ using namespace particletest;
 
 namespace {
 
-// The director, made once before the first test: the nodes take their scheduler from it.
-class DirectorEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { Director::getInstance(); }
-};
-const auto* const kDirector = ::testing::AddGlobalTestEnvironment(new DirectorEnvironment);
+const auto* const kDirector = test::addDirectorEnvironment();
 
 std::string resDir()
 {

@@ -194,7 +194,7 @@ TEST_F(PhysicsNodesTest, DebugNodeDrawsTheSpaceEachFrameAfresh)
     scene->addChild(empty);
 
     int firstCount = 0;
-    showForOneFrame(scene, [&]() {
+    test::showForOneFrame(scene, [&]() {
         firstCount = node->getTriangleVertexCount();
         EXPECT_EQ(empty->getTriangleVertexCount(), 0);
         // A dynamic body's polygon in half-transparent red, the pin joint in green.
@@ -223,7 +223,7 @@ TEST_F(PhysicsNodesTest, DebugNodeDrawsTheSpaceEachFrameAfresh)
     EXPECT_FALSE(halfCorner);
     EXPECT_NEAR(wallReach, 2.0f, 1e-3);
 
-    showForOneFrame(scene, [&]() { EXPECT_EQ(node->getTriangleVertexCount(), firstCount); });
+    test::showForOneFrame(scene, [&]() { EXPECT_EQ(node->getTriangleVertexCount(), firstCount); });
     scene->release();
 }
 

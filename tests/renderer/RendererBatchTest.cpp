@@ -24,14 +24,11 @@ using engine::Renderer;
 using engine::TrianglesCommand;
 using engine::VertexQuad;
 using renderertest::Pixel;
+using namespace test::colours;
 using renderertest::QuadSprite;
 using renderertest::readPixel;
 using renderertest::RendererGLTest;
 
-const Pixel kBlack{0, 0, 0, 255};
-const Pixel kRed{255, 0, 0, 255};
-const Pixel kGreen{0, 255, 0, 255};
-const Pixel kBlue{0, 0, 255, 255};
 const BlendFunc kPremultiplied{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
 
 using RendererBatchTest = RendererGLTest;

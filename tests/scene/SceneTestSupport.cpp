@@ -4,24 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include "DirectorEnvironment.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/events/EventDispatcher.h"
 
 namespace scenetest {
 
 namespace {
-class DirectorEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        // Without a GL view the director leaves its dispatcher off; the scenes' projection
-        // listener needs it on.
-        engine::Director::getInstance()->getEventDispatcher()->setEnabled(true);
-        engine::PoolManager::getInstance()->getCurrentPool()->clear();
-    }
-};
-
-testing::Environment* const directorEnvironment = testing::AddGlobalTestEnvironment(new DirectorEnvironment);
+// Without a GL view the director leaves its dispatcher off; the scenes' projection listener needs
+// it on.
+testing::Environment* const directorEnvironment = test::addDirectorEnvironment(
+    [] { engine::Director::getInstance()->getEventDispatcher()->setEnabled(true); });
 
 // The director keeps its window size in a protected member; a member pointer formed through a
 // derived class reaches it without a GL view.

@@ -119,7 +119,7 @@ TEST_F(SpriteBatchNodeTest, TenThousandChildrenDrawInOneCall)
     scene->addChild(batch);
     ssize_t draws = -1;
     ssize_t vertices = -1;
-    showForOneFrame(scene, [&]() {
+    test::showForOneFrame(scene, [&]() {
         draws = renderer()->getDrawnBatches();
         vertices = renderer()->getDrawnVertices();
     });
@@ -140,7 +140,7 @@ TEST_F(SpriteBatchNodeTest, QuadsPastTheSixteenBitRangeDrawWhereTheyBelong)
     scene->addChild(batch);
     std::vector<spritetest::Pixel> seen;
     ssize_t draws = 0;
-    showForOneFrame(scene, [&]() {
+    test::showForOneFrame(scene, [&]() {
         draws = renderer()->getDrawnBatches();
         for (int i = 0; i < 10; ++i) {
             seen.push_back(spritetest::readPixel(22 + 42 * i, 168));

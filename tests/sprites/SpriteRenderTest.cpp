@@ -100,7 +100,7 @@ protected:
     std::vector<Pixel> drawAndRead(Scene* scene, const std::vector<Sample>& samples)
     {
         std::vector<Pixel> seen;
-        showForOneFrame(scene, [&]() {
+        test::showForOneFrame(scene, [&]() {
             for (const Sample& s : samples)
                 seen.push_back(spritetest::readPixel(s.x, s.y));
         });

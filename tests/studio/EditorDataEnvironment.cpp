@@ -3,6 +3,7 @@
 // counted against any test's reference balance.
 #include <gtest/gtest.h>
 
+#include "DirectorEnvironment.h"
 #include "director/Director.h"
 #include "editor-support/studio/armature/ArmatureDataManager.h"
 #include "editor-support/studio/readers/CSLoader.h"
@@ -15,31 +16,22 @@
 
 namespace {
 
-class DirectorEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        engine::Director::getInstance();
-        for (const char* className :
-             {"Node",         "Widget",     "Handler",      "SingleNode", "Sprite",     "ImageView",
-              "Layout",       "LoadingBar", "Text",         "TextAtlas",  "TextBMFont", "TextField",
-              "ScrollView",   "PageView",   "ListView",     "TabControl", "Particle",   "GameMap",
-              "ArmatureNode", "BoneNode",   "SkeletonNode", "Node3D",     "Sprite3D",   "Light3D",
-              "Particle3D",   "UserCamera", "GameNode3D"})
-            studio::findNodeReader(className);
-        studio::ProjectNodeReader::getInstance();
-        TabHeaderReader::getInstance();
-        TabItemReader::getInstance();
-        studio::ComAudioReader::getInstance();
-        studio::ArmatureDataManager::getInstance();
-        // The accelerometer's dispatcher is made on first use and kept.
-        engine::Device::setAccelerometerEnabled(false);
-        engine::CSLoader::getInstance();
-        engine::CSLoader::destroyInstance();
-        engine::PoolManager::getInstance()->getCurrentPool()->clear();
-    }
-};
-
-testing::Environment* const directorEnvironment = testing::AddGlobalTestEnvironment(new DirectorEnvironment);
+testing::Environment* const directorEnvironment = test::addDirectorEnvironment([] {
+    for (const char* className :
+         {"Node",       "Widget",     "Handler",   "SingleNode", "Sprite",       "ImageView",  "Layout",
+          "LoadingBar", "Text",       "TextAtlas", "TextBMFont", "TextField",    "ScrollView", "PageView",
+          "ListView",   "TabControl", "Particle",  "GameMap",    "ArmatureNode", "BoneNode",   "SkeletonNode",
+          "Node3D",     "Sprite3D",   "Light3D",   "Particle3D", "UserCamera",   "GameNode3D"})
+        studio::findNodeReader(className);
+    studio::ProjectNodeReader::getInstance();
+    TabHeaderReader::getInstance();
+    TabItemReader::getInstance();
+    studio::ComAudioReader::getInstance();
+    studio::ArmatureDataManager::getInstance();
+    // The accelerometer's dispatcher is made on first use and kept.
+    engine::Device::setAccelerometerEnabled(false);
+    engine::CSLoader::getInstance();
+    engine::CSLoader::destroyInstance();
+});
 
 } // namespace

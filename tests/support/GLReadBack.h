@@ -15,6 +15,19 @@ namespace test {
 // RGBA channels, 0 to 255.
 using Pixel = std::array<int, 4>;
 
+// The opaque colours pixel tests paint with and look for; a test file brings them in with
+// `using namespace test::colours;`.
+namespace colours {
+constexpr Pixel kBlack{0, 0, 0, 255};
+constexpr Pixel kWhite{255, 255, 255, 255};
+constexpr Pixel kRed{255, 0, 0, 255};
+constexpr Pixel kGreen{0, 255, 0, 255};
+constexpr Pixel kBlue{0, 0, 255, 255};
+constexpr Pixel kYellow{255, 255, 0, 255};
+constexpr Pixel kMagenta{255, 0, 255, 255};
+constexpr Pixel kCyan{0, 255, 255, 255};
+} // namespace colours
+
 // The RGBA bytes of the width x height rectangle at (x, y), rows packed without padding.
 inline std::vector<uint8_t> readPixels(int x, int y, int width, int height)
 {

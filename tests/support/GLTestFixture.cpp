@@ -13,10 +13,13 @@
 
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
+#include "foundation/events/EventDispatcher.h"
+#include "foundation/events/EventListenerCustom.h"
 #include "platform/linux/CCDirectorCaller.h"
 #include "platform/linux/CCEAGLView.h"
 #include "platform/linux/GLViewImpl.h"
 #include "platform/linux/PlatformApplication.h"
+#include "renderer/GLStateCache.h"
 #include "scene/Scene.h"
 
 namespace test {
@@ -103,6 +106,23 @@ engine::CCEAGLView* eaglView()
 int stepFrames(int frames, float delta)
 {
     return engine::CCDirectorCaller::stepFrames(frames, delta);
+}
+
+void showForOneFrame(engine::Scene* scene, const std::function<void()>& inspect)
+{
+    // A test may have changed GL behind the renderer's back.
+    engine::GL::invalidateStateCache();
+    engine::Director* director = engine::Director::getInstance();
+    engine::EventDispatcher* dispatcher = director->getEventDispatcher();
+    engine::EventListenerCustom* listener = dispatcher->addCustomEventListener(
+        engine::Director::EVENT_AFTER_DRAW, [&inspect](engine::EventCustom*) { inspect(); });
+    director->pushScene(scene);
+    stepFrames(1);
+    dispatcher->removeEventListener(listener);
+    EXPECT_EQ(director->getRunningScene(), scene);
+    director->popScene();
+    stepFrames(1);
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
 void GLTestFixture::SetUp()

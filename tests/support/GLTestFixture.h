@@ -10,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "foundation/math/Geometry.h"
 
 namespace engine {
 class CCEAGLView;
 class Director;
 class GLViewImpl;
+class Scene;
 } // namespace engine
 
 namespace test {
@@ -31,6 +34,10 @@ engine::CCEAGLView* eaglView();
 // Steps the display-link caller `frames` times with `delta` seconds per frame (platform input is
 // handled before each); returns the main-loop passes run.
 int stepFrames(int frames, float delta = 1.0f / 60.0f);
+
+// Shows `scene` for one frame and runs `inspect` after the frame is drawn and before it is
+// presented; then goes back to the scene underneath and releases what the frame autoreleased.
+void showForOneFrame(engine::Scene* scene, const std::function<void()>& inspect);
 
 class GLTestFixture : public testing::Test {
 protected:

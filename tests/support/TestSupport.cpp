@@ -1,3 +1,4 @@
+// The shared test helpers: scratch folders, fixture paths, whole-file reads and log capture.
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -27,16 +27,13 @@ using spritetest::kGreen;
 using spritetest::kRed;
 using spritetest::kYellow;
 using spritetest::Pixel;
+using namespace test::colours;
 using spritetest::pixelNear;
 using spritetest::readPixel;
 using tilemaptest::fixture;
 using tilemaptest::kD;
 using tilemaptest::kH;
 using tilemaptest::kV;
-
-const Pixel kMagenta{255, 0, 255, 255};
-const Pixel kCyan{0, 255, 255, 255};
-const Pixel kWhite{255, 255, 255, 255};
 
 // Where the maps of the pixel tests are placed in the window.
 constexpr float kMapX = 100.0f;
@@ -89,7 +86,7 @@ protected:
         Scene* scene = Scene::create();
         map->setPosition(kMapX, kMapY);
         scene->addChild(map);
-        showForOneFrame(scene, [&]() {
+        test::showForOneFrame(scene, [&]() {
             for (const CellColours& c : cells) {
                 SCOPED_TRACE(testing::Message() << "cell (" << c.x << ", " << c.y << ")");
                 EXPECT_TRUE(pixelNear(cellPixel(c.x, c.y, -4, 4), c.topLeft, 3));
@@ -240,7 +237,7 @@ TEST_F(TMXLayerTest, TilesSampleOnlyTheirOwnTexels)
             map->setScale(p.scale);
             scene->addChild(map);
             const float size = 16.0f * p.scale;
-            showForOneFrame(scene, [&]() {
+            test::showForOneFrame(scene, [&]() {
                 // Around the tile only its green or the cleared background may show, and well
                 // inside it only green.
                 int wrong = 0;
@@ -284,7 +281,7 @@ TEST_F(TMXLayerTest, IsometricMapPutsEachDiamondWhereItBelongs)
     Scene* scene = Scene::create();
     map->setPosition(kMapX, kMapY);
     scene->addChild(map);
-    showForOneFrame(scene, [&]() {
+    test::showForOneFrame(scene, [&]() {
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 3; ++x) {
                 const Vec2 corner = layer->getPositionAt(Vec2(static_cast<float>(x), static_cast<float>(y)));

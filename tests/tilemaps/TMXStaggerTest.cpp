@@ -96,7 +96,7 @@ TEST_F(TMXStaggerTest, CellsLieWhereTheEditorDrawsThem)
         engine::Scene* scene = engine::Scene::create();
         map->setPosition(static_cast<float>(kMapX), static_cast<float>(kMapY));
         scene->addChild(map);
-        showForOneFrame(scene, [&]() { drawn = test::readPixels(kMapX, kMapY, width, height); });
+        test::showForOneFrame(scene, [&]() { drawn = test::readPixels(kMapX, kMapY, width, height); });
         ASSERT_EQ(drawn.size(), static_cast<size_t>(width) * height * 4);
 
         for (int i = 0; i < kColumns * kRows; ++i) {

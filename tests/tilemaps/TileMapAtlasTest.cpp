@@ -70,7 +70,7 @@ TEST_F(TileMapAtlasTest, ChangedTilesShowTheirItem)
     atlas->setPosition(200, 100);
     Scene* scene = keep(Scene::create());
     scene->addChild(atlas);
-    showForOneFrame(scene, [&]() {
+    test::showForOneFrame(scene, [&]() {
         EXPECT_TRUE(pixelNear(readPixel(212, 120), item(5)));
         EXPECT_TRUE(pixelNear(readPixel(228, 104), item(2)));
         EXPECT_TRUE(pixelNear(readPixel(204, 104), spritetest::kBlack));
@@ -94,7 +94,7 @@ TEST_F(TileMapAtlasTest, ChangedTilesShowTheirItem)
     EXPECT_TRUE(sameColour(atlas->getTileAt(Vec2(3, 0)), Color3B(0, 9, 9)));
     EXPECT_EQ(atlas->getTextureAtlas()->getTotalQuads(), 2);
 
-    showForOneFrame(scene, [&]() {
+    test::showForOneFrame(scene, [&]() {
         EXPECT_TRUE(pixelNear(readPixel(212, 120), item(10)));
         EXPECT_TRUE(pixelNear(readPixel(228, 104), item(0)));
     });

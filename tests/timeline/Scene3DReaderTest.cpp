@@ -22,9 +22,7 @@ namespace {
 using model3dtest::Held;
 using model3dtest::pixelNear;
 using test::Pixel;
-
-const Pixel kRed{255, 0, 0, 255};
-const Pixel kBlack{0, 0, 0, 255};
+using namespace test::colours;
 
 class Scene3DReaderTest : public model3dtest::Model3DGLTest {
 protected:

@@ -31,16 +31,10 @@
 namespace transitiontest {
 
 using test::Pixel;
+using namespace test::colours;
 
 constexpr float kW = test::kGLViewWidth;
 constexpr float kH = test::kGLViewHeight;
-
-const Pixel kRed{255, 0, 0, 255};
-const Pixel kGreen{0, 255, 0, 255};
-const Pixel kBlue{0, 0, 255, 255};
-const Pixel kYellow{255, 255, 0, 255};
-const Pixel kBlack{0, 0, 0, 255};
-const Pixel kWhite{255, 255, 255, 255};
 
 using test::readPixel;
 

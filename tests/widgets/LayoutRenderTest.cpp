@@ -25,11 +25,9 @@ using engine::Vec2;
 using engine::ui::Layout;
 using engine::ui::Widget;
 using test::Pixel;
+using namespace test::colours;
 using ClippingType = Layout::ClippingType;
 using ColorType = Layout::BackGroundColorType;
-
-const Pixel kBlack{0, 0, 0, 255};
-const Pixel kRed{255, 0, 0, 255};
 
 std::string fixture(const std::string& name)
 {
@@ -77,7 +75,7 @@ protected:
         Scene* scene = Scene::create();
         scene->addChild(root);
         std::vector<Pixel> seen;
-        showForOneFrame(scene, [&]() {
+        test::showForOneFrame(scene, [&]() {
             for (const Vec2& p : points)
                 seen.push_back(test::readPixel(static_cast<int>(p.x), static_cast<int>(p.y)));
         });

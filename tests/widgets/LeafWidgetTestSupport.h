@@ -97,7 +97,7 @@ protected:
         for (engine::Node* node : nodes)
             scene->addChild(node);
         std::vector<Block> seen;
-        showForOneFrame(scene, [&]() {
+        test::showForOneFrame(scene, [&]() {
             for (const Rect& r : blocks) {
                 Block b;
                 b.width = static_cast<int>(r.size.width);

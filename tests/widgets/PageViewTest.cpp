@@ -392,7 +392,7 @@ TEST_F(PageViewTest, TheMarkerIsDrawnOverTheDotOfTheCurrentPage)
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(view);
     std::vector<test::Pixel> seen;
-    showForOneFrame(scene, [&seen]() {
+    test::showForOneFrame(scene, [&seen]() {
         for (const Vec2& p : {Vec2(200, 126), Vec2(145, 126), Vec2(255, 126), Vec2(150, 170), Vec2(250, 104)})
             seen.push_back(test::readPixel(static_cast<int>(p.x), static_cast<int>(p.y)));
     });

@@ -228,7 +228,7 @@ TEST_F(Scale9SpriteTest, TheGridIsOneDrawOfSixteenVerticesRebuiltOnlyWhenDirty)
         if (node)
             scene->addChild(node);
         ssize_t batches = 0, vertices = 0;
-        showForOneFrame(scene, [&]() {
+        test::showForOneFrame(scene, [&]() {
             batches = renderer()->getDrawnBatches();
             vertices = renderer()->getDrawnVertices();
         });

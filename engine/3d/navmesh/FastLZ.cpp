@@ -1,3 +1,5 @@
+// The FastLZ block codec: the bounded encoder (hash table of three-byte runs, literals and matches)
+// and the bounded decoder of both levels.
 #include "3d/navmesh/FastLZ.h"
 
 #include <cstdint>

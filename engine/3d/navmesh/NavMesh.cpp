@@ -1,3 +1,7 @@
+// engine::NavMesh: loading the tile-cache and geometry files with their checks, the registry of
+// agents and obstacles, the frame step after the physics worlds, and the debug drawing.
+//
+// Sections: [Loading] [Registry] [Frame] [Debug drawing]
 #include "3d/navmesh/NavMesh.h"
 
 #include <algorithm>

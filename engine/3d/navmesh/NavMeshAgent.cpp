@@ -1,3 +1,7 @@
+// engine::NavMeshAgent: joining and leaving the crowd with its owner's scene, its parameters and
+// move commands, off-mesh links, and the frame's sync between the node and the crowd agent.
+//
+// Sections: [Scene membership] [Parameters and commands] [Frame]
 #include "3d/navmesh/NavMeshAgent.h"
 
 #include <cmath>

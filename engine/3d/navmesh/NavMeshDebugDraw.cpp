@@ -1,3 +1,4 @@
+// engine::NavMeshDebugDraw: the collected primitives and the custom command that draws them.
 #include "3d/navmesh/NavMeshDebugDraw.h"
 
 #include <cstddef>

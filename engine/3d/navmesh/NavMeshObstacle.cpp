@@ -1,3 +1,5 @@
+// engine::NavMeshObstacle: joining and leaving the tile cache with its owner's scene, and the sync
+// between the node and the obstacle before and after the mesh's update.
 #include "3d/navmesh/NavMeshObstacle.h"
 
 #include <new>

@@ -1,3 +1,7 @@
+// The tile cache's helpers: the linear scratch allocator, the FastLZ compressor of stored layers
+// and the mesh process that flags polygons and adds off-mesh connections.
+//
+// Sections: [LinearAllocator] [FastLZCompressor] [MeshProcess]
 #include "3d/navmesh/NavMeshUtils.h"
 
 #include <algorithm>

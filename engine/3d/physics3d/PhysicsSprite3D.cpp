@@ -1,3 +1,5 @@
+// engine::PhysicsSprite3D: creation of the sprite with its rigid body or collider and the physics
+// component that ties them.
 #include "3d/physics3d/PhysicsSprite3D.h"
 
 #include <new>

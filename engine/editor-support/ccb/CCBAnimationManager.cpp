@@ -1,3 +1,9 @@
+// builder::CCBAnimationManager: the watch over the root node, the document's set-up, sequences by
+// name and id, playing a sequence, its callback and sound tracks, and the eased actions made from
+// each track.
+//
+// Sections: [Root watch] [Setup] [Sequences by name and id] [Playing] [Callback and sound tracks]
+// [Timeline actions]
 #include "editor-support/ccb/CCBAnimationManager.h"
 
 #include "audio/SimpleAudioEngine.h"

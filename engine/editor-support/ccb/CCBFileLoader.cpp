@@ -1,3 +1,4 @@
+// builder::CCBFileLoader: the placeholder node and the embedded document its property names.
 #include "editor-support/ccb/CCBFileLoader.h"
 
 #include "editor-support/ccb/CCBReader.h"

@@ -1,3 +1,8 @@
+// builder::CCBReader: the reader and its stream, the primitive decoding, the header, string cache
+// and sequences, the keyframes, the node graphs and the file names a document gives.
+//
+// Sections: [Reader and stream] [Primitive decoding] [Header, string cache and sequences]
+// [Keyframes] [Node graphs] [File names]
 #include "editor-support/ccb/CCBReader.h"
 
 #include "editor-support/ccb/NodeLoader.h"

@@ -1,3 +1,5 @@
+// The conversions of a document's positions, sizes and scales into node values, by their position,
+// size and scale types.
 #include "editor-support/ccb/CCBRelativePositioning.h"
 
 #include "editor-support/ccb/CCBReader.h"

@@ -1,3 +1,5 @@
+// builder::CCBKeyframe, builder::CCBSequenceProperty and builder::CCBSequence: creation of the
+// timeline records.
 #include "editor-support/ccb/CCBSequence.h"
 
 #include <new>

@@ -1,3 +1,5 @@
+// builder::ControlLoader and builder::ControlButtonLoader: the control flags and callback, and the
+// button's per-state properties.
 #include "editor-support/ccb/ControlLoader.h"
 
 #include "extensions/GUI/controls/ControlButton.h"

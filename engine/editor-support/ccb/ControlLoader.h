@@ -19,7 +19,7 @@ protected:
 // Names of per-state properties end in "|1" (normal), "|2" (highlighted) or "|3" (disabled).
 class ControlButtonLoader : public ControlLoader {
 public:
-    static ControlButtonLoader* create() { return createLoader<ControlButtonLoader>(); }
+    static ControlButtonLoader* create() { return engine::createAutoreleased<ControlButtonLoader>(); }
 
 protected:
     engine::Node* createNode(engine::Node* parent, CCBReader* reader) override;

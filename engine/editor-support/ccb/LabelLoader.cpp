@@ -1,3 +1,5 @@
+// builder::LabelBMFontLoader and builder::LabelTTFLoader: the properties of bitmap-font and
+// system-font labels.
 #include "editor-support/ccb/LabelLoader.h"
 
 #include "scene/Label.h"
@@ -16,33 +18,6 @@ engine::Label* label(engine::Node* node)
 engine::Node* LabelBMFontLoader::createNode(engine::Node*, CCBReader*)
 {
     return engine::Label::create();
-}
-
-void LabelBMFontLoader::onHandlePropTypeColor3(engine::Node* node, engine::Node* parent, const char* name,
-                                               const engine::Color3B& value, CCBReader* reader)
-{
-    if (propertyIs(name, "color"))
-        node->setColor(value);
-    else
-        NodeLoader::onHandlePropTypeColor3(node, parent, name, value, reader);
-}
-
-void LabelBMFontLoader::onHandlePropTypeByte(engine::Node* node, engine::Node* parent, const char* name,
-                                             unsigned char value, CCBReader* reader)
-{
-    if (propertyIs(name, "opacity"))
-        node->setOpacity(value);
-    else
-        NodeLoader::onHandlePropTypeByte(node, parent, name, value, reader);
-}
-
-void LabelBMFontLoader::onHandlePropTypeBlendFunc(engine::Node* node, engine::Node* parent, const char* name,
-                                                  const engine::BlendFunc& value, CCBReader* reader)
-{
-    if (propertyIs(name, "blendFunc"))
-        label(node)->setBlendFunc(value);
-    else
-        NodeLoader::onHandlePropTypeBlendFunc(node, parent, name, value, reader);
 }
 
 void LabelBMFontLoader::onHandlePropTypeFntFile(engine::Node* node, engine::Node* parent, const char* name,
@@ -70,33 +45,6 @@ void LabelBMFontLoader::onHandlePropTypeText(engine::Node* node, engine::Node* p
 engine::Node* LabelTTFLoader::createNode(engine::Node*, CCBReader*)
 {
     return engine::Label::create();
-}
-
-void LabelTTFLoader::onHandlePropTypeColor3(engine::Node* node, engine::Node* parent, const char* name,
-                                            const engine::Color3B& value, CCBReader* reader)
-{
-    if (propertyIs(name, "color"))
-        node->setColor(value);
-    else
-        NodeLoader::onHandlePropTypeColor3(node, parent, name, value, reader);
-}
-
-void LabelTTFLoader::onHandlePropTypeByte(engine::Node* node, engine::Node* parent, const char* name,
-                                          unsigned char value, CCBReader* reader)
-{
-    if (propertyIs(name, "opacity"))
-        node->setOpacity(value);
-    else
-        NodeLoader::onHandlePropTypeByte(node, parent, name, value, reader);
-}
-
-void LabelTTFLoader::onHandlePropTypeBlendFunc(engine::Node* node, engine::Node* parent, const char* name,
-                                               const engine::BlendFunc& value, CCBReader* reader)
-{
-    if (propertyIs(name, "blendFunc"))
-        label(node)->setBlendFunc(value);
-    else
-        NodeLoader::onHandlePropTypeBlendFunc(node, parent, name, value, reader);
 }
 
 void LabelTTFLoader::onHandlePropTypeFontTTF(engine::Node* node, engine::Node* parent, const char* name,

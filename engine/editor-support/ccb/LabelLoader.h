@@ -2,39 +2,28 @@
 #pragma once
 
 #include "editor-support/ccb/NodeLoader.h"
+#include "scene/Label.h"
 
 namespace builder {
 
-class LabelBMFontLoader : public NodeLoader {
+class LabelBMFontLoader : public ColouredNodeLoader<NodeLoader, engine::Label> {
 public:
-    static LabelBMFontLoader* create() { return createLoader<LabelBMFontLoader>(); }
+    static LabelBMFontLoader* create() { return engine::createAutoreleased<LabelBMFontLoader>(); }
 
 protected:
     engine::Node* createNode(engine::Node* parent, CCBReader* reader) override;
-    void onHandlePropTypeColor3(engine::Node* node, engine::Node* parent, const char* name,
-                                const engine::Color3B& value, CCBReader* reader) override;
-    void onHandlePropTypeByte(engine::Node* node, engine::Node* parent, const char* name, unsigned char value,
-                              CCBReader* reader) override;
-    void onHandlePropTypeBlendFunc(engine::Node* node, engine::Node* parent, const char* name,
-                                   const engine::BlendFunc& value, CCBReader* reader) override;
     void onHandlePropTypeFntFile(engine::Node* node, engine::Node* parent, const char* name,
                                  const std::string& value, CCBReader* reader) override;
     void onHandlePropTypeText(engine::Node* node, engine::Node* parent, const char* name,
                               const std::string& value, CCBReader* reader) override;
 };
 
-class LabelTTFLoader : public NodeLoader {
+class LabelTTFLoader : public ColouredNodeLoader<NodeLoader, engine::Label> {
 public:
-    static LabelTTFLoader* create() { return createLoader<LabelTTFLoader>(); }
+    static LabelTTFLoader* create() { return engine::createAutoreleased<LabelTTFLoader>(); }
 
 protected:
     engine::Node* createNode(engine::Node* parent, CCBReader* reader) override;
-    void onHandlePropTypeColor3(engine::Node* node, engine::Node* parent, const char* name,
-                                const engine::Color3B& value, CCBReader* reader) override;
-    void onHandlePropTypeByte(engine::Node* node, engine::Node* parent, const char* name, unsigned char value,
-                              CCBReader* reader) override;
-    void onHandlePropTypeBlendFunc(engine::Node* node, engine::Node* parent, const char* name,
-                                   const engine::BlendFunc& value, CCBReader* reader) override;
     void onHandlePropTypeFontTTF(engine::Node* node, engine::Node* parent, const char* name,
                                  const std::string& value, CCBReader* reader) override;
     void onHandlePropTypeText(engine::Node* node, engine::Node* parent, const char* name,

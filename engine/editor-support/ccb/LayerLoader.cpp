@@ -1,3 +1,7 @@
+// builder::LayerLoader, LayerColorLoader, LayerGradientLoader and MenuLoader: the properties of
+// layers and menus.
+//
+// Sections: [Colour layer] [Gradient layer] [Menu]
 #include "editor-support/ccb/LayerLoader.h"
 
 #include "scene/Layer.h"
@@ -29,33 +33,6 @@ void LayerLoader::onHandlePropTypeCheck(engine::Node* node, engine::Node* parent
 engine::Node* LayerColorLoader::createNode(engine::Node*, CCBReader*)
 {
     return engine::LayerColor::create();
-}
-
-void LayerColorLoader::onHandlePropTypeColor3(engine::Node* node, engine::Node* parent, const char* name,
-                                              const engine::Color3B& value, CCBReader* reader)
-{
-    if (propertyIs(name, "color"))
-        node->setColor(value);
-    else
-        LayerLoader::onHandlePropTypeColor3(node, parent, name, value, reader);
-}
-
-void LayerColorLoader::onHandlePropTypeByte(engine::Node* node, engine::Node* parent, const char* name,
-                                            unsigned char value, CCBReader* reader)
-{
-    if (propertyIs(name, "opacity"))
-        node->setOpacity(value);
-    else
-        LayerLoader::onHandlePropTypeByte(node, parent, name, value, reader);
-}
-
-void LayerColorLoader::onHandlePropTypeBlendFunc(engine::Node* node, engine::Node* parent, const char* name,
-                                                 const engine::BlendFunc& value, CCBReader* reader)
-{
-    if (propertyIs(name, "blendFunc"))
-        static_cast<engine::LayerColor*>(node)->setBlendFunc(value);
-    else
-        LayerLoader::onHandlePropTypeBlendFunc(node, parent, name, value, reader);
 }
 
 // ---- [Gradient layer] -------------------------------------------------------------------------------

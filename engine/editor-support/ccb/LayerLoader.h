@@ -2,12 +2,13 @@
 #pragma once
 
 #include "editor-support/ccb/NodeLoader.h"
+#include "scene/Layer.h"
 
 namespace builder {
 
 class LayerLoader : public NodeLoader {
 public:
-    static LayerLoader* create() { return createLoader<LayerLoader>(); }
+    static LayerLoader* create() { return engine::createAutoreleased<LayerLoader>(); }
 
 protected:
     engine::Node* createNode(engine::Node* parent, CCBReader* reader) override;
@@ -15,23 +16,17 @@ protected:
                                CCBReader* reader) override;
 };
 
-class LayerColorLoader : public LayerLoader {
+class LayerColorLoader : public ColouredNodeLoader<LayerLoader, engine::LayerColor> {
 public:
-    static LayerColorLoader* create() { return createLoader<LayerColorLoader>(); }
+    static LayerColorLoader* create() { return engine::createAutoreleased<LayerColorLoader>(); }
 
 protected:
     engine::Node* createNode(engine::Node* parent, CCBReader* reader) override;
-    void onHandlePropTypeColor3(engine::Node* node, engine::Node* parent, const char* name,
-                                const engine::Color3B& value, CCBReader* reader) override;
-    void onHandlePropTypeByte(engine::Node* node, engine::Node* parent, const char* name, unsigned char value,
-                              CCBReader* reader) override;
-    void onHandlePropTypeBlendFunc(engine::Node* node, engine::Node* parent, const char* name,
-                                   const engine::BlendFunc& value, CCBReader* reader) override;
 };
 
 class LayerGradientLoader : public LayerLoader {
 public:
-    static LayerGradientLoader* create() { return createLoader<LayerGradientLoader>(); }
+    static LayerGradientLoader* create() { return engine::createAutoreleased<LayerGradientLoader>(); }
 
 protected:
     engine::Node* createNode(engine::Node* parent, CCBReader* reader) override;
@@ -48,7 +43,7 @@ protected:
 // A menu of no items and no size; its items are its children in the document.
 class MenuLoader : public LayerLoader {
 public:
-    static MenuLoader* create() { return createLoader<MenuLoader>(); }
+    static MenuLoader* create() { return engine::createAutoreleased<MenuLoader>(); }
 
 protected:
     engine::Node* createNode(engine::Node* parent, CCBReader* reader) override;

@@ -1,3 +1,5 @@
+// builder::MenuItemLoader and builder::MenuItemImageLoader: the item's callback and flag, and the
+// image item's frames.
 #include "editor-support/ccb/MenuItemLoader.h"
 
 #include "scene/MenuItem.h"

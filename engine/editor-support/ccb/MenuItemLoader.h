@@ -18,7 +18,7 @@ protected:
 
 class MenuItemImageLoader : public MenuItemLoader {
 public:
-    static MenuItemImageLoader* create() { return createLoader<MenuItemImageLoader>(); }
+    static MenuItemImageLoader* create() { return engine::createAutoreleased<MenuItemImageLoader>(); }
 
 protected:
     engine::Node* createNode(engine::Node* parent, CCBReader* reader) override;

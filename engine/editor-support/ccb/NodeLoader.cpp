@@ -1,3 +1,7 @@
+// builder::NodeLoader: the dispatch of a node's property records by type, the read operation of
+// each of the 28 types and the apply operations that set the values by name.
+//
+// Sections: [Property dispatcher] [Read operations] [Apply operations]
 #include "editor-support/ccb/NodeLoader.h"
 
 #include "editor-support/ccb/CCBReader.h"

@@ -57,12 +57,6 @@ inline bool propertyIs(const char* name, const char* wanted)
     return std::strcmp(name, wanted) == 0;
 }
 
-// A loader of class T, autoreleased: what each loader's create gives.
-template <class T> T* createLoader()
-{
-    return engine::autoreleaseOrDelete(new (std::nothrow) T(), true);
-}
-
 class NodeLoader : public engine::Ref {
 public:
     static NodeLoader* create();
@@ -180,6 +174,39 @@ protected:
     void unexpectedProperty(const char* name);
 
     engine::ValueMap _customProperties;
+};
+
+// The colour properties of a loader whose node draws in one colour and blend: "color" and
+// "opacity" set the node's own, "blendFunc" the blend function of the `Drawn` node; every other
+// property goes on to `Base`.
+template <typename Base, typename Drawn> class ColouredNodeLoader : public Base {
+protected:
+    void onHandlePropTypeColor3(engine::Node* node, engine::Node* parent, const char* name,
+                                const engine::Color3B& value, CCBReader* reader) override
+    {
+        if (propertyIs(name, "color"))
+            node->setColor(value);
+        else
+            Base::onHandlePropTypeColor3(node, parent, name, value, reader);
+    }
+
+    void onHandlePropTypeByte(engine::Node* node, engine::Node* parent, const char* name, unsigned char value,
+                              CCBReader* reader) override
+    {
+        if (propertyIs(name, "opacity"))
+            node->setOpacity(value);
+        else
+            Base::onHandlePropTypeByte(node, parent, name, value, reader);
+    }
+
+    void onHandlePropTypeBlendFunc(engine::Node* node, engine::Node* parent, const char* name,
+                                   const engine::BlendFunc& value, CCBReader* reader) override
+    {
+        if (propertyIs(name, "blendFunc"))
+            static_cast<Drawn*>(node)->setBlendFunc(value);
+        else
+            Base::onHandlePropTypeBlendFunc(node, parent, name, value, reader);
+    }
 };
 
 } // namespace builder

@@ -1,3 +1,5 @@
+// builder::NodeLoaderLibrary: the shared library, the default loaders it registers, and
+// registration and lookup by class name.
 #include "editor-support/ccb/NodeLoaderLibrary.h"
 
 #include "editor-support/ccb/CCBFileLoader.h"

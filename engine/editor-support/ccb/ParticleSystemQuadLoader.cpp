@@ -1,3 +1,4 @@
+// builder::ParticleSystemQuadLoader: the properties of particle systems.
 #include "editor-support/ccb/ParticleSystemQuadLoader.h"
 
 #include "scene/particles/ParticleSystemQuad.h"

@@ -8,7 +8,10 @@ namespace builder {
 
 class ParticleSystemQuadLoader : public NodeLoader {
 public:
-    static ParticleSystemQuadLoader* create() { return createLoader<ParticleSystemQuadLoader>(); }
+    static ParticleSystemQuadLoader* create()
+    {
+        return engine::createAutoreleased<ParticleSystemQuadLoader>();
+    }
 
 protected:
     engine::Node* createNode(engine::Node* parent, CCBReader* reader) override;

@@ -1,3 +1,4 @@
+// builder::ScrollViewLoader: the properties of extension scroll views.
 #include "editor-support/ccb/ScrollViewLoader.h"
 
 #include "extensions/GUI/scroll-view/ScrollView.h"

@@ -8,7 +8,7 @@ namespace builder {
 
 class ScrollViewLoader : public NodeLoader {
 public:
-    static ScrollViewLoader* create() { return createLoader<ScrollViewLoader>(); }
+    static ScrollViewLoader* create() { return engine::createAutoreleased<ScrollViewLoader>(); }
 
 protected:
     engine::Node* createNode(engine::Node* parent, CCBReader* reader) override;

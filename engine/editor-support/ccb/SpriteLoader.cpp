@@ -1,3 +1,5 @@
+// builder::SpriteLoader and builder::Scale9SpriteLoader: the properties of sprites and nine-slice
+// sprites.
 #include "editor-support/ccb/SpriteLoader.h"
 
 #include "scene/Sprite.h"
@@ -30,33 +32,6 @@ void SpriteLoader::onHandlePropTypeFlip(engine::Node* node, engine::Node* parent
     }
 }
 
-void SpriteLoader::onHandlePropTypeColor3(engine::Node* node, engine::Node* parent, const char* name,
-                                          const engine::Color3B& value, CCBReader* reader)
-{
-    if (propertyIs(name, "color"))
-        node->setColor(value);
-    else
-        NodeLoader::onHandlePropTypeColor3(node, parent, name, value, reader);
-}
-
-void SpriteLoader::onHandlePropTypeByte(engine::Node* node, engine::Node* parent, const char* name,
-                                        unsigned char value, CCBReader* reader)
-{
-    if (propertyIs(name, "opacity"))
-        node->setOpacity(value);
-    else
-        NodeLoader::onHandlePropTypeByte(node, parent, name, value, reader);
-}
-
-void SpriteLoader::onHandlePropTypeBlendFunc(engine::Node* node, engine::Node* parent, const char* name,
-                                             const engine::BlendFunc& value, CCBReader* reader)
-{
-    if (propertyIs(name, "blendFunc"))
-        static_cast<engine::Sprite*>(node)->setBlendFunc(value);
-    else
-        NodeLoader::onHandlePropTypeBlendFunc(node, parent, name, value, reader);
-}
-
 // ---- [Nine-slice sprite] ----------------------------------------------------------------------------
 
 engine::Node* Scale9SpriteLoader::createNode(engine::Node*, CCBReader*)
@@ -75,24 +50,6 @@ void Scale9SpriteLoader::onHandlePropTypeSpriteFrame(engine::Node* node, engine:
         NodeLoader::onHandlePropTypeSpriteFrame(node, parent, name, value, reader);
     else if (value)
         static_cast<engine::ui::Scale9Sprite*>(node)->setSpriteFrame(value, engine::Rect::ZERO);
-}
-
-void Scale9SpriteLoader::onHandlePropTypeColor3(engine::Node* node, engine::Node* parent, const char* name,
-                                                const engine::Color3B& value, CCBReader* reader)
-{
-    if (propertyIs(name, "color"))
-        node->setColor(value);
-    else
-        NodeLoader::onHandlePropTypeColor3(node, parent, name, value, reader);
-}
-
-void Scale9SpriteLoader::onHandlePropTypeByte(engine::Node* node, engine::Node* parent, const char* name,
-                                              unsigned char value, CCBReader* reader)
-{
-    if (propertyIs(name, "opacity"))
-        node->setOpacity(value);
-    else
-        NodeLoader::onHandlePropTypeByte(node, parent, name, value, reader);
 }
 
 void Scale9SpriteLoader::onHandlePropTypeBlendFunc(engine::Node* node, engine::Node* parent, const char* name,

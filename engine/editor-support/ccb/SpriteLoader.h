@@ -2,12 +2,14 @@
 #pragma once
 
 #include "editor-support/ccb/NodeLoader.h"
+#include "scene/Sprite.h"
+#include "widgets/Scale9Sprite.h"
 
 namespace builder {
 
-class SpriteLoader : public NodeLoader {
+class SpriteLoader : public ColouredNodeLoader<NodeLoader, engine::Sprite> {
 public:
-    static SpriteLoader* create() { return createLoader<SpriteLoader>(); }
+    static SpriteLoader* create() { return engine::createAutoreleased<SpriteLoader>(); }
 
 protected:
     engine::Node* createNode(engine::Node* parent, CCBReader* reader) override;
@@ -15,28 +17,18 @@ protected:
                                      engine::SpriteFrame* value, CCBReader* reader) override;
     void onHandlePropTypeFlip(engine::Node* node, engine::Node* parent, const char* name,
                               const std::vector<bool>& value, CCBReader* reader) override;
-    void onHandlePropTypeColor3(engine::Node* node, engine::Node* parent, const char* name,
-                                const engine::Color3B& value, CCBReader* reader) override;
-    void onHandlePropTypeByte(engine::Node* node, engine::Node* parent, const char* name, unsigned char value,
-                              CCBReader* reader) override;
-    void onHandlePropTypeBlendFunc(engine::Node* node, engine::Node* parent, const char* name,
-                                   const engine::BlendFunc& value, CCBReader* reader) override;
 };
 
 // Made anchored at its origin. Its size comes from the preferred size; the editor's content
 // size and blend mode are taken and left unused.
-class Scale9SpriteLoader : public NodeLoader {
+class Scale9SpriteLoader : public ColouredNodeLoader<NodeLoader, engine::ui::Scale9Sprite> {
 public:
-    static Scale9SpriteLoader* create() { return createLoader<Scale9SpriteLoader>(); }
+    static Scale9SpriteLoader* create() { return engine::createAutoreleased<Scale9SpriteLoader>(); }
 
 protected:
     engine::Node* createNode(engine::Node* parent, CCBReader* reader) override;
     void onHandlePropTypeSpriteFrame(engine::Node* node, engine::Node* parent, const char* name,
                                      engine::SpriteFrame* value, CCBReader* reader) override;
-    void onHandlePropTypeColor3(engine::Node* node, engine::Node* parent, const char* name,
-                                const engine::Color3B& value, CCBReader* reader) override;
-    void onHandlePropTypeByte(engine::Node* node, engine::Node* parent, const char* name, unsigned char value,
-                              CCBReader* reader) override;
     void onHandlePropTypeBlendFunc(engine::Node* node, engine::Node* parent, const char* name,
                                    const engine::BlendFunc& value, CCBReader* reader) override;
     void onHandlePropTypeSize(engine::Node* node, engine::Node* parent, const char* name,

@@ -1,3 +1,5 @@
+// spAnimation and its timeline kinds: the key-frame searches, the curve interpolation and each
+// kind's apply.
 #include "editor-support/skeleton/Animation.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// spAnimationState and spTrackEntry: tracks, queued entries and crossfades, the per-frame update
+// and apply, and the listener notifications.
 #include "editor-support/skeleton/AnimationState.h"
 
 #include <climits>

@@ -1,3 +1,4 @@
+// spAnimationStateData: the mix durations by animation pair and by name.
 #include "editor-support/skeleton/AnimationStateData.h"
 
 #include "editor-support/skeleton/Memory.h"

@@ -1,3 +1,5 @@
+// spAtlas: the parser of atlas text (pages, regions and their values), page images resolved under
+// the atlas's folder, and region lookup.
 #include "editor-support/skeleton/Atlas.h"
 
 #include <cstdlib>

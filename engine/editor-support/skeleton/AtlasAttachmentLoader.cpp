@@ -1,3 +1,4 @@
+// spAtlasAttachmentLoader: region and mesh attachments filled from the atlas region they name.
 #include "editor-support/skeleton/AtlasAttachmentLoader.h"
 
 #include "editor-support/skeleton/BoundingBoxAttachment.h"

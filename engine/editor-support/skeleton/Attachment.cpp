@@ -1,3 +1,4 @@
+// spAttachment: the base record's set-up, tear-down and dispose through its kind.
 #include "editor-support/skeleton/Attachment.h"
 
 #include "editor-support/skeleton/Memory.h"

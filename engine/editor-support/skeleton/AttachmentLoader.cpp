@@ -1,3 +1,5 @@
+// spAttachmentLoader: the base loader's set-up, dispose, the call into its kind and its error
+// texts.
 #include "editor-support/skeleton/AttachmentLoader.h"
 
 #include <cstdio>

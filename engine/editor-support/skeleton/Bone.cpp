@@ -1,3 +1,5 @@
+// spBone: creation, the setup pose, the world transform and the conversions between world and local
+// coordinates.
 #include "editor-support/skeleton/Bone.h"
 
 #include <cmath>

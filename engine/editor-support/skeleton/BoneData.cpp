@@ -1,3 +1,4 @@
+// spBoneData: creation and dispose.
 #include "editor-support/skeleton/BoneData.h"
 
 #include "editor-support/skeleton/Memory.h"

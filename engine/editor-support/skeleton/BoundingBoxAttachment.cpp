@@ -1,3 +1,4 @@
+// spBoundingBoxAttachment: creation and dispose.
 #include "editor-support/skeleton/BoundingBoxAttachment.h"
 
 #include "editor-support/skeleton/Memory.h"

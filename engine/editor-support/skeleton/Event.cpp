@@ -1,3 +1,4 @@
+// spEvent: creation and dispose.
 #include "editor-support/skeleton/Event.h"
 
 #include "editor-support/skeleton/Memory.h"

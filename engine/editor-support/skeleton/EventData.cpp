@@ -1,3 +1,4 @@
+// spEventData: creation and dispose.
 #include "editor-support/skeleton/EventData.h"
 
 #include "editor-support/skeleton/Memory.h"

@@ -1,3 +1,4 @@
+// spIkConstraint: creation and the one- and two-bone solvers.
 #include "editor-support/skeleton/IkConstraint.h"
 
 #include <cmath>

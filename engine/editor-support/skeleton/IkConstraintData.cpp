@@ -1,3 +1,4 @@
+// spIkConstraintData: creation and dispose.
 #include "editor-support/skeleton/IkConstraintData.h"
 
 #include "editor-support/skeleton/Memory.h"

@@ -1,3 +1,5 @@
+// The runtime's JSON parser: strings with their escapes, numbers, arrays and objects within the
+// depth limit, the error position, and the item getters.
 #include "editor-support/skeleton/Json.h"
 
 #include <cmath>

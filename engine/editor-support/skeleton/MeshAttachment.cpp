@@ -1,3 +1,4 @@
+// spMeshAttachment: creation, texture coordinates from its region and the world vertices.
 #include "editor-support/skeleton/MeshAttachment.h"
 
 #include "editor-support/skeleton/Bone.h"

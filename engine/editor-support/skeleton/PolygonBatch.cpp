@@ -1,3 +1,5 @@
+// skeleton::PolygonBatch: creation with a capacity, adding triangles (growing for one large mesh)
+// and the flush that draws them.
 #include "editor-support/skeleton/PolygonBatch.h"
 
 #include <new>

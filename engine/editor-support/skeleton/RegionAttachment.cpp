@@ -1,3 +1,4 @@
+// spRegionAttachment: creation, texture coordinates, the quad's offsets and its world vertices.
 #include "editor-support/skeleton/RegionAttachment.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// spSkeleton: creation from skeleton data, the update cache of bones and IK constraints, the world
+// transform, setup poses, lookups by name and index, skins and attachments.
 #include "editor-support/skeleton/Skeleton.h"
 
 #include <unordered_map>

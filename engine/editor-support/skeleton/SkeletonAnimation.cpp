@@ -1,3 +1,5 @@
+// skeleton::SkeletonAnimation: creation, the frame update of its animation state, tracks and mixes,
+// and the listeners of the state and of each entry.
 #include "editor-support/skeleton/SkeletonAnimation.h"
 
 #include <new>

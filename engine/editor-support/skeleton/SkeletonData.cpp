@@ -1,3 +1,5 @@
+// spSkeletonData: dispose and the lookups of bones, slots, skins, events, animations and IK
+// constraints by name.
 #include "editor-support/skeleton/SkeletonData.h"
 
 #include "editor-support/skeleton/Animation.h"

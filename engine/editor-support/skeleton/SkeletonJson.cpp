@@ -1,3 +1,5 @@
+// spSkeletonJson: the reads of a skeleton file's bones, IK constraints, slots, skins with their
+// attachments, events and animations with their timelines and curves.
 #include "editor-support/skeleton/SkeletonJson.h"
 
 #include <cmath>

@@ -1,3 +1,6 @@
+// skeleton::SkeletonRenderer: creation from files, the clock, the draw of the slots in draw order
+// through the polygon batch, the bounding box, and the skeleton's poses, skins and attachments set
+// through the node.
 #include "editor-support/skeleton/SkeletonRenderer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// spSkin: creation, attachments by slot and name, and the switch from an old skin to this one.
 #include "editor-support/skeleton/Skin.h"
 
 #include "editor-support/skeleton/Memory.h"

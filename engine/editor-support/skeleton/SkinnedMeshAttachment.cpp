@@ -1,3 +1,5 @@
+// spSkinnedMeshAttachment: creation, texture coordinates and the world vertices blended from its
+// bones.
 #include "editor-support/skeleton/SkinnedMeshAttachment.h"
 
 #include "editor-support/skeleton/Bone.h"

@@ -1,3 +1,4 @@
+// spSlot: creation, the attachment with its time, and the setup pose.
 #include "editor-support/skeleton/Slot.h"
 
 #include "editor-support/skeleton/Memory.h"

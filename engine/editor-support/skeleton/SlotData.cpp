@@ -1,3 +1,4 @@
+// spSlotData: creation, dispose and the attachment name.
 #include "editor-support/skeleton/SlotData.h"
 
 #include "editor-support/skeleton/Memory.h"

@@ -1,3 +1,5 @@
+// The runtime's calls into the engine: page textures made and dropped through the texture cache,
+// and whole files read through the file utilities.
 #include "editor-support/skeleton/skeleton-engine.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// studio::registerStudioClasses: the list of the library's factory records, naming each so that the
+// linker keeps it.
 #include "editor-support/studio/StudioClasses.h"
 
 #include "editor-support/studio/components/ComAttribute.h"

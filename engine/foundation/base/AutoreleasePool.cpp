@@ -1,3 +1,5 @@
+// engine::AutoreleasePool and engine::PoolManager: adding owed releases, clearing a pool, and the
+// manager's stack of pools.
 #include "foundation/base/AutoreleasePool.h"
 
 #include <algorithm>

@@ -1,16 +1,7 @@
-// Macros shared by every engine class: two-phase creation and safe release helpers.
+// Macros shared by every engine class: safe delete and release helpers.
 #pragma once
 
 #include <new>
-
-// Declares `static T* create()` for a class with a `bool init()`: allocates without throwing,
-// initialises, autoreleases on success and deletes on failure.
-#define ENGINE_CREATE_FUNC(T)                                                                                \
-    static T* create()                                                                                       \
-    {                                                                                                        \
-        T* object = new (std::nothrow) T();                                                                  \
-        return ::engine::autoreleaseOrDelete(object, object && object->init());                              \
-    }
 
 #define ENGINE_SAFE_DELETE(p)                                                                                \
     do {                                                                                                     \

@@ -1,3 +1,4 @@
+// engine::Ref: retain, release and autorelease, deleteRef, and the count of live objects.
 #include "foundation/base/Ref.h"
 
 #include <atomic>

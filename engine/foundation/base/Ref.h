@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 namespace engine {
 
@@ -61,6 +62,20 @@ template <typename T> T* autoreleaseOrRelease(T* object, bool initialised)
     if (object)
         object->release();
     return nullptr;
+}
+
+// A new T, autoreleased, or null when the allocation failed: the create of a class whose
+// construction cannot fail.
+template <typename T> T* createAutoreleased()
+{
+    return autoreleaseOrDelete(new (std::nothrow) T(), true);
+}
+
+// A new T whose init() succeeded, autoreleased, or null (the object deleted) when either failed.
+template <typename T> T* createInitialised()
+{
+    T* object = new (std::nothrow) T();
+    return autoreleaseOrDelete(object, object && object->init());
 }
 
 // Points `slot` at `value` and makes it own a reference to it, dropping the one it held before.

@@ -1,3 +1,5 @@
+// engine::ScriptEngineManager: the installed script engine and the node and action events sent
+// through it.
 #include "foundation/base/ScriptSupport.h"
 
 #include <new>

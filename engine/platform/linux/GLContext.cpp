@@ -1,3 +1,4 @@
+// isGLContextCurrent on Linux: whether SDL has a GL context current on this thread.
 #include "platform/GLContext.h"
 
 #include <SDL.h>

@@ -1,3 +1,5 @@
+// UIVideoViewWrapperIos: the movie player it owns, the controls passed to it, and the notifications
+// turned into play events.
 #include "widgets/media/UIVideoViewWrapperIos.h"
 
 #include "scene/Sprite.h"

@@ -1,3 +1,7 @@
+// UIWebViewWrapper: the off-screen engine view, its life, loading, the navigation decisions, input,
+// and the frames it draws into the widget.
+//
+// Sections: [Engine view] [Life] [Loading] [Decisions] [Input] [Frames]
 #include "widgets/media/UIWebViewWrapper.h"
 
 // The engine's headers declare the web process's extension API too; only the UI side is used.

@@ -1,3 +1,5 @@
+// engine::extension::Control: its flags and state, the target-action pairs and the events sent to
+// them, and its touch listener.
 #include "extensions/GUI/controls/Control.h"
 
 #include "foundation/base/LegacyArray.h"

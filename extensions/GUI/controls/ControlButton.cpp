@@ -1,3 +1,8 @@
+// engine::extension::ControlButton: the per-state looks, the shown title and background with their
+// sizes, colour and opacity, flags and layout, and touches.
+//
+// Sections: [Per-state looks] [Shown pair, sizes and anchor] [Colour and opacity reach every look]
+// [Flags and layout] [Touches]
 #include "extensions/GUI/controls/ControlButton.h"
 
 #include "extensions/GUI/controls/ControlUtils.h"
@@ -44,24 +49,30 @@ ControlButton* ControlButton::create(Node* label, ui::Scale9Sprite* backgroundSp
                                      bool adjustBackGroundSize)
 {
     auto* button = new (std::nothrow) ControlButton();
-    button->initWithLabelAndBackgroundSprite(label, backgroundSprite, adjustBackGroundSize);
-    button->autorelease();
+    if (button) {
+        button->initWithLabelAndBackgroundSprite(label, backgroundSprite, adjustBackGroundSize);
+        button->autorelease();
+    }
     return button;
 }
 
 ControlButton* ControlButton::create(const std::string& title, const std::string& fontName, float fontSize)
 {
     auto* button = new (std::nothrow) ControlButton();
-    button->initWithTitleAndFontNameAndFontSize(title, fontName, fontSize);
-    button->autorelease();
+    if (button) {
+        button->initWithTitleAndFontNameAndFontSize(title, fontName, fontSize);
+        button->autorelease();
+    }
     return button;
 }
 
 ControlButton* ControlButton::create(ui::Scale9Sprite* sprite)
 {
     auto* button = new (std::nothrow) ControlButton();
-    button->initWithBackgroundSprite(sprite);
-    button->autorelease();
+    if (button) {
+        button->initWithBackgroundSprite(sprite);
+        button->autorelease();
+    }
     return button;
 }
 

@@ -1,3 +1,5 @@
+// engine::extension::ControlColourPicker: its inner pickers, the colour kept as HSV and the changes
+// they send.
 #include "extensions/GUI/controls/ControlColourPicker.h"
 
 #include "extensions/GUI/controls/ControlHuePicker.h"

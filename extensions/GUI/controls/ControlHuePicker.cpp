@@ -1,3 +1,4 @@
+// engine::extension::ControlHuePicker: the hue and the marker on its ring, and touches.
 #include "extensions/GUI/controls/ControlHuePicker.h"
 
 #include "extensions/GUI/controls/ControlUtils.h"

@@ -1,3 +1,6 @@
+// engine::extension::ControlPotentiometer: value and range, and the touches that turn the knob.
+//
+// Sections: [Value and range] [Touches]
 #include "extensions/GUI/controls/ControlPotentiometer.h"
 
 #include "extensions/GUI/controls/ControlUtils.h"

@@ -1,3 +1,5 @@
+// engine::extension::ControlSaturationBrightnessPicker: the square's pictures, the marker's place
+// for a colour, and touches.
 #include "extensions/GUI/controls/ControlSaturationBrightnessPicker.h"
 
 #include "scene/Sprite.h"

@@ -1,3 +1,6 @@
+// engine::extension::ControlSlider: value and range, its sprites, and touches.
+//
+// Sections: [Value and range] [Sprites] [Touches]
 #include "extensions/GUI/controls/ControlSlider.h"
 
 #include "extensions/GUI/controls/ControlUtils.h"
@@ -23,8 +26,10 @@ ControlSlider* ControlSlider::create(const std::string& bgFile, const std::strin
 ControlSlider* ControlSlider::create(Sprite* backgroundSprite, Sprite* progressSprite, Sprite* thumbSprite)
 {
     auto* slider = new (std::nothrow) ControlSlider();
-    slider->initWithSprites(backgroundSprite, progressSprite, thumbSprite);
-    slider->autorelease();
+    if (slider) {
+        slider->initWithSprites(backgroundSprite, progressSprite, thumbSprite);
+        slider->autorelease();
+    }
     return slider;
 }
 
@@ -39,8 +44,10 @@ ControlSlider* ControlSlider::create(Sprite* backgroundSprite, Sprite* progressS
                                      Sprite* selectedThumbSprite)
 {
     auto* slider = new (std::nothrow) ControlSlider();
-    slider->initWithSprites(backgroundSprite, progressSprite, thumbSprite, selectedThumbSprite);
-    slider->autorelease();
+    if (slider) {
+        slider->initWithSprites(backgroundSprite, progressSprite, thumbSprite, selectedThumbSprite);
+        slider->autorelease();
+    }
     return slider;
 }
 

@@ -1,3 +1,7 @@
+// engine::extension::ControlStepper: the value and its steps, the signs' sprites and labels, the
+// auto-repeat, and touches.
+//
+// Sections: [Value] [Sprites and labels] [Auto-repeat] [Touches]
 #include "extensions/GUI/controls/ControlStepper.h"
 
 #include "extensions/GUI/controls/ControlUtils.h"

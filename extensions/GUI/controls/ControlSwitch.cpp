@@ -1,3 +1,7 @@
+// engine::extension::ControlSwitchSprite (the clipped strip and its slide) and
+// engine::extension::ControlSwitch (its state and touches).
+//
+// Sections: [Switch sprite] [Switch]
 #include "extensions/GUI/controls/ControlSwitch.h"
 
 #include "extensions/GUI/controls/ControlUtils.h"
@@ -26,8 +30,10 @@ ControlSwitchSprite* ControlSwitchSprite::create(Sprite* maskSprite, Sprite* onS
                                                  Sprite* thumbSprite, Label* onLabel, Label* offLabel)
 {
     auto* sprite = new (std::nothrow) ControlSwitchSprite();
-    sprite->initWithMaskSprite(maskSprite, onSprite, offSprite, thumbSprite, onLabel, offLabel);
-    sprite->autorelease();
+    if (sprite) {
+        sprite->initWithMaskSprite(maskSprite, onSprite, offSprite, thumbSprite, onLabel, offLabel);
+        sprite->autorelease();
+    }
     return sprite;
 }
 

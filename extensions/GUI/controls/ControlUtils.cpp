@@ -1,3 +1,4 @@
+// engine::extension::ControlUtils: sprites from frames, colour conversions and rectangle unions.
 #include "extensions/GUI/controls/ControlUtils.h"
 
 #include "scene/Node.h"

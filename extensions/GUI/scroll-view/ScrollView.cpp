@@ -1,3 +1,8 @@
+// engine::extension::ScrollView: geometry, offsets and zoom, deceleration and settling, children,
+// clipped drawing, and touches.
+//
+// Sections: [Geometry] [Offsets and zoom] [Deceleration and settling] [Children] [Drawing]
+// [Touches]
 #include "extensions/GUI/scroll-view/ScrollView.h"
 
 #include "foundation/events/EventDispatcher.h"

@@ -1,3 +1,7 @@
+// engine::extension::TableView: cell positions, the cells made, recycled and placed, scrolling, and
+// touches.
+//
+// Sections: [Positions] [Cells] [Scrolling] [Touches]
 #include "extensions/GUI/scroll-view/TableView.h"
 
 #include "foundation/base/LegacyDictionary.h"

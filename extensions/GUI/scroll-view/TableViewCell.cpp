@@ -1,3 +1,4 @@
+// engine::extension::TableViewCell: creation.
 #include "extensions/GUI/scroll-view/TableViewCell.h"
 
 #include <new>

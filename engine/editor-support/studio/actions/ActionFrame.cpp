@@ -1,3 +1,7 @@
+// studio::ActionFrame and its kinds (move, scale, rotation, fade, tint): the eased action each
+// frame makes.
+//
+// Sections: [ActionFrame] [Frame kinds]
 #include "editor-support/studio/actions/ActionFrame.h"
 
 #include "foundation/base/Log.h"

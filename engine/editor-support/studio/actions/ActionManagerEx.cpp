@@ -1,3 +1,5 @@
+// studio::ActionManagerEx: the shared manager, the action lists read from layout files by file
+// name, and playing, stopping and releasing actions by name.
 #include "editor-support/studio/actions/ActionManagerEx.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// studio::ActionNode: reading a widget's frames from JSON or the old binary tree, the parallel
+// action built from its frame lists, and playing, stopping and jumping to a frame.
 #include "editor-support/studio/actions/ActionNode.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// studio::ActionObject: reading an action from JSON or the old binary tree, playing and stopping
+// its nodes, and the scheduled check that ends or loops the run.
 #include "editor-support/studio/actions/ActionObject.h"
 
 #include <algorithm>

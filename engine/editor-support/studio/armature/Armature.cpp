@@ -1,3 +1,5 @@
+// studio::Armature: creation from registered data, the bone tree and its lookups, the frame update
+// of the player and the bones, the draw of the bones' displays, and the box.
 #include "editor-support/studio/armature/Armature.h"
 
 #include <algorithm>
@@ -322,19 +324,7 @@ const engine::Mat4& Armature::getNodeToParentTransform() const
 
 void Armature::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags)
 {
-    if (!_visible)
-        return;
-    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    if (!isVisitableByVisitingCamera())
-        return;
-    if (_director) {
-        _director->pushMatrix(engine::MatrixStackType::MATRIX_STACK_MODELVIEW);
-        _director->loadMatrix(engine::MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
-    }
-    sortAllChildren();
-    draw(renderer, _modelViewTransform, flags);
-    if (_director)
-        _director->popMatrix(engine::MatrixStackType::MATRIX_STACK_MODELVIEW);
+    visitSelfOnly(renderer, parentTransform, parentFlags);
 }
 
 void Armature::draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags)

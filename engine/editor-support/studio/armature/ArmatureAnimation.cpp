@@ -1,3 +1,5 @@
+// studio::ArmatureAnimation: playing movements by name, index or list, speed, pause and stop, the
+// per-frame update of the tweens, and the queued movement and frame events.
 #include "editor-support/studio/armature/ArmatureAnimation.h"
 
 #include <cmath>

@@ -1,3 +1,7 @@
+// The parsers of armature config files (XML, JSON and the old binary tree) into plain values, and
+// makeConfigRecords, which makes the records from them on the main thread.
+//
+// Sections: [Shared helpers] [Records from plain values]
 #include "editor-support/studio/armature/ArmatureConfig.h"
 
 #include <unordered_map>

@@ -1,3 +1,7 @@
+// studio::ArmatureDataManager: the registries of armatures, animations and sub-textures, and the
+// config files with what each brought, loaded at once or on the worker and removed whole.
+//
+// Sections: [Registries] [Config files]
 #include "editor-support/studio/armature/ArmatureDataManager.h"
 
 #include <new>

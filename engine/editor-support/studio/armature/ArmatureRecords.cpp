@@ -1,3 +1,8 @@
+// The armature records: poses, displays and bones, key frames and tracks, movements and animations,
+// textures and contours.
+//
+// Sections: [BaseData] [Displays and bones] [Key frames and tracks] [Movements and animations]
+// [Textures and contours]
 #include "editor-support/studio/armature/ArmatureRecords.h"
 
 #include <cstring>
@@ -9,12 +14,6 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr float kTwoPiF = 6.2831855f;
-
-template <typename T> T* createRecord()
-{
-    T* record = new (std::nothrow) T();
-    return engine::autoreleaseOrDelete(record, record && record->init());
-}
 
 } // namespace
 
@@ -110,7 +109,7 @@ void SpriteDisplayData::copy(DisplayData* other)
 
 BoneData* BoneData::create()
 {
-    return createRecord<BoneData>();
+    return engine::createInitialised<BoneData>();
 }
 
 void BoneData::addDisplayData(DisplayData* displayData)
@@ -125,7 +124,7 @@ DisplayData* BoneData::getDisplayData(int index)
 
 ArmatureData* ArmatureData::create()
 {
-    return createRecord<ArmatureData>();
+    return engine::createInitialised<ArmatureData>();
 }
 
 void ArmatureData::addBoneData(BoneData* boneData)
@@ -182,7 +181,7 @@ void FrameData::setEasingParams(const float* params, int count)
 
 MovementBoneData* MovementBoneData::create()
 {
-    return createRecord<MovementBoneData>();
+    return engine::createInitialised<MovementBoneData>();
 }
 
 void MovementBoneData::addFrameData(FrameData* frameData)
@@ -215,7 +214,7 @@ void unwrapKeySkews(MovementBoneData* track)
 
 MovementData* MovementData::create()
 {
-    return createRecord<MovementData>();
+    return engine::createInitialised<MovementData>();
 }
 
 void MovementData::addMovementBoneData(MovementBoneData* movBoneData)
@@ -230,7 +229,7 @@ MovementBoneData* MovementData::getMovementBoneData(const std::string& boneName)
 
 AnimationData* AnimationData::create()
 {
-    return createRecord<AnimationData>();
+    return engine::createInitialised<AnimationData>();
 }
 
 void AnimationData::addMovement(MovementData* movData)
@@ -248,7 +247,7 @@ MovementData* AnimationData::getMovement(const std::string& movementName)
 
 ContourData* ContourData::create()
 {
-    return createRecord<ContourData>();
+    return engine::createInitialised<ContourData>();
 }
 
 void ContourData::addVertex(const engine::Vec2& vertex)
@@ -258,7 +257,7 @@ void ContourData::addVertex(const engine::Vec2& vertex)
 
 TextureData* TextureData::create()
 {
-    return createRecord<TextureData>();
+    return engine::createInitialised<TextureData>();
 }
 
 void TextureData::addContourData(ContourData* contourData)

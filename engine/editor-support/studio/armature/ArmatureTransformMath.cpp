@@ -1,3 +1,4 @@
+// The pose maths of armatures: poses to matrices and back, and the sums and differences of poses.
 #include "editor-support/studio/armature/ArmatureTransformMath.h"
 
 #include <cmath>

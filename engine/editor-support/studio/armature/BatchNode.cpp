@@ -1,3 +1,5 @@
+// studio::BatchNode: the visit that gathers each run of armature children into a group command of
+// its own.
 #include "editor-support/studio/armature/BatchNode.h"
 
 #include <new>
@@ -63,19 +65,7 @@ void BatchNode::removeChild(engine::Node* child, bool cleanup)
 
 void BatchNode::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags)
 {
-    if (!_visible)
-        return;
-    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    if (!isVisitableByVisitingCamera())
-        return;
-    if (_director) {
-        _director->pushMatrix(engine::MatrixStackType::MATRIX_STACK_MODELVIEW);
-        _director->loadMatrix(engine::MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
-    }
-    sortAllChildren();
-    draw(renderer, _modelViewTransform, flags);
-    if (_director)
-        _director->popMatrix(engine::MatrixStackType::MATRIX_STACK_MODELVIEW);
+    visitSelfOnly(renderer, parentTransform, parentFlags);
 }
 
 void BatchNode::pushArmatureGroup(engine::Renderer* renderer, size_t run)

@@ -1,3 +1,5 @@
+// studio::Bone: creation from bone data, the child bones, the per-frame pose and matrix combined
+// with the parent's, the displays and the blending.
 #include "editor-support/studio/armature/Bone.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Making the display nodes of a bone (sprites, nested armatures, particle systems) and moving them
+// with the bone every frame.
 #include "editor-support/studio/armature/BoneDisplayFactory.h"
 
 #include <new>

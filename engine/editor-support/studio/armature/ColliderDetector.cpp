@@ -1,3 +1,5 @@
+// studio::ColliderDetector: the bodies made from a sub-texture's contours and their vertices moved
+// with the bone.
 #include "editor-support/studio/armature/ColliderDetector.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// studio::DataReaderHelper: loading config files at once or on the worker thread, the queue of
+// parsed files collected on the main thread, and removal by path.
 #include "editor-support/studio/armature/DataReaderHelper.h"
 
 #include <algorithm>

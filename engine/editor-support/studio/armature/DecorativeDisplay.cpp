@@ -1,3 +1,4 @@
+// studio::DecorativeDisplay: creation and the members of one display entry.
 #include "editor-support/studio/armature/DecorativeDisplay.h"
 
 #include <new>

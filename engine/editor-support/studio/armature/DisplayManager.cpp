@@ -1,3 +1,5 @@
+// studio::DisplayManager: the display list of a bone, adding and removing entries, the switch by
+// index or name, and the current display's box and hit tests.
 #include "editor-support/studio/armature/DisplayManager.h"
 
 #include <new>

@@ -1,3 +1,5 @@
+// studio::ProcessBase: the clock's play, pause, resume and stop, and the frame update that drives
+// the loop states.
 #include "editor-support/studio/armature/ProcessBase.h"
 
 #include <cmath>

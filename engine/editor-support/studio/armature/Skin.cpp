@@ -1,3 +1,5 @@
+// studio::Skin: creation from a file or a frame name, the skin data, and the node transform
+// composed from the bone's matrix.
 #include "editor-support/studio/armature/Skin.h"
 
 #include <new>

@@ -1,3 +1,5 @@
+// studio::SpriteFrameRegistry: the sprite frames each sheet brought, retained while the sheet is
+// registered.
 #include "editor-support/studio/armature/SpriteFrameRegistry.h"
 
 #include <new>

@@ -1,3 +1,5 @@
+// studio::Tween: playing a bone's track of a movement, finding the key frames around the played
+// time, the eased pose between them and the frame events at each key frame.
 #include "editor-support/studio/armature/Tween.h"
 
 #include <cmath>

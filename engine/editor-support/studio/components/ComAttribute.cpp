@@ -1,3 +1,5 @@
+// studio::ComAttribute: the typed setters and getters over the run-time dictionary and the parsed
+// attribute file, and reading itself from a component description.
 #include "editor-support/studio/components/ComAttribute.h"
 
 #include <new>

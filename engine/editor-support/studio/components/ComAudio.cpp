@@ -1,3 +1,5 @@
+// studio::ComAudio: reading itself from a component description, starting and stopping as a
+// playable, and the music and effect calls it passes to the audio engine.
 #include "editor-support/studio/components/ComAudio.h"
 
 #include <new>

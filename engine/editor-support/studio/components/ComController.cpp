@@ -1,3 +1,5 @@
+// studio::ComController: creation, and the per-frame updates switched on for its owner when it is
+// added or entered.
 #include "editor-support/studio/components/ComController.h"
 
 #include <new>

@@ -1,3 +1,4 @@
+// studio::ComExtensionData: creation and the custom property and action tag it carries.
 #include "editor-support/studio/components/ComExtensionData.h"
 
 #include <new>

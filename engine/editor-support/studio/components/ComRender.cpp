@@ -1,3 +1,5 @@
+// studio::ComRender: creation around a render node, attaching it to the owner, and reading the
+// render node of an older scene file's component description.
 #include "editor-support/studio/components/ComRender.h"
 
 #include <new>

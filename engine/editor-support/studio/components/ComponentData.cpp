@@ -1,3 +1,5 @@
+// studio::ComponentData: the two sources a component reads itself from, and the lookups of its
+// values in either.
 #include "editor-support/studio/components/ComponentData.h"
 
 #include "editor-support/studio/readers/BinaryJsonLoader.h"

@@ -1,3 +1,5 @@
+// studio::InputDelegate: switching touch, keyboard and accelerometer input on and off, one
+// dispatcher listener each.
 #include "editor-support/studio/components/InputDelegate.h"
 
 #include "foundation/base/FrameServices.h"

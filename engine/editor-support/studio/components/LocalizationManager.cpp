@@ -1,3 +1,5 @@
+// studio::BinLocalizationManager: the binary language file read into its table of texts by key, and
+// the lookup of a key's text.
 #include "editor-support/studio/components/LocalizationManager.h"
 
 #include <new>

@@ -1,3 +1,5 @@
+// studio::ArmatureNodeReader: the options table written from an editor element and the armature
+// built from it.
 #include "editor-support/studio/readers/ArmatureNodeReader.h"
 
 #include <algorithm>

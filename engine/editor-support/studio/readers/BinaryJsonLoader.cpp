@@ -1,3 +1,7 @@
+// The old binary JSON tree: the node view over a loaded body and the loader that checks the header,
+// inflates the body and bounds every offset.
+//
+// Sections: [BinaryJsonNode] [BinaryJsonLoader]
 #include "editor-support/studio/readers/BinaryJsonLoader.h"
 
 #include <zlib.h>

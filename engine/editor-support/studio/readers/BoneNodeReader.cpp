@@ -1,3 +1,5 @@
+// studio::BoneNodeReader and studio::SkeletonNodeReader: the bone options table and the bone or
+// skeleton root made from it.
 #include "editor-support/studio/readers/BoneNodeReader.h"
 
 #include "editor-support/studio/readers/EditorXmlValues.h"

@@ -1,3 +1,5 @@
+// studio::ButtonReader: button properties from legacy JSON, the old binary tree and the
+// ButtonOptions table.
 #include "editor-support/studio/readers/ButtonReader.h"
 
 #include "editor-support/studio/components/LocalizationManager.h"

@@ -1,3 +1,7 @@
+// engine::CSLoader: the entry points for files, buffers and editor files, and loading a verified
+// buffer into a node tree with its timeline action.
+//
+// Sections: [Entry points] [Loading a buffer]
 #include "editor-support/studio/readers/CSLoader.h"
 
 #include <new>

@@ -1,3 +1,5 @@
+// studio::CheckBoxReader: check-box properties from legacy JSON, the old binary tree and the
+// CheckBoxOptions table.
 #include "editor-support/studio/readers/CheckBoxReader.h"
 
 #include "editor-support/studio/readers/BinaryJsonLoader.h"

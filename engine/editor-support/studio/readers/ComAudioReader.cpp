@@ -1,3 +1,4 @@
+// studio::ComAudioReader: the audio options table and the audio component made from it.
 #include "editor-support/studio/readers/ComAudioReader.h"
 
 #include <new>

@@ -1,3 +1,6 @@
+// studio::CsdFlatBufferConverter: an editor XML scene turned into a scene buffer: the node tree
+// through each node's reader, the timeline action with its frames and easing, and the named
+// animations.
 #include "editor-support/studio/readers/CsdFlatBufferConverter.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Writing a plain file reference from an editor element and resolving it under the resource roots.
 #include "editor-support/studio/readers/FileReferences.h"
 
 #include <tinyxml2.h>

@@ -1,3 +1,7 @@
+// studio::GUIReader: reading widget files by their version into widget trees, the file design
+// sizes, and the reader base the two generations share.
+//
+// Sections: [GUIReader] [WidgetPropertiesReader]
 #include "editor-support/studio/readers/GUIReader.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// studio::GameMapReader: the tile-map options table and the map, or the labelled stand-in, made
+// from it.
 #include "editor-support/studio/readers/GameMapReader.h"
 
 #include <cstdio>

@@ -1,9 +1,10 @@
+// studio::GameNode3DReader: the 3D scene root's options table and the node made from it.
 #include "editor-support/studio/readers/GameNode3DReader.h"
 
 #include "editor-support/studio/components/ComExtensionData.h"
 #include "editor-support/studio/readers/EditorXmlValues.h"
 #include "editor-support/studio/readers/SceneBuffer.h"
-#include "editor-support/studio/readers/SkyBox.h"
+#include "editor-support/studio/readers/SceneSkyBox.h"
 #include "scene/CameraBackgroundBrush.h"
 #include "scene/Node.h"
 

@@ -1,3 +1,5 @@
+// studio::ImageViewReader: image-view properties from legacy JSON, the old binary tree and the
+// ImageViewOptions table.
 #include "editor-support/studio/readers/ImageViewReader.h"
 
 #include "editor-support/studio/readers/BinaryJsonLoader.h"

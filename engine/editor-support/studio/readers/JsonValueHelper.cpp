@@ -1,3 +1,5 @@
+// studio::JsonValueHelper: the checked getters of strings, numbers, booleans, arrays and objects
+// from parsed JSON.
 #include "editor-support/studio/readers/JsonValueHelper.h"
 
 #include <climits>

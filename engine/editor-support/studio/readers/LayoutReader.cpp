@@ -1,3 +1,5 @@
+// studio::LayoutReader: container properties from legacy JSON, the old binary tree and the
+// LayoutOptions table, and the shared layout, background and size readers.
 #include "editor-support/studio/readers/LayoutReader.h"
 
 #include <cstdlib>

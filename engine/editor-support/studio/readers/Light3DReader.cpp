@@ -1,3 +1,4 @@
+// studio::Light3DReader: the light options table and the node carrying the light made from it.
 #include "editor-support/studio/readers/Light3DReader.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// studio::ListViewReader: list-view properties from legacy JSON, the old binary tree and the
+// ListViewOptions table.
 #include "editor-support/studio/readers/ListViewReader.h"
 
 #include "editor-support/studio/readers/BinaryJsonLoader.h"

@@ -1,3 +1,5 @@
+// studio::LoadingBarReader: loading-bar properties from legacy JSON, the old binary tree and the
+// LoadingBarOptions table.
 #include "editor-support/studio/readers/LoadingBarReader.h"
 
 #include "editor-support/studio/readers/BinaryJsonLoader.h"

@@ -1,3 +1,5 @@
+// studio::Node3DReader: the 3D options table (the common options with the 3D transform and camera
+// mask) and the 3D node made from it.
 #include "editor-support/studio/readers/Node3DReader.h"
 
 #include <cstdlib>

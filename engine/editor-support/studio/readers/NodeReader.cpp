@@ -1,3 +1,7 @@
+// studio::NodeReader: the fields stored always, the common options written from an editor element
+// and applied to a node.
+//
+// Sections: [Always-stored fields] [Writing the options] [Applying the options]
 #include "editor-support/studio/readers/NodeReader.h"
 
 #include <cstring>

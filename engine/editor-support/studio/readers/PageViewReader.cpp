@@ -1,3 +1,5 @@
+// studio::PageViewReader: page-view properties from legacy JSON, the old binary tree and the
+// PageViewOptions table.
 #include "editor-support/studio/readers/PageViewReader.h"
 
 #include "editor-support/studio/readers/SceneBuffer.h"

@@ -1,3 +1,4 @@
+// studio::Particle3DReader: the 3D particle options table and the started system made from it.
 #include "editor-support/studio/readers/Particle3DReader.h"
 
 #include "editor-support/studio/readers/EditorXmlValues.h"

@@ -1,3 +1,5 @@
+// studio::ParticleReader: the particle options table and the system, or the plain stand-in, made
+// from it.
 #include "editor-support/studio/readers/ParticleReader.h"
 
 #include "editor-support/studio/readers/EditorXmlValues.h"

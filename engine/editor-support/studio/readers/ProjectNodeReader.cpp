@@ -1,3 +1,4 @@
+// studio::ProjectNodeReader: the embedded scene's options table.
 #include "editor-support/studio/readers/ProjectNodeReader.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Finding a scene reader by its node class name through the object factory.
 #include "editor-support/studio/readers/ReaderRegistry.h"
 
 #include "editor-support/studio/StudioClasses.h"

@@ -1,3 +1,4 @@
+// The whole-buffer verification of a scene buffer and the resolution of the names a scene gives.
 #include "editor-support/studio/readers/SceneBuffer.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// studio::ScrollViewReader: scroll-view properties from legacy JSON, the old binary tree and the
+// ScrollViewOptions table.
 #include "editor-support/studio/readers/ScrollViewReader.h"
 
 #include "editor-support/studio/readers/BinaryJsonLoader.h"

@@ -1,3 +1,4 @@
+// studio::SingleNodeReader: the single node's options table and the plain node made from it.
 #include "editor-support/studio/readers/SingleNodeReader.h"
 
 #include "editor-support/studio/readers/NodeReader.h"

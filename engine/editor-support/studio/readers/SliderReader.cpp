@@ -1,3 +1,5 @@
+// studio::SliderReader: slider properties from legacy JSON, the old binary tree and the
+// SliderOptions table.
 #include "editor-support/studio/readers/SliderReader.h"
 
 #include <iterator>

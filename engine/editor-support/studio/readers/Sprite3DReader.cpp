@@ -1,3 +1,4 @@
+// studio::Sprite3DReader: the 3D model options table and the 3D sprite made from it.
 #include "editor-support/studio/readers/Sprite3DReader.h"
 
 #include "3d/Animate3D.h"

@@ -1,3 +1,4 @@
+// studio::SpriteReader: the sprite options table and the sprite made from it.
 #include "editor-support/studio/readers/SpriteReader.h"
 
 #include "editor-support/studio/readers/CsdFlatBufferConverter.h"

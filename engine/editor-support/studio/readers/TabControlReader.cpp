@@ -1,3 +1,7 @@
+// studio::TabHeaderReader, studio::TabItemReader and studio::TabControlReader: the tab options
+// tables and the control built with its tabs.
+//
+// Sections: [TabHeaderReader] [TabItemReader] [TabControlReader]
 #include "editor-support/studio/readers/TabControlReader.h"
 
 #include <new>

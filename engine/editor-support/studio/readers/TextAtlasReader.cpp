@@ -1,3 +1,5 @@
+// studio::TextAtlasReader: character-map label properties from legacy JSON, the old binary tree and
+// the TextAtlasOptions table.
 #include "editor-support/studio/readers/TextAtlasReader.h"
 
 #include "editor-support/studio/readers/BinaryJsonLoader.h"

@@ -1,3 +1,5 @@
+// studio::TextBMFontReader: bitmap-font label properties from legacy JSON, the old binary tree and
+// the TextBMFontOptions table.
 #include "editor-support/studio/readers/TextBMFontReader.h"
 
 #include "editor-support/studio/components/LocalizationManager.h"

@@ -1,3 +1,5 @@
+// studio::TextFieldReader: text-field properties from legacy JSON, the old binary tree and the
+// TextFieldOptions table.
 #include "editor-support/studio/readers/TextFieldReader.h"
 
 #include "editor-support/studio/components/LocalizationManager.h"

@@ -1,3 +1,5 @@
+// studio::TextReader: text-label properties from legacy JSON, the old binary tree and the
+// TextOptions table.
 #include "editor-support/studio/readers/TextReader.h"
 
 #include "editor-support/studio/components/LocalizationManager.h"

@@ -1,9 +1,10 @@
+// studio::UserCameraReader: the camera options table and the camera made from it.
 #include "editor-support/studio/readers/UserCameraReader.h"
 
 #include "editor-support/studio/readers/EditorXmlValues.h"
 #include "editor-support/studio/readers/Node3DReader.h"
 #include "editor-support/studio/readers/SceneBuffer.h"
-#include "editor-support/studio/readers/SkyBox.h"
+#include "editor-support/studio/readers/SceneSkyBox.h"
 #include "scene/Camera.h"
 #include "scene/CameraBackgroundBrush.h"
 #include "scene/SceneHost.h"

@@ -1,3 +1,5 @@
+// studio::WidgetPropertiesReader0250: the first-generation widget tree, each old class name with
+// its flat options.
 #include "editor-support/studio/readers/WidgetPropertiesReader0250.h"
 
 #include <cstring>

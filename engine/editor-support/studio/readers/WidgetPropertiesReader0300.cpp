@@ -1,3 +1,5 @@
+// studio::WidgetPropertiesReader0300: widget trees of version 250 and above, each widget made and
+// read by its class's reader, from JSON or the old binary tree.
 #include "editor-support/studio/readers/WidgetPropertiesReader0300.h"
 
 #include <cstring>

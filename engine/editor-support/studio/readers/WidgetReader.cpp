@@ -1,3 +1,7 @@
+// studio::WidgetReader: the common widget properties from legacy JSON and the old binary tree,
+// image references, and the scene options of widgets.
+//
+// Sections: [Legacy JSON] [Old binary tree] [Image references] [Scene options]
 #include "editor-support/studio/readers/WidgetReader.h"
 
 #include <cstdlib>

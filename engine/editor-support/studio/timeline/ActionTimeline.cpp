@@ -1,3 +1,7 @@
+// studio::timeline::ActionTimelineData and studio::timeline::ActionTimeline: playing, pausing and
+// jumping, the frame step through the timelines, named animations and frame-event callbacks.
+//
+// Sections: [ActionTimelineData] [ActionTimeline]
 #include "editor-support/studio/timeline/ActionTimeline.h"
 
 #include <cmath>

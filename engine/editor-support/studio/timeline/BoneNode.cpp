@@ -1,3 +1,7 @@
+// studio::timeline::BoneNode: child bones and skins, the debug rack, the node operations passed to
+// the skins, and the drawing.
+//
+// Sections: [Children] [Skins] [Debug rack] [Node operations] [Drawing]
 #include "editor-support/studio/timeline/BoneNode.h"
 
 #include <GLES2/gl2.h>

@@ -1,3 +1,5 @@
+// Reading a scene buffer's timeline action: its timelines, each typed frame with its easing, and
+// the named animations.
 #include "editor-support/studio/timeline/FlatBufferTimelineReader.h"
 
 #include <algorithm>

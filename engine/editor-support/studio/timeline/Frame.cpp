@@ -1,3 +1,9 @@
+// studio::timeline::Frame and its kinds, one per animated property: entering a frame, the tween to
+// the next one, and cloning.
+//
+// Sections: [Frame] [VisibleFrame] [TextureFrame] [RotationFrame] [SkewFrame] [PositionFrame]
+// [ScaleFrame] [AnchorPointFrame] [InnerActionFrame] [ColorFrame] [AlphaFrame] [EventFrame]
+// [ZOrderFrame] [BlendFuncFrame]
 #include "editor-support/studio/timeline/Frame.h"
 
 #include <algorithm>
@@ -34,11 +40,6 @@ template <typename T> const T* nextOf(Frame* next, const T* self)
 {
     const T* same = dynamic_cast<const T*>(next);
     return same ? same : self;
-}
-
-template <typename T> T* createFrame()
-{
-    return engine::autoreleaseOrDelete(new (std::nothrow) T(), true);
 }
 
 } // namespace
@@ -104,7 +105,7 @@ void Frame::copyFrameProperties(const Frame* source)
 
 VisibleFrame* VisibleFrame::create()
 {
-    return createFrame<VisibleFrame>();
+    return engine::createAutoreleased<VisibleFrame>();
 }
 
 void VisibleFrame::onFrameEnter(Frame*, int)
@@ -127,7 +128,7 @@ Frame* VisibleFrame::clone() const
 
 TextureFrame* TextureFrame::create()
 {
-    return createFrame<TextureFrame>();
+    return engine::createAutoreleased<TextureFrame>();
 }
 
 void TextureFrame::setNode(engine::Node* node)
@@ -165,7 +166,7 @@ Frame* TextureFrame::clone() const
 
 RotationFrame* RotationFrame::create()
 {
-    return createFrame<RotationFrame>();
+    return engine::createAutoreleased<RotationFrame>();
 }
 
 void RotationFrame::onFrameEnter(Frame* nextFrame, int)
@@ -197,7 +198,7 @@ Frame* RotationFrame::clone() const
 
 SkewFrame* SkewFrame::create()
 {
-    return createFrame<SkewFrame>();
+    return engine::createAutoreleased<SkewFrame>();
 }
 
 void SkewFrame::setOnNode(float x, float y)
@@ -237,7 +238,7 @@ Frame* SkewFrame::clone() const
 
 RotationSkewFrame* RotationSkewFrame::create()
 {
-    return createFrame<RotationSkewFrame>();
+    return engine::createAutoreleased<RotationSkewFrame>();
 }
 
 void RotationSkewFrame::setOnNode(float x, float y)
@@ -261,7 +262,7 @@ Frame* RotationSkewFrame::clone() const
 
 PositionFrame* PositionFrame::create()
 {
-    return createFrame<PositionFrame>();
+    return engine::createAutoreleased<PositionFrame>();
 }
 
 void PositionFrame::onFrameEnter(Frame* nextFrame, int)
@@ -297,7 +298,7 @@ Frame* PositionFrame::clone() const
 
 ScaleFrame* ScaleFrame::create()
 {
-    return createFrame<ScaleFrame>();
+    return engine::createAutoreleased<ScaleFrame>();
 }
 
 void ScaleFrame::onFrameEnter(Frame* nextFrame, int)
@@ -336,7 +337,7 @@ Frame* ScaleFrame::clone() const
 
 AnchorPointFrame* AnchorPointFrame::create()
 {
-    return createFrame<AnchorPointFrame>();
+    return engine::createAutoreleased<AnchorPointFrame>();
 }
 
 void AnchorPointFrame::onFrameEnter(Frame* nextFrame, int)
@@ -372,7 +373,7 @@ const std::string InnerActionFrame::AnimationAllName = "-- ALL --";
 
 InnerActionFrame* InnerActionFrame::create()
 {
-    return createFrame<InnerActionFrame>();
+    return engine::createAutoreleased<InnerActionFrame>();
 }
 
 void InnerActionFrame::setStartFrameIndex(int frameIndex)
@@ -454,7 +455,7 @@ Frame* InnerActionFrame::clone() const
 
 ColorFrame* ColorFrame::create()
 {
-    return createFrame<ColorFrame>();
+    return engine::createAutoreleased<ColorFrame>();
 }
 
 void ColorFrame::onFrameEnter(Frame* nextFrame, int)
@@ -493,7 +494,7 @@ Frame* ColorFrame::clone() const
 
 AlphaFrame* AlphaFrame::create()
 {
-    return createFrame<AlphaFrame>();
+    return engine::createAutoreleased<AlphaFrame>();
 }
 
 void AlphaFrame::onFrameEnter(Frame* nextFrame, int)
@@ -565,7 +566,7 @@ Frame* EventFrame::clone() const
 
 ZOrderFrame* ZOrderFrame::create()
 {
-    return createFrame<ZOrderFrame>();
+    return engine::createAutoreleased<ZOrderFrame>();
 }
 
 void ZOrderFrame::onFrameEnter(Frame*, int)
@@ -588,7 +589,7 @@ Frame* ZOrderFrame::clone() const
 
 BlendFuncFrame* BlendFuncFrame::create()
 {
-    return createFrame<BlendFuncFrame>();
+    return engine::createAutoreleased<BlendFuncFrame>();
 }
 
 void BlendFuncFrame::onFrameEnter(Frame*, int)

@@ -1,3 +1,7 @@
+// studio::timeline::SkeletonNode: the bones by name, the suits, the rack, and the drawing order of
+// the skins.
+//
+// Sections: [Rack] [Drawing order]
 #include "editor-support/studio/timeline/SkeletonNode.h"
 
 #include <GLES2/gl2.h>

@@ -1,3 +1,4 @@
+// studio::timeline::Timeline: its frames, the jump and the step to a frame index, and cloning.
 #include "editor-support/studio/timeline/Timeline.h"
 
 #include <new>

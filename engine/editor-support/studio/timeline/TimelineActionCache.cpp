@@ -1,3 +1,5 @@
+// studio::timeline::TimelineActionCache: the shared cache, the timeline actions read from JSON and
+// scene buffers, and the clones it hands out.
 #include "editor-support/studio/timeline/TimelineActionCache.h"
 
 #include <new>

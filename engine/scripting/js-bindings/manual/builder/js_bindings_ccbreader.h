@@ -68,7 +68,7 @@ private:
 
 class JSLayerLoader : public builder::LayerLoader {
 public:
-    static JSLayerLoader* create() { return builder::createLoader<JSLayerLoader>(); }
+    static JSLayerLoader* create() { return engine::createAutoreleased<JSLayerLoader>(); }
 
 protected:
     engine::Node* createNode(engine::Node* parent, builder::CCBReader* reader) override;

@@ -1,3 +1,9 @@
+// The `cp` classes: their objects over library ids, the constructors and members taken from the
+// class table, queries, iteration and post-step callbacks, finalization, the hand-written methods
+// and the registration.
+//
+// Sections: [Queries, iteration and post-step callbacks] [Finalization] [Methods the class table
+// names] [Registration]
 #include "jsb_cp_classes.h"
 
 #include <cctype>

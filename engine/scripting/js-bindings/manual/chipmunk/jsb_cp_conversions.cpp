@@ -1,3 +1,4 @@
+// The conversions between the physics library's value types and plain script objects and arrays.
 #include "jsb_cp_conversions.h"
 
 #include <cmath>

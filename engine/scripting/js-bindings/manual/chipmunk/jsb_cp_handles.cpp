@@ -1,3 +1,5 @@
+// The table of library-object ids: making, resolving and retiring ids, the script objects bound to
+// them, body user data, roots, and tracing and sweeping for the collector.
 #include "jsb_cp_handles.h"
 
 #include <unordered_map>

@@ -1,3 +1,8 @@
+// The hand-written part of `cp`: cp.Base, body user data, the collision handlers, post-step
+// callbacks, arbiter pairs, polygon geometry and the natives the tables name.
+//
+// Sections: [cp.Base] [Body user data] [Collision handlers] [Post-step callbacks] [Arbiter pairs]
+// [Polygon geometry] [Natives the tables name]
 #include "jsb_cp_manual.h"
 
 #include <map>

@@ -1,3 +1,7 @@
+// What the generated `cp` natives call: the preconditions checked before each library call, the
+// calls that take members out of a space, the hand-written rows, and the space's iteration.
+//
+// Sections: [Preconditions] [Calls] [Hand-written rows] [Spaces]
 #include "jsb_cp_natives.h"
 
 #include <chipmunk/chipmunk_structs.h>

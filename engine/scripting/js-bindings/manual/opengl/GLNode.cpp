@@ -1,3 +1,4 @@
+// engine::GLNode: the custom command it queues and the call of its script object's draw.
 #include "scripting/js-bindings/manual/opengl/GLNode.h"
 
 #include "director/Director.h"

@@ -1,3 +1,9 @@
+// The gl functions' shared checks: the copies of uploaded index data, the snapshot of the
+// renderer's GL state and its restore, the argument conversions, and the size conditions over
+// arrays, buffers and images.
+//
+// Sections: [Index copies] [Snapshot] [Conversions] [Size conditions] [Buffers] [The renderer's
+// state]
 #include "scripting/js-bindings/manual/opengl/jsb_opengl_checks.h"
 
 #include <EGL/egl.h>

@@ -1,3 +1,8 @@
+// The hand-written gl natives: creating and deleting GL objects, shader and program queries,
+// extensions, texture parameters and uniforms, cc.GLNode, and the registration of the gl object.
+//
+// Sections: [Objects] [Shaders and programs] [Extensions, texture parameters, uniforms] [cc.GLNode]
+// [Registration]
 #include "scripting/js-bindings/manual/opengl/jsb_opengl_manual.h"
 
 #include <GLES2/gl2.h>

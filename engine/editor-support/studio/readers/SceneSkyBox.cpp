@@ -1,4 +1,6 @@
-#include "editor-support/studio/readers/SkyBox.h"
+// The 3D scene readers' sky boxes: the six image references written from an editor element, the
+// brush made from them and the last 3D scene node's brush.
+#include "editor-support/studio/readers/SceneSkyBox.h"
 
 #include <string>
 
