@@ -50,15 +50,6 @@ void Physics3DConstraint::setOverrideNumSolverIterations(int overrideNumIteratio
     _constraint->setOverrideNumSolverIterations(overrideNumIterations);
 }
 
-namespace {
-
-template <typename T> T* physics3DAutorelease(T* constraint)
-{
-    return autoreleaseOrDelete(constraint, constraint != nullptr);
-}
-
-} // namespace
-
 // ---- [Point to point] ----------------------------------------------------------------------------
 
 Physics3DPointToPointConstraint::Physics3DPointToPointConstraint()
@@ -132,7 +123,7 @@ Physics3DHingeConstraint* Physics3DHingeConstraint::create(Physics3DRigidBody* r
             new btHingeConstraint(*rbA->getRigidBody(), mat4ToBulletTransform(rbAFrame), useReferenceFrameA);
         constraint->setBodies(rbA, nullptr);
     }
-    return physics3DAutorelease(constraint);
+    return autoreleaseOrDelete(constraint, constraint != nullptr);
 }
 
 Physics3DHingeConstraint* Physics3DHingeConstraint::create(Physics3DRigidBody* rbA, const Vec3& pivotInA,
@@ -144,7 +135,7 @@ Physics3DHingeConstraint* Physics3DHingeConstraint::create(Physics3DRigidBody* r
                                                         vec3ToBullet(axisInA), useReferenceFrameA);
         constraint->setBodies(rbA, nullptr);
     }
-    return physics3DAutorelease(constraint);
+    return autoreleaseOrDelete(constraint, constraint != nullptr);
 }
 
 Physics3DHingeConstraint* Physics3DHingeConstraint::create(Physics3DRigidBody* rbA, Physics3DRigidBody* rbB,
@@ -159,7 +150,7 @@ Physics3DHingeConstraint* Physics3DHingeConstraint::create(Physics3DRigidBody* r
             vec3ToBullet(axisInA), vec3ToBullet(axisInB), useReferenceFrameA);
         constraint->setBodies(rbA, rbB);
     }
-    return physics3DAutorelease(constraint);
+    return autoreleaseOrDelete(constraint, constraint != nullptr);
 }
 
 Physics3DHingeConstraint* Physics3DHingeConstraint::create(Physics3DRigidBody* rbA, Physics3DRigidBody* rbB,
@@ -173,7 +164,7 @@ Physics3DHingeConstraint* Physics3DHingeConstraint::create(Physics3DRigidBody* r
                                   mat4ToBulletTransform(rbBFrame), useReferenceFrameA);
         constraint->setBodies(rbA, rbB);
     }
-    return physics3DAutorelease(constraint);
+    return autoreleaseOrDelete(constraint, constraint != nullptr);
 }
 
 Mat4 Physics3DHingeConstraint::getFrameOffsetA() const
@@ -290,7 +281,7 @@ Physics3DSliderConstraint* Physics3DSliderConstraint::create(Physics3DRigidBody*
             mat4ToBulletTransform(frameInB), useLinearReferenceFrameA);
         constraint->setBodies(rbA, rbB);
     }
-    return physics3DAutorelease(constraint);
+    return autoreleaseOrDelete(constraint, constraint != nullptr);
 }
 
 Mat4 Physics3DSliderConstraint::getFrameOffsetA() const
@@ -384,7 +375,7 @@ Physics3DConeTwistConstraint* Physics3DConeTwistConstraint::create(Physics3DRigi
             new btConeTwistConstraint(*rbA->getRigidBody(), mat4ToBulletTransform(frameA));
         constraint->setBodies(rbA, nullptr);
     }
-    return physics3DAutorelease(constraint);
+    return autoreleaseOrDelete(constraint, constraint != nullptr);
 }
 
 Physics3DConeTwistConstraint* Physics3DConeTwistConstraint::create(Physics3DRigidBody* rbA,
@@ -398,7 +389,7 @@ Physics3DConeTwistConstraint* Physics3DConeTwistConstraint::create(Physics3DRigi
                                       mat4ToBulletTransform(frameA), mat4ToBulletTransform(frameB));
         constraint->setBodies(rbA, rbB);
     }
-    return physics3DAutorelease(constraint);
+    return autoreleaseOrDelete(constraint, constraint != nullptr);
 }
 
 void Physics3DConeTwistConstraint::setLimit(float swingSpan1, float swingSpan2, float twistSpan,
@@ -487,7 +478,7 @@ Physics3D6DofConstraint* Physics3D6DofConstraint::create(Physics3DRigidBody* rbB
             *rbB->getRigidBody(), mat4ToBulletTransform(frameInB), useLinearReferenceFrameB);
         constraint->setBodies(nullptr, rbB);
     }
-    return physics3DAutorelease(constraint);
+    return autoreleaseOrDelete(constraint, constraint != nullptr);
 }
 
 Physics3D6DofConstraint* Physics3D6DofConstraint::create(Physics3DRigidBody* rbA, Physics3DRigidBody* rbB,
@@ -501,7 +492,7 @@ Physics3D6DofConstraint* Physics3D6DofConstraint::create(Physics3DRigidBody* rbA
             mat4ToBulletTransform(frameInB), useLinearReferenceFrameA);
         constraint->setBodies(rbA, rbB);
     }
-    return physics3DAutorelease(constraint);
+    return autoreleaseOrDelete(constraint, constraint != nullptr);
 }
 
 void Physics3D6DofConstraint::setLinearLowerLimit(const Vec3& linearLower)
