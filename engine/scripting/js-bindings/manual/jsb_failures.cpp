@@ -208,6 +208,70 @@ bool jsb_fail_invalid_count_logged(JSContext* cx, const char* file, int line, co
     return jsb_report_logged(cx, file, line, function, "Invalid number of arguments");
 }
 
+bool jsb_fail_cp_this(JSContext* cx, const char* file, int line, const char* function)
+{
+    return jsb_report_logged(cx, file, line, function, "Invalid jsthis object");
+}
+
+bool jsb_fail_cp_no_constructor(JSContext* cx, const char* file, int line, const char* function)
+{
+    return jsb_report_logged(cx, file, line, function, "No constructor");
+}
+
+bool jsb_fail_cp_odd_vertices(JSContext* cx, const char* file, int line, const char* function)
+{
+    return jsb_report_logged(cx, file, line, function, "Array lenght should be even");
+}
+
+bool jsb_fail_cp_vertex(JSContext* cx, const char* file, int line, const char* function)
+{
+    return jsb_report_logged(cx, file, line, function, "Error converting value to nsobject");
+}
+
+bool jsb_fail_cp_base_count(JSContext* cx, const char* file, int line, const char* function)
+{
+    return jsb_report_logged(cx, file, line, function, "Invalid arguments. Expecting 1");
+}
+
+bool jsb_fail_cp_base_args(JSContext* cx, const char* file, int line, const char* function)
+{
+    return jsb_report_logged(cx, file, line, function,
+                             "Error converting arguments for JSB_cpBase_constructor");
+}
+
+bool jsb_fail_cp_parsing(JSContext* cx, const char* file, int line, const char* function)
+{
+    return jsb_report_logged(cx, file, line, function, "Invalid parsing arguments");
+}
+
+bool jsb_fail_cp_parse_arguments(JSContext* cx, const char* file, int line, const char* function)
+{
+    return jsb_report_logged(cx, file, line, function, "Error parsing arguments");
+}
+
+bool jsb_fail_cp_parse_array(JSContext* cx, const char* file, int line, const char* function)
+{
+    return jsb_report_logged(cx, file, line, function, "Error parsing array");
+}
+
+bool jsb_fail_cp_parse_args(JSContext* cx, const char* file, int line, const char* function)
+{
+    return jsb_report_logged(cx, file, line, function, "Error parsing args");
+}
+
+bool jsb_fail_cp_too_many_vertices(JSContext* cx, const char* file, int line, const char* function,
+                                   unsigned given, size_t most)
+{
+    return jsb_report_logged(cx, file, line, function, "Too many vertices: %u, at most %zu", given, most);
+}
+
+bool jsb_fail_cp_callback(JSContext* cx, const char* file, int line, const char* function, int phase)
+{
+    static const char* const kPhases[] = {"begin", "pre", "Post", "Separate"};
+    const char* name = phase >= 0 && phase < 4 ? kPhases[phase] : "";
+    return jsb_report_logged(cx, file, line, function, "Error calling collision callback: %s", name);
+}
+
 bool jsb_fail_creating_object(JSContext* cx, const char* file, int line, const char* function)
 {
     return jsb_report_logged(cx, file, line, function, "Error creating JS Object");

@@ -129,6 +129,21 @@ JsbLoggedFailure jsb_fail_invalid_string, jsb_fail_string_from_utf8, jsb_fail_va
 // Error processing arguments").
 JsbLoggedFailure jsb_fail_creating_object, jsb_fail_gl_uniform_type, jsb_fail_gl_tex_parameter_count,
     jsb_fail_gl_tex_parameter_args, jsb_fail_gl_uniform_count, jsb_fail_gl_uniform_args;
+// The physics library (`cp`): "Invalid jsthis object", "No constructor", "Array lenght should be
+// even" (its own spelling), "Error converting value to nsobject", "Invalid arguments. Expecting 1",
+// "Error converting arguments for JSB_cpBase_constructor", "Invalid parsing arguments", "Error
+// parsing arguments", "Error parsing array" and "Error parsing args".
+JsbLoggedFailure jsb_fail_cp_this, jsb_fail_cp_no_constructor, jsb_fail_cp_odd_vertices, jsb_fail_cp_vertex,
+    jsb_fail_cp_base_count, jsb_fail_cp_base_args, jsb_fail_cp_parsing, jsb_fail_cp_parse_arguments,
+    jsb_fail_cp_parse_array, jsb_fail_cp_parse_args;
+// Logged "Too many vertices: <given>, at most <most>".
+bool jsb_fail_cp_too_many_vertices(JSContext* cx, const char* file, int line, const char* function,
+                                   unsigned given, size_t most);
+#define JSB_FAIL_CP_TOO_MANY_VERTICES(cx, given, most)                                                       \
+    jsb_fail_cp_too_many_vertices((cx), __FILE__, __LINE__, __func__, (given), (most))
+// Logged "Error calling collision callback: begin", "... pre", "... Post" or "... Separate" for
+// collision phase 0 to 3, the log naming `function` (the phase's trampoline).
+bool jsb_fail_cp_callback(JSContext* cx, const char* file, int line, const char* function, int phase);
 // Logged "wrong number of arguments: <given>, was expecting <expected>".
 bool jsb_fail_count_logged(JSContext* cx, const char* file, int line, const char* function, unsigned given,
                            unsigned expected);

@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "../ScriptingCore.h"
-#include "../js_manual_conversions.h"
-#include "../jsb_failures.h"
-#include "../jsb_roots.h"
 #include "foundation/base/Log.h"
 #include "jsb_chipmunk_auto.h"
 #include "jsb_cp_conversions.h"
 #include "jsb_cp_handles.h"
 #include "jsb_cp_natives.h"
+#include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_failures.h"
+#include "scripting/js-bindings/manual/jsb_roots.h"
 
 namespace {
 
@@ -184,7 +184,7 @@ bool thisObject(JSContext* cx, const JS::CallArgs& args, JS::MutableHandleObject
         out.set(&args.thisv().toObject());
         return true;
     }
-    return JSB_REPORT_LOGGED(cx, "Invalid jsthis object");
+    return JSB_FAIL_LOGGED(cx, jsb_fail_cp_this);
 }
 
 bool classMethod(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -260,7 +260,7 @@ bool classConstructor(JSContext* cx, unsigned argc, JS::Value* vp)
             row = candidate;
     }
     if (!row)
-        return JSB_REPORT_LOGGED(cx, "No constructor");
+        return JSB_FAIL_LOGGED(cx, jsb_fail_cp_no_constructor);
     JS::RootedValue id(cx);
     if (!callMember(cx, *row, args, nullptr, &id))
         return false;

@@ -6,8 +6,8 @@
 // or joints of a body): that is left to the flat free rather than freed from under its users.
 #pragma once
 
-#include "../jsb_js_api.h"
 #include "jsb_cp_handles.h"
+#include "scripting/js-bindings/manual/jsb_js_api.h"
 
 void jsb_cp_register_classes(JSContext* cx, JS::HandleObject cp, JS::HandleObject baseProto);
 

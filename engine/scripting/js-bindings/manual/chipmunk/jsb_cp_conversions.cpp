@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "../jsb_failures.h"
+#include "scripting/js-bindings/manual/jsb_failures.h"
 
 namespace {
 
@@ -119,16 +119,16 @@ bool jsval_to_array_of_cpvect(JSContext* cx, JS::HandleValue value, std::vector<
     if (!JS::GetArrayLength(cx, object, &length))
         return false;
     if (length % 2 != 0)
-        return JSB_REPORT_LOGGED(cx, "Array lenght should be even");
+        return JSB_FAIL_LOGGED(cx, jsb_fail_cp_odd_vertices);
     // The library walks vertex lists on the stack and in quadratic hull code: the list is capped.
     if (length / 2 > maxVectors)
-        return JSB_REPORT_LOGGED(cx, "Too many vertices: %u, at most %zu", length / 2, maxVectors);
+        return JSB_FAIL_CP_TOO_MANY_VERTICES(cx, length / 2, maxVectors);
     std::vector<cpVect> vectors(length / 2);
     JS::RootedValue element(cx);
     for (uint32_t i = 0; i < length; ++i) {
         double number = 0;
         if (!JS_GetElement(cx, object, i, &element) || !JS::ToNumber(cx, element, &number))
-            return JSB_REPORT_LOGGED(cx, "Error converting value to nsobject");
+            return JSB_FAIL_LOGGED(cx, jsb_fail_cp_vertex);
         if (i % 2 == 0)
             vectors[i / 2].x = cpjsNarrow(number);
         else

@@ -7,7 +7,7 @@
 #include <chipmunk/chipmunk.h>
 #include <vector>
 
-#include "../jsb_js_api.h"
+#include "scripting/js-bindings/manual/jsb_js_api.h"
 
 // The library number a script number stands for: rounded to the nearest 32-bit float.
 inline cpFloat cpjsNarrow(double value)

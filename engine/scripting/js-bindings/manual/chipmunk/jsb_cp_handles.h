@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "../jsb_js_api.h"
+#include "scripting/js-bindings/manual/jsb_js_api.h"
 
 enum class CpKind : uint8_t { None = 0, Space = 1, Body = 2, Shape = 3, Constraint = 4, Arbiter = 5 };
 

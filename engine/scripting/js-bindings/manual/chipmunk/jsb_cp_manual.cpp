@@ -10,15 +10,15 @@
 #include <tuple>
 #include <vector>
 
-#include "../ScriptingCore.h"
-#include "../js_manual_conversions.h"
-#include "../jsb_failures.h"
-#include "../jsb_roots.h"
 #include "jsb_chipmunk_auto.h"
 #include "jsb_cp_classes.h"
 #include "jsb_cp_conversions.h"
 #include "jsb_cp_handles.h"
 #include "jsb_cp_natives.h"
+#include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_failures.h"
+#include "scripting/js-bindings/manual/jsb_roots.h"
 
 namespace {
 
@@ -60,10 +60,10 @@ bool baseConstructor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1)
-        return JSB_REPORT_LOGGED(cx, "Invalid arguments. Expecting 1");
+        return JSB_FAIL_LOGGED(cx, jsb_fail_cp_base_count);
     int32_t id = 0;
     if (!baseId(cx, args[0], &id))
-        return JSB_REPORT_LOGGED(cx, "Error converting arguments for JSB_cpBase_constructor");
+        return JSB_FAIL_LOGGED(cx, jsb_fail_cp_base_args);
     JS::RootedObject object(cx, JS_NewObjectWithGivenProto(cx, &kBaseClass, gBasePrototype.handle()));
     if (!object)
         return false;
@@ -86,9 +86,9 @@ bool baseGetHandle(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject self(cx);
     if (!baseThis(args, &self))
-        return JSB_REPORT_LOGGED(cx, "Invalid jsthis object");
+        return JSB_FAIL_LOGGED(cx, jsb_fail_cp_this);
     if (argc != 0)
-        return JSB_REPORT_LOGGED(cx, "Invalid number of arguments");
+        return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
     args.rval().set(JS::GetReservedSlot(self, 0));
     return true;
 }
@@ -98,12 +98,12 @@ bool baseSetHandle(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject self(cx);
     if (!baseThis(args, &self))
-        return JSB_REPORT_LOGGED(cx, "Invalid jsthis object");
+        return JSB_FAIL_LOGGED(cx, jsb_fail_cp_this);
     if (argc != 1)
-        return JSB_REPORT_LOGGED(cx, "Invalid number of arguments");
+        return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
     int32_t id = 0;
     if (!baseId(cx, args[0], &id))
-        return JSB_REPORT_LOGGED(cx, "Invalid parsing arguments");
+        return JSB_FAIL_LOGGED(cx, jsb_fail_cp_parsing);
     const JS::Value old = JS::GetReservedSlot(self, 0);
     if (old.isInt32()) {
         void* previous = cpids::resolveAny(old.toInt32());
@@ -160,7 +160,7 @@ bool bodySetUserData(JSContext* cx, unsigned argc, JS::Value* vp)
     const bool haveBody = bodyId(cx, args[0], &body);
     JS::RootedObject data(cx);
     if (!haveBody || !JS_ValueToObject(cx, args[1], &data))
-        return JSB_REPORT_LOGGED(cx, "Error parsing arguments");
+        return JSB_FAIL_LOGGED(cx, jsb_fail_cp_parse_arguments);
     cpids::setUserData(body, data);
     args.rval().setUndefined();
     return true;
@@ -195,14 +195,6 @@ std::map<HandlerKey, std::unique_ptr<HandlerRecord>>& handlerRecords()
     return *records;
 }
 
-// The text logged when a phase's function throws.
-const char* const kPhaseFailures[kPhases] = {
-    "Error calling collision callback: begin",
-    "Error calling collision callback: pre",
-    "Error calling collision callback: Post",
-    "Error calling collision callback: Separate",
-};
-
 // Calls the phase's script function; `called` tells whether the record had one. Begin and
 // pre-solve ignore the pair only when the function returns the boolean false, or throws.
 bool callPhase(cpArbiter* arbiter, cpSpace* space, void* data, Phase phase, const char* trampoline,
@@ -232,7 +224,7 @@ bool callPhase(cpArbiter* arbiter, cpSpace* space, void* data, Phase phase, cons
     }
     JS::RootedValue result(cx);
     if (!JS_CallFunctionValue(cx, self, function, argv, &result)) {
-        jsb_report_logged(cx, __FILE__, __LINE__, trampoline, "%s", kPhaseFailures[phase]);
+        jsb_fail_cp_callback(cx, __FILE__, __LINE__, trampoline, static_cast<int>(phase));
         ScriptingCore::reportPendingException(cx);
         return false;
     }
@@ -401,7 +393,7 @@ cpSpace* thisSpace(JSContext* cx, const JS::CallArgs& args)
 {
     cpSpace* space = static_cast<cpSpace*>(jsb_cp_this_object(args.thisv(), CpKind::Space));
     if (!space)
-        JSB_REPORT_LOGGED(cx, "Invalid jsthis object");
+        JSB_FAIL_LOGGED(cx, jsb_fail_cp_this);
     return space;
 }
 
@@ -563,7 +555,7 @@ bool areaForPoly(JSContext* cx, unsigned argc, JS::Value* vp)
     if (argc == 2)
         ok = floatArg(cx, args[1], &radius) && ok;
     if (!ok)
-        return JSB_REPORT_LOGGED(cx, "Error parsing array");
+        return JSB_FAIL_LOGGED(cx, jsb_fail_cp_parse_array);
     args.rval().set(cpFloat_to_jsval(cpAreaForPoly(static_cast<int>(verts.size()), verts.data(), radius)));
     return true;
 }
@@ -582,7 +574,7 @@ bool momentForPoly(JSContext* cx, unsigned argc, JS::Value* vp)
     if (argc == 4)
         ok = floatArg(cx, args[3], &radius) && ok;
     if (!ok || verts.empty())
-        return JSB_REPORT_LOGGED(cx, "Error parsing args");
+        return JSB_FAIL_LOGGED(cx, jsb_fail_cp_parse_args);
     args.rval().set(cpFloat_to_jsval(
         cpMomentForPoly(mass, static_cast<int>(verts.size()), verts.data(), offset, radius)));
     return true;
@@ -595,7 +587,7 @@ bool centroidForPoly(JSContext* cx, unsigned argc, JS::Value* vp)
         return failCount(cx);
     std::vector<cpVect> verts;
     if (!jsval_to_array_of_cpvect(cx, args[0], &verts, kMaxPolyVertices) || verts.empty())
-        return JSB_REPORT_LOGGED(cx, "Error parsing args");
+        return JSB_FAIL_LOGGED(cx, jsb_fail_cp_parse_args);
     args.rval().set(cpVect_to_jsval(cx, cpCentroidForPoly(static_cast<int>(verts.size()), verts.data())));
     return true;
 }

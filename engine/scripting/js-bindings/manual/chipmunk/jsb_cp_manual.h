@@ -2,6 +2,6 @@
 // function-form collision handlers and the polygon and arbiter helpers.
 #pragma once
 
-#include "../jsb_js_api.h"
+#include "scripting/js-bindings/manual/jsb_js_api.h"
 
 void jsb_register_chipmunk(JSContext* cx, JS::HandleObject global);

@@ -9,9 +9,9 @@
 #include <map>
 #include <vector>
 
-#include "../jsb_failures.h"
 #include "foundation/base/Log.h"
 #include "jsb_chipmunk_auto.h"
+#include "scripting/js-bindings/manual/jsb_failures.h"
 
 namespace {
 

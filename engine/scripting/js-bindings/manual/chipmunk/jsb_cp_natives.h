@@ -13,7 +13,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "../js_manual_conversions.h"
+#include "scripting/js-bindings/manual/js_manual_conversions.h"
 
 // ---- [Rows] -------------------------------------------------------------------------------------
 

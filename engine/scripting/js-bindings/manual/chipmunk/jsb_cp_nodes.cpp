@@ -4,12 +4,12 @@
 // or freed id reaches no node.
 #include "jsb_engine_auto.h"
 
-#include "../jsb_bind_frame.h"
-#include "../jsb_failures.h"
 #include "jsb_cp_classes.h"
 #include "jsb_cp_handles.h"
 #include "scene/physics/PhysicsDebugNode.h"
 #include "scene/physics/PhysicsSprite.h"
+#include "scripting/js-bindings/manual/jsb_bind_frame.h"
+#include "scripting/js-bindings/manual/jsb_failures.h"
 
 using engine::extension::PhysicsDebugNode;
 using engine::extension::PhysicsSprite;
