@@ -114,7 +114,7 @@ TEST_F(VideoPlayerNetTest, UnverifiedTlsStallsAndSilentServersFailWithOneLine)
         EXPECT_TRUE(movie->hasFailed());
         const std::string text = log.take();
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
-        EXPECT_TRUE(events.empty());
+        EXPECT_EQ(events, std::vector<int>{2}) << "the listener hears that the movie stopped";
         EXPECT_FALSE(player->isPlaying());
     }
 
