@@ -5,6 +5,7 @@
 // Sections: [LETTER] [CREATION] [LIFECYCLE] [FONTS] [PROPERTIES] [CONTENT] [LETTERS] [NODE]
 #include "scene/Label.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <new>
@@ -886,6 +887,14 @@ const Size& Label::getContentSize() const
     if (_systemFontDirty || _contentDirty)
         const_cast<Label*>(this)->updateContent();
     return _contentSize;
+}
+
+float Label::getTextAdvance() const
+{
+    const float width = getContentSize().width;
+    if (_currentLabelType == LabelKind::SYSTEM_FONT)
+        return width;
+    return std::max(width, _textAdvance);
 }
 
 Rect Label::getBoundingBox() const
