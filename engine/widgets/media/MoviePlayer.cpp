@@ -283,12 +283,12 @@ void MoviePlayer::setContentURL(const std::string& url, SourceType type)
     _view->setVisible(false);
 
     FileUtils* files = FileUtils::getInstance();
-    _missingFile = type == SourceType::FILE && schemeOf(url).empty() && !files->isFileExist(url);
+    const bool missing = type == SourceType::FILE && schemeOf(url).empty() && !files->isFileExist(url);
     std::vector<std::string> roots;
     roots.push_back(files->getDefaultResourceRootPath());
     for (const std::string& searchPath : files->getSearchPaths())
         roots.push_back(files->searchRootOnDisk(searchPath));
-    _thread = std::thread([this, url, type, roots, missing = _missingFile] {
+    _thread = std::thread([this, url, type, roots, missing] {
         Decoder decoder;
         decoder.roots = roots;
         decoder.quit = &_quit;
@@ -742,6 +742,7 @@ void MoviePlayer::frameTick()
         _state = PlaybackState::STOPPED;
         _basePosition = 0.0;
         _finishReason = MovieFinishReason::PLAYBACK_ERROR;
+        flushSound();
         post(Posted::STATE_CHANGED);
         post(Posted::FINISHED);
     }

@@ -185,7 +185,6 @@ private:
     float _boundsHeight = 0.0f;
     double _shownPts = -1.0;
     bool _viewHidden = false;
-    bool _missingFile = false; // a file source that was not there when it was set
 
     // Shared with the player's thread, under _mutex.
     mutable std::mutex _mutex;
