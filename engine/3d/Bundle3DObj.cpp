@@ -1,10 +1,13 @@
 // OBJ models with their MTL libraries, parsed by tinyobjloader from text the engine's file
 // utilities read. The parser gives every face corner its own position, normal and texture
 // coordinate index; each distinct triple becomes one vertex of the shape, so that one 16-bit
-// index per corner addresses the interleaved vertex.
+// index per corner addresses the interleaved vertex. Faces of more than three corners are
+// triangulated here as the simple polygons they are (concave ones too), in their own plane and
+// keeping their winding; a face that is not a simple polygon is left out with one line.
 #include <GLES2/gl2.h>
 #include <tiny_obj_loader.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -13,6 +16,7 @@
 #include "3d/Bundle3D.h"
 #include "foundation/base/Log.h"
 #include "platform/FileUtils.h"
+#include "scene/Triangulator.h"
 
 namespace engine {
 
@@ -43,7 +47,11 @@ public:
     {
         FileUtils* files = FileUtils::getInstance();
         std::string why;
-        const std::string path = files->resolveNameFromData(_folder, name, &why);
+        std::string path = files->resolveNameFromData(_folder, name, &why);
+        if (!path.empty() && !files->isFileExist(path)) {
+            path.clear();
+            why = "not found; the model draws without its materials";
+        }
         if (path.empty()) {
             log("Bundle3D: %s: material library \"%s\": %s", _objPath.c_str(), name.c_str(), why.c_str());
             if (warn)
@@ -63,6 +71,68 @@ private:
     std::string _folder;
     std::string _objPath;
 };
+
+// Splits the face of `count` corners from `first` into triangles, as offsets from `first`, wound
+// as the face is. False when the face is not a simple polygon (it crosses itself, or encloses no
+// area): its triangles would not cover it.
+bool triangulateFace(const tinyobj::attrib_t& attrib, const std::vector<tinyobj::index_t>& corners,
+                     size_t first, size_t count, std::vector<unsigned int>& triangles)
+{
+    struct Point {
+        double x, y, z;
+    };
+    std::vector<Point> points(count);
+    for (size_t i = 0; i < count; ++i) {
+        const float* p = &attrib.vertices[3 * static_cast<size_t>(corners[first + i].vertex_index)];
+        points[i] = {p[0], p[1], p[2]};
+    }
+    // The face's normal by Newell's method, which a concave outline does not mislead.
+    Point n{0.0, 0.0, 0.0};
+    for (size_t i = 0; i < count; ++i) {
+        const Point& a = points[i];
+        const Point& b = points[(i + 1) % count];
+        n.x += (a.y - b.y) * (a.z + b.z);
+        n.y += (a.z - b.z) * (a.x + b.x);
+        n.z += (a.x - b.x) * (a.y + b.y);
+    }
+    const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    if (!(length > 0.0) || !std::isfinite(length))
+        return false;
+    n = {n.x / length, n.y / length, n.z / length};
+    // Axes u and v of the face's plane with u x v = n, so that counter-clockwise in (u, v) is the
+    // face's own winding.
+    const Point axis = std::fabs(n.x) < 0.9 ? Point{1.0, 0.0, 0.0} : Point{0.0, 1.0, 0.0};
+    Point u{n.y * axis.z - n.z * axis.y, n.z * axis.x - n.x * axis.z, n.x * axis.y - n.y * axis.x};
+    const double uLength = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
+    u = {u.x / uLength, u.y / uLength, u.z / uLength};
+    const Point v{n.y * u.z - n.z * u.y, n.z * u.x - n.x * u.z, n.x * u.y - n.y * u.x};
+    std::vector<TriangulatorPoint> outline(count);
+    double area = 0.0; // twice the signed area of the outline
+    for (size_t i = 0; i < count; ++i) {
+        const Point& p = points[i];
+        outline[i] = {p.x * u.x + p.y * u.y + p.z * u.z, p.x * v.x + p.y * v.y + p.z * v.z};
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const TriangulatorPoint& a = outline[i];
+        const TriangulatorPoint& b = outline[(i + 1) % count];
+        area += a.x * b.y - b.x * a.y;
+    }
+    std::vector<unsigned int> made;
+    if (!Triangulator::triangulate(outline, {}, made))
+        return false;
+    // A simple outline is covered exactly; one that crosses itself is not.
+    double covered = 0.0;
+    for (size_t t = 0; t + 2 < made.size(); t += 3) {
+        const TriangulatorPoint& a = outline[made[t]];
+        const TriangulatorPoint& b = outline[made[t + 1]];
+        const TriangulatorPoint& c = outline[made[t + 2]];
+        covered += (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    }
+    if (!(area > 0.0) || std::fabs(covered - area) > 1e-6 * area)
+        return false;
+    triangles.insert(triangles.end(), made.begin(), made.end());
+    return true;
+}
 
 } // namespace
 
@@ -95,7 +165,7 @@ bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeD
     std::string warn, err;
     std::istringstream stream(text);
     LibraryReader libraries(materialFolder, fullPath);
-    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &stream, &libraries, true) ||
+    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &stream, &libraries, false) ||
         !err.empty())
         return refuseObj(err.empty() ? std::string("not an OBJ model") : err);
     if (shapes.size() > MAX_SHAPES) {
@@ -182,14 +252,31 @@ bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeD
         }
         mesh->vertexSizeInFloat = static_cast<int32_t>(mesh->vertex.size());
 
-        // Triangles grouped by material, -1 (none) first.
+        // Each face's triangles, grouped by the face's material, -1 (none) first.
         std::map<int, IndexArray> groups;
-        const size_t triangles = cornerIndex.size() / 3;
-        for (size_t t = 0; t < triangles; ++t) {
-            const int materialIndex = t < shape.mesh.material_ids.size() ? shape.mesh.material_ids[t] : -1;
-            IndexArray& list = groups[materialIndex < 0 ? -1 : materialIndex];
-            list.insert(list.end(), cornerIndex.begin() + 3 * t, cornerIndex.begin() + 3 * t + 3);
+        std::vector<unsigned int> triangles;
+        size_t first = 0;
+        size_t leftOut = 0;
+        for (size_t f = 0; f < shape.mesh.num_face_vertices.size(); ++f) {
+            const size_t count = shape.mesh.num_face_vertices[f];
+            if (count > corners.size() - first)
+                break;
+            const int materialIndex = f < shape.mesh.material_ids.size() ? shape.mesh.material_ids[f] : -1;
+            triangles.clear();
+            if (count == 3)
+                triangles = {0, 1, 2};
+            else if (count < 3 || !triangulateFace(attrib, corners, first, count, triangles))
+                ++leftOut;
+            if (!triangles.empty()) {
+                IndexArray& list = groups[materialIndex < 0 ? -1 : materialIndex];
+                for (unsigned int corner : triangles)
+                    list.push_back(cornerIndex[first + corner]);
+            }
+            first += count;
         }
+        if (leftOut > 0)
+            log("Bundle3D: %s: shape \"%s\": %zu face(s) are not simple polygons and are left out",
+                fullPath.c_str(), shape.name.c_str(), leftOut);
 
         auto node = std::make_unique<NodeData>();
         node->id = shape.name;

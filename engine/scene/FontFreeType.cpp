@@ -155,6 +155,14 @@ bool FontFreeType::createFontObject(const std::string& fontName, float fontSize)
         engine::log("FontFreeType: %s: not a font FreeType can open", fontName.c_str());
         return false;
     }
+    // Glyphs are drawn from outlines; a face of bitmap strikes alone (colour emoji) has none.
+    if (!FT_IS_SCALABLE(face)) {
+        engine::log("FontFreeType: %s: holds only %s bitmaps and no outlines; labels draw in the system font "
+                    "instead",
+                    fontName.c_str(), FT_HAS_COLOR(face) ? "colour" : "fixed-size");
+        FT_Done_Face(face);
+        return false;
+    }
 
     if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
         FT_Encoding usable = FT_ENCODING_NONE;

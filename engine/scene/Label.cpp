@@ -5,6 +5,7 @@
 // Sections: [LETTER] [CREATION] [LIFECYCLE] [FONTS] [PROPERTIES] [CONTENT] [LETTERS] [NODE]
 #include "scene/Label.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <new>
@@ -415,6 +416,13 @@ void Label::releaseFontAtlas()
 bool Label::setTTFConfig(const TTFConfig& ttfConfig)
 {
     _originalFontSize = ttfConfig.fontSize;
+    // A config naming no file is the one a label keeps once its font could not be had, as a
+    // widget reads it back to change the size: the system font the label draws in takes it.
+    if (ttfConfig.fontFilePath.empty() && _currentLabelType == LabelKind::SYSTEM_FONT) {
+        if (ttfConfig.fontSize > 0.0f)
+            setSystemFontSize(ttfConfig.fontSize);
+        return false;
+    }
     return applyTTFConfig(ttfConfig);
 }
 
@@ -423,6 +431,9 @@ bool Label::applyTTFConfig(const TTFConfig& ttfConfig)
     FontAtlas* newAtlas = FontAtlasCache::getFontAtlasTTF(&ttfConfig);
     if (!newAtlas) {
         reset();
+        // What the label draws instead, the system font, keeps the size asked for.
+        if (ttfConfig.fontSize > 0.0f)
+            _systemFontSize = ttfConfig.fontSize;
         return false;
     }
     _currentLabelType = LabelKind::TTF;
@@ -876,6 +887,14 @@ const Size& Label::getContentSize() const
     if (_systemFontDirty || _contentDirty)
         const_cast<Label*>(this)->updateContent();
     return _contentSize;
+}
+
+float Label::getTextAdvance() const
+{
+    const float width = getContentSize().width;
+    if (_currentLabelType == LabelKind::SYSTEM_FONT)
+        return width;
+    return std::max(width, _textAdvance);
 }
 
 Rect Label::getBoundingBox() const

@@ -231,6 +231,11 @@ public:
 
     std::string getDescription() const override;
     const Size& getContentSize() const override;
+    // How far the text moves the pen: the atlas kinds' content width ends at the last glyph's
+    // right edge, this goes on to the pen's place after the last letter of the widest line, so a
+    // trailing space counts; never less than the content width. The content width itself for
+    // system-font labels, whose drawn text keeps its spaces.
+    float getTextAdvance() const;
     Rect getBoundingBox() const override;
 
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
@@ -334,6 +339,7 @@ protected:
 
     float _textDesiredHeight = 0.0f;
     std::vector<float> _linesWidth;
+    float _textAdvance = 0.0f; // see getTextAdvance
     std::vector<float> _linesOffsetX;
     float _letterOffsetY = 0.0f;
     float _tailoredTopY = 0.0f;

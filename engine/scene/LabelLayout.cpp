@@ -31,6 +31,7 @@ float labelLayoutContentScale()
 
 bool Label::alignText()
 {
+    _textAdvance = 0.0f;
     if (!_fontAtlas || _utf16Text.empty()) {
         setContentSize(Size::ZERO);
         return true;
@@ -168,6 +169,7 @@ bool Label::multilineTextWrap(bool byWord)
     float nextTokenY = 0.0f;
     float longestLine = 0.0f;
     float letterRight = 0.0f;
+    float widestPen = 0.0f; // where the pen ended on the widest line, past trailing spaces
     float highestY = 0.0f;
     float lowestY = 0.0f;
     bool nextChangeSize = true;
@@ -178,6 +180,7 @@ bool Label::multilineTextWrap(bool byWord)
         char16_t character = _utf16Text[static_cast<size_t>(index)];
         if (character == u'\n') {
             _linesWidth.push_back(letterRight);
+            widestPen = std::max(widestPen, nextTokenX);
             letterRight = 0.0f;
             lineIndex++;
             nextTokenX = 0.0f;
@@ -226,6 +229,7 @@ bool Label::multilineTextWrap(bool byWord)
                 letterX + letterDef.width * _bmfontScale > _maxLineWidth &&
                 !UnicodeUtils::isSpace(character) && nextChangeSize) {
                 _linesWidth.push_back(letterRight);
+                widestPen = std::max(widestPen, nextTokenX);
                 letterRight = 0.0f;
                 lineIndex++;
                 nextTokenX = 0.0f;
@@ -267,6 +271,7 @@ bool Label::multilineTextWrap(bool byWord)
     }
 
     _linesWidth.push_back(letterRight);
+    _textAdvance = std::max(widestPen, nextTokenX) / contentScaleFactor;
     _numberOfLines = lineIndex + 1;
     _textDesiredHeight =
         (static_cast<float>(_numberOfLines) * _lineHeight * _bmfontScale) / contentScaleFactor;

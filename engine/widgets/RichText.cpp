@@ -186,6 +186,15 @@ int splitByCharacter(Splitting& s, float rowWidth, float wholeWidth, float remai
     return n;
 }
 
+// How far a node moves the rest of its row: a label by its text's whole advance, trailing spaces
+// included; anything else by its width.
+float advanceOf(const Node* node)
+{
+    if (const auto* label = dynamic_cast<const Label*>(node))
+        return label->getTextAdvance();
+    return node->getContentSize().width;
+}
+
 Label* makeLabel(const std::string& text, const std::string& fontName, float fontSize)
 {
     if (FileUtils::getInstance()->isFileExist(fontName))
@@ -522,6 +531,8 @@ void RichText::placeText(const std::string& text, const std::string& fontName, f
         const float wholeWidth = whole->getContentSize().width;
         _leftSpaceWidth -= wholeWidth;
         if (_leftSpaceWidth >= 0.0f || rest.empty()) {
+            // Its glyphs fit; what follows starts after its trailing spaces.
+            _leftSpaceWidth = rowWidth - advanceOf(whole);
             whole->setColor(color);
             whole->setOpacity(opacity);
             appendToRow(whole);
@@ -577,10 +588,10 @@ void RichText::formatRenderers()
                 node->setAnchorPoint(Vec2::ZERO);
                 node->setPosition(x, y);
                 addProtectedChild(node, kRowNodeZOrder);
-                const Size& size = node->getContentSize();
-                x += size.width;
-                totalWidth += size.width;
-                tallest = std::max(tallest, size.height);
+                const float advance = advanceOf(node);
+                x += advance;
+                totalWidth += advance;
+                tallest = std::max(tallest, node->getContentSize().height);
             }
             y -= tallest;
         }
@@ -599,7 +610,7 @@ void RichText::formatRenderers()
                 node->setAnchorPoint(Vec2::ZERO);
                 node->setPosition(x, y);
                 addProtectedChild(node, kRowNodeZOrder);
-                x += node->getContentSize().width;
+                x += advanceOf(node);
             }
         }
     }

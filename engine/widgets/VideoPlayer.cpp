@@ -33,7 +33,9 @@ std::string VideoPlayer::getDescription() const
 
 void VideoPlayer::setFileName(const std::string& fileName)
 {
-    _videoURL = FileUtils::getInstance()->fullPathForFilename(fileName);
+    // A name that resolves to nothing is kept as given: the movie player says it was not found.
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(fileName);
+    _videoURL = fullPath.empty() ? fileName : fullPath;
     _videoSource = Source::FILENAME;
     _videoView->setURL(int(Source::FILENAME), _videoURL);
 }
@@ -131,8 +133,7 @@ void VideoPlayer::onPlayEvent(int event)
 void VideoPlayer::onSizeChanged()
 {
     Widget::onSizeChanged();
-    if (MoviePlayer* movie = _videoView->moviePlayer())
-        movie->setViewBounds(_contentSize.width, _contentSize.height);
+    _videoView->layoutMovieView();
 }
 
 void VideoPlayer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
@@ -140,6 +141,8 @@ void VideoPlayer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags
     Widget::draw(renderer, transform, flags);
     if (!(flags & FLAGS_TRANSFORM_DIRTY))
         return;
+    if (isFullScreenEnabled())
+        _videoView->layoutMovieView(); // the whole view, seen from where the player now is
     SceneHost* host = SceneHost::current();
     GLView* glView = host ? host->getOpenGLView() : nullptr;
     if (!glView)

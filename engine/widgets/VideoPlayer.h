@@ -3,7 +3,10 @@
 // player, which decodes on a thread of its own; the widget forwards its controls there, and the
 // movie player's notifications come back as play events. Each time its transform changes the
 // widget gives the platform object its rectangle in platform view points (y down). Leaving the
-// scene pauses the movie and hides its view; entering resumes and shows it. Main thread only.
+// scene pauses the movie and hides its view; entering resumes and shows it. While full screen is
+// enabled the movie's view covers the whole GL view. A source that fails to open or to give a
+// picture ends with the stopped event (the movie player's finish reason tells the error). Main
+// thread only.
 #pragma once
 
 #include <functional>

@@ -3,7 +3,10 @@
 // de-indexed and grouped by material, and names read from a model stay under its folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -467,6 +470,70 @@ TEST(ModelReader, ObjShapesPastTheCapAreLeftOutWithOneLine)
         EXPECT_EQ(nodes.nodes.back()->id, "s" + std::to_string(c.kept - 1)) << "the first shapes are kept";
         EXPECT_EQ(meshes.meshDatas.back()->vertex[0], static_cast<float>(c.kept - 1));
     }
+}
+
+TEST(ModelReader, ObjFacesOfManyCornersAreTriangulatedAsTheSimplePolygonsTheyAre)
+{
+    MeshDatas meshes;
+    MaterialDatas materials;
+    NodeDatas nodes;
+    test::LogCapture capture;
+    ASSERT_TRUE(Bundle3D::loadObj(meshes, materials, nodes, model("concave_faces.obj")));
+    // The face that crosses itself is left out, with one line; the triangle beside it stays.
+    const std::string logged = capture.take();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+    EXPECT_NE(logged.find("shape \"crossed\": 1 face(s) are not simple polygons"), std::string::npos)
+        << logged;
+
+    const struct {
+        const char* shape;
+        double area;
+        Vec3 normal; // of the face, from its winding
+    } faces[] = {
+        {"star", 10.0 * std::sin(M_PI / 5.0), Vec3(0, 0, 1)},
+        {"star_back", 10.0 * std::sin(M_PI / 5.0), Vec3(0, 0, -1)},
+        {"ell", 3.0, Vec3(1, 0, 0)},
+        {"you", 5.0, Vec3(0, 1, 0)},
+        {"square", 1.0, Vec3(0, 0, 1)},
+        {"crossed", 0.5, Vec3(0, 0, 1)},
+    };
+    ASSERT_EQ(meshes.meshDatas.size(), std::size(faces));
+    for (size_t i = 0; i < std::size(faces); ++i) {
+        SCOPED_TRACE(faces[i].shape);
+        EXPECT_EQ(nodes.nodes[i]->id, faces[i].shape);
+        const MeshData& mesh = *meshes.meshDatas[i];
+        ASSERT_EQ(mesh.subMeshIndices.size(), 1u);
+        const IndexArray& indices = mesh.subMeshIndices[0];
+        ASSERT_FALSE(indices.empty());
+        ASSERT_EQ(indices.size() % 3, 0u);
+        // Every triangle faces the way the face does, and together they cover its area once: a
+        // fan over a concave outline covers ground outside it and folds some triangles over.
+        double area = 0.0;
+        for (size_t t = 0; t < indices.size(); t += 3) {
+            auto corner = [&](size_t k) {
+                const float* p = &mesh.vertex[size_t(indices[t + k]) * 3];
+                return Vec3(p[0], p[1], p[2]);
+            };
+            Vec3 cross;
+            Vec3::cross(corner(1) - corner(0), corner(2) - corner(0), &cross);
+            EXPECT_GT(cross.dot(faces[i].normal), 0.0f) << "triangle " << t / 3;
+            area += cross.length() / 2.0;
+        }
+        EXPECT_NEAR(area, faces[i].area, 1e-4);
+    }
+}
+
+TEST(ModelReader, AMissingMaterialLibraryIsToldInOneLine)
+{
+    MeshDatas meshes;
+    MaterialDatas materials;
+    NodeDatas nodes;
+    test::LogCapture capture;
+    ASSERT_TRUE(Bundle3D::loadObj(meshes, materials, nodes, model("missing_library.obj")));
+    const std::string logged = capture.take();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+    EXPECT_NE(logged.find("material library \"nowhere.mtl\": not found"), std::string::npos) << logged;
+    EXPECT_EQ(meshes.meshDatas.size(), 1u) << "the model still loads, without its materials";
 }
 
 // ---- [Geometry of the records] -----------------------------------------------------------------

@@ -82,6 +82,26 @@ TEST_F(LabelLayoutTest, TrueTypeKerningMovesThePen)
     EXPECT_FLOAT_EQ(label->placement(2).positionX, 1.0f + 14.0f - 2.0f + 14.0f);
 }
 
+TEST_F(LabelLayoutTest, TheTextAdvanceReachesThePenPastTrailingSpaces)
+{
+    // LabelTest.ttf at 20 pixels: H and I advance 14 and 8, a space 6; the widest line counts.
+    const struct {
+        const char* text;
+        float advance;
+    } cases[] = {
+        {"", 0.0f}, {"H", 14.0f}, {"H ", 20.0f}, {"HI  ", 34.0f}, {"H  \nHI", 26.0f}, {"I\nHH ", 34.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        LabelProbe* label = ttfLabel(c.text);
+        EXPECT_FLOAT_EQ(label->getTextAdvance(), c.advance);
+        EXPECT_GE(label->getTextAdvance(), label->getContentSize().width);
+    }
+    // The text a system-font label draws keeps its spaces: its width is its advance.
+    Label* system = Label::createWithSystemFont("H  ", "sans", 20.0f);
+    EXPECT_EQ(system->getTextAdvance(), system->getContentSize().width);
+}
+
 TEST_F(LabelLayoutTest, LinesBreakAtTheWidth)
 {
     struct Case {

@@ -7,6 +7,7 @@
 
 #include "LabelsTestSupport.h"
 #include "director/Director.h"
+#include "platform/FileUtils.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "scene/FontAtlas.h"
@@ -54,6 +55,43 @@ TEST_F(LabelTest, FontsThatCannotBeHadGiveNoLabel)
     EXPECT_EQ(label->getLabelType(), Label::LabelKind::SYSTEM_FONT);
     EXPECT_EQ(label->getString(), "");
     EXPECT_EQ(label->getFontAtlas(), nullptr);
+}
+
+TEST_F(LabelTest, AFontOfColourBitmapsOnlyIsNamedAndTheSystemFontDrawsAtTheSizeAsked)
+{
+    const std::string emoji = test::colourEmojiFontPath();
+    ASSERT_TRUE(engine::FileUtils::getInstance()->isFileExist(emoji)) << emoji << ": install tools/deps";
+    const struct {
+        const char* what;
+        Label* (*make)(const std::string& font);
+    } ways[] = {
+        {"made with the file",
+         [](const std::string& font) { return Label::createWithTTF("ab", font, 24.0f); }},
+        {"given the config",
+         [](const std::string& font) {
+             Label* label = Label::create();
+             label->setTTFConfig(TTFConfig(font, 24.0f));
+             return label;
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        test::LogCapture log;
+        Label* label = way.make(emoji);
+        ASSERT_NE(label, nullptr);
+        // A widget changing the size reads the config back and gives it again.
+        TTFConfig config = label->getTTFConfig();
+        config.fontSize = 30.0f;
+        label->setTTFConfig(config);
+        label->setString("ab");
+        EXPECT_EQ(log.take(),
+                  "FontFreeType: " + emoji +
+                      ": holds only colour bitmaps and no outlines; labels draw in the system font "
+                      "instead\n");
+        EXPECT_EQ(label->getLabelType(), Label::LabelKind::SYSTEM_FONT);
+        EXPECT_EQ(label->getSystemFontSize(), 30.0f);
+        EXPECT_GE(label->getContentSize().height, 30.0f) << "drawn at the size asked, not the default 12";
+    }
 }
 
 TEST_F(LabelTest, SettersThatOnlySomeKindsTake)

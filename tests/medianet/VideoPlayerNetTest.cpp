@@ -115,7 +115,7 @@ TEST_F(VideoPlayerNetTest, UnverifiedTlsStallsAndSilentServersFailWithOneLine)
         ASSERT_NE(movie, nullptr);
         EXPECT_TRUE(movie->hasFailed()) << "awaited the failure for 120 s; ready: " << movie->isReady();
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
-        EXPECT_TRUE(events.empty());
+        EXPECT_EQ(events, std::vector<int>{2}) << "the listener hears that the movie stopped";
         EXPECT_FALSE(player->isPlaying());
     }
 

@@ -26,6 +26,12 @@ private:
 
 // The committed fixtures folder (tests/fixtures) of the source tree.
 std::string fixturesDir();
+// Noto Color Emoji, a font of colour bitmaps and no outlines, where Debian's
+// fonts-noto-color-emoji (tools/deps) installs it.
+inline const char* colourEmojiFontPath()
+{
+    return "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+}
 std::string readFile(const std::string& path);
 
 // Runs `write`, which rewrites the existing file `path`, and says whether it replaced the file

@@ -72,7 +72,8 @@ std::vector<Placed> layout(RichText* rich)
     return placed;
 }
 
-// The height of one row of LabelTest.ttf at 20 points, and the width of a text in it.
+// The height of one row of LabelTest.ttf at 20 points, the width of a text in it, and how far the
+// text moves the pen (the width ends at the last glyph's edge).
 float rowHeight()
 {
     return Label::createWithTTF("a", ttf(), 20)->getContentSize().height;
@@ -80,6 +81,10 @@ float rowHeight()
 float widthOf(const std::string& text)
 {
     return Label::createWithTTF(text, ttf(), 20)->getContentSize().width;
+}
+float advanceOf(const std::string& text)
+{
+    return Label::createWithTTF(text, ttf(), 20)->getTextAdvance();
 }
 
 class RichTextTest : public leaftest::LeafGLTest {
@@ -145,7 +150,7 @@ TEST_F(RichTextTest, WrapsRunsIntoRowsByWordAndByCharacter)
             float x = 0;
             for (const std::string& piece : row) {
                 expected.push_back({piece, x, y});
-                x += widthOf(piece);
+                x += advanceOf(piece);
             }
         }
         EXPECT_EQ(layout(rich), expected);
@@ -174,8 +179,50 @@ TEST_F(RichTextTest, UnwrappedRowsSizeTheWidgetBySumOfAllWidths)
     rich->pushBackElement(RichElementNewLine::create(0, Color3B::WHITE, 255));
     rich->pushBackElement(run("cde"));
     rich->pushBackElement(run("f"));
-    EXPECT_EQ(layout(rich), (std::vector<Placed>{{"ab", 0, 0}, {"cde", 0, -h}, {"f", widthOf("cde"), -h}}));
-    EXPECT_TRUE(sizeIs(rich->getContentSize(), Size(widthOf("ab") + widthOf("cde") + widthOf("f"), 2 * h)));
+    EXPECT_EQ(layout(rich), (std::vector<Placed>{{"ab", 0, 0}, {"cde", 0, -h}, {"f", advanceOf("cde"), -h}}));
+    EXPECT_TRUE(
+        sizeIs(rich->getContentSize(), Size(advanceOf("ab") + advanceOf("cde") + advanceOf("f"), 2 * h)));
+}
+
+TEST_F(RichTextTest, RunsAdvanceByTheirWholeTextTrailingSpacesIncluded)
+{
+    // LabelTest.ttf at 20 points: a letter advances 12 (13 in bold, which adds a point between
+    // letters); a space advances 6 and has no box.
+    const Label* lone = Label::createWithTTF("x ", ttf(), 20);
+    EXPECT_EQ(lone->getTextAdvance(), 18.0f);
+    EXPECT_LE(lone->getContentSize().width, 12.0f) << "a lone label's size leaves out the space's advance";
+
+    const float h = rowHeight();
+    const struct {
+        const char* what;
+        bool unwrapped;
+        float width; // of the widget; 0 when unwrapped
+    } modes[] = {{"wrapping", false, 300.0f}, {"unwrapped", true, 0.0f}};
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.what);
+        RichText* rich = mode.unwrapped ? RichText::create() : wrapping(mode.width, 100);
+        rich->ignoreContentAdaptWithSize(mode.unwrapped);
+        rich->pushBackElement(run("plain "));
+        rich->pushBackElement(run("bold ", RichElementText::FLAG_BOLD));
+        rich->pushBackElement(run("italic", RichElementText::FLAG_ITALICS));
+        const float y = mode.unwrapped ? 0.0f : 100.0f - h;
+        EXPECT_EQ(layout(rich),
+                  (std::vector<Placed>{{"plain ", 0, y}, {"bold ", 66, y}, {"italic", 125, y}}));
+        if (mode.unwrapped)
+            EXPECT_TRUE(sizeIs(rich->getContentSize(), Size(66 + 59 + 72, h)))
+                << rich->getContentSize().width;
+    }
+
+    // A system-font run's width already holds its spaces: it advances by that width alone.
+    RichText* rich = RichText::create();
+    rich->ignoreContentAdaptWithSize(true);
+    rich->pushBackElement(RichElementText::create(0, Color3B::WHITE, 255, "plain ", "sans", 20));
+    rich->pushBackElement(run("next"));
+    const std::vector<Placed> placed = layout(rich);
+    ASSERT_EQ(placed.size(), 2u);
+    const float systemWidth = Label::createWithSystemFont("plain ", "sans", 20)->getContentSize().width;
+    EXPECT_GT(systemWidth, Label::createWithSystemFont("plain", "sans", 20)->getContentSize().width);
+    EXPECT_EQ(placed[1].x, systemWidth);
 }
 
 TEST_F(RichTextTest, ColourAndOpacityReachTextAlwaysAndOtherNodesOnlyUnwrapped)

@@ -215,6 +215,24 @@ TEST_F(TextLookTest, FontKindsDefaultsEffectsAndClones)
     EXPECT_NE(dynamic_cast<Text*>(made), nullptr);
 }
 
+TEST_F(TextLookTest, AFontOfColourBitmapsOnlyIsNamedOnceAndTheTextKeepsItsSize)
+{
+    const std::string emoji = test::colourEmojiFontPath();
+    test::LogCapture log;
+    Text* text = Text::create("ab", emoji, 24.0f);
+    ASSERT_NE(text, nullptr);
+    text->setFontSize(28.0f);
+    EXPECT_EQ(log.take(),
+              "FontFreeType: " + emoji +
+                  ": holds only colour bitmaps and no outlines; labels draw in the system font instead\n");
+    auto* label = dynamic_cast<engine::Label*>(text->getVirtualRenderer());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getLabelType(), engine::Label::LabelKind::SYSTEM_FONT);
+    EXPECT_EQ(label->getSystemFontSize(), 28.0f);
+    EXPECT_EQ(label->getString(), "ab");
+    EXPECT_GE(text->getContentSize().height, 28.0f) << "the size asked, not half of it";
+}
+
 class TextTouchTest : public leaftest::LeafTouchTest {};
 
 TEST_F(TextTouchTest, APressGrowsTheLabelOnlyWithTouchScaleChange)

@@ -1,9 +1,12 @@
 // The video player in a running scene, on the movie clock that tests step: the pictures it shows
 // after play, seek and pause, its events in order, its sound on a loopback device, what hostile
-// sources leave behind, and a player destroyed while its thread decodes.
+// sources leave behind, pictures of every width, turned pictures, full screen, and a player
+// destroyed while its thread decodes.
 //
-// clip.* (tests/fixtures/video/make_video_fixtures.sh) is 2 s of 64 x 48 pixels, red for the
-// first second and blue for the second, with a 440 Hz tone.
+// The clips are written by tests/fixtures/video/make_video_fixtures.sh: clip.* is 2 s of 64 x 48
+// pixels, red for the first second and blue for the second, with a 440 Hz tone; size_WxH.mp4 is
+// one red picture with a green column along its right edge and a blue row along its bottom;
+// rotated_90.mp4 is red above blue, stored upright, with a display matrix of 90 degrees.
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -26,6 +29,7 @@
 #include "foundation/events/EventListenerCustom.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
+#include "scene/Layer.h"
 #include "scene/Sprite.h"
 #include "widgets/VideoPlayer.h"
 #include "widgets/media/MoviePlayer.h"
@@ -44,11 +48,20 @@ constexpr int kRate = 48000;
 const Vec2 kOrigin(100.0f, 100.0f);
 const Size kClipSize(64.0f, 48.0f);
 
-enum class Colour { RED, BLUE, NONE };
+enum class Colour { RED, BLUE, GREEN, NONE };
 
 const char* name(Colour colour)
 {
-    return colour == Colour::RED ? "red" : colour == Colour::BLUE ? "blue" : "neither";
+    switch (colour) {
+    case Colour::RED:
+        return "red";
+    case Colour::BLUE:
+        return "blue";
+    case Colour::GREEN:
+        return "green";
+    default:
+        return "neither";
+    }
 }
 
 Colour classify(const Pixel& p)
@@ -57,6 +70,8 @@ Colour classify(const Pixel& p)
         return Colour::RED;
     if (p[2] > 200 && p[0] < 60 && p[1] < 60)
         return Colour::BLUE;
+    if (p[1] > 200 && p[0] < 60 && p[2] < 60)
+        return Colour::GREEN;
     return Colour::NONE;
 }
 
@@ -126,6 +141,7 @@ protected:
         warm->addChild(engine::Sprite::createWithTexture(texture));
         warm->addChild(VideoPlayer::create());
         warm->addChild(engine::Sprite::create()); // the cached blank texture of an empty sprite
+        warm->addChild(engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), 4.0f, 4.0f));
         texture->release();
         engine::Director::getInstance()->pushScene(warm);
         test::stepFrames(1);
@@ -147,6 +163,9 @@ protected:
             engine::Director::EVENT_AFTER_DRAW, [this](engine::EventCustom*) {
                 const Vec2 centre = kOrigin + Vec2(kClipSize.width / 2.0f, kClipSize.height / 2.0f);
                 seen = test::readPixel(int(centre.x), int(centre.y));
+                probed.clear();
+                for (const Vec2& point : probes)
+                    probed.push_back(classify(test::readPixel(int(point.x), int(point.y))));
             });
     }
 
@@ -209,8 +228,19 @@ protected:
     std::string savedRoot;
     engine::EventListenerCustom* afterDraw = nullptr;
     Pixel seen{0, 0, 0, 0};
+    std::vector<Vec2> probes; // points read after each frame is drawn, into probed
+    std::vector<Colour> probed;
     std::vector<int> events;
 };
+
+// Names the colours seen at the probes, for failure messages.
+std::string describe(const std::vector<Colour>& colours)
+{
+    std::string text;
+    for (Colour colour : colours)
+        text += std::string(text.empty() ? "" : " ") + name(colour);
+    return text;
+}
 
 TEST_F(VideoPlayerTest, PicturesFollowPlaySeekAndPauseOnTheSteppedClock)
 {
@@ -341,6 +371,8 @@ TEST_F(VideoPlayerTest, HostileSourcesLogOneLineNeverPlayAndLeaveThePlayerUsable
         {"a data URL", true, "data:video/mp4;base64,AAAA", video, "\"data\" is not allowed"},
         {"a cut header", false, "cut_header.mp4", video, ""},
         {"half a file", false, "cut_half.mp4", video, ""},
+        {"a missing file", false, "missing.mp4", video, "missing.mp4: the file was not found"},
+        {"a picture stream without a picture", false, "no_picture.mkv", video, "the stream gave no picture"},
     };
     VideoPlayer* player = makePlayer();
     for (const Case& c : cases) {
@@ -359,16 +391,157 @@ TEST_F(VideoPlayerTest, HostileSourcesLogOneLineNeverPlayAndLeaveThePlayerUsable
         const std::string text = log.take();
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
         EXPECT_NE(text.find(c.said), std::string::npos) << text;
-        EXPECT_TRUE(events.empty());
+        // Whoever waits for the movie hears that it stopped, once, and why it finished (a stream
+        // that opens may have started playing first).
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back(), 2);
+        EXPECT_EQ(std::count(events.begin(), events.end(), 2), 1);
+        EXPECT_EQ(std::count(events.begin(), events.end(), 3), 0) << "it did not complete";
+        EXPECT_EQ(player->getVideoView()->moviePlayer()->getFinishReason(),
+                  engine::experimental::ui::MovieFinishReason::PLAYBACK_ERROR);
         EXPECT_FALSE(player->isPlaying());
         EXPECT_EQ(classify(seen), Colour::NONE);
+        // Asked again, the failed source answers again.
+        events.clear();
+        player->play();
+        after(0.0);
+        EXPECT_EQ(events, std::vector<int>{2});
+        EXPECT_TRUE(log.take().empty());
     }
     // The same player plays a good clip afterwards.
+    events.clear();
     useRoot(video);
     player->setFileName("clip.mp4");
     player->play();
     EXPECT_EQ(after(0.0), Colour::RED);
     EXPECT_EQ(events, std::vector<int>{0});
+}
+
+TEST_F(VideoPlayerTest, EveryPictureWidthShowsWholeFromItsFirstColumnToItsLast)
+{
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {
+        {426, 240}, {330, 200}, {332, 120}, {344, 96}, {360, 64}, {322, 64},
+        {324, 120}, {326, 200}, {338, 240}, {500, 80}, {854, 48}, {336, 48},
+    };
+    for (const auto& size : sizes) {
+        const std::string file =
+            "size_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".mp4";
+        SCOPED_TRACE(file);
+        // Shown whole in the view, at most at its own size.
+        const float scale = std::min({1.0f, 440.0f / float(size.width), 280.0f / float(size.height)});
+        const Vec2 origin(20.0f, 20.0f);
+        const Size shown(float(size.width) * scale, float(size.height) * scale);
+        VideoPlayer* player = makePlayer();
+        player->setPosition(origin);
+        player->setContentSize(shown);
+        probes = {
+            origin + Vec2(3.0f, shown.height / 2.0f),                               // the first columns
+            origin + Vec2(shown.width - 3.0f, shown.height / 2.0f),                 // the last columns
+            origin + Vec2(shown.width / 2.0f, 2.0f),                                // the last rows
+            origin + Vec2(shown.width - 16.0f * scale - 6.0f, shown.height / 2.0f), // before the column
+        };
+        player->setFileName(file);
+        player->play();
+        after(0.0);
+        const std::vector<Colour> expected = {Colour::RED, Colour::GREEN, Colour::BLUE, Colour::RED};
+        EXPECT_EQ(probed, expected) << describe(probed);
+        const engine::Texture2D* texture = player->getVideoView()->moviePlayer()->getView()->getTexture();
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getPixelsWide(), size.width);
+        EXPECT_EQ(texture->getPixelsHigh(), size.height);
+        player->removeFromParent();
+        test::stepFrames(1);
+    }
+}
+
+TEST_F(VideoPlayerTest, ADisplayMatrixTurnsThePictureInBothScalingModes)
+{
+    // Stored 32 x 48, red above blue; turned a quarter counter-clockwise it is 48 x 32, red on
+    // the left. In a 96 x 48 player, filling stretches it over all of it; keeping the aspect
+    // ratio shows it 72 x 48 with 12 empty columns on each side.
+    const Size bounds(96.0f, 48.0f);
+    const struct {
+        const char* what;
+        bool keepRatio;
+        float left; // the picture's columns within the player
+        float right;
+    } modes[] = {
+        {"filling the player", false, 0.0f, 96.0f},
+        {"keeping the aspect ratio", true, 12.0f, 84.0f},
+    };
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.what);
+        VideoPlayer* player = makePlayer();
+        player->setContentSize(bounds);
+        player->setKeepAspectRatioEnabled(mode.keepRatio);
+        const float w = mode.right - mode.left;
+        auto at = [&](float x, float y) { return kOrigin + Vec2(mode.left + x * w, y * bounds.height); };
+        // The quarters of the picture, then a column left and right of it.
+        probes = {at(0.25f, 0.25f),
+                  at(0.25f, 0.75f),
+                  at(0.75f, 0.25f),
+                  at(0.75f, 0.75f),
+                  kOrigin + Vec2(4.0f, bounds.height / 2.0f),
+                  kOrigin + Vec2(bounds.width - 4.0f, bounds.height / 2.0f)};
+        player->setFileName("rotated_90.mp4");
+        player->play();
+        after(0.0);
+        const Colour edge = mode.keepRatio ? Colour::NONE : Colour::RED;
+        const Colour edgeRight = mode.keepRatio ? Colour::NONE : Colour::BLUE;
+        const std::vector<Colour> expected = {Colour::RED,  Colour::RED, Colour::BLUE,
+                                              Colour::BLUE, edge,        edgeRight};
+        EXPECT_EQ(probed, expected) << describe(probed);
+        EXPECT_EQ(player->getVideoView()->moviePlayer()->getPictureRotation(), 90);
+        player->removeFromParent();
+        test::stepFrames(1);
+    }
+}
+
+TEST_F(VideoPlayerTest, FullScreenDrawsTheMovieOverTheWholeViewWhileSet)
+{
+    // A layer drawn after the player covers the corners of the view.
+    auto* cover = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), 40.0f, 40.0f);
+    VideoPlayer* player = makePlayer();
+    scene->addChild(cover);
+    const float w = test::kGLViewWidth;
+    const float h = test::kGLViewHeight;
+    probes = {Vec2(4.0f, 4.0f), Vec2(w - 4.0f, h - 4.0f), Vec2(w - 4.0f, 4.0f), Vec2(4.0f, h - 4.0f)};
+    player->setFileName("clip.mp4");
+    player->play();
+    EXPECT_EQ(after(0.0), Colour::RED);
+    EXPECT_EQ(probed, std::vector<Colour>(4, Colour::NONE)) << describe(probed);
+
+    const struct {
+        bool fullScreen;
+        bool keepRatio;
+        Colour corners;
+    } steps[] = {
+        {true, false, Colour::RED},
+        {true, true, Colour::RED}, // the clip's 4:3 fills the 3:2 view's height, not its corners
+        {false, false, Colour::NONE},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.fullScreen ? "full screen" : "in its rectangle") +
+                     (step.keepRatio ? ", keeping the aspect ratio" : ""));
+        player->setKeepAspectRatioEnabled(step.keepRatio);
+        player->setFullScreenEnabled(step.fullScreen);
+        EXPECT_EQ(player->isFullScreenEnabled(), step.fullScreen);
+        EXPECT_EQ(after(0.0), Colour::RED) << "its own rectangle shows the movie either way";
+        if (step.keepRatio) {
+            // 320 high and 427 wide, centred: the corners stay uncovered, the middle edges are red.
+            const std::vector<Vec2> corners = probes;
+            probes = {Vec2(w / 2.0f, 4.0f), Vec2(w / 2.0f, h - 4.0f), Vec2(4.0f, 4.0f)};
+            after(0.0);
+            EXPECT_EQ(probed, (std::vector<Colour>{Colour::RED, Colour::RED, Colour::NONE}))
+                << describe(probed);
+            probes = corners;
+            continue;
+        }
+        EXPECT_EQ(probed, std::vector<Colour>(4, step.corners)) << describe(probed);
+    }
 }
 
 TEST_F(VideoPlayerTest, TheDecoderWaitsForTheClockWithABoundedQueue)

@@ -9,6 +9,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/display.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
@@ -48,6 +49,11 @@ constexpr size_t kMaxSoundChunks = 512;
 constexpr size_t kMaxAlBuffers = 32;
 constexpr int kSoundRate = 44100;
 constexpr double kSteppedWaitSeconds = 5.0; // stepped clock: how long a frame waits for the decoder
+// The scaler's converters write rows in blocks of up to 16 pixels; a row of RGBA pixels aligned to
+// 64 bytes holds the last block whole.
+constexpr size_t kScalerRowAlign = 64;
+// Over everything else in the scene while the movie is full screen.
+constexpr float kFullScreenGlobalZOrder = 1.0e6f;
 
 // ---- [Clock] ------------------------------------------------------------------------------------
 std::atomic<bool> s_stepped{false};
@@ -89,6 +95,19 @@ std::string schemeOf(const std::string& url)
     std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return scheme;
+}
+
+// The counter-clockwise turn a display matrix asks for, to the nearest multiple of 90 degrees.
+int displayRotation(const AVStream* stream)
+{
+    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
+    if (!matrix)
+        return 0;
+    const double degrees = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    if (!std::isfinite(degrees))
+        return 0;
+    const long quarter = std::lround(degrees / 90.0);
+    return int(((quarter % 4) + 4) % 4) * 90;
 }
 
 bool pictureTooLarge(int width, int height)
@@ -133,6 +152,7 @@ struct MoviePlayer::Decoder {
     AVCodecContext* audio = nullptr;
     int videoStream = -1;
     int audioStream = -1;
+    int rotation = 0; // of the picture stream, counter-clockwise degrees
     SwsContext* sws = nullptr;
     SwrContext* swr = nullptr;
     AVPacket* packet = nullptr;
@@ -262,25 +282,25 @@ void MoviePlayer::setContentURL(const std::string& url, SourceType type)
     _wantsPlay = false;
     _basePosition = 0.0;
     _shownPts = -1.0;
+    _pictureRotation = 0;
+    _finishReason = MovieFinishReason::PLAYBACK_ENDED;
     _posted.clear();
     _view->setVisible(false);
 
-    std::vector<std::string> roots;
     FileUtils* files = FileUtils::getInstance();
+    const bool missing = type == SourceType::FILE && schemeOf(url).empty() && !files->isFileExist(url);
+    std::vector<std::string> roots;
     roots.push_back(files->getDefaultResourceRootPath());
     for (const std::string& searchPath : files->getSearchPaths())
         roots.push_back(files->searchRootOnDisk(searchPath));
-    _thread = std::thread([this, url, type, roots] {
+    _thread = std::thread([this, url, type, roots, missing] {
         Decoder decoder;
         decoder.roots = roots;
         decoder.quit = &_quit;
         std::string why;
-        if (!openSource(decoder, url, type, &why)) {
+        if (missing || !openSource(decoder, url, type, &why)) {
             if (!_quit.load())
-                engine::log("VideoPlayer: %s: %s", StringUtils::urlForLog(url).c_str(), why.c_str());
-            std::lock_guard<std::mutex> lock(_mutex);
-            _failed = true;
-            _wake.notify_all();
+                fail(missing ? "the file was not found" : why);
             return;
         }
         {
@@ -344,6 +364,7 @@ bool MoviePlayer::openSource(Decoder& d, const std::string& url, SourceType, std
         return false;
     }
     const AVCodecParameters* vpar = d.format->streams[d.videoStream]->codecpar;
+    d.rotation = displayRotation(d.format->streams[d.videoStream]);
     if (vpar->width <= 0 || vpar->height <= 0 || pictureTooLarge(vpar->width, vpar->height)) {
         *why = "a picture of " + std::to_string(vpar->width) + "x" + std::to_string(vpar->height) +
                " is over the size limit";
@@ -397,6 +418,7 @@ void MoviePlayer::decodeLoop(Decoder& d)
         d.audioStream >= 0 ? d.format->streams[d.audioStream]->time_base : AVRational{1, 1};
     double dropBefore = -1.0;
     bool draining = false;
+    bool anyPicture = false; // decoded, whether shown or dropped by a seek
     uint64_t generation = 0;
     {
         std::lock_guard<std::mutex> lock(_mutex);
@@ -405,13 +427,11 @@ void MoviePlayer::decodeLoop(Decoder& d)
 
     auto pushPicture = [&](AVFrame* frame) -> bool {
         if (pictureTooLarge(frame->width, frame->height)) {
-            engine::log("VideoPlayer: %s: a picture of %dx%d is over the size limit",
-                        StringUtils::urlForLog(_url).c_str(), frame->width, frame->height);
-            std::lock_guard<std::mutex> lock(_mutex);
-            _failed = true;
-            _wake.notify_all();
+            fail("a picture of " + std::to_string(frame->width) + "x" + std::to_string(frame->height) +
+                 " is over the size limit");
             return false;
         }
+        anyPicture = true;
         const int64_t ts =
             frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
         const double pts = ts == AV_NOPTS_VALUE ? 0.0 : ts * av_q2d(videoBase);
@@ -427,11 +447,19 @@ void MoviePlayer::decodeLoop(Decoder& d)
         picture.pts = pts;
         picture.width = frame->width;
         picture.height = frame->height;
+        picture.rotation = d.rotation;
         picture.generation = generation;
-        picture.rgba.resize(size_t(frame->width) * size_t(frame->height) * 4);
+        // The scaler writes whole blocks of pixels past the picture's width: its rows get the
+        // aligned stride, and the rows are packed to the picture's width afterwards.
+        const size_t row = size_t(frame->width) * 4;
+        const size_t stride = FFALIGN(row, kScalerRowAlign);
+        picture.rgba.resize(stride * size_t(frame->height) + kScalerRowAlign);
         uint8_t* planes[4] = {picture.rgba.data(), nullptr, nullptr, nullptr};
-        int strides[4] = {frame->width * 4, 0, 0, 0};
+        int strides[4] = {int(stride), 0, 0, 0};
         sws_scale(d.sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
+        for (size_t y = 1; y < size_t(frame->height); ++y)
+            std::memmove(picture.rgba.data() + y * row, picture.rgba.data() + y * stride, row);
+        picture.rgba.resize(row * size_t(frame->height));
         ++_decodedPictures;
         std::lock_guard<std::mutex> lock(_mutex);
         if (_generation != generation)
@@ -524,6 +552,10 @@ void MoviePlayer::decodeLoop(Decoder& d)
                 avcodec_send_packet(d.audio, nullptr);
                 receive(d.audio, false);
             }
+            if (!anyPicture) {
+                fail("the stream gave no picture");
+                break;
+            }
             draining = true;
             continue;
         }
@@ -568,19 +600,29 @@ void MoviePlayer::setState(PlaybackState state)
     if (_state == state)
         return;
     _state = state;
-    post(false);
+    post(Posted::STATE_CHANGED);
 }
 
-void MoviePlayer::post(bool finished)
+void MoviePlayer::post(Posted what)
 {
-    _posted.push_back(finished);
+    _posted.push_back(what);
+}
+
+// The player's thread: one line, and the main thread ends the movie at its next frame.
+void MoviePlayer::fail(const std::string& why)
+{
+    engine::log("VideoPlayer: %s: %s", StringUtils::urlForLog(_url).c_str(), why.c_str());
+    std::lock_guard<std::mutex> lock(_mutex);
+    _failed = true;
+    _wake.notify_all();
 }
 
 void MoviePlayer::play()
 {
-    if (_url.empty() || _failed.load())
+    if (_url.empty())
         return;
-    if (!_ready.load()) {
+    if (!_ready.load() || _failed.load()) {
+        // A failed source answers at the next frame, as one that fails while opening does.
         _wantsPlay = true;
         return;
     }
@@ -640,8 +682,16 @@ void MoviePlayer::seekDecoder(double seconds)
     _wake.notify_all();
 }
 
-void MoviePlayer::setViewBounds(float width, float height)
+void MoviePlayer::setFullscreen(bool fullscreen)
 {
+    _fullscreen = fullscreen;
+    _view->setGlobalZOrder(fullscreen ? kFullScreenGlobalZOrder : 0.0f);
+}
+
+void MoviePlayer::setViewBounds(float x, float y, float width, float height)
+{
+    _boundsX = x;
+    _boundsY = y;
     _boundsWidth = width;
     _boundsHeight = height;
     layoutView();
@@ -657,15 +707,20 @@ void MoviePlayer::layoutView()
 {
     if (!_texture || _pictureWidth <= 0 || _pictureHeight <= 0)
         return;
-    const float sx = _boundsWidth / float(_pictureWidth);
-    const float sy = _boundsHeight / float(_pictureHeight);
+    // A picture turned a quarter lies across: its width fills the bounds' height.
+    const bool across = _pictureRotation == 90 || _pictureRotation == 270;
+    const float shownWidth = float(across ? _pictureHeight : _pictureWidth);
+    const float shownHeight = float(across ? _pictureWidth : _pictureHeight);
+    const float sx = _boundsWidth / shownWidth;
+    const float sy = _boundsHeight / shownHeight;
     _view->setAnchorPoint(Vec2(0.5f, 0.5f));
-    _view->setPosition(Vec2(_boundsWidth / 2.0f, _boundsHeight / 2.0f));
+    _view->setPosition(Vec2(_boundsX + _boundsWidth / 2.0f, _boundsY + _boundsHeight / 2.0f));
+    _view->setRotation(-float(_pictureRotation)); // a node's rotation turns clockwise
     if (_scalingMode == ScalingMode::ASPECT_FIT) {
         _view->setScale(std::min(sx, sy));
     } else {
-        _view->setScaleX(sx);
-        _view->setScaleY(sy);
+        _view->setScaleX(across ? sy : sx);
+        _view->setScaleY(across ? sx : sy);
     }
 }
 
@@ -680,12 +735,21 @@ void MoviePlayer::frameTick()
             _wake.wait_for(lock, std::chrono::duration<double>(kSteppedWaitSeconds),
                            [&] { return _ready.load() || _failed.load(); });
         }
-        if (_failed.load()) {
-            _wantsPlay = false;
-        } else if (_ready.load()) {
+        if (_ready.load() && !_failed.load()) {
             _wantsPlay = false;
             play();
         }
+    }
+    const bool failed = _failed.load() && (_wantsPlay || _state != PlaybackState::STOPPED);
+    if (failed) {
+        // Whoever waits for the movie hears that it stopped, and why it finished.
+        _wantsPlay = false;
+        _state = PlaybackState::STOPPED;
+        _basePosition = 0.0;
+        _finishReason = MovieFinishReason::PLAYBACK_ERROR;
+        flushSound();
+        post(Posted::STATE_CHANGED);
+        post(Posted::FINISHED);
     }
     const double now = position();
     if (_ready.load() && (_state != PlaybackState::STOPPED || _shownPts < 0.0))
@@ -697,7 +761,8 @@ void MoviePlayer::frameTick()
     if (_state == PlaybackState::PLAYING) {
         std::lock_guard<std::mutex> lock(_mutex);
         const double end = _duration > 0.0 ? _duration : 0.0;
-        ended = _endOfStream && _pictures.empty() && _seekTarget < 0.0 && (end <= 0.0 || now >= end);
+        ended = !_failed.load() && _endOfStream && _pictures.empty() && _seekTarget < 0.0 &&
+                (end <= 0.0 || now >= end);
         _playhead = now;
         _wake.notify_all();
     } else {
@@ -705,16 +770,18 @@ void MoviePlayer::frameTick()
         _playhead = now;
         _wake.notify_all();
     }
-    if (ended)
-        post(true);
+    if (ended) {
+        _finishReason = MovieFinishReason::PLAYBACK_ENDED;
+        post(Posted::FINISHED);
+    }
 
     // Deliver what was posted; the delegate may act on the player meanwhile.
-    std::deque<bool> posted;
+    std::deque<Posted> posted;
     posted.swap(_posted);
-    for (bool finished : posted) {
+    for (Posted what : posted) {
         if (!_delegate)
             break;
-        if (finished)
+        if (what == Posted::FINISHED)
             _delegate->moviePlaybackDidFinish();
         else
             _delegate->moviePlaybackStateDidChange();
@@ -781,6 +848,7 @@ void MoviePlayer::presentPicture(double now)
     }
     _pictureWidth = width;
     _pictureHeight = height;
+    _pictureRotation = due.rotation;
     _shownPts = due.pts;
     _view->setVisible(!_viewHidden);
     layoutView();

@@ -13,11 +13,19 @@
 // every open of the demuxers takes (nested ones too: playlist segments, concat entries), behind
 // the protocol list "file,http,https,tcp,tls"; TLS certificates are verified; network reads time
 // out; a picture larger than kMaxFramePixels is refused before anything is allocated for it. A
-// refused or broken source gives one log line and never plays.
+// refused or broken source, a missing file and a stream that ends without a picture give one log
+// line and never play.
+//
+// A picture stream's display matrix (the rotation phones write for portrait video) turns the view
+// by its multiple of 90 degrees; the scaling modes fit the turned picture.
 //
 // Playback states and notifications follow the phone's movie player: a change of state and the
 // end of the movie are posted and delivered to the delegate on a later frame, on the main thread;
-// a player that is destroyed joins its thread first and delivers nothing more.
+// a player that is destroyed joins its thread first and delivers nothing more. A source that
+// fails while playing, or that was asked to play, ends as a change to the stopped state followed
+// by the finish notification, with FinishReason::PLAYBACK_ERROR.
+//
+// Full screen, the view covers the GL view's visible rectangle, drawn over the rest of the scene.
 #pragma once
 
 #include <atomic>
@@ -53,6 +61,9 @@ public:
     virtual void moviePlaybackDidFinish() = 0;
 };
 
+// Why the movie last finished.
+enum class MovieFinishReason { PLAYBACK_ENDED = 0, PLAYBACK_ERROR = 1, USER_EXITED = 2 };
+
 class MoviePlayer {
 public:
     enum class PlaybackState { STOPPED = 0, PLAYING = 1, PAUSED = 2, INTERRUPTED = 3 };
@@ -86,14 +97,19 @@ public:
 
     void setScalingMode(ScalingMode mode) { _scalingMode = mode; }
     ScalingMode getScalingMode() const { return _scalingMode; }
-    void setFullscreen(bool fullscreen) { _fullscreen = fullscreen; }
+    // Full screen, the view is drawn over everything else; its owner gives it the rectangle of
+    // the whole view.
+    void setFullscreen(bool fullscreen);
     bool isFullscreen() const { return _fullscreen; }
+    MovieFinishReason getFinishReason() const { return _finishReason; }
+    // The source's rotation for display, counter-clockwise degrees: 0, 90, 180 or 270.
+    int getPictureRotation() const { return _pictureRotation; }
 
     // The movie's view: a sprite showing the current picture, held by the player. Its owner adds
-    // it to the scene; the player fits it into a rectangle of `width` x `height` from the origin
-    // of the view's parent, after the scaling mode.
+    // it to the scene; the player fits it into a rectangle of `width` x `height` from (x, y) in
+    // the view's parent, after the scaling mode.
     Sprite* getView() const { return _view; }
-    void setViewBounds(float width, float height);
+    void setViewBounds(float x, float y, float width, float height);
     // A hidden view stays hidden while pictures arrive.
     void setViewHidden(bool hidden);
 
@@ -115,6 +131,7 @@ private:
         double pts = 0.0;
         int width = 0;
         int height = 0;
+        int rotation = 0;
         uint64_t generation = 0;
         std::vector<uint8_t> rgba;
     };
@@ -137,7 +154,9 @@ private:
     void feedSound(double position);
     void layoutView();
     void setState(PlaybackState state);
-    void post(bool finished);
+    enum class Posted { STATE_CHANGED, FINISHED };
+    void post(Posted what);
+    void fail(const std::string& why);
     void seekDecoder(double seconds);
     void flushSound();
     void releaseSound();
@@ -152,12 +171,16 @@ private:
     double _basePosition = 0.0; // position when playing last started, or the frozen one
     double _startedAt = 0.0;    // MovieClock time when playing last started
     MoviePlayerDelegate* _delegate = nullptr;
-    std::deque<bool> _posted; // true: finished, false: state changed
+    MovieFinishReason _finishReason = MovieFinishReason::PLAYBACK_ENDED;
+    std::deque<Posted> _posted;
 
     Sprite* _view = nullptr;
     Texture2D* _texture = nullptr;
     int _pictureWidth = 0; // of the picture shown
     int _pictureHeight = 0;
+    int _pictureRotation = 0;
+    float _boundsX = 0.0f;
+    float _boundsY = 0.0f;
     float _boundsWidth = 0.0f;
     float _boundsHeight = 0.0f;
     double _shownPts = -1.0;

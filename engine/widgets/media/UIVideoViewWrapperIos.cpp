@@ -2,6 +2,11 @@
 // turned into play events.
 #include "widgets/media/UIVideoViewWrapperIos.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GLView.h"
+#include "scene/SceneHost.h"
 #include "scene/Sprite.h"
 #include "widgets/VideoPlayer.h"
 
@@ -48,22 +53,36 @@ void UIVideoViewWrapperIos::setURL(int source, const std::string& url)
                                                  : MoviePlayer::SourceType::FILE);
     _moviePlayer->setScalingMode(_keepRatioEnabled ? MoviePlayer::ScalingMode::ASPECT_FIT
                                                    : MoviePlayer::ScalingMode::FILL);
-    if (_videoPlayer) {
+    if (_videoPlayer)
         _videoPlayer->addProtectedChild(_moviePlayer->getView(), kMovieViewZOrder, kMovieViewTag);
-        const Size& size = _videoPlayer->getContentSize();
-        _moviePlayer->setViewBounds(size.width, size.height);
-    }
+    layoutMovieView();
     _moviePlayer->setDelegate(this);
+}
+
+void UIVideoViewWrapperIos::layoutMovieView()
+{
+    if (!_moviePlayer || !_videoPlayer)
+        return;
+    const Size& size = _videoPlayer->getContentSize();
+    Rect bounds(0.0f, 0.0f, size.width, size.height);
+    SceneHost* host = SceneHost::current();
+    GLView* glView = host ? host->getOpenGLView() : nullptr;
+    if (_moviePlayer->isFullscreen() && glView) {
+        // The visible rectangle of the GL view, in the player's own space.
+        const Vec2 origin = glView->getVisibleOrigin();
+        const Size visible = glView->getVisibleSize();
+        const Vec2 a = _videoPlayer->convertToNodeSpace(origin);
+        const Vec2 b = _videoPlayer->convertToNodeSpace(origin + Vec2(visible.width, visible.height));
+        bounds = Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    }
+    _moviePlayer->setViewBounds(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
 }
 
 void UIVideoViewWrapperIos::play()
 {
     if (!_moviePlayer)
         return;
-    if (_videoPlayer) {
-        const Size& size = _videoPlayer->getContentSize();
-        _moviePlayer->setViewBounds(size.width, size.height);
-    }
+    layoutMovieView();
     _moviePlayer->play();
 }
 
@@ -107,8 +126,10 @@ void UIVideoViewWrapperIos::setKeepRatioEnabled(bool enabled)
 
 void UIVideoViewWrapperIos::setFullScreenEnabled(bool enabled)
 {
-    if (_moviePlayer)
-        _moviePlayer->setFullscreen(enabled);
+    if (!_moviePlayer)
+        return;
+    _moviePlayer->setFullscreen(enabled);
+    layoutMovieView();
 }
 
 bool UIVideoViewWrapperIos::isFullScreenEnabled() const

@@ -1,7 +1,8 @@
 // UIVideoViewWrapperIos: the video player's platform object. It owns the current movie player,
-// adds the movie's view over its owner's rectangle, keeps the last frame it was given, and turns
-// the movie player's state-change and finish notifications into its owner's play events. The
-// owner is held by a plain pointer and outlives the wrapper. Main thread only.
+// adds the movie's view over its owner's rectangle (over the whole GL view while full screen),
+// keeps the last frame it was given, and turns the movie player's state-change and finish
+// notifications into its owner's play events. The owner is held by a plain pointer and outlives
+// the wrapper. Main thread only.
 #pragma once
 
 #include <memory>
@@ -34,6 +35,8 @@ public:
     void setKeepRatioEnabled(bool enabled);
     void setFullScreenEnabled(bool enabled);
     bool isFullScreenEnabled() const;
+    // Fits the movie's view to its owner's rectangle, or to the whole view while full screen.
+    void layoutMovieView();
 
     void videoFinished();
     void playStateChange();
