@@ -319,7 +319,7 @@ TEST_F(Model3DGLTest, ACommandBetweenMeshesFindsGLAsTheMeshesUnbindingLeftIt)
     scene->addChild(left);
     scene->addChild(probe);
     scene->addChild(right);
-    showForOneFrame(scene, [] {
+    test::showForOneFrame(scene, [] {
         EXPECT_TRUE(pixelNear(test::readPixel(240 - 92, 160), kRed)) << "the cube before the command";
         EXPECT_TRUE(pixelNear(test::readPixel(240 + 92, 160), kRed)) << "the cube after it";
     });
@@ -339,16 +339,18 @@ TEST_F(Model3DGLTest, AMeshGivesItsStateItsValuesAgainAfterAnyChangeBehindIt)
     Sprite3D* cube = seen(Sprite3D::create(model("cube.c3b")));
     ASSERT_NE(cube, nullptr);
     scene->addChild(cube);
-    showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed)); });
+    test::showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed)); });
 
     // The colour set on the mesh's own program state between frames lasts until its next draw,
     // which sets the sprite's colour again.
     engine::GLProgramState* state = cube->getMesh()->getGLProgramState();
     ASSERT_NE(state, nullptr);
     state->setUniformVec4("u_color", engine::Vec4(0, 0, 0, 1));
-    showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed)); });
+    test::showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed)); });
     cube->setColor(engine::Color3B(128, 128, 128));
-    showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), Pixel{128, 0, 0, 255})); });
+    test::showForOneFrame(scene, [] {
+        EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), Pixel{128, 0, 0, 255}));
+    });
     cube->setColor(engine::Color3B(255, 255, 255));
 
     // The light's values follow it from frame to frame: its colour, its intensity, and the
@@ -357,19 +359,19 @@ TEST_F(Model3DGLTest, AMeshGivesItsStateItsValuesAgainAfterAnyChangeBehindIt)
         engine::DirectionLight::create(engine::Vec3(0, 0, -1), engine::Color3B(255, 255, 255));
     light->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
     scene->addChild(light);
-    showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed, 6)); });
+    test::showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed, 6)); });
     light->setIntensity(0.5f);
-    showForOneFrame(scene, [] {
+    test::showForOneFrame(scene, [] {
         const Pixel half = Model3DGLTest::centre();
         EXPECT_GT(half[0], 90);
         EXPECT_LT(half[0], 170);
     });
     light->setColor(engine::Color3B(0, 255, 0));
-    showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kBlack, 6)); });
+    test::showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kBlack, 6)); });
     engine::AmbientLight* ambient = engine::AmbientLight::create(engine::Color3B(255, 255, 255));
     ambient->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
     scene->addChild(ambient);
-    showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed, 6)); });
+    test::showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed, 6)); });
 }
 
 TEST_F(Model3DGLTest, PointAndSpotLightsReachTheShaderThroughTheirOwnArrays)
@@ -410,7 +412,7 @@ TEST_F(Model3DGLTest, PointAndSpotLightsReachTheShaderThroughTheirOwnArrays)
         light->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
         scene->addChild(light);
         const bool lit = c.lit;
-        showForOneFrame(scene, [lit] {
+        test::showForOneFrame(scene, [lit] {
             const Pixel p = Model3DGLTest::centre();
             if (lit)
                 EXPECT_GT(p[0], 90) << "red " << int(p[0]);

@@ -523,6 +523,33 @@ TEST(ModelReader, ObjFacesOfManyCornersAreTriangulatedAsTheSimplePolygonsTheyAre
     }
 }
 
+TEST(ModelReader, AStarExportedByAModellingToolIsTriangulatedWhole)
+{
+    // The same star as a file another tool wrote: one face of ten corners.
+    MeshDatas meshes;
+    MaterialDatas materials;
+    NodeDatas nodes;
+    ASSERT_TRUE(Bundle3D::loadObj(meshes, materials, nodes, model("star_assimp.obj")));
+    ASSERT_EQ(meshes.meshDatas.size(), 1u);
+    const MeshData& mesh = *meshes.meshDatas[0];
+    ASSERT_EQ(mesh.subMeshIndices.size(), 1u);
+    const IndexArray& indices = mesh.subMeshIndices[0];
+    ASSERT_EQ(indices.size(), 8u * 3u) << "ten corners make eight triangles";
+    const int stride = mesh.getPerVertexSize() / static_cast<int>(sizeof(float));
+    double area = 0.0;
+    for (size_t t = 0; t < indices.size(); t += 3) {
+        auto corner = [&](size_t k) {
+            const float* p = &mesh.vertex[size_t(indices[t + k]) * size_t(stride)];
+            return Vec3(p[0], p[1], p[2]);
+        };
+        Vec3 cross;
+        Vec3::cross(corner(1) - corner(0), corner(2) - corner(0), &cross);
+        EXPECT_GT(cross.z, 0.0f) << "triangle " << t / 3;
+        area += cross.length() / 2.0;
+    }
+    EXPECT_NEAR(area, 10.0 * std::sin(M_PI / 5.0), 1e-4);
+}
+
 TEST(ModelReader, AMissingMaterialLibraryIsToldInOneLine)
 {
     MeshDatas meshes;
