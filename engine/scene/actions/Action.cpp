@@ -61,12 +61,10 @@ void Action::step(float /*dt*/) {}
 
 void Action::update(float /*time*/) {}
 
-bool Action::notifyScriptUpdate(float progress, Action* action)
+bool Action::sendScriptUpdate(float progress, Action* action)
 {
     // Only the JavaScript runtime drives actions itself; the kind is the one seen when this
     // action was made, so installing an engine later changes nothing for running actions.
-    if (_scriptType != kScriptTypeJavascript)
-        return false;
     return ScriptEngineManager::sendActionEventToJS(action, kActionUpdate, &progress);
 }
 
