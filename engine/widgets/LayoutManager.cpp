@@ -328,34 +328,117 @@ void RelativeLayoutManager::applyMargin(const RelativeLayoutParameter* parameter
     }
 }
 
+std::vector<size_t> RelativeLayoutManager::placementOrder()
+{
+    // A widget placed in sweep k lets a later widget referring to it be placed in the same sweep
+    // and an earlier one in sweep k + 1; a widget without a reference is placed in the first.
+    // Each widget's sweep follows from its reference's, so the order the sweeps would place
+    // the widgets in is found in one walk per reference chain, not in N sweeps of N widgets.
+    using Align = RelativeLayoutParameter::RelativeAlign;
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    constexpr int kUnknown = 0;
+    constexpr int kVisiting = -1;
+    constexpr int kNever = -2;
+    const size_t count = _widgets.size();
+    std::vector<size_t> reference(count, kNone);
+    for (size_t i = 0; i < count; ++i) {
+        const int align = static_cast<int>(_parameters[i]->getAlign());
+        if (align < static_cast<int>(Align::ABOVE_LEFT) || align > static_cast<int>(Align::BELOW_RIGHT))
+            continue;
+        const std::string& name = _parameters[i]->getRelativeToWidgetName();
+        if (name.empty())
+            continue;
+        const auto found =
+            std::lower_bound(_names.begin(), _names.end(), std::make_pair(std::string_view(name), size_t(0)));
+        if (found != _names.end() && found->first == name)
+            reference[i] = found->second;
+    }
+
+    std::vector<int> sweep(count, kUnknown);
+    std::vector<size_t> chain;
+    for (size_t start = 0; start < count; ++start) {
+        size_t i = start;
+        while (sweep[i] == kUnknown) {
+            sweep[i] = kVisiting;
+            chain.push_back(i);
+            if (reference[i] == kNone)
+                break;
+            i = reference[i];
+        }
+        // The walk stopped at a widget without a reference (the last one walked), at one whose
+        // sweep is known, or back on the walk itself: a cycle, of which none is ever placed,
+        // nor anything waiting for it.
+        int next = sweep[i];
+        if (next == kVisiting && reference[i] == kNone) {
+            chain.pop_back();
+            sweep[i] = next = 1;
+        } else if (next == kVisiting) {
+            next = kNever;
+        }
+        while (!chain.empty()) {
+            const size_t w = chain.back();
+            chain.pop_back();
+            if (next != kNever)
+                next += reference[w] > w ? 1 : 0;
+            sweep[w] = next;
+        }
+    }
+
+    std::vector<size_t> order;
+    order.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (sweep[i] > 0)
+            order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&sweep](size_t a, size_t b) { return sweep[a] < sweep[b]; });
+    return order;
+}
+
 void RelativeLayoutManager::doLayout(LayoutProtocol* layout)
 {
     collectWidgets(layout);
-    // One pass per widget at most; a pass after which every widget is placed is the last, as
-    // the passes left would change nothing.
-    size_t placed = 0;
-    while (_unplacedCount > 0 && placed < _widgets.size()) {
-        for (size_t i = 0; i < _widgets.size(); ++i) {
-            RelativeLayoutParameter* parameter = _parameters[i];
-            if (parameter->isPlaced())
-                continue;
-            Widget* widget = _widgets.at(i);
-            _widget = widget;
-            _referenceParameter = nullptr;
-            if (!computeFinalPosition(layout))
-                continue;
-            applyMargin(parameter);
-            widget->setPosition(Vec2(_finalX, _finalY));
-            parameter->setPlaced(true);
-            ++placed;
+    // Widgets sharing one parameter share its placed flag, which the order above does not model:
+    // those passes run the sweeps themselves.
+    std::vector<const RelativeLayoutParameter*> distinct(_parameters.begin(), _parameters.end());
+    std::sort(distinct.begin(), distinct.end());
+    if (std::adjacent_find(distinct.begin(), distinct.end()) == distinct.end()) {
+        // The widgets are placed in the order and with the results of the sweeps; those the
+        // sweeps would never place keep their positions.
+        for (size_t i : placementOrder())
+            placeCurrent(layout, i);
+    } else {
+        // One sweep per widget at most; a sweep after which every widget is placed is the last,
+        // as the sweeps left would change nothing.
+        size_t placed = 0;
+        while (_unplacedCount > 0 && placed < _widgets.size()) {
+            for (size_t i = 0; i < _widgets.size(); ++i) {
+                if (!_parameters[i]->isPlaced() && placeCurrent(layout, i))
+                    ++placed;
+            }
+            --_unplacedCount;
         }
-        --_unplacedCount;
     }
+    _unplacedCount = 0;
     _widgets.clear();
     _parameters.clear();
     _names.clear();
     _widget = nullptr;
     _referenceParameter = nullptr;
+}
+
+bool RelativeLayoutManager::placeCurrent(LayoutProtocol* layout, size_t index)
+{
+    RelativeLayoutParameter* parameter = _parameters[index];
+    Widget* widget = _widgets.at(index);
+    _widget = widget;
+    _referenceParameter = nullptr;
+    if (!computeFinalPosition(layout))
+        return false;
+    applyMargin(parameter);
+    widget->setPosition(Vec2(_finalX, _finalY));
+    parameter->setPlaced(true);
+    return true;
 }
 
 } // namespace engine::ui

@@ -60,7 +60,8 @@ public:
 
 // Each child against the container's area or against a named sibling. A child waits for the
 // sibling it refers to; with N children there are N sweeps, so children in a cycle of references
-// (or referring to themselves) keep their positions.
+// (or referring to themselves) keep their positions. The sweeps' order of placement is worked
+// out from the references first, so a pass costs one walk of each reference chain.
 class RelativeLayoutManager : public LayoutManager {
 public:
     static RelativeLayoutManager* create();
@@ -73,6 +74,10 @@ private:
     // False while the sibling the current widget refers to is not placed yet.
     bool computeFinalPosition(LayoutProtocol* layout);
     void applyMargin(const RelativeLayoutParameter* parameter);
+    // The indexes of the widgets the sweeps would place, in the order they would place them.
+    std::vector<size_t> placementOrder();
+    // Places the widget at `index` when its reference is placed; false while it waits.
+    bool placeCurrent(LayoutProtocol* layout, size_t index);
 
     int _unplacedCount = 0;
     Vector<Widget*> _widgets;

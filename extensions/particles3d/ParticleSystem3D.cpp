@@ -21,22 +21,6 @@ void ParticleStore::addFree(Particle3D* particle)
     _free.push_back(particle);
 }
 
-Particle3D* ParticleStore::firstActive()
-{
-    _cursor = _active.begin();
-    _cursorAdvanced = false;
-    return _cursor == _active.end() ? nullptr : *_cursor;
-}
-
-Particle3D* ParticleStore::nextActive()
-{
-    if (_cursorAdvanced)
-        _cursorAdvanced = false;
-    else if (_cursor != _active.end())
-        ++_cursor;
-    return _cursor == _active.end() ? nullptr : *_cursor;
-}
-
 void ParticleStore::retireCurrent()
 {
     if (_cursor == _active.end())

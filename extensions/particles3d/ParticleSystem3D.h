@@ -49,8 +49,21 @@ public:
 
     Particle3D* takeFree();
     void addFree(Particle3D* particle);
-    Particle3D* firstActive();
-    Particle3D* nextActive();
+    // Inline: a system's update walks every active record through these each frame.
+    Particle3D* firstActive()
+    {
+        _cursor = _active.begin();
+        _cursorAdvanced = false;
+        return _cursor == _active.end() ? nullptr : *_cursor;
+    }
+    Particle3D* nextActive()
+    {
+        if (_cursorAdvanced)
+            _cursorAdvanced = false;
+        else if (_cursor != _active.end())
+            ++_cursor;
+        return _cursor == _active.end() ? nullptr : *_cursor;
+    }
     void retireCurrent();
     void retireAll();
     void destroyAll();

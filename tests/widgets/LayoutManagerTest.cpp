@@ -229,6 +229,96 @@ TEST_F(LayoutManagerTest, RelativeReferencesThatCannotBePlaced)
     }
 }
 
+// Notes the order in which a layout moves its widgets.
+class PlacementRecorder : public Widget {
+public:
+    static PlacementRecorder* create(std::string id, std::string* log)
+    {
+        auto* w = new PlacementRecorder();
+        w->init();
+        w->autorelease();
+        w->_id = std::move(id);
+        w->_log = log;
+        return w;
+    }
+    void setPosition(const Vec2& pos) override
+    {
+        if (_log)
+            *_log += _id;
+        Widget::setPosition(pos);
+    }
+
+private:
+    std::string _id;
+    std::string* _log = nullptr;
+};
+
+TEST_F(LayoutManagerTest, RelativeSweepsPlaceInChildOrderOncePerSweep)
+{
+    struct Member {
+        std::string name;
+        std::string to;
+        int shared; // index of an earlier member whose parameter object this one uses, or -1
+    };
+    struct Case {
+        const char* what;
+        std::vector<Member> members; // named by one letter each, a, b, c, ... in child order
+        std::string order;           // the members moved, in the order they are moved
+    };
+    const Case cases[] = {
+        // Sweep 1 places b, then c; sweep 2 places a, then d.
+        {"forward and backward references",
+         {{"a", "c", -1}, {"b", "", -1}, {"c", "b", -1}, {"d", "a", -1}},
+         "bcad"},
+        {"a reversed chain, one widget a sweep",
+         {{"a", "b", -1}, {"b", "c", -1}, {"c", "d", -1}, {"d", "", -1}},
+         "dcba"},
+        {"a cycle and what waits for it stay, the rest is placed",
+         {{"a", "b", -1}, {"b", "a", -1}, {"c", "a", -1}, {"d", "e", -1}, {"e", "", -1}},
+         "ed"},
+        // b and c share one parameter: placing b sets the flag c would be placed by, so c is
+        // skipped, and a waits for the first widget called "s" until the next sweep.
+        {"one parameter on two widgets", {{"a", "s", -1}, {"s", "", -1}, {"s", "", 1}}, "ba"},
+    };
+    for (const Case& c : cases) {
+        RelativeBox* box = RelativeBox::create(Size(200, 100));
+        std::string log;
+        std::vector<RelativeLayoutParameter*> parameters;
+        char id = 'a';
+        for (const Member& m : c.members) {
+            PlacementRecorder* w = PlacementRecorder::create(std::string(1, id++), &log);
+            box->addChild(w);
+            RelativeLayoutParameter* p =
+                m.shared >= 0 ? parameters[static_cast<size_t>(m.shared)]
+                              : relative(m.to.empty() ? 7 : 19, m.name, m.to, Margin(1, 2, 3, 4));
+            w->setLayoutParameter(p);
+            parameters.push_back(p);
+        }
+        log.clear();
+        box->doLayout();
+        EXPECT_EQ(log, c.order) << c.what;
+    }
+}
+
+TEST_F(LayoutManagerTest, LongReversedChainsStackEveryWidget)
+{
+    // Each widget sits below the next one in child order; the last is at the top of the area.
+    const int count = 300;
+    RelativeBox* box = RelativeBox::create(Size(200, 3000));
+    std::vector<Widget*> widgets;
+    for (int i = 0; i < count; ++i) {
+        Widget* w = sizedWidget(Size(10, 6), Vec2::ZERO);
+        box->addChild(w);
+        const std::string to = i + 1 < count ? "w" + std::to_string(i + 1) : "";
+        w->setLayoutParameter(relative(i + 1 < count ? 19 : 0, "w" + std::to_string(i), to));
+        widgets.push_back(w);
+    }
+    box->doLayout();
+    for (int i = 0; i < count; ++i)
+        expectAt(widgets[static_cast<size_t>(i)], 0, 3000 - 6.0f * static_cast<float>(count - i),
+                 "widget " + std::to_string(i));
+}
+
 TEST_F(LayoutManagerTest, PassesRunOnlyWhenDirty)
 {
     VBox* box = VBox::create(Size(100, 100));

@@ -61,12 +61,10 @@ void Action::step(float /*dt*/) {}
 
 void Action::update(float /*time*/) {}
 
-bool Action::notifyScriptUpdate(float progress, Action* action)
+bool Action::sendScriptUpdate(float progress, Action* action)
 {
     // Only the JavaScript runtime drives actions itself; the kind is the one seen when this
     // action was made, so installing an engine later changes nothing for running actions.
-    if (_scriptType != kScriptTypeJavascript)
-        return false;
     return ScriptEngineManager::sendActionEventToJS(action, kActionUpdate, &progress);
 }
 
@@ -115,13 +113,15 @@ void ActionInterval::step(float dt)
         _elapsed += dt;
     }
 
-    float progress = _elapsed / std::fmax(_duration, FLT_EPSILON);
+    // Written as comparisons, which compile inline: a duration below FLT_EPSILON or NaN counts
+    // as FLT_EPSILON, and a NaN progress as the end.
+    float progress = _elapsed / (_duration > FLT_EPSILON ? _duration : FLT_EPSILON);
     if (std::isnan(progress))
         progress = 1.0f;
     else if (progress <= 0.0f)
         progress = 0.0f;
-    else
-        progress = std::fmin(progress, 1.0f);
+    else if (progress > 1.0f)
+        progress = 1.0f;
 
     if (!notifyScriptUpdate(progress, this))
         update(progress);

@@ -13,6 +13,7 @@
 
 #include "foundation/base/Clonable.h"
 #include "foundation/base/Ref.h"
+#include "foundation/base/ScriptSupport.h"
 #include "foundation/math/Geometry.h"
 #include "foundation/math/Vec2.h"
 
@@ -55,7 +56,12 @@ protected:
     // Offers `progress` for `action` to a JavaScript engine, when one was installed as this
     // action was made. True when the script consumed it: the caller then skips
     // `action->update(progress)` for this step.
-    bool notifyScriptUpdate(float progress, Action* action);
+    // Inline, as every step of every action asks: only the JavaScript kind goes further.
+    bool notifyScriptUpdate(float progress, Action* action)
+    {
+        return _scriptType == kScriptTypeJavascript && sendScriptUpdate(progress, action);
+    }
+    bool sendScriptUpdate(float progress, Action* action);
     // `action->update(progress)` unless the script engine takes the value for this action.
     void updateWithScriptHook(Action* action, float progress)
     {

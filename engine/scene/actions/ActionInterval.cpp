@@ -187,7 +187,7 @@ void Sequence::update(float t)
             break;
         }
         auto* inner = static_cast<Sequence*>(sequence->_actions[found]);
-        if (inner->ActionInterval::isDone())
+        if (inner->_elapsed >= inner->_duration) // its isDone, without the call
             break;
         const float split = sequence->_split;
         time = found == 0 ? (split != 0.0f ? time / split : 1.0f)

@@ -297,6 +297,22 @@ void ActionManager::resumeTargets(const Vector<Node*>& targetsToResume)
 
 // ---- [Stepping] ---------------------------------------------------------------------------------
 
+void ActionManager::prefetchAhead(const ActionTargetEntry* entry)
+{
+    // Entries, their arrays, their actions and their nodes lie apart in memory, and stepping a
+    // frame mostly waits for them: the loads the next entries begin with are started before this
+    // one is stepped. Only live records are read here; what is fetched may be freed by the step,
+    // which a fetch never notices.
+    const ActionTargetEntry* next = entry->next;
+    if (!next)
+        return;
+    __builtin_prefetch(next->next);
+    __builtin_prefetch(next->target);
+    const ccRefArray* actions = next->actions;
+    if (actions->count > 0)
+        __builtin_prefetch(actions->items[0]);
+}
+
 void ActionManager::update(float dt)
 {
     // An entry deleted at the end of its loop releases its node, which may hold the last
@@ -308,6 +324,7 @@ void ActionManager::update(float dt)
         while (ActionTargetEntry* entry = cursor.next) {
             _currentTarget = entry;
             _currentTargetSalvaged = false;
+            prefetchAhead(entry);
             if (!entry->paused) {
                 // The count is read again on every pass: actions added during a step run in
                 // this frame, and removals move actionIndex back over the gap they close.

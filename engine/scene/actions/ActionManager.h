@@ -84,6 +84,8 @@ protected:
     template <class Matches> void removeActionsWhere(Node* target, Matches matches);
     void deleteEntry(ActionTargetEntry* entry);
     void removeEveryEntry();
+    // Starts loading what stepping the entries after `entry` reads first.
+    void prefetchAhead(const ActionTargetEntry* entry);
 
     std::unordered_map<const Node*, ActionTargetEntry*> _targets;
     ActionTargetEntry* _firstTarget = nullptr;
