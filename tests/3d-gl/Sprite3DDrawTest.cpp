@@ -310,6 +310,7 @@ TEST_F(Model3DGLTest, ACommandBetweenMeshesFindsGLAsTheMeshesUnbindingLeftIt)
     // command between them: the second cube's binding may take over what the first left bound,
     // but the command in between must see the unbinding done.
     engine::Scene* scene = sceneWithCamera();
+    model3dtest::Held keep(scene); // the probe is read after the frame
     Sprite3D* left = seen(Sprite3D::create(model("cube.c3b")));
     Sprite3D* right = seen(Sprite3D::create(model("cube.c3b")));
     ASSERT_TRUE(left && right);
