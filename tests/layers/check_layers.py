@@ -7,7 +7,8 @@ Walks engine/, extensions/ and app/ under the source root, gives every file the 
 folder it sits in, resolves each quoted or angled include to a file of the tree (beside the
 includer, under engine/, then under the root) and prints one line per include of a layer that is
 not below the file's own, naming the file, the line and the header. Includes that resolve to no
-file of the tree (system and generated headers) are not judged. Exit status 1 when anything was found.
+file of the tree (system and generated headers) are not judged. With --require-readmes, a layer
+without the README.md its row names is reported too. Exit status 1 when anything was found.
 """
 
 import argparse
@@ -39,6 +40,27 @@ LAYERS = [
                                           "ccb", "skeleton", "particles3d"]),
     ("app", ["app/"], ["scripting"]),
 ]
+
+# Where each layer keeps its own rules, beside its code.
+READMES = {
+    "foundation": "engine/foundation/README.md",
+    "platform": "engine/platform/README.md",
+    "renderer": "engine/renderer/README.md",
+    "scene": "engine/scene/README.md",
+    "audio": "engine/audio/README.md",
+    "network": "engine/network/README.md",
+    "extensions": "extensions/assets-manager/README.md",
+    "3d": "engine/3d/README.md",
+    "particles3d": "extensions/particles3d/README.md",
+    "director": "engine/director/README.md",
+    "widgets": "engine/widgets/README.md",
+    "studio": "engine/editor-support/studio/README.md",
+    "skeleton": "engine/editor-support/skeleton/README.md",
+    "extensions-gui": "extensions/GUI/README.md",
+    "ccb": "engine/editor-support/ccb/README.md",
+    "scripting": "engine/scripting/README.md",
+    "app": "app/README.md",
+}
 
 WALKED = ("engine", "extensions", "app")
 SOURCE_SUFFIXES = (".h", ".hpp", ".inl", ".c", ".cc", ".cpp")
@@ -108,18 +130,30 @@ def violations(root):
     return found
 
 
+def missing_readmes(root):
+    """(layer, README path) of every layer whose README.md is not in the tree."""
+    return [(name, READMES[name]) for name, _, _ in LAYERS
+            if not os.path.isfile(os.path.join(root, READMES[name]))]
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     here = os.path.dirname(os.path.abspath(__file__))
     parser.add_argument("--root", default=os.path.normpath(os.path.join(here, "..", "..")),
                         help="the source root (default: the checkout this script is in)")
+    parser.add_argument("--require-readmes", action="store_true",
+                        help="also report each layer without its README.md")
     args = parser.parse_args(argv)
     found = violations(args.root)
     for relpath, number, header, layer, target_layer in found:
         print("%s:%d: includes %s, a header of %s, which %s may not use" % (relpath, number, header, target_layer,
                                                                           layer))
+    missing = missing_readmes(args.root) if args.require_readmes else []
+    for layer, path in missing:
+        print("%s: the layer %s has no README.md there" % (path, layer))
     if found:
         print("check_layers: %d forbidden include(s)" % len(found))
+    if found or missing:
         return 1
     return 0
 

@@ -92,5 +92,24 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertIn(lower, names[:names.index(name)], "%s stands on %s" % (name, lower))
 
 
+    def test_a_layer_without_its_readme_is_named_when_readmes_are_required(self):
+        every = {path: "# rules\n" for path in check_layers.READMES.values()}
+        root = self.tree(every)
+        status, out = self.run_check(root)
+        self.assertEqual((status, out), (0, ""))
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            status = check_layers.main(["--root", root, "--require-readmes"])
+        self.assertEqual((status, out.getvalue()), (0, ""))
+        os.remove(os.path.join(root, check_layers.READMES["ccb"]))
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            status = check_layers.main(["--root", root, "--require-readmes"])
+        self.assertEqual(status, 1)
+        self.assertEqual(out.getvalue(), "engine/editor-support/ccb/README.md: the layer ccb has no README.md there\n")
+
+    def test_every_layer_names_its_readme(self):
+        self.assertEqual(sorted(check_layers.READMES), sorted(name for name, _, _ in check_layers.LAYERS))
+
 if __name__ == "__main__":
     unittest.main()
