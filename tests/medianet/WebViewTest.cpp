@@ -17,6 +17,7 @@
 #include "TestSupport.h"
 #include "director/Director.h"
 #include "foundation/events/EventCustom.h"
+#include "foundation/events/EventKeyboard.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "platform/FileUtils.h"
 #include "platform/linux/KeyboardBridge.h"
@@ -465,6 +466,71 @@ TEST_F(WebViewTest, KeysAndTypedTextReachThePageATouchGaveTheKeyboard)
     view->setVisible(true);
     view->evaluateJS("location.href = 'game://keys?' + keys");
     EXPECT_TRUE(waitFor("js game://keys?cccccBE"));
+}
+
+// The keys that type nothing reach the page as presses and releases, with their names and
+// places, while it has the keyboard; keys that also arrive as text reach it once.
+TEST_F(WebViewTest, KeyPressesAndReleasesReachThePageThatHasTheKeyboardOnce)
+{
+    // The page notes each key event ("+" down, "-" up; a typed character is "c", a named key its
+    // name and the place it was pressed at) and reports the field and the notes on return.
+    view->setJavascriptInterfaceScheme("game");
+    view->loadHTMLString(
+        "<html><body style='margin:0;background:#ff0000'>"
+        "<input id='f' style='width:100%;height:100%;border:0;background:#ff0000'><script>"
+        "var keys = [];"
+        "function note(e) { keys.push((e.type == 'keydown' ? '+' : '-') +"
+        "  (e.key.length == 1 ? 'c' : e.key == 'Enter' ? e.key : e.key + '@' + e.code)); }"
+        "document.onkeyup = note;"
+        "document.onkeydown = function(e) { note(e);"
+        "  if (e.key == 'Enter') location.href = 'game://keys?' +"
+        "    encodeURIComponent(document.getElementById('f').value) + '&' + keys.join(','); };"
+        "</script></body></html>");
+    ASSERT_TRUE(frameUntil([&] { return journal.hasPrefix("finish ") && near(seen, 255, 0, 0); },
+                           "the red page shown"));
+    engine::KeyboardBridge* keyboard = engine::KeyboardBridge::getInstance();
+    // A key as the platform hands it over: its press, the text it types (if any), its release.
+    auto press = [&](int code, const char* text = nullptr) {
+        for (const bool pressed : {true, false}) {
+            engine::EventKeyboard event(static_cast<engine::EventKeyboard::KeyCode>(code), pressed);
+            director()->getEventDispatcher()->dispatchEvent(&event);
+            if (pressed && text)
+                keyboard->insertText(text);
+        }
+    };
+    enum : int { kLeft = 159, kRight = 160, kTab = 9, kEscape = 27, kDelete = 127, kEnter = 13 };
+
+    // Before a touch the page does not have the keyboard.
+    press(kLeft);
+    press(kEscape);
+    const Vec2 centre = kOrigin + Vec2(kViewSize.width / 2.0f, kViewSize.height / 2.0f);
+    touch(engine::EventTouch::EventCode::BEGAN, centre);
+    touch(engine::EventTouch::EventCode::ENDED, centre);
+    // "ab", back one, "c" between, Delete takes the "b"; then a letter and a space as keys with
+    // their text, Tab, Escape and return.
+    press('A', "a");
+    press('B', "b");
+    press(kLeft);
+    press('C', "c");
+    press(kDelete);
+    press(kRight);
+    press('X', "x");
+    press(32, " ");
+    press(kTab);
+    press(kEscape);
+    press(kEnter, "\n");
+    EXPECT_TRUE(waitFor("js game://keys?acx%20&+c,-c,+c,-c,+ArrowLeft@ArrowLeft,-ArrowLeft@ArrowLeft,+c,-c,"
+                        "+Delete@Delete,-Delete@Delete,+ArrowRight@ArrowRight,-ArrowRight@ArrowRight,+c,-c,"
+                        "+c,-c,+Tab@Tab,-Tab@Tab,+Escape@Escape,-Escape@Escape,+Enter"));
+
+    // Hidden, the page gives the keyboard back and no key reaches it.
+    view->setVisible(false);
+    press(kLeft);
+    press(kTab);
+    view->setVisible(true);
+    press(kEscape);
+    view->evaluateJS("location.href = 'game://after?' + keys.length");
+    EXPECT_TRUE(waitFor("js game://after?22")) << journal.text();
 }
 
 TEST_F(WebViewTest, DocumentsGivenAsTextAndFilesLoadButReadNoLocalFile)

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "foundation/base/Log.h"
 #include "foundation/base/StringUtils.h"
 #include "foundation/events/EventDispatcher.h"
+#include "foundation/events/EventListenerKeyboard.h"
 #include "foundation/events/EventListenerTouch.h"
 #include "foundation/events/IMEDelegate.h"
 #include "foundation/events/Touch.h"
@@ -46,6 +48,21 @@ constexpr int kViewTag = -1;
 constexpr gint64 kPumpBudgetMicros = 4000;
 constexpr int kMaxPageSide = 4096; // pixels, either side of the rendered page
 constexpr const char* kBodySizeKey = "engine-body-bytes";
+
+// The engine's keys that type nothing, as the page's keys: the key symbol and the hardware code
+// (the evdev code plus 8, as an XKB keymap numbers it) from which the page reads the key's name
+// and its place. The engine's codes are the d-pad's for the arrows and ASCII for the others, as
+// for return and space. Printable keys, return and backspace also arrive as typed text, so they
+// are not here: the page would get them twice.
+struct PageKey {
+    int32_t engineCode;
+    uint32_t keySymbol;
+    uint32_t hardwareCode;
+};
+constexpr PageKey kPageKeys[] = {
+    {159, WPE_KEY_Left, 113}, {160, WPE_KEY_Right, 114}, {161, WPE_KEY_Up, 111},     {162, WPE_KEY_Down, 116},
+    {9, WPE_KEY_Tab, 23},     {27, WPE_KEY_Escape, 9},   {127, WPE_KEY_Delete, 119},
+};
 
 // The content rules every page runs under: subresources load from http and https (and inline
 // data) and from the resource folders' scheme only; a page can never read a local file
@@ -712,10 +729,13 @@ UIWebViewWrapper::~UIWebViewWrapper()
     releaseKeyboard();
     _keyboard.reset();
     _engine.reset();
-    if (_touchListener) {
+    for (EventListener* listener :
+         {static_cast<EventListener*>(_touchListener), static_cast<EventListener*>(_keyListener)}) {
+        if (!listener)
+            continue;
         if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher())
-            dispatcher->removeEventListener(_touchListener);
-        _touchListener->release();
+            dispatcher->removeEventListener(listener);
+        listener->release();
     }
     if (_view) {
         _view->removeFromParent();
@@ -764,6 +784,15 @@ void UIWebViewWrapper::setupWebView()
                 sendPointer(touch, true, false);
             };
             dispatcher->addEventListenerWithSceneGraphPriority(_touchListener, _view);
+            _keyListener = EventListenerKeyboard::create();
+            _keyListener->retain();
+            _keyListener->onKeyPressed = [this](EventKeyboard::KeyCode key, Event*) {
+                sendEngineKey(int32_t(key), true);
+            };
+            _keyListener->onKeyReleased = [this](EventKeyboard::KeyCode key, Event*) {
+                sendEngineKey(int32_t(key), false);
+            };
+            dispatcher->addEventListenerWithSceneGraphPriority(_keyListener, _view);
         }
     }
     if (_superview && !_view->getParent())
@@ -1130,6 +1159,25 @@ void UIWebViewWrapper::sendKey(uint32_t keySymbol)
         event.pressed = pressed;
         wpe_view_backend_dispatch_keyboard_event(backend, &event);
     }
+}
+
+void UIWebViewWrapper::sendEngineKey(int32_t keyCode, bool pressed)
+{
+    if (!_engine->webView || !_keyboard->attached)
+        return;
+    const PageKey* key =
+        std::find_if(std::begin(kPageKeys), std::end(kPageKeys),
+                     [&](const PageKey& candidate) { return candidate.engineCode == keyCode; });
+    if (key == std::end(kPageKeys))
+        return;
+    // The engine's key events carry no modifier state.
+    wpe_input_keyboard_event event = {};
+    event.time = uint32_t(g_get_monotonic_time() / 1000);
+    event.key_code = key->keySymbol;
+    event.hardware_key_code = key->hardwareCode;
+    event.pressed = pressed;
+    wpe_view_backend_dispatch_keyboard_event(
+        wpe_view_backend_exportable_fdo_get_view_backend(_engine->exportable), &event);
 }
 
 // ---- [Frames] -----------------------------------------------------------------------------------

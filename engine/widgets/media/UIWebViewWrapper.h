@@ -11,8 +11,9 @@
 // verified and bodies of at most kMaxBodyBytes, counted as they arrive. Documents the game gives
 // itself (HTML text, a file read under a resource root) load as text with their base URL; a base
 // under a resource folder is a URL of kResourceScheme, through which those pages (and only they)
-// read their own style sheets, pictures and scripts, read-only. Key presses and typed text reach
-// the page once a touch has given it the keyboard. No log line shows a query.
+// read their own style sheets, pictures and scripts, read-only. Typed text, and the presses and
+// releases of the engine's keys that type nothing (arrows, Tab, Escape, Delete), reach the page
+// once a touch has given it the keyboard. No log line shows a query.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <string>
 
 namespace engine {
+class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
 class Sprite;
 class Touch;
@@ -111,6 +113,9 @@ private:
     // Typed text as the key presses that type it, and single keys (X keysyms), to the page.
     void sendText(const char* text, size_t length);
     void sendKey(uint32_t keySymbol);
+    // A key event of the engine, while the page has the keyboard: one press or release of a key
+    // that types nothing (the text path brings the others).
+    void sendEngineKey(int32_t keyCode, bool pressed);
     // Gives the page the keyboard (a touch on it did) or takes it back.
     void takeKeyboard();
     void releaseKeyboard();
@@ -126,6 +131,7 @@ private:
     engine::ui::Widget* _superview = nullptr;
     Sprite* _view = nullptr;
     EventListenerTouchOneByOne* _touchListener = nullptr;
+    EventListenerKeyboard* _keyListener = nullptr;
     std::string _jsScheme;
     float _x = 0.0f;
     float _y = 0.0f;
