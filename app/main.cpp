@@ -128,8 +128,8 @@ int playKeyCodeForName(const std::string& name)
     static const struct {
         const char* name;
         int code;
-    } kNamed[] = {{"left", 159}, {"right", 160}, {"up", 161},  {"down", 162},
-                  {"enter", 13}, {"escape", 27}, {"space", 32}};
+    } kNamed[] = {{"left", 159},  {"right", 160}, {"up", 161}, {"down", 162},  {"enter", 13},
+                  {"escape", 27}, {"space", 32},  {"tab", 9},  {"delete", 127}};
     for (const auto& named : kNamed) {
         if (name == named.name)
             return named.code;
@@ -293,6 +293,10 @@ int playKeyCodeForSDL(SDL_Keycode key)
         return playKeyCodeForName("escape");
     case SDLK_SPACE:
         return playKeyCodeForName("space");
+    case SDLK_TAB:
+        return playKeyCodeForName("tab");
+    case SDLK_DELETE:
+        return playKeyCodeForName("delete");
     default:
         if (key >= SDLK_a && key <= SDLK_z)
             return static_cast<int>(key - SDLK_a) + 'A';
