@@ -145,11 +145,9 @@ int splitByCharacter(Splitting& s, float rowWidth, float wholeWidth, float remai
         if (std::isfinite(estimate))
             n = static_cast<int>(std::max(-1.0f, std::min(estimate, static_cast<float>(c))));
     }
-    const float width = s.widthOf(n);
-    if (rowWidth < width && n > 0) {
-        // The longest head below n that fits, or none at all.
-        int fits = 0;
-        int tooWide = n;
+    // The longest head in [fits, tooWide) no wider than the row, by halves: `fits` fits and
+    // `tooWide` does not.
+    auto longestFitting = [&](int fits, int tooWide) {
         while (tooWide - fits > 1) {
             const int middle = fits + (tooWide - fits) / 2;
             if (s.widthOf(middle) <= rowWidth)
@@ -157,7 +155,12 @@ int splitByCharacter(Splitting& s, float rowWidth, float wholeWidth, float remai
             else
                 tooWide = middle;
         }
-        n = fits;
+        return fits;
+    };
+    const float width = s.widthOf(n);
+    if (rowWidth < width && n > 0) {
+        // The longest head below n that fits, or none at all.
+        n = longestFitting(0, n);
     } else if (width < rowWidth) {
         // Heads from n on fit up to one that does not, found by doubling steps, then halves.
         int fits = n;
@@ -172,14 +175,7 @@ int splitByCharacter(Splitting& s, float rowWidth, float wholeWidth, float remai
             fits = probe;
             step *= 2;
         }
-        while (tooWide - fits > 1) {
-            const int middle = fits + (tooWide - fits) / 2;
-            if (s.widthOf(middle) <= rowWidth)
-                fits = middle;
-            else
-                tooWide = middle;
-        }
-        n = fits;
+        n = longestFitting(fits, tooWide);
     }
     if (n < 0)
         n = c - 1;

@@ -647,27 +647,7 @@ void Widget::setTouchEnabled(bool enabled)
         _touchListener->setSwallowTouches(true);
         // The handlers hold the widget: a callback they call may take it out of its parent with
         // the last reference to it, and a subclass's handler goes on after its base's.
-        _touchListener->onTouchBegan = [this](Touch* touch, Event* event) {
-            retain();
-            const bool claimed = onTouchBegan(touch, event);
-            release();
-            return claimed;
-        };
-        _touchListener->onTouchMoved = [this](Touch* touch, Event* event) {
-            retain();
-            onTouchMoved(touch, event);
-            release();
-        };
-        _touchListener->onTouchEnded = [this](Touch* touch, Event* event) {
-            retain();
-            onTouchEnded(touch, event);
-            release();
-        };
-        _touchListener->onTouchCancelled = [this](Touch* touch, Event* event) {
-            retain();
-            onTouchCancelled(touch, event);
-            release();
-        };
+        handleTouchesHeld(_touchListener, this);
         if (_eventDispatcher)
             _eventDispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
     } else {

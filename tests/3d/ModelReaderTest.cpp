@@ -472,6 +472,24 @@ TEST(ModelReader, ObjShapesPastTheCapAreLeftOutWithOneLine)
     }
 }
 
+// The area the triangles of `indices` cover, each expected to face along `normal`.
+static double areaFacing(const MeshData& mesh, const IndexArray& indices, const Vec3& normal)
+{
+    const size_t stride = size_t(mesh.getPerVertexSize()) / sizeof(float);
+    double area = 0.0;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        auto corner = [&](size_t k) {
+            const float* p = &mesh.vertex[size_t(indices[t + k]) * stride];
+            return Vec3(p[0], p[1], p[2]);
+        };
+        Vec3 cross;
+        Vec3::cross(corner(1) - corner(0), corner(2) - corner(0), &cross);
+        EXPECT_GT(cross.dot(normal), 0.0f) << "triangle " << t / 3;
+        area += cross.length() / 2.0;
+    }
+    return area;
+}
+
 TEST(ModelReader, ObjFacesOfManyCornersAreTriangulatedAsTheSimplePolygonsTheyAre)
 {
     MeshDatas meshes;
@@ -508,18 +526,7 @@ TEST(ModelReader, ObjFacesOfManyCornersAreTriangulatedAsTheSimplePolygonsTheyAre
         ASSERT_EQ(indices.size() % 3, 0u);
         // Every triangle faces the way the face does, and together they cover its area once: a
         // fan over a concave outline covers ground outside it and folds some triangles over.
-        double area = 0.0;
-        for (size_t t = 0; t < indices.size(); t += 3) {
-            auto corner = [&](size_t k) {
-                const float* p = &mesh.vertex[size_t(indices[t + k]) * 3];
-                return Vec3(p[0], p[1], p[2]);
-            };
-            Vec3 cross;
-            Vec3::cross(corner(1) - corner(0), corner(2) - corner(0), &cross);
-            EXPECT_GT(cross.dot(faces[i].normal), 0.0f) << "triangle " << t / 3;
-            area += cross.length() / 2.0;
-        }
-        EXPECT_NEAR(area, faces[i].area, 1e-4);
+        EXPECT_NEAR(areaFacing(mesh, indices, faces[i].normal), faces[i].area, 1e-4);
     }
 }
 
@@ -535,19 +542,7 @@ TEST(ModelReader, AStarExportedByAModellingToolIsTriangulatedWhole)
     ASSERT_EQ(mesh.subMeshIndices.size(), 1u);
     const IndexArray& indices = mesh.subMeshIndices[0];
     ASSERT_EQ(indices.size(), 8u * 3u) << "ten corners make eight triangles";
-    const int stride = mesh.getPerVertexSize() / static_cast<int>(sizeof(float));
-    double area = 0.0;
-    for (size_t t = 0; t < indices.size(); t += 3) {
-        auto corner = [&](size_t k) {
-            const float* p = &mesh.vertex[size_t(indices[t + k]) * size_t(stride)];
-            return Vec3(p[0], p[1], p[2]);
-        };
-        Vec3 cross;
-        Vec3::cross(corner(1) - corner(0), corner(2) - corner(0), &cross);
-        EXPECT_GT(cross.z, 0.0f) << "triangle " << t / 3;
-        area += cross.length() / 2.0;
-    }
-    EXPECT_NEAR(area, 10.0 * std::sin(M_PI / 5.0), 1e-4);
+    EXPECT_NEAR(areaFacing(mesh, indices, Vec3(0, 0, 1)), 10.0 * std::sin(M_PI / 5.0), 1e-4);
 }
 
 TEST(ModelReader, AMissingMaterialLibraryIsToldInOneLine)

@@ -61,4 +61,31 @@ protected:
     bool init();
 };
 
+// Points the listener's four handlers at `target`'s own, each holding the target while it runs: a
+// handler may take the target out of its parent with the last reference to it and still go on.
+template <typename Target> void handleTouchesHeld(EventListenerTouchOneByOne* listener, Target* target)
+{
+    listener->onTouchBegan = [target](Touch* touch, Event* event) {
+        target->retain();
+        const bool claimed = target->onTouchBegan(touch, event);
+        target->release();
+        return claimed;
+    };
+    listener->onTouchMoved = [target](Touch* touch, Event* event) {
+        target->retain();
+        target->onTouchMoved(touch, event);
+        target->release();
+    };
+    listener->onTouchEnded = [target](Touch* touch, Event* event) {
+        target->retain();
+        target->onTouchEnded(touch, event);
+        target->release();
+    };
+    listener->onTouchCancelled = [target](Touch* touch, Event* event) {
+        target->retain();
+        target->onTouchCancelled(touch, event);
+        target->release();
+    };
+}
+
 } // namespace engine

@@ -38,27 +38,7 @@ bool Control::init()
     listener->setSwallowTouches(true);
     // The handlers hold the control: an action they send may take it out of its parent with the
     // last reference to it, and each handler goes on after its actions.
-    listener->onTouchBegan = [this](Touch* touch, Event* event) {
-        retain();
-        const bool claimed = onTouchBegan(touch, event);
-        release();
-        return claimed;
-    };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) {
-        retain();
-        onTouchMoved(touch, event);
-        release();
-    };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) {
-        retain();
-        onTouchEnded(touch, event);
-        release();
-    };
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) {
-        retain();
-        onTouchCancelled(touch, event);
-        release();
-    };
+    handleTouchesHeld(listener, this);
     if (EventDispatcher* dispatcher = getEventDispatcher())
         dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
     return true;

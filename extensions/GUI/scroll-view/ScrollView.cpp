@@ -528,27 +528,7 @@ void ScrollView::setTouchEnabled(bool enabled)
         listener->setSwallowTouches(true);
         // The handlers hold the view: a delegate they call may take it out of its parent with
         // the last reference to it, and the table view's handlers go on after their delegate's.
-        listener->onTouchBegan = [this](Touch* touch, Event* event) {
-            retain();
-            const bool claimed = onTouchBegan(touch, event);
-            release();
-            return claimed;
-        };
-        listener->onTouchMoved = [this](Touch* touch, Event* event) {
-            retain();
-            onTouchMoved(touch, event);
-            release();
-        };
-        listener->onTouchEnded = [this](Touch* touch, Event* event) {
-            retain();
-            onTouchEnded(touch, event);
-            release();
-        };
-        listener->onTouchCancelled = [this](Touch* touch, Event* event) {
-            retain();
-            onTouchCancelled(touch, event);
-            release();
-        };
+        handleTouchesHeld(listener, this);
         _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
         listener->retain();
         _scrollTouchListener = listener;
