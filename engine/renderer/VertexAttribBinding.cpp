@@ -15,32 +15,35 @@ namespace engine {
 
 namespace {
 
-// The key a binding is shared by: its mesh index data and program state.
-struct VertexAttribBindingKey {
+// A key of two pointers, and its hash: the bindings are shared by their (mesh index data, program
+// state), the vertex arrays by their (mesh index data, program).
+template <typename Second> struct PointerPairKey {
     const Ref* owner;
-    const GLProgramState* state;
-    bool operator==(const VertexAttribBindingKey& other) const
+    const Second* second;
+    bool operator==(const PointerPairKey& other) const
     {
-        return owner == other.owner && state == other.state;
+        return owner == other.owner && second == other.second;
     }
 };
 
-struct VertexAttribBindingKeyHash {
-    size_t operator()(const VertexAttribBindingKey& key) const
+struct PointerPairKeyHash {
+    template <typename Second> size_t operator()(const PointerPairKey<Second>& key) const
     {
         const size_t a = std::hash<const void*>()(key.owner);
-        const size_t b = std::hash<const void*>()(key.state);
+        const size_t b = std::hash<const void*>()(key.second);
         return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
     }
 };
 
+using VertexAttribBindingKey = PointerPairKey<GLProgramState>;
+using VertexArrayKey = PointerPairKey<GLProgram>;
+
 // Every live binding by its key: finding one costs the same however many scenes' worth of
 // meshes are alive.
-std::unordered_map<VertexAttribBindingKey, VertexAttribBinding*, VertexAttribBindingKeyHash>&
+std::unordered_map<VertexAttribBindingKey, VertexAttribBinding*, PointerPairKeyHash>&
 vertexAttribBindingCache()
 {
-    static std::unordered_map<VertexAttribBindingKey, VertexAttribBinding*, VertexAttribBindingKeyHash>
-        bindings;
+    static std::unordered_map<VertexAttribBindingKey, VertexAttribBinding*, PointerPairKeyHash> bindings;
     return bindings;
 }
 
@@ -54,27 +57,9 @@ struct SharedVertexArray {
     int users = 0;
 };
 
-struct VertexArrayKey {
-    const Ref* owner;
-    const GLProgram* program;
-    bool operator==(const VertexArrayKey& other) const
-    {
-        return owner == other.owner && program == other.program;
-    }
-};
-
-struct VertexArrayKeyHash {
-    size_t operator()(const VertexArrayKey& key) const
-    {
-        const size_t a = std::hash<const void*>()(key.owner);
-        const size_t b = std::hash<const void*>()(key.program);
-        return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
-    }
-};
-
-std::unordered_map<VertexArrayKey, SharedVertexArray, VertexArrayKeyHash>& sharedVertexArrays()
+std::unordered_map<VertexArrayKey, SharedVertexArray, PointerPairKeyHash>& sharedVertexArrays()
 {
-    static std::unordered_map<VertexArrayKey, SharedVertexArray, VertexArrayKeyHash> arrays;
+    static std::unordered_map<VertexArrayKey, SharedVertexArray, PointerPairKeyHash> arrays;
     return arrays;
 }
 
