@@ -136,7 +136,14 @@ void deviceTextFinish()
     // The context holds our only reference to its font map. Cairo's process-wide caches are not
     // reset: Pango's thread that loads the font configuration keeps the map (and its font faces)
     // alive while it runs, and resetting caches still in use fails an assertion at exit. Registered
-    // after fontconfig's finish, so it runs before it.
+    // after fontconfig's finish, so it runs before it. Listing the families waits for that thread
+    // to have loaded the configuration: a program that ends soon after its first text (a short
+    // test on a busy machine) would otherwise finish fontconfig under the loading thread, whose
+    // caches are still held, and fail fontconfig's own assertion at exit.
+    PangoFontFamily** families = nullptr;
+    int familyCount = 0;
+    pango_font_map_list_families(pango_context_get_font_map(deviceTextContext), &families, &familyCount);
+    g_free(families);
     g_object_unref(deviceTextContext);
     deviceTextContext = nullptr;
 }
