@@ -31,7 +31,7 @@ std::string zipTestFixtureText()
 
 std::string zipTestFixture(const std::string& name)
 {
-    return test::fixturesDir() + "/compression/" + name;
+    return test::fixturesDir() + "/foundation/compression/" + name;
 }
 
 const unsigned char* zipTestBytes(const std::string& s)

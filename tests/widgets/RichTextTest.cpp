@@ -39,7 +39,7 @@ std::string ttf()
 
 std::string readFixture(const std::string& name)
 {
-    std::ifstream in(test::fixturesDir() + "/richtext/" + name, std::ios::binary);
+    std::ifstream in(test::fixturesDir() + "/widgets/richtext/" + name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
