@@ -1,4 +1,4 @@
-# The generated part of cc.Scheduler, and cc.AsyncTaskPool. Format: tools/bindgen/README.md.
+# Work run later: the generated part of cc.Scheduler, and cc.AsyncTaskPool. Format: tools/bindgen/README.md.
 {
     "classes": [
         {

@@ -1,4 +1,4 @@
-# The fading ribbon behind a moving node and the node that renders its children through a grid:
+# Effect nodes: the fading ribbon behind a moving node and the node that renders its children through a grid:
 # cc.MotionStreak and cc.NodeGrid. Format: tools/bindgen/README.md. Functions are listed in registration
 # order.
 {
