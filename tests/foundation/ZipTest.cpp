@@ -1,5 +1,6 @@
 // Tests of ZipUtils against streams and archives written by other tools (Python's gzip, zlib and
-// zipfile, openssl; see tests/fixtures/compression) and streams built here with zlib itself.
+// zipfile, openssl; see tests/fixtures/foundation/compression) and streams built here with zlib
+// itself.
 #include <gtest/gtest.h>
 
 #include "foundation/base/ZipUtils.h"

@@ -32,7 +32,8 @@ protected:
         // The movie's sound goes nowhere: no sound card is needed and none is touched.
         setenv("ALSOFT_DRIVERS", "null", 0);
         medianet::warmSharedCaches(VideoPlayer::create());
-        peer = medianet::startPeer({"--root", test::fixturesDir() + "/video", "--idle", "120"}).release();
+        peer = medianet::startPeer({"--root", test::fixturesDir() + "/widgets/video", "--idle", "120"})
+                   .release();
     }
 
     static void TearDownTestSuite()
@@ -88,7 +89,7 @@ TEST_F(VideoPlayerNetTest, UnverifiedTlsStallsAndSilentServersFailWithOneLine)
     test::TempDir certs;
     ASSERT_TRUE(medianet::makeUntrustedCertificate(certs));
     auto secure = medianet::startPeer({"--tls", certs.file("cert.pem"), certs.file("key.pem"), "--root",
-                                       test::fixturesDir() + "/video", "--idle", "120"});
+                                       test::fixturesDir() + "/widgets/video", "--idle", "120"});
     ASSERT_TRUE(secure->ok());
     const std::string http = "http://" + peer->hostPort();
     struct Case {

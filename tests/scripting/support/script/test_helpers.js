@@ -154,7 +154,7 @@ function stagedNode(scene) {
     return node;
 }
 
-var __testFixtures = new Error().fileName.replace(/script\/support\/script\/test_helpers\.js$/, "fixtures/");
+var __testFixtures = new Error().fileName.replace(/scripting\/support\/script\/test_helpers\.js$/, "fixtures/");
 
 // The full path of `path` in the shared fixture folder.
 function fixture(path) {
