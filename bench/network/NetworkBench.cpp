@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../../tests/net/NetTestSupportPeer.h"
+#include "../../tests/network/NetTestSupportPeer.h"
 #include "BenchSupport.h"
 #include "director/Director.h"
 #include "foundation/scheduler/Scheduler.h"

@@ -48,13 +48,13 @@ PUAffectorManager::PUAffectorManager()
 {
 }
 
-PUScriptTranslator* PUAffectorManager::getTranslator(const std::string& type)
+PUScriptTranslator* PUAffectorManager::getTranslator(const std::string& type) const
 {
     const PUKind<PUAffector>* kind = findKind(_kinds, type);
     return kind ? kind->translator : nullptr;
 }
 
-PUAffector* PUAffectorManager::createAffector(const std::string& type)
+PUAffector* PUAffectorManager::createAffector(const std::string& type) const
 {
     const PUKind<PUAffector>* kind = findKind(_kinds, type);
     return kind && kind->make ? kind->make() : nullptr;
@@ -110,30 +110,11 @@ bool PUAffectorTranslator::translateCommonProperty(PUScriptCompiler* compiler,
 
 void PUAffectorTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    if (!node || node->type != ANODE_OBJECT)
-        return;
-    auto* object = static_cast<PUObjectAbstractNode*>(node);
-    object->context = nullptr;
-    const std::string& type = object->name;
-    PUAffectorManager* registry = PUAffectorManager::getInstance();
-    PUScriptTranslator* kindTranslator = registry->getTranslator(type);
-    if (!kindTranslator)
-        return;
-    affector = registry->createAffector(type);
-    if (!affector)
-        return;
-    affector->affectorType = type;
-    if (void* owner = enclosingContext(object, PU_KW_TECHNIQUE))
-        static_cast<PUParticleSystem3D*>(owner)->addAffector(affector);
-    if (!object->values.empty()) {
-        std::string name;
-        if (readString(object->values.front(), &name))
-            affector->name = name;
-    }
-    object->context = affector;
-
-    translateComponentChildren(
-        compiler, object, kindTranslator,
+    static const ComponentFamily<PUAffectorManager, PUAffector, PUParticleSystem3D> affectors{
+        &PUAffectorManager::createAffector, &PUAffector::affectorType, &PUAffector::name, PU_KW_TECHNIQUE,
+        [](PUParticleSystem3D* technique, PUAffector* made) { technique->addAffector(made); }};
+    translateComponentObject(
+        compiler, node, affectors, affector,
         [&](PUPropertyAbstractNode* property) { return translateCommonProperty(compiler, property); },
         [](PUObjectAbstractNode*) { return false; });
 }

@@ -18,8 +18,8 @@ class PUAffectorManager {
 public:
     static PUAffectorManager* getInstance();
 
-    PUScriptTranslator* getTranslator(const std::string& type);
-    PUAffector* createAffector(const std::string& type);
+    PUScriptTranslator* getTranslator(const std::string& type) const;
+    PUAffector* createAffector(const std::string& type) const;
 
 private:
     PUAffectorManager();

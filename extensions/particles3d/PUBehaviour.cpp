@@ -44,37 +44,32 @@ PUBehaviourManager* PUBehaviourManager::getInstance()
     return &instance;
 }
 
-PUScriptTranslator* PUBehaviourManager::getTranslator(const std::string& type)
+PUBehaviourManager::PUBehaviourManager()
+    : _kinds{
+          {"Slave", &_slaveTranslator, &puMakeKind<PUBehaviour, PUSlaveBehaviour>},
+      }
 {
-    return type == "Slave" ? &_slaveTranslator : nullptr;
 }
 
-PUBehaviour* PUBehaviourManager::createBehaviour(const std::string& type)
+PUScriptTranslator* PUBehaviourManager::getTranslator(const std::string& type) const
 {
-    return type == "Slave" ? PUSlaveBehaviour::create() : nullptr;
+    const PUKind<PUBehaviour>* kind = findKind(_kinds, type);
+    return kind ? kind->translator : nullptr;
+}
+
+PUBehaviour* PUBehaviourManager::createBehaviour(const std::string& type) const
+{
+    const PUKind<PUBehaviour>* kind = findKind(_kinds, type);
+    return kind && kind->make ? kind->make() : nullptr;
 }
 
 void PUBehaviourTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    if (!node || node->type != ANODE_OBJECT)
-        return;
-    auto* object = static_cast<PUObjectAbstractNode*>(node);
-    object->context = nullptr;
-    const std::string& type = object->name;
-    if (type.empty())
-        return;
-    PUBehaviourManager* registry = PUBehaviourManager::getInstance();
-    PUScriptTranslator* typeTranslator = registry->getTranslator(type);
-    if (!typeTranslator)
-        return;
-    _behaviour = registry->createBehaviour(type);
-    if (!_behaviour)
-        return;
-    _behaviour->behaviourType = type;
-    if (void* owner = enclosingContext(object, PU_KW_TECHNIQUE))
-        static_cast<PUParticleSystem3D*>(owner)->addBehaviourTemplate(_behaviour);
-    object->context = _behaviour;
-    translateComponentChildren(compiler, object, typeTranslator);
+    // A behaviour's object names no behaviour: its first value is not read.
+    static const ComponentFamily<PUBehaviourManager, PUBehaviour, PUParticleSystem3D> behaviours{
+        &PUBehaviourManager::createBehaviour, &PUBehaviour::behaviourType, nullptr, PU_KW_TECHNIQUE,
+        [](PUParticleSystem3D* technique, PUBehaviour* made) { technique->addBehaviourTemplate(made); }};
+    translateComponentObject(compiler, node, behaviours, _behaviour);
 }
 
 } // namespace engine

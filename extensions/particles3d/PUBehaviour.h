@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "extensions/particles3d/PUScriptTranslator.h"
+#include "extensions/particles3d/PUKindTable.h"
 #include "foundation/base/Ref.h"
 #include "foundation/math/Vec3.h"
 
@@ -66,12 +66,14 @@ class PUBehaviourManager {
 public:
     static PUBehaviourManager* getInstance();
 
-    PUScriptTranslator* getTranslator(const std::string& type);
-    PUBehaviour* createBehaviour(const std::string& type);
+    PUScriptTranslator* getTranslator(const std::string& type) const;
+    PUBehaviour* createBehaviour(const std::string& type) const;
 
 private:
-    PUBehaviourManager() = default;
+    PUBehaviourManager();
+
     PUSlaveBehaviourTranslator _slaveTranslator;
+    const PUKind<PUBehaviour> _kinds[1];
 };
 
 class PUBehaviourTranslator : public PUScriptTranslator {

@@ -28,13 +28,13 @@ PUEmitterManager::PUEmitterManager()
 {
 }
 
-PUScriptTranslator* PUEmitterManager::getTranslator(const std::string& type)
+PUScriptTranslator* PUEmitterManager::getTranslator(const std::string& type) const
 {
     const PUKind<PUEmitter>* kind = findKind(_kinds, type);
     return kind ? kind->translator : nullptr;
 }
 
-PUEmitter* PUEmitterManager::createEmitter(const std::string& type)
+PUEmitter* PUEmitterManager::createEmitter(const std::string& type) const
 {
     const PUKind<PUEmitter>* kind = findKind(_kinds, type);
     return kind && kind->make ? kind->make() : nullptr;
@@ -189,29 +189,11 @@ bool PUEmitterTranslator::translateCommonProperty(PUScriptCompiler* compiler,
 
 void PUEmitterTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    if (!node || node->type != ANODE_OBJECT)
-        return;
-    auto* object = static_cast<PUObjectAbstractNode*>(node);
-    object->context = nullptr;
-    const std::string& type = object->name;
-    PUEmitterManager* registry = PUEmitterManager::getInstance();
-    PUScriptTranslator* kindTranslator = registry->getTranslator(type);
-    if (!kindTranslator)
-        return;
-    emitter = registry->createEmitter(type);
-    if (!emitter)
-        return;
-    emitter->emitterType = type;
-    if (void* owner = enclosingContext(object, PU_KW_TECHNIQUE))
-        static_cast<PUParticleSystem3D*>(owner)->addEmitter(emitter);
-    if (!object->values.empty()) {
-        std::string name;
-        emitter->name = readString(object->values.front(), &name) ? name : std::string();
-    }
-    object->context = emitter;
-
-    translateComponentChildren(
-        compiler, object, kindTranslator,
+    static const ComponentFamily<PUEmitterManager, PUEmitter, PUParticleSystem3D> emitters{
+        &PUEmitterManager::createEmitter, &PUEmitter::emitterType, &PUEmitter::name, PU_KW_TECHNIQUE,
+        [](PUParticleSystem3D* technique, PUEmitter* made) { technique->addEmitter(made); }};
+    translateComponentObject(
+        compiler, node, emitters, emitter,
         [&](PUPropertyAbstractNode* property) { return translateCommonProperty(compiler, property); },
         [&](PUObjectAbstractNode* child) {
             return translateDynamicChild(compiler, child) || child->cls == "camera_dependency";

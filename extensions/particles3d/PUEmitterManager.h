@@ -16,8 +16,8 @@ class PUEmitterManager {
 public:
     static PUEmitterManager* getInstance();
 
-    PUScriptTranslator* getTranslator(const std::string& type);
-    PUEmitter* createEmitter(const std::string& type);
+    PUScriptTranslator* getTranslator(const std::string& type) const;
+    PUEmitter* createEmitter(const std::string& type) const;
 
 private:
     PUEmitterManager();

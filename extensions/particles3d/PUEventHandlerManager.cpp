@@ -41,31 +41,10 @@ PUEventHandler* PUEventHandlerManager::createEventHandler(const std::string& typ
 
 void PUEventHandlerTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    if (!node || node->type != ANODE_OBJECT)
-        return;
-    auto* object = static_cast<PUObjectAbstractNode*>(node);
-    object->context = nullptr;
-    const std::string& type = object->name;
-    if (type.empty())
-        return;
-    PUEventHandlerManager* registry = PUEventHandlerManager::getInstance();
-    PUScriptTranslator* kindTranslator = registry->getTranslator(type);
-    if (!kindTranslator)
-        return;
-    eventHandler = registry->createEventHandler(type);
-    if (!eventHandler)
-        return;
-    eventHandler->eventHandlerType = type;
-    if (void* owner = enclosingContext(object, PU_KW_OBSERVER))
-        static_cast<PUObserver*>(owner)->addEventHandler(eventHandler);
-    if (!object->values.empty()) {
-        std::string name;
-        readString(object->values.front(), &name);
-        eventHandler->name = name;
-    }
-    object->context = eventHandler;
-
-    translateComponentChildren(compiler, object, kindTranslator);
+    static const ComponentFamily<PUEventHandlerManager, PUEventHandler, PUObserver> handlers{
+        &PUEventHandlerManager::createEventHandler, &PUEventHandler::eventHandlerType, &PUEventHandler::name,
+        PU_KW_OBSERVER, [](PUObserver* observer, PUEventHandler* made) { observer->addEventHandler(made); }};
+    translateComponentObject(compiler, node, handlers, eventHandler);
 }
 
 } // namespace engine

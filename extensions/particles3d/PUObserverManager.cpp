@@ -86,32 +86,11 @@ bool PUObserverTranslator::translateCommonProperty(PUScriptCompiler* compiler,
 
 void PUObserverTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
-    if (!node || node->type != ANODE_OBJECT)
-        return;
-    auto* object = static_cast<PUObjectAbstractNode*>(node);
-    object->context = nullptr;
-    const std::string& type = object->name;
-    if (type.empty())
-        return;
-    PUObserverManager* registry = PUObserverManager::getInstance();
-    PUScriptTranslator* kindTranslator = registry->getTranslator(type);
-    if (!kindTranslator)
-        return;
-    observer = registry->createObserver(type);
-    if (!observer)
-        return;
-    observer->observerType = type;
-    if (void* owner = enclosingContext(object, PU_KW_TECHNIQUE))
-        static_cast<PUParticleSystem3D*>(owner)->addObserver(observer);
-    if (!object->values.empty()) {
-        std::string name;
-        readString(object->values.front(), &name);
-        observer->name = name;
-    }
-    object->context = observer;
-
-    translateComponentChildren(
-        compiler, object, kindTranslator,
+    static const ComponentFamily<PUObserverManager, PUObserver, PUParticleSystem3D> observers{
+        &PUObserverManager::createObserver, &PUObserver::observerType, &PUObserver::name, PU_KW_TECHNIQUE,
+        [](PUParticleSystem3D* technique, PUObserver* made) { technique->addObserver(made); }};
+    translateComponentObject(
+        compiler, node, observers, observer,
         [&](PUPropertyAbstractNode* property) { return translateCommonProperty(compiler, property); },
         [](PUObjectAbstractNode*) { return false; });
 }

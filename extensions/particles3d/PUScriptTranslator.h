@@ -2,6 +2,7 @@
 // readers and the property checks they share, and the dispatch of child objects.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "extensions/particles3d/PUScriptCompiler.h"
@@ -100,6 +101,61 @@ public:
     {
         translateComponentChildren(
             compiler, object, kind, [](PUPropertyAbstractNode*) { return false; },
+            [](PUObjectAbstractNode*) { return false; });
+    }
+
+    // How the components of one family are made from their objects: the registry's maker for a
+    // script type name (the registry's getTranslator gives the kind's translator), the component's
+    // fields for that type name and for its own name (null where the family's objects name none),
+    // and the class word of the object that owns a component with the call that owner takes it by.
+    template <typename Registry, typename Component, typename Owner> struct ComponentFamily {
+        Component* (Registry::*make)(const std::string& type) const;
+        std::string Component::*typeName;
+        std::string Component::*name;
+        size_t ownerClass;
+        void (*adopt)(Owner* owner, Component* component);
+    };
+
+    // Translates a component object ("emitter", "affector", "observer", "handler", "behaviour"):
+    // nothing is made for a node that is no object or whose class word the registry has no
+    // translator or no maker for. Otherwise the component is made and kept in `component` at once
+    // (the family's `common` settings write to it), given its type name, taken in by what the
+    // enclosing owner object was translated into, named by the object's first value, set as the
+    // object's context, and the object's children are handed on as translateComponentChildren does.
+    template <typename Registry, typename Component, typename Owner, typename Common, typename FamilyObject>
+    void translateComponentObject(PUScriptCompiler* compiler, PUAbstractNode* node,
+                                  const ComponentFamily<Registry, Component, Owner>& family,
+                                  Component*& component, Common common, FamilyObject familyObject)
+    {
+        if (!node || node->type != ANODE_OBJECT)
+            return;
+        auto* object = static_cast<PUObjectAbstractNode*>(node);
+        object->context = nullptr;
+        const std::string& type = object->name;
+        const Registry* registry = Registry::getInstance();
+        PUScriptTranslator* kind = registry->getTranslator(type);
+        if (!kind)
+            return;
+        component = (registry->*family.make)(type);
+        if (!component)
+            return;
+        component->*family.typeName = type;
+        if (void* owner = enclosingContext(object, family.ownerClass))
+            family.adopt(static_cast<Owner*>(owner), component);
+        if (family.name && !object->values.empty()) {
+            std::string name;
+            component->*family.name = readString(object->values.front(), &name) ? name : std::string();
+        }
+        object->context = component;
+        translateComponentChildren(compiler, object, kind, common, familyObject);
+    }
+    template <typename Registry, typename Component, typename Owner>
+    void translateComponentObject(PUScriptCompiler* compiler, PUAbstractNode* node,
+                                  const ComponentFamily<Registry, Component, Owner>& family,
+                                  Component*& component)
+    {
+        translateComponentObject(
+            compiler, node, family, component, [](PUPropertyAbstractNode*) { return false; },
             [](PUObjectAbstractNode*) { return false; });
     }
 };

@@ -24,7 +24,7 @@ namespace {
 
 std::string fixturePath(const std::string& name)
 {
-    return test::fixturesDir() + "/ccbi/" + name;
+    return test::fixturesDir() + "/ccb/" + name;
 }
 
 // Takes what a document hands out, declining the names it is told to.
@@ -114,7 +114,7 @@ protected:
         if (reader)
             reader->release();
         reader = new CCBReader(library, assigner);
-        reader->setCCBRootPath((test::fixturesDir() + "/ccbi/").c_str());
+        reader->setCCBRootPath((test::fixturesDir() + "/ccb/").c_str());
         return reader;
     }
     engine::Node* read(const std::string& name, engine::Ref* owner = nullptr,

@@ -16,7 +16,7 @@ namespace ccbtest {
 
 inline std::string fixture(const std::string& name)
 {
-    return test::readFile(test::fixturesDir() + "/ccbi/" + name);
+    return test::readFile(test::fixturesDir() + "/ccb/" + name);
 }
 
 inline std::shared_ptr<engine::Data> dataOf(const std::string& bytes)

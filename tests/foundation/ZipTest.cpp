@@ -1,5 +1,6 @@
 // Tests of ZipUtils against streams and archives written by other tools (Python's gzip, zlib and
-// zipfile, openssl; see tests/fixtures/compression) and streams built here with zlib itself.
+// zipfile, openssl; see tests/fixtures/foundation/compression) and streams built here with zlib
+// itself.
 #include <gtest/gtest.h>
 
 #include "foundation/base/ZipUtils.h"
@@ -31,7 +32,7 @@ std::string zipTestFixtureText()
 
 std::string zipTestFixture(const std::string& name)
 {
-    return test::fixturesDir() + "/compression/" + name;
+    return test::fixturesDir() + "/foundation/compression/" + name;
 }
 
 const unsigned char* zipTestBytes(const std::string& s)

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::initGL();
     for (const char* name : {"ccb_sheet.png", "ccb_sheet.plist", "ccb_font.fnt", "ccb_container.ccbi"})
-        fuzz::copyFixture(std::string("ccbi/") + name, name);
+        fuzz::copyFixture(std::string("ccb/") + name, name);
     return 0;
 }
 

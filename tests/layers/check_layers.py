@@ -1,66 +1,68 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header of a layer above its own.
 
-    check_layers.py [--root SOURCE_ROOT]
+    check_layers.py [--root SOURCE_ROOT] [--require-readmes] [--require-tests]
 
 Walks engine/, extensions/ and app/ under the source root, gives every file the layer of the
 folder it sits in, resolves each quoted or angled include to a file of the tree (beside the
 includer, under engine/, then under the root) and prints one line per include of a layer that is
 not below the file's own, naming the file, the line and the header. Includes that resolve to no
 file of the tree (system and generated headers) are not judged. With --require-readmes, a layer
-without the README.md its row names is reported too. Exit status 1 when anything was found.
+without the README.md its row names is reported too; with --require-tests, a layer without its
+test folder or the benchmark folder its row names. Exit status 1 when anything was found.
 """
 
 import argparse
+import collections
 import os
 import re
 import sys
 
-# The layers, lowest first: each names the folders (or file-name prefixes) that belong to it,
-# relative to the source root, and the layers directly below it. A layer may include its own
-# headers and those of every layer below it, directly or through another. A file belongs to the
-# layer of its longest matching prefix.
+# The layers, lowest first, one row per library. Each row names
+#   - the module's one name, which is also its test folder (tests/<name>/), its benchmark folder
+#     (bench/<name>/, where it has benchmarks), its fixtures' folder and its script cases' prefix;
+#   - the folders (or file-name prefixes) of its code, relative to the source root; a file belongs
+#     to the layer of its longest matching prefix;
+#   - the layers directly below it: a layer may include its own headers and those of every layer
+#     below it, directly or through another;
+#   - its README.md, beside its code, and its test and benchmark folders (None: it has none).
+Layer = collections.namedtuple("Layer", "name folders below readme tests bench")
 LAYERS = [
-    ("foundation", ["engine/foundation/"], []),
-    ("platform", ["engine/platform/"], ["foundation"]),
-    ("renderer", ["engine/renderer/"], ["platform"]),
-    ("scene", ["engine/scene/"], ["renderer"]),
-    ("audio", ["engine/audio/"], ["platform"]),
-    ("network", ["engine/network/"], ["platform"]),
-    ("extensions", ["extensions/"], ["network"]),
-    ("3d", ["engine/3d/"], ["scene"]),
-    ("particles3d", ["extensions/particles3d/"], ["3d"]),
-    ("director", ["engine/director/"], ["scene"]),
-    ("widgets", ["engine/widgets/"], ["scene", "audio"]),
-    ("studio", ["engine/editor-support/studio/"], ["widgets", "audio", "3d", "particles3d"]),
-    ("skeleton", ["engine/editor-support/skeleton/"], ["scene"]),
-    ("extensions-gui", ["extensions/GUI/"], ["widgets"]),
-    ("ccb", ["engine/editor-support/ccb/"], ["extensions-gui", "widgets", "audio"]),
-    ("scripting", ["engine/scripting/"], ["director", "widgets", "studio", "audio", "extensions", "extensions-gui",
-                                          "ccb", "skeleton", "particles3d"]),
-    ("app", ["app/"], ["scripting"]),
+    Layer("foundation", ["engine/foundation/"], [], "engine/foundation/README.md", "tests/foundation/",
+          "bench/foundation/"),
+    Layer("platform", ["engine/platform/"], ["foundation"], "engine/platform/README.md", "tests/platform/",
+          "bench/platform/"),
+    Layer("renderer", ["engine/renderer/"], ["platform"], "engine/renderer/README.md", "tests/renderer/",
+          "bench/renderer/"),
+    Layer("scene", ["engine/scene/"], ["renderer"], "engine/scene/README.md", "tests/scene/", "bench/scene/"),
+    Layer("audio", ["engine/audio/"], ["platform"], "engine/audio/README.md", "tests/audio/", "bench/audio/"),
+    Layer("network", ["engine/network/"], ["platform"], "engine/network/README.md", "tests/network/",
+          "bench/network/"),
+    Layer("assets-manager", ["extensions/assets-manager/"], ["network"], "extensions/assets-manager/README.md",
+          "tests/assets-manager/", None),
+    Layer("3d", ["engine/3d/"], ["scene"], "engine/3d/README.md", "tests/3d/", "bench/3d/"),
+    Layer("physics3d", ["engine/3d/physics3d/"], ["3d"], "engine/3d/physics3d/README.md", "tests/physics3d/",
+          "bench/physics3d/"),
+    Layer("navmesh", ["engine/3d/navmesh/"], ["3d"], "engine/3d/navmesh/README.md", "tests/navmesh/",
+          "bench/navmesh/"),
+    Layer("particles3d", ["extensions/particles3d/"], ["3d"], "extensions/particles3d/README.md",
+          "tests/particles3d/", "bench/particles3d/"),
+    Layer("director", ["engine/director/"], ["scene"], "engine/director/README.md", "tests/director/",
+          "bench/director/"),
+    Layer("widgets", ["engine/widgets/"], ["scene", "audio"], "engine/widgets/README.md", "tests/widgets/",
+          "bench/widgets/"),
+    Layer("studio", ["engine/editor-support/studio/"], ["widgets", "audio", "3d", "particles3d"],
+          "engine/editor-support/studio/README.md", "tests/studio/", "bench/studio/"),
+    Layer("skeleton", ["engine/editor-support/skeleton/"], ["scene"], "engine/editor-support/skeleton/README.md",
+          "tests/skeleton/", "bench/skeleton/"),
+    Layer("gui", ["extensions/GUI/"], ["widgets"], "extensions/GUI/README.md", "tests/gui/", "bench/gui/"),
+    Layer("ccb", ["engine/editor-support/ccb/"], ["gui", "widgets", "audio"], "engine/editor-support/ccb/README.md",
+          "tests/ccb/", None),
+    Layer("scripting", ["engine/scripting/"], ["director", "widgets", "studio", "audio", "assets-manager", "gui",
+                                               "ccb", "skeleton", "particles3d", "physics3d", "navmesh"],
+          "engine/scripting/README.md", "tests/scripting/", "bench/scripting/"),
+    Layer("app", ["app/"], ["scripting"], "app/README.md", "tests/app/", "bench/app/"),
 ]
-
-# Where each layer keeps its own rules, beside its code.
-READMES = {
-    "foundation": "engine/foundation/README.md",
-    "platform": "engine/platform/README.md",
-    "renderer": "engine/renderer/README.md",
-    "scene": "engine/scene/README.md",
-    "audio": "engine/audio/README.md",
-    "network": "engine/network/README.md",
-    "extensions": "extensions/assets-manager/README.md",
-    "3d": "engine/3d/README.md",
-    "particles3d": "extensions/particles3d/README.md",
-    "director": "engine/director/README.md",
-    "widgets": "engine/widgets/README.md",
-    "studio": "engine/editor-support/studio/README.md",
-    "skeleton": "engine/editor-support/skeleton/README.md",
-    "extensions-gui": "extensions/GUI/README.md",
-    "ccb": "engine/editor-support/ccb/README.md",
-    "scripting": "engine/scripting/README.md",
-    "app": "app/README.md",
-}
 
 WALKED = ("engine", "extensions", "app")
 SOURCE_SUFFIXES = (".h", ".hpp", ".inl", ".c", ".cc", ".cpp")
@@ -69,7 +71,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
 
 def allowed_layers():
     """Every layer with the set of layers its files may include."""
-    below = {name: set(lower) for name, _, lower in LAYERS}
+    below = {layer.name: set(layer.below) for layer in LAYERS}
     allowed = {}
     for name in below:
         reach, todo = {name}, list(below[name])
@@ -86,10 +88,10 @@ def layer_of(relpath):
     """The layer of a path relative to the source root, or None outside every layer."""
     relpath = relpath.replace(os.sep, "/")
     best, best_len = None, -1
-    for name, prefixes, _ in LAYERS:
-        for prefix in prefixes:
+    for layer in LAYERS:
+        for prefix in layer.folders:
             if relpath.startswith(prefix) and len(prefix) > best_len:
-                best, best_len = name, len(prefix)
+                best, best_len = layer.name, len(prefix)
     return best
 
 
@@ -132,8 +134,17 @@ def violations(root):
 
 def missing_readmes(root):
     """(layer, README path) of every layer whose README.md is not in the tree."""
-    return [(name, READMES[name]) for name, _, _ in LAYERS
-            if not os.path.isfile(os.path.join(root, READMES[name]))]
+    return [(layer.name, layer.readme) for layer in LAYERS if not os.path.isfile(os.path.join(root, layer.readme))]
+
+
+def missing_test_folders(root):
+    """(layer, folder, what) of every test or benchmark folder a layer names that is not in the tree."""
+    missing = []
+    for layer in LAYERS:
+        for folder, what in ((layer.tests, "test"), (layer.bench, "benchmark")):
+            if folder and not os.path.isdir(os.path.join(root, folder)):
+                missing.append((layer.name, folder, what))
+    return missing
 
 
 def main(argv=None):
@@ -143,6 +154,8 @@ def main(argv=None):
                         help="the source root (default: the checkout this script is in)")
     parser.add_argument("--require-readmes", action="store_true",
                         help="also report each layer without its README.md")
+    parser.add_argument("--require-tests", action="store_true",
+                        help="also report each layer without its test folder or the benchmark folder it names")
     args = parser.parse_args(argv)
     found = violations(args.root)
     for relpath, number, header, layer, target_layer in found:
@@ -151,9 +164,12 @@ def main(argv=None):
     missing = missing_readmes(args.root) if args.require_readmes else []
     for layer, path in missing:
         print("%s: the layer %s has no README.md there" % (path, layer))
+    absent = missing_test_folders(args.root) if args.require_tests else []
+    for layer, folder, what in absent:
+        print("%s: the layer %s has no %s folder there" % (folder, layer, what))
     if found:
         print("check_layers: %d forbidden include(s)" % len(found))
-    if found or missing:
+    if found or missing or absent:
         return 1
     return 0
 

@@ -65,7 +65,12 @@ class CheckLayersTest(unittest.TestCase):
              "audio may not use"),
             ("extensions/assets-manager/Manager.cpp", '#include "scene/Node.h"\n',
              "extensions/assets-manager/Manager.cpp:1: includes scene/Node.h, a header of scene, which "
-             "extensions may not use"),
+             "assets-manager may not use"),
+            # A library inside another's folder is a layer of its own: the 3D layer does not stand
+            # on the 3D physics library that sits in its folder.
+            ("engine/3d/Sprite3D.cpp", '#include "3d/physics3d/Physics3DWorld.h"\n',
+             "engine/3d/Sprite3D.cpp:1: includes 3d/physics3d/Physics3DWorld.h, a header of physics3d, which "
+             "3d may not use"),
             # A header found beside the includer is judged by where it really is.
             ("engine/platform/Image.cpp", '#include "../renderer/Texture2D.h"\n',
              "engine/platform/Image.cpp:1: includes ../renderer/Texture2D.h, a header of renderer, which "
@@ -77,6 +82,7 @@ class CheckLayersTest(unittest.TestCase):
             "engine/renderer/Texture2D.h": "#pragma once\n",
             "engine/scene/Node.h": "#pragma once\n",
             "engine/director/Director.h": "#pragma once\n",
+            "engine/3d/physics3d/Physics3DWorld.h": "#pragma once\n",
         }
         for includer, text, report in cases:
             with self.subTest(includer):
@@ -86,30 +92,64 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertEqual(out.splitlines(), [report, "check_layers: 1 forbidden include(s)"])
 
     def test_every_layer_below_another_is_known(self):
-        names = [name for name, _, _ in check_layers.LAYERS]
-        for name, _, below in check_layers.LAYERS:
-            for lower in below:
-                self.assertIn(lower, names[:names.index(name)], "%s stands on %s" % (name, lower))
+        names = [layer.name for layer in check_layers.LAYERS]
+        for layer in check_layers.LAYERS:
+            for lower in layer.below:
+                self.assertIn(lower, names[:names.index(layer.name)], "%s stands on %s" % (layer.name, lower))
 
+    def complete_tree(self):
+        """A tree with every README, test folder and benchmark folder the table names."""
+        files = {}
+        for layer in check_layers.LAYERS:
+            files[layer.readme] = "# rules\n"
+            for folder in (layer.tests, layer.bench):
+                if folder:
+                    files[folder + "CMakeLists.txt"] = ""
+        return self.tree(files)
 
-    def test_a_layer_without_its_readme_is_named_when_readmes_are_required(self):
-        every = {path: "# rules\n" for path in check_layers.READMES.values()}
-        root = self.tree(every)
-        status, out = self.run_check(root)
-        self.assertEqual((status, out), (0, ""))
+    def run_required(self, root, *flags):
         out = io.StringIO()
         with contextlib.redirect_stdout(out):
-            status = check_layers.main(["--root", root, "--require-readmes"])
-        self.assertEqual((status, out.getvalue()), (0, ""))
-        os.remove(os.path.join(root, check_layers.READMES["ccb"]))
-        out = io.StringIO()
-        with contextlib.redirect_stdout(out):
-            status = check_layers.main(["--root", root, "--require-readmes"])
-        self.assertEqual(status, 1)
-        self.assertEqual(out.getvalue(), "engine/editor-support/ccb/README.md: the layer ccb has no README.md there\n")
+            status = check_layers.main(["--root", root] + list(flags))
+        return status, out.getvalue()
 
-    def test_every_layer_names_its_readme(self):
-        self.assertEqual(sorted(check_layers.READMES), sorted(name for name, _, _ in check_layers.LAYERS))
+    def test_a_missing_readme_or_module_folder_is_named_when_required(self):
+        cases = [
+            # (what goes, the flag that requires it, the report)
+            ("engine/editor-support/ccb/README.md", "--require-readmes",
+             "engine/editor-support/ccb/README.md: the layer ccb has no README.md there\n"),
+            ("tests/assets-manager/", "--require-tests",
+             "tests/assets-manager/: the layer assets-manager has no test folder there\n"),
+            ("bench/studio/", "--require-tests", "bench/studio/: the layer studio has no benchmark folder there\n"),
+        ]
+        root = self.complete_tree()
+        self.assertEqual(self.run_required(root, "--require-readmes", "--require-tests"), (0, ""))
+        for gone, flag, report in cases:
+            with self.subTest(gone):
+                root = self.complete_tree()
+                path = os.path.join(root, gone)
+                if os.path.isdir(path):
+                    shutil.rmtree(path)
+                else:
+                    os.remove(path)
+                self.assertEqual(self.run_check(root), (0, ""), "nothing is required without the flags")
+                self.assertEqual(self.run_required(root, flag), (1, report))
+
+    def test_a_module_folder_that_is_a_file_counts_as_missing(self):
+        root = self.complete_tree()
+        shutil.rmtree(os.path.join(root, "tests/gui"))
+        with open(os.path.join(root, "tests/gui"), "w") as out:
+            out.write("not a folder\n")
+        self.assertEqual(self.run_required(root, "--require-tests"),
+                         (1, "tests/gui/: the layer gui has no test folder there\n"))
+
+    def test_each_module_has_one_name_for_its_tests_and_benchmarks(self):
+        for layer in check_layers.LAYERS:
+            with self.subTest(layer.name):
+                self.assertEqual(layer.tests, "tests/%s/" % layer.name)
+                self.assertIn(layer.bench, (None, "bench/%s/" % layer.name))
+                self.assertTrue(any(layer.readme == folder + "README.md" for folder in layer.folders),
+                                "%s: its README sits beside its code" % layer.readme)
 
 if __name__ == "__main__":
     unittest.main()

@@ -942,6 +942,41 @@ TEST_F(EmitterTest, SlaveParticlesFollowTheirMasterTechnique)
     system->stopParticleSystem();
 }
 
+TEST_F(EmitterTest, BehaviourRegistryKnowsOnlySlaveAndScriptsGiveTheType)
+{
+    PUBehaviourManager* registry = PUBehaviourManager::getInstance();
+    EXPECT_TRUE(registry->getTranslator("Slave"));
+    PUBehaviour* made = registry->createBehaviour("Slave");
+    ASSERT_TRUE(dynamic_cast<PUSlaveBehaviour*>(made));
+    EXPECT_TRUE(made->behaviourType.empty()) << "the caller names the type";
+    for (const char* name : {"", "slave", "SLAVE", "Slave ", "DoExpire"}) {
+        EXPECT_FALSE(registry->getTranslator(name)) << name;
+        EXPECT_FALSE(registry->createBehaviour(name)) << name;
+    }
+
+    PUParticleSystem3D* first = nullptr;
+    PUParticleSystem3D* system = load(R"(system s
+{
+    technique t
+    {
+        behaviour Slave named
+        {
+        }
+        behaviour Mystery
+        {
+        }
+    }
+}
+)",
+                                      &first);
+    ASSERT_TRUE(system && first);
+    const std::vector<PUBehaviour*>& templates = first->getBehaviourTemplates();
+    ASSERT_EQ(templates.size(), 1u) << "an unknown type makes no behaviour";
+    EXPECT_TRUE(dynamic_cast<PUSlaveBehaviour*>(templates[0]));
+    EXPECT_EQ(templates[0]->behaviourType, "Slave");
+    EXPECT_EQ(templates[0]->particleSystem, first);
+}
+
 TEST_F(EmitterTest, SlaveAndMasterMayGoInEitherOrder)
 {
     for (const char* gone : {"follower", "leader"}) {

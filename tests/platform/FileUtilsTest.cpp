@@ -47,7 +47,10 @@ protected:
     {
         _dir.write("res/" + relative, content);
     }
-    static std::string fixture(const std::string& name) { return test::fixturesDir() + "/plist/" + name; }
+    static std::string fixture(const std::string& name)
+    {
+        return test::fixturesDir() + "/platform/plist/" + name;
+    }
 
     test::TempDir _dir;
     FileUtilsLinux* _files = nullptr;

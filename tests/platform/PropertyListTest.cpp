@@ -168,7 +168,10 @@ protected:
     void TearDown() override { FileUtils::destroyInstance(); }
 
     static FileUtils* files() { return FileUtils::getInstance(); }
-    static std::string fixture(const std::string& name) { return test::fixturesDir() + "/plist/" + name; }
+    static std::string fixture(const std::string& name)
+    {
+        return test::fixturesDir() + "/platform/plist/" + name;
+    }
 
     test::TempDir _dir;
 };

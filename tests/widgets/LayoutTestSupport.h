@@ -5,7 +5,7 @@
 
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
-#include "sprites/SpritesTestSupport.h"
+#include "scene/sprites/SpritesTestSupport.h"
 
 namespace layouttest {
 

@@ -17,7 +17,7 @@
 #include "scene/Label.h"
 #include "scene/Scene.h"
 #include "scene/SpriteFrameCache.h"
-#include "sprites/SpritesTestSupport.h"
+#include "scene/sprites/SpritesTestSupport.h"
 
 namespace leaftest {
 

@@ -1,7 +1,7 @@
 // Rich text: the rows and positions of its labels, sprites and nodes in both wrap modes and
 // unwrapped; splits that must always make progress; image sizing; what marks the rows for a
 // rebuild; links opened by touches; and the markup: styles, failures, the size clamp, the length
-// cap and the nesting limit, on the fixtures of tests/fixtures/richtext.
+// cap and the nesting limit, on the fixtures of tests/fixtures/widgets/richtext.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,7 +39,7 @@ std::string ttf()
 
 std::string readFixture(const std::string& name)
 {
-    std::ifstream in(test::fixturesDir() + "/richtext/" + name, std::ios::binary);
+    std::ifstream in(test::fixturesDir() + "/widgets/richtext/" + name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

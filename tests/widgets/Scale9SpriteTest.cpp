@@ -14,7 +14,7 @@
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
 #include "scene/SpriteFrameCache.h"
-#include "sprites/SpritesTestSupport.h"
+#include "scene/sprites/SpritesTestSupport.h"
 #include "widgets/Scale9Sprite.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // sources leave behind, pictures of every width, turned pictures, full screen, and a player
 // destroyed while its thread decodes.
 //
-// The clips are written by tests/fixtures/video/make_video_fixtures.sh: clip.* is 2 s of 64 x 48
+// The clips are written by tests/fixtures/widgets/video/make_video_fixtures.sh: clip.* is 2 s of 64 x 48
 // pixels, red for the first second and blue for the second, with a 440 Hz tone; size_WxH.mp4 is
 // one red picture with a green column along its right edge and a blue row along its bottom;
 // rotated_90.mp4 is red above blue, stored upright, with a display matrix of 90 degrees.
@@ -158,7 +158,7 @@ protected:
         engine::FileUtils* files = engine::FileUtils::getInstance();
         savedPaths = files->getSearchPaths();
         savedRoot = files->getDefaultResourceRootPath();
-        useRoot(test::fixturesDir() + "/video/");
+        useRoot(test::fixturesDir() + "/widgets/video/");
         afterDraw = director()->getEventDispatcher()->addCustomEventListener(
             engine::Director::EVENT_AFTER_DRAW, [this](engine::EventCustom*) {
                 const Vec2 centre = kOrigin + Vec2(kClipSize.width / 2.0f, kClipSize.height / 2.0f);
@@ -287,7 +287,7 @@ TEST_F(VideoPlayerTest, EventsArriveInOrderAndFollowTheMovieNotTheCalls)
     EXPECT_TRUE(events.empty());
 
     player->setFileName("clip.mp4");
-    EXPECT_EQ(player->getFileName(), test::fixturesDir() + "/video/clip.mp4");
+    EXPECT_EQ(player->getFileName(), test::fixturesDir() + "/widgets/video/clip.mp4");
     player->play();
     EXPECT_FALSE(player->isPlaying()) << "the playing flag follows the event";
     after(0.0);
@@ -349,7 +349,7 @@ TEST_F(VideoPlayerTest, TheFrameFollowsTheWorldRectangleAndTheSettersReachTheMov
 
 TEST_F(VideoPlayerTest, HostileSourcesLogOneLineNeverPlayAndLeaveThePlayerUsable)
 {
-    const std::string video = test::fixturesDir() + "/video/";
+    const std::string video = test::fixturesDir() + "/widgets/video/";
     struct Case {
         const char* what;
         bool url;

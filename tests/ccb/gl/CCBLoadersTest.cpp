@@ -108,7 +108,7 @@ protected:
     {
         // The owner takes outlets of the root too: the reader's assigner is asked for them.
         reader = new CCBReader(library, owner, owner);
-        reader->setCCBRootPath((test::fixturesDir() + "/ccbi/").c_str());
+        reader->setCCBRootPath((test::fixturesDir() + "/ccb/").c_str());
         return reader->readNodeGraphFromData(ccbtest::dataOf(ccbtest::fixture(name)), owner, Size(480, 320));
     }
 
@@ -175,7 +175,7 @@ TEST_F(CCBLoaders, EachLoaderAppliesItsClassProperties)
 
     auto* bmLabel = outlet<engine::Label>(owner, "bmLabel");
     ASSERT_NE(bmLabel, nullptr);
-    EXPECT_EQ(bmLabel->getBMFontFilePath(), test::fixturesDir() + "/ccbi/ccb_font.fnt");
+    EXPECT_EQ(bmLabel->getBMFontFilePath(), test::fixturesDir() + "/ccb/ccb_font.fnt");
     EXPECT_EQ(bmLabel->getString(), "AA");
     EXPECT_EQ(bmLabel->getColor(), engine::Color3B(10, 20, 30));
 
@@ -271,7 +271,7 @@ TEST_F(CCBLoaders, CutOrFlippedDocumentsOfEveryClassFailCleanly)
         if (reader)
             reader->release();
         reader = new CCBReader(library, owner, owner);
-        reader->setCCBRootPath((test::fixturesDir() + "/ccbi/").c_str());
+        reader->setCCBRootPath((test::fixturesDir() + "/ccb/").c_str());
         return reader->readNodeGraphFromData(ccbtest::dataOf(bytes), owner, Size(480, 320));
     };
     for (size_t length = 4; length < whole.size(); ++length) {

@@ -1,0 +1,120 @@
+// Render textures as a game's scripts use them: drawing a scene into a texture that becomes a sprite
+// or an image, and saving a render texture to a file with a callback.
+
+test.openGLView();
+
+testCase("a render texture: create's forms, the clear values it keeps and its sprite", function () {
+    var rt = cc.RenderTexture.create(32, 16);
+    assert(rt instanceof cc.RenderTexture);
+    var sprite = rt.getSprite();
+    assert(sprite instanceof cc.Sprite);
+    assertEq(sprite.getTexture().getPixelsWide(), 32);
+    assert(cc.RenderTexture.create(8, 8, 2) instanceof cc.RenderTexture);
+    assert(cc.RenderTexture.create(8, 8, 2, 0x88F0) instanceof cc.RenderTexture);
+
+    rt.setClearColor({r: 255, g: 0, b: 0, a: 255});
+    assertEq(rt.getClearColor(), {r: 255, g: 0, b: 0, a: 255});
+    rt.setClearDepth(0.5);
+    rt.setClearStencil(3);
+    rt.setClearFlags(0x4000);
+    rt.setAutoDraw(true);
+    rt.setKeepMatrix(false);
+    assertEq([rt.getClearDepth(), rt.getClearStencil(), rt.getClearFlags(), rt.isAutoDraw()], [0.5, 3, 0x4000,
+                                                                                               true]);
+
+    var made = new cc.RenderTexture();
+    assertEq(made.initWithWidthAndHeight(4, 4, 2), true);
+    assertEq(new cc.RenderTexture().initWithWidthAndHeight(4, 4, 2, 0x88F0), true);
+    made.setSprite(null);
+    assertEq(made.getSprite(), null);
+
+    var cases = [
+        [function () { cc.RenderTexture.create(32); },
+         "js_engine_RenderTexture_create : wrong number of arguments"],
+        [function () { cc.RenderTexture.create(32, "tall"); },
+         "js_engine_RenderTexture_create : wrong number of arguments"],
+        [function () { made.initWithWidthAndHeight(4, 4); },
+         "js_engine_RenderTexture_initWithWidthAndHeight : wrong number of arguments"],
+        [function () { rt.beginWithClear(1, 0, 0, 1, undefined); },
+         "js_engine_RenderTexture_beginWithClear : wrong number of arguments"],
+        [function () { rt.beginWithClear(1, 0, 0); },
+         "js_engine_RenderTexture_beginWithClear : wrong number of arguments"],
+        [function () { rt.newImage(true, true); },
+         "js_engine_RenderTexture_newImage : wrong number of arguments: 2, was expecting 0"],
+    ];
+    cases.forEach(function (c, i) { assertEq(error(c[0]), c[1], "case " + i); });
+});
+
+testCase("drawing into a render texture in a frame: begin forms, end, endToLua; the sprite", function () {
+    var scene = runningScene();
+    var rt = cc.RenderTexture.create(16, 8);
+    rt.setPosition(100, 100);
+    scene.addChild(rt);
+    // As a game does it: from a callback of the frame, whose drawing then renders the commands.
+    scene.scheduleOnce(function () {
+        var bar = cc.DrawNode.create();
+        bar.drawSolidRect({x: 0, y: 0}, {x: 8, y: 8}, {r: 0, g: 0, b: 255, a: 255});
+        rt.beginWithClear(1, 1, 1, 1);
+        rt.end();
+        rt.beginWithClear(0, 1, 0, 1, 1);
+        rt.endToLua();
+        rt.beginWithClear(0, 0, 0, 0, 1, 0);
+        rt.end();
+        rt.clear(1, 0, 0, 1);
+        rt.clearDepth(1);
+        rt.clearStencil(0);
+        rt.begin();
+        bar.visit();
+        rt.end();
+    }, 0);
+    test.step(3);
+    // The sprite is centred on the node: its left half holds the blue bar, its right half the red.
+    assertEq(test.readPixel(96, 100), [0, 0, 255, 255], "left half");
+    assertEq(test.readPixel(104, 100), [255, 0, 0, 255], "right half");
+    assertEq(test.readPixel(120, 100), [0, 0, 0, 255], "outside");
+
+    var image = rt.newImage();
+    assert(image instanceof cc.Image);
+    assertEq([image.getWidth(), image.getHeight()], [16, 8]);
+    var unflipped = rt.newImage(false);
+    assertEq(unflipped.getWidth(), 16);
+    // Each image is the caller's: a script that keeps none leaves nothing alive after the frame.
+    for (var i = 0; i < 20; i++)
+        rt.newImage();
+    scene.removeChild(rt);
+});
+
+testCase("saveToFile: the format forms first, the callback gets the texture and the full path", function () {
+    var scene = runningScene();
+    var rt = cc.RenderTexture.create(8, 8);
+    scene.addChild(rt);
+    var calls = [];
+    var writable = cc.FileUtils.getInstance().getWritablePath();
+    var record = function (texture, path) { calls.push([texture, path]); };
+    assertEq(rt.saveToFile("progress_render_rt1.png", 1, true, record), true);
+    test.step(2);
+    assertEq(calls.length, 1, "called after the render pass");
+    assert(calls[0][0] === rt, "the render texture's own object");
+    assertEq(calls[0][1], writable + "progress_render_rt1.png");
+    // A second argument that converts to a number (true does) is a format: a flag must not.
+    assertEq(rt.saveToFile("progress_render_rt2.png", "rgba", record), true);
+    test.step(2);
+    assertEq(calls.length, 2);
+    assertEq(calls[1][1], writable + "progress_render_rt2.png");
+    // A third argument after a numeric second is the RGBA flag only: this function is never called.
+    assertEq(rt.saveToFile("progress_render_rt3.png", 1, function () { calls.push("never"); }), true);
+    assertEq(rt.saveToFile("progress_render_rt4.jpg"), true);
+    assertEq(rt.saveToFile("progress_render_rt5.png", "not a format"), true, "a non-numeric second is the RGBA flag");
+    test.step(2);
+    assertEq(calls.length, 2);
+    assertEq(cc.FileUtils.getInstance().isFileExist(writable + "progress_render_rt1.png"), true);
+    assertThrows(function () { rt.saveToFile(); }, "js_engine_RenderTexture_saveToFile : wrong number of arguments");
+    assertThrows(function () { rt.saveToFile({}, 1); }, "js_engine_RenderTexture_saveToFile : wrong number of arguments");
+    rt.removeFromParent();
+});
+
+testCase("saveToFile refuses an object that is not a render texture, and declares four arguments", function () {
+    assertThrows(function () { cc.RenderTexture.prototype.saveToFile.call(new cc.Node(), "a.png"); },
+                 "js_engine_RenderTexture_saveToFile : Invalid Native Object");
+    assertEq(cc.RenderTexture.prototype.saveToFile.length, 4);
+});

@@ -1,0 +1,198 @@
+// The test-only helpers of the script tier, run after the shipped boot script (which gives the
+// natives the script side of their references): the assert helpers every case file uses,
+//
+//   testCase("name", function () { assertEq(actual, expected, "what"); });
+//
+// where a failing case is reported with the file and line of the failing assertion (or of the
+// exception it threw) and the run goes on with the next case; fixture(path), the full path of a
+// file of the shared fixture folder (tests/fixtures); tempDir(), the folder test.writeFile writes
+// into; uninitialisedSprite(); runningScene() and stagedNode(scene), which set up what most
+// cases act on: a running scene and nodes in it; error(fn), the message of what fn throws;
+// nearPixel(pixel, rgb), a read-back pixel checked against a colour; stepUntil(done, seconds), frames
+// until work off the main thread has come back; and for the action cases play(node, action,
+// seconds, frames), advance(seconds, frames), delay(t), duration(action) and blankFrame(x).
+function AssertionError(message, where) {
+    this.message = message;
+    this.where = where;
+}
+
+// The first stack frame outside this file: the line of the assertion that failed.
+function __testCallerLocation() {
+    var lines = String(new Error().stack).split("\n");
+    for (var i = 0; i < lines.length; i++) {
+        var match = /@(.*):(\d+):\d+$/.exec(lines[i]);
+        if (match && !/test_helpers\.js$/.test(match[1]))
+            return {file: match[1], line: Number(match[2])};
+    }
+    return {file: "?", line: 0};
+}
+
+function __testShow(value) {
+    if (typeof value === "string")
+        return JSON.stringify(value);
+    if (typeof value === "number" && value === 0 && 1 / value < 0)
+        return "-0";
+    try {
+        var text = JSON.stringify(value);
+        if (text !== undefined && typeof value === "object")
+            return text;
+    } catch (e) {
+    }
+    return String(value);
+}
+
+function fail(message) {
+    throw new AssertionError(message, __testCallerLocation());
+}
+
+function assert(condition, message) {
+    if (!condition)
+        fail(message || "assertion failed");
+}
+
+// Same value (NaN equals NaN, 0 and -0 differ); arrays and plain objects compare by content.
+function __testSame(actual, expected) {
+    if (Object.is(actual, expected))
+        return true;
+    if (actual && expected && typeof actual === "object" && typeof expected === "object" &&
+        Object.getPrototypeOf(actual) === Object.getPrototypeOf(expected) &&
+        (Array.isArray(expected) || Object.getPrototypeOf(expected) === Object.prototype)) {
+        var keys = Object.keys(expected);
+        if (keys.length !== Object.keys(actual).length)
+            return false;
+        return keys.every(function (k) { return __testSame(actual[k], expected[k]); });
+    }
+    return false;
+}
+
+function assertEq(actual, expected, message) {
+    if (!__testSame(actual, expected))
+        fail((message ? message + ": " : "") + "expected " + __testShow(expected) + ", got " + __testShow(actual));
+}
+
+function assertNear(actual, expected, tolerance, message) {
+    if (!(Math.abs(actual - expected) <= tolerance))
+        fail((message ? message + ": " : "") + "expected " + expected + " +/- " + tolerance + ", got " + actual);
+}
+
+// Calls fn, which must throw; with expectedMessage, the error's message must be exactly it.
+// Returns the error.
+function assertThrows(fn, expectedMessage, message) {
+    try {
+        fn();
+    } catch (e) {
+        if (e instanceof AssertionError)
+            throw e;
+        if (expectedMessage !== undefined && String(e && e.message) !== expectedMessage)
+            fail((message ? message + ": " : "") + "expected the error " + __testShow(expectedMessage) + ", got " +
+                 __testShow(String(e && e.message)));
+        return e;
+    }
+    fail((message ? message + ": " : "") + "expected an exception");
+}
+
+// The message of the exception fn must throw, for comparing with the native's report.
+function error(fn) {
+    return String(assertThrows(fn).message);
+}
+
+// The red, green and blue of a pixel read back from the view (test.readPixel), each within 2 of
+// rgb's.
+function nearPixel(pixel, rgb, what) {
+    for (var i = 0; i < 3; i++) {
+        if (Math.abs(pixel[i] - rgb[i]) > 2)
+            fail((what || "pixel") + ": expected " + JSON.stringify(rgb) + ", got " + JSON.stringify(pixel));
+    }
+}
+
+function testCase(name, body) {
+    try {
+        body();
+        test.pass(name);
+    } catch (e) {
+        var where = e instanceof AssertionError ? e.where
+                                                : {file: (e && e.fileName) || "?", line: (e && e.lineNumber) || 0};
+        var text = e instanceof AssertionError ? e.message : String(e && e.name ? e.name + ": " + e.message : e);
+        test.fail(where.file, where.line, name, text);
+    }
+}
+
+// `scene` (a new cc.Scene when none is given) made the running one and stepped one frame, so that
+// what is added to it enters a running tree.
+function runningScene(scene) {
+    scene = scene || new cc.Scene();
+    test.runScene(scene);
+    test.step(1);
+    return scene;
+}
+
+// A sprite as its native constructor leaves it, before the boot script's _ctor initialises it.
+function uninitialisedSprite() {
+    var boot = cc.Sprite.prototype._ctor;
+    delete cc.Sprite.prototype._ctor;
+    try {
+        return new cc.Sprite();
+    } finally {
+        cc.Sprite.prototype._ctor = boot;
+    }
+}
+
+// Steps frames until done() holds or `seconds` of wall-clock time have gone by, and returns done().
+// For work of the engine's worker threads (background loads): how many frames they take depends on
+// how busy the machine is, so the wait is bounded in time, never in frames.
+function stepUntil(done, seconds) {
+    var deadline = Date.now() + seconds * 1000;
+    while (!done() && Date.now() < deadline)
+        test.step(1);
+    return done();
+}
+
+// A new node added to `scene`.
+function stagedNode(scene) {
+    var node = new cc.Node();
+    scene.addChild(node);
+    return node;
+}
+
+var __testFixtures = new Error().fileName.replace(/scripting\/support\/script\/test_helpers\.js$/, "fixtures/");
+
+// The full path of `path` in the shared fixture folder.
+function fixture(path) {
+    return __testFixtures + path;
+}
+
+// The folder (with its trailing slash) that test.writeFile writes into.
+function tempDir() {
+    return test.writeFile("temp_dir_probe.txt", "").replace(/temp_dir_probe\.txt$/, "");
+}
+
+// Runs the action on the node and moves the action's clock on by `seconds` in `frames` frames (the
+// first frame of an action only starts its clock).
+function play(node, action, seconds, frames) {
+    node.runAction(action);
+    test.step(1);
+    advance(seconds, frames);
+    return action;
+}
+
+// Moves the clock of the running actions on by `seconds`, in `frames` equal frames (one if not given).
+function advance(seconds, frames) {
+    frames = frames || 1;
+    test.step(frames, seconds / frames);
+}
+
+// An 8 x 8 sprite frame at (x, 0) with no texture: enough for what only holds frames.
+function blankFrame(x) {
+    return cc.SpriteFrame.createWithTexture(null, {x: x, y: 0, width: 8, height: 8});
+}
+
+// A cc.DelayTime of t seconds: the plainest action to build composites from.
+function delay(t) {
+    return cc.DelayTime.create(t);
+}
+
+// An action's duration through the base class's native, which answers for whatever action the
+// object is bound to (the chaining natives rebind an object to the action that wraps it).
+function duration(action) {
+    return cc.FiniteTimeAction.prototype.getDuration.call(action);
+}
