@@ -90,10 +90,32 @@ void AABB::transform(const Mat4& matrix)
 {
     if (isEmpty())
         return;
+    // Each corner as the matrix transforms a point, ((x m0 + y m4) + z m8) + m12 per row, to the
+    // last bit; the products of the two x, y and z values and the sums of two of them are shared
+    // between the corners that have them.
+    const float* m = matrix.m;
+    float px[3][2], py[3][2], pz[3][2];
+    for (int row = 0; row < 3; ++row) {
+        px[row][0] = min.x * m[row];
+        px[row][1] = max.x * m[row];
+        py[row][0] = min.y * m[4 + row];
+        py[row][1] = max.y * m[4 + row];
+        pz[row][0] = min.z * m[8 + row];
+        pz[row][1] = max.z * m[8 + row];
+    }
+    float pxy[3][2][2];
+    for (int row = 0; row < 3; ++row)
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j)
+                pxy[row][i][j] = px[row][i] + py[row][j];
     Vec3 corners[8];
-    getCorners(corners);
-    for (Vec3& corner : corners)
-        matrix.transformPoint(&corner);
+    for (int c = 0; c < 8; ++c) {
+        const int i = CORNER_SIGNS[c][0] < 0 ? 0 : 1;
+        const int j = CORNER_SIGNS[c][1] < 0 ? 0 : 1;
+        const int k = CORNER_SIGNS[c][2] < 0 ? 0 : 1;
+        corners[c].set(pxy[0][i][j] + pz[0][k] + m[12], pxy[1][i][j] + pz[1][k] + m[13],
+                       pxy[2][i][j] + pz[2][k] + m[14]);
+    }
     reset();
     updateMinMax(corners, 8);
 }
