@@ -194,6 +194,44 @@ void main()
     program->release();
 }
 
+TEST_F(ProgramStateTest, AProgramBuiltAgainInPlaceTakesTheStatesValuesAtItsNewLocations)
+{
+    // Rebuilt from other sources (as the lit programs are when the light counts change), the
+    // program may give a uniform another location: a state applied before must upload to the one
+    // the record now holds.
+    GLProgram* program = makeProgram(kPositionVertex, R"(
+uniform vec4 u_color;
+void main() { gl_FragColor = u_color; }
+)");
+    ASSERT_NE(program, nullptr);
+    GLProgramState* state = GLProgramState::create(program);
+    state->setUniformVec4("u_color", engine::Vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(drawState(state), (Pixel{255, 0, 0, 255}));
+    const GLint before = program->getUniformLocation("u_color");
+
+    const GLuint oldName = program->getProgram();
+    program->reset();
+    glDeleteProgram(oldName);
+    ASSERT_TRUE(program->initWithByteArrays(kPositionVertex, R"(
+uniform vec4 u_a;
+uniform vec4 u_color;
+void main() { gl_FragColor = u_color + vec4(0.0, u_a.x * 0.5, 0.0, 0.0); }
+)"));
+    program->link();
+    program->updateUniforms();
+    // The old location now holds the very bytes of the state's colour, for another uniform.
+    ASSERT_EQ(program->getUniformLocation("u_a"), before)
+        << "the uniforms did not move; the case shows nothing";
+    program->use();
+    program->setUniformLocationWith4f(before, 1.0f, 0.0f, 0.0f, 1.0f);
+
+    const Pixel shown = drawState(state);
+    EXPECT_EQ(shown[0], 255) << "the state's colour at its new location";
+    EXPECT_NEAR(shown[1], 128, 1);
+    EXPECT_EQ(shown[3], 255);
+    program->release();
+}
+
 TEST_F(ProgramStateTest, UnknownAndBuiltinNamesChangeNothing)
 {
     GLProgram* program = makeProgram(kPositionVertex, kValueFragment);
