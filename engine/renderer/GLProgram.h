@@ -280,10 +280,17 @@ protected:
             if (u != v)
                 return false;
         }
-        for (; bytes > 0; --bytes, ++x, ++y)
-            if (*x != *y)
+        if (bytes >= 4) {
+            uint32_t u, v;
+            std::memcpy(&u, x, 4);
+            std::memcpy(&v, y, 4);
+            if (u != v)
                 return false;
-        return true;
+            bytes -= 4;
+            x += 4;
+            y += 4;
+        }
+        return bytes == 0 || std::memcmp(x, y, bytes) == 0;
     }
     void clearUniformValueCache();
     std::string shaderLog(GLuint shader) const;
