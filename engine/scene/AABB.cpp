@@ -92,32 +92,33 @@ void AABB::transform(const Mat4& matrix)
         return;
     // Each corner as the matrix transforms a point, ((x m0 + y m4) + z m8) + m12 per row, to the
     // last bit; the products of the two x, y and z values and the sums of two of them are shared
-    // between the corners that have them.
+    // between the corners that have them. The corners go through the bounds in the order of
+    // getCorners, as updateMinMax would take them, one axis at a time.
     const float* m = matrix.m;
-    float px[3][2], py[3][2], pz[3][2];
-    for (int row = 0; row < 3; ++row) {
-        px[row][0] = min.x * m[row];
-        px[row][1] = max.x * m[row];
-        py[row][0] = min.y * m[4 + row];
-        py[row][1] = max.y * m[4 + row];
-        pz[row][0] = min.z * m[8 + row];
-        pz[row][1] = max.z * m[8 + row];
-    }
-    float pxy[3][2][2];
-    for (int row = 0; row < 3; ++row)
-        for (int i = 0; i < 2; ++i)
-            for (int j = 0; j < 2; ++j)
-                pxy[row][i][j] = px[row][i] + py[row][j];
-    Vec3 corners[8];
-    for (int c = 0; c < 8; ++c) {
-        const int i = CORNER_SIGNS[c][0] < 0 ? 0 : 1;
-        const int j = CORNER_SIGNS[c][1] < 0 ? 0 : 1;
-        const int k = CORNER_SIGNS[c][2] < 0 ? 0 : 1;
-        corners[c].set(pxy[0][i][j] + pz[0][k] + m[12], pxy[1][i][j] + pz[1][k] + m[13],
-                       pxy[2][i][j] + pz[2][k] + m[14]);
-    }
+    const AABB before = *this;
     reset();
-    updateMinMax(corners, 8);
+    float* lows[3] = {&min.x, &min.y, &min.z};
+    float* highs[3] = {&max.x, &max.y, &max.z};
+    for (int row = 0; row < 3; ++row) {
+        const float x0 = before.min.x * m[row], x1 = before.max.x * m[row];
+        const float y0 = before.min.y * m[4 + row], y1 = before.max.y * m[4 + row];
+        const float z0 = before.min.z * m[8 + row], z1 = before.max.z * m[8 + row];
+        const float t = m[12 + row];
+        const float x0y0 = x0 + y0, x0y1 = x0 + y1, x1y0 = x1 + y0, x1y1 = x1 + y1;
+        // The corners in getCorners's order: (-x, +y, +z), (-x, -y, +z), (+x, -y, +z), (+x, +y, +z),
+        // (+x, +y, -z), (+x, -y, -z), (-x, -y, -z), (-x, +y, -z).
+        const float values[8] = {x0y1 + z1 + t, x0y0 + z1 + t, x1y0 + z1 + t, x1y1 + z1 + t,
+                                 x1y1 + z0 + t, x1y0 + z0 + t, x0y0 + z0 + t, x0y1 + z0 + t};
+        float low = *lows[row], high = *highs[row];
+        for (float v : values) {
+            if (v < low)
+                low = v;
+            if (v > high)
+                high = v;
+        }
+        *lows[row] = low;
+        *highs[row] = high;
+    }
 }
 
 // ---- [OBB] ----------------------------------------------------------------------------------------
