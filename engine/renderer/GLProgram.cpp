@@ -258,6 +258,7 @@ bool GLProgram::compileShader(GLuint* shader, GLenum type, const GLchar* source,
 
 bool GLProgram::link()
 {
+    ++_linkCount;
     for (int location = 0; location < FIXED_ATTRIB_LOCATION_COUNT; ++location)
         glBindAttribLocation(_program, location, attributeNameForSemantic(location));
     // The length-texture-colour shader spells its coordinate "a_texcoord"; its buffers feed it
@@ -458,7 +459,7 @@ bool GLProgram::updateUniformValueCache(GLint location, const void* data, unsign
     }
 
     if (cached->held && cached->size >= bytes) {
-        if (std::memcmp(cached->bytes(), data, bytes) == 0)
+        if (sameBytes(cached->bytes(), data, bytes))
             return false;
         std::memcpy(cached->bytes(), data, bytes);
         return true;
@@ -663,6 +664,7 @@ void GLProgram::setUniformsForBuiltins(const Mat4& modelView)
 
 void GLProgram::reset()
 {
+    ++_linkCount;
     _vertShader = 0;
     _fragShader = 0;
     _program = 0;

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <GLES2/gl2.h>
+
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -217,6 +220,33 @@ public:
     void setUniformLocationWithMatrix4fv(GLint location, const GLfloat* matrixArray,
                                          unsigned int numberOfMatrices);
 
+    // True when an upload of these bytes to the location would not reach GL: the location is -1,
+    // or its last upload began with exactly these bytes. The uploads above make the same test
+    // before they store and send; this one only reads, so that a caller can skip building an
+    // upload that would be dropped.
+    bool holdsUniformBytes(GLint location, const void* data, unsigned int bytes) const
+    {
+        if (location < 0)
+            return true;
+        const CachedUniformBytes* cached = nullptr;
+        if (location < kDirectUniformSlots) {
+            const auto index = static_cast<size_t>(location);
+            if (index >= _uniformValueCache.size())
+                return false;
+            cached = &_uniformValueCache[index];
+        } else {
+            const auto found = _farUniformValueCache.find(location);
+            if (found == _farUniformValueCache.end())
+                return false;
+            cached = &found->second;
+        }
+        return cached->held && cached->size >= bytes && sameBytes(cached->bytes(), data, bytes);
+    }
+
+    // Counts the links and resets: a user that keeps uniform locations or types read from the
+    // records knows while it is unchanged that they still hold.
+    unsigned int getLinkCount() const { return _linkCount; }
+
     // Feeds the built-ins the program reads from the director: the model-view matrix from the top
     // of its stack, or the one given. The program must be current.
     void setUniformsForBuiltins();
@@ -236,10 +266,37 @@ protected:
     void parseUniforms();
     // Stores the value under the location; true when GL needs the upload.
     bool updateUniformValueCache(GLint location, const void* data, unsigned int bytes);
+    // memcmp for the few bytes of most uniforms without the call.
+    static bool sameBytes(const void* a, const void* b, unsigned int bytes)
+    {
+        if (bytes > 32)
+            return std::memcmp(a, b, bytes) == 0;
+        const auto* x = static_cast<const unsigned char*>(a);
+        const auto* y = static_cast<const unsigned char*>(b);
+        for (; bytes >= 8; bytes -= 8, x += 8, y += 8) {
+            uint64_t u, v;
+            std::memcpy(&u, x, 8);
+            std::memcpy(&v, y, 8);
+            if (u != v)
+                return false;
+        }
+        if (bytes >= 4) {
+            uint32_t u, v;
+            std::memcpy(&u, x, 4);
+            std::memcpy(&v, y, 4);
+            if (u != v)
+                return false;
+            bytes -= 4;
+            x += 4;
+            y += 4;
+        }
+        return bytes == 0 || std::memcmp(x, y, bytes) == 0;
+    }
     void clearUniformValueCache();
     std::string shaderLog(GLuint shader) const;
 
     GLuint _program = 0;
+    unsigned int _linkCount = 0;
     GLuint _vertShader = 0;
     GLuint _fragShader = 0;
     GLint _builtInUniforms[UNIFORM_MAX] = {};
@@ -257,6 +314,7 @@ protected:
         void* heap = nullptr;
         alignas(16) unsigned char local[kLocalBytes];
         void* bytes() { return heap ? heap : local; }
+        const void* bytes() const { return heap ? heap : local; }
     };
     static constexpr GLint kDirectUniformSlots = 1024;
     std::vector<CachedUniformBytes> _uniformValueCache;

@@ -129,6 +129,60 @@ void UniformValue::setTexture(GLuint textureId, GLuint textureUnit)
     _value.tex.textureUnit = textureUnit;
 }
 
+bool UniformValue::uploadBytes(const void*& bytes, unsigned int& size) const
+{
+    if (_kind == Kind::POINTER) {
+        if (!_value.floatv.pointer || _value.floatv.size <= 0)
+            return false;
+        unsigned int floats = 0;
+        switch (_uniform->type) {
+        case GL_FLOAT:
+            floats = 1;
+            break;
+        case GL_FLOAT_VEC2:
+            floats = 2;
+            break;
+        case GL_FLOAT_VEC3:
+            floats = 3;
+            break;
+        case GL_FLOAT_VEC4:
+            floats = 4;
+            break;
+        default:
+            return false;
+        }
+        bytes = _value.floatv.pointer;
+        size =
+            static_cast<unsigned int>(sizeof(float)) * floats * static_cast<unsigned int>(_value.floatv.size);
+        return true;
+    }
+    if (_kind != Kind::VALUE)
+        return false;
+    switch (_uniform->type) {
+    case GL_INT:
+    case GL_FLOAT:
+        size = 4;
+        break;
+    case GL_FLOAT_VEC2:
+        size = 8;
+        break;
+    case GL_FLOAT_VEC3:
+        size = 12;
+        break;
+    case GL_FLOAT_VEC4:
+        size = 16;
+        break;
+    case GL_FLOAT_MAT4:
+        size = 64;
+        break;
+    default:
+        return false;
+    }
+    // Every member of the value starts at the union's first byte.
+    bytes = &_value;
+    return true;
+}
+
 void UniformValue::apply()
 {
     if (!_uniform || !_glprogram)
@@ -314,10 +368,25 @@ bool GLProgramState::init(GLProgram* glprogram)
         VertexAttrib* record = _glprogram->getVertexAttrib(attribute.first);
         _attributes[attribute.first] = VertexAttribValue(record);
     }
+    std::vector<Uniform*> records;
     for (auto& uniform : _glprogram->getUniforms()) {
         Uniform* record = _glprogram->getUniform(uniform.first);
-        _uniforms[record->location] = UniformValue(record, _glprogram);
+        records.push_back(record);
         _uniformsByName[uniform.first] = record->location;
+    }
+    std::sort(records.begin(), records.end(),
+              [](const Uniform* a, const Uniform* b) { return a->location < b->location; });
+    _uniforms.clear();
+    _uniformLocations.clear();
+    for (Uniform* record : records) {
+        // One value per location, as a map by location keeps: a later record of a location
+        // replaces the earlier one.
+        if (!_uniformLocations.empty() && _uniformLocations.back() == record->location) {
+            _uniforms.back() = UniformValue(record, _glprogram);
+            continue;
+        }
+        _uniformLocations.push_back(record->location);
+        _uniforms.emplace_back(record, _glprogram);
     }
     return true;
 }
@@ -330,6 +399,7 @@ void GLProgramState::resetGLProgram()
         _glprogram = nullptr;
     }
     _uniforms.clear();
+    _uniformLocations.clear();
     _attributes.clear();
     // Units 1 to 3 are free when the new program has no second to fourth built-in sampler.
     _textureUnitIndex = 1;
@@ -348,6 +418,7 @@ GLProgramState* GLProgramState::clone() const
     copy->_vertexAttribsFlags = _vertexAttribsFlags;
     copy->_uniformsByName = _uniformsByName;
     copy->_uniforms = _uniforms;
+    copy->_uniformLocations = _uniformLocations;
     copy->_uniformAttributeValueDirty = _uniformAttributeValueDirty;
     copy->_textureUnitIndex = _textureUnitIndex;
     copy->_boundTextureUnits = _boundTextureUnits;
@@ -373,10 +444,10 @@ void GLProgramState::updateUniformsAndAttributes()
         return;
 
     for (auto& entry : _uniformsByName) {
-        auto value = _uniforms.find(entry.second);
-        if (value != _uniforms.end())
-            value->second._uniform = _glprogram->getUniform(entry.first);
+        if (UniformValue* value = findUniformValue(entry.second))
+            value->_uniform = _glprogram->getUniform(entry.first);
     }
+    _uniformUploadsStamp = 0;
 
     _vertexAttribsFlags = 0;
     for (auto& entry : _attributes) {
@@ -415,11 +486,45 @@ void GLProgramState::applyAttributes(bool applyAttribFlags)
         entry.second.apply();
 }
 
+void GLProgramState::rebuildUniformUploads()
+{
+    _uniformUploads.assign(_uniforms.size(), UniformUpload());
+    for (size_t i = 0; i < _uniforms.size(); ++i) {
+        UniformValue& value = _uniforms[i];
+        UniformUpload& upload = _uniformUploads[i];
+        upload.value = &value;
+        if (value._uniform && value._glprogram == _glprogram && value.uploadBytes(upload.bytes, upload.size))
+            upload.location = value._uniform->location;
+        else
+            upload.size = 0;
+    }
+    _uniformUploadsStamp = _uniformValuesStamp;
+    _uniformUploadsLinkCount = _glprogram ? _glprogram->getLinkCount() : 0;
+}
+
 void GLProgramState::applyUniforms()
 {
     updateUniformsAndAttributes();
-    for (auto& entry : _uniforms)
-        entry.second.apply();
+    if (!_glprogram) {
+        for (UniformValue& value : _uniforms)
+            value.apply();
+        return;
+    }
+    if (_uniformUploadsStamp != _uniformValuesStamp || _uniformUploadsLinkCount != _glprogram->getLinkCount())
+        rebuildUniformUploads();
+    const uint64_t stamp = _uniformValuesStamp;
+    for (size_t i = 0; i < _uniformUploads.size(); ++i) {
+        const UniformUpload& upload = _uniformUploads[i];
+        if (upload.size != 0 && _glprogram->holdsUniformBytes(upload.location, upload.bytes, upload.size))
+            continue;
+        upload.value->apply();
+        // A callback that set values of this state: the rest are applied as they are now.
+        if (_uniformValuesStamp != stamp) {
+            for (size_t j = i + 1; j < _uniforms.size(); ++j)
+                _uniforms[j].apply();
+            return;
+        }
+    }
 }
 
 // ---- [UNIFORM SETTERS] --------------------------------------------------------------------------
@@ -432,16 +537,22 @@ UniformValue* GLProgramState::getUniformValue(const std::string& uniformName)
     auto location = _uniformsByName.find(uniformName);
     if (location == _uniformsByName.end())
         return nullptr;
-    auto value = _uniforms.find(location->second);
-    return value != _uniforms.end() ? &value->second : nullptr;
+    return findUniformValue(location->second);
 }
 
 UniformValue* GLProgramState::getUniformValue(GLint uniformLocation)
 {
     restampUniformValues();
     updateUniformsAndAttributes();
-    auto value = _uniforms.find(uniformLocation);
-    return value != _uniforms.end() ? &value->second : nullptr;
+    return findUniformValue(uniformLocation);
+}
+
+UniformValue* GLProgramState::findUniformValue(GLint uniformLocation)
+{
+    const auto at = std::lower_bound(_uniformLocations.begin(), _uniformLocations.end(), uniformLocation);
+    if (at == _uniformLocations.end() || *at != uniformLocation)
+        return nullptr;
+    return &_uniforms[static_cast<size_t>(at - _uniformLocations.begin())];
 }
 
 GLuint GLProgramState::textureUnitFor(const std::string& uniformName)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/base/Ref.h"
 #include "foundation/math/Mat4.h"
@@ -52,6 +53,10 @@ public:
 
     // Uploads through the program's value cache; a value without a uniform record does nothing.
     void apply();
+    // The bytes a plain or pointer value hands the program's value cache, by the uniform's type;
+    // false for callbacks, samplers (which also bind their texture) and values that upload
+    // nothing.
+    bool uploadBytes(const void*& bytes, unsigned int& size) const;
 
     Uniform* getUniform() const { return _uniform; }
 
@@ -215,6 +220,8 @@ protected:
     void updateUniformsAndAttributes();
     UniformValue* getUniformValue(const std::string& uniformName);
     UniformValue* getUniformValue(GLint uniformLocation);
+    // The value stored under the location, without restamping; null when there is none.
+    UniformValue* findUniformValue(GLint uniformLocation);
     GLuint textureUnitFor(const std::string& uniformName);
 
     void restampUniformValues();
@@ -222,7 +229,24 @@ protected:
     bool _uniformAttributeValueDirty = true;
     uint64_t _uniformValuesStamp = 0;
     std::unordered_map<std::string, GLint> _uniformsByName;
-    std::unordered_map<GLint, UniformValue> _uniforms;
+    // The uniform values by location, in one block sorted by location, so that a draw walks them
+    // without chasing one allocation per value; `_uniformLocations` holds the keys beside them.
+    std::vector<UniformValue> _uniforms;
+    std::vector<GLint> _uniformLocations;
+    // What applying walks, one entry per value in the same order: the bytes a plain or pointer
+    // value uploads, so that a value the program already holds costs one comparison; size 0 for
+    // a value that applies itself (callbacks, samplers, values that upload nothing). Rebuilt when
+    // the stamp or the program's link count has moved since.
+    struct UniformUpload {
+        const void* bytes = nullptr;
+        UniformValue* value = nullptr;
+        unsigned int size = 0;
+        GLint location = -1;
+    };
+    void rebuildUniformUploads();
+    std::vector<UniformUpload> _uniformUploads;
+    uint64_t _uniformUploadsStamp = 0;
+    unsigned int _uniformUploadsLinkCount = 0;
     std::unordered_map<std::string, VertexAttribValue> _attributes;
     std::unordered_map<std::string, int> _boundTextureUnits;
     int _textureUnitIndex = 4;

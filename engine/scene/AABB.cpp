@@ -90,12 +90,35 @@ void AABB::transform(const Mat4& matrix)
 {
     if (isEmpty())
         return;
-    Vec3 corners[8];
-    getCorners(corners);
-    for (Vec3& corner : corners)
-        matrix.transformPoint(&corner);
+    // Each corner as the matrix transforms a point, ((x m0 + y m4) + z m8) + m12 per row, to the
+    // last bit; the products of the two x, y and z values and the sums of two of them are shared
+    // between the corners that have them. The corners go through the bounds in the order of
+    // getCorners, as updateMinMax would take them, one axis at a time.
+    const float* m = matrix.m;
+    const AABB before = *this;
     reset();
-    updateMinMax(corners, 8);
+    float* lows[3] = {&min.x, &min.y, &min.z};
+    float* highs[3] = {&max.x, &max.y, &max.z};
+    for (int row = 0; row < 3; ++row) {
+        const float x0 = before.min.x * m[row], x1 = before.max.x * m[row];
+        const float y0 = before.min.y * m[4 + row], y1 = before.max.y * m[4 + row];
+        const float z0 = before.min.z * m[8 + row], z1 = before.max.z * m[8 + row];
+        const float t = m[12 + row];
+        const float x0y0 = x0 + y0, x0y1 = x0 + y1, x1y0 = x1 + y0, x1y1 = x1 + y1;
+        // The corners in getCorners's order: (-x, +y, +z), (-x, -y, +z), (+x, -y, +z), (+x, +y, +z),
+        // (+x, +y, -z), (+x, -y, -z), (-x, -y, -z), (-x, +y, -z).
+        const float values[8] = {x0y1 + z1 + t, x0y0 + z1 + t, x1y0 + z1 + t, x1y1 + z1 + t,
+                                 x1y1 + z0 + t, x1y0 + z0 + t, x0y0 + z0 + t, x0y1 + z0 + t};
+        float low = *lows[row], high = *highs[row];
+        for (float v : values) {
+            if (v < low)
+                low = v;
+            if (v > high)
+                high = v;
+        }
+        *lows[row] = low;
+        *highs[row] = high;
+    }
 }
 
 // ---- [OBB] ----------------------------------------------------------------------------------------

@@ -218,8 +218,8 @@ void Camera::setAdditionalProjection(const Mat4& projection)
 
 float Camera::getDepthInView(const Mat4& transform) const
 {
-    Mat4 camWorldMat = getNodeToWorldTransform();
-    const Mat4& viewMat = camWorldMat.getInversed();
+    // The view matrix is that inverse, kept until the camera moves.
+    const Mat4& viewMat = getViewMatrix();
     return -(viewMat.m[2] * transform.m[12] + viewMat.m[6] * transform.m[13] +
              viewMat.m[10] * transform.m[14] + viewMat.m[14]);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,36 @@ TEST(BoundingBox, TransformTable)
         box.transform(c.matrix);
         expectVec3Near(box.min, c.min, std::string(c.name) + " min");
         expectVec3Near(box.max, c.max, std::string(c.name) + " max");
+    }
+
+    // The box is exactly the bounds of its eight corners moved one by one as points, to the last
+    // bit, under matrices whose products round.
+    Mat4 odd;
+    Mat4::createRotation(Vec3(0.3f, -0.7f, 0.2f), 0.913f, &odd);
+    odd.m[12] = 0.1f;
+    odd.m[13] = -3.3f;
+    odd.m[14] = 7.77f;
+    Mat4 skewed = odd;
+    skewed.m[1] = 1.0f / 3.0f;
+    skewed.m[8] = -0.0f;
+    skewed.m[6] = 12345.678f;
+    for (const Mat4& matrix : {odd, skewed, cases[2].matrix}) {
+        AABB box(Vec3(-0.1f, 0.2f, -7.5f), Vec3(0.3f, 2.9f, 1.0f / 7.0f));
+        Vec3 corners[8];
+        box.getCorners(corners);
+        AABB expected;
+        for (Vec3& corner : corners)
+            matrix.transformPoint(&corner);
+        expected.updateMinMax(corners, 8);
+        box.transform(matrix);
+        for (int axis = 0; axis < 3; ++axis) {
+            const float* got[2] = {&box.min.x, &box.max.x};
+            const float* want[2] = {&expected.min.x, &expected.max.x};
+            for (int side = 0; side < 2; ++side)
+                EXPECT_EQ(std::memcmp(got[side] + axis, want[side] + axis, sizeof(float)), 0)
+                    << "axis " << axis << (side ? " max " : " min ") << got[side][axis] << " against "
+                    << want[side][axis];
+        }
     }
 
     // The empty box has no corners to move: it stays empty under every matrix rather than

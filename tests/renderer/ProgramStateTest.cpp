@@ -131,6 +131,107 @@ TEST_F(ProgramStateTest, UniformValuesShowInDrawnPixels)
     program->release();
 }
 
+TEST_F(ProgramStateTest, TwoStatesOfOneProgramEachDrawTheirOwnArraysDownToTheLastByte)
+{
+    // Each array's last float alone lights the pixel: an upload the program is taken to hold
+    // already must be skipped only when every byte of the array matches, and states taking turns
+    // on one program each see their own bytes.
+    GLProgram* program = makeProgram(kPositionVertex, R"(
+uniform float u_weights[3];
+uniform vec2 u_pairs[2];
+uniform vec3 u_triples[2];
+uniform vec4 u_quads[2];
+void main()
+{
+    gl_FragColor = vec4(u_weights[2] + u_pairs[1].y, u_triples[1].z, u_quads[1].w, 1.0);
+}
+)");
+    ASSERT_NE(program, nullptr);
+    GLProgramState* a = GLProgramState::create(program);
+    GLProgramState* b = GLProgramState::create(program);
+    ASSERT_TRUE(a && b);
+    struct Case {
+        const char* name;
+        int floats;
+        void (*set)(GLProgramState*, float*);
+        Pixel lit;
+    };
+    const Case cases[] = {
+        {"u_weights", 3, [](GLProgramState* s, float* f) { s->setUniformFloatv("u_weights", 3, f); },
+         Pixel{255, 0, 0, 255}},
+        {"u_pairs", 4,
+         [](GLProgramState* s, float* f) {
+             s->setUniformVec2v("u_pairs", 2, reinterpret_cast<engine::Vec2*>(f));
+         },
+         Pixel{255, 0, 0, 255}},
+        {"u_triples", 6,
+         [](GLProgramState* s, float* f) {
+             s->setUniformVec3v("u_triples", 2, reinterpret_cast<engine::Vec3*>(f));
+         },
+         Pixel{0, 255, 0, 255}},
+        {"u_quads", 8,
+         [](GLProgramState* s, float* f) {
+             s->setUniformVec4v("u_quads", 2, reinterpret_cast<engine::Vec4*>(f));
+         },
+         Pixel{0, 0, 255, 255}},
+    };
+    const Pixel dark{0, 0, 0, 255};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float ofA[8] = {};
+        float ofB[8] = {};
+        c.set(a, ofA);
+        c.set(b, ofB);
+        EXPECT_EQ(drawState(a), dark);
+        EXPECT_EQ(drawState(b), dark);
+        ofB[c.floats - 1] = 1.0f;
+        EXPECT_EQ(drawState(a), dark);
+        EXPECT_EQ(drawState(b), c.lit) << "the last byte changed behind the pointer";
+        EXPECT_EQ(drawState(a), dark) << "the other state's bytes again";
+        ofB[c.floats - 1] = 0.0f;
+        EXPECT_EQ(drawState(b), dark);
+    }
+    program->release();
+}
+
+TEST_F(ProgramStateTest, AProgramBuiltAgainInPlaceTakesTheStatesValuesAtItsNewLocations)
+{
+    // Rebuilt from other sources (as the lit programs are when the light counts change), the
+    // program may give a uniform another location: a state applied before must upload to the one
+    // the record now holds.
+    GLProgram* program = makeProgram(kPositionVertex, R"(
+uniform vec4 u_color;
+void main() { gl_FragColor = u_color; }
+)");
+    ASSERT_NE(program, nullptr);
+    GLProgramState* state = GLProgramState::create(program);
+    state->setUniformVec4("u_color", engine::Vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(drawState(state), (Pixel{255, 0, 0, 255}));
+    const GLint before = program->getUniformLocation("u_color");
+
+    const GLuint oldName = program->getProgram();
+    program->reset();
+    glDeleteProgram(oldName);
+    ASSERT_TRUE(program->initWithByteArrays(kPositionVertex, R"(
+uniform vec4 u_a;
+uniform vec4 u_color;
+void main() { gl_FragColor = u_color + vec4(0.0, u_a.x * 0.5, 0.0, 0.0); }
+)"));
+    program->link();
+    program->updateUniforms();
+    // The old location now holds the very bytes of the state's colour, for another uniform.
+    ASSERT_EQ(program->getUniformLocation("u_a"), before)
+        << "the uniforms did not move; the case shows nothing";
+    program->use();
+    program->setUniformLocationWith4f(before, 1.0f, 0.0f, 0.0f, 1.0f);
+
+    const Pixel shown = drawState(state);
+    EXPECT_EQ(shown[0], 255) << "the state's colour at its new location";
+    EXPECT_NEAR(shown[1], 128, 1);
+    EXPECT_EQ(shown[3], 255);
+    program->release();
+}
+
 TEST_F(ProgramStateTest, UnknownAndBuiltinNamesChangeNothing)
 {
     GLProgram* program = makeProgram(kPositionVertex, kValueFragment);
