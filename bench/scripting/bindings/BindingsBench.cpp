@@ -2,7 +2,9 @@
 // position. A script calls node.setPosition(x, y) (hand-written native) and node.getPosition()
 // (generated native: this lookup, count test, the call, a new {x, y}) one million times each; C++
 // makes the same engine calls as often in the same run. The ratio is the binding's overhead per call
-// with the script compilers on, as the engine runs.
+// with the script compilers on, as the engine runs. getPosition is also set against a native of the
+// node's prototype that does nothing, called the same way: what the call from a script costs by
+// itself.
 #include <chrono>
 
 #include "BenchSupport.h"
@@ -22,7 +24,22 @@ var benchNode = new cc.Node();
 benchNode.retain();
 function loopSetPosition(n) { var o = benchNode; for (var i = 0; i < n; i++) o.setPosition(i, 2); }
 function loopGetPosition(n) { var o = benchNode, p; for (var i = 0; i < n; i++) p = o.getPosition(); return p; }
+function loopEmptyNative(n) { var o = benchNode, p; for (var i = 0; i < n; i++) p = o.benchEmpty(); return p; }
 )";
+
+bool bindingsBenchEmpty(JSContext*, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setUndefined();
+    return true;
+}
+
+// Puts the empty native on cc.Node's prototype, beside getPosition.
+void bindingsBenchAddEmpty(JSContext* cx, JS::HandleObject)
+{
+    JS::RootedObject proto(cx, jsb_engine_Node_prototype);
+    JS_DefineFunction(cx, proto, "benchEmpty", bindingsBenchEmpty, 0, 0);
+}
 
 // What a game's preparation script gives the register functions: a cc.Class whose extend the
 // extendable classes copy.
@@ -41,6 +58,7 @@ ScriptingCore* bindingsBenchCore()
         started->addRegisterCallback(bindingsBenchPrepare);
         started->addRegisterCallback(register_all_engine);
         started->addRegisterCallback(register_all_engine_manual);
+        started->addRegisterCallback(bindingsBenchAddEmpty);
         started->start();
         JS::RootedValue ignored(started->getGlobalContext());
         started->evalString(kBindingsBenchSource, &ignored);
@@ -62,6 +80,11 @@ void BM_ScriptSetPosition(benchmark::State& state)
 void BM_ScriptGetPosition(benchmark::State& state)
 {
     bench::runScriptLoop(state, bindingsBenchCore(), "loopGetPosition", kBindingsBenchCalls);
+}
+
+void BM_ScriptEmptyNative(benchmark::State& state)
+{
+    bench::runScriptLoop(state, bindingsBenchCore(), "loopEmptyNative", kBindingsBenchCalls);
 }
 
 // The C++ side works on a node of its own, through a pointer the compiler cannot see through, so
@@ -103,6 +126,7 @@ BENCHMARK(BM_CppSetPosition)->Name("cpp-setPosition")->Unit(benchmark::kMillisec
 BENCHMARK(BM_CppGetPosition)->Name("cpp-getPosition")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScriptSetPosition)->Name("script-setPosition")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScriptGetPosition)->Name("script-getPosition")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptEmptyNative)->Name("script-empty-native")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -112,6 +136,7 @@ int main(int argc, char** argv)
     const std::string unit = "ns_per_call";
     bench::compare("bindings", "script-setPosition", "cpp-setPosition", unit);
     bench::compare("bindings", "script-getPosition", "cpp-getPosition", unit);
+    bench::compare("bindings", "script-getPosition", "script-empty-native", unit);
     const int status = bench::runAndReport(argc, argv);
     node->release();
     delete ScriptingCore::getInstance();

@@ -9,6 +9,7 @@
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 
+#include "foundation/math/Mat4.h"
 #include "foundation/math/Vec3.h"
 #include "scene/Component.h"
 

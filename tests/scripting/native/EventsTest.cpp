@@ -1,6 +1,9 @@
 // Engine events into scripts, seen from native code: ignored event kinds, configuration text,
 // component and action events, the override test, and the primitive that calls script
 // functions by name.
+#include <cstring>
+#include <string>
+
 #include "ScriptNativeFixture.h"
 #include "ScriptTestBindings.h"
 #include "TestSupport.h"
@@ -9,6 +12,7 @@
 #include "scene/actions/Action.h"
 #include "scripting/js-bindings/manual/engine_specifics.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_name_keys.h"
 #include "scripting/js-bindings/manual/jsb_proxy.h"
 #include "scripting/js-bindings/manual/jsb_templates.h"
 
@@ -153,6 +157,114 @@ TEST_F(EventsTest, ExecuteFunctionWithOwner)
     EXPECT_FALSE(core()->executeFunctionWithOwner(owner, "fails", args, &result));
     EXPECT_FALSE(JS_IsExceptionPending(cx())) << "reported and cleared on the way out";
     EXPECT_NE(log.take().find("native-test.js:1:RangeError: from the callback"), std::string::npos);
+}
+
+// The function is found by its name on every call, whatever the name's buffer held before: a
+// method the script replaces or removes between two calls, a buffer that is rewritten with
+// another name, names that are indexes or not ASCII, and a function a getter gives.
+TEST_F(EventsTest, ExecuteFunctionWithOwnerFindsTheNamedFunctionOnEveryCall)
+{
+    JS::RootedValue owner(cx());
+    ASSERT_TRUE(
+        eval("globalThis.callbackOwner = {tag: 'owner', getterRuns: 0,"
+             " which: function () { return 'first:' + this.tag; },"
+             " 0: function () { return 'index:' + this.tag; },"
+             " '\u00fcn\u00ef': function () { return 'utf8:' + this.tag; },"
+             " get viaGetter() { this.getterRuns++; return function () { return 'getter:' + this.tag; }; }}",
+             &owner));
+    JS::RootedValue result(cx());
+    auto call = [&](const char* name) -> std::string {
+        if (!core()->executeFunctionWithOwner(owner, name, JS::HandleValueArray::empty(), &result))
+            return "(not called)";
+        std::string text;
+        return jsval_to_std_string(cx(), result, &text) ? text : "(not a string)";
+    };
+    JS::RootedValue ignored(cx());
+    EXPECT_EQ(call("which"), "first:owner");
+    ASSERT_TRUE(eval("callbackOwner.which = function () { return 'second:' + this.tag; }", &ignored));
+    EXPECT_EQ(call("which"), "second:owner") << "the function the script put there since";
+    ASSERT_TRUE(eval("delete callbackOwner.which", &ignored));
+    EXPECT_EQ(call("which"), "(not called)") << "removed since";
+
+    char buffer[16];
+    std::strcpy(buffer, "viaGetter");
+    EXPECT_EQ(call(buffer), "getter:owner");
+    std::strcpy(buffer, "0");
+    EXPECT_EQ(call(buffer), "index:owner") << "the same buffer, another name";
+    std::strcpy(buffer, "missing");
+    EXPECT_EQ(call(buffer), "(not called)");
+    EXPECT_EQ(call("\xc3\xbcn\xc3\xaf"), "utf8:owner");
+    EXPECT_EQ(globalText("callbackOwner.getterRuns"), "1") << "the getter ran once for its call";
+    ASSERT_TRUE(eval("delete callbackOwner", &ignored));
+}
+
+// More distinct names than the runtime keeps keys for, each in the same short-lived buffer: every
+// one reaches its own function, on the first call and on the next.
+TEST_F(EventsTest, ExecuteFunctionWithOwnerCallsEveryOneOfManyNames)
+{
+    const int count = static_cast<int>(kJsbNamePinnedMost) + 200;
+    JS::RootedValue owner(cx());
+    ASSERT_TRUE(eval(("(function () { var o = {}; for (var i = 0; i < " + std::to_string(count) +
+                      "; i++) o['many' + i] = (function (k) { return function () { return k; }; })(i);"
+                      " return o; })()")
+                         .c_str(),
+                     &owner));
+    JS::RootedValue result(cx());
+    for (int round = 0; round < 2; ++round) {
+        int wrong = 0;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "many" + std::to_string(i);
+            if (!core()->executeFunctionWithOwner(owner, name.c_str(), JS::HandleValueArray::empty(),
+                                                  &result) ||
+                !result.isInt32() || result.toInt32() != i)
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << "names that missed their function, round " << round;
+    }
+}
+
+// Native code calls in from outside the owner's realm too (no realm, another global's): the
+// call is made in the owner's realm, so its function runs with the owner as this, the TypeError
+// for a value that is not a function is the owner's global's own, and what a function throws is
+// reported.
+TEST_F(EventsTest, ExecuteFunctionWithOwnerEntersTheOwnersRealm)
+{
+    JS::RootedValue owner(cx());
+    ASSERT_TRUE(eval("({tag: 3, notFunction: 5,"
+                     " sum: function (a) { return a + this.tag + (globalThis === ownGlobal ? 100 : 0); },"
+                     " fails: function () { throw new RangeError('from another realm'); }})",
+                     &owner));
+    JS::RootedValue ownGlobal(cx(), JS::ObjectValue(*global()));
+    ASSERT_TRUE(JS_SetProperty(cx(), global(), "ownGlobal", ownGlobal));
+    JS::RootedObject otherGlobal(cx(), jsb_new_global_object(cx(), false));
+    ASSERT_TRUE(otherGlobal);
+    for (JSObject* callerGlobal : {static_cast<JSObject*>(nullptr), otherGlobal.get()}) {
+        const char* caller = callerGlobal ? "from another global" : "from no realm";
+        JS::RootedValue result(cx());
+        {
+            JSAutoNullableRealm outside(cx(), callerGlobal);
+            const JS::Realm* callerRealm = JS::GetCurrentRealmOrNull(cx());
+            JS::RootedValueArray<1> args(cx());
+            args[0].setInt32(2);
+            EXPECT_TRUE(core()->executeFunctionWithOwner(owner, "sum", args, &result)) << caller;
+            EXPECT_TRUE(result.isInt32() && result.toInt32() == 105) << caller;
+            EXPECT_EQ(JS::GetCurrentRealmOrNull(cx()), callerRealm)
+                << "the caller's realm afterwards, " << caller;
+            test::LogCapture log;
+            EXPECT_FALSE(core()->executeFunctionWithOwner(owner, "fails", args, &result));
+            EXPECT_FALSE(JS_IsExceptionPending(cx())) << caller;
+            EXPECT_NE(log.take().find("RangeError: from another realm"), std::string::npos) << caller;
+            EXPECT_FALSE(core()->callFunctionWithOwner(owner, "notFunction", args, &result)) << caller;
+        }
+        ASSERT_TRUE(JS_IsExceptionPending(cx())) << caller;
+        JS::RootedValue thrown(cx());
+        ASSERT_TRUE(JS_GetPendingException(cx(), &thrown));
+        JS_ClearPendingException(cx());
+        ASSERT_TRUE(JS_SetProperty(cx(), global(), "thrownByCall", thrown));
+        EXPECT_EQ(globalText("thrownByCall instanceof TypeError"), "true") << caller;
+    }
+    JS::RootedValue ignored(cx());
+    ASSERT_TRUE(eval("delete ownGlobal; delete thrownByCall", &ignored));
 }
 
 TEST_F(EventsTest, TouchHandlersDropTheRecordsOfTheirArguments)

@@ -26,6 +26,7 @@
 #include "jsb_job_queue.h"
 #include "jsb_jsc.h"
 #include "jsb_memory_limit.h"
+#include "jsb_name_keys.h"
 #include "jsb_proxy.h"
 #include "jsb_roots.h"
 #include "platform/Application.h"
@@ -639,14 +640,22 @@ bool ScriptingCore::callFunctionWithOwner(JS::HandleValue owner, const char* nam
         return false;
     JSContext* cx = _cx;
     JS::RootedObject obj(cx, &owner.toObject());
-    JSAutoRealm realm(cx, obj);
+    // Callbacks come from the engine inside the global's realm nearly always; entering and
+    // leaving it again is a good part of a call's cost.
+    mozilla::Maybe<JSAutoRealm> realm;
+    JS::Realm* ownerRealm = JS::GetObjectRealmOrNull(obj);
+    if (!ownerRealm || ownerRealm != JS::GetCurrentRealmOrNull(cx))
+        realm.emplace(cx, obj);
+    JS::RootedId key(cx);
+    if (!jsb_name_key(cx, name, &key))
+        return false;
     bool hasFunction = false;
-    if (!JS_HasProperty(cx, obj, name, &hasFunction) || !hasFunction)
+    if (!JS_HasPropertyById(cx, obj, key, &hasFunction) || !hasFunction)
         return false;
     JS::RootedValue function(cx);
-    if (!JS_GetProperty(cx, obj, name, &function) || function.isUndefined())
+    if (!JS_GetPropertyById(cx, obj, key, &function) || function.isUndefined())
         return false;
-    return JS_CallFunctionName(cx, obj, name, args, retVal);
+    return JS_CallFunctionValue(cx, obj, function, args, retVal);
 }
 
 bool ScriptingCore::executeFunctionWithOwner(JS::HandleValue owner, const char* name,

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <js/JSON.h>
+#include <js/shadow/Function.h>
 #include <js/shadow/Object.h>
 
 #include "3d/Bundle3DData.h"
@@ -73,12 +74,17 @@ bool jsbConvNumber(JSContext* cx, JS::HandleObject obj, const char* name, double
 // literal a script wrote) be read from its slots. Scripts see the same object either way: a
 // plain object whose own enumerable, writable, permanent fields come in the same order.
 //
+// The blank object comes from the native behind the realm's Object, called directly as
+// `Object()` (which makes what `new Object()` makes): the generic construct path around it, with
+// its two realm switches, cost more than the rest of a getPosition together.
+//
 // Every assumption is checked on the templates when they are made (the fields are fixed slots
 // 0..n-1 in order) and on each object (it is a nursery object with the blank shape of the realm
 // the templates were made in, so that no write barrier is owed); the slow way runs whenever one
 // does not hold.
 struct JsbConvShapes {
     JS::PersistentRooted<JSObject*> constructor; // the realm's own Object
+    JSNative makeBlank = nullptr;                // its native; null: called through JS::Construct
     JS::PersistentRooted<JSObject*> blank;       // new Object() as it comes
     JS::PersistentRooted<JSObject*> made;        // the fields defined the slow way
     JS::PersistentRooted<JSObject*> literal;     // the fields as a script's {x: ..., y: ...} has them
@@ -109,6 +115,35 @@ bool jsbConvSlotsInOrder(JSObject* obj, size_t n)
             return false;
     }
     return true;
+}
+
+// The native of a native function, read from its slots and confirmed by the engine; null when
+// this engine build keeps it elsewhere.
+JSNative jsbConvNativeOf(JSObject* function)
+{
+    if (!JS_ObjectIsFunction(function))
+        return nullptr;
+    const JS::Value& slot = reinterpret_cast<JS::shadow::Function*>(function)
+                                ->fixedSlots()[JS::shadow::Function::NativeFuncOrInterpretedEnvSlot];
+    if (!slot.isDouble())
+        return nullptr;
+    auto native = reinterpret_cast<JSNative>(slot.toPrivate());
+    return JS_IsNativeFunction(function, native) ? native : nullptr;
+}
+
+// A new blank object as `new Object()` makes it, in the templates' realm; false on failure.
+bool jsbConvNewBlank(JSContext* cx, const JsbConvShapes& shapes, JS::MutableHandleObject out)
+{
+    if (shapes.makeBlank) {
+        JS::RootedValueArray<2> call(cx); // callee, this; the result replaces the callee
+        call[0].setObject(*shapes.constructor);
+        if (!shapes.makeBlank(cx, 0, call.begin()) || !call[0].isObject())
+            return false;
+        out.set(&call[0].toObject());
+        return true;
+    }
+    JS::RootedValue constructor(cx, JS::ObjectValue(*shapes.constructor));
+    return JS::Construct(cx, constructor, JS::HandleValueArray::empty(), out);
 }
 
 // The context whose templates are gone: its cleanup freed them, and no more are made in it.
@@ -168,6 +203,7 @@ JsbConvShapes* jsbConvMakeShapes(JSContext* cx, const char* const* names, const 
     if (!record)
         return nullptr;
     record->constructor.init(cx, constructor);
+    record->makeBlank = jsbConvNativeOf(constructor);
     record->blank.init(cx, blank);
     record->made.init(cx, made);
     record->literal.init(cx, literal);
@@ -275,8 +311,7 @@ JS::Value jsbConvMakeObject(JSContext* cx, const JsbConvFieldSet<N>& fields, con
         return JS::NullValue();
     JS::RootedObject obj(cx);
     if (JsbConvShapes* shapes = fields.quick(cx)) {
-        JS::RootedValue constructor(cx, JS::ObjectValue(*shapes->constructor));
-        if (!JS::Construct(cx, constructor, JS::HandleValueArray::empty(), &obj))
+        if (!jsbConvNewBlank(cx, *shapes, &obj))
             return JS::NullValue();
         JS::shadow::Object* shadow = jsbConvShadow(obj);
         if (shadow->shape == jsbConvShadow(shapes->blank)->shape && js::gc::IsInsideNursery(obj.get())) {

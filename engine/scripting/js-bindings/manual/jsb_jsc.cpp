@@ -16,7 +16,6 @@ constexpr size_t kJscMaxBuildId = 255;
 bool s_jscEngineStarted = false;
 // Set while a context exists, so that the exit handler leaves a live engine alone.
 int s_jscLiveContexts = 0;
-unsigned s_jscContextGeneration = 0;
 
 void jscPut32(std::vector<uint8_t>& out, uint32_t v)
 {
@@ -73,16 +72,13 @@ bool jsb_init_script_engine()
     return true;
 }
 
+unsigned jsb_context_generation_count = 0;
+
 void jsb_note_context_alive(bool alive)
 {
     s_jscLiveContexts += alive ? 1 : -1;
     if (alive)
-        ++s_jscContextGeneration;
-}
-
-unsigned jsb_context_generation()
-{
-    return s_jscContextGeneration;
+        ++jsb_context_generation_count;
 }
 
 bool jsb_jsc_wrap(const uint8_t* payload, size_t size, std::vector<uint8_t>* out)

@@ -31,8 +31,13 @@ bool jsb_init_script_engine();
 // Counts live contexts for the exit handler (the core calls it as it makes and destroys one).
 void jsb_note_context_alive(bool alive);
 // How many contexts have been made so far: what is cached in a runtime (pinned keys, template
-// objects) is valid while this has the value it had when it was cached.
-unsigned jsb_context_generation();
+// objects) is valid while this has the value it had when it was cached. Inline: the natives'
+// conversions test it on every call.
+extern unsigned jsb_context_generation_count;
+inline unsigned jsb_context_generation()
+{
+    return jsb_context_generation_count;
+}
 
 // Wraps an encoded stencil in the header.
 bool jsb_jsc_wrap(const uint8_t* payload, size_t size, std::vector<uint8_t>* out);

@@ -146,12 +146,10 @@ js_proxy_t* jsb_get_native_proxy(void* native)
     return it == natives.end() ? nullptr : it->second;
 }
 
-js_proxy_t* jsb_get_js_proxy(JSObject* jsobj)
+js_proxy_t* jsb_find_js_proxy(JSObject* jsobj)
 {
     if (!jsobj)
         return nullptr;
-    if (JS::GetClass(jsobj)->cOps == &jsb_bound_class_ops)
-        return JS::GetMaybePtrFromReservedSlot<js_proxy_t>(jsobj, JSB_PROXY_SLOT);
     auto entry = jsbScriptMap().lookup(jsobj);
     return entry ? entry->value() : nullptr;
 }

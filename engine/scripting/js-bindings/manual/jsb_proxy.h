@@ -97,8 +97,16 @@ template <class T> js_proxy_t* jsb_get_native_proxy(T* native)
     return jsb_get_native_proxy(jsb_native_key(native));
 }
 // The record of a script object, or null. The pointer is valid until the record is dropped:
-// never keep it across a call that may run scripts or collect.
-js_proxy_t* jsb_get_js_proxy(JSObject* jsobj);
+// never keep it across a call that may run scripts or collect. Every native asks it for its this
+// object, so an object of a bound class is answered here from its slot; others are looked up in
+// the script map.
+js_proxy_t* jsb_find_js_proxy(JSObject* jsobj);
+inline js_proxy_t* jsb_get_js_proxy(JSObject* jsobj)
+{
+    if (jsobj && JS::GetClass(jsobj)->cOps == &jsb_bound_class_ops)
+        return JS::GetMaybePtrFromReservedSlot<js_proxy_t>(jsobj, JSB_PROXY_SLOT);
+    return jsb_find_js_proxy(jsobj);
+}
 
 // When the native object has a record: unroots and drops it.
 void jsb_remove_native_object(JSContext* cx, void* native);
