@@ -49,8 +49,10 @@ function(engine_test)
     if(ARG_LABEL STREQUAL "gl")
         target_link_libraries(${ARG_NAME} PRIVATE test_support_gl)
     endif()
+    # Only a safety net against a hung program: every wait inside has its own, with a message,
+    # and the slowest program takes a few minutes on a loaded machine.
     if(NOT ARG_TIMEOUT)
-        set(ARG_TIMEOUT 600)
+        set(ARG_TIMEOUT 1800)
     endif()
     add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME} --gtest_color=no)
     set_tests_properties(${ARG_NAME} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}

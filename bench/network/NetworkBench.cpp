@@ -43,8 +43,8 @@ struct NetBenchPeers {
         std::vector<char> bytes(10240, 'x');
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
-        http = new nettest::Peer(ENGINE_NET_BENCH_PEERS, {"http_peer.py", "--root", root, "--idle", "120"});
-        ws = new nettest::Peer(ENGINE_NET_BENCH_PEERS, {"ws_peer.py", "--idle", "120"});
+        http = new nettest::Peer(ENGINE_NET_BENCH_PEERS, {"http_peer.py", "--root", root});
+        ws = new nettest::Peer(ENGINE_NET_BENCH_PEERS, {"ws_peer.py"});
     }
     ~NetBenchPeers()
     {

@@ -6,8 +6,9 @@ program stays in charge of them.
 
 DIR holds the start-up scripts (script/jsb_prepare.js, script/jsb_boot.js) that each game gets
 beside its own main.js. Scenarios:
-  stuck_update_term  the game's update never returns; SIGTERM ends the program within a few
-                     seconds, cleanly, as closing the window does
+  stuck_update_term  the game's update never returns; SIGTERM, sent once the loop has run for a
+                     tenth of a second of processor time, ends the program cleanly, as closing
+                     the window does
   stuck_update_int   the same with SIGINT
   stuck_main_term    main.js itself never returns; SIGTERM still ends the program
   stuck_regex_term   the game's update runs a regular expression that backtracks for ever;
@@ -47,10 +48,15 @@ import threading
 import time
 import zlib
 
-# How long a signalled program may take to end: generous, it should take a frame.
-EXIT_SECONDS = 10
-# How long a run of a few frames may take: the greedy game's takes seconds.
-RUN_SECONDS = 150
+# The safety net of every wait here: what the wait is for (the game's line, the processor time of
+# its loop, the end of the program) comes far sooner, even on a loaded machine; only a program
+# that never gets there meets it.
+SAFETY_NET_SECONDS = 60
+# The safety net of a run of a few frames, which ends by itself: the greedy game's, the slowest,
+# takes seconds.
+RUN_SECONDS = 300
+# The processor time the stuck loop runs before the signal: it is inside the loop then.
+STUCK_CPU_SECONDS = 0.1
 
 STUCK_UPDATE = """
 var Stuck = cc.Layer.extend({
@@ -401,9 +407,16 @@ def environment(folder):
     return env
 
 
+def main_thread_cpu_seconds(pid):
+    """The processor time the process's main thread has used so far (its user and system time)."""
+    with open("/proc/%d/task/%d/stat" % (pid, pid)) as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def run_signalled(command, env, sig):
-    """Starts the program, signals it once the game says it is stuck; returns (failure or None,
-    log)."""
+    """Starts the program, signals it once the game says it is stuck and its loop has run a
+    while; returns (failure or None, log)."""
     child = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     lines = queue.Queue()
 
@@ -415,31 +428,46 @@ def run_signalled(command, env, sig):
     reader = threading.Thread(target=read, daemon=True)
     reader.start()
     log = []
-    deadline = time.monotonic() + 60
+    deadline = time.monotonic() + SAFETY_NET_SECONDS
     while True:
         try:
             line = lines.get(timeout=max(0.0, deadline - time.monotonic()))
         except queue.Empty:
             child.kill()
             child.wait()
-            return "the game never said it was stuck", "".join(log)
+            return "awaited the game's line that it is stuck for %d s" % SAFETY_NET_SECONDS, "".join(log)
         if line is None:
             child.wait()
             return "engine-play ended before it was signalled (%d)" % child.returncode, "".join(log)
         log.append(line)
         if "stuck: looping" in line:
             break
-    # A moment inside the loop, then the signal.
-    time.sleep(0.5)
+    # The loop runs on the main thread: once that has used some processor time after the line,
+    # the signal comes while it spins.
+    try:
+        start = used = main_thread_cpu_seconds(child.pid)
+        deadline = time.monotonic() + SAFETY_NET_SECONDS
+        while used - start < STUCK_CPU_SECONDS:
+            if time.monotonic() > deadline:
+                child.kill()
+                child.wait()
+                return ("awaited %.1f s of processor time in the stuck loop for %d s; it used %.2f s" %
+                        (STUCK_CPU_SECONDS, SAFETY_NET_SECONDS, used - start), "".join(log))
+            time.sleep(0.01)
+            used = main_thread_cpu_seconds(child.pid)
+    except OSError:
+        child.wait()
+        return "engine-play ended before it was signalled (%d)" % child.returncode, "".join(log)
     child.send_signal(sig)
     try:
-        child.wait(timeout=EXIT_SECONDS)
+        child.wait(timeout=SAFETY_NET_SECONDS)
     except subprocess.TimeoutExpired:
         child.kill()
         child.wait()
-        reader.join(5)
-        return "engine-play still ran %d seconds after the signal" % EXIT_SECONDS, "".join(log)
-    reader.join(5)
+        reader.join(SAFETY_NET_SECONDS)
+        return "awaited the end after the signal for %d s; engine-play still ran" % SAFETY_NET_SECONDS, "".join(log)
+    # The program has ended, so its output has: the reader reaches the end at once.
+    reader.join(SAFETY_NET_SECONDS)
     while not lines.empty():
         line = lines.get()
         if line is not None:

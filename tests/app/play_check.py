@@ -61,6 +61,9 @@ import zlib
 
 SKIP = 77
 EXPECTED_SIZE = (800, 600)
+# The safety net of one run: engine-play ends by itself once its frames are drawn, far sooner
+# even on a loaded machine; only a run that never ends meets it.
+RUN_SAFETY_NET_SECONDS = 300
 
 MENU_SKY = (0x1B, 0x24, 0x40)
 PLAY_SKY = (0x12, 0x38, 0x4A)
@@ -362,7 +365,14 @@ def play(args, run, data_home, out):
 
     if os.path.exists(out):
         os.remove(out)
-    result = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=150)
+    try:
+        result = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                timeout=RUN_SAFETY_NET_SECONDS)
+    except subprocess.TimeoutExpired as expired:
+        output = (expired.stdout or b"").decode("utf-8", "replace")
+        sys.stdout.write(output)
+        return ("awaited the end of engine-play's run (%s) for %d s; it still ran" %
+                (" ".join(run["args"][:2]), RUN_SAFETY_NET_SECONDS), output, None)
     output = result.stdout.decode("utf-8", "replace")
     sys.stdout.write(output)
     if result.returncode != 0:

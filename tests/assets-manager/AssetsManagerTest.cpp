@@ -62,8 +62,9 @@ protected:
     {
         _searchPaths = engine::FileUtils::getInstance()->getSearchPaths();
         _served = _root.path() + "/server";
-        _peer.reset(new nettest::Peer({"http_peer.py", "--root", _served, "--idle", "60"}));
-        ASSERT_TRUE(_peer->ok());
+        _peer.reset(new nettest::Peer({"http_peer.py", "--root", _served}));
+        ASSERT_TRUE(_peer->ok()) << _peer->failure();
+        _threads = nettest::threadCount();
         _storage = _root.path() + "/storage/";
         writeServer("tampered-not");
         writeZip(_served + "/assets/pack.zip", {{"pack/", ""}, {"pack/inner.txt", "inside"}});
@@ -166,10 +167,24 @@ protected:
         }
         return false;
     }
-    static bool waitForEnd(std::vector<Seen>& seen)
+    static testing::AssertionResult waitForEnd(std::vector<Seen>& seen)
     {
-        return nettest::pumpUntil([&] { return finished(seen); }, 20);
+        return nettest::pumpUntil([&] { return finished(seen); }, "the update's last event",
+                                  [&] { return eventCodes(seen); });
     }
+
+    // The events so far, for the message of a wait that failed.
+    static std::string eventCodes(const std::vector<Seen>& seen)
+    {
+        std::string out = "events";
+        for (const auto& event : seen)
+            out += " " + std::to_string(event.code);
+        return out;
+    }
+
+    // The last event has come: once the manager's downloader has ended its worker, frames would
+    // show anything after it.
+    testing::AssertionResult settled() const { return nettest::pumpUntilThreadsEnd(_threads); }
 
     static std::vector<int> codes(const std::vector<Seen>& seen)
     {
@@ -186,6 +201,8 @@ protected:
     std::unique_ptr<nettest::Peer> _peer;
     std::vector<EventListenerAssetsManagerEx*> _listeners;
     std::vector<std::string> _searchPaths;
+    // The threads of the process before the test's downloads.
+    int _threads = 0;
 };
 
 TEST_F(AssetsManagerTest, AnUpdateFetchesOnlyWhatChangedAndInstallsItAll)
@@ -200,7 +217,7 @@ TEST_F(AssetsManagerTest, AnUpdateFetchesOnlyWhatChangedAndInstallsItAll)
                                   [&] {
                                       manager->update();
                                       ASSERT_TRUE(waitForEnd(seen));
-                                      nettest::pumpFor(0.2);
+                                      ASSERT_TRUE(settled());
                                   }),
               "");
 
@@ -279,7 +296,7 @@ TEST_F(AssetsManagerTest, AFailedAssetIsRetriedNowOrAfterARestart)
         AssetsManagerEx* manager = makeManager(seen);
         manager->update();
         ASSERT_TRUE(waitForEnd(seen));
-        nettest::pumpFor(0.2);
+        ASSERT_TRUE(settled());
         EXPECT_EQ(seen.back().code, EventAssetsManagerEx::UPDATE_INCOMPLETE);
         bool assetError = false;
         for (const auto& event : seen)
@@ -310,7 +327,7 @@ TEST_F(AssetsManagerTest, AFailedAssetIsRetriedNowOrAfterARestart)
             manager->downloadFailedAssets();
         }
         ASSERT_TRUE(waitForEnd(seen));
-        nettest::pumpFor(0.2);
+        ASSERT_TRUE(settled());
         EXPECT_EQ(seen.back().code, EventAssetsManagerEx::UPDATE_DONE);
         if (restart) {
             bool resumed = false;
@@ -343,7 +360,7 @@ TEST_F(AssetsManagerTest, AFileThatDoesNotMatchItsDigestIsNotInstalled)
     AssetsManagerEx* manager = makeManager(seen);
     manager->update();
     ASSERT_TRUE(waitForEnd(seen));
-    nettest::pumpFor(0.2);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(seen.back().code, EventAssetsManagerEx::UPDATE_INCOMPLETE);
     bool rejected = false;
     for (const auto& event : seen)
@@ -407,8 +424,8 @@ TEST_F(AssetsManagerTest, AnArchiveEntryOutsideItsFolderFailsTheUnpack)
                 return !seen.empty() && (seen.back().code == EventAssetsManagerEx::UPDATE_INCOMPLETE ||
                                          seen.back().code == EventAssetsManagerEx::UNPACK_ERROR);
             },
-            20));
-        nettest::pumpFor(0.2);
+            "an incomplete update or an unpack error", [&] { return eventCodes(seen); }));
+        ASSERT_TRUE(settled());
         EXPECT_EQ(manager->getState(), static_cast<int>(AssetsManagerEx::State::FAILED));
         EXPECT_FALSE(exists(_root.path() + "/escape.txt"));
         EXPECT_FALSE(exists(_storage + "escape.txt"));
@@ -468,7 +485,7 @@ TEST_F(AssetsManagerTest, AnUnreadableRemoteManifestLeavesTheManagerIdleForAnoth
         AssetsManagerEx* manager = makeManager(seen);
         manager->update();
         ASSERT_TRUE(waitForEnd(seen));
-        nettest::pumpFor(0.2);
+        ASSERT_TRUE(settled());
         // Byte progress of the two files may come between.
         std::vector<int> order;
         for (const auto& event : seen) {
@@ -485,7 +502,7 @@ TEST_F(AssetsManagerTest, AnUnreadableRemoteManifestLeavesTheManagerIdleForAnoth
         seen.clear();
         manager->update();
         ASSERT_TRUE(waitForEnd(seen));
-        nettest::pumpFor(0.2);
+        ASSERT_TRUE(settled());
         EXPECT_EQ(seen.back().code, EventAssetsManagerEx::UPDATE_DONE);
         EXPECT_EQ(manager->getLocalManifest()->getVersion(), "2");
         dropManager(manager);
@@ -520,12 +537,14 @@ TEST_F(AssetsManagerTest, ListenersHearOnlyTheirOwnManager)
 
     two->checkUpdate();
     ASSERT_TRUE(nettest::pumpUntil(
-        [&] { return two->getState() == static_cast<int>(AssetsManagerEx::State::NEEDS_UPDATE); }));
+        [&] { return two->getState() == static_cast<int>(AssetsManagerEx::State::NEEDS_UPDATE); },
+        "the second manager to need an update"));
     EXPECT_TRUE(first.empty());
     EXPECT_TRUE(second.empty());
     one->checkUpdate();
     ASSERT_TRUE(nettest::pumpUntil(
-        [&] { return !first.empty() && first.back().code == EventAssetsManagerEx::UPDATE_FOUND; }));
+        [&] { return !first.empty() && first.back().code == EventAssetsManagerEx::UPDATE_FOUND; },
+        "the first manager's update found", [&] { return eventCodes(first); }));
     EXPECT_EQ(codes(first), codes(second));
 
     // A custom event of another class under the manager's name reaches the callback as null.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <set>
 #include <thread>
 
@@ -16,6 +15,7 @@
 #include "audio/SimpleAudioEngine.h"
 #include "audio/linux/AudioOutput.h"
 #include "audio/linux/AudioSession.h"
+#include "foundation/base/Utils.h"
 #include "platform/linux/PlatformApplication.h"
 
 namespace {
@@ -57,21 +57,30 @@ protected:
     }
 
     // Renders a tenth of a second (one stream chunk) at a time, letting the streams refill and
-    // the main thread tick between steps.
-    static std::vector<float> renderStream(double seconds)
+    // the main thread tick between steps. A stream that plays to its end (`ending`) has nothing
+    // more to queue once its last chunk is read: its time, which moves a chunk at each read, is
+    // then within a chunk of its duration, and its played buffers stay unfilled.
+    static std::vector<float> renderStream(double seconds, int ending = AudioEngine::INVALID_AUDIO_ID)
     {
+        const float chunk = engine::experimental::AudioCache::QUEUEBUFFER_TIME_STEP;
+        auto lastChunkRead = [ending, chunk] {
+            return ending != AudioEngine::INVALID_AUDIO_ID &&
+                   AudioEngine::getCurrentTime(ending) > AudioEngine::getDuration(ending) - 1.5f * chunk;
+        };
         return audiotest::renderStreaming(
-            device(), seconds, [] { return refilled(); }, 0.1);
+            device(), seconds, [lastChunkRead] { return lastChunkRead() || refilled(); }, 0.1);
     }
 
-    static bool becomesPlaying(int audioID)
+    static testing::AssertionResult becomesPlaying(int audioID)
     {
-        return audiotest::tickUntil([audioID] { return AudioEngine::getState(audioID) == kPlaying; });
+        return audiotest::tickUntil([audioID] { return AudioEngine::getState(audioID) == kPlaying; },
+                                    "audio " + std::to_string(audioID) + " to play");
     }
 
-    static bool isGone(int audioID)
+    static testing::AssertionResult isGone(int audioID)
     {
-        return audiotest::tickUntil([audioID] { return AudioEngine::getState(audioID) == -1; });
+        return audiotest::tickUntil([audioID] { return AudioEngine::getState(audioID) == -1; },
+                                    "audio " + std::to_string(audioID) + " to be gone");
     }
 };
 
@@ -246,16 +255,22 @@ TEST_F(AudioEngineTest, LimitsHoldOverallAndPerProfile)
     EXPECT_NE(AudioEngine::play2d(path, true, 0.01f, &profile), AudioEngine::INVALID_AUDIO_ID);
     AudioEngine::stopAll();
 
+    // The engine measures the delay on its own clock. An hour's delay refuses the next play
+    // however slow the machine; a delay shortened to 0.2 s applies from the next play on, which
+    // is allowed once that clock has passed it.
     AudioProfile spaced;
     spaced.name = "spaced";
-    spaced.minDelay = 0.2;
+    spaced.minDelay = 3600.0;
     EXPECT_NE(AudioEngine::play2d(path, false, 0.01f, &spaced), AudioEngine::INVALID_AUDIO_ID);
+    const double played = engine::utils::getTimeInSeconds();
     {
         test::LogCapture capture;
         EXPECT_EQ(AudioEngine::play2d(path, false, 0.01f, &spaced), AudioEngine::INVALID_AUDIO_ID);
         EXPECT_NE(capture.take().find("cause by limited minimum delay"), std::string::npos);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    spaced.minDelay = 0.2;
+    ASSERT_TRUE(test::waitUntil([&] { return engine::utils::getTimeInSeconds() > played + spaced.minDelay; },
+                                "the engine's clock past the delay"));
     EXPECT_NE(AudioEngine::play2d(path, false, 0.01f, &spaced), AudioEngine::INVALID_AUDIO_ID);
 
     // Without a default record, plays without a profile have no profile; once it exists they
@@ -294,7 +309,8 @@ TEST_F(AudioEngineTest, PreloadAnswersOnTheMainThread)
         answers.emplace_back("good", ok);
     });
     AudioEngine::preload(fixture("not_audio.wav"), record("bad"));
-    ASSERT_TRUE(audiotest::tickUntil([&answers] { return answers.size() == 3; }));
+    ASSERT_TRUE(
+        audiotest::tickUntil([&answers] { return answers.size() == 3; }, "the three preload answers"));
     EXPECT_EQ(answeredOn, mainThread);
     for (const auto& answer : answers)
         EXPECT_EQ(answer.second, answer.first == "good") << answer.first;
@@ -324,7 +340,8 @@ TEST_F(AudioEngineTest, MoreThanOneMebibyteOfSoundIsStreamed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::experimental::AudioCache* cache = impl->preload(fixture(c.name), nullptr);
-        ASSERT_TRUE(audiotest::tickUntil([cache] { return cache->isReady() || cache->isFinished(); }));
+        ASSERT_TRUE(audiotest::tickUntil([cache] { return cache->isReady() || cache->isFinished(); },
+                                         "the cache to be read"));
         ASSERT_TRUE(cache->isReady());
         EXPECT_EQ(cache->isStreamed(), c.streamed);
         EXPECT_EQ(cache->getDataSize(), c.dataSize);
@@ -352,7 +369,7 @@ TEST_F(AudioEngineTest, StreamsPlaySeekAndEndByThemselves)
     EXPECT_FALSE(AudioEngine::setCurrentTime(audioID, -1.0f));
     ASSERT_TRUE(AudioEngine::setCurrentTime(audioID, 5.5f));
     // What is queued plays out, then the last half second, then it stops by itself.
-    std::vector<float> tail = renderStream(1.5);
+    std::vector<float> tail = renderStream(1.5, audioID);
     EXPECT_NEAR(measure(tail, 0, 48000 * 6 / 10).hz, 550.0, 3.0);
     EXPECT_LT(measure(tail, 48000 * 13 / 10).rmsLeft, 0.001);
     ASSERT_TRUE(isGone(audioID));

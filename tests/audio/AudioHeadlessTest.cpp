@@ -2,18 +2,19 @@
 // and a configuration naming the file), both engines play through the one shared default device
 // into one WAV file. A child copy of this program plays an effect through the simple engine and
 // then a sound through the experimental engine; the parent reads the file back and finds both
-// tones, in that order.
+// tones, in that order. The child waits on what the writer has written, since the writer mixes in
+// real time and a busy machine may keep it behind the clock.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "AudioTestSupport.h"
@@ -26,19 +27,59 @@ extern char** environ;
 
 namespace {
 
+// Names the file the wave writer writes, for the child.
 constexpr const char* kHeadlessChildVariable = "ENGINE_AUDIO_HEADLESS_CHILD";
+
+// Seconds of sound the wave writer has put into the WAV file at `path` so far, by the file's size
+// past its header (which gives the rate and the frame size); 0 before the header is there.
+double writtenSeconds(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> head(4096);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    in.clear();
+    in.seekg(0, std::ios::end);
+    const double size = static_cast<double>(in.tellg());
+    auto u32 = [&](size_t at) {
+        return head[at] | head[at + 1] << 8 | head[at + 2] << 16 | uint32_t(head[at + 3]) << 24;
+    };
+    if (head.size() < 12 || std::string(head.begin(), head.begin() + 4) != "RIFF")
+        return 0.0;
+    double rate = 0.0, frameBytes = 0.0;
+    for (size_t at = 12; at + 8 <= head.size(); at += 8 + u32(at + 4)) {
+        const std::string id(head.begin() + static_cast<long>(at), head.begin() + static_cast<long>(at) + 4);
+        if (id == "fmt " && at + 22 <= head.size()) {
+            rate = u32(at + 12);
+            frameBytes = head[at + 20] | head[at + 21] << 8;
+        } else if (id == "data") {
+            return rate > 0.0 && frameBytes > 0.0 ? (size - static_cast<double>(at + 8)) / frameBytes / rate
+                                                  : 0.0;
+        }
+    }
+    return 0.0;
+}
+
+// Waits until the writer has written `seconds` more of sound than it had at `from`.
+testing::AssertionResult writtenPast(const std::string& wav, double from, double seconds)
+{
+    return test::waitUntil([&] { return writtenSeconds(wav) >= from + seconds; },
+                           std::to_string(seconds) + " s more of sound in " + wav, {},
+                           [&] { return std::to_string(writtenSeconds(wav) - from) + " s written"; });
+}
 
 TEST(AudioHeadlessTest, ChildPlaysThroughTheDefaultDevice)
 {
-    if (!std::getenv(kHeadlessChildVariable))
+    const char* wav = std::getenv(kHeadlessChildVariable);
+    if (!wav)
         GTEST_SKIP() << "run by AudioHeadlessTest.BothEnginesReachTheWaveWriter";
     engine::AudioOutput::setOpener({});
     auto* simple = engine::simpleaudio::SimpleAudioEngine::getInstance();
     ASSERT_LT(simple->playEffect(audiotest::fixture("sine440.wav").c_str()), 267312043u);
-    // The wave writer mixes in real time.
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // The effect's half second and a little more are written before the sound starts.
+    ASSERT_TRUE(writtenPast(wav, writtenSeconds(wav), 0.7));
     ASSERT_NE(engine::experimental::AudioEngine::play2d(audiotest::fixture("music660.ogg")), -1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(writtenPast(wav, writtenSeconds(wav), 1.0));
     engine::experimental::AudioEngine::end();
     engine::simpleaudio::SimpleAudioEngine::end();
     audiotest::Loopback::install();
@@ -60,7 +101,7 @@ TEST(AudioHeadlessTest, BothEnginesReachTheWaveWriter)
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry)
         environment.emplace_back(*entry);
-    environment.push_back(std::string(kHeadlessChildVariable) + "=1");
+    environment.push_back(std::string(kHeadlessChildVariable) + "=" + wav);
     environment.push_back("ALSOFT_DRIVERS=wave");
     environment.push_back("ALSOFT_CONF=" + conf);
     std::vector<char*> envp;

@@ -129,9 +129,13 @@ std::vector<float> renderStreaming(ALCdevice* device, double seconds, const std:
         all.insert(all.end(), part.begin(), part.end());
         remaining -= frames;
         tick(static_cast<float>(frames) / kRenderRate);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-        while (refilled && !refilled() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (refilled) {
+            const testing::AssertionResult waited = test::waitUntil(refilled, "the streams' refill");
+            if (!waited) {
+                ADD_FAILURE() << waited.message() << " after " << all.size() / 2 << " frames rendered";
+                break;
+            }
+        }
     }
     return all;
 }
@@ -189,17 +193,12 @@ void tick(float dt)
     engine::Director::getInstance()->getScheduler()->update(dt);
 }
 
-bool tickUntil(const std::function<bool()>& done, double seconds)
+testing::AssertionResult tickUntil(const std::function<bool()>& done, const std::string& awaited)
 {
-    auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
+    return test::waitUntil(done, awaited, [] {
         tick(0.05f);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    });
 }
 
 std::string fixture(const std::string& name)

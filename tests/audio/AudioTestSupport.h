@@ -9,6 +9,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -43,8 +44,9 @@ std::vector<float> render(ALCdevice* device, int frames);
 std::vector<float> renderSeconds(ALCdevice* device, double seconds);
 // OpenAL glides to a changed gain over its next mixing block (2048 frames): renders past it.
 void settle(ALCdevice* device);
-// Renders in steps of `step` seconds, waiting (up to a limit) for `refilled` to hold between
-// steps, and ticking the main thread after each step.
+// Renders in steps of `step` seconds, waiting for `refilled` to hold between steps, and ticking
+// the main thread after each step. A refill that never comes fails the test (past the safety
+// net) and ends the render there.
 std::vector<float> renderStreaming(ALCdevice* device, double seconds, const std::function<bool()>& refilled,
                                    double step = 0.05);
 // The frequency (rising zero crossings with hysteresis, left channel) and loudness of stereo frames.
@@ -53,8 +55,8 @@ Measure measureMono(const std::vector<float>& samples, int rate);
 
 // Runs one scheduler tick of the director (the main thread's queued functions and timers).
 void tick(float dt = 0.05f);
-// Ticks until `done` holds or about `seconds` of wall time passed; false on timeout.
-bool tickUntil(const std::function<bool()>& done, double seconds = 5.0);
+// Ticks until `done` holds; fails as test::waitUntil does, naming `awaited`.
+testing::AssertionResult tickUntil(const std::function<bool()>& done, const std::string& awaited);
 
 // tests/fixtures/audio/<name>
 std::string fixture(const std::string& name);

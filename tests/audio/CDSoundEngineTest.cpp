@@ -321,9 +321,9 @@ TEST_F(CDSoundEngineTest, AsynchronousLoadsEndWithProgressOneAndANotice)
     int observer = engine::AudioNotificationCenter::getInstance()->addObserver(
         engine::kCDN_AsynchLoadComplete, [&notices] { ++notices; });
     auto waitFor = [&notices](int count) {
-        for (int i = 0; i < 500 && notices.load() < count; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return notices.load() >= count;
+        return test::waitUntil([&] { return notices.load() >= count; },
+                               std::to_string(count) + " notices of a finished load", {},
+                               [&] { return std::to_string(notices.load()) + " came"; });
     };
 
     _engine->loadBuffersAsynchronously(engine::Vector<engine::CDBufferLoadRequest*>());

@@ -189,7 +189,8 @@ TEST_F(SimpleAudioEngineTest, MusicPlaysPausesResumesRewindsAndStops)
     EXPECT_NEAR(player->getCurrentTime(), 0.0, 0.02);
     renderMusic(2.25);
     EXPECT_LT(measure(renderSeconds(music(), 0.2)).rmsLeft, 0.001);
-    EXPECT_TRUE(audiotest::tickUntil([audio] { return !audio->isBackgroundMusicPlaying(); }));
+    EXPECT_TRUE(
+        audiotest::tickUntil([audio] { return !audio->isBackgroundMusicPlaying(); }, "the music to stop"));
 }
 
 TEST_F(SimpleAudioEngineTest, MusicLoopsAndSwitchesTracks)
@@ -301,7 +302,7 @@ TEST_F(SimpleAudioEngineTest, CompletionListenerHearsTheEndOnce)
     Facade::getInstance()->playBackgroundMusic(fixture("music660.ogg").c_str());
     manager()->setBackgroundMusicCompletionListener(listener, callfunc_selector(Listener::finished));
     renderMusic(2.25);
-    EXPECT_TRUE(audiotest::tickUntil([listener] { return listener->calls > 0; }));
+    EXPECT_TRUE(audiotest::tickUntil([listener] { return listener->calls > 0; }, "the completion listener"));
     for (int i = 0; i < 10; ++i)
         audiotest::tick();
     EXPECT_EQ(listener->calls, 1);

@@ -20,9 +20,8 @@ using TaskType = AsyncTaskPool::TaskType;
 
 namespace {
 
-// Bounds every wait so a broken pool fails the test instead of hanging it.
-constexpr auto kHangGuard = std::chrono::seconds(20);
-
+// Every wait is bounded by the safety net, so that a broken pool fails the test instead of
+// hanging it.
 class Gate {
 public:
     void open()
@@ -33,10 +32,15 @@ public:
         }
         _condition.notify_all();
     }
-    bool wait()
+    // Waits until the gate is open; `awaited` names that in a failure.
+    testing::AssertionResult wait(const std::string& awaited)
     {
         std::unique_lock<std::mutex> lock(_mutex);
-        return _condition.wait_for(lock, kHangGuard, [this] { return _open; });
+        if (_condition.wait_for(lock, std::chrono::duration<double>(test::kSafetyNetSeconds),
+                                [this] { return _open; }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "awaited " << awaited << " for " << test::kSafetyNetSeconds << " s";
     }
 
 private:
@@ -44,17 +48,6 @@ private:
     std::condition_variable _condition;
     bool _open = false;
 };
-
-bool waitFor(const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 class AsyncTaskPoolTest : public ::testing::Test {
 protected:
@@ -73,11 +66,11 @@ protected:
     }
 
     // Runs scheduler updates, as the director's frames would, until `done` holds.
-    bool pumpUntil(const std::function<bool()>& done)
+    testing::AssertionResult pumpUntil(const std::function<bool()>& done, const std::string& awaited)
     {
-        return waitFor([&] {
+        return test::waitUntil(done, awaited, [this] {
             scheduler->update(1.0f / 60.0f);
-            return done();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
     }
 
@@ -111,10 +104,10 @@ TEST_F(AsyncTaskPoolTest, CallbackRunsOnTheMainThreadAfterItsTaskDuringAnUpdate)
             taskDone = true;
         });
 
-    ASSERT_TRUE(waitFor([&] { return taskDone.load(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return taskDone.load(); }, "the task"));
     // No update has run: the completion waits, as it does while the director is paused.
     EXPECT_EQ(callbacks, 0);
-    ASSERT_TRUE(pumpUntil([&] { return callbacks == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return callbacks == 1; }, "the callback"));
     EXPECT_EQ(callbackThread, mainThread);
     EXPECT_NE(taskThread, mainThread);
     EXPECT_EQ(receivedParam, &value);
@@ -140,7 +133,7 @@ TEST_F(AsyncTaskPoolTest, OneQueueRunsInOrderOneAtATimeWhileQueuesRunInParallel)
                     maxActive = now;
                 // The first task can only finish if the other queue runs beside it.
                 if (i == 0)
-                    sawOtherQueue = otherQueueRan.wait();
+                    sawOtherQueue = otherQueueRan.wait("the other queue's task");
                 {
                     std::lock_guard<std::mutex> lock(orderMutex);
                     taskOrder.push_back(i);
@@ -152,7 +145,8 @@ TEST_F(AsyncTaskPoolTest, OneQueueRunsInOrderOneAtATimeWhileQueuesRunInParallel)
     pool->enqueue(
         TaskType::TASK_OTHER, [&](void*) { otherCalledBack = true; }, nullptr, [&] { otherQueueRan.open(); });
 
-    ASSERT_TRUE(pumpUntil([&] { return callbackOrder.size() == kTasks && otherCalledBack; }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return callbackOrder.size() == kTasks && otherCalledBack; }, "every callback"));
     EXPECT_TRUE(sawOtherQueue.load());
     EXPECT_EQ(maxActive.load(), 1);
     std::vector<int> expected;
@@ -173,19 +167,19 @@ TEST_F(AsyncTaskPoolTest, StopTasksDropsPendingWorkButTheRunningTaskCallsBack)
         TaskType::TASK_NETWORK, [&](void*) { ++runningCallbacks; }, nullptr,
         [&] {
             started.open();
-            release.wait();
+            release.wait("the release");
         });
     for (int i = 0; i < 3; ++i)
         pool->enqueue(
             TaskType::TASK_NETWORK, [&](void*) { ++pendingCallbacks; }, nullptr, [&] { ++pendingRan; });
-    ASSERT_TRUE(started.wait());
+    ASSERT_TRUE(started.wait("the running task to start"));
     pool->stopTasks(TaskType::TASK_NETWORK);
     release.open();
 
     // The queue keeps serving: a task queued now runs, after anything that could still be left.
     pool->enqueue(
         TaskType::TASK_NETWORK, [&](void*) { ++sentinelCallbacks; }, nullptr, [] {});
-    ASSERT_TRUE(pumpUntil([&] { return sentinelCallbacks == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return sentinelCallbacks == 1; }, "the sentinel's callback"));
     EXPECT_EQ(runningCallbacks, 1);
     EXPECT_EQ(pendingRan.load(), 0);
     EXPECT_EQ(pendingCallbacks, 0);
@@ -203,7 +197,7 @@ TEST_F(AsyncTaskPoolTest, DestroyInstanceWaitsForRunningTasksAndDropsPendingOnes
         TaskType::TASK_IO, [&](void*) { ++callbacks; }, nullptr,
         [&] {
             startedIo.open();
-            releaseIo.wait();
+            releaseIo.wait("the I/O task's release");
             ioFinished = true;
         });
     pool->enqueue(
@@ -212,21 +206,24 @@ TEST_F(AsyncTaskPoolTest, DestroyInstanceWaitsForRunningTasksAndDropsPendingOnes
         TaskType::TASK_OTHER, [&](void*) { ++callbacks; }, nullptr,
         [&] {
             startedOther.open();
-            releaseOther.wait();
+            releaseOther.wait("the other task's release");
             otherFinished = true;
         });
     pool->enqueue(
         TaskType::TASK_OTHER, [&](void*) { ++callbacks; }, nullptr, [&] { ++pendingRan; });
-    ASSERT_TRUE(startedIo.wait());
-    ASSERT_TRUE(startedOther.wait());
+    ASSERT_TRUE(startedIo.wait("the I/O task to start"));
+    ASSERT_TRUE(startedOther.wait("the other task to start"));
 
-    // Lets the running tasks end only once the main thread is inside destroyInstance; the I/O
-    // task ends first, while the pool still waits for the other queue.
+    // Lets the running tasks end only once the main thread is inside destroyInstance, where the
+    // pool has stopped every queue (the I/O queue, stopped last, takes no more work) before it
+    // waits for any; the I/O task ends first, while the pool still waits for the other queue.
+    // (A task the I/O queue still took is dropped by the stop, and calls nothing.)
     std::thread opener([&] {
-        waitFor([&] { return destroying.load(); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(test::waitUntil(
+            [&] { return destroying.load() && !pool->enqueue(TaskType::TASK_IO, nullptr, nullptr, [] {}); },
+            "every queue to be stopped"));
         releaseIo.open();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(test::waitUntil([&] { return ioFinished.load(); }, "the I/O task to end"));
         releaseOther.open();
     });
     destroying = true;
@@ -246,7 +243,7 @@ TEST_F(AsyncTaskPoolTest, DestroyInstanceWaitsForRunningTasksAndDropsPendingOnes
     ASSERT_NE(pool, nullptr);
     pool->enqueue(
         TaskType::TASK_OTHER, [&](void*) { ++callbacks; }, nullptr, [] {});
-    ASSERT_TRUE(pumpUntil([&] { return callbacks == 3; }));
+    ASSERT_TRUE(pumpUntil([&] { return callbacks == 3; }, "the fresh pool's callback"));
 }
 
 TEST_F(AsyncTaskPoolTest, WorkForAStoppedQueueOrAnUnknownTypeIsDroppedSilently)
@@ -281,7 +278,7 @@ TEST_F(AsyncTaskPoolTest, FailingTasksAndAMissingSchedulerDoNotCrash)
         pool->enqueue(
             TaskType::TASK_IO, [&](void*) { ++callbacks; }, nullptr,
             [] { throw std::runtime_error("disk gone"); });
-        ASSERT_TRUE(pumpUntil([&] { return callbacks == 1; }));
+        ASSERT_TRUE(pumpUntil([&] { return callbacks == 1; }, "the failed task's callback"));
         EXPECT_EQ(capture.lineCount(), 1);
     }
     {
@@ -290,7 +287,7 @@ TEST_F(AsyncTaskPoolTest, FailingTasksAndAMissingSchedulerDoNotCrash)
         std::atomic<bool> ran{false};
         pool->enqueue(
             TaskType::TASK_IO, [&](void*) { ++callbacks; }, nullptr, [&] { ran = true; });
-        ASSERT_TRUE(waitFor([&] { return ran.load(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return ran.load(); }, "the task"));
         AsyncTaskPool::destroyInstance(); // waits for the worker's attempt to post
         scheduler->update(0);
         EXPECT_EQ(callbacks, 1);

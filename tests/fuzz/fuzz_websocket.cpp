@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "../support/SafetyNet.h"
 #include "FuzzSupport.h"
 #include "director/Director.h"
 #include "foundation/scheduler/Scheduler.h"
@@ -171,14 +172,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     std::thread peer(wsFuzzServe, data, size);
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // The close comes within a few updates; the limit is only the safety net.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(test::kSafetyNetSeconds);
     while (!delegate.closed && std::chrono::steady_clock::now() < deadline) {
         scheduler->update(0.001f);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     peer.join();
     if (!delegate.closed) {
-        std::fprintf(stderr, "websocket: the connection did not end after the peer closed it\n");
+        std::fprintf(stderr, "websocket: awaited the connection's end for %.0f s after the peer closed it\n",
+                     test::kSafetyNetSeconds);
         std::abort();
     }
     delete socket;

@@ -53,6 +53,14 @@ struct Watch {
         if (std::this_thread::get_id() != main)
             wrongThread = true;
     }
+    // The reports so far, for the message of a wait that failed.
+    std::string text() const
+    {
+        std::string out = std::to_string(reports.size()) + " reports:";
+        for (const Report& report : reports)
+            out += " " + report.kind + "(" + report.identifier + ")";
+        return out;
+    }
     std::thread::id main;
     std::vector<Report> reports;
     std::vector<std::pair<int64_t, int64_t>> progress;
@@ -71,9 +79,10 @@ class DownloaderTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        _peer.reset(new nettest::Peer({"http_peer.py", "--root", _served.path(), "--idle", "60"}));
-        ASSERT_TRUE(_peer->ok());
+        _peer.reset(new nettest::Peer({"http_peer.py", "--root", _served.path()}));
+        ASSERT_TRUE(_peer->ok()) << _peer->failure();
         _served.write("big.bin", pattern(3000));
+        _threads = nettest::threadCount();
     }
     std::string url(const std::string& path) const { return "http://" + _peer->hostPort() + path; }
     int hits(const std::string& file) const
@@ -82,14 +91,21 @@ protected:
         const size_t at = json.find("\"" + file + "\": ");
         return at == std::string::npos ? 0 : std::atoi(json.c_str() + at + file.size() + 4);
     }
-    static bool waitFor(const Watch& watch, size_t count, double seconds = 15)
+    static testing::AssertionResult waitFor(const Watch& watch, size_t count)
     {
-        return nettest::pumpUntil([&] { return watch.reports.size() >= count; }, seconds);
+        return nettest::pumpUntil([&] { return watch.reports.size() >= count; },
+                                  std::to_string(count) + " reports", [&] { return watch.text(); });
     }
+
+    // The downloader's worker ends once it has handed over its last task; polls (one a frame of
+    // 0.1 s) then deliver what it left. After that nothing more can come.
+    testing::AssertionResult workerEnded() const { return nettest::pumpUntilThreadsEnd(_threads); }
 
     test::TempDir _served;
     test::TempDir _out;
     std::unique_ptr<nettest::Peer> _peer;
+    // The threads of the process before the test's downloads.
+    int _threads = 0;
 };
 
 TEST_F(DownloaderTest, EmptyArgumentsAreRefusedBeforeTheCallReturns)
@@ -105,7 +121,9 @@ TEST_F(DownloaderTest, EmptyArgumentsAreRefusedBeforeTheCallReturns)
     EXPECT_EQ(downloader.createDownloadFileTask(url("/files/big.bin"), "", "f"), nullptr);
     ASSERT_EQ(watch.reports.size(), 2u);
     EXPECT_EQ(watch.reports[1].message, "URL or storage path is empty.");
-    nettest::pumpFor(0.3);
+    // No worker was started; polls would show a second report of either.
+    nettest::pumpFrames();
+    EXPECT_EQ(nettest::threadCount(), _threads);
     EXPECT_EQ(watch.reports.size(), 2u);
 }
 
@@ -141,7 +159,7 @@ TEST_F(DownloaderTest, DataAndFileTasksSucceedOnceAfterTheirProgress)
     ASSERT_TRUE(waitFor(watch, 2));
     ASSERT_EQ(watch.reports[1].kind, "data");
     EXPECT_EQ(watch.reports[1].data.size(), 20000u);
-    nettest::pumpFor(0.3);
+    ASSERT_TRUE(workerEnded());
     EXPECT_EQ(watch.reports.size(), 2u);
     EXPECT_FALSE(watch.wrongThread);
 }
@@ -149,7 +167,8 @@ TEST_F(DownloaderTest, DataAndFileTasksSucceedOnceAfterTheirProgress)
 TEST_F(DownloaderTest, FailuresAreErrorsAndLeaveTheDestinationAlone)
 {
     const std::string refused = [] {
-        nettest::Peer gone({"http_peer.py", "--idle", "5"});
+        nettest::Peer gone({"http_peer.py"});
+        EXPECT_TRUE(gone.ok()) << gone.failure();
         const int port = gone.port();
         gone.kill();
         return "http://127.0.0.1:" + std::to_string(port) + "/x";
@@ -179,8 +198,8 @@ TEST_F(DownloaderTest, FailuresAreErrorsAndLeaveTheDestinationAlone)
         Watch watch(downloader);
         const std::string target = _out.write("dest.bin", "old content");
         downloader.createDownloadFileTask(c.url, target, c.name);
-        ASSERT_TRUE(waitFor(watch, 1, 30));
-        nettest::pumpFor(0.2);
+        ASSERT_TRUE(waitFor(watch, 1));
+        ASSERT_TRUE(workerEnded());
         ASSERT_EQ(watch.reports.size(), 1u);
         EXPECT_EQ(watch.reports[0].kind, "error");
         EXPECT_EQ(watch.reports[0].identifier, c.name);
@@ -264,9 +283,10 @@ TEST_F(DownloaderTest, DestroyingTheDownloaderStopsEveryReport)
         watch = new Watch(*downloader);
         downloader->createDownloadFileTask(url("/slow?delay=1"), _out.file("slow.bin"), "slow");
         downloader->createDownloadDataTask(url("/bytes/1000"), "quick");
-        nettest::pumpFor(0.05);
+        nettest::pumpFrames(1);
     }
-    nettest::pumpFor(1.5);
+    // The worker outlives its downloader until its transfers end (the slow one after its second).
+    ASSERT_TRUE(workerEnded());
     EXPECT_TRUE(watch->reports.empty());
     delete watch;
 
@@ -282,8 +302,9 @@ TEST_F(DownloaderTest, DestroyingTheDownloaderStopsEveryReport)
     };
     downloader->createDownloadDataTask(url("/bytes/10"), "a");
     downloader->createDownloadDataTask(url("/bytes/10"), "b");
-    ASSERT_TRUE(nettest::pumpUntil([&] { return downloader == nullptr; }));
-    nettest::pumpFor(0.3);
+    ASSERT_TRUE(nettest::pumpUntil([&] { return downloader == nullptr; }, "the handler's delete",
+                                   [&] { return std::to_string(calls) + " calls"; }));
+    ASSERT_TRUE(workerEnded());
     EXPECT_EQ(calls, 1);
 }
 
@@ -301,8 +322,8 @@ TEST_F(DownloaderTest, ManyTasksAllFinishAndNoConcurrencyLimitStartsThemAll)
             EXPECT_EQ(report.kind, "data");
             EXPECT_EQ(report.data.size(), 100u + std::stoul(report.identifier));
         }
-        // After the last report the worker has ended; a new task starts a new one.
-        nettest::pumpFor(0.3);
+        // Once the worker has ended, a new task starts a new one.
+        ASSERT_TRUE(workerEnded());
         downloader.createDownloadDataTask(url("/bytes/5"), "again");
         ASSERT_TRUE(waitFor(watch, 11));
         EXPECT_EQ(watch.reports.back().identifier, "again");

@@ -2,7 +2,7 @@
 // request shaping, redirects, faults, server trust and the body cap.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -33,12 +33,11 @@ class HttpClientTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_peer = new nettest::Peer({"http_peer.py", "--idle", "120"});
+        s_peer = new nettest::Peer({"http_peer.py"});
         const auto& certs = nettest::certificates();
-        s_tlsPeer =
-            new nettest::Peer({"http_peer.py", "--idle", "120", "--tls", certs.serverCert, certs.serverKey});
-        s_wrongHostPeer = new nettest::Peer(
-            {"http_peer.py", "--idle", "120", "--tls", certs.wrongHostCert, certs.wrongHostKey});
+        s_tlsPeer = new nettest::Peer({"http_peer.py", "--tls", certs.serverCert, certs.serverKey});
+        s_wrongHostPeer =
+            new nettest::Peer({"http_peer.py", "--tls", certs.wrongHostCert, certs.wrongHostKey});
     }
     static void TearDownTestSuite()
     {
@@ -46,7 +45,7 @@ protected:
         delete s_tlsPeer;
         delete s_wrongHostPeer;
     }
-    void SetUp() override { ASSERT_TRUE(s_peer->ok()); }
+    void SetUp() override { ASSERT_TRUE(s_peer->ok()) << s_peer->failure(); }
     void TearDown() override
     {
         HttpClient* client = HttpClient::getInstance();
@@ -59,8 +58,14 @@ protected:
 
     static std::string url(const std::string& path) { return "http://" + s_peer->hostPort() + path; }
 
+    // How many requests of `path` the peer has had.
+    static int requestsOf(const std::string& path)
+    {
+        return std::atoi(nettest::fetch(s_peer->port(), "/control/requests?path=" + path).c_str());
+    }
+
     // Sends the request (queued, or on its own thread) and pumps until its callback ran.
-    static Outcome perform(HttpRequest* request, bool immediate = false, double seconds = 15)
+    static Outcome perform(HttpRequest* request, bool immediate = false)
     {
         auto outcome = std::make_shared<Outcome>();
         const std::thread::id mainThread = std::this_thread::get_id();
@@ -79,9 +84,10 @@ protected:
             HttpClient::getInstance()->sendImmediate(request);
         else
             HttpClient::getInstance()->send(request);
-        nettest::pumpUntil([&] { return outcome->calls > 0; }, seconds);
-        // One more frame: a second call would show here.
-        nettest::pumpFor(0.05);
+        EXPECT_TRUE(nettest::pumpUntil([&] { return outcome->calls > 0; },
+                                       "the response callback of " + request->getUrl()));
+        // A second call would be handed over with the first: frames show it.
+        nettest::pumpFrames();
         return *outcome;
     }
 
@@ -180,7 +186,8 @@ TEST_F(HttpClientTest, QueuedRequestsAnswerInOrderOnePerDispatch)
     }
     for (HttpRequest* request : requests)
         request->release();
-    ASSERT_TRUE(nettest::pumpUntil([&] { return order.size() == 3; }));
+    ASSERT_TRUE(nettest::pumpUntil([&] { return order.size() == 3; }, "three callbacks",
+                                   [&] { return std::to_string(order.size()) + " came"; }));
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
 }
 
@@ -302,27 +309,32 @@ TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToWebUrls)
 TEST_F(HttpClientTest, FaultsAreReportedAsFailures)
 {
     const std::string refused = [] {
-        nettest::Peer gone({"http_peer.py", "--idle", "5"});
+        nettest::Peer gone({"http_peer.py"});
+        EXPECT_TRUE(gone.ok()) << gone.failure();
         const int port = gone.port();
         gone.kill();
         return "http://127.0.0.1:" + std::to_string(port) + "/echo";
     }();
+    // The peer keeps a stalled body and a missing answer for ten minutes: the client's limit on
+    // the whole transfer, made short for them, is what ends them.
     struct Case {
         const char* name;
         std::string target;
+        int timeout;
     } cases[] = {
-        {"closed mid-body", url("/reset")},
-        {"stalled body", url("/stall?delay=10")},
-        {"no answer", url("/hang?delay=10")},
-        {"unknown host", "http://no-such-host.invalid/echo"},
-        {"refused port", refused},
+        {"closed mid-body", url("/reset"), 30},
+        {"stalled body", url("/stall?delay=600"), 3},
+        {"no answer", url("/hang?delay=600"), 3},
+        {"unknown host", "http://no-such-host.invalid/echo", 30},
+        {"refused port", refused, 30},
         {"too large",
-         url("/bytes/" + std::to_string(engine::network::HttpAsynConnection::kMaxResponseBytes + 1))},
+         url("/bytes/" + std::to_string(engine::network::HttpAsynConnection::kMaxResponseBytes + 1)), 30},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        HttpClient::getInstance()->setRequestTimeout(c.timeout);
         HttpRequest* request = makeRequest(HttpRequest::Type::GET, c.target);
-        const Outcome outcome = perform(request, false, 30);
+        const Outcome outcome = perform(request);
         request->release();
         EXPECT_EQ(outcome.calls, 1);
         EXPECT_FALSE(outcome.succeeded);
@@ -336,7 +348,8 @@ TEST_F(HttpClientTest, ServerTrustIsAnchoredOnTheCertificateFileWithTheHostNameC
 {
     const auto& certs = nettest::certificates();
     ASSERT_TRUE(certs.ok);
-    ASSERT_TRUE(s_tlsPeer->ok() && s_wrongHostPeer->ok());
+    ASSERT_TRUE(s_tlsPeer->ok() && s_wrongHostPeer->ok())
+        << s_tlsPeer->failure() << s_wrongHostPeer->failure();
     struct Case {
         const char* name;
         std::string anchor;
@@ -395,8 +408,8 @@ TEST_F(HttpClientTest, TargetFormAndBareRequestsKeepTheirReferencesRight)
     HttpClient::getInstance()->send(request);
     // The owner lets go while the request is in flight: the client's reference carries it.
     request->release();
-    ASSERT_TRUE(nettest::pumpUntil([&] { return target->calls > 0; }));
-    nettest::pumpFor(0.05);
+    ASSERT_TRUE(nettest::pumpUntil([&] { return target->calls > 0; }, "the target's callback"));
+    nettest::pumpFrames();
     EXPECT_EQ(target->calls, 1);
     EXPECT_EQ(target->code, 202);
     EXPECT_EQ(target->getReferenceCount(), 1u);
@@ -408,7 +421,8 @@ TEST_F(HttpClientTest, TargetFormAndBareRequestsKeepTheirReferencesRight)
     HttpClient::getInstance()->send(nullptr);
     bare->release();
     const long before = engine::Ref::liveObjectCount();
-    ASSERT_TRUE(nettest::pumpUntil([&] { return engine::Ref::liveObjectCount() <= before - 1; }));
+    ASSERT_TRUE(nettest::pumpUntil([&] { return engine::Ref::liveObjectCount() <= before - 1; },
+                                   "the bare request to be released"));
 }
 
 // ---- [Transfers that never end on their own] ---------------------------------------------------
@@ -425,8 +439,9 @@ TEST_F(HttpClientTest, DripsEndByTheLowSpeedLimitTheWholeTransferTimeoutOrACance
 
     struct Case {
         const char* name;
-        // The peer sends a byte every `every` seconds: above the low-speed limit of the
-        // "timeout" case, so only the limit on the whole transfer ends that one.
+        // The peer sends a byte every `every` seconds for ten minutes: above the low-speed limit
+        // of the "timeout" case, so only the limit on the whole transfer ends that one, and a
+        // limit that did not work would leave the wait below to its safety net.
         const char* every;
         int timeout;
         long lowSpeedBytes;
@@ -444,7 +459,7 @@ TEST_F(HttpClientTest, DripsEndByTheLowSpeedLimitTheWholeTransferTimeoutOrACance
             client->setRequestTimeout(c.timeout);
             client->setLowSpeedLimit(c.lowSpeedBytes, c.lowSpeedSeconds);
             HttpRequest* request =
-                makeRequest(HttpRequest::Type::GET, url(std::string("/drip?for=40&every=") + c.every));
+                makeRequest(HttpRequest::Type::GET, url(std::string("/drip?for=600&every=") + c.every));
             auto outcome = std::make_shared<Outcome>();
             request->setResponseCallback([outcome](HttpClient*, HttpResponse* response) {
                 ++outcome->calls;
@@ -452,28 +467,35 @@ TEST_F(HttpClientTest, DripsEndByTheLowSpeedLimitTheWholeTransferTimeoutOrACance
                 outcome->code = response->getResponseCode();
                 outcome->error = response->getErrorBuffer();
             });
-            const auto start = std::chrono::steady_clock::now();
+            const int dripsBefore = requestsOf("/drip");
             if (immediate)
                 client->sendImmediate(request);
             else
                 client->send(request);
             if (c.cancel) {
-                nettest::pumpFor(0.5);
+                // Cancelled once the transfer is under way: the peer has the request.
+                ASSERT_TRUE(nettest::pumpUntil([&] { return requestsOf("/drip") > dripsBefore; },
+                                               "the drip to start"));
                 request->cancel();
             }
-            ASSERT_TRUE(nettest::pumpUntil([&] { return outcome->calls > 0; }, 15));
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            EXPECT_LT(seconds, 12.0);
+            ASSERT_TRUE(nettest::pumpUntil([&] { return outcome->calls > 0; }, "the transfer's end"));
             request->release();
             EXPECT_FALSE(outcome->succeeded);
             EXPECT_EQ(outcome->code, -1);
             EXPECT_EQ(outcome->error, c.error);
             // The transfer's thread and its socket go with it.
-            EXPECT_TRUE(nettest::pumpUntil([&] { return nettest::threadCount() <= threadsBefore; }, 5))
-                << nettest::threadCount() << " threads, " << threadsBefore << " before";
-            EXPECT_TRUE(nettest::pumpUntil([&] { return nettest::socketCount() <= socketsBefore; }, 5))
-                << nettest::socketCount() << " sockets, " << socketsBefore << " before";
+            EXPECT_TRUE(nettest::pumpUntil([&] { return nettest::threadCount() <= threadsBefore; },
+                                           "the transfer's thread to end",
+                                           [&] {
+                                               return std::to_string(nettest::threadCount()) + " threads, " +
+                                                      std::to_string(threadsBefore) + " before";
+                                           }));
+            EXPECT_TRUE(nettest::pumpUntil([&] { return nettest::socketCount() <= socketsBefore; },
+                                           "the transfer's socket to close",
+                                           [&] {
+                                               return std::to_string(nettest::socketCount()) + " sockets, " +
+                                                      std::to_string(socketsBefore) + " before";
+                                           }));
         }
     }
 }
@@ -497,7 +519,7 @@ TEST_F(HttpClientTest, ResponsesInFlightShareOneBudgetAndGiveItBackWhenTheyGo)
         });
         HttpClient::getInstance()->send(request);
         request->release();
-        ASSERT_TRUE(nettest::pumpUntil([&] { return outcome->calls > 0; }));
+        ASSERT_TRUE(nettest::pumpUntil([&] { return outcome->calls > 0; }, "the response callback"));
     };
 
     // A response that is kept holds its bytes; a second one does not fit beside it.
@@ -547,6 +569,7 @@ TEST_F(HttpClientTest, ConcurrentLargeResponsesLeaveNoMemoryBehindOnceTheyEnd)
     constexpr int kRequests = 20;
     constexpr size_t kBytes = 6000000;
     const long baseline = residentKilobytes();
+    const int threads = nettest::threadCount();
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         int answered = 0;
@@ -561,10 +584,12 @@ TEST_F(HttpClientTest, ConcurrentLargeResponsesLeaveNoMemoryBehindOnceTheyEnd)
             HttpClient::getInstance()->sendImmediate(request);
             request->release();
         }
-        ASSERT_TRUE(nettest::pumpUntil([&] { return answered == kRequests; }, 60));
+        ASSERT_TRUE(nettest::pumpUntil([&] { return answered == kRequests; }, "every answer",
+                                       [&] { return std::to_string(answered) + " answered"; }));
         EXPECT_EQ(received, kRequests * kBytes);
         EXPECT_EQ(HttpClient::getResponseBytesInFlight(), 0u);
-        nettest::pumpFor(0.2);
+        // The requests' threads hand over their answer just before they end.
+        ASSERT_TRUE(nettest::pumpUntilThreadsEnd(threads));
         // 40 MB of slack against 120 MB of bodies per round.
         EXPECT_LT(residentKilobytes() - baseline, 40 * 1024) << residentKilobytes() << " kB now";
     }

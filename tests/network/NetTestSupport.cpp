@@ -1,7 +1,6 @@
 // Peer processes, certificates and scheduler pumping for the net tier.
 #include "NetTestSupport.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -19,7 +18,9 @@
 #include "TestSupport.h"
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
+#include "foundation/base/Ref.h"
 #include "foundation/events/EventDispatcher.h"
+#include "foundation/scheduler/AsyncTaskPool.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "network/HttpClient.h"
 #include "network/SocketIO.h"
@@ -39,8 +40,11 @@ public:
         signal(SIGPIPE, SIG_IGN);
         // Without a GL view the director keeps its dispatcher off; events are what is tested here.
         engine::Director::getInstance()->getEventDispatcher()->setEnabled(true);
-        engine::network::HttpClient::getInstance()->setRequestTimeout(3);
+        engine::network::HttpClient::getInstance();
         engine::network::SocketIO::getInstance();
+        // The task pool's workers live as long as the program: made now, they are among the
+        // threads counted before every test.
+        engine::AsyncTaskPool::getInstance();
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
     }
 };
@@ -65,12 +69,6 @@ bool runCommand(const std::vector<std::string>& argv)
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-size_t fetchWrite(char* data, size_t size, size_t count, void* user)
-{
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
 }
 
 } // namespace
@@ -127,41 +125,60 @@ const Certificates& certificates()
     return made;
 }
 
-bool pumpUntil(const std::function<bool()>& done, double seconds)
+testing::AssertionResult pumpUntil(const std::function<bool()>& done, const std::string& awaited,
+                                   const std::function<std::string()>& seen, double seconds)
 {
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
     // Frames advance the clock by the real time that passed, as the display link would.
     auto last = std::chrono::steady_clock::now();
-    while (!done()) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now > deadline)
-            return false;
-        scheduler->update(std::chrono::duration<float>(now - last).count());
-        last = now;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return test::waitUntil(
+        done, awaited,
+        [&] {
+            const auto now = std::chrono::steady_clock::now();
+            scheduler->update(std::chrono::duration<float>(now - last).count());
+            last = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        },
+        seen, seconds);
 }
 
-void pumpFor(double seconds)
+testing::AssertionResult pumpUntilHeld(const std::function<bool()>& done, const std::string& awaited,
+                                       const std::function<std::string()>& seen)
 {
-    pumpUntil([] { return false; }, seconds);
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    return test::waitUntil(
+        done, awaited,
+        [&] {
+            scheduler->update(0.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        },
+        seen);
 }
 
-std::string fetch(int port, const std::string& path)
+testing::AssertionResult pumpUntilFreed(long before)
 {
-    std::string body;
-    CURL* handle = curl_easy_init();
-    const std::string url = "http://127.0.0.1:" + std::to_string(port) + path;
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, fetchWrite);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, 5L);
-    curl_easy_perform(handle);
-    curl_easy_cleanup(handle);
-    return body;
+    auto live = [] {
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        return engine::Ref::liveObjectCount();
+    };
+    return pumpUntil([&] { return live() <= before; }, "the objects made since to be freed",
+                     [&] { return std::to_string(live() - before) + " still live"; });
+}
+
+testing::AssertionResult pumpUntilThreadsEnd(int threads)
+{
+    const testing::AssertionResult ended =
+        pumpUntil([&] { return threadCount() <= threads; }, "the clients' threads to end",
+                  [&] { return std::to_string(threadCount() - threads) + " threads more than before"; });
+    pumpFrames();
+    return ended;
+}
+
+void pumpFrames(int frames, float delta)
+{
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    for (int i = 0; i < frames; ++i)
+        scheduler->update(delta);
 }
 
 } // namespace nettest

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "NetTestSupport.h"
 #include "director/Director.h"
+#include "foundation/base/AutoreleasePool.h"
+#include "foundation/base/Ref.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "network/HttpClient.h"
+#include "network/HttpRequest.h"
+#include "network/HttpResponse.h"
 #include "network/SocketIO.h"
 
 using engine::network::SIOClient;
@@ -37,11 +42,44 @@ public:
         });
     }
 
+    // What the delegate heard, for the message of a wait that failed.
+    std::string text() const
+    {
+        std::string out = std::to_string(closes) + " closes; events:";
+        for (const Event& e : events)
+            out += " " + e.name + "(" + e.data + ")";
+        out += "; errors:";
+        for (const std::string& e : errors)
+            out += " \"" + e + "\"";
+        return out;
+    }
+
     std::vector<std::string> messages;
     std::vector<std::string> errors;
     std::vector<Event> events;
     int closes = 0;
 };
+
+// Pumps until `recorder` heard the event `name` (with `data`, when given).
+testing::AssertionResult heard(const Recorder& recorder, const std::string& name,
+                               const std::string& data = "\x01")
+{
+    return nettest::pumpUntil([&] { return recorder.has(name, data); },
+                              "the event " + name + (data == "\x01" ? "" : " " + data),
+                              [&] { return recorder.text(); });
+}
+
+testing::AssertionResult closed(const Recorder& recorder)
+{
+    return nettest::pumpUntil([&] { return recorder.closes > 0; }, "the close",
+                              [&] { return recorder.text(); });
+}
+
+testing::AssertionResult failed(const Recorder& recorder)
+{
+    return nettest::pumpUntil([&] { return !recorder.errors.empty(); }, "an error",
+                              [&] { return recorder.text(); });
+}
 
 struct Server {
     const char* name;
@@ -54,16 +92,36 @@ class SocketIOTest : public testing::TestWithParam<Server> {
 protected:
     void SetUp() override
     {
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        _refsBefore = engine::Ref::liveObjectCount();
         _peer.reset(new nettest::Peer(GetParam().args));
-        ASSERT_TRUE(_peer->ok());
+        ASSERT_TRUE(_peer->ok()) << _peer->failure();
     }
     void TearDown() override
     {
-        nettest::pumpFor(0.1);
+        // The clients the test let go are freed once their connection's close has come back.
+        EXPECT_TRUE(nettest::pumpUntilFreed(_refsBefore));
         _peer.reset();
     }
     std::string uri(const std::string& path = "") const { return "http://" + _peer->hostPort() + path; }
 
+    // The handshake goes through the HTTP client's queue, which answers in order: once a request
+    // queued behind it has been answered, the handshake's answer has been handled.
+    testing::AssertionResult queueAnswered()
+    {
+        auto* request = new engine::network::HttpRequest();
+        request->setUrl(uri("/after-the-handshake"));
+        request->setRequestType(engine::network::HttpRequest::Type::GET);
+        bool answered = false;
+        request->setResponseCallback(
+            [&answered](engine::network::HttpClient*, engine::network::HttpResponse*) { answered = true; });
+        engine::network::HttpClient::getInstance()->send(request);
+        request->release();
+        return nettest::pumpUntil([&] { return answered; },
+                                  "the answer of a request queued after the handshake");
+    }
+
+    long _refsBefore = 0;
     std::unique_ptr<nettest::Peer> _peer;
 };
 
@@ -72,20 +130,22 @@ TEST_P(SocketIOTest, EventsAndMessagesTravelBothWays)
     Recorder recorder;
     SIOClient* client = SocketIO::connect(uri(), recorder);
     ASSERT_NE(client, nullptr);
-    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.has("connect"); }));
+    ASSERT_TRUE(heard(recorder, "connect"));
     EXPECT_TRUE(client->isConnected());
 
     client->emit("echo", "hi");
-    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.has("echo"); }));
+    ASSERT_TRUE(heard(recorder, "echo"));
     EXPECT_TRUE(recorder.has("echo", GetParam().echoData));
 
     client->send("text");
-    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.has("message"); }));
+    ASSERT_TRUE(heard(recorder, "message"));
     ASSERT_FALSE(recorder.messages.empty());
     EXPECT_NE(recorder.messages.back().find("text"), std::string::npos);
 
+    // Until the connection is freed, its close is still on its way.
     client->disconnect();
-    nettest::pumpFor(0.1);
+    ASSERT_TRUE(nettest::pumpUntilFreed(_refsBefore));
+    nettest::pumpFrames();
     EXPECT_TRUE(recorder.errors.empty());
     EXPECT_EQ(SocketIO::getInstance()->getSocket(_peer->hostPort()), nullptr);
 }
@@ -94,7 +154,7 @@ TEST_P(SocketIOTest, EndpointsShareOneConnection)
 {
     Recorder main, chat;
     SIOClient* first = SocketIO::connect(uri(), main);
-    ASSERT_TRUE(nettest::pumpUntil([&] { return main.has("connect"); }));
+    ASSERT_TRUE(heard(main, "connect"));
     auto* connection = SocketIO::getInstance()->getSocket(_peer->hostPort());
     ASSERT_NE(connection, nullptr);
 
@@ -103,19 +163,19 @@ TEST_P(SocketIOTest, EndpointsShareOneConnection)
     second->emit("echo", "early");
     ASSERT_EQ(chat.errors.size(), 1u);
     EXPECT_EQ(chat.errors[0], "Client not yet connected");
-    ASSERT_TRUE(nettest::pumpUntil([&] { return chat.has("connect"); }));
+    ASSERT_TRUE(heard(chat, "connect"));
     EXPECT_EQ(SocketIO::getInstance()->getSocket(_peer->hostPort()), connection);
 
     second->emit("echo", "hi");
-    ASSERT_TRUE(nettest::pumpUntil([&] { return chat.has("echo"); }));
+    ASSERT_TRUE(heard(chat, "echo"));
     EXPECT_FALSE(main.has("echo"));
 
-    // Leaving one endpoint keeps the connection; leaving the default one ends it.
+    // Leaving one endpoint keeps the connection (an echo still comes back over it after the
+    // leave went out); leaving the default one ends it.
     second->disconnect();
-    nettest::pumpFor(0.2);
-    EXPECT_EQ(SocketIO::getInstance()->getSocket(_peer->hostPort()), connection);
     first->emit("echo", "hi");
-    ASSERT_TRUE(nettest::pumpUntil([&] { return main.has("echo"); }));
+    ASSERT_TRUE(heard(main, "echo"));
+    EXPECT_EQ(SocketIO::getInstance()->getSocket(_peer->hostPort()), connection);
     first->disconnect();
     EXPECT_EQ(SocketIO::getInstance()->getSocket(_peer->hostPort()), nullptr);
 }
@@ -125,9 +185,9 @@ TEST_P(SocketIOTest, LeavingTheDefaultEndpointClosesTheOthers)
     Recorder main, chat;
     SIOClient* first = SocketIO::connect(uri(), main);
     // Connected first, so that /chat joins the same connection.
-    ASSERT_TRUE(nettest::pumpUntil([&] { return main.has("connect"); }));
+    ASSERT_TRUE(heard(main, "connect"));
     SIOClient* second = SocketIO::connect(uri("/chat"), chat);
-    ASSERT_TRUE(nettest::pumpUntil([&] { return chat.has("connect"); }));
+    ASSERT_TRUE(heard(chat, "connect"));
     first->disconnect();
     EXPECT_EQ(chat.closes, 1);
     EXPECT_FALSE(second->isConnected());
@@ -141,15 +201,15 @@ TEST_P(SocketIOTest, ConnectingAgainToAnEndpointBuildsAFreshConnection)
 {
     Recorder first, second;
     SocketIO::connect(uri(), first);
-    ASSERT_TRUE(nettest::pumpUntil([&] { return first.has("connect"); }));
+    ASSERT_TRUE(heard(first, "connect"));
     auto* old = SocketIO::getInstance()->getSocket(_peer->hostPort());
     // The old client is disconnected (and its reference given up) by the new connect.
     SIOClient* client = SocketIO::connect(uri(), second);
-    ASSERT_TRUE(nettest::pumpUntil([&] { return second.has("connect"); }));
+    ASSERT_TRUE(heard(second, "connect"));
     EXPECT_NE(SocketIO::getInstance()->getSocket(_peer->hostPort()), nullptr);
     (void)old;
     client->emit("echo", "hi");
-    ASSERT_TRUE(nettest::pumpUntil([&] { return second.has("echo"); }));
+    ASSERT_TRUE(heard(second, "echo"));
     client->disconnect();
 }
 
@@ -158,7 +218,8 @@ TEST_P(SocketIOTest, LeavingDuringTheHandshakeOpensNoTransport)
     Recorder recorder;
     SIOClient* client = SocketIO::connect(uri(), recorder);
     client->disconnect();
-    nettest::pumpFor(0.5);
+    ASSERT_TRUE(queueAnswered());
+    nettest::pumpFrames();
     EXPECT_EQ(SocketIO::getInstance()->getSocket(_peer->hostPort()), nullptr);
     EXPECT_TRUE(recorder.events.empty());
 }
@@ -167,31 +228,32 @@ TEST_P(SocketIOTest, AServerThatGoesAwayClosesItsClients)
 {
     Recorder recorder;
     SIOClient* client = SocketIO::connect(uri(), recorder);
-    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.has("connect"); }));
+    ASSERT_TRUE(heard(recorder, "connect"));
     _peer->kill();
-    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.closes > 0; }));
+    ASSERT_TRUE(closed(recorder));
     EXPECT_FALSE(client->isConnected());
     EXPECT_EQ(SocketIO::getInstance()->getSocket(_peer->hostPort()), nullptr);
     client->disconnect();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Generations, SocketIOTest,
-    testing::Values(Server{"v09", {"sio09_peer.py", "--heartbeat", "2", "--idle", "60"}, "\"hi\""},
-                    Server{"v1x", {"sio1_peer.js", "--ping", "1000", "--idle", "60"}, "\"hi\""}),
-    [](const testing::TestParamInfo<Server>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Generations, SocketIOTest,
+                         testing::Values(Server{"v09", {"sio09_peer.py", "--heartbeat", "2"}, "\"hi\""},
+                                         Server{"v1x", {"sio1_peer.js", "--ping", "1000"}, "\"hi\""}),
+                         [](const testing::TestParamInfo<Server>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(SocketIOFaultTest, HandshakeFailuresReachEveryClientAsErrors)
 {
     const std::string refused = [] {
-        nettest::Peer gone({"http_peer.py", "--idle", "5"});
+        nettest::Peer gone({"http_peer.py"});
         const int port = gone.port();
         gone.kill();
         return "127.0.0.1:" + std::to_string(port);
     }();
     Recorder recorder;
     SIOClient* client = SocketIO::connect("http://" + refused, recorder);
-    ASSERT_TRUE(nettest::pumpUntil([&] { return !recorder.errors.empty(); }));
+    ASSERT_TRUE(failed(recorder));
     EXPECT_FALSE(recorder.errors[0].empty());
     EXPECT_FALSE(recorder.has("connect"));
     // The failed connection lets go of its clients (the sanitizer run shows it is freed once the
@@ -203,7 +265,7 @@ TEST(SocketIOFaultTest, HandshakeFailuresReachEveryClientAsErrors)
     client->disconnect();
     Recorder again;
     client = SocketIO::connect("http://" + refused, again);
-    ASSERT_TRUE(nettest::pumpUntil([&] { return !again.errors.empty(); }));
+    ASSERT_TRUE(failed(again));
     EXPECT_EQ(again.errors.size(), 1u);
     client->disconnect();
 }
@@ -226,25 +288,30 @@ TEST(SocketIOFaultTest, AUriWithoutAPortUsesTheSchemesPort)
         EXPECT_EQ(client->getPort(), c.port);
         EXPECT_EQ(client->getPath(), c.path);
         // Nothing listens there: the handshake fails as it would against a server that refused.
-        ASSERT_TRUE(nettest::pumpUntil([&] { return !recorder.errors.empty(); }));
+        ASSERT_TRUE(failed(recorder));
         client->disconnect();
     }
 }
 
 TEST(SocketIOFaultTest, HeartbeatsRunAtNineTenthsOfTheServersInterval)
 {
-    nettest::Peer v09({"sio09_peer.py", "--heartbeat", "10", "--idle", "60"});
+    nettest::Peer v09({"sio09_peer.py", "--heartbeat", "10"});
+    ASSERT_TRUE(v09.ok()) << v09.failure();
     Recorder recorder;
     SIOClient* client = SocketIO::connect("http://" + v09.hostPort(), recorder);
-    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.has("connect"); }));
+    // Frames of made-up length stand for the time: 9 s is 0.9 of the announced 10 s. Every wait
+    // here runs frames of no length, so that only the test moves the timer's clock; the frames
+    // run first start it.
+    ASSERT_TRUE(nettest::pumpUntilHeld([&] { return recorder.has("connect"); }, "the connect",
+                                       [&] { return recorder.text(); }));
     auto countIs = [&](const char* count) {
         recorder.events.clear();
         client->emit("beats", "");
-        return nettest::pumpUntil([&] { return recorder.has("beats"); }) && recorder.has("beats", count);
+        return nettest::pumpUntilHeld([&] { return recorder.has("beats"); }, "the server's count of beats",
+                                      [&] { return recorder.text(); }) &&
+               recorder.has("beats", count);
     };
-    // Frames of made-up length stand for the time: 9 s is 0.9 of the announced 10 s. The frames
-    // pumped first start the timer's clock.
-    nettest::pumpFor(0.1);
+    nettest::pumpFrames(2, 0.0f);
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
     scheduler->update(8.5f);
     EXPECT_TRUE(countIs("\"0\""));
@@ -262,23 +329,24 @@ TEST(SocketIOFaultTest, AConnectionTheServerClosedIsReplacedByTheNextConnect)
     // A connection the server closed cannot carry anything again: it leaves the registry, its
     // heartbeat stops and it is no longer connected, so that the next connect to the same server
     // builds a working connection instead of joining the dead one.
-    nettest::Peer v09({"sio09_peer.py", "--heartbeat", "2", "--idle", "60"});
+    nettest::Peer v09({"sio09_peer.py", "--heartbeat", "2"});
+    ASSERT_TRUE(v09.ok()) << v09.failure();
     Recorder first;
     SIOClient* client = SocketIO::connect("http://" + v09.hostPort(), first);
-    ASSERT_TRUE(nettest::pumpUntil([&] { return first.has("connect"); }));
+    ASSERT_TRUE(heard(first, "connect"));
     client->emit("close", "");
-    ASSERT_TRUE(nettest::pumpUntil([&] { return first.closes > 0; }));
+    ASSERT_TRUE(closed(first));
     EXPECT_EQ(first.closes, 1);
     EXPECT_FALSE(client->isConnected());
     EXPECT_EQ(SocketIO::getInstance()->getSocket(v09.hostPort()), nullptr);
 
     Recorder second, chat;
     SIOClient* fresh = SocketIO::connect("http://" + v09.hostPort(), second);
-    ASSERT_TRUE(nettest::pumpUntil([&] { return second.has("connect"); }));
+    ASSERT_TRUE(heard(second, "connect"));
     SIOClient* other = SocketIO::connect("http://" + v09.hostPort() + "/chat", chat);
-    ASSERT_TRUE(nettest::pumpUntil([&] { return chat.has("connect"); }));
+    ASSERT_TRUE(heard(chat, "connect"));
     fresh->emit("echo", "again");
-    ASSERT_TRUE(nettest::pumpUntil([&] { return second.has("echo", "\"again\""); }));
+    ASSERT_TRUE(heard(second, "echo", "\"again\""));
     // The closed client is told nothing more and leaves without touching the new connection.
     client->disconnect();
     EXPECT_EQ(first.closes, 1);
@@ -289,47 +357,75 @@ TEST(SocketIOFaultTest, AConnectionTheServerClosedIsReplacedByTheNextConnect)
 
 TEST(SocketIOFaultTest, HeartbeatsFollowTheHandshakeAndSilenceEndsTheConnection)
 {
-    nettest::Peer v09({"sio09_peer.py", "--heartbeat", "1", "--idle", "60"});
+    nettest::Peer v09({"sio09_peer.py", "--heartbeat", "1"});
+    ASSERT_TRUE(v09.ok()) << v09.failure();
     Recorder recorder;
     SIOClient* client = SocketIO::connect("http://" + v09.hostPort() + "/", recorder);
-    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.has("connect"); }));
+    ASSERT_TRUE(heard(recorder, "connect"));
     auto* connection = SocketIO::getInstance()->getSocket(v09.hostPort());
     ASSERT_NE(connection, nullptr);
     EXPECT_EQ(connection->getHeartbeat(), 1);
     EXPECT_EQ(connection->getVersion(), engine::network::SocketIOPacket::ProtocolVersion::V09x);
 
-    // The server stops sending anything, heartbeats included: the client gives up on it.
+    // The server stops sending anything, heartbeats included: the client gives up on it after
+    // two seconds of its own clock.
     client->emit("silence", "");
-    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.closes > 0; }, 10));
+    ASSERT_TRUE(closed(recorder));
     EXPECT_FALSE(client->isConnected());
     client->disconnect();
 
-    nettest::Peer v1({"sio1_peer.js", "--ping", "2000", "--idle", "60"});
+    nettest::Peer v1({"sio1_peer.js", "--ping", "2000"});
+    ASSERT_TRUE(v1.ok()) << v1.failure();
     Recorder other;
     client = SocketIO::connect("http://" + v1.hostPort(), other);
-    ASSERT_TRUE(nettest::pumpUntil([&] { return other.has("connect"); }));
+    ASSERT_TRUE(heard(other, "connect"));
     connection = SocketIO::getInstance()->getSocket(v1.hostPort());
     ASSERT_NE(connection, nullptr);
     EXPECT_EQ(connection->getHeartbeat(), 2);
     EXPECT_EQ(connection->getVersion(), engine::network::SocketIOPacket::ProtocolVersion::V10x);
-    // Pings keep the server (ping timeout 4 s) content for longer than that.
-    nettest::pumpFor(5);
+    // Pings keep the server (ping timeout 4 s) content for longer than that: the connection
+    // carries the client's third ping (1.8 s apart), which the server counts, 5.4 s after it
+    // opened.
+    int pings = 0;
+    bool asking = false;
+    ASSERT_TRUE(nettest::pumpUntil(
+        [&] {
+            for (auto e = other.events.begin(); e != other.events.end();) {
+                if (e->name != "pings") {
+                    ++e;
+                    continue;
+                }
+                pings = std::max(pings, std::atoi(e->data.c_str() + 1));
+                asking = false;
+                e = other.events.erase(e);
+            }
+            if (pings >= 3 || other.closes > 0)
+                return true;
+            if (!asking) {
+                client->emit("pings", "");
+                asking = true;
+            }
+            return false;
+        },
+        "the server to count three pings",
+        [&] { return std::to_string(pings) + " counted; " + other.text(); }));
     EXPECT_EQ(other.closes, 0);
     client->emit("echo", "alive");
-    ASSERT_TRUE(nettest::pumpUntil([&] { return other.has("echo"); }));
+    ASSERT_TRUE(heard(other, "echo"));
     client->disconnect();
 }
 
 TEST(SocketIOFaultTest, ServerDisconnectRaisesTheDisconnectEvent)
 {
-    nettest::Peer v09({"sio09_peer.py", "--heartbeat", "2", "--idle", "60"});
+    nettest::Peer v09({"sio09_peer.py", "--heartbeat", "2"});
+    ASSERT_TRUE(v09.ok()) << v09.failure();
     Recorder main, chat;
     SIOClient* first = SocketIO::connect("http://" + v09.hostPort(), main);
-    ASSERT_TRUE(nettest::pumpUntil([&] { return main.has("connect"); }));
+    ASSERT_TRUE(heard(main, "connect"));
     SIOClient* second = SocketIO::connect("http://" + v09.hostPort() + "/chat", chat);
-    ASSERT_TRUE(nettest::pumpUntil([&] { return chat.has("connect"); }));
+    ASSERT_TRUE(heard(chat, "connect"));
     second->emit("kick", "");
-    ASSERT_TRUE(nettest::pumpUntil([&] { return chat.has("disconnect"); }));
+    ASSERT_TRUE(heard(chat, "disconnect"));
     EXPECT_NE(SocketIO::getInstance()->getSocket(v09.hostPort()), nullptr);
     second->disconnect();
     first->disconnect();
@@ -339,22 +435,21 @@ TEST(SocketIOFaultTest, HttpsUrisHandshakeOverHttpsAndConnectOverWss)
 {
     const auto& certs = nettest::certificates();
     ASSERT_TRUE(certs.ok);
-    nettest::Peer v1(
-        {"sio1_peer.js", "--ping", "1000", "--idle", "60", "--tls", certs.serverCert, certs.serverKey});
-    ASSERT_TRUE(v1.ok());
+    nettest::Peer v1({"sio1_peer.js", "--ping", "1000", "--tls", certs.serverCert, certs.serverKey});
+    ASSERT_TRUE(v1.ok()) << v1.failure();
     engine::network::HttpClient::getInstance()->setCertificateFileName(certs.caDer);
     Recorder recorder;
     SIOClient* client = SocketIO::connect("https://" + v1.hostPort(), recorder, certs.caPem);
-    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.has("connect"); }));
+    ASSERT_TRUE(heard(recorder, "connect"));
     client->emit("echo", "secure");
-    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.has("echo", "\"secure\""); }));
+    ASSERT_TRUE(heard(recorder, "echo", "\"secure\""));
     client->disconnect();
 
     // Without the anchor the handshake itself is refused: nothing falls back to plain HTTP.
     engine::network::HttpClient::getInstance()->setCertificateFileName("");
     Recorder refused;
     client = SocketIO::connect("https://" + v1.hostPort(), refused, certs.caPem);
-    ASSERT_TRUE(nettest::pumpUntil([&] { return !refused.errors.empty(); }));
+    ASSERT_TRUE(failed(refused));
     EXPECT_FALSE(refused.has("connect"));
     client->disconnect();
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
-#include <chrono>
 #include <thread>
 
 #include "NetTestSupport.h"
@@ -59,6 +58,13 @@ public:
     std::function<void(WebSocket*)> onMessageHook;
     std::function<void(WebSocket*)> onCloseHook;
 
+    // What the delegate heard, for the message of a wait that failed.
+    std::string text() const
+    {
+        return std::to_string(opens) + " opens, " + std::to_string(errors) + " errors, " +
+               std::to_string(closes) + " closes, " + std::to_string(messages.size()) + " messages";
+    }
+
 private:
     void check()
     {
@@ -72,12 +78,10 @@ class WebSocketTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_peer = new nettest::Peer({"ws_peer.py", "--idle", "120"});
+        s_peer = new nettest::Peer({"ws_peer.py"});
         const auto& certs = nettest::certificates();
-        s_tlsPeer =
-            new nettest::Peer({"ws_peer.py", "--idle", "120", "--tls", certs.serverCert, certs.serverKey});
-        s_wrongHostPeer = new nettest::Peer(
-            {"ws_peer.py", "--idle", "120", "--tls", certs.wrongHostCert, certs.wrongHostKey});
+        s_tlsPeer = new nettest::Peer({"ws_peer.py", "--tls", certs.serverCert, certs.serverKey});
+        s_wrongHostPeer = new nettest::Peer({"ws_peer.py", "--tls", certs.wrongHostCert, certs.wrongHostKey});
     }
     static void TearDownTestSuite()
     {
@@ -85,24 +89,46 @@ protected:
         delete s_tlsPeer;
         delete s_wrongHostPeer;
     }
-    void SetUp() override { ASSERT_TRUE(s_peer->ok()); }
+    void SetUp() override { ASSERT_TRUE(s_peer->ok()) << s_peer->failure(); }
 
     static std::string url(const std::string& path) { return "ws://" + s_peer->hostPort() + path; }
+
+    // How many connections of ?flush have answered the peer's ping after their last echo.
+    static int flushed() { return std::atoi(nettest::fetch(s_peer->port(), "/control/flushed").c_str()); }
 
     // Opens a socket to `target` and waits until it is open (or failed).
     static WebSocket* open(Recorder& recorder, const std::string& target, const std::string& ca = "")
     {
         auto* ws = new WebSocket();
         ws->init(recorder, target, nullptr, ca);
-        nettest::pumpUntil([&] { return recorder.opens + recorder.errors + recorder.closes > 0; });
+        EXPECT_TRUE(settled(recorder));
         return ws;
+    }
+
+    // The open, or the error or close of a socket that failed.
+    static testing::AssertionResult settled(const Recorder& recorder)
+    {
+        return nettest::pumpUntil([&] { return recorder.opens + recorder.errors + recorder.closes > 0; },
+                                  "the socket to open or fail", [&] { return recorder.text(); });
+    }
+
+    static testing::AssertionResult closed(const Recorder& recorder)
+    {
+        return nettest::pumpUntil([&] { return recorder.closes > 0; }, "the close",
+                                  [&] { return recorder.text(); });
+    }
+
+    static testing::AssertionResult messagesCame(const Recorder& recorder, size_t count)
+    {
+        return nettest::pumpUntil([&] { return recorder.messages.size() >= count; },
+                                  std::to_string(count) + " messages", [&] { return recorder.text(); });
     }
 
     static void closeAndDelete(WebSocket* ws, Recorder& recorder)
     {
         if (recorder.closes == 0) {
             ws->close();
-            nettest::pumpUntil([&] { return recorder.closes > 0; });
+            EXPECT_TRUE(closed(recorder));
         }
         delete ws;
         EXPECT_EQ(recorder.closes, 1);
@@ -131,7 +157,7 @@ TEST_F(WebSocketTest, TextMessagesHoldingZeroBytesArriveWhole)
     };
     for (const auto& text : texts)
         ws->send(text);
-    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.messages.size() == std::size(texts); }));
+    ASSERT_TRUE(messagesCame(recorder, std::size(texts)));
     for (size_t i = 0; i < std::size(texts); ++i) {
         EXPECT_EQ(recorder.messages[i], texts[i]) << i;
         EXPECT_FALSE(recorder.binary[i]) << i;
@@ -162,9 +188,10 @@ TEST_F(WebSocketTest, UrlsGiveHostPortPathAndTls)
         EXPECT_EQ(ws->getPort(), c.port);
         EXPECT_EQ(ws->getPath(), c.path);
         EXPECT_EQ(ws->isSecure(), c.secure);
-        // Nothing listens there: the error comes, then the close, once each.
-        ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.closes > 0; }));
-        nettest::pumpFor(0.1);
+        // Nothing listens there: the error comes, then the close, once each. The close is the
+        // socket's last delivery (its thread has ended before it); frames would show a later one.
+        ASSERT_TRUE(closed(recorder));
+        nettest::pumpFrames();
         EXPECT_EQ(recorder.opens, 0);
         EXPECT_EQ(recorder.errors, 1);
         EXPECT_EQ(recorder.lastError, WebSocket::ErrorCode::CONNECT_FAILED);
@@ -194,7 +221,7 @@ TEST_F(WebSocketTest, TextAndBinaryMessagesComeBackWhole)
     ws->send(large);
     ws->send(reinterpret_cast<const unsigned char*>(exactFrame.data()),
              static_cast<unsigned>(exactFrame.size()));
-    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.messages.size() == 5; }));
+    ASSERT_TRUE(messagesCame(recorder, 5));
     EXPECT_EQ(recorder.messages[0], "hello");
     EXPECT_FALSE(recorder.binary[0]);
     EXPECT_EQ(recorder.messages[1], std::string(reinterpret_cast<char*>(bytes), sizeof(bytes)));
@@ -212,12 +239,13 @@ TEST(WebSocketFramesTest, OutgoingMessagesLeaveInFramesOfAtMost65536Bytes)
 {
     // The peer reads the wire itself and answers each message with the frames that carried it:
     // opcode (1 text, 2 binary, 0 continuation), FIN bit and length, then a digest of the whole.
-    nettest::Peer peer({"ws_frames_peer.py", "--idle", "60"});
-    ASSERT_TRUE(peer.ok());
+    nettest::Peer peer({"ws_frames_peer.py"});
+    ASSERT_TRUE(peer.ok()) << peer.failure();
     Recorder recorder;
     auto* ws = new WebSocket();
     ASSERT_TRUE(ws->init(recorder, "ws://" + peer.hostPort() + "/", nullptr));
-    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.opens + recorder.errors + recorder.closes > 0; }));
+    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.opens + recorder.errors + recorder.closes > 0; },
+                                   "the socket to open or fail", [&] { return recorder.text(); }));
     ASSERT_EQ(recorder.opens, 1);
 
     const size_t chunk = WebSocket::kFrameBytes;
@@ -247,7 +275,8 @@ TEST(WebSocketFramesTest, OutgoingMessagesLeaveInFramesOfAtMost65536Bytes)
                      static_cast<unsigned>(payload.size()));
         else
             ws->send(payload);
-        ASSERT_TRUE(nettest::pumpUntil([&] { return !recorder.messages.empty(); }));
+        ASSERT_TRUE(nettest::pumpUntil([&] { return !recorder.messages.empty(); }, "the peer's report",
+                                       [&] { return recorder.text(); }));
         unsigned char digest[EVP_MAX_MD_SIZE];
         unsigned int size = 0;
         EVP_Digest(payload.data(), payload.size(), digest, &size, EVP_sha1(), nullptr);
@@ -259,7 +288,8 @@ TEST(WebSocketFramesTest, OutgoingMessagesLeaveInFramesOfAtMost65536Bytes)
         EXPECT_EQ(recorder.messages[0], std::string(c.frames) + " sha1=" + hex);
     }
     ws->close();
-    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.closes > 0; }));
+    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.closes > 0; }, "the close",
+                                   [&] { return recorder.text(); }));
     delete ws;
     EXPECT_EQ(recorder.errors, 0);
     EXPECT_FALSE(recorder.wrongThread);
@@ -270,25 +300,27 @@ TEST_F(WebSocketTest, ServerFragmentsPingsAndBinaryArriveAsWholeMessages)
     {
         Recorder recorder;
         WebSocket* ws = open(recorder, url("/fragments"));
-        ASSERT_TRUE(nettest::pumpUntil([&] { return !recorder.messages.empty(); }));
+        ASSERT_TRUE(messagesCame(recorder, 1));
         EXPECT_EQ(recorder.messages[0], "frag-one frag-two frag-three");
         closeAndDelete(ws, recorder);
     }
     {
         Recorder recorder;
         WebSocket* ws = open(recorder, url("/binary"));
-        ASSERT_TRUE(nettest::pumpUntil([&] { return !recorder.messages.empty(); }));
+        ASSERT_TRUE(messagesCame(recorder, 1));
         EXPECT_TRUE(recorder.binary[0]);
         EXPECT_EQ(recorder.messages[0].size(), 256u);
         closeAndDelete(ws, recorder);
     }
     {
         Recorder recorder;
+        // The peer says so once three of its pings have been answered.
         WebSocket* ws = open(recorder, url("/ping"));
-        nettest::pumpFor(0.4);
+        ASSERT_TRUE(messagesCame(recorder, 1));
+        EXPECT_EQ(recorder.messages[0], "ponged 3");
         ws->send(std::string("still here"));
-        ASSERT_TRUE(nettest::pumpUntil([&] { return !recorder.messages.empty(); }));
-        EXPECT_EQ(recorder.messages[0], "still here");
+        ASSERT_TRUE(messagesCame(recorder, 2));
+        EXPECT_EQ(recorder.messages[1], "still here");
         closeAndDelete(ws, recorder);
     }
 }
@@ -298,8 +330,8 @@ TEST_F(WebSocketTest, ClosesFromTheServerOrItsDisappearanceReachTheDelegateOnce)
     {
         Recorder recorder;
         WebSocket* ws = open(recorder, url("/close?code=4001"));
-        ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.closes > 0; }));
-        nettest::pumpFor(0.1);
+        ASSERT_TRUE(closed(recorder));
+        nettest::pumpFrames();
         EXPECT_EQ(recorder.errors, 0);
         EXPECT_EQ(ws->getReadyState(), WebSocket::State::CLOSED);
         // Sending on a closed socket is dropped.
@@ -307,12 +339,13 @@ TEST_F(WebSocketTest, ClosesFromTheServerOrItsDisappearanceReachTheDelegateOnce)
         closeAndDelete(ws, recorder);
     }
     {
-        nettest::Peer vanishing({"ws_peer.py", "--idle", "30"});
+        nettest::Peer vanishing({"ws_peer.py"});
+        ASSERT_TRUE(vanishing.ok()) << vanishing.failure();
         Recorder recorder;
         WebSocket* ws = open(recorder, "ws://" + vanishing.hostPort() + "/echo");
         ASSERT_EQ(recorder.opens, 1);
         vanishing.kill();
-        ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.closes > 0; }));
+        ASSERT_TRUE(closed(recorder));
         closeAndDelete(ws, recorder);
     }
 }
@@ -321,6 +354,8 @@ TEST_F(WebSocketTest, UnknownHostsAndTlsTrustFailuresAreConnectErrors)
 {
     const auto& certs = nettest::certificates();
     ASSERT_TRUE(certs.ok);
+    ASSERT_TRUE(s_tlsPeer->ok() && s_wrongHostPeer->ok())
+        << s_tlsPeer->failure() << s_wrongHostPeer->failure();
     struct Case {
         const char* name;
         std::string url;
@@ -340,10 +375,10 @@ TEST_F(WebSocketTest, UnknownHostsAndTlsTrustFailuresAreConnectErrors)
         if (c.opens) {
             ASSERT_EQ(recorder.opens, 1);
             ws->send(std::string("secure"));
-            ASSERT_TRUE(nettest::pumpUntil([&] { return !recorder.messages.empty(); }));
+            ASSERT_TRUE(messagesCame(recorder, 1));
             EXPECT_EQ(recorder.messages[0], "secure");
         } else {
-            ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.closes > 0; }));
+            ASSERT_TRUE(closed(recorder));
             EXPECT_EQ(recorder.opens, 0);
             EXPECT_EQ(recorder.errors, 1);
         }
@@ -365,8 +400,9 @@ TEST_F(WebSocketTest, DeletingTheSocketFromItsOwnCallbacksIsSafe)
         };
         ws->send(std::string("one"));
         ws->close();
-        ASSERT_TRUE(nettest::pumpUntil([&] { return deleted; }));
-        nettest::pumpFor(0.1);
+        ASSERT_TRUE(nettest::pumpUntil([&] { return deleted; }, "the delete inside onClose",
+                                       [&] { return recorder.text(); }));
+        nettest::pumpFrames();
         EXPECT_EQ(recorder.closes, 1);
     }
     // closeAndWait and delete inside onMessage: later deliveries of that socket are skipped.
@@ -381,18 +417,20 @@ TEST_F(WebSocketTest, DeletingTheSocketFromItsOwnCallbacksIsSafe)
         ws->send(std::string("a"));
         ws->send(std::string("b"));
         ws->send(std::string("c"));
-        ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.closes > 0; }));
-        nettest::pumpFor(0.2);
+        ASSERT_TRUE(closed(recorder));
+        // closeAndWait joined the socket's thread: anything of it left is already queued.
+        nettest::pumpFrames();
         EXPECT_EQ(recorder.messages.size(), 1u);
         EXPECT_EQ(recorder.closes, 1);
     }
-    // Deleted while its thread still runs: nothing reaches the delegate afterwards.
+    // Deleted while its thread still runs: nothing reaches the delegate afterwards (the delete
+    // joins the thread, so whatever it handed over is queued by then).
     {
         Recorder recorder;
         WebSocket* ws = open(recorder, url("/echo"));
         ws->send(std::string("x"));
         delete ws;
-        nettest::pumpFor(0.2);
+        nettest::pumpFrames();
         EXPECT_EQ(recorder.closes, 0);
         EXPECT_TRUE(recorder.messages.empty());
     }
@@ -400,7 +438,8 @@ TEST_F(WebSocketTest, DeletingTheSocketFromItsOwnCallbacksIsSafe)
 
 TEST_F(WebSocketTest, ABurstOfMessagesArrivesInOrderAndStopsWhereTheDelegateLetsGo)
 {
-    // The main thread sleeps while the echoes come back, so they wait for it together.
+    // The main thread runs no frame until the socket's thread has read every echo (the peer's
+    // ping after the last one has been answered), so they wait for it together.
     constexpr int kBurst = 200;
     struct Case {
         const char* name;
@@ -417,7 +456,7 @@ TEST_F(WebSocketTest, ABurstOfMessagesArrivesInOrderAndStopsWhereTheDelegateLets
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Recorder recorder;
-        WebSocket* ws = open(recorder, url("/echo"));
+        WebSocket* ws = open(recorder, url("/echo?flush=" + std::to_string(kBurst)));
         ASSERT_EQ(recorder.opens, 1);
         bool deleted = false;
         recorder.onMessageHook = [&](WebSocket* socket) {
@@ -428,11 +467,15 @@ TEST_F(WebSocketTest, ABurstOfMessagesArrivesInOrderAndStopsWhereTheDelegateLets
             delete socket;
             deleted = true;
         };
+        const int flushedBefore = flushed();
         for (int i = 0; i < kBurst; ++i)
             ws->send("m" + std::to_string(i));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        nettest::pumpUntil([&] { return deleted || static_cast<int>(recorder.messages.size()) == kBurst; });
-        nettest::pumpFor(0.1);
+        ASSERT_TRUE(test::waitUntil([&] { return flushed() > flushedBefore; },
+                                    "the peer's ping after the last echo to be answered"));
+        ASSERT_TRUE(nettest::pumpUntil(
+            [&] { return deleted || static_cast<int>(recorder.messages.size()) == kBurst; },
+            "the delegate to let go or every echo", [&] { return recorder.text(); }));
+        nettest::pumpFrames();
         ASSERT_EQ(static_cast<int>(recorder.messages.size()), c.expectMessages);
         for (int i = 0; i < c.expectMessages; ++i)
             ASSERT_EQ(recorder.messages[static_cast<size_t>(i)], "m" + std::to_string(i));
@@ -454,7 +497,7 @@ TEST_F(WebSocketTest, DirectorResetClosesEveryLiveSocketSynchronously)
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(engine::Director::EVENT_RESET);
     EXPECT_EQ(first.closes, 1);
     EXPECT_EQ(second.closes, 1);
-    nettest::pumpFor(0.2);
+    nettest::pumpFrames();
     closeAndDelete(a, first);
     closeAndDelete(b, second);
 }
@@ -463,7 +506,7 @@ TEST_F(WebSocketTest, AMessageAboveTheCapClosesTheConnection)
 {
     Recorder recorder;
     WebSocket* ws = open(recorder, url("/big?n=" + std::to_string(WebSocket::kMaxMessageBytes + 1)));
-    ASSERT_TRUE(nettest::pumpUntil([&] { return recorder.closes > 0; }, 20));
+    ASSERT_TRUE(closed(recorder));
     EXPECT_TRUE(recorder.messages.empty());
     closeAndDelete(ws, recorder);
 }

@@ -22,9 +22,10 @@ Listens on 127.0.0.1 on a free port and prints "PORT <n>" once it is ready. Serv
                         ?type=<mime> its Content-Type (application/octet-stream)
   /control/fail?path=<p>&times=<n>   the next n GETs of /files/<p> answer 500
   /control/hits         JSON {path: count} of GETs under /files/
+  /control/requests?path=<p>   how many requests of that path (any method) have come so far
   /control/connection   the client's port of the connection that carried the request;
                         ?close=1 then closes that connection (without saying so in the answer)
-Stops by itself after --idle seconds without a request.
+Runs until its standard input closes (lifetime.py).
 """
 import argparse
 import json
@@ -36,7 +37,9 @@ import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
-STATE = {"last": time.time(), "hits": {}, "fail": {}}
+import lifetime
+
+STATE = {"hits": {}, "fail": {}, "requests": {}}
 LOCK = threading.Lock()
 ROOT = "."
 
@@ -50,10 +53,6 @@ class Handler(BaseHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
-
-    def touch(self):
-        with LOCK:
-            STATE["last"] = time.time()
 
     def body(self):
         length = int(self.headers.get("Content-Length") or 0)
@@ -85,10 +84,11 @@ class Handler(BaseHTTPRequestHandler):
         self.route(False)
 
     def route(self, head):
-        self.touch()
         url = urllib.parse.urlsplit(self.path)
         query = dict(urllib.parse.parse_qsl(url.query, keep_blank_values=True))
         path = url.path
+        with LOCK:
+            STATE["requests"][path] = STATE["requests"].get(path, 0) + 1
         if path == "/echo":
             raw = [line for line in str(self.headers).split("\n") if line]
             reply = {
@@ -229,6 +229,10 @@ class Handler(BaseHTTPRequestHandler):
             with LOCK:
                 hits = dict(STATE["hits"])
             self.send_bytes(200, json.dumps(hits).encode(), content_type="application/json", head=head)
+        elif path == "/control/requests":
+            with LOCK:
+                count = STATE["requests"].get(query.get("path", ""), 0)
+            self.send_bytes(200, str(count).encode(), content_type="text/plain", head=head)
         elif path == "/control/connection":
             self.send_bytes(200, str(self.client_address[1]).encode(), content_type="text/plain", head=head)
             if query.get("close") == "1":
@@ -277,7 +281,6 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", default=".")
     parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
-    parser.add_argument("--idle", type=float, default=60)
     args = parser.parse_args()
     ROOT = args.root
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
@@ -289,15 +292,7 @@ def main():
         # client cannot hold up the others.
         server.socket = context.wrap_socket(server.socket, server_side=True, do_handshake_on_connect=False)
 
-    def watchdog():
-        while True:
-            time.sleep(0.5)
-            with LOCK:
-                idle = time.time() - STATE["last"]
-            if idle > args.idle:
-                os._exit(0)
-
-    threading.Thread(target=watchdog, daemon=True).start()
+    lifetime.end_with_input()
     print("PORT %d" % server.server_address[1], flush=True)
     server.serve_forever()
 

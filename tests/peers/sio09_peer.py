@@ -16,25 +16,22 @@ Listens on 127.0.0.1 on a free port and prints "PORT <n>" once it is ready.
                                  heartbeats received on this connection so far
                     "close"   -> the server closes the WebSocket (and keeps running)
       "2::"      -> counted
-Stops by itself after --idle seconds without a connection or message.
+Runs until its standard input closes (lifetime.py).
 """
 import argparse
 import asyncio
 import http
 import json
-import os
 import ssl
-import time
 import uuid
 
+import lifetime
 import websockets
 
-LAST = [time.time()]
 ARGS = None
 
 
 async def process_request(path, headers):
-    LAST[0] = time.time()
     if path.startswith("/socket.io/1/websocket/"):
         return None
     if path.startswith("/socket.io/1/"):
@@ -50,7 +47,6 @@ def endpoint_of(text):
 
 
 async def handler(websocket, path):
-    LAST[0] = time.time()
     state = {"silent": False, "beats": 0}
 
     async def heartbeats():
@@ -63,7 +59,6 @@ async def handler(websocket, path):
     try:
         await websocket.send("1::")
         async for message in websocket:
-            LAST[0] = time.time()
             if state["silent"]:
                 continue
             kind = message[:1]
@@ -106,7 +101,6 @@ async def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     parser.add_argument("--heartbeat", type=int, default=2)
-    parser.add_argument("--idle", type=float, default=60)
     ARGS = parser.parse_args()
     context = None
     if ARGS.tls:
@@ -114,10 +108,9 @@ async def main():
         context.load_cert_chain(ARGS.tls[0], ARGS.tls[1])
     server = await websockets.serve(handler, "127.0.0.1", 0, ssl=context, process_request=process_request,
                                     ping_interval=None, max_size=16 * 1024 * 1024)
+    lifetime.end_with_input()
     print("PORT %d" % server.sockets[0].getsockname()[1], flush=True)
-    while time.time() - LAST[0] < ARGS.idle:
-        await asyncio.sleep(0.5)
-    os._exit(0)
+    await asyncio.Future()
 
 
 if __name__ == "__main__":

@@ -6,18 +6,17 @@ Listens on 127.0.0.1 on a free port and prints "PORT <n>" once it is ready. For 
 message the client sends, it answers with one text message describing the frames that carried it:
 "<opcode>:<fin>:<length>" per frame, separated by spaces, then " sha1=<hex digest of the whole
 payload>"; a frame that arrived unmasked adds " unmasked". A close is answered with a close, a ping
-with a pong. Stops by itself after --idle seconds without a connection or frame.
+with a pong. Runs until its standard input closes (lifetime.py).
 """
 import argparse
 import asyncio
 import base64
 import hashlib
-import os
 import struct
-import time
+
+import lifetime
 
 GUID = b"258EAFA5-E914-47DA-95CA-C5AB0DC85B11"
-LAST = [time.time()]
 
 
 async def read_frame(reader):
@@ -50,7 +49,6 @@ def frame(opcode, payload):
 
 
 async def handler(reader, writer):
-    LAST[0] = time.time()
     try:
         request = await reader.readuntil(b"\r\n\r\n")
         headers = {}
@@ -69,7 +67,6 @@ async def handler(reader, writer):
         frames, payload, unmasked = [], b"", False
         while True:
             fin, opcode, masked, data = await read_frame(reader)
-            LAST[0] = time.time()
             if opcode == 8:
                 writer.write(frame(8, data[:2]))
                 await writer.drain()
@@ -98,13 +95,11 @@ async def handler(reader, writer):
 
 async def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--idle", type=float, default=60)
     args = parser.parse_args()
     server = await asyncio.start_server(handler, "127.0.0.1", 0)
+    lifetime.end_with_input()
     print("PORT %d" % server.sockets[0].getsockname()[1], flush=True)
-    while time.time() - LAST[0] < args.idle:
-        await asyncio.sleep(0.5)
-    os._exit(0)
+    await asyncio.Future()
 
 
 asyncio.run(main())

@@ -2,30 +2,40 @@
 """WebSocket peer of the net test tier (python3-websockets, run with /usr/bin/python3).
 
 Listens on 127.0.0.1 on a free port and prints "PORT <n>" once it is ready. By path:
-  /echo          echoes every message, text as text and binary as binary
+  /echo          echoes every message, text as text and binary as binary; with ?flush=N it pings
+                 the client after the Nth echo, and the client's pong (sent once it has read
+                 everything before the ping) counts the connection in /control/flushed
   /fragments     sends one text message in three fragments, then echoes
   /binary        sends the bytes 0..255 as one binary message, then echoes
-  /ping          pings the client every 0.1 s while echoing
+  /ping          pings the client every 0.1 s while echoing; after the third pong it sends the
+                 text message "ponged 3"
   /close?code=N  closes at once with that code
   /big?n=N       sends one text message of N bytes, then echoes
   /silent        accepts and never sends anything
-Stops by itself after --idle seconds without a connection or message.
+  /control/flushed   (plain HTTP) the number of ?flush connections whose pong has come
+Runs until its standard input closes (lifetime.py).
 """
 import argparse
 import asyncio
-import os
+import http
 import ssl
 import sys
-import time
 import urllib.parse
 
+import lifetime
 import websockets
 
-LAST = [time.time()]
+STATE = {"flushed": 0}
+
+
+async def process_request(path, headers):
+    if path == "/control/flushed":
+        body = str(STATE["flushed"]).encode()
+        return http.HTTPStatus.OK, [("Content-Type", "text/plain"), ("Content-Length", str(len(body)))], body
+    return None
 
 
 async def handler(websocket, path):
-    LAST[0] = time.time()
     url = urllib.parse.urlsplit(path)
     query = dict(urllib.parse.parse_qsl(url.query))
     route = url.path
@@ -47,16 +57,25 @@ async def handler(websocket, path):
 
             async def ping_loop():
                 try:
+                    pongs = 0
                     while True:
                         await asyncio.sleep(0.1)
-                        await websocket.ping()
+                        await (await websocket.ping())
+                        pongs += 1
+                        if pongs == 3:
+                            await websocket.send("ponged 3")
                 except websockets.exceptions.ConnectionClosed:
                     pass
 
             pinger = asyncio.ensure_future(ping_loop())
+        flush = int(query.get("flush", "0"))
+        echoed = 0
         async for message in websocket:
-            LAST[0] = time.time()
             await websocket.send(message)
+            echoed += 1
+            if echoed == flush:
+                await (await websocket.ping())
+                STATE["flushed"] += 1
         if pinger:
             pinger.cancel()
     except websockets.exceptions.ConnectionClosed:
@@ -66,19 +85,17 @@ async def handler(websocket, path):
 async def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
-    parser.add_argument("--idle", type=float, default=60)
     args = parser.parse_args()
     context = None
     if args.tls:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.tls[0], args.tls[1])
     server = await websockets.serve(handler, "127.0.0.1", 0, ssl=context, max_size=64 * 1024 * 1024,
-                                    ping_interval=None)
+                                    ping_interval=None, process_request=process_request)
     port = server.sockets[0].getsockname()[1]
+    lifetime.end_with_input()
     print("PORT %d" % port, flush=True)
-    while time.time() - LAST[0] < args.idle:
-        await asyncio.sleep(0.5)
-    os._exit(0)
+    await asyncio.Future()
 
 
 if __name__ == "__main__":

@@ -3,12 +3,10 @@
 // argument, never through a shell).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 
 #include "TestSupport.h"
 #include "platform/Application.h"
@@ -144,8 +142,8 @@ TEST(ApplicationTest, TheURLReachesTheOpenerAsOneArgument)
 
     const std::string url = "https://example.org/a;b?c=$(touch%20x)&d='e'#`f`";
     ASSERT_TRUE(queries().openURL(url));
-    for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The opener runs in a process of its own; its record appears whole, by a rename.
+    ASSERT_TRUE(test::waitUntil([&] { return std::filesystem::exists(record); }, "the opener's record"));
     EXPECT_EQ(test::readFile(record), "1\n" + url);
     EXPECT_FALSE(std::filesystem::exists(dir.file("x")));
 }

@@ -8,8 +8,10 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
@@ -106,6 +108,18 @@ engine::CCEAGLView* eaglView()
 int stepFrames(int frames, float delta)
 {
     return engine::CCDirectorCaller::stepFrames(frames, delta);
+}
+
+testing::AssertionResult frameUntil(const std::function<bool()>& done, const std::string& awaited,
+                                    const std::function<std::string()>& seen, double seconds)
+{
+    return waitUntil(
+        done, awaited,
+        [] {
+            stepFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        seen, seconds);
 }
 
 void showForOneFrame(engine::Scene* scene, const std::function<void()>& inspect)

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
+#include "TestSupport.h"
 #include "foundation/math/Geometry.h"
 
 namespace engine {
@@ -34,6 +36,12 @@ engine::CCEAGLView* eaglView();
 // Steps the display-link caller `frames` times with `delta` seconds per frame (platform input is
 // handled before each); returns the main-loop passes run.
 int stepFrames(int frames, float delta = 1.0f / 60.0f);
+
+// Steps frames of 1/60 s until `done` holds, pausing a millisecond after each so that work off the
+// main thread (loaders, decoders, the network) gets the processor; fails as waitUntil does.
+testing::AssertionResult frameUntil(const std::function<bool()>& done, const std::string& awaited,
+                                    const std::function<std::string()>& seen = {},
+                                    double seconds = kSafetyNetSeconds);
 
 // Shows `scene` for one frame and runs `inspect` after the frame is drawn and before it is
 // presented; then goes back to the scene underneath and releases what the frame autoreleased.

@@ -1,4 +1,5 @@
-// The shared test helpers: scratch folders, fixture paths, whole-file reads and log capture.
+// The shared test helpers: scratch folders, fixture paths, whole-file reads, log capture and the
+// wait for an event.
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -6,10 +7,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace test {
 
@@ -106,6 +109,27 @@ int LogCapture::lineCount()
 {
     std::string text = take();
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+testing::AssertionResult waitUntil(const std::function<bool()>& done, const std::string& awaited,
+                                   const std::function<void()>& step,
+                                   const std::function<std::string()>& seen, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            testing::AssertionResult failure = testing::AssertionFailure();
+            failure << "awaited " << awaited << " for " << seconds << " s";
+            if (seen)
+                failure << "; seen: " << seen();
+            return failure;
+        }
+        if (step)
+            step();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return testing::AssertionSuccess();
 }
 
 } // namespace test

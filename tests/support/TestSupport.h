@@ -1,8 +1,13 @@
-// Helpers shared by the test programs: scratch folders, fixture paths, log capture.
+// Helpers shared by the test programs: scratch folders, fixture paths, log capture, and the wait
+// for an event.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+
+#include "SafetyNet.h"
 
 namespace test {
 
@@ -52,5 +57,14 @@ public:
 private:
     bool _active = false;
 };
+
+// Checks `done`, running `step` between checks (a frame, a scheduler update; a millisecond's
+// sleep when empty), until it holds. Once `seconds` of wall-clock time (the safety net of
+// SafetyNet.h unless given) have gone by it gives up: the failure names what was awaited, for
+// how long, and what `seen` (when given) shows then.
+testing::AssertionResult waitUntil(const std::function<bool()>& done, const std::string& awaited,
+                                   const std::function<void()>& step = {},
+                                   const std::function<std::string()>& seen = {},
+                                   double seconds = kSafetyNetSeconds);
 
 } // namespace test

@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,6 +129,30 @@ Heard listen(ALCdevice* device, double seconds)
     return heard;
 }
 
+// The ids of this process's threads.
+std::set<std::string> threadIds()
+{
+    std::set<std::string> ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(entry.path().filename().string());
+    return ids;
+}
+
+// Whether every thread not in `before` is asleep (state S in its stat line, the letter after the
+// name in parentheses): waiting for something, none of them working.
+bool newThreadsAsleep(const std::set<std::string>& before)
+{
+    for (const std::string& id : threadIds()) {
+        if (before.count(id))
+            continue;
+        const std::string stat = test::readFile("/proc/self/task/" + id + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'S')
+            return false;
+    }
+    return true;
+}
+
 class VideoPlayerTest : public widgettest::RunningSceneTest {
 protected:
     // The first widget, the first empty sprite and the first sprite drawn with a texture of its own
@@ -211,16 +237,12 @@ protected:
         return classify(seen);
     }
 
-    // Runs frames until the movie player has opened its source or failed (wall time bounded).
+    // Runs frames until the movie player has opened its source or failed.
     static void untilSettled(VideoPlayer* player)
     {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         MoviePlayer* movie = player->getVideoView()->moviePlayer();
-        while (movie && !movie->isReady() && !movie->hasFailed() &&
-               std::chrono::steady_clock::now() < limit) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            test::stepFrames(1);
-        }
+        EXPECT_TRUE(test::frameUntil([&] { return !movie || movie->isReady() || movie->hasFailed(); },
+                                     "the movie to open or fail"));
         test::stepFrames(1);
     }
 
@@ -546,12 +568,18 @@ TEST_F(VideoPlayerTest, FullScreenDrawsTheMovieOverTheWholeViewWhileSet)
 
 TEST_F(VideoPlayerTest, TheDecoderWaitsForTheClockWithABoundedQueue)
 {
+    // Without the clock moving, the decoder decodes its queue's worth and then waits: once it has
+    // decoded a picture and every thread the player started sleeps, the count is what it took.
+    const std::set<std::string> threadsBefore = threadIds();
     VideoPlayer* player = makePlayer();
     player->setFileName("clip.mp4");
     player->play();
     after(0.0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     MoviePlayer* movie = player->getVideoView()->moviePlayer();
+    ASSERT_TRUE(
+        test::waitUntil([&] { return movie->decodedPictures() >= 1 && newThreadsAsleep(threadsBefore); },
+                        "the decoder to wait", {},
+                        [&] { return std::to_string(movie->decodedPictures()) + " pictures decoded"; }));
     // The clip holds 20 pictures; without the clock moving only the queue's worth is decoded.
     EXPECT_LE(movie->decodedPictures(), int64_t(MoviePlayer::kQueuedPictures) + 3);
     EXPECT_GE(movie->decodedPictures(), 1);
@@ -585,11 +613,12 @@ TEST_F(VideoPlayerTest, TheSoundTrackHoldsTheToneWhilePlayingAndSilenceAfterStop
     ASSERT_NE(device, nullptr) << "the movie's sound opened the video device";
     // The decoder thread may lag behind on a busy machine: let it queue what is listened to.
     MoviePlayer* movie = player->getVideoView()->moviePlayer();
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (movie->queuedSoundEnd() < 0.4 && std::chrono::steady_clock::now() < limit) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        after(0.0);
-    }
+    ASSERT_TRUE(test::waitUntil([&] { return movie->queuedSoundEnd() >= 0.4; }, "0.4 s of sound queued",
+                                [&] {
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                    after(0.0);
+                                },
+                                [&] { return std::to_string(movie->queuedSoundEnd()) + " s queued"; }));
     const Heard playing = listen(device, 0.4);
     EXPECT_GT(playing.rms, 0.05);
     EXPECT_NEAR(playing.hz, 440.0, 15.0);

@@ -48,16 +48,6 @@ testing::AssertionResult near(const Vec3& actual, const Vec3& expected)
            << expected.y << ", " << expected.z << ")";
 }
 
-// Steps frames until `done` holds, a bounded number of times.
-bool stepUntil(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 600 && !done(); ++i) {
-        test::stepFrames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
-
 } // namespace
 
 // ---- [Building] --------------------------------------------------------------------------------
@@ -274,7 +264,7 @@ TEST_F(Model3DGLTest, AsyncCreationCallsBackOnceOnTheMainThread)
             },
             &param);
         EXPECT_EQ(calls, 0) << "a path not cached is read on the worker";
-        ASSERT_TRUE(stepUntil([&] { return calls > 0; }));
+        ASSERT_TRUE(test::frameUntil([&] { return calls > 0; }, "the background load's callback"));
         test::stepFrames(2);
         EXPECT_EQ(calls, 1);
         ASSERT_NE(got, nullptr);
@@ -319,8 +309,7 @@ TEST_F(Model3DGLTest, AnAsyncLoadThePoolDropsReleasesItsSprite)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             released = true;
         });
-    while (!holding)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(test::waitUntil([] { return holding.load(); }, "the IO worker to be held"));
 
     const long before = engine::Ref::liveObjectCount();
     int calls = 0;
@@ -336,8 +325,7 @@ TEST_F(Model3DGLTest, AnAsyncLoadThePoolDropsReleasesItsSprite)
     EXPECT_EQ(engine::Ref::liveObjectCount(), before) << "the dropped request let go of its sprite";
     EXPECT_NE(logged.find("dropped"), std::string::npos) << logged;
     hold = false;
-    while (!released)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(test::waitUntil([] { return released.load(); }, "the IO worker to let go"));
     test::stepFrames(3);
     EXPECT_EQ(calls, 0);
 }

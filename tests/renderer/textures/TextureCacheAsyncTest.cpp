@@ -38,16 +38,14 @@ void asyncTestFrames(int frames)
     asyncTestInFrame = false;
 }
 
-// Steps frames until `done` holds; a bound on the frames keeps a lost callback from hanging the
-// test (the loader thread decodes while the frames run).
-bool asyncTestPumpUntil(const std::function<bool()>& done)
+// Steps frames, a millisecond apart, until `done` holds (the loader thread decodes while the
+// frames run); fails as test::waitUntil does, naming `awaited`.
+testing::AssertionResult asyncTestPumpUntil(const std::function<bool()>& done, const std::string& awaited)
 {
-    for (int i = 0; i < 4000 && !done(); ++i) {
+    return test::waitUntil(done, awaited, [] {
         asyncTestFrames(1);
-        if (!done())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
 }
 
 // Whether the cache's collector is on the director's scheduler: only a scheduled target can be
@@ -161,7 +159,8 @@ TEST_F(TextureCacheAsyncTest, ManyLoadsDeliverEachCallbackOnceOnTheMainThreadInA
     EXPECT_EQ(_loader->delivered(), 0) << "nothing is delivered before a frame runs";
     EXPECT_TRUE(collectorScheduled(_cache));
 
-    ASSERT_TRUE(asyncTestPumpUntil([&] { return _loader->delivered() == static_cast<int>(names.size()); }));
+    ASSERT_TRUE(asyncTestPumpUntil([&] { return _loader->delivered() == static_cast<int>(names.size()); },
+                                   "every load delivered"));
     asyncTestFrames(3);
     EXPECT_FALSE(collectorScheduled(_cache)) << "unscheduled once the last load was delivered";
     EXPECT_EQ(_loader->order, names) << "one loader thread answers in request order";
@@ -210,7 +209,8 @@ TEST_F(TextureCacheAsyncTest, CachedAndMissingFilesAnswerAtOnceAndRepeatedLoadsS
             ++calls;
         });
     _cache->addImageAsync("twice.png", nullptr); // an empty callback is allowed
-    ASSERT_TRUE(asyncTestPumpUntil([&] { return calls == 2 && !collectorScheduled(_cache); }));
+    ASSERT_TRUE(asyncTestPumpUntil([&] { return calls == 2 && !collectorScheduled(_cache); },
+                                   "both callbacks and the collector unscheduled"));
     EXPECT_NE(seen[0], nullptr);
     EXPECT_EQ(seen[0], seen[1]);
     EXPECT_EQ(_cache->getTextureForKey("twice.png"), seen[0]);
@@ -254,7 +254,8 @@ TEST_F(TextureCacheAsyncTest, UnbindingOrUnloadingWhileInFlight)
         _loader->request(_cache, other);
         c.act(_cache, name);
 
-        ASSERT_TRUE(asyncTestPumpUntil([&] { return !collectorScheduled(_cache); }));
+        ASSERT_TRUE(
+            asyncTestPumpUntil([&] { return !collectorScheduled(_cache); }, "the collector unscheduled"));
         EXPECT_NE(_cache->getTextureForKey(name), nullptr) << "the load still completes";
         EXPECT_EQ(_loader->deliveries[name].calls, c.callbackRuns ? 1 : 0);
         if (c.callbackRuns) {
@@ -280,7 +281,7 @@ TEST_F(TextureCacheAsyncTest, CallbackMayRemoveTheTextureItWasGiven)
             widths.push_back(texture->getPixelsWide());
             given.push_back(texture);
         });
-    ASSERT_TRUE(asyncTestPumpUntil([&] { return given.size() == 2; }));
+    ASSERT_TRUE(asyncTestPumpUntil([&] { return given.size() == 2; }, "both textures given"));
     EXPECT_EQ(widths, (std::vector<int>{4, 4}));
     EXPECT_EQ(_cache->getTextureForKey("short.png"), nullptr);
 }
@@ -318,7 +319,7 @@ TEST_F(TextureCacheAsyncTest, CallbackMayReleaseTheLastReferenceToTheCache)
                 _cache = nullptr;
             }
         });
-    ASSERT_TRUE(asyncTestPumpUntil([&] { return calls > 0; }));
+    ASSERT_TRUE(asyncTestPumpUntil([&] { return calls > 0; }, "the callback"));
     const int callsAfterThatFrame = calls;
     EXPECT_GE(callsAfterThatFrame, callsWhenReleased) << "the pass that freed the cache still finished";
     asyncTestFrames(10);
@@ -331,11 +332,11 @@ TEST_F(TextureCacheAsyncTest, WaitForQuitReturnsWhileIdleAndLaterLoadsStillArriv
     png("q.png", 4, 4, gradient(4, 4, 1));
     png("q2.png", 4, 4, gradient(4, 4, 2));
     _loader->request(_cache, "q.png");
-    ASSERT_TRUE(asyncTestPumpUntil([&] { return _loader->delivered() == 1; }));
+    ASSERT_TRUE(asyncTestPumpUntil([&] { return _loader->delivered() == 1; }, "one load delivered"));
 
     _cache->waitForQuit(); // idle loader
     _loader->request(_cache, "q2.png");
-    ASSERT_TRUE(asyncTestPumpUntil([&] { return _loader->delivered() == 2; }));
+    ASSERT_TRUE(asyncTestPumpUntil([&] { return _loader->delivered() == 2; }, "two loads delivered"));
     EXPECT_NE(_loader->deliveries["q2.png"].texture, nullptr);
 }
 
@@ -348,7 +349,7 @@ TEST_F(TextureCacheAsyncTest, CompressedFileOnTheLoaderThread)
     support.pvrtc = true; // kept compressed, which llvmpipe cannot sample
     Image::setTextureSupportOverride(&support);
     _loader->request(_cache, "tile.pvr");
-    ASSERT_TRUE(asyncTestPumpUntil([&] { return _loader->delivered() == 1; }));
+    ASSERT_TRUE(asyncTestPumpUntil([&] { return _loader->delivered() == 1; }, "one load delivered"));
     EXPECT_EQ(_loader->deliveries["tile.pvr"].texture, nullptr);
     EXPECT_EQ(_cache->getTextureForKey("tile.pvr"), nullptr);
 
@@ -356,7 +357,7 @@ TEST_F(TextureCacheAsyncTest, CompressedFileOnTheLoaderThread)
     Image::setTextureSupportOverride(&support);
     _loader->deliveries.clear();
     _loader->request(_cache, "tile.pvr");
-    ASSERT_TRUE(asyncTestPumpUntil([&] { return _loader->delivered() == 1; }));
+    ASSERT_TRUE(asyncTestPumpUntil([&] { return _loader->delivered() == 1; }, "one load delivered"));
     Texture2D* texture = _loader->deliveries["tile.pvr"].texture;
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->getPixelFormat(), PixelFormat::RGBA8888);
@@ -386,7 +387,7 @@ TEST_F(TextureCacheAsyncTest, DirectorRestartWithLoadsInFlightKeepsSingletons)
     ASSERT_NE(fresh, nullptr);
     _loader->deliveries.clear();
     _loader->request(fresh, "s0.png");
-    ASSERT_TRUE(asyncTestPumpUntil([&] { return _loader->delivered() == 1; }));
+    ASSERT_TRUE(asyncTestPumpUntil([&] { return _loader->delivered() == 1; }, "one load delivered"));
     EXPECT_NE(_loader->deliveries["s0.png"].texture, nullptr);
     fresh->removeAllTextures();
 

@@ -4,10 +4,8 @@
 // use of the cache.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <clocale>
 #include <string>
-#include <thread>
 
 #include "TextureTestSupport.h"
 #include "director/Director.h"
@@ -240,12 +238,7 @@ TEST_F(TextureCacheTest, NinePatchFilesGetTheirCapInsetsOnBothPaths)
     _cache->removeTexture(sync);
     Texture2D* async = nullptr;
     _cache->addImageAsync("button.9.png", [&async](Texture2D* texture) { async = texture; });
-    for (int i = 0; i < 4000 && !async; ++i) {
-        test::stepFrames(1);
-        if (!async)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_NE(async, nullptr);
+    ASSERT_TRUE(test::frameUntil([&] { return async != nullptr; }, "the asynchronous load's callback"));
     ASSERT_TRUE(async->isContain9PatchInfo());
     EXPECT_TRUE(async->getSpriteFrameCapInset(nullptr).equals(engine::Rect(3, 2, 4, 4)));
 }

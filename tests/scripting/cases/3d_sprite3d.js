@@ -162,7 +162,7 @@ testCase("createAsync calls back once, with the sprite and the parameter, whethe
     jsb.Sprite3D.createAsync(C3T, function (sprite, p) {
         calls.push([this, sprite instanceof jsb.Sprite3D && sprite.getMeshCount(), p]);
     }, target, 7);
-    assert(stepUntil(function () { return calls.length > 0; }, 10), "the background load ends");
+    stepUntil(function () { return calls.length > 0; }, "the background load's end");
     test.step(2);
     assertEq(calls.length, 1, "once");
     assertEq(calls[0][0], target, "this");

@@ -9,7 +9,7 @@ testCase("a played sound runs to its end and the finish callback gets its id and
     assert(engineAudio.lazyInit(), "the audio engine starts");
     var loaded = [];
     engineAudio.preload(SHORT, function (ok) { loaded.push(ok); });
-    assert(stepUntil(function () { return loaded.length > 0; }, 10), "the preload callback ran");
+    stepUntil(function () { return loaded.length > 0; }, "the preload callback");
     assertEq(loaded, [true]);
 
     var finished = [];
@@ -19,7 +19,7 @@ testCase("a played sound runs to its end and the finish callback gets its id and
     assertNear(engineAudio.getVolume(id), 1.0, 1e-6);
     engineAudio.setFinishCallback(id, function (finishedId, path) { finished.push([finishedId, path]); });
     test.compactGC();
-    assert(stepUntil(function () { return finished.length > 0; }, 10), "the sound finished");
+    stepUntil(function () { return finished.length > 0; }, "the sound's end");
     assertEq(finished, [[id, SHORT]]);
 
     // A preload whose second argument is no function loads without a callback and says nothing.

@@ -71,7 +71,7 @@ testCase("background loads call back on the main thread with the texture, or nul
     cache.addImageAsync(fixture("images/none.png"), function (texture) { results.missing = texture; });
     cache.addImageAsync(IMAGE, null);
     cache.addImageAsync(IMAGE, 5);
-    stepUntil(function () { return "loaded" in results && "missing" in results; }, 60);
+    stepUntil(function () { return "loaded" in results && "missing" in results; }, "both loads' callbacks");
     assert(results.loaded instanceof cc.Texture2D, "loaded: " + results.loaded);
     assertEq(results.loaded.getPixelsWide(), 64);
     assert(results.self === cache, "this is the texture cache's script object");
@@ -92,7 +92,7 @@ testCase("a background load whose callback throws reports it and the frame goes 
         throw new Error("async boom");
     });
     test.captureLog();
-    stepUntil(function () { return called > 0; }, 60);
+    stepUntil(function () { return called > 0; }, "the callback");
     var log = test.takeLog();
     assertEq(called, 1);
     assert(log.indexOf("async boom") >= 0, "reported: " + log);

@@ -164,7 +164,7 @@ testCase("files load in the background: each finished file reports its share, a 
     fractions.length = 0;
     manager.addArmatureFileInfoAsync(fixture("armature/walker.xml"), callback, target);
     manager.addArmatureFileInfoAsync(fixture("armature/walker_v2.xml"), callback, target);
-    assert(stepUntil(function () { return fractions.length === 2; }, 30), "both files finished");
+    stepUntil(function () { return fractions.length === 2; }, "both files' end");
     assertEq(fractions, [0.5, 1], "half, then all");
     assertEq(error(function () { manager.addArmatureFileInfoAsync(WALKER, callback, target, 4); }),
              "Invalid number of arguments");

@@ -40,11 +40,11 @@ testCase("VideoPlayer: a listener hears playing and stopped with the player as t
     var heard = listened(player);
     player.setFileName("video/clip.mp4"); // under the script fixtures, a resource folder
     player.play();
-    assert(stepUntil(function () { return heard.length > 0; }, 10), "the playing event arrives");
+    stepUntil(function () { return heard.length > 0; }, "the playing event");
     assertEq(heard[0], [true, true, 0], "(player, 0) with this bound");
     assertEq(player.isPlaying(), true, "playing");
     player.stop();
-    assert(stepUntil(function () { return heard.length > 1; }, 10), "the stopped event arrives");
+    stepUntil(function () { return heard.length > 1; }, "the stopped event");
     assertEq(heard[1], [true, true, 2], "(player, 2)");
     assertEq(player.isPlaying(), false, "stopped");
     scene.removeChild(player);

@@ -35,6 +35,11 @@ function named(seen, name) {
     return seen.filter(function (entry) { return entry[0] === name; });
 }
 
+// The journal's callbacks so far, for the message of a wait that failed.
+function seenText(seen) {
+    return function () { return JSON.stringify(seen); };
+}
+
 testCase("WebView: class shape and the natives of its table", function () {
     assert(Object.getPrototypeOf(ccui.WebView.prototype) === ccui.Widget.prototype, "a widget");
     assertEq(ccui.WebView.prototype._className, "WebView", "_className");
@@ -64,7 +69,7 @@ testCase("WebView: a page loads and the interface scheme reaches its function, n
     view.setJavascriptInterfaceScheme("game");
     var seen = journal(view, function () { return true; });
     view.loadHTMLString(GO_BUY);
-    assert(stepUntil(function () { return named(seen, "js").length > 0; }, 20), "the page's message arrives");
+    stepUntil(function () { return named(seen, "js").length > 0; }, "the page's message", seenText(seen));
     assertEq(named(seen, "js")[0], ["js", true, true, BUY], "(web view, the whole URL), this bound");
     assertEq(named(seen, "finish").length, 1, "the page itself finished");
     assert(named(seen, "start").every(function (entry) { return entry[3].indexOf("game:") !== 0; }),
@@ -78,11 +83,12 @@ testCase("WebView: should-start answers other than true block the request, loadU
         var view = webView();
         var seen = journal(view, function () { return c[1]; });
         view.loadURL("http://127.0.0.1:9/never");
-        assert(stepUntil(function () { return named(seen, "start").length > 0; }, 20), c[0] + ": asked");
+        stepUntil(function () { return named(seen, "start").length > 0; }, c[0] + ": the question whether to load",
+                  seenText(seen));
         // A later page that may load shows the first request went nowhere.
         view.setOnShouldStartLoading(function () { return true; });
         view.loadHTMLString("<p>allowed</p>");
-        assert(stepUntil(function () { return named(seen, "finish").length > 0; }, 20), c[0] + ": the next page");
+        stepUntil(function () { return named(seen, "finish").length > 0; }, c[0] + ": the next page", seenText(seen));
         assertEq(named(seen, "fail"), [], c[0] + ": the blocked request never failed, it never started");
         assertEq(named(seen, "finish").length, 1, c[0] + ": one finish");
         view.removeFromParent();
@@ -98,10 +104,10 @@ testCase("WebView: a should-start function that throws is reported and stops the
         throw new Error("decision failed");
     });
     view.loadHTMLString("<p>first</p>");
-    assert(stepUntil(function () { return thrown > 0; }, 20), "the function ran");
+    stepUntil(function () { return thrown > 0; }, "the function's call");
     view.setOnShouldStartLoading(function () { return true; });
     view.loadHTMLString("<p>second</p>");
-    assert(stepUntil(function () { return named(seen, "finish").length > 0; }, 20), "the next page loads");
+    stepUntil(function () { return named(seen, "finish").length > 0; }, "the next page's load", seenText(seen));
     assertEq(named(seen, "finish").length, 1, "the first never loaded");
     view.removeFromParent();
 });
@@ -113,7 +119,7 @@ testCase("WebView: a replaced function is no longer called", function () {
     view.setOnDidFinishLoading(function (sender, url) { first.push(url); });
     view.setOnDidFinishLoading(function (sender, url) { second.push(url); });
     view.loadHTMLString("<p>page</p>");
-    assert(stepUntil(function () { return second.length > 0; }, 20), "the second hears");
+    stepUntil(function () { return second.length > 0; }, "the second listener's call");
     assertEq(first, [], "the first does not");
     view.removeFromParent();
 });

@@ -254,7 +254,7 @@ TEST_F(BridgeCommandTest, DueNotificationsAreDeliveredWhileTheControllerRuns)
         [&](const engine::LocalNotification& n) { delivered.push_back(n.alertBody); });
     {
         engine::RootViewController controller("0123456789ABCDEF0123456789ABCDEF");
-        ASSERT_TRUE(pumpUntilNative([&] { return !delivered.empty(); }, 5));
+        ASSERT_TRUE(pumpUntilNative([&] { return !delivered.empty(); }, "the due notification"));
     }
     EXPECT_EQ(delivered, std::vector<std::string>{"Now"});
     EXPECT_TRUE(engine::LocalNotifications::getInstance()->scheduled().empty());
@@ -267,7 +267,8 @@ TEST_F(BridgeCommandTest, ExitRepliesFirstThenEndsTheProgram)
         {
             std::fprintf(stderr, "reply=%s\n", value("command('{\"act\":\"exit\"}')").c_str());
             std::fflush(stderr);
-            pumpFor(5);
+            // Frames until the program ends; past the safety net it is still running.
+            EXPECT_TRUE(pumpUntilNative([] { return false; }, "the program to end"));
             std::fprintf(stderr, "still running\n");
             std::exit(3);
         },

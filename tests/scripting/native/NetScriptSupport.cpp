@@ -55,7 +55,7 @@ void NetScriptTest::SetUpTestSuite()
 {
     signal(SIGPIPE, SIG_IGN);
     // Made before the first test, so that the reference check does not count these singletons.
-    engine::network::HttpClient::getInstance()->setRequestTimeout(3);
+    engine::network::HttpClient::getInstance();
     engine::network::SocketIO::getInstance();
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
 }
@@ -99,7 +99,7 @@ void NetScriptTest::TearDown()
 {
     // What the test queued for the main thread (store answers, script events) runs now, not in
     // the next test.
-    pumpFor(0.05);
+    pumpFrames(kQueuedFrames);
     netScriptDropShellState();
     engine::localStorageFree();
     engine::FileUtils::getInstance()->setWritablePath(_previousWritable);
@@ -124,27 +124,33 @@ std::string NetScriptTest::value(const std::string& expression)
     return text;
 }
 
-bool NetScriptTest::pumpUntilNative(const std::function<bool()>& done, double seconds)
+namespace {
+
+// A frame, then a little real time for the clients' threads.
+void netScriptFrameAndPause()
 {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
+    scripttest::stepFrame(1.0 / 60.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+} // namespace
+
+testing::AssertionResult NetScriptTest::pumpUntilNative(const std::function<bool()>& done,
+                                                        const std::string& awaited)
+{
+    return test::waitUntil(done, awaited, netScriptFrameAndPause,
+                           [&] { return "the recorder's log \"" + value("netlog.text()") + "\""; });
+}
+
+testing::AssertionResult NetScriptTest::pumpUntil(const std::string& expression)
+{
+    return pumpUntilNative([&] { return value("!!(" + expression + ")") == "true"; }, expression);
+}
+
+void NetScriptTest::pumpFrames(int frames)
+{
+    for (int i = 0; i < frames; ++i)
         scripttest::stepFrame(1.0 / 60.0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
-bool NetScriptTest::pumpUntil(const std::string& expression, double seconds)
-{
-    return pumpUntilNative([&] { return value("!!(" + expression + ")") == "true"; }, seconds);
-}
-
-void NetScriptTest::pumpFor(double seconds)
-{
-    pumpUntilNative([] { return false; }, seconds);
 }
 
 } // namespace netscript

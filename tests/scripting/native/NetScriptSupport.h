@@ -21,6 +21,10 @@ std::string peersDir();
 // A port on 127.0.0.1 where nothing listens (bound once, then closed).
 int closedPort();
 
+// Frames past the longest chain of steps the main thread runs one a frame (the store's answers
+// and the script events they raise): after them, anything more would have shown.
+constexpr int kQueuedFrames = 30;
+
 // The fixture of these tests: the runtime of ScriptRuntimeTest with XMLHttpRequest,
 // sys.localStorage, WebSocket, SocketIO and JavaScriptObjCBridge registered (with the root view
 // controller's class methods in its registry, as the application enters them), the recorder of
@@ -37,12 +41,13 @@ protected:
     // The value of an expression as text (String(value)); "<threw: message>" when it throws.
     std::string value(const std::string& expression);
     // Steps frames (1/60 s each on the test clock, with a little real time between them) until
-    // the expression is truthy or `seconds` of real time pass.
-    bool pumpUntil(const std::string& expression, double seconds = 10.0);
-    // Steps frames for `seconds` of real time.
-    void pumpFor(double seconds);
-    // Steps frames until the native condition holds.
-    bool pumpUntilNative(const std::function<bool()>& done, double seconds = 10.0);
+    // the expression is truthy; fails as test::waitUntil does, with the recorder's log.
+    testing::AssertionResult pumpUntil(const std::string& expression);
+    // Steps frames until the native condition holds; `awaited` names it in a failure.
+    testing::AssertionResult pumpUntilNative(const std::function<bool()>& done, const std::string& awaited);
+    // Steps `frames` frames of 1/60 s with no pause between them: what the main thread was handed
+    // (by the clients' threads, or by steps that queue the next one, as the store's do) runs.
+    void pumpFrames(int frames);
 
     const std::string& writable() const { return _writable->path(); }
 

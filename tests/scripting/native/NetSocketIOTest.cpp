@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "NetScriptSupport.h"
+#include "foundation/base/AutoreleasePool.h"
+#include "foundation/base/Ref.h"
 
 namespace {
 
@@ -18,8 +20,9 @@ protected:
     void SetUp() override
     {
         NetScriptTest::SetUp();
+        _refsBefore = refsNow();
         _peer = std::make_unique<nettest::Peer>(netscript::peersDir(), GetParam().args);
-        ASSERT_TRUE(_peer->ok());
+        ASSERT_TRUE(_peer->ok()) << _peer->failure();
         run("var base = 'http://" + _peer->hostPort() + "';");
         run(R"(
             function record(socket, prefix, names) {
@@ -32,12 +35,21 @@ protected:
     }
     void TearDown() override
     {
-        // Clients the test let go leave their connection within a few frames.
-        pumpFor(0.2);
+        // Clients the test let go are freed once their connection's close has come back.
+        EXPECT_TRUE(pumpUntilNative([&] { return refsNow() <= _refsBefore; },
+                                    "the clients the test let go to be freed"))
+            << refsNow() - _refsBefore << " objects still live";
         _peer.reset();
         NetScriptTest::TearDown();
     }
 
+    static long refsNow()
+    {
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        return engine::Ref::liveObjectCount();
+    }
+
+    long _refsBefore = 0;
     std::unique_ptr<nettest::Peer> _peer;
 };
 
@@ -164,16 +176,18 @@ TEST_P(NetSocketIOTest, ASecondHandlerForANameReplacesTheFirst)
     )");
     forceCompaction();
     ASSERT_TRUE(pumpUntil("netlog.events.length > 0"));
-    pumpFor(0.1);
+    // The first handler's call would have come with the second's.
+    pumpFrames(netscript::kQueuedFrames);
     EXPECT_EQ(value("netlog.text()"), "second");
     run("s.disconnect();");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Generations, NetSocketIOTest,
-    testing::Values(SocketIOServer{"v09", {"sio09_peer.py", "--heartbeat", "2", "--idle", "60"}},
-                    SocketIOServer{"v1x", {"sio1_peer.js", "--ping", "1000", "--idle", "60"}}),
-    [](const testing::TestParamInfo<SocketIOServer>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Generations, NetSocketIOTest,
+                         testing::Values(SocketIOServer{"v09", {"sio09_peer.py", "--heartbeat", "2"}},
+                                         SocketIOServer{"v1x", {"sio1_peer.js", "--ping", "1000"}}),
+                         [](const testing::TestParamInfo<SocketIOServer>& info) {
+                             return std::string(info.param.name);
+                         });
 
 class NetSocketIOFaultTest : public netscript::NetScriptTest {};
 

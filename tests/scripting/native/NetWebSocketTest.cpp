@@ -13,9 +13,9 @@ protected:
     void SetUp() override
     {
         NetScriptTest::SetUp();
-        _peer = std::make_unique<nettest::Peer>(netscript::peersDir(),
-                                                std::vector<std::string>{"ws_peer.py", "--idle", "60"});
-        ASSERT_TRUE(_peer->ok());
+        _peer =
+            std::make_unique<nettest::Peer>(netscript::peersDir(), std::vector<std::string>{"ws_peer.py"});
+        ASSERT_TRUE(_peer->ok()) << _peer->failure();
         run("var base = 'ws://" + _peer->hostPort() + "';");
         run(R"(
             function watchSocket(ws, onopen) {
@@ -193,8 +193,9 @@ TEST_F(NetWebSocketTest, TheRuntimesCleanupClosesOpenSocketsWithoutCallingScript
         watchSocket(ws);
     )");
     ASSERT_TRUE(pumpUntil("netlog.has('open:1:open')"));
+    // Closed and their threads joined there: frames would show anything they left.
     JSB_WebSocketDelegate::closeAll();
-    pumpFor(0.2);
+    pumpFrames(netscript::kQueuedFrames);
     EXPECT_EQ(value("netlog.text()"), "open:1:open");
     EXPECT_EQ(value("ws.readyState"), "<threw: Invalid Native Object>");
 }

@@ -4,6 +4,8 @@
 // is gone.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "NetScriptSupport.h"
 
 namespace {
@@ -13,15 +15,33 @@ protected:
     void SetUp() override
     {
         NetScriptTest::SetUp();
-        _peer = std::make_unique<nettest::Peer>(netscript::peersDir(),
-                                                std::vector<std::string>{"http_peer.py", "--idle", "60"});
-        ASSERT_TRUE(_peer->ok());
+        _peer =
+            std::make_unique<nettest::Peer>(netscript::peersDir(), std::vector<std::string>{"http_peer.py"});
+        ASSERT_TRUE(_peer->ok()) << _peer->failure();
         run("var base = 'http://" + _peer->hostPort() + "';");
     }
     void TearDown() override
     {
         _peer.reset();
         NetScriptTest::TearDown();
+    }
+
+    // How many requests of `path` the peer has had.
+    int requestsOf(const std::string& path) const
+    {
+        return std::atoi(nettest::fetch(_peer->port(), "/control/requests?path=" + path).c_str());
+    }
+
+    // A request's transfer runs on a thread of its own, which hands over what it has to the main
+    // thread before it ends: once the process is back to `threads`, frames deliver the rest.
+    testing::AssertionResult transfersEnded(int threads)
+    {
+        testing::AssertionResult ended = pumpUntilNative([&] { return nettest::threadCount() <= threads; },
+                                                         "the transfers' threads to end");
+        if (!ended)
+            ended << "; " << nettest::threadCount() << " threads, " << threads << " before";
+        pumpFrames(netscript::kQueuedFrames);
+        return ended;
     }
 
     std::unique_ptr<nettest::Peer> _peer;
@@ -188,16 +208,17 @@ TEST_F(NetXhrTest, ARequestEndedEarlyIgnoresItsLateResponse)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const int threads = nettest::threadCount();
         run("netlog.events = [];");
         run(std::string("var x = new XMLHttpRequest(); x.retain(); netlog.watchXhr(x); "
                         "x.open('GET', base + '/slow?delay=0.3'); ") +
             c.beforeSend + " x.send(); " + c.afterSend);
         EXPECT_EQ(value("netlog.text()"), c.atOnce);
         EXPECT_EQ(value(c.check), c.checked);
-        ASSERT_TRUE(pumpUntil(std::string("netlog.text() === '") + c.ended + "'", 2))
-            << value("netlog.text()");
+        ASSERT_TRUE(pumpUntil(std::string("netlog.text() === '") + c.ended + "'"));
         EXPECT_EQ(value("x.readyState"), "0");
-        pumpFor(0.8);
+        // Ended early, the transfer's thread goes; whatever it still handed over calls nothing.
+        ASSERT_TRUE(transfersEnded(threads));
         EXPECT_EQ(value("netlog.text()"), c.ended);
         run("x.release();");
     }
@@ -206,12 +227,13 @@ TEST_F(NetXhrTest, ARequestEndedEarlyIgnoresItsLateResponse)
 TEST_F(NetXhrTest, AbortAndTimeoutEndTheTransferWithItsThreadAndSocket)
 {
     // Warm up: what the client keeps for the process exists before the counts are taken.
+    const int threadsCold = nettest::threadCount();
     run("var w = new XMLHttpRequest(); w.retain(); var warm = false; w.onloadend = function () { warm = "
         "true; }; "
         "w.open('GET', base + '/echo'); w.send();");
     ASSERT_TRUE(pumpUntil("warm"));
     run("w.release();");
-    pumpFor(0.2);
+    ASSERT_TRUE(transfersEnded(threadsCold));
     const int threadsBefore = nettest::threadCount();
     const int socketsBefore = nettest::socketCount();
     const struct {
@@ -224,19 +246,32 @@ TEST_F(NetXhrTest, AbortAndTimeoutEndTheTransferWithItsThreadAndSocket)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // Ten requests to a peer that sends a byte every half second for a minute.
+        // Ten requests to a peer that sends a byte every half second for ten minutes; ended once
+        // the peer has them all.
+        const int dripsBefore = requestsOf("/drip");
         run(std::string(
                 "var xs = []; for (var i = 0; i < 10; ++i) { var x = new XMLHttpRequest(); x.retain(); "
-                "x.open('GET', base + '/drip?for=60'); ") +
+                "x.open('GET', base + '/drip?for=600'); ") +
             c.beforeSend + " x.send(); xs.push(x); }");
-        EXPECT_TRUE(pumpUntilNative([&] { return nettest::threadCount() >= threadsBefore + 10; }, 5));
-        pumpFor(0.1);
+        // The transfers start on threads of their own; no frame runs meanwhile, so the timeout's
+        // clock stays where it is until each request has reached the peer.
+        EXPECT_TRUE(test::waitUntil([&] { return nettest::threadCount() >= threadsBefore + 10; },
+                                    "a thread for each transfer", {},
+                                    [&] {
+                                        return std::to_string(nettest::threadCount()) + " threads, " +
+                                               std::to_string(threadsBefore) + " before";
+                                    }));
+        EXPECT_TRUE(test::waitUntil(
+            [&] { return requestsOf("/drip") >= dripsBefore + 10; }, "the peer to have every request", {},
+            [&] { return std::to_string(requestsOf("/drip") - dripsBefore) + " came"; }));
         run(std::string("xs.forEach(function (x) { ") + c.end + " });");
-        pumpFor(0.5);
-        EXPECT_EQ(value("xs.every(function (x) { return x.readyState === 0; })"), "true");
-        EXPECT_TRUE(pumpUntilNative([&] { return nettest::threadCount() <= threadsBefore; }, 5))
+        // The abort ends them at once, the timeout once 300 ms of the frames' clock have passed.
+        EXPECT_TRUE(pumpUntil("xs.every(function (x) { return x.readyState === 0; })"));
+        EXPECT_TRUE(pumpUntilNative([&] { return nettest::threadCount() <= threadsBefore; },
+                                    "the transfers' threads to end"))
             << nettest::threadCount() << " threads, " << threadsBefore << " before";
-        EXPECT_TRUE(pumpUntilNative([&] { return nettest::socketCount() <= socketsBefore; }, 5))
+        EXPECT_TRUE(pumpUntilNative([&] { return nettest::socketCount() <= socketsBefore; },
+                                    "the transfers' sockets to close"))
             << nettest::socketCount() << " sockets, " << socketsBefore << " before";
         run("xs.forEach(function (x) { x.release(); });");
     }
@@ -260,7 +295,7 @@ TEST_F(NetXhrTest, FailedTransfersRunOnerrorThenOnloadend)
         fail("ftp", "ftp://127.0.0.1/x");
         fail("huge", base + "/bytes/17000000");
     )");
-    ASSERT_TRUE(pumpUntil("netlog.events.length === 8", 15));
+    ASSERT_TRUE(pumpUntil("netlog.events.length === 8"));
     for (const char* name : {"refused", "file", "ftp", "huge"}) {
         const std::string n = name;
         EXPECT_EQ(value("netlog.events.indexOf('" + n + ".error:1:0') >= 0 && netlog.events.indexOf('" + n +
@@ -279,7 +314,8 @@ TEST_F(NetXhrTest, SendingWithoutOpenCallsNothingAfterOnloadstart)
         netlog.watchXhr(x);
         x.send();
     )");
-    pumpFor(0.3);
+    // Nothing was sent: no thread hands anything over, and frames show nothing more.
+    pumpFrames(netscript::kQueuedFrames);
     EXPECT_EQ(value("netlog.text()"), "loadstart:0:0");
 }
 
@@ -343,7 +379,7 @@ TEST_F(NetXhrTest, AnObjectNobodyKeepsLosesItsNativeAtTheEndOfTheFrame)
         var kept = new XMLHttpRequest();
         kept.retain();
     )");
-    pumpFor(0.05);
+    pumpFrames(1);
     const struct {
         const char* expression;
         const char* expected;
@@ -358,7 +394,7 @@ TEST_F(NetXhrTest, AnObjectNobodyKeepsLosesItsNativeAtTheEndOfTheFrame)
     for (const auto& c : cases)
         EXPECT_EQ(value(c.expression), c.expected) << c.expression;
     run("kept.release();");
-    pumpFor(0.05);
+    pumpFrames(1);
     EXPECT_EQ(value("kept.readyState"), "<threw: Invalid getter call for property readyState>");
 }
 

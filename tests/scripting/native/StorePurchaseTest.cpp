@@ -100,8 +100,8 @@ TEST_F(StorePurchaseTest, FailuresCancellationsAndRefusalsEndAsThePlayerIsTold)
         test::LogCapture capture;
         run(std::string("pay('") + c.product + "');");
         const std::string expected = std::string(kPurchaseStart) + c.stagesAfterStart;
-        pumpUntil("jsbHelper.event.stages() === '" + expected + "'", 5);
-        pumpFor(0.1);
+        EXPECT_TRUE(pumpUntil("jsbHelper.event.stages() === '" + expected + "'")) << c.name;
+        pumpFrames(netscript::kQueuedFrames);
         EXPECT_EQ(stages(), expected) << c.name;
         const std::string log = capture.take();
         if (c.alert)
@@ -119,7 +119,7 @@ TEST_F(StorePurchaseTest, AnAnswerForAProductNoLongerWantedBuysNothing)
     // The second pay replaces the product before the first answer arrives.
     run("pay('gem.60'); pay('gem.120');");
     ASSERT_TRUE(pumpUntil("jsbHelper.event.stages().indexOf('completeTransaction') >= 0"));
-    pumpFor(0.2);
+    pumpFrames(netscript::kQueuedFrames);
     EXPECT_EQ(
         value("jsbHelper.event.emitted.filter(function (e) { return e.data.s === 'addPayment'; }).length"),
         "1");
@@ -133,7 +133,7 @@ TEST_F(StorePurchaseTest, PaymentsThatAreNotAllowedStopAtTheCheck)
     writeStandardCatalogue("\"canMakePayments\": false,");
     test::LogCapture capture;
     run("pay('gem.60');");
-    pumpFor(0.2);
+    pumpFrames(netscript::kQueuedFrames);
     EXPECT_EQ(stages(), "iapCallBack:checkPayments");
     EXPECT_NE(capture.take().find("Alert: 提示: 你没允许应用程序内购买"), std::string::npos);
 }
@@ -147,7 +147,7 @@ TEST_F(StorePurchaseTest, RestoredPurchasesAreFinishedWithoutAnEvent)
     test::LogCapture capture;
     engine::LocalStorePaymentQueue* queue = engine::LocalStorePaymentQueue::defaultQueue();
     queue->restoreCompletedTransactions();
-    pumpFor(0.2);
+    pumpFrames(netscript::kQueuedFrames);
     EXPECT_NE(capture.take().find("恢复成功 gem.60"), std::string::npos);
     EXPECT_EQ(stages(), before);
     EXPECT_TRUE(queue->transactions().empty());
@@ -155,7 +155,7 @@ TEST_F(StorePurchaseTest, RestoredPurchasesAreFinishedWithoutAnEvent)
     writeStandardCatalogue("\"restoreError\": \"no account\",");
     test::LogCapture failed;
     queue->restoreCompletedTransactions();
-    pumpFor(0.2);
+    pumpFrames(netscript::kQueuedFrames);
     EXPECT_NE(failed.take().find("-------paymentQueue----"), std::string::npos);
     EXPECT_EQ(stages(), before);
 }
@@ -166,14 +166,16 @@ TEST_F(StorePurchaseTest, AnUnfinishedTransactionIsDeliveredAfterARestart)
     run("pay('gem.60');");
     // The program ends right after the payment was queued, before the store answered.
     engine::LocalStorePaymentQueue* queue = nullptr;
-    ASSERT_TRUE(pumpUntilNative([&] {
-        queue = engine::LocalStorePaymentQueue::existingQueue();
-        return queue && !queue->transactions().empty();
-    }));
+    ASSERT_TRUE(pumpUntilNative(
+        [&] {
+            queue = engine::LocalStorePaymentQueue::existingQueue();
+            return queue && !queue->transactions().empty();
+        },
+        "the payment to be queued"));
     const std::string unfinished = queue->transactions()[0].transactionIdentifier;
     engine::RootViewController::destroyPurchaseObject();
     engine::LocalStorePaymentQueue::destroyInstance();
-    pumpFor(0.2);
+    pumpFrames(netscript::kQueuedFrames);
     EXPECT_EQ(value("jsbHelper.event.stages().indexOf('completeTransaction')"), "-1");
     EXPECT_NE(stateFile().find("\"id\":\"" + unfinished + "\",\"product\":\"gem.60\",\"state\":0"),
               std::string::npos)
@@ -197,7 +199,7 @@ TEST_F(StorePurchaseTest, ABadCatalogueIsAStoreWithoutProducts)
     writeCatalogue("{\"products\": [");
     test::LogCapture capture;
     run("pay('gem.60');");
-    pumpFor(0.2);
+    pumpFrames(netscript::kQueuedFrames);
     EXPECT_EQ(stages(), std::string(kPurchaseStart) + ",iapCallBack:didReceiveResponse");
     const std::string log = capture.take();
     EXPECT_NE(log.find(engine::LocalStorePaymentQueue::cataloguePath() + " ignored: not JSON"),

@@ -50,9 +50,9 @@ protected:
         NetScriptTest::SetUp();
         registerExtensionModules(this);
         _peer = std::make_unique<nettest::Peer>(
-            netscript::peersDir(), std::vector<std::string>{"http_peer.py", "--root",
-                                                            test::fixturesDir() + "/images", "--idle", "60"});
-        ASSERT_TRUE(_peer->ok());
+            netscript::peersDir(),
+            std::vector<std::string>{"http_peer.py", "--root", test::fixturesDir() + "/images"});
+        ASSERT_TRUE(_peer->ok()) << _peer->failure();
         run("var base = 'http://" + _peer->hostPort() + "';");
         run(R"(
             var results = [];
@@ -103,7 +103,13 @@ TEST_F(WebImageTest, APngBecomesATextureAndTheNextRequestTakesItFromTheCache)
 
     // Without a callback the texture is still stored.
     run("jsb.loadRemoteImg(base + '/files/grey.png?again', null);");
-    pumpFor(0.5);
+    const std::string again = "http://" + _peer->hostPort() + "/files/grey.png?again";
+    ASSERT_TRUE(pumpUntilNative(
+        [&] {
+            engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+            return cache && cache->getTextureForKey(again) != nullptr;
+        },
+        "the texture stored under " + again));
     run("load(base + '/files/grey.png?again');");
     ASSERT_TRUE(pumpUntil("results.length == 6"));
     EXPECT_EQ(value("results[5].ok"), "true");
@@ -124,7 +130,7 @@ TEST_F(WebImageTest, EveryOtherBodySchemeOrSizeGivesFalse)
     for (const std::string& url : urls) {
         SCOPED_TRACE(url);
         run("results = []; load(" + url + ");");
-        ASSERT_TRUE(pumpUntil("results.length == 2", 20.0));
+        ASSERT_TRUE(pumpUntil("results.length == 2"));
         EXPECT_EQ(value("results[1].ok"), "false");
         EXPECT_EQ(value("results[1].count"), "1");
     }
@@ -175,9 +181,8 @@ protected:
         registerExtensionModules(this);
         _served = std::make_unique<test::TempDir>();
         _peer = std::make_unique<nettest::Peer>(
-            netscript::peersDir(),
-            std::vector<std::string>{"http_peer.py", "--root", _served->path(), "--idle", "60"});
-        ASSERT_TRUE(_peer->ok());
+            netscript::peersDir(), std::vector<std::string>{"http_peer.py", "--root", _served->path()});
+        ASSERT_TRUE(_peer->ok()) << _peer->failure();
         const std::string base = "http://" + _peer->hostPort() + "/files/";
         auto manifest = [&base](const std::string& version, const std::string& md5) {
             return "{\"packageUrl\": \"" + base + "assets\", \"remoteManifestUrl\": \"" + base +
@@ -228,8 +233,7 @@ TEST_F(WebHotUpdateTest, AScriptRunsAnUpdateAndHearsItsEventsInOrder)
         "});"
         "cc.Director.getInstance().getEventDispatcher().addEventListenerWithFixedPriority(hot.listener, 1);"
         "hot.manager.update();");
-    ASSERT_TRUE(pumpUntil("hot.codes.indexOf(8) >= 0 || hot.codes.indexOf(9) >= 0", 20.0))
-        << value("hot.codes");
+    ASSERT_TRUE(pumpUntil("hot.codes.indexOf(8) >= 0 || hot.codes.indexOf(9) >= 0")) << value("hot.codes");
     // Found, progress as the download starts and ends, the asset downloaded, done.
     const std::string codes = value("hot.codes.join(',')");
     EXPECT_EQ(codes.substr(0, 2), "3,") << codes;

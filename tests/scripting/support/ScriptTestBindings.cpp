@@ -40,6 +40,7 @@
 #include "scripting/js-bindings/manual/jsb_frame.h"
 #include "scripting/js-bindings/manual/jsb_roots.h"
 #include "scripting/js-bindings/manual/jsb_templates.h"
+#include "support/SafetyNet.h"
 
 namespace scripttest {
 
@@ -568,8 +569,8 @@ bool stbExpectStarts(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // Blocks until the task pool's IO worker has run every task queued before the call (their
 // completions then wait for the main thread's next update); false when there is no pool or the
-// worker does not get there within a minute. A case can so have a load's completion come after a
-// restart of the runtime.
+// worker does not get there within the safety net. A case can so have a load's completion come
+// after a restart of the runtime.
 bool stbWaitForIOWorker(JSContext*, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -579,7 +580,17 @@ bool stbWaitForIOWorker(JSContext*, unsigned argc, JS::Value* vp)
     const bool queued = pool && pool->enqueue(
                                     engine::AsyncTaskPool::TaskType::TASK_IO, [](void*) {}, nullptr,
                                     [reached] { reached->set_value(); });
-    args.rval().setBoolean(queued && done.wait_for(std::chrono::minutes(1)) == std::future_status::ready);
+    args.rval().setBoolean(queued && done.wait_for(std::chrono::duration<double>(test::kSafetyNetSeconds)) ==
+                                         std::future_status::ready);
+    return true;
+}
+
+// How long stepUntil (test_helpers.js) waits for its event before the case fails: the safety net
+// of the C++ tests.
+bool stbSafetyNetSeconds(JSContext*, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setNumber(test::kSafetyNetSeconds);
     return true;
 }
 
@@ -1022,6 +1033,7 @@ const JSFunctionSpec kStbTestFunctions[] = {JS_FN("step", stbStep, 0, 0),
                                             JS_FN("startCount", stbStartCount, 0, 0),
                                             JS_FN("expectStarts", stbExpectStarts, 1, 0),
                                             JS_FN("waitForIOWorker", stbWaitForIOWorker, 0, 0),
+                                            JS_FN("safetyNetSeconds", stbSafetyNetSeconds, 0, 0),
                                             JS_FN("mark", stbMark, 2, 0),
                                             JS_FN("marked", stbMarked, 1, 0),
                                             JS_FN("liveRefs", stbCount<stbLiveRefs>, 0, 0),

@@ -324,24 +324,23 @@ public:
     int frame = 0;
 };
 
-// Steps frames (numbered in the probe) until `done`, giving the worker time between them; false
-// after ten seconds.
-template <typename Done> bool stepUntil(ProgressProbe& probe, Done done)
+// Steps frames (numbered in the probe) until `done`, giving the worker time between them; fails
+// as test::waitUntil does, naming `awaited`.
+testing::AssertionResult stepUntil(ProgressProbe& probe, const std::function<bool()>& done,
+                                   const std::string& awaited)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
+    return test::waitUntil(done, awaited, [&probe] {
         ++probe.frame;
         test::stepFrames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    });
 }
 
-bool stepWhileLoading(ProgressProbe& probe)
+testing::AssertionResult stepWhileLoading(ProgressProbe& probe)
 {
-    return stepUntil(probe, [] { return studio::DataReaderHelper::getInstance()->outstandingLoads() == 0; });
+    return stepUntil(
+        probe, [] { return studio::DataReaderHelper::getInstance()->outstandingLoads() == 0; },
+        "the loads to end");
 }
 
 // ---- [Format rules] -----------------------------------------------------------------------------
@@ -839,7 +838,8 @@ TEST_F(ArmatureConfigTest, LoadsOnTheWorkerReportTheirBatchOneFilePerFrameInRequ
     probe->heard.clear();
     manager()->addArmatureFileInfoAsync(fixture("walker_v05.json"), probe, selector);
     manager()->addArmatureFileInfoAsync(fixture("walker_scale2.json"), probe, selector);
-    ASSERT_TRUE(stepUntil(*probe, [&] { return !probe->heard.empty(); }));
+    ASSERT_TRUE(stepUntil(
+        *probe, [&] { return !probe->heard.empty(); }, "the progress callback"));
     manager()->addArmatureFileInfoAsync(fixture("walker_v05.json"), probe, selector);
     ASSERT_EQ(probe->heard.size(), 2u);
     EXPECT_FLOAT_EQ(probe->heard[1].first, 0.5f);

@@ -4,10 +4,8 @@
 //
 // clip.mp4 (tests/fixtures/widgets/video/make_video_fixtures.sh) is 2 s of 64 x 48 pixels with a tone.
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "MediaNetSupport.h"
@@ -32,8 +30,7 @@ protected:
         // The movie's sound goes nowhere: no sound card is needed and none is touched.
         setenv("ALSOFT_DRIVERS", "null", 0);
         medianet::warmSharedCaches(VideoPlayer::create());
-        peer = medianet::startPeer({"--root", test::fixturesDir() + "/widgets/video", "--idle", "120"})
-                   .release();
+        peer = medianet::startPeer({"--root", test::fixturesDir() + "/widgets/video"}).release();
     }
 
     static void TearDownTestSuite()
@@ -45,7 +42,7 @@ protected:
     void SetUp() override
     {
         widgettest::RunningSceneTest::SetUp();
-        ASSERT_TRUE(peer->ok());
+        ASSERT_TRUE(peer->ok()) << peer->failure();
         player = VideoPlayer::create();
         player->setAnchorPoint(Vec2::ZERO);
         player->setPosition(Vec2(100, 100));
@@ -67,13 +64,10 @@ protected:
     // deadlines are shorter).
     void untilSettled(double seconds)
     {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         MoviePlayer* movie = player->getVideoView()->moviePlayer();
-        while (movie && !movie->isReady() && !movie->hasFailed() &&
-               std::chrono::steady_clock::now() < limit) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            test::stepFrames(1);
-        }
+        // What it awaited is checked, and named, by the caller.
+        (void)test::frameUntil([&] { return !movie || movie->isReady() || movie->hasFailed(); },
+                               "the movie to be ready or fail", {}, seconds);
         test::stepFrames(1);
     }
 
@@ -88,9 +82,9 @@ TEST_F(VideoPlayerNetTest, UnverifiedTlsStallsAndSilentServersFailWithOneLine)
 {
     test::TempDir certs;
     ASSERT_TRUE(medianet::makeUntrustedCertificate(certs));
-    auto secure = medianet::startPeer({"--tls", certs.file("cert.pem"), certs.file("key.pem"), "--root",
-                                       test::fixturesDir() + "/widgets/video", "--idle", "120"});
-    ASSERT_TRUE(secure->ok());
+    auto secure = medianet::startPeer(
+        {"--tls", certs.file("cert.pem"), certs.file("key.pem"), "--root", test::fixturesDir() + "/widgets/video"});
+    ASSERT_TRUE(secure->ok()) << secure->failure();
     const std::string http = "http://" + peer->hostPort();
     struct Case {
         const char* what;
@@ -127,13 +121,8 @@ TEST_F(VideoPlayerNetTest, UnverifiedTlsStallsAndSilentServersFailWithOneLine)
     untilSettled(60.0);
     ASSERT_TRUE(player->getVideoView()->moviePlayer()->isReady())
         << "awaited the streamed clip ready for 60 s";
-    // The safety net only: the playing event comes within a few frames.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (events.empty() && std::chrono::steady_clock::now() < limit) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        test::stepFrames(1);
-    }
-    EXPECT_EQ(events, std::vector<int>{0}) << "awaited the playing event for 60 s";
+    EXPECT_TRUE(test::frameUntil([&] { return !events.empty(); }, "the playing event"));
+    EXPECT_EQ(events, std::vector<int>{0});
 }
 
 } // namespace

@@ -37,8 +37,6 @@ using engine::experimental::ui::WebView;
 using test::Pixel;
 
 const Vec2 kOrigin(40.0f, 30.0f);
-// Seconds: the safety net of every wait, tens of times what the slowest one takes.
-constexpr double kSafetyNet = 60.0;
 const Size kViewSize(120.0f, 90.0f);
 
 std::string encoded(const std::string& text)
@@ -84,7 +82,7 @@ protected:
     static void SetUpTestSuite()
     {
         medianet::warmSharedCaches(WebView::create());
-        peer = medianet::startPeer({"--idle", "120"}).release();
+        peer = medianet::startPeer({}).release();
     }
 
     static void TearDownTestSuite()
@@ -96,7 +94,7 @@ protected:
     void SetUp() override
     {
         widgettest::RunningSceneTest::SetUp();
-        ASSERT_TRUE(peer->ok());
+        ASSERT_TRUE(peer->ok()) << peer->failure();
         engine::FileUtils* files = engine::FileUtils::getInstance();
         savedPaths = files->getSearchPaths();
         savedRoot = files->getDefaultResourceRootPath();
@@ -145,20 +143,15 @@ protected:
     // Draws frames, as the display link would, until `done` holds (the web process works in real
     // time, so a frame also waits a little). The limit is only a safety net, far above what any
     // wait here takes; a failure names what was awaited and what the callbacks saw.
-    testing::AssertionResult frameUntil(const std::function<bool()>& done, const std::string& awaited,
-                                        double seconds = kSafetyNet)
+    testing::AssertionResult frameUntil(const std::function<bool()>& done, const std::string& awaited)
     {
-        const auto start = std::chrono::steady_clock::now();
-        const auto deadline = start + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return testing::AssertionFailure()
-                       << "awaited " << awaited << " for " << seconds << " s; the callbacks saw:\n"
-                       << journal.text();
-            test::stepFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return testing::AssertionSuccess();
+        return test::waitUntil(
+            done, awaited,
+            [] {
+                test::stepFrames(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            },
+            [this] { return "the callbacks saw:\n" + journal.text(); });
     }
 
     testing::AssertionResult waitFor(const std::string& line)
@@ -358,9 +351,8 @@ TEST_F(WebViewTest, UntrustedCertificateFails)
 {
     test::TempDir certs;
     ASSERT_TRUE(medianet::makeUntrustedCertificate(certs));
-    auto secure =
-        medianet::startPeer({"--tls", certs.file("cert.pem"), certs.file("key.pem"), "--idle", "60"});
-    ASSERT_TRUE(secure->ok());
+    auto secure = medianet::startPeer({"--tls", certs.file("cert.pem"), certs.file("key.pem")});
+    ASSERT_TRUE(secure->ok()) << secure->failure();
     const std::string page = "https://" + secure->hostPort() + "/page?bg=ff0000";
     test::LogCapture log;
     view->loadURL(page);
@@ -545,8 +537,8 @@ TEST_F(WebViewTest, DocumentsGivenAsTextAndFilesLoadButReadNoLocalFile)
                "i.src = '" +
                source + "';</script></body></html>";
     };
-    auto files = medianet::startPeer({"--root", test::fixturesDir() + "/widgets", "--idle", "60"});
-    ASSERT_TRUE(files->ok());
+    auto files = medianet::startPeer({"--root", test::fixturesDir() + "/widgets"});
+    ASSERT_TRUE(files->ok()) << files->failure();
     view->setJavascriptInterfaceScheme("game");
     struct Case {
         const char* name;
@@ -604,8 +596,8 @@ TEST_F(WebViewTest, OwnPagesReadTheirFilesFromTheResourceFoldersOnly)
         page({"pic.png", root + "/pages/%2e%2e/%2e%2e/" + outside.path() + "/pic.png",
               root + "/..%2F..%2F" + outside.path().substr(1) + "/pic.png", root + "/link/pic.png",
               root + "/pages/pic.png%00.png", root + "/pages", "res://" + outside.path() + "/pic.png"}));
-    auto files = medianet::startPeer({"--root", resources.path(), "--idle", "60"});
-    ASSERT_TRUE(files->ok());
+    auto files = medianet::startPeer({"--root", resources.path()});
+    ASSERT_TRUE(files->ok()) << files->failure();
     view->setJavascriptInterfaceScheme("game");
     struct Case {
         const char* name;

@@ -8,7 +8,7 @@
 // file of the shared fixture folder (tests/fixtures); tempDir(), the folder test.writeFile writes
 // into; uninitialisedSprite(); runningScene() and stagedNode(scene), which set up what most
 // cases act on: a running scene and nodes in it; error(fn), the message of what fn throws;
-// nearPixel(pixel, rgb), a read-back pixel checked against a colour; stepUntil(done, seconds), frames
+// nearPixel(pixel, rgb), a read-back pixel checked against a colour; stepUntil(done, awaited), frames
 // until work off the main thread has come back; and for the action cases play(node, action,
 // seconds, frames), advance(seconds, frames), delay(t), duration(action) and blankFrame(x).
 function AssertionError(message, where) {
@@ -137,14 +137,18 @@ function uninitialisedSprite() {
     }
 }
 
-// Steps frames until done() holds or `seconds` of wall-clock time have gone by, and returns done().
-// For work of the engine's worker threads (background loads): how many frames they take depends on
-// how busy the machine is, so the wait is bounded in time, never in frames.
-function stepUntil(done, seconds) {
+// Steps frames until done() holds, for work of the engine's worker threads (background loads),
+// the web view's process or a sound's end: how many frames that takes depends on how busy the
+// machine is. Past the safety net (test.safetyNetSeconds() of wall-clock time) it fails the case,
+// naming `awaited` and what seen() shows when given.
+function stepUntil(done, awaited, seen) {
+    var seconds = test.safetyNetSeconds();
     var deadline = Date.now() + seconds * 1000;
-    while (!done() && Date.now() < deadline)
+    while (!done()) {
+        if (Date.now() > deadline)
+            fail("awaited " + awaited + " for " + seconds + " s" + (seen ? "; seen: " + seen() : ""));
         test.step(1);
-    return done();
+    }
 }
 
 // A new node added to `scene`.
