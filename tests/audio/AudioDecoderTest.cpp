@@ -330,7 +330,8 @@ TEST(WithoutFfmpeg, Mp4SoundsAreRefusedAfterOneLineNamingTheLibrary)
     }
     const std::string lines = log.take();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
-    EXPECT_EQ(lines.rfind("AudioDecoder: MP4 and AAC sounds cannot be read: libavformat.so.", 0), 0u) << lines;
+    EXPECT_EQ(lines.rfind("AudioDecoder: MP4 and AAC sounds cannot be read: libavformat.so.", 0), 0u)
+        << lines;
     EXPECT_NE(lines.find(" no function "), std::string::npos) << lines;
 
     engine::AudioDecoder wav;

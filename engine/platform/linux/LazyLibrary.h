@@ -48,11 +48,7 @@ public:
     // libraries then stay loaded for the life of the process. A failure stays too: later calls
     // answer false at once.
     bool load(const LazySymbol* symbols, size_t count);
-    template <size_t N>
-    bool load(const LazySymbol (&symbols)[N])
-    {
-        return load(symbols, N);
-    }
+    template <size_t N> bool load(const LazySymbol (&symbols)[N]) { return load(symbols, N); }
 
     // Why load failed, naming the library ("libpage.so.1: cannot open shared object file: ...")
     // or the function ("libpage.so.1 has no function page_new", "libpage.so.1, libink.so.2 have
