@@ -58,3 +58,14 @@ function(engine_test)
     set_tests_properties(${ARG_NAME} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "ENGINE_TEST_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;ENGINE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# engine_headers_only(<target> PUBLIC|PRIVATE <pkg-config prefix>...): the headers and compile
+# flags that pkg_check_modules(<prefix> ...) found, without its libraries: for libraries the engine
+# opens on first use (platform/linux/LazyLibrary.h), so that a call that bypasses the library's
+# table fails to link.
+function(engine_headers_only target scope)
+    foreach(prefix ${ARGN})
+        target_include_directories(${target} SYSTEM ${scope} ${${prefix}_INCLUDE_DIRS})
+        target_compile_options(${target} ${scope} ${${prefix}_CFLAGS_OTHER})
+    endforeach()
+endfunction()

@@ -313,4 +313,32 @@ TEST(AudioDecoderTest, DamagedIma4FilesFailCleanly)
     EXPECT_FALSE(header.open(dir.write("header.caf", whole.substr(0, 40))));
 }
 
+// Run as test_audio_without_ffmpeg, with a libavformat that has none of FFmpeg's functions first on
+// the library path: MP4 sounds are refused with libsndfile's reason, the missing library is named
+// once in the log however many files ask, and what libsndfile reads still decodes.
+TEST(WithoutFfmpeg, Mp4SoundsAreRefusedAfterOneLineNamingTheLibrary)
+{
+    if (!std::getenv("ENGINE_TEST_WITHOUT_FFMPEG"))
+        GTEST_SKIP() << "runs as test_audio_without_ffmpeg";
+    test::LogCapture log;
+    for (const char* name : {"sine440.m4a", "sine440_alac.m4a", "sine440.aac"}) {
+        SCOPED_TRACE(name);
+        engine::AudioDecoder decoder;
+        EXPECT_FALSE(decoder.open(fixture(name)));
+        EXPECT_FALSE(decoder.getError().empty());
+        EXPECT_EQ(decoder.getError().find("MP4 or AAC"), std::string::npos) << decoder.getError();
+    }
+    const std::string lines = log.take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+    EXPECT_EQ(lines.rfind("AudioDecoder: MP4 and AAC sounds cannot be read: libavformat.so.", 0), 0u)
+        << lines;
+    EXPECT_NE(lines.find(" no function "), std::string::npos) << lines;
+
+    engine::AudioDecoder wav;
+    ASSERT_TRUE(wav.open(fixture("sine440.wav"))) << wav.getError();
+    int64_t frames = 0;
+    decodeAll(wav, &frames);
+    EXPECT_GT(frames, 0);
+}
+
 } // namespace

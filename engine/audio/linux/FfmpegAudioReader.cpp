@@ -2,19 +2,12 @@
 // libswresample interleaves and converts each decoded frame to 16-bit samples.
 #include "audio/linux/FfmpegAudioReader.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/dict.h>
-#include <libavutil/error.h>
-#include <libavutil/log.h>
-#include <libswresample/swresample.h>
-}
-
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+
+#include "audio/linux/FfmpegLibrary.h"
+#include "foundation/base/Log.h"
 
 namespace engine {
 
@@ -25,13 +18,6 @@ constexpr int kFfmpegMaxChannels = 8;
 // The demuxers this reader takes: MP4 and its relatives, and raw ADTS AAC.
 constexpr const char* kFfmpegFormats = "mov,mp4,m4a,3gp,3g2,mj2,aac";
 
-std::string ffmpegErrorText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {0};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
-
 } // namespace
 
 FfmpegAudioReader::~FfmpegAudioReader()
@@ -41,11 +27,14 @@ FfmpegAudioReader::~FfmpegAudioReader()
 
 void FfmpegAudioReader::close()
 {
-    swr_free(&_resampler);
-    av_frame_free(&_frame);
-    av_packet_free(&_packet);
-    avcodec_free_context(&_codec);
-    avformat_close_input(&_format);
+    // What is held came from the table, so it is open when anything is.
+    if (_av) {
+        _av->swr_free(&_resampler);
+        _av->av_frame_free(&_frame);
+        _av->av_packet_free(&_packet);
+        _av->avcodec_free_context(&_codec);
+        _av->avformat_close_input(&_format);
+    }
     _stream = -1;
     _pending.clear();
     _pendingStart = 0;
@@ -77,65 +66,69 @@ FfmpegAudioReader::Probe FfmpegAudioReader::open(const std::string& path)
 
 FfmpegAudioReader::Probe FfmpegAudioReader::openFile(const std::string& path)
 {
-    // FFmpeg's own messages would go to stderr beside the engine's log; the reasons that
-    // matter come back through getError.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
-
+    _av = ffmpegFunctions();
+    if (!_av) {
+        // Without FFmpeg no file is of a container this reader takes: libsndfile's reason stands.
+        static std::once_flag once;
+        std::call_once(once, [] {
+            log("AudioDecoder: MP4 and AAC sounds cannot be read: %s", ffmpegFailure().c_str());
+        });
+        return Probe::NotHandled;
+    }
     // Local files only, whatever the name looks like, and only the containers above.
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    av_dict_set(&options, "format_whitelist", kFfmpegFormats, 0);
-    int status = avformat_open_input(&_format, ("file:" + path).c_str(), nullptr, &options);
-    av_dict_free(&options);
+    _av->av_dict_set(&options, "protocol_whitelist", "file", 0);
+    _av->av_dict_set(&options, "format_whitelist", kFfmpegFormats, 0);
+    int status = _av->avformat_open_input(&_format, ("file:" + path).c_str(), nullptr, &options);
+    _av->av_dict_free(&options);
     if (status < 0) {
         _format = nullptr;
         return Probe::NotHandled;
     }
 
-    status = avformat_find_stream_info(_format, nullptr);
+    status = _av->avformat_find_stream_info(_format, nullptr);
     if (status < 0)
         return fail("the stream cannot be read: " + ffmpegErrorText(status), status);
     const AVCodec* decoder = nullptr;
-    _stream = av_find_best_stream(_format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    _stream = _av->av_find_best_stream(_format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (_stream < 0)
         return fail("it holds no audio stream", _stream);
     const AVStream* stream = _format->streams[_stream];
     const AVCodecParameters* parameters = stream->codecpar;
     if (parameters->codec_id != AV_CODEC_ID_AAC && parameters->codec_id != AV_CODEC_ID_ALAC)
-        return fail(std::string("its ") + avcodec_get_name(parameters->codec_id) +
+        return fail(std::string("its ") + _av->avcodec_get_name(parameters->codec_id) +
                     " audio is not AAC or Apple Lossless");
     if (!decoder)
-        return fail(std::string("no decoder for ") + avcodec_get_name(parameters->codec_id));
+        return fail(std::string("no decoder for ") + _av->avcodec_get_name(parameters->codec_id));
     const int channels = parameters->ch_layout.nb_channels;
     if (channels < 1 || channels > kFfmpegMaxChannels || parameters->sample_rate < 1 ||
         parameters->sample_rate > kFfmpegMaxRate)
         return fail("the channel count or sample rate is out of range");
 
-    _codec = avcodec_alloc_context3(decoder);
+    _codec = _av->avcodec_alloc_context3(decoder);
     if (!_codec)
         return fail("out of memory");
-    status = avcodec_parameters_to_context(_codec, parameters);
+    status = _av->avcodec_parameters_to_context(_codec, parameters);
     if (status >= 0)
-        status = avcodec_open2(_codec, decoder, nullptr);
+        status = _av->avcodec_open2(_codec, decoder, nullptr);
     if (status < 0)
         return fail("the decoder does not start: " + ffmpegErrorText(status), status);
 
     AVChannelLayout layout;
     if (parameters->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&layout, channels);
+        _av->av_channel_layout_default(&layout, channels);
     else
-        av_channel_layout_copy(&layout, &parameters->ch_layout);
-    status = swr_alloc_set_opts2(&_resampler, &layout, AV_SAMPLE_FMT_S16, parameters->sample_rate, &layout,
-                                 _codec->sample_fmt, parameters->sample_rate, 0, nullptr);
-    av_channel_layout_uninit(&layout);
+        _av->av_channel_layout_copy(&layout, &parameters->ch_layout);
+    status = _av->swr_alloc_set_opts2(&_resampler, &layout, AV_SAMPLE_FMT_S16, parameters->sample_rate,
+                                      &layout, _codec->sample_fmt, parameters->sample_rate, 0, nullptr);
+    _av->av_channel_layout_uninit(&layout);
     if (status >= 0)
-        status = swr_init(_resampler);
+        status = _av->swr_init(_resampler);
     if (status < 0)
         return fail("the samples cannot be converted: " + ffmpegErrorText(status), status);
 
-    _packet = av_packet_alloc();
-    _frame = av_frame_alloc();
+    _packet = _av->av_packet_alloc();
+    _frame = _av->av_frame_alloc();
     if (!_packet || !_frame)
         return fail("out of memory");
 
@@ -143,11 +136,11 @@ FfmpegAudioReader::Probe FfmpegAudioReader::openFile(const std::string& path)
     _sampleRate = parameters->sample_rate;
     _exactLength = false;
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
-        _claimedFrames = av_rescale_q(stream->duration, stream->time_base, AVRational{1, _sampleRate});
+        _claimedFrames = _av->av_rescale_q(stream->duration, stream->time_base, AVRational{1, _sampleRate});
         _exactLength = std::strcmp(_format->iformat->name, "aac") != 0;
     } else if (_format->duration != AV_NOPTS_VALUE && _format->duration > 0) {
         _claimedFrames =
-            av_rescale_q(_format->duration, AVRational{1, AV_TIME_BASE}, AVRational{1, _sampleRate});
+            _av->av_rescale_q(_format->duration, AVRational{1, AV_TIME_BASE}, AVRational{1, _sampleRate});
     }
     return Probe::Opened;
 }
@@ -155,21 +148,21 @@ FfmpegAudioReader::Probe FfmpegAudioReader::openFile(const std::string& path)
 bool FfmpegAudioReader::decodeMore()
 {
     while (!_ended) {
-        int status = avcodec_receive_frame(_codec, _frame);
+        int status = _av->avcodec_receive_frame(_codec, _frame);
         if (status >= 0) {
             if (_frame->ch_layout.nb_channels != _channels || _frame->sample_rate != _sampleRate) {
                 _decodeFailed = true;
                 _ended = true;
-                av_frame_unref(_frame);
+                _av->av_frame_unref(_frame);
                 return false;
             }
-            const int room = swr_get_out_samples(_resampler, _frame->nb_samples);
+            const int room = _av->swr_get_out_samples(_resampler, _frame->nb_samples);
             _pending.assign(static_cast<size_t>(std::max(room, 0)) * _channels, 0);
             uint8_t* to = reinterpret_cast<uint8_t*>(_pending.data());
             const int converted =
-                swr_convert(_resampler, &to, room, const_cast<const uint8_t**>(_frame->extended_data),
-                            _frame->nb_samples);
-            av_frame_unref(_frame);
+                _av->swr_convert(_resampler, &to, room, const_cast<const uint8_t**>(_frame->extended_data),
+                                 _frame->nb_samples);
+            _av->av_frame_unref(_frame);
             if (converted < 0) {
                 _decodeFailed = true;
                 _ended = true;
@@ -195,22 +188,22 @@ bool FfmpegAudioReader::decodeMore()
             return false;
         }
         // The decoder wants the next packet of the stream.
-        status = av_read_frame(_format, _packet);
+        status = _av->av_read_frame(_format, _packet);
         if (status < 0) {
             if (status != AVERROR_EOF)
                 _decodeFailed = true;
-            avcodec_send_packet(_codec, nullptr);
+            _av->avcodec_send_packet(_codec, nullptr);
             _flushed = true;
             continue;
         }
         if (_packet->stream_index == _stream) {
-            status = avcodec_send_packet(_codec, _packet);
+            status = _av->avcodec_send_packet(_codec, _packet);
             if (status < 0 && status != AVERROR(EAGAIN)) {
                 // One damaged packet: the decoder resumes with the next, but the sound is cut.
                 _decodeFailed = true;
             }
         }
-        av_packet_unref(_packet);
+        _av->av_packet_unref(_packet);
     }
     return false;
 }

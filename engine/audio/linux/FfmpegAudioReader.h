@@ -3,7 +3,9 @@
 // .mov), the phone's usual compressed format, and raw ADTS AAC. Only those containers and
 // encodings are taken, and only from local files, so that a damaged file of another kind keeps
 // the refusal libsndfile gave it. Frames are delivered as interleaved native-endian 16-bit
-// samples at the file's own rate and channel count, decoded a packet at a time.
+// samples at the file's own rate and channel count, decoded a packet at a time. FFmpeg is opened
+// by the first file that comes here (FfmpegLibrary.h); without it no file is taken, after one
+// log line naming what is missing.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,8 @@ struct AVFrame;
 struct SwrContext;
 
 namespace engine {
+
+struct FfmpegFunctions;
 
 class FfmpegAudioReader {
 public:
@@ -58,6 +62,8 @@ private:
     Probe fail(const std::string& why, int code = 0);
 
     std::string _path;
+    // FFmpeg's table (audio/linux/FfmpegLibrary.h), once a file was opened.
+    const FfmpegFunctions* _av = nullptr;
     AVFormatContext* _format = nullptr;
     AVCodecContext* _codec = nullptr;
     AVPacket* _packet = nullptr;

@@ -6,14 +6,8 @@
 #include "widgets/media/MoviePlayer.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/display.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
 #include <AL/al.h>
@@ -26,6 +20,7 @@ extern "C" {
 #include <mutex>
 
 #include "audio/linux/AudioOutput.h"
+#include "audio/linux/FfmpegLibrary.h"
 #include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/StringUtils.h"
@@ -66,20 +61,6 @@ double steadySeconds()
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::string errorText(int error)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof(text));
-    return text;
-}
-
-void quietLibraries()
-{
-    static std::once_flag once;
-    // The player writes its own one line for a source that fails.
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
-
 // The scheme of a URL ("" for a plain path). One letter before ':' is a drive, not a scheme.
 std::string schemeOf(const std::string& url)
 {
@@ -98,12 +79,12 @@ std::string schemeOf(const std::string& url)
 }
 
 // The counter-clockwise turn a display matrix asks for, to the nearest multiple of 90 degrees.
-int displayRotation(const AVStream* stream)
+int displayRotation(const FfmpegFunctions& av, const AVStream* stream)
 {
-    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
+    const uint8_t* matrix = av.av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
     if (!matrix)
         return 0;
-    const double degrees = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    const double degrees = av.av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
     if (!std::isfinite(degrees))
         return 0;
     const long quarter = std::lround(degrees / 90.0);
@@ -147,6 +128,8 @@ void MovieClock::step(double seconds)
 
 // ---- [Decoder state] ----------------------------------------------------------------------------
 struct MoviePlayer::Decoder {
+    // FFmpeg's table, opened by the player's thread before anything else is set.
+    const FfmpegFunctions* av = nullptr;
     AVFormatContext* format = nullptr;
     AVCodecContext* video = nullptr;
     AVCodecContext* audio = nullptr;
@@ -165,13 +148,15 @@ struct MoviePlayer::Decoder {
 
     ~Decoder()
     {
-        sws_freeContext(sws);
-        swr_free(&swr);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&video);
-        avcodec_free_context(&audio);
-        avformat_close_input(&format);
+        if (!av)
+            return;
+        av->sws_freeContext(sws);
+        av->swr_free(&swr);
+        av->av_frame_free(&frame);
+        av->av_packet_free(&packet);
+        av->avcodec_free_context(&video);
+        av->avcodec_free_context(&audio);
+        av->avformat_close_input(&format);
     }
 
     static int interrupted(void* opaque)
@@ -218,17 +203,16 @@ struct MoviePlayer::Decoder {
                 self->refused = why;
             return AVERROR(EPERM);
         }
-        av_dict_set(options, "protocol_whitelist", kProtocols, 0);
-        av_dict_set(options, "tls_verify", "1", 0);
-        av_dict_set(options, "rw_timeout", kNetworkTimeoutUs, 0);
-        return avio_open2(pb, url, flags, &context->interrupt_callback, options);
+        self->av->av_dict_set(options, "protocol_whitelist", kProtocols, 0);
+        self->av->av_dict_set(options, "tls_verify", "1", 0);
+        self->av->av_dict_set(options, "rw_timeout", kNetworkTimeoutUs, 0);
+        return self->av->avio_open2(pb, url, flags, &context->interrupt_callback, options);
     }
 };
 
 // ---- [Life] -------------------------------------------------------------------------------------
 MoviePlayer::MoviePlayer()
 {
-    quietLibraries();
     _view = Sprite::create();
     _view->retain();
     _view->setVisible(false);
@@ -298,7 +282,9 @@ void MoviePlayer::setContentURL(const std::string& url, SourceType type)
         decoder.roots = roots;
         decoder.quit = &_quit;
         std::string why;
-        if (missing || !openSource(decoder, url, type, &why)) {
+        if (!missing && !(decoder.av = ffmpegFunctions()))
+            why = ffmpegFailure();
+        if (missing || !decoder.av || !openSource(decoder, url, type, &why)) {
             if (!_quit.load())
                 fail(missing ? "the file was not found" : why);
             return;
@@ -315,9 +301,9 @@ void MoviePlayer::setContentURL(const std::string& url, SourceType type)
 // ---- [The player's thread] ----------------------------------------------------------------------
 bool MoviePlayer::openSource(Decoder& d, const std::string& url, SourceType, std::string* why)
 {
-    d.format = avformat_alloc_context();
-    d.packet = av_packet_alloc();
-    d.frame = av_frame_alloc();
+    d.format = d.av->avformat_alloc_context();
+    d.packet = d.av->av_packet_alloc();
+    d.frame = d.av->av_frame_alloc();
     if (!d.format || !d.packet || !d.frame) {
         *why = "out of memory";
         return false;
@@ -328,12 +314,12 @@ bool MoviePlayer::openSource(Decoder& d, const std::string& url, SourceType, std
     d.deadline = steadySeconds() + kOpenTimeoutSeconds;
 
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", kProtocols, 0);
-    av_dict_set(&options, "tls_verify", "1", 0);
-    av_dict_set(&options, "rw_timeout", kNetworkTimeoutUs, 0);
-    const int opened = avformat_open_input(&d.format, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    auto reason = [&](int error) { return d.refused.empty() ? errorText(error) : d.refused; };
+    d.av->av_dict_set(&options, "protocol_whitelist", kProtocols, 0);
+    d.av->av_dict_set(&options, "tls_verify", "1", 0);
+    d.av->av_dict_set(&options, "rw_timeout", kNetworkTimeoutUs, 0);
+    const int opened = d.av->avformat_open_input(&d.format, url.c_str(), nullptr, &options);
+    d.av->av_dict_free(&options);
+    auto reason = [&](int error) { return d.refused.empty() ? ffmpegErrorText(error) : d.refused; };
     if (opened < 0) {
         *why = reason(opened); // avformat_open_input frees the context on failure
         return false;
@@ -349,22 +335,22 @@ bool MoviePlayer::openSource(Decoder& d, const std::string& url, SourceType, std
     }
     std::vector<AVDictionary*> streamOptions(d.format->nb_streams, nullptr);
     for (AVDictionary*& entry : streamOptions)
-        av_dict_set_int(&entry, "max_pixels", kMaxFramePixels, 0);
-    const int probed = avformat_find_stream_info(d.format, streamOptions.data());
+        d.av->av_dict_set_int(&entry, "max_pixels", kMaxFramePixels, 0);
+    const int probed = d.av->avformat_find_stream_info(d.format, streamOptions.data());
     for (AVDictionary*& entry : streamOptions)
-        av_dict_free(&entry);
+        d.av->av_dict_free(&entry);
     if (probed < 0 || !d.refused.empty()) {
         *why = reason(probed);
         return false;
     }
 
-    d.videoStream = av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    d.videoStream = d.av->av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (d.videoStream < 0) {
         *why = "no picture stream";
         return false;
     }
     const AVCodecParameters* vpar = d.format->streams[d.videoStream]->codecpar;
-    d.rotation = displayRotation(d.format->streams[d.videoStream]);
+    d.rotation = displayRotation(*d.av, d.format->streams[d.videoStream]);
     if (vpar->width <= 0 || vpar->height <= 0 || pictureTooLarge(vpar->width, vpar->height)) {
         *why = "a picture of " + std::to_string(vpar->width) + "x" + std::to_string(vpar->height) +
                " is over the size limit";
@@ -372,35 +358,35 @@ bool MoviePlayer::openSource(Decoder& d, const std::string& url, SourceType, std
     }
     auto openCodec = [&](int stream, AVCodecContext** out) -> int {
         const AVCodecParameters* par = d.format->streams[stream]->codecpar;
-        const AVCodec* codec = avcodec_find_decoder(par->codec_id);
+        const AVCodec* codec = d.av->avcodec_find_decoder(par->codec_id);
         if (!codec)
             return AVERROR_DECODER_NOT_FOUND;
-        *out = avcodec_alloc_context3(codec);
+        *out = d.av->avcodec_alloc_context3(codec);
         if (!*out)
             return AVERROR(ENOMEM);
-        int result = avcodec_parameters_to_context(*out, par);
+        int result = d.av->avcodec_parameters_to_context(*out, par);
         if (result < 0)
             return result;
         (*out)->max_pixels = kMaxFramePixels;
         (*out)->pkt_timebase = d.format->streams[stream]->time_base;
-        return avcodec_open2(*out, codec, nullptr);
+        return d.av->avcodec_open2(*out, codec, nullptr);
     };
     if (const int result = openCodec(d.videoStream, &d.video); result < 0) {
-        *why = "the picture stream: " + errorText(result);
+        *why = "the picture stream: " + ffmpegErrorText(result);
         return false;
     }
-    d.audioStream = av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, d.videoStream, nullptr, 0);
+    d.audioStream = d.av->av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, d.videoStream, nullptr, 0);
     if (d.audioStream >= 0 && openCodec(d.audioStream, &d.audio) < 0) {
-        avcodec_free_context(&d.audio); // the picture plays without its sound
+        d.av->avcodec_free_context(&d.audio); // the picture plays without its sound
         d.audioStream = -1;
     }
     if (d.audio) {
         AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-        if (swr_alloc_set_opts2(&d.swr, &stereo, AV_SAMPLE_FMT_S16, kSoundRate, &d.audio->ch_layout,
-                                d.audio->sample_fmt, d.audio->sample_rate, 0, nullptr) < 0 ||
-            swr_init(d.swr) < 0) {
-            swr_free(&d.swr);
-            avcodec_free_context(&d.audio);
+        if (d.av->swr_alloc_set_opts2(&d.swr, &stereo, AV_SAMPLE_FMT_S16, kSoundRate, &d.audio->ch_layout,
+                                      d.audio->sample_fmt, d.audio->sample_rate, 0, nullptr) < 0 ||
+            d.av->swr_init(d.swr) < 0) {
+            d.av->swr_free(&d.swr);
+            d.av->avcodec_free_context(&d.audio);
             d.audioStream = -1;
         }
     }
@@ -438,9 +424,9 @@ void MoviePlayer::decodeLoop(Decoder& d)
         const double frameLength = frame->pkt_duration > 0 ? frame->pkt_duration * av_q2d(videoBase) : 0.04;
         if (dropBefore >= 0.0 && pts + frameLength <= dropBefore)
             return true;
-        d.sws = sws_getCachedContext(d.sws, frame->width, frame->height, AVPixelFormat(frame->format),
-                                     frame->width, frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr,
-                                     nullptr, nullptr);
+        d.sws = d.av->sws_getCachedContext(d.sws, frame->width, frame->height, AVPixelFormat(frame->format),
+                                           frame->width, frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR,
+                                           nullptr, nullptr, nullptr);
         if (!d.sws)
             return true;
         Picture picture;
@@ -456,7 +442,7 @@ void MoviePlayer::decodeLoop(Decoder& d)
         picture.rgba.resize(stride * size_t(frame->height) + kScalerRowAlign);
         uint8_t* planes[4] = {picture.rgba.data(), nullptr, nullptr, nullptr};
         int strides[4] = {int(stride), 0, 0, 0};
-        sws_scale(d.sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
+        d.av->sws_scale(d.sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
         for (size_t y = 1; y < size_t(frame->height); ++y)
             std::memmove(picture.rgba.data() + y * row, picture.rgba.data() + y * stride, row);
         picture.rgba.resize(row * size_t(frame->height));
@@ -472,7 +458,7 @@ void MoviePlayer::decodeLoop(Decoder& d)
         const int64_t ts =
             frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
         const double pts = ts == AV_NOPTS_VALUE ? 0.0 : ts * av_q2d(audioBase);
-        const int capacity = swr_get_out_samples(d.swr, frame->nb_samples);
+        const int capacity = d.av->swr_get_out_samples(d.swr, frame->nb_samples);
         if (capacity <= 0)
             return;
         SoundChunk chunk;
@@ -480,8 +466,8 @@ void MoviePlayer::decodeLoop(Decoder& d)
         chunk.generation = generation;
         chunk.samples.resize(size_t(capacity) * 2);
         uint8_t* out = reinterpret_cast<uint8_t*>(chunk.samples.data());
-        const int made = swr_convert(d.swr, &out, capacity, const_cast<const uint8_t**>(frame->extended_data),
-                                     frame->nb_samples);
+        const int made = d.av->swr_convert(
+            d.swr, &out, capacity, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
         if (made <= 0)
             return;
         chunk.samples.resize(size_t(made) * 2);
@@ -496,9 +482,9 @@ void MoviePlayer::decodeLoop(Decoder& d)
         _sound.push_back(std::move(chunk));
     };
     auto receive = [&](AVCodecContext* codec, bool picture) -> bool {
-        while (avcodec_receive_frame(codec, d.frame) >= 0) {
+        while (d.av->avcodec_receive_frame(codec, d.frame) >= 0) {
             const bool kept = picture ? pushPicture(d.frame) : (pushSound(d.frame), true);
-            av_frame_unref(d.frame);
+            d.av->av_frame_unref(d.frame);
             if (!kept)
                 return false;
         }
@@ -527,11 +513,11 @@ void MoviePlayer::decodeLoop(Decoder& d)
             }
         }
         if (seekTo >= 0.0) {
-            avformat_seek_file(d.format, -1, INT64_MIN, int64_t(seekTo * AV_TIME_BASE),
-                               int64_t(seekTo * AV_TIME_BASE), 0);
-            avcodec_flush_buffers(d.video);
+            d.av->avformat_seek_file(d.format, -1, INT64_MIN, int64_t(seekTo * AV_TIME_BASE),
+                                     int64_t(seekTo * AV_TIME_BASE), 0);
+            d.av->avcodec_flush_buffers(d.video);
             if (d.audio)
-                avcodec_flush_buffers(d.audio);
+                d.av->avcodec_flush_buffers(d.audio);
             dropBefore = seekTo;
             draining = false;
             continue;
@@ -542,14 +528,14 @@ void MoviePlayer::decodeLoop(Decoder& d)
             _wake.notify_all();
             continue;
         }
-        const int read = av_read_frame(d.format, d.packet);
+        const int read = d.av->av_read_frame(d.format, d.packet);
         if (read < 0) {
             // The end, or a source that broke off: what was decoded still plays.
-            avcodec_send_packet(d.video, nullptr);
+            d.av->avcodec_send_packet(d.video, nullptr);
             if (!receive(d.video, true))
                 break;
             if (d.audio) {
-                avcodec_send_packet(d.audio, nullptr);
+                d.av->avcodec_send_packet(d.audio, nullptr);
                 receive(d.audio, false);
             }
             if (!anyPicture) {
@@ -561,13 +547,13 @@ void MoviePlayer::decodeLoop(Decoder& d)
         }
         bool kept = true;
         if (d.packet->stream_index == d.videoStream) {
-            if (avcodec_send_packet(d.video, d.packet) >= 0)
+            if (d.av->avcodec_send_packet(d.video, d.packet) >= 0)
                 kept = receive(d.video, true);
         } else if (d.packet->stream_index == d.audioStream) {
-            if (avcodec_send_packet(d.audio, d.packet) >= 0)
+            if (d.av->avcodec_send_packet(d.audio, d.packet) >= 0)
                 receive(d.audio, false);
         }
-        av_packet_unref(d.packet);
+        d.av->av_packet_unref(d.packet);
         if (!kept)
             break;
     }

@@ -14,7 +14,9 @@
 // the protocol list "file,http,https,tcp,tls"; TLS certificates are verified; network reads time
 // out; a picture larger than kMaxFramePixels is refused before anything is allocated for it. A
 // refused or broken source, a missing file and a stream that ends without a picture give one log
-// line and never play.
+// line and never play. FFmpeg's libraries are opened by the first source a player opens
+// (audio/linux/FfmpegLibrary.h); without them every source fails so, the line naming what is
+// missing.
 //
 // A picture stream's display matrix (the rotation phones write for portrait video) turns the view
 // by its multiple of 90 degrees; the scaling modes fit the turned picture.

@@ -4,14 +4,8 @@
 // Sections: [Engine view] [Life] [Loading] [Decisions] [Input] [Frames]
 #include "widgets/media/UIWebViewWrapper.h"
 
-// The engine's headers declare the web process's extension API too; only the UI side is used.
-#include <wpe/fdo.h>
-#include <wpe/unstable/fdo-shm.h>
-#include <wpe/webkit.h>
-
 #include <gio/gio.h>
 #include <glib/gstdio.h>
-#include <wayland-server.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,10 +30,17 @@
 #include "scene/SceneHost.h"
 #include "scene/Sprite.h"
 #include "widgets/Widget.h"
+#include "widgets/media/WebEngineLibrary.h"
 
 namespace engine::experimental::ui {
 
 namespace {
+
+// The web engine's table; everything that calls it runs after sharedContext() has opened it.
+const WebEngineFunctions& web()
+{
+    return *webEngineFunctions();
+}
 
 constexpr int kViewZOrder = -1;
 constexpr int kViewTag = -1;
@@ -148,17 +149,17 @@ std::string percentDecoded(const std::string& text, bool& ok)
 // Answers a request of the resource folders' scheme: the file, read whole, or a refusal.
 void serveResource(WebKitURISchemeRequest* request, gpointer)
 {
-    const char* uri = webkit_uri_scheme_request_get_uri(request);
+    const char* uri = web().webkit_uri_scheme_request_get_uri(request);
     const std::string url = uri ? uri : "";
     // Only a page of the game's own (itself of the scheme) reads the resource folders.
-    WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
-    const char* page = view ? webkit_web_view_get_uri(view) : nullptr;
+    WebKitWebView* view = web().webkit_uri_scheme_request_get_web_view(request);
+    const char* page = view ? web().webkit_web_view_get_uri(view) : nullptr;
     std::string why;
     std::string full;
     if (!page || urlSchemeOf(page) != UIWebViewWrapper::kResourceScheme) {
         why = "only the game's own pages read the resource folders";
     } else {
-        const char* path = webkit_uri_scheme_request_get_path(request);
+        const char* path = web().webkit_uri_scheme_request_get_path(request);
         full = UIWebViewWrapper::resolveResourcePath(path ? path : "", &why);
     }
     gchar* contents = nullptr;
@@ -171,7 +172,7 @@ void serveResource(WebKitURISchemeRequest* request, gpointer)
         g_free(contents);
         engine::log("WebView: %s: %s", StringUtils::urlForLog(url).c_str(), why.c_str());
         GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, why.c_str());
-        webkit_uri_scheme_request_finish_error(request, error);
+        web().webkit_uri_scheme_request_finish_error(request, error);
         g_error_free(error);
         return;
     }
@@ -180,8 +181,8 @@ void serveResource(WebKitURISchemeRequest* request, gpointer)
         g_content_type_guess(full.c_str(), reinterpret_cast<const guchar*>(contents), length, &uncertain);
     gchar* mime = type ? g_content_type_get_mime_type(type) : nullptr;
     GInputStream* stream = g_memory_input_stream_new_from_data(contents, gssize(length), g_free);
-    webkit_uri_scheme_request_finish(request, stream, gint64(length),
-                                     mime ? mime : "application/octet-stream");
+    web().webkit_uri_scheme_request_finish(request, stream, gint64(length),
+                                           mime ? mime : "application/octet-stream");
     g_object_unref(stream);
     g_free(mime);
     g_free(type);
@@ -192,37 +193,42 @@ SharedContext& sharedContext()
     static SharedContext shared;
     static std::once_flag once;
     std::call_once(once, [] {
-        if (!wpe_loader_init("libWPEBackend-fdo-1.0.so.1") || !wpe_fdo_initialize_shm()) {
+        if (!webEngineFunctions()) {
+            engine::log("WebView: the web engine cannot be loaded: %s", webEngineFailure().c_str());
+            return;
+        }
+        if (!web().wpe_loader_init("libWPEBackend-fdo-1.0.so.1") || !web().wpe_fdo_initialize_shm()) {
             engine::log("WebView: the web engine's shared-memory backend cannot start");
             return;
         }
-        shared.context = webkit_web_context_new_ephemeral();
-        WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(shared.context);
-        webkit_website_data_manager_set_tls_errors_policy(data, WEBKIT_TLS_ERRORS_POLICY_FAIL);
-        webkit_web_context_set_cache_model(shared.context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+        shared.context = web().webkit_web_context_new_ephemeral();
+        WebKitWebsiteDataManager* data = web().webkit_web_context_get_website_data_manager(shared.context);
+        web().webkit_website_data_manager_set_tls_errors_policy(data, WEBKIT_TLS_ERRORS_POLICY_FAIL);
+        web().webkit_web_context_set_cache_model(shared.context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
         // Only pages of the scheme itself may show what it serves.
-        webkit_security_manager_register_uri_scheme_as_display_isolated(
-            webkit_web_context_get_security_manager(shared.context), UIWebViewWrapper::kResourceScheme);
-        webkit_web_context_register_uri_scheme(shared.context, UIWebViewWrapper::kResourceScheme,
-                                               serveResource, nullptr, nullptr);
+        web().webkit_security_manager_register_uri_scheme_as_display_isolated(
+            web().webkit_web_context_get_security_manager(shared.context), UIWebViewWrapper::kResourceScheme);
+        web().webkit_web_context_register_uri_scheme(shared.context, UIWebViewWrapper::kResourceScheme,
+                                                     serveResource, nullptr, nullptr);
 
         gchar* folder = g_dir_make_tmp("engine-webview-XXXXXX", nullptr);
         if (folder) {
             const std::string filterFolder = folder;
             g_free(folder);
-            WebKitUserContentFilterStore* store = webkit_user_content_filter_store_new(filterFolder.c_str());
+            WebKitUserContentFilterStore* store =
+                web().webkit_user_content_filter_store_new(filterFolder.c_str());
             GBytes* rules = g_bytes_new_static(kContentRules, strlen(kContentRules));
             bool done = false;
             struct Saved {
                 WebKitUserContentFilter** filter;
                 bool* done;
             } saved{&shared.filter, &done};
-            webkit_user_content_filter_store_save(
+            web().webkit_user_content_filter_store_save(
                 store, "engine-rules", rules, nullptr,
                 [](GObject* source, GAsyncResult* result, gpointer data) {
                     auto* into = static_cast<Saved*>(data);
-                    *into->filter = webkit_user_content_filter_store_save_finish(
-                        WEBKIT_USER_CONTENT_FILTER_STORE(source), result, nullptr);
+                    *into->filter = web().webkit_user_content_filter_store_save_finish(
+                        reinterpret_cast<WebKitUserContentFilterStore*>(source), result, nullptr);
                     *into->done = true;
                 },
                 &saved);
@@ -294,25 +300,25 @@ struct UIWebViewWrapper::Engine {
         if (webView) {
             for (gulong handler : handlers)
                 g_signal_handler_disconnect(webView, handler);
-            webkit_web_view_stop_loading(webView);
+            web().webkit_web_view_stop_loading(webView);
             g_object_unref(webView); // also destroys the backend through its destroy notify
         } else if (exportable) {
-            wpe_view_backend_exportable_fdo_destroy(exportable);
+            web().wpe_view_backend_exportable_fdo_destroy(exportable);
         }
     }
 
     static void onShmBuffer(void* data, wpe_fdo_shm_exported_buffer* buffer)
     {
         auto* self = static_cast<Engine*>(data);
-        wl_shm_buffer* shm = wpe_fdo_shm_exported_buffer_get_shm_buffer(buffer);
-        const uint32_t format = shm ? wl_shm_buffer_get_format(shm) : 0;
+        wl_shm_buffer* shm = web().wpe_fdo_shm_exported_buffer_get_shm_buffer(buffer);
+        const uint32_t format = shm ? web().wl_shm_buffer_get_format(shm) : 0;
         if (shm && (format == WL_SHM_FORMAT_ARGB8888 || format == WL_SHM_FORMAT_XRGB8888)) {
             const bool opaque = format == WL_SHM_FORMAT_XRGB8888;
-            wl_shm_buffer_begin_access(shm);
-            const int width = wl_shm_buffer_get_width(shm);
-            const int height = wl_shm_buffer_get_height(shm);
-            const int stride = wl_shm_buffer_get_stride(shm);
-            const auto* pixels = static_cast<const uint8_t*>(wl_shm_buffer_get_data(shm));
+            web().wl_shm_buffer_begin_access(shm);
+            const int width = web().wl_shm_buffer_get_width(shm);
+            const int height = web().wl_shm_buffer_get_height(shm);
+            const int stride = web().wl_shm_buffer_get_stride(shm);
+            const auto* pixels = static_cast<const uint8_t*>(web().wl_shm_buffer_get_data(shm));
             if (width > 0 && height > 0 && width <= kMaxPageSide && height <= kMaxPageSide &&
                 stride >= width * 4) {
                 self->rgba.resize(size_t(width) * size_t(height) * 4);
@@ -331,10 +337,10 @@ struct UIWebViewWrapper::Engine {
                 self->pictureHeight = height;
                 self->pictureDirty = true;
             }
-            wl_shm_buffer_end_access(shm);
+            web().wl_shm_buffer_end_access(shm);
         }
-        wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(self->exportable, buffer);
-        wpe_view_backend_exportable_fdo_dispatch_frame_complete(self->exportable);
+        web().wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(self->exportable, buffer);
+        web().wpe_view_backend_exportable_fdo_dispatch_frame_complete(self->exportable);
     }
 
     static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -342,46 +348,47 @@ struct UIWebViewWrapper::Engine {
     {
         auto* self = static_cast<Engine*>(data);
         if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
-            auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-            WebKitURIResponse* answer = webkit_response_policy_decision_get_response(response);
-            const char* uri = webkit_uri_response_get_uri(answer);
+            auto* response = reinterpret_cast<WebKitResponsePolicyDecision*>(decision);
+            WebKitURIResponse* answer = web().webkit_response_policy_decision_get_response(response);
+            const char* uri = web().webkit_uri_response_get_uri(answer);
             // Nothing is downloaded: what the page cannot show is not taken.
-            if (!webkit_response_policy_decision_is_mime_type_supported(response)) {
-                webkit_policy_decision_ignore(decision);
+            if (!web().webkit_response_policy_decision_is_mime_type_supported(response)) {
+                web().webkit_policy_decision_ignore(decision);
                 return TRUE;
             }
             const std::string url = uri ? uri : "";
             if (!self->fetchedPending.empty() && url == self->fetchedPending) {
-                webkit_policy_decision_use(decision);
+                web().webkit_policy_decision_use(decision);
                 return TRUE;
             }
-            const guint64 announced = webkit_uri_response_get_content_length(answer);
+            const guint64 announced = web().webkit_uri_response_get_content_length(answer);
             if (announced > kMaxBodyBytes) {
                 self->owner->refuse(url, "the body is larger than 16 MiB");
-                webkit_policy_decision_ignore(decision);
+                web().webkit_policy_decision_ignore(decision);
                 return TRUE;
             }
             // The page's own document without a length: fetched whole first. (Frames inside a
             // page answer after the page committed; they are counted as they are read.)
             if (announced == 0 && !self->committed && url == self->startedURI) {
-                const char* mime = webkit_uri_response_get_mime_type(answer);
+                const char* mime = web().webkit_uri_response_get_mime_type(answer);
                 self->dropFetch();
                 self->fetch.uri = url;
                 self->fetch.mimeType = mime ? mime : "text/html";
-                webkit_policy_decision_download(decision);
+                web().webkit_policy_decision_download(decision);
                 return TRUE;
             }
-            webkit_policy_decision_use(decision);
+            web().webkit_policy_decision_use(decision);
             return TRUE;
         }
-        auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-        WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
-        WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-        const char* uri = webkit_uri_request_get_uri(request);
+        auto* navigation = reinterpret_cast<WebKitNavigationPolicyDecision*>(decision);
+        WebKitNavigationAction* action =
+            web().webkit_navigation_policy_decision_get_navigation_action(navigation);
+        WebKitURIRequest* request = web().webkit_navigation_action_get_request(action);
+        const char* uri = web().webkit_uri_request_get_uri(request);
         const std::string url = uri ? uri : "";
         if (!self->fetchedPending.empty() && url == self->fetchedPending &&
             type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
-            webkit_policy_decision_use(decision);
+            web().webkit_policy_decision_use(decision);
             return TRUE;
         }
         bool own = false;
@@ -398,9 +405,9 @@ struct UIWebViewWrapper::Engine {
             // A new navigation replaces a document still being fetched.
             self->dropFetch();
             self->fetchedPending.clear();
-            webkit_policy_decision_use(decision);
+            web().webkit_policy_decision_use(decision);
         } else {
-            webkit_policy_decision_ignore(decision);
+            web().webkit_policy_decision_ignore(decision);
         }
         return TRUE;
     }
@@ -408,7 +415,7 @@ struct UIWebViewWrapper::Engine {
     static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
     {
         auto* self = static_cast<Engine*>(data);
-        const char* current = webkit_web_view_get_uri(view);
+        const char* current = web().webkit_web_view_get_uri(view);
         if (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED) {
             if (event == WEBKIT_LOAD_STARTED) {
                 self->loadFailed = false;
@@ -432,7 +439,7 @@ struct UIWebViewWrapper::Engine {
             self->fetchedPending.clear();
         self->fitPage();
         if (self->owner->didFinishLoading) {
-            const char* uri = webkit_web_view_get_uri(view);
+            const char* uri = web().webkit_web_view_get_uri(view);
             auto callback = self->owner->didFinishLoading;
             callback(uri ? uri : "");
         }
@@ -446,7 +453,7 @@ struct UIWebViewWrapper::Engine {
         self->loadFailed = true;
         // The page's load hands over to the fetch of its document, or was reported already.
         if (error &&
-            g_error_matches(error, WEBKIT_POLICY_ERROR,
+            g_error_matches(error, web().webkit_policy_error_quark(),
                             WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) &&
             failingUri && !self->fetch.uri.empty() && self->fetch.uri == failingUri)
             return TRUE;
@@ -477,14 +484,15 @@ struct UIWebViewWrapper::Engine {
         total += uintptr_t(length);
         g_object_set_data(G_OBJECT(resource), kBodySizeKey, reinterpret_cast<gpointer>(total));
         if (total > kMaxBodyBytes && self->webView) {
-            const char* uri = webkit_web_resource_get_uri(resource);
+            const char* uri = web().webkit_web_resource_get_uri(resource);
             self->owner->refuse(uri ? uri : "", "the body is larger than 16 MiB");
             // The load fails now, whatever the page still holds; it is dropped.
-            const char* page = webkit_web_view_get_uri(self->webView);
+            const char* page = web().webkit_web_view_get_uri(self->webView);
             const std::string failed = page ? page : "";
-            webkit_web_view_stop_loading(self->webView);
-            webkit_web_view_run_javascript(self->webView, "window.stop(); document.documentElement.remove();",
-                                           nullptr, nullptr, nullptr);
+            web().webkit_web_view_stop_loading(self->webView);
+            web().webkit_web_view_run_javascript(self->webView,
+                                                 "window.stop(); document.documentElement.remove();", nullptr,
+                                                 nullptr, nullptr);
             if (!self->loadFailed)
                 self->failLoad(failed);
         }
@@ -505,11 +513,11 @@ struct UIWebViewWrapper::Engine {
     static void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer data)
     {
         auto* self = static_cast<Engine*>(data);
-        if (webkit_download_get_web_view(download) != self->webView || self->fetch.uri.empty() ||
+        if (web().webkit_download_get_web_view(download) != self->webView || self->fetch.uri.empty() ||
             self->fetch.download)
             return;
-        self->fetch.download = WEBKIT_DOWNLOAD(g_object_ref(download));
-        webkit_download_set_allow_overwrite(download, TRUE);
+        self->fetch.download = static_cast<WebKitDownload*>(g_object_ref(download));
+        web().webkit_download_set_allow_overwrite(download, TRUE);
         g_signal_connect(download, "decide-destination", G_CALLBACK(onFetchDestination), self);
         g_signal_connect(download, "received-data", G_CALLBACK(onFetchData), self);
         g_signal_connect(download, "failed", G_CALLBACK(onFetchFailed), self);
@@ -521,14 +529,14 @@ struct UIWebViewWrapper::Engine {
         auto* self = static_cast<Engine*>(data);
         gchar* folder = g_dir_make_tmp("engine-webview-XXXXXX", nullptr);
         if (!folder) {
-            webkit_download_cancel(download);
+            web().webkit_download_cancel(download);
             return TRUE;
         }
         self->fetch.folder = folder;
         g_free(folder);
         gchar* file = g_build_filename(self->fetch.folder.c_str(), "document", nullptr);
         gchar* destination = g_filename_to_uri(file, nullptr, nullptr);
-        webkit_download_set_destination(download, destination);
+        web().webkit_download_set_destination(download, destination);
         g_free(destination);
         g_free(file);
         return TRUE;
@@ -537,7 +545,7 @@ struct UIWebViewWrapper::Engine {
     static void onFetchData(WebKitDownload* download, guint64, gpointer data)
     {
         auto* self = static_cast<Engine*>(data);
-        if (self->fetch.refused || webkit_download_get_received_data_length(download) <= kMaxBodyBytes)
+        if (self->fetch.refused || web().webkit_download_get_received_data_length(download) <= kMaxBodyBytes)
             return;
         self->fetch.refused = true;
         const std::string uri = self->fetch.uri;
@@ -576,7 +584,7 @@ struct UIWebViewWrapper::Engine {
         }
         GBytes* bytes = g_bytes_new_take(contents, length);
         self->fetchedPending = uri;
-        webkit_web_view_load_bytes(self->webView, bytes, mime.c_str(), nullptr, uri.c_str());
+        web().webkit_web_view_load_bytes(self->webView, bytes, mime.c_str(), nullptr, uri.c_str());
         g_bytes_unref(bytes);
     }
 
@@ -587,7 +595,7 @@ struct UIWebViewWrapper::Engine {
             WebKitDownload* download = fetch.download;
             fetch.download = nullptr;
             g_signal_handlers_disconnect_by_data(download, this);
-            webkit_download_cancel(download);
+            web().webkit_download_cancel(download);
             g_object_unref(download);
         }
         removeFolder(fetch.folder);
@@ -608,26 +616,26 @@ struct UIWebViewWrapper::Engine {
         if (!webView)
             return;
         if (!owner->_scalesPageToFit) {
-            webkit_web_view_set_zoom_level(webView, 1.0);
+            web().webkit_web_view_set_zoom_level(webView, 1.0);
             return;
         }
-        webkit_web_view_run_javascript(webView, "document.documentElement.scrollWidth", cancellable,
-                                       onPageWidth, this);
+        web().webkit_web_view_run_javascript(webView, "document.documentElement.scrollWidth", cancellable,
+                                             onPageWidth, this);
     }
 
     static void onPageWidth(GObject* source, GAsyncResult* result, gpointer data)
     {
-        WebKitJavascriptResult* answer =
-            webkit_web_view_run_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+        WebKitJavascriptResult* answer = web().webkit_web_view_run_javascript_finish(
+            reinterpret_cast<WebKitWebView*>(source), result, nullptr);
         if (!answer)
             return; // cancelled (the view may be gone) or failed
         auto* self = static_cast<Engine*>(data);
-        JSCValue* value = webkit_javascript_result_get_js_value(answer);
-        const double width = jsc_value_is_number(value) ? jsc_value_to_double(value) : 0.0;
-        webkit_javascript_result_unref(answer);
+        JSCValue* value = web().webkit_javascript_result_get_js_value(answer);
+        const double width = web().jsc_value_is_number(value) ? web().jsc_value_to_double(value) : 0.0;
+        web().webkit_javascript_result_unref(answer);
         if (width > 0.0 && self->owner->_scalesPageToFit)
-            webkit_web_view_set_zoom_level(self->webView,
-                                           std::clamp(double(self->pageWidth) / width, 0.1, 1.0));
+            web().webkit_web_view_set_zoom_level(self->webView,
+                                                 std::clamp(double(self->pageWidth) / width, 0.1, 1.0));
     }
 
     bool create()
@@ -637,26 +645,27 @@ struct UIWebViewWrapper::Engine {
             return false;
         static const wpe_view_backend_exportable_fdo_client client = {nullptr, nullptr, onShmBuffer, nullptr,
                                                                       nullptr};
-        exportable =
-            wpe_view_backend_exportable_fdo_create(&client, this, uint32_t(pageWidth), uint32_t(pageHeight));
+        exportable = web().wpe_view_backend_exportable_fdo_create(&client, this, uint32_t(pageWidth),
+                                                                  uint32_t(pageHeight));
         if (!exportable)
             return false;
-        wpe_view_backend* backend = wpe_view_backend_exportable_fdo_get_view_backend(exportable);
-        WebKitWebViewBackend* viewBackend = webkit_web_view_backend_new(
+        wpe_view_backend* backend = web().wpe_view_backend_exportable_fdo_get_view_backend(exportable);
+        WebKitWebViewBackend* viewBackend = web().webkit_web_view_backend_new(
             backend,
             [](gpointer data) {
-                wpe_view_backend_exportable_fdo_destroy(static_cast<wpe_view_backend_exportable_fdo*>(data));
+                web().wpe_view_backend_exportable_fdo_destroy(
+                    static_cast<wpe_view_backend_exportable_fdo*>(data));
             },
             exportable);
-        WebKitUserContentManager* content = webkit_user_content_manager_new();
-        webkit_user_content_manager_add_filter(content, shared.filter);
-        WebKitSettings* settings = webkit_settings_new_with_settings(
+        WebKitUserContentManager* content = web().webkit_user_content_manager_new();
+        web().webkit_user_content_manager_add_filter(content, shared.filter);
+        WebKitSettings* settings = web().webkit_settings_new_with_settings(
             "allow-file-access-from-file-urls", FALSE, "allow-universal-access-from-file-urls", FALSE,
             "javascript-can-open-windows-automatically", FALSE, "enable-write-console-messages-to-stdout",
             FALSE, nullptr);
-        webView = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "backend", viewBackend, "web-context",
-                                               shared.context, "user-content-manager", content, "settings",
-                                               settings, nullptr));
+        webView = static_cast<WebKitWebView*>(
+            g_object_new(web().webkit_web_view_get_type(), "backend", viewBackend, "web-context",
+                         shared.context, "user-content-manager", content, "settings", settings, nullptr));
         g_object_unref(content);
         g_object_unref(settings);
         handlers.push_back(g_signal_connect(webView, "decide-policy", G_CALLBACK(onDecidePolicy), this));
@@ -675,12 +684,12 @@ struct UIWebViewWrapper::Engine {
 
     void setShown(bool shown)
     {
-        wpe_view_backend* backend = wpe_view_backend_exportable_fdo_get_view_backend(exportable);
+        wpe_view_backend* backend = web().wpe_view_backend_exportable_fdo_get_view_backend(exportable);
         const uint32_t states = wpe_view_activity_state_visible | wpe_view_activity_state_in_window;
         if (shown)
-            wpe_view_backend_add_activity_state(backend, states);
+            web().wpe_view_backend_add_activity_state(backend, states);
         else
-            wpe_view_backend_remove_activity_state(backend, states);
+            web().wpe_view_backend_remove_activity_state(backend, states);
     }
 
     void resize(int width, int height)
@@ -688,8 +697,9 @@ struct UIWebViewWrapper::Engine {
         pageWidth = width;
         pageHeight = height;
         if (exportable)
-            wpe_view_backend_dispatch_set_size(wpe_view_backend_exportable_fdo_get_view_backend(exportable),
-                                               uint32_t(width), uint32_t(height));
+            web().wpe_view_backend_dispatch_set_size(
+                web().wpe_view_backend_exportable_fdo_get_view_backend(exportable), uint32_t(width),
+                uint32_t(height));
     }
 };
 
@@ -877,7 +887,7 @@ void UIWebViewWrapper::loadDocument(const std::string& html, const std::string& 
         }
     }
     _engine->ownDocumentPending = true;
-    webkit_web_view_load_html(_engine->webView, html.c_str(), base.c_str());
+    web().webkit_web_view_load_html(_engine->webView, html.c_str(), base.c_str());
 }
 
 void UIWebViewWrapper::loadHTMLString(const std::string& html, const std::string& baseURL)
@@ -900,7 +910,7 @@ void UIWebViewWrapper::loadUrl(const std::string& url)
         }
         return;
     }
-    webkit_web_view_load_uri(_engine->webView, url.c_str());
+    web().webkit_web_view_load_uri(_engine->webView, url.c_str());
 }
 
 void UIWebViewWrapper::loadFile(const std::string& fullPath)
@@ -934,9 +944,9 @@ void UIWebViewWrapper::stopLoading()
     }
     // A load stopped before its end failed, even one whose page shows already (the engine would
     // call what it has a finished page).
-    const bool loading = webkit_web_view_is_loading(_engine->webView) && !_engine->loadFailed;
+    const bool loading = web().webkit_web_view_is_loading(_engine->webView) && !_engine->loadFailed;
     const std::string uri = currentURL();
-    webkit_web_view_stop_loading(_engine->webView);
+    web().webkit_web_view_stop_loading(_engine->webView);
     if (loading)
         _engine->failLoad(uri);
 }
@@ -944,36 +954,36 @@ void UIWebViewWrapper::stopLoading()
 void UIWebViewWrapper::reload()
 {
     if (_engine->webView)
-        webkit_web_view_reload(_engine->webView);
+        web().webkit_web_view_reload(_engine->webView);
 }
 
 void UIWebViewWrapper::goBack()
 {
     if (_engine->webView)
-        webkit_web_view_go_back(_engine->webView);
+        web().webkit_web_view_go_back(_engine->webView);
 }
 
 void UIWebViewWrapper::goForward()
 {
     if (_engine->webView)
-        webkit_web_view_go_forward(_engine->webView);
+        web().webkit_web_view_go_forward(_engine->webView);
 }
 
 bool UIWebViewWrapper::canGoBack() const
 {
-    return _engine->webView && webkit_web_view_can_go_back(_engine->webView);
+    return _engine->webView && web().webkit_web_view_can_go_back(_engine->webView);
 }
 
 bool UIWebViewWrapper::canGoForward() const
 {
-    return _engine->webView && webkit_web_view_can_go_forward(_engine->webView);
+    return _engine->webView && web().webkit_web_view_can_go_forward(_engine->webView);
 }
 
 void UIWebViewWrapper::evaluateJS(const std::string& js)
 {
     setupWebView();
     if (_engine->webView)
-        webkit_web_view_run_javascript(_engine->webView, js.c_str(), nullptr, nullptr, nullptr);
+        web().webkit_web_view_run_javascript(_engine->webView, js.c_str(), nullptr, nullptr, nullptr);
 }
 
 void UIWebViewWrapper::setScalesPageToFit(bool scalesPageToFit)
@@ -985,7 +995,7 @@ void UIWebViewWrapper::setScalesPageToFit(bool scalesPageToFit)
 
 std::string UIWebViewWrapper::currentURL() const
 {
-    const char* uri = _engine->webView ? webkit_web_view_get_uri(_engine->webView) : nullptr;
+    const char* uri = _engine->webView ? web().webkit_web_view_get_uri(_engine->webView) : nullptr;
     return uri ? uri : "";
 }
 
@@ -1108,8 +1118,8 @@ bool UIWebViewWrapper::sendPointer(Touch* touch, bool button, bool pressed)
     event.button = 1;
     event.state = pressed ? 1 : 0;
     event.modifiers = pressed ? wpe_input_pointer_modifier_button1 : 0;
-    wpe_view_backend_dispatch_pointer_event(
-        wpe_view_backend_exportable_fdo_get_view_backend(_engine->exportable), &event);
+    web().wpe_view_backend_dispatch_pointer_event(
+        web().wpe_view_backend_exportable_fdo_get_view_backend(_engine->exportable), &event);
     return true;
 }
 
@@ -1133,6 +1143,8 @@ void UIWebViewWrapper::releaseKeyboard()
 
 void UIWebViewWrapper::sendText(const char* text, size_t length)
 {
+    if (!_engine->webView)
+        return;
     const char* end = text + length;
     for (const char* at = text; at < end; at = g_utf8_next_char(at)) {
         const gunichar character = g_utf8_get_char_validated(at, end - at);
@@ -1143,7 +1155,7 @@ void UIWebViewWrapper::sendText(const char* text, size_t length)
         else if (character == '\t')
             sendKey(WPE_KEY_Tab);
         else if (character >= 0x20)
-            sendKey(wpe_unicode_to_key_code(character));
+            sendKey(web().wpe_unicode_to_key_code(character));
     }
 }
 
@@ -1151,13 +1163,13 @@ void UIWebViewWrapper::sendKey(uint32_t keySymbol)
 {
     if (!_engine->webView || !keySymbol)
         return;
-    wpe_view_backend* backend = wpe_view_backend_exportable_fdo_get_view_backend(_engine->exportable);
+    wpe_view_backend* backend = web().wpe_view_backend_exportable_fdo_get_view_backend(_engine->exportable);
     wpe_input_keyboard_event event = {};
     event.time = uint32_t(g_get_monotonic_time() / 1000);
     event.key_code = keySymbol;
     for (const bool pressed : {true, false}) {
         event.pressed = pressed;
-        wpe_view_backend_dispatch_keyboard_event(backend, &event);
+        web().wpe_view_backend_dispatch_keyboard_event(backend, &event);
     }
 }
 
@@ -1176,8 +1188,8 @@ void UIWebViewWrapper::sendEngineKey(int32_t keyCode, bool pressed)
     event.key_code = key->keySymbol;
     event.hardware_key_code = key->hardwareCode;
     event.pressed = pressed;
-    wpe_view_backend_dispatch_keyboard_event(
-        wpe_view_backend_exportable_fdo_get_view_backend(_engine->exportable), &event);
+    web().wpe_view_backend_dispatch_keyboard_event(
+        web().wpe_view_backend_exportable_fdo_get_view_backend(_engine->exportable), &event);
 }
 
 // ---- [Frames] -----------------------------------------------------------------------------------
