@@ -321,6 +321,27 @@ TEST(SceneCamera, ViewIsCachedUntilTheCameraMoves)
     EXPECT_EQ(camera->getProjectionMatrix(), scale * projection);
 }
 
+TEST(SceneCamera, DepthInViewFollowsTheCameraAsItMoves)
+{
+    // The depth is measured in the view the camera has when asked, however it was moved since
+    // the last question: through its parent, by itself, or turned around.
+    DirectorWindow window(480, 320, Director::Projection::_3D);
+    Node* rig = Node::create();
+    Camera* camera = Camera::createPerspective(60.0f, 1.5f, 1.0f, 100.0f);
+    rig->addChild(camera);
+    camera->setPosition3D(Vec3(0, 0, 10));
+    Mat4 point;
+    Mat4::createTranslation(Vec3(0, 0, -2), &point);
+    EXPECT_FLOAT_EQ(camera->getDepthInView(point), 12.0f);
+
+    rig->setPosition3D(Vec3(0, 0, 5));
+    EXPECT_FLOAT_EQ(camera->getDepthInView(point), 17.0f) << "moved by its parent";
+    camera->setPosition3D(Vec3(0, 0, 1));
+    EXPECT_FLOAT_EQ(camera->getDepthInView(point), 8.0f) << "moved by itself";
+    camera->setRotation3D(Vec3(0, 180, 0));
+    EXPECT_NEAR(camera->getDepthInView(point), -8.0f, 1e-4f) << "turned away from the point";
+}
+
 TEST(SceneCamera, FrustumCulling)
 {
     DirectorWindow window(480, 320, Director::Projection::_3D);
