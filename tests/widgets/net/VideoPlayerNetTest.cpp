@@ -82,8 +82,8 @@ TEST_F(VideoPlayerNetTest, UnverifiedTlsStallsAndSilentServersFailWithOneLine)
 {
     test::TempDir certs;
     ASSERT_TRUE(medianet::makeUntrustedCertificate(certs));
-    auto secure = medianet::startPeer(
-        {"--tls", certs.file("cert.pem"), certs.file("key.pem"), "--root", test::fixturesDir() + "/widgets/video"});
+    auto secure = medianet::startPeer({"--tls", certs.file("cert.pem"), certs.file("key.pem"), "--root",
+                                       test::fixturesDir() + "/widgets/video"});
     ASSERT_TRUE(secure->ok()) << secure->failure();
     const std::string http = "http://" + peer->hostPort();
     struct Case {
