@@ -14,6 +14,7 @@
 #include "3d/Bundle3DData.h"
 #include "3d/Skeleton3D.h"
 #include "3d/Sprite3D.h"
+#include "Animation3DSupport.h"
 #include "DirectorEnvironment.h"
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
@@ -35,6 +36,7 @@ using engine::NodeData;
 using engine::Quaternion;
 using engine::Skeleton3D;
 using engine::Vec3;
+using test::RecordAnimation;
 
 namespace {
 
@@ -78,8 +80,6 @@ public:
     }
     Bone3D* bone(const std::string& name) const { return _skeleton->getBoneByName(name); }
 };
-
-struct RecordAnimation : Animation3D {};
 
 const Quaternion kQuarterZ(Vec3(0, 0, 1), static_cast<float>(M_PI / 2));
 

@@ -11,6 +11,7 @@
 #include "3d/Animation3D.h"
 #include "3d/AnimationCurve.h"
 #include "3d/Bundle3DData.h"
+#include "Animation3DSupport.h"
 #include "TestSupport.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "platform/FileUtils.h"
@@ -21,6 +22,7 @@ using engine::AnimationCurve;
 using engine::EvaluateType;
 using engine::Quaternion;
 using engine::Vec3;
+using test::RecordAnimation;
 
 TEST(AnimationCurves, EvaluateByTypeAndKeyOrder)
 {
@@ -100,11 +102,6 @@ TEST(AnimationCurves, RotationsSlerpAndTheUserFunctionGetsTheRawTime)
     EXPECT_FLOAT_EQ(seen, 1.5f);
     EXPECT_FLOAT_EQ(out[0], 42.0f);
 }
-
-namespace {
-// An animation built straight from a record, as the model reader's side does.
-struct RecordAnimation : Animation3D {};
-} // namespace
 
 TEST(AnimationRecords, CurvesComeFromTheRecordPerKind)
 {

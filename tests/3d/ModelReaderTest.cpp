@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "3d/Bundle3D.h"
+#include "MathTestSupport.h"
 #include "platform/FileUtils.h"
 #include "support/TestSupport.h"
 
@@ -28,6 +29,7 @@ using engine::NodeDatas;
 using engine::NTextureData;
 using engine::SkinData;
 using engine::Vec3;
+using test::translation;
 
 namespace {
 
@@ -46,15 +48,6 @@ BundlePtr open(const std::string& path)
     BundlePtr bundle(Bundle3D::createBundle());
     EXPECT_TRUE(bundle->load(path)) << path;
     return bundle;
-}
-
-Mat4 translation(float x, float y, float z)
-{
-    Mat4 m;
-    m.m[12] = x;
-    m.m[13] = y;
-    m.m[14] = z;
-    return m;
 }
 
 bool sameMatrix(const Mat4& a, const Mat4& b)

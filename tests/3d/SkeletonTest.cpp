@@ -11,6 +11,7 @@
 #include "3d/Bundle3DData.h"
 #include "3d/MeshSkin.h"
 #include "3d/Skeleton3D.h"
+#include "MathTestSupport.h"
 #include "TestSupport.h"
 
 using engine::Bone3D;
@@ -21,6 +22,7 @@ using engine::Quaternion;
 using engine::Skeleton3D;
 using engine::Vec3;
 using engine::Vec4;
+using test::translation;
 
 namespace {
 
@@ -31,13 +33,6 @@ NodeData* node(const std::string& id, const Mat4& transform, std::vector<NodeDat
     data->transform = transform;
     data->children = std::move(children);
     return data;
-}
-
-Mat4 translation(float x, float y, float z)
-{
-    Mat4 m;
-    Mat4::createTranslation(x, y, z, &m);
-    return m;
 }
 
 void expectMatNear(const Mat4& actual, const Mat4& expected, const std::string& what)

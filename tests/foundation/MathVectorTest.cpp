@@ -5,13 +5,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "MathTestSupport.h"
 #include "foundation/math/Math.h"
 
 using namespace engine;
 
-namespace {
+using test::kPi;
 
-constexpr float kPi = 3.14159265358979f;
+namespace {
 
 bool sameBits(float a, float b)
 {

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+using controltest::Code;
 using engine::Node;
 using engine::Size;
 using engine::Vec2;
 using engine::extension::Control;
 using engine::extension::ControlButton;
 using engine::ui::Scale9Sprite;
-using Code = engine::EventTouch::EventCode;
 using State = Control::State;
 using controltest::EventLog;
 using widgettest::sizeIs;

@@ -16,6 +16,8 @@
 #include <vector>
 
 using controltest::Code;
+using controltest::kTouchSlack;
+using controltest::kValueChanged;
 using engine::Color3B;
 using engine::Vec2;
 using engine::extension::ControlColourPicker;
@@ -27,14 +29,11 @@ using spritetest::pixelNear;
 
 namespace {
 
-constexpr int kValueChanged = 256;
-constexpr float kTouchSlack = 0.2f;
-
 // The sheet of make_control_fixtures.py: a 200 x 180 panel centred on the picker, the ring's
 // lower-left corner at (-92, -82), the square's at (-72, -62); both centres at (-10, 0). The
 // square's box runs from x -37 and y -27, 62 wide and high. The picker stands at (240, 160).
 const Vec2 kPickerAt(240, 160);
-const Vec2 kCentre(-10, 0);
+const Vec2 kPickerCentre(-10, 0);
 
 // A point of the picker's space in the drawing space.
 Vec2 screen(Vec2 inPicker)
@@ -100,7 +99,7 @@ TEST_F(ControlColourPickerTest, NewPickerIsBlackWithItsMarkersAtTheStart)
     EXPECT_TRUE(near(square->getStartPos(), Vec2(-72, -62)));
     // Hue 0 puts the marker at -180 degrees: 164 / 2 - 15 to the left of the ring's centre.
     EXPECT_EQ(hue->getHuePercentage(), 0);
-    EXPECT_TRUE(near(hue->getSlider()->getPosition(), kCentre + Vec2(-67, 0)));
+    EXPECT_TRUE(near(hue->getSlider()->getPosition(), kPickerCentre + Vec2(-67, 0)));
     // No saturation and no brightness: placed from the box's right end at its bottom.
     EXPECT_TRUE(near(square->getSlider()->getPosition(), Vec2(-37 + 62, -27)));
     // The pictures stand in the picker's batch, not under the inner pickers.
@@ -119,18 +118,23 @@ TEST_F(ControlColourPickerTest, SetColourMovesBothMarkersAndSendsNothing)
         Color3B squareTint;
     };
     const Case cases[] = {
-        {"red", Color3B(255, 0, 0), {0, 1, 1}, kCentre + Vec2(-67, 0), Vec2(-37, 35), Color3B(255, 0, 0)},
+        {"red",
+         Color3B(255, 0, 0),
+         {0, 1, 1},
+         kPickerCentre + Vec2(-67, 0),
+         Vec2(-37, 35),
+         Color3B(255, 0, 0)},
         // 240 degrees: 60 degrees up from the right of the ring's centre.
         {"blue",
          Color3B(0, 0, 255),
          {240, 1, 1},
-         kCentre + Vec2(33.5f, 58.024f),
+         kPickerCentre + Vec2(33.5f, 58.024f),
          Vec2(-37, 35),
          Color3B(0, 0, 255)},
         {"dark cyan",
          Color3B(0, 102, 102),
          {180, 1, 0.4},
-         kCentre + Vec2(67, 0),
+         kPickerCentre + Vec2(67, 0),
          Vec2(-37, -27 + 24.8f),
          Color3B(0, 255, 255)},
     };
@@ -192,10 +196,10 @@ TEST_F(ControlColourPickerTest, RingTouchesSetTheHue)
         // The square shows the new hue at full saturation and brightness.
         EXPECT_EQ(square->getBackground()->getColor(), asBytes({picker->getHSV().h, 1, 1})) << c.what;
         // The marker runs on the circle 67 from the centre, in the touch's direction.
-        const Vec2 marker = hue->getSlider()->getPosition() - kCentre;
+        const Vec2 marker = hue->getSlider()->getPosition() - kPickerCentre;
         EXPECT_NEAR(marker.length(), 67, kTouchSlack) << c.what;
         const double turn =
-            std::atan2(marker.y, marker.x) - std::atan2(c.at.y - kCentre.y, c.at.x - kCentre.x);
+            std::atan2(marker.y, marker.x) - std::atan2(c.at.y - kPickerCentre.y, c.at.x - kPickerCentre.x);
         EXPECT_NEAR(std::remainder(turn, 2 * engine::extension::kControlPi), 0, 0.01) << c.what;
     }
 

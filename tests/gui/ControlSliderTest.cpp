@@ -15,6 +15,9 @@
 
 using controltest::Code;
 using controltest::controlFixture;
+using controltest::kPressedTint;
+using controltest::kTouchSlack;
+using controltest::kValueChanged;
 using controltest::Step;
 using engine::Color3B;
 using engine::Sprite;
@@ -27,11 +30,7 @@ using spritetest::pixelNear;
 
 namespace {
 
-constexpr int kValueChanged = 256;
-// Touches reach the controls through the camera's unprojection, a few hundredths of a point off.
-constexpr float kTouchSlack = 0.2f;
 constexpr float kValueSlack = 0.002f;
-const Color3B kPressedTint(166, 166, 166);
 
 // ---- [Slider] ------------------------------------------------------------------------------------
 

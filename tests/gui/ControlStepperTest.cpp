@@ -16,6 +16,8 @@
 
 using controltest::Code;
 using controltest::controlFixture;
+using controltest::kPressedTint;
+using controltest::kValueChanged;
 using controltest::Step;
 using engine::Color3B;
 using engine::Sprite;
@@ -27,8 +29,6 @@ using spritetest::pixelNear;
 
 namespace {
 
-constexpr int kValueChanged = 256;
-const Color3B kPressedTint(166, 166, 166);
 const Color3B kSignEnabled(55, 55, 55);
 const Color3B kSignAtLimit(147, 147, 147);
 

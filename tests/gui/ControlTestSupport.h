@@ -21,6 +21,13 @@ using engine::Vec2;
 using engine::extension::Control;
 using Code = engine::EventTouch::EventCode;
 
+// The value-changed bit of the events a control sends.
+constexpr int kValueChanged = 256;
+// Touches reach the controls through the camera's unprojection, a few hundredths of a point off.
+constexpr float kTouchSlack = 0.2f;
+// The tint a control gives the sprite under a held touch.
+const engine::Color3B kPressedTint(166, 166, 166);
+
 // Writes down the bit of every event the control sends; `during` runs inside each call, while
 // the control is still sending.
 class EventLog : public engine::Ref {

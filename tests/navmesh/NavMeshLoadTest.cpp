@@ -27,11 +27,6 @@ namespace {
 
 using engine::NavMesh;
 
-std::string fixture(const std::string& name)
-{
-    return test::fixturesDir() + "/navmesh/" + name;
-}
-
 int builtTiles(const NavMesh* mesh)
 {
     const dtNavMesh* nav = mesh->getDetourNavMesh();
@@ -74,9 +69,10 @@ protected:
         test::GLTestFixture::TearDown();
     }
 
-    std::string floorBytes() const { return test::readFile(fixture("floor.bin")); }
+    std::string floorBytes() const { return test::readFile(test::fixture("navmesh", "floor.bin")); }
 
-    NavMesh* load(const std::string& tileCacheBytes, const std::string& geom = fixture("floor.geom"))
+    NavMesh* load(const std::string& tileCacheBytes,
+                  const std::string& geom = test::fixture("navmesh", "floor.geom"))
     {
         return NavMesh::create(_dir.write("patched.bin", tileCacheBytes), geom);
     }
@@ -86,7 +82,8 @@ protected:
 
 TEST_F(NavMeshLoadTest, TheFloorLoadsWithItsTilesAndLink)
 {
-    NavMesh* mesh = NavMesh::create(fixture("floor.bin"), fixture("floor.geom"));
+    NavMesh* mesh =
+        NavMesh::create(test::fixture("navmesh", "floor.bin"), test::fixture("navmesh", "floor.geom"));
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(builtTiles(mesh), 2);
     EXPECT_EQ(mesh->getAgents().size(), 128u);
@@ -114,16 +111,19 @@ TEST_F(NavMeshLoadTest, GeometryRowsAreReadAsTheFormatSays)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        NavMesh* mesh = NavMesh::create(fixture("floor.bin"), fixture(c.file));
+        NavMesh* mesh =
+            NavMesh::create(test::fixture("navmesh", "floor.bin"), test::fixture("navmesh", c.file));
         ASSERT_NE(mesh, nullptr);
         EXPECT_EQ(mesh->getGeomData()->offMeshConCount, c.connections);
     }
-    NavMesh* crlf = NavMesh::create(fixture("floor.bin"), fixture("crlf.geom"));
+    NavMesh* crlf =
+        NavMesh::create(test::fixture("navmesh", "floor.bin"), test::fixture("navmesh", "crlf.geom"));
     ASSERT_NE(crlf, nullptr);
     EXPECT_FLOAT_EQ(crlf->getGeomData()->offMeshConVerts[5], 5.0f) << "no carriage return in the last number";
     EXPECT_EQ(crlf->getGeomData()->offMeshConAreas[1], 0);
     EXPECT_EQ(crlf->getGeomData()->offMeshConFlags[1], 0) << "nine values leave the flags 0";
-    NavMesh* many = NavMesh::create(fixture("floor.bin"), fixture("many_links.geom"));
+    NavMesh* many =
+        NavMesh::create(test::fixture("navmesh", "floor.bin"), test::fixture("navmesh", "many_links.geom"));
     ASSERT_NE(many, nullptr);
     EXPECT_FLOAT_EQ(many->getGeomData()->offMeshConVerts[255 * 6 + 2], 8.969f);
 }
@@ -134,7 +134,7 @@ TEST_F(NavMeshLoadTest, GeometryNumbersIgnoreTheProcessLocale)
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
         GTEST_SKIP() << "no comma-decimal locale";
     const std::string geom = _dir.write("point.geom", "c 8.5 0.25 5.5  12.5 0 5 0.75 1 0 1\n");
-    NavMesh* mesh = NavMesh::create(fixture("floor.bin"), geom);
+    NavMesh* mesh = NavMesh::create(test::fixture("navmesh", "floor.bin"), geom);
     std::setlocale(LC_NUMERIC, old.c_str());
     ASSERT_NE(mesh, nullptr);
     ASSERT_EQ(mesh->getGeomData()->offMeshConCount, 1);
@@ -196,9 +196,13 @@ TEST_F(NavMeshLoadTest, BadHeadersAndOutOfRangeParametersGiveNoMesh)
     }
     test::LogCapture log;
     EXPECT_EQ(load(floorBytes().substr(0, kFirstRecord - 1)), nullptr) << "shorter than the header";
-    EXPECT_EQ(NavMesh::create(fixture("missing.bin"), fixture("floor.geom")), nullptr);
-    EXPECT_EQ(NavMesh::create(fixture("floor.bin"), fixture("missing.geom")), nullptr);
-    EXPECT_EQ(NavMesh::create(fixture("floor.bin"), _dir.write("empty.geom", "")), nullptr);
+    EXPECT_EQ(
+        NavMesh::create(test::fixture("navmesh", "missing.bin"), test::fixture("navmesh", "floor.geom")),
+        nullptr);
+    EXPECT_EQ(
+        NavMesh::create(test::fixture("navmesh", "floor.bin"), test::fixture("navmesh", "missing.geom")),
+        nullptr);
+    EXPECT_EQ(NavMesh::create(test::fixture("navmesh", "floor.bin"), _dir.write("empty.geom", "")), nullptr);
     EXPECT_EQ(log.lineCount(), 4);
 }
 

@@ -34,11 +34,6 @@ using engine::Vec3;
 
 constexpr float kDt = 0.05f;
 
-std::string fixture(const std::string& name)
-{
-    return test::fixturesDir() + "/navmesh/" + name;
-}
-
 float flatDistance(const Vec3& a, const Vec3& b)
 {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -62,7 +57,8 @@ protected:
         test::GLTestFixture::SetUp();
         _scene = engine::Scene::create();
         _scene->retain();
-        _mesh = NavMesh::create(fixture("floor.bin"), fixture("floor.geom"));
+        _mesh =
+            NavMesh::create(test::fixture("navmesh", "floor.bin"), test::fixture("navmesh", "floor.geom"));
         ASSERT_NE(_mesh, nullptr);
         _scene->setNavMesh(_mesh);
         director()->pushScene(_scene);

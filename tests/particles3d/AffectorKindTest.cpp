@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "DirectorEnvironment.h"
+#include "MathTestSupport.h"
+#include "ParticleTestSupport.h"
 #include "TestSupport.h"
 #include "director/Director.h"
 #include "extensions/particles3d/PUAffectorManager.h"
@@ -17,17 +18,9 @@
 #include "foundation/base/RandomHelper.h"
 
 using namespace engine;
+using test::expectNear;
 
 namespace {
-
-const auto* const kDirector = test::addDirectorEnvironment();
-
-void expectNear(const Vec3& actual, const Vec3& expected, const std::string& what, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
 
 bool finite(const Vec3& v)
 {

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "DirectorEnvironment.h"
+#include "MathTestSupport.h"
+#include "ParticleTestSupport.h"
 #include "TestSupport.h"
 #include "director/Director.h"
 #include "extensions/particles3d/PUAffectorManager.h"
@@ -15,17 +16,9 @@
 #include "foundation/base/RandomHelper.h"
 
 using namespace engine;
+using test::expectNear;
 
 namespace {
-
-const auto* const kDirector = test::addDirectorEnvironment();
-
-void expectNear(const Vec3& actual, const Vec3& expected, const std::string& what)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-4) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-4) << what;
-    EXPECT_NEAR(actual.z, expected.z, 1e-4) << what;
-}
 
 class AffectorTest : public ::testing::Test {
 protected:

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "DirectorEnvironment.h"
+#include "MathTestSupport.h"
 #include "ParticleTestSupport.h"
 #include "TestSupport.h"
 #include "director/Director.h"
@@ -21,10 +21,9 @@
 
 using namespace engine;
 using namespace particletest;
+using test::expectNear;
 
 namespace {
-
-const auto* const kDirector = test::addDirectorEnvironment();
 
 class EmitterTest : public ::testing::Test {
 protected:
@@ -74,13 +73,6 @@ protected:
 PUDynamicAttribute* fixed(float value)
 {
     return makeFixedAttribute(value);
-}
-
-void expectNear(const Vec3& actual, const Vec3& expected, const std::string& what)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-4) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-4) << what;
-    EXPECT_NEAR(actual.z, expected.z, 1e-4) << what;
 }
 
 // ---- emission counts ---------------------------------------------------------------------------

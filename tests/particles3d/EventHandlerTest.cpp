@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "DirectorEnvironment.h"
 #include "ParticleTestSupport.h"
 #include "TestSupport.h"
 #include "director/Director.h"
@@ -24,8 +23,6 @@ using namespace engine;
 using namespace particletest;
 
 namespace {
-
-const auto* const kDirector = test::addDirectorEnvironment();
 
 void drainAutoreleased()
 {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ParticleTestSupport.h"
 #include "TestSupport.h"
 #include "extensions/particles3d/PUMaterialCache.h"
 #include "extensions/particles3d/PUScriptCompiler.h"
@@ -13,13 +14,9 @@ using engine::BlendFunc;
 using engine::PUMaterial;
 using engine::PUMaterialCache;
 using engine::Vec4;
+using particletest::resDir;
 
 namespace {
-
-std::string resDir()
-{
-    return test::fixturesDir() + "/particles3d/res";
-}
 
 void expectColour(const Vec4& actual, const Vec4& expected, const std::string& what)
 {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "DirectorEnvironment.h"
 #include "ParticleTestSupport.h"
 #include "TestSupport.h"
 #include "director/Director.h"
@@ -23,8 +22,6 @@ using namespace engine;
 using namespace particletest;
 
 namespace {
-
-const auto* const kDirector = test::addDirectorEnvironment();
 
 // Raises the collision flag of every particle that has reached x = 1.5.
 class CollideAt : public PUAffector {

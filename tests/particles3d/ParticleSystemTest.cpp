@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "DirectorEnvironment.h"
 #include "ParticleTestSupport.h"
 #include "TestSupport.h"
 #include "director/Director.h"
@@ -22,13 +21,6 @@ using namespace engine;
 using namespace particletest;
 
 namespace {
-
-const auto* const kDirector = test::addDirectorEnvironment();
-
-std::string resDir()
-{
-    return test::fixturesDir() + "/particles3d/res";
-}
 
 class ParticleTest : public ::testing::Test {
 protected:

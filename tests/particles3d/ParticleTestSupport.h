@@ -1,10 +1,15 @@
 // Small components derived from the particle system's bases that write every hook they receive to
-// a shared journal, and helpers that drive a technique frame by frame.
+// a shared journal, and helpers that drive a technique frame by frame; the program's director and
+// its fixtures folder.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "DirectorEnvironment.h"
+#include "TestSupport.h"
 #include "extensions/particles3d/PUAffector.h"
 #include "extensions/particles3d/PUBehaviour.h"
 #include "extensions/particles3d/PUEmitter.h"
@@ -16,6 +21,15 @@
 namespace particletest {
 
 using engine::PUParticle3D;
+
+// The director, made once before the program's first test for every file that includes this.
+inline const testing::Environment* const directorEnvironment = test::addDirectorEnvironment();
+
+// The scripts, materials and textures the particle systems load.
+inline std::string resDir()
+{
+    return test::fixturesDir() + "/particles3d/res";
+}
 
 inline std::vector<std::string>& journal()
 {

@@ -15,6 +15,7 @@
 namespace {
 
 using engine::LanguageType;
+using test::ScopedEnv;
 
 class ApplicationQueries : public engine::Application {
 public:
@@ -30,36 +31,6 @@ ApplicationQueries& queries()
     static ApplicationQueries* application = new ApplicationQueries();
     return *application;
 }
-
-// Sets (or with null unsets) an environment variable for the scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name)
-    {
-        if (const char* old = std::getenv(name)) {
-            _had = true;
-            _old = old;
-        }
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (_had)
-            setenv(_name.c_str(), _old.c_str(), 1);
-        else
-            unsetenv(_name.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string _name;
-    std::string _old;
-    bool _had = false;
-};
 
 TEST(ApplicationTest, ThePreferredLanguageComesFromTheLocale)
 {

@@ -22,6 +22,7 @@ using engine::FileUtils;
 using engine::FileUtilsLinux;
 using engine::Value;
 using engine::ValueMap;
+using test::ScopedEnv;
 
 namespace fs = std::filesystem;
 
@@ -61,34 +62,6 @@ bool isDirectory(const std::string& path)
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
-
-// Sets or clears an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name)
-    {
-        if (const char* old = std::getenv(name)) {
-            _had = true;
-            _old = old;
-        }
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (_had)
-            ::setenv(_name, _old.c_str(), 1);
-        else
-            ::unsetenv(_name);
-    }
-
-private:
-    const char* _name;
-    bool _had = false;
-    std::string _old;
-};
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <GLES2/gl2ext.h>
 #include <gtest/gtest.h>
 
+#include "GLReadBack.h"
 #include "ProgramTestSupport.h"
 #include "foundation/base/Configuration.h"
 #include "renderer/GLStateCache.h"
@@ -12,13 +13,7 @@ namespace {
 
 using programtest::currentTextureOnUnit;
 namespace GL = engine::GL;
-
-GLint glInteger(GLenum name)
-{
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-}
+using test::glInteger;
 
 bool arrayEnabled(GLuint index)
 {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "GLReadBack.h"
 #include "foundation/base/Configuration.h"
 #include "foundation/base/Value.h"
 #include "renderer/GPUInfo.h"
@@ -14,18 +15,12 @@ namespace {
 
 using engine::Configuration;
 using engine::Value;
+using test::glInteger;
 
 std::string driverString(GLenum name)
 {
     const GLubyte* text = glGetString(name);
     return text ? reinterpret_cast<const char*>(text) : "";
-}
-
-int driverInteger(GLenum name)
-{
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
 }
 
 TEST(GPUInfo, TheConfigurationSaysWhatTheDriverAnswers)
@@ -46,11 +41,11 @@ TEST(GPUInfo, TheConfigurationSaysWhatTheDriverAnswers)
     EXPECT_EQ(config->getValue("gl.vendor").asString(), driverString(GL_VENDOR));
     EXPECT_EQ(config->getValue("gl.renderer").asString(), driverString(GL_RENDERER));
     EXPECT_EQ(config->getValue("gl.version").asString(), driverString(GL_VERSION));
-    const int maxTextureSize = driverInteger(GL_MAX_TEXTURE_SIZE);
+    const int maxTextureSize = glInteger(GL_MAX_TEXTURE_SIZE);
     EXPECT_GT(maxTextureSize, 0);
     EXPECT_EQ(config->getMaxTextureSize(), maxTextureSize);
     EXPECT_EQ(config->getValue("gl.max_texture_size").asInt(), maxTextureSize);
-    const int units = driverInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS);
+    const int units = glInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS);
     EXPECT_EQ(config->getMaxTextureUnits(), units);
     EXPECT_EQ(config->getValue("gl.max_texture_units").asInt(), units);
     EXPECT_TRUE(config->supportsNPOT());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GLReadBack.h"
 #include "RendererTestSupport.h"
 #include "foundation/base/Data.h"
 #include "renderer/GLStateCache.h"
@@ -24,6 +25,7 @@ namespace {
 using engine::RenderState;
 using Block = engine::RenderState::StateBlock;
 using renderertest::RendererGLTest;
+using test::glUnsigned;
 
 // The nine settings a block holds, as GL enums and booleans.
 struct Settings {
@@ -49,20 +51,14 @@ std::ostream& operator<<(std::ostream& out, const Settings& s)
                << s.depthWrite << " func " << s.depthFunc << "}" << std::dec;
 }
 
-GLenum glInteger(GLenum name)
-{
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return static_cast<GLenum>(value);
-}
-
 Settings glSettings()
 {
     GLboolean depthWrite = GL_FALSE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
-    return {glIsEnabled(GL_BLEND) == GL_TRUE,      glInteger(GL_BLEND_SRC_RGB),  glInteger(GL_BLEND_DST_RGB),
-            glIsEnabled(GL_CULL_FACE) == GL_TRUE,  glInteger(GL_CULL_FACE_MODE), glInteger(GL_FRONT_FACE),
-            glIsEnabled(GL_DEPTH_TEST) == GL_TRUE, depthWrite == GL_TRUE,        glInteger(GL_DEPTH_FUNC)};
+    return {
+        glIsEnabled(GL_BLEND) == GL_TRUE,      glUnsigned(GL_BLEND_SRC_RGB),  glUnsigned(GL_BLEND_DST_RGB),
+        glIsEnabled(GL_CULL_FACE) == GL_TRUE,  glUnsigned(GL_CULL_FACE_MODE), glUnsigned(GL_FRONT_FACE),
+        glIsEnabled(GL_DEPTH_TEST) == GL_TRUE, depthWrite == GL_TRUE,         glUnsigned(GL_DEPTH_FUNC)};
 }
 
 Settings blockSettings(const Block* b)
@@ -288,8 +284,8 @@ TEST_F(RenderStateTest, RestoreLeavesNoStaleBlendFactorsBehind)
     Block::restore(0);
     expectShadowIsTrue();
     if (glIsEnabled(GL_BLEND)) {
-        EXPECT_EQ(glInteger(GL_BLEND_SRC_RGB), static_cast<GLenum>(GL_ONE));
-        EXPECT_EQ(glInteger(GL_BLEND_DST_RGB), static_cast<GLenum>(GL_ZERO));
+        EXPECT_EQ(glUnsigned(GL_BLEND_SRC_RGB), static_cast<GLenum>(GL_ONE));
+        EXPECT_EQ(glUnsigned(GL_BLEND_DST_RGB), static_cast<GLenum>(GL_ZERO));
     }
 
     // And what is drawn is not blended.
@@ -314,7 +310,7 @@ TEST_F(RenderStateTest, BindingIssuesGLCallsOnlyForValuesNotAlreadyShadowed)
     GLboolean mask = GL_FALSE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
     EXPECT_EQ(mask, GL_TRUE);
-    EXPECT_EQ(glInteger(GL_DEPTH_FUNC), static_cast<GLenum>(GL_EQUAL));
+    EXPECT_EQ(glUnsigned(GL_DEPTH_FUNC), static_cast<GLenum>(GL_EQUAL));
 
     // Behind the shadow's back: a second bind cannot see it, because it issues no call.
     glDepthMask(GL_FALSE);
@@ -322,14 +318,14 @@ TEST_F(RenderStateTest, BindingIssuesGLCallsOnlyForValuesNotAlreadyShadowed)
     block->bind();
     glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
     EXPECT_EQ(mask, GL_FALSE);
-    EXPECT_EQ(glInteger(GL_DEPTH_FUNC), static_cast<GLenum>(GL_NEVER));
+    EXPECT_EQ(glUnsigned(GL_DEPTH_FUNC), static_cast<GLenum>(GL_NEVER));
 
     // Nor does a restore whose overrides cover every changed setting.
     Block::restore(Block::RS_ALL_ONES);
-    EXPECT_EQ(glInteger(GL_DEPTH_FUNC), static_cast<GLenum>(GL_NEVER));
+    EXPECT_EQ(glUnsigned(GL_DEPTH_FUNC), static_cast<GLenum>(GL_NEVER));
     // One that does not, restores.
     Block::restore(0);
-    EXPECT_EQ(glInteger(GL_DEPTH_FUNC), static_cast<GLenum>(GL_LESS));
+    EXPECT_EQ(glUnsigned(GL_DEPTH_FUNC), static_cast<GLenum>(GL_LESS));
     expectShadowIsTrue();
 }
 
@@ -454,7 +450,7 @@ TEST_F(RenderStateTest, AnOwedUnbindingLeavesGLAsUnbindingWouldAtEveryBindAndWhe
     // Nothing is owed any more.
     glDepthFunc(GL_NEVER);
     engine::Pass::settleUnbind();
-    EXPECT_EQ(glInteger(GL_DEPTH_FUNC), static_cast<GLenum>(GL_NEVER));
+    EXPECT_EQ(glUnsigned(GL_DEPTH_FUNC), static_cast<GLenum>(GL_NEVER));
     glDepthFunc(GL_LESS);
 }
 
@@ -477,10 +473,10 @@ TEST_F(RenderStateTest, BindingBindsOnlyTheStatesOwnTexture)
     engine::GL::bindTexture2D(0);
 
     pass->bind(engine::Mat4());
-    EXPECT_EQ(glInteger(GL_TEXTURE_BINDING_2D), 0u);
+    EXPECT_EQ(glUnsigned(GL_TEXTURE_BINDING_2D), 0u);
     pass->setTexture(own);
     pass->bind(engine::Mat4());
-    EXPECT_EQ(glInteger(GL_TEXTURE_BINDING_2D), own->getName());
+    EXPECT_EQ(glUnsigned(GL_TEXTURE_BINDING_2D), own->getName());
     EXPECT_EQ(own->getReferenceCount(), 2u);
     pass->unbind();
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "GLReadBack.h"
 #include "ProgramTestSupport.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "renderer/GLProgram.h"
@@ -23,6 +24,7 @@ using engine::IndexBuffer;
 using engine::VertexBuffer;
 using programtest::Pixel;
 using programtest::readPixelAtNdc;
+using test::glInteger;
 
 std::vector<float> readFloats(GLenum target, GLuint buffer, int count)
 {
@@ -35,13 +37,6 @@ std::vector<float> readFloats(GLenum target, GLuint buffer, int count)
     glUnmapBuffer(target);
     glBindBuffer(target, 0);
     return values;
-}
-
-GLint boundBuffer(GLenum binding)
-{
-    GLint value = 0;
-    glGetIntegerv(binding, &value);
-    return value;
 }
 
 const char* const kColorVertex = R"(
@@ -67,7 +62,7 @@ TEST_F(VertexDataTest, CreationRefusesEmptyBuffers)
     ASSERT_NE(vertices, nullptr);
     EXPECT_EQ(vertices->getSizePerVertex(), 12);
     EXPECT_TRUE(glIsBuffer(vertices->getVBO()));
-    EXPECT_EQ(boundBuffer(GL_ARRAY_BUFFER_BINDING), 0);
+    EXPECT_EQ(glInteger(GL_ARRAY_BUFFER_BINDING), 0);
     GLint size = 0;
     glBindBuffer(GL_ARRAY_BUFFER, vertices->getVBO());
     glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
@@ -80,7 +75,7 @@ TEST_F(VertexDataTest, CreationRefusesEmptyBuffers)
     ASSERT_NE(indices, nullptr);
     EXPECT_EQ(indices->getSizePerIndex(), 4);
     EXPECT_EQ(indices->getIndexNumber(), 6);
-    EXPECT_EQ(boundBuffer(GL_ELEMENT_ARRAY_BUFFER_BINDING), 0);
+    EXPECT_EQ(glInteger(GL_ELEMENT_ARRAY_BUFFER_BINDING), 0);
     EXPECT_EQ(IndexBuffer::create(IndexBuffer::IndexType::INDEX_TYPE_SHORT_16, 6)->getSizePerIndex(), 2);
 }
 
@@ -177,8 +172,8 @@ TEST_F(VertexDataTest, PrimitivesDrawIndexedRangesWithTheRightIndexType)
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         EXPECT_EQ(readPixelAtNdc(-0.5f, -0.5f), (Pixel{255, 255, 0, 255}));
         EXPECT_EQ(readPixelAtNdc(0.5f, 0.5f), (Pixel{255, 255, 0, 255}));
-        EXPECT_EQ(boundBuffer(GL_ARRAY_BUFFER_BINDING), 0);
-        EXPECT_EQ(boundBuffer(GL_ELEMENT_ARRAY_BUFFER_BINDING), 0);
+        EXPECT_EQ(glInteger(GL_ARRAY_BUFFER_BINDING), 0);
+        EXPECT_EQ(glInteger(GL_ELEMENT_ARRAY_BUFFER_BINDING), 0);
     }
 
     // A stream of the same semantic replaces the old one and releases its buffer.

@@ -7,18 +7,15 @@
 #include <map>
 #include <string>
 
+#include "StudioTestSupport.h"
 #include "TestSupport.h"
 #include "editor-support/studio/readers/BinaryJsonLoader.h"
 
 using studio::BinaryJsonLoader;
 using studio::BinaryJsonNode;
+using studiotest::fixtureBytes;
 
 namespace {
-
-std::string fixture(const std::string& name)
-{
-    return test::readFile(test::fixturesDir() + "/studio/" + name);
-}
 
 bool load(BinaryJsonLoader& loader, const std::string& bytes, const std::string& name)
 {
@@ -65,7 +62,7 @@ TEST(BinaryJsonLoader, ReadsEveryNodeTypeFromStoredAndCompressedBodies)
         SCOPED_TRACE(file);
         BinaryJsonLoader loader;
         test::LogCapture log;
-        ASSERT_TRUE(load(loader, fixture(file), file));
+        ASSERT_TRUE(load(loader, fixtureBytes(file), file));
         EXPECT_EQ(log.take(), "");
         BinaryJsonNode* root = loader.getRootNode();
         ASSERT_NE(root, nullptr);
@@ -130,13 +127,13 @@ TEST(BinaryJsonLoader, LoadsOnceAndAnswersOnlyForItsOwnNodes)
     BinaryJsonLoader first;
     BinaryJsonLoader other;
     EXPECT_EQ(first.getRootNode(), nullptr);
-    ASSERT_TRUE(load(first, fixture("tree.csb"), "tree.csb"));
-    ASSERT_TRUE(load(other, fixture("deep_ok.csb"), "deep_ok.csb"));
+    ASSERT_TRUE(load(first, fixtureBytes("tree.csb"), "tree.csb"));
+    ASSERT_TRUE(load(other, fixtureBytes("deep_ok.csb"), "deep_ok.csb"));
     BinaryJsonNode* root = first.getRootNode();
 
     // A loaded loader keeps its tree whatever it is given next, even bytes it would refuse.
-    EXPECT_TRUE(load(first, fixture("deep_ok.csb"), "deep_ok.csb"));
-    EXPECT_TRUE(load(first, fixture("hostile/cycle.csb"), "cycle.csb"));
+    EXPECT_TRUE(load(first, fixtureBytes("deep_ok.csb"), "deep_ok.csb"));
+    EXPECT_TRUE(load(first, fixtureBytes("hostile/cycle.csb"), "cycle.csb"));
     EXPECT_EQ(first.getRootNode(), root);
     EXPECT_EQ(root->getChildCount(&first), 11);
 
@@ -152,7 +149,7 @@ TEST(BinaryJsonLoader, LoadsOnceAndAnswersOnlyForItsOwnNodes)
 TEST(BinaryJsonLoader, FollowsChildLinksToTheDepthLimit)
 {
     BinaryJsonLoader loader;
-    ASSERT_TRUE(load(loader, fixture("deep_ok.csb"), "deep_ok.csb"));
+    ASSERT_TRUE(load(loader, fixtureBytes("deep_ok.csb"), "deep_ok.csb"));
     const BinaryJsonNode* node = loader.getRootNode();
     int depth = 0;
     while (node->getChildCount(&loader) > 0) {
@@ -187,13 +184,13 @@ TEST(BinaryJsonLoader, RefusesHostileFilesWithOneLineAndKeepsNothing)
         "cycle",
         "too_deep",
     };
-    const std::string good = fixture("tree.csb");
+    const std::string good = fixtureBytes("tree.csb");
     for (const char* name : files) {
         SCOPED_TRACE(name);
         const std::string file = std::string(name) + ".csb";
         BinaryJsonLoader loader;
         test::LogCapture log;
-        EXPECT_FALSE(load(loader, fixture("hostile/" + file), file));
+        EXPECT_FALSE(load(loader, fixtureBytes("hostile/" + file), file));
         const std::string text = log.take();
         EXPECT_EQ(text.find("BinaryJsonLoader: " + file + ": "), 0u) << text;
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;

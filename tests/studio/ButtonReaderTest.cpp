@@ -25,14 +25,10 @@ namespace {
 using engine::ui::Button;
 using studio::ButtonReader;
 using studiotest::BuiltOptions;
+using studiotest::dims;
 namespace csb = studio::csb;
 
-engine::Vec2 dims(const engine::Size& size)
-{
-    return engine::Vec2(size.width, size.height);
-}
-
-ButtonReader* reader()
+ButtonReader* buttonReader()
 {
     return ButtonReader::getInstance();
 }
@@ -70,12 +66,12 @@ protected:
 
 TEST_F(ButtonReaderTest, IsTheObjectItsNameMakes)
 {
-    EXPECT_EQ(engine::ObjectFactory::getInstance()->createObject("ButtonReader"), reader());
+    EXPECT_EQ(engine::ObjectFactory::getInstance()->createObject("ButtonReader"), buttonReader());
 }
 
 TEST_F(ButtonReaderTest, AnEmptyElementGivesEveryFieldItsStartValue)
 {
-    BuiltOptions options(reader(), "<ObjectData/>");
+    BuiltOptions options(buttonReader(), "<ObjectData/>");
     ASSERT_TRUE(options.verified());
     const auto* table = options.as<csb::ButtonOptions>();
     ASSERT_NE(table->widgetOptions(), nullptr);
@@ -135,7 +131,7 @@ TEST_F(ButtonReaderTest, EditorAttributesAndElementsAreReadByTheirOwnRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
-        BuiltOptions options(reader(), c.xml);
+        BuiltOptions options(buttonReader(), c.xml);
         ASSERT_TRUE(options.verified());
         const auto* table = options.as<csb::ButtonOptions>();
         EXPECT_EQ(table->scale9Enabled(), c.scale9);
@@ -149,7 +145,7 @@ TEST_F(ButtonReaderTest, EditorAttributesAndElementsAreReadByTheirOwnRules)
         EXPECT_EQ(table->displayState(), c.displayState);
     }
 
-    BuiltOptions texts(reader(),
+    BuiltOptions texts(buttonReader(),
                        "<ObjectData ButtonText='Go' FontName='Sans' IsLocalized='True' OutlineSize='3'"
                        " ShadowEnabled='True' ShadowOffsetX='4' ShadowBlurRadius='2'/>");
     ASSERT_TRUE(texts.verified());
@@ -182,9 +178,9 @@ TEST_F(ButtonReaderTest, FramedImagesRecordTheirSheetAndFontsNever)
         converter->textures.clear();
         converter->isSimulator = c.simulator;
         const std::string type = c.type;
-        BuiltOptions options(reader(), "<ObjectData><NormalFileData Path='a.png' Type='" + type +
-                                           "' Plist='s.plist'/><FontResource Path='f.ttf' Type='" + type +
-                                           "' Plist='g.plist'/></ObjectData>");
+        BuiltOptions options(buttonReader(), "<ObjectData><NormalFileData Path='a.png' Type='" + type +
+                                                 "' Plist='s.plist'/><FontResource Path='f.ttf' Type='" +
+                                                 type + "' Plist='g.plist'/></ObjectData>");
         ASSERT_TRUE(options.verified());
         const auto* table = options.as<csb::ButtonOptions>();
         EXPECT_EQ(table->normalData()->resourceType(), c.resourceType);
@@ -203,10 +199,10 @@ protected:
 
     Button* apply(const std::string& xml)
     {
-        BuiltOptions options(reader(), xml);
+        BuiltOptions options(buttonReader(), xml);
         EXPECT_TRUE(options.verified()) << xml;
         Button* button = Button::create();
-        reader()->applyOptions(button, options.table());
+        buttonReader()->applyOptions(button, options.table());
         return button;
     }
 
@@ -293,10 +289,10 @@ TEST_F(ButtonReaderApply, AHandMadeTableWithoutItsStoredFieldsReadsThemAsStartVa
                                             true, true, nullptr, 2, true));
     flatbuffers::Verifier verifier(builder.GetBufferPointer(), builder.GetSize());
     const auto* table = flatbuffers::GetRoot<flatbuffers::Table>(builder.GetBufferPointer());
-    ASSERT_TRUE(reader()->verifyOptions(verifier, table));
+    ASSERT_TRUE(buttonReader()->verifyOptions(verifier, table));
     Button* button = Button::create();
     button->setTitleText("before");
-    reader()->applyOptions(button, table);
+    buttonReader()->applyOptions(button, table);
     EXPECT_EQ(button->getTitleText(), "");
     EXPECT_EQ(button->getTitleColor(), engine::Color3B(255, 255, 255));
     EXPECT_FLOAT_EQ(button->getTitleFontSize(), 12.0f);
@@ -304,7 +300,7 @@ TEST_F(ButtonReaderApply, AHandMadeTableWithoutItsStoredFieldsReadsThemAsStartVa
     EXPECT_NE(button->getTitleRenderer()->getLabelEffectType(), engine::LabelEffectType::OUTLINE);
     EXPECT_FALSE(button->getTitleRenderer()->isShadowEnabled());
 
-    engine::Node* made = reader()->createNodeFromOptions(table);
+    engine::Node* made = buttonReader()->createNodeFromOptions(table);
     ASSERT_NE(dynamic_cast<Button*>(made), nullptr);
     EXPECT_EQ(made->getReferenceCount(), 1u);
 }
@@ -335,7 +331,7 @@ TEST_F(ButtonReaderTest, LegacyJsonSlicesAndSizesOnlyWhenAsked)
         rapidjson::Document document;
         document.Parse(c.json);
         Button* button = Button::create();
-        reader()->readJsonProperties(button, document);
+        buttonReader()->readJsonProperties(button, document);
         EXPECT_EQ(button->isScale9Enabled(), c.scale9);
         EXPECT_FLOAT_EQ(button->getCapInsetsNormalRenderer().origin.x, c.insetX);
         EXPECT_EQ(dims(button->getContentSize()), c.size);
@@ -344,7 +340,7 @@ TEST_F(ButtonReaderTest, LegacyJsonSlicesAndSizesOnlyWhenAsked)
     rapidjson::Document document;
     document.Parse(R"({"text":"Hi","textColorG":7,"fontName":"Serif"})");
     Button* button = Button::create();
-    reader()->readJsonProperties(button, document);
+    buttonReader()->readJsonProperties(button, document);
     EXPECT_EQ(button->getTitleText(), "Hi");
     EXPECT_EQ(button->getTitleColor(), engine::Color3B(255, 7, 255));
     EXPECT_FLOAT_EQ(button->getTitleFontSize(), 14.0f);
@@ -354,7 +350,7 @@ TEST_F(ButtonReaderTest, LegacyJsonSlicesAndSizesOnlyWhenAsked)
     {
         test::LogCapture log;
         document.Parse(R"({"fontName":"../../secret.ttf"})");
-        reader()->readJsonProperties(button, document);
+        buttonReader()->readJsonProperties(button, document);
         EXPECT_EQ(button->getTitleFontName(), "Serif");
         EXPECT_EQ(log.lineCount(), 1);
     }
@@ -363,7 +359,7 @@ TEST_F(ButtonReaderTest, LegacyJsonSlicesAndSizesOnlyWhenAsked)
     document.Parse(R"({"text":5})");
     Button* kept = Button::create();
     kept->setTitleText("kept");
-    reader()->readJsonProperties(kept, document);
+    buttonReader()->readJsonProperties(kept, document);
     EXPECT_EQ(kept->getTitleText(), "kept");
 }
 
@@ -381,7 +377,7 @@ TEST_F(ButtonReaderTest, TheOldBinaryWalkKeepsInsetsSizeAndColourForTheEnd)
     ASSERT_NE(member, nullptr);
 
     Button* button = Button::create();
-    reader()->readBinaryProperties(button, &loader, member);
+    buttonReader()->readBinaryProperties(button, &loader, member);
     EXPECT_TRUE(button->isScale9Enabled());
     EXPECT_EQ(button->getTitleText(), "Go");
     EXPECT_FLOAT_EQ(button->getCapInsetsNormalRenderer().origin.x, 3.0f);

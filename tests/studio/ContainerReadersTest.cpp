@@ -28,19 +28,9 @@ using engine::ui::ListView;
 using engine::ui::PageView;
 using engine::ui::ScrollView;
 using studiotest::BuiltOptions;
+using studiotest::dims;
+using studiotest::parsed;
 namespace csb = studio::csb;
-
-engine::Vec2 dims(const engine::Size& size)
-{
-    return engine::Vec2(size.width, size.height);
-}
-
-rapidjson::Document parsed(const std::string& json)
-{
-    rapidjson::Document document;
-    document.Parse(json.c_str());
-    return document;
-}
 
 // The gravity a list view was given, read through its class's own member.
 struct ListGravity : ListView {

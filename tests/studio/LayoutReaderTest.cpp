@@ -24,14 +24,10 @@ using engine::Color3B;
 using engine::ui::Layout;
 using studio::LayoutReader;
 using studiotest::BuiltOptions;
+using studiotest::dims;
 namespace csb = studio::csb;
 
-engine::Vec2 dims(const engine::Size& size)
-{
-    return engine::Vec2(size.width, size.height);
-}
-
-LayoutReader* reader()
+LayoutReader* layoutReader()
 {
     return LayoutReader::getInstance();
 }
@@ -77,7 +73,7 @@ TEST(LayoutReader, EditorElementsBecomeOptionTables)
          {1, 2, 3}},
     };
     for (const Case& c : cases) {
-        BuiltOptions options(reader(), c.xml);
+        BuiltOptions options(layoutReader(), c.xml);
         ASSERT_TRUE(options.verified()) << c.xml;
         const auto* table = options.as<csb::LayoutOptions>();
         EXPECT_EQ(table->clipEnabled(), c.clip) << c.xml;
@@ -98,8 +94,9 @@ TEST(LayoutReader, EditorElementsBecomeOptionTables)
     // A sheet frame's sheet is listed for the scene.
     studio::CsdFlatBufferConverter* converter = studio::CsdFlatBufferConverter::getInstance();
     const size_t sheets = converter->textures.size();
-    BuiltOptions framed(reader(), "<ObjectData><FileData Type='PlistSubImage' Path='f.png' Plist='s.plist'/>"
-                                  "</ObjectData>");
+    BuiltOptions framed(layoutReader(),
+                        "<ObjectData><FileData Type='PlistSubImage' Path='f.png' Plist='s.plist'/>"
+                        "</ObjectData>");
     ASSERT_TRUE(framed.verified());
     EXPECT_EQ(framed.as<csb::LayoutOptions>()->backGroundImageData()->resourceType(), 1);
     EXPECT_EQ(converter->textures.size(), sheets + 1);
@@ -125,14 +122,14 @@ TEST(LayoutReader, EditorElementsBecomeOptionTables)
 TEST(LayoutReader, OptionTablesLandOnTheLayout)
 {
     BuiltOptions options(
-        reader(),
+        layoutReader(),
         "<ObjectData Name='panel' ClipAble='True' ComboBoxIndex='2' BackColorAlpha='70' Alpha='128'>"
         "<Size X='50' Y='20'/><CColor A='255' R='9' G='8' B='7'/>"
         "<SingleColor R='1' G='2' B='3'/><FirstColor R='4' G='5' B='6'/>"
         "<EndColor R='7' G='8' B='9'/><ColorVector ScaleX='1' ScaleY='0'/>"
         "<FileData Type='Normal' Path='missing/none.png'/></ObjectData>");
     ASSERT_TRUE(options.verified());
-    engine::Node* made = reader()->createNodeFromOptions(options.table());
+    engine::Node* made = layoutReader()->createNodeFromOptions(options.table());
     auto* layout = dynamic_cast<Layout*>(made);
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(layout->getName(), "panel");
@@ -152,11 +149,12 @@ TEST(LayoutReader, OptionTablesLandOnTheLayout)
     EXPECT_EQ(made->getReferenceCount(), 1u);
 
     // Nine-slice: the nine-slice size and the insets win over the widget's size.
-    BuiltOptions sliced(reader(), "<ObjectData Scale9Enable='True' Scale9OriginX='1' Scale9OriginY='2'"
-                                  " Scale9Width='3' Scale9Height='4'><Size X='64' Y='32'/></ObjectData>");
+    BuiltOptions sliced(layoutReader(),
+                        "<ObjectData Scale9Enable='True' Scale9OriginX='1' Scale9OriginY='2'"
+                        " Scale9Width='3' Scale9Height='4'><Size X='64' Y='32'/></ObjectData>");
     ASSERT_TRUE(sliced.verified());
     Layout* slicedLayout = Layout::create();
-    reader()->applyOptions(slicedLayout, sliced.table());
+    layoutReader()->applyOptions(slicedLayout, sliced.table());
     EXPECT_TRUE(slicedLayout->isBackGroundImageScale9Enabled());
     EXPECT_TRUE(slicedLayout->getBackGroundImageCapInsets().equals(engine::Rect(1, 2, 3, 4)));
     EXPECT_EQ(dims(slicedLayout->getContentSize()), engine::Vec2(64, 32));
@@ -169,18 +167,18 @@ TEST(LayoutReader, OptionTablesLandOnTheLayout)
     builder.Finish(csb::CreateLayoutOptions(builder, widgetOptions, 0, true));
     const auto* bare = flatbuffers::GetRoot<flatbuffers::Table>(builder.GetBufferPointer());
     flatbuffers::Verifier verifier(builder.GetBufferPointer(), builder.GetSize());
-    ASSERT_TRUE(reader()->verifyOptions(verifier, bare));
+    ASSERT_TRUE(layoutReader()->verifyOptions(verifier, bare));
     Layout* kept = Layout::create();
     kept->setBackGroundColor(Color3B(5, 5, 5));
     kept->setBackGroundColorVector(engine::Vec2(0.25f, 0.25f));
-    reader()->applyOptions(kept, bare);
+    layoutReader()->applyOptions(kept, bare);
     EXPECT_TRUE(kept->isClippingEnabled());
     EXPECT_EQ(kept->getBackGroundColor(), Color3B(5, 5, 5));
     EXPECT_EQ(kept->getBackGroundColorVector(), engine::Vec2(0.25f, 0.25f));
 
     // A plain node is left alone.
     engine::Node* node = engine::Node::create();
-    reader()->applyOptions(node, options.table());
+    layoutReader()->applyOptions(node, options.table());
     EXPECT_EQ(node->getName(), "");
 }
 
@@ -198,7 +196,7 @@ TEST(LayoutReader, LegacyJsonColourDefaultsFollowTheClass)
     rapidjson::Document bare;
     bare.Parse(R"({"width":30,"height":20,"backGroundScale9Enable":true})");
     for (const Case& c : cases) {
-        reader()->readJsonProperties(c.layout, bare);
+        layoutReader()->readJsonProperties(c.layout, bare);
         EXPECT_EQ(c.layout->getBackGroundColor(), c.background);
         EXPECT_EQ(c.layout->getBackGroundStartColor(), c.start);
         EXPECT_EQ(c.layout->getBackGroundEndColor(), c.end);
@@ -215,7 +213,7 @@ TEST(LayoutReader, LegacyJsonColourDefaultsFollowTheClass)
                    "bgColorOpacity":60,"vectorX":1,"vectorY":0,"layoutType":2,"colorR":7,"opacity":40,
                    "width":30,"height":20})");
     Layout* layout = Layout::create();
-    reader()->readJsonProperties(layout, given);
+    layoutReader()->readJsonProperties(layout, given);
     EXPECT_TRUE(layout->isClippingEnabled());
     EXPECT_FALSE(layout->isBackGroundImageScale9Enabled());
     EXPECT_EQ(layout->getBackGroundColor(), Color3B(1, 2, 3));
@@ -246,7 +244,7 @@ TEST(LayoutReader, OldBinaryKeysAreKeptUntilTheEndOfTheWalk)
     };
 
     Layout* full = Layout::create();
-    reader()->readBinaryProperties(full, &loader, member("full"));
+    layoutReader()->readBinaryProperties(full, &loader, member("full"));
     EXPECT_TRUE(full->isClippingEnabled());
     EXPECT_TRUE(full->isBackGroundImageScale9Enabled());
     EXPECT_EQ(full->getBackGroundColorType(), Layout::BackGroundColorType::GRADIENT);
@@ -267,7 +265,7 @@ TEST(LayoutReader, OldBinaryKeysAreKeptUntilTheEndOfTheWalk)
     bare->setBackGroundColor(Color3B(5, 5, 5));
     bare->setBackGroundColorOpacity(33);
     bare->setOpacity(120);
-    reader()->readBinaryProperties(bare, &loader, member("bare"));
+    layoutReader()->readBinaryProperties(bare, &loader, member("bare"));
     EXPECT_FALSE(bare->isClippingEnabled());
     EXPECT_EQ(bare->getBackGroundColor(), Color3B(0, 0, 0));
     EXPECT_EQ(bare->getBackGroundStartColor(), Color3B(0, 0, 0));

@@ -21,14 +21,10 @@ namespace {
 
 using studio::NodeReader;
 using studiotest::BuiltOptions;
+using studiotest::dims;
 namespace csb = studio::csb;
 
 // Sizes compare as pairs.
-engine::Vec2 dims(const engine::Size& size)
-{
-    return engine::Vec2(size.width, size.height);
-}
-
 struct NodeState {
     std::string name;
     engine::Vec2 position;

@@ -1,5 +1,6 @@
 // Shared by the editor-file tests: the fixtures folder of these tests as a search path for as long
-// as an object lives, their fixture bytes, and an action timeline as text.
+// as an object lives, their fixture bytes, legacy JSON parsed, sizes as vectors, and an action
+// timeline as text.
 #pragma once
 
 #include <cstring>
@@ -9,11 +10,13 @@
 #include <vector>
 
 #include <flatbuffers/flatbuffers.h>
+#include <rapidjson/document.h>
 #include <tinyxml2.h>
 
 #include "editor-support/studio/readers/BinaryJsonLoader.h"
 #include "editor-support/studio/readers/NodeReaderProtocol.h"
 #include "editor-support/studio/timeline/ActionTimeline.h"
+#include "foundation/math/Geometry.h"
 #include "platform/FileUtils.h"
 #include "support/TestSupport.h"
 
@@ -27,6 +30,20 @@ inline std::string fixture(const std::string& name)
 inline std::string fixtureBytes(const std::string& name)
 {
     return test::readFile(fixture(name));
+}
+
+// Legacy JSON text as a document.
+inline rapidjson::Document parsed(const std::string& json)
+{
+    rapidjson::Document document;
+    document.Parse(json.c_str());
+    return document;
+}
+
+// A size as a vector: (width, height).
+inline engine::Vec2 dims(const engine::Size& size)
+{
+    return engine::Vec2(size.width, size.height);
 }
 
 // Puts `folders` in front of the search paths and restores the old ones on destruction.

@@ -21,16 +21,12 @@ namespace {
 
 using engine::ui::TextField;
 using studiotest::BuiltOptions;
+using studiotest::dims;
 namespace csb = studio::csb;
 
-studio::TextFieldReader* reader()
+studio::TextFieldReader* textFieldReader()
 {
     return studio::TextFieldReader::getInstance();
-}
-
-engine::Vec2 dims(const engine::Size& size)
-{
-    return engine::Vec2(size.width, size.height);
 }
 
 // A translation of two lines, for the localized case.
@@ -90,7 +86,7 @@ TEST_F(TextFieldReaderTest, EditorElementsBecomeTextFieldOptionsAndLandOnTheFiel
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
-        BuiltOptions options(reader(), c.xml);
+        BuiltOptions options(textFieldReader(), c.xml);
         ASSERT_TRUE(options.verified());
         const auto* table = options.as<csb::TextFieldOptions>();
         EXPECT_EQ(table->areaWidth(), 0);
@@ -99,7 +95,7 @@ TEST_F(TextFieldReaderTest, EditorElementsBecomeTextFieldOptionsAndLandOnTheFiel
         field->setMaxLength(3);
         field->setPasswordStyleText("@");
         field->ignoreContentAdaptWithSize(true);
-        reader()->applyOptions(field, options.table());
+        textFieldReader()->applyOptions(field, options.table());
         EXPECT_EQ(field->getPlaceHolder(), c.placeHolder);
         EXPECT_EQ(field->getString(), c.text);
         EXPECT_EQ(field->getFontSize(), c.fontSize);
@@ -112,24 +108,24 @@ TEST_F(TextFieldReaderTest, EditorElementsBecomeTextFieldOptionsAndLandOnTheFiel
         EXPECT_EQ(dims(field->getContentSize()), c.size);
     }
     // A font name out of the resource roots is refused with one line.
-    BuiltOptions outside(reader(), "<ObjectData FontName='../secret.ttf'/>");
+    BuiltOptions outside(textFieldReader(), "<ObjectData FontName='../secret.ttf'/>");
     TextField* kept = TextField::create();
     kept->setFontName("Kept");
     test::LogCapture log;
-    reader()->applyOptions(kept, outside.table());
+    textFieldReader()->applyOptions(kept, outside.table());
     EXPECT_EQ(log.lineCount(), 1);
     EXPECT_EQ(kept->getFontName(), "Kept");
 
-    BuiltOptions editor(reader(), "<ObjectData/>");
+    BuiltOptions editor(textFieldReader(), "<ObjectData/>");
     EXPECT_EQ(editor.as<csb::TextFieldOptions>()->maxLength(), 10);
     EXPECT_EQ(editor.as<csb::TextFieldOptions>()->passwordStyleText()->str(), "*");
 
     // A table without its stored fields: size 0 and limit 0.
     studiotest::FixtureTable bare("options_text_field_bare.bin");
-    ASSERT_TRUE(bare.verifiedBy(reader()));
+    ASSERT_TRUE(bare.verifiedBy(textFieldReader()));
     EXPECT_EQ(bare.as<csb::TextFieldOptions>()->fontSize(), 0);
     EXPECT_EQ(bare.as<csb::TextFieldOptions>()->maxLength(), 0);
-    EXPECT_NE(dynamic_cast<TextField*>(reader()->createNodeFromOptions(bare.table())), nullptr);
+    EXPECT_NE(dynamic_cast<TextField*>(textFieldReader()->createNodeFromOptions(bare.table())), nullptr);
 }
 
 TEST_F(TextFieldReaderTest, ALocalizedTextShowsTheFirstLineOfItsTranslation)
@@ -142,9 +138,9 @@ TEST_F(TextFieldReaderTest, ALocalizedTextShowsTheFirstLineOfItsTranslation)
              {"<ObjectData IsLocalized='True' LabelText='unknown'/>", "unknown"},
              {"<ObjectData LabelText='k'/>", "k"}}) {
         SCOPED_TRACE(xml);
-        BuiltOptions options(reader(), xml);
+        BuiltOptions options(textFieldReader(), xml);
         TextField* field = TextField::create();
-        reader()->applyOptions(field, options.table());
+        textFieldReader()->applyOptions(field, options.table());
         EXPECT_EQ(field->getString(), text);
     }
     studio::setCurrentLocalizationManager(before);
@@ -174,7 +170,7 @@ TEST_F(TextFieldReaderTest, LegacyFieldsTakeTheExportersDefaultsAndBothTouchSize
         field->setPlaceHolder("kept");
         field->setTouchSize(engine::Size(5, 5));
         field->setMaxLength(3);
-        reader()->readJsonProperties(field, document);
+        textFieldReader()->readJsonProperties(field, document);
         EXPECT_EQ(field->getString(), c.text);
         EXPECT_EQ(field->getPlaceHolder(), c.placeHolder);
         EXPECT_EQ(dims(field->getTouchSize()), c.touch);
@@ -186,7 +182,7 @@ TEST_F(TextFieldReaderTest, LegacyFieldsTakeTheExportersDefaultsAndBothTouchSize
     studiotest::BinaryProperties binary;
     ASSERT_NE(binary.member("textField"), nullptr);
     TextField* field = TextField::create();
-    reader()->readBinaryProperties(field, binary.loader(), binary.member("textField"));
+    textFieldReader()->readBinaryProperties(field, binary.loader(), binary.member("textField"));
     EXPECT_EQ(dims(field->getTouchSize()), engine::Vec2(40, 30));
     EXPECT_EQ(field->getPlaceHolder(), "who");
     EXPECT_EQ(field->getString(), "ab");

@@ -29,12 +29,9 @@ using engine::ui::Text;
 using engine::ui::TextAtlas;
 using engine::ui::TextBMFont;
 using studiotest::BuiltOptions;
+using studiotest::dims;
+using studiotest::parsed;
 namespace csb = studio::csb;
-
-engine::Vec2 dims(const engine::Size& size)
-{
-    return engine::Vec2(size.width, size.height);
-}
 
 // The cell size an atlas label was given, read through its class's own members.
 struct AtlasCells : TextAtlas {
@@ -45,13 +42,6 @@ struct AtlasCells : TextAtlas {
         return engine::Vec2(static_cast<float>(atlas->*width), static_cast<float>(atlas->*height));
     }
 };
-
-rapidjson::Document parsed(const std::string& json)
-{
-    rapidjson::Document document;
-    document.Parse(json.c_str());
-    return document;
-}
 
 // The readers, the label effects' programs and the fixture fonts' atlases are process-wide: they
 // are made once, before the tests count their objects.

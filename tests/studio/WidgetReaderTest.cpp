@@ -31,15 +31,11 @@ using engine::ui::RelativeLayoutParameter;
 using engine::ui::Widget;
 using studio::WidgetReader;
 using studiotest::BuiltOptions;
+using studiotest::dims;
 namespace csb = studio::csb;
 
 // Sizes compare as pairs.
-engine::Vec2 dims(const engine::Size& size)
-{
-    return engine::Vec2(size.width, size.height);
-}
-
-WidgetReader* reader()
+WidgetReader* widgetReader()
 {
     return WidgetReader::getInstance();
 }
@@ -141,8 +137,8 @@ TEST(WidgetReader, LegacyJsonGivesTheCommonPropertiesWithTheirDefaults)
         rapidjson::Document document;
         document.Parse(c.json);
         Widget* widget = presetWidget();
-        reader()->readJsonProperties(widget, document);
-        reader()->readJsonColorProperties(widget, document);
+        widgetReader()->readJsonProperties(widget, document);
+        widgetReader()->readJsonColorProperties(widget, document);
         EXPECT_EQ(widget->getName(), c.name);
         EXPECT_EQ(widget->getAnchorPoint(), c.anchor);
         EXPECT_EQ(widget->getOpacity(), c.opacity);
@@ -155,8 +151,8 @@ TEST(WidgetReader, LegacyJsonGivesTheCommonPropertiesWithTheirDefaults)
     document.Parse(R"({"x":3,"y":4,"width":20,"height":10,"scaleX":2,"tag":8,"actiontag":9,"touchAble":true,
                       "rotation":30,"ZOrder":5,"flipX":true,"sizePercentX":0.5,"positionPercentY":0.25})");
     Widget* widget = presetWidget();
-    reader()->readJsonProperties(widget, document);
-    reader()->readJsonColorProperties(widget, document);
+    widgetReader()->readJsonProperties(widget, document);
+    widgetReader()->readJsonColorProperties(widget, document);
     EXPECT_EQ(widget->getPosition(), engine::Vec2(3, 4));
     EXPECT_EQ(dims(widget->getContentSize()), engine::Vec2(20, 10));
     EXPECT_FLOAT_EQ(widget->getScaleX(), 2.0f);
@@ -293,7 +289,7 @@ TEST_F(WidgetReaderBinary, ResourcePathsFollowTheTextureType)
                                            {"longPath", 2, ""},
                                            {"shortPath", 1, ""},
                                            {"shortPath", 0, ""}})
-        EXPECT_EQ(reader()->resolveBinaryResourcePath(&_loader, member(c.member), c.type), c.want)
+        EXPECT_EQ(widgetReader()->resolveBinaryResourcePath(&_loader, member(c.member), c.type), c.want)
             << c.member << " " << c.type;
 
     rapidjson::Document document;
@@ -303,7 +299,7 @@ TEST_F(WidgetReaderBinary, ResourcePathsFollowTheTextureType)
                                            {"path", -1, ""},
                                            {"number", 1, ""},
                                            {"missing", 0, ""}})
-        EXPECT_EQ(reader()->resolveResourcePath(document, c.member, c.type), c.want)
+        EXPECT_EQ(widgetReader()->resolveResourcePath(document, c.member, c.type), c.want)
             << c.member << " " << c.type;
     WidgetReader::setFileFolder("");
 }
@@ -381,10 +377,10 @@ TEST(LoadingBarReader, PercentAndDirectionFromEveryInput)
 TEST(WidgetReader, SceneOptionsLandOnTheWidget)
 {
     BuiltOptions options(
-        reader(), "<ObjectData Name='tap' CallBackType='Click' CallBackName='onTap' TouchEnable='True'"
-                  " FlipX='True' Tag='3' ActionTag='12' UserData='u' VisibleForFrame='False'>"
-                  "<Size X='50' Y='20'/><Position X='7' Y='8'/><AnchorPoint ScaleX='0.5' ScaleY='0.5'/>"
-                  "<Scale ScaleX='1' ScaleY='1'/><CColor A='255' R='10' G='20' B='30'/></ObjectData>");
+        widgetReader(), "<ObjectData Name='tap' CallBackType='Click' CallBackName='onTap' TouchEnable='True'"
+                        " FlipX='True' Tag='3' ActionTag='12' UserData='u' VisibleForFrame='False'>"
+                        "<Size X='50' Y='20'/><Position X='7' Y='8'/><AnchorPoint ScaleX='0.5' ScaleY='0.5'/>"
+                        "<Scale ScaleX='1' ScaleY='1'/><CColor A='255' R='10' G='20' B='30'/></ObjectData>");
     ASSERT_TRUE(options.verified());
     const auto* table = options.as<csb::WidgetOptions>();
     EXPECT_FALSE(table->ignoreSize());
@@ -392,7 +388,7 @@ TEST(WidgetReader, SceneOptionsLandOnTheWidget)
     Widget* widget = Widget::create();
     widget->setScale(3.0f);
     engine::Node* asNode = widget;
-    reader()->applyOptions(asNode, options.table());
+    widgetReader()->applyOptions(asNode, options.table());
     EXPECT_EQ(widget->getName(), "tap");
     EXPECT_EQ(widget->getCallbackType(), "Click");
     EXPECT_EQ(widget->getCallbackName(), "onTap");
@@ -421,7 +417,8 @@ TEST(WidgetReader, SceneOptionsLandOnTheWidget)
     builder.Finish(csb::CreateWidgetOptions(builder, 0, 0, nullptr, 0, true, 128, 0, nullptr, nullptr,
                                             nullptr, nullptr, &size, false, true, true));
     Widget* ignoring = Widget::create();
-    reader()->applyOptions(ignoring, flatbuffers::GetRoot<flatbuffers::Table>(builder.GetBufferPointer()));
+    widgetReader()->applyOptions(ignoring,
+                                 flatbuffers::GetRoot<flatbuffers::Table>(builder.GetBufferPointer()));
     EXPECT_FALSE(ignoring->isIgnoreContentAdaptWithSize());
     EXPECT_EQ(dims(ignoring->getContentSize()), engine::Vec2(30, 40));
     EXPECT_EQ(ignoring->getOpacity(), 128);
@@ -434,10 +431,10 @@ TEST(WidgetReader, SceneOptionsLandOnTheWidget)
 
     // A plain node is not the widget reader's to change.
     engine::Node* node = engine::Node::create();
-    reader()->applyOptions(node, options.table());
+    widgetReader()->applyOptions(node, options.table());
     EXPECT_EQ(node->getName(), "");
 
-    engine::Node* made = reader()->createNodeFromOptions(options.table());
+    engine::Node* made = widgetReader()->createNodeFromOptions(options.table());
     ASSERT_NE(dynamic_cast<Widget*>(made), nullptr);
     EXPECT_EQ(made->getName(), "tap");
     EXPECT_EQ(made->getReferenceCount(), 1u);

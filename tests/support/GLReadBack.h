@@ -1,6 +1,6 @@
-// Reading back what GL drew, for the tests that check pixels. Coordinates are GL's window
-// coordinates: (0, 0) is the bottom-left pixel of the bound frame buffer, and the rows of a
-// rectangle read back run bottom-up.
+// Reading back what GL drew, for the tests that check pixels, and the state GL was left in.
+// Coordinates are GL's window coordinates: (0, 0) is the bottom-left pixel of the bound frame
+// buffer, and the rows of a rectangle read back run bottom-up.
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -42,6 +42,21 @@ inline Pixel readPixel(int x, int y)
 {
     const std::vector<uint8_t> rgba = readPixels(x, y, 1, 1);
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+// A GL state as glGetIntegerv answers it (a bound object, a count, a size).
+inline GLint glInteger(GLenum name)
+{
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}
+
+// A GL state of an unsigned kind (an enum such as a blend factor, or an object's name), to
+// compare with GL's constants and names as they are typed.
+inline GLenum glUnsigned(GLenum name)
+{
+    return static_cast<GLenum>(glInteger(name));
 }
 
 } // namespace test

@@ -1,5 +1,5 @@
-// The shared test helpers: scratch folders, fixture paths, whole-file reads, log capture and the
-// wait for an event.
+// The shared test helpers: scratch folders, fixture paths, whole-file reads, environment variables,
+// log capture and the wait for an event.
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +51,11 @@ std::string fixturesDir()
     return std::string(ENGINE_SOURCE_DIR_DEFAULT) + "/tests/fixtures";
 }
 
+std::string fixture(const std::string& area, const std::string& name)
+{
+    return fixturesDir() + "/" + area + "/" + name;
+}
+
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -83,6 +88,26 @@ std::string replacedWhole(const std::string& path, const std::function<void()>& 
     if (entriesAfter != entriesBefore)
         return "the write left another file beside " + path;
     return std::string();
+}
+
+ScopedEnv::ScopedEnv(const char* name, const char* value) : _name(name)
+{
+    if (const char* old = std::getenv(name)) {
+        _had = true;
+        _old = old;
+    }
+    if (value)
+        ::setenv(name, value, 1);
+    else
+        ::unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (_had)
+        ::setenv(_name.c_str(), _old.c_str(), 1);
+    else
+        ::unsetenv(_name.c_str());
 }
 
 LogCapture::LogCapture()

@@ -1,5 +1,5 @@
-// Helpers shared by the test programs: scratch folders, fixture paths, log capture, and the wait
-// for an event.
+// Helpers shared by the test programs: scratch folders, fixture paths, environment variables, log
+// capture, and the wait for an event.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,6 +31,8 @@ private:
 
 // The committed fixtures folder (tests/fixtures) of the source tree.
 std::string fixturesDir();
+// The committed fixture `name` of the area folder `area`: fixturesDir() + "/<area>/<name>".
+std::string fixture(const std::string& area, const std::string& name);
 // Noto Color Emoji, a font of colour bitmaps and no outlines, where Debian's
 // fonts-noto-color-emoji (tools/deps) installs it.
 inline const char* colourEmojiFontPath()
@@ -44,6 +46,20 @@ std::string readFile(const std::string& path);
 // temporary file is left beside it) rather than truncating and rewriting it in place, which a
 // crash in the middle would leave torn. Empty when it did; otherwise the reason.
 std::string replacedWhole(const std::string& path, const std::function<void()>& write);
+
+// Sets (or with null unsets) an environment variable for the scope, and restores it after.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string _name;
+    std::string _old;
+    bool _had = false;
+};
 
 // Captures what engine::log writes to standard output between construction and take().
 class LogCapture {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "LeafWidgetTestSupport.h"
 #include "foundation/events/EventTouch.h"
 #include "platform/linux/GLViewImpl.h"
 #include "renderer/StencilStateManager.h"
@@ -28,13 +29,9 @@ using test::Pixel;
 using namespace test::colours;
 using ClippingType = Layout::ClippingType;
 using ColorType = Layout::BackGroundColorType;
+using leaftest::fixture;
 
-std::string fixture(const std::string& name)
-{
-    return test::fixturesDir() + "/widgets/" + name;
-}
-
-Layout* box(const Vec2& at, const Size& size)
+Layout* layoutBox(const Vec2& at, const Size& size)
 {
     Layout* layout = Layout::create();
     layout->setPosition(at);
@@ -45,7 +42,7 @@ Layout* box(const Vec2& at, const Size& size)
 // A layout filled red, larger than the clip it is put in.
 Layout* redFill(const Vec2& at, const Size& size)
 {
-    Layout* fill = box(at, size);
+    Layout* fill = layoutBox(at, size);
     fill->setBackGroundColorType(ColorType::SOLID);
     fill->setBackGroundColor(Color3B::RED);
     return fill;
@@ -53,7 +50,7 @@ Layout* redFill(const Vec2& at, const Size& size)
 
 Layout* clip(ClippingType type, const Vec2& at, const Size& size)
 {
-    Layout* layout = box(at, size);
+    Layout* layout = layoutBox(at, size);
     layout->setClippingType(type);
     layout->setClippingEnabled(true);
     return layout;
@@ -101,7 +98,7 @@ protected:
 TEST_F(LayoutRenderTest, SolidAndImageBackgroundsFillTheLayout)
 {
     // The 60 x 60 layout at (100, 100).
-    Layout* solid = box(Vec2(100, 100), Size(60, 60));
+    Layout* solid = layoutBox(Vec2(100, 100), Size(60, 60));
     solid->setBackGroundColorType(ColorType::SOLID);
     solid->setBackGroundColor(Color3B(0, 0, 255));
     expectPixels(solid,
@@ -112,7 +109,7 @@ TEST_F(LayoutRenderTest, SolidAndImageBackgroundsFillTheLayout)
                  "solid");
 
     // Nine-sliced to the layout's size: the corners keep their cells, the centre stretches.
-    Layout* sliced = box(Vec2(100, 100), Size(60, 60));
+    Layout* sliced = layoutBox(Vec2(100, 100), Size(60, 60));
     sliced->setBackGroundImageScale9Enabled(true);
     sliced->setBackGroundImageCapInsets(Rect(10, 10, 10, 10));
     sliced->setBackGroundImage(fixture("nine.png"));
@@ -126,7 +123,7 @@ TEST_F(LayoutRenderTest, SolidAndImageBackgroundsFillTheLayout)
                  "sliced image");
 
     // Not sliced: the picture keeps its own size at the layout's centre.
-    Layout* plain = box(Vec2(100, 100), Size(60, 60));
+    Layout* plain = layoutBox(Vec2(100, 100), Size(60, 60));
     plain->setBackGroundImage(fixture("nine.png"));
     expectPixels(plain,
                  {{{130, 130}, {255, 0, 255, 255}}, {{118, 118}, {255, 128, 0, 255}}, {{105, 105}, kBlack}},
@@ -148,7 +145,7 @@ TEST_F(LayoutRenderTest, GradientBackgroundRunsAlongItsVector)
         {Vec2(1, 0), Vec2(101, 130), Vec2(158, 130)},
     };
     for (const Case& c : cases) {
-        Layout* layout = box(Vec2(100, 100), Size(60, 60));
+        Layout* layout = layoutBox(Vec2(100, 100), Size(60, 60));
         layout->setBackGroundColor(Color3B::RED, Color3B(0, 0, 255));
         layout->setBackGroundColorVector(c.vector);
         layout->setBackGroundColorType(ColorType::GRADIENT);
@@ -247,7 +244,7 @@ TEST_F(LayoutRenderTest, ClipsDeeperThanTheStencilBitsLeaveNoStencilStateBehind)
 
 TEST_F(LayoutRenderTest, BackgroundSettingsWaitForTheirRenderer)
 {
-    Layout* layout = box(Vec2::ZERO, Size(40, 40));
+    Layout* layout = layoutBox(Vec2::ZERO, Size(40, 40));
     // Opacity and insets given before their renderer exists apply once it is made.
     layout->setBackGroundColorOpacity(77);
     layout->setBackGroundImageCapInsets(Rect(10, 10, 10, 10));

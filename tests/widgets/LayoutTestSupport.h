@@ -1,11 +1,12 @@
 // The fixture of the layout and scroll view tests that draw or make renderers: the sprite tests'
 // fixture, with the shared program states of the colour layers and of the stencil shape made
-// before the first test, since they outlive single tests.
+// before the first test, since they outlive single tests; and the scroll views' clock.
 #pragma once
 
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "scene/sprites/SpritesTestSupport.h"
+#include "widgets/ScrollView.h"
 
 namespace layouttest {
 
@@ -20,5 +21,12 @@ protected:
             engine::GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR);
     }
 };
+
+// Runs the auto-scroll for `seconds` in steps of 1/100 s.
+inline void advance(engine::ui::ScrollView* view, float seconds)
+{
+    for (int i = 0; i < static_cast<int>(seconds * 100.0f + 0.5f); ++i)
+        view->update(0.01f);
+}
 
 } // namespace layouttest

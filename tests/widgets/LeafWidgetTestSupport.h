@@ -43,6 +43,12 @@ inline std::string fixture(const std::string& name)
     return test::fixturesDir() + "/widgets/" + name;
 }
 
+// The outline font the text tests set their labels in.
+inline std::string ttf()
+{
+    return test::fixturesDir() + "/fonts/LabelTest.ttf";
+}
+
 // The RGBA pixels of a w x h block at (x, y) in window pixels, bottom row first.
 struct Block {
     int width = 0;

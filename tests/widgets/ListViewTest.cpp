@@ -19,6 +19,7 @@ using engine::Vec2;
 using engine::ui::ListView;
 using engine::ui::ScrollView;
 using engine::ui::Widget;
+using layouttest::advance;
 using widgettest::sizeIs;
 using Code = engine::EventTouch::EventCode;
 using Gravity = ListView::Gravity;
@@ -55,13 +56,6 @@ List* makeList(Direction direction, int count, const Size& itemSize, float margi
         list->pushBackCustomItem(makeItem(itemSize));
     list->doLayout();
     return list;
-}
-
-// Runs the auto-scroll for `seconds` in steps of 1/100 s.
-void advance(ScrollView* view, float seconds)
-{
-    for (int i = 0; i < static_cast<int>(seconds * 100.0f + 0.5f); ++i)
-        view->update(0.01f);
 }
 
 using ListViewTest = layouttest::LayoutGLTest;

@@ -30,6 +30,7 @@ using engine::ui::PageView;
 using engine::ui::PageViewIndicator;
 using engine::ui::ScrollView;
 using engine::ui::Widget;
+using layouttest::advance;
 using widgettest::sizeIs;
 using Direction = ScrollView::Direction;
 
@@ -62,12 +63,6 @@ std::vector<Vec2> dotPositions(const PageView* view)
 // A page view's auto-scroll ends once its eased progress is within 0.001 of the end: a page
 // 100 points away is then within 0.1 point of its place.
 constexpr float kEndTolerance = 0.1f;
-
-void advance(ScrollView* view, float seconds)
-{
-    for (int i = 0; i < static_cast<int>(seconds * 100.0f + 0.5f); ++i)
-        view->update(0.01f);
-}
 
 using PageViewTest = layouttest::LayoutGLTest;
 

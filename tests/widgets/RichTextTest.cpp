@@ -30,12 +30,8 @@ using engine::ui::RichElementImage;
 using engine::ui::RichElementNewLine;
 using engine::ui::RichElementText;
 using engine::ui::RichText;
+using leaftest::ttf;
 using widgettest::sizeIs;
-
-std::string ttf()
-{
-    return test::fixturesDir() + "/fonts/LabelTest.ttf";
-}
 
 std::string readFixture(const std::string& name)
 {

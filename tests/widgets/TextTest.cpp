@@ -24,13 +24,9 @@ using engine::Vec2;
 using engine::ui::Text;
 using engine::ui::Widget;
 using leaftest::Block;
+using leaftest::ttf;
 using test::Pixel;
 using widgettest::sizeIs;
-
-std::string ttf()
-{
-    return test::fixturesDir() + "/fonts/LabelTest.ttf";
-}
 
 // The lit box of a block: the first and last lit columns and rows.
 struct Lit {

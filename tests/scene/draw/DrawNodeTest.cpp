@@ -13,6 +13,7 @@
 
 namespace {
 
+using drawtest::colourAround;
 using drawtest::kBlack;
 using drawtest::Pixel;
 using drawtest::pixelNear;
@@ -27,19 +28,6 @@ void expectVertex(const engine::Vertex2D& vertex, const Vec2& position, const Ve
     EXPECT_NEAR(vertex.vertices.y, position.y, 1e-4f) << what;
     EXPECT_NEAR(vertex.texCoords.u, tex.x, 1e-4f) << what;
     EXPECT_NEAR(vertex.texCoords.v, tex.y, 1e-4f) << what;
-}
-
-// Whether the pixel or one of its eight neighbours has the colour: thin lines and points land on
-// either side of a pixel edge.
-testing::AssertionResult colourAround(int x, int y, const Pixel& expected)
-{
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            if (pixelNear(readPixel(x + dx, y + dy), expected))
-                return testing::AssertionSuccess();
-        }
-    }
-    return testing::AssertionFailure() << "no such pixel around (" << x << ", " << y << ")";
 }
 
 class DrawNodeTest : public drawtest::DrawGLTest {};

@@ -9,21 +9,12 @@
 namespace {
 
 namespace primitives = engine::DrawPrimitives;
+using drawtest::colourAround;
 using drawtest::kBlack;
 using drawtest::Pixel;
 using drawtest::pixelNear;
 using drawtest::readPixel;
 using engine::Vec2;
-
-// Whether the pixel or one of its eight neighbours has the colour.
-bool colourAround(int x, int y, const Pixel& expected)
-{
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (pixelNear(readPixel(x + dx, y + dy), expected))
-                return true;
-    return false;
-}
 
 class DrawPrimitivesTest : public drawtest::DrawGLTest {
 protected:

@@ -35,6 +35,19 @@ inline testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expe
     return testing::AssertionSuccess();
 }
 
+// Whether the pixel or one of its eight neighbours has the colour: thin lines and points land on
+// either side of a pixel edge.
+inline testing::AssertionResult colourAround(int x, int y, const Pixel& expected)
+{
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (pixelNear(readPixel(x + dx, y + dy), expected))
+                return testing::AssertionSuccess();
+        }
+    }
+    return testing::AssertionFailure() << "no such pixel around (" << x << ", " << y << ")";
+}
+
 class DrawGLTest : public renderertest::RendererGLTest {
 protected:
     static void SetUpTestSuite()
