@@ -12,19 +12,19 @@ using namespace engine;
 
 namespace {
 
-struct Made : Ref {
+struct Product : Ref {
     std::string by;
-    explicit Made(std::string b) : by(std::move(b)) {}
+    explicit Product(std::string b) : by(std::move(b)) {}
 };
 
 Ref* makeFirst()
 {
-    return (new Made("first"))->autorelease();
+    return (new Product("first"))->autorelease();
 }
 
 Ref* makeSecond()
 {
-    return (new Made("second"))->autorelease();
+    return (new Product("second"))->autorelease();
 }
 
 // Registered during static initialisation, before the test main runs; the factory must be
@@ -34,7 +34,7 @@ ObjectFactory::TInfo s_factoryTestDuplicate("FactoryTestStatic", &makeSecond);
 
 std::string madeBy(Ref* object)
 {
-    auto* made = dynamic_cast<Made*>(object);
+    auto* made = dynamic_cast<Product*>(object);
     return made ? made->by : std::string("<none>");
 }
 
@@ -71,7 +71,7 @@ TEST(ObjectFactory, CallableAndExplicitRegistration)
     int calls = 0;
     ObjectFactory::TInfo callable("FactoryTestCallable", [&calls]() -> Ref* {
         ++calls;
-        return (new Made("callable"))->autorelease();
+        return (new Product("callable"))->autorelease();
     });
     EXPECT_EQ(madeBy(factory->createObject("FactoryTestCallable")), "callable");
     EXPECT_EQ(calls, 1);
@@ -103,7 +103,7 @@ TEST(ObjectFactory, CreateFunctionThatRegistersMoreTypes)
             extra.createFunction = &makeFirst;
             ObjectFactory::getInstance()->registerType(extra);
         }
-        return (new Made("growing"))->autorelease();
+        return (new Product("growing"))->autorelease();
     });
     EXPECT_EQ(madeBy(factory->createObject("FactoryTestGrowing")), "growing");
     EXPECT_EQ(madeBy(factory->createObject("FactoryTestExtra499")), "first");

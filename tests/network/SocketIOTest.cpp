@@ -25,7 +25,7 @@ struct Event {
     std::string data;
 };
 
-class Recorder : public SocketIO::SIODelegate {
+class SIORecorder : public SocketIO::SIODelegate {
 public:
     void onMessage(SIOClient*, const std::string& data) override { messages.push_back(data); }
     void onClose(SIOClient*) override { ++closes; }
@@ -61,7 +61,7 @@ public:
 };
 
 // Pumps until `recorder` heard the event `name` (with `data`, when given).
-testing::AssertionResult heard(const Recorder& recorder, const std::string& name,
+testing::AssertionResult heard(const SIORecorder& recorder, const std::string& name,
                                const std::string& data = "\x01")
 {
     return nettest::pumpUntil([&] { return recorder.has(name, data); },
@@ -69,13 +69,13 @@ testing::AssertionResult heard(const Recorder& recorder, const std::string& name
                               [&] { return recorder.text(); });
 }
 
-testing::AssertionResult closed(const Recorder& recorder)
+testing::AssertionResult closed(const SIORecorder& recorder)
 {
     return nettest::pumpUntil([&] { return recorder.closes > 0; }, "the close",
                               [&] { return recorder.text(); });
 }
 
-testing::AssertionResult failed(const Recorder& recorder)
+testing::AssertionResult failed(const SIORecorder& recorder)
 {
     return nettest::pumpUntil([&] { return !recorder.errors.empty(); }, "an error",
                               [&] { return recorder.text(); });
@@ -127,7 +127,7 @@ protected:
 
 TEST_P(SocketIOTest, EventsAndMessagesTravelBothWays)
 {
-    Recorder recorder;
+    SIORecorder recorder;
     SIOClient* client = SocketIO::connect(uri(), recorder);
     ASSERT_NE(client, nullptr);
     ASSERT_TRUE(heard(recorder, "connect"));
@@ -152,7 +152,7 @@ TEST_P(SocketIOTest, EventsAndMessagesTravelBothWays)
 
 TEST_P(SocketIOTest, EndpointsShareOneConnection)
 {
-    Recorder main, chat;
+    SIORecorder main, chat;
     SIOClient* first = SocketIO::connect(uri(), main);
     ASSERT_TRUE(heard(main, "connect"));
     auto* connection = SocketIO::getInstance()->getSocket(_peer->hostPort());
@@ -182,7 +182,7 @@ TEST_P(SocketIOTest, EndpointsShareOneConnection)
 
 TEST_P(SocketIOTest, LeavingTheDefaultEndpointClosesTheOthers)
 {
-    Recorder main, chat;
+    SIORecorder main, chat;
     SIOClient* first = SocketIO::connect(uri(), main);
     // Connected first, so that /chat joins the same connection.
     ASSERT_TRUE(heard(main, "connect"));
@@ -199,7 +199,7 @@ TEST_P(SocketIOTest, LeavingTheDefaultEndpointClosesTheOthers)
 
 TEST_P(SocketIOTest, ConnectingAgainToAnEndpointBuildsAFreshConnection)
 {
-    Recorder first, second;
+    SIORecorder first, second;
     SocketIO::connect(uri(), first);
     ASSERT_TRUE(heard(first, "connect"));
     auto* old = SocketIO::getInstance()->getSocket(_peer->hostPort());
@@ -215,7 +215,7 @@ TEST_P(SocketIOTest, ConnectingAgainToAnEndpointBuildsAFreshConnection)
 
 TEST_P(SocketIOTest, LeavingDuringTheHandshakeOpensNoTransport)
 {
-    Recorder recorder;
+    SIORecorder recorder;
     SIOClient* client = SocketIO::connect(uri(), recorder);
     client->disconnect();
     ASSERT_TRUE(queueAnswered());
@@ -226,7 +226,7 @@ TEST_P(SocketIOTest, LeavingDuringTheHandshakeOpensNoTransport)
 
 TEST_P(SocketIOTest, AServerThatGoesAwayClosesItsClients)
 {
-    Recorder recorder;
+    SIORecorder recorder;
     SIOClient* client = SocketIO::connect(uri(), recorder);
     ASSERT_TRUE(heard(recorder, "connect"));
     _peer->kill();
@@ -251,7 +251,7 @@ TEST(SocketIOFaultTest, HandshakeFailuresReachEveryClientAsErrors)
         gone.kill();
         return "127.0.0.1:" + std::to_string(port);
     }();
-    Recorder recorder;
+    SIORecorder recorder;
     SIOClient* client = SocketIO::connect("http://" + refused, recorder);
     ASSERT_TRUE(failed(recorder));
     EXPECT_FALSE(recorder.errors[0].empty());
@@ -263,7 +263,7 @@ TEST(SocketIOFaultTest, HandshakeFailuresReachEveryClientAsErrors)
     client->emit("echo", "x");
     EXPECT_EQ(recorder.errors.back(), "Client not yet connected");
     client->disconnect();
-    Recorder again;
+    SIORecorder again;
     client = SocketIO::connect("http://" + refused, again);
     ASSERT_TRUE(failed(again));
     EXPECT_EQ(again.errors.size(), 1u);
@@ -281,7 +281,7 @@ TEST(SocketIOFaultTest, AUriWithoutAPortUsesTheSchemesPort)
     for (const Case& c : {Case{"http://127.0.0.1/chat", 80, "/chat"}, Case{"https://127.0.0.1", 443, "/"},
                           Case{"ws://127.0.0.1:8080/a", 8080, "/a"}, Case{"127.0.0.1", 80, "/"}}) {
         SCOPED_TRACE(c.uri);
-        Recorder recorder;
+        SIORecorder recorder;
         SIOClient* client = SocketIO::connect(c.uri, recorder);
         ASSERT_NE(client, nullptr);
         EXPECT_EQ(client->getHost(), "127.0.0.1");
@@ -297,7 +297,7 @@ TEST(SocketIOFaultTest, HeartbeatsRunAtNineTenthsOfTheServersInterval)
 {
     nettest::Peer v09({"sio09_peer.py", "--heartbeat", "10"});
     ASSERT_TRUE(v09.ok()) << v09.failure();
-    Recorder recorder;
+    SIORecorder recorder;
     SIOClient* client = SocketIO::connect("http://" + v09.hostPort(), recorder);
     // Frames of made-up length stand for the time: 9 s is 0.9 of the announced 10 s. Every wait
     // here runs frames of no length, so that only the test moves the timer's clock; the frames
@@ -331,7 +331,7 @@ TEST(SocketIOFaultTest, AConnectionTheServerClosedIsReplacedByTheNextConnect)
     // builds a working connection instead of joining the dead one.
     nettest::Peer v09({"sio09_peer.py", "--heartbeat", "2"});
     ASSERT_TRUE(v09.ok()) << v09.failure();
-    Recorder first;
+    SIORecorder first;
     SIOClient* client = SocketIO::connect("http://" + v09.hostPort(), first);
     ASSERT_TRUE(heard(first, "connect"));
     client->emit("close", "");
@@ -340,7 +340,7 @@ TEST(SocketIOFaultTest, AConnectionTheServerClosedIsReplacedByTheNextConnect)
     EXPECT_FALSE(client->isConnected());
     EXPECT_EQ(SocketIO::getInstance()->getSocket(v09.hostPort()), nullptr);
 
-    Recorder second, chat;
+    SIORecorder second, chat;
     SIOClient* fresh = SocketIO::connect("http://" + v09.hostPort(), second);
     ASSERT_TRUE(heard(second, "connect"));
     SIOClient* other = SocketIO::connect("http://" + v09.hostPort() + "/chat", chat);
@@ -359,7 +359,7 @@ TEST(SocketIOFaultTest, HeartbeatsFollowTheHandshakeAndSilenceEndsTheConnection)
 {
     nettest::Peer v09({"sio09_peer.py", "--heartbeat", "1"});
     ASSERT_TRUE(v09.ok()) << v09.failure();
-    Recorder recorder;
+    SIORecorder recorder;
     SIOClient* client = SocketIO::connect("http://" + v09.hostPort() + "/", recorder);
     ASSERT_TRUE(heard(recorder, "connect"));
     auto* connection = SocketIO::getInstance()->getSocket(v09.hostPort());
@@ -376,7 +376,7 @@ TEST(SocketIOFaultTest, HeartbeatsFollowTheHandshakeAndSilenceEndsTheConnection)
 
     nettest::Peer v1({"sio1_peer.js", "--ping", "2000"});
     ASSERT_TRUE(v1.ok()) << v1.failure();
-    Recorder other;
+    SIORecorder other;
     client = SocketIO::connect("http://" + v1.hostPort(), other);
     ASSERT_TRUE(heard(other, "connect"));
     connection = SocketIO::getInstance()->getSocket(v1.hostPort());
@@ -419,7 +419,7 @@ TEST(SocketIOFaultTest, ServerDisconnectRaisesTheDisconnectEvent)
 {
     nettest::Peer v09({"sio09_peer.py", "--heartbeat", "2"});
     ASSERT_TRUE(v09.ok()) << v09.failure();
-    Recorder main, chat;
+    SIORecorder main, chat;
     SIOClient* first = SocketIO::connect("http://" + v09.hostPort(), main);
     ASSERT_TRUE(heard(main, "connect"));
     SIOClient* second = SocketIO::connect("http://" + v09.hostPort() + "/chat", chat);
@@ -438,7 +438,7 @@ TEST(SocketIOFaultTest, HttpsUrisHandshakeOverHttpsAndConnectOverWss)
     nettest::Peer v1({"sio1_peer.js", "--ping", "1000", "--tls", certs.serverCert, certs.serverKey});
     ASSERT_TRUE(v1.ok()) << v1.failure();
     engine::network::HttpClient::getInstance()->setCertificateFileName(certs.caDer);
-    Recorder recorder;
+    SIORecorder recorder;
     SIOClient* client = SocketIO::connect("https://" + v1.hostPort(), recorder, certs.caPem);
     ASSERT_TRUE(heard(recorder, "connect"));
     client->emit("echo", "secure");
@@ -447,7 +447,7 @@ TEST(SocketIOFaultTest, HttpsUrisHandshakeOverHttpsAndConnectOverWss)
 
     // Without the anchor the handshake itself is refused: nothing falls back to plain HTTP.
     engine::network::HttpClient::getInstance()->setCertificateFileName("");
-    Recorder refused;
+    SIORecorder refused;
     client = SocketIO::connect("https://" + v1.hostPort(), refused, certs.caPem);
     ASSERT_TRUE(failed(refused));
     EXPECT_FALSE(refused.has("connect"));

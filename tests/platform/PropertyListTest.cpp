@@ -527,3 +527,6 @@ TEST_F(PropertyListTest, DataOfEitherFormatReadsAsADictionary)
     EXPECT_TRUE(files()->getValueMapFromData(xml.data(), 100).empty());
     EXPECT_EQ(2, log.lineCount());
 }
+
+// The test programs compile their files in batches: the macro stays in this file.
+#undef EXPECT_SAME_VALUE

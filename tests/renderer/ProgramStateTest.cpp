@@ -399,7 +399,7 @@ void main() { gl_FragColor = vec4(RED, 0.0, 0.0, 1.0); }
     EXPECT_EQ(engine::GLProgramCache::getInstance()->getGLProgram(vertex + "+" + fragment + "+"), nullptr);
 }
 
-class RecordingResolver : public GLProgramState::AutoBindingResolver {
+class NodeRecordingResolver : public GLProgramState::AutoBindingResolver {
 public:
     bool resolveAutoBinding(GLProgramState*, engine::Node* node, const std::string& uniformName,
                             const std::string& autoBinding) override
@@ -418,8 +418,8 @@ TEST_F(ProgramStateTest, AutoBindingsGoToResolversOnceANodeIsBound)
     GLProgramState* state = GLProgramState::create(program);
     engine::Node* node = engine::Node::create();
 
-    RecordingResolver first;
-    RecordingResolver second;
+    NodeRecordingResolver first;
+    NodeRecordingResolver second;
     state->setParameterAutoBinding("u_matrix", "WORLD_MATRIX");
     EXPECT_TRUE(first.seen.empty()) << "no node yet";
 

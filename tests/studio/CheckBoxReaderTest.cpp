@@ -25,7 +25,7 @@ using studio::CheckBoxReader;
 using studiotest::BuiltOptions;
 namespace csb = studio::csb;
 
-CheckBoxReader* reader()
+CheckBoxReader* checkBoxReader()
 {
     return CheckBoxReader::getInstance();
 }
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(CheckBoxReaderTest, IsTheObjectItsNameMakes)
 {
-    EXPECT_EQ(engine::ObjectFactory::getInstance()->createObject("CheckBoxReader"), reader());
+    EXPECT_EQ(engine::ObjectFactory::getInstance()->createObject("CheckBoxReader"), checkBoxReader());
 }
 
 TEST_F(CheckBoxReaderTest, EditorStatesAndImagesAreWrittenByTheirRules)
@@ -64,7 +64,7 @@ TEST_F(CheckBoxReaderTest, EditorStatesAndImagesAreWrittenByTheirRules)
                            {"<ObjectData CheckedState='True'/>", true, true},
                            {"<ObjectData CheckedState='true' DisplayState='False'/>", false, false}}) {
         SCOPED_TRACE(c.xml);
-        BuiltOptions options(reader(), c.xml);
+        BuiltOptions options(checkBoxReader(), c.xml);
         ASSERT_TRUE(options.verified());
         const auto* table = options.as<csb::CheckBoxOptions>();
         EXPECT_EQ(table->selectedState(), c.selected);
@@ -77,7 +77,7 @@ TEST_F(CheckBoxReaderTest, EditorStatesAndImagesAreWrittenByTheirRules)
             EXPECT_EQ(image->resourceType(), 0);
         }
         CheckBox* checkBox = CheckBox::create();
-        reader()->applyOptions(checkBox, options.table());
+        checkBoxReader()->applyOptions(checkBox, options.table());
         EXPECT_EQ(checkBox->isSelected(), c.selected);
         EXPECT_EQ(checkBox->isBright(), c.display);
         EXPECT_EQ(checkBox->isEnabled(), c.display);
@@ -97,7 +97,7 @@ TEST_F(CheckBoxReaderTest, EditorStatesAndImagesAreWrittenByTheirRules)
                                     "DisableBackFileData", "NodeDisableFileData"})
             xml += std::string("<") + element + " Path='" + element + ".png' Type='" + type +
                    "' Plist='s.plist'/>";
-        BuiltOptions options(reader(), xml + "</ObjectData>");
+        BuiltOptions options(checkBoxReader(), xml + "</ObjectData>");
         ASSERT_TRUE(options.verified());
         EXPECT_EQ(converter->textures.size(), sheets);
         const std::vector<const csb::ResourceData*> images = imagesOf(options.as<csb::CheckBoxOptions>());
@@ -112,7 +112,7 @@ TEST_F(CheckBoxReaderTest, EditorStatesAndImagesAreWrittenByTheirRules)
 TEST_F(CheckBoxReaderTest, AMissingCrossStillLoadsTheOtherImagesAndTheState)
 {
     studiotest::SearchPaths paths({test::fixturesDir()});
-    BuiltOptions options(reader(),
+    BuiltOptions options(checkBoxReader(),
                          "<ObjectData CheckedState='True'>"
                          "<NormalBackFileData Path='images/button.9.png' Type='Normal'/>"
                          "<PressedBackFileData Path='images/button.9.png' Type='Normal'/>"
@@ -122,7 +122,7 @@ TEST_F(CheckBoxReaderTest, AMissingCrossStillLoadsTheOtherImagesAndTheState)
     ASSERT_TRUE(options.verified());
     CheckBox* checkBox = CheckBox::create();
     checkBox->setSelected(false);
-    reader()->applyOptions(checkBox, options.table());
+    checkBoxReader()->applyOptions(checkBox, options.table());
     EXPECT_EQ(checkBox->getCrossNormalFile().file, "");
     EXPECT_NE(checkBox->getBackNormalFile().file, "");
     EXPECT_NE(checkBox->getBackPressedFile().file, "");
@@ -135,8 +135,8 @@ TEST_F(CheckBoxReaderTest, AMissingCrossStillLoadsTheOtherImagesAndTheState)
     builder.Finish(csb::CreateCheckBoxOptions(builder));
     const auto* bare = flatbuffers::GetRoot<flatbuffers::Table>(builder.GetBufferPointer());
     flatbuffers::Verifier verifier(builder.GetBufferPointer(), builder.GetSize());
-    ASSERT_TRUE(reader()->verifyOptions(verifier, bare));
-    engine::Node* made = reader()->createNodeFromOptions(bare);
+    ASSERT_TRUE(checkBoxReader()->verifyOptions(verifier, bare));
+    engine::Node* made = checkBoxReader()->createNodeFromOptions(bare);
     auto* madeBox = dynamic_cast<CheckBox*>(made);
     ASSERT_NE(madeBox, nullptr);
     EXPECT_TRUE(madeBox->isSelected());
@@ -150,7 +150,7 @@ TEST_F(CheckBoxReaderTest, LegacyInputsLeaveTheSelectedStateAlone)
     document.Parse(R"({"selectedState":false,"opacity":40,"frontCrossData":{"path":"","resourceType":0}})");
     CheckBox* fromJson = CheckBox::create();
     fromJson->setSelected(true);
-    reader()->readJsonProperties(fromJson, document);
+    checkBoxReader()->readJsonProperties(fromJson, document);
     EXPECT_TRUE(fromJson->isSelected());
     EXPECT_EQ(fromJson->getOpacity(), 40);
 
@@ -166,7 +166,7 @@ TEST_F(CheckBoxReaderTest, LegacyInputsLeaveTheSelectedStateAlone)
     ASSERT_NE(member, nullptr);
     CheckBox* fromBinary = CheckBox::create();
     fromBinary->setSelected(true);
-    reader()->readBinaryProperties(fromBinary, &loader, member);
+    checkBoxReader()->readBinaryProperties(fromBinary, &loader, member);
     EXPECT_TRUE(fromBinary->isSelected());
     EXPECT_EQ(fromBinary->getOpacity(), 50);
     EXPECT_EQ(fromBinary->getColor(), engine::Color3B(255, 255, 4));

@@ -484,7 +484,7 @@ TEST_F(GUIReaderTest, AFileWithoutVersionOrDesignSizeRecordsTheWindowSize)
 
 // The tree as lines "depth reader position [percent]", with the name of each probe widget (the
 // others get theirs from readers this test does not choose).
-void describe(engine::Node* node, int depth, std::vector<std::string>& lines)
+void describeWidgets(engine::Node* node, int depth, std::vector<std::string>& lines)
 {
     auto* widget = dynamic_cast<engine::ui::Widget*>(node);
     if (!widget)
@@ -501,7 +501,7 @@ void describe(engine::Node* node, int depth, std::vector<std::string>& lines)
     if (auto* scroll = dynamic_cast<engine::ui::ScrollView*>(widget))
         parent = scroll->getInnerContainer();
     for (engine::Node* child : parent->getChildren())
-        describe(child, depth + 1, lines);
+        describeWidgets(child, depth + 1, lines);
 }
 
 TEST_F(GUIReaderTest, SecondGenerationTreesAreTheSameFromJsonAndBinary)
@@ -526,7 +526,7 @@ TEST_F(GUIReaderTest, SecondGenerationTreesAreTheSameFromJsonAndBinary)
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(log.take(), "");
         std::vector<std::string> lines;
-        describe(root, 0, lines);
+        describeWidgets(root, 0, lines);
         EXPECT_EQ(lines, expected);
         engine::ui::ListView* list = nullptr;
         for (engine::Node* child : root->getChildren())
@@ -557,7 +557,7 @@ TEST_F(GUIReaderTest, EveryClassOfTheGenerationIsReadByItsOwnReader)
                                           : reader()->loadWidgetFromJsonFile(path.c_str());
         ASSERT_NE(root, nullptr);
         std::vector<std::string> lines;
-        describe(root, 0, lines);
+        describeWidgets(root, 0, lines);
         EXPECT_EQ(lines, expected);
         auto* pages = child<engine::ui::PageView>(root, "pages");
         ASSERT_NE(pages, nullptr);

@@ -35,7 +35,7 @@ template <typename Kind> void dumpBase(std::ostream& out, const Kind* kind)
     dumpEasing(out, kind->easingData());
 }
 
-std::string text(const flatbuffers::String* s)
+std::string quoted(const flatbuffers::String* s)
 {
     return s ? "'" + s->str() + "'" : "-";
 }
@@ -44,17 +44,17 @@ std::string text(const flatbuffers::String* s)
 std::string dumpScene(const csb::CsbRoot* root)
 {
     std::ostringstream out;
-    out << "version " << text(root->version()) << " textures "
+    out << "version " << quoted(root->version()) << " textures "
         << (root->textures() ? root->textures()->size() : 0) << " pngs "
         << (root->texturePngs() ? root->texturePngs()->size() : 99) << "\n";
     const csb::NodeTree* tree = root->nodeTree();
-    out << "tree " << text(tree->classname()) << " children " << tree->children()->size() << " "
-        << text(tree->children()->Get(0)->classname()) << "\n";
+    out << "tree " << quoted(tree->classname()) << " children " << tree->children()->size() << " "
+        << quoted(tree->children()->Get(0)->classname()) << "\n";
     const csb::NodeAction* action = root->action();
     out << "action " << action->duration() << " " << action->speed() << " "
-        << text(action->currentAnimationName()) << "\n";
+        << quoted(action->currentAnimationName()) << "\n";
     for (const csb::TimeLine* timeline : *action->timeLines()) {
-        out << text(timeline->property()) << " tag " << timeline->actionTag() << "\n";
+        out << quoted(timeline->property()) << " tag " << timeline->actionTag() << "\n";
         for (const csb::Frame* frame : *timeline->frames()) {
             if (const auto* f = frame->pointFrame()) {
                 dumpBase(out, f);
@@ -72,12 +72,12 @@ std::string dumpScene(const csb::CsbRoot* root)
             }
             if (const auto* f = frame->textureFrame()) {
                 dumpBase(out, f);
-                out << " file " << text(f->textureFile()->path()) << " "
-                    << text(f->textureFile()->plistFile()) << " " << f->textureFile()->resourceType();
+                out << " file " << quoted(f->textureFile()->path()) << " "
+                    << quoted(f->textureFile()->plistFile()) << " " << f->textureFile()->resourceType();
             }
             if (const auto* f = frame->eventFrame()) {
                 dumpBase(out, f);
-                out << " event " << text(f->value());
+                out << " event " << quoted(f->value());
             }
             if (const auto* f = frame->intFrame()) {
                 dumpBase(out, f);
@@ -89,7 +89,7 @@ std::string dumpScene(const csb::CsbRoot* root)
             }
             if (const auto* f = frame->innerActionFrame()) {
                 dumpBase(out, f);
-                out << " inner " << f->innerActionType() << " " << text(f->currentAnimationName()) << " "
+                out << " inner " << f->innerActionType() << " " << quoted(f->currentAnimationName()) << " "
                     << f->singleFrameIndex();
             }
             if (const auto* f = frame->blendFrame()) {
@@ -101,7 +101,7 @@ std::string dumpScene(const csb::CsbRoot* root)
         }
     }
     for (const csb::AnimationInfoTable* info : *root->animationList())
-        out << "animation " << text(info->name()) << " " << info->startIndex() << ".." << info->endIndex()
+        out << "animation " << quoted(info->name()) << " " << info->startIndex() << ".." << info->endIndex()
             << "\n";
     return out.str();
 }

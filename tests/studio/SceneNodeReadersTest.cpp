@@ -34,7 +34,7 @@ namespace {
 namespace csb = studio::csb;
 using studiotest::BuiltOptions;
 
-std::string text(const flatbuffers::String* value)
+std::string textOrAbsent(const flatbuffers::String* value)
 {
     return value ? value->str() : "<absent>";
 }
@@ -64,8 +64,8 @@ TEST(SceneNodeReaders, AudioNodesStoreTheirVolumeTruncatedAndLoopOnlyForTrue)
         EXPECT_FALSE(options->enabled()) << c.xml;
         ASSERT_NE(options->fileNameData(), nullptr) << c.xml;
         EXPECT_EQ(options->fileNameData()->resourceType(), 0) << c.xml;
-        EXPECT_EQ(text(options->fileNameData()->path()), c.path) << c.xml;
-        EXPECT_EQ(text(options->fileNameData()->plistFile()), c.plist) << c.xml;
+        EXPECT_EQ(textOrAbsent(options->fileNameData()->path()), c.path) << c.xml;
+        EXPECT_EQ(textOrAbsent(options->fileNameData()->plistFile()), c.plist) << c.xml;
         EXPECT_NE(options->nodeOptions(), nullptr) << c.xml;
         EXPECT_NE(options->name(), nullptr) << c.xml;
     }
@@ -131,7 +131,7 @@ TEST(SceneNodeReaders, ParticleFilesAreReadAsPlainFilesAndMissingOnesGiveAPlainN
                           "<O Name='p'><FileData Type='PlistSubImage' Path='p.plist' Plist='s.plist'/></O>");
     const auto* file = particle.as<csb::ParticleSystemOptions>()->fileNameData();
     EXPECT_EQ(file->resourceType(), 0);
-    EXPECT_EQ(text(file->plistFile()), "s.plist");
+    EXPECT_EQ(textOrAbsent(file->plistFile()), "s.plist");
     engine::Node* node = studio::ParticleReader::getInstance()->createNodeFromOptions(particle.table());
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->getName(), "p");
@@ -150,8 +150,8 @@ TEST(SceneNodeReaders, ParticleFilesAreReadAsPlainFilesAndMissingOnesGiveAPlainN
         ASSERT_TRUE(built.verified()) << c.xml;
         const auto* script = built.as<csb::Particle3DOptions>()->fileData();
         EXPECT_EQ(script->resourceType(), c.type) << c.xml;
-        EXPECT_EQ(text(script->path()), "a.pu");
-        EXPECT_EQ(text(script->plistFile()), "");
+        EXPECT_EQ(textOrAbsent(script->path()), "a.pu");
+        EXPECT_EQ(textOrAbsent(script->plistFile()), "");
     }
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
 }
@@ -164,9 +164,9 @@ TEST(SceneNodeReaders, ArmatureFlagsAreWrittenFalseWhenAbsentAndReadTrueWhenLeft
     const auto* options = built.as<csb::ArmatureNodeOptions>();
     EXPECT_FALSE(options->isLoop());
     EXPECT_FALSE(options->isAutoPlay());
-    EXPECT_EQ(text(options->currentAnimationName()), "walk");
+    EXPECT_EQ(textOrAbsent(options->currentAnimationName()), "walk");
     EXPECT_EQ(options->fileData()->type(), 0);
-    EXPECT_EQ(text(options->fileData()->path()), "a/hero.json");
+    EXPECT_EQ(textOrAbsent(options->fileData()->path()), "a/hero.json");
 
     flatbuffers::FlatBufferBuilder builder;
     builder.Finish(csb::CreateArmatureNodeOptions(builder));
@@ -309,7 +309,7 @@ TEST(SceneNodeReaders, ThreeDimensionalNodesWriteTheirOwnCommonOptions)
         EXPECT_EQ(common->visible(), c.visible) << c.xml;
         EXPECT_EQ(common->alpha(), c.alpha) << c.xml;
         ASSERT_NE(common->layoutComponent(), nullptr);
-        EXPECT_EQ(text(common->layoutComponent()->horizontalEdge()), "");
+        EXPECT_EQ(textOrAbsent(common->layoutComponent()->horizontalEdge()), "");
 
         engine::Node* node = studio::Node3DReader::getInstance()->createNodeFromOptions(built.table());
         ASSERT_NE(node, nullptr);

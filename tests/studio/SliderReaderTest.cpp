@@ -26,7 +26,7 @@ using studio::SliderReader;
 using studiotest::BuiltOptions;
 namespace csb = studio::csb;
 
-SliderReader* reader()
+SliderReader* sliderReader()
 {
     return SliderReader::getInstance();
 }
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(SliderReaderTest, IsTheObjectItsNameMakes)
 {
-    EXPECT_EQ(engine::ObjectFactory::getInstance()->createObject("SliderReader"), reader());
+    EXPECT_EQ(engine::ObjectFactory::getInstance()->createObject("SliderReader"), sliderReader());
 }
 
 TEST_F(SliderReaderTest, EditorPercentageAndStatesReachTheSlider)
@@ -61,7 +61,7 @@ TEST_F(SliderReaderTest, EditorPercentageAndStatesReachTheSlider)
              {"<ObjectData PercentInfo='50' DisplayState='False' TouchEnable='True'/>", 50, false},
              {"<ObjectData DisplayState='false'/>", 0, false}}) {
         SCOPED_TRACE(c.xml);
-        BuiltOptions options(reader(), c.xml);
+        BuiltOptions options(sliderReader(), c.xml);
         ASSERT_TRUE(options.verified());
         const auto* table = options.as<csb::SliderOptions>();
         EXPECT_EQ(table->percent(), c.percent);
@@ -75,7 +75,7 @@ TEST_F(SliderReaderTest, EditorPercentageAndStatesReachTheSlider)
         }
         Slider* slider = Slider::create();
         slider->setPercent(10);
-        reader()->applyOptions(slider, options.table());
+        sliderReader()->applyOptions(slider, options.table());
         EXPECT_EQ(slider->getPercent(), c.percent);
         EXPECT_EQ(slider->isBright(), c.display);
         EXPECT_EQ(slider->isEnabled(), c.display);
@@ -86,8 +86,8 @@ TEST_F(SliderReaderTest, EditorPercentageAndStatesReachTheSlider)
     builder.Finish(csb::CreateSliderOptions(builder));
     const auto* bare = flatbuffers::GetRoot<flatbuffers::Table>(builder.GetBufferPointer());
     flatbuffers::Verifier verifier(builder.GetBufferPointer(), builder.GetSize());
-    ASSERT_TRUE(reader()->verifyOptions(verifier, bare));
-    engine::Node* made = reader()->createNodeFromOptions(bare);
+    ASSERT_TRUE(sliderReader()->verifyOptions(verifier, bare));
+    engine::Node* made = sliderReader()->createNodeFromOptions(bare);
     ASSERT_NE(dynamic_cast<Slider*>(made), nullptr);
     EXPECT_EQ(static_cast<Slider*>(made)->getPercent(), 50);
     EXPECT_TRUE(static_cast<Slider*>(made)->isEnabled());
@@ -101,21 +101,21 @@ TEST_F(SliderReaderTest, FramedImagesRecordTheirSheetsAndMissingOnesAreSkipped)
     for (const char* element :
          {"BackGroundData", "BallNormalData", "BallPressedData", "BallDisabledData", "ProgressBarData"})
         xml += std::string("<") + element + " Path='" + element + "' Type='PlistSubImage' Plist='s.plist'/>";
-    BuiltOptions framed(reader(), xml + "</ObjectData>");
+    BuiltOptions framed(sliderReader(), xml + "</ObjectData>");
     ASSERT_TRUE(framed.verified());
     EXPECT_EQ(converter->textures.size(), 5u);
     EXPECT_EQ(framed.as<csb::SliderOptions>()->progressBarData()->path()->str(), "ProgressBarData");
     converter->textures.clear();
 
     studiotest::SearchPaths paths({test::fixturesDir()});
-    BuiltOptions options(reader(),
+    BuiltOptions options(sliderReader(),
                          "<ObjectData PercentInfo='40'>"
                          "<BackGroundData Path='images/absent.png' Type='Normal'/>"
                          "<BallNormalData Path='images/button.9.png' Type='Normal'/>"
                          "<ProgressBarData Path='images/button.9.png' Type='Normal'/></ObjectData>");
     ASSERT_TRUE(options.verified());
     Slider* slider = Slider::create();
-    reader()->applyOptions(slider, options.table());
+    sliderReader()->applyOptions(slider, options.table());
     EXPECT_EQ(slider->getBackFile().file, "");
     EXPECT_NE(slider->getBallNormalFile().file, "");
     EXPECT_NE(slider->getProgressBarFile().file, "");
@@ -133,7 +133,7 @@ TEST_F(SliderReaderTest, LegacyInputsSizeTheNineSlicedBarByItsLength)
         document.Parse(json.c_str());
         Slider* slider = Slider::create();
         slider->setPercent(60);
-        reader()->readJsonProperties(slider, document);
+        sliderReader()->readJsonProperties(slider, document);
         EXPECT_EQ(slider->isScale9Enabled(), scale9);
         EXPECT_FLOAT_EQ(slider->getContentSize().width, width);
         EXPECT_EQ(slider->getPercent(), percent);
@@ -153,7 +153,7 @@ TEST_F(SliderReaderTest, LegacyInputsSizeTheNineSlicedBarByItsLength)
     ASSERT_NE(member("slider"), nullptr);
     ASSERT_NE(member("sliderBare"), nullptr);
     Slider* sliced = Slider::create();
-    reader()->readBinaryProperties(sliced, &loader, member("slider"));
+    sliderReader()->readBinaryProperties(sliced, &loader, member("slider"));
     EXPECT_TRUE(sliced->isScale9Enabled());
     EXPECT_FLOAT_EQ(sliced->getContentSize().width, 0.0f);
     EXPECT_EQ(sliced->getPercent(), 30);
@@ -162,7 +162,7 @@ TEST_F(SliderReaderTest, LegacyInputsSizeTheNineSlicedBarByItsLength)
 
     Slider* kept = Slider::create();
     kept->setPercent(65);
-    reader()->readBinaryProperties(kept, &loader, member("sliderBare"));
+    sliderReader()->readBinaryProperties(kept, &loader, member("sliderBare"));
     EXPECT_EQ(kept->getPercent(), 65);
     EXPECT_EQ(kept->getColor(), engine::Color3B(8, 255, 255));
 }

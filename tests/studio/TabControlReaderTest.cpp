@@ -24,7 +24,7 @@ namespace {
 using studiotest::BuiltOptions;
 namespace csb = studio::csb;
 
-TabControlReader* reader()
+TabControlReader* tabControlReader()
 {
     return TabControlReader::getInstance();
 }
@@ -70,7 +70,7 @@ protected:
 
 TEST_F(TabControlReaderTest, OnlyTheControlsReaderIsFoundByName)
 {
-    EXPECT_EQ(engine::ObjectFactory::getInstance()->createObject("TabControlReader"), reader());
+    EXPECT_EQ(engine::ObjectFactory::getInstance()->createObject("TabControlReader"), tabControlReader());
     EXPECT_EQ(studio::findNodeReader("TabHeader"), nullptr);
     EXPECT_EQ(studio::findNodeReader("TabItem"), nullptr);
     // A tab entry is no node of its own.
@@ -122,7 +122,7 @@ TEST_F(TabControlReaderTest, ControlElementsBecomeTabControlOptions)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
-        BuiltOptions options(reader(), c.xml);
+        BuiltOptions options(tabControlReader(), c.xml);
         ASSERT_TRUE(options.verified());
         const auto* table = options.as<csb::TabControlOptions>();
         EXPECT_EQ(table->headerPlace(), c.place);
@@ -143,10 +143,11 @@ TEST_F(TabControlReaderTest, ControlElementsBecomeTabControlOptions)
 
     // A table without the stored fields reads zeros and no tabs, and makes a control without tabs.
     studiotest::FixtureTable bare("options_tab_bare.bin");
-    ASSERT_TRUE(bare.verifiedBy(reader()));
+    ASSERT_TRUE(bare.verifiedBy(tabControlReader()));
     EXPECT_EQ(bare.as<csb::TabControlOptions>()->headerWidth(), 0);
     EXPECT_FALSE(bare.as<csb::TabControlOptions>()->ignoreHeaderTextureSize());
-    auto* control = dynamic_cast<engine::ui::TabControl*>(reader()->createNodeFromOptions(bare.table()));
+    auto* control =
+        dynamic_cast<engine::ui::TabControl*>(tabControlReader()->createNodeFromOptions(bare.table()));
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->getTabCount(), 0u);
 }
@@ -204,7 +205,7 @@ TEST_F(TabControlReaderTest, APageWhoseOptionsAreNotItsReadersTableFailsTheContr
     // The table itself is sound; its page's option table is not a text's.
     EXPECT_TRUE(studio::sceneOptionsAre<csb::TabControlOptions>(structure, table));
     flatbuffers::Verifier verifier(builder.GetBufferPointer(), builder.GetSize());
-    EXPECT_FALSE(reader()->verifyOptions(verifier, table));
+    EXPECT_FALSE(tabControlReader()->verifyOptions(verifier, table));
 }
 
 TEST_F(TabControlReaderTest, TabControlsNestedInTheirPagesBeyondTheDepthLimitAreRefused)
@@ -237,7 +238,7 @@ TEST_F(TabControlReaderTest, TabControlsNestedInTheirPagesBeyondTheDepthLimitAre
         flatbuffers::Verifier verifier(builder->GetBufferPointer(), builder->GetSize(),
                                        studio::kSceneMaxDepth, studio::kSceneMaxTables);
         const auto* options = reinterpret_cast<const flatbuffers::Table*>(tree->options()->data());
-        EXPECT_EQ(reader()->verifyOptions(verifier, options), sound);
+        EXPECT_EQ(tabControlReader()->verifyOptions(verifier, options), sound);
     }
 }
 

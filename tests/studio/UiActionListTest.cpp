@@ -85,7 +85,7 @@ struct WidgetState {
     engine::Color3B color;
 };
 
-void expectState(const Panel& p, const WidgetState& want)
+void expectPanel(const Panel& p, const WidgetState& want)
 {
     EXPECT_NEAR(p.slider->getPositionX(), want.x, 1e-3f);
     EXPECT_NEAR(p.slider->getPositionY(), want.y, 1e-3f);
@@ -131,7 +131,7 @@ TEST_F(UiActionList, BothEncodingsPositionTheWidgetsTheirOwnWay)
         for (const auto& row : rows) {
             SCOPED_TRACE(row.time);
             slide->updateToFrameByTime(row.time);
-            expectState(p, binary ? row.binary : row.json);
+            expectPanel(p, binary ? row.binary : row.json);
         }
         // The node of tag 99 found no widget but keeps its frames, and spans frames 0 to 40.
         ASSERT_EQ(slide->getActionNodes().size(), 4u);

@@ -21,7 +21,7 @@ using engine::Vec2;
 using engine::ui::Layout;
 using engine::ui::LinearLayoutParameter;
 using engine::ui::Widget;
-using Direction = Widget::FocusDirection;
+using FocusDirection = Widget::FocusDirection;
 
 class LayoutFocusTest : public test::GLTestFixture {
 protected:
@@ -70,7 +70,7 @@ Layout* linearLayout(Layout::Type type, const std::vector<engine::Node*>& childr
     return layout;
 }
 
-std::string nameOf(Widget* w)
+std::string nameOrNull(Widget* w)
 {
     return w ? w->getName() : std::string("(null)");
 }
@@ -82,16 +82,16 @@ TEST_F(LayoutFocusTest, FocusMovesAlongTheAxisOfALinearLayout)
         bool loop;
         const char* disabled; // a child that takes no focus, or ""
         const char* from;
-        Direction direction;
+        FocusDirection direction;
         const char* expected;
     };
     const Case cases[] = {
-        {"past the end without looping stays", false, "", "c", Direction::RIGHT, "c"},
-        {"past the end when looping wraps", true, "", "c", Direction::RIGHT, "a"},
-        {"before the start when looping wraps", true, "", "a", Direction::LEFT, "c"},
-        {"a child without focus is skipped", false, "b", "a", Direction::RIGHT, "c"},
-        {"backwards too", false, "b", "c", Direction::LEFT, "a"},
-        {"across the axis there is nowhere to go", false, "", "b", Direction::UP, "b"},
+        {"past the end without looping stays", false, "", "c", FocusDirection::RIGHT, "c"},
+        {"past the end when looping wraps", true, "", "c", FocusDirection::RIGHT, "a"},
+        {"before the start when looping wraps", true, "", "a", FocusDirection::LEFT, "c"},
+        {"a child without focus is skipped", false, "b", "a", FocusDirection::RIGHT, "c"},
+        {"backwards too", false, "b", "c", FocusDirection::LEFT, "a"},
+        {"across the axis there is nowhere to go", false, "", "b", FocusDirection::UP, "b"},
     };
     for (const Case& c : cases) {
         Layout* row = linearLayout(Layout::Type::HORIZONTAL, {square("a"), square("b"), square("c")});
@@ -103,8 +103,8 @@ TEST_F(LayoutFocusTest, FocusMovesAlongTheAxisOfALinearLayout)
         auto* from = static_cast<Widget*>(row->getChildByName(c.from));
         from->setFocused(true);
         Widget* next = from->findNextFocusedWidget(c.direction, from);
-        EXPECT_EQ(nameOf(next), c.expected) << c.what;
-        EXPECT_EQ(nameOf(Widget::getCurrentFocusedWidget()), c.expected) << c.what;
+        EXPECT_EQ(nameOrNull(next), c.expected) << c.what;
+        EXPECT_EQ(nameOrNull(Widget::getCurrentFocusedWidget()), c.expected) << c.what;
     }
 }
 
@@ -116,9 +116,9 @@ TEST_F(LayoutFocusTest, AcrossTheAxisTheEnclosingLayoutMoves)
     Layout* row = linearLayout(Layout::Type::HORIZONTAL, {square("x"), column, square("y")});
     _root->addChild(row);
     p->setFocused(true);
-    EXPECT_EQ(nameOf(p->findNextFocusedWidget(Direction::RIGHT, p)), "y");
+    EXPECT_EQ(nameOrNull(p->findNextFocusedWidget(FocusDirection::RIGHT, p)), "y");
     EXPECT_FALSE(p->isFocused());
-    EXPECT_EQ(nameOf(Widget::getCurrentFocusedWidget()), "y");
+    EXPECT_EQ(nameOrNull(Widget::getCurrentFocusedWidget()), "y");
 }
 
 TEST_F(LayoutFocusTest, EnteringALayoutPicksTheChildByDistance)
@@ -126,13 +126,13 @@ TEST_F(LayoutFocusTest, EnteringALayoutPicksTheChildByDistance)
     struct Case {
         const char* what;
         bool loop;
-        Direction direction;
+        FocusDirection direction;
         const char* expected;
     };
     // A row [[a, b, c], d]: d is right of the inner row.
     const Case cases[] = {
-        {"moving left into it takes the nearest child", false, Direction::LEFT, "c"},
-        {"wrapping right into it takes the farthest child", true, Direction::RIGHT, "a"},
+        {"moving left into it takes the nearest child", false, FocusDirection::LEFT, "c"},
+        {"wrapping right into it takes the farthest child", true, FocusDirection::RIGHT, "a"},
     };
     for (const Case& c : cases) {
         Layout* inner = linearLayout(Layout::Type::HORIZONTAL, {square("a"), square("b"), square("c")});
@@ -142,8 +142,8 @@ TEST_F(LayoutFocusTest, EnteringALayoutPicksTheChildByDistance)
         _root->removeAllChildren();
         _root->addChild(row);
         d->setFocused(true);
-        EXPECT_EQ(nameOf(d->findNextFocusedWidget(c.direction, d)), c.expected) << c.what;
-        EXPECT_EQ(nameOf(Widget::getCurrentFocusedWidget()), c.expected) << c.what;
+        EXPECT_EQ(nameOrNull(d->findNextFocusedWidget(c.direction, d)), c.expected) << c.what;
+        EXPECT_EQ(nameOrNull(Widget::getCurrentFocusedWidget()), c.expected) << c.what;
     }
 
     // A column [a, b] left of d, which sits level with the line between them: a tie, and the
@@ -158,7 +158,7 @@ TEST_F(LayoutFocusTest, EnteringALayoutPicksTheChildByDistance)
     _root->addChild(row);
     ASSERT_FLOAT_EQ(d->getPosition().y, 10);
     d->setFocused(true);
-    EXPECT_EQ(nameOf(d->findNextFocusedWidget(Direction::LEFT, d)), "a");
+    EXPECT_EQ(nameOrNull(d->findNextFocusedWidget(FocusDirection::LEFT, d)), "a");
 }
 
 TEST_F(LayoutFocusTest, WalksThatCouldGoRoundEndAtOnce)
@@ -169,7 +169,8 @@ TEST_F(LayoutFocusTest, WalksThatCouldGoRoundEndAtOnce)
     Layout* row = linearLayout(Layout::Type::HORIZONTAL, {empty});
     _root->addChild(row);
     empty->setFocused(true);
-    for (Direction direction : {Direction::LEFT, Direction::RIGHT, Direction::UP, Direction::DOWN})
+    for (FocusDirection direction :
+         {FocusDirection::LEFT, FocusDirection::RIGHT, FocusDirection::UP, FocusDirection::DOWN})
         EXPECT_EQ(empty->findNextFocusedWidget(direction, empty), empty);
 
     // [a, plain node, n (no focus), c]: backwards from c the walk meets n, and the widget at or
@@ -183,7 +184,7 @@ TEST_F(LayoutFocusTest, WalksThatCouldGoRoundEndAtOnce)
         _root->removeAllChildren();
         _root->addChild(line);
         c->setFocused(true);
-        Widget* next = c->findNextFocusedWidget(Direction::LEFT, c);
+        Widget* next = c->findNextFocusedWidget(FocusDirection::LEFT, c);
         EXPECT_EQ(next, c) << "loop " << loop;
         EXPECT_EQ(Widget::getCurrentFocusedWidget(), c) << "loop " << loop;
     }

@@ -28,7 +28,7 @@ using engine::ui::RelativeBox;
 using engine::ui::RelativeLayoutParameter;
 using engine::ui::VBox;
 using engine::ui::Widget;
-using Gravity = LinearLayoutParameter::LinearGravity;
+using LinearGravity = LinearLayoutParameter::LinearGravity;
 using Align = RelativeLayoutParameter::RelativeAlign;
 
 class LayoutManagerTest : public testing::Test {
@@ -45,7 +45,7 @@ Widget* sizedWidget(const Size& size, const Vec2& anchor)
     return w;
 }
 
-LinearLayoutParameter* linear(Gravity gravity, const Margin& margin)
+LinearLayoutParameter* linear(LinearGravity gravity, const Margin& margin)
 {
     LinearLayoutParameter* p = LinearLayoutParameter::create();
     p->setGravity(gravity);
@@ -74,7 +74,7 @@ TEST_F(LayoutManagerTest, LinearLayoutsFollowGravityAndMargins)
 {
     struct Case {
         Layout::Type type;
-        Gravity gravity;
+        LinearGravity gravity;
         Size childSize;
         Vec2 anchor;
         Margin margin;
@@ -82,39 +82,54 @@ TEST_F(LayoutManagerTest, LinearLayoutsFollowGravityAndMargins)
     };
     const Case cases[] = {
         // A column from the top: each child below the previous one and its bottom margin.
-        {Layout::Type::VERTICAL, Gravity::NONE, Size(30, 20), Vec2(0, 0), Margin(), {{0, 80}, {0, 60}}},
+        {Layout::Type::VERTICAL, LinearGravity::NONE, Size(30, 20), Vec2(0, 0), Margin(), {{0, 80}, {0, 60}}},
         {Layout::Type::VERTICAL,
-         Gravity::NONE,
+         LinearGravity::NONE,
          Size(30, 20),
          Vec2(0, 0),
          Margin(0, 5, 0, 3),
          {{0, 75}, {0, 47}}},
         // RIGHT: the left margin still moves it further right; the right margin is not used.
         {Layout::Type::VERTICAL,
-         Gravity::RIGHT,
+         LinearGravity::RIGHT,
          Size(30, 20),
          Vec2(0.5f, 0.5f),
          Margin(5, 0, 7, 0),
          {{190, 90}}},
-        {Layout::Type::VERTICAL, Gravity::CENTER_HORIZONTAL, Size(30, 20), Vec2(0, 0), Margin(), {{85, 80}}},
+        {Layout::Type::VERTICAL,
+         LinearGravity::CENTER_HORIZONTAL,
+         Size(30, 20),
+         Vec2(0, 0),
+         Margin(),
+         {{85, 80}}},
         // Gravities of the other axis act as the default edge.
-        {Layout::Type::VERTICAL, Gravity::BOTTOM, Size(30, 20), Vec2(0, 0), Margin(), {{0, 80}}},
-        {Layout::Type::VERTICAL, static_cast<Gravity>(42), Size(30, 20), Vec2(0, 0), Margin(), {{0, 80}}},
+        {Layout::Type::VERTICAL, LinearGravity::BOTTOM, Size(30, 20), Vec2(0, 0), Margin(), {{0, 80}}},
+        {Layout::Type::VERTICAL,
+         static_cast<LinearGravity>(42),
+         Size(30, 20),
+         Vec2(0, 0),
+         Margin(),
+         {{0, 80}}},
         // A row from the left: each child right of the previous one and its right margin.
         {Layout::Type::HORIZONTAL,
-         Gravity::NONE,
+         LinearGravity::NONE,
          Size(10, 20),
          Vec2(0, 0),
          Margin(2, 0, 3, 0),
          {{2, 80}, {17, 80}, {32, 80}}},
-        {Layout::Type::HORIZONTAL, Gravity::BOTTOM, Size(10, 20), Vec2(0, 0), Margin(0, 4, 0, 9), {{0, -4}}},
         {Layout::Type::HORIZONTAL,
-         Gravity::CENTER_VERTICAL,
+         LinearGravity::BOTTOM,
+         Size(10, 20),
+         Vec2(0, 0),
+         Margin(0, 4, 0, 9),
+         {{0, -4}}},
+        {Layout::Type::HORIZONTAL,
+         LinearGravity::CENTER_VERTICAL,
          Size(10, 20),
          Vec2(0.5f, 0.5f),
          Margin(),
          {{5, 50}}},
-        {Layout::Type::HORIZONTAL, Gravity::RIGHT, Size(10, 20), Vec2(0, 0), Margin(), {{0, 80}}},
+        {Layout::Type::HORIZONTAL, LinearGravity::RIGHT, Size(10, 20), Vec2(0, 0), Margin(), {{0, 80}}},
     };
     for (const Case& c : cases) {
         Layout* layout = Layout::create();
@@ -358,7 +373,7 @@ TEST_F(LayoutManagerTest, ChildrenGetTheParameterTheirLayoutNeeds)
     // A linear parameter survives a vertical layout; a relative layout adds its own kind, which
     // becomes current; an absolute layout supplies nothing.
     Widget* child = sizedWidget(Size(10, 10), Vec2::ZERO);
-    LinearLayoutParameter* own = linear(Gravity::RIGHT, Margin(1, 2, 3, 4));
+    LinearLayoutParameter* own = linear(LinearGravity::RIGHT, Margin(1, 2, 3, 4));
     child->setLayoutParameter(own);
     VBox* vbox = VBox::create();
     vbox->addChild(child);

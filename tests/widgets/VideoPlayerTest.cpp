@@ -630,3 +630,6 @@ TEST_F(VideoPlayerTest, TheSoundTrackHoldsTheToneWhilePlayingAndSilenceAfterStop
 }
 
 } // namespace
+
+// The test programs compile their files in batches: the macro stays in this file.
+#undef AL_ALEXT_PROTOTYPES

@@ -28,8 +28,8 @@ constexpr int kColumns = 5;
 constexpr int kRows = 4;
 constexpr float kTileWidth = 24.0f;
 constexpr float kTileHeight = 16.0f;
-constexpr int kMapX = 40;
-constexpr int kMapY = 30;
+constexpr int kMapLeft = 40;
+constexpr int kMapBottom = 30;
 
 // The block colour of cell i, as the fixture writer makes it.
 std::array<int, 3> cellColour(int i)
@@ -94,9 +94,10 @@ TEST_F(TMXStaggerTest, CellsLieWhereTheEditorDrawsThem)
 
         std::vector<uint8_t> drawn;
         engine::Scene* scene = engine::Scene::create();
-        map->setPosition(static_cast<float>(kMapX), static_cast<float>(kMapY));
+        map->setPosition(static_cast<float>(kMapLeft), static_cast<float>(kMapBottom));
         scene->addChild(map);
-        test::showForOneFrame(scene, [&]() { drawn = test::readPixels(kMapX, kMapY, width, height); });
+        test::showForOneFrame(scene,
+                              [&]() { drawn = test::readPixels(kMapLeft, kMapBottom, width, height); });
         ASSERT_EQ(drawn.size(), static_cast<size_t>(width) * height * 4);
 
         for (int i = 0; i < kColumns * kRows; ++i) {

@@ -20,7 +20,6 @@
 namespace {
 
 using model3dtest::Held;
-using model3dtest::pixelNear;
 using test::Pixel;
 using namespace test::colours;
 
@@ -98,13 +97,13 @@ TEST_F(Scene3DReaderTest, AStageOfAnAnimatedModelALitModelAndALightLoadsAndDraws
             engine::Quaternion q;
             lower->getLocalMat().getRotation(&q);
             lowerAngle = 2.0f * std::acos(std::min(1.0f, std::abs(q.w)));
-            EXPECT_TRUE(pixelNear(test::readPixel(240, 160 - 14), kRed)) << "the upper half";
+            EXPECT_TRUE(model3dtest::pixelNear(test::readPixel(240, 160 - 14), kRed)) << "the upper half";
             const int alongX = 240 - static_cast<int>(0.7f * unit * std::sin(lowerAngle));
             const int alongY = 160 + static_cast<int>(0.7f * unit * std::cos(lowerAngle));
-            EXPECT_TRUE(pixelNear(test::readPixel(alongX, alongY), kRed))
+            EXPECT_TRUE(model3dtest::pixelNear(test::readPixel(alongX, alongY), kRed))
                 << "the lower half at " << lowerAngle;
             if (lowerAngle >= 1.2f) {
-                EXPECT_TRUE(pixelNear(test::readPixel(240, 160 + 19), kBlack))
+                EXPECT_TRUE(model3dtest::pixelNear(test::readPixel(240, 160 + 19), kBlack))
                     << "the point above, left behind";
             }
             auto* material = dynamic_cast<engine::Sprite3DMaterial*>(cube->getMesh()->getMaterial());

@@ -34,7 +34,7 @@ using engine::CSLoader;
 using engine::Node;
 namespace ui = engine::ui;
 
-void describe(std::ostringstream& out, Node* node, int depth)
+void describeWidget(std::ostringstream& out, Node* node, int depth)
 {
     out << std::string(static_cast<size_t>(depth) * 2, ' ') << node->getName() << " at "
         << node->getPosition().x << "," << node->getPosition().y;
@@ -63,7 +63,7 @@ void describe(std::ostringstream& out, Node* node, int depth)
             out << std::string(static_cast<size_t>(depth) * 2 + 2, ' ') << "header '"
                 << tabs->getTabHeader(i)->getTitleText() << "' " << tabs->getTabHeader(i)->getTitleFontSize()
                 << "\n";
-            describe(out, tabs->getTabContainer(i), depth + 1);
+            describeWidget(out, tabs->getTabContainer(i), depth + 1);
         }
         return;
     } else if (auto* pages = dynamic_cast<ui::PageView*>(node)) {
@@ -83,13 +83,13 @@ void describe(std::ostringstream& out, Node* node, int depth)
         holder = scroll->getInnerContainer();
     if (holder)
         for (Node* child : holder->getChildren())
-            describe(out, child, depth + 1);
+            describeWidget(out, child, depth + 1);
 }
 
 std::string describeTree(Node* root)
 {
     std::ostringstream out;
-    describe(out, root, 0);
+    describeWidget(out, root, 0);
     return out.str();
 }
 
