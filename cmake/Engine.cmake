@@ -8,6 +8,10 @@ find_package(Threads REQUIRED)
 
 # Warnings for the project's own code only; third-party headers come in through -isystem.
 set(ENGINE_WARNINGS -Wall -Wextra)
+# The test programs compile their files in unity batches, where GCC takes every file after the
+# first for a header and warns that a test's class derives from a fixture of an anonymous
+# namespace; each such class is still defined in one file only.
+set(ENGINE_TEST_WARNINGS ${ENGINE_WARNINGS} $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 
 # engine_library(NAME <target> DIRS <dir>... [DEPS <target>...] [PCH <header>...])
 function(engine_library)
@@ -39,12 +43,15 @@ function(engine_test)
         return()
     endif()
     add_executable(${ARG_NAME} ${sources})
-    # Test files each keep their own helpers in anonymous namespaces; unity batches would clash.
-    set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD OFF)
+    # The files are compiled in unity batches, several files as one, which parses the engine's
+    # headers once per batch instead of once per file. A batch shares one anonymous namespace and
+    # what its files declare at file scope, so a helper that two files need lives in a header of
+    # tests/support or of the area, and helpers that differ have names that differ.
+    set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD ON)
     # Every test file parses GoogleTest first: from the one header precompiled for all programs
     # (test_pch in tests/CMakeLists.txt).
     target_precompile_headers(${ARG_NAME} REUSE_FROM test_pch)
-    target_compile_options(${ARG_NAME} PRIVATE ${ENGINE_WARNINGS} -pthread)
+    target_compile_options(${ARG_NAME} PRIVATE ${ENGINE_TEST_WARNINGS} -pthread)
     target_link_libraries(${ARG_NAME} PRIVATE test_support ${ARG_DEPS})
     if(ARG_LABEL STREQUAL "gl")
         target_link_libraries(${ARG_NAME} PRIVATE test_support_gl)
