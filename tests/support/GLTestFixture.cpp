@@ -22,9 +22,7 @@
 #include "platform/linux/GLViewImpl.h"
 #include "platform/linux/PlatformApplication.h"
 #include "renderer/GLStateCache.h"
-#include "scene/DrawNode.h"
 #include "scene/Scene.h"
-#include "scene/Sprite.h"
 
 namespace test {
 
@@ -72,11 +70,6 @@ public:
         // A base scene that stays for the whole program: tests push theirs over it and pop back,
         // so that what they make is freed by their end.
         director->runWithScene(engine::Scene::create());
-        // The program state a sprite or a draw node shares with every other of its kind is made
-        // by the first one and kept for the program's life: made here, so that no test's
-        // reference balance counts it, whichever test comes first.
-        engine::Sprite::create();
-        engine::DrawNode::create();
         stepFrames(1);
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
     }

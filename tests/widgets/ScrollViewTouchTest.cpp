@@ -16,6 +16,8 @@
 #include "foundation/base/AutoreleasePool.h"
 #include "platform/Device.h"
 #include "platform/linux/GLViewImpl.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramState.h"
 #include "scene/Scene.h"
 #include "widgets/ScrollView.h"
 
@@ -32,6 +34,17 @@ const Vec2 kViewOrigin(100, 100);
 
 class ScrollViewTouchTest : public test::GLTestFixture {
 protected:
+    // The scroll bars' sprites and the clipping stencil's draw node take the program states that
+    // every sprite and draw node share, made by the first one and kept for the program's life:
+    // made before the suite's first test, so that its reference balance does not count them when
+    // it is the program's first test to draw.
+    static void SetUpTestSuite()
+    {
+        for (const char* program : {engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP,
+                                    engine::GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR})
+            engine::GLProgramState::getOrCreateWithGLProgramName(program);
+    }
+
     void SetUp() override
     {
         test::GLTestFixture::SetUp();
