@@ -1,4 +1,4 @@
-// FrameLoop: the wall clock.
+// FrameLoop: the wall clock and its last reading.
 #include "platform/FrameLoop.h"
 
 #include <sys/time.h>
@@ -8,6 +8,7 @@ namespace engine {
 namespace {
 
 FrameLoop::WallClock frameLoopWallClock = nullptr;
+int64_t frameLoopLastReading = 0;
 
 bool frameLoopSystemClock(long& seconds, long& microseconds)
 {
@@ -28,8 +29,16 @@ void FrameLoop::setWallClock(WallClock clock)
 
 bool FrameLoop::readWallClock(long& seconds, long& microseconds)
 {
-    return frameLoopWallClock ? frameLoopWallClock(seconds, microseconds)
-                              : frameLoopSystemClock(seconds, microseconds);
+    const bool read = frameLoopWallClock ? frameLoopWallClock(seconds, microseconds)
+                                         : frameLoopSystemClock(seconds, microseconds);
+    if (read)
+        frameLoopLastReading = static_cast<int64_t>(seconds) * 1000000 + microseconds;
+    return read;
+}
+
+int64_t FrameLoop::lastWallClockReading()
+{
+    return frameLoopLastReading;
 }
 
 } // namespace engine

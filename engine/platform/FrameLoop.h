@@ -3,6 +3,8 @@
 // installs itself when it is made, uninstalling as it is destroyed.
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/base/FrameServices.h"
 #include "foundation/math/Geometry.h"
 
@@ -27,6 +29,9 @@ public:
     static void setWallClock(WallClock clock);
     // Reads the current wall clock through the installed WallClock.
     static bool readWallClock(long& seconds, long& microseconds);
+    // What readWallClock last gave, by whichever clock, in microseconds since the epoch; 0 before
+    // its first reading.
+    static int64_t lastWallClockReading();
 
 protected:
     ~FrameLoop() = default;

@@ -125,13 +125,17 @@ void CCDirectorCaller::doCaller(DisplayLink*)
 
 int CCDirectorCaller::stepFrames(int frames, float delta)
 {
-    // The stepped clock never runs behind itself: back-to-back steppings continue where the last
-    // one stopped, so the first tick of each sees exactly `delta` too.
-    timeval now{};
-    gettimeofday(&now, nullptr);
-    const int64_t nowMicros = static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_usec;
-    if (nowMicros > directorCallerSteppedMicros)
-        directorCallerSteppedMicros = nowMicros;
+    // The stepped clock runs on from the time the frame loop last read, by either clock, so that
+    // the first tick of each stepping sees exactly `delta` too: back-to-back steppings continue
+    // where the last one stopped, even once real time has passed it (a busy machine steps frames
+    // slower than the time they step), and after frames or a restart on the system clock the
+    // stepping starts from the time those read.
+    directorCallerSteppedMicros = FrameLoop::lastWallClockReading();
+    if (directorCallerSteppedMicros <= 0) {
+        timeval now{};
+        gettimeofday(&now, nullptr);
+        directorCallerSteppedMicros = static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_usec;
+    }
     const double deltaMicros = std::isfinite(delta) && delta > 0.0f ? std::round(delta * 1e6) : 0.0;
     FrameLoop::setWallClock(directorCallerSteppedClock);
 

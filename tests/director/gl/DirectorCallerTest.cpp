@@ -2,14 +2,17 @@
 // delta, starting and stopping, destruction (also from inside a tick), the timer-driven run loop,
 // and the application retiming it when the director pauses and resumes.
 #include <gtest/gtest.h>
+#include <sys/time.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "GLTestFixture.h"
 #include "director/Director.h"
 #include "foundation/events/EventDispatcher.h"
 #include "platform/Application.h"
+#include "platform/FrameLoop.h"
 #include "platform/linux/CCDirectorCaller.h"
 #include "platform/linux/PlatformApplication.h"
 
@@ -68,6 +71,24 @@ TEST_F(DirectorCallerTest, SteppingRunsOneMainLoopPerFrameWithTheFixedDelta)
     EXPECT_NEAR(director()->getDeltaTime(), 0.02f, 1e-5f);
     test::stepFrames(1, 0.5f);
     EXPECT_NEAR(director()->getDeltaTime(), 0.5f, 1e-5f);
+}
+
+// A busy machine steps frames slower than the time they step: the next stepping still gives its
+// first tick the fixed delta, not the real time that passed meanwhile.
+TEST_F(DirectorCallerTest, SteppingGoesOnFromItsOwnClockOnceRealTimeHasPassedIt)
+{
+    test::stepFrames(1, 0.02f);
+    const int64_t stepped = engine::FrameLoop::lastWallClockReading();
+    ASSERT_TRUE(test::waitUntil(
+        [stepped] {
+            timeval now{};
+            gettimeofday(&now, nullptr);
+            return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_usec > stepped + 200000;
+        },
+        "the system clock 0.2 s past the stepped one"));
+    test::stepFrames(1, 0.02f);
+    EXPECT_NEAR(director()->getDeltaTime(), 0.02f, 1e-5f);
+    EXPECT_EQ(engine::FrameLoop::lastWallClockReading(), stepped + 20000);
 }
 
 TEST_F(DirectorCallerTest, AStoppedCallerDeliversNoTicks)
