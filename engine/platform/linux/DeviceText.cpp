@@ -37,6 +37,22 @@ bool deviceFontconfigReady = false;
 // Family name as asked -> font file ("" when fontconfig has no such family).
 std::unordered_map<std::string, std::string> deviceFontFiles;
 
+// Fontconfig keeps its caches behind offsets a leak checker cannot follow, until told to let them
+// go. Only a build under the leak checker tells it so at exit: finishing fontconfig while cairo's
+// font faces or Pango's loading thread still hold its caches fails fontconfig's own assertion,
+// which a busy machine's short programs met now and again.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kDeviceFinishFontconfigAtExit = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kDeviceFinishFontconfigAtExit = true;
+#else
+constexpr bool kDeviceFinishFontconfigAtExit = false;
+#endif
+#else
+constexpr bool kDeviceFinishFontconfigAtExit = false;
+#endif
+
 void deviceFontconfigFinish()
 {
     FcFini();
@@ -66,9 +82,7 @@ std::string deviceFindFamilyFile(const std::string& family)
     std::string file;
     if (!deviceFontconfigReady) {
         deviceFontconfigReady = FcInit() == FcTrue;
-        // Fontconfig keeps its caches behind offsets a leak checker cannot follow, until told to
-        // let them go.
-        if (deviceFontconfigReady)
+        if (deviceFontconfigReady && kDeviceFinishFontconfigAtExit)
             std::atexit(deviceFontconfigFinish);
     }
     if (deviceFontconfigReady && !family.empty()) {
