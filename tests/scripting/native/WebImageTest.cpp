@@ -18,7 +18,8 @@
 namespace {
 
 // The runtime of these tests has the test bindings only: the core and extension modules come in
-// once per runtime (their classes replace the stand-ins, which is why these suites run last).
+// once per runtime (their classes replace the stand-ins, which is why these suites run in a
+// process of their own, test_scripting_native_web).
 template <class Test> void registerExtensionModules(Test* test)
 {
     if (test->value("typeof cc.AssetsManager") == "function")
