@@ -65,6 +65,12 @@ template <class F> void forEachPass(Material* material, F&& f)
         f(pass);
 }
 
+// A light reaches a mesh when it is on and its flag is one of the mesh's.
+bool lightCounts(const BaseLight* light, unsigned int lightMask)
+{
+    return light->isEnabled() && (static_cast<unsigned int>(light->getLightFlag()) & lightMask) != 0;
+}
+
 Vec3 lightColour(const BaseLight* light)
 {
     const Color3B& c = light->getDisplayedColor();
@@ -362,6 +368,7 @@ void Mesh::resetLightUniformValues()
     _lightUniformVectors.assign(_maxDirLights * 2 + _maxPointLights * 2 + _maxSpotLights * 3, Vec3());
     _lightUniformNumbers.assign(_maxPointLights + _maxSpotLights * 3, 0.0f);
     std::fill_n(spotLightInnerAngleCosines(), _maxSpotLights, 1.0f);
+    _lightInputsScene = nullptr;
 }
 
 Mesh::LightArrays Mesh::lightArraysInUse() const
@@ -373,9 +380,7 @@ Mesh::LightArrays Mesh::lightArraysInUse() const
 bool Mesh::fillLightUniformValues(Pass* pass, Scene* scene, const Vec4& color, unsigned int lightMask,
                                   Vec4& shown, Vec3& ambient)
 {
-    auto counts = [&](const BaseLight* light) {
-        return light->isEnabled() && (static_cast<unsigned int>(light->getLightFlag()) & lightMask) != 0;
-    };
+    auto counts = [&](const BaseLight* light) { return lightCounts(light, lightMask); };
     VertexAttribBinding* binding = pass->getVertexAttributeBinding();
     const bool hasNormal = binding && (binding->getVertexAttribsFlags() & (1u << NORMAL_SLOT));
 
@@ -397,6 +402,10 @@ bool Mesh::fillLightUniformValues(Pass* pass, Scene* scene, const Vec4& color, u
         return false;
     }
 
+    if (lightArraysStillHold(scene, lightMask)) {
+        ambient = _lightInputsAmbient;
+        return true;
+    }
     resetLightUniformValues();
     size_t dir = 0, point = 0, spot = 0;
     ambient = Vec3();
@@ -444,7 +453,81 @@ bool Mesh::fillLightUniformValues(Pass* pass, Scene* scene, const Vec4& color, u
             break;
         }
     }
+    noteLightInputs(scene, lightMask, ambient);
     return true;
+}
+
+void Mesh::noteLightInput(LightInput& input, const BaseLight* light, unsigned int lightMask)
+{
+    input = LightInput();
+    input.light = light;
+    input.counts = lightCounts(light, lightMask);
+    if (!input.counts)
+        return;
+    input.color = light->getDisplayedColor();
+    input.intensity = light->getIntensity();
+    const LightType type = light->getLightType();
+    input.type = static_cast<int>(type);
+    if (type == LightType::POINT) {
+        input.range = static_cast<const PointLight*>(light)->getRange();
+    } else if (type == LightType::SPOT) {
+        const auto* s = static_cast<const SpotLight*>(light);
+        input.range = s->getRange();
+        input.cosInner = s->getCosInnerAngle();
+        input.cosOuter = s->getCosOuterAngle();
+    }
+    if (type != LightType::AMBIENT)
+        input.chain.note(light);
+}
+
+bool Mesh::sameLightInput(const LightInput& input, const BaseLight* light, unsigned int lightMask)
+{
+    if (input.light != light || input.counts != lightCounts(light, lightMask))
+        return false;
+    if (!input.counts)
+        return true;
+    const LightType type = light->getLightType();
+    if (input.type != static_cast<int>(type) || !(input.color == light->getDisplayedColor()) ||
+        input.intensity != light->getIntensity())
+        return false;
+    if (type == LightType::POINT && input.range != static_cast<const PointLight*>(light)->getRange())
+        return false;
+    if (type == LightType::SPOT) {
+        const auto* s = static_cast<const SpotLight*>(light);
+        if (input.range != s->getRange() || input.cosInner != s->getCosInnerAngle() ||
+            input.cosOuter != s->getCosOuterAngle())
+            return false;
+    }
+    return type == LightType::AMBIENT || input.chain.holds(light);
+}
+
+bool Mesh::lightArraysStillHold(Scene* scene, unsigned int lightMask) const
+{
+    if (_lightInputsScene != scene || _lightInputsMask != lightMask)
+        return false;
+    const Configuration* conf = Configuration::getInstance();
+    if (static_cast<size_t>(std::max(0, conf->getMaxSupportDirLightInShader())) != _maxDirLights ||
+        static_cast<size_t>(std::max(0, conf->getMaxSupportPointLightInShader())) != _maxPointLights ||
+        static_cast<size_t>(std::max(0, conf->getMaxSupportSpotLightInShader())) != _maxSpotLights)
+        return false;
+    const std::vector<BaseLight*>& lights = scene->getLights();
+    if (lights.size() != _lightInputs.size())
+        return false;
+    for (size_t i = 0; i < lights.size(); ++i)
+        if (!sameLightInput(_lightInputs[i], lights[i], lightMask))
+            return false;
+    return true;
+}
+
+void Mesh::noteLightInputs(Scene* scene, unsigned int lightMask, const Vec3& ambient)
+{
+    const std::vector<BaseLight*>& lights = scene->getLights();
+    _lightInputs.resize(lights.size());
+    for (size_t i = 0; i < lights.size(); ++i)
+        noteLightInput(_lightInputs[i], lights[i], lightMask);
+    _lightInputsScene = scene;
+    _lightInputsMask = lightMask;
+    _lightInputsAmbient = ambient;
 }
 
 void Mesh::setLightArrayUniforms(GLProgramState* state)

@@ -17,9 +17,11 @@
 #include "renderer/MeshCommand.h"
 #include "renderer/RenderTypes.h"
 #include "scene/AABB.h"
+#include "scene/TransformChain.h"
 
 namespace engine {
 
+class BaseLight;
 class GLProgramState;
 class IndexBuffer;
 class Material;
@@ -113,6 +115,10 @@ protected:
     // Points the state's light uniforms at the arrays, which it reads when applied.
     void setLightArrayUniforms(GLProgramState* state);
     void resetLightUniformValues();
+    // Whether the light arrays still hold what `scene`'s lights give for `lightMask`: every
+    // input of the last fill is the same (see LightInput).
+    bool lightArraysStillHold(Scene* scene, unsigned int lightMask) const;
+    void noteLightInputs(Scene* scene, unsigned int lightMask, const Vec3& ambient);
 
     // Where the light arrays are and how long: a state pointed at them reads their contents
     // until they move or change length.
@@ -176,6 +182,28 @@ protected:
     float* spotLightInnerAngleCosines() { return pointLightRangeInverses() + _maxPointLights; }
     float* spotLightOuterAngleCosines() { return spotLightInnerAngleCosines() + _maxSpotLights; }
     float* spotLightRangeInverses() { return spotLightOuterAngleCosines() + _maxSpotLights; }
+
+    // What the light arrays were last filled from, light by light in the scene's order: the
+    // values a light gives are functions of these alone. A light that counts also has the
+    // transforms from itself up to the root, which its world direction and place are the
+    // product of; they are compared, not multiplied, at each draw.
+    struct LightInput {
+        const BaseLight* light = nullptr; // compared only
+        bool counts = false;
+        int type = -1;
+        Color3B color;
+        float intensity = 0.0f;
+        float range = 0.0f;
+        float cosInner = 0.0f;
+        float cosOuter = 0.0f;
+        TransformChain chain; // noted for a counting light that is not ambient
+    };
+    static bool sameLightInput(const LightInput& input, const BaseLight* light, unsigned int lightMask);
+    static void noteLightInput(LightInput& input, const BaseLight* light, unsigned int lightMask);
+    std::vector<LightInput> _lightInputs;
+    const Scene* _lightInputsScene = nullptr; // compared only; null while the arrays were not filled
+    unsigned int _lightInputsMask = 0;
+    Vec3 _lightInputsAmbient;
     std::string _texFile;
 };
 

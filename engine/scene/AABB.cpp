@@ -91,9 +91,11 @@ void AABB::transform(const Mat4& matrix)
     if (isEmpty())
         return;
     // Each corner as the matrix transforms a point, ((x m0 + y m4) + z m8) + m12 per row, to the
-    // last bit; the products of the two x, y and z values and the sums of two of them are shared
-    // between the corners that have them. The corners go through the bounds in the order of
-    // getCorners, as updateMinMax would take them, one axis at a time.
+    // last bit, and the bounds over the corners as updateMinMax would take them from the reset
+    // box. A rounded sum never decreases when a term grows, so the lowest corner of a row is the
+    // one that takes the lower of each pair of terms, and the highest the higher: two sums per
+    // row give what eight corners would. Only when a term is not a number (or infinities of both
+    // signs meet) do the eight corners go through the bounds one by one, in getCorners's order.
     const float* m = matrix.m;
     const AABB before = *this;
     reset();
@@ -104,17 +106,26 @@ void AABB::transform(const Mat4& matrix)
         const float y0 = before.min.y * m[4 + row], y1 = before.max.y * m[4 + row];
         const float z0 = before.min.z * m[8 + row], z1 = before.max.z * m[8 + row];
         const float t = m[12 + row];
-        const float x0y0 = x0 + y0, x0y1 = x0 + y1, x1y0 = x1 + y0, x1y1 = x1 + y1;
-        // The corners in getCorners's order: (-x, +y, +z), (-x, -y, +z), (+x, -y, +z), (+x, +y, +z),
-        // (+x, +y, -z), (+x, -y, -z), (-x, -y, -z), (-x, +y, -z).
-        const float values[8] = {x0y1 + z1 + t, x0y0 + z1 + t, x1y0 + z1 + t, x1y1 + z1 + t,
-                                 x1y1 + z0 + t, x1y0 + z0 + t, x0y0 + z0 + t, x0y1 + z0 + t};
         float low = *lows[row], high = *highs[row];
-        for (float v : values) {
-            if (v < low)
-                low = v;
-            if (v > high)
-                high = v;
+        const float lowest = ((std::min(x0, x1) + std::min(y0, y1)) + std::min(z0, z1)) + t;
+        const float highest = ((std::max(x0, x1) + std::max(y0, y1)) + std::max(z0, z1)) + t;
+        if (lowest == lowest && highest == highest) {
+            if (lowest < low)
+                low = lowest;
+            if (highest > high)
+                high = highest;
+        } else {
+            const float x0y0 = x0 + y0, x0y1 = x0 + y1, x1y0 = x1 + y0, x1y1 = x1 + y1;
+            // The corners in getCorners's order: (-x, +y, +z), (-x, -y, +z), (+x, -y, +z),
+            // (+x, +y, +z), (+x, +y, -z), (+x, -y, -z), (-x, -y, -z), (-x, +y, -z).
+            const float values[8] = {x0y1 + z1 + t, x0y0 + z1 + t, x1y0 + z1 + t, x1y1 + z1 + t,
+                                     x1y1 + z0 + t, x1y0 + z0 + t, x0y0 + z0 + t, x0y1 + z0 + t};
+            for (float v : values) {
+                if (v < low)
+                    low = v;
+                if (v > high)
+                    high = v;
+            }
         }
         *lows[row] = low;
         *highs[row] = high;

@@ -190,6 +190,10 @@ void Camera::lookAt(const Vec3& target, const Vec3& up)
 
 const Mat4& Camera::getViewMatrix() const
 {
+    // While the transforms from the camera up to the root are the ones its world transform was
+    // last made of, that world transform (and so the view) is the same.
+    if (_viewChain.holds(this))
+        return _view;
     Mat4 viewInv(getNodeToWorldTransform());
     if (std::memcmp(viewInv.m, _viewInv.m, sizeof(viewInv.m)) != 0) {
         _viewProjectionDirty = true;
@@ -197,6 +201,7 @@ const Mat4& Camera::getViewMatrix() const
         _viewInv = viewInv;
         _view = viewInv.getInversed();
     }
+    _viewChain.note(this);
     return _view;
 }
 

@@ -12,6 +12,7 @@
 #include "renderer/Viewport.h"
 #include "scene/Node.h"
 #include "scene/Ray.h"
+#include "scene/TransformChain.h"
 
 namespace engine {
 
@@ -142,6 +143,7 @@ protected:
     Mat4 _projection;
     mutable Mat4 _view;
     mutable Mat4 _viewInv;
+    mutable TransformChain _viewChain;
     mutable Mat4 _viewProjection;
     Vec3 _up;
     Type _type = Type(0);

@@ -1074,7 +1074,9 @@ const Mat4& Node::getNodeToParentTransform() const
     }
 
     _transform = translation * _transform;
-    _transform.translate(-anchorPoint.x, -anchorPoint.y, 0.0f);
+    // Without an anchor the move back is by nothing: the product with the identity is skipped.
+    if (!anchorIsZero)
+        _transform.translate(-anchorPoint.x, -anchorPoint.y, 0.0f);
 
     if (_scaleX != 1.0f) {
         _transform.m[0] *= _scaleX;

@@ -338,6 +338,18 @@ TEST(SceneCamera, DepthInViewFollowsTheCameraAsItMoves)
     EXPECT_FLOAT_EQ(camera->getDepthInView(point), 17.0f) << "moved by its parent";
     camera->setPosition3D(Vec3(0, 0, 1));
     EXPECT_FLOAT_EQ(camera->getDepthInView(point), 8.0f) << "moved by itself";
+    Node* otherRig = Node::create();
+    otherRig->setPosition3D(Vec3(0, 0, 3));
+    camera->retain();
+    camera->removeFromParent();
+    otherRig->addChild(camera);
+    camera->release();
+    EXPECT_FLOAT_EQ(camera->getDepthInView(point), 6.0f) << "moved to another parent";
+    camera->retain();
+    camera->removeFromParent();
+    rig->addChild(camera);
+    camera->release();
+    EXPECT_FLOAT_EQ(camera->getDepthInView(point), 8.0f) << "moved back to its first parent";
     camera->setRotation3D(Vec3(0, 180, 0));
     EXPECT_NEAR(camera->getDepthInView(point), -8.0f, 1e-4f) << "turned away from the point";
 }

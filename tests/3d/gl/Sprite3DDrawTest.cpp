@@ -1,8 +1,8 @@
 // 3D sprites drawn and read back: the textured cube of every format unlit, lit by a scene light
 // and back, see-through when faded, culled outside the camera's view; a skinned model in its
 // bind pose and bent by its animation; the mesh states that must survive rebinding; what a command
-// between two meshes finds bound; and the per-draw values a mesh gives its program state again
-// after they changed behind it.
+// between two meshes finds bound; the per-draw values a mesh gives its program state again
+// after they changed behind it; and light values that follow every change of the lights.
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
@@ -420,5 +420,101 @@ TEST_F(Model3DGLTest, PointAndSpotLightsReachTheShaderThroughTheirOwnArrays)
             else
                 EXPECT_LT(p[0], 10) << "red " << int(p[0]);
         });
+    }
+}
+
+namespace {
+
+// Turns the light green when it is drawn: between the cubes before and after it in the visit.
+class LightTinter : public engine::Node {
+public:
+    static LightTinter* create(engine::BaseLight* light)
+    {
+        auto* tinter = new LightTinter();
+        tinter->_light = light;
+        tinter->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
+        tinter->autorelease();
+        return tinter;
+    }
+    void draw(engine::Renderer*, const engine::Mat4&, uint32_t) override
+    {
+        if (_light)
+            _light->setColor(engine::Color3B(0, 255, 0));
+    }
+    engine::BaseLight* _light = nullptr;
+};
+
+} // namespace
+
+TEST_F(Model3DGLTest, LightValuesFollowTheLightHoweverItChanged)
+{
+    // Two cubes lit from the front by a white light under a holder node: each change of what
+    // the light gives, between frames or between the two cubes of one frame, reaches the cubes
+    // drawn after it.
+    engine::Scene* scene = sceneWithCamera();
+    model3dtest::Held keep(scene);
+    Sprite3D* left = seen(Sprite3D::create(model("cube.c3b")));
+    Sprite3D* right = seen(Sprite3D::create(model("cube.c3b")));
+    ASSERT_TRUE(left && right);
+    left->setPosition3D(engine::Vec3(-3, 0, 0));
+    right->setPosition3D(engine::Vec3(3, 0, 0));
+    scene->addChild(left);
+    scene->addChild(right);
+    engine::Node* holder = engine::Node::create();
+    scene->addChild(holder);
+    engine::DirectionLight* light =
+        engine::DirectionLight::create(engine::Vec3(0, 0, -1), engine::Color3B(255, 255, 255));
+    light->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
+    holder->addChild(light);
+    model3dtest::Held keepLight(light);
+    const auto shows = [](bool leftLit, bool rightLit) {
+        return [leftLit, rightLit] {
+            const Pixel l = test::readPixel(240 - 92, 160);
+            const Pixel r = test::readPixel(240 + 92, 160);
+            if (leftLit)
+                EXPECT_GT(l[0], 200) << "the left cube is dark: red " << int(l[0]);
+            else
+                EXPECT_LT(l[0], 10) << "the left cube is lit: red " << int(l[0]);
+            if (rightLit)
+                EXPECT_GT(r[0], 200) << "the right cube is dark: red " << int(r[0]);
+            else
+                EXPECT_LT(r[0], 10) << "the right cube is lit: red " << int(r[0]);
+        };
+    };
+    test::showForOneFrame(scene, shows(true, true));
+
+    {
+        SCOPED_TRACE("the holder turned the light to face away from the cubes");
+        holder->setRotation3D(engine::Vec3(0, 180, 0));
+        test::showForOneFrame(scene, shows(false, false));
+    }
+    {
+        SCOPED_TRACE("the light moved from the holder to the scene");
+        light->removeFromParent();
+        scene->addChild(light);
+        test::showForOneFrame(scene, shows(true, true));
+    }
+    {
+        SCOPED_TRACE("a second light, green, added and then the first one removed");
+        engine::DirectionLight* green =
+            engine::DirectionLight::create(engine::Vec3(0, 0, -1), engine::Color3B(0, 255, 0));
+        green->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
+        scene->addChild(green);
+        test::showForOneFrame(scene, shows(true, true));
+        light->removeFromParent();
+        test::showForOneFrame(scene, shows(false, false));
+        green->removeFromParent();
+        scene->addChild(light);
+        test::showForOneFrame(scene, shows(true, true));
+    }
+    {
+        SCOPED_TRACE("a node drawn between the cubes turned the light green");
+        model3dtest::Held keepRight(right);
+        right->removeFromParent();
+        scene->addChild(LightTinter::create(light));
+        scene->addChild(right);
+        test::showForOneFrame(scene, shows(true, false));
+        light->setColor(engine::Color3B(255, 255, 255));
+        test::showForOneFrame(scene, shows(true, false));
     }
 }
