@@ -263,11 +263,6 @@ PUObserver* PUParticleSystem3D::getObserver(const std::string& name) const
     return nullptr;
 }
 
-PURender* PUParticleSystem3D::getPURender() const
-{
-    return static_cast<PURender*>(_render);
-}
-
 void PUParticleSystem3D::clearAllParticles()
 {
     _particlePool.retireAll();
