@@ -829,14 +829,6 @@ void PUParticleSystem3D::processMotion(PUParticle3D* particle, float delta, cons
         Vec3(d.x * scale.x, d.y * scale.y, d.z * scale.z) * (_particleSystemScaleVelocity * delta);
 }
 
-bool PUParticleSystem3D::makeParticleLocal(PUParticle3D* particle)
-{
-    if (!particle || !_keepLocal)
-        return false;
-    particle->position += _latestPositionDiff;
-    return true;
-}
-
 Vec3 PUParticleSystem3D::getDerivedPosition()
 {
     if (_isMarkedForEmission)

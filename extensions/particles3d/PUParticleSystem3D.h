@@ -78,7 +78,13 @@ public:
     void rotationOffset(Vec3& pos);
     void notifyRescaled(const Vec3& scale);
     void emitParticlesNow(PUEmitter* emitter, unsigned requested);
-    bool makeParticleLocal(PUParticle3D* particle);
+    bool makeParticleLocal(PUParticle3D* particle)
+    {
+        if (!particle || !_keepLocal)
+            return false;
+        particle->position += _latestPositionDiff;
+        return true;
+    }
 
     // ---- accessors
     unsigned int getEmittedEmitterQuota() const { return _emittedEmitterQuota; }
