@@ -41,10 +41,16 @@ void PUColorAffector::updatePUAffector(PUParticle3D* particle, float)
     // A particle without a lifetime is at its start, not at a fraction of nothing.
     const float total = particle->totalTimeToLive;
     const float t = total > 0 ? (total - particle->timeToLive) / total : 0.0f;
-    auto next = colorMap.upper_bound(t);
-    auto chosen = next == colorMap.begin() ? next : std::prev(next);
-    if (next == colorMap.begin())
-        next = std::next(chosen);
+    // The chosen entry is the last whose time is not greater than t, or the first when even that
+    // one is; `next` follows it. One forward walk over the few entries a map holds.
+    auto chosen = colorMap.begin();
+    auto next = std::next(chosen);
+    if (!(t < chosen->first)) {
+        while (next != colorMap.end() && !(t < next->first)) {
+            chosen = next;
+            ++next;
+        }
+    }
     Vec4 colour;
     if (next == colorMap.end()) {
         colour = chosen->second;

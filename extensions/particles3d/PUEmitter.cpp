@@ -214,16 +214,6 @@ void PUEmitter::setForceEmission(bool force)
     forceEmissionExecuted = startForceEmissionExecuted = false;
 }
 
-bool PUEmitter::makeParticleLocal(PUParticle3D* particle)
-{
-    if (!particle)
-        return true;
-    if (!keepLocal)
-        return false;
-    particle->position += latestPositionDiff;
-    return true;
-}
-
 void PUEmitter::notifyStart()
 {
     forceEmission = startForceEmission;

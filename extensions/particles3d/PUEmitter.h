@@ -60,7 +60,16 @@ public:
     virtual void setEnabled(bool isEnabled);
     // Disabled with no repeat delay to enable it again.
     bool hasFinished() const { return !enabled && !dynRepeatDelaySet; }
-    bool makeParticleLocal(PUParticle3D* particle);
+    // Every particle's motion asks its emitter first, hence inline.
+    bool makeParticleLocal(PUParticle3D* particle)
+    {
+        if (!particle)
+            return true;
+        if (!keepLocal)
+            return false;
+        particle->position += latestPositionDiff;
+        return true;
+    }
     float computeDeviationAngle();
 
     void setDynEmissionRate(PUDynamicAttribute* attribute)

@@ -1,8 +1,6 @@
-// PUParticle3D: the particle record's behaviours, dimensions, bounding radius and per-frame
-// process.
+// PUParticle3D: the particle record's behaviours and per-frame process (its dimensions and
+// bounding radius are set inline in the header).
 #include "extensions/particles3d/PUParticle3D.h"
-
-#include <algorithm>
 
 #include "extensions/particles3d/PUBehaviour.h"
 
@@ -22,23 +20,6 @@ void PUParticle3D::copyBehaviours(const std::vector<PUBehaviour*>& templates)
             behaviours.push_back(copy);
         }
     }
-}
-
-void PUParticle3D::setOwnDimensions(float newWidth, float newHeight, float newDepth)
-{
-    ownDimensions = true;
-    if (newWidth != 0)
-        width = newWidth;
-    if (newHeight != 0)
-        height = newHeight;
-    if (newDepth != 0)
-        depth = newDepth;
-    calculateBoundingSphereRadius();
-}
-
-void PUParticle3D::calculateBoundingSphereRadius()
-{
-    radius = 0.5f * std::max({width, height, depth});
 }
 
 void PUParticle3D::process(float deltaTime)

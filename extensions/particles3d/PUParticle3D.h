@@ -2,6 +2,7 @@
 // copy of a technique or an emitter.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -22,8 +23,19 @@ struct PUParticle3D : public Particle3D {
     ~PUParticle3D() override;
 
     void copyBehaviours(const std::vector<PUBehaviour*>& templates);
-    void setOwnDimensions(float newWidth, float newHeight, float newDepth);
-    void calculateBoundingSphereRadius();
+    // Called for every particle by the scaling affectors, hence inline.
+    void setOwnDimensions(float newWidth, float newHeight, float newDepth)
+    {
+        ownDimensions = true;
+        if (newWidth != 0)
+            width = newWidth;
+        if (newHeight != 0)
+            height = newHeight;
+        if (newDepth != 0)
+            depth = newDepth;
+        calculateBoundingSphereRadius();
+    }
+    void calculateBoundingSphereRadius() { radius = 0.5f * std::max({width, height, depth}); }
     void process(float deltaTime);
     float calculateVelocity() const;
 

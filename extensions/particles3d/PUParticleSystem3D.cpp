@@ -263,11 +263,6 @@ PUObserver* PUParticleSystem3D::getObserver(const std::string& name) const
     return nullptr;
 }
 
-PURender* PUParticleSystem3D::getPURender() const
-{
-    return static_cast<PURender*>(_render);
-}
-
 void PUParticleSystem3D::clearAllParticles()
 {
     _particlePool.retireAll();
@@ -832,14 +827,6 @@ void PUParticleSystem3D::processMotion(PUParticle3D* particle, float delta, cons
     const Vec3& d = particle->direction;
     particle->position +=
         Vec3(d.x * scale.x, d.y * scale.y, d.z * scale.z) * (_particleSystemScaleVelocity * delta);
-}
-
-bool PUParticleSystem3D::makeParticleLocal(PUParticle3D* particle)
-{
-    if (!particle || !_keepLocal)
-        return false;
-    particle->position += _latestPositionDiff;
-    return true;
 }
 
 Vec3 PUParticleSystem3D::getDerivedPosition()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "extensions/particles3d/PUParticle3D.h"
+#include "extensions/particles3d/PURender.h"
 #include "extensions/particles3d/ParticleSystem3D.h"
 
 namespace engine {
@@ -16,7 +17,6 @@ class PUBehaviour;
 class PUEmitter;
 class PUListener;
 class PUObserver;
-class PURender;
 
 // Particle records one root system may make over its life, its techniques and every carried copy
 // of them together. Quotas multiply through nested copies; a fill that would pass this is refused.
@@ -65,7 +65,7 @@ public:
     const std::vector<PUObserver*>& getObservers() const { return _observers; }
     const std::vector<PUBehaviour*>& getBehaviourTemplates() const { return _behaviourTemplates; }
     const std::vector<PUListener*>& getListeners() const { return _listeners; }
-    PURender* getPURender() const;
+    PURender* getPURender() const { return static_cast<PURender*>(_render); }
 
     // ---- frame
     void forceUpdate(float delta);
@@ -78,7 +78,13 @@ public:
     void rotationOffset(Vec3& pos);
     void notifyRescaled(const Vec3& scale);
     void emitParticlesNow(PUEmitter* emitter, unsigned requested);
-    bool makeParticleLocal(PUParticle3D* particle);
+    bool makeParticleLocal(PUParticle3D* particle)
+    {
+        if (!particle || !_keepLocal)
+            return false;
+        particle->position += _latestPositionDiff;
+        return true;
+    }
 
     // ---- accessors
     unsigned int getEmittedEmitterQuota() const { return _emittedEmitterQuota; }

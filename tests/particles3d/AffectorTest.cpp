@@ -169,6 +169,10 @@ TEST_F(AffectorTest, ColoursFollowTheLifeAndScalesGrow)
     PUColorAffector* multiply = attach(PUColorAffector::create());
     multiply->addColor(0.3f, Vec4(0.5f, 0.5f, 0.5f, 1));
     multiply->setColorOperation(COLOR_OPERATION_MULTIPLY);
+    PUColorAffector* steps = attach(PUColorAffector::create());
+    steps->addColor(0.875f, Vec4(1, 0, 0, 0));
+    steps->addColor(0.25f, Vec4(0, 0, 0, 0));
+    steps->addColor(0.75f, Vec4(1, 1, 1, 1));
     const struct {
         PUColorAffector* affector;
         float total;
@@ -179,6 +183,10 @@ TEST_F(AffectorTest, ColoursFollowTheLifeAndScalesGrow)
         {fade, 10, 0, Vec4(0, 0, 1, 0)},
         {fade, 0, 0, Vec4(1, 0, 0, 1)},
         {multiply, 10, 9, Vec4(0.5f, 0.5f, 0.5f, 0.5f)},
+        // Before the first time the first two entries extrapolate; later the pair around t blends.
+        {steps, 8, 7, Vec4(-0.25f, -0.25f, -0.25f, -0.25f)},
+        {steps, 16, 3, Vec4(1, 0.5f, 0.5f, 0.5f)},
+        {steps, 8, 0, Vec4(1, 0, 0, 0)},
     };
     for (const auto& c : colours) {
         PUParticle3D particle;

@@ -417,13 +417,14 @@ bool EventDispatcher::resortMovedListeners(EventListenerVector* record, Node* ro
     ListenerList& list = *record->sceneGraphListeners;
     std::vector<std::pair<size_t, EventListener*>> reachedMoving;
     std::vector<std::pair<size_t, EventListener*>> unreachedMoving;
-    std::vector<std::pair<size_t, EventListener*>> rest;
-    rest.reserve(list.size());
+    if (_unmovedScratch.size() < list.size())
+        _unmovedScratch.resize(list.size());
+    size_t unmoved = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         EventListener* listener = list[i];
         Node* node = listener->getAssociatedNode();
         if (node && !std::binary_search(_movedScratch.begin(), _movedScratch.end(), node))
-            rest.emplace_back(i, listener);
+            _unmovedScratch[unmoved++] = {i, listener};
         else if (node && graph->reachesFrom(root, node))
             reachedMoving.emplace_back(i, listener);
         else
@@ -450,13 +451,16 @@ bool EventDispatcher::resortMovedListeners(EventListenerVector* record, Node* ro
                          return na != nb && ranksAbove(na, nb);
                      });
 
+    const auto restBegin = _unmovedScratch.begin();
+    const auto restEnd = restBegin + static_cast<std::ptrdiff_t>(unmoved);
     const auto reachedEnd = std::partition_point(
-        rest.begin(), rest.end(), [graph, root](const std::pair<size_t, EventListener*>& entry) {
+        restBegin, restEnd, [graph, root](const std::pair<size_t, EventListener*>& entry) {
             return graph->reachesFrom(root, entry.second->getAssociatedNode());
         });
-    ListenerList sorted;
+    ListenerList& sorted = _sortedScratch;
+    sorted.clear();
     sorted.reserve(list.size());
-    auto next = rest.begin();
+    auto next = restBegin;
     for (const auto& moving : reachedMoving) {
         Node* node = moving.second->getAssociatedNode();
         const auto place =
@@ -471,8 +475,8 @@ bool EventDispatcher::resortMovedListeners(EventListenerVector* record, Node* ro
         sorted.push_back(next->second);
     // The unreached keep the order they had in the list.
     auto unreached = unreachedMoving.begin();
-    while (next != rest.end() || unreached != unreachedMoving.end()) {
-        if (unreached == unreachedMoving.end() || (next != rest.end() && next->first < unreached->first))
+    while (next != restEnd || unreached != unreachedMoving.end()) {
+        if (unreached == unreachedMoving.end() || (next != restEnd && next->first < unreached->first))
             sorted.push_back((next++)->second);
         else
             sorted.push_back((unreached++)->second);

@@ -137,8 +137,13 @@ protected:
     // Scratch space of the scene walk: nodes with listeners in walk order with their global z
     // order, empty between walks (its capacity is kept, as walks repeat with similar trees).
     std::vector<std::pair<float, Node*>> _nodesByGlobalZ;
-    // Scratch space of resortMovedListeners: the moved nodes that have listeners.
+    // Scratch space of resortMovedListeners, kept with its capacity from sort to sort: the moved
+    // nodes that have listeners; the listeners that did not move, with their index in the list
+    // (a sort uses only as many entries as it fills); and the list being built, which
+    // takes the old list's storage for the next sort.
     std::vector<Node*> _movedScratch;
+    std::vector<std::pair<size_t, EventListener*>> _unmovedScratch;
+    ListenerList _sortedScratch;
     ListenerList _pendingAdditions;
     ListenerList _pendingRemovals;
     std::set<Node*> _dirtyNodes;
