@@ -19,9 +19,15 @@ protected:
             std::make_unique<nettest::Peer>(netscript::peersDir(), std::vector<std::string>{"http_peer.py"});
         ASSERT_TRUE(_peer->ok()) << _peer->failure();
         run("var base = 'http://" + _peer->hostPort() + "';");
+        _threadsAtStart = nettest::threadCount();
     }
     void TearDown() override
     {
+        // A case ends once its handlers have run, while a transfer's thread may still be on its
+        // way out, or, cut short, still on its way to hand over: the next case would count that
+        // thread among its own, and what it hands over would be freed there.
+        if (_threadsAtStart > 0)
+            EXPECT_TRUE(transfersEnded(_threadsAtStart));
         _peer.reset();
         NetScriptTest::TearDown();
     }
@@ -45,6 +51,8 @@ protected:
     }
 
     std::unique_ptr<nettest::Peer> _peer;
+    // The process's threads once the peer is up; 0 when the set-up stopped before.
+    int _threadsAtStart = 0;
 };
 
 TEST_F(NetXhrTest, ACompletedRequestRunsItsHandlersInOrderWithStatusAndHeaders)
