@@ -492,7 +492,6 @@ void GLProgramState::rebuildUniformUploads()
     for (size_t i = 0; i < _uniforms.size(); ++i) {
         UniformValue& value = _uniforms[i];
         UniformUpload& upload = _uniformUploads[i];
-        upload.value = &value;
         if (value._uniform && value._glprogram == _glprogram && value.uploadBytes(upload.bytes, upload.size))
             upload.location = value._uniform->location;
         else
@@ -517,7 +516,7 @@ void GLProgramState::applyUniforms()
         const UniformUpload& upload = _uniformUploads[i];
         if (upload.size != 0 && _glprogram->holdsUniformBytes(upload.location, upload.bytes, upload.size))
             continue;
-        upload.value->apply();
+        _uniforms[i].apply();
         // A callback that set values of this state: the rest are applied as they are now.
         if (_uniformValuesStamp != stamp) {
             for (size_t j = i + 1; j < _uniforms.size(); ++j)

@@ -233,16 +233,18 @@ protected:
     // without chasing one allocation per value; `_uniformLocations` holds the keys beside them.
     std::vector<UniformValue> _uniforms;
     std::vector<GLint> _uniformLocations;
-    // What applying walks, one entry per value in the same order: the bytes a plain or pointer
-    // value uploads, so that a value the program already holds costs one comparison; size 0 for
-    // a value that applies itself (callbacks, samplers, values that upload nothing). Rebuilt when
-    // the stamp or the program's link count has moved since.
+    // What applying walks, one entry per value in the same order (entry i is `_uniforms[i]`'s):
+    // the bytes a plain or pointer value uploads, so that a value the program already holds costs
+    // one comparison; size 0 for a value that applies itself (callbacks, samplers, values that
+    // upload nothing). Sixteen bytes an entry, four to a cache line: a scene of many meshes walks
+    // every state's entries each frame. Rebuilt when the stamp or the program's link count has
+    // moved since.
     struct UniformUpload {
         const void* bytes = nullptr;
-        UniformValue* value = nullptr;
         unsigned int size = 0;
         GLint location = -1;
     };
+    static_assert(sizeof(UniformUpload) <= 16, "an upload entry is two words");
     void rebuildUniformUploads();
     std::vector<UniformUpload> _uniformUploads;
     uint64_t _uniformUploadsStamp = 0;
