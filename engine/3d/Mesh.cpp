@@ -457,48 +457,53 @@ bool Mesh::fillLightUniformValues(Pass* pass, Scene* scene, const Vec4& color, u
     return true;
 }
 
-void Mesh::noteLightInput(LightInput& input, const BaseLight* light, unsigned int lightMask)
+Mesh::LightValues Mesh::LightValues::of(const BaseLight* light, unsigned int lightMask)
 {
-    input = LightInput();
-    input.light = light;
-    input.counts = lightCounts(light, lightMask);
-    if (!input.counts)
-        return;
-    input.color = light->getDisplayedColor();
-    input.intensity = light->getIntensity();
+    LightValues values;
+    values.light = light;
+    values.counts = lightCounts(light, lightMask);
+    if (!values.counts)
+        return values;
+    values.color = light->getDisplayedColor();
+    values.intensity = light->getIntensity();
     const LightType type = light->getLightType();
-    input.type = static_cast<int>(type);
+    values.type = static_cast<int>(type);
     if (type == LightType::POINT) {
-        input.range = static_cast<const PointLight*>(light)->getRange();
+        values.range = static_cast<const PointLight*>(light)->getRange();
     } else if (type == LightType::SPOT) {
         const auto* s = static_cast<const SpotLight*>(light);
-        input.range = s->getRange();
-        input.cosInner = s->getCosInnerAngle();
-        input.cosOuter = s->getCosOuterAngle();
+        values.range = s->getRange();
+        values.cosInner = s->getCosInnerAngle();
+        values.cosOuter = s->getCosOuterAngle();
     }
-    if (type != LightType::AMBIENT)
+    return values;
+}
+
+bool Mesh::LightValues::operator==(const LightValues& other) const
+{
+    return light == other.light && counts == other.counts && type == other.type && color == other.color &&
+           intensity == other.intensity && range == other.range && cosInner == other.cosInner &&
+           cosOuter == other.cosOuter;
+}
+
+bool Mesh::LightValues::placed() const
+{
+    return counts && type != static_cast<int>(LightType::AMBIENT);
+}
+
+void Mesh::noteLightInput(LightInput& input, const BaseLight* light, unsigned int lightMask)
+{
+    input.values = LightValues::of(light, lightMask);
+    if (input.values.placed())
         input.chain.note(light);
+    else
+        input.chain.clear();
 }
 
 bool Mesh::sameLightInput(const LightInput& input, const BaseLight* light, unsigned int lightMask)
 {
-    if (input.light != light || input.counts != lightCounts(light, lightMask))
-        return false;
-    if (!input.counts)
-        return true;
-    const LightType type = light->getLightType();
-    if (input.type != static_cast<int>(type) || !(input.color == light->getDisplayedColor()) ||
-        input.intensity != light->getIntensity())
-        return false;
-    if (type == LightType::POINT && input.range != static_cast<const PointLight*>(light)->getRange())
-        return false;
-    if (type == LightType::SPOT) {
-        const auto* s = static_cast<const SpotLight*>(light);
-        if (input.range != s->getRange() || input.cosInner != s->getCosInnerAngle() ||
-            input.cosOuter != s->getCosOuterAngle())
-            return false;
-    }
-    return type == LightType::AMBIENT || input.chain.holds(light);
+    return input.values == LightValues::of(light, lightMask) &&
+           (!input.values.placed() || input.chain.holds(light));
 }
 
 bool Mesh::lightArraysStillHold(Scene* scene, unsigned int lightMask) const

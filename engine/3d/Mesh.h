@@ -187,7 +187,7 @@ protected:
     // values a light gives are functions of these alone. A light that counts also has the
     // transforms from itself up to the root, which its world direction and place are the
     // product of; they are compared, not multiplied, at each draw.
-    struct LightInput {
+    struct LightValues {
         const BaseLight* light = nullptr; // compared only
         bool counts = false;
         int type = -1;
@@ -196,7 +196,15 @@ protected:
         float range = 0.0f;
         float cosInner = 0.0f;
         float cosOuter = 0.0f;
-        TransformChain chain; // noted for a counting light that is not ambient
+        // Read from the light; only whether it counts for a light that does not.
+        static LightValues of(const BaseLight* light, unsigned int lightMask);
+        bool operator==(const LightValues& other) const;
+        // Whether the light's place and direction come from its transforms.
+        bool placed() const;
+    };
+    struct LightInput {
+        LightValues values;
+        TransformChain chain; // noted while `values.placed()`
     };
     static bool sameLightInput(const LightInput& input, const BaseLight* light, unsigned int lightMask);
     static void noteLightInput(LightInput& input, const BaseLight* light, unsigned int lightMask);
