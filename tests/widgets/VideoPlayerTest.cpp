@@ -350,6 +350,9 @@ TEST_F(VideoPlayerTest, TheFrameFollowsTheWorldRectangleAndTheSettersReachTheMov
 
     EXPECT_FALSE(player->isFullScreenEnabled()) << "no movie player yet";
     player->setKeepAspectRatioEnabled(true);
+    // Nothing listens on port 9: the opening thread may fail before the next line runs, so the
+    // capture starts before the source is set.
+    test::LogCapture log;
     player->setURL("http://127.0.0.1:9/clip.mp4?token=secret");
     EXPECT_EQ(player->getURL(), "http://127.0.0.1:9/clip.mp4?token=secret");
     MoviePlayer* movie = view->moviePlayer();
@@ -361,8 +364,7 @@ TEST_F(VideoPlayerTest, TheFrameFollowsTheWorldRectangleAndTheSettersReachTheMov
     player->setFullScreenEnabled(true);
     EXPECT_TRUE(player->isFullScreenEnabled());
 
-    // Nothing listens on port 9: one line, without the query.
-    test::LogCapture log;
+    // One line, without the query.
     untilSettled(player);
     const std::string text = log.take();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
