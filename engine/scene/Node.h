@@ -430,45 +430,49 @@ protected:
     bool doEnumerateRecursive(const Node* node, const std::string& name,
                               const std::function<bool(Node*)>& callback) const;
 
+    // What a visit reads of every node comes first, with the model-view transform it makes, so
+    // that a walk of a large scene touches few cache lines of each node.
+    Vector<Node*> _children;
+    SceneHost* _director = nullptr;
+    int _localZOrder = 0;
+    unsigned short _cameraMask = 1;
+    bool _visible = true;
+    bool _reorderChildDirty = false;
+    bool _transformUpdated = true;
+    mutable bool _transformDirty = true;
+    bool _contentSizeDirty = true;
+    bool _usingNormalizedPosition = false;
+    bool _normalizedPositionDirty = false;
+    bool _useAdditionalTransform = false;
+    bool _ignoreAnchorPointForPosition = false;
+    Mat4 _modelViewTransform;
+
+    // The node-to-parent transform, then what it is made of.
+    mutable Mat4 _transform;
+    Vec2 _position;
+    float _positionZ = 0.0f;
+    Quaternion _rotationQuat;
+    float _scaleX = 1.0f;
+    float _scaleY = 1.0f;
+    float _scaleZ = 1.0f;
+    Vec2 _anchorPointInPoints;
+    float _skewX = 0.0f;
+    float _skewY = 0.0f;
     float _rotationX = 0.0f;
     float _rotationY = 0.0f;
     float _rotationZ_X = 0.0f; // rotationSkewX
     float _rotationZ_Y = 0.0f; // rotationSkewY
-    Quaternion _rotationQuat;
-
-    float _scaleX = 1.0f;
-    float _scaleY = 1.0f;
-    float _scaleZ = 1.0f;
-
-    Vec2 _position;
-    float _positionZ = 0.0f;
-    Vec2 _normalizedPosition;
-    bool _usingNormalizedPosition = false;
-    bool _normalizedPositionDirty = false;
-
-    float _skewX = 0.0f;
-    float _skewY = 0.0f;
-
-    Vec2 _anchorPointInPoints;
     Vec2 _anchorPoint;
     Size _contentSize;
-    bool _contentSizeDirty = true;
+    Vec2 _normalizedPosition;
 
-    Mat4 _modelViewTransform;
-    mutable Mat4 _transform;
-    mutable bool _transformDirty = true;
     mutable Mat4 _inverse;
     mutable bool _inverseDirty = true;
     Mat4 _additionalTransform;
-    bool _useAdditionalTransform = false;
-    bool _transformUpdated = true;
 
-    int _localZOrder = 0;
     float _globalZOrder = 0.0f;
 
-    Vector<Node*> _children;
     Node* _parent = nullptr;
-    SceneHost* _director = nullptr;
 
     int _tag = INVALID_TAG;
     std::string _name;
@@ -485,9 +489,6 @@ protected:
     EventDispatcher* _eventDispatcher = nullptr;
 
     bool _running = false;
-    bool _visible = true;
-    bool _ignoreAnchorPointForPosition = false;
-    bool _reorderChildDirty = false;
     // The children added or reordered since the last sort of `_children` by sortAllChildren;
     // the others are still in strict sibling order, unless `_childOrderUnsure` is set.
     std::vector<Node*> _childrenToPlace;
@@ -505,8 +506,6 @@ protected:
     Color3B _realColor = Color3B::WHITE;
     bool _cascadeColorEnabled = false;
     bool _cascadeOpacityEnabled = false;
-
-    unsigned short _cameraMask = 1;
 
     std::function<void()> _onEnterCallback;
     std::function<void()> _onExitCallback;
