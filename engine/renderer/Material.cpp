@@ -360,7 +360,7 @@ Material* Material::clone() const
     cloneInto(material);
     for (Technique* technique : _techniques) {
         if (Technique* copy = technique->clone()) {
-            copy->_parent = material;
+            copy->setParent(material);
             material->_techniques.pushBack(copy);
         }
     }

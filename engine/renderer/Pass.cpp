@@ -37,7 +37,7 @@ Pass::~Pass()
 
 bool Pass::init(Technique* parent)
 {
-    _parent = parent;
+    setParent(parent);
     return _state != nullptr;
 }
 
@@ -107,7 +107,8 @@ void Pass::settleUnbind()
 
 void Pass::bind(const Mat4& modelView, bool bindAttributes)
 {
-    const uint32_t chainBits = getChainBits();
+    const StateBlock::Settings& chain = getChainBlock();
+    const uint32_t chainBits = chain.bits;
     if (s_unbindOwed) {
         // While GL differs from the defaults only in settings this pass's chain sets itself, the
         // owed restore changes nothing the render state's bind below leaves standing: it is
@@ -142,7 +143,7 @@ void Pass::bind(const Mat4& modelView, bool bindAttributes)
         state->applyUniforms();
     }
 
-    RenderState::bindWithChainBits(this, chainBits);
+    bindChainBlock(chain);
 }
 
 void Pass::unbind()

@@ -93,6 +93,7 @@ inline GLenum renderStateGL(RenderState::Blend blend)
 // ---- [STATE BLOCK] ------------------------------------------------------------------------------
 
 RenderState::StateBlock* RenderState::StateBlock::_defaultState = nullptr;
+uint64_t RenderState::StateBlock::s_changeCount = 0;
 
 RenderState::StateBlock* RenderState::StateBlock::create()
 {
@@ -104,123 +105,129 @@ RenderState::StateBlock* RenderState::StateBlock::create()
 
 void RenderState::StateBlock::bind()
 {
-    restore(_bits);
+    restore(_settings.bits);
     bindNoRestore();
 }
 
-void RenderState::StateBlock::bindNoRestore()
+void RenderState::StateBlock::bindNoRestore() const
 {
-    StateBlock* shadow = _defaultState;
-    if (!shadow)
-        return;
+    bindSettings(_settings);
+}
 
-    if ((_bits & RS_BLEND) && _blendEnabled != shadow->_blendEnabled) {
-        if (_blendEnabled)
+void RenderState::StateBlock::bindSettings(const Settings& settings)
+{
+    if (!_defaultState)
+        return;
+    Settings& shadow = _defaultState->_settings;
+
+    if ((settings.bits & RS_BLEND) && settings.blendEnabled != shadow.blendEnabled) {
+        if (settings.blendEnabled)
             glEnable(GL_BLEND);
         else
             glDisable(GL_BLEND);
-        shadow->_blendEnabled = _blendEnabled;
+        shadow.blendEnabled = settings.blendEnabled;
     }
-    if ((_bits & RS_BLEND_FUNC) && (_blendSrc != shadow->_blendSrc || _blendDst != shadow->_blendDst)) {
-        GL::blendFunc(renderStateGL(_blendSrc), renderStateGL(_blendDst));
-        shadow->_blendSrc = _blendSrc;
-        shadow->_blendDst = _blendDst;
+    if ((settings.bits & RS_BLEND_FUNC) &&
+        (settings.blendSrc != shadow.blendSrc || settings.blendDst != shadow.blendDst)) {
+        GL::blendFunc(renderStateGL(settings.blendSrc), renderStateGL(settings.blendDst));
+        shadow.blendSrc = settings.blendSrc;
+        shadow.blendDst = settings.blendDst;
         // The state cache switches blending on along with any factors but GL_ONE, GL_ZERO (and
         // tells the shadow): a block that also asks for blending off must keep it off.
-        if ((_bits & RS_BLEND) && shadow->_blendEnabled != _blendEnabled) {
+        if ((settings.bits & RS_BLEND) && shadow.blendEnabled != settings.blendEnabled) {
             glDisable(GL_BLEND);
-            shadow->_blendEnabled = _blendEnabled;
+            shadow.blendEnabled = settings.blendEnabled;
         }
     }
-    if ((_bits & RS_CULL_FACE) && _cullFaceEnabled != shadow->_cullFaceEnabled) {
-        if (_cullFaceEnabled)
+    if ((settings.bits & RS_CULL_FACE) && settings.cullFaceEnabled != shadow.cullFaceEnabled) {
+        if (settings.cullFaceEnabled)
             glEnable(GL_CULL_FACE);
         else
             glDisable(GL_CULL_FACE);
-        shadow->_cullFaceEnabled = _cullFaceEnabled;
+        shadow.cullFaceEnabled = settings.cullFaceEnabled;
     }
-    if ((_bits & RS_CULL_FACE_SIDE) && _cullFaceSide != shadow->_cullFaceSide) {
-        glCullFace(static_cast<GLenum>(_cullFaceSide));
-        shadow->_cullFaceSide = _cullFaceSide;
+    if ((settings.bits & RS_CULL_FACE_SIDE) && settings.cullFaceSide != shadow.cullFaceSide) {
+        glCullFace(static_cast<GLenum>(settings.cullFaceSide));
+        shadow.cullFaceSide = settings.cullFaceSide;
     }
-    if ((_bits & RS_FRONT_FACE) && _frontFace != shadow->_frontFace) {
-        glFrontFace(static_cast<GLenum>(_frontFace));
-        shadow->_frontFace = _frontFace;
+    if ((settings.bits & RS_FRONT_FACE) && settings.frontFace != shadow.frontFace) {
+        glFrontFace(static_cast<GLenum>(settings.frontFace));
+        shadow.frontFace = settings.frontFace;
     }
-    if ((_bits & RS_DEPTH_TEST) && _depthTestEnabled != shadow->_depthTestEnabled) {
-        if (_depthTestEnabled)
+    if ((settings.bits & RS_DEPTH_TEST) && settings.depthTestEnabled != shadow.depthTestEnabled) {
+        if (settings.depthTestEnabled)
             glEnable(GL_DEPTH_TEST);
         else
             glDisable(GL_DEPTH_TEST);
-        shadow->_depthTestEnabled = _depthTestEnabled;
+        shadow.depthTestEnabled = settings.depthTestEnabled;
     }
-    if ((_bits & RS_DEPTH_WRITE) && _depthWriteEnabled != shadow->_depthWriteEnabled) {
-        glDepthMask(_depthWriteEnabled ? GL_TRUE : GL_FALSE);
-        shadow->_depthWriteEnabled = _depthWriteEnabled;
+    if ((settings.bits & RS_DEPTH_WRITE) && settings.depthWriteEnabled != shadow.depthWriteEnabled) {
+        glDepthMask(settings.depthWriteEnabled ? GL_TRUE : GL_FALSE);
+        shadow.depthWriteEnabled = settings.depthWriteEnabled;
     }
-    if ((_bits & RS_DEPTH_FUNC) && _depthFunction != shadow->_depthFunction) {
-        glDepthFunc(static_cast<GLenum>(_depthFunction));
-        shadow->_depthFunction = _depthFunction;
+    if ((settings.bits & RS_DEPTH_FUNC) && settings.depthFunction != shadow.depthFunction) {
+        glDepthFunc(static_cast<GLenum>(settings.depthFunction));
+        shadow.depthFunction = settings.depthFunction;
     }
 
-    shadow->_bits |= _bits;
+    shadow.bits |= settings.bits;
 }
 
 void RenderState::StateBlock::restore(uint32_t overrideBits)
 {
-    StateBlock* shadow = _defaultState;
-    if (!shadow || (shadow->_bits & overrideBits) == shadow->_bits)
+    if (!_defaultState || (_defaultState->_settings.bits & overrideBits) == _defaultState->_settings.bits)
         return;
+    Settings& shadow = _defaultState->_settings;
 
     // The shadow's bits are read afresh for every setting: the state cache's blendFunc writes
     // into them.
-    auto pending = [shadow, overrideBits](uint32_t bit) {
-        return (shadow->_bits & bit) != 0 && (overrideBits & bit) == 0;
+    auto pending = [&shadow, overrideBits](uint32_t bit) {
+        return (shadow.bits & bit) != 0 && (overrideBits & bit) == 0;
     };
 
     if (pending(RS_BLEND)) {
         glEnable(GL_BLEND);
-        shadow->_bits &= ~RS_BLEND;
-        shadow->_blendEnabled = true;
+        shadow.bits &= ~RS_BLEND;
+        shadow.blendEnabled = true;
     }
     if (pending(RS_BLEND_FUNC)) {
         GL::blendFunc(GL_ONE, GL_ZERO);
         // When the cache already holds GL_ONE, GL_ZERO it issues nothing, and GL keeps the
         // factors of the last blending it had; blending may have just been switched on above.
         glBlendFunc(GL_ONE, GL_ZERO);
-        shadow->_bits &= ~RS_BLEND_FUNC;
-        shadow->_blendSrc = Blend::ONE;
-        shadow->_blendDst = Blend::ZERO;
+        shadow.bits &= ~RS_BLEND_FUNC;
+        shadow.blendSrc = Blend::ONE;
+        shadow.blendDst = Blend::ZERO;
     }
     if (pending(RS_CULL_FACE)) {
         glDisable(GL_CULL_FACE);
-        shadow->_bits &= ~RS_CULL_FACE;
-        shadow->_cullFaceEnabled = false;
+        shadow.bits &= ~RS_CULL_FACE;
+        shadow.cullFaceEnabled = false;
     }
     if (pending(RS_CULL_FACE_SIDE)) {
         glCullFace(GL_BACK);
-        shadow->_bits &= ~RS_CULL_FACE_SIDE;
-        shadow->_cullFaceSide = CullFaceSide::BACK;
+        shadow.bits &= ~RS_CULL_FACE_SIDE;
+        shadow.cullFaceSide = CullFaceSide::BACK;
     }
     if (pending(RS_FRONT_FACE)) {
         glFrontFace(GL_CCW);
-        shadow->_bits &= ~RS_FRONT_FACE;
-        shadow->_frontFace = FrontFace::CCW;
+        shadow.bits &= ~RS_FRONT_FACE;
+        shadow.frontFace = FrontFace::CCW;
     }
     if (pending(RS_DEPTH_TEST)) {
         glEnable(GL_DEPTH_TEST);
-        shadow->_bits &= ~RS_DEPTH_TEST;
-        shadow->_depthTestEnabled = true;
+        shadow.bits &= ~RS_DEPTH_TEST;
+        shadow.depthTestEnabled = true;
     }
     if (pending(RS_DEPTH_WRITE)) {
         glDepthMask(GL_FALSE);
-        shadow->_bits &= ~RS_DEPTH_WRITE;
-        shadow->_depthWriteEnabled = false;
+        shadow.bits &= ~RS_DEPTH_WRITE;
+        shadow.depthWriteEnabled = false;
     }
     if (pending(RS_DEPTH_FUNC)) {
         glDepthFunc(GL_LESS);
-        shadow->_bits &= ~RS_DEPTH_FUNC;
-        shadow->_depthFunction = DepthFunction::LESS;
+        shadow.bits &= ~RS_DEPTH_FUNC;
+        shadow.depthFunction = DepthFunction::LESS;
     }
 }
 
@@ -249,14 +256,14 @@ void RenderState::StateBlock::setState(const std::string& key, const std::string
 void RenderState::StateBlock::updateBit(uint32_t bit, bool differs)
 {
     if (differs)
-        _bits |= bit;
+        _settings.bits |= bit;
     else
-        _bits &= ~bit;
+        _settings.bits &= ~bit;
 }
 
 void RenderState::StateBlock::setBlend(bool enabled)
 {
-    _blendEnabled = enabled;
+    change(_settings.blendEnabled, enabled);
     updateBit(RS_BLEND, !enabled);
 }
 
@@ -268,64 +275,86 @@ void RenderState::StateBlock::setBlendFunc(const BlendFunc& blendFunc)
 
 void RenderState::StateBlock::setBlendSrc(Blend blend)
 {
-    _blendSrc = blend;
-    updateBit(RS_BLEND_FUNC, _blendSrc != Blend::ONE || _blendDst != Blend::ZERO);
+    change(_settings.blendSrc, blend);
+    updateBit(RS_BLEND_FUNC, _settings.blendSrc != Blend::ONE || _settings.blendDst != Blend::ZERO);
 }
 
 void RenderState::StateBlock::setBlendDst(Blend blend)
 {
-    _blendDst = blend;
-    updateBit(RS_BLEND_FUNC, _blendSrc != Blend::ONE || _blendDst != Blend::ZERO);
+    change(_settings.blendDst, blend);
+    updateBit(RS_BLEND_FUNC, _settings.blendSrc != Blend::ONE || _settings.blendDst != Blend::ZERO);
 }
 
 void RenderState::StateBlock::setCullFace(bool enabled)
 {
-    _cullFaceEnabled = enabled;
+    change(_settings.cullFaceEnabled, enabled);
     updateBit(RS_CULL_FACE, enabled);
 }
 
 void RenderState::StateBlock::setCullFaceSide(CullFaceSide side)
 {
-    _cullFaceSide = side;
+    change(_settings.cullFaceSide, side);
     updateBit(RS_CULL_FACE_SIDE, side != CullFaceSide::BACK);
 }
 
 void RenderState::StateBlock::setFrontFace(FrontFace winding)
 {
-    _frontFace = winding;
+    change(_settings.frontFace, winding);
     updateBit(RS_FRONT_FACE, winding != FrontFace::CCW);
 }
 
 void RenderState::StateBlock::setDepthTest(bool enabled)
 {
-    _depthTestEnabled = enabled;
+    change(_settings.depthTestEnabled, enabled);
     updateBit(RS_DEPTH_TEST, !enabled);
 }
 
 void RenderState::StateBlock::setDepthWrite(bool enabled)
 {
-    _depthWriteEnabled = enabled;
+    change(_settings.depthWriteEnabled, enabled);
     updateBit(RS_DEPTH_WRITE, enabled);
 }
 
 void RenderState::StateBlock::setDepthFunction(DepthFunction func)
 {
-    _depthFunction = func;
+    change(_settings.depthFunction, func);
     updateBit(RS_DEPTH_FUNC, func != DepthFunction::LESS);
+}
+
+void RenderState::StateBlock::noteChange() const
+{
+    if (this != _defaultState)
+        ++s_changeCount;
+}
+
+void RenderState::StateBlock::Settings::mergeFrom(const Settings& level)
+{
+    const uint32_t levelBits = level.bits;
+    if (levelBits & RS_BLEND)
+        blendEnabled = level.blendEnabled;
+    if (levelBits & RS_BLEND_FUNC) {
+        blendSrc = level.blendSrc;
+        blendDst = level.blendDst;
+    }
+    if (levelBits & RS_CULL_FACE)
+        cullFaceEnabled = level.cullFaceEnabled;
+    if (levelBits & RS_CULL_FACE_SIDE)
+        cullFaceSide = level.cullFaceSide;
+    if (levelBits & RS_FRONT_FACE)
+        frontFace = level.frontFace;
+    if (levelBits & RS_DEPTH_TEST)
+        depthTestEnabled = level.depthTestEnabled;
+    if (levelBits & RS_DEPTH_WRITE)
+        depthWriteEnabled = level.depthWriteEnabled;
+    if (levelBits & RS_DEPTH_FUNC)
+        depthFunction = level.depthFunction;
+    bits |= levelBits;
 }
 
 void RenderState::StateBlock::cloneInto(StateBlock* state) const
 {
-    state->_cullFaceEnabled = _cullFaceEnabled;
-    state->_depthTestEnabled = _depthTestEnabled;
-    state->_depthWriteEnabled = _depthWriteEnabled;
-    state->_depthFunction = _depthFunction;
-    state->_blendEnabled = _blendEnabled;
-    state->_blendSrc = _blendSrc;
-    state->_blendDst = _blendDst;
-    state->_cullFaceSide = _cullFaceSide;
-    state->_frontFace = _frontFace;
-    state->_bits = _bits;
+    state->noteChange();
+    state->_settings = _settings;
 }
 
 // ---- [RENDER STATE] -----------------------------------------------------------------------------
@@ -363,41 +392,48 @@ void RenderState::setTexture(Texture2D* texture)
 
 void RenderState::setStateBlock(StateBlock* state)
 {
+    if (state != _state)
+        ++StateBlock::s_changeCount;
     retainAssign(_state, state);
 }
 
-void RenderState::bind(Pass* pass)
+void RenderState::setParent(RenderState* parent)
 {
-    bindWithChainBits(pass, getChainBits());
+    if (parent != _parent)
+        ++StateBlock::s_changeCount;
+    _parent = parent;
 }
 
-void RenderState::bindWithChainBits(Pass* pass, uint32_t chainBits)
+void RenderState::bind(Pass* /*pass*/)
 {
-    (void)pass;
+    bindChainBlock(getChainBlock());
+}
+
+void RenderState::bindChainBlock(const StateBlock::Settings& chain)
+{
     if (_texture)
         GL::bindTexture2D(_texture->getName());
-
-    StateBlock::restore(chainBits);
-
-    // Top of the chain first, so that each level overrides the ones above it.
-    RenderState* applied = nullptr;
-    while (RenderState* next = getTopmost(applied)) {
-        if (next->_state)
-            next->_state->bindNoRestore();
-        applied = next;
-        if (next == this)
-            break;
-    }
+    StateBlock::restore(chain.bits);
+    StateBlock::bindSettings(chain);
 }
 
-uint32_t RenderState::getChainBits() const
+const RenderState::StateBlock::Settings& RenderState::getChainBlock() const
 {
-    uint32_t bits = _state ? _state->_bits : 0;
-    for (const RenderState* ancestor = _parent; ancestor; ancestor = ancestor->_parent) {
-        if (ancestor->_state)
-            bits |= ancestor->_state->_bits;
+    if (_chainBlockCount != StateBlock::s_changeCount) {
+        // Only the settings the bits name are read: clearing them empties the block.
+        _chainBlock.bits = 0;
+        mergeChainInto(_chainBlock);
+        _chainBlockCount = StateBlock::s_changeCount;
     }
-    return bits;
+    return _chainBlock;
+}
+
+void RenderState::mergeChainInto(StateBlock::Settings& merged) const
+{
+    if (_parent)
+        _parent->mergeChainInto(merged);
+    if (_state)
+        merged.mergeFrom(_state->_settings);
 }
 
 RenderState* RenderState::getTopmost(RenderState* below)
@@ -417,7 +453,7 @@ void RenderState::cloneInto(RenderState* renderState) const
         _state->cloneInto(renderState->_state);
     renderState->_name = _name;
     renderState->setTexture(_texture);
-    renderState->_parent = _parent;
+    renderState->setParent(_parent);
 }
 
 } // namespace engine

@@ -1,7 +1,10 @@
 // engine::RenderState: the base of materials, techniques and passes, with its parent link, texture
 // and StateBlock of blend, face-culling and depth settings. Binding a render state first puts back
 // every setting no block of its chain asks for, then applies the blocks from the top of the chain
-// down, so a pass overrides its technique, which overrides its material.
+// down, so a pass overrides its technique, which overrides its material. A state keeps its chain's
+// blocks merged while no block's settings and no chain link anywhere have changed since (a count
+// of such changes, which the default block's mirroring of GL leaves alone), so a bind reads the
+// state alone.
 //
 // The default state block (StateBlock::_defaultState) is the process-wide shadow of the blend, cull
 // and depth state GL currently has; its bits mark the settings that differ from the nominal
@@ -92,7 +95,7 @@ public:
         void bind();
         // Applies the settings whose bits are set here, issuing GL calls only for values the
         // default block does not already shadow.
-        void bindNoRestore();
+        void bindNoRestore() const;
         // Puts every setting the default block marks as changed, and `overrideBits` does not
         // claim, back to its nominal default.
         static void restore(uint32_t overrideBits);
@@ -111,21 +114,43 @@ public:
         void setDepthWrite(bool enabled);
         void setDepthFunction(DepthFunction func);
 
-        bool isBlendEnabled() const { return _blendEnabled; }
-        Blend getBlendSrc() const { return _blendSrc; }
-        Blend getBlendDst() const { return _blendDst; }
-        bool isCullFaceEnabled() const { return _cullFaceEnabled; }
-        CullFaceSide getCullFaceSide() const { return _cullFaceSide; }
-        FrontFace getFrontFace() const { return _frontFace; }
-        bool isDepthTestEnabled() const { return _depthTestEnabled; }
-        bool isDepthWriteEnabled() const { return _depthWriteEnabled; }
-        DepthFunction getDepthFunction() const { return _depthFunction; }
-        uint32_t getBits() const { return _bits; }
+        bool isBlendEnabled() const { return _settings.blendEnabled; }
+        Blend getBlendSrc() const { return _settings.blendSrc; }
+        Blend getBlendDst() const { return _settings.blendDst; }
+        bool isCullFaceEnabled() const { return _settings.cullFaceEnabled; }
+        CullFaceSide getCullFaceSide() const { return _settings.cullFaceSide; }
+        FrontFace getFrontFace() const { return _settings.frontFace; }
+        bool isDepthTestEnabled() const { return _settings.depthTestEnabled; }
+        bool isDepthWriteEnabled() const { return _settings.depthWriteEnabled; }
+        DepthFunction getDepthFunction() const { return _settings.depthFunction; }
+        uint32_t getBits() const { return _settings.bits; }
 
         // Blocks hash as one constant and always count as changed, so that a pass's hash is
         // decided by its program and texture.
         bool isDirty() const { return true; }
         uint32_t getHash() const { return 0x12345678; }
+
+        // A block's settings; the bits mark those that differ from GL's defaults, and only they
+        // are bound.
+        struct Settings {
+            uint32_t bits = 0;
+            DepthFunction depthFunction = DepthFunction::LESS;
+            Blend blendSrc = Blend::ONE;
+            Blend blendDst = Blend::ZERO;
+            CullFaceSide cullFaceSide = CullFaceSide::BACK;
+            FrontFace frontFace = FrontFace::CCW;
+            bool cullFaceEnabled = false;
+            bool depthTestEnabled = true;
+            bool depthWriteEnabled = false;
+            bool blendEnabled = true;
+
+            // Takes the settings `level` asks for over these: merging the blocks of a chain from
+            // the top down gives what binding them one after another leaves GL in.
+            void mergeFrom(const Settings& level);
+        };
+        const Settings& getSettings() const { return _settings; }
+        // bindNoRestore for settings of any origin.
+        static void bindSettings(const Settings& settings);
 
     protected:
         StateBlock() = default;
@@ -134,17 +159,20 @@ public:
         void cloneInto(StateBlock* state) const;
         void setFrontFace(FrontFace winding);
         void updateBit(uint32_t bit, bool differs);
+        // Counts a change of a block's settings (the default block's aside): a merged chain
+        // made before it may no longer hold.
+        void noteChange() const;
+        template <typename T> void change(T& setting, T value)
+        {
+            if (setting != value)
+                noteChange();
+            setting = value;
+        }
 
-        bool _cullFaceEnabled = false;
-        bool _depthTestEnabled = true;
-        bool _depthWriteEnabled = false;
-        DepthFunction _depthFunction = DepthFunction::LESS;
-        bool _blendEnabled = true;
-        Blend _blendSrc = Blend::ONE;
-        Blend _blendDst = Blend::ZERO;
-        CullFaceSide _cullFaceSide = CullFaceSide::BACK;
-        FrontFace _frontFace = FrontFace::CCW;
-        uint32_t _bits = 0;
+        // Changes of any block's settings and of any chain's links since the program started.
+        static uint64_t s_changeCount;
+
+        Settings _settings;
     };
 
     // Makes the default state block when there is none; the director calls it when it starts.
@@ -158,7 +186,7 @@ public:
     void setTexture(Texture2D* texture);
 
     // Not retained: a pass's parent is its technique, a technique's its material.
-    void setParent(RenderState* parent) { _parent = parent; }
+    void setParent(RenderState* parent);
 
     StateBlock* getStateBlock() const { return _state; }
     void setStateBlock(StateBlock* state);
@@ -172,10 +200,12 @@ public:
     RenderState* getTopmost(RenderState* below);
 
 protected:
-    // The settings some block of the chain from here up asks for: the bits bind does not restore.
-    uint32_t getChainBits() const;
-    // bind, given getChainBits.
-    void bindWithChainBits(Pass* pass, uint32_t chainBits);
+    // The blocks of the chain from here up merged, the top first, so that each level overrides
+    // the ones above it; its bits are the settings bind does not restore. Kept while no block's
+    // settings and no chain's links have changed since, so a bind reads this state alone.
+    const StateBlock::Settings& getChainBlock() const;
+    // bind, given getChainBlock.
+    void bindChainBlock(const StateBlock::Settings& chain);
 
     RenderState();
     ~RenderState() override;
@@ -183,13 +213,21 @@ protected:
     // For the subclasses' clones: block values and bits, name, texture and parent.
     void cloneInto(RenderState* renderState) const;
 
+private:
+    void mergeChainInto(StateBlock::Settings& merged) const;
+
+    // First, beside the texture: a bind reads them.
+    mutable uint64_t _chainBlockCount = UINT64_MAX;
+    mutable StateBlock::Settings _chainBlock;
+
+protected:
+    Texture2D* _texture = nullptr;
+    StateBlock* _state = nullptr;
+    RenderState* _parent = nullptr;
     // Maintained by passes.
     uint32_t _hash = 0;
     bool _hashDirty = true;
-    StateBlock* _state = nullptr;
-    RenderState* _parent = nullptr;
     std::string _name;
-    Texture2D* _texture = nullptr;
 };
 
 } // namespace engine

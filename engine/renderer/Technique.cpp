@@ -30,7 +30,7 @@ Technique::~Technique() = default;
 
 bool Technique::init(Material* parent)
 {
-    _parent = parent;
+    setParent(parent);
     return _state != nullptr;
 }
 
@@ -53,7 +53,7 @@ Technique* Technique::clone() const
     cloneInto(technique);
     for (Pass* pass : _passes) {
         if (Pass* copy = pass->clone()) {
-            copy->_parent = technique;
+            copy->setParent(technique);
             technique->_passes.pushBack(copy);
         }
     }

@@ -392,22 +392,81 @@ TEST_F(RenderStateTest, PassesBindTheirChainTopDownAndOverrideTheirAncestors)
     expectShadowIsTrue();
 }
 
+// A material with a block at each level: technique a's two passes each ask for one more
+// setting, technique b's pass for none.
+const char* const kThreeLevelMaterial =
+    "material m\n{\n"
+    "    renderState\n    {\n        depthFunc = LEQUAL\n    }\n"
+    "    technique a\n    {\n"
+    "        renderState\n        {\n            cullFace = true\n        }\n"
+    "        pass\n        {\n"
+    "            renderState\n            {\n                depthWrite = true\n"
+    "            }\n        }\n"
+    "        pass\n        {\n"
+    "            renderState\n            {\n                depthFunc = ALWAYS\n"
+    "            }\n        }\n"
+    "    }\n"
+    "    technique b\n    {\n        pass\n        {\n        }\n    }\n"
+    "}\n";
+
+TEST_F(RenderStateTest, ABoundChainBindsEveryLaterChangeOfItsBlocksAndLinks)
+{
+    engine::Material* material = materialFromText(kThreeLevelMaterial);
+    ASSERT_NE(material, nullptr);
+    engine::Technique* a = material->getTechniqueByName("a");
+    engine::Technique* b = material->getTechniqueByName("b");
+    ASSERT_TRUE(a && b);
+    engine::Pass* a0 = a->getPassByIndex(0);
+    engine::Pass* b0 = b->getPassByIndex(0);
+    ASSERT_TRUE(a0 && b0);
+    auto expectBound = [&](engine::Pass* pass, GLenum depthFunc, bool cull, bool depthWrite) {
+        pass->bind(engine::Mat4());
+        const Settings gl = glSettings();
+        EXPECT_EQ(gl.depthFunc, depthFunc);
+        EXPECT_EQ(gl.cull, cull);
+        EXPECT_EQ(gl.depthWrite, depthWrite);
+        expectShadowIsTrue();
+        pass->unbind();
+    };
+    expectBound(a0, GL_LEQUAL, true, true);
+    expectBound(b0, GL_LEQUAL, false, false);
+    {
+        SCOPED_TRACE("the material's block changed");
+        material->getStateBlock()->setDepthFunction(engine::RenderState::DepthFunction::NOTEQUAL);
+        expectBound(a0, GL_NOTEQUAL, true, true);
+        expectBound(b0, GL_NOTEQUAL, false, false);
+    }
+    {
+        SCOPED_TRACE("the technique's block changed");
+        a->getStateBlock()->setCullFace(false);
+        expectBound(a0, GL_NOTEQUAL, false, true);
+    }
+    {
+        SCOPED_TRACE("another block given to the pass");
+        engine::RenderState::StateBlock* block = engine::RenderState::StateBlock::create();
+        block->setDepthFunction(engine::RenderState::DepthFunction::EQUAL);
+        a0->setStateBlock(block);
+        expectBound(a0, GL_EQUAL, false, false);
+        block->setDepthWrite(true);
+        expectBound(a0, GL_EQUAL, false, true);
+    }
+    {
+        SCOPED_TRACE("a pass moved under the other technique");
+        a->getStateBlock()->setCullFace(true);
+        b0->setParent(a);
+        expectBound(b0, GL_NOTEQUAL, true, false);
+        b0->setParent(b);
+        expectBound(b0, GL_NOTEQUAL, false, false);
+    }
+    // Changes of what GL holds, mirrored into the default block, change no chain.
+    engine::GL::blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    expectBound(a0, GL_EQUAL, true, true);
+    engine::GL::blendFunc(GL_ONE, GL_ZERO);
+}
+
 TEST_F(RenderStateTest, AnOwedUnbindingLeavesGLAsUnbindingWouldAtEveryBindAndWhenSettled)
 {
-    engine::Material* chain =
-        materialFromText("material m\n{\n"
-                         "    renderState\n    {\n        depthFunc = LEQUAL\n    }\n"
-                         "    technique a\n    {\n"
-                         "        renderState\n        {\n            cullFace = true\n        }\n"
-                         "        pass\n        {\n"
-                         "            renderState\n            {\n                depthWrite = true\n"
-                         "            }\n        }\n"
-                         "        pass\n        {\n"
-                         "            renderState\n            {\n                depthFunc = ALWAYS\n"
-                         "            }\n        }\n"
-                         "    }\n"
-                         "    technique b\n    {\n        pass\n        {\n        }\n    }\n"
-                         "}\n");
+    engine::Material* chain = materialFromText(kThreeLevelMaterial);
     engine::Material* changed =
         materialFromText("material c\n{\n    technique t\n    {\n        pass\n        {\n"
                          "            renderState\n            {\n"
