@@ -494,16 +494,13 @@ bool Mesh::LightValues::placed() const
 void Mesh::noteLightInput(LightInput& input, const BaseLight* light, unsigned int lightMask)
 {
     input.values = LightValues::of(light, lightMask);
-    if (input.values.placed())
-        input.chain.note(light);
-    else
-        input.chain.clear();
+    input.placement = input.values.placed() ? light->getPlacement() : 0;
 }
 
 bool Mesh::sameLightInput(const LightInput& input, const BaseLight* light, unsigned int lightMask)
 {
     return input.values == LightValues::of(light, lightMask) &&
-           (!input.values.placed() || input.chain.holds(light));
+           (!input.values.placed() || input.placement == light->getPlacement());
 }
 
 bool Mesh::lightArraysStillHold(Scene* scene, unsigned int lightMask) const

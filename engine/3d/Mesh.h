@@ -17,7 +17,6 @@
 #include "renderer/MeshCommand.h"
 #include "renderer/RenderTypes.h"
 #include "scene/AABB.h"
-#include "scene/TransformChain.h"
 
 namespace engine {
 
@@ -184,9 +183,9 @@ protected:
     float* spotLightRangeInverses() { return spotLightOuterAngleCosines() + _maxSpotLights; }
 
     // What the light arrays were last filled from, light by light in the scene's order: the
-    // values a light gives are functions of these alone. A light that counts also has the
-    // transforms from itself up to the root, which its world direction and place are the
-    // product of; they are compared, not multiplied, at each draw.
+    // values a light gives are functions of these alone. A light that counts also has its
+    // placement (BaseLight::getPlacement), which stays while the transforms its world direction
+    // and place are the product of are unchanged.
     struct LightValues {
         const BaseLight* light = nullptr; // compared only
         bool counts = false;
@@ -204,7 +203,7 @@ protected:
     };
     struct LightInput {
         LightValues values;
-        TransformChain chain; // noted while `values.placed()`
+        uint64_t placement = 0; // noted while `values.placed()`
     };
     static bool sameLightInput(const LightInput& input, const BaseLight* light, unsigned int lightMask);
     static void noteLightInput(LightInput& input, const BaseLight* light, unsigned int lightMask);

@@ -18,6 +18,16 @@ Vec3 lightDirectionOf(const Mat4& transform)
 }
 } // namespace
 
+uint64_t BaseLight::getPlacement() const
+{
+    static uint64_t s_lastPlacement = 0;
+    if (_placement == 0 || !_placementChain.holds(this)) {
+        _placementChain.note(this);
+        _placement = ++s_lastPlacement;
+    }
+    return _placement;
+}
+
 void BaseLight::onEnter()
 {
     Scene* scene = getScene();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "scene/Node.h"
+#include "scene/TransformChain.h"
 
 namespace engine {
 
@@ -25,6 +26,13 @@ public:
     void setEnabled(bool enabled) { _enabled = enabled; }
     bool isEnabled() const { return _enabled; }
 
+    // The light's placement: a number that stays the same while the transforms from the light up
+    // to the root are the ones they were when it was given (compared, not multiplied: a
+    // TransformChain), and is new, never given before, once any of them has changed. What is made
+    // from the light's world place or direction keeps the number beside it: everything lit by the
+    // light compares with the light's one note of its transforms, not with a copy of its own.
+    uint64_t getPlacement() const;
+
     void onEnter() override;
     void onExit() override;
 
@@ -38,6 +46,10 @@ protected:
     float _intensity = 1.0f;
     int _lightFlag = 1;
     bool _enabled = true;
+
+private:
+    mutable TransformChain _placementChain;
+    mutable uint64_t _placement = 0;
 };
 
 class DirectionLight : public BaseLight {

@@ -6,6 +6,8 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
+#include <functional>
+
 #include "3d/Animate3D.h"
 #include "3d/Animation3D.h"
 #include "3d/Mesh.h"
@@ -425,23 +427,23 @@ TEST_F(Model3DGLTest, PointAndSpotLightsReachTheShaderThroughTheirOwnArrays)
 
 namespace {
 
-// Turns the light green when it is drawn: between the cubes before and after it in the visit.
-class LightTinter : public engine::Node {
+// Changes the light when it is drawn: between the cubes before and after it in the visit.
+class LightChanger : public engine::Node {
 public:
-    static LightTinter* create(engine::BaseLight* light)
+    static LightChanger* create(std::function<void()> change)
     {
-        auto* tinter = new LightTinter();
-        tinter->_light = light;
-        tinter->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
-        tinter->autorelease();
-        return tinter;
+        auto* changer = new LightChanger();
+        changer->change = std::move(change);
+        changer->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
+        changer->autorelease();
+        return changer;
     }
     void draw(engine::Renderer*, const engine::Mat4&, uint32_t) override
     {
-        if (_light)
-            _light->setColor(engine::Color3B(0, 255, 0));
+        if (change)
+            change();
     }
-    engine::BaseLight* _light = nullptr;
+    std::function<void()> change;
 };
 
 } // namespace
@@ -511,10 +513,19 @@ TEST_F(Model3DGLTest, LightValuesFollowTheLightHoweverItChanged)
         SCOPED_TRACE("a node drawn between the cubes turned the light green");
         model3dtest::Held keepRight(right);
         right->removeFromParent();
-        scene->addChild(LightTinter::create(light));
+        LightChanger* between =
+            LightChanger::create([light] { light->setColor(engine::Color3B(0, 255, 0)); });
+        scene->addChild(between);
         scene->addChild(right);
         test::showForOneFrame(scene, shows(true, false));
         light->setColor(engine::Color3B(255, 255, 255));
+        test::showForOneFrame(scene, shows(true, false));
+
+        SCOPED_TRACE("a node drawn between the cubes turned the light away, one drawn first back");
+        light->setColor(engine::Color3B(255, 255, 255));
+        between->change = [light] { light->setDirection(engine::Vec3(0, 0, 1)); };
+        scene->addChild(LightChanger::create([light] { light->setDirection(engine::Vec3(0, 0, -1)); }), -1);
+        test::showForOneFrame(scene, shows(true, false));
         test::showForOneFrame(scene, shows(true, false));
     }
 }
