@@ -324,7 +324,7 @@ void RenderState::StateBlock::setDepthFunction(DepthFunction func)
 void RenderState::StateBlock::noteChange() const
 {
     if (this != _defaultState)
-        ++s_changeCount;
+        countChange();
 }
 
 void RenderState::StateBlock::Settings::mergeFrom(const Settings& level)
@@ -393,14 +393,14 @@ void RenderState::setTexture(Texture2D* texture)
 void RenderState::setStateBlock(StateBlock* state)
 {
     if (state != _state)
-        ++StateBlock::s_changeCount;
+        StateBlock::countChange();
     retainAssign(_state, state);
 }
 
 void RenderState::setParent(RenderState* parent)
 {
     if (parent != _parent)
-        ++StateBlock::s_changeCount;
+        StateBlock::countChange();
     _parent = parent;
 }
 

@@ -148,20 +148,21 @@ public:
             // the top down gives what binding them one after another leaves GL in.
             void mergeFrom(const Settings& level);
         };
-        const Settings& getSettings() const { return _settings; }
-        // bindNoRestore for settings of any origin.
-        static void bindSettings(const Settings& settings);
 
     protected:
+        // bindNoRestore for settings of any origin (a chain's merge).
+        static void bindSettings(const Settings& settings);
+
         StateBlock() = default;
         ~StateBlock() override = default;
 
         void cloneInto(StateBlock* state) const;
         void setFrontFace(FrontFace winding);
         void updateBit(uint32_t bit, bool differs);
-        // Counts a change of a block's settings (the default block's aside): a merged chain
-        // made before it may no longer hold.
+        // Counts a change of a block's settings (the default block's aside) or of a chain's
+        // links: a merged chain made before it may no longer hold.
         void noteChange() const;
+        static void countChange() { ++s_changeCount; }
         template <typename T> void change(T& setting, T value)
         {
             if (setting != value)

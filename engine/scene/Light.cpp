@@ -21,7 +21,8 @@ Vec3 lightDirectionOf(const Mat4& transform)
 uint64_t BaseLight::getPlacement() const
 {
     static uint64_t s_lastPlacement = 0;
-    if (_placement == 0 || !_placementChain.holds(this)) {
+    // Nothing holds before the first note.
+    if (!_placementChain.holds(this)) {
         _placementChain.note(this);
         _placement = ++s_lastPlacement;
     }
