@@ -10,6 +10,7 @@
 #include "3d/MeshVertexData.h"
 #include "3d/Scene3DServices.h"
 #include "foundation/base/Configuration.h"
+#include "foundation/base/Prefetch.h"
 #include "platform/Image.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Material.h"
@@ -357,6 +358,21 @@ void Mesh::draw(Renderer* renderer, float globalZ, const Mat4& transform, uint32
         given = now;
     });
     renderer->addCommand(&_meshCommand);
+}
+
+void Mesh::prefetchDraw(int stage) const
+{
+    static_assert(kDrawPrefetchStages - 1 <= Material::kDrawPrefetchStages, "the material's stages it reads");
+    if (stage == 0) {
+        prefetchLines(this, sizeof(Mesh));
+        return;
+    }
+    if (stage == 1) {
+        prefetchLines(_givenUniforms.data(), _givenUniforms.size() * sizeof(GivenUniforms));
+        prefetchLines(_lightInputs.data(), _lightInputs.size() * sizeof(LightInput));
+    }
+    if (_material)
+        _material->prefetchPasses(stage - 1);
 }
 
 void Mesh::resetLightUniformValues()

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/Prefetch.h"
 #include "foundation/base/Ref.h"
 #include "foundation/base/Vector.h"
 #include "foundation/math/Mat4.h"
@@ -91,6 +92,8 @@ public:
 
     // Marks every bone dirty and recomputes local and world matrices from the roots down.
     void updateBoneMatrix();
+    // The line updateBoneMatrix reads first (Prefetch.h).
+    void prefetchUpdate() const { prefetchLine(&_rootBones); }
 
     void addBone(Bone3D* bone);
     void removeAllBones();

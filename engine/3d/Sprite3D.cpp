@@ -101,7 +101,10 @@ MeshSkin* makeSkin(Skeleton3D* skeleton, const ModelData& part)
 
 // ---- [Creation and loading] --------------------------------------------------------------------
 
-Sprite3D::Sprite3D() = default;
+Sprite3D::Sprite3D()
+{
+    _prefetchesDeeper = true;
+}
 
 Sprite3D::~Sprite3D()
 {
@@ -576,6 +579,29 @@ void Sprite3D::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
 {
     // The node's walk with the render-as-3D bit added to what the children and draw receive.
     Node::visit(renderer, parentTransform, parentFlags | FLAGS_RENDER_AS_3D);
+}
+
+void Sprite3D::prefetchVisitStage(int stage) const
+{
+    static_assert(2 + 1 + Mesh::kDrawPrefetchStages <= kVisitPrefetchStages,
+                  "the node's lines, the sprite's, its mesh list, then each mesh's stages");
+    switch (stage) {
+    case 1:
+        prefetchLine(&_skeleton);
+        prefetchLines(&_blend, static_cast<size_t>(reinterpret_cast<const char*>(&_adoptingChildren) -
+                                                   reinterpret_cast<const char*>(&_blend)));
+        return;
+    case 2:
+        if (!_meshes.empty())
+            prefetchLines(&*_meshes.begin(), _meshes.size() * sizeof(Mesh*));
+        if (_skeleton)
+            _skeleton->prefetchUpdate();
+        return;
+    default:
+        for (const Mesh* mesh : _meshes)
+            mesh->prefetchDraw(stage - 3);
+        return;
+    }
 }
 
 void Sprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)

@@ -108,6 +108,7 @@ public:
 
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    void prefetchVisitStage(int stage) const override;
     Action* runAction(Action* action) override;
 
     const AsyncLoadParam& getAsyncLoadParam() const { return _asyncLoadParam; }

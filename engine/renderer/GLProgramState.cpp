@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "foundation/base/Prefetch.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramStateCache.h"
@@ -499,6 +500,33 @@ void GLProgramState::rebuildUniformUploads()
     }
     _uniformUploadsStamp = _uniformValuesStamp;
     _uniformUploadsLinkCount = _glprogram ? _glprogram->getLinkCount() : 0;
+}
+
+void GLProgramState::prefetchApply(int stage) const
+{
+    switch (stage) {
+    case 0:
+        prefetchLine(&_uniformValuesStamp);
+        prefetchLine(&_uniformUploads);
+        prefetchLine(&_glprogram);
+        return;
+    case 1:
+        prefetchLines(_uniformUploads.data(), _uniformUploads.size() * sizeof(UniformUpload));
+        return;
+    case 2:
+        // The list the last apply built: a value set since may lie elsewhere now, and a hint
+        // about where it lay is only wasted.
+        for (size_t i = 0; i < _uniformUploads.size() && i < _uniforms.size(); ++i) {
+            const UniformUpload& upload = _uniformUploads[i];
+            if (upload.size != 0)
+                prefetchLines(upload.bytes, upload.size);
+            else
+                prefetchLines(&_uniforms[i], sizeof(UniformValue));
+        }
+        return;
+    default:
+        return;
+    }
 }
 
 void GLProgramState::applyUniforms()

@@ -161,6 +161,10 @@ public:
     void applyGLProgram(const Mat4& modelView);
     void applyAttributes(bool applyAttribFlags = true);
     void applyUniforms();
+    // Stage `stage` of the loads applying reads, for a walk that prefetches ahead of its draws
+    // (Prefetch.h): the state's own fields, then its upload list, then the bytes it uploads.
+    static constexpr int kApplyPrefetchStages = 3;
+    void prefetchApply(int stage) const;
 
     // ---- [Uniforms] -----------------------------------------------------------------------------
     // Unknown names and locations, and "CC_" names, change nothing.

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "foundation/base/Log.h"
+#include "foundation/base/Prefetch.h"
 #include "foundation/math/Mat4.h"
 #include "foundation/math/Vec2.h"
 #include "foundation/math/Vec3.h"
@@ -368,6 +369,33 @@ Material* Material::clone() const
         material->_currentTechnique = material->getTechniqueByName(_currentTechnique->getName());
     material->autorelease();
     return material;
+}
+
+void Material::prefetchPasses(int stage) const
+{
+    static_assert(kDrawPrefetchStages == 3 + Pass::kBindPrefetchStages, "three levels down to the passes");
+    switch (stage) {
+    case 0:
+        prefetchLine(&_currentTechnique);
+        prefetchLine(&_state);
+        return;
+    case 1:
+        if (_currentTechnique)
+            prefetchLine(&_currentTechnique->getPasses());
+        if (_state)
+            prefetchLines(_state, sizeof(StateBlock));
+        return;
+    case 2:
+        if (_currentTechnique && !_currentTechnique->getPasses().empty())
+            prefetchLines(&*_currentTechnique->getPasses().begin(),
+                          _currentTechnique->getPasses().size() * sizeof(Pass*));
+        return;
+    default:
+        if (_currentTechnique)
+            for (const Pass* pass : _currentTechnique->getPasses())
+                pass->prefetchBind(stage - 3);
+        return;
+    }
 }
 
 } // namespace engine

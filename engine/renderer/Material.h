@@ -58,6 +58,12 @@ public:
     // current one is current.
     virtual Material* clone() const;
 
+    // Stage `stage` of the loads a draw with the current technique reads, for a walk that
+    // prefetches ahead of its draws (Prefetch.h): the material's fields and state block, the
+    // technique, its pass list, then each pass's stages.
+    static constexpr int kDrawPrefetchStages = 3 + 4;
+    void prefetchPasses(int stage) const;
+
 protected:
     Material();
     ~Material() override;

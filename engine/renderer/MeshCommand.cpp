@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "foundation/base/Prefetch.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/RenderHost.h"
@@ -159,6 +160,18 @@ void MeshCommand::batchDraw()
     if (_stateBlock)
         _stateBlock->bind();
     drawElements();
+}
+
+void MeshCommand::prefetchDraw(int stage) const
+{
+    static_assert(kDrawPrefetchStages == 1 + Material::kDrawPrefetchStages,
+                  "the command's, then its material's");
+    if (stage == 0)
+        prefetchLines(this, sizeof(MeshCommand));
+    else if (_material)
+        _material->prefetchPasses(stage - 1);
+    else if (_glProgramState)
+        _glProgramState->prefetchApply(stage - 1);
 }
 
 void MeshCommand::postBatchDraw()

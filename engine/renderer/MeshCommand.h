@@ -50,6 +50,11 @@ public:
     void preBatchDraw();
     void batchDraw();
     void postBatchDraw();
+    // Stage `stage` of the loads a draw of this command reads, for the renderer's walk of its
+    // queues, which prefetches ahead (Prefetch.h): the command's own fields, then its material's
+    // stages (or its program state's).
+    static constexpr int kDrawPrefetchStages = 1 + 7;
+    void prefetchDraw(int stage) const;
     // Drawing alone, for commands that skip batching.
     void execute();
 

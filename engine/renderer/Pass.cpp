@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "foundation/base/Prefetch.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Material.h"
@@ -144,6 +145,21 @@ void Pass::bind(const Mat4& modelView, bool bindAttributes)
     }
 
     bindChainBlock(chain);
+}
+
+void Pass::prefetchBind(int stage) const
+{
+    static_assert(kBindPrefetchStages == 1 + GLProgramState::kApplyPrefetchStages,
+                  "the pass's, then its state's");
+    if (stage == 0) {
+        prefetchChainBlock();
+        prefetchLine(&_glProgramState);
+        return;
+    }
+    if (stage == 1 && _vertexAttribBinding)
+        _vertexAttribBinding->prefetchBind();
+    if (_glProgramState)
+        _glProgramState->prefetchApply(stage - 1);
 }
 
 void Pass::unbind()

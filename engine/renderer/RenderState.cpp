@@ -5,6 +5,7 @@
 #include <cctype>
 #include <new>
 
+#include "foundation/base/Prefetch.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Texture2D.h"
 
@@ -415,6 +416,13 @@ void RenderState::bindChainBlock(const StateBlock::Settings& chain)
         GL::bindTexture2D(_texture->getName());
     StateBlock::restore(chain.bits);
     StateBlock::bindSettings(chain);
+}
+
+void RenderState::prefetchChainBlock() const
+{
+    prefetchLine(&_chainBlockCount);
+    prefetchLines(&_chainBlock, sizeof _chainBlock);
+    prefetchLine(&_texture);
 }
 
 const RenderState::StateBlock::Settings& RenderState::getChainBlock() const

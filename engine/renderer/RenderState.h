@@ -207,6 +207,8 @@ protected:
     const StateBlock::Settings& getChainBlock() const;
     // bind, given getChainBlock.
     void bindChainBlock(const StateBlock::Settings& chain);
+    // The lines the two read (Prefetch.h).
+    void prefetchChainBlock() const;
 
     RenderState();
     ~RenderState() override;

@@ -15,6 +15,7 @@
 
 #include "foundation/base/Configuration.h"
 #include "foundation/base/Log.h"
+#include "foundation/base/Prefetch.h"
 #include "foundation/math/Geometry.h"
 #include "foundation/math/Mat4.h"
 #include "renderer/BatchCommand.h"
@@ -302,13 +303,31 @@ void Renderer::visitRenderQueue(int queueID)
             continue;
         applyGroupState(group);
         // By index and re-fetched: a callback may open a new queue, which moves the queues.
-        for (size_t i = 0; i < _renderGroups[index].getSubQueue(group).size(); ++i)
-            processRenderCommand(_renderGroups[index].getSubQueue(group)[i]);
+        for (size_t i = 0; i < _renderGroups[index].getSubQueue(group).size(); ++i) {
+            const std::vector<RenderCommand*>& commands = _renderGroups[index].getSubQueue(group);
+            prefetchCommandsAhead(commands, i);
+            processRenderCommand(commands[i]);
+        }
         flush();
     }
 
     _renderGroups[index].restoreRenderState();
     _queueBeingVisited[index] = false;
+}
+
+void Renderer::prefetchCommandsAhead(const std::vector<RenderCommand*>& commands, size_t index)
+{
+    // A mesh draw reads its command, material, technique, pass, program state and uniform bytes,
+    // each its own object: in a large 3D scene every one is a miss unless asked for ahead. The
+    // first stage asks for the command's type, the later ones for a mesh's levels.
+    constexpr int stages = 1 + MeshCommand::kDrawPrefetchStages;
+    prefetchAhead(index, commands.size(), stages, [&commands](size_t at, int stage) {
+        const RenderCommand* command = commands[at];
+        if (stage == 0)
+            prefetchLine(command);
+        else if (command->getType() == RenderCommand::Type::MESH)
+            static_cast<const MeshCommand*>(command)->prefetchDraw(stage - 1);
+    });
 }
 
 void Renderer::processRenderCommand(RenderCommand* command)

@@ -133,6 +133,8 @@ protected:
 
     void visitRenderQueue(int queueID);
     void processRenderCommand(RenderCommand* command);
+    // Asks for what the commands a few steps after `index` will read (Prefetch.h).
+    static void prefetchCommandsAhead(const std::vector<RenderCommand*>& commands, size_t index);
     void processTrianglesCommand(TrianglesCommand* command);
     void processMeshCommand(MeshCommand* command);
     void applyGroupState(RenderQueue::QUEUE_GROUP group);

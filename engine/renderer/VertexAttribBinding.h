@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/base/Prefetch.h"
 #include "foundation/base/Ref.h"
 #include "renderer/GLProgramState.h"
 
@@ -75,6 +76,12 @@ public:
     uint32_t getVertexAttribsFlags() const { return _vertexAttribsFlags; }
     // 0 when vertex array objects are not used.
     GLuint getHandle() const { return _handle; }
+    // The lines bind and getVertexAttribsFlags read (Prefetch.h).
+    void prefetchBind() const
+    {
+        prefetchLine(&_handle);
+        prefetchLine(&_vertexAttribsFlags);
+    }
 
 protected:
     VertexAttribBinding() = default;

@@ -10,6 +10,7 @@
 
 #include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
+#include "foundation/base/Prefetch.h"
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/Touch.h"
@@ -392,6 +393,7 @@ void Node::adoptChild(Vector<Node*>& list, Node* child)
     if (list.empty())
         list.reserve(4);
     list.pushBack(child);
+    _childrenPrefetchDeeper = _childrenPrefetchDeeper || child->_prefetchesDeeper;
     child->setParent(this);
     child->_orderOfArrival = s_globalOrderOfArrival++;
     if (&list == &_children)
@@ -1386,7 +1388,15 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
 void Node::visitChildrenFrom(Vector<Node*>& list, size_t& index, bool negativeOnly, Renderer* renderer,
                              uint32_t flags)
 {
+    const int stages = _childrenPrefetchDeeper ? kVisitPrefetchStages : 1;
     while (index < list.size()) {
+        prefetchAhead(index, list.size(), stages, [&list](size_t at, int stage) {
+            const Node* ahead = list.at(at);
+            if (stage == 0)
+                ahead->prefetchVisitLines();
+            else if (ahead->_prefetchesDeeper)
+                ahead->prefetchVisitStage(stage);
+        });
         Node* child = list.at(index);
         if (negativeOnly && child->_localZOrder >= 0)
             break;
@@ -1396,6 +1406,18 @@ void Node::visitChildrenFrom(Vector<Node*>& list, size_t& index, bool negativeOn
         child->release();
     }
 }
+
+void Node::prefetchVisitLines() const
+{
+    // From the first fields through the node-to-parent transform's parts, then what a draw reads
+    // of colour and order and the walk up to the world.
+    prefetchLines(this, static_cast<size_t>(reinterpret_cast<const char*>(&_inverse) -
+                                            reinterpret_cast<const char*>(this)));
+    prefetchLine(&_displayedOpacity);
+    prefetchLine(&_parent);
+}
+
+void Node::prefetchVisitStage(int /*stage*/) const {}
 
 void Node::updateTransform()
 {

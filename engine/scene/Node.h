@@ -202,6 +202,13 @@ public:
     virtual void draw();
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
     virtual void visit();
+    // A visit of a node's children prefetches ahead (Prefetch.h): stage 0 asks for the lines a
+    // visit reads of every node; a kind whose draw reaches further (a 3D sprite's meshes and their
+    // materials) sets `_prefetchesDeeper` and asks for the rest in the later stages, up to
+    // kVisitPrefetchStages.
+    static constexpr int kVisitPrefetchStages = 9;
+    void prefetchVisitLines() const;
+    virtual void prefetchVisitStage(int stage) const;
 
     virtual Scene* getScene() const;
 
@@ -445,6 +452,10 @@ protected:
     bool _normalizedPositionDirty = false;
     bool _useAdditionalTransform = false;
     bool _ignoreAnchorPointForPosition = false;
+    bool _prefetchesDeeper = false;
+    // Set once a child that prefetches deeper is adopted, and kept: until then a visit of the
+    // children asks for each child's own lines only.
+    bool _childrenPrefetchDeeper = false;
     Mat4 _modelViewTransform;
 
     // The node-to-parent transform, then what it is made of.
