@@ -6,6 +6,7 @@
 #include <new>
 
 #include "foundation/base/Log.h"
+#include "foundation/base/Prefetch.h"
 #include "scene/Node.h"
 #include "scene/actions/Action.h"
 
@@ -306,11 +307,11 @@ void ActionManager::prefetchAhead(const ActionTargetEntry* entry)
     const ActionTargetEntry* next = entry->next;
     if (!next)
         return;
-    __builtin_prefetch(next->next);
-    __builtin_prefetch(next->target);
+    prefetchLine(next->next);
+    prefetchLine(next->target);
     const ccRefArray* actions = next->actions;
     if (actions->count > 0)
-        __builtin_prefetch(actions->items[0]);
+        prefetchLine(actions->items[0]);
 }
 
 void ActionManager::update(float dt)
