@@ -360,19 +360,13 @@ void Mesh::draw(Renderer* renderer, float globalZ, const Mat4& transform, uint32
     renderer->addCommand(&_meshCommand);
 }
 
-void Mesh::prefetchDraw(int stage) const
+void Mesh::noteDrawLines(LineRecord& record) const
 {
-    static_assert(kDrawPrefetchStages - 1 <= Material::kDrawPrefetchStages, "the material's stages it reads");
-    if (stage == 0) {
-        prefetchLines(this, sizeof(Mesh));
-        return;
-    }
-    if (stage == 1) {
-        prefetchLines(_givenUniforms.data(), _givenUniforms.size() * sizeof(GivenUniforms));
-        prefetchLines(_lightInputs.data(), _lightInputs.size() * sizeof(LightInput));
-    }
+    record.note(this, sizeof(Mesh));
+    record.note(_givenUniforms.data(), _givenUniforms.size() * sizeof(GivenUniforms));
+    record.note(_lightInputs.data(), _lightInputs.size() * sizeof(LightInput));
     if (_material)
-        _material->prefetchPasses(stage - 1);
+        _material->noteVisitLines(record);
 }
 
 void Mesh::resetLightUniformValues()

@@ -100,12 +100,10 @@ public:
     ssize_t getIndexCount() const;
 
     const MeshCommand& getMeshCommand() const { return _meshCommand; }
-    // Stage `stage` of the loads draw reads, for a visit that prefetches ahead (Prefetch.h): the
-    // mesh; then what it keeps of the uniforms it gave and of its lights, beside its material's
-    // first stage; then the material's next four, down to the passes' program states, whose
-    // stamps draw compares.
-    static constexpr int kDrawPrefetchStages = 1 + 5;
-    void prefetchDraw(int stage) const;
+    // Notes what draw reads (Prefetch.h): the mesh and the command it fills, what it keeps of the
+    // uniforms it gave and of its lights, and its material down to the passes' program states,
+    // whose stamps draw compares.
+    void noteDrawLines(LineRecord& record) const;
 
 protected:
     Mesh();

@@ -92,8 +92,8 @@ public:
 
     // Marks every bone dirty and recomputes local and world matrices from the roots down.
     void updateBoneMatrix();
-    // The line updateBoneMatrix reads first (Prefetch.h).
-    void prefetchUpdate() const { prefetchLine(&_rootBones); }
+    // Notes the line updateBoneMatrix reads first (Prefetch.h).
+    void noteUpdateLines(LineRecord& record) const { record.note(&_rootBones, sizeof _rootBones); }
 
     void addBone(Bone3D* bone);
     void removeAllBones();

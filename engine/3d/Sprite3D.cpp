@@ -103,7 +103,7 @@ MeshSkin* makeSkin(Skeleton3D* skeleton, const ModelData& part)
 
 Sprite3D::Sprite3D()
 {
-    _prefetchesDeeper = true;
+    _drawnLines = &_drawnLineRecord;
 }
 
 Sprite3D::~Sprite3D()
@@ -581,27 +581,21 @@ void Sprite3D::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
     Node::visit(renderer, parentTransform, parentFlags | FLAGS_RENDER_AS_3D);
 }
 
-void Sprite3D::prefetchVisitStage(int stage) const
+void Sprite3D::noteDrawnLines(bool drawing)
 {
-    static_assert(2 + 1 + Mesh::kDrawPrefetchStages <= kVisitPrefetchStages,
-                  "the node's lines, the sprite's, its mesh list, then each mesh's stages");
-    switch (stage) {
-    case 1:
-        prefetchLine(&_skeleton);
-        prefetchLines(&_blend, static_cast<size_t>(reinterpret_cast<const char*>(&_adoptingChildren) -
-                                                   reinterpret_cast<const char*>(&_blend)));
+    LineRecord& record = _drawnLineRecord;
+    record.clear();
+    record.note(&_skeleton, sizeof _skeleton);
+    record.note(&_blend, static_cast<size_t>(reinterpret_cast<const char*>(&_adoptingChildren) -
+                                             reinterpret_cast<const char*>(&_blend)));
+    if (!drawing)
         return;
-    case 2:
-        if (!_meshes.empty())
-            prefetchLines(&*_meshes.begin(), _meshes.size() * sizeof(Mesh*));
-        if (_skeleton)
-            _skeleton->prefetchUpdate();
-        return;
-    default:
-        for (const Mesh* mesh : _meshes)
-            mesh->prefetchDraw(stage - 3);
-        return;
-    }
+    if (_skeleton)
+        _skeleton->noteUpdateLines(record);
+    if (!_meshes.empty())
+        record.note(&*_meshes.begin(), _meshes.size() * sizeof(Mesh*));
+    for (const Mesh* mesh : _meshes)
+        mesh->noteDrawLines(record);
 }
 
 void Sprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
@@ -609,8 +603,11 @@ void Sprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     const Camera* camera = Camera::getVisitingCamera();
     if (_children.empty() && camera) {
         const AABB& box = getAABB();
-        if (!camera->isVisibleInFrustum(box))
+        if (!camera->isVisibleInFrustum(box)) {
+            if (_drawnLineRecord.due())
+                noteDrawnLines(false);
             return;
+        }
     }
     if (_skeleton)
         _skeleton->updateBoneMatrix();
@@ -631,6 +628,8 @@ void Sprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     }
     for (Mesh* mesh : _meshes)
         mesh->draw(renderer, getGlobalZOrder(), transform, flags, _lightMask, color, _forceDepthWrite);
+    if (_drawnLineRecord.due())
+        noteDrawnLines(true);
 }
 
 Action* Sprite3D::runAction(Action* action)

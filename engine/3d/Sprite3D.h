@@ -14,6 +14,7 @@
 #include "3d/Bundle3DData.h"
 #include "3d/Mesh.h"
 #include "3d/MeshVertexData.h"
+#include "foundation/base/Prefetch.h"
 #include "foundation/base/Vector.h"
 #include "renderer/RenderState.h"
 #include "scene/AABB.h"
@@ -108,7 +109,6 @@ public:
 
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
-    void prefetchVisitStage(int stage) const override;
     Action* runAction(Action* action) override;
 
     const AsyncLoadParam& getAsyncLoadParam() const { return _asyncLoadParam; }
@@ -125,6 +125,9 @@ protected:
     void addVertexData(MeshVertexData* data);
     void genMaterial(bool useLight = false);
     void afterAsyncLoad(void* param);
+    // Notes what the draw reads, for the next visit to ask for ahead (Prefetch.h): the sprite's
+    // fields and, once it draws, its skeleton and meshes.
+    void noteDrawnLines(bool drawing);
     // Empties meshes, vertex data, skeleton and attach nodes.
     void clearModel();
     // The cache entry of what this sprite now holds; the records move into it.
@@ -148,6 +151,7 @@ protected:
     // While createNode builds the children of a node that got no node of its own, which hang on
     // the sprite.
     bool _adoptingChildren = false;
+    LineRecord _drawnLineRecord;
     AsyncLoadParam _asyncLoadParam;
 };
 

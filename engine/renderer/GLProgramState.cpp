@@ -502,30 +502,18 @@ void GLProgramState::rebuildUniformUploads()
     _uniformUploadsLinkCount = _glprogram ? _glprogram->getLinkCount() : 0;
 }
 
-void GLProgramState::prefetchApply(int stage) const
+void GLProgramState::noteApplyLines(LineRecord& record) const
 {
-    switch (stage) {
-    case 0:
-        prefetchLine(&_uniformValuesStamp);
-        prefetchLine(&_uniformUploads);
-        prefetchLine(&_glprogram);
-        return;
-    case 1:
-        prefetchLines(_uniformUploads.data(), _uniformUploads.size() * sizeof(UniformUpload));
-        return;
-    case 2:
-        // The list the last apply built: a value set since may lie elsewhere now, and a hint
-        // about where it lay is only wasted.
-        for (size_t i = 0; i < _uniformUploads.size() && i < _uniforms.size(); ++i) {
-            const UniformUpload& upload = _uniformUploads[i];
-            if (upload.size != 0)
-                prefetchLines(upload.bytes, upload.size);
-            else
-                prefetchLines(&_uniforms[i], sizeof(UniformValue));
-        }
-        return;
-    default:
-        return;
+    record.note(&_uniformValuesStamp, sizeof _uniformValuesStamp);
+    record.note(&_uniformUploads, sizeof _uniformUploads);
+    record.note(&_glprogram, sizeof _glprogram);
+    record.note(_uniformUploads.data(), _uniformUploads.size() * sizeof(UniformUpload));
+    for (size_t i = 0; i < _uniformUploads.size() && i < _uniforms.size(); ++i) {
+        const UniformUpload& upload = _uniformUploads[i];
+        if (upload.size != 0)
+            record.note(upload.bytes, upload.size);
+        else
+            record.note(&_uniforms[i], sizeof(UniformValue));
     }
 }
 

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/base/Prefetch.h"
 #include "foundation/base/Ref.h"
 #include "foundation/math/Mat4.h"
 #include "foundation/math/Vec2.h"
@@ -161,10 +162,14 @@ public:
     void applyGLProgram(const Mat4& modelView);
     void applyAttributes(bool applyAttribFlags = true);
     void applyUniforms();
-    // Stage `stage` of the loads applying reads, for a walk that prefetches ahead of its draws
-    // (Prefetch.h): the state's own fields, then its upload list, then the bytes it uploads.
-    static constexpr int kApplyPrefetchStages = 3;
-    void prefetchApply(int stage) const;
+    // Notes what applying reads (Prefetch.h): the state's fields, its upload list and the bytes
+    // each upload compares.
+    void noteApplyLines(LineRecord& record) const;
+    // What a draw that only asks whether its values still stand reads.
+    void noteStampLine(LineRecord& record) const
+    {
+        record.note(&_uniformValuesStamp, sizeof _uniformValuesStamp);
+    }
 
     // ---- [Uniforms] -----------------------------------------------------------------------------
     // Unknown names and locations, and "CC_" names, change nothing.

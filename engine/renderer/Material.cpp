@@ -371,31 +371,34 @@ Material* Material::clone() const
     return material;
 }
 
-void Material::prefetchPasses(int stage) const
+void Material::notePassList(LineRecord& record) const
 {
-    static_assert(kDrawPrefetchStages == 3 + Pass::kBindPrefetchStages, "three levels down to the passes");
-    switch (stage) {
-    case 0:
-        prefetchLine(&_currentTechnique);
-        prefetchLine(&_state);
+    record.note(&_currentTechnique, sizeof _currentTechnique);
+    record.note(&_state, sizeof _state);
+    if (_state)
+        record.note(_state, sizeof(StateBlock));
+    if (!_currentTechnique)
         return;
-    case 1:
-        if (_currentTechnique)
-            prefetchLine(&_currentTechnique->getPasses());
-        if (_state)
-            prefetchLines(_state, sizeof(StateBlock));
-        return;
-    case 2:
-        if (_currentTechnique && !_currentTechnique->getPasses().empty())
-            prefetchLines(&*_currentTechnique->getPasses().begin(),
-                          _currentTechnique->getPasses().size() * sizeof(Pass*));
-        return;
-    default:
-        if (_currentTechnique)
-            for (const Pass* pass : _currentTechnique->getPasses())
-                pass->prefetchBind(stage - 3);
-        return;
-    }
+    const Vector<Pass*>& passes = _currentTechnique->getPasses();
+    record.note(&passes, sizeof passes);
+    if (!passes.empty())
+        record.note(&*passes.begin(), passes.size() * sizeof(Pass*));
+}
+
+void Material::noteDrawLines(LineRecord& record) const
+{
+    notePassList(record);
+    if (_currentTechnique)
+        for (const Pass* pass : _currentTechnique->getPasses())
+            pass->noteBindLines(record);
+}
+
+void Material::noteVisitLines(LineRecord& record) const
+{
+    notePassList(record);
+    if (_currentTechnique)
+        for (const Pass* pass : _currentTechnique->getPasses())
+            pass->noteStateLines(record);
 }
 
 } // namespace engine

@@ -58,15 +58,18 @@ public:
     // current one is current.
     virtual Material* clone() const;
 
-    // Stage `stage` of the loads a draw with the current technique reads, for a walk that
-    // prefetches ahead of its draws (Prefetch.h): the material's fields and state block, the
-    // technique, its pass list, then each pass's stages.
-    static constexpr int kDrawPrefetchStages = 3 + 4;
-    void prefetchPasses(int stage) const;
+    // Notes what a draw with the current technique reads (Prefetch.h): the material's fields and
+    // state block, the technique's pass list, and what binding each pass reads.
+    void noteDrawLines(LineRecord& record) const;
+    // What a mesh's draw reads: the same down to each pass's program state and its stamp.
+    void noteVisitLines(LineRecord& record) const;
 
 protected:
     Material();
     ~Material() override;
+
+    // The fields, state block and pass list both of those read.
+    void notePassList(LineRecord& record) const;
 
     bool initWithGLProgramState(GLProgramState* state);
     bool initWithFile(const std::string& fullPath);

@@ -152,6 +152,8 @@ void MeshCommand::batchDraw()
                 pass->unbindLater();
             }
         }
+        if (_drawnLines.due())
+            noteDrawnLines();
         return;
     }
     if (_glProgramState)
@@ -160,18 +162,21 @@ void MeshCommand::batchDraw()
     if (_stateBlock)
         _stateBlock->bind();
     drawElements();
+    if (_drawnLines.due())
+        noteDrawnLines();
 }
 
-void MeshCommand::prefetchDraw(int stage) const
+void MeshCommand::noteDrawnLines()
 {
-    static_assert(kDrawPrefetchStages == 1 + Material::kDrawPrefetchStages,
-                  "the command's, then its material's");
-    if (stage == 0)
-        prefetchLines(this, sizeof(MeshCommand));
-    else if (_material)
-        _material->prefetchPasses(stage - 1);
-    else if (_glProgramState)
-        _glProgramState->prefetchApply(stage - 1);
+    _drawnLines.clear();
+    if (_material) {
+        _material->noteDrawLines(_drawnLines);
+        return;
+    }
+    if (_glProgramState)
+        _glProgramState->noteApplyLines(_drawnLines);
+    if (_stateBlock)
+        _drawnLines.note(_stateBlock, sizeof(RenderState::StateBlock));
 }
 
 void MeshCommand::postBatchDraw()
@@ -208,6 +213,8 @@ void MeshCommand::execute()
             _stateBlock->bind();
         drawElements();
     }
+    if (_drawnLines.due())
+        noteDrawnLines();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }

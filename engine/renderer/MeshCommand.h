@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "foundation/base/Prefetch.h"
 #include "foundation/math/Vec4.h"
 #include "renderer/RenderCommand.h"
 #include "renderer/RenderTypes.h"
@@ -50,11 +51,9 @@ public:
     void preBatchDraw();
     void batchDraw();
     void postBatchDraw();
-    // Stage `stage` of the loads a draw of this command reads, for the renderer's walk of its
-    // queues, which prefetches ahead (Prefetch.h): the command's own fields, then its material's
-    // stages (or its program state's).
-    static constexpr int kDrawPrefetchStages = 1 + 7;
-    void prefetchDraw(int stage) const;
+    // For the renderer's walk of its queues, which prefetches ahead (Prefetch.h): what the last
+    // draw of this command read of its material or program state, noted after it.
+    void prefetchDrawnLines() const { _drawnLines.prefetch(); }
     // Drawing alone, for commands that skip batching.
     void execute();
 
@@ -64,6 +63,7 @@ protected:
     // The program state whose attributes feed the vertex array.
     GLProgramState* attributeProgramState() const;
     void drawElements() const;
+    void noteDrawnLines();
 
     Vec4 _displayColor{1.0f, 1.0f, 1.0f, 1.0f};
     uint32_t _materialID = 0;
@@ -78,6 +78,7 @@ protected:
     GLProgramState* _glProgramState = nullptr;
     RenderState::StateBlock* _stateBlock = nullptr;
     GLuint _textureID = 0;
+    LineRecord _drawnLines;
 };
 
 } // namespace engine

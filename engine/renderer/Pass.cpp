@@ -147,19 +147,21 @@ void Pass::bind(const Mat4& modelView, bool bindAttributes)
     bindChainBlock(chain);
 }
 
-void Pass::prefetchBind(int stage) const
+void Pass::noteBindLines(LineRecord& record) const
 {
-    static_assert(kBindPrefetchStages == 1 + GLProgramState::kApplyPrefetchStages,
-                  "the pass's, then its state's");
-    if (stage == 0) {
-        prefetchChainBlock();
-        prefetchLine(&_glProgramState);
-        return;
-    }
-    if (stage == 1 && _vertexAttribBinding)
-        _vertexAttribBinding->prefetchBind();
+    noteChainBlockLines(record);
+    if (_vertexAttribBinding)
+        _vertexAttribBinding->noteBindLines(record);
+    noteStateLines(record);
     if (_glProgramState)
-        _glProgramState->prefetchApply(stage - 1);
+        _glProgramState->noteApplyLines(record);
+}
+
+void Pass::noteStateLines(LineRecord& record) const
+{
+    record.note(&_glProgramState, sizeof _glProgramState);
+    if (_glProgramState)
+        _glProgramState->noteStampLine(record);
 }
 
 void Pass::unbind()

@@ -44,11 +44,11 @@ public:
     // owed by unbindLater is taken over: this bind puts back what it does not set itself.
     void bind(const Mat4& modelView, bool bindAttributes = true);
     void unbind();
-    // Stage `stage` of the loads bind reads, for a walk that prefetches ahead of its draws
-    // (Prefetch.h): the pass's fields, then its attribute binding and program state, then the
-    // state's later stages.
-    static constexpr int kBindPrefetchStages = 1 + 3;
-    void prefetchBind(int stage) const;
+    // Notes what bind reads (Prefetch.h): the pass's fields, its attribute binding and what
+    // applying its program state reads.
+    void noteBindLines(LineRecord& record) const;
+    // What a mesh's draw reads: the program state and its stamp.
+    void noteStateLines(LineRecord& record) const;
     // The renderer's form of unbind between mesh draws: the unbinding is owed until the next bind
     // of a pass, which makes most of it needless (the next draw sets the same blend, cull and depth
     // state and vertex array again), or until settleUnbind. GL is as unbind leaves it at every

@@ -418,11 +418,11 @@ void RenderState::bindChainBlock(const StateBlock::Settings& chain)
     StateBlock::bindSettings(chain);
 }
 
-void RenderState::prefetchChainBlock() const
+void RenderState::noteChainBlockLines(LineRecord& record) const
 {
-    prefetchLine(&_chainBlockCount);
-    prefetchLines(&_chainBlock, sizeof _chainBlock);
-    prefetchLine(&_texture);
+    record.note(&_chainBlockCount, sizeof _chainBlockCount);
+    record.note(&_chainBlock, sizeof _chainBlock);
+    record.note(&_texture, sizeof _texture);
 }
 
 const RenderState::StateBlock::Settings& RenderState::getChainBlock() const

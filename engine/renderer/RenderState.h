@@ -22,6 +22,7 @@
 
 namespace engine {
 
+class LineRecord;
 class Texture2D;
 class Pass;
 
@@ -207,8 +208,8 @@ protected:
     const StateBlock::Settings& getChainBlock() const;
     // bind, given getChainBlock.
     void bindChainBlock(const StateBlock::Settings& chain);
-    // The lines the two read (Prefetch.h).
-    void prefetchChainBlock() const;
+    // Notes what the two read (Prefetch.h).
+    void noteChainBlockLines(LineRecord& record) const;
 
     RenderState();
     ~RenderState() override;

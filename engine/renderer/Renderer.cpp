@@ -319,14 +319,21 @@ void Renderer::prefetchCommandsAhead(const std::vector<RenderCommand*>& commands
 {
     // A mesh draw reads its command, material, technique, pass, program state and uniform bytes,
     // each its own object: in a large 3D scene every one is a miss unless asked for ahead. The
-    // first stage asks for the command's type, the later ones for a mesh's levels.
-    constexpr int stages = 1 + MeshCommand::kDrawPrefetchStages;
-    prefetchAhead(index, commands.size(), stages, [&commands](size_t at, int stage) {
+    // first stage asks for the command's type, the second for a mesh command's fields, the third
+    // for what its last draw read.
+    prefetchAhead(index, commands.size(), 3, [&commands](size_t at, int stage) {
         const RenderCommand* command = commands[at];
-        if (stage == 0)
+        if (stage == 0) {
             prefetchLine(command);
-        else if (command->getType() == RenderCommand::Type::MESH)
-            static_cast<const MeshCommand*>(command)->prefetchDraw(stage - 1);
+            return;
+        }
+        if (command->getType() != RenderCommand::Type::MESH)
+            return;
+        const auto* mesh = static_cast<const MeshCommand*>(command);
+        if (stage == 1)
+            prefetchLines(mesh, sizeof(MeshCommand));
+        else
+            mesh->prefetchDrawnLines();
     });
 }
 

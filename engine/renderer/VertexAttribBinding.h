@@ -76,11 +76,11 @@ public:
     uint32_t getVertexAttribsFlags() const { return _vertexAttribsFlags; }
     // 0 when vertex array objects are not used.
     GLuint getHandle() const { return _handle; }
-    // The lines bind and getVertexAttribsFlags read (Prefetch.h).
-    void prefetchBind() const
+    // Notes what bind and getVertexAttribsFlags read (Prefetch.h).
+    void noteBindLines(LineRecord& record) const
     {
-        prefetchLine(&_handle);
-        prefetchLine(&_vertexAttribsFlags);
+        record.note(&_handle, sizeof _handle);
+        record.note(&_vertexAttribsFlags, sizeof _vertexAttribsFlags);
     }
 
 protected:

@@ -393,7 +393,7 @@ void Node::adoptChild(Vector<Node*>& list, Node* child)
     if (list.empty())
         list.reserve(4);
     list.pushBack(child);
-    _childrenPrefetchDeeper = _childrenPrefetchDeeper || child->_prefetchesDeeper;
+    _childrenPrefetchDeeper = _childrenPrefetchDeeper || child->_drawnLines;
     child->setParent(this);
     child->_orderOfArrival = s_globalOrderOfArrival++;
     if (&list == &_children)
@@ -1388,14 +1388,14 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
 void Node::visitChildrenFrom(Vector<Node*>& list, size_t& index, bool negativeOnly, Renderer* renderer,
                              uint32_t flags)
 {
-    const int stages = _childrenPrefetchDeeper ? kVisitPrefetchStages : 1;
+    const int stages = _childrenPrefetchDeeper ? 2 : 1;
     while (index < list.size()) {
         prefetchAhead(index, list.size(), stages, [&list](size_t at, int stage) {
             const Node* ahead = list.at(at);
             if (stage == 0)
                 ahead->prefetchVisitLines();
-            else if (ahead->_prefetchesDeeper)
-                ahead->prefetchVisitStage(stage);
+            else if (ahead->_drawnLines && ahead->isVisitableByVisitingCamera())
+                ahead->_drawnLines->prefetch();
         });
         Node* child = list.at(index);
         if (negativeOnly && child->_localZOrder >= 0)
@@ -1415,9 +1415,9 @@ void Node::prefetchVisitLines() const
                                             reinterpret_cast<const char*>(this)));
     prefetchLine(&_displayedOpacity);
     prefetchLine(&_parent);
+    if (_drawnLines)
+        prefetchLines(_drawnLines, sizeof(LineRecord));
 }
-
-void Node::prefetchVisitStage(int /*stage*/) const {}
 
 void Node::updateTransform()
 {

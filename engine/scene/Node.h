@@ -36,6 +36,7 @@ class Camera;
 class Component;
 class ComponentContainer;
 class SceneHost;
+class LineRecord;
 class EventDispatcher;
 class GLProgram;
 class GLProgramState;
@@ -202,13 +203,11 @@ public:
     virtual void draw();
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
     virtual void visit();
-    // A visit of a node's children prefetches ahead (Prefetch.h): stage 0 asks for the lines a
+    // A visit of a node's children prefetches ahead (Prefetch.h): two children ahead, the lines a
     // visit reads of every node; a kind whose draw reaches further (a 3D sprite's meshes and their
-    // materials) sets `_prefetchesDeeper` and asks for the rest in the later stages, up to
-    // kVisitPrefetchStages.
-    static constexpr int kVisitPrefetchStages = 9;
+    // materials) points `_drawnLines` at the record of what its last draw read, and one child
+    // ahead, when the visiting camera sees the child, that is asked for too.
     void prefetchVisitLines() const;
-    virtual void prefetchVisitStage(int stage) const;
 
     virtual Scene* getScene() const;
 
@@ -441,6 +440,7 @@ protected:
     // that a walk of a large scene touches few cache lines of each node.
     Vector<Node*> _children;
     SceneHost* _director = nullptr;
+    const LineRecord* _drawnLines = nullptr;
     int _localZOrder = 0;
     unsigned short _cameraMask = 1;
     bool _visible = true;
@@ -452,9 +452,8 @@ protected:
     bool _normalizedPositionDirty = false;
     bool _useAdditionalTransform = false;
     bool _ignoreAnchorPointForPosition = false;
-    bool _prefetchesDeeper = false;
-    // Set once a child that prefetches deeper is adopted, and kept: until then a visit of the
-    // children asks for each child's own lines only.
+    // Set once a child with a record of its drawn lines is adopted, and kept: until then a visit
+    // of the children asks for each child's own lines only.
     bool _childrenPrefetchDeeper = false;
     Mat4 _modelViewTransform;
 
