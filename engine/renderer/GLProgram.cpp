@@ -626,14 +626,8 @@ void GLProgram::setUniformsForBuiltins(const Mat4& modelView)
     }
 
     if (_flags.usesNormalMatrix) {
-        Mat4 modelViewNoTranslate = modelView;
-        modelViewNoTranslate.m[12] = 0.0f;
-        modelViewNoTranslate.m[13] = 0.0f;
-        modelViewNoTranslate.m[14] = 0.0f;
-        modelViewNoTranslate.inverse();
-        modelViewNoTranslate.transpose();
-        const float* m = modelViewNoTranslate.m;
-        const GLfloat normalMatrix[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
+        GLfloat normalMatrix[9];
+        modelView.getNormalMatrix(normalMatrix);
         setUniformLocationWithMatrix3fv(_builtInUniforms[UNIFORM_NORMAL_MATRIX], normalMatrix, 1);
     }
 
