@@ -226,21 +226,14 @@ public:
     // upload that would be dropped.
     bool holdsUniformBytes(GLint location, const void* data, unsigned int bytes) const
     {
-        if (location < 0)
-            return true;
-        const CachedUniformBytes* cached = nullptr;
-        if (location < kDirectUniformSlots) {
-            const auto index = static_cast<size_t>(location);
-            if (index >= _uniformValueCache.size())
-                return false;
-            cached = &_uniformValueCache[index];
-        } else {
-            const auto found = _farUniformValueCache.find(location);
-            if (found == _farUniformValueCache.end())
-                return false;
-            cached = &found->second;
+        // A location with a direct slot is found by index: -1 wraps past every slot and, like
+        // the far locations and a slot not made yet, is answered out of line.
+        const auto index = static_cast<size_t>(static_cast<unsigned int>(location));
+        if (index < _uniformValueCache.size()) {
+            const CachedUniformBytes& cached = _uniformValueCache[index];
+            return cached.held && cached.size >= bytes && sameBytes(cached.bytes(), data, bytes);
         }
-        return cached->held && cached->size >= bytes && sameBytes(cached->bytes(), data, bytes);
+        return holdsFarUniformBytes(location, data, bytes);
     }
 
     // Counts the links and resets: a user that keeps uniform locations or types read from the
@@ -264,33 +257,51 @@ protected:
     bool compileShader(GLuint* shader, GLenum type, const GLchar* source, const std::string& definesText);
     void parseVertexAttribs();
     void parseUniforms();
-    // Stores the value under the location; true when GL needs the upload.
-    bool updateUniformValueCache(GLint location, const void* data, unsigned int bytes);
-    // memcmp for the few bytes of most uniforms without the call.
+    // Stores the value under the location; true when GL needs the upload. Always inline for a
+    // slot that already holds at least as many bytes, which every upload after a location's first
+    // is: the fixed size of each upload then picks its comparison as it compiles. The rest (first
+    // uploads, growth, -1 and far locations) is storeUniformBytes'.
+    [[gnu::always_inline]] bool updateUniformValueCache(GLint location, const void* data, unsigned int bytes)
+    {
+        const auto index = static_cast<size_t>(static_cast<unsigned int>(location));
+        if (index < _uniformValueCache.size()) {
+            CachedUniformBytes& cached = _uniformValueCache[index];
+            if (cached.held && cached.size >= bytes) {
+                void* held = cached.bytes();
+                if (sameBytes(held, data, bytes))
+                    return false;
+                std::memcpy(held, data, bytes);
+                return true;
+            }
+        }
+        return storeUniformBytes(location, data, bytes);
+    }
+    bool storeUniformBytes(GLint location, const void* data, unsigned int bytes);
+    bool holdsFarUniformBytes(GLint location, const void* data, unsigned int bytes) const;
+    // memcmp without the call for the sizes of most uniforms: 4 to 32 bytes compare as words
+    // loaded from both ends, which overlap when the size is not a multiple of the word.
     static bool sameBytes(const void* a, const void* b, unsigned int bytes)
     {
-        if (bytes > 32)
-            return std::memcmp(a, b, bytes) == 0;
         const auto* x = static_cast<const unsigned char*>(a);
         const auto* y = static_cast<const unsigned char*>(b);
-        for (; bytes >= 8; bytes -= 8, x += 8, y += 8) {
-            uint64_t u, v;
-            std::memcpy(&u, x, 8);
-            std::memcpy(&v, y, 8);
-            if (u != v)
-                return false;
-        }
-        if (bytes >= 4) {
-            uint32_t u, v;
-            std::memcpy(&u, x, 4);
-            std::memcpy(&v, y, 4);
-            if (u != v)
-                return false;
-            bytes -= 4;
-            x += 4;
-            y += 4;
-        }
-        return bytes == 0 || std::memcmp(x, y, bytes) == 0;
+        if (bytes - 8u <= 8u) // 8 to 16
+            return ((word<uint64_t>(x) ^ word<uint64_t>(y)) |
+                    (word<uint64_t>(x + bytes - 8) ^ word<uint64_t>(y + bytes - 8))) == 0;
+        if (bytes - 4u <= 3u) // 4 to 7
+            return ((word<uint32_t>(x) ^ word<uint32_t>(y)) |
+                    (word<uint32_t>(x + bytes - 4) ^ word<uint32_t>(y + bytes - 4))) == 0;
+        if (bytes - 17u <= 15u) // 17 to 32
+            return ((word<uint64_t>(x) ^ word<uint64_t>(y)) |
+                    (word<uint64_t>(x + 8) ^ word<uint64_t>(y + 8)) |
+                    (word<uint64_t>(x + bytes - 16) ^ word<uint64_t>(y + bytes - 16)) |
+                    (word<uint64_t>(x + bytes - 8) ^ word<uint64_t>(y + bytes - 8))) == 0;
+        return std::memcmp(a, b, bytes) == 0;
+    }
+    template <typename Word> static Word word(const unsigned char* at)
+    {
+        Word value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
     }
     void clearUniformValueCache();
     std::string shaderLog(GLuint shader) const;
