@@ -465,7 +465,9 @@ bool GLProgram::storeUniformBytes(GLint location, const void* data, unsigned int
         return true;
     }
 
-    // First upload, or more bytes than the cache holds.
+    // First upload, or more bytes than the cache holds: the slot (and the vector of slots) may
+    // move.
+    ++_uniformCacheLayout;
     if (bytes > CachedUniformBytes::kLocalBytes) {
         void* grown = std::realloc(cached->heap, bytes);
         if (!grown) {
@@ -501,6 +503,7 @@ bool GLProgram::holdsFarUniformBytes(GLint location, const void* data, unsigned 
 
 void GLProgram::clearUniformValueCache()
 {
+    ++_uniformCacheLayout;
     for (CachedUniformBytes& entry : _uniformValueCache)
         std::free(entry.heap);
     for (auto& entry : _farUniformValueCache)

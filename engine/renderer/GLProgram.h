@@ -236,6 +236,41 @@ public:
         return holdsFarUniformBytes(location, data, bytes);
     }
 
+    // Where the cache keeps the bytes GL holds at the location, when it keeps at least `bytes` of
+    // them; null when it keeps fewer or none, and for -1 and the far locations. The place holds
+    // the location's bytes while getUniformCacheLayout() is unchanged, so a caller that keeps it
+    // compares there (sameBytes) what holdsUniformBytes would compare.
+    const void* heldUniformBytes(GLint location, unsigned int bytes) const
+    {
+        const auto index = static_cast<size_t>(static_cast<unsigned int>(location));
+        if (index >= _uniformValueCache.size())
+            return nullptr;
+        const CachedUniformBytes& cached = _uniformValueCache[index];
+        return cached.held && cached.size >= bytes ? cached.bytes() : nullptr;
+    }
+    // Counts the changes to where the cache keeps its bytes: a slot made, grown, emptied or
+    // dropped. Uploads of bytes a slot has room for change only what it holds.
+    unsigned int getUniformCacheLayout() const { return _uniformCacheLayout; }
+    // The comparison of the value cache: memcmp without the call for the sizes of most uniforms,
+    // 4 to 32 bytes comparing as words loaded from both ends, which overlap when the size is not
+    // a multiple of the word.
+    static bool sameBytes(const void* a, const void* b, unsigned int bytes)
+    {
+        const auto* x = static_cast<const unsigned char*>(a);
+        const auto* y = static_cast<const unsigned char*>(b);
+        if (bytes - 8u <= 8u) // 8 to 16
+            return ((word<uint64_t>(x) ^ word<uint64_t>(y)) |
+                    (word<uint64_t>(x + bytes - 8) ^ word<uint64_t>(y + bytes - 8))) == 0;
+        if (bytes - 4u <= 3u) // 4 to 7
+            return ((word<uint32_t>(x) ^ word<uint32_t>(y)) |
+                    (word<uint32_t>(x + bytes - 4) ^ word<uint32_t>(y + bytes - 4))) == 0;
+        if (bytes - 17u <= 15u) // 17 to 32
+            return ((word<uint64_t>(x) ^ word<uint64_t>(y)) |
+                    (word<uint64_t>(x + 8) ^ word<uint64_t>(y + 8)) |
+                    (word<uint64_t>(x + bytes - 16) ^ word<uint64_t>(y + bytes - 16)) |
+                    (word<uint64_t>(x + bytes - 8) ^ word<uint64_t>(y + bytes - 8))) == 0;
+        return std::memcmp(a, b, bytes) == 0;
+    }
     // Counts the links and resets: a user that keeps uniform locations or types read from the
     // records knows while it is unchanged that they still hold.
     unsigned int getLinkCount() const { return _linkCount; }
@@ -278,25 +313,6 @@ protected:
     }
     bool storeUniformBytes(GLint location, const void* data, unsigned int bytes);
     bool holdsFarUniformBytes(GLint location, const void* data, unsigned int bytes) const;
-    // memcmp without the call for the sizes of most uniforms: 4 to 32 bytes compare as words
-    // loaded from both ends, which overlap when the size is not a multiple of the word.
-    static bool sameBytes(const void* a, const void* b, unsigned int bytes)
-    {
-        const auto* x = static_cast<const unsigned char*>(a);
-        const auto* y = static_cast<const unsigned char*>(b);
-        if (bytes - 8u <= 8u) // 8 to 16
-            return ((word<uint64_t>(x) ^ word<uint64_t>(y)) |
-                    (word<uint64_t>(x + bytes - 8) ^ word<uint64_t>(y + bytes - 8))) == 0;
-        if (bytes - 4u <= 3u) // 4 to 7
-            return ((word<uint32_t>(x) ^ word<uint32_t>(y)) |
-                    (word<uint32_t>(x + bytes - 4) ^ word<uint32_t>(y + bytes - 4))) == 0;
-        if (bytes - 17u <= 15u) // 17 to 32
-            return ((word<uint64_t>(x) ^ word<uint64_t>(y)) |
-                    (word<uint64_t>(x + 8) ^ word<uint64_t>(y + 8)) |
-                    (word<uint64_t>(x + bytes - 16) ^ word<uint64_t>(y + bytes - 16)) |
-                    (word<uint64_t>(x + bytes - 8) ^ word<uint64_t>(y + bytes - 8))) == 0;
-        return std::memcmp(a, b, bytes) == 0;
-    }
     template <typename Word> static Word word(const unsigned char* at)
     {
         Word value;
@@ -328,6 +344,7 @@ protected:
         const void* bytes() const { return heap ? heap : local; }
     };
     static constexpr GLint kDirectUniformSlots = 1024;
+    unsigned int _uniformCacheLayout = 0;
     std::vector<CachedUniformBytes> _uniformValueCache;
     std::unordered_map<GLint, CachedUniformBytes> _farUniformValueCache;
 };
