@@ -250,8 +250,9 @@ struct Mat4Minors {
     float determinant() const { return a0 * b5 - a1 * b4 + a2 * b3 + a3 * b2 - a4 * b1 + a5 * b0; }
 
     // The adjugate's entries in the first three rows of the first three columns, at their places
-    // in a column-major 16: all that the normal matrix needs of the inverse.
-    void adjugateUpper3x3(const float* m, float* adj) const
+    // in a column-major 16: all that the normal matrix needs of the inverse. Always inline: a call
+    // would cost inverse() and the normal matrix a fifth more.
+    [[gnu::always_inline]] void adjugateUpper3x3(const float* m, float* adj) const
     {
         adj[0] = m[5] * b5 - m[6] * b4 + m[7] * b3;
         adj[1] = -m[1] * b5 + m[2] * b4 - m[3] * b3;
