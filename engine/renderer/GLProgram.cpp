@@ -443,7 +443,7 @@ std::string GLProgram::getDescription() const
 
 // ---- [UNIFORM VALUE CACHE] ----------------------------------------------------------------------
 
-bool GLProgram::updateUniformValueCache(GLint location, const void* data, unsigned int bytes)
+bool GLProgram::storeUniformBytes(GLint location, const void* data, unsigned int bytes)
 {
     if (location < 0)
         return false;
@@ -465,7 +465,9 @@ bool GLProgram::updateUniformValueCache(GLint location, const void* data, unsign
         return true;
     }
 
-    // First upload, or more bytes than the cache holds.
+    // First upload, or more bytes than the cache holds: the slot (and the vector of slots) may
+    // move.
+    ++_uniformCacheLayout;
     if (bytes > CachedUniformBytes::kLocalBytes) {
         void* grown = std::realloc(cached->heap, bytes);
         if (!grown) {
@@ -486,8 +488,22 @@ bool GLProgram::updateUniformValueCache(GLint location, const void* data, unsign
     return true;
 }
 
+bool GLProgram::holdsFarUniformBytes(GLint location, const void* data, unsigned int bytes) const
+{
+    if (location < 0)
+        return true;
+    if (location < kDirectUniformSlots)
+        return false; // a direct slot not made yet: nothing uploaded there
+    const auto found = _farUniformValueCache.find(location);
+    if (found == _farUniformValueCache.end())
+        return false;
+    const CachedUniformBytes& cached = found->second;
+    return cached.held && cached.size >= bytes && sameBytes(cached.bytes(), data, bytes);
+}
+
 void GLProgram::clearUniformValueCache()
 {
+    ++_uniformCacheLayout;
     for (CachedUniformBytes& entry : _uniformValueCache)
         std::free(entry.heap);
     for (auto& entry : _farUniformValueCache)
@@ -614,27 +630,32 @@ void GLProgram::setUniformsForBuiltins(const Mat4& modelView)
         return;
     const Mat4& projection = host->getMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
 
+    // The uploads of setUniformLocationWithMatrix4fv and 3fv for one matrix, with the sizes fixed
+    // here so that the cache compares and stores them without looking at the size.
+    auto matrix4 = [this](GLint location, const GLfloat* m) {
+        if (updateUniformValueCache(location, m, sizeof(GLfloat) * 16))
+            glUniformMatrix4fv(location, 1, GL_FALSE, m);
+    };
+    auto matrix3 = [this](GLint location, const GLfloat* m) {
+        if (updateUniformValueCache(location, m, sizeof(GLfloat) * 9))
+            glUniformMatrix3fv(location, 1, GL_FALSE, m);
+    };
+
     if (_flags.usesProjection)
-        setUniformLocationWithMatrix4fv(_builtInUniforms[UNIFORM_P_MATRIX], projection.m, 1);
+        matrix4(_builtInUniforms[UNIFORM_P_MATRIX], projection.m);
 
     if (_flags.usesModelView)
-        setUniformLocationWithMatrix4fv(_builtInUniforms[UNIFORM_MV_MATRIX], modelView.m, 1);
+        matrix4(_builtInUniforms[UNIFORM_MV_MATRIX], modelView.m);
 
     if (_flags.usesModelViewProjection) {
         const Mat4 modelViewProjection = projection * modelView;
-        setUniformLocationWithMatrix4fv(_builtInUniforms[UNIFORM_MVP_MATRIX], modelViewProjection.m, 1);
+        matrix4(_builtInUniforms[UNIFORM_MVP_MATRIX], modelViewProjection.m);
     }
 
     if (_flags.usesNormalMatrix) {
-        Mat4 modelViewNoTranslate = modelView;
-        modelViewNoTranslate.m[12] = 0.0f;
-        modelViewNoTranslate.m[13] = 0.0f;
-        modelViewNoTranslate.m[14] = 0.0f;
-        modelViewNoTranslate.inverse();
-        modelViewNoTranslate.transpose();
-        const float* m = modelViewNoTranslate.m;
-        const GLfloat normalMatrix[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
-        setUniformLocationWithMatrix3fv(_builtInUniforms[UNIFORM_NORMAL_MATRIX], normalMatrix, 1);
+        GLfloat normalMatrix[9];
+        modelView.getNormalMatrix(normalMatrix);
+        matrix3(_builtInUniforms[UNIFORM_NORMAL_MATRIX], normalMatrix);
     }
 
     if (_flags.usesTime) {

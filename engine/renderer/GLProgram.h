@@ -226,23 +226,51 @@ public:
     // upload that would be dropped.
     bool holdsUniformBytes(GLint location, const void* data, unsigned int bytes) const
     {
-        if (location < 0)
-            return true;
-        const CachedUniformBytes* cached = nullptr;
-        if (location < kDirectUniformSlots) {
-            const auto index = static_cast<size_t>(location);
-            if (index >= _uniformValueCache.size())
-                return false;
-            cached = &_uniformValueCache[index];
-        } else {
-            const auto found = _farUniformValueCache.find(location);
-            if (found == _farUniformValueCache.end())
-                return false;
-            cached = &found->second;
+        // A location with a direct slot is found by index: -1 wraps past every slot and, like
+        // the far locations and a slot not made yet, is answered out of line.
+        const auto index = static_cast<size_t>(static_cast<unsigned int>(location));
+        if (index < _uniformValueCache.size()) {
+            const CachedUniformBytes& cached = _uniformValueCache[index];
+            return cached.held && cached.size >= bytes && sameBytes(cached.bytes(), data, bytes);
         }
-        return cached->held && cached->size >= bytes && sameBytes(cached->bytes(), data, bytes);
+        return holdsFarUniformBytes(location, data, bytes);
     }
 
+    // Where the cache keeps the bytes GL holds at the location, when it keeps at least `bytes` of
+    // them; null when it keeps fewer or none, and for -1 and the far locations. The place holds
+    // the location's bytes while getUniformCacheLayout() is unchanged, so a caller that keeps it
+    // compares there (sameBytes) what holdsUniformBytes would compare.
+    const void* heldUniformBytes(GLint location, unsigned int bytes) const
+    {
+        const auto index = static_cast<size_t>(static_cast<unsigned int>(location));
+        if (index >= _uniformValueCache.size())
+            return nullptr;
+        const CachedUniformBytes& cached = _uniformValueCache[index];
+        return cached.held && cached.size >= bytes ? cached.bytes() : nullptr;
+    }
+    // Counts the changes to where the cache keeps its bytes: a slot made, grown, emptied or
+    // dropped. Uploads of bytes a slot has room for change only what it holds.
+    unsigned int getUniformCacheLayout() const { return _uniformCacheLayout; }
+    // The comparison of the value cache: memcmp without the call for the sizes of most uniforms,
+    // 4 to 32 bytes comparing as words loaded from both ends, which overlap when the size is not
+    // a multiple of the word.
+    static bool sameBytes(const void* a, const void* b, unsigned int bytes)
+    {
+        const auto* x = static_cast<const unsigned char*>(a);
+        const auto* y = static_cast<const unsigned char*>(b);
+        if (bytes - 8u <= 8u) // 8 to 16
+            return ((word<uint64_t>(x) ^ word<uint64_t>(y)) |
+                    (word<uint64_t>(x + bytes - 8) ^ word<uint64_t>(y + bytes - 8))) == 0;
+        if (bytes - 4u <= 3u) // 4 to 7
+            return ((word<uint32_t>(x) ^ word<uint32_t>(y)) |
+                    (word<uint32_t>(x + bytes - 4) ^ word<uint32_t>(y + bytes - 4))) == 0;
+        if (bytes - 17u <= 15u) // 17 to 32
+            return ((word<uint64_t>(x) ^ word<uint64_t>(y)) |
+                    (word<uint64_t>(x + 8) ^ word<uint64_t>(y + 8)) |
+                    (word<uint64_t>(x + bytes - 16) ^ word<uint64_t>(y + bytes - 16)) |
+                    (word<uint64_t>(x + bytes - 8) ^ word<uint64_t>(y + bytes - 8))) == 0;
+        return std::memcmp(a, b, bytes) == 0;
+    }
     // Counts the links and resets: a user that keeps uniform locations or types read from the
     // records knows while it is unchanged that they still hold.
     unsigned int getLinkCount() const { return _linkCount; }
@@ -264,33 +292,32 @@ protected:
     bool compileShader(GLuint* shader, GLenum type, const GLchar* source, const std::string& definesText);
     void parseVertexAttribs();
     void parseUniforms();
-    // Stores the value under the location; true when GL needs the upload.
-    bool updateUniformValueCache(GLint location, const void* data, unsigned int bytes);
-    // memcmp for the few bytes of most uniforms without the call.
-    static bool sameBytes(const void* a, const void* b, unsigned int bytes)
+    // Stores the value under the location; true when GL needs the upload. Always inline for a
+    // slot that already holds at least as many bytes, which every upload after a location's first
+    // is: the fixed size of each upload then picks its comparison as it compiles. The rest (first
+    // uploads, growth, -1 and far locations) is storeUniformBytes'.
+    [[gnu::always_inline]] bool updateUniformValueCache(GLint location, const void* data, unsigned int bytes)
     {
-        if (bytes > 32)
-            return std::memcmp(a, b, bytes) == 0;
-        const auto* x = static_cast<const unsigned char*>(a);
-        const auto* y = static_cast<const unsigned char*>(b);
-        for (; bytes >= 8; bytes -= 8, x += 8, y += 8) {
-            uint64_t u, v;
-            std::memcpy(&u, x, 8);
-            std::memcpy(&v, y, 8);
-            if (u != v)
-                return false;
+        const auto index = static_cast<size_t>(static_cast<unsigned int>(location));
+        if (index < _uniformValueCache.size()) {
+            CachedUniformBytes& cached = _uniformValueCache[index];
+            if (cached.held && cached.size >= bytes) {
+                void* held = cached.bytes();
+                if (sameBytes(held, data, bytes))
+                    return false;
+                std::memcpy(held, data, bytes);
+                return true;
+            }
         }
-        if (bytes >= 4) {
-            uint32_t u, v;
-            std::memcpy(&u, x, 4);
-            std::memcpy(&v, y, 4);
-            if (u != v)
-                return false;
-            bytes -= 4;
-            x += 4;
-            y += 4;
-        }
-        return bytes == 0 || std::memcmp(x, y, bytes) == 0;
+        return storeUniformBytes(location, data, bytes);
+    }
+    bool storeUniformBytes(GLint location, const void* data, unsigned int bytes);
+    bool holdsFarUniformBytes(GLint location, const void* data, unsigned int bytes) const;
+    template <typename Word> static Word word(const unsigned char* at)
+    {
+        Word value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
     }
     void clearUniformValueCache();
     std::string shaderLog(GLuint shader) const;
@@ -317,6 +344,7 @@ protected:
         const void* bytes() const { return heap ? heap : local; }
     };
     static constexpr GLint kDirectUniformSlots = 1024;
+    unsigned int _uniformCacheLayout = 0;
     std::vector<CachedUniformBytes> _uniformValueCache;
     std::unordered_map<GLint, CachedUniformBytes> _farUniformValueCache;
 };

@@ -500,6 +500,16 @@ void GLProgramState::rebuildUniformUploads()
     }
     _uniformUploadsStamp = _uniformValuesStamp;
     _uniformUploadsLinkCount = _glprogram ? _glprogram->getLinkCount() : 0;
+    findHeldUniformBytes();
+}
+
+void GLProgramState::findHeldUniformBytes()
+{
+    if (!_glprogram)
+        return;
+    for (UniformUpload& upload : _uniformUploads)
+        upload.held = upload.size != 0 ? _glprogram->heldUniformBytes(upload.location, upload.size) : nullptr;
+    _uniformUploadsLayout = _glprogram->getUniformCacheLayout();
 }
 
 void GLProgramState::noteApplyLines(LineRecord& record) const
@@ -527,11 +537,21 @@ void GLProgramState::applyUniforms()
     }
     if (_uniformUploadsStamp != _uniformValuesStamp || _uniformUploadsLinkCount != _glprogram->getLinkCount())
         rebuildUniformUploads();
+    else if (_uniformUploadsLayout != _glprogram->getUniformCacheLayout())
+        findHeldUniformBytes();
     const uint64_t stamp = _uniformValuesStamp;
-    for (size_t i = 0; i < _uniformUploads.size(); ++i) {
+    size_t count = _uniformUploads.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Compared where the program keeps what GL holds, as the entry last found it; an entry
+        // that found nothing there asks the program as any upload would.
         const UniformUpload& upload = _uniformUploads[i];
-        if (upload.size != 0 && _glprogram->holdsUniformBytes(upload.location, upload.bytes, upload.size))
+        if (upload.held) {
+            if (GLProgram::sameBytes(upload.held, upload.bytes, upload.size))
+                continue;
+        } else if (upload.size != 0 &&
+                   _glprogram->holdsUniformBytes(upload.location, upload.bytes, upload.size)) {
             continue;
+        }
         _uniforms[i].apply();
         // A callback that set values of this state: the rest are applied as they are now.
         if (_uniformValuesStamp != stamp) {
@@ -539,6 +559,10 @@ void GLProgramState::applyUniforms()
                 _uniforms[j].apply();
             return;
         }
+        // The upload may have made or grown a slot of the program's cache.
+        if (_uniformUploadsLayout != _glprogram->getUniformCacheLayout())
+            findHeldUniformBytes();
+        count = _uniformUploads.size();
     }
 }
 

@@ -245,19 +245,24 @@ protected:
     // What applying walks, one entry per value in the same order (entry i is `_uniforms[i]`'s):
     // the bytes a plain or pointer value uploads, so that a value the program already holds costs
     // one comparison; size 0 for a value that applies itself (callbacks, samplers, values that
-    // upload nothing). Sixteen bytes an entry, four to a cache line: a scene of many meshes walks
-    // every state's entries each frame. Rebuilt when the stamp or the program's link count has
-    // moved since.
+    // upload nothing). `held` is where the program's value cache keeps the bytes GL holds at the
+    // location (null when it keeps none to compare with), so that the comparison needs no look-up.
+    // Three words an entry: a scene of many meshes walks every state's entries each frame.
+    // Rebuilt when the stamp or the program's link count has moved since; `held` is found again
+    // when the program's cache layout has.
     struct UniformUpload {
         const void* bytes = nullptr;
+        const void* held = nullptr;
         unsigned int size = 0;
         GLint location = -1;
     };
-    static_assert(sizeof(UniformUpload) <= 16, "an upload entry is two words");
+    static_assert(sizeof(UniformUpload) <= 24, "an upload entry is three words");
     void rebuildUniformUploads();
+    void findHeldUniformBytes();
     std::vector<UniformUpload> _uniformUploads;
     uint64_t _uniformUploadsStamp = 0;
     unsigned int _uniformUploadsLinkCount = 0;
+    unsigned int _uniformUploadsLayout = 0;
     std::unordered_map<std::string, VertexAttribValue> _attributes;
     std::unordered_map<std::string, int> _boundTextureUnits;
     int _textureUnitIndex = 4;

@@ -73,6 +73,10 @@ public:
     float determinant() const;
     // In place; false (and unchanged) when |determinant| <= MATH_TOLERANCE.
     bool inverse();
+    // The normal matrix of this model-view transform, nine floats column by column: the upper 3x3
+    // of the transposed inverse of the matrix with its translation cleared, bit for bit what
+    // inverse() and transpose() of that copy give (a singular one's own upper 3x3, transposed).
+    void getNormalMatrix(float* dst) const;
     // An inverted copy, or an unchanged copy of a singular matrix.
     Mat4 getInversed() const
     {
