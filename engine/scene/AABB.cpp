@@ -5,6 +5,9 @@
 #include "scene/AABB.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -97,6 +100,31 @@ void AABB::transform(const Mat4& matrix)
     // row give what eight corners would. Only when a term is not a number (or infinities of both
     // signs meet) do the eight corners go through the bounds one by one, in getCorners's order.
     const float* m = matrix.m;
+#if defined(__SSE2__)
+    {
+        // The three rows at once, a lane each, by the very operations of the loop below:
+        // _mm_min_ps (b, a) is std::min (a, b) and _mm_max_ps (b, a) std::max (a, b), ties and
+        // all. Lane 3 (the matrix's fourth row) is computed and ignored.
+        const __m128 c0 = _mm_loadu_ps(m), c1 = _mm_loadu_ps(m + 4), c2 = _mm_loadu_ps(m + 8);
+        const __m128 t = _mm_loadu_ps(m + 12);
+        const __m128 x0 = _mm_mul_ps(_mm_set1_ps(min.x), c0), x1 = _mm_mul_ps(_mm_set1_ps(max.x), c0);
+        const __m128 y0 = _mm_mul_ps(_mm_set1_ps(min.y), c1), y1 = _mm_mul_ps(_mm_set1_ps(max.y), c1);
+        const __m128 z0 = _mm_mul_ps(_mm_set1_ps(min.z), c2), z1 = _mm_mul_ps(_mm_set1_ps(max.z), c2);
+        const __m128 lowest =
+            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_min_ps(x1, x0), _mm_min_ps(y1, y0)), _mm_min_ps(z1, z0)), t);
+        const __m128 highest =
+            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_max_ps(x1, x0), _mm_max_ps(y1, y0)), _mm_max_ps(z1, z0)), t);
+        if ((_mm_movemask_ps(_mm_cmpunord_ps(lowest, highest)) & 7) == 0) {
+            // Against the reset box: lowest < EMPTY_EXTENT ? lowest : EMPTY_EXTENT, and so on.
+            alignas(16) float low[4], high[4];
+            _mm_store_ps(low, _mm_min_ps(lowest, _mm_set1_ps(EMPTY_EXTENT)));
+            _mm_store_ps(high, _mm_max_ps(highest, _mm_set1_ps(-EMPTY_EXTENT)));
+            min.set(low[0], low[1], low[2]);
+            max.set(high[0], high[1], high[2]);
+            return;
+        }
+    }
+#endif
     const AABB before = *this;
     reset();
     float* lows[3] = {&min.x, &min.y, &min.z};

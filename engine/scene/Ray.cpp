@@ -4,6 +4,11 @@
 // Sections: [Ray] [Plane] [Frustum]
 #include "scene/Ray.h"
 
+#include <cstddef>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "scene/Camera.h"
 
 namespace engine {
@@ -136,10 +141,62 @@ void Frustum::createPlane(const Camera* camera)
     }
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// The box's corners in lanes: each coordinate of min and of max in all four.
+struct BoxLanes {
+    explicit BoxLanes(const AABB& box)
+        : minX(_mm_set1_ps(box.min.x)), minY(_mm_set1_ps(box.min.y)), minZ(_mm_set1_ps(box.min.z)),
+          maxX(_mm_set1_ps(box.max.x)), maxY(_mm_set1_ps(box.max.y)), maxZ(_mm_set1_ps(box.max.z))
+    {
+    }
+    __m128 minX, minY, minZ, maxX, maxY, maxZ;
+};
+
+// Whether the box's corner furthest against any of four planes (a lane each: normal x, y, z and
+// dist) is in front of it, by the same choice of corner and the same sums as getSide.
+inline bool boxInFrontOfAny(__m128 nx, __m128 ny, __m128 nz, __m128 dist, const BoxLanes& box)
+{
+    const __m128 zero = _mm_setzero_ps();
+    auto corner = [zero](__m128 n, __m128 low, __m128 high) {
+        const __m128 negative = _mm_cmplt_ps(n, zero);
+        return _mm_or_ps(_mm_and_ps(negative, high), _mm_andnot_ps(negative, low));
+    };
+    const __m128 x = corner(nx, box.minX, box.maxX);
+    const __m128 y = corner(ny, box.minY, box.maxY);
+    const __m128 z = corner(nz, box.minZ, box.maxZ);
+    const __m128 v =
+        _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, x), _mm_mul_ps(ny, y)), _mm_mul_ps(nz, z)), dist);
+    return _mm_movemask_ps(_mm_cmpgt_ps(v, zero)) != 0;
+}
+
+} // namespace
+#endif
+
 bool Frustum::isOutOfFrustum(const AABB& box) const
 {
     if (!initialized)
         return false;
+#if defined(__SSE2__)
+    // A plane is four floats, its normal then its distance: four planes load as the rows of a
+    // matrix whose columns are then the lanes boxInFrontOfAny takes.
+    static_assert(sizeof(Plane) == 4 * sizeof(float) && offsetof(Plane, dist) == 3 * sizeof(float),
+                  "a plane is its normal and its distance");
+    __m128 p0 = _mm_loadu_ps(&planes[0].normal.x), p1 = _mm_loadu_ps(&planes[1].normal.x);
+    __m128 p2 = _mm_loadu_ps(&planes[2].normal.x), p3 = _mm_loadu_ps(&planes[3].normal.x);
+    _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+    const BoxLanes lanes(box);
+    if (boxInFrontOfAny(p0, p1, p2, p3, lanes))
+        return true;
+    if (!clipZ)
+        return false;
+    // Near and far, each in two lanes.
+    __m128 p4 = _mm_loadu_ps(&planes[4].normal.x), p5 = _mm_loadu_ps(&planes[5].normal.x);
+    __m128 p6 = p4, p7 = p5;
+    _MM_TRANSPOSE4_PS(p4, p5, p6, p7);
+    return boxInFrontOfAny(p4, p5, p6, p7, lanes);
+#else
     const int tested = clipZ ? 6 : 4;
     for (int i = 0; i < tested; ++i) {
         const Vec3& n = planes[i].normal;
@@ -149,6 +206,7 @@ bool Frustum::isOutOfFrustum(const AABB& box) const
             return true;
     }
     return false;
+#endif
 }
 
 } // namespace engine
