@@ -1057,7 +1057,9 @@ const Mat4& Node::getNodeToParentTransform() const
     }
 
     Mat4 translation;
-    Mat4::createTranslation(x + anchorPoint.x, y + anchorPoint.y, z, &translation);
+    translation.m[12] = x + anchorPoint.x;
+    translation.m[13] = y + anchorPoint.y;
+    translation.m[14] = z;
     Mat4::createRotation(_rotationQuat, &_transform);
 
     if (_rotationZ_X != _rotationZ_Y) {
@@ -1075,7 +1077,7 @@ const Mat4& Node::getNodeToParentTransform() const
         }
     }
 
-    _transform = translation * _transform;
+    Mat4::multiply(translation, _transform, &_transform);
     // Without an anchor the move back is by nothing: the product with the identity is skipped.
     if (!anchorIsZero)
         _transform.translate(-anchorPoint.x, -anchorPoint.y, 0.0f);
@@ -1134,7 +1136,7 @@ Mat4 Node::getNodeToParentTransform(Node* ancestor) const
 {
     Mat4 result(getNodeToParentTransform());
     for (Node* p = _parent; p != nullptr && p != ancestor; p = p->getParent())
-        result = p->getNodeToParentTransform() * result;
+        Mat4::multiply(p->getNodeToParentTransform(), result, &result);
     return result;
 }
 
@@ -1326,7 +1328,7 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     flags |= (_contentSizeDirty ? FLAGS_CONTENT_SIZE_DIRTY : 0);
 
     if (flags & FLAGS_DIRTY_MASK)
-        _modelViewTransform = parentTransform * getNodeToParentTransform();
+        Mat4::multiply(parentTransform, getNodeToParentTransform(), &_modelViewTransform);
 
     _transformUpdated = false;
     _contentSizeDirty = false;
