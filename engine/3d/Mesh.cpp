@@ -321,41 +321,51 @@ void Mesh::draw(Renderer* renderer, float globalZ, const Mat4& transform, uint32
         // holds them still: only what changed since is set again.
         const bool kept = given.state == state && given.stamp == state->getUniformValuesStamp();
 
+        // What is given now goes straight into `given`, each part once its old value was
+        // compared; a part not given this time stays as it was while the state kept its values,
+        // and is cleared otherwise.
         Vec4 shown = color;
-        GivenUniforms now;
+        bool lightArrays = false;
+        Vec3 ambient;
         if (lit)
-            now.lightArrays = fillLightUniformValues(pass, scene, color, lightMask, shown, now.ambient);
+            lightArrays = fillLightUniformValues(pass, scene, color, lightMask, shown, ambient);
         if (!kept || given.color != shown)
             state->setUniformVec4("u_color", shown);
+        given.color = shown;
+        const Vec4* palette = nullptr;
+        ssize_t paletteRows = 0;
         if (_skin) {
-            now.paletteRows = _skin->getMatrixPaletteSize();
-            now.palette = _skin->getMatrixPalette();
+            paletteRows = _skin->getMatrixPaletteSize();
+            palette = _skin->getMatrixPalette();
         } else if (skinned) {
-            now.paletteRows = PALETTE_JOINTS * 3;
-            now.palette = bindPosePalette();
+            paletteRows = PALETTE_JOINTS * 3;
+            palette = bindPosePalette();
         }
-        if (now.palette && (!kept || given.palette != now.palette || given.paletteRows != now.paletteRows))
-            state->setUniformVec4v("u_matrixPalette", now.paletteRows, now.palette);
-        if (now.lightArrays) {
-            now.arrays = lightArraysInUse();
-            if (!kept || !given.lightArrays || given.arrays != now.arrays)
+        if (palette) {
+            if (!kept || given.palette != palette || given.paletteRows != paletteRows)
+                state->setUniformVec4v("u_matrixPalette", paletteRows, palette);
+            given.palette = palette;
+            given.paletteRows = paletteRows;
+        } else if (!kept) {
+            given.palette = nullptr;
+            given.paletteRows = 0;
+        }
+        if (lightArrays) {
+            const LightArrays arrays = lightArraysInUse();
+            if (!kept || !given.lightArrays || given.arrays != arrays)
                 setLightArrayUniforms(state);
-            if (!kept || !given.lightArrays || given.ambient != now.ambient)
-                state->setUniformVec3("u_AmbientLightSourceColor", now.ambient);
-        } else if (kept) {
-            // The arrays set before are still the state's: they keep counting as given.
-            now.lightArrays = given.lightArrays;
-            now.arrays = given.arrays;
-            now.ambient = given.ambient;
+            if (!kept || !given.lightArrays || given.ambient != ambient)
+                state->setUniformVec3("u_AmbientLightSourceColor", ambient);
+            given.lightArrays = true;
+            given.arrays = arrays;
+            given.ambient = ambient;
+        } else if (!kept) {
+            given.lightArrays = false;
+            given.arrays = LightArrays();
+            given.ambient = Vec3();
         }
-        if (!now.palette && kept) {
-            now.palette = given.palette;
-            now.paletteRows = given.paletteRows;
-        }
-        now.state = state;
-        now.color = shown;
-        now.stamp = state->getUniformValuesStamp();
-        given = now;
+        given.state = state;
+        given.stamp = state->getUniformValuesStamp();
     });
     renderer->addCommand(&_meshCommand);
 }
