@@ -477,7 +477,7 @@ bool Mesh::fillLightUniformValues(Pass* pass, Scene* scene, const Vec4& color, u
     return true;
 }
 
-Mesh::LightValues Mesh::LightValues::of(const BaseLight* light, unsigned int lightMask)
+inline Mesh::LightValues Mesh::LightValues::of(const BaseLight* light, unsigned int lightMask)
 {
     LightValues values;
     values.light = light;
@@ -517,7 +517,7 @@ void Mesh::noteLightInput(LightInput& input, const BaseLight* light, unsigned in
     input.placement = input.values.placed() ? light->getPlacement() : 0;
 }
 
-bool Mesh::sameLightInput(const LightInput& input, const BaseLight* light, unsigned int lightMask)
+inline bool Mesh::sameLightInput(const LightInput& input, const BaseLight* light, unsigned int lightMask)
 {
     return input.values == LightValues::of(light, lightMask) &&
            (!input.values.placed() || input.placement == light->getPlacement());
