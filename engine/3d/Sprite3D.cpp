@@ -584,6 +584,8 @@ void Sprite3D::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
 void Sprite3D::noteDrawnLines(bool drawing)
 {
     LineRecord& record = _drawnLineRecord;
+    if (!record.due())
+        return;
     record.clear();
     record.note(&_skeleton, sizeof _skeleton);
     record.note(&_blend, static_cast<size_t>(reinterpret_cast<const char*>(&_adoptingChildren) -
@@ -604,8 +606,7 @@ void Sprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     if (_children.empty() && camera) {
         const AABB& box = getAABB();
         if (!camera->isVisibleInFrustum(box)) {
-            if (_drawnLineRecord.due())
-                noteDrawnLines(false);
+            noteDrawnLines(false);
             return;
         }
     }
@@ -628,8 +629,7 @@ void Sprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     }
     for (Mesh* mesh : _meshes)
         mesh->draw(renderer, getGlobalZOrder(), transform, flags, _lightMask, color, _forceDepthWrite);
-    if (_drawnLineRecord.due())
-        noteDrawnLines(true);
+    noteDrawnLines(true);
 }
 
 Action* Sprite3D::runAction(Action* action)

@@ -125,8 +125,8 @@ protected:
     void addVertexData(MeshVertexData* data);
     void genMaterial(bool useLight = false);
     void afterAsyncLoad(void* param);
-    // Notes what the draw reads, for the next visit to ask for ahead (Prefetch.h): the sprite's
-    // fields and, once it draws, its skeleton and meshes.
+    // Notes what the draw reads when the record is due, for the next visit to ask for ahead
+    // (Prefetch.h): the sprite's fields and, once it draws, its skeleton and meshes.
     void noteDrawnLines(bool drawing);
     // Empties meshes, vertex data, skeleton and attach nodes.
     void clearModel();

@@ -458,7 +458,7 @@ bool GLProgram::storeUniformBytes(GLint location, const void* data, unsigned int
         cached = &_farUniformValueCache[location];
     }
 
-    if (cached->held && cached->size >= bytes) {
+    if (cached->keeps(bytes)) {
         if (sameBytes(cached->bytes(), data, bytes))
             return false;
         std::memcpy(cached->bytes(), data, bytes);
@@ -498,7 +498,7 @@ bool GLProgram::holdsFarUniformBytes(GLint location, const void* data, unsigned 
     if (found == _farUniformValueCache.end())
         return false;
     const CachedUniformBytes& cached = found->second;
-    return cached.held && cached.size >= bytes && sameBytes(cached.bytes(), data, bytes);
+    return cached.keeps(bytes) && sameBytes(cached.bytes(), data, bytes);
 }
 
 void GLProgram::clearUniformValueCache()

@@ -226,13 +226,9 @@ public:
     // upload that would be dropped.
     bool holdsUniformBytes(GLint location, const void* data, unsigned int bytes) const
     {
-        // A location with a direct slot is found by index: -1 wraps past every slot and, like
-        // the far locations and a slot not made yet, is answered out of line.
-        const auto index = static_cast<size_t>(static_cast<unsigned int>(location));
-        if (index < _uniformValueCache.size()) {
-            const CachedUniformBytes& cached = _uniformValueCache[index];
-            return cached.held && cached.size >= bytes && sameBytes(cached.bytes(), data, bytes);
-        }
+        // -1, the far locations and a slot not made yet are answered out of line.
+        if (const CachedUniformBytes* cached = directSlot(location))
+            return cached->keeps(bytes) && sameBytes(cached->bytes(), data, bytes);
         return holdsFarUniformBytes(location, data, bytes);
     }
 
@@ -242,11 +238,8 @@ public:
     // compares there (sameBytes) what holdsUniformBytes would compare.
     const void* heldUniformBytes(GLint location, unsigned int bytes) const
     {
-        const auto index = static_cast<size_t>(static_cast<unsigned int>(location));
-        if (index >= _uniformValueCache.size())
-            return nullptr;
-        const CachedUniformBytes& cached = _uniformValueCache[index];
-        return cached.held && cached.size >= bytes ? cached.bytes() : nullptr;
+        const CachedUniformBytes* cached = directSlot(location);
+        return cached && cached->keeps(bytes) ? cached->bytes() : nullptr;
     }
     // Counts the changes to where the cache keeps its bytes: a slot made, grown, emptied or
     // dropped. Uploads of bytes a slot has room for change only what it holds.
@@ -298,16 +291,13 @@ protected:
     // uploads, growth, -1 and far locations) is storeUniformBytes'.
     [[gnu::always_inline]] bool updateUniformValueCache(GLint location, const void* data, unsigned int bytes)
     {
-        const auto index = static_cast<size_t>(static_cast<unsigned int>(location));
-        if (index < _uniformValueCache.size()) {
-            CachedUniformBytes& cached = _uniformValueCache[index];
-            if (cached.held && cached.size >= bytes) {
-                void* held = cached.bytes();
-                if (sameBytes(held, data, bytes))
-                    return false;
-                std::memcpy(held, data, bytes);
-                return true;
-            }
+        CachedUniformBytes* cached = directSlot(location);
+        if (cached && cached->keeps(bytes)) {
+            void* held = cached->bytes();
+            if (sameBytes(held, data, bytes))
+                return false;
+            std::memcpy(held, data, bytes);
+            return true;
         }
         return storeUniformBytes(location, data, bytes);
     }
@@ -342,8 +332,21 @@ protected:
         alignas(16) unsigned char local[kLocalBytes];
         void* bytes() { return heap ? heap : local; }
         const void* bytes() const { return heap ? heap : local; }
+        // Whether the slot holds what GL holds for at least `count` bytes.
+        bool keeps(unsigned int count) const { return held && size >= count; }
     };
     static constexpr GLint kDirectUniformSlots = 1024;
+    // A location's slot found by index (-1 wraps past every slot), or null for -1, the far
+    // locations and a slot not made yet.
+    const CachedUniformBytes* directSlot(GLint location) const
+    {
+        const auto index = static_cast<size_t>(static_cast<unsigned int>(location));
+        return index < _uniformValueCache.size() ? &_uniformValueCache[index] : nullptr;
+    }
+    CachedUniformBytes* directSlot(GLint location)
+    {
+        return const_cast<CachedUniformBytes*>(static_cast<const GLProgram*>(this)->directSlot(location));
+    }
     unsigned int _uniformCacheLayout = 0;
     std::vector<CachedUniformBytes> _uniformValueCache;
     std::unordered_map<GLint, CachedUniformBytes> _farUniformValueCache;

@@ -514,7 +514,7 @@ void GLProgramState::findHeldUniformBytes()
 
 void GLProgramState::noteApplyLines(LineRecord& record) const
 {
-    record.note(&_uniformValuesStamp, sizeof _uniformValuesStamp);
+    noteStampLine(record);
     record.note(&_uniformUploads, sizeof _uniformUploads);
     record.note(&_glprogram, sizeof _glprogram);
     record.note(_uniformUploads.data(), _uniformUploads.size() * sizeof(UniformUpload));

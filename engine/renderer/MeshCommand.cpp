@@ -152,8 +152,7 @@ void MeshCommand::batchDraw()
                 pass->unbindLater();
             }
         }
-        if (_drawnLines.due())
-            noteDrawnLines();
+        noteDrawnLines();
         return;
     }
     if (_glProgramState)
@@ -162,12 +161,13 @@ void MeshCommand::batchDraw()
     if (_stateBlock)
         _stateBlock->bind();
     drawElements();
-    if (_drawnLines.due())
-        noteDrawnLines();
+    noteDrawnLines();
 }
 
 void MeshCommand::noteDrawnLines()
 {
+    if (!_drawnLines.due())
+        return;
     _drawnLines.clear();
     if (_material) {
         _material->noteDrawLines(_drawnLines);
@@ -213,8 +213,7 @@ void MeshCommand::execute()
             _stateBlock->bind();
         drawElements();
     }
-    if (_drawnLines.due())
-        noteDrawnLines();
+    noteDrawnLines();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }

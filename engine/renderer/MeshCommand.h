@@ -63,6 +63,7 @@ protected:
     // The program state whose attributes feed the vertex array.
     GLProgramState* attributeProgramState() const;
     void drawElements() const;
+    // After a draw: notes anew what it read, when the record is due.
     void noteDrawnLines();
 
     Vec4 _displayColor{1.0f, 1.0f, 1.0f, 1.0f};

@@ -152,7 +152,7 @@ void Pass::noteBindLines(LineRecord& record) const
     noteChainBlockLines(record);
     if (_vertexAttribBinding)
         _vertexAttribBinding->noteBindLines(record);
-    noteStateLines(record);
+    record.note(&_glProgramState, sizeof _glProgramState);
     if (_glProgramState)
         _glProgramState->noteApplyLines(record);
 }

@@ -305,21 +305,21 @@ void Mat4::getNormalMatrix(float* dst) const
     n[12] = n[13] = n[14] = 0.0f;
     const Mat4Minors k(n);
     const float det = k.determinant();
-    // Transposed: row r of the upper 3x3 becomes column r.
+    // Transposed: entry i of the result, row i % 3 of column i / 3, is row i / 3 of column i % 3.
+    static constexpr int kTransposed[9] = {0, 4, 8, 1, 5, 9, 2, 6, 10};
     if (std::fabs(det) <= MATH_TOLERANCE) {
-        const float t[9] = {n[0], n[4], n[8], n[1], n[5], n[9], n[2], n[6], n[10]};
+#pragma GCC unroll 9
         for (int i = 0; i < 9; ++i)
-            dst[i] = t[i];
+            dst[i] = n[kTransposed[i]];
         return;
     }
     // The same products and the same scaling as inverse() for these entries.
     float adj[16];
     k.adjugateUpper3x3(n, adj);
     const float scale = 1.0f / det;
-    const float t[9] = {adj[0] * scale, adj[4] * scale, adj[8] * scale, adj[1] * scale, adj[5] * scale,
-                        adj[9] * scale, adj[2] * scale, adj[6] * scale, adj[10] * scale};
+#pragma GCC unroll 9
     for (int i = 0; i < 9; ++i)
-        dst[i] = t[i];
+        dst[i] = adj[kTransposed[i]] * scale;
 }
 
 bool Mat4::decompose(Vec3* scale, Quaternion* rotation, Vec3* translation) const
