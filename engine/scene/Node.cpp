@@ -1364,13 +1364,15 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
         return;
 
     uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    const bool visibleByCamera = isVisitableByVisitingCamera();
+    // A leaf the visiting camera does not see runs nothing between the push and the pop.
+    if (_children.empty() && !visibleByCamera)
+        return;
 
     if (_director) {
         _director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
         _director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
     }
-
-    bool visibleByCamera = isVisitableByVisitingCamera();
 
     if (!_children.empty()) {
         sortAllChildren();

@@ -58,7 +58,7 @@ public:
     // Noting costs about what following the pointers does, and objects rarely move: an empty
     // record is noted at its step, any other every kRenoteEvery steps, in a phase taken from its
     // address so that many records made together are not all noted in one frame.
-    static constexpr uint32_t kRenoteEvery = 16;
+    static constexpr uint32_t kRenoteEvery = 64;
 
     LineRecord() : _steps(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this) >> 6)) {}
     // Whether the step now running should note its record anew; counts the step.
