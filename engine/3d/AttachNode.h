@@ -22,7 +22,8 @@ public:
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
 protected:
-    AttachNode() = default;
+    // The bone moves without telling the node: a chain through it is always compared.
+    AttachNode() { _reportsTransformChanges = false; }
     ~AttachNode() override = default;
 
     Mat4 boneMatrix() const;

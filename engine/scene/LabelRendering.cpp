@@ -494,6 +494,8 @@ void Label::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
         _position.x -= _shadowOffset.width;
         _position.y -= _shadowOffset.height;
         _transformDirty = _inverseDirty = true;
+        // The position back may not be the same bytes as before.
+        noteTransformChange();
         _shadowDirty = false;
     }
 

@@ -82,6 +82,7 @@ bool Node::scriptTakesOverNodeEvent(int code)
 
 int Node::s_globalOrderOfArrival = 1;
 bool Node::s_siblingOrderSetInPlace = false;
+uint64_t Node::s_transformChanges = 0;
 
 bool nodeComparisonLess(Node* n1, Node* n2)
 {
@@ -118,6 +119,9 @@ Node::~Node()
     ENGINE_SAFE_RELEASE_NULL(_userObject);
     Node::setGLProgramState(nullptr);
 
+    // A chain of transforms noted through this node no longer stands, nor does one through a
+    // node made later at the same address.
+    noteTransformChange();
     // Children that outlive this node (held elsewhere) must not point back at it; they leave
     // its tree as if removed.
     EventDispatcher::forgetNode(this);
@@ -670,6 +674,7 @@ void Node::markTransformDirty()
     _transformUpdated = true;
     _transformDirty = true;
     _inverseDirty = true;
+    noteTransformChange();
 }
 
 float Node::getSkewX() const
@@ -1123,6 +1128,7 @@ void Node::setNodeToParentTransform(const Mat4& transform)
     _transform = transform;
     _transformDirty = false;
     _transformUpdated = true;
+    noteTransformChange();
 }
 
 AffineTransform Node::getNodeToParentAffineTransform() const

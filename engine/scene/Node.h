@@ -247,6 +247,13 @@ public:
     virtual Mat4 getWorldToNodeTransform() const;
     virtual AffineTransform getWorldToNodeAffineTransform() const;
     virtual AffineTransform worldToNodeTransform() const { return getWorldToNodeAffineTransform(); }
+    // A count that moves whenever anything a node-to-parent transform is made of changes, or a
+    // node gains, loses or changes its parent. While it stands, the transforms of the nodes that
+    // report their changes, and their parents, are as they were.
+    static uint64_t getTransformChangeCount() { return s_transformChanges; }
+    // False for a node whose node-to-parent transform follows something outside the node (a
+    // bone, an armature): it can change without the count moving, so it must be compared.
+    bool reportsTransformChanges() const { return _reportsTransformChanges; }
 
     // ---- [Components] ---------------------------------------------------------------------------
     virtual bool addComponent(Component* component);
@@ -393,7 +400,11 @@ protected:
     bool scriptTakesOverNodeEvent(int code);
 
     // Sets transformUpdated, transformDirty and inverseDirty: the cached matrices are stale.
+    // Moves the transform change count.
     void markTransformDirty();
+    // Moves the count alone, for a change of the transform or of what it is made of that marks
+    // less than markTransformDirty does.
+    static void noteTransformChange() { ++s_transformChanges; }
     // Keep the quaternion and the three angles in step after either was set.
     void updateRotationQuat();
     void updateRotation3D();
@@ -478,6 +489,9 @@ protected:
 
     mutable Mat4 _inverse;
     mutable bool _inverseDirty = true;
+    // Cleared by a class whose getNodeToParentTransform gives what the node's own properties do
+    // not (see reportsTransformChanges).
+    bool _reportsTransformChanges = true;
     Mat4 _additionalTransform;
 
     float _globalZOrder = 0.0f;
@@ -534,6 +548,7 @@ private:
     bool placeChildrenToPlace();
 
     static bool s_siblingOrderSetInPlace;
+    static uint64_t s_transformChanges;
 
 private:
     ENGINE_DISALLOW_COPY_AND_ASSIGN(Node);

@@ -6,8 +6,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "scene/Node.h"
-
 namespace engine {
 
 namespace {
@@ -30,26 +28,39 @@ bool sameBytes(const Mat4& a, const Mat4& b)
 
 } // namespace
 
-bool TransformChain::holds(const Node* node) const
+bool TransformChain::compare(const Node* node) const
 {
+    const uint64_t count = Node::getTransformChangeCount();
     if (!_noted)
         return false;
+    const Node* const start = node;
+    bool reported = true;
     size_t at = 0;
     for (; node; node = node->getParent(), ++at) {
         if (at == _transforms.size())
             return false;
         if (!sameBytes(node->getNodeToParentTransform(), _transforms[at]))
             return false;
+        reported = reported && node->reportsTransformChanges();
     }
-    return at == _transforms.size();
+    if (at != _transforms.size())
+        return false;
+    trust(start, count, reported);
+    return true;
 }
 
 void TransformChain::note(const Node* node)
 {
+    const uint64_t count = Node::getTransformChangeCount();
+    const Node* const start = node;
+    bool reported = true;
     _transforms.clear();
-    for (; node; node = node->getParent())
+    for (; node; node = node->getParent()) {
         _transforms.push_back(node->getNodeToParentTransform());
+        reported = reported && node->reportsTransformChanges();
+    }
     _noted = true;
+    trust(start, count, reported);
 }
 
 } // namespace engine

@@ -419,7 +419,7 @@ void Scale9Sprite::setScale9Enabled(bool enabled)
         return;
     _scale9Enabled = enabled;
     releaseSliceBuffers();
-    _transformDirty = _inverseDirty = _transformUpdated = true;
+    markTransformDirty();
     if (_scale9Image) {
         if (enabled) {
             updateWithSprite(_scale9Image, _spriteRect, _spriteFrameRotated, Vec2::ZERO, _originalSize,

@@ -236,6 +236,7 @@ void PhysicsSprite::onEnter()
             _transformDirty = false;
             _transformUpdated = true;
             _inverseDirty = true;
+            noteTransformChange();
             setDirtyRecursively(true);
         });
     ENGINE_SAFE_RETAIN(_syncTransform);

@@ -21,6 +21,7 @@
 #include "renderer/Material.h"
 #include "renderer/Pass.h"
 #include "renderer/Technique.h"
+#include "scene/Camera.h"
 
 using engine::Mat4;
 using engine::Sprite3D;
@@ -349,8 +350,14 @@ TEST_F(Model3DGLTest, AttachNodesFollowTheirAnimatedBoneKeepsSingletons)
         engine::Node* sword = engine::Node::create();
         sword->setPosition3D(Vec3(1, 0, 0));
         attach->addChild(sword);
+        // A camera hung there too: the bone moves without any node being told, and its view
+        // follows all the same.
+        engine::Camera* eye = engine::Camera::create();
+        eye->setPosition3D(Vec3(1, 0, 0));
+        attach->addChild(eye);
         arm->getSkeleton()->updateBoneMatrix();
         EXPECT_TRUE(near(origin(sword->getNodeToWorldTransform()), Vec3(1, 1, 0)));
+        EXPECT_TRUE(near(origin(eye->getViewMatrix().getInversed()), Vec3(1, 1, 0)));
 
         engine::Animation3D* bend = engine::Animation3D::create(model(file), "bend");
         ASSERT_NE(bend, nullptr);
@@ -362,6 +369,7 @@ TEST_F(Model3DGLTest, AttachNodesFollowTheirAnimatedBoneKeepsSingletons)
             animate->update(progress);
             arm->getSkeleton()->updateBoneMatrix();
             EXPECT_TRUE(near(origin(sword->getNodeToWorldTransform()), expected)) << progress;
+            EXPECT_TRUE(near(origin(eye->getViewMatrix().getInversed()), expected)) << progress;
         }
         animate->stop();
 

@@ -45,6 +45,12 @@ Armature* Armature::create(const std::string& name, Bone* parentBone)
     return engine::autoreleaseOrDelete(armature, armature && armature->init(name, parentBone));
 }
 
+Armature::Armature()
+{
+    // It makes its node-to-parent transform its own way: a chain through it is always compared.
+    _reportsTransformChanges = false;
+}
+
 Armature::~Armature()
 {
     // A bone kept elsewhere outlives its armature without pointing back to it, and particle
@@ -437,6 +443,7 @@ void Armature::setAnchorPoint(const engine::Vec2& point)
     _realAnchorPointInPoints =
         engine::Vec2(_contentSize.width * _anchorPoint.x, _contentSize.height * _anchorPoint.y);
     _transformDirty = _inverseDirty = true;
+    noteTransformChange();
 }
 
 void Armature::onEnter()

@@ -31,7 +31,7 @@ public:
     static Armature* create(const std::string& name);
     static Armature* create(const std::string& name, Bone* parentBone);
 
-    Armature() = default;
+    Armature();
     ~Armature() override;
 
     bool init() override;

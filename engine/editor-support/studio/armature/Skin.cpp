@@ -83,6 +83,7 @@ void Skin::updateArmatureTransform()
         _bone ? engine::TransformConcat(_bone->getNodeToArmatureTransform(), _skinTransform) : _skinTransform;
     _transformDirty = false;
     _inverseDirty = true;
+    noteTransformChange();
 }
 
 void Skin::updateTransform()
