@@ -2,6 +2,8 @@
 // parser, and the trees kept by path.
 #include "extensions/particles3d/PUScriptCompiler.h"
 
+#include <utility>
+
 #include "foundation/base/Log.h"
 #include "platform/FileUtils.h"
 
@@ -156,7 +158,7 @@ const PUAbstractNodeList* PUScriptCompiler::compile(const std::string& file, boo
     return converted ? &_compiledFiles[file] : nullptr;
 }
 
-bool PUScriptCompiler::convertConcreteNodes(const PUConcreteNodeList& nodes, const std::string& file)
+bool PUScriptCompiler::convertConcreteNodes(PUConcreteNodeList& nodes, const std::string& file)
 {
     if (nodes.empty())
         return false;
@@ -170,7 +172,7 @@ bool PUScriptCompiler::convertConcreteNodes(const PUConcreteNodeList& nodes, con
     return true;
 }
 
-void PUScriptCompiler::visitList(const PUConcreteNodeList& nodes)
+void PUScriptCompiler::visitList(PUConcreteNodeList& nodes)
 {
     for (PUConcreteNode* node : nodes)
         visit(node);
@@ -179,29 +181,29 @@ void PUScriptCompiler::visitList(const PUConcreteNodeList& nodes)
 void PUScriptCompiler::visit(PUConcreteNode* node)
 {
     PUAbstractNode* made = nullptr;
-    const auto& children = node->children;
+    auto& children = node->children;
     if (children.empty()) {
         auto* atom = new PUAtomAbstractNode(_current);
-        atom->file = node->file;
+        atom->file = std::move(node->file);
         atom->line = node->line;
-        atom->value = node->token;
+        atom->value = std::move(node->token);
         made = atom;
     } else if (children.size() >= 2 && children.back()->type == CNODE_RBRACE &&
                (*std::prev(children.end(), 2))->type == CNODE_LBRACE) {
         auto* object = new PUObjectAbstractNode(_current);
-        object->file = node->file;
+        object->file = std::move(node->file);
         object->line = node->line;
-        object->cls = node->token;
+        object->cls = std::move(node->token);
         auto it = children.begin();
         if ((*it)->type == CNODE_WORD) {
-            object->name = (*it)->token;
+            object->name = std::move((*it)->token);
             ++it;
         }
         for (; it != children.end() && (*it)->type != CNODE_LBRACE; ++it) {
             auto* atom = new PUAtomAbstractNode(object);
-            atom->file = (*it)->file;
+            atom->file = std::move((*it)->file);
             atom->line = (*it)->line;
-            atom->value = (*it)->token;
+            atom->value = std::move((*it)->token);
             object->values.push_back(atom);
         }
         PUAbstractNode* outer = _current;
@@ -212,9 +214,9 @@ void PUScriptCompiler::visit(PUConcreteNode* node)
         made = object;
     } else {
         auto* property = new PUPropertyAbstractNode(_current);
-        property->file = node->file;
+        property->file = std::move(node->file);
         property->line = node->line;
-        property->name = node->token;
+        property->name = std::move(node->token);
         PUAbstractNode* outer = _current;
         _current = property;
         visitList(children);

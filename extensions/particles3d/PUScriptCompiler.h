@@ -92,9 +92,11 @@ public:
     // read the file; the list lives until exit and only `context` may be written.
     const PUAbstractNodeList* compile(const std::string& file, bool& firstCompile);
 
-    bool convertConcreteNodes(const PUConcreteNodeList& nodes, const std::string& file);
+    // The conversion takes the texts out of the concrete nodes it turns into abstract ones (each
+    // node is converted once at most); the caller only deletes them afterwards.
+    bool convertConcreteNodes(PUConcreteNodeList& nodes, const std::string& file);
     void visit(PUConcreteNode* node);
-    void visitList(const PUConcreteNodeList& nodes);
+    void visitList(PUConcreteNodeList& nodes);
     PUAbstractNodeList& getCompiledNodes(const std::string& file);
 
 private:

@@ -1,6 +1,9 @@
 // PUScriptLexer: the characters of a script turned into tokens.
 #include "extensions/particles3d/PUScriptLexer.h"
 
+#include <algorithm>
+
+#include "extensions/particles3d/PUScriptPool.h"
 #include "foundation/base/Log.h"
 
 namespace engine {
@@ -22,7 +25,27 @@ bool isDelimiter(char c)
     return c == '{' || c == '}' || c == ':';
 }
 
+PUScriptPool<sizeof(PUScriptToken)>& tokenPool()
+{
+    // Never destroyed, so that no token can outlive its storage at exit.
+    static auto* pool = new PUScriptPool<sizeof(PUScriptToken)>;
+    return *pool;
+}
+
 } // namespace
+
+void* PUScriptToken::operator new(size_t size)
+{
+    return size == sizeof(PUScriptToken) ? tokenPool().allocate() : ::operator new(size);
+}
+
+void PUScriptToken::operator delete(void* token, size_t size)
+{
+    if (size == sizeof(PUScriptToken))
+        tokenPool().release(token);
+    else
+        ::operator delete(token);
+}
 
 void deleteScriptTokens(PUScriptTokenList& tokens)
 {
@@ -31,69 +54,119 @@ void deleteScriptTokens(PUScriptTokenList& tokens)
     tokens.clear();
 }
 
+namespace {
+
+uint32_t tokenType(const char* lexeme, size_t size)
+{
+    if (size == 1) {
+        switch (lexeme[0]) {
+        case '{':
+            return TOKEN_LBRACE;
+        case '}':
+            return TOKEN_RBRACE;
+        case ':':
+            return TOKEN_COLON;
+        case '$':
+            return TOKEN_VARIABLE;
+        case '\r':
+        case '\n':
+            return TOKEN_NEWLINE;
+        default:
+            return TOKEN_WORD;
+        }
+    }
+    if (size >= 2 && lexeme[0] == '$')
+        return TOKEN_VARIABLE;
+    if (size >= 2 && lexeme[0] == '"' && lexeme[size - 1] == '"')
+        return TOKEN_QUOTE;
+    return TOKEN_WORD;
+}
+
+// Classifies and appends one token; runs of blank and comment-only lines collapse into one
+// newline token.
+void appendToken(const char* lexeme, size_t size, uint32_t line, const std::string& source,
+                 PUScriptTokenList& tokens)
+{
+    const uint32_t type = tokenType(lexeme, size);
+    if (type == TOKEN_NEWLINE && !tokens.empty() && tokens.back()->type == TOKEN_NEWLINE)
+        return;
+    tokens.push_back(new PUScriptToken{std::string(lexeme, size), source, type, line});
+}
+
+} // namespace
+
 void PUScriptLexer::addToken(const std::string& lexeme, uint32_t line, const std::string& source,
                              PUScriptTokenList& tokens)
 {
-    uint32_t type;
-    if (lexeme == "{")
-        type = TOKEN_LBRACE;
-    else if (lexeme == "}")
-        type = TOKEN_RBRACE;
-    else if (lexeme == ":")
-        type = TOKEN_COLON;
-    else if (!lexeme.empty() && lexeme[0] == '$')
-        type = TOKEN_VARIABLE;
-    else if (lexeme.size() >= 2 && lexeme.front() == '"' && lexeme.back() == '"')
-        type = TOKEN_QUOTE;
-    else if (lexeme.size() == 1 && isNewline(lexeme[0]))
-        type = TOKEN_NEWLINE;
-    else
-        type = TOKEN_WORD;
-    // Runs of blank and comment-only lines collapse into one newline token.
-    if (type == TOKEN_NEWLINE && !tokens.empty() && tokens.back()->type == TOKEN_NEWLINE)
-        return;
-    auto* token = new PUScriptToken;
-    token->lexeme = lexeme;
-    token->file = source;
-    token->type = type;
-    token->line = line;
-    tokens.push_back(token);
+    appendToken(lexeme.data(), lexeme.size(), line, source, tokens);
 }
 
 void PUScriptLexer::tokenize(const std::string& text, const std::string& source, PUScriptTokenList& tokens,
                              size_t maxTokens)
 {
+    const char* const data = text.data();
+    const size_t size = text.size();
     int state = READY;
-    std::string lexeme;
+    // A word or variable is a run of the text, kept as its first byte; a quoted string is built in
+    // `quoted`, since its escapes drop backslashes.
+    size_t start = 0;
+    std::string quoted;
     uint32_t line = 1;
     char previous = 0;
-    auto emit = [&](const std::string& word) { addToken(word, line, source, tokens); };
+    auto emit = [&](const char* lexeme, size_t length) { appendToken(lexeme, length, line, source, tokens); };
+    // About one token in eight bytes for typical scripts.
+    tokens.reserve(tokens.size() + std::min(size / 8, maxTokens));
 
-    for (char c : text) {
+    for (size_t i = 0; i < size; ++i) {
         if (tokens.size() > maxTokens)
             return;
+        // Bytes that change no state, emit nothing and count no line are passed over in one go;
+        // the last of them becomes the previous byte.
+        size_t run = i;
+        switch (state) {
+        case READY:
+            while (run < size && (data[run] == ' ' || data[run] == '\t'))
+                ++run;
+            break;
+        case LINE_COMMENT:
+            while (run < size && !isNewline(data[run]))
+                ++run;
+            break;
+        case WORD:
+        case VARIABLE:
+            while (run < size && !isNewline(data[run]) && !isBlank(data[run]) && !isDelimiter(data[run]))
+                ++run;
+            break;
+        default:
+            break;
+        }
+        if (run != i) {
+            previous = data[run - 1];
+            i = run;
+            if (i == size)
+                break;
+        }
+
+        const char c = data[i];
         // A possible comment that turns out to be a word is handled by the word rules.
         bool asWord = false;
         switch (state) {
         case READY:
             if (previous == '/' && c == '/') {
-                lexeme.clear();
                 state = LINE_COMMENT;
             } else if (previous == '/' && c == '*') {
-                lexeme.clear();
                 state = BLOCK_COMMENT;
             } else if (c == '"') {
-                lexeme.assign(1, c);
+                quoted.assign(1, c);
                 state = QUOTE;
             } else if (isNewline(c)) {
-                lexeme.assign(1, c);
-                emit(lexeme);
+                emit(data + i, 1);
             } else if (c == '$') {
-                lexeme.assign(1, c);
+                start = i;
                 state = VARIABLE;
             } else if (isBlank(c)) {
             } else {
-                lexeme.assign(1, c);
+                start = i;
                 state = c == '/' ? POSSIBLE_COMMENT : WORD;
             }
             break;
@@ -107,10 +180,8 @@ void PUScriptLexer::tokenize(const std::string& text, const std::string& source,
             break;
         case POSSIBLE_COMMENT:
             if (c == '/') {
-                lexeme.clear();
                 state = LINE_COMMENT;
             } else if (c == '*') {
-                lexeme.clear();
                 state = BLOCK_COMMENT;
             } else {
                 state = WORD;
@@ -124,35 +195,32 @@ void PUScriptLexer::tokenize(const std::string& text, const std::string& source,
         case QUOTE:
             if (c == '\\') {
             } else if (previous == '\\' && c == '"') {
-                lexeme += '"';
+                quoted += '"';
             } else if (c == '"') {
-                lexeme += c;
-                emit(lexeme);
+                quoted += c;
+                emit(quoted.data(), quoted.size());
                 state = READY;
             } else if (previous == '\\') {
-                lexeme += '\\';
-                lexeme += c;
+                quoted += '\\';
+                quoted += c;
             } else {
-                lexeme += c;
+                quoted += c;
             }
             break;
         }
         if (asWord) {
+            // Every byte from `start` up to this one belongs to the word.
             if (isNewline(c)) {
-                emit(lexeme);
-                lexeme.assign(1, c);
-                emit(lexeme);
+                emit(data + start, i - start);
+                emit(data + i, 1);
                 state = READY;
             } else if (isBlank(c)) {
-                emit(lexeme);
+                emit(data + start, i - start);
                 state = READY;
             } else if (isDelimiter(c)) {
-                emit(lexeme);
-                lexeme.assign(1, c);
-                emit(lexeme);
+                emit(data + start, i - start);
+                emit(data + i, 1);
                 state = READY;
-            } else {
-                lexeme += c;
             }
         }
         if (c == '\r' || (c == '\n' && previous != '\r'))
@@ -160,8 +228,8 @@ void PUScriptLexer::tokenize(const std::string& text, const std::string& source,
         previous = c;
     }
 
-    if ((state == WORD || state == VARIABLE) && !lexeme.empty())
-        emit(lexeme);
+    if (state == WORD || state == VARIABLE)
+        emit(data + start, size - start);
     else if (state == QUOTE)
         log("Exception");
 }

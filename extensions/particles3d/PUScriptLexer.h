@@ -23,6 +23,10 @@ struct PUScriptToken {
     std::string file;
     uint32_t type = TOKEN_WORD;
     uint32_t line = 0;
+
+    // Tokens come from a pool of their own (PUScriptPool.h).
+    static void* operator new(size_t size);
+    static void operator delete(void* token, size_t size);
 };
 
 // Owns its tokens only by convention: the caller deletes every token it was handed.

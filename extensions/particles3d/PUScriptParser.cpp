@@ -1,9 +1,36 @@
 // PUScriptParser: the tokens of a script turned into concrete nodes.
 #include "extensions/particles3d/PUScriptParser.h"
 
+#include <string_view>
+
+#include "extensions/particles3d/PUScriptPool.h"
 #include "foundation/base/Log.h"
 
 namespace engine {
+
+namespace {
+
+PUScriptPool<sizeof(PUConcreteNode)>& nodePool()
+{
+    // Never destroyed, so that no node can outlive its storage at exit.
+    static auto* pool = new PUScriptPool<sizeof(PUConcreteNode)>;
+    return *pool;
+}
+
+} // namespace
+
+void* PUConcreteNode::operator new(size_t size)
+{
+    return size == sizeof(PUConcreteNode) ? nodePool().allocate() : ::operator new(size);
+}
+
+void PUConcreteNode::operator delete(void* node, size_t size)
+{
+    if (size == sizeof(PUConcreteNode))
+        nodePool().release(node);
+    else
+        ::operator delete(node);
+}
 
 PUConcreteNode::~PUConcreteNode()
 {
@@ -20,14 +47,25 @@ void deleteConcreteNodes(PUConcreteNodeList& nodes)
 
 namespace {
 
-PUConcreteNode* makeNode(const PUScriptToken& token, uint32_t type, const std::string& text)
+PUConcreteNode* makeNode(const PUScriptToken& token, uint32_t type, std::string_view text)
 {
     auto* node = new PUConcreteNode;
-    node->token = text;
+    node->token.assign(text.data(), text.size());
     node->file = token.file;
     node->line = token.line;
     node->type = type;
     return node;
+}
+
+PUConcreteNode* makeNode(const PUScriptToken& token, uint32_t type)
+{
+    return makeNode(token, type, token.lexeme);
+}
+
+// A quoted lexeme without its first and last characters.
+std::string_view unquoted(const std::string& lexeme)
+{
+    return lexeme.size() >= 2 ? std::string_view(lexeme).substr(1, lexeme.size() - 2) : std::string_view();
 }
 
 bool isWordOrQuote(const PUScriptToken* token)
@@ -35,15 +73,18 @@ bool isWordOrQuote(const PUScriptToken* token)
     return token->type == TOKEN_WORD || token->type == TOKEN_QUOTE;
 }
 
+bool isWord(const PUScriptToken* token, std::string_view text)
+{
+    return token->type == TOKEN_WORD && token->lexeme == text;
+}
+
 // An import or set operand: a word keeps its text, anything else loses its first and last
 // characters (the quotes).
 PUConcreteNode* makeOperand(const PUScriptToken& token)
 {
     if (token.type == TOKEN_WORD)
-        return makeNode(token, CNODE_WORD, token.lexeme);
-    std::string text =
-        token.lexeme.size() >= 2 ? token.lexeme.substr(1, token.lexeme.size() - 2) : std::string();
-    return makeNode(token, CNODE_QUOTE, text);
+        return makeNode(token, CNODE_WORD);
+    return makeNode(token, CNODE_QUOTE, unquoted(token.lexeme));
 }
 
 void attach(PUConcreteNode* node, PUConcreteNode* parent, PUConcreteNodeList& nodes)
@@ -65,6 +106,7 @@ bool PUScriptParser::parse(PUConcreteNodeList& nodes, const PUScriptTokenList& t
     PUConcreteNode* parent = nullptr;
     unsigned depth = 0; // "{" nodes between the walk's parent and the top level
     const size_t count = tokens.size();
+    // Only a "}" moves the parent more than one step, so only then is the depth counted afresh.
     auto braceDepthOf = [](PUConcreteNode* node) {
         unsigned braces = 0;
         for (; node; node = node->parent)
@@ -77,8 +119,8 @@ bool PUScriptParser::parse(PUConcreteNodeList& nodes, const PUScriptTokenList& t
     while (i < count) {
         const PUScriptToken* token = tokens[i];
         if (state == READY) {
-            if (token->type == TOKEN_WORD && token->lexeme == "import") {
-                auto* node = makeNode(*token, CNODE_IMPORT, token->lexeme);
+            if (isWord(token, "import")) {
+                auto* node = makeNode(*token, CNODE_IMPORT);
                 if (i + 1 >= count || !isWordOrQuote(tokens[i + 1]))
                     log("Except,expected import target at line :%u,ScriptParser::parse", token->line);
                 // An import cut off by the end of the text keeps what it has; no node is ever
@@ -93,12 +135,12 @@ bool PUScriptParser::parse(PUConcreteNodeList& nodes, const PUScriptTokenList& t
                 i += 4;
                 continue;
             }
-            if (token->type == TOKEN_WORD && token->lexeme == "set") {
-                auto* node = makeNode(*token, CNODE_VARIABLE_ASSIGN, token->lexeme);
+            if (isWord(token, "set")) {
+                auto* node = makeNode(*token, CNODE_VARIABLE_ASSIGN);
                 if (i + 1 >= count || tokens[i + 1]->type != TOKEN_VARIABLE)
                     log("Exception");
                 if (i + 1 < count)
-                    attach(makeNode(*tokens[i + 1], CNODE_VARIABLE, tokens[i + 1]->lexeme), node, nodes);
+                    attach(makeNode(*tokens[i + 1], CNODE_VARIABLE), node, nodes);
                 if (i + 2 >= count || !isWordOrQuote(tokens[i + 2]))
                     log("expected variable value at line %u ScriptParser::parse", token->line);
                 if (i + 2 < count)
@@ -108,13 +150,13 @@ bool PUScriptParser::parse(PUConcreteNodeList& nodes, const PUScriptTokenList& t
                 continue;
             }
             if (token->type == TOKEN_WORD) {
-                auto* node = makeNode(*token, CNODE_WORD, token->lexeme);
+                auto* node = makeNode(*token, CNODE_WORD);
                 attach(node, parent, nodes);
                 parent = node;
                 state = OBJECT;
             } else if (token->type == TOKEN_RBRACE) {
                 PUConcreteNode* target = parent ? parent->parent : nullptr;
-                attach(makeNode(*token, CNODE_RBRACE, token->lexeme), target, nodes);
+                attach(makeNode(*token, CNODE_RBRACE), target, nodes);
                 parent = target ? target->parent : nullptr;
                 depth = braceDepthOf(parent);
             }
@@ -126,7 +168,7 @@ bool PUScriptParser::parse(PUConcreteNodeList& nodes, const PUScriptTokenList& t
         case TOKEN_LBRACE: {
             if (depth + 1 > maxDepth)
                 return false;
-            auto* node = makeNode(*token, CNODE_LBRACE, token->lexeme);
+            auto* node = makeNode(*token, CNODE_LBRACE);
             attach(node, parent, nodes);
             parent = node;
             ++depth;
@@ -139,7 +181,7 @@ bool PUScriptParser::parse(PUConcreteNodeList& nodes, const PUScriptTokenList& t
             PUConcreteNode* target = nullptr;
             if (grand)
                 target = grand->type == CNODE_LBRACE && grand->parent ? grand->parent : grand;
-            attach(makeNode(*token, CNODE_RBRACE, token->lexeme), target, nodes);
+            attach(makeNode(*token, CNODE_RBRACE), target, nodes);
             parent = target ? target->parent : nullptr;
             depth = braceDepthOf(parent);
             state = READY;
@@ -147,7 +189,7 @@ bool PUScriptParser::parse(PUConcreteNodeList& nodes, const PUScriptTokenList& t
             break;
         }
         case TOKEN_COLON: {
-            auto* node = makeNode(*token, CNODE_COLON, token->lexeme);
+            auto* node = makeNode(*token, CNODE_COLON);
             ++i;
             while (i < count && tokens[i]->type == TOKEN_NEWLINE)
                 ++i;
@@ -155,24 +197,22 @@ bool PUScriptParser::parse(PUConcreteNodeList& nodes, const PUScriptTokenList& t
                 log("expected object identifier at line %u ScriptParser::parse", token->line);
             while (i < count && isWordOrQuote(tokens[i])) {
                 const PUScriptToken* base = tokens[i];
-                attach(makeNode(*base, base->type == TOKEN_WORD ? CNODE_WORD : CNODE_QUOTE, base->lexeme),
-                       node, nodes);
+                attach(makeNode(*base, base->type == TOKEN_WORD ? CNODE_WORD : CNODE_QUOTE), node, nodes);
                 ++i;
             }
             attach(node, parent, nodes);
             break;
         }
         case TOKEN_VARIABLE:
-            attach(makeNode(*token, CNODE_VARIABLE, token->lexeme), parent, nodes);
+            attach(makeNode(*token, CNODE_VARIABLE), parent, nodes);
             ++i;
             break;
         case TOKEN_WORD:
-            attach(makeNode(*token, CNODE_WORD, token->lexeme), parent, nodes);
+            attach(makeNode(*token, CNODE_WORD), parent, nodes);
             ++i;
             break;
         case TOKEN_QUOTE:
-            attach(makeNode(*token, CNODE_QUOTE, token->lexeme.substr(1, token->lexeme.size() - 2)), parent,
-                   nodes);
+            attach(makeNode(*token, CNODE_QUOTE, unquoted(token->lexeme)), parent, nodes);
             ++i;
             break;
         case TOKEN_NEWLINE: {
@@ -180,8 +220,9 @@ bool PUScriptParser::parse(PUConcreteNodeList& nodes, const PUScriptTokenList& t
             while (next < count && tokens[next]->type == TOKEN_NEWLINE)
                 ++next;
             if (!(next < count && tokens[next]->type == TOKEN_LBRACE)) {
+                if (parent && parent->type == CNODE_LBRACE)
+                    --depth;
                 parent = parent ? parent->parent : nullptr;
-                depth = braceDepthOf(parent);
                 state = READY;
             }
             ++i;

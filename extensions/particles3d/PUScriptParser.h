@@ -36,6 +36,10 @@ struct PUConcreteNode {
     PUConcreteNode(const PUConcreteNode&) = delete;
     PUConcreteNode& operator=(const PUConcreteNode&) = delete;
     ~PUConcreteNode();
+
+    // Nodes come from a pool of their own (PUScriptPool.h).
+    static void* operator new(size_t size);
+    static void operator delete(void* node, size_t size);
 };
 
 // Deletes every node of the list (with its subtree) and empties it.

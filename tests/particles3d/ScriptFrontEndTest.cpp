@@ -71,6 +71,12 @@ TEST(ParticleScriptLexer, TextsBecomeTokens)
         {"tail", "word:tail@1 "},
         {"x /", "word:x@1 "},
         {"\"multi\nline\"", "quote:\"multi\nline\"@2 "},
+        {"\t a \t b\t\n", "word:a@1 word:b@1 nl:\\n@1 "},
+        {"a // to the end", "word:a@1 "},
+        {"/* one\ntwo\r\n */ b", "word:b@3 "},
+        {"$var \t next", "var:$var@1 word:next@1 "},
+        {"long_word_past_sixteen_bytes\tx", "word:long_word_past_sixteen_bytes@1 word:x@1 "},
+        {"/x\n", "word:/x@1 nl:\\n@1 "},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(lex(c.text), c.tokens) << "text: " << c.text;
@@ -91,6 +97,26 @@ TEST(ParticleScriptLexer, UnterminatedStringsPrintExceptionAndKeepEarlierTokens)
         EXPECT_EQ(lex(c.text), c.tokens) << c.text;
         EXPECT_EQ(capture.take(), "Exception\n") << c.text;
     }
+}
+
+TEST(ParticleScriptLexer, TokensOfOneListOutliveTheFreeingOfAnother)
+{
+    PUScriptTokenList kept, freed;
+    PUScriptLexer().tokenize("keep these words\n", "t.pu", kept);
+    PUScriptLexer().tokenize("drop these\n", "t.pu", freed);
+    deleteScriptTokens(freed);
+    PUScriptLexer().tokenize("and more\n", "t.pu", freed);
+    EXPECT_EQ(describe(kept), "word:keep@1 word:these@1 word:words@1 nl:\\n@1 ");
+    EXPECT_EQ(describe(freed), "word:and@1 word:more@1 nl:\\n@1 ");
+    delete kept.back();
+    kept.pop_back();
+    deleteScriptTokens(freed);
+    EXPECT_EQ(describe(kept), "word:keep@1 word:these@1 word:words@1 ");
+    deleteScriptTokens(kept);
+    PUScriptLexer().tokenize("again", "t.pu", kept);
+    EXPECT_EQ(describe(kept), "word:again@1 ");
+    EXPECT_EQ(kept.front()->file, "t.pu");
+    deleteScriptTokens(kept);
 }
 
 // ---- parser -------------------------------------------------------------------------------------
