@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "extensions/particles3d/PUScriptPool.h"
 #include "foundation/base/Log.h"
 #include "platform/FileUtils.h"
 
@@ -27,7 +28,37 @@ void cloneInto(const PUAbstractNodeList& from, PUAbstractNodeList& to, PUAbstrac
     }
 }
 
+template <typename Node> PUScriptPool<sizeof(Node)>& abstractPool()
+{
+    // Never destroyed: the compiler's cache frees its trees at exit as well.
+    static auto* pool = new PUScriptPool<sizeof(Node)>;
+    return *pool;
+}
+
 } // namespace
+
+void* PUAbstractNode::operator new(size_t size)
+{
+    if (size == sizeof(PUAtomAbstractNode))
+        return abstractPool<PUAtomAbstractNode>().allocate();
+    if (size == sizeof(PUPropertyAbstractNode))
+        return abstractPool<PUPropertyAbstractNode>().allocate();
+    if (size == sizeof(PUObjectAbstractNode))
+        return abstractPool<PUObjectAbstractNode>().allocate();
+    return ::operator new(size);
+}
+
+void PUAbstractNode::operator delete(void* node, size_t size)
+{
+    if (size == sizeof(PUAtomAbstractNode))
+        abstractPool<PUAtomAbstractNode>().release(node);
+    else if (size == sizeof(PUPropertyAbstractNode))
+        abstractPool<PUPropertyAbstractNode>().release(node);
+    else if (size == sizeof(PUObjectAbstractNode))
+        abstractPool<PUObjectAbstractNode>().release(node);
+    else
+        ::operator delete(node);
+}
 
 PUAbstractNode::PUAbstractNode(PUAbstractNode* parentNode) : parent(parentNode) {}
 

@@ -35,6 +35,10 @@ public:
     virtual PUAbstractNode* clone() const = 0;
     virtual std::string getValue() const = 0;
 
+    // The three node kinds come from pools of their own (PUScriptPool.h).
+    static void* operator new(size_t size);
+    static void operator delete(void* node, size_t size);
+
     std::string file;
     uint32_t line = 0;
     int32_t type = ANODE_ATOM;

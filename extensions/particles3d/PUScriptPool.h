@@ -1,8 +1,8 @@
-// Storage for the script front end's tokens and concrete nodes: a script of a megabyte makes and
-// frees a few hundred thousand of each in one compile, all of one size, so they are carved from
-// large slabs and kept on a free list instead of going through the general allocator one by one.
-// The slabs are given back once every block is free again, so nothing is held between compiles
-// beyond the first slab. Main thread only, like the compiler. Under AddressSanitizer every block
+// Storage for the script front end's tokens, concrete nodes and abstract nodes: a script of a
+// megabyte makes a few hundred thousand of each in one compile, all of a few sizes, so they are
+// carved from large slabs and kept on a free list instead of going through the general allocator
+// one by one. A pool gives its slabs back once every block is free again, keeping only the first.
+// Main thread only, like the compiler. Under AddressSanitizer every block
 // comes from the general allocator, so that the sanitizer still sees each one.
 #pragma once
 
@@ -14,8 +14,7 @@
 
 namespace engine {
 
-template <size_t BlockSize>
-class PUScriptPool {
+template <size_t BlockSize> class PUScriptPool {
 public:
     PUScriptPool() = default;
     PUScriptPool(const PUScriptPool&) = delete;
@@ -70,7 +69,7 @@ private:
     void grow()
     {
         _slabs.reserve(_slabs.size() + 1);
-        auto* slab = static_cast<unsigned char*>(::operator new(kBlock * kSlabBlocks));
+        auto* slab = static_cast<unsigned char*>(::operator new(kBlock* kSlabBlocks));
         _slabs.push_back(slab);
         _next = slab;
         _end = slab + kBlock * kSlabBlocks;
