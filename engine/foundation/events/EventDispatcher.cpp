@@ -10,6 +10,7 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/base/Prefetch.h"
 #include "foundation/events/EventListenerAcceleration.h"
 #include "foundation/events/EventListenerFocus.h"
 #include "foundation/events/EventListenerKeyboard.h"
@@ -77,20 +78,6 @@ constexpr size_t kDispatcherMovedLimit = 32;
 // listeners and their nodes lie all over memory, and a handler call takes long enough for the
 // loads to arrive in time.
 constexpr std::ptrdiff_t kDispatcherPrefetchDistance = 8;
-
-#if defined(__GNUC__)
-#define DISPATCHER_PREFETCH(address) __builtin_prefetch(address)
-#else
-#define DISPATCHER_PREFETCH(address) ((void)(address))
-#endif
-
-// For the rare paths of a per-listener step, so that the common one stays small enough to be
-// inlined into the walk.
-#if defined(__GNUC__)
-#define DISPATCHER_NOINLINE __attribute__((noinline))
-#else
-#define DISPATCHER_NOINLINE
-#endif
 
 // Keeps dispatchDepth balanced however a dispatch returns.
 struct DispatcherDepthGuard {
@@ -543,10 +530,10 @@ void EventDispatcher::prefetchForDelivery(const EventListener* listener)
     // (every kind starts with a handler; a touch listener with the one a began touch calls).
     // Only a hint: a wrong guess costs a load, never a result.
     const char* const kindFields = reinterpret_cast<const char*>(listener) + sizeof(EventListener);
-    DISPATCHER_PREFETCH(&listener->_type);
-    DISPATCHER_PREFETCH(&listener->_node);
-    DISPATCHER_PREFETCH(kindFields);
-    DISPATCHER_PREFETCH(kindFields + sizeof(std::function<void()>) - 1);
+    prefetchLine(&listener->_type);
+    prefetchLine(&listener->_node);
+    prefetchLine(kindFields);
+    prefetchLine(kindFields + sizeof(std::function<void()>) - 1);
 }
 
 // The order every delivery shares: fixed listeners of negative priority, then the scene-graph
@@ -701,7 +688,8 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event)
             bool swallowed = false;
             // Everything but a began touch that was not claimed and did not stop the event:
             // kept out of the walk, which meets that case once per listener.
-            auto settle = [&](EventListenerTouchOneByOne* listener, bool claimed) DISPATCHER_NOINLINE {
+            auto settle = [&](EventListenerTouchOneByOne * listener, bool claimed) __attribute__((noinline))
+            {
                 std::vector<Touch*>& claimedTouches = listener->_claimedTouches;
                 if (code == EventTouch::EventCode::BEGAN) {
                     // A repeated began for a touch already held must not leave a second entry

@@ -118,11 +118,11 @@ protected:
     // that is not known to give the order a whole walk gives.
     bool resortMovedListeners(EventListenerVector* record, Node* root);
     void noteMoved(Node* node);
+    // Starts loading what delivery reads of `listener`, ahead of its turn.
+    static void prefetchForDelivery(const EventListener* listener);
     // Delivery takes its test (called for each eligible listener; true stops the delivery) as
     // a template argument, so that the test is inlined into the walk rather than called through
     // a function object once per listener.
-    // Starts loading what delivery reads of `listener`, ahead of its turn.
-    static void prefetchForDelivery(const EventListener* listener);
     template <typename Test, typename SceneGraphStep>
     void walkListeners(EventListenerVector* listeners, Test& test, SceneGraphStep& sceneGraphStep);
     template <typename Test> void dispatchEventToListeners(EventListenerVector* listeners, Test& test);
