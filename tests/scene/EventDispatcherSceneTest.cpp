@@ -1,7 +1,8 @@
 // Event dispatcher over a running scene: scene-graph order (global z, then the in-order walk of
 // local z orders), its place between negative and positive fixed priorities, re-sorting after
 // reorders, listeners following their node's lifecycle, nodes destroyed before or during a
-// dispatch, camera masks for touches, and swallowing between nodes.
+// dispatch, camera masks for touches, swallowing between nodes, and which listeners a touch walk
+// offers while its handlers change them or send touches of their own.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -349,6 +350,37 @@ TEST_F(SceneTouchTest, NodeDestroyedByAnEarlierTouchHandlerIsNotOffered)
     touchOn(child(scene, 1), "killer", false, [victim] { victim->removeFromParent(); });
     EXPECT_EQ(send(EventTouch::EventCode::BEGAN), (Calls{"killer began"}));
     EXPECT_EQ(send(EventTouch::EventCode::ENDED), (Calls{"killer ended"}));
+}
+
+TEST_F(SceneTouchTest, ListenersAreOfferedAsTheyStoodWhenTheirTouchWalkBegan)
+{
+    Node* top = child(scene, 2);
+    Node* middle = child(scene, 1);
+    Node* low = child(scene, 0);
+    EventListenerTouchOneByOne* middleListener = touchOn(middle, "middle", false);
+    touchOn(low, "low", false);
+    bool nest = false;
+    touchOn(top, "top", false, [&] {
+        if (!nest)
+            return;
+        nest = false;
+        // Not asked again while the walk goes on, but asked by the walk of a touch sent now.
+        middleListener->setEnabled(false);
+        EventTouch nested;
+        nested.setEventCode(EventTouch::EventCode::BEGAN);
+        nested.setTouches({&finger});
+        dispatcher->dispatchEvent(&nested);
+    });
+
+    middleListener->setEnabled(false);
+    EXPECT_EQ(send(EventTouch::EventCode::BEGAN), (Calls{"top began", "low began"}));
+    middleListener->setEnabled(true);
+    EXPECT_EQ(send(EventTouch::EventCode::BEGAN), (Calls{"top began", "middle began", "low began"}));
+    nest = true;
+    EXPECT_EQ(send(EventTouch::EventCode::BEGAN),
+              (Calls{"top began", "top began", "low began", "middle began", "low began"}))
+        << "the nested touch walks its own listeners; the outer one goes on with those it began with";
+    EXPECT_EQ(send(EventTouch::EventCode::BEGAN), (Calls{"top began", "low began"}));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/base/Prefetch.h"
 #include "foundation/events/EventListenerAcceleration.h"
 #include "foundation/events/EventListenerFocus.h"
 #include "foundation/events/EventListenerKeyboard.h"
@@ -72,6 +73,11 @@ std::vector<EventDispatcher*>& dispatcherRegistry()
 // Past this many moved nodes (or listener nodes under them) since a sort, the next one walks
 // the whole scene again.
 constexpr size_t kDispatcherMovedLimit = 32;
+
+// How many listeners ahead of the one being offered a touch a walk starts loading the next:
+// listeners and their nodes lie all over memory, and a handler call takes long enough for the
+// loads to arrive in time.
+constexpr std::ptrdiff_t kDispatcherPrefetchDistance = 8;
 
 // Keeps dispatchDepth balanced however a dispatch returns.
 struct DispatcherDepthGuard {
@@ -518,12 +524,25 @@ bool dispatcherListenerEligible(const EventListener* listener)
 }
 } // namespace
 
+void EventDispatcher::prefetchForDelivery(const EventListener* listener)
+{
+    // The kind, the registration state with the node, and the first of the kind's own fields
+    // (every kind starts with a handler; a touch listener with the one a began touch calls).
+    // Only a hint: a wrong guess costs a load, never a result.
+    const char* const kindFields = reinterpret_cast<const char*>(listener) + sizeof(EventListener);
+    prefetchLine(&listener->_type);
+    prefetchLine(&listener->_node);
+    prefetchLine(kindFields);
+    prefetchLine(kindFields + sizeof(std::function<void()>) - 1);
+}
+
 // The order every delivery shares: fixed listeners of negative priority, then the scene-graph
 // step, then the rest of the fixed listeners. After a test (or the scene-graph step) returns true
 // nothing here touches `listeners` again: a stopped touch test may already have run the clean-up,
 // which can free the record.
-void EventDispatcher::walkListeners(EventListenerVector* listeners, const ListenerTest& test,
-                                    const std::function<bool()>& sceneGraphStep)
+template <typename Test, typename SceneGraphStep>
+void EventDispatcher::walkListeners(EventListenerVector* listeners, Test& test,
+                                    SceneGraphStep& sceneGraphStep)
 {
     ListenerList* fixed = listeners->fixedListeners;
     size_t index = 0;
@@ -546,9 +565,10 @@ void EventDispatcher::walkListeners(EventListenerVector* listeners, const Listen
     }
 }
 
-void EventDispatcher::dispatchEventToListeners(EventListenerVector* listeners, const ListenerTest& test)
+template <typename Test>
+void EventDispatcher::dispatchEventToListeners(EventListenerVector* listeners, Test& test)
 {
-    walkListeners(listeners, test, [listeners, &test] {
+    auto sceneGraphStep = [listeners, &test] {
         ListenerList* sceneGraph = listeners->sceneGraphListeners;
         for (size_t i = 0; i < sceneGraph->size(); ++i) {
             EventListener* listener = (*sceneGraph)[i];
@@ -556,23 +576,38 @@ void EventDispatcher::dispatchEventToListeners(EventListenerVector* listeners, c
                 return true;
         }
         return false;
-    });
+    };
+    walkListeners(listeners, test, sceneGraphStep);
 }
 
-void EventDispatcher::dispatchTouchEventToListeners(EventListenerVector* listeners, const ListenerTest& test)
+template <typename Test>
+void EventDispatcher::dispatchTouchEventToListeners(EventListenerVector* listeners, Test& test)
 {
-    walkListeners(listeners, test, [listeners, &test] {
+    auto sceneGraphStep = [this, listeners, &test] {
         const EventSceneGraph* graph = EventSceneGraph::current();
         if (!graph || !graph->getRunningScene())
             return false;
+        // The delivery owns the kept storage while it runs (a delivery nested in it finds none
+        // and makes its own) and gives it back at the end. Only the first `count` entries are
+        // this delivery's: the list keeps its size, so that filling it is a plain store per
+        // listener.
         ListenerList offered;
-        offered.reserve(listeners->sceneGraphListeners->size());
-        for (EventListener* listener : *listeners->sceneGraphListeners) {
-            if (dispatcherListenerEligible(listener))
-                offered.push_back(listener);
+        offered.swap(_offeredScratch);
+        const ListenerList& sceneGraph = *listeners->sceneGraphListeners;
+        if (offered.size() < sceneGraph.size())
+            offered.resize(sceneGraph.size());
+        EventListener** const first = offered.data();
+        size_t count = 0;
+        for (EventListener* listener : sceneGraph) {
+            first[count] = listener;
+            count += dispatcherListenerEligible(listener) ? 1 : 0;
         }
-        return graph->visitCameras([graph, &offered, &test](unsigned short cameraFlag) {
-            for (EventListener* listener : offered) {
+        EventListener* const* const last = first + count;
+        const bool stopped = graph->visitCameras([graph, first, last, &test](unsigned short cameraFlag) {
+            for (EventListener* const* at = first; at != last; ++at) {
+                if (last - at > kDispatcherPrefetchDistance)
+                    prefetchForDelivery(at[kDispatcherPrefetchDistance]);
+                EventListener* listener = *at;
                 // A listener removed during this walk has lost its node and is passed over.
                 Node* node = listener->getAssociatedNode();
                 if (node && (graph->getCameraMask(node) & cameraFlag) != 0 && test(listener))
@@ -580,7 +615,10 @@ void EventDispatcher::dispatchTouchEventToListeners(EventListenerVector* listene
             }
             return false;
         });
-    });
+        _offeredScratch.swap(offered);
+        return stopped;
+    };
+    walkListeners(listeners, test, sceneGraphStep);
 }
 
 void EventDispatcher::dispatchEvent(Event* event)
@@ -648,25 +686,16 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event)
     if (oneByOne) {
         for (Touch* touch : originalTouches) {
             bool swallowed = false;
-            auto test = [&](EventListener* l) -> bool {
-                // A custom listener named like the touch id sits in this list but is no touch
-                // listener.
-                if (l->getType() != EventListener::Type::TOUCH_ONE_BY_ONE || !l->isRegistered())
-                    return false;
-                auto* listener = static_cast<EventListenerTouchOneByOne*>(l);
-                event->setCurrentTarget(listener->getAssociatedNode());
-
-                bool claimed = false;
+            // Everything but a began touch that was not claimed and did not stop the event:
+            // kept out of the walk, which meets that case once per listener.
+            auto settle = [&](EventListenerTouchOneByOne * listener, bool claimed) __attribute__((noinline))
+            {
                 std::vector<Touch*>& claimedTouches = listener->_claimedTouches;
                 if (code == EventTouch::EventCode::BEGAN) {
-                    if (listener->onTouchBegan) {
-                        claimed = listener->onTouchBegan(touch, event);
-                        // A repeated began for a touch already held must not leave a second
-                        // entry behind once the touch ends.
-                        if (claimed && listener->isRegistered() &&
-                            !dispatcherListIncludes(claimedTouches, touch))
-                            claimedTouches.push_back(touch);
-                    }
+                    // A repeated began for a touch already held must not leave a second entry
+                    // behind once the touch ends.
+                    if (claimed && listener->isRegistered() && !dispatcherListIncludes(claimedTouches, touch))
+                        claimedTouches.push_back(touch);
                 } else if (dispatcherListIncludes(claimedTouches, touch)) {
                     claimed = true;
                     switch (code) {
@@ -703,6 +732,20 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event)
                     return true;
                 }
                 return false;
+            };
+            auto test = [&](EventListener* l) -> bool {
+                // A custom listener named like the touch id sits in this list but is no touch
+                // listener.
+                if (l->getType() != EventListener::Type::TOUCH_ONE_BY_ONE || !l->isRegistered())
+                    return false;
+                auto* listener = static_cast<EventListenerTouchOneByOne*>(l);
+                event->setCurrentTarget(listener->getAssociatedNode());
+                if (code != EventTouch::EventCode::BEGAN)
+                    return settle(listener, false);
+                const bool claimed = listener->onTouchBegan && listener->onTouchBegan(touch, event);
+                if (!claimed && !event->isStopped())
+                    return false;
+                return settle(listener, claimed);
             };
 
             dispatchTouchEventToListeners(oneByOne, test);
@@ -761,6 +804,11 @@ void EventDispatcher::dropUnregisteredListeners(const EventListener::ListenerID&
     if (found == _listenersById.end())
         return;
     EventListenerVector* record = found->second;
+    // No listener has lost its registration since the last sweep: every listed one still has
+    // it (a listener is listed only once registered).
+    const uint64_t unregistrations = EventListener::unregistrationCount();
+    if (record->swept && record->sweptAtUnregistrations == unregistrations)
+        return;
 
     std::vector<EventListener*> dropped;
     auto sweep = [&](ListenerList*& list) {
@@ -777,6 +825,8 @@ void EventDispatcher::dropUnregisteredListeners(const EventListener::ListenerID&
     };
     sweep(record->sceneGraphListeners);
     sweep(record->fixedListeners);
+    record->swept = true;
+    record->sweptAtUnregistrations = unregistrations;
 
     // Released last: a listener's destruction may run arbitrary code, which must not meet a
     // list in the middle of being swept.

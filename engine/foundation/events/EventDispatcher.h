@@ -97,10 +97,11 @@ protected:
         bool sortedOrderKnown = false;
         Node* sortedRoot = nullptr;
         std::vector<Node*> movedNodes;
+        // EventListener::unregistrationCount when the lists were last swept of unregistered
+        // listeners: while it is unchanged, they hold none.
+        uint64_t sweptAtUnregistrations = 0;
+        bool swept = false;
     };
-
-    // Called for each eligible listener while delivering; true stops the delivery.
-    using ListenerTest = std::function<bool(EventListener*)>;
 
     void addEventListener(EventListener* listener);
     void forceAddEventListener(EventListener* listener);
@@ -117,10 +118,15 @@ protected:
     // that is not known to give the order a whole walk gives.
     bool resortMovedListeners(EventListenerVector* record, Node* root);
     void noteMoved(Node* node);
-    void walkListeners(EventListenerVector* listeners, const ListenerTest& test,
-                       const std::function<bool()>& sceneGraphStep);
-    void dispatchEventToListeners(EventListenerVector* listeners, const ListenerTest& test);
-    void dispatchTouchEventToListeners(EventListenerVector* listeners, const ListenerTest& test);
+    // Starts loading what delivery reads of `listener`, ahead of its turn.
+    static void prefetchForDelivery(const EventListener* listener);
+    // Delivery takes its test (called for each eligible listener; true stops the delivery) as
+    // a template argument, so that the test is inlined into the walk rather than called through
+    // a function object once per listener.
+    template <typename Test, typename SceneGraphStep>
+    void walkListeners(EventListenerVector* listeners, Test& test, SceneGraphStep& sceneGraphStep);
+    template <typename Test> void dispatchEventToListeners(EventListenerVector* listeners, Test& test);
+    template <typename Test> void dispatchTouchEventToListeners(EventListenerVector* listeners, Test& test);
     void dispatchTouchEvent(EventTouch* event);
     void updateListeners(Event* event);
     // The first step of updateListeners for one id: drops its unregistered listeners.
@@ -144,6 +150,9 @@ protected:
     std::vector<Node*> _movedScratch;
     std::vector<std::pair<size_t, EventListener*>> _unmovedScratch;
     ListenerList _sortedScratch;
+    // Storage for the eligible scene-graph listeners a touch or mouse delivery offers camera by
+    // camera, kept with its size from delivery to delivery.
+    ListenerList _offeredScratch;
     ListenerList _pendingAdditions;
     ListenerList _pendingRemovals;
     std::set<Node*> _dirtyNodes;

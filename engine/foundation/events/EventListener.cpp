@@ -14,7 +14,7 @@ bool EventListener::init(Type type, const ListenerID& listenerID, const std::fun
     _onEvent = callback;
     _type = type;
     _listenerID = listenerID;
-    _registered = false;
+    setRegistered(false);
     _paused = true;
     _enabled = true;
     return true;

@@ -47,6 +47,10 @@ public:
     int getFixedPriority() const { return _fixedPriority; }
     Node* getAssociatedNode() const { return _node; }
 
+    // How many times any listener has gone from registered to unregistered; unchanged means no
+    // listener anywhere has lost its registration since.
+    static uint64_t unregistrationCount() { return s_unregistrationCount; }
+
 protected:
     EventListener();
     ~EventListener() override;
@@ -54,7 +58,12 @@ protected:
     bool init(Type type, const ListenerID& listenerID, const std::function<void(Event*)>& callback);
 
     void setPaused(bool paused) { _paused = paused; }
-    void setRegistered(bool registered) { _registered = registered; }
+    void setRegistered(bool registered)
+    {
+        if (_registered && !registered)
+            ++s_unregistrationCount;
+        _registered = registered;
+    }
     void setFixedPriority(int fixedPriority) { _fixedPriority = fixedPriority; }
     void setAssociatedNode(Node* node) { _node = node; }
 
@@ -67,6 +76,8 @@ protected:
     Node* _node = nullptr;
     bool _paused = true;
     bool _enabled = true;
+
+    inline static uint64_t s_unregistrationCount = 0;
 
     friend class EventDispatcher;
 };
