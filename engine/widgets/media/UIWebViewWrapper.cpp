@@ -252,8 +252,18 @@ SharedContext& sharedContext()
 
 // ---- [Engine view] ------------------------------------------------------------------------------
 struct UIWebViewWrapper::Engine {
+    // What the exported backend calls back with. The web view owns the backend and may outlive
+    // this object (the library can hold the view while a load winds down), so the backend's
+    // pictures reach the engine through this link, which the engine clears when it goes and
+    // which goes with the backend.
+    struct BackendLink {
+        Engine* engine = nullptr;
+        wpe_view_backend_exportable_fdo* exportable = nullptr;
+    };
+
     UIWebViewWrapper* owner = nullptr;
     wpe_view_backend_exportable_fdo* exportable = nullptr;
+    BackendLink* link = nullptr;
     WebKitWebView* webView = nullptr;
     std::vector<gulong> handlers;
     // The last picture the page sent, in RGBA rows from the top.
@@ -297,19 +307,34 @@ struct UIWebViewWrapper::Engine {
         dropFetch();
         if (downloadHandler)
             g_signal_handler_disconnect(sharedContext().context, downloadHandler);
+        if (link)
+            link->engine = nullptr;
         if (webView) {
             for (gulong handler : handlers)
                 g_signal_handler_disconnect(webView, handler);
             web().webkit_web_view_stop_loading(webView);
-            g_object_unref(webView); // also destroys the backend through its destroy notify
+            g_object_unref(webView); // the backend and the link go with the view
         } else if (exportable) {
-            web().wpe_view_backend_exportable_fdo_destroy(exportable);
+            destroyBackend(link);
         }
+    }
+
+    static void destroyBackend(BackendLink* link)
+    {
+        web().wpe_view_backend_exportable_fdo_destroy(link->exportable);
+        delete link;
     }
 
     static void onShmBuffer(void* data, wpe_fdo_shm_exported_buffer* buffer)
     {
-        auto* self = static_cast<Engine*>(data);
+        auto* link = static_cast<BackendLink*>(data);
+        if (!link->engine) {
+            // The view has gone: the picture is only given back.
+            web().wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(link->exportable,
+                                                                                       buffer);
+            return;
+        }
+        Engine* self = link->engine;
         wl_shm_buffer* shm = web().wpe_fdo_shm_exported_buffer_get_shm_buffer(buffer);
         const uint32_t format = shm ? web().wl_shm_buffer_get_format(shm) : 0;
         if (shm && (format == WL_SHM_FORMAT_ARGB8888 || format == WL_SHM_FORMAT_XRGB8888)) {
@@ -645,18 +670,18 @@ struct UIWebViewWrapper::Engine {
             return false;
         static const wpe_view_backend_exportable_fdo_client client = {nullptr, nullptr, onShmBuffer, nullptr,
                                                                       nullptr};
-        exportable = web().wpe_view_backend_exportable_fdo_create(&client, this, uint32_t(pageWidth),
+        link = new BackendLink{this, nullptr};
+        exportable = web().wpe_view_backend_exportable_fdo_create(&client, link, uint32_t(pageWidth),
                                                                   uint32_t(pageHeight));
-        if (!exportable)
+        if (!exportable) {
+            delete link;
+            link = nullptr;
             return false;
+        }
+        link->exportable = exportable;
         wpe_view_backend* backend = web().wpe_view_backend_exportable_fdo_get_view_backend(exportable);
         WebKitWebViewBackend* viewBackend = web().webkit_web_view_backend_new(
-            backend,
-            [](gpointer data) {
-                web().wpe_view_backend_exportable_fdo_destroy(
-                    static_cast<wpe_view_backend_exportable_fdo*>(data));
-            },
-            exportable);
+            backend, [](gpointer data) { destroyBackend(static_cast<BackendLink*>(data)); }, link);
         WebKitUserContentManager* content = web().webkit_user_content_manager_new();
         web().webkit_user_content_manager_add_filter(content, shared.filter);
         WebKitSettings* settings = web().webkit_settings_new_with_settings(
