@@ -28,36 +28,16 @@ void cloneInto(const PUAbstractNodeList& from, PUAbstractNodeList& to, PUAbstrac
     }
 }
 
-template <typename Node> PUScriptPool<sizeof(Node)>& abstractPool()
-{
-    // Never destroyed: the compiler's cache frees its trees at exit as well.
-    static auto* pool = new PUScriptPool<sizeof(Node)>;
-    return *pool;
-}
-
 } // namespace
 
 void* PUAbstractNode::operator new(size_t size)
 {
-    if (size == sizeof(PUAtomAbstractNode))
-        return abstractPool<PUAtomAbstractNode>().allocate();
-    if (size == sizeof(PUPropertyAbstractNode))
-        return abstractPool<PUPropertyAbstractNode>().allocate();
-    if (size == sizeof(PUObjectAbstractNode))
-        return abstractPool<PUObjectAbstractNode>().allocate();
-    return ::operator new(size);
+    return allocateScriptBlock<PUAtomAbstractNode, PUPropertyAbstractNode, PUObjectAbstractNode>(size);
 }
 
 void PUAbstractNode::operator delete(void* node, size_t size)
 {
-    if (size == sizeof(PUAtomAbstractNode))
-        abstractPool<PUAtomAbstractNode>().release(node);
-    else if (size == sizeof(PUPropertyAbstractNode))
-        abstractPool<PUPropertyAbstractNode>().release(node);
-    else if (size == sizeof(PUObjectAbstractNode))
-        abstractPool<PUObjectAbstractNode>().release(node);
-    else
-        ::operator delete(node);
+    releaseScriptBlock<PUAtomAbstractNode, PUPropertyAbstractNode, PUObjectAbstractNode>(node, size);
 }
 
 PUAbstractNode::PUAbstractNode(PUAbstractNode* parentNode) : parent(parentNode) {}

@@ -25,26 +25,16 @@ bool isDelimiter(char c)
     return c == '{' || c == '}' || c == ':';
 }
 
-PUScriptPool<sizeof(PUScriptToken)>& tokenPool()
-{
-    // Never destroyed, so that no token can outlive its storage at exit.
-    static auto* pool = new PUScriptPool<sizeof(PUScriptToken)>;
-    return *pool;
-}
-
 } // namespace
 
 void* PUScriptToken::operator new(size_t size)
 {
-    return size == sizeof(PUScriptToken) ? tokenPool().allocate() : ::operator new(size);
+    return allocateScriptBlock<PUScriptToken>(size);
 }
 
 void PUScriptToken::operator delete(void* token, size_t size)
 {
-    if (size == sizeof(PUScriptToken))
-        tokenPool().release(token);
-    else
-        ::operator delete(token);
+    releaseScriptBlock<PUScriptToken>(token, size);
 }
 
 void deleteScriptTokens(PUScriptTokenList& tokens)

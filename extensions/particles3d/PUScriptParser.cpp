@@ -8,28 +8,14 @@
 
 namespace engine {
 
-namespace {
-
-PUScriptPool<sizeof(PUConcreteNode)>& nodePool()
-{
-    // Never destroyed, so that no node can outlive its storage at exit.
-    static auto* pool = new PUScriptPool<sizeof(PUConcreteNode)>;
-    return *pool;
-}
-
-} // namespace
-
 void* PUConcreteNode::operator new(size_t size)
 {
-    return size == sizeof(PUConcreteNode) ? nodePool().allocate() : ::operator new(size);
+    return allocateScriptBlock<PUConcreteNode>(size);
 }
 
 void PUConcreteNode::operator delete(void* node, size_t size)
 {
-    if (size == sizeof(PUConcreteNode))
-        nodePool().release(node);
-    else
-        ::operator delete(node);
+    releaseScriptBlock<PUConcreteNode>(node, size);
 }
 
 PUConcreteNode::~PUConcreteNode()

@@ -93,4 +93,29 @@ private:
     size_t _live = 0;
 };
 
+// The pool of one kind's blocks. Never destroyed, so that no block can outlive its storage at
+// exit (the compiler's cache frees its trees at exit as well).
+template <typename Kind> PUScriptPool<sizeof(Kind)>& scriptPoolOf()
+{
+    static auto* pool = new PUScriptPool<sizeof(Kind)>;
+    return *pool;
+}
+
+// For a class's own operator new and delete: a block of the size of one of `Kinds` comes from
+// (and goes back to) the pool of the first kind of that size, any other size from the general
+// allocator.
+template <typename... Kinds> void* allocateScriptBlock(size_t size)
+{
+    void* block = nullptr;
+    (void)((size == sizeof(Kinds) && (block = scriptPoolOf<Kinds>().allocate()) != nullptr) || ...);
+    return block ? block : ::operator new(size);
+}
+
+template <typename... Kinds> void releaseScriptBlock(void* block, size_t size)
+{
+    const bool pooled = ((size == sizeof(Kinds) && (scriptPoolOf<Kinds>().release(block), true)) || ...);
+    if (!pooled)
+        ::operator delete(block);
+}
+
 } // namespace engine
