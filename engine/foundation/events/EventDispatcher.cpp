@@ -807,7 +807,7 @@ void EventDispatcher::dropUnregisteredListeners(const EventListener::ListenerID&
     // No listener has lost its registration since the last sweep: every listed one still has
     // it (a listener is listed only once registered).
     const uint64_t unregistrations = EventListener::unregistrationCount();
-    if (record->swept && record->sweptAtUnregistrations == unregistrations)
+    if (record->sweptAtUnregistrations == unregistrations)
         return;
 
     std::vector<EventListener*> dropped;
@@ -825,7 +825,6 @@ void EventDispatcher::dropUnregisteredListeners(const EventListener::ListenerID&
     };
     sweep(record->sceneGraphListeners);
     sweep(record->fixedListeners);
-    record->swept = true;
     record->sweptAtUnregistrations = unregistrations;
 
     // Released last: a listener's destruction may run arbitrary code, which must not meet a

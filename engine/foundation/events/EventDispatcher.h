@@ -98,9 +98,8 @@ protected:
         Node* sortedRoot = nullptr;
         std::vector<Node*> movedNodes;
         // EventListener::unregistrationCount when the lists were last swept of unregistered
-        // listeners: while it is unchanged, they hold none.
-        uint64_t sweptAtUnregistrations = 0;
-        bool swept = false;
+        // listeners (the largest count while never swept): while it is unchanged, they hold none.
+        uint64_t sweptAtUnregistrations = UINT64_MAX;
     };
 
     void addEventListener(EventListener* listener);
