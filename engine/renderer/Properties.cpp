@@ -3,15 +3,20 @@
 // chains and the amount copied by inheritance are bounded, and numbers are read in the "C" locale.
 #include "renderer/Properties.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
 #include <new>
+#include <set>
+#include <unordered_map>
 
 #include "foundation/base/Data.h"
 #include "foundation/base/Log.h"
+#include "foundation/base/QuitRequest.h"
 #include "foundation/math/Mat4.h"
 #include "foundation/math/Quaternion.h"
 #include "foundation/math/Vec2.h"
@@ -150,6 +155,100 @@ struct Properties::ParseState {
             reason = why;
         }
     }
+
+    // A quit asked for while a large file is read ends the read, checked every so many steps.
+    bool quitRequested()
+    {
+        if ((++steps & 0xfff) == 0 && isQuitRequested())
+            fail("stopped by a quit request");
+        return failed;
+    }
+
+    // The namespaces by id while inheritance is resolved, so that each parent is found with one
+    // ordered lookup instead of a walk of the scope. Each set is in the tree's depth-first file
+    // order, told from the namespaces' parents and their indices among their parent's children;
+    // while inheritance runs, children are only appended or replaced whole, so an index never
+    // changes while its namespace lives. The namespaces below a scope follow it in that order as
+    // one run, and the parent a scope finds is the first of the id's set past the scope, if that
+    // one lies below it.
+    struct FileOrder {
+        const ParseState* state;
+        bool operator()(const Properties* a, const Properties* b) const { return state->before(a, b); }
+    };
+    std::unordered_map<const Properties*, uint32_t> childIndex;
+    std::unordered_map<std::string, std::set<Properties*, FileOrder>> byId;
+    size_t steps = 0;
+
+    static int depthOf(const Properties* space)
+    {
+        int depth = 0;
+        for (const Properties* level = space->_parent; level; level = level->_parent)
+            ++depth;
+        return depth;
+    }
+
+    bool before(const Properties* a, const Properties* b) const
+    {
+        if (a == b)
+            return false;
+        int depthA = depthOf(a);
+        int depthB = depthOf(b);
+        // An ancestor comes before everything below it.
+        for (; depthA > depthB; --depthA) {
+            a = a->_parent;
+            if (a == b)
+                return false;
+        }
+        for (; depthB > depthA; --depthB) {
+            b = b->_parent;
+            if (b == a)
+                return true;
+        }
+        while (a->_parent != b->_parent) {
+            a = a->_parent;
+            b = b->_parent;
+        }
+        return childIndex.at(a) < childIndex.at(b);
+    }
+
+    void index(Properties* space, uint32_t indexInParent)
+    {
+        childIndex[space] = indexInParent;
+        if (!space->_id.empty())
+            byId.try_emplace(space->_id, FileOrder{this}).first->second.insert(space);
+        for (size_t i = 0; i < space->_namespaces.size(); ++i)
+            index(space->_namespaces[i], static_cast<uint32_t>(i));
+    }
+
+    void unindex(const Properties* space)
+    {
+        for (const Properties* child : space->_namespaces)
+            unindex(child);
+        if (!space->_id.empty()) {
+            auto sameId = byId.find(space->_id);
+            if (sameId != byId.end()) {
+                sameId->second.erase(const_cast<Properties*>(space));
+                if (sameId->second.empty())
+                    byId.erase(sameId);
+            }
+        }
+        childIndex.erase(space);
+    }
+
+    Properties* findBelow(const Properties* scope, const std::string& id) const
+    {
+        auto sameId = byId.find(id);
+        if (sameId == byId.end())
+            return nullptr;
+        auto first = sameId->second.upper_bound(const_cast<Properties*>(scope));
+        if (first == sameId->second.end())
+            return nullptr;
+        for (const Properties* level = (*first)->_parent; level; level = level->_parent) {
+            if (level == scope)
+                return *first;
+        }
+        return nullptr;
+    }
 };
 
 Properties::Properties(ParseState* state) : _state(state)
@@ -233,8 +332,10 @@ Properties* Properties::createFromData(const Data& data, const std::string& sour
     Properties* root = new (std::nothrow) Properties(&state);
     if (!root)
         return nullptr;
-    if (!state.failed)
+    if (!state.failed) {
+        state.index(root, 0);
         root->resolveInheritance(&state, 0);
+    }
     if (state.failed) {
         log("Properties: cannot load '%s': %s", sourceName.c_str(), state.reason.c_str());
         delete root;
@@ -303,7 +404,7 @@ void Properties::readProperties()
 
     bool inComment = false;
     std::string line;
-    while (!_state->failed) {
+    while (!_state->quitRequested()) {
         skipWhiteSpace();
         size_t lineStart = _state->position;
         if (!readLine(line))
@@ -395,11 +496,6 @@ void Properties::readProperties()
     }
 }
 
-Properties* Properties::findById(const std::string& id) const
-{
-    return getNamespace(id.c_str(), false, true);
-}
-
 bool Properties::resolveInheritance(ParseState* state, int depth)
 {
     if (depth > 2 * kPropertiesMaxDepth) {
@@ -407,6 +503,8 @@ bool Properties::resolveInheritance(ParseState* state, int depth)
         return false;
     }
     for (size_t i = 0; i < _namespaces.size(); ++i) {
+        if (state->quitRequested())
+            return false;
         Properties* derived = _namespaces[i];
         if (!applyParent(state, this, derived, 0))
             return false;
@@ -424,7 +522,7 @@ bool Properties::applyParent(ParseState* state, Properties* scope, Properties* d
         state->fail("inheritance chain longer than " + std::to_string(kPropertiesMaxDepth));
         return false;
     }
-    Properties* parent = scope->findById(derived->_parentID);
+    Properties* parent = state->findBelow(scope, derived->_parentID);
     if (!parent)
         return true;
     if (parent == derived || parent->_visiting) {
@@ -479,10 +577,14 @@ bool Properties::applyParent(ParseState* state, Properties* scope, Properties* d
         }
     }
 
-    for (Properties* child : derived->_namespaces)
+    for (Properties* child : derived->_namespaces) {
+        state->unindex(child);
         delete child;
+    }
     derived->_properties = std::move(inheritedProperties);
     derived->_namespaces = std::move(inheritedNamespaces);
+    for (size_t i = 0; i < derived->_namespaces.size(); ++i)
+        state->index(derived->_namespaces[i], static_cast<uint32_t>(i));
     derived->rewind();
     ok = derived->mergeWith(*overrides, state, 0);
     delete overrides;
@@ -546,6 +648,7 @@ bool Properties::mergeWith(const Properties& overrides, ParseState* state, int d
             }
             copy->_parent = this;
             _namespaces.push_back(copy);
+            state->index(copy, static_cast<uint32_t>(_namespaces.size() - 1));
         }
     }
     return true;

@@ -113,7 +113,6 @@ private:
     void readProperties();
     void skipWhiteSpace();
     bool readLine(std::string& line);
-    Properties* findById(const std::string& id) const;
     bool resolveInheritance(ParseState* state, int depth);
     bool applyParent(ParseState* state, Properties* scope, Properties* derived, int chain);
     bool hasVisitingDescendant() const;

@@ -129,6 +129,23 @@ void copyFixture(const std::string& relative, const std::string& name)
     }
 }
 
+std::vector<uint8_t> readFixture(const std::string& relative)
+{
+    const std::string path = std::string(ENGINE_FUZZ_FIXTURES_DIR) + "/" + relative;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        std::fprintf(stderr, "fuzz: could not read %s\n", path.c_str());
+        std::abort();
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[65536];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    std::fclose(file);
+    return bytes;
+}
+
 void initGL()
 {
     initFiles();
@@ -165,6 +182,58 @@ void endInput()
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
     }
     engine::FileUtils::getInstance()->purgeCachedEntries();
+}
+
+unsigned Mutation::below(unsigned bound)
+{
+    // xorshift: a small, seeded sequence is all the choice of a mutation needs.
+    _state ^= _state << 13;
+    _state ^= _state >> 17;
+    _state ^= _state << 5;
+    return _state % bound;
+}
+
+void Mutation::mutatePiece(std::vector<uint8_t>& piece, size_t room)
+{
+    const size_t size = piece.size();
+    piece.resize(size + room + 1);
+    piece.resize(LLVMFuzzerMutate(piece.data(), size, piece.size()));
+}
+
+size_t Mutation::emit(const std::vector<uint8_t>& bytes, uint8_t* data, size_t maxSize)
+{
+    if (bytes.empty() || bytes.size() > maxSize)
+        return 0;
+    std::memcpy(data, bytes.data(), bytes.size());
+    return bytes.size();
+}
+
+void putLittle(std::vector<uint8_t>& out, uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+uint64_t getLittle(const uint8_t* at, int bytes)
+{
+    uint64_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | at[i];
+    return value;
+}
+
+void putBig(std::vector<uint8_t>& out, uint64_t value, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+uint64_t getBig(const uint8_t* at, int bytes)
+{
+    uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value = (value << 8) | at[i];
+    return value;
 }
 
 } // namespace fuzz

@@ -433,6 +433,10 @@ void fuzzScriptRun(const std::string& source)
     }
     JS_ClearPendingException(cx);
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    // What the input's script made is collected before the input ends: memory it left to a later
+    // collection would look to libFuzzer's per-input leak check like state kept across inputs,
+    // and the check would turn itself off.
+    core->garbageCollect();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/base/Data.h"
+#include "foundation/base/QuitRequest.h"
 #include "foundation/math/Mat4.h"
 #include "foundation/math/Quaternion.h"
 #include "foundation/math/Vec2.h"
@@ -218,6 +219,85 @@ TEST(Properties, InheritingFromANamespaceInsideItselfCopiesBeforeDeleting)
     ASSERT_NE(outer, nullptr);
     EXPECT_EQ(pairs(outer), "x=1;own=1");
     EXPECT_EQ(childNames(outer), "leaf;inner in");
+}
+
+TEST(Properties, ParentsAreFoundDepthFirstInTheTreeAsInheritanceLeftIt)
+{
+    // Each case: the file, the namespace to look at, its pairs after inheritance.
+    const struct {
+        const char* what;
+        const char* text;
+        const char* id;
+        const char* pairs;
+    } cases[] = {
+        {"a namespace comes before the namespaces below later siblings, and below it before them",
+         "x first\n{\n    y dup\n    {\n        k = deep\n    }\n}\nx dup\n{\n    k = shallow\n}\n"
+         "x want : dup\n{\n}\n",
+         "want", "k=deep"},
+        {"a parent is found in what an earlier namespace inherited, not in what it had before",
+         "x a : base\n{\n    y target\n    {\n        k = a\n    }\n}\n"
+         "x base\n{\n    y target\n    {\n        k = base\n        j = 1\n    }\n}\n"
+         "x late : target\n{\n}\n",
+         "late", "k=a;j=1"},
+        {"a namespace's own children are searched below it only",
+         "x outer\n{\n    y in : p\n    {\n        own = 1\n    }\n}\nx p\n{\n    k = v\n}\n", "in", "own=1"},
+        {"a merged copy is found by the namespaces after it",
+         "x a : base\n{\n    y extra\n    {\n        e = 1\n    }\n}\nx base\n{\n    b = 1\n}\n"
+         "x c : extra\n{\n}\n",
+         "c", "e=1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto root = parse(c.text);
+        ASSERT_TRUE(root);
+        Properties* space = root->getNamespace(c.id);
+        ASSERT_NE(space, nullptr);
+        EXPECT_EQ(pairs(space), c.pairs);
+    }
+}
+
+TEST(Properties, ManyNamespacesNamingParentsLoad)
+{
+    // A material of many techniques that each inherit a pass from the technique after them all.
+    constexpr int kTechniques = 64000;
+    std::string text = "material m\n{\n";
+    for (int i = 0; i < kTechniques; ++i)
+        text += "    technique t" + std::to_string(i) + " : base\n    {\n        n = " + std::to_string(i) +
+                "\n    }\n";
+    text += "    technique base\n    {\n        pass\n        {\n            depthTest = true\n        }\n   "
+            " }\n}\n";
+    auto root = parse(text);
+    ASSERT_TRUE(root);
+    Properties* material = root->getNamespace("m");
+    ASSERT_NE(material, nullptr);
+    for (int i : {0, kTechniques / 2, kTechniques - 1}) {
+        SCOPED_TRACE(i);
+        Properties* technique = material->getNamespace(("t" + std::to_string(i)).c_str(), false, false);
+        ASSERT_NE(technique, nullptr);
+        EXPECT_EQ(pairs(technique), "n=" + std::to_string(i));
+        EXPECT_EQ(childNames(technique), "pass");
+        EXPECT_EQ(pairs(technique->getNamespace("pass", true)), "depthTest=true");
+    }
+}
+
+TEST(Properties, AQuitRequestEndsALongLoad)
+{
+    std::string text = "material m\n{\n";
+    for (int i = 0; i < 10000; ++i)
+        text += "    k" + std::to_string(i) + " = v\n";
+    text += "}\n";
+
+    noteQuitRequest();
+    test::LogCapture capture;
+    auto stopped = parse(text);
+    std::string logged = capture.take();
+    dropQuitRequest();
+    EXPECT_FALSE(stopped);
+    EXPECT_NE(logged.find("test.material"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("quit"), std::string::npos) << logged;
+
+    // Once the request is dropped, the same file loads.
+    EXPECT_TRUE(parse(text));
 }
 
 TEST(Properties, VariablesResolveNearestFirstAndAreSetAtTheOutermostLevel)

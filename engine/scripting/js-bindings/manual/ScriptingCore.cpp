@@ -19,6 +19,7 @@
 #include "director/Director.h"
 #include "engine_specifics.h"
 #include "foundation/base/Log.h"
+#include "foundation/base/QuitRequest.h"
 #include "js_manual_conversions.h"
 #include "jsb_failures.h"
 #include "jsb_file_sandbox.h"
@@ -98,6 +99,8 @@ void scoreWarningReporter(JSContext* cx, JSErrorReport* report)
 // compiled code, but not by the regular-expression matcher, whose backtracking heeds only the
 // urgent request; that one takes locks, which a handler must not. The handler therefore also
 // wakes a thread of the context's (a semaphore post is safe in a handler), which makes it.
+// Native code a script called (a large file being read) never reaches an interrupt check: the
+// handler notes the quit for such jobs as well (foundation/base/QuitRequest.h).
 constexpr int kScoreStopSignals[] = {SIGINT, SIGTERM};
 constexpr size_t kScoreStopSignalCount = sizeof kScoreStopSignals / sizeof kScoreStopSignals[0];
 struct sigaction s_scorePreviousActions[kScoreStopSignalCount];
@@ -168,6 +171,7 @@ void scoreStopSignalHandler(int signal, siginfo_t* info, void* ucontext)
 {
     const int savedErrno = errno;
     s_scoreStopRequested.store(true);
+    engine::noteQuitRequest();
     s_scoreStopHandlersRunning.fetch_add(1);
     // Only atomic stores inside the engine: safe from a signal handler on any thread.
     if (JSContext* cx = s_scoreStopContext.load()) {
@@ -466,6 +470,7 @@ JSObject* jsb_new_global_object(JSContext* cx, bool debug)
 void ScriptingCore::dropStopRequest()
 {
     s_scoreStopRequested.store(false);
+    engine::dropQuitRequest();
 }
 
 // ---- [LOADING] ----------------------------------------------------------------------------------

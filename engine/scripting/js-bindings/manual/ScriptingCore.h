@@ -129,7 +129,8 @@ public:
     static bool reportPendingException(JSContext* cx);
     // SIGINT and SIGTERM end the script running when they arrive (and the shell then quits as
     // on a closed window). A signal that arrived while no script ran would end the first script
-    // of the teardown instead: the shell drops it once its run loop has ended.
+    // of the teardown instead: the shell drops it once its run loop has ended (with the note
+    // that long native jobs ask about).
     static void dropStopRequest();
 
     // Collections. forceGC-like natives use garbageCollect; compactingGC is a full collection
