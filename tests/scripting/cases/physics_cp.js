@@ -63,6 +63,24 @@ testCase("numbers pass through 32-bit floats; math functions accept NaN", functi
     assertEq(error(function () { cp.vadd(null, {x: 0, y: 0}); }), "Not a valid JS object");
 });
 
+testCase("vectors, boxes and transforms pass through 32-bit floats both ways", function () {
+    var f = Math.fround;
+    var body = cp.bodyNew(1, 1);
+    cp.bodySetPosition(body, {x: 0.1, y: 0.7});
+    var cases = [
+        ["vnormalize", cp.vnormalize({x: 3, y: 4}), {x: 0.6000000238418579, y: 0.800000011920929}],
+        ["vclamp", cp.vclamp({x: 3, y: 4}, 1), {x: 0.6000000238418579, y: 0.800000011920929}],
+        ["vmult", cp.vmult({x: 3, y: 4}, 0.2), {x: f(3 * f(0.2)), y: f(4 * f(0.2))}],
+        ["vadd", cp.vadd({x: 0.1, y: 0.2}, {x: 0.2, y: 0.1}), {x: f(f(0.1) + f(0.2)), y: f(f(0.2) + f(0.1))}],
+        ["a body's position", cp.bodyGetPosition(body), {x: f(0.1), y: f(0.7)}],
+        ["bBCenter", cp.bBCenter({l: 0.1, b: 0.3, r: 0.5, t: 0.7}),
+         {x: f((f(0.1) + f(0.5)) * 0.5), y: f((f(0.3) + f(0.7)) * 0.5)}],
+        ["transformTranslate", cp.transformTranslate({x: 0.1, y: 0.3}), {a: 1, b: 0, c: 0, d: 1, tx: f(0.1), ty: f(0.3)}],
+    ];
+    cases.forEach(function (c) { assertEq(c[1], c[2], c[0]); });
+    cp.bodyFree(body);
+});
+
 testCase("every argument is converted before the outcome: a throwing valueOf wins", function () {
     var converted = false;
     var thrower = {valueOf: function () { throw new Error("from valueOf"); }};
