@@ -65,7 +65,7 @@ testCase("a mouse event keeps its start, previous and current points", function 
     assertEq(error(function () { new cc.EventMouse(); }), "js_engine_EventMouse_constructor : Error processing arguments");
 });
 
-testCase("listener kinds: init, availability, swallowing, and a refused empty callback", function () {
+testCase("listener kinds: init, availability, swallowing, and an acceleration listener's callback", function () {
     var one = new cc.EventListenerTouchOneByOne();
     assertEq(one.init(), true);
     assertEq(one.checkAvailable(), false, "no touch-began handler");
@@ -90,9 +90,24 @@ testCase("listener kinds: init, availability, swallowing, and a refused empty ca
         new cc.EventAcceleration({x: 0.5, y: -1, z: 2, timestamp: 7}));
     assertEq(samples, [[{x: 0.5, y: -1, z: 2, timestamp: 7}, true, true]]);
     cc.Director.getInstance().getEventDispatcher().removeListener(acc);
-    assertEq(error(function () { new cc.EventListenerAcceleration().init(null); }),
-             "js_engine_EventListenerAcceleration_init : Error processing arguments",
-             "the engine would call an empty callback");
+    // A callback that is not a function leaves it empty: the listener is made and available, skips
+    // the samples, and takes a callback from a later init.
+    var d = cc.Director.getInstance().getEventDispatcher();
+    var empty = [cc.EventListenerAcceleration.create(null), cc.EventListenerAcceleration.create(5),
+                 new cc.EventListenerAcceleration()];
+    assertEq(empty[2].init(undefined), true);
+    empty.forEach(function (l, i) {
+        assert(l instanceof cc.EventListenerAcceleration, "listener " + i);
+        assertEq(l.checkAvailable(), true, "listener " + i);
+        d.addEventListenerWithFixedPriority(l, 2 + i);
+    });
+    var later = cc.EventListenerAcceleration.create(null);
+    assertEq(later.init(function (a) { samples.push(a.x); }), true);
+    d.addEventListenerWithFixedPriority(later, 9);
+    samples = [];
+    d.dispatchEvent(new cc.EventAcceleration({x: 5, y: 2, z: 3, timestamp: 4}));
+    assertEq(samples, [5], "the empty ones are skipped, the callback given later is called");
+    empty.concat([later]).forEach(function (l) { d.removeListener(l); });
 });
 
 testCase("custom events reach listeners added by name and by object, with their this-objects", function () {

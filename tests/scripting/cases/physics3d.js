@@ -432,6 +432,15 @@ testCase("null and unbuilt objects, joints and indexes never reach the engine", 
     assertEq(b.getConstraintCount(), 0);
     var comp = jsb.Physics3DComponent.create();
     assertEq(comp.getPhysics3DObject(), null);
+    // A null physics object makes a named component without one, with any of the forms.
+    [[null], [null, {x: 1, y: 2, z: 3}], [null, {x: 1, y: 2, z: 3}, {x: 0, y: 0, z: 0, w: 1}]].forEach(function (a) {
+        var made = jsb.Physics3DComponent.create.apply(null, a);
+        assert(made instanceof jsb.Physics3DComponent, a.length + " arguments");
+        assertEq(made.getPhysics3DObject(), null, a.length + " arguments");
+        assertEq(made.getName(), "___Physics3DComponent___", a.length + " arguments");
+    });
+    assertEq(error(function () { jsb.Physics3DComponent.create(null, 5); }),
+             "js_engine_physics3d_Physics3DComponent_create : wrong number of arguments");
     // A joint, body or world without its Bullet object counts as unbound, as argument too.
     [function () { world.removePhysics3DConstraint(joint); }, function () { b.addConstraint(joint); },
      function () { world.addPhysics3DConstraint(joint); }, function () { jsb.Physics3DHingeConstraint.create(fresh, m); },

@@ -63,6 +63,24 @@ testCase("numbers pass through 32-bit floats; math functions accept NaN", functi
     assertEq(error(function () { cp.vadd(null, {x: 0, y: 0}); }), "Not a valid JS object");
 });
 
+testCase("vectors, boxes and transforms pass through 32-bit floats both ways", function () {
+    var f = Math.fround;
+    var body = cp.bodyNew(1, 1);
+    cp.bodySetPosition(body, {x: 0.1, y: 0.7});
+    var cases = [
+        ["vnormalize", cp.vnormalize({x: 3, y: 4}), {x: 0.6000000238418579, y: 0.800000011920929}],
+        ["vclamp", cp.vclamp({x: 3, y: 4}, 1), {x: 0.6000000238418579, y: 0.800000011920929}],
+        ["vmult", cp.vmult({x: 3, y: 4}, 0.2), {x: f(3 * f(0.2)), y: f(4 * f(0.2))}],
+        ["vadd", cp.vadd({x: 0.1, y: 0.2}, {x: 0.2, y: 0.1}), {x: f(f(0.1) + f(0.2)), y: f(f(0.2) + f(0.1))}],
+        ["a body's position", cp.bodyGetPosition(body), {x: f(0.1), y: f(0.7)}],
+        ["bBCenter", cp.bBCenter({l: 0.1, b: 0.3, r: 0.5, t: 0.7}),
+         {x: f((f(0.1) + f(0.5)) * 0.5), y: f((f(0.3) + f(0.7)) * 0.5)}],
+        ["transformTranslate", cp.transformTranslate({x: 0.1, y: 0.3}), {a: 1, b: 0, c: 0, d: 1, tx: f(0.1), ty: f(0.3)}],
+    ];
+    cases.forEach(function (c) { assertEq(c[1], c[2], c[0]); });
+    cp.bodyFree(body);
+});
+
 testCase("every argument is converted before the outcome: a throwing valueOf wins", function () {
     var converted = false;
     var thrower = {valueOf: function () { throw new Error("from valueOf"); }};
@@ -288,6 +306,97 @@ testCase("what the library would abort on is a catchable error, and the space go
     assert(cp.bodyGetPosition(s.body).y < before);
     cp.bodyFree(kinematic);
     cp.bodyFree(inSpace);
+    freeScene(s);
+});
+
+testCase("values the library would abort on, and steps it could not solve, are refused; the game goes on", function () {
+    var s = fallingScene();
+    var object = new cp.Space();
+    var staticBody = cp.spaceGetStaticBody(s.space);
+    var other = cp.bodyNew(1, 1);
+    var gear = cp.gearJointNew(s.body, other, 0, 1);
+    var massless = cp.bodyNew(0, 0);
+    cp.spaceSetSleepTimeThreshold(s.space, 1);
+    var sleeper = cp.spaceAddBody(s.space, cp.bodyNew(1, 1));
+    cp.bodySleep(sleeper);
+    // Rows of (target, function, arguments...).
+    var values = [
+        [cp, "spaceSetDamping", s.space, -1],
+        [object, "setDamping", -0.5],
+        [cp, "spaceUseSpatialHash", s.space, 10, Math.pow(2, 31)],
+        [cp, "spaceUseSpatialHash", s.space, 10, 1610612742],
+        [object, "useSpatialHash", 10, Math.pow(2, 32)],
+        [cp, "shapeSetFriction", s.ball, -1],
+        [cp, "shapeSetElasticity", s.ball, -0.5],
+        [cp, "gearJointSetRatio", gear, 0],
+        [cp, "bodyUpdateVelocity", massless, {x: 0, y: -100}, 1, 1 / 60],
+        [cp, "bodySetType", sleeper, 1],
+        [cp, "bodySetType", sleeper, 2],
+    ];
+    values.forEach(function (row) {
+        var target = row[0], name = row[1], args = row.slice(2);
+        assertEq(error(function () { target[name].apply(target, args); }), EPA, name + " " + JSON.stringify(args));
+    });
+    assertEq(cp.spaceGetDamping(s.space), 1);
+    assertEq(object.getDamping(), 1);
+    assertEq(cp.shapeGetFriction(s.ball), 0);
+    assertEq(cp.shapeGetElasticity(s.ball), 0);
+    assertEq(cp.gearJointGetRatio(gear), 1);
+    assertEq(cp.bodyGetType(sleeper), 0);
+    // Their limits themselves are taken.
+    cp.spaceSetDamping(s.space, 0);
+    cp.spaceUseSpatialHash(s.space, 10, 1000);
+    cp.shapeSetFriction(s.ball, 0);
+    cp.bodySetType(sleeper, 0);
+    cp.bodyActivate(sleeper);
+    cp.bodySetType(sleeper, 1);
+    cp.spaceSetDamping(s.space, 1);
+
+    // A step the library could not solve: each row makes one, the step is refused, and once the
+    // row is undone the space steps again.
+    var kinematic = cp.bodyNewKinematic();
+    var spinless = cp.bodyNew(1, Infinity);
+    var pin = cp.pinJointNew(staticBody, kinematic, {x: 0, y: 0}, {x: 1, y: 0});
+    var spring = cp.dampedRotarySpringNew(staticBody, spinless, 0, 1, 1);
+    var tether = cp.pinJointNew(staticBody, s.body, {x: 5, y: 20}, {x: 0, y: 0});
+    var steps = [
+        ["a massless body", function () { cp.spaceAddBody(s.space, massless); },
+         function () { cp.spaceRemoveBody(s.space, massless); }],
+        ["a body whose mass went to 0", function () { cp.bodySetMass(s.body, 0); },
+         function () { cp.bodySetMass(s.body, 1); }],
+        ["a body without a moment", function () { cp.bodySetMoment(s.body, 0); },
+         function () { cp.bodySetMoment(s.body, 1); }],
+        ["a joint on the static body without a moment",
+         function () { cp.bodySetMoment(staticBody, 0); cp.spaceAddConstraint(s.space, tether); },
+         function () { cp.spaceRemoveConstraint(s.space, tether); cp.bodySetMoment(staticBody, Infinity); }],
+        ["a joint no body can follow", function () { cp.spaceAddConstraint(s.space, pin); },
+         function () { cp.spaceRemoveConstraint(s.space, pin); }],
+        ["a turning joint no body can turn with", function () { cp.spaceAddConstraint(s.space, spring); },
+         function () { cp.spaceRemoveConstraint(s.space, spring); }],
+        ["a kinematic body that would be put to sleep",
+         function () { cp.spaceAddBody(s.space, kinematic); cp.spaceSetSleepTimeThreshold(s.space, 0); },
+         function () { cp.spaceSetSleepTimeThreshold(s.space, 1); }],
+    ];
+    steps.forEach(function (row) {
+        row[1]();
+        assertEq(error(function () { cp.spaceStep(s.space, 1 / 60); }), EPA, row[0]);
+        row[2]();
+        cp.spaceStep(s.space, 1 / 60);
+    });
+    cp.spaceAddBody(object.getHandle(), massless);
+    assertEq(error(function () { object.step(1 / 60); }), EPA, "a cp.Space with a massless body");
+    cp.spaceRemoveBody(object.getHandle(), massless);
+    object.step(1 / 60);
+
+    // The game goes on: the ball falls.
+    var before = cp.bodyGetPosition(s.body).y;
+    cp.spaceStep(s.space, 1 / 60);
+    cp.spaceStep(s.space, 1 / 60);
+    assert(cp.bodyGetPosition(s.body).y < before);
+    cp.spaceRemoveBody(s.space, kinematic);
+    cp.spaceRemoveBody(s.space, sleeper);
+    [pin, spring, tether, gear].forEach(function (joint) { cp.constraintFree(joint); });
+    [kinematic, spinless, other, massless, sleeper].forEach(function (body) { cp.bodyFree(body); });
     freeScene(s);
 });
 

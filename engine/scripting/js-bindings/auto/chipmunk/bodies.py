@@ -1,5 +1,5 @@
-# Bodies. A mass or moment goes only where the library accepts it, and a body is freed or
-# re-initialised only out of every space with no shape or joint naming it.
+# Bodies. A mass or moment goes only where the library accepts it, a sleeping body keeps its type,
+# and a body is freed or re-initialised only out of every space with no shape or joint naming it.
 {
     "functions": [
         {"function": "cpBodyActivate", "args": ["body body"]},
@@ -38,12 +38,12 @@
         {"function": "cpBodySetMoment", "args": ["body body", "float i"], "numbers": "not NaN", "check": "cpjsMomentSettable(body, i)"},
         {"function": "cpBodySetPosition", "args": ["body body", "vector pos"]},
         {"function": "cpBodySetTorque", "args": ["body body", "float torque"]},
-        {"function": "cpBodySetType", "args": ["body body", "bodytype type"], "check": "cpjsUnlocked(cpBodyGetSpace(body))"},
+        {"function": "cpBodySetType", "args": ["body body", "bodytype type"], "check": "cpjsTypeSettable(body, type)"},
         {"function": "cpBodySetVelocity", "args": ["body body", "vector velocity"]},
         {"function": "cpBodySleep", "args": ["body body"], "check": "cpjsSleepable(body)"},
         {"function": "cpBodySleepWithGroup", "args": ["body body", "body? group"], "check": "cpjsSleepableWithGroup(body, group)"},
         {"function": "cpBodyUpdatePosition", "args": ["body body", "float dt"]},
-        {"function": "cpBodyUpdateVelocity", "args": ["body body", "vector gravity", "float damping", "float dt"]},
+        {"function": "cpBodyUpdateVelocity", "args": ["body body", "vector gravity", "float damping", "float dt"], "check": "cpjsSimulable(body)"},
         {"function": "cpBodyWorldToLocal", "args": ["body body", "vector point"], "result": "vector"},
         {"function": "cpBodyInit", "args": ["body body", "float mass", "float moment"], "result": "body", "numbers": "not NaN", "check": "cpjsBodyFreeable(body) && cpjsMassAndMoment(mass, moment)", "call": "cpjsBodyInit(body, mass, moment)"},
     ],

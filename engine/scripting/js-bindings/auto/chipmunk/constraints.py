@@ -48,7 +48,7 @@
         {"function": "cpGearJointGetRatio", "args": ["constraint constraint"], "result": "float", "check": "cpConstraintIsGearJoint(constraint)"},
         {"function": "cpGearJointNew", "args": ["body a", "body b", "float phase", "float ratio"], "result": "constraint", "check": "a != b && ratio != 0"},
         {"function": "cpGearJointSetPhase", "args": ["constraint constraint", "float phase"], "check": "cpConstraintIsGearJoint(constraint)"},
-        {"function": "cpGearJointSetRatio", "args": ["constraint constraint", "float ratio"], "check": "cpConstraintIsGearJoint(constraint)"},
+        {"function": "cpGearJointSetRatio", "args": ["constraint constraint", "float ratio"], "check": "cpConstraintIsGearJoint(constraint) && ratio != 0"},
         {"function": "cpGrooveJointGetAnchorB", "args": ["constraint constraint"], "result": "vector", "check": "cpConstraintIsGrooveJoint(constraint)"},
         {"function": "cpGrooveJointGetGrooveA", "args": ["constraint constraint"], "result": "vector", "check": "cpConstraintIsGrooveJoint(constraint)"},
         {"function": "cpGrooveJointGetGrooveB", "args": ["constraint constraint"], "result": "vector", "check": "cpConstraintIsGrooveJoint(constraint)"},

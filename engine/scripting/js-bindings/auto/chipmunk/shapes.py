@@ -1,4 +1,5 @@
-# Shapes. Each member of a shape kind takes only shapes of that kind.
+# Shapes. Each member of a shape kind takes only shapes of that kind; friction and elasticity are
+# not negative.
 {
     "functions": [
         {"function": "cpBoxShapeNew", "args": ["body body", "float width", "float height", "float radius"], "result": "shape", "check": "width >= 0 && height >= 0 && radius >= 0"},
@@ -36,9 +37,9 @@
         {"function": "cpShapeSetBody", "args": ["shape shape", "body body"], "check": "!cpShapeGetSpace(shape)"},
         {"function": "cpShapeSetCollisionType", "args": ["shape shape", "collisiontype collisionType"]},
         {"function": "cpShapeSetDensity", "args": ["shape shape", "float density"], "check": "cpjsShapeMassSettable(shape, density)"},
-        {"function": "cpShapeSetElasticity", "args": ["shape shape", "float elasticity"]},
+        {"function": "cpShapeSetElasticity", "args": ["shape shape", "float elasticity"], "check": "elasticity >= 0"},
         {"function": "cpShapeSetFilter", "args": ["shape shape", "filter filter"]},
-        {"function": "cpShapeSetFriction", "args": ["shape shape", "float friction"]},
+        {"function": "cpShapeSetFriction", "args": ["shape shape", "float friction"], "check": "friction >= 0"},
         {"function": "cpShapeSetMass", "args": ["shape shape", "float mass"], "check": "cpjsShapeMassSettable(shape, mass)"},
         {"function": "cpShapeSetSensor", "args": ["shape shape", "flag sensor"]},
         {"function": "cpShapeSetSurfaceVelocity", "args": ["shape shape", "vector surfaceVelocity"]},

@@ -55,7 +55,7 @@
                 {"script": "release", "manual": "js_engine_release", "arity": 0},
             ],
         },
-        # The engine calls an acceleration listener's callback unconditionally: a non-function is refused.
+        # A non-function leaves the callback empty, which is no error: the listener skips an empty one.
         {
             "script": "EventListenerAcceleration",
             "native": "engine::EventListenerAcceleration",
@@ -63,13 +63,11 @@
             "parent": "engine::EventListener",
             "functions": [
                 {"script": "init", "access": "protected", "result": "bool",
-                 "args": ["function callback(Acceleration acceleration, object Event event)"],
-                 "check": "static_cast<bool>({0})"},
+                 "args": ["function callback(Acceleration acceleration, object Event event)"]},
             ],
             "static_functions": [
                 {"script": "create", "result": "new object EventListenerAcceleration",
-                 "args": ["function callback(Acceleration acceleration, object Event event)"],
-                 "check": "static_cast<bool>({0})"},
+                 "args": ["function callback(Acceleration acceleration, object Event event)"]},
             ],
         },
         {

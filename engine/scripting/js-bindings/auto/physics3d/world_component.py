@@ -70,13 +70,15 @@
             "static_functions": [
                 {"script": "create", "result": "object Physics3DComponent", "forms": [
                     {"args": [], "call": "engine::Physics3DComponent::create(nullptr)"},
-                    {"args": ["checked Physics3DObject object"], "check": "jsb_physics3d_object_ready({0})",
+                    # Null makes a component without a physics object, as setPhysics3DObject(null) leaves one.
+                    {"args": ["checked Physics3DObject object"],
+                     "check": "{0} == nullptr || jsb_physics3d_object_ready({0})",
                      "call": "engine::Physics3DComponent::create({0})"},
                     {"args": ["checked Physics3DObject object", "Vec3 translation"],
-                     "check": "jsb_physics3d_object_ready({0})",
+                     "check": "{0} == nullptr || jsb_physics3d_object_ready({0})",
                      "call": "engine::Physics3DComponent::create({0}, {1})"},
                     {"args": ["checked Physics3DObject object", "Vec3 translation", "Quaternion rotation"],
-                     "check": "jsb_physics3d_object_ready({0})",
+                     "check": "{0} == nullptr || jsb_physics3d_object_ready({0})",
                      "call": "engine::Physics3DComponent::create({0}, {1}, {2})"},
                 ]},
                 {"script": "getPhysics3DComponentName", "result": "string"},

@@ -59,7 +59,7 @@ JS::Value makeObject(JSContext* cx, const char* const (&names)[N], const double 
 
 double widen(cpFloat value)
 {
-    return static_cast<double>(static_cast<float>(value));
+    return static_cast<double>(cpjsNarrow(value));
 }
 
 const char* const kVectNames[] = {"x", "y"};

@@ -9,10 +9,14 @@
 
 #include "scripting/js-bindings/manual/jsb_js_api.h"
 
-// The library number a script number stands for: rounded to the nearest 32-bit float.
+// The library number a script number stands for, and a library number as scripts see it: rounded
+// to the nearest 32-bit float. The float passes through memory: an optimiser that vectorises two
+// such roundings side by side (a vector's x and y) may fold the pair of conversions away and keep
+// the double unrounded.
 inline cpFloat cpjsNarrow(double value)
 {
-    return static_cast<cpFloat>(static_cast<float>(value));
+    volatile float rounded = static_cast<float>(value);
+    return static_cast<cpFloat>(rounded);
 }
 
 bool jsval_to_cpVect(JSContext* cx, JS::HandleValue value, cpVect* out);

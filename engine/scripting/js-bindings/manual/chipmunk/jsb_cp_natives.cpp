@@ -31,6 +31,54 @@ bool validMass(cpFloat m)
     return std::isfinite(m) && m >= 0;
 }
 
+bool turningJoint(const cpConstraint* c)
+{
+    return cpConstraintIsDampedRotarySpring(c) || cpConstraintIsGearJoint(c) ||
+           cpConstraintIsSimpleMotor(c) || cpConstraintIsRatchetJoint(c) || cpConstraintIsRotaryLimitJoint(c);
+}
+
+// The library solves a joint through the inverse masses (or moments) of its two bodies and aborts
+// when their sum is 0.
+bool solvable(cpConstraint* c)
+{
+    cpBody* a = cpConstraintGetBodyA(c);
+    cpBody* b = cpConstraintGetBodyB(c);
+    if (!cpjsSimulable(a) || !cpjsSimulable(b))
+        return false;
+    if (turningJoint(c))
+        return std::isfinite(cpBodyGetMoment(a)) || std::isfinite(cpBodyGetMoment(b));
+    return std::isfinite(cpBodyGetMass(a)) || std::isfinite(cpBodyGetMass(b));
+}
+
+struct StepReadiness {
+    bool ready = true;
+    bool kinematic = false;
+};
+
+// What the library's step would abort on among the space's bodies and joints.
+bool steppable(cpSpace* space)
+{
+    StepReadiness r;
+    cpSpaceEachBody(
+        space,
+        [](cpBody* b, void* data) {
+            auto* readiness = static_cast<StepReadiness*>(data);
+            // A static body is moved by nothing but a joint, whose bodies are checked with it.
+            readiness->ready =
+                readiness->ready && (cpBodyGetType(b) == CP_BODY_TYPE_STATIC || cpjsSimulable(b));
+            readiness->kinematic = readiness->kinematic || cpBodyGetType(b) == CP_BODY_TYPE_KINEMATIC;
+        },
+        &r);
+    cpSpaceEachConstraint(
+        space,
+        [](cpConstraint* c, void* data) {
+            auto* readiness = static_cast<StepReadiness*>(data);
+            readiness->ready = readiness->ready && solvable(c);
+        },
+        &r);
+    return r.ready && (!r.kinematic || cpSpaceGetSleepTimeThreshold(space) > 0);
+}
+
 int countBodyMembers(cpBody* body)
 {
     int members = 0;
@@ -106,6 +154,14 @@ bool cpjsShapeMassSettable(cpShape* s, cpFloat m)
 {
     return validMass(m) && cpShapeGetBody(s) && cpjsUnlocked(cpShapeGetSpace(s));
 }
+bool cpjsSimulable(cpBody* b)
+{
+    return cpBodyGetMoment(b) > 0 && (!dynamicBody(b) || cpBodyGetMass(b) > 0);
+}
+bool cpjsTypeSettable(cpBody* b, cpBodyType type)
+{
+    return cpjsUnlocked(cpBodyGetSpace(b)) && (!cpBodyIsSleeping(b) || type == cpBodyGetType(b));
+}
 bool cpjsSleepable(cpBody* b)
 {
     cpSpace* space = cpBodyGetSpace(b);
@@ -166,7 +222,7 @@ bool cpjsCanReindexBody(cpSpace* s, cpBody* b)
 }
 bool cpjsCanStep(cpSpace* s, cpFloat dt)
 {
-    return cpjsUnlocked(s) && !cpSpaceInPostStep(s) && dt >= 0;
+    return cpjsUnlocked(s) && !cpSpaceInPostStep(s) && dt >= 0 && steppable(s);
 }
 
 // ---- [Calls] ------------------------------------------------------------------------------------

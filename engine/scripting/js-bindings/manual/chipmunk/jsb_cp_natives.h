@@ -1,10 +1,11 @@
 // What the generated natives of `cp` (one per library function, from the tables under
 // js-bindings/auto/chipmunk/) call: the conversions of their argument kinds, the preconditions they
 // check before the call (the library aborts the process on a failed assertion, so nothing it
-// would refuse may reach it: wrong kinds and dead ids, masses, moments, biases, indexes, sleep
-// rules, members added twice or absent, a locked space, numbers that are not finite where they
-// reach a body), and the calls that keep the id table in step with the library (frees retire
-// ids, membership roots script objects). Also the row and class tables the classes read.
+// would refuse may reach it: wrong kinds and dead ids, masses, moments, biases, damping, friction,
+// elasticity, gear ratios, hash sizes, indexes, sleep rules, members added twice or absent, a
+// locked space, numbers that are not finite where they reach a body, a step the library cannot
+// solve), and the calls that keep the id table in step with the library (frees retire ids,
+// membership roots script objects). Also the row and class tables the classes read.
 #pragma once
 
 #include "jsb_cp_conversions.h"
@@ -159,6 +160,9 @@ inline bool cpjsNotNaN(cpFloat v)
 
 // ---- [Preconditions] ----------------------------------------------------------------------------
 
+// The most cells the library makes a spatial hash of; it aborts on a larger count.
+constexpr int32_t kCpjsLargestHashCount = 1610612741;
+
 // Whether the space (or no space) may be changed now.
 bool cpjsUnlocked(cpSpace* space);
 bool cpjsIsCircleShape(const cpShape* shape);
@@ -171,6 +175,12 @@ bool cpjsMassAndMoment(cpFloat mass, cpFloat moment);
 bool cpjsMassSettable(cpBody* body, cpFloat mass);
 bool cpjsMomentSettable(cpBody* body, cpFloat moment);
 bool cpjsShapeMassSettable(cpShape* shape, cpFloat mass);
+// A body the library's velocity and impulse updates can move: its moment is above 0 (its
+// inverse stays finite) and, when it is dynamic, its mass too.
+bool cpjsSimulable(cpBody* body);
+// A type change outside a step, and none of a sleeping body (the library would leave it asleep in
+// its sleeping set, or crash making it static).
+bool cpjsTypeSettable(cpBody* body, cpBodyType type);
 // A dynamic body in an unlocked space that lets bodies sleep; a group that is null or asleep.
 bool cpjsSleepable(cpBody* body);
 bool cpjsSleepableWithGroup(cpBody* body, cpBody* group);
@@ -189,6 +199,11 @@ bool cpjsCanRemoveShape(cpSpace* space, cpShape* shape);
 bool cpjsCanRemoveConstraint(cpSpace* space, cpConstraint* constraint);
 bool cpjsCanReindexShape(cpSpace* space, cpShape* shape);
 bool cpjsCanReindexBody(cpSpace* space, cpBody* body);
+// A step outside the space's step and post-step callbacks, forward in time, of a space whose
+// bodies other than static ones are simulable, whose joints join simulable bodies of which one can
+// follow the joint (for a turning joint one with a finite moment, for any other one with a finite
+// mass) and, while a kinematic body is in it, whose sleep time threshold is above 0 (the library
+// would put that body to sleep).
 bool cpjsCanStep(cpSpace* space, cpFloat dt);
 
 // ---- [Calls] ------------------------------------------------------------------------------------
