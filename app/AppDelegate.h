@@ -29,9 +29,9 @@ public:
     ~AppDelegate() override;
 
     // Run at the start of every launch after the first, before the scripts: a script restart
-    // (__restartVM) makes the file utilities anew and lets go of every listener and the
-    // notification node, and the program puts back what it had installed (its game folder in
-    // the search paths, its frame counting).
+    // (__restartVM) lets go of every listener and the notification node, and the program puts
+    // back what it had installed (its frame counting). The file utilities it makes anew take the
+    // game folder as their bundle by themselves.
     void setRelaunchHook(std::function<void()> hook) { _relaunchHook = std::move(hook); }
 
     bool applicationDidFinishLaunching() override;

@@ -7,10 +7,12 @@
 //   engine-play [game-folder] [--headless] [--frames N] [--screenshot FILE]
 //               [--touch X,Y@FRAME]... [--key NAME@FRAME]... [--background-at FRAME]
 //
-// The game folder (the sample game when none is given) joins the front of the resource search
-// path; "script/jsb_prepare.js", "script/jsb_boot.js" and "main.js" are read from it. What the
-// game saves goes to a folder of its own, named after the game folder, in the program's data
-// folder ($XDG_DATA_HOME/engine-play/<game>/, else ~/.local/share/engine-play/<game>/).
+// The game folder (the sample game when none is given) stands for the phone's application bundle:
+// relative search paths and names resolve inside it, so "script/jsb_prepare.js",
+// "script/jsb_boot.js" and "main.js" are read from it and a game may add "res" as a search path;
+// absolute ones name places on disk. What the game saves goes to a folder of its own, named after
+// the game folder, in the program's data folder ($XDG_DATA_HOME/engine-play/<game>/, else
+// ~/.local/share/engine-play/<game>/).
 // --screenshot writes the last frame to a PNG file. The remaining options drive the game the way
 // a player and the platform would, for tests: --touch taps the view at X,Y (points, origin top
 // left) once FRAME frames are drawn; --key presses and releases a key (left, right, up, down,
@@ -45,7 +47,6 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventKeyboard.h"
 #include "foundation/events/EventListenerCustom.h"
-#include "platform/FileUtils.h"
 #include "platform/FrameLoop.h"
 #include "platform/Image.h"
 #include "platform/linux/CCEAGLView.h"
@@ -437,12 +438,11 @@ int main(int argc, char** argv)
         return 2;
     }
     options.gameFolder = resolved;
-    if (engine::FileUtils* files = engine::FileUtils::getInstance())
-        files->addSearchPath(options.gameFolder, true);
 
     engine::PlatformApplication* platform = engine::PlatformApplication::sharedApplication();
     platform->setInfoValue("CFBundleShortVersionString", ENGINE_PLAY_VERSION);
-    // Before anything asks for the writable path: each game keeps its data in a folder of its own.
+    // Before anything reads a file or asks for the writable path: the game folder is the bundle,
+    // and each game keeps its data in a folder of its own.
     engine::FileUtilsLinux::setGame(platform->getInfoValue("CFBundleIdentifier"), options.gameFolder);
     if (options.scriptMemory > 0) {
         // Held to the runtime's largest limit, which it says; a number past it would overflow here.
@@ -482,11 +482,7 @@ int main(int argc, char** argv)
     };
     countFrames();
     // A script restart runs the same game again from its boot script, with the frames counted on.
-    s_appDelegate.setRelaunchHook([&]() {
-        if (engine::FileUtils* files = engine::FileUtils::getInstance())
-            files->addSearchPath(options.gameFolder, true);
-        countFrames();
-    });
+    s_appDelegate.setRelaunchHook([&]() { countFrames(); });
 
     if (!controller.didFinishLaunching(engine::Rect(0, 0, kPlayScreenWidth, kPlayScreenHeight))) {
         std::fprintf(stderr, "engine-play: could not open the %s\n",

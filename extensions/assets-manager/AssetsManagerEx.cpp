@@ -65,6 +65,20 @@ std::string amFileMd5(const std::string& path)
     return hex;
 }
 
+// An asset's "md5" is a fingerprint that the manifests compare as text: a build number or a
+// version tag serves as well as a digest. Only a value of a digest's form (32 hex digits) is
+// checked against the file that arrived.
+bool amIsDigest(const std::string& value)
+{
+    if (value.size() != 32)
+        return false;
+    for (char c : value) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
 bool amSameDigest(const std::string& expected, const std::string& actual)
 {
     if (expected.size() != actual.size())
@@ -585,9 +599,9 @@ void AssetsManagerEx::onDownloadSuccess(const std::string&, const std::string& s
         const auto& assets = _remoteManifest->getAssetTable();
         auto asset = assets.find(id);
         if (asset != assets.end()) {
-            // A file that is not what the manifest describes is never installed.
+            // A file whose digest is not the one the manifest gives is never installed.
             const std::string& expected = asset->second.md5;
-            if (!expected.empty() && !amSameDigest(expected, amFileMd5(storagePath))) {
+            if (amIsDigest(expected) && !amSameDigest(expected, amFileMd5(storagePath))) {
                 _fileUtils->removeFile(storagePath);
                 failUnit(id, network::DownloadTask::ERROR_IMPLEMENTATION, 0,
                          "The downloaded file does not match its md5: " + id);

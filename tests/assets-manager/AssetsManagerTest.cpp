@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 
 #include "TestSupport.h"
@@ -353,23 +354,44 @@ TEST_F(AssetsManagerTest, AFailedAssetIsRetriedNowOrAfterARestart)
     }
 }
 
-TEST_F(AssetsManagerTest, AFileThatDoesNotMatchItsDigestIsNotInstalled)
+TEST_F(AssetsManagerTest, OnlyAFingerprintOfADigestsFormIsCheckedAgainstTheFile)
 {
-    writeRemoteManifest(md5Of("something else"));
-    std::vector<Seen> seen;
-    AssetsManagerEx* manager = makeManager(seen);
-    manager->update();
-    ASSERT_TRUE(waitForEnd(seen));
-    ASSERT_TRUE(settled());
-    EXPECT_EQ(seen.back().code, EventAssetsManagerEx::UPDATE_INCOMPLETE);
-    bool rejected = false;
-    for (const auto& event : seen)
-        rejected = rejected || (event.code == EventAssetsManagerEx::ASSET_ERROR && event.assetId == "d" &&
-                                event.message.find("md5") != std::string::npos);
-    EXPECT_TRUE(rejected);
-    EXPECT_FALSE(exists(_storage + "d.txt"));
-    EXPECT_FALSE(exists(_storage + AssetsManagerEx::STAGING_FOLDER + "d.txt"));
-    dropManager(manager);
+    // "d" arrives as "D2". A value of a digest's form must be the file's digest (in either case);
+    // any other value (a version tag, a build number) is a fingerprint compared as text only.
+    struct Case {
+        std::string md5;
+        bool installed;
+    };
+    std::string upper = md5Of("D2");
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const Case& c :
+         {Case{md5Of("something else"), false}, Case{upper, true}, Case{"v2", true}, Case{"20261219.7", true},
+          Case{"0123456789abcdef0123456789abcdeg", true}, Case{md5Of("D2").substr(1), true}}) {
+        SCOPED_TRACE("md5 " + c.md5);
+        SetUp();
+        writeRemoteManifest(c.md5);
+        std::vector<Seen> seen;
+        AssetsManagerEx* manager = makeManager(seen);
+        manager->update();
+        ASSERT_TRUE(waitForEnd(seen));
+        ASSERT_TRUE(settled());
+        bool rejected = false;
+        for (const auto& event : seen)
+            rejected = rejected || (event.code == EventAssetsManagerEx::ASSET_ERROR && event.assetId == "d" &&
+                                    event.message.find("md5") != std::string::npos);
+        EXPECT_EQ(rejected, !c.installed);
+        EXPECT_EQ(seen.back().code,
+                  c.installed ? EventAssetsManagerEx::UPDATE_DONE : EventAssetsManagerEx::UPDATE_INCOMPLETE);
+        EXPECT_EQ(exists(_storage + "d.txt"), c.installed);
+        if (c.installed)
+            EXPECT_EQ(test::readFile(_storage + "d.txt"), "D2");
+        EXPECT_FALSE(exists(_storage + AssetsManagerEx::STAGING_FOLDER + "d.txt"));
+        dropManager(manager);
+        _peer.reset();
+        engine::FileUtils::getInstance()->removeDirectory(_storage);
+        engine::FileUtils::getInstance()->setSearchPaths(_searchPaths);
+    }
 }
 
 TEST_F(AssetsManagerTest, NamesAManifestGivesNeverLeaveTheStorageFolder)

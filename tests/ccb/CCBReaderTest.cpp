@@ -8,6 +8,7 @@
 #include "editor-support/ccb/CCBReader.h"
 #include "editor-support/ccb/NodeLoader.h"
 #include "editor-support/ccb/NodeLoaderLibrary.h"
+#include "platform/linux/FileUtilsLinux.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
 
@@ -282,6 +283,26 @@ TEST_F(CCBRead, EmbeddedDocumentsTakeThePlaceholdersPlace)
     EXPECT_NE(inner, reader->getAnimationManager());
     EXPECT_EQ(root->getUserObject(), reader->getAnimationManager());
     EXPECT_EQ(reader->getAnimationManagerMap()->size(), 2u);
+}
+
+TEST_F(CCBRead, NamesResolveUnderRelativeSearchPathsInTheBundle)
+{
+    // A game whose documents lie in "ccb/" of its folder, the bundle, with no root path of its own.
+    auto* files = static_cast<engine::FileUtilsLinux*>(engine::FileUtils::getInstance());
+    const std::string bundle = files->getResourceRoot();
+    const std::vector<std::string> paths = files->getSearchPaths();
+    files->setResourceRoot(test::fixturesDir());
+    files->setSearchPaths({"ccb"});
+    test::LogCapture log;
+    reader = new CCBReader(library);
+    engine::Node* root =
+        reader->readNodeGraphFromData(ccbtest::dataOf(fixture("outer.ccbi")), nullptr, engine::Size(100, 50));
+    files->setSearchPaths(paths);
+    files->setResourceRoot(bundle);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->getChildren().size(), 1u);
+    EXPECT_EQ(root->getChildren().at(0)->getChildren().size(), 1u) << "the embedded document";
+    EXPECT_EQ(log.take(), "");
 }
 
 TEST_F(CCBRead, DocumentsEmbeddingThemselvesAreCut)

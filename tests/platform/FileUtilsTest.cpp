@@ -1,5 +1,6 @@
 // File utilities on real folder trees: resolution order and its cache, the lookup dictionary and
-// names from data kept under their root, reading, writing, folders and the writable path.
+// names from data kept under their root, reading, writing, folders, the writable path and the game
+// folder as the bundle.
 #include "platform/FileUtils.h"
 #include "platform/linux/FileUtilsLinux.h"
 
@@ -596,4 +597,38 @@ TEST_F(FileUtilsTest, SingletonCanBeReplaced)
     second->setPopupNotify(false);
     EXPECT_FALSE(second->isPopupNotify());
     second->setPopupNotify(true);
+}
+
+TEST_F(FileUtilsTest, TheGameFolderIsTheBundleOfEveryInstance)
+{
+    using List = std::vector<std::string>;
+    _dir.write("game/main.js", "main");
+    _dir.write("game/res/ui/button.png", "button");
+    const std::string game = _dir.file("game") + "/";
+    FileUtilsLinux::setGame("", _dir.file("game"));
+    // The instance there is, and each one made after it, resolve relative names in the game.
+    for (int made = 0; made < 3; ++made) {
+        SCOPED_TRACE(made == 0   ? "the instance there was"
+                     : made == 1 ? "after setDelegate"
+                                 : "after a restart");
+        FileUtils* files = FileUtils::getInstance();
+        EXPECT_EQ(game + "main.js", files->fullPathForFilename("main.js"));
+        EXPECT_EQ(game + "res/", files->searchRootOnDisk("res/"));
+        files->addSearchPath("res");
+        EXPECT_EQ(game + "res/ui/button.png", files->fullPathForFilename("ui/button.png"));
+        EXPECT_TRUE(files->isDirectoryExist("ui/"));
+        // The default root entry stays behind the game's own list.
+        files->setSearchPaths({"res"});
+        EXPECT_EQ((List{"res/", ""}), files->getSearchPaths());
+        EXPECT_EQ(game + "main.js", files->fullPathForFilename("main.js"));
+        EXPECT_EQ(game + "res/ui/button.png", files->fullPathForFilename("ui/button.png"));
+        if (made == 0)
+            FileUtils::setDelegate(nullptr);
+        else
+            FileUtils::destroyInstance();
+    }
+    // Without a game the bundle is the program's folder again.
+    FileUtilsLinux::setGame("", "");
+    const std::string program = fs::read_symlink("/proc/self/exe").parent_path().string() + "/";
+    EXPECT_EQ(program, static_cast<FileUtilsLinux*>(FileUtils::getInstance())->getResourceRoot());
 }

@@ -1,6 +1,7 @@
 // script_test_runner: runs one script test file in the real script runtime.
 //
-//   script_test_runner FILE.js --support DIR [--fixtures DIR] [--generated DIR] [--stand-ins]
+//   script_test_runner FILE.js --support DIR [--fixtures DIR] [--generated DIR] [--game DIR]
+//                      [--stand-ins]
 //
 // The start-up is the application's: the core with the generated engine bindings, the
 // hand-written core natives and the test bindings registered (or, with --stand-ins, the test
@@ -8,7 +9,9 @@
 // script side of native references), then "script/test_helpers.js" (the support folder's assert
 // helpers), then the engine's script engine is installed, then FILE.js in the part of main.js. --generated
 // names the folder of the generated bindings, whose manifests the cases can load
-// (require("jsb_engine_auto_manifest.js")). Frames the file asks for with test.runFrames run afterwards,
+// (require("jsb_engine_auto_manifest.js")). --game names the game folder, which stands for the
+// bundle as the program's does (relative search paths and names resolve inside it); a default
+// writable path lies in the run's own folder. Frames the file asks for with test.runFrames run afterwards,
 // outside any script, as the display link would run them (a restart can only happen there); a file whose
 // cases run in those frames says how many with test.expectCases(n). Each failed case
 // prints "FAIL file:line: [case] message"; the exit status is 0 only when every case passed, the file ran to
@@ -48,6 +51,7 @@
 #include "platform/Application.h"
 #include "platform/FileUtils.h"
 #include "platform/linux/DeviceAccelerometer.h"
+#include "platform/linux/FileUtilsLinux.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
 #include "scripting/js-bindings/manual/builder/js_bindings_ccbreader.h"
 #include "scripting/js-bindings/manual/chipmunk/jsb_cp_manual.h"
@@ -68,6 +72,7 @@ struct RunnerOptions {
     std::string supportDir;
     std::string fixturesDir;
     std::string generatedDir;
+    std::string gameDir;
     bool standIns = false;
 };
 
@@ -151,6 +156,8 @@ bool runnerParse(int argc, char** argv, RunnerOptions& options)
             options.fixturesDir = argv[++i];
         else if (arg == "--generated" && i + 1 < argc)
             options.generatedDir = argv[++i];
+        else if (arg == "--game" && i + 1 < argc)
+            options.gameDir = argv[++i];
         else if (arg == "--stand-ins")
             options.standIns = true;
         else if (options.file.empty())
@@ -161,8 +168,8 @@ bool runnerParse(int argc, char** argv, RunnerOptions& options)
     if (options.file.empty() || options.supportDir.empty())
         return false;
     // Search paths and script paths are resolved from the resource root, not the working folder.
-    for (std::string* path :
-         {&options.file, &options.supportDir, &options.fixturesDir, &options.generatedDir}) {
+    for (std::string* path : {&options.file, &options.supportDir, &options.fixturesDir, &options.generatedDir,
+                              &options.gameDir}) {
         if (path->empty())
             continue;
         char resolved[PATH_MAX];
@@ -181,7 +188,7 @@ int main(int argc, char** argv)
     if (!runnerParse(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: script_test_runner FILE.js --support DIR [--fixtures DIR] [--generated DIR] "
-                     "[--stand-ins]\n");
+                     "[--game DIR] [--stand-ins]\n");
         return 2;
     }
     char tempTemplate[] = "/tmp/script-test-XXXXXX";
@@ -191,6 +198,8 @@ int main(int argc, char** argv)
     }
     scripttest::RunState& state = scripttest::runState();
     state.tempDir = tempTemplate;
+    setenv("XDG_DATA_HOME", (state.tempDir + "/data").c_str(), 1);
+    engine::FileUtilsLinux::setGame("", options.gameDir);
     const long refsAtStart = engine::Ref::liveObjectCount();
     const int readersAtStart = studio::readerInstanceCount();
 

@@ -728,13 +728,14 @@ std::string CCBReader::resolveDocumentFile(const std::string& name) const
     if (name.empty())
         return std::string();
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    // The root path itself comes from the program; names from the document stay under it.
+    // The root path itself comes from the program; names from the document stay under it. A
+    // relative one lies under each search path, on disk where that search path is.
     std::vector<std::string> roots;
     if (!_ccbRootPath.empty() && _ccbRootPath[0] == '/')
         roots.push_back(_ccbRootPath);
     else
         for (const std::string& searchPath : files->getSearchPaths())
-            roots.push_back(searchPath + _ccbRootPath);
+            roots.push_back(files->searchRootOnDisk(searchPath + _ccbRootPath));
     std::string why = nameRefusal(name);
     for (size_t i = 0; why.empty() && i < roots.size(); ++i) {
         if (!files->isDirectoryExist(roots[i]))

@@ -1,4 +1,4 @@
-// The file utilities of this platform: the resource folder in place of the application bundle,
+// The file utilities of this platform: the game's folder in place of the application bundle,
 // the user's data folder as the default writable path, and property lists through the engine's
 // own reader and writer.
 #include "platform/linux/FileUtilsLinux.h"
@@ -19,9 +19,10 @@ namespace engine {
 
 namespace {
 
-// The game the writable path belongs to (FileUtilsLinux::setGame): the file utilities are made
-// anew by a restart, the game stays the same.
+// The game (FileUtilsLinux::setGame): the name of its writable folder and its folder, the
+// bundle. The file utilities are made anew by a restart, the game stays the same.
 std::string s_fileUtilsLinuxGame;
+std::string s_fileUtilsLinuxGameFolder;
 
 std::string fileUtilsLinuxProgramPath()
 {
@@ -30,6 +31,32 @@ std::string fileUtilsLinuxProgramPath()
     if (n <= 0)
         return std::string();
     return std::string(buffer, static_cast<size_t>(n));
+}
+
+// `folder` as an absolute folder path ending in "/", anchored at the working folder of now, so that
+// a later change of the working folder moves nothing.
+std::string fileUtilsLinuxAnchored(const std::string& folder)
+{
+    std::string absolute = folder;
+    if (absolute.empty() || absolute[0] != '/') {
+        char cwd[4096];
+        std::string base = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+        absolute = base + "/" + (absolute == "." ? std::string() : absolute);
+    }
+    if (absolute.back() != '/')
+        absolute += '/';
+    return absolute;
+}
+
+// Where the bundle is: the game's folder, else the running program's.
+std::string fileUtilsLinuxBundle()
+{
+    if (!s_fileUtilsLinuxGameFolder.empty())
+        return s_fileUtilsLinuxGameFolder;
+    std::string program = fileUtilsLinuxProgramPath();
+    size_t slash = program.rfind('/');
+    return fileUtilsLinuxAnchored(slash == std::string::npos ? std::string(".")
+                                                             : program.substr(0, slash + 1));
 }
 
 int fileUtilsLinuxRemoveEntry(const char* path, const struct stat*, int, struct FTW*)
@@ -55,25 +82,14 @@ FileUtils* FileUtils::getInstance()
 
 FileUtilsLinux::FileUtilsLinux()
 {
-    std::string program = fileUtilsLinuxProgramPath();
-    size_t slash = program.rfind('/');
-    setResourceRoot(slash == std::string::npos ? std::string(".") : program.substr(0, slash + 1));
+    setResourceRoot(fileUtilsLinuxBundle());
 }
 
 FileUtilsLinux::~FileUtilsLinux() = default;
 
 void FileUtilsLinux::setResourceRoot(const std::string& root)
 {
-    std::string absolute = root;
-    if (absolute.empty() || absolute[0] != '/') {
-        // Anchored now, so that a later change of the working folder moves nothing.
-        char cwd[4096];
-        std::string base = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
-        absolute = base + "/" + (absolute == "." ? std::string() : absolute);
-    }
-    if (absolute.back() != '/')
-        absolute += '/';
-    _resourceRoot = absolute;
+    _resourceRoot = fileUtilsLinuxAnchored(root);
     _fullPathCache.clear();
 }
 
@@ -109,6 +125,10 @@ std::string FileUtilsLinux::getWritablePath()
 void FileUtilsLinux::setGame(const std::string& identifier, const std::string& folder)
 {
     s_fileUtilsLinuxGame = gameNameFor(identifier, folder);
+    s_fileUtilsLinuxGameFolder = folder.empty() ? std::string() : fileUtilsLinuxAnchored(folder);
+    // The instance there is takes the new bundle as a new one would.
+    if (auto* current = dynamic_cast<FileUtilsLinux*>(s_sharedFileUtils))
+        current->setResourceRoot(fileUtilsLinuxBundle());
 }
 
 std::string FileUtilsLinux::gameNameFor(const std::string& identifier, const std::string& folder)

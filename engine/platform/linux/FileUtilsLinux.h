@@ -1,9 +1,9 @@
-// engine::FileUtilsLinux: the file utilities of this platform. The game's resource folder stands
-// where a phone has its application bundle: relative search paths and names are looked up inside
-// it. The default writable path is the game's folder in the user's data folder for the program
-// ($XDG_DATA_HOME/<program>/<game>/, else ~/.local/share/<program>/<game>/; the program's own
-// folder when no game is set), made when first asked for.
-// Property lists are read and written by the engine's own reader and writer.
+// engine::FileUtilsLinux: the file utilities of this platform. The game's folder stands where a
+// phone has its application bundle: relative search paths and names are looked up inside it, as
+// they are inside the bundle, and absolute ones on disk. The default writable path is the game's
+// folder in the user's data folder for the program ($XDG_DATA_HOME/<program>/<game>/, else
+// ~/.local/share/<program>/<game>/; the program's own folder when no game is set), made when
+// first asked for. Property lists are read and written by the engine's own reader and writer.
 #pragma once
 
 #include "platform/FileUtils.h"
@@ -14,19 +14,22 @@ class FileUtilsLinux : public FileUtils {
 public:
     ~FileUtilsLinux() override;
 
-    // The folder of the game's packaged resources; relative paths are resolved against it.
-    // Defaults to the folder of the running program. Changing it forgets every cached answer.
+    // The folder of the game's packaged resources (the bundle); relative paths are resolved
+    // against it. Taken when the object is made: the game's folder (setGame), else the folder of
+    // the running program. Changing it forgets every cached answer.
     void setResourceRoot(const std::string& root);
     // Absolute, ending in "/".
     const std::string& getResourceRoot() const { return _resourceRoot; }
 
     std::string getWritablePath() override;
 
-    // The game the default writable path belongs to, so that one game's saved data and files
-    // never meet another's, as each app keeps its own sandbox on a phone: named by its identifier
-    // (the information dictionary's "CFBundleIdentifier") when it has one, else by the last name
-    // of its folder, made safe for a path (see gameNameFor). Kept for the process, since a
-    // restart of the director makes the file utilities anew; empty arguments clear it.
+    // The game this process runs. Its folder is the bundle: the resource root of the instance
+    // there is and of every later one, since a restart of the director or a script's
+    // setDelegate(null) makes the file utilities anew. Its default writable path is its own, so
+    // that one game's saved data and files never meet another's, as each app keeps its own sandbox
+    // on a phone: named by its identifier (the information dictionary's "CFBundleIdentifier")
+    // when it has one, else by the last name of its folder, made safe for a path (see
+    // gameNameFor). Kept for the process; empty arguments clear it.
     static void setGame(const std::string& identifier, const std::string& folder);
     // The folder name setGame would choose: bytes other than letters, digits, '.', '-' and '_'
     // become '_', as does a leading '.', so that no name climbs out of the data folder or hides;
