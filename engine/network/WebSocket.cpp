@@ -27,6 +27,14 @@ struct WsOutgoingFrame {
     std::vector<unsigned char> buffer;
 };
 
+// The end of close()'s wait: a timer of the library, run on the service thread, that stops the
+// service loop.
+struct WsCloseWait {
+    lws_sorted_usec_list_t timer; // first: the library hands back a pointer to it
+    std::atomic<bool>* quit = nullptr;
+    struct lws_context* context = nullptr;
+};
+
 struct WsOutgoingMessage {
     unsigned int id = 0;
     unsigned int what = 0; // 0 text, 1 binary
@@ -78,6 +86,12 @@ public:
     std::thread* _thread = nullptr;
     WebSocket* _ws;
     std::atomic<bool> _quit{false};
+    // close() asked for the closing handshake; set together with the CLOSING state.
+    std::atomic<bool> _closing{false};
+    // Service thread only: the close wait's timer runs, the Close frame is with the library.
+    bool _closeWaitStarted = false;
+    bool _closeFrameGiven = false;
+    WsCloseWait _closeWait{};
 };
 
 namespace {
@@ -96,6 +110,14 @@ int wsLibraryCallback(struct lws* wsi, enum lws_callback_reasons reason, void* u
 }
 
 void wsDiscardLogLine(int, const char*) {}
+
+void wsCloseWaitOver(lws_sorted_usec_list_t* timer)
+{
+    auto* wait = reinterpret_cast<WsCloseWait*>(timer);
+    wait->quit->store(true);
+    // Timers run before the service call's wait, which would not end before the next event.
+    lws_cancel_service(wait->context);
+}
 
 } // namespace
 
@@ -234,10 +256,28 @@ void WebSocket::send(const unsigned char* binaryMsg, unsigned int len)
 
 void WebSocket::close()
 {
-    if (_wsHelper) {
-        _wsHelper->_quit.store(true);
-        wakeService();
+    if (!_wsHelper)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(_readStateMutex);
+        switch (_readyState) {
+        case State::OPEN:
+            // The service thread sends the queue, then the Close frame, and waits for the answer.
+            _wsHelper->_closing.store(true);
+            _readyState = State::CLOSING;
+            break;
+        case State::CONNECTING:
+            // Nothing to say goodbye on yet: the loop stops, and the library reports the
+            // connection it gives up as failed.
+            _wsHelper->_quit.store(true);
+            break;
+        case State::CLOSING:
+        case State::CLOSED:
+            // Closing already, by an earlier call or after a failed connection.
+            return;
+        }
     }
+    wakeService();
 }
 
 void WebSocket::closeAndWait()
@@ -372,19 +412,32 @@ void WebSocket::onSubThreadStarted()
 
 bool WebSocket::onSubThreadLoop()
 {
+    bool closing = false;
     {
         std::lock_guard<std::mutex> lock(_readStateMutex);
-        if (!_wsContext || _readyState == State::CLOSING || _readyState == State::CLOSED) {
+        // close() sets the flag with the state, under this lock. CLOSING without it: the
+        // connection failed.
+        closing = _wsHelper->_closing.load();
+        if (!_wsContext || _readyState == State::CLOSED || (_readyState == State::CLOSING && !closing)) {
             _wsHelper->_quit.store(true);
             return true;
         }
+    }
+    if (closing && !_wsHelper->_closeWaitStarted) {
+        _wsHelper->_closeWaitStarted = true;
+        _wsHelper->_closeWait.quit = &_wsHelper->_quit;
+        _wsHelper->_closeWait.context = _wsContext;
+        lws_sul_schedule(_wsContext, 0, &_wsHelper->_closeWait.timer, wsCloseWaitOver,
+                         static_cast<lws_usec_t>(kCloseWaitSeconds) * LWS_US_PER_SEC);
     }
     bool pending = false;
     {
         std::lock_guard<std::mutex> lock(_wsHelper->_queueMutex);
         pending = !_wsHelper->_queue->empty();
     }
-    if (pending && _wsInstance)
+    // The Close frame goes out from a writable callback too, once the queue is empty; after it
+    // the loop only waits for the answer.
+    if ((pending || (closing && !_wsHelper->_closeFrameGiven)) && _wsInstance)
         lws_callback_on_writable(_wsInstance);
     // The library waits until something happens; other threads wake it with
     // lws_cancel_service when they queue a message or ask the loop to stop.
@@ -399,6 +452,7 @@ void WebSocket::onSubThreadEnded()
             std::lock_guard<std::mutex> lock(_wakeMutex);
             _wakeContext = nullptr;
         }
+        lws_sul_cancel(&_wsHelper->_closeWait.timer);
         lws_context_destroy(_wsContext);
         // However the library reported (or did not report) the end, the owner hears of it once.
         onConnectionClosed();
@@ -423,8 +477,7 @@ int WebSocket::onSocketCallback(struct lws* wsi, int reason, void*, void* in, ss
     case LWS_CALLBACK_CLIENT_RECEIVE:
         return onClientReceivedData(in, len);
     case LWS_CALLBACK_CLIENT_WRITEABLE:
-        onClientWritable();
-        break;
+        return onClientWritable();
     default:
         break;
     }
@@ -472,6 +525,9 @@ void WebSocket::onConnectionClosed()
         _readyState = State::CLOSED;
     }
     _wsHelper->_quit.store(true);
+    // The library also ends connections from its timers, which run before the service call's
+    // wait: without a wake the loop would not see the flag before the next event.
+    wakeService();
     postToMain([](WebSocket* socket) {
         if (socket->_wsHelper)
             socket->_wsHelper->joinThread();
@@ -526,12 +582,21 @@ int WebSocket::onClientReceivedData(void* in, ssize_t len)
 
 // ---- [Writing] ----------------------------------------------------------------------------------
 
-void WebSocket::onClientWritable()
+int WebSocket::onClientWritable()
 {
+    // Read before the queue: everything sent before close() is in it by then.
+    const bool closing = _wsHelper->_closing.load();
     std::lock_guard<std::mutex> lock(_wsHelper->_queueMutex);
     std::list<WsOutgoingMessage*>& queue = *_wsHelper->_queue;
-    if (queue.empty())
-        return;
+    if (queue.empty()) {
+        if (!closing || _wsHelper->_closeFrameGiven)
+            return 0;
+        // Asking the library to close with a reason makes it send the Close frame and wait for
+        // the peer's answer before it ends the connection.
+        _wsHelper->_closeFrameGiven = true;
+        lws_close_reason(_wsInstance, LWS_CLOSE_STATUS_NORMAL, nullptr, 0);
+        return -1;
+    }
     WsOutgoingMessage* outgoing = queue.front();
     Message* data = outgoing->obj;
     const size_t remaining = static_cast<size_t>(data->len - data->issued);
@@ -550,7 +615,7 @@ void WebSocket::onClientWritable()
         frame = new (std::nothrow) WsOutgoingFrame();
         if (!frame) {
             dropFront();
-            return;
+            return 0;
         }
         frame->buffer.assign(LWS_PRE + n, 0);
         if (n > 0)
@@ -577,20 +642,21 @@ void WebSocket::onClientWritable()
     if (written < 0) {
         dropFront();
         _wsHelper->_quit.store(true);
-        return;
+        return 0;
     }
     if (static_cast<size_t>(written) < frame->payloadLength) {
         frame->payload += written;
         frame->payloadLength -= static_cast<size_t>(written);
-        return;
+        return 0;
     }
     if (remaining > frame->frameLength) {
         data->issued += static_cast<ssize_t>(frame->frameLength);
         delete frame;
         data->ext = nullptr;
-        return;
+        return 0;
     }
     dropFront();
+    return 0;
 }
 
 } // namespace network

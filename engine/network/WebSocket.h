@@ -63,6 +63,8 @@ public:
     // kFrameBytes long.
     static constexpr size_t kMaxMessageBytes = 16u * 1024u * 1024u;
     static constexpr size_t kFrameBytes = 65536;
+    // How long close() lets the queued messages and the peer's answer to the Close frame take.
+    static constexpr int kCloseWaitSeconds = 5;
 
     // Main thread only.
     WebSocket();
@@ -80,7 +82,11 @@ public:
     void send(const std::string& message);
     void send(const unsigned char* binaryMsg, unsigned int len);
 
-    // Stops the service loop; onClose follows on the main thread.
+    // Ends an open connection cleanly: what was sent before goes out, then a Close frame with the
+    // normal code (1000); the connection ends when the peer answers it or kCloseWaitSeconds after
+    // the call, whichever comes first, and onClose follows on the main thread. From the call on
+    // the socket is CLOSING and drops what is sent; a later call does nothing. Before the
+    // connection is open it stops connecting: onError, then onClose.
     void close();
     // Closes now and calls onClose before returning (nothing when already CLOSED).
     void closeAndWait();
@@ -99,7 +105,8 @@ public:
     int onSocketCallback(struct lws* wsi, int reason, void* user, void* in, ssize_t len);
 
 private:
-    void onClientWritable();
+    // Returns what the library callback returns: -1 once the Close frame is to go out.
+    int onClientWritable();
     int onClientReceivedData(void* in, ssize_t len);
     void onConnectionOpened();
     void onConnectionError();

@@ -1,6 +1,6 @@
 // WebSocket client against the local WebSocket peer: URL parsing, text and binary messages,
-// fragments, server pings and closes, faults, TLS trust, lifetime and the message cap; the frames
-// of outgoing messages as the peer sees them on the wire.
+// fragments, server pings and closes, the closing handshake, faults, TLS trust, lifetime and the
+// message cap; the frames of outgoing messages as the peer sees them on the wire.
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
@@ -95,6 +95,19 @@ protected:
 
     // How many connections of ?flush have answered the peer's ping after their last echo.
     static int flushed() { return std::atoi(nettest::fetch(s_peer->port(), "/control/flushed").c_str()); }
+
+    // What the peer recorded of connection `id` (/record, /close): its messages and, once the
+    // connection has ended, " close=" and the code of the client's Close frame (1006: none came).
+    static testing::AssertionResult peerRecorded(const std::string& id, std::string& record)
+    {
+        const std::string path = "/control/record?id=" + id;
+        return test::waitUntil(
+            [&] {
+                record = nettest::fetch(s_peer->port(), path);
+                return record.find(" close=") != std::string::npos;
+            },
+            "the peer to see the end of connection " + id, {}, [&] { return "it recorded: " + record; });
+    }
 
     // Opens a socket to `target` and waits until it is open (or failed).
     static WebSocket* open(Recorder& recorder, const std::string& target, const std::string& ca = "")
@@ -347,6 +360,84 @@ TEST_F(WebSocketTest, ClosesFromTheServerOrItsDisappearanceReachTheDelegateOnce)
         vanishing.kill();
         ASSERT_TRUE(closed(recorder));
         closeAndDelete(ws, recorder);
+    }
+}
+
+TEST_F(WebSocketTest, CloseEndsWithTheClosingHandshakeAndOneOnClose)
+{
+    // Either side may start the handshake; the socket waits a bounded time for a peer that never
+    // answers, and may be deleted while it waits.
+    const std::string large(100000, 'q');
+    struct Case {
+        const char* name;
+        const char* path;
+        // close() once the socket is open, or right after init (the peer never answers the
+        // opening handshake).
+        bool awaitOpen;
+        // Several messages, one of several frames, right before close().
+        bool sends;
+        int closeCalls;
+        bool deleteWhileClosing;
+        int expectOpens;
+        int expectErrors;
+        int expectCloses;
+        // What the peer recorded under the path's id, when it has one.
+        const char* peerSaw;
+    } cases[] = {
+        {"messages right before close, called twice", "/record?id=sent", true, true, 2, false, 1, 0, 1,
+         "one|binary:3|text:100000|two close=1000"},
+        // A connection given up before it opened has failed.
+        {"close before the socket is open", "/hang", false, false, 1, false, 0, 1, 1, nullptr},
+        {"the peer never answers the close", "/deaf", true, true, 1, false, 1, 0, 1, nullptr},
+        {"deleted while the close waits", "/deaf", true, false, 1, true, 1, 0, 0, nullptr},
+        {"the peer closes first", "/close?code=4001&id=answered", true, false, 0, false, 1, 0, 1,
+         " close=4001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder recorder;
+        auto* ws = new WebSocket();
+        ws->init(recorder, url(c.path));
+        if (c.awaitOpen) {
+            ASSERT_TRUE(settled(recorder));
+            ASSERT_EQ(recorder.opens, 1);
+        }
+        if (c.sends) {
+            const unsigned char bytes[] = {1, 2, 3};
+            ws->send(std::string("one"));
+            ws->send(bytes, sizeof(bytes));
+            ws->send(large);
+            ws->send(std::string("two"));
+        }
+        for (int i = 0; i < c.closeCalls; ++i) {
+            ws->close();
+            // CLOSING, or CLOSED already when the peer's answer was quick.
+            if (c.awaitOpen) {
+                EXPECT_NE(ws->getReadyState(), WebSocket::State::OPEN);
+            }
+            // Sent after close(): dropped.
+            ws->send(std::string("late"));
+        }
+        if (c.deleteWhileClosing) {
+            delete ws;
+            nettest::pumpFrames();
+            EXPECT_EQ(recorder.closes, 0);
+            continue;
+        }
+        ASSERT_TRUE(closed(recorder));
+        // The close is the socket's last delivery: frames would show another.
+        nettest::pumpFrames();
+        EXPECT_EQ(recorder.opens, c.expectOpens);
+        EXPECT_EQ(recorder.closes, c.expectCloses);
+        EXPECT_EQ(recorder.errors, c.expectErrors);
+        EXPECT_EQ(ws->getReadyState(), WebSocket::State::CLOSED);
+        closeAndDelete(ws, recorder);
+        if (c.peerSaw) {
+            const std::string path = c.path;
+            std::string record;
+            ASSERT_TRUE(peerRecorded(path.substr(path.find("id=") + 3), record));
+            EXPECT_EQ(record, c.peerSaw);
+        }
     }
 }
 

@@ -9,10 +9,18 @@ Listens on 127.0.0.1 on a free port and prints "PORT <n>" once it is ready. By p
   /binary        sends the bytes 0..255 as one binary message, then echoes
   /ping          pings the client every 0.1 s while echoing; after the third pong it sends the
                  text message "ponged 3"
-  /close?code=N  closes at once with that code
+  /close?code=N  closes at once with that code; with &id=NAME, /control/record?id=NAME then
+                 gives the code of the client's answer (1006: none)
+  /record?id=NAME  records every message and, once the connection has ended, the close code the
+                 client sent (1006: it ended without a close); /control/record?id=NAME gives
+                 "<message>|<message>... close=<code>", a message as its text (as "text:<length>"
+                 above 32 characters) or as "binary:<length>"
+  /deaf          accepts, then reads nothing more: a close from the client is never answered
+  /hang          never answers the opening handshake
   /big?n=N       sends one text message of N bytes, then echoes
   /silent        accepts and never sends anything
   /control/flushed   (plain HTTP) the number of ?flush connections whose pong has come
+  /control/record?id=NAME   (plain HTTP) what /record or /close saw of connection NAME so far
 Runs until its standard input closes (lifetime.py).
 """
 import argparse
@@ -26,13 +34,39 @@ import lifetime
 import websockets
 
 STATE = {"flushed": 0}
+# NAME -> {"messages": [descriptions], "close": the client's close code once the connection ended}
+RECORDS = {}
+
+
+def describe(message):
+    if isinstance(message, bytes):
+        return "binary:%d" % len(message)
+    return message if len(message) <= 32 else "text:%d" % len(message)
+
+
+def record_text(name):
+    record = RECORDS.get(name)
+    if record is None:
+        return ""
+    text = "|".join(record["messages"])
+    if record["close"] is not None:
+        text += " close=%d" % record["close"]
+    return text
 
 
 async def process_request(path, headers):
-    if path == "/control/flushed":
-        body = str(STATE["flushed"]).encode()
-        return http.HTTPStatus.OK, [("Content-Type", "text/plain"), ("Content-Length", str(len(body)))], body
-    return None
+    url = urllib.parse.urlsplit(path)
+    body = None
+    if url.path == "/hang":
+        await asyncio.sleep(3600)
+    if url.path == "/control/flushed":
+        body = str(STATE["flushed"])
+    elif url.path == "/control/record":
+        body = record_text(dict(urllib.parse.parse_qsl(url.query)).get("id", ""))
+    if body is None:
+        return None
+    body = body.encode()
+    return http.HTTPStatus.OK, [("Content-Type", "text/plain"), ("Content-Length", str(len(body)))], body
 
 
 async def handler(websocket, path):
@@ -42,6 +76,21 @@ async def handler(websocket, path):
     try:
         if route == "/close":
             await websocket.close(code=int(query.get("code", "1000")), reason="bye")
+            if "id" in query:
+                RECORDS[query["id"]] = {"messages": [], "close": websocket.close_code}
+            return
+        if route == "/record":
+            record = RECORDS.setdefault(query.get("id", ""), {"messages": [], "close": None})
+            try:
+                async for message in websocket:
+                    record["messages"].append(describe(message))
+            finally:
+                await websocket.wait_closed()
+                record["close"] = websocket.close_code
+            return
+        if route == "/deaf":
+            websocket.transport.pause_reading()
+            await asyncio.sleep(3600)
             return
         if route == "/fragments":
             await websocket.send(iter(["frag-one ", "frag-two ", "frag-three"]))

@@ -1,6 +1,6 @@
 // WebSocket against the local WebSocket peer: ready states through a connection's life, text and
-// binary messages both ways, a text that starts with a zero byte, server closes, failed
-// connections, sub-protocol arguments and the argument errors of the natives.
+// binary messages both ways, a text that starts with a zero byte, the script's close and server
+// closes, failed connections, sub-protocol arguments and the argument errors of the natives.
 #include <gtest/gtest.h>
 
 #include "NetScriptSupport.h"
@@ -98,6 +98,45 @@ TEST_F(NetWebSocketTest, ABinaryMessageFromTheServerArrivesAsAnArrayBuffer)
     )");
     ASSERT_TRUE(pumpUntil("netlog.has('close:3:close')"));
     EXPECT_EQ(value("bytes.length + ':' + bytes[0] + ':' + bytes[255]"), "256:0:255");
+}
+
+TEST_F(NetWebSocketTest, CloseSendsWhatCameBeforeItAndTheServerSeesANormalClose)
+{
+    run(R"(
+        var ws = new WebSocket(base + "/record?id=script");
+        watchSocket(ws, function () {
+            ws.send("one");
+            ws.send(new Uint8Array([1, 2, 3]));
+            ws.send("two");
+            ws.close();
+            // CLOSING, or CLOSED already when the server's answer was quick.
+            netlog.note("closing:" + (ws.readyState >= WebSocket.CLOSING));
+            ws.close();
+            ws.send("late");
+        });
+        // Closed before its server answers the opening handshake (it never does): a failed
+        // connection.
+        var early = new WebSocket(base + "/hang");
+        early.onopen = function () { netlog.note("early.open"); };
+        early.onerror = function () { netlog.note("early.error"); };
+        early.onclose = function () { netlog.note("early.close:" + early.readyState); };
+        early.close();
+    )");
+    ASSERT_TRUE(pumpUntil("netlog.has('close:3:close') && netlog.has('early.close:3')"));
+    // Each close is the last its socket tells: frames would show another.
+    pumpFrames(netscript::kQueuedFrames);
+    EXPECT_EQ(value("netlog.events.filter(function (e) { return !/^early/.test(e); }).join(',')"),
+              "open:1:open,closing:true,close:3:close");
+    EXPECT_EQ(value("netlog.events.filter(function (e) { return /^early/.test(e); }).join(',')"),
+              "early.error,early.close:3");
+    std::string record;
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            record = nettest::fetch(_peer->port(), "/control/record?id=script");
+            return record.find(" close=") != std::string::npos;
+        },
+        "the peer to see the end of the connection", {}, [&] { return "it recorded: " + record; }));
+    EXPECT_EQ(record, "one|binary:3|two close=1000");
 }
 
 TEST_F(NetWebSocketTest, TheServerClosingAndAFailedConnectionReachTheHandlers)
