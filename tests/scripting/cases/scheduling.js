@@ -117,6 +117,28 @@ testCase("a timer that clears a scheduler takes that scheduler's callbacks alone
     });
 });
 
+testCase("a priority clear leaves an update the scheduler kept at a lower priority than asked", function () {
+    // Asked again for a higher priority while the updates run, the scheduler keeps the update at
+    // the priority it had, below the clear's minimum.
+    var own = new cc.Scheduler();
+    own.retain();
+    var frames = 0;
+    var target = {update: function () {
+        if (frames++ === 0)
+            own.scheduleUpdateForTarget(target, 5, false);
+    }};
+    own.scheduleUpdateForTarget(target, 0, false);
+    test.step(1);
+    own.update(0.1);
+    own.unscheduleAllCallbacksWithMinPriority(1);
+    test.compactGC();
+    own.update(0.1);
+    own.update(0.1);
+    assertEq(frames, 3, "the update runs on");
+    own.unscheduleAllCallbacks();
+    own.release();
+});
+
 testCase("the task pool: one object, its queues bounded, gone with destroyInstance", function () {
     var pool = cc.AsyncTaskPool.getInstance();
     assert(cc.AsyncTaskPool.getInstance() === pool);

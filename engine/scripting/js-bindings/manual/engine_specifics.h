@@ -99,9 +99,9 @@ public:
     // The removals follow an unschedule on `scheduler` and take out only what that scheduler let
     // go: a wrapper it was given to leaves the registries, and so may be freed, once no other
     // scheduler it was given to may still hold it. A wrapper taken out while it fires lives until
-    // its call returns.
+    // its call returns. removeAllTargets follows a clear of the scheduler, whole or from a
+    // priority on, and asks the scheduler which wrappers it still holds.
     static void removeAllTargets(engine::Scheduler* scheduler);
-    static void removeAllTargetsForMinPriority(engine::Scheduler* scheduler, int minPriority);
     static void removeAllTargetsForJSObject(JS::HandleObject jsTargetObj, engine::Scheduler* scheduler);
     static void removeTargetForJSObject(JS::HandleObject jsTargetObj, JSScheduleWrapper* target,
                                         engine::Scheduler* scheduler);

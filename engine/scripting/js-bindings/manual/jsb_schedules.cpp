@@ -174,23 +174,6 @@ void schedTakeOut(JSObject* target, JSScheduleWrapper* wrapper, SchedReleaseLate
     }
 }
 
-// Every wrapper given to the scheduler that `pick` chooses forgets it; those given to no other
-// scheduler leave the registries.
-template <class Pick> void schedLetGo(engine::Scheduler* scheduler, Pick pick)
-{
-    SchedReleaseLater later;
-    std::vector<std::pair<JSObject*, JSScheduleWrapper*>> leaving;
-    for (auto iter = schedTargetRegistry().iter(); !iter.done(); iter.next()) {
-        JSObject* target = iter.get().key().unbarrieredGet();
-        schedEach(iter.get().value(), [&](JSScheduleWrapper* wrapper) {
-            if (wrapper->isGivenTo(scheduler) && pick(wrapper) && wrapper->forgetScheduler(scheduler))
-                leaving.emplace_back(target, wrapper);
-        });
-    }
-    for (const auto& [target, wrapper] : leaving)
-        schedTakeOut(target, wrapper, later);
-}
-
 void schedEmpty(SchedRegistry& registry, SchedReleaseLater& later)
 {
     for (auto iter = registry.modIter(); !iter.done(); iter.next()) {
@@ -227,14 +210,20 @@ engine::__Array* JSScheduleWrapper::getTargetForJSObject(JS::HandleObject jsTarg
 
 void JSScheduleWrapper::removeAllTargets(engine::Scheduler* scheduler)
 {
-    schedLetGo(scheduler, [](JSScheduleWrapper*) { return true; });
-}
-
-void JSScheduleWrapper::removeAllTargetsForMinPriority(engine::Scheduler* scheduler, int minPriority)
-{
-    schedLetGo(scheduler, [minPriority](JSScheduleWrapper* wrapper) {
-        return !wrapper->isUpdateSchedule() || wrapper->getPriority() >= minPriority;
-    });
+    // The scheduler's own answer, not the wrappers' priorities: asked for another priority while
+    // the updates run, a scheduler keeps an update at the priority it had.
+    SchedReleaseLater later;
+    std::vector<std::pair<JSObject*, JSScheduleWrapper*>> leaving;
+    for (auto iter = schedTargetRegistry().iter(); !iter.done(); iter.next()) {
+        JSObject* target = iter.get().key().unbarrieredGet();
+        schedEach(iter.get().value(), [&](JSScheduleWrapper* wrapper) {
+            if (wrapper->isGivenTo(scheduler) && !scheduler->isTargetScheduled(wrapper) &&
+                wrapper->forgetScheduler(scheduler))
+                leaving.emplace_back(target, wrapper);
+        });
+    }
+    for (const auto& [target, wrapper] : leaving)
+        schedTakeOut(target, wrapper, later);
 }
 
 void JSScheduleWrapper::removeAllTargetsForJSObject(JS::HandleObject jsTargetObj,
@@ -859,7 +848,7 @@ bool js_engine_CCScheduler_unscheduleAllCallbacksWithMinPriority(JSContext* cx, 
     if (!jsval_to_int32(cx, args[0], &minPriority))
         return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     scheduler->unscheduleAllWithMinPriority(minPriority);
-    JSScheduleWrapper::removeAllTargetsForMinPriority(scheduler, minPriority);
+    JSScheduleWrapper::removeAllTargets(scheduler);
     args.rval().setUndefined();
     return true;
 }
