@@ -455,6 +455,34 @@ TEST_F(SkeletonNodes, StartingAnswersNullWhenAStartListenerTookTheEntry)
     EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
 
+TEST_F(SkeletonNodes, AnEndListenerMayTakeTheNodeAwayWhileItsTracksAreCleared)
+{
+    // Held by its parent alone, the node is taken away by the end its clear tells.
+    const struct {
+        const char* name;
+        void (*clear)(SkeletonAnimation*);
+    } cases[] = {
+        {"clearTracks", [](SkeletonAnimation* node) { node->clearTracks(); }},
+        {"clearTrack", [](SkeletonAnimation* node) { node->clearTrack(0); }},
+    };
+    engine::Node* parent = keep(engine::Node::create());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkeletonAnimation* node = load<SkeletonAnimation>(kAnimated);
+        ASSERT_NE(node, nullptr);
+        parent->addChild(node);
+        _kept.erase(std::find(_kept.begin(), _kept.end(), node));
+        node->release();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        ASSERT_EQ(node->getReferenceCount(), 1u);
+        node->setAnimation(0, "a", true);
+        node->setAnimation(1, "b", true);
+        node->setEndListener([node](int) { node->removeFromParent(); });
+        c.clear(node);
+        EXPECT_EQ(parent->getChildrenCount(), 0u);
+    }
+}
+
 // A region 16 wide whose outline edges fall on pixel centres (32 and 48 from the node), a bone of
 // length 40 from -60 along x, and a mesh square on a bone 40 up.
 const char* const kDebugFigure =

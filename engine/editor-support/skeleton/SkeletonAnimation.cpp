@@ -157,14 +157,21 @@ spTrackEntry* SkeletonAnimation::getCurrent(int trackIndex)
 
 void SkeletonAnimation::clearTracks()
 {
-    if (_state)
-        spAnimationState_clearTracks(_state);
+    if (!_state)
+        return;
+    // An end listener may take the node away with the last reference to it, state and all.
+    retain();
+    spAnimationState_clearTracks(_state);
+    release();
 }
 
 void SkeletonAnimation::clearTrack(int trackIndex)
 {
-    if (_state)
-        spAnimationState_clearTrack(_state, trackIndex);
+    if (!_state)
+        return;
+    retain();
+    spAnimationState_clearTrack(_state, trackIndex);
+    release();
 }
 
 SkeletonAnimation::EntryListeners* SkeletonAnimation::listenersOf(spTrackEntry* entry)

@@ -1,8 +1,9 @@
 // Skeleton nodes from scripts: construction and refusals, nodes without a skeleton, the runtime's
 // records as fresh plain objects (bones with their parent chains, slots, attachments, track
 // entries during a mix), track control with its index checks, the listeners in the order the
-// animation state reports, a start listener that takes the entry being started, what they hold
-// across compacting collections, and the pixels of a playing skeleton.
+// animation state reports, a start listener that takes the entry being started, an end listener
+// that takes its node away, what they hold across compacting collections, and the pixels of a
+// playing skeleton.
 
 var JSON_FILE = fixture("skeleton/hero.json"), ATLAS = fixture("skeleton/hero.atlas");
 
@@ -235,6 +236,21 @@ testCase("setAnimation answers null when a start listener took its entry", funct
     });
     node.setStartListener(null);
     scene.removeChild(node);
+});
+
+testCase("an end listener may take its node away while the node's tracks are cleared", function () {
+    var scene = runningScene();
+    var before = scene.getChildrenCount();
+    [function (node) { node.clearTracks(); }, function (node) { node.clearTrack(0); }].forEach(function (clear) {
+        var node = hero();
+        scene.addChild(node);
+        test.step(1); // the scene alone holds the node now
+        node.setAnimation(0, "walk", true);
+        node.setAnimation(1, "idle", true);
+        node.setEndListener(function () { node.removeFromParent(); });
+        clear(node);
+        assertEq(scene.getChildrenCount(), before);
+    });
 });
 
 testCase("what a listener holds survives compacting collections, and the node still goes", function () {
