@@ -774,9 +774,14 @@ void Widget::cancelUpEvent()
 void Widget::propagateTouchEvent(TouchEventType event, Widget* sender, Touch* touch)
 {
     if (Widget* parent = getWidgetParent()) {
+        // Held for the call: a listener it reaches may take the parent away with the last
+        // reference to it (a list view removing its items and itself). Each level holds its own
+        // parent, so the whole chain below the listener outlives the propagation.
+        parent->retain();
         parent->_hittedByCamera = _hittedByCamera;
         parent->interceptTouchEvent(event, sender, touch);
         parent->_hittedByCamera = nullptr;
+        parent->release();
     }
 }
 

@@ -231,7 +231,8 @@ public:
     void addClickEventListener(const ccWidgetClickCallback& callback) { _clickEventListener = callback; }
     // Whether every clipping layout above this widget contains the world point.
     bool isClippingParentContainsPoint(const Vec2& pt);
-    // Hands the phase to the widget parent's interceptTouchEvent under this widget's camera.
+    // Hands the phase to the widget parent's interceptTouchEvent under this widget's camera,
+    // holding the parent for the call.
     void propagateTouchEvent(TouchEventType event, Widget* sender, Touch* touch);
     const Vec2& getTouchBeganPosition() const { return _touchBeganPosition; }
     const Vec2& getTouchMovePosition() const { return _touchMovePosition; }

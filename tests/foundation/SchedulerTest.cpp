@@ -391,6 +391,38 @@ TEST_F(SchedulerTest, PauseAndResumeTargets)
     EXPECT_EQ(fires.size(), 2u);
 }
 
+TEST_F(SchedulerTest, ATargetCountsAsScheduledUntilItsLastRegistrationIsRemoved)
+{
+    // Removals made while the pass runs count at once, though the scheduler keeps what it is
+    // walking until the pass ends; a paused target is still scheduled.
+    std::vector<float> fires;
+    EXPECT_FALSE(scheduler->isTargetScheduled(&targetA));
+    scheduler->schedulePerFrame(recorder(fires), &targetA, 0, true);
+    scheduler->schedule(recorder(fires), &targetB, 0.0f, false, "b");
+    EXPECT_TRUE(scheduler->isTargetScheduled(&targetA));
+    EXPECT_TRUE(scheduler->isTargetScheduled(&targetB));
+    std::vector<bool> seen;
+    scheduler->schedulePerFrame(
+        [&](float) {
+            scheduler->unscheduleUpdate(&targetA);
+            seen.push_back(scheduler->isTargetScheduled(&targetA));
+        },
+        &targetC, 0, false);
+    scheduler->schedule(
+        [&](float) {
+            scheduler->unscheduleAllForTarget(&targetD);
+            seen.push_back(scheduler->isTargetScheduled(&targetD));
+            seen.push_back(scheduler->isTargetScheduled(&targetB));
+        },
+        &targetD, 0.0f, false, "d");
+    scheduler->update(0.1f); // starts the timers
+    scheduler->update(0.1f);
+    EXPECT_EQ(seen, (std::vector<bool>{false, false, false, true}));
+    EXPECT_FALSE(scheduler->isTargetScheduled(&targetA));
+    scheduler->unscheduleAll();
+    EXPECT_FALSE(scheduler->isTargetScheduled(&targetB));
+}
+
 TEST_F(SchedulerTest, TimeScaleScalesTimersAndUpdatesButNotQueuedFunctions)
 {
     std::vector<float> fires, updates;

@@ -405,6 +405,84 @@ TEST_F(SkeletonNodes, ListenersMayClearTheTracksOrTakeTheNodeAway)
     EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
 
+TEST_F(SkeletonNodes, StartingAnswersNullWhenAStartListenerTookTheEntry)
+{
+    SkeletonAnimation* node = load<SkeletonAnimation>(kAnimated);
+    ASSERT_NE(node, nullptr);
+    // What the start listener does while "a" starts on track 0, and the animation of the entry
+    // setAnimation answers afterwards (null: none).
+    const struct {
+        const char* name;
+        std::function<void()> answer;
+        const char* answered;
+    } cases[] = {
+        {"clears the tracks", [&] { node->clearTracks(); }, nullptr},
+        {"clears its track", [&] { node->clearTrack(0); }, nullptr},
+        {"replaces it",
+         [&] {
+             node->setStartListener(nullptr);
+             node->setAnimation(0, "b", false);
+         },
+         nullptr},
+        {"queues after it", [&] { node->addAnimation(0, "b", false); }, "a"},
+        {"clears another track", [&] { node->clearTrack(1); }, "a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        node->setStartListener(nullptr);
+        node->clearTracks();
+        node->setAnimation(1, "b", true);
+        node->setStartListener([&c](int) { c.answer(); });
+        spTrackEntry* entry = node->setAnimation(0, "a", false);
+        if (c.answered) {
+            ASSERT_NE(entry, nullptr);
+            EXPECT_STREQ(entry->animation->name, c.answered);
+        } else {
+            EXPECT_EQ(entry, nullptr);
+        }
+    }
+
+    // Held by its parent alone, the node is taken away by the start of its animation, and the
+    // entry with it.
+    engine::Node* parent = keep(engine::Node::create());
+    parent->addChild(node);
+    _kept.erase(std::find(_kept.begin(), _kept.end(), node));
+    node->release();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    ASSERT_EQ(node->getReferenceCount(), 1u);
+    node->setStartListener([node](int) { node->removeFromParent(); });
+    EXPECT_EQ(node->setAnimation(0, "a", false), nullptr);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+TEST_F(SkeletonNodes, AnEndListenerMayTakeTheNodeAwayWhileItsTracksAreCleared)
+{
+    // Held by its parent alone, the node is taken away by the end its clear tells.
+    const struct {
+        const char* name;
+        void (*clear)(SkeletonAnimation*);
+    } cases[] = {
+        {"clearTracks", [](SkeletonAnimation* node) { node->clearTracks(); }},
+        {"clearTrack", [](SkeletonAnimation* node) { node->clearTrack(0); }},
+    };
+    engine::Node* parent = keep(engine::Node::create());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkeletonAnimation* node = load<SkeletonAnimation>(kAnimated);
+        ASSERT_NE(node, nullptr);
+        parent->addChild(node);
+        _kept.erase(std::find(_kept.begin(), _kept.end(), node));
+        node->release();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        ASSERT_EQ(node->getReferenceCount(), 1u);
+        node->setAnimation(0, "a", true);
+        node->setAnimation(1, "b", true);
+        node->setEndListener([node](int) { node->removeFromParent(); });
+        c.clear(node);
+        EXPECT_EQ(parent->getChildrenCount(), 0u);
+    }
+}
+
 // A region 16 wide whose outline edges fall on pixel centres (32 and 48 from the node), a bone of
 // length 40 from -60 along x, and a mesh square on a bone 40 up.
 const char* const kDebugFigure =

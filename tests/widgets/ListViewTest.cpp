@@ -381,6 +381,25 @@ TEST_F(ListViewTouchTest, ATapSelectsTheItemAndTheIndexFollowsInsertsAndRemovals
     EXPECT_EQ(list->getCurSelectedIndex(), -1);
 }
 
+TEST_F(ListViewTouchTest, AListenerThatTakesTheItemsAndTheListAwayEndsTheTouchSafely)
+{
+    // The list is held by the scene alone. Its listener takes the items and the list away while
+    // the button's touch is still on its way up through the item and the inner container; the
+    // touch ends with nothing more heard and nothing freed in use.
+    const ssize_t before = scene->getChildrenCount();
+    list->addEventListener([this](engine::Ref* sender, ListView::EventType e) {
+        events.push_back(e);
+        auto* view = static_cast<ListView*>(sender);
+        view->removeAllItems();
+        view->removeFromParent();
+    });
+    list = nullptr;
+    tap(185);
+    EXPECT_EQ(events, std::vector<ListView::EventType>{ListView::EventType::ON_SELECTED_ITEM_START});
+    EXPECT_EQ(scene->getChildrenCount(), before - 1);
+    test::stepFrames(1);
+}
+
 TEST_F(ListViewTouchTest, ADragThatScrollsEndsWithoutTheEndEvent)
 {
     // Longer content, so that the drag moves it.

@@ -333,3 +333,14 @@ spTrackEntry* spAnimationState_getCurrent(spAnimationState* self, int trackIndex
         return nullptr;
     return self->tracks[trackIndex];
 }
+
+int spAnimationState_hasEntry(const spAnimationState* self, int trackIndex, const spTrackEntry* entry)
+{
+    if (!entry || trackIndex < 0 || trackIndex >= self->trackCount)
+        return 0;
+    for (const spTrackEntry* queued = self->tracks[trackIndex]; queued; queued = queued->next)
+        for (const spTrackEntry* fading = queued; fading; fading = fading->previous)
+            if (fading == entry)
+                return 1;
+    return 0;
+}

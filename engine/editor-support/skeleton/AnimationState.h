@@ -58,6 +58,9 @@ spTrackEntry* spAnimationState_addAnimationByName(spAnimationState* self, int tr
 spTrackEntry* spAnimationState_addAnimation(spAnimationState* self, int trackIndex, spAnimation* animation,
                                             int loop, float delay);
 spTrackEntry* spAnimationState_getCurrent(spAnimationState* self, int trackIndex);
+// Whether the track still holds the entry: as its current entry, queued after it, or fading out
+// beneath one of those. A listener called while an entry starts may have disposed of it.
+int spAnimationState_hasEntry(const spAnimationState* self, int trackIndex, const spTrackEntry* entry);
 
 // The default hooks: a zero-filled entry with its initial values, and disposal of an entry with
 // the entry it was fading from.

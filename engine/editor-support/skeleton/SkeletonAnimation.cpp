@@ -126,7 +126,9 @@ spTrackEntry* SkeletonAnimation::setAnimation(int trackIndex, const std::string&
     spAnimation* animation =
         _skeleton ? spSkeletonData_findAnimation(_skeleton->data, name.c_str()) : nullptr;
     ENGINE_FAIL_IF(!animation || !_state, nullptr, "Skeleton: Animation not found: %s", name.c_str());
-    return spAnimationState_setAnimation(_state, trackIndex, animation, loop);
+    retain();
+    spTrackEntry* entry = spAnimationState_setAnimation(_state, trackIndex, animation, loop);
+    return releaseAfterStarting(trackIndex, entry);
 }
 
 spTrackEntry* SkeletonAnimation::addAnimation(int trackIndex, const std::string& name, bool loop, float delay)
@@ -134,7 +136,18 @@ spTrackEntry* SkeletonAnimation::addAnimation(int trackIndex, const std::string&
     spAnimation* animation =
         _skeleton ? spSkeletonData_findAnimation(_skeleton->data, name.c_str()) : nullptr;
     ENGINE_FAIL_IF(!animation || !_state, nullptr, "Skeleton: Animation not found: %s", name.c_str());
-    return spAnimationState_addAnimation(_state, trackIndex, animation, loop, delay);
+    retain();
+    spTrackEntry* entry = spAnimationState_addAnimation(_state, trackIndex, animation, loop, delay);
+    return releaseAfterStarting(trackIndex, entry);
+}
+
+spTrackEntry* SkeletonAnimation::releaseAfterStarting(int trackIndex, spTrackEntry* entry)
+{
+    // The node's last reference goes with this release, and every entry with the node.
+    if (getReferenceCount() == 1 || !spAnimationState_hasEntry(_state, trackIndex, entry))
+        entry = nullptr;
+    release();
+    return entry;
 }
 
 spTrackEntry* SkeletonAnimation::getCurrent(int trackIndex)
@@ -144,14 +157,21 @@ spTrackEntry* SkeletonAnimation::getCurrent(int trackIndex)
 
 void SkeletonAnimation::clearTracks()
 {
-    if (_state)
-        spAnimationState_clearTracks(_state);
+    if (!_state)
+        return;
+    // An end listener may take the node away with the last reference to it, state and all.
+    retain();
+    spAnimationState_clearTracks(_state);
+    release();
 }
 
 void SkeletonAnimation::clearTrack(int trackIndex)
 {
-    if (_state)
-        spAnimationState_clearTrack(_state, trackIndex);
+    if (!_state)
+        return;
+    retain();
+    spAnimationState_clearTrack(_state, trackIndex);
+    release();
 }
 
 SkeletonAnimation::EntryListeners* SkeletonAnimation::listenersOf(spTrackEntry* entry)

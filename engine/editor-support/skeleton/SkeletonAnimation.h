@@ -32,6 +32,8 @@ public:
     void update(float deltaTime) override;
 
     void setMix(const std::string& fromAnimation, const std::string& toAnimation, float duration);
+    // The entry made, or null when there is none by the time the call returns: a listener it
+    // calls (the start of a set entry) may clear the track or take the node away.
     spTrackEntry* setAnimation(int trackIndex, const std::string& name, bool loop);
     spTrackEntry* addAnimation(int trackIndex, const std::string& name, bool loop, float delay = 0);
     spTrackEntry* getCurrent(int trackIndex = 0);
@@ -63,6 +65,8 @@ public:
 
 private:
     EntryListeners* listenersOf(spTrackEntry* entry);
+    // Ends the hold a starting call took on the node, with the entry it made when that lives on.
+    spTrackEntry* releaseAfterStarting(int trackIndex, spTrackEntry* entry);
 
     spAnimationState* _state = nullptr;
     bool _ownsAnimationStateData = false;

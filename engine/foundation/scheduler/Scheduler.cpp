@@ -514,6 +514,15 @@ bool Scheduler::isTargetPaused(void* target) const
     return false;
 }
 
+bool Scheduler::isTargetScheduled(void* target) const
+{
+    if (TimerElement* element = findTimerElement(target))
+        if (!element->timers.empty())
+            return true;
+    auto found = _hashForUpdates.find(target);
+    return found != _hashForUpdates.end() && !found->second->markedForDeletion;
+}
+
 void Scheduler::performFunctionInMainThread(const std::function<void()>& function)
 {
     if (!function)

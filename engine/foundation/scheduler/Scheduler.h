@@ -139,6 +139,8 @@ public:
     void pauseTarget(void* target);
     void resumeTarget(void* target);
     bool isTargetPaused(void* target) const;
+    // Whether the target has a timer or a per-frame update that is not being removed.
+    bool isTargetScheduled(void* target) const;
 
     // Callable from any thread. The function runs on the main thread at the end of the next
     // update, after the functions queued before it; an empty function is ignored.

@@ -1,7 +1,8 @@
 // Skeleton nodes from scripts: construction and refusals, nodes without a skeleton, the runtime's
 // records as fresh plain objects (bones with their parent chains, slots, attachments, track
 // entries during a mix), track control with its index checks, the listeners in the order the
-// animation state reports, what they hold across compacting collections, and the pixels of a
+// animation state reports, a start listener that takes the entry being started, an end listener
+// that takes its node away, what they hold across compacting collections, and the pixels of a
 // playing skeleton.
 
 var JSON_FILE = fixture("skeleton/hero.json"), ATLAS = fixture("skeleton/hero.atlas");
@@ -216,6 +217,40 @@ testCase("an end listener that clears or refills the tracks is told once per ent
     advance(duration + 0.5, 40);
     assertEq(node.getCurrent().animation.name, "idle", "what the end listener set plays on");
     scene.removeChild(node);
+});
+
+testCase("setAnimation answers null when a start listener took its entry", function () {
+    var scene = runningScene();
+    var node = hero();
+    scene.addChild(node);
+    // What the start listener does, and whether the entry is still there to answer.
+    [[function () { node.clearTracks(); }, null],
+     [function () { node.clearTrack(0); }, null],
+     [function () { node.setStartListener(null); node.setAnimation(0, "idle", true); }, null],
+     [function () { node.addAnimation(0, "idle", true); }, "walk"],
+    ].forEach(function (c, i) {
+        node.clearTracks();
+        node.setStartListener(c[0]);
+        var entry = node.setAnimation(0, "walk", true);
+        assertEq(entry && entry.animation.name, c[1], "case " + i);
+    });
+    node.setStartListener(null);
+    scene.removeChild(node);
+});
+
+testCase("an end listener may take its node away while the node's tracks are cleared", function () {
+    var scene = runningScene();
+    var before = scene.getChildrenCount();
+    [function (node) { node.clearTracks(); }, function (node) { node.clearTrack(0); }].forEach(function (clear) {
+        var node = hero();
+        scene.addChild(node);
+        test.step(1); // the scene alone holds the node now
+        node.setAnimation(0, "walk", true);
+        node.setAnimation(1, "idle", true);
+        node.setEndListener(function () { node.removeFromParent(); });
+        clear(node);
+        assertEq(scene.getChildrenCount(), before);
+    });
 });
 
 testCase("what a listener holds survives compacting collections, and the node still goes", function () {

@@ -1,7 +1,7 @@
 // The containers as scripts use them: every layout, box, scroll, list and page class chains to its
 // parent with its markers and is made by new, create and extend; the telling conversions and
 // refusals; the layout component follows its parent; scroll, list and page events reach script
-// functions, also when a page callback removes its own view.
+// functions, also when a page callback removes its own view or a list listener its items and list.
 
 test.openGLView();
 var HEIGHT = 320;
@@ -226,4 +226,35 @@ testCase("a page callback that removes its own view mid-delivery is safe", funct
     test.compactGC();
     test.step(2);
     assertEq(calls, 1, "delivered once, then the view is gone");
+});
+
+testCase("a list listener that removes its items and its list while an item's touch rises is safe", function () {
+    var scene = runningScene();
+    var before = scene.getChildrenCount();
+    var list = ccui.ListView.create();
+    list.setContentSize(100, 100);
+    list.setPosition(250, 100);
+    for (var i = 0; i < 3; i++) {
+        var item = new ccui.Layout();
+        item.setContentSize(100, 30);
+        var button = new ccui.Layout();
+        button.setContentSize(100, 30);
+        button.setTouchEnabled(true);
+        item.addChild(button);
+        list.pushBackCustomItem(item);
+    }
+    var heard = [];
+    list.addEventListener(function (sender, type) {
+        heard.push(type);
+        sender.removeAllItems();
+        sender.removeFromParent();
+    });
+    scene.addChild(list);
+    list = item = button = null;
+    test.step(1);
+    tap(300, 185); // the first item's button
+    test.compactGC();
+    test.step(2);
+    assertEq(heard, [0], "the start, then the list is gone");
+    assertEq(scene.getChildrenCount(), before);
 });

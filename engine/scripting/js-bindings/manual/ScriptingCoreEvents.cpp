@@ -660,5 +660,5 @@ void ScriptingCore::cleanupSchedulesAndActions(js_proxy_t* proxy)
     scoreEachScheduleWrapper(_cx, proxy, true, [](engine::Scheduler* scheduler, engine::Ref* wrapper) {
         scheduler->unscheduleAllForTarget(wrapper);
     });
-    JSScheduleWrapper::removeAllTargetsForJSObject(target);
+    JSScheduleWrapper::removeAllTargetsForJSObject(target, scoreSchedulerOf(proxy));
 }

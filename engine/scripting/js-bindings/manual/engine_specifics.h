@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "foundation/base/Ref.h"
 #include "jsb_js_api.h"
@@ -95,10 +96,22 @@ public:
     static engine::__Array* getTargetForSchedule(JS::HandleValue sched);
     static void setTargetForJSObject(JS::HandleObject jsTargetObj, JSScheduleWrapper* target);
     static engine::__Array* getTargetForJSObject(JS::HandleObject jsTargetObj);
-    static void removeAllTargets();
-    static void removeAllTargetsForMinPriority(int minPriority);
-    static void removeAllTargetsForJSObject(JS::HandleObject jsTargetObj);
-    static void removeTargetForJSObject(JS::HandleObject jsTargetObj, JSScheduleWrapper* target);
+    // The removals follow an unschedule on `scheduler` and take out only what that scheduler let
+    // go: a wrapper it was given to leaves the registries, and so may be freed, once no other
+    // scheduler it was given to may still hold it. A wrapper taken out while it fires lives until
+    // its call returns. removeAllTargets follows a clear of the scheduler, whole or from a
+    // priority on, and asks the scheduler which wrappers it still holds.
+    static void removeAllTargets(engine::Scheduler* scheduler);
+    static void removeAllTargetsForJSObject(JS::HandleObject jsTargetObj, engine::Scheduler* scheduler);
+    static void removeTargetForJSObject(JS::HandleObject jsTargetObj, JSScheduleWrapper* target,
+                                        engine::Scheduler* scheduler);
+
+    // The schedulers the natives gave the wrapper to. They are compared, never called: one may be
+    // gone while the wrapper is registered.
+    void noteScheduler(engine::Scheduler* scheduler);
+    bool isGivenTo(const engine::Scheduler* scheduler) const;
+    // Forgets the scheduler; true when no scheduler the wrapper was given to is left.
+    bool forgetScheduler(const engine::Scheduler* scheduler);
 
     // The timer selector: calls the callback with this as this and dt.
     void scheduleFunc(float dt);
@@ -121,6 +134,7 @@ private:
     engine::Node* _pTarget = nullptr; // not retained
     int _priority = 0;
     bool _isUpdateSchedule = false;
+    std::vector<const engine::Scheduler*> _schedulers; // not retained, compared only
 };
 
 bool js_CCNode_schedule(JSContext* cx, uint32_t argc, JS::Value* vp);

@@ -6,10 +6,15 @@
 // they are keyed by script objects through an address-independent hasher and traced, because
 // the collector moves the objects. The scheduler's own `schedule` keys its timers by target
 // object: such a target is represented by a native anchor that stays put while the object moves.
+// Schedulers hold wrappers by plain pointer, so a wrapper notes the schedulers it was given to and
+// stays registered while one of them may still hold it: one scheduler's removals never free what
+// another still calls.
 //
 // Sections: [REGISTRIES] [WRAPPER] [CONVERSIONS] [NODE NATIVES] [SCHEDULER NATIVES]
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ScriptingCore.h"
@@ -154,6 +159,21 @@ template <class Visit> void schedEach(engine::__Array* array, Visit visit)
     }
 }
 
+// Takes the wrapper out of the target's array and out of the first function array holding it.
+// Nothing between finding a key and using it can collect: the releases wait in `later`.
+void schedTakeOut(JSObject* target, JSScheduleWrapper* wrapper, SchedReleaseLater& later)
+{
+    later.keep(wrapper);
+    schedRemoveFrom(schedTargetRegistry(), target, wrapper, later);
+    for (auto iter = schedFunctionRegistry().iter(); !iter.done(); iter.next()) {
+        if (iter.get().value()->containsObject(wrapper)) {
+            JSObject* functionKey = iter.get().key().unbarrieredGet();
+            schedRemoveFrom(schedFunctionRegistry(), functionKey, wrapper, later);
+            return;
+        }
+    }
+}
+
 void schedEmpty(SchedRegistry& registry, SchedReleaseLater& later)
 {
     for (auto iter = registry.modIter(); !iter.done(); iter.next()) {
@@ -188,86 +208,61 @@ engine::__Array* JSScheduleWrapper::getTargetForJSObject(JS::HandleObject jsTarg
     return schedLookup(schedTargetRegistry(), jsTargetObj);
 }
 
-void JSScheduleWrapper::removeAllTargets()
+void JSScheduleWrapper::removeAllTargets(engine::Scheduler* scheduler)
 {
+    // The scheduler's own answer, not the wrappers' priorities: asked for another priority while
+    // the updates run, a scheduler keeps an update at the priority it had.
     SchedReleaseLater later;
-    schedEmpty(schedFunctionRegistry(), later);
-    schedEmpty(schedTargetRegistry(), later);
-}
-
-void JSScheduleWrapper::removeAllTargetsForMinPriority(int minPriority)
-{
-    SchedReleaseLater later;
-    for (SchedRegistry* registry : {&schedFunctionRegistry(), &schedTargetRegistry()}) {
-        for (auto iter = registry->modIter(); !iter.done(); iter.next()) {
-            engine::__Array* array = iter.get().value();
-            std::vector<JSScheduleWrapper*> doomed;
-            schedEach(array, [&](JSScheduleWrapper* wrapper) {
-                if (!wrapper->isUpdateSchedule() || wrapper->getPriority() >= minPriority)
-                    doomed.push_back(wrapper);
-            });
-            for (JSScheduleWrapper* wrapper : doomed) {
-                later.keep(wrapper);
-                array->removeObject(wrapper);
-            }
-            if (array->data->count == 0) {
-                later.keep(array);
-                array->release();
-                iter.remove();
-            }
-        }
-    }
-}
-
-void JSScheduleWrapper::removeAllTargetsForJSObject(JS::HandleObject jsTargetObj)
-{
-    SchedReleaseLater later;
-    auto& targets = schedTargetRegistry();
-    auto found = targets.lookup(jsTargetObj.get());
-    if (!found)
-        return;
-    engine::__Array* removed = found->value();
-    targets.remove(found);
-    later.keep(removed);
-    for (auto iter = schedFunctionRegistry().modIter(); !iter.done(); iter.next()) {
-        engine::__Array* array = iter.get().value();
-        std::vector<JSScheduleWrapper*> doomed;
-        schedEach(array, [&](JSScheduleWrapper* wrapper) {
-            if (removed->containsObject(wrapper))
-                doomed.push_back(wrapper);
+    std::vector<std::pair<JSObject*, JSScheduleWrapper*>> leaving;
+    for (auto iter = schedTargetRegistry().iter(); !iter.done(); iter.next()) {
+        JSObject* target = iter.get().key().unbarrieredGet();
+        schedEach(iter.get().value(), [&](JSScheduleWrapper* wrapper) {
+            if (wrapper->isGivenTo(scheduler) && !scheduler->isTargetScheduled(wrapper) &&
+                wrapper->forgetScheduler(scheduler))
+                leaving.emplace_back(target, wrapper);
         });
-        for (JSScheduleWrapper* wrapper : doomed) {
-            later.keep(wrapper);
-            array->removeObject(wrapper);
-        }
-        if (array->data->count == 0) {
-            later.keep(array);
-            array->release();
-            iter.remove();
-        }
     }
-    schedEach(removed, [&](JSScheduleWrapper* wrapper) { later.keep(wrapper); });
-    removed->removeAllObjects();
-    removed->release();
+    for (const auto& [target, wrapper] : leaving)
+        schedTakeOut(target, wrapper, later);
 }
 
-void JSScheduleWrapper::removeTargetForJSObject(JS::HandleObject jsTargetObj, JSScheduleWrapper* target)
+void JSScheduleWrapper::removeAllTargetsForJSObject(JS::HandleObject jsTargetObj,
+                                                    engine::Scheduler* scheduler)
 {
     SchedReleaseLater later;
-    later.keep(target);
-    schedRemoveFrom(schedTargetRegistry(), jsTargetObj, target, later);
-    // Nothing between finding the key and using it can collect.
-    JSObject* functionKey = nullptr;
-    bool inFunctionRegistry = false;
-    for (auto iter = schedFunctionRegistry().iter(); !iter.done(); iter.next()) {
-        if (iter.get().value()->containsObject(target)) {
-            functionKey = iter.get().key().unbarrieredGet();
-            inFunctionRegistry = true;
-            break;
-        }
-    }
-    if (inFunctionRegistry)
-        schedRemoveFrom(schedFunctionRegistry(), functionKey, target, later);
+    std::vector<JSScheduleWrapper*> leaving;
+    schedEach(getTargetForJSObject(jsTargetObj), [&](JSScheduleWrapper* wrapper) {
+        if (wrapper->forgetScheduler(scheduler))
+            leaving.push_back(wrapper);
+    });
+    for (JSScheduleWrapper* wrapper : leaving)
+        schedTakeOut(jsTargetObj, wrapper, later);
+}
+
+void JSScheduleWrapper::removeTargetForJSObject(JS::HandleObject jsTargetObj, JSScheduleWrapper* target,
+                                                engine::Scheduler* scheduler)
+{
+    if (!target->forgetScheduler(scheduler))
+        return;
+    SchedReleaseLater later;
+    schedTakeOut(jsTargetObj, target, later);
+}
+
+void JSScheduleWrapper::noteScheduler(engine::Scheduler* scheduler)
+{
+    if (scheduler && !isGivenTo(scheduler))
+        _schedulers.push_back(scheduler);
+}
+
+bool JSScheduleWrapper::isGivenTo(const engine::Scheduler* scheduler) const
+{
+    return std::find(_schedulers.begin(), _schedulers.end(), scheduler) != _schedulers.end();
+}
+
+bool JSScheduleWrapper::forgetScheduler(const engine::Scheduler* scheduler)
+{
+    _schedulers.erase(std::remove(_schedulers.begin(), _schedulers.end(), scheduler), _schedulers.end());
+    return _schedulers.empty();
 }
 
 void JSScheduleWrapper::traceRegistries(JSTracer* trc)
@@ -290,7 +285,11 @@ void JSScheduleWrapper::sweepAnchors(JSTracer* trc)
 
 void JSScheduleWrapper::cleanupRegistries()
 {
-    removeAllTargets();
+    {
+        SchedReleaseLater later;
+        schedEmpty(schedFunctionRegistry(), later);
+        schedEmpty(schedTargetRegistry(), later);
+    }
     auto& anchors = schedAnchors();
     for (auto iter = anchors.modIter(); !iter.done(); iter.next()) {
         delete iter.get().value();
@@ -474,6 +473,7 @@ bool js_CCNode_schedule(JSContext* cx, uint32_t argc, JS::Value* vp)
     JSScheduleWrapper* wrapper = schedFindOrMake(cx, self, args[0], SchedVariant::Node, false, node);
     if (wrapper && scheduler) {
         const bool paused = !node->isRunning();
+        wrapper->noteScheduler(scheduler);
         // Five or more arguments are taken as the four-argument form.
         if (argc == 1)
             scheduler->schedule(kSchedSelector, wrapper, 0.0f, engine::kRepeatForever, 0.0f, paused);
@@ -501,8 +501,10 @@ bool js_CCNode_scheduleOnce(JSContext* cx, uint32_t argc, JS::Value* vp)
         return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     JS::RootedObject self(cx, &args.thisv().toObject());
     JSScheduleWrapper* wrapper = schedFindOrMake(cx, self, args[0], SchedVariant::Node, false, node);
-    if (wrapper && node->getScheduler())
+    if (wrapper && node->getScheduler()) {
+        wrapper->noteScheduler(node->getScheduler());
         node->getScheduler()->schedule(kSchedSelector, wrapper, 0.0f, 0, delay, !node->isRunning());
+    }
     args.rval().setUndefined();
     return true;
 }
@@ -525,7 +527,7 @@ bool js_CCNode_unschedule(JSContext* cx, uint32_t argc, JS::Value* vp)
         JS::RootedObject self(cx, &args.thisv().toObject());
         if (node->getScheduler())
             node->getScheduler()->unschedule(kSchedSelector, found);
-        JSScheduleWrapper::removeTargetForJSObject(self, found);
+        JSScheduleWrapper::removeTargetForJSObject(self, found, node->getScheduler());
     }
     return true;
 }
@@ -545,7 +547,7 @@ bool js_CCNode_unscheduleAllSelectors(JSContext* cx, uint32_t argc, JS::Value* v
             if (engine::Ref* wrapper = wrappers->data->items[i])
                 if (node->getScheduler())
                     node->getScheduler()->unscheduleAllForTarget(wrapper);
-        JSScheduleWrapper::removeAllTargetsForJSObject(self);
+        JSScheduleWrapper::removeAllTargetsForJSObject(self, node->getScheduler());
     }
     args.rval().setUndefined();
     return true;
@@ -565,6 +567,7 @@ bool schedNodeUpdate(JSContext* cx, JS::CallArgs& args, engine::Node* node, bool
         return true;
     if (withPriority)
         wrapper->setPriority(priority);
+    wrapper->noteScheduler(node->getScheduler());
     node->getScheduler()->scheduleUpdate(wrapper, withPriority ? priority : 0, !node->isRunning());
     return true;
 }
@@ -614,7 +617,7 @@ bool js_engine_CCNode_unscheduleUpdate(JSContext* cx, uint32_t argc, JS::Value* 
     if (found) {
         if (node->getScheduler())
             node->getScheduler()->unscheduleUpdate(found);
-        JSScheduleWrapper::removeTargetForJSObject(self, found);
+        JSScheduleWrapper::removeTargetForJSObject(self, found, node->getScheduler());
     }
     args.rval().setUndefined();
     return true;
@@ -646,6 +649,7 @@ bool js_CCScheduler_scheduleUpdateForTarget(JSContext* cx, uint32_t argc, JS::Va
         schedFindOrMake(cx, target, function, SchedVariant::Scheduler, true, nullptr);
     if (wrapper) {
         wrapper->setPriority(priority);
+        wrapper->noteScheduler(scheduler);
         scheduler->scheduleUpdate(wrapper, priority, paused);
     }
     return true;
@@ -671,8 +675,10 @@ bool js_CCScheduler_scheduleCallbackForTarget(JSContext* cx, uint32_t argc, JS::
     const bool paused = schedBool(args, 5);
     JSScheduleWrapper* wrapper =
         schedFindOrMake(cx, target, args[1], SchedVariant::Scheduler, false, nullptr);
-    if (wrapper)
+    if (wrapper) {
+        wrapper->noteScheduler(scheduler);
         scheduler->schedule(kSchedSelector, wrapper, interval, repeat, delay, paused);
+    }
     args.rval().setUndefined();
     return true;
 }
@@ -755,7 +761,7 @@ bool js_CCScheduler_unscheduleCallbackForTarget(JSContext* cx, uint32_t argc, JS
     });
     if (found) {
         scheduler->unschedule(kSchedSelector, found);
-        JSScheduleWrapper::removeTargetForJSObject(target, found);
+        JSScheduleWrapper::removeTargetForJSObject(target, found, scheduler);
     }
     return true;
 }
@@ -794,7 +800,7 @@ bool js_CCScheduler_unscheduleUpdateForTarget(JSContext* cx, uint32_t argc, JS::
     });
     if (found) {
         scheduler->unscheduleUpdate(found);
-        JSScheduleWrapper::removeTargetForJSObject(target, found);
+        JSScheduleWrapper::removeTargetForJSObject(target, found, scheduler);
     }
     return true;
 }
@@ -811,7 +817,7 @@ bool js_CCScheduler_unscheduleAllCallbacksForTarget(JSContext* cx, uint32_t argc
         return true;
     if (engine::__Array* wrappers = JSScheduleWrapper::getTargetForJSObject(target)) {
         schedEach(wrappers, [&](JSScheduleWrapper* wrapper) { scheduler->unscheduleAllForTarget(wrapper); });
-        JSScheduleWrapper::removeAllTargetsForJSObject(target);
+        JSScheduleWrapper::removeAllTargetsForJSObject(target, scheduler);
     }
     return true;
 }
@@ -825,7 +831,7 @@ bool js_engine_CCScheduler_unscheduleAll(JSContext* cx, uint32_t argc, JS::Value
     if (argc != 0)
         return jsb_fail_count_unnamed(cx, argc, 0);
     scheduler->unscheduleAll();
-    JSScheduleWrapper::removeAllTargets();
+    JSScheduleWrapper::removeAllTargets(scheduler);
     args.rval().setUndefined();
     return true;
 }
@@ -842,7 +848,7 @@ bool js_engine_CCScheduler_unscheduleAllCallbacksWithMinPriority(JSContext* cx, 
     if (!jsval_to_int32(cx, args[0], &minPriority))
         return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     scheduler->unscheduleAllWithMinPriority(minPriority);
-    JSScheduleWrapper::removeAllTargetsForMinPriority(minPriority);
+    JSScheduleWrapper::removeAllTargets(scheduler);
     args.rval().setUndefined();
     return true;
 }
