@@ -187,7 +187,7 @@ void RenderTexture::applyTextureProjection()
 
 void RenderTexture::begin()
 {
-    if (!_director)
+    if (!canDraw())
         return;
     _director->pushMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
     _beginProjection = _director->getMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
@@ -209,7 +209,7 @@ void RenderTexture::begin()
 
 void RenderTexture::end()
 {
-    if (!_director)
+    if (!canDraw())
         return;
     Renderer* renderer = _director->getRenderer();
     _endCommand.init(_globalZOrder);
@@ -293,7 +293,7 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a, float dep
     setClearStencil(stencilValue);
     setClearFlags(flags);
     begin();
-    if (!_director)
+    if (!canDraw())
         return;
     _beginWithClearCommand.init(_globalZOrder);
     _beginWithClearCommand.func = [this]() { onClear(); };
@@ -336,7 +336,7 @@ void RenderTexture::clearDepth(float depthValue)
 {
     setClearDepth(depthValue);
     begin();
-    if (_director) {
+    if (canDraw()) {
         _clearDepthCommand.init(_globalZOrder);
         _clearDepthCommand.func = [this]() { onClearDepth(); };
         _director->getRenderer()->addCommand(&_clearDepthCommand);
@@ -383,7 +383,7 @@ void RenderTexture::visit(Renderer* renderer, const Mat4& parentTransform, uint3
 
 void RenderTexture::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
-    if (!_autoDraw)
+    if (!_autoDraw || !canDraw())
         return;
     begin();
     _clearCommand.init(_globalZOrder);

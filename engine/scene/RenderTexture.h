@@ -37,7 +37,9 @@ public:
     bool initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat format);
     bool initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat format, GLuint depthStencilFormat);
 
-    // Drawing queued from here to end lands in the texture.
+    // Drawing queued from here to end lands in the texture. Until init has made the texture (a
+    // render texture made by new), begin, end, the clears through them and the auto-draw do
+    // nothing.
     virtual void begin();
     virtual void beginWithClear(float r, float g, float b, float a);
     virtual void beginWithClear(float r, float g, float b, float a, float depthValue);
@@ -96,6 +98,7 @@ protected:
         bool done = false;
     };
 
+    bool canDraw() const { return _director && _texture; }
     void onBegin();
     void onEnd();
     void onClear();

@@ -5,8 +5,10 @@
 
 #include "ControlTestSupport.h"
 #include "GLReadBack.h"
+#include "TestSupport.h"
 #include "extensions/GUI/controls/ControlButton.h"
 #include "scene/Label.h"
+#include "scene/SpriteFrame.h"
 #include "widgets/LeafWidgetTestSupport.h"
 #include "widgets/Scale9Sprite.h"
 
@@ -251,6 +253,30 @@ TEST_F(ControlButtonTest, StatesWithoutEntriesShowTheNormalOnes)
     titled->setOpacity(100);
     EXPECT_EQ(label->getOpacity(), 100);
     EXPECT_EQ(titled->getBackgroundSprite()->getOpacity(), 100);
+}
+
+// A look the button cannot make (a font file that does not load, a frame without a texture)
+// leaves the state's title and background as they were; the font's reader says why in one line.
+TEST_F(ControlButtonTest, LooksThatCannotBeMadeLeaveTheStateAsItWas)
+{
+    Node* title = button->getTitleLabelForState(State::HIGHLIGHTED);
+    Scale9Sprite* background = button->getBackgroundSpriteForState(State::HIGHLIGHTED);
+    ASSERT_NE(title, nullptr);
+    {
+        test::LogCapture capture;
+        button->setTitleBMFontForState("no-such-font.fnt", State::HIGHLIGHTED);
+        EXPECT_EQ(capture.lineCount(), 1);
+    }
+    struct BlankFrame : engine::SpriteFrame {};
+    auto* blank = new BlankFrame();
+    button->setBackgroundSpriteFrameForState(blank, State::HIGHLIGHTED);
+    blank->release();
+    EXPECT_EQ(button->getTitleLabelForState(State::HIGHLIGHTED), title);
+    EXPECT_EQ(button->getTitleBMFontForState(State::HIGHLIGHTED), "");
+    EXPECT_EQ(button->getBackgroundSpriteForState(State::HIGHLIGHTED), background);
+    button->setHighlighted(true);
+    EXPECT_EQ(button->getTitleLabel(), title);
+    EXPECT_EQ(button->getBackgroundSprite(), background);
 }
 
 TEST_F(ControlButtonTest, PressingZoomsUnlessDisabledOrSelected)

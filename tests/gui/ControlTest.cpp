@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "extensions/GUI/controls/Control.h"
+#include "extensions/GUI/controls/ControlPotentiometer.h"
+#include "extensions/GUI/controls/ControlStepper.h"
+#include "extensions/GUI/controls/ControlSwitch.h"
 #include "extensions/GUI/controls/ControlUtils.h"
 #include "foundation/events/EventListenerTouch.h"
 #include "widgets/WidgetTestSupport.h"
@@ -13,6 +16,7 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -295,6 +299,55 @@ TEST(ControlUtilities, RectangleUnion)
     EXPECT_EQ(u.origin.y, -5);
     EXPECT_EQ(u.size.width, 15);
     EXPECT_EQ(u.size.height, 15);
+}
+
+// Controls made with new and never initialised, as a script's new leaves them, lack the sprites,
+// labels and strip their init makes: the setters and steps that would reach them change nothing
+// and send nothing.
+TEST(ControlsWithoutInit, ValueSettersChangeNothingAndSendNothing)
+{
+    struct Knob : engine::extension::ControlPotentiometer {};
+    struct Stepper : engine::extension::ControlStepper {};
+    struct Switch : engine::extension::ControlSwitch {};
+    std::vector<std::string> log;
+    auto* target = new Target("t", &log);
+    auto* knob = new Knob();
+    auto* stepper = new Stepper();
+    auto* toggle = new Switch();
+    for (Control* control : std::initializer_list<Control*>{knob, stepper, toggle})
+        control->addTargetWithActionForControlEvents(target, kOnEvent, EventType::VALUE_CHANGED);
+    const engine::Vec2 at(1, 1);
+
+    knob->setValue(0.5f);
+    knob->setMinimumValue(0.2f);
+    knob->setMaximumValue(2);
+    knob->potentiometerBegan(at);
+    knob->potentiometerMoved(at);
+    knob->potentiometerEnded(at);
+    EXPECT_EQ(knob->getValue(), 0);
+    EXPECT_EQ(knob->getMinimumValue(), 0);
+    EXPECT_EQ(knob->getMaximumValue(), 0);
+    EXPECT_FALSE(knob->isSelected());
+
+    stepper->setValue(3);
+    stepper->setValueWithSendingEvent(3, true);
+    stepper->setWraps(true);
+    stepper->setMinimumValue(-4);
+    stepper->setMaximumValue(9);
+    stepper->updateLayoutUsingTouchLocation(at);
+    EXPECT_EQ(stepper->getValue(), 0);
+    stepper->setWraps(false);
+    stepper->setValue(-1);
+    EXPECT_EQ(stepper->getValue(), 0);
+
+    toggle->setOn(true);
+    toggle->setOn(true, true);
+    EXPECT_FALSE(toggle->isOn());
+
+    EXPECT_EQ(log, std::vector<std::string>{});
+    for (Control* control : std::initializer_list<Control*>{knob, stepper, toggle})
+        control->release();
+    target->release();
 }
 
 // The sprite-frame cache is made on first use and kept.

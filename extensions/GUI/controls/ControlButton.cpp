@@ -220,9 +220,10 @@ float ControlButton::getTitleTTFSizeForState(State state)
 
 void ControlButton::setTitleBMFontForState(const std::string& fntFile, State state)
 {
-    setTitleLabelForState(
-        Label::createWithBMFont(fntFile, getTitleForState(state), TextHAlignment::LEFT, 0, Vec2::ZERO),
-        state);
+    // A font that does not load (its reader said why) leaves the state's title as it was.
+    if (Label* label =
+            Label::createWithBMFont(fntFile, getTitleForState(state), TextHAlignment::LEFT, 0, Vec2::ZERO))
+        setTitleLabelForState(label, state);
 }
 
 const std::string& ControlButton::getTitleBMFontForState(State state)
@@ -265,7 +266,10 @@ void ControlButton::setBackgroundSpriteForState(ui::Scale9Sprite* sprite, State 
 
 void ControlButton::setBackgroundSpriteFrameForState(SpriteFrame* spriteFrame, State state)
 {
-    setBackgroundSpriteForState(ui::Scale9Sprite::createWithSpriteFrame(spriteFrame), state);
+    // A frame no sprite can be made of (one without a texture) leaves the state's background as
+    // it was.
+    if (ui::Scale9Sprite* sprite = ui::Scale9Sprite::createWithSpriteFrame(spriteFrame))
+        setBackgroundSpriteForState(sprite, state);
 }
 
 void ControlButton::setMargins(int marginH, int marginV)

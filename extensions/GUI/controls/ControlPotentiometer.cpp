@@ -64,6 +64,8 @@ bool ControlPotentiometer::initWithTrackSprite_ProgressTimer_ThumbSprite(Sprite*
 
 void ControlPotentiometer::setValue(float value)
 {
+    if (!hasParts())
+        return;
     value = std::max(value, _minimumValue);
     value = std::min(value, _maximumValue);
     _value = value;
@@ -76,6 +78,8 @@ void ControlPotentiometer::setValue(float value)
 
 void ControlPotentiometer::setMinimumValue(float minimumValue)
 {
+    if (!hasParts())
+        return;
     _minimumValue = minimumValue;
     if (_minimumValue >= _maximumValue)
         _maximumValue = _minimumValue + 1.0f;
@@ -84,6 +88,8 @@ void ControlPotentiometer::setMinimumValue(float minimumValue)
 
 void ControlPotentiometer::setMaximumValue(float maximumValue)
 {
+    if (!hasParts())
+        return;
     _maximumValue = maximumValue;
     if (_maximumValue <= _minimumValue)
         _minimumValue = _maximumValue - 1.0f;
@@ -139,12 +145,16 @@ void ControlPotentiometer::onTouchEnded(Touch* touch, Event*)
 
 void ControlPotentiometer::potentiometerBegan(Vec2)
 {
+    if (!hasParts())
+        return;
     setSelected(true);
     _thumbSprite->setColor(kControlPressedTint);
 }
 
 void ControlPotentiometer::potentiometerMoved(Vec2 location)
 {
+    if (!hasParts())
+        return;
     const Vec2 centre = _progressTimer->getPosition();
     float angle = angleInDegreesBetweenLineFromPoint_toPoint_toLineFromPoint_toPoint(centre, location, centre,
                                                                                      _previousLocation);
@@ -159,6 +169,8 @@ void ControlPotentiometer::potentiometerMoved(Vec2 location)
 
 void ControlPotentiometer::potentiometerEnded(Vec2)
 {
+    if (!hasParts())
+        return;
     _thumbSprite->setColor(Color3B::WHITE);
     setSelected(false);
 }

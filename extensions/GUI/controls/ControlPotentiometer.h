@@ -24,6 +24,8 @@ public:
     bool initWithTrackSprite_ProgressTimer_ThumbSprite(Sprite* trackSprite, ProgressTimer* progressTimer,
                                                        Sprite* thumbSprite);
 
+    // Until init has made the progress timer and the thumb (a knob made by new), the value, the
+    // range and potentiometerBegan, potentiometerMoved and potentiometerEnded change nothing.
     // Clamped to the range; sent also when it did not change.
     void setValue(float value);
     float getValue() const { return _value; }
@@ -60,6 +62,7 @@ public:
 
 protected:
     ControlPotentiometer() = default;
+    bool hasParts() const { return _progressTimer && _thumbSprite; }
 
     float _value = 0;
     float _minimumValue = 0;

@@ -89,6 +89,8 @@ bool ControlStepper::initWithMinusSpriteAndPlusSprite(Sprite* minusSprite, Sprit
 
 void ControlStepper::setWraps(bool wraps)
 {
+    if (!hasParts())
+        return;
     _wraps = wraps;
     if (_wraps) {
         _minusLabel->setColor(kSignEnabled);
@@ -99,12 +101,16 @@ void ControlStepper::setWraps(bool wraps)
 
 void ControlStepper::setMinimumValue(double minimumValue)
 {
+    if (!hasParts())
+        return;
     _minimumValue = minimumValue;
     setValue(_value);
 }
 
 void ControlStepper::setMaximumValue(double maximumValue)
 {
+    if (!hasParts())
+        return;
     _maximumValue = maximumValue;
     setValue(_value);
 }
@@ -116,6 +122,8 @@ void ControlStepper::setValue(double value)
 
 void ControlStepper::setValueWithSendingEvent(double value, bool send)
 {
+    if (!hasParts())
+        return;
     if (value < _minimumValue)
         value = _wraps ? _maximumValue : _minimumValue;
     else if (value > _maximumValue)
@@ -181,6 +189,8 @@ void ControlStepper::update(float)
 
 void ControlStepper::updateLayoutUsingTouchLocation(Vec2 location)
 {
+    if (!hasParts())
+        return;
     const float minusWidth = _minusSprite->getContentSize().width;
     if (location.x < minusWidth && _value > _minimumValue) {
         _touchedPart = Part::MINUS;

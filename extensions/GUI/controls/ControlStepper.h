@@ -22,6 +22,8 @@ public:
 
     bool initWithMinusSpriteAndPlusSprite(Sprite* minusSprite, Sprite* plusSprite);
 
+    // Until init has made the signs' sprites and labels (a stepper made by new), the wrapping,
+    // the range, the value and updateLayoutUsingTouchLocation change nothing.
     // Wrapping, a step past one end lands on the other, and both signs stay dark.
     virtual void setWraps(bool wraps);
     virtual void setMinimumValue(double minimumValue);
@@ -61,6 +63,7 @@ public:
 
 protected:
     ControlStepper() = default;
+    bool hasParts() const { return _minusSprite && _plusSprite && _minusLabel && _plusLabel; }
 
     double _value = 0;
     bool _continuous = false;

@@ -204,6 +204,8 @@ void ControlSwitch::setOn(bool isOn)
 
 void ControlSwitch::setOn(bool isOn, bool animated)
 {
+    if (!_switchSprite)
+        return;
     _on = isOn;
     const float target = _on ? _switchSprite->getOnPosition() : _switchSprite->getOffPosition();
     if (animated)

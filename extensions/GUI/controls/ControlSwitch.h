@@ -81,7 +81,8 @@ public:
 
     void setOn(bool isOn);
     // Animated, the strip slides there in 0.2 s; the event is sent when the slide starts, also
-    // when the flag did not change.
+    // when the flag did not change. Until init has made the strip (a switch made by new), nothing
+    // changes and nothing is sent.
     void setOn(bool isOn, bool animated);
     bool isOn() const { return _on; }
     bool hasMoved() const { return _moved; }

@@ -157,6 +157,29 @@ TEST_F(RenderTextureTest, ChildrenAreDrawnIntoTheTextureOnlyByAutoDraw)
     EXPECT_TRUE(pixelNear(readPixel(100, 100), kBlue)) << "cleared with the stored colour";
 }
 
+// A render texture made with new and never initialised, as a script's new leaves it, has no
+// texture to draw into: begin, end, the clears and the auto-draw leave the screen alone.
+TEST_F(RenderTextureTest, WithoutInitNothingIsDrawnAnywhere)
+{
+    struct Bare : RenderTexture {};
+    auto* rt = new Bare();
+    rt->autorelease();
+    rt->clear(1, 0, 0, 1);
+    rt->beginWithClear(0, 1, 0, 1);
+    rt->end();
+    rt->clearDepth(1);
+    renderQueued();
+    EXPECT_TRUE(pixelNear(readPixel(240, 160), kBlack)) << "the screen is untouched";
+
+    rt->setAutoDraw(true);
+    rt->setClearFlags(GL_COLOR_BUFFER_BIT);
+    rt->setClearColor(Color4F(0, 0, 1, 1));
+    rt->addChild(dotAt(Vec2(100, 100), Color4F::RED));
+    drawTree(rt);
+    EXPECT_TRUE(pixelNear(readPixel(100, 100), kBlack)) << "the child is not drawn";
+    EXPECT_TRUE(pixelNear(readPixel(240, 160), kBlack)) << "nor the clear";
+}
+
 TEST_F(RenderTextureTest, SavesOnlyInsideTheWritableFolder)
 {
     engine::FileUtils* files = engine::FileUtils::getInstance();

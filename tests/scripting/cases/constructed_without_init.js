@@ -127,3 +127,78 @@ testCase("every 3D and navigation class a script can construct is usable without
     });
     assert(constructed >= 12, "the walk reached the constructible 3D and navigation classes (" + constructed + ")");
 });
+
+// The methods that reach what only init makes (a control's sprites, labels and strip, a bone's
+// tween and displays, a movement player's armature, a render texture's texture): on an object
+// made by new each does nothing and gives its empty value; the probe after it reads the state it
+// left as it was. A bone never initialised is also refused where an armature or a tween would
+// drive it.
+testCase("what needs the parts init makes does nothing until init", function () {
+    var scene = runningScene();
+    var point = {x: 1, y: 1};
+    var rows = [
+        // [made, method, arguments, result, probe, probed value]
+        [cc.ControlPotentiometer, "setValue", [0.5], undefined, "getValue", 0],
+        [cc.ControlPotentiometer, "setMinimumValue", [0.2], undefined, "getMinimumValue", 0],
+        [cc.ControlPotentiometer, "setMaximumValue", [2], undefined, "getMaximumValue", 0],
+        [cc.ControlPotentiometer, "potentiometerBegan", [point], undefined, "isSelected", false],
+        [cc.ControlPotentiometer, "potentiometerMoved", [point], undefined, "getValue", 0],
+        [cc.ControlPotentiometer, "potentiometerEnded", [point], undefined, "getValue", 0],
+        [cc.ControlStepper, "setValue", [3], undefined, "getValue", 0],
+        [cc.ControlStepper, "setValueWithSendingEvent", [3, true], undefined, "getValue", 0],
+        [cc.ControlStepper, "setWraps", [true], undefined, "getValue", 0],
+        [cc.ControlStepper, "setMinimumValue", [-4], undefined, "getValue", 0],
+        [cc.ControlStepper, "setMaximumValue", [9], undefined, "getValue", 0],
+        [cc.ControlStepper, "updateLayoutUsingTouchLocation", [point], undefined, "getMinusSprite", null],
+        [cc.ControlSwitch, "setOn", [true], undefined, "isOn", false],
+        [cc.ControlSwitch, "setOn", [true, true], undefined, "isOn", false],
+        [ccs.Bone, "updateZOrder", [], undefined, "getLocalZOrder", 0],
+        [ccs.Bone, "getDisplayRenderNode", [], null],
+        [ccs.Bone, "getDisplayRenderNodeType", [], 3],
+        [ccs.Bone, "getColliderDetector", [], null],
+        [ccs.Bone, "updateColor", [], undefined],
+        [ccs.Bone, "setColor", [{r: 10, g: 20, b: 30}], undefined, "getDisplayRenderNode", null],
+        [ccs.Bone, "setOpacity", [100], undefined, "getDisplayRenderNode", null],
+        [ccs.Bone, "addDisplay", [new cc.Sprite(), 0], undefined, "getDisplayRenderNode", null],
+        [ccs.Bone, "removeDisplay", [0], undefined],
+        [ccs.Bone, "changeDisplayWithIndex", [0, true], undefined, "getDisplayRenderNode", null],
+        [ccs.Bone, "changeDisplayWithName", ["x", true], undefined, "getDisplayRenderNode", null],
+        [ccs.Bone, "setArmature", [ccs.Armature.create()], undefined, "getArmature", null],
+        [ccs.Bone, "update", [0.1], undefined, "isTransformDirty", true],
+        [ccs.ArmatureAnimation, "setSpeedScale", [2], undefined, "getSpeedScale", 1],
+        [ccs.Tween, "init", [new ccs.Bone()], false, "getAnimation", null],
+        [cc.RenderTexture, "begin", [], undefined],
+        [cc.RenderTexture, "end", [], undefined],
+        [cc.RenderTexture, "beginWithClear", [1, 0, 0, 1], undefined],
+        [cc.RenderTexture, "clearDepth", [1], undefined],
+        [cc.RenderTexture, "clear", [1, 0, 0, 1], undefined],
+    ];
+    var made = [];
+    rows.forEach(function (row) {
+        var object = new row[0]();
+        var what = object._className + "." + row[1];
+        assertEq(object[row[1]].apply(object, row[2]), row[3], what);
+        if (row[4])
+            assertEq(object[row[4]](), row[5], what + ", then " + row[4]);
+        made.push(object);
+    });
+
+    // An initialised armature does not take the bone: its bones stay as they were.
+    var armature = ccs.Armature.create();
+    var bone = new ccs.Bone();
+    armature.addBone(bone, "");
+    assertEq(armature.getBoneDic(), {}, "the armature's bones after addBone of a bone never initialised");
+    assertEq(bone.getArmature(), null);
+
+    // The game goes on: every object joins the scene, and the frames draw nothing the render
+    // textures would have cleared the screen to.
+    made.forEach(function (object) {
+        if (object instanceof cc.Node)
+            scene.addChild(object);
+    });
+    scene.addChild(armature);
+    test.step(2);
+    nearPixel(test.readPixel(20, 300), [0, 0, 0], "the screen where no render texture was ever drawn");
+    // The armatures made without a name left their empty records in the shared store.
+    ccs.ArmatureDataManager.destroyInstance();
+});

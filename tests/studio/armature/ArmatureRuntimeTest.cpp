@@ -432,6 +432,68 @@ TEST_F(ArmatureRuntimeTest, AddingOrMovingBonesPastTheCapOrUnderThemselvesIsRefu
     armature->update(kFrame);
 }
 
+// Bones, armatures and players made with new and never initialised, as a script's new leaves
+// them: what would reach the parts their init makes changes nothing and answers none, and neither
+// an armature nor a tween takes such a bone.
+TEST_F(ArmatureRuntimeTest, PartsOnlyInitMakesAreNotReachedBeforeIt)
+{
+    auto* bare = new Bone();
+    bare->autorelease();
+    EXPECT_FALSE(bare->hasParts());
+    Armature* armature = Armature::create();
+    bare->updateZOrder();
+    bare->setColor(engine::Color3B::RED);
+    bare->setOpacity(100);
+    bare->addDisplay(engine::Node::create(), 0);
+    bare->changeDisplayWithIndex(0, true);
+    bare->changeDisplayWithName("x", true);
+    bare->removeDisplay(0);
+    bare->setArmature(armature);
+    bare->update(kFrame);
+    EXPECT_EQ(bare->getLocalZOrder(), 0);
+    EXPECT_EQ(bare->getDisplayRenderNode(), nullptr);
+    EXPECT_EQ(bare->getDisplayRenderNodeType(), studio::DISPLAY_NONE);
+    EXPECT_EQ(bare->getColliderDetector(), nullptr);
+    EXPECT_EQ(bare->getArmature(), nullptr);
+    {
+        test::LogCapture log;
+        armature->addBone(bare, "");
+        EXPECT_EQ(log.lineCount(), 1);
+    }
+    EXPECT_TRUE(armature->getBoneDic().empty());
+    EXPECT_EQ(bare->getParent(), nullptr);
+    auto* tween = new studio::Tween();
+    EXPECT_FALSE(tween->init(bare));
+    tween->release();
+    // A parent bone lets such a child go as it lets any go.
+    Bone* parent = Bone::create("parent");
+    parent->addChildBone(bare);
+    parent->removeChildBone(bare, true);
+    EXPECT_EQ(bare->getParentBone(), nullptr);
+
+    // An initialised bone joins an armature made with new, which has no data version yet.
+    auto* bareArmature = new Armature();
+    bareArmature->autorelease();
+    Bone* bone = Bone::create("b");
+    bone->setArmature(bareArmature);
+    EXPECT_EQ(bone->getArmature(), bareArmature);
+    EXPECT_EQ(bone->getDataVersion(), 0.0f);
+    bone->setArmature(nullptr);
+
+    // A player without an armature keeps its speed and plays nothing, also with movements to play.
+    registerFigure("fig", {{"arm", ""}}, {eventMovement("wave", true)});
+    auto* player = new studio::ArmatureAnimation();
+    player->autorelease();
+    player->setSpeedScale(2);
+    EXPECT_EQ(player->getSpeedScale(), 1.0f);
+    player->setAnimationData(ArmatureDataManager::getInstance()->getAnimationData("fig"));
+    player->play("wave");
+    EXPECT_EQ(player->getCurrentMovementID(), "");
+    player->playWithIndex(0);
+    EXPECT_FALSE(player->isPlaying());
+    player->update(kFrame);
+}
+
 // ---- [Playback and events] ----------------------------------------------------------------------
 
 TEST_F(ArmatureRuntimeTest, SteppedFramesDeliverFrameEventsBeforeMovementEventsInTimelineOrder)

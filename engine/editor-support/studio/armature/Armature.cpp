@@ -239,6 +239,8 @@ int Armature::subtreeLevels(const Bone* bone)
 
 void Armature::addBone(Bone* bone, const std::string& parentName)
 {
+    ENGINE_FAIL_IF(!bone->hasParts(), , "Armature %s: bone %s was never initialised; it is not added",
+                   getName().c_str(), bone->getName().c_str());
     Bone* parent = parentName.empty() ? nullptr : getBone(parentName);
     ENGINE_FAIL_IF(parent && boneDepth(parent) >= kMaxBoneDepth, ,
                    "Armature %s: bone %s under %s would lie more than %d levels deep; it is not added",

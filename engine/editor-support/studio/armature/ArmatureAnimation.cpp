@@ -57,7 +57,7 @@ void ArmatureAnimation::stop()
 
 void ArmatureAnimation::setSpeedScale(float speedScale)
 {
-    if (speedScale == _speedScale)
+    if (!_armature || speedScale == _speedScale)
         return;
     _speedScale = speedScale;
     _processScale = _movementData ? _speedScale * _movementData->scale : _speedScale;
@@ -71,7 +71,7 @@ void ArmatureAnimation::setSpeedScale(float speedScale)
 
 void ArmatureAnimation::play(const std::string& name, int durationTo, int loop)
 {
-    if (name.empty() || !_animationData)
+    if (!_armature || name.empty() || !_animationData)
         return;
     _movementData = _animationData->getMovement(name);
     if (!_movementData)

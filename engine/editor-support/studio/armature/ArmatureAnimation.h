@@ -30,6 +30,8 @@ public:
     ArmatureAnimation() = default;
     ~ArmatureAnimation() override;
 
+    // Until init has given it an armature (a player made by new), the speed and the movements
+    // change nothing.
     virtual bool init(Armature* armature);
 
     void pause() override;

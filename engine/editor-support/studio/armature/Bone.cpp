@@ -102,12 +102,16 @@ void Bone::setBoneData(BoneData* boneData)
 
 void Bone::setArmature(Armature* armature)
 {
+    if (!hasParts())
+        return;
     _armature = armature;
     // A new armature (or a new bone showing it) moves the bone in armature space.
     _boneTransformDirty = true;
     if (_armature) {
         _tween->setAnimation(_armature->getAnimation());
-        _dataVersion = _armature->getArmatureData()->dataVersion;
+        // An armature made by new has no data until its init: its bones keep the version 0.
+        const ArmatureData* data = _armature->getArmatureData();
+        _dataVersion = data ? data->dataVersion : 0.0f;
         _armatureParentBone = _armature->getParentBone();
     } else {
         _tween->setAnimation(nullptr);
@@ -144,6 +148,8 @@ void Bone::applyParentTransform(Bone* parent)
 
 void Bone::update(float dt)
 {
+    if (!hasParts())
+        return;
     if (_parentBone)
         _boneTransformDirty = _boneTransformDirty || _parentBone->isTransformDirty();
     if (_armatureParentBone && !_boneTransformDirty)
@@ -183,6 +189,8 @@ void Bone::update(float dt)
 
 void Bone::updateZOrder()
 {
+    if (!hasParts())
+        return;
     if (_dataVersion >= kCombinedDataVersion)
         setLocalZOrder(_tweenData->zOrder + _boneData->zOrder);
     else
@@ -215,7 +223,8 @@ void Bone::removeChildBone(Bone* bone, bool recursion)
             bone->removeChildBone(grandChild, true);
     }
     bone->setParentBone(nullptr);
-    bone->getDisplayManager()->setCurrentDecorativeDisplay(nullptr);
+    if (bone->hasParts())
+        bone->getDisplayManager()->setCurrentDecorativeDisplay(nullptr);
     _childBones.eraseObject(bone);
 }
 
@@ -241,47 +250,65 @@ void Bone::setBlendFunc(const engine::BlendFunc& blendFunc)
 
 void Bone::addDisplay(DisplayData* displayData, int index)
 {
+    if (!hasParts())
+        return;
     _displayManager->addDisplay(displayData, index);
 }
 
 void Bone::addDisplay(engine::Node* display, int index)
 {
+    if (!hasParts())
+        return;
     _displayManager->addDisplay(display, index);
 }
 
 void Bone::removeDisplay(int index)
 {
+    if (!hasParts())
+        return;
     _displayManager->removeDisplay(index);
 }
 
 void Bone::changeDisplayWithIndex(int index, bool force)
 {
+    if (!hasParts())
+        return;
     _displayManager->changeDisplayWithIndex(index, force);
 }
 
 void Bone::changeDisplayWithName(const std::string& name, bool force)
 {
+    if (!hasParts())
+        return;
     _displayManager->changeDisplayWithName(name, force);
 }
 
 engine::Node* Bone::getDisplayRenderNode() const
 {
+    if (!hasParts())
+        return nullptr;
     return _displayManager->getDisplayRenderNode();
 }
 
 int Bone::getDisplayRenderNodeType() const
 {
+    if (!hasParts())
+        return DISPLAY_NONE;
     return _displayManager->getDisplayRenderNodeType();
 }
 
 ColliderDetector* Bone::getColliderDetector() const
 {
+    if (!hasParts())
+        return nullptr;
     DecorativeDisplay* current = _displayManager->getCurrentDecorativeDisplay();
     return current ? current->getColliderDetector() : nullptr;
 }
 
 void Bone::updateColor()
 {
+    if (!hasParts())
+        return;
     engine::Node* display = _displayManager->getDisplayRenderNode();
     if (!display)
         return;

@@ -29,6 +29,11 @@ public:
 
     bool init() override;
     virtual bool init(const std::string& name);
+    // Whether init has made the bone's tween, display manager and records. A bone made by new
+    // has none of them: until it does, its displays, colour, z order, armature and update change
+    // nothing, the display getters answer none (DISPLAY_NONE for the type), and an armature does
+    // not take it.
+    bool hasParts() const { return _tween && _tweenData && _displayManager && _worldInfo && _boneData; }
 
     // Also takes the bone data's name and z order.
     virtual void setBoneData(BoneData* boneData);

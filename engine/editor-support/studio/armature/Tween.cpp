@@ -35,6 +35,9 @@ Tween::~Tween()
 
 bool Tween::init(Bone* bone)
 {
+    // A bone made by new has no tween data to drive until its init.
+    if (!bone->getTweenData())
+        return false;
     _from = new (std::nothrow) FrameData();
     _between = new (std::nothrow) FrameData();
     if (!_from || !_between)
