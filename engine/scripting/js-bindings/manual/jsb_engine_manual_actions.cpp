@@ -9,7 +9,6 @@
 //
 // Sections: [HELPERS] [COMPOSITES] [CHAINING] [PATHS] [CALLBACKS]
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -17,6 +16,7 @@
 
 #include "ScriptingCore.h"
 #include "engine_specifics.h"
+#include "foundation/base/Utils.h"
 #include "js_manual_conversions.h"
 #include "jsb_bind_frame.h"
 #include "jsb_engine_auto.h"
@@ -59,18 +59,6 @@ bool actionsRebind(JSContext* cx, const JS::CallArgs& args, engine::Action* old,
     jsb_ref_init(cx, proxy, wrapper, rootName);
     args.rval().setObject(*self);
     return true;
-}
-
-// ToNumber truncated toward zero into the signed 32-bit range (NaN gives 0).
-int32_t actionsSaturatedInt(double number)
-{
-    if (std::isnan(number))
-        return 0;
-    if (number >= 2147483647.0)
-        return std::numeric_limits<int32_t>::max();
-    if (number <= -2147483648.0)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(number);
 }
 
 // A block of points converted from a script array, freed with the holder.
@@ -208,7 +196,7 @@ bool js_engine_ActionInterval_repeat(JSContext* cx, uint32_t argc, JS::Value* vp
     double number = 0.0;
     if (!JS::ToNumber(cx, args[0], &number))
         return false;
-    const int32_t times = actionsSaturatedInt(number);
+    const int32_t times = engine::utils::clampToInt(number);
     if (times < 1)
         return jsb_fail_repeat_times(cx);
     auto* repeat = new (std::nothrow) engine::Repeat();
