@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <set>
 #include <utility>
@@ -889,6 +890,9 @@ float Terrain::getHeight(float x, float z, Vec3* normal) const
 
 Vec3 Terrain::getNormal(int pixelX, int pixelY) const
 {
+    // The neighbours of the last int repeat it, as those past the map's edge repeat the edge.
+    pixelX = std::min(pixelX, std::numeric_limits<int>::max() - 1);
+    pixelY = std::min(pixelY, std::numeric_limits<int>::max() - 1);
     const float scaleY = getScaleY();
     const float h00 = getImageHeight(pixelX, pixelY) * scaleY;
     const float h01 = getImageHeight(pixelX, pixelY + 1) * scaleY;

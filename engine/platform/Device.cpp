@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "foundation/base/Log.h"
+#include "foundation/base/Utils.h"
 #include "platform/linux/DeviceAccelerometer.h"
 
 namespace engine {
@@ -68,7 +69,7 @@ bool Device::isKeepScreenOn()
 void Device::vibrate(float duration)
 {
     engine::log("Device: vibrate for %d ms requested; this machine cannot vibrate",
-                static_cast<int>(duration * 1000.0f));
+                utils::clampToInt(static_cast<double>(duration) * 1000.0));
 }
 
 } // namespace engine

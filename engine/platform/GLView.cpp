@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/Utils.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventTouch.h"
 #include "foundation/events/Touch.h"
@@ -167,9 +168,10 @@ void GLView::setViewRaise(float pixels)
 
 void GLView::setScissorInPoints(float x, float y, float w, float h)
 {
-    glScissor(static_cast<GLint>(x * _scaleX + _viewPortRect.origin.x),
-              static_cast<GLint>(y * _scaleY + _viewPortRect.origin.y + _viewRaise),
-              static_cast<GLsizei>(w * _scaleX), static_cast<GLsizei>(h * _scaleY));
+    // A box from a node's size may lie far past what the GL's integers hold (or be NaN).
+    glScissor(utils::clampToInt(x * _scaleX + _viewPortRect.origin.x),
+              utils::clampToInt(y * _scaleY + _viewPortRect.origin.y + _viewRaise),
+              utils::clampToInt(w * _scaleX), utils::clampToInt(h * _scaleY));
 }
 
 bool GLView::isScissorEnabled()

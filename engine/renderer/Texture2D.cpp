@@ -17,6 +17,7 @@
 #include "foundation/base/Configuration.h"
 #include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
+#include "foundation/base/Utils.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLStateCache.h"
@@ -481,7 +482,7 @@ bool Texture2D::initWithString(const char* text, const std::string& fontName, fl
 {
     FontDefinition definition;
     definition._fontName = fontName;
-    definition._fontSize = static_cast<int>(fontSize);
+    definition._fontSize = utils::clampToInt(fontSize);
     definition._dimensions = dimensions;
     definition._alignment = hAlignment;
     definition._vertAlignment = vAlignment;
@@ -515,7 +516,7 @@ bool Texture2D::initWithString(const char* text, const FontDefinition& textDefin
     // The platform renders in pixels.
     const float scale = FrameServices::getContentScaleFactor();
     FontDefinition pixels = textDefinition;
-    pixels._fontSize = static_cast<int>(static_cast<float>(textDefinition._fontSize) * scale);
+    pixels._fontSize = utils::clampToInt(static_cast<double>(textDefinition._fontSize) * scale);
     pixels._dimensions.width *= scale;
     pixels._dimensions.height *= scale;
     pixels._stroke._strokeSize *= scale;

@@ -191,11 +191,15 @@ Rect AutoPolygon::getRealRect(const Rect& rect)
         real = Rect(rect.origin.x * _scaleFactor, rect.origin.y * _scaleFactor,
                     rect.size.width * _scaleFactor, rect.size.height * _scaleFactor);
     }
-    // Pixels outside the image do not exist: the rect is cut to it.
-    const float right = std::min(real.origin.x + real.size.width, static_cast<float>(_width));
-    const float top = std::min(real.origin.y + real.size.height, static_cast<float>(_height));
-    real.origin.x = std::max(real.origin.x, 0.0f);
-    real.origin.y = std::max(real.origin.y, 0.0f);
+    // Pixels outside the image do not exist: the rect is cut to it, each edge tested while still a
+    // float (an edge past the image, infinite or NaN lies on the image's own).
+    auto cut = [](float edge, float side) { return edge > 0.0f ? std::min(edge, side) : 0.0f; };
+    const auto width = static_cast<float>(_width);
+    const auto height = static_cast<float>(_height);
+    const float right = cut(real.origin.x + real.size.width, width);
+    const float top = cut(real.origin.y + real.size.height, height);
+    real.origin.x = cut(real.origin.x, width);
+    real.origin.y = cut(real.origin.y, height);
     real.size.width = std::max(right - real.origin.x, 0.0f);
     real.size.height = std::max(top - real.origin.y, 0.0f);
     return real;
@@ -425,7 +429,10 @@ std::vector<Vec2> AutoPolygon::expand(const std::vector<Vec2>& points, const Rec
         ClipperLib::ClipperOffset offset(2.0, 0.25);
         offset.AddPath(subject, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
         ClipperLib::PolyTree grown;
-        offset.Execute(grown, static_cast<double>(epsilon) * 10.0);
+        // The outline is clipped to the rect afterwards: growing it further than the rect reaches
+        // changes nothing, and a larger (or infinite) offset would overflow the library's integers.
+        const double reach = static_cast<double>(rect.size.width) + rect.size.height;
+        offset.Execute(grown, std::clamp(static_cast<double>(epsilon), -reach, reach) * 10.0);
 
         ClipperLib::PolyNode* contour = grown.GetFirst();
         while (contour && contour->IsHole())

@@ -21,6 +21,7 @@
 #include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/StringUtils.h"
+#include "foundation/base/Utils.h"
 #include "platform/FileUtils.h"
 #include "scene/FontAtlas.h"
 
@@ -182,7 +183,9 @@ bool FontFreeType::createFontObject(const std::string& fontName, float fontSize)
         _encoding = static_cast<int>(FT_ENCODING_UNICODE);
     }
 
-    const auto size = static_cast<FT_F26Dot6>(fontSize * 64.0f * freeTypeContentScale());
+    // In 26.6 points, held in the int range while still a float (NaN gives 0, which is refused).
+    const auto size = static_cast<FT_F26Dot6>(
+        utils::clampToInt(static_cast<double>(fontSize) * 64.0 * freeTypeContentScale()));
     if (size <= 0 || FT_Set_Char_Size(face, size, size, 72, 72) != 0) {
         engine::log("FontFreeType: %s: size refused", fontName.c_str());
         FT_Done_Face(face);

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "foundation/base/Macros.h"
+#include "foundation/base/Utils.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
@@ -257,7 +258,7 @@ FontDefinition Label::buildFontDefinition()
 {
     FontDefinition fontDef;
     fontDef._fontName = _systemFont;
-    fontDef._fontSize = static_cast<int>(_systemFontSize);
+    fontDef._fontSize = utils::clampToInt(_systemFontSize);
     fontDef._alignment = _hAlignment;
     fontDef._vertAlignment = _vAlignment;
     fontDef._dimensions = Size(_labelWidth, _labelHeight);
@@ -290,12 +291,12 @@ void Label::applyFontDefinition(const FontDefinition& textDefinition)
     if (textDefinition._stroke._strokeEnabled && textDefinition._stroke._strokeSize > 0.0f) {
         Color4B outlineColor(textDefinition._stroke._strokeColor);
         outlineColor.a = textDefinition._stroke._strokeAlpha;
-        enableOutline(outlineColor, static_cast<int>(textDefinition._stroke._strokeSize));
+        enableOutline(outlineColor, utils::clampToInt(textDefinition._stroke._strokeSize));
     }
     if (textDefinition._shadow._shadowEnabled)
         enableShadow(Color4B(0, 0, 0, static_cast<uint8_t>(255 * textDefinition._shadow._shadowOpacity)),
                      textDefinition._shadow._shadowOffset,
-                     static_cast<int>(textDefinition._shadow._shadowBlur));
+                     utils::clampToInt(textDefinition._shadow._shadowBlur));
 }
 
 // ---- [SYSTEM FONT] ------------------------------------------------------------------------------

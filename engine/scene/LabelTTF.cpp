@@ -4,6 +4,8 @@
 #include <charconv>
 #include <new>
 
+#include "foundation/base/Utils.h"
+
 namespace engine {
 
 LabelTTF::LabelTTF()
@@ -145,7 +147,7 @@ void LabelTTF::enableShadow(const Size& shadowOffset, float shadowOpacity, float
                             bool /*updateTexture*/)
 {
     _renderLabel->enableShadow(Color4B(0, 0, 0, static_cast<uint8_t>(shadowOpacity * 255.0f)), shadowOffset,
-                               static_cast<int>(shadowBlur));
+                               utils::clampToInt(shadowBlur));
     _contentDirty = true;
 }
 
@@ -157,7 +159,7 @@ void LabelTTF::disableShadow(bool /*updateTexture*/)
 
 void LabelTTF::enableStroke(const Color3B& strokeColor, float strokeSize, bool /*updateTexture*/)
 {
-    _renderLabel->enableOutline(Color4B(strokeColor), static_cast<int>(strokeSize));
+    _renderLabel->enableOutline(Color4B(strokeColor), utils::clampToInt(strokeSize));
     _contentDirty = true;
 }
 

@@ -71,8 +71,8 @@ bool RenderTexture::initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat 
     ENGINE_FAIL_IF(w <= 0 || h <= 0 || _texture, false, "RenderTexture: cannot make a %d x %d texture", w, h);
     const float scale = _director ? FrameServices::getContentScaleFactor() : 1.0f;
     _viewportRect = _fullRect = Rect(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h));
-    const int pixelsWide = static_cast<int>(static_cast<float>(w) * scale);
-    const int pixelsHigh = static_cast<int>(static_cast<float>(h) * scale);
+    const int pixelsWide = utils::clampToInt(static_cast<double>(w) * scale);
+    const int pixelsHigh = utils::clampToInt(static_cast<double>(h) * scale);
     _pixelViewport = Rect(0.0f, 0.0f, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
     ENGINE_FAIL_IF(pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > Image::kMaxImageSide ||
                        pixelsHigh > Image::kMaxImageSide,

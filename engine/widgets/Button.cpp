@@ -8,6 +8,7 @@
 #include <cctype>
 #include <new>
 
+#include "foundation/base/Utils.h"
 #include "platform/FileUtils.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
@@ -480,7 +481,7 @@ Color3B Button::getTitleColor() const
 void Button::setTitleFontSize(float size)
 {
     createTitleRendererIfNull();
-    _fontSize = static_cast<int>(size);
+    _fontSize = utils::clampToInt(size);
     if (_type == FontType::TTF) {
         TTFConfig config = _titleRenderer->getTTFConfig();
         config.fontSize = static_cast<float>(_fontSize);

@@ -1,6 +1,7 @@
 // engine::ui::EditBoxImplCommon: idle labels, settings, font sizes, screen rectangle, events.
 #include <string>
 
+#include "foundation/base/Utils.h"
 #include "foundation/math/AffineTransform.h"
 #include "scene/Label.h"
 #include "widgets/EditBoxImpl.h"
@@ -18,7 +19,7 @@ const char* const kPasswordBullet = "\xE2\x97\x8F"; // U+25CF
 int platformFontSize(Label* label, int size)
 {
     const float scale = label ? label->getNodeToWorldAffineTransform().a : 1.0f;
-    return static_cast<int>(static_cast<float>(size) * scale);
+    return utils::clampToInt(static_cast<double>(size) * scale);
 }
 
 } // namespace
@@ -50,7 +51,7 @@ void EditBoxImplCommon::createInactiveLabels(const Size& size)
     _labelPlaceHolder->setColor(Color3B(166, 166, 166));
     _editBox->addChild(_labelPlaceHolder, kLabelZOrder);
 
-    const int fontSize = static_cast<int>(size.height * 2.0f / 3.0f);
+    const int fontSize = utils::clampToInt(size.height * 2.0 / 3.0);
     setFont(name.c_str(), fontSize);
     setPlaceholderFont(name.c_str(), fontSize);
 }

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "foundation/base/Utils.h"
 #include "foundation/events/IMEDispatcher.h"
 #include "platform/GLView.h"
 #include "scene/Label.h"
@@ -354,7 +355,7 @@ void EditBoxImplLinux::setPlatformFont(const char* fontName, int fontSize)
     if (fontSize == -1)
         size = _control->getFrame().size.height * 2.0f / 3.0f;
     const std::string name = fontName ? fontName : "";
-    _control->setFont(name, static_cast<float>(static_cast<int>(size)));
+    _control->setFont(name, static_cast<float>(utils::clampToInt(size)));
 }
 
 void EditBoxImplLinux::setPlatformFontColor(const Color4B& color)

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <new>
 
+#include "foundation/base/Utils.h"
 #include "platform/FileUtils.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
@@ -472,7 +473,7 @@ void TabControl::initContainers()
 
 void TabControl::setHeaderWidth(float headerWidth)
 {
-    _headerWidth = static_cast<int>(headerWidth);
+    _headerWidth = utils::clampToInt(headerWidth);
     if (_headerDockPlace == HeaderDockPlace::DOCK_TOP || _headerDockPlace == HeaderDockPlace::DOCK_BOTTOM)
         initTabHeadersPos(0);
     if (_headerDockPlace == HeaderDockPlace::DOCK_LEFT || _headerDockPlace == HeaderDockPlace::DOCK_RIGHT)
@@ -481,7 +482,7 @@ void TabControl::setHeaderWidth(float headerWidth)
 
 void TabControl::setHeaderHeight(float headerHeight)
 {
-    _headerHeight = static_cast<int>(headerHeight);
+    _headerHeight = utils::clampToInt(headerHeight);
     if (_headerDockPlace == HeaderDockPlace::DOCK_LEFT || _headerDockPlace == HeaderDockPlace::DOCK_RIGHT)
         initTabHeadersPos(0);
     if (_headerDockPlace == HeaderDockPlace::DOCK_TOP || _headerDockPlace == HeaderDockPlace::DOCK_BOTTOM)

@@ -2,11 +2,13 @@
 // into progress, the instant step, the script update hook, and the Speed and Follow actions.
 #include "scene/actions/Action.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <new>
 
+#include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
 #include "scene/Node.h"
 #include "scene/SceneHost.h"
@@ -60,6 +62,24 @@ void Action::stop()
 void Action::step(float /*dt*/) {}
 
 void Action::update(float /*time*/) {}
+
+bool Action::takeNestingDepth(std::initializer_list<const Action*> inner, const char* caller)
+{
+    int deepest = 0;
+    for (const Action* action : inner) {
+        if (!action)
+            continue;
+        ENGINE_FAIL_IF(action == this, false, "%s: an action cannot hold itself", caller);
+        deepest = std::max(deepest, action->_nestingDepth);
+    }
+    const int depth = deepest + 1;
+    ENGINE_FAIL_IF(depth > MAX_NESTING_DEPTH, false, "%s: the action would nest deeper than %d levels",
+                   caller, MAX_NESTING_DEPTH);
+    ENGINE_FAIL_IF(_holders > 0 && depth > _nestingDepth, false,
+                   "%s: an action inside another cannot nest deeper", caller);
+    _nestingDepth = depth;
+    return true;
+}
 
 bool Action::sendScriptUpdate(float progress, Action* action)
 {
@@ -172,24 +192,23 @@ Speed* Speed::create(ActionInterval* action, float speed)
 
 Speed::~Speed()
 {
-    if (_innerAction)
-        _innerAction->release();
+    dropAction(_innerAction);
 }
 
 bool Speed::initWithAction(ActionInterval* action, float speed)
 {
-    if (!action)
+    if (!action || !takeNestingDepth({action}, "Speed::initWithAction"))
         return false;
-    setInnerAction(action);
+    holdAction(_innerAction, action);
     _speed = speed;
     return true;
 }
 
 void Speed::setInnerAction(ActionInterval* action)
 {
-    if (_innerAction == action)
+    if (_innerAction == action || !takeNestingDepth({action}, "Speed::setInnerAction"))
         return;
-    retainAssign(_innerAction, action);
+    holdAction(_innerAction, action);
 }
 
 Speed* Speed::clone() const

@@ -9,6 +9,7 @@
 // actions. Main thread only.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "foundation/base/Clonable.h"
@@ -24,6 +25,11 @@ class Node;
 class Action : public Ref, public Clonable {
 public:
     static const int INVALID_TAG = -1;
+    // The most levels an action and the actions inside it may have (a sequence of n actions is n
+    // levels deep). Starting, stepping, stopping, copying, reversing and releasing an action
+    // descend once a level, so a deeper one would run out of native stack; a composite that
+    // would be deeper is refused.
+    static constexpr int MAX_NESTING_DEPTH = 1024;
 
     ~Action() override;
 
@@ -49,9 +55,35 @@ public:
     void setTag(int tag) { _tag = tag; }
     unsigned int getFlags() const { return _flags; }
     void setFlags(unsigned int flags) { _flags = flags; }
+    // 1 for an action that holds no other, else one more than its deepest inner action.
+    int getNestingDepth() const { return _nestingDepth; }
 
 protected:
     Action();
+
+    // The nesting rules of a composite about to hold `inner` (nulls skipped) in place of what it
+    // holds: it does not hold itself, it stays within MAX_NESTING_DEPTH levels, and while another
+    // composite holds it, it grows no deeper (so the depths of the composites above it stay true
+    // and no cycle can form). Takes the new depth; a refusal is logged as `caller`'s and changes
+    // nothing.
+    bool takeNestingDepth(std::initializer_list<const Action*> inner, const char* caller);
+    // Puts `action` in a composite's `slot` in place of what it held: retained and counted as
+    // held (null empties the slot).
+    template <class A> static void holdAction(A*& slot, A* action)
+    {
+        if (slot == action)
+            return;
+        if (action) {
+            action->retain();
+            ++static_cast<Action*>(action)->_holders;
+        }
+        if (slot) {
+            --static_cast<Action*>(slot)->_holders;
+            slot->release();
+        }
+        slot = action;
+    }
+    template <class A> static void dropAction(A*& slot) { holdAction(slot, static_cast<A*>(nullptr)); }
 
     // Offers `progress` for `action` to a JavaScript engine, when one was installed as this
     // action was made. True when the script consumed it: the caller then skips
@@ -74,6 +106,11 @@ protected:
     int _tag = INVALID_TAG;
     unsigned int _flags = 0;
     int _scriptType = 0;
+
+private:
+    int _nestingDepth = 1;
+    // How many composite slots hold this action.
+    int _holders = 0;
 };
 
 class FiniteTimeAction : public Action {

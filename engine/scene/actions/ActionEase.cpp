@@ -34,21 +34,15 @@ float easeBackOutInPlace(float t)
 
 ActionEase::~ActionEase()
 {
-    if (_inner)
-        _inner->release();
+    dropAction(_inner);
 }
 
 bool ActionEase::initWithAction(ActionInterval* action)
 {
-    if (!action)
+    if (!action || !takeNestingDepth({action}, "ActionEase::initWithAction"))
         return false;
     ActionInterval::initWithDuration(action->getDuration());
-    if (action != _inner) {
-        action->retain();
-        if (_inner)
-            _inner->release();
-        _inner = action;
-    }
+    holdAction(_inner, action);
     return true;
 }
 

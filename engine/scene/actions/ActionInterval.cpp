@@ -108,10 +108,8 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* actionOne, FiniteTime
 
 Sequence::~Sequence()
 {
-    for (FiniteTimeAction* action : _actions) {
-        if (action)
-            action->release();
-    }
+    for (FiniteTimeAction*& action : _actions)
+        dropAction(action);
 }
 
 bool Sequence::init(const Vector<FiniteTimeAction*>& arrayOfActions)
@@ -121,11 +119,11 @@ bool Sequence::init(const Vector<FiniteTimeAction*>& arrayOfActions)
 
 bool Sequence::initWithTwoActions(FiniteTimeAction* actionOne, FiniteTimeAction* actionTwo)
 {
-    if (!actionOne || !actionTwo)
+    if (!actionOne || !actionTwo || !takeNestingDepth({actionOne, actionTwo}, "Sequence::initWithTwoActions"))
         return false;
     ActionInterval::initWithDuration(actionOne->getDuration() + actionTwo->getDuration());
-    retainAssign(_actions[0], actionOne);
-    retainAssign(_actions[1], actionTwo);
+    holdAction(_actions[0], actionOne);
+    holdAction(_actions[1], actionTwo);
     _plainHalf[0] = isPlainSequence(actionOne);
     _plainHalf[1] = isPlainSequence(actionTwo);
     return true;
@@ -266,10 +264,8 @@ Spawn* Spawn::createWithTwoActions(FiniteTimeAction* action1, FiniteTimeAction* 
 
 Spawn::~Spawn()
 {
-    if (_one)
-        _one->release();
-    if (_two)
-        _two->release();
+    dropAction(_one);
+    dropAction(_two);
 }
 
 bool Spawn::init(const Vector<FiniteTimeAction*>& arrayOfActions)
@@ -283,7 +279,6 @@ bool Spawn::initWithTwoActions(FiniteTimeAction* action1, FiniteTimeAction* acti
         return false;
     const float d1 = action1->getDuration();
     const float d2 = action2->getDuration();
-    ActionInterval::initWithDuration(std::fmax(d1, d2));
 
     FiniteTimeAction* one = action1;
     FiniteTimeAction* two = action2;
@@ -291,10 +286,11 @@ bool Spawn::initWithTwoActions(FiniteTimeAction* action1, FiniteTimeAction* acti
         two = Sequence::createWithTwoActions(action2, DelayTime::create(d1 - d2));
     else if (d1 < d2)
         one = Sequence::createWithTwoActions(action1, DelayTime::create(d2 - d1));
-    if (!one || !two)
+    if (!one || !two || !takeNestingDepth({one, two}, "Spawn::initWithTwoActions"))
         return false;
-    retainAssign(_one, one);
-    retainAssign(_two, two);
+    ActionInterval::initWithDuration(std::fmax(d1, d2));
+    holdAction(_one, one);
+    holdAction(_two, two);
     return true;
 }
 
@@ -357,17 +353,16 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times)
 
 Repeat::~Repeat()
 {
-    if (_innerAction)
-        _innerAction->release();
+    dropAction(_innerAction);
 }
 
 bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times)
 {
-    if (!action)
+    if (!action || !takeNestingDepth({action}, "Repeat::initWithAction"))
         return false;
     ActionInterval::initWithDuration(action->getDuration() * static_cast<float>(times));
     _times = times;
-    setInnerAction(action);
+    holdAction(_innerAction, action);
     _actionInstant = dynamic_cast<ActionInstant*>(action) != nullptr;
     _total = 0;
     return true;
@@ -375,7 +370,9 @@ bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times)
 
 void Repeat::setInnerAction(FiniteTimeAction* action)
 {
-    retainAssign(_innerAction, action);
+    if (_innerAction == action || !takeNestingDepth({action}, "Repeat::setInnerAction"))
+        return;
+    holdAction(_innerAction, action);
 }
 
 Repeat* Repeat::clone() const
@@ -456,23 +453,22 @@ RepeatForever* RepeatForever::create(ActionInterval* action)
 
 RepeatForever::~RepeatForever()
 {
-    if (_innerAction)
-        _innerAction->release();
+    dropAction(_innerAction);
 }
 
 bool RepeatForever::initWithAction(ActionInterval* action)
 {
-    if (!action)
+    if (!action || !takeNestingDepth({action}, "RepeatForever::initWithAction"))
         return false;
-    setInnerAction(action);
+    holdAction(_innerAction, action);
     return true;
 }
 
 void RepeatForever::setInnerAction(ActionInterval* action)
 {
-    if (_innerAction == action)
+    if (_innerAction == action || !takeNestingDepth({action}, "RepeatForever::setInnerAction"))
         return;
-    retainAssign(_innerAction, action);
+    holdAction(_innerAction, action);
 }
 
 RepeatForever* RepeatForever::clone() const
@@ -546,16 +542,15 @@ ReverseTime* ReverseTime::create(FiniteTimeAction* action)
 
 ReverseTime::~ReverseTime()
 {
-    if (_other)
-        _other->release();
+    dropAction(_other);
 }
 
 bool ReverseTime::initWithAction(FiniteTimeAction* action)
 {
-    if (!action)
+    if (!action || !takeNestingDepth({action}, "ReverseTime::initWithAction"))
         return false;
     ActionInterval::initWithDuration(action->getDuration());
-    retainAssign(_other, action);
+    holdAction(_other, action);
     return true;
 }
 
@@ -610,17 +605,16 @@ TargetedAction::~TargetedAction()
 {
     if (_forcedTarget)
         _forcedTarget->release();
-    if (_action)
-        _action->release();
+    dropAction(_action);
 }
 
 bool TargetedAction::initWithTarget(Node* target, FiniteTimeAction* action)
 {
-    if (!action)
+    if (!action || !takeNestingDepth({action}, "TargetedAction::initWithTarget"))
         return false;
     ActionInterval::initWithDuration(action->getDuration());
     setForcedTarget(target);
-    retainAssign(_action, action);
+    holdAction(_action, action);
     return true;
 }
 

@@ -194,9 +194,13 @@ void ShuffleTiles::shuffle(unsigned int* array, unsigned int len)
 
 Size ShuffleTiles::getDelta(const Size& pos) const
 {
+    // A position off the grid (or NaN) has no tile: tested while still floats.
+    if (!_tilesOrder || !(pos.width >= 0.0f && pos.width < _gridSize.width) ||
+        !(pos.height >= 0.0f && pos.height < _gridSize.height))
+        return Size::ZERO;
     const auto rows = static_cast<unsigned int>(_gridSize.height);
     const auto idx = static_cast<unsigned int>(pos.width * _gridSize.height + pos.height);
-    if (!_tilesOrder || idx >= _tilesCount || rows == 0)
+    if (idx >= _tilesCount || rows == 0)
         return Size::ZERO;
     const unsigned int placed = _tilesOrder[idx];
     const unsigned int column = placed / rows;

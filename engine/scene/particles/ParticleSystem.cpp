@@ -129,7 +129,7 @@ std::array<float**, ParticleData::kFloatArrays> ParticleData::floatArrays()
 bool ParticleData::init(int count)
 {
     release();
-    if (count < 0)
+    if (count < 0 || count > ParticleSystem::kMaxTotalParticles)
         return false;
     if (count == 0)
         return true;

@@ -85,7 +85,8 @@ struct ParticleData {
     ParticleData& operator=(const ParticleData&) = delete;
 
     // Allocates every array for `count` particles (contents undefined); false, with nothing
-    // allocated, when count is negative or an allocation fails.
+    // allocated, when count is negative or past ParticleSystem::kMaxTotalParticles, or an
+    // allocation fails.
     bool init(int count);
     void release();
     unsigned int getMaxCount() const { return _maxCount; }

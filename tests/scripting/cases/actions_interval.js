@@ -275,3 +275,44 @@ testCase("chained and created actions are freed once they are done", function ()
     test.step(2);
     assertEq(test.liveRefs(), before);
 });
+
+testCase("actions nest at most 1024 levels: a deeper one is refused, the deepest runs", function () {
+    // Each maker wraps the chain in one level more, as a script nesting them 100000 deep would.
+    var makers = [
+        ["cc.Sequence.create", function (a) { return cc.Sequence.create(a, delay(0.5)); }, "wrong number of arguments"],
+        ["cc.Spawn.create", function (a) { return cc.Spawn.create(a, delay(duration(a))); }, "wrong number of arguments"],
+        ["cc.Repeat.create", function (a) { return cc.Repeat.create(a, 1); }, null],
+        ["cc.TargetedAction.create", function (a) { return cc.TargetedAction.create(scene, a); }, null],
+        ["repeat", function (a) { return a.repeat(1); }, "wrong number of arguments"],
+        ["repeatForever", function (a) { return a.repeatForever(); }, "wrong number of arguments"],
+        ["easing", function (a) { return a.easing({tag: 6}); },
+         "js_engine_ActionInterval_easing : Invalid action: At least one action was expecting parameter"],
+    ];
+    makers.forEach(function (maker) {
+        var chain = delay(1);
+        var levels = 1;
+        var refusal;
+        for (; levels < 100000; levels++) {
+            var next;
+            try {
+                next = maker[1](chain);
+            } catch (e) {
+                refusal = e.message;
+                break;
+            }
+            if (!next) {
+                refusal = null;
+                break;
+            }
+            chain = next;
+        }
+        assertEq([levels, refusal], [1024, maker[2]], maker[0]);
+        // The chaining forms leave the object as it was: still 1024 levels, run for a few frames.
+        var node = stagedNode(scene);
+        node.runAction(chain);
+        test.step(3);
+        assert(chain.clone() !== null, maker[0] + ": cloned");
+        chain.reverse();
+        node.removeFromParent();
+    });
+});

@@ -11,6 +11,7 @@
 
 #include "editor-support/studio/timeline/SkeletonNode.h"
 #include "foundation/base/Ref.h"
+#include "foundation/base/Utils.h"
 #include "foundation/math/AffineTransform.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
@@ -257,13 +258,13 @@ void BoneNode::setBlendFunc(const engine::BlendFunc& blendFunc)
 
 void BoneNode::setDebugDrawLength(float length)
 {
-    _rackLength = static_cast<int>(length);
+    _rackLength = engine::utils::clampToInt(length);
     updateRackVertices();
 }
 
 void BoneNode::setDebugDrawWidth(float width)
 {
-    _rackWidth = static_cast<int>(width);
+    _rackWidth = engine::utils::clampToInt(width);
     updateRackVertices();
 }
 

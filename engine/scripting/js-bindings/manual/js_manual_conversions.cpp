@@ -24,6 +24,7 @@
 #include "foundation/base/LegacyString.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/StringUtils.h"
+#include "foundation/base/Utils.h"
 #include "foundation/events/Acceleration.h"
 #include "jsb_failures.h"
 #include "jsb_frame.h"
@@ -39,16 +40,6 @@
 // ---- [HELPERS] ----------------------------------------------------------------------------------
 
 namespace {
-
-// Truncated toward zero and clamped; the caller has ruled NaN out.
-int32_t jsbConvClampInt32(double d)
-{
-    if (d >= 2147483647.0)
-        return std::numeric_limits<int32_t>::max();
-    if (d <= -2147483648.0)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(d);
-}
 
 // Truncated toward zero and clamped; NaN gives 0.
 uint32_t jsbConvClampUint32(double d)
@@ -511,7 +502,7 @@ bool jsval_to_int32(JSContext* cx, JS::HandleValue value, int32_t* ret)
     double d = 0.0;
     if (!JS::ToNumber(cx, value, &d) || std::isnan(d))
         return false;
-    *ret = jsbConvClampInt32(d);
+    *ret = engine::utils::clampToInt(d);
     return true;
 }
 
@@ -594,7 +585,7 @@ bool jsval_to_long(JSContext*, JS::HandleValue value, long* ret)
         return true;
     }
     if (value.isDouble() && !std::isnan(value.toDouble())) {
-        *ret = jsbConvClampInt32(value.toDouble());
+        *ret = engine::utils::clampToInt(value.toDouble());
         return true;
     }
     return false;
@@ -906,7 +897,7 @@ bool JSB_jsval_typedarray_to_dataptr(JSContext* cx, JS::HandleValue value, int32
             if (!JS_GetElement(cx, jsobj, i, &element) || !JS::ToNumber(cx, element, &d))
                 return JSB_FAIL_LOGGED(cx, jsb_fail_not_typed_array);
             if (expected == JS::Scalar::Int32) {
-                const int32_t word = std::isnan(d) ? 0 : jsbConvClampInt32(d);
+                const int32_t word = std::isnan(d) ? 0 : engine::utils::clampToInt(d);
                 std::memcpy(words + i * 4, &word, 4);
             } else if (expected == JS::Scalar::Uint32) {
                 const uint32_t word = jsbConvClampUint32(d);
@@ -1246,19 +1237,21 @@ bool jsval_to_FontDefinition(JSContext* cx, JS::HandleValue value, engine::FontD
     if (has("fontSize")) {
         if (!number("fontSize", &d))
             return false;
-        ret->_fontSize = std::isnan(d) ? 0 : jsbConvClampInt32(d);
+        ret->_fontSize = std::isnan(d) ? 0 : engine::utils::clampToInt(d);
     }
     ret->_alignment = static_cast<engine::TextHAlignment>(0);
     if (has("textAlign")) {
         if (!number("textAlign", &d))
             return false;
-        ret->_alignment = static_cast<engine::TextHAlignment>(std::isnan(d) ? 0 : jsbConvClampInt32(d));
+        ret->_alignment =
+            static_cast<engine::TextHAlignment>(std::isnan(d) ? 0 : engine::utils::clampToInt(d));
     }
     ret->_vertAlignment = static_cast<engine::TextVAlignment>(0);
     if (has("verticalAlign")) {
         if (!number("verticalAlign", &d))
             return false;
-        ret->_vertAlignment = static_cast<engine::TextVAlignment>(std::isnan(d) ? 0 : jsbConvClampInt32(d));
+        ret->_vertAlignment =
+            static_cast<engine::TextVAlignment>(std::isnan(d) ? 0 : engine::utils::clampToInt(d));
     }
     if (has("fillStyle") && !colour("fillStyle", &ret->_fontFillColor))
         return false;
@@ -1942,7 +1935,7 @@ bool jsval_to_std_vector_int(JSContext* cx, JS::HandleValue value, std::vector<i
                 return false;
             }
             const double d = element.toNumber();
-            ret->push_back(std::isnan(d) ? 0 : jsbConvClampInt32(d));
+            ret->push_back(std::isnan(d) ? 0 : engine::utils::clampToInt(d));
             return true;
         });
     } catch (const std::exception&) {

@@ -9,7 +9,6 @@
 //
 // Sections: [HELPERS] [COMPOSITES] [CHAINING] [PATHS] [CALLBACKS]
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -17,6 +16,7 @@
 
 #include "ScriptingCore.h"
 #include "engine_specifics.h"
+#include "foundation/base/Utils.h"
 #include "js_manual_conversions.h"
 #include "jsb_bind_frame.h"
 #include "jsb_engine_auto.h"
@@ -59,18 +59,6 @@ bool actionsRebind(JSContext* cx, const JS::CallArgs& args, engine::Action* old,
     jsb_ref_init(cx, proxy, wrapper, rootName);
     args.rval().setObject(*self);
     return true;
-}
-
-// ToNumber truncated toward zero into the signed 32-bit range (NaN gives 0).
-int32_t actionsSaturatedInt(double number)
-{
-    if (std::isnan(number))
-        return 0;
-    if (number >= 2147483647.0)
-        return std::numeric_limits<int32_t>::max();
-    if (number <= -2147483648.0)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(number);
 }
 
 // A block of points converted from a script array, freed with the holder.
@@ -208,13 +196,17 @@ bool js_engine_ActionInterval_repeat(JSContext* cx, uint32_t argc, JS::Value* vp
     double number = 0.0;
     if (!JS::ToNumber(cx, args[0], &number))
         return false;
-    const int32_t times = actionsSaturatedInt(number);
+    const int32_t times = engine::utils::clampToInt(number);
     if (times < 1)
         return jsb_fail_repeat_times(cx);
     auto* repeat = new (std::nothrow) engine::Repeat();
     if (!repeat)
         return jsb_fail_out_of_memory(cx);
-    repeat->initWithAction(action, static_cast<unsigned int>(times));
+    // Refused only past the nesting cap (the engine logs why), as a composite's create is.
+    if (!repeat->initWithAction(action, static_cast<unsigned int>(times))) {
+        repeat->release();
+        return jsb_fail_no_match_unnamed(cx);
+    }
     return actionsRebind(cx, args, action, repeat, "engine::Repeat");
 }
 
@@ -229,7 +221,10 @@ bool js_engine_ActionInterval_repeatForever(JSContext* cx, uint32_t argc, JS::Va
     auto* forever = new (std::nothrow) engine::RepeatForever();
     if (!forever)
         return jsb_fail_out_of_memory(cx);
-    forever->initWithAction(action);
+    if (!forever->initWithAction(action)) {
+        forever->release();
+        return jsb_fail_no_match_unnamed(cx);
+    }
     return actionsRebind(cx, args, action, forever, "engine::RepeatForever");
 }
 
@@ -249,7 +244,10 @@ bool js_engine_ActionInterval_speed(JSContext* cx, uint32_t argc, JS::Value* vp)
     auto* speed = new (std::nothrow) engine::Speed();
     if (!speed)
         return jsb_fail_out_of_memory(cx);
-    speed->initWithAction(action, static_cast<float>(factor));
+    if (!speed->initWithAction(action, static_cast<float>(factor))) {
+        speed->release();
+        return jsb_fail_no_match_unnamed(cx);
+    }
     return actionsRebind(cx, args, action, speed, "engine::Speed");
 }
 
@@ -267,31 +265,36 @@ bool actionsEaseNumber(JSContext* cx, JS::HandleObject obj, const char* name, do
     return true;
 }
 
+// `ease` once its init succeeded, else null (the init is refused only past the nesting cap).
+engine::ActionInterval* actionsInitialisedEase(engine::ActionInterval* ease, bool initialised)
+{
+    if (ease && !initialised) {
+        ease->release();
+        return nullptr;
+    }
+    return ease;
+}
+
 template <class T> engine::ActionInterval* actionsEase(engine::ActionInterval* inner)
 {
     auto* ease = new (std::nothrow) T();
-    if (ease)
-        ease->initWithAction(inner);
-    return ease;
+    return actionsInitialisedEase(ease, ease && ease->initWithAction(inner));
 }
 
 template <class T> engine::ActionInterval* actionsRateEase(engine::ActionInterval* inner, double rate)
 {
     auto* ease = new (std::nothrow) T();
-    if (ease)
-        ease->initWithAction(inner, static_cast<float>(rate));
-    return ease;
+    return actionsInitialisedEase(ease, ease && ease->initWithAction(inner, static_cast<float>(rate)));
 }
 
 template <class T> engine::ActionInterval* actionsElasticEase(engine::ActionInterval* inner, double period)
 {
     auto* ease = new (std::nothrow) T();
-    if (ease)
-        ease->initWithAction(inner, std::isnan(period) ? 0.3f : static_cast<float>(period));
-    return ease;
+    return actionsInitialisedEase(
+        ease, ease && ease->initWithAction(inner, std::isnan(period) ? 0.3f : static_cast<float>(period)));
 }
 
-// The ease of one tag around inner (count 1), or null when the allocation failed.
+// The ease of one tag around inner (count 1), or null when the allocation or the init failed.
 engine::ActionInterval* actionsMakeEase(int tag, engine::ActionInterval* inner, double param)
 {
     using namespace engine;
