@@ -4,10 +4,12 @@
 // a font atlas with one texture per page and serves its kerning to the label layout. Main thread
 // only.
 //
-// A .fnt file is outside input: a file that is cut short, names no page, gives characters ids
-// beyond 16 bits or negative sizes, names a page outside its own folder, leaves a gap in its page
-// ids or puts a glyph on a page it does not name is refused with one log line, and nothing of it
-// is kept.
+// A .fnt file is outside input. A key a text line leaves out, or whose value does not read, keeps
+// the value it had; a char id keeps its low 16 bits; a later line naming a page replaces an
+// earlier one. A file that is cut short or has a line over 511 bytes, names no page, gives a font
+// size beyond 16 bits or negative sizes, names a page outside its own folder, leaves a gap in its
+// page ids or puts a glyph on a page it does not name is refused with one log line, and nothing of
+// it is kept.
 #pragma once
 
 #include <set>
@@ -79,11 +81,12 @@ protected:
                                                   const std::string& controlFile);
     // The page image's path under the .fnt's own folder; false (logged) when it leaves it.
     bool resolveAtlasName(const std::string& pageFile, const std::string& controlFile);
-    // Resolves the image of page `pageId`; false (logged) for an id past the page limit or a
-    // name resolveAtlasName refuses.
+    // Names the image of page `pageId`, in place of any earlier name; false (logged) for an id
+    // past the page limit.
     bool addPage(int pageId, const std::string& pageFile, const std::string& controlFile);
-    // After parsing: the pages are numbered from 0 without a gap and every glyph lies on one of
-    // them; null (logged) otherwise, else the parsed set.
+    // After parsing: there are pages, numbered from 0 without a gap, every glyph lies on one of
+    // them and each page's name resolves (resolveAtlasName); null (logged) otherwise, else the
+    // parsed set.
     std::set<unsigned int>* checkPages(std::set<unsigned int>* characters, const std::string& controlFile);
 
     std::unordered_map<unsigned int, BMFontCharDef> _fontDefDictionary;

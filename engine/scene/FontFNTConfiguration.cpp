@@ -25,8 +25,8 @@ namespace {
 // Created on first use; holds one reference on each configuration.
 std::map<std::string, BMFontConfiguration*>* fntConfigurations = nullptr;
 
-// Ids beyond 16 bits would alias onto other characters in the atlas, which keys by UTF-16 unit.
-constexpr unsigned long kFntMaxCharId = 0xFFFF;
+// The atlas keys its letters by UTF-16 unit: a char id keeps its low 16 bits.
+constexpr unsigned int kFntCharIdMask = 0xFFFF;
 // The line buffer of the text form.
 constexpr size_t kFntMaxLineLength = 511;
 // The binary form keeps a glyph's page in one byte; each page is a texture a label batches.
@@ -144,11 +144,9 @@ bool BMFontConfiguration::addPage(int pageId, const std::string& pageFile, const
                     kFntMaxPages - 1);
         return false;
     }
-    if (!resolveAtlasName(pageFile, controlFile))
-        return false;
     if (static_cast<size_t>(pageId) >= _pageFiles.size())
         _pageFiles.resize(static_cast<size_t>(pageId) + 1);
-    _pageFiles[static_cast<size_t>(pageId)] = _atlasName;
+    _pageFiles[static_cast<size_t>(pageId)] = pageFile;
     return true;
 }
 
@@ -156,8 +154,10 @@ std::set<unsigned int>* BMFontConfiguration::checkPages(std::set<unsigned int>* 
                                                         const std::string& controlFile)
 {
     const char* reason = nullptr;
+    if (_pageFiles.empty())
+        reason = "no page";
     for (const std::string& page : _pageFiles)
-        if (page.empty())
+        if (!reason && page.empty())
             reason = "page ids leave a gap";
     for (const auto& entry : _fontDefDictionary)
         if (!reason && (entry.second.page < 0 || static_cast<size_t>(entry.second.page) >= _pageFiles.size()))
@@ -168,7 +168,15 @@ std::set<unsigned int>* BMFontConfiguration::checkPages(std::set<unsigned int>* 
         delete characters;
         return nullptr;
     }
-    _atlasName = _pageFiles.empty() ? std::string() : _pageFiles[0];
+    // Only the names that won are resolved: a later line may have named a page afresh.
+    for (std::string& page : _pageFiles) {
+        if (!resolveAtlasName(page, controlFile)) {
+            delete characters;
+            return nullptr;
+        }
+        page = _atlasName;
+    }
+    _atlasName = _pageFiles[0];
     return characters;
 }
 
@@ -191,7 +199,18 @@ public:
         return true;
     }
 
+    // A missing key or a value that does not read leaves `out` as it was.
     template <typename T> bool read(const char* key, T& out) { return seek(key) && number(out); }
+
+    // A 16-bit field: the value's low 16 bits, as a C reader of "%hd" keeps them.
+    bool readShort(const char* key, short& out)
+    {
+        long long value = 0;
+        if (!read(key, value))
+            return false;
+        out = static_cast<short>(static_cast<uint16_t>(value & 0xFFFF));
+        return true;
+    }
 
     template <typename T> bool number(T& out)
     {
@@ -241,11 +260,10 @@ std::set<unsigned int>* BMFontConfiguration::parseTextConfigFile(const unsigned 
         return nullptr;
     };
 
-    // The buffer ends at the first NUL, as a C string would.
+    // The buffer ends at the first NUL, as a C string would. A key missing from a line, or whose
+    // value does not read, leaves its value as it was.
     const auto* text = reinterpret_cast<const char*>(data);
     const size_t textLength = strnlen(text, size);
-    bool sawPage = false;
-    bool sawSize = false;
     size_t start = 0;
     int lineNumber = 0;
     while (start < textLength) {
@@ -264,92 +282,67 @@ std::set<unsigned int>* BMFontConfiguration::parseTextConfigFile(const unsigned 
         FntLineReader reader(line);
 
         if (fntStartsWith(line, "info face")) {
-            int fontSize = 0;
-            if (!reader.read("size=", fontSize))
-                return fail(lineNumber, "info line without a size");
-            // Labels scale by the ratio to this size.
-            if (fontSize == 0)
-                return fail(lineNumber, "font size 0");
+            int fontSize = _fontSize;
+            reader.read("size=", fontSize);
             // The binary form stores the size in 16 bits; a label shrinking to fit steps its size
             // down one at a time, so a size of millions would keep it busy for hours.
             if (fontSize < INT16_MIN || fontSize > INT16_MAX)
                 return fail(lineNumber, "font size out of range");
             _fontSize = fontSize;
-            sawSize = true;
-            // The padding is optional; when given it must be complete.
-            if (reader.seek("padding=")) {
-                int top = 0, right = 0, bottom = 0, left = 0;
-                if (!(reader.number(top) && reader.expect(',') && reader.number(right) &&
-                      reader.expect(',') && reader.number(bottom) && reader.expect(',') &&
-                      reader.number(left)))
-                    return fail(lineNumber, "padding cut short");
-                _padding.top = top;
-                _padding.right = right;
-                _padding.bottom = bottom;
-                _padding.left = left;
-            }
+            // As many of the four values as read.
+            if (reader.seek("padding=") && reader.number(_padding.top) && reader.expect(',') &&
+                reader.number(_padding.right) && reader.expect(',') && reader.number(_padding.bottom) &&
+                reader.expect(','))
+                reader.number(_padding.left);
         } else if (fntStartsWith(line, "common lineHeight")) {
-            int lineHeight = 0;
-            if (!reader.read("lineHeight=", lineHeight))
-                return fail(lineNumber, "common line without a line height");
+            int lineHeight = _commonHeight;
+            reader.read("lineHeight=", lineHeight);
             if (lineHeight < 0)
                 return fail(lineNumber, "negative line height");
             _commonHeight = lineHeight;
         } else if (fntStartsWith(line, "page id")) {
             int pageId = 0;
-            if (!reader.read("page id=", pageId))
-                return fail(lineNumber, "page line without an id");
+            reader.read("page id=", pageId);
+            // The name between the first two double quotes; a line without one names nothing.
             const size_t open = line.find('"');
             const size_t close = open == std::string::npos ? std::string::npos : line.find('"', open + 1);
-            if (close == std::string::npos || close == open + 1)
-                return fail(lineNumber, "page line without a quoted file name");
-            if (!addPage(pageId, line.substr(open + 1, close - open - 1), controlFile)) {
+            if (close != std::string::npos && close > open + 1 &&
+                !addPage(pageId, line.substr(open + 1, close - open - 1), controlFile)) {
                 delete validCharsString;
                 return nullptr;
             }
-            sawPage = true;
         } else if (fntStartsWith(line, "chars c")) {
             // The count line; the characters count themselves.
         } else if (fntStartsWith(line, "char")) {
             long long id = 0;
             float x = 0, y = 0, width = 0, height = 0;
-            short xOffset = 0, yOffset = 0, xAdvance = 0;
-            if (!(reader.read("id=", id) && reader.read("x=", x) && reader.read("y=", y) &&
-                  reader.read("width=", width) && reader.read("height=", height) &&
-                  reader.read("xoffset=", xOffset) && reader.read("yoffset=", yOffset) &&
-                  reader.read("xadvance=", xAdvance)))
-                return fail(lineNumber, "char line cut short");
+            BMFontCharDef def;
+            reader.read("id=", id);
+            reader.read("x=", x);
+            reader.read("y=", y);
+            reader.read("width=", width);
+            reader.read("height=", height);
+            reader.readShort("xoffset=", def.xOffset);
+            reader.readShort("yoffset=", def.yOffset);
+            reader.readShort("xadvance=", def.xAdvance);
             // Files written for a single page may leave the glyph's page out.
-            int page = 0;
-            if (reader.seek("page=") && !reader.number(page))
-                return fail(lineNumber, "char line with an unreadable page");
-            if (id < 0 || static_cast<unsigned long long>(id) > kFntMaxCharId)
-                return fail(lineNumber, "char id outside 0-65535");
+            reader.read("page=", def.page);
             if (width < 0.0f || height < 0.0f)
                 return fail(lineNumber, "negative glyph size");
-            BMFontCharDef def;
-            def.charID = static_cast<unsigned int>(id);
+            def.charID = static_cast<unsigned int>(id) & kFntCharIdMask;
             def.rect = Rect(x, y, width, height);
-            def.xOffset = xOffset;
-            def.yOffset = yOffset;
-            def.xAdvance = xAdvance;
-            def.page = page;
             _fontDefDictionary[def.charID] = def;
             validCharsString->insert(def.charID);
         } else if (fntStartsWith(line, "kerning first")) {
             int first = 0, second = 0, amount = 0;
-            if (!(reader.read("first=", first) && reader.read("second=", second) &&
-                  reader.read("amount=", amount)))
-                return fail(lineNumber, "kerning line cut short");
+            reader.read("first=", first);
+            reader.read("second=", second);
+            reader.read("amount=", amount);
             const unsigned int key =
                 (static_cast<unsigned int>(first) << 16) | (static_cast<unsigned int>(second) & 0xFFFF);
             _kerningDictionary[key] = amount;
         }
     }
-    if (!sawSize)
-        return fail(lineNumber, "no info line with the font size");
-    if (!sawPage)
-        return fail(lineNumber, "no page");
     return checkPages(validCharsString, controlFile);
 }
 
@@ -371,8 +364,6 @@ std::set<unsigned int>* BMFontConfiguration::parseBinaryConfigFile(const unsigne
         return fail("header cut short", 0);
     ByteCursor file(data, size);
     file.skip(4);
-    bool sawPage = false;
-    bool sawInfo = false;
     int blockNumber = 0;
     while (file.remaining() > 0) {
         ++blockNumber;
@@ -388,14 +379,11 @@ std::set<unsigned int>* BMFontConfiguration::parseBinaryConfigFile(const unsigne
             if (blockSize < 11)
                 return fail("info block cut short", blockNumber);
             _fontSize = block.readI16LE();
-            if (_fontSize == 0)
-                return fail("font size 0", blockNumber);
             block.seek(7);
             _padding.top = block.readU8();
             _padding.right = block.readU8();
             _padding.bottom = block.readU8();
             _padding.left = block.readU8();
-            sawInfo = true;
         } else if (blockId == 2) {
             if (blockSize < 2)
                 return fail("common block cut short", blockNumber);
@@ -413,19 +401,16 @@ std::set<unsigned int>* BMFontConfiguration::parseBinaryConfigFile(const unsigne
             }
             if (_pageFiles.empty())
                 return fail("pages block without a file name", blockNumber);
-            sawPage = true;
         } else if (blockId == 4) {
             if (blockSize % 20 != 0)
                 return fail("chars block cut short", blockNumber);
             while (block.remaining() > 0) {
                 ByteCursor record = block.take(20);
                 const uint32_t id = record.readU32LE();
-                if (id > kFntMaxCharId)
-                    return fail("char id outside 0-65535", blockNumber);
                 const uint16_t x = record.readU16LE(), y = record.readU16LE();
                 const uint16_t width = record.readU16LE(), height = record.readU16LE();
                 BMFontCharDef def;
-                def.charID = id;
+                def.charID = id & kFntCharIdMask;
                 def.rect = Rect(x, y, width, height);
                 def.xOffset = record.readI16LE();
                 def.yOffset = record.readI16LE();
@@ -446,10 +431,6 @@ std::set<unsigned int>* BMFontConfiguration::parseBinaryConfigFile(const unsigne
             }
         }
     }
-    if (!sawInfo)
-        return fail("no info block", blockNumber);
-    if (!sawPage)
-        return fail("no pages block", blockNumber);
     return checkPages(validCharsString, controlFile);
 }
 

@@ -1,5 +1,5 @@
-// The sprite-frame cache: reading sheets (every entry checked before any is taken), aliases,
-// removal and texture reloads.
+// The sprite-frame cache: reading sheets (every frame an entry can give), aliases, removal and
+// texture reloads.
 //
 // Sections: [SINGLETON] [PARSING] [FRAMES] [LOADING] [REMOVAL] [RELOAD]
 #include "scene/SpriteFrameCache.h"
@@ -73,83 +73,16 @@ bool SpriteFrameCache::init()
 
 namespace {
 
-void sfcSkipBlanks(std::string_view& s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
-        s.remove_prefix(1);
-}
-
-bool sfcExpect(std::string_view& s, char c)
-{
-    sfcSkipBlanks(s);
-    if (s.empty() || s.front() != c)
-        return false;
-    s.remove_prefix(1);
-    return true;
-}
-
-bool sfcNumber(std::string_view& s, float& out)
-{
-    sfcSkipBlanks(s);
-    const char* first = s.data();
-    const char* last = s.data() + s.size();
-    // from_chars takes no leading '+', which a writer may put before a number.
-    if (first != last && *first == '+')
-        ++first;
-    auto [ptr, ec] = std::from_chars(first, last, out);
-    if (ec != std::errc() || !std::isfinite(out))
-        return false;
-    s.remove_prefix(static_cast<size_t>(ptr - s.data()));
-    return true;
-}
-
-// "{a,b}"
-bool sfcPair(std::string_view& s, float& a, float& b)
-{
-    return sfcExpect(s, '{') && sfcNumber(s, a) && sfcExpect(s, ',') && sfcNumber(s, b) && sfcExpect(s, '}');
-}
-
-bool sfcAtEnd(std::string_view s)
-{
-    sfcSkipBlanks(s);
-    return s.empty();
-}
-
 const Value* sfcFind(const ValueMap& map, const char* key)
 {
     auto it = map.find(key);
     return it == map.end() ? nullptr : &it->second;
 }
 
-bool sfcRectValue(const ValueMap& map, const char* key, Rect& out)
+std::string sfcString(const ValueMap& map, const char* key)
 {
     const Value* value = sfcFind(map, key);
-    if (!value || value->getType() != Value::Type::STRING)
-        return false;
-    const std::string text = value->asString();
-    std::string_view s(text);
-    float x, y, w, h;
-    if (!sfcExpect(s, '{') || !sfcPair(s, x, y) || !sfcExpect(s, ',') || !sfcPair(s, w, h) ||
-        !sfcExpect(s, '}') || !sfcAtEnd(s))
-        return false;
-    out = Rect(x, y, w, h);
-    return true;
-}
-
-bool sfcPairValue(const ValueMap& map, const char* key, float& a, float& b)
-{
-    const Value* value = sfcFind(map, key);
-    if (!value || value->getType() != Value::Type::STRING)
-        return false;
-    const std::string text = value->asString();
-    std::string_view s(text);
-    return sfcPair(s, a, b) && sfcAtEnd(s);
-}
-
-float sfcFloat(const ValueMap& map, const char* key)
-{
-    const Value* value = sfcFind(map, key);
-    return value ? value->asFloat() : 0.0f;
+    return value ? value->asString() : std::string();
 }
 
 // The pieces between single spaces, each read as a leading integer (an empty piece is 0).
@@ -199,6 +132,18 @@ TextureCache* sfcTextureCache()
     return host ? host->getTextureCache() : nullptr;
 }
 
+// The sheet file's full path, or "" (logged) when there is no such file: a sheet never read is
+// not remembered as loaded.
+std::string sfcSheetPath(const std::string& plist)
+{
+    FileUtils* fileUtils = FileUtils::getInstance();
+    const std::string fullPath = fileUtils ? fileUtils->fullPathForFilename(plist) : std::string();
+    if (!fullPath.empty() && fileUtils->isFileExist(fullPath))
+        return fullPath;
+    engine::log("SpriteFrameCache: %s cannot be found", plist.c_str());
+    return std::string();
+}
+
 struct SfcSheetInfo {
     bool framesIsMap = false;
     int format = 0;
@@ -215,27 +160,140 @@ SfcSheetInfo sfcSheetInfo(const ValueMap& dictionary)
         const ValueMap& meta = metadata->asValueMap();
         if (const Value* format = sfcFind(meta, "format"))
             info.format = format->asInt();
-        float w = 0.0f, h = 0.0f;
-        if (sfcPairValue(meta, "size", w, h))
-            info.textureSize = Size(w, h);
+        const Size size = SizeFromString(sfcString(meta, "size"));
+        if (std::isfinite(size.width) && std::isfinite(size.height))
+            info.textureSize = size;
     }
     return info;
 }
 
-// One entry of a sheet made into a frame, before anything is stored.
-struct SfcEntry {
-    std::string name;
-    SpriteFrame* frame = nullptr; // held by the entry list's frames vector
-    std::vector<std::string> aliases;
+// The first thing an entry gives that the frame cannot take as it stands: the key (quoted, or
+// several) and why. An entry logs one line for it, whatever else it has.
+struct SfcOddity {
+    std::string keys;
+    std::string why;
+
+    void note(const char* key, const char* reason)
+    {
+        if (!keys.empty())
+            return;
+        keys = key;
+        why = reason;
+    }
 };
 
-// Builds the frame of one entry, or gives the reason it is refused. Polygons and anchors are
+bool sfcFinite(float a, float b)
+{
+    return std::isfinite(a) && std::isfinite(b);
+}
+
+// A rectangle, point or size string as the brace readers take it: the zero value when it does not
+// read, or when a number of it is not finite, which no frame can carry.
+Rect sfcRect(const ValueMap& entry, const char* key, const char* quoted, SfcOddity& odd)
+{
+    bool formed = false;
+    const Rect rect = RectFromString(sfcString(entry, key), &formed);
+    if (formed && sfcFinite(rect.origin.x, rect.origin.y) && sfcFinite(rect.size.width, rect.size.height))
+        return rect;
+    odd.note(quoted, "does not read as {{x,y},{w,h}}");
+    return Rect::ZERO;
+}
+
+Vec2 sfcPoint(const ValueMap& entry, const char* key, const char* quoted, SfcOddity& odd)
+{
+    bool formed = false;
+    const Vec2 point = PointFromString(sfcString(entry, key), &formed);
+    if (formed && sfcFinite(point.x, point.y))
+        return point;
+    odd.note(quoted, "does not read as {x,y}");
+    return Vec2::ZERO;
+}
+
+Size sfcSize(const ValueMap& entry, const char* key, const char* quoted, SfcOddity& odd)
+{
+    bool formed = false;
+    const Size size = SizeFromString(sfcString(entry, key), &formed);
+    if (formed && sfcFinite(size.width, size.height))
+        return size;
+    odd.note(quoted, "does not read as {w,h}");
+    return Size::ZERO;
+}
+
+// A number of a format-0 entry; 0 when it is not finite.
+float sfcNumber(const ValueMap& entry, const char* key, const char* quoted, SfcOddity& odd)
+{
+    const Value* value = sfcFind(entry, key);
+    const float number = value ? value->asFloat() : 0.0f;
+    if (std::isfinite(number))
+        return number;
+    odd.note(quoted, "is not a finite number");
+    return 0.0f;
+}
+
+// The polygon of a format-3 entry, or false (noted) when its lists do not fit together.
+bool sfcPolygon(const ValueMap& entry, const SfcSheetInfo& sheet, const Size& sourceSize, PolygonInfo& info,
+                SfcOddity& odd)
+{
+    const std::vector<int> v = sfcIntegers(sfcString(entry, "vertices"));
+    const std::vector<int> uv = sfcIntegers(sfcString(entry, "verticesUV"));
+    const std::vector<int> t = sfcIntegers(sfcString(entry, "triangles"));
+    const size_t count = v.size() / 2;
+    if (v.size() % 2 != 0 || count > 65536) {
+        odd.note("\"vertices\"", "is not a list of up to 65536 pairs; the frame has no polygon");
+        return false;
+    }
+    if (uv.size() != v.size()) {
+        odd.note("\"verticesUV\"", "does not pair with \"vertices\"; the frame has no polygon");
+        return false;
+    }
+    bool indicesFit = t.size() % 3 == 0;
+    for (int index : t)
+        indicesFit = indicesFit && index >= 0 && static_cast<size_t>(index) < count;
+    if (!indicesFit) {
+        odd.note("\"triangles\"", "are not triples of vertex indices; the frame has no polygon");
+        return false;
+    }
+    if (sheet.textureSize.width <= 0.0f || sheet.textureSize.height <= 0.0f) {
+        odd.note("\"verticesUV\"", "need the sheet's texture \"size\"; the frame has no polygon");
+        return false;
+    }
+    const float csf = sfcScaleFactor();
+    auto* verts = new (std::nothrow) PosColorTexVertex[count];
+    auto* indices = new (std::nothrow) unsigned short[std::max<size_t>(t.size(), 1)];
+    if (!verts || !indices) {
+        delete[] verts;
+        delete[] indices;
+        odd.note("\"vertices\"", "could not be allocated; the frame has no polygon");
+        return false;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        verts[i].vertices = Vec3(static_cast<float>(v[i * 2]) / csf,
+                                 (sourceSize.height - static_cast<float>(v[i * 2 + 1])) / csf, 0.0f);
+        verts[i].colors = Color4B::WHITE;
+        verts[i].texCoords = {static_cast<float>(uv[i * 2]) / sheet.textureSize.width,
+                              static_cast<float>(uv[i * 2 + 1]) / sheet.textureSize.height};
+    }
+    for (size_t i = 0; i < t.size(); ++i)
+        indices[i] = static_cast<unsigned short>(t[i]);
+    TriangleMesh mesh;
+    mesh.verts = verts;
+    mesh.indices = indices;
+    mesh.vertCount = static_cast<int>(count);
+    mesh.indexCount = static_cast<int>(t.size());
+    info.adoptTriangles(mesh);
+    info.rect = Rect(0.0f, 0.0f, sourceSize.width, sourceSize.height);
+    return true;
+}
+
+// The frame of one entry; null for an entry that is not a dictionary (noted) or a frame that
+// cannot be allocated. What does not read is read as zero, and a region outside the texture is
+// kept (`inside` says which): a sprite samples outside it harmlessly. Polygons and anchors are
 // read only when `withExtras`.
 SpriteFrame* sfcMakeFrame(const Value& value, const SfcSheetInfo& sheet, Texture2D* texture, bool withExtras,
-                          std::vector<std::string>& aliases, std::string& why)
+                          std::vector<std::string>& aliases, bool& inside, SfcOddity& odd)
 {
     if (value.getType() != Value::Type::MAP) {
-        why = "is not a dictionary";
+        odd.note("its value", "is not a dictionary; there is no frame");
         return nullptr;
     }
     const ValueMap& entry = value.asValueMap();
@@ -243,217 +301,132 @@ SpriteFrame* sfcMakeFrame(const Value& value, const SfcSheetInfo& sheet, Texture
     bool rotated = false;
     Vec2 offset;
     Size originalSize;
-    Size sourceSize;
+    // The keys that give the region, and how its lying outside the texture is said.
+    const char* regionKeys = nullptr;
+    const char* outside = "reach outside the texture";
     switch (sheet.format) {
     case 0: {
-        rect = Rect(sfcFloat(entry, "x"), sfcFloat(entry, "y"), sfcFloat(entry, "width"),
-                    sfcFloat(entry, "height"));
-        offset = Vec2(sfcFloat(entry, "offsetX"), sfcFloat(entry, "offsetY"));
+        rect =
+            Rect(sfcNumber(entry, "x", "\"x\"", odd), sfcNumber(entry, "y", "\"y\"", odd),
+                 sfcNumber(entry, "width", "\"width\"", odd), sfcNumber(entry, "height", "\"height\"", odd));
+        offset = Vec2(sfcNumber(entry, "offsetX", "\"offsetX\"", odd),
+                      sfcNumber(entry, "offsetY", "\"offsetY\"", odd));
         const Value* ow = sfcFind(entry, "originalWidth");
         const Value* oh = sfcFind(entry, "originalHeight");
         originalSize = Size(std::abs(static_cast<float>(ow ? ow->asInt() : 0)),
                             std::abs(static_cast<float>(oh ? oh->asInt() : 0)));
+        regionKeys = "\"x\", \"y\", \"width\" and \"height\"";
         break;
     }
     case 1:
     case 2: {
-        if (!sfcRectValue(entry, "frame", rect)) {
-            why = "has a malformed \"frame\" rectangle";
-            return nullptr;
-        }
-        if (!sfcPairValue(entry, "offset", offset.x, offset.y)) {
-            why = "has a malformed \"offset\" point";
-            return nullptr;
-        }
-        if (!sfcPairValue(entry, "sourceSize", originalSize.width, originalSize.height)) {
-            why = "has a malformed \"sourceSize\" size";
-            return nullptr;
-        }
+        rect = sfcRect(entry, "frame", "\"frame\"", odd);
+        offset = sfcPoint(entry, "offset", "\"offset\"", odd);
+        originalSize = sfcSize(entry, "sourceSize", "\"sourceSize\"", odd);
         if (sheet.format == 2) {
             const Value* r = sfcFind(entry, "rotated");
             rotated = r && r->asBool();
         }
+        regionKeys = "\"frame\"";
+        outside = "reaches outside the texture";
         break;
     }
-    case 3: {
-        Size spriteSize;
-        Rect textureRect;
-        if (!sfcPairValue(entry, "spriteSize", spriteSize.width, spriteSize.height)) {
-            why = "has a malformed \"spriteSize\" size";
-            return nullptr;
-        }
-        if (!sfcPairValue(entry, "spriteSourceSize", sourceSize.width, sourceSize.height)) {
-            why = "has a malformed \"spriteSourceSize\" size";
-            return nullptr;
-        }
-        if (!sfcPairValue(entry, "spriteOffset", offset.x, offset.y)) {
-            why = "has a malformed \"spriteOffset\" point";
-            return nullptr;
-        }
-        if (!sfcRectValue(entry, "textureRect", textureRect)) {
-            why = "has a malformed \"textureRect\" rectangle";
-            return nullptr;
-        }
+    default: { // 3: the caller reads no other format
+        const Size spriteSize = sfcSize(entry, "spriteSize", "\"spriteSize\"", odd);
+        originalSize = sfcSize(entry, "spriteSourceSize", "\"spriteSourceSize\"", odd);
+        offset = sfcPoint(entry, "spriteOffset", "\"spriteOffset\"", odd);
+        rect = Rect(sfcRect(entry, "textureRect", "\"textureRect\"", odd).origin, spriteSize);
         const Value* r = sfcFind(entry, "textureRotated");
         rotated = r && r->asBool();
-        rect = Rect(textureRect.origin, spriteSize);
-        originalSize = sourceSize;
         if (const Value* list = sfcFind(entry, "aliases")) {
             if (list->getType() == Value::Type::VECTOR)
                 for (const Value& alias : list->asValueVector())
                     aliases.push_back(alias.asString());
         }
+        regionKeys = "\"textureRect\" and \"spriteSize\"";
         break;
     }
-    default:
-        why = "is of an unknown format";
-        return nullptr;
     }
 
-    // The region must lie inside the texture; a rotated one occupies height x width pixels.
+    // A rotated region occupies height x width pixels.
     const float regionW = rotated ? rect.size.height : rect.size.width;
     const float regionH = rotated ? rect.size.width : rect.size.height;
     const auto texW = static_cast<float>(texture->getPixelsWide());
     const auto texH = static_cast<float>(texture->getPixelsHigh());
-    if (!(rect.origin.x >= 0.0f && rect.origin.y >= 0.0f && regionW >= 0.0f && regionH >= 0.0f &&
-          rect.origin.x + regionW <= texW && rect.origin.y + regionH <= texH)) {
-        why = "lies outside its texture";
-        return nullptr;
-    }
+    inside = rect.origin.x >= 0.0f && rect.origin.y >= 0.0f && regionW >= 0.0f && regionH >= 0.0f &&
+             rect.origin.x + regionW <= texW && rect.origin.y + regionH <= texH;
+    if (!inside)
+        odd.note(regionKeys, outside);
 
     SpriteFrame* frame = SpriteFrame::createWithTexture(texture, rect, rotated, offset, originalSize);
-    if (!frame) {
-        why = "could not be allocated";
-        return nullptr;
-    }
-    if (sheet.format != 3 || !withExtras)
+    if (!frame || sheet.format != 3 || !withExtras)
         return frame;
 
-    if (const Value* vertices = sfcFind(entry, "vertices")) {
-        const std::vector<int> v = sfcIntegers(vertices->asString());
-        const Value* uvValue = sfcFind(entry, "verticesUV");
-        const Value* trianglesValue = sfcFind(entry, "triangles");
-        const std::vector<int> uv = sfcIntegers(uvValue ? uvValue->asString() : std::string());
-        const std::vector<int> t = sfcIntegers(trianglesValue ? trianglesValue->asString() : std::string());
-        const size_t count = v.size() / 2;
-        if (v.size() % 2 != 0 || uv.size() != v.size() || count > 65536) {
-            why = "has vertex lists that do not pair up";
-            return nullptr;
-        }
-        if (t.size() % 3 != 0) {
-            why = "has a triangle list that is not made of triples";
-            return nullptr;
-        }
-        for (int index : t) {
-            if (index < 0 || static_cast<size_t>(index) >= count) {
-                why = "names a polygon vertex that does not exist";
-                return nullptr;
-            }
-        }
-        if (sheet.textureSize.width <= 0.0f || sheet.textureSize.height <= 0.0f) {
-            why = "has a polygon but the sheet gives no texture size";
-            return nullptr;
-        }
-        const float csf = sfcScaleFactor();
-        auto* verts = new (std::nothrow) PosColorTexVertex[count];
-        auto* indices = new (std::nothrow) unsigned short[std::max<size_t>(t.size(), 1)];
-        if (!verts || !indices) {
-            delete[] verts;
-            delete[] indices;
-            why = "could not be allocated";
-            return nullptr;
-        }
-        for (size_t i = 0; i < count; ++i) {
-            verts[i].vertices = Vec3(static_cast<float>(v[i * 2]) / csf,
-                                     (sourceSize.height - static_cast<float>(v[i * 2 + 1])) / csf, 0.0f);
-            verts[i].colors = Color4B::WHITE;
-            verts[i].texCoords = {static_cast<float>(uv[i * 2]) / sheet.textureSize.width,
-                                  static_cast<float>(uv[i * 2 + 1]) / sheet.textureSize.height};
-        }
-        for (size_t i = 0; i < t.size(); ++i)
-            indices[i] = static_cast<unsigned short>(t[i]);
+    if (sfcFind(entry, "vertices")) {
         PolygonInfo info;
-        TriangleMesh mesh;
-        mesh.verts = verts;
-        mesh.indices = indices;
-        mesh.vertCount = static_cast<int>(count);
-        mesh.indexCount = static_cast<int>(t.size());
-        info.adoptTriangles(mesh);
-        info.rect = Rect(0.0f, 0.0f, sourceSize.width, sourceSize.height);
-        frame->setPolygonInfo(info);
+        if (sfcPolygon(entry, sheet, originalSize, info, odd))
+            frame->setPolygonInfo(info);
     }
-    if (sfcFind(entry, "anchor")) {
-        Vec2 anchor;
-        if (!sfcPairValue(entry, "anchor", anchor.x, anchor.y)) {
-            why = "has a malformed \"anchor\" point";
-            return nullptr;
-        }
-        frame->setAnchorPoint(anchor);
-    }
+    if (sfcFind(entry, "anchor"))
+        frame->setAnchorPoint(sfcPoint(entry, "anchor", "\"anchor\"", odd));
     return frame;
 }
 
-// Every entry of the sheet that `skip` does not rule out, or false with the first refusal logged.
-template <typename Skip>
-bool sfcMakeEntries(const ValueMap& dictionary, const SfcSheetInfo& sheet, Texture2D* texture,
-                    bool withExtras, const std::string& source, Skip&& skip, std::vector<SfcEntry>& entries,
-                    Vector<SpriteFrame*>& holder)
+void sfcLogOddity(const std::string& source, const std::string& name, const SfcOddity& odd)
 {
-    const ValueMap& frames = sfcFind(dictionary, "frames")->asValueMap();
-    if (sheet.format < 0 || sheet.format > 3) {
-        engine::log("SpriteFrameCache: %s is refused: sheet format %d is not one of 0 to 3", source.c_str(),
-                    sheet.format);
-        return false;
-    }
-    for (const auto& [name, value] : frames) {
-        if (skip(name))
-            continue;
-        SfcEntry entry;
-        entry.name = name;
-        std::string why;
-        entry.frame = sfcMakeFrame(value, sheet, texture, withExtras, entry.aliases, why);
-        if (!entry.frame) {
-            engine::log("SpriteFrameCache: %s is refused: frame \"%s\" %s", source.c_str(), name.c_str(),
-                        why.c_str());
-            return false;
-        }
-        holder.pushBack(entry.frame);
-        entries.push_back(std::move(entry));
-    }
-    return true;
+    if (!odd.keys.empty())
+        engine::log("SpriteFrameCache: %s: frame \"%s\": %s %s", source.c_str(), name.c_str(),
+                    odd.keys.c_str(), odd.why.c_str());
+}
+
+// False (logged) for a sheet whose frames no format reads.
+bool sfcFormatIsKnown(const SfcSheetInfo& sheet, const std::string& source)
+{
+    if (sheet.format >= 0 && sheet.format <= 3)
+        return true;
+    engine::log("SpriteFrameCache: %s: sheet format %d is not one of 0 to 3; no frame is read",
+                source.c_str(), sheet.format);
+    return false;
 }
 
 } // namespace
 
 // ---- [FRAMES] -----------------------------------------------------------------------------------
 
-bool SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& dictionary, Texture2D* texture,
+void SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& dictionary, Texture2D* texture,
                                                      const std::string& source)
 {
     const SfcSheetInfo sheet = sfcSheetInfo(dictionary);
     if (!sheet.framesIsMap) {
-        engine::log("SpriteFrameCache: %s is refused: it has no \"frames\" dictionary", source.c_str());
-        return false;
+        engine::log("SpriteFrameCache: %s: there is no \"frames\" dictionary", source.c_str());
+        return;
     }
     if (!texture) {
-        engine::log("SpriteFrameCache: %s is refused: it has no texture", source.c_str());
-        return false;
+        engine::log("SpriteFrameCache: %s: there is no texture; no frame is read", source.c_str());
+        return;
     }
-
-    std::vector<SfcEntry> entries;
-    Vector<SpriteFrame*> holder;
-    auto cached = [this](const std::string& name) { return _spriteFrames.at(name) != nullptr; };
-    if (!sfcMakeEntries(dictionary, sheet, texture, true, source, cached, entries, holder))
-        return false;
+    if (!sfcFormatIsKnown(sheet, source))
+        return;
 
     TextureCache* textureCache = sfcTextureCache();
     const std::string textureFile = textureCache ? textureCache->getTextureFilePath(texture) : std::string();
     NinePatchImageParser parser;
     Image* image = nullptr;
-    for (SfcEntry& entry : entries) {
-        for (const std::string& alias : entry.aliases)
-            _spriteFramesAliases[alias] = Value(entry.name);
-        if (NinePatchImageParser::isNinePatchImage(entry.name)) {
+    for (const auto& [name, value] : sfcFind(dictionary, "frames")->asValueMap()) {
+        // A frame already cached stays, and so do its aliases.
+        if (_spriteFrames.at(name))
+            continue;
+        std::vector<std::string> aliases;
+        bool inside = false;
+        SfcOddity odd;
+        SpriteFrame* frame = sfcMakeFrame(value, sheet, texture, true, aliases, inside, odd);
+        sfcLogOddity(source, name, odd);
+        if (!frame)
+            continue;
+        for (const std::string& alias : aliases)
+            _spriteFramesAliases[alias] = Value(name);
+        // Cap insets are read from the region's pixels, which must be there.
+        if (inside && NinePatchImageParser::isNinePatchImage(name)) {
             if (!image && !textureFile.empty()) {
                 image = new (std::nothrow) Image();
                 if (image && !image->initWithImageFile(textureFile)) {
@@ -462,37 +435,35 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& dictionary, Textu
                 }
             }
             if (image) {
-                parser.setSpriteFrameInfo(image, entry.frame->getRectInPixels(), entry.frame->isRotated());
-                texture->addSpriteFrameCapInset(entry.frame, parser.parseCapInset());
+                parser.setSpriteFrameInfo(image, frame->getRectInPixels(), frame->isRotated());
+                texture->addSpriteFrameCapInset(frame, parser.parseCapInset());
             }
         }
-        _spriteFrames.insert(entry.name, entry.frame);
+        _spriteFrames.insert(name, frame);
     }
     if (image)
         image->release();
-    return true;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& dictionary, const std::string& texturePath,
+void SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& dictionary, const std::string& texturePath,
                                                      const std::string& source)
 {
     const SfcSheetInfo sheet = sfcSheetInfo(dictionary);
     if (!sheet.framesIsMap) {
-        engine::log("SpriteFrameCache: %s is refused: it has no \"frames\" dictionary", source.c_str());
-        return false;
+        engine::log("SpriteFrameCache: %s: there is no \"frames\" dictionary", source.c_str());
+        return;
     }
     std::string pixelFormatName;
     if (const Value* metadata = sfcFind(dictionary, "metadata"))
         if (metadata->getType() == Value::Type::MAP)
-            if (const Value* pf = sfcFind(metadata->asValueMap(), "pixelFormat"))
-                pixelFormatName = pf->asString();
+            pixelFormatName = sfcString(metadata->asValueMap(), "pixelFormat");
 
     // A texture that is not there is reported here, once, rather than by every layer below.
     FileUtils* fileUtils = FileUtils::getInstance();
     if (!fileUtils || !fileUtils->isFileExist(texturePath)) {
-        engine::log("SpriteFrameCache: %s is refused: its texture %s does not exist", source.c_str(),
+        engine::log("SpriteFrameCache: %s: its texture %s does not exist; no frame is read", source.c_str(),
                     texturePath.c_str());
-        return false;
+        return;
     }
     TextureCache* textureCache = sfcTextureCache();
     Texture2D* texture = nullptr;
@@ -509,11 +480,11 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& dictionary, const
         }
     }
     if (!texture) {
-        engine::log("SpriteFrameCache: %s is refused: its texture %s cannot be loaded", source.c_str(),
+        engine::log("SpriteFrameCache: %s: its texture %s cannot be loaded; no frame is read", source.c_str(),
                     texturePath.c_str());
-        return false;
+        return;
     }
-    return addSpriteFramesWithDictionary(dictionary, texture, source);
+    addSpriteFramesWithDictionary(dictionary, texture, source);
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& frameName)
@@ -560,53 +531,44 @@ std::string SpriteFrameCache::texturePathForSheet(const std::string& plist, cons
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
 {
-    FileUtils* fileUtils = FileUtils::getInstance();
-    const std::string fullPath = fileUtils ? fileUtils->fullPathForFilename(plist) : std::string();
-    if (fullPath.empty()) {
-        engine::log("SpriteFrameCache: %s cannot be found", plist.c_str());
+    const std::string fullPath = sfcSheetPath(plist);
+    if (fullPath.empty())
         return;
-    }
     if (_loadedFileNames.count(plist))
         return;
-    ValueMap dictionary = fileUtils->getValueMapFromFile(fullPath);
+    ValueMap dictionary = FileUtils::getInstance()->getValueMapFromFile(fullPath);
     std::string why;
     const std::string texturePath = texturePathForSheet(plist, fullPath, dictionary, &why);
-    if (texturePath.empty()) {
-        engine::log("SpriteFrameCache: %s is refused: %s", plist.c_str(), why.c_str());
-        return;
-    }
-    if (addSpriteFramesWithDictionary(dictionary, texturePath, plist))
-        _loadedFileNames.insert(plist);
+    if (texturePath.empty())
+        engine::log("SpriteFrameCache: %s: %s; no frame is read", plist.c_str(), why.c_str());
+    else
+        addSpriteFramesWithDictionary(dictionary, texturePath, plist);
+    // Read once, whatever it gave: also when its texture failed.
+    _loadedFileNames.insert(plist);
 }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFileName)
 {
     if (_loadedFileNames.count(plist))
         return;
-    FileUtils* fileUtils = FileUtils::getInstance();
-    const std::string fullPath = fileUtils ? fileUtils->fullPathForFilename(plist) : std::string();
-    if (fullPath.empty()) {
-        engine::log("SpriteFrameCache: %s cannot be found", plist.c_str());
+    const std::string fullPath = sfcSheetPath(plist);
+    if (fullPath.empty())
         return;
-    }
-    ValueMap dictionary = fileUtils->getValueMapFromFile(fullPath);
-    if (addSpriteFramesWithDictionary(dictionary, textureFileName, plist))
-        _loadedFileNames.insert(plist);
+    ValueMap dictionary = FileUtils::getInstance()->getValueMapFromFile(fullPath);
+    addSpriteFramesWithDictionary(dictionary, textureFileName, plist);
+    _loadedFileNames.insert(plist);
 }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture)
 {
     if (_loadedFileNames.count(plist))
         return;
-    FileUtils* fileUtils = FileUtils::getInstance();
-    const std::string fullPath = fileUtils ? fileUtils->fullPathForFilename(plist) : std::string();
-    if (fullPath.empty()) {
-        engine::log("SpriteFrameCache: %s cannot be found", plist.c_str());
+    const std::string fullPath = sfcSheetPath(plist);
+    if (fullPath.empty())
         return;
-    }
-    ValueMap dictionary = fileUtils->getValueMapFromFile(fullPath);
-    if (addSpriteFramesWithDictionary(dictionary, texture, plist))
-        _loadedFileNames.insert(plist);
+    ValueMap dictionary = FileUtils::getInstance()->getValueMapFromFile(fullPath);
+    addSpriteFramesWithDictionary(dictionary, texture, plist);
+    _loadedFileNames.insert(plist);
 }
 
 void SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& plistContent, Texture2D* texture)
@@ -710,26 +672,25 @@ void SpriteFrameCache::removeSpriteFramesFromTexture(Texture2D* texture)
 
 // ---- [RELOAD] -----------------------------------------------------------------------------------
 
-bool SpriteFrameCache::reloadSpriteFramesWithDictionary(ValueMap& dictionary, Texture2D* texture,
+void SpriteFrameCache::reloadSpriteFramesWithDictionary(ValueMap& dictionary, Texture2D* texture,
                                                         const std::string& source)
 {
     const SfcSheetInfo sheet = sfcSheetInfo(dictionary);
-    if (!sheet.framesIsMap || !texture)
-        return false;
-    std::vector<SfcEntry> entries;
-    Vector<SpriteFrame*> holder;
-    if (!sfcMakeEntries(
-            dictionary, sheet, texture, false, source, [](const std::string&) { return false; }, entries,
-            holder))
-        return false;
-    for (SfcEntry& entry : entries) {
-        _spriteFrames.erase(entry.name);
-        if (sheet.format == 3)
-            for (const std::string& alias : entry.aliases)
-                _spriteFramesAliases[alias] = Value(entry.name);
-        _spriteFrames.insert(entry.name, entry.frame);
+    if (!sheet.framesIsMap || !texture || !sfcFormatIsKnown(sheet, source))
+        return;
+    for (const auto& [name, value] : sfcFind(dictionary, "frames")->asValueMap()) {
+        std::vector<std::string> aliases;
+        bool inside = false;
+        SfcOddity odd;
+        SpriteFrame* frame = sfcMakeFrame(value, sheet, texture, false, aliases, inside, odd);
+        sfcLogOddity(source, name, odd);
+        _spriteFrames.erase(name);
+        if (!frame)
+            continue;
+        for (const std::string& alias : aliases)
+            _spriteFramesAliases[alias] = Value(name);
+        _spriteFrames.insert(name, frame);
     }
-    return true;
 }
 
 bool SpriteFrameCache::reloadTexture(const std::string& plist)
@@ -750,9 +711,10 @@ bool SpriteFrameCache::reloadTexture(const std::string& plist)
         return true;
     }
     if (textureCache->reloadTexture(texturePath)) {
-        Texture2D* texture = textureCache->getTextureForKey(texturePath);
-        if (texture && reloadSpriteFramesWithDictionary(dictionary, texture, plist))
+        if (Texture2D* texture = textureCache->getTextureForKey(texturePath)) {
+            reloadSpriteFramesWithDictionary(dictionary, texture, plist);
             _loadedFileNames.insert(plist);
+        }
     }
     return true;
 }

@@ -4,9 +4,13 @@
 // so that each is read once; frames can be dropped by name, by sheet, by texture, or when only the
 // cache still holds them.
 //
-// A sheet is taken whole or not at all: a sheet whose texture cannot be loaded, with a frame
-// outside its texture, or with a malformed rectangle, point, size or polygon is refused with one
-// log line and leaves the cache as it was.
+// A sheet keeps every frame it can read. A rectangle, point or size string that does not read, or
+// holds a number that is not finite, reads as zero; a region reaching outside the texture still
+// makes a frame (a sprite samples outside it harmlessly, and no cap insets are read from it);
+// polygon lists that do not fit together leave the frame without its polygon. Each such entry
+// logs one line naming the sheet, the frame and the key. An entry that is not a dictionary makes
+// no frame, and a sheet of an unknown format none (a line each). A sheet read from a file is
+// remembered as loaded whatever it gave, also when its texture failed to load.
 //
 // Main thread only.
 #pragma once
@@ -59,12 +63,12 @@ protected:
     SpriteFrameCache();
     ~SpriteFrameCache() override;
 
-    // `source` names the sheet in log lines. False when the sheet was refused.
-    bool addSpriteFramesWithDictionary(ValueMap& dictionary, Texture2D* texture, const std::string& source);
-    bool addSpriteFramesWithDictionary(ValueMap& dictionary, const std::string& texturePath,
+    // `source` names the sheet in log lines.
+    void addSpriteFramesWithDictionary(ValueMap& dictionary, Texture2D* texture, const std::string& source);
+    void addSpriteFramesWithDictionary(ValueMap& dictionary, const std::string& texturePath,
                                        const std::string& source);
     void removeSpriteFramesFromDictionary(ValueMap& dictionary);
-    bool reloadSpriteFramesWithDictionary(ValueMap& dictionary, Texture2D* texture,
+    void reloadSpriteFramesWithDictionary(ValueMap& dictionary, Texture2D* texture,
                                           const std::string& source);
     // The texture a sheet names, or "" (with the reason in `why`) when its name is refused.
     std::string texturePathForSheet(const std::string& plist, const std::string& fullPath,

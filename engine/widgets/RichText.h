@@ -192,8 +192,8 @@ public:
     std::string getDescription() const override;
     bool init() override;
     // Appends the elements of the markup (tags font, b, i, u, del, small, big, img, a, br) after
-    // those already held; false when it is over kMaxMarkupBytes, nests too deep or is not
-    // well-formed, and then nothing is added.
+    // those already held, each text a run, spaces and tabs between tags too; false when it is over
+    // kMaxMarkupBytes, nests too deep or is not well-formed, and then nothing is added.
     bool initWithXML(const std::string& xml);
     void ignoreContentAdaptWithSize(bool ignore) override;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +47,62 @@ Color3B parseColour(const char* text)
     unsigned int r = 0, g = 0, b = 0;
     std::sscanf(text, "%*c%2x%2x%2x", &r, &g, &b);
     return Color3B(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
+}
+
+// The parser drops a text of nothing but white space that a tag follows, which would run the words
+// of "<i>a</i> <u>b</u>" together. Such texts of spaces and tabs reach it as CDATA sections, which
+// it keeps; white space breaking the markup's lines is its source's layout and stays dropped. The
+// scan passes over declarations, comments, CDATA sections and tags (quoted values included) as the
+// parser reads them, so only texts between them change; line numbers stay as they were.
+std::string keepBlankTexts(const std::string& xml)
+{
+    std::string out;
+    out.reserve(xml.size());
+    size_t i = 0;
+    // Copies from i up to and with the first `end` after the `skip` bytes of its opening.
+    auto copyPast = [&](size_t skip, const char* end) {
+        const size_t at = xml.find(end, i + skip);
+        const size_t stop = at == std::string::npos ? xml.size() : at + std::strlen(end);
+        out.append(xml, i, stop - i);
+        i = stop;
+    };
+    while (i < xml.size()) {
+        if (xml[i] != '<') {
+            const size_t stop = std::min(xml.find('<', i), xml.size());
+            const bool blank = std::all_of(xml.begin() + static_cast<std::ptrdiff_t>(i),
+                                           xml.begin() + static_cast<std::ptrdiff_t>(stop),
+                                           [](char c) { return c == ' ' || c == '\t'; });
+            if (blank)
+                out += "<![CDATA[";
+            out.append(xml, i, stop - i);
+            if (blank)
+                out += "]]>";
+            i = stop;
+        } else if (xml.compare(i, 2, "<?") == 0) {
+            copyPast(2, "?>");
+        } else if (xml.compare(i, 4, "<!--") == 0) {
+            copyPast(4, "-->");
+        } else if (xml.compare(i, 9, "<![CDATA[") == 0) {
+            copyPast(9, "]]>");
+        } else if (xml.compare(i, 2, "<!") == 0) {
+            copyPast(2, ">");
+        } else {
+            size_t end = i + 1;
+            for (char quote = 0; end < xml.size(); ++end) {
+                const char c = xml[end];
+                if (quote)
+                    quote = c == quote ? 0 : quote;
+                else if (c == '"' || c == '\'')
+                    quote = c;
+                else if (c == '>')
+                    break;
+            }
+            const size_t stop = std::min(end + 1, xml.size());
+            out.append(xml, i, stop - i);
+            i = stop;
+        }
+    }
+    return out;
 }
 
 // A file a markup attribute names (a font face, an image) resolves like any name read from data:
@@ -232,7 +289,8 @@ bool RichText::initWithXML(const std::string& xml)
         return false;
     ENGINE_FAIL_IF(xml.size() > kMaxMarkupBytes, false,
                    "RichText: markup of %zu bytes is over the limit of %zu", xml.size(), kMaxMarkupBytes);
-    const std::string wrapped = "<font face=\"Verdana\" size=\"12\" color=\"#ffffff\">" + xml + "</font>";
+    const std::string wrapped =
+        "<font face=\"Verdana\" size=\"12\" color=\"#ffffff\">" + keepBlankTexts(xml) + "</font>";
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     const tinyxml2::XMLError parsed = document.Parse(wrapped.c_str(), wrapped.size());
     ENGINE_FAIL_IF(parsed == tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED, false,

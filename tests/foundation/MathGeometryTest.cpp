@@ -58,28 +58,33 @@ TEST(MathGeometry, PointAndSizeFromStringAcceptOnlyOneBracedPair)
     struct Case {
         const char* text;
         Vec2 expected;
+        bool formed;
     };
     const Case cases[] = {
-        {"{3, 4}", {3, 4}},
-        {"{-1.5,2e2}", {-1.5f, 200}},
-        {"junk {7,8} tail", {7, 8}},          // text outside the braces is ignored
-        {"{0.123456789,1}", {0.1234567f, 1}}, // digits past the seventh after the point are dropped
-        {"{3,4,5}", {0, 0}},
-        {"{3,}", {0, 0}},
-        {"{,4}", {0, 0}},
-        {"{}", {0, 0}},
-        {"3,4", {0, 0}},
-        {"}{3,4}", {0, 0}},
-        {"{{3,4}}", {0, 0}},
-        {"{3,4", {0, 0}},
-        {"", {0, 0}},
-        {"{abc,def}", {0, 0}}, // not numbers: read as 0
+        {"{3, 4}", {3, 4}, true},
+        {"{-1.5,2e2}", {-1.5f, 200}, true},
+        {"junk {7,8} tail", {7, 8}, true},          // text outside the braces is ignored
+        {"{0.123456789,1}", {0.1234567f, 1}, true}, // digits past the seventh after the point are dropped
+        {"{3,4,5}", {0, 0}, false},
+        {"{3,}", {0, 0}, false},
+        {"{,4}", {0, 0}, false},
+        {"{}", {0, 0}, false},
+        {"3,4", {0, 0}, false},
+        {"}{3,4}", {0, 0}, false},
+        {"{{3,4}}", {0, 0}, false},
+        {"{3,4", {0, 0}, false},
+        {"", {0, 0}, false},
+        {"{abc,def}", {0, 0}, true}, // not numbers: read as 0
     };
     for (const Case& c : cases) {
-        const Vec2 p = PointFromString(c.text);
+        bool pointFormed = !c.formed, sizeFormed = !c.formed;
+        const Vec2 p = PointFromString(c.text, &pointFormed);
         EXPECT_TRUE(p == c.expected) << '"' << c.text << "\" gave " << p.x << "," << p.y;
-        const Size s = SizeFromString(c.text);
+        EXPECT_EQ(pointFormed, c.formed) << c.text;
+        EXPECT_TRUE(PointFromString(c.text) == p);
+        const Size s = SizeFromString(c.text, &sizeFormed);
         EXPECT_TRUE(s.width == c.expected.x && s.height == c.expected.y) << c.text;
+        EXPECT_EQ(sizeFormed, c.formed) << c.text;
     }
 }
 
@@ -88,16 +93,24 @@ TEST(MathGeometry, RectFromStringNeedsTwoBracedPairsInsideBraces)
     struct Case {
         const char* text;
         Rect expected;
+        bool formed;
     };
     const Case cases[] = {
-        {"{{1,2},{3,4}}", {1, 2, 3, 4}},   {" { {1.5, -2} , { 30,40 } } ", {1.5f, -2, 30, 40}},
-        {"{{1,2}}", {0, 0, 0, 0}},         {"{1,2,3,4}", {0, 0, 0, 0}},
-        {"{{1,2},{3,4,5}}", {0, 0, 0, 0}}, {"{{1,2}{3,4}}", {0, 0, 0, 0}},
-        {"{{1,2},{3}}", {0, 0, 0, 0}},     {"}}}{", {0, 0, 0, 0}}, // closing braces before the opening one
-        {"{{,},{,}}", {0, 0, 0, 0}},       {"", {0, 0, 0, 0}},
+        {"{{1,2},{3,4}}", {1, 2, 3, 4}, true},
+        {" { {1.5, -2} , { 30,40 } } ", {1.5f, -2, 30, 40}, true},
+        {"{{1,2}}", {0, 0, 0, 0}, false},
+        {"{1,2,3,4}", {0, 0, 0, 0}, false},
+        {"{{1,2},{3,4,5}}", {0, 0, 0, 0}, false},
+        {"{{1,2}{3,4}}", {0, 0, 0, 0}, false},
+        {"{{1,2},{3}}", {0, 0, 0, 0}, false},
+        {"}}}{", {0, 0, 0, 0}, false}, // closing braces before the opening one
+        {"{{,},{,}}", {0, 0, 0, 0}, false},
+        {"", {0, 0, 0, 0}, false},
     };
     for (const Case& c : cases) {
-        const Rect r = RectFromString(c.text);
+        bool formed = !c.formed;
+        const Rect r = RectFromString(c.text, &formed);
+        EXPECT_EQ(formed, c.formed) << c.text;
         EXPECT_TRUE(r.origin == c.expected.origin && r.size.width == c.expected.size.width &&
                     r.size.height == c.expected.size.height)
             << '"' << c.text << "\" gave " << r.origin.x << "," << r.origin.y << "," << r.size.width << ","

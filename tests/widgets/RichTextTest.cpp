@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include "WidgetTestSupport.h"
 #include "platform/Application.h"
+#include "platform/FileUtils.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
 #include "widgets/RichText.h"
@@ -183,7 +184,7 @@ TEST_F(RichTextTest, UnwrappedRowsSizeTheWidgetBySumOfAllWidths)
 TEST_F(RichTextTest, RunsAdvanceByTheirWholeTextTrailingSpacesIncluded)
 {
     // LabelTest.ttf at 20 points: a letter advances 12 (13 in bold, which adds a point between
-    // letters); a space advances 6 and has no box.
+    // letters); a space advances 6 and has no box. Runs of every kind keep their spaces.
     const Label* lone = Label::createWithTTF("x ", ttf(), 20);
     EXPECT_EQ(lone->getTextAdvance(), 18.0f);
     EXPECT_LE(lone->getContentSize().width, 12.0f) << "a lone label's size leaves out the space's advance";
@@ -193,21 +194,46 @@ TEST_F(RichTextTest, RunsAdvanceByTheirWholeTextTrailingSpacesIncluded)
         const char* what;
         bool unwrapped;
         float width; // of the widget; 0 when unwrapped
-    } modes[] = {{"wrapping", false, 300.0f}, {"unwrapped", true, 0.0f}};
+    } modes[] = {{"wrapping", false, 600.0f}, {"unwrapped", true, 0.0f}};
     for (const auto& mode : modes) {
         SCOPED_TRACE(mode.what);
         RichText* rich = mode.unwrapped ? RichText::create() : wrapping(mode.width, 100);
         rich->ignoreContentAdaptWithSize(mode.unwrapped);
         rich->pushBackElement(run("plain "));
         rich->pushBackElement(run("bold ", RichElementText::FLAG_BOLD));
-        rich->pushBackElement(run("italic", RichElementText::FLAG_ITALICS));
+        rich->pushBackElement(run("italic ", RichElementText::FLAG_ITALICS));
+        rich->pushBackElement(run("under ", RichElementText::FLAG_UNDERLINE));
+        rich->pushBackElement(run("strike ", RichElementText::FLAG_STRIKETHROUGH));
+        rich->pushBackElement(run("link ", RichElementText::FLAG_URL, "https://example.com/"));
+        rich->pushBackElement(run("end"));
         const float y = mode.unwrapped ? 0.0f : 100.0f - h;
-        EXPECT_EQ(layout(rich),
-                  (std::vector<Placed>{{"plain ", 0, y}, {"bold ", 66, y}, {"italic", 125, y}}));
-        if (mode.unwrapped)
-            EXPECT_TRUE(sizeIs(rich->getContentSize(), Size(66 + 59 + 72, h)))
-                << rich->getContentSize().width;
+        EXPECT_EQ(layout(rich), (std::vector<Placed>{{"plain ", 0, y},
+                                                     {"bold ", 66, y},
+                                                     {"italic ", 125, y},
+                                                     {"under ", 203, y},
+                                                     {"strike ", 269, y},
+                                                     {"link ", 347, y},
+                                                     {"end", 401, y}}));
+        if (mode.unwrapped) {
+            EXPECT_TRUE(sizeIs(rich->getContentSize(), Size(401 + 36, h))) << rich->getContentSize().width;
+        }
     }
+
+    // Markup: the spaces between its tags are runs of their own.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> searchPaths = files->getSearchPaths();
+    files->addSearchPath(test::fixturesDir());
+    RichText* markup = RichText::createWithXML("<font face=\"fonts/LabelTest.ttf\" size=\"20\"><i>italic</i> "
+                                               "<u>under</u> <del>strike</del></font>");
+    std::vector<Placed> fromMarkup;
+    if (markup) {
+        markup->ignoreContentAdaptWithSize(true);
+        fromMarkup = layout(markup);
+    }
+    files->setSearchPaths(searchPaths);
+    EXPECT_EQ(fromMarkup,
+              (std::vector<Placed>{
+                  {"italic", 0, 0}, {" ", 72, 0}, {"under", 78, 0}, {" ", 138, 0}, {"strike", 144, 0}}));
 
     // A system-font run's width already holds its spaces: it advances by that width alone.
     RichText* rich = RichText::create();
@@ -507,6 +533,13 @@ TEST(RichTextMarkup, ReadsStylesTextsImagesAndBreaks)
         {"<font size=\"px\">p</font>", {text("p", white, 0)}},
         {"<u><del>x</del></u><![CDATA[<c>]]>&lt;&amp;", {text("x", white, 12, 12), text("<c>"), text("<&")}},
         {"<!-- note --><b>a</b>", {text("a", white, 12, 2)}},
+        // Spaces and tabs between tags are texts of their own, and white space breaking the
+        // markup's lines is not; comments, CDATA and quoted values are not searched for them.
+        {"<i>italic</i> <u>under</u>\t<del>strike</del>\n  <b>b</b>",
+         {text("italic", white, 12, 1), text(" "), text("under", white, 12, 4), text("\t"),
+          text("strike", white, 12, 8), text("b", white, 12, 2)}},
+        {" <!-- > < --> <font color=\"> <\">w</font><![CDATA[ ]]> <br/>",
+         {text(" "), text(" "), text("w"), text(" "), text(" "), br}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.markup);

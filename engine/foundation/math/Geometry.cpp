@@ -64,26 +64,36 @@ bool geometrySplitPair(const std::string& text, std::string& first, std::string&
 
 } // namespace
 
-Vec2 PointFromString(const std::string& str)
+Vec2 PointFromString(const std::string& str, bool* wellFormed)
 {
     std::string x, y;
-    if (!geometrySplitPair(str, x, y))
+    const bool formed = geometrySplitPair(str, x, y);
+    if (wellFormed)
+        *wellFormed = formed;
+    if (!formed)
         return Vec2::ZERO;
     return Vec2(geometryParseFloat(x), geometryParseFloat(y));
 }
 
-Size SizeFromString(const std::string& str)
+Size SizeFromString(const std::string& str, bool* wellFormed)
 {
     std::string width, height;
-    if (!geometrySplitPair(str, width, height))
+    const bool formed = geometrySplitPair(str, width, height);
+    if (wellFormed)
+        *wellFormed = formed;
+    if (!formed)
         return Size::ZERO;
     return Size(geometryParseFloat(width), geometryParseFloat(height));
 }
 
-Rect RectFromString(const std::string& str)
+namespace {
+
+// The four number texts of "{{x,y},{w,h}}"; false for anything else.
+bool geometrySplitRect(const std::string& str, std::string& x, std::string& y, std::string& width,
+                       std::string& height)
 {
     if (str.empty())
-        return Rect::ZERO;
+        return false;
 
     const size_t open = str.find('{');
     size_t close = str.find('}');
@@ -91,21 +101,30 @@ Rect RectFromString(const std::string& str)
     for (int i = 1; i < 3 && close != std::string::npos; ++i)
         close = str.find('}', close + 1);
     if (open == std::string::npos || close == std::string::npos || close < open)
-        return Rect::ZERO;
+        return false;
 
     const std::string content = str.substr(open + 1, close - open - 1);
     const size_t pointEnd = content.find('}');
     if (pointEnd == std::string::npos)
-        return Rect::ZERO;
+        return false;
     const size_t comma = content.find(',', pointEnd);
     if (comma == std::string::npos)
-        return Rect::ZERO;
+        return false;
 
+    return geometrySplitPair(content.substr(0, comma), x, y) &&
+           geometrySplitPair(content.substr(comma + 1), width, height);
+}
+
+} // namespace
+
+Rect RectFromString(const std::string& str, bool* wellFormed)
+{
     std::string x, y, width, height;
-    if (!geometrySplitPair(content.substr(0, comma), x, y) ||
-        !geometrySplitPair(content.substr(comma + 1), width, height))
+    const bool formed = geometrySplitRect(str, x, y, width, height);
+    if (wellFormed)
+        *wellFormed = formed;
+    if (!formed)
         return Rect::ZERO;
-
     return Rect(geometryParseFloat(x), geometryParseFloat(y), geometryParseFloat(width),
                 geometryParseFloat(height));
 }

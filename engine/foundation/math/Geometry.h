@@ -72,10 +72,11 @@ public:
 
 inline constexpr Rect Rect::ZERO{0.0f, 0.0f, 0.0f, 0.0f};
 
-// Parsers of the brace notation; malformed text gives the zero point, size or rectangle. Numbers
-// are read in the "C" locale whatever the process locale is.
-Vec2 PointFromString(const std::string& str);
-Size SizeFromString(const std::string& str);
-Rect RectFromString(const std::string& str);
+// Parsers of the brace notation; malformed text gives the zero point, size or rectangle, and
+// `wellFormed`, when given, tells whether the text had the form. Numbers are read in the "C"
+// locale whatever the process locale is.
+Vec2 PointFromString(const std::string& str, bool* wellFormed = nullptr);
+Size SizeFromString(const std::string& str, bool* wellFormed = nullptr);
+Rect RectFromString(const std::string& str, bool* wellFormed = nullptr);
 
 } // namespace engine

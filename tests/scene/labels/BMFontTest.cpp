@@ -114,9 +114,7 @@ TEST_F(BMFontTest, BrokenFilesAreRefusedWithOneLogLine)
         const char* reason;
     } cases[] = {
         {bmfontDir() + "/bad_nopage.fnt", "no page"},
-        {bmfontDir() + "/bad_charid.fnt", "char id"},
         {bmfontDir() + "/bad_negative.fnt", "negative"},
-        {bmfontDir() + "/bad_cut.fnt", "cut short"},
         {bmfontDir() + "/bad_escape.fnt", "refused"},
         {bmfontDir() + "/bad_bin_truncated.fnt", "past the end"},
         {bmfontDir() + "/bad_pagegap.fnt", "page ids leave a gap (3 pages)"},
@@ -137,7 +135,47 @@ TEST_F(BMFontTest, BrokenFilesAreRefusedWithOneLogLine)
         EXPECT_EQ(FNTConfigLoadFile(c.path), nullptr);
     }
     EXPECT_EQ(FontFNT::getCachedConfigurationCount(), 0u);
-    EXPECT_EQ(FontFNT::create(bmfontDir() + "/bad_cut.fnt"), nullptr);
+    EXPECT_EQ(FontFNT::create(bmfontDir() + "/bad_negative.fnt"), nullptr);
+}
+
+TEST_F(BMFontTest, LinesAreReadAsFarAsTheyGo)
+{
+    // Keys a line leaves out keep their values: the second info line changes neither size nor
+    // padding, the cut char line and the kerning line without its second read as zeros.
+    BMFontConfiguration* keys = FNTConfigLoadFile(bmfontDir() + "/missing_keys.fnt");
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->getFontSize(), 16);
+    EXPECT_EQ(keys->getCommonHeight(), 16);
+    EXPECT_EQ(keys->getPadding().top, 1);
+    EXPECT_EQ(keys->getPadding().right, 2);
+    EXPECT_EQ(keys->getPadding().bottom, 0);
+    EXPECT_EQ(keys->getPadding().left, 0);
+    ASSERT_EQ(keys->getFontDefDictionary().count(68), 1u);
+    const engine::BMFontCharDef& d = keys->getFontDefDictionary().at(68);
+    EXPECT_TRUE(d.rect.equals(engine::Rect(40, 3, 10, 0)));
+    EXPECT_EQ(d.xOffset, 0);
+    EXPECT_EQ(d.xAdvance, 0);
+    EXPECT_EQ(keys->getKerningAmount(65, 66), -2);
+    EXPECT_EQ(keys->getKerningAmount(66, 0), 3);
+
+    // An id past 16 bits keeps its low ones: 65601 is A, in either form.
+    for (const char* name : {"wide_charid.fnt", "wide_charid_bin.fnt"}) {
+        SCOPED_TRACE(name);
+        BMFontConfiguration* wide = FNTConfigLoadFile(bmfontDir() + "/" + name);
+        ASSERT_NE(wide, nullptr);
+        EXPECT_EQ(*wide->getCharacterSet(), (std::set<unsigned int>{32, 65, 66, 67}));
+        EXPECT_TRUE(wide->getFontDefDictionary().at(65).rect.equals(engine::Rect(2, 3, 10, 12)));
+    }
+
+    // The last line naming a page wins; the names before it (a missing file, one outside the
+    // folder) are never looked for, and a line without a quoted name names nothing.
+    test::LogCapture log;
+    BMFontConfiguration* twice = FNTConfigLoadFile(bmfontDir() + "/pages_twice.fnt");
+    ASSERT_NE(twice, nullptr);
+    EXPECT_EQ(twice->getPageFiles(), std::vector<std::string>{bmfontDir() + "/page.png"});
+    EXPECT_EQ(twice->getAtlasName(), bmfontDir() + "/page.png");
+    EXPECT_NE(FontFNT::create(bmfontDir() + "/pages_twice.fnt"), nullptr);
+    EXPECT_EQ(log.take(), "");
 }
 
 TEST_F(BMFontTest, TextAfterTheLastNewlineIsNotRead)

@@ -51,7 +51,7 @@ TEST_F(LabelTest, FontsThatCannotBeHadGiveNoLabel)
     // A label whose font fails goes back to being an empty system-font label.
     Label* label = Label::createWithTTF(TTFConfig(ttfPath(), 20.0f), "HI");
     ASSERT_NE(label, nullptr);
-    EXPECT_FALSE(label->setBMFontFilePath(bmfontDir() + "/bad_cut.fnt"));
+    EXPECT_FALSE(label->setBMFontFilePath(bmfontDir() + "/bad_negative.fnt"));
     EXPECT_EQ(label->getLabelType(), Label::LabelKind::SYSTEM_FONT);
     EXPECT_EQ(label->getString(), "");
     EXPECT_EQ(label->getFontAtlas(), nullptr);

@@ -1,10 +1,11 @@
-// The sprite-frame cache on sheets written by Python's plistlib in every format version, the
-// sheets it must refuse whole, aliases, removal and the loaded-sheet bookkeeping; and the sprite
-// frame's own conversions.
+// The sprite-frame cache on sheets written by Python's plistlib in every format version, sheets
+// with odd entries (read as far as they go) or without a texture, aliases, removal and the
+// loaded-sheet bookkeeping; and the sprite frame's own conversions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -133,44 +134,98 @@ TEST_F(SpriteFrameCacheTest, SheetsMayNameAPictureAnywhereUnderASearchPath)
     files->setSearchPaths(searchPaths);
 }
 
-TEST_F(SpriteFrameCacheTest, BadSheetsAreRefusedWholeWithOneLogLine)
+TEST_F(SpriteFrameCacheTest, SheetsKeepEveryFrameTheyCanReadWithOneLineForEachOddEntry)
 {
-    struct Bad {
-        const char* sheet;
-        const char* reason;
-        std::vector<const char*> frames;
+    struct Kept {
+        const char* name;
+        Rect rect;
     };
-    const Bad cases[] = {
-        {"bad_missing_texture.plist", "nothere.png does not exist", {"missing_1"}},
-        {"bad_outside.plist", "outside its texture", {"outside_ok", "outside_1"}},
-        {"bad_rect.plist", "malformed \"frame\" rectangle", {"rect_ok", "rect_1"}},
-        {"bad_polygon.plist", "polygon vertex", {"poly_1"}},
-        {"bad_escape.plist", "escape", {"escape_1"}},
-        {"a.b.plist", "a.b.png does not exist", {"ab_quad"}},
+    struct Odd {
+        const char* sheet;
+        std::vector<const char*> lines; // what each line says after the sheet's name
+        std::vector<Kept> kept;
+        std::vector<const char*> missing;
+    };
+    const Rect square(0, 32, 10, 10);
+    const Odd cases[] = {
+        {"bad_outside.plist",
+         {"frame \"outside_1\": \"frame\" reaches outside the texture"},
+         {{"outside_ok", Rect(0, 0, 20, 10)}, {"outside_1", Rect(30, 50, 30, 10)}},
+         {}},
+        {"bad_rect.plist",
+         {"frame \"rect_1\": \"frame\" does not read as {{x,y},{w,h}}"},
+         {{"rect_ok", Rect(0, 0, 20, 10)}, {"rect_1", Rect::ZERO}},
+         {}},
+        {"bad_polygon.plist", {"frame \"poly_1\": \"triangles\" are not triples"}, {{"poly_1", square}}, {}},
+        {"odd_entries.plist",
+         {"frame \"odd_anchor\": \"anchor\" does not read as {x,y}",
+          "frame \"odd_vertices\": \"vertices\" is not a list",
+          "frame \"odd_source\": \"spriteSourceSize\" does not read as {w,h}",
+          "frame \"odd_far.9.png\": \"textureRect\" and \"spriteSize\" reach outside the texture",
+          "frame \"odd_string\": its value is not a dictionary"},
+         {{"odd_ok", square},
+          {"odd_anchor", square},
+          {"odd_vertices", square},
+          {"odd_source", square},
+          {"odd_far.9.png", Rect(60, 32, 10, 10)}},
+         {"odd_string"}},
+        {"odd_format0.plist",
+         {"frame \"odd_nan\": \"x\" is not a finite number"},
+         {{"odd_nan", Rect(0, 0, 20, 10)}},
+         {}},
+        {"odd_format.plist", {"sheet format 7 is not one of 0 to 3"}, {}, {"odd_unread"}},
+        // A sheet whose texture does not load gives no frame, and is read once all the same.
+        {"bad_missing_texture.plist", {"nothere.png does not exist"}, {}, {"missing_1"}},
+        {"bad_escape.plist", {"no frame is read"}, {}, {"escape_1"}},
+        {"a.b.plist", {"a.b.png does not exist"}, {}, {"ab_quad"}},
     };
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     cache->addSpriteFramesWithFile(fixture("format1.plist"));
-    SpriteFrame* kept = cache->getSpriteFrameByName("f1_quad");
-    ASSERT_NE(kept, nullptr);
-    const Rect keptRect = kept->getRectInPixels();
+    SpriteFrame* other = cache->getSpriteFrameByName("f1_quad");
+    ASSERT_NE(other, nullptr);
 
-    for (const Bad& bad : cases) {
-        SCOPED_TRACE(bad.sheet);
+    for (const Odd& odd : cases) {
+        SCOPED_TRACE(odd.sheet);
         test::LogCapture log;
-        cache->addSpriteFramesWithFile(fixture(bad.sheet));
+        cache->addSpriteFramesWithFile(fixture(odd.sheet));
         const std::string text = log.take();
-        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
-        EXPECT_NE(text.find(bad.sheet), std::string::npos) << text;
-        if (std::string(bad.reason) != "escape") {
-            EXPECT_NE(text.find(bad.reason), std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(odd.lines.size())) << text;
+        // Each line names the sheet first.
+        for (const char* said : odd.lines) {
+            bool found = false;
+            std::istringstream lines(text);
+            for (std::string line; std::getline(lines, line);)
+                found = found || (line.rfind("SpriteFrameCache: " + fixture(odd.sheet) + ": ", 0) == 0 &&
+                                  line.find(said) != std::string::npos);
+            EXPECT_TRUE(found) << said << " in\n" << text;
         }
-        for (const char* name : bad.frames)
+        for (const Kept& kept : odd.kept) {
+            SpriteFrame* frame = cache->getSpriteFrameByName(kept.name);
+            ASSERT_NE(frame, nullptr) << kept.name;
+            EXPECT_TRUE(frame->getRectInPixels().equals(kept.rect)) << kept.name;
+        }
+        for (const char* name : odd.missing)
             EXPECT_EQ(cache->getSpriteFrameByName(name), nullptr) << name;
-        // Not remembered as read: a fixed sheet can be loaded later.
-        EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded(fixture(bad.sheet)));
-        EXPECT_EQ(cache->getSpriteFrameByName("f1_quad"), kept);
-        EXPECT_TRUE(kept->getRectInPixels().equals(keptRect));
+        EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(fixture(odd.sheet)));
+        cache->addSpriteFramesWithFile(fixture(odd.sheet));
+        EXPECT_EQ(log.take(), "") << "read once";
+        EXPECT_EQ(cache->getSpriteFrameByName("f1_quad"), other);
     }
+
+    // What an odd key leaves: a zero anchor, no polygon, a zero size, no cap insets.
+    SpriteFrame* anchored = cache->getSpriteFrameByName("odd_anchor");
+    ASSERT_TRUE(anchored->hasAnchorPoint());
+    EXPECT_EQ(anchored->getAnchorPoint(), Vec2::ZERO);
+    EXPECT_FALSE(cache->getSpriteFrameByName("odd_vertices")->hasPolygonInfo());
+    EXPECT_FALSE(cache->getSpriteFrameByName("poly_1")->hasPolygonInfo());
+    EXPECT_TRUE(cache->getSpriteFrameByName("odd_source")->getOriginalSizeInPixels().equals(Size::ZERO));
+    EXPECT_TRUE(cache->getSpriteFrameByName("odd_ok")->getOriginalSizeInPixels().equals(Size(10, 10)));
+    SpriteFrame* far = cache->getSpriteFrameByName("odd_far.9.png");
+    EXPECT_TRUE(far->getTexture()->getSpriteFrameCapInset(far).equals(Rect::ZERO));
+    // A frame past the texture's edge makes a sprite like any other.
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrame(far);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->getContentSize().equals(Size(10, 10)));
 }
 
 TEST_F(SpriteFrameCacheTest, ASheetIsReadOnceAndMissingFramesComeBack)
@@ -236,13 +291,18 @@ TEST_F(SpriteFrameCacheTest, SheetTextCanBeGivenWithItsTexture)
     EXPECT_NE(cache->getSpriteFrameByName("f1_quad"), nullptr);
     EXPECT_EQ(cache->getSpriteFrameByName("f1_white")->getTexture(), texture);
 
-    // A texture too small for the sheet's frames refuses the sheet.
+    // A texture too small for a frame of the sheet: that frame reaches past it, and the others fit.
     engine::Texture2D* small = spritetest::makeQuadrantTexture(32, 32);
     cache->removeSpriteFrames();
     test::LogCapture log;
     cache->addSpriteFramesWithFileContent(text, small);
-    EXPECT_NE(log.take().find("frame \"f1_white\" lies outside its texture"), std::string::npos);
-    EXPECT_EQ(cache->getSpriteFrameByName("f1_quad"), nullptr);
+    EXPECT_EQ(log.take(), "SpriteFrameCache: the sheet given as text: frame \"f1_white\": \"frame\" reaches "
+                          "outside the texture\n");
+    for (const char* name : {"f1_quad", "f1_white"}) {
+        ASSERT_NE(cache->getSpriteFrameByName(name), nullptr) << name;
+        EXPECT_EQ(cache->getSpriteFrameByName(name)->getTexture(), small) << name;
+    }
+    cache->removeSpriteFrames();
     small->release();
     cache->addSpriteFramesWithFileContent(text, texture);
     cache->removeSpriteFramesFromTexture(texture);

@@ -71,6 +71,26 @@ testCase("addSpriteFrames: a sheet alone, with a texture file, with a texture, a
     frames.removeSpriteFrames();
 });
 
+testCase("a sheet keeps every frame it can read, and is read once also without its texture", function () {
+    test.captureLog();
+    var odd = fixture("sprites/bad_outside.plist");
+    frames.addSpriteFrames(odd);
+    assertEq(frames.getSpriteFrame("outside_ok").getRectInPixels(), {x: 0, y: 0, width: 20, height: 10});
+    assertEq(frames.getSpriteFrame("outside_1").getRectInPixels(), {x: 30, y: 50, width: 30, height: 10},
+             "the frame reaching past the texture's edge");
+    var lines = test.takeLog().split("\n").filter(function (line) { return line.indexOf(odd + ": ") >= 0; });
+    assertEq(lines.length, 1, "one line for the odd entry: " + lines.join(" | "));
+    assert(lines[0].indexOf("frame \"outside_1\": \"frame\"") >= 0, lines[0]);
+
+    var textureless = fixture("sprites/bad_missing_texture.plist");
+    test.captureLog();
+    frames.addSpriteFrames(textureless);
+    assertEq(frames.getSpriteFrame("missing_1"), null);
+    assertEq(frames.isSpriteFramesWithFileLoaded(textureless), true, "read once all the same");
+    test.takeLog();
+    frames.removeSpriteFrames();
+});
+
 testCase("frames and animations added by scripts, and animations read from a list", function () {
     frames.addSpriteFrames(SHEET);
     var frame = frames.getSpriteFrame("f2_quad");

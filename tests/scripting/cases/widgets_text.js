@@ -100,6 +100,22 @@ testCase("markup builds the elements; markup that does not parse gives null or f
     test.takeLog();
 });
 
+testCase("the spaces between markup tags keep its words apart", function () {
+    // Laid out unwrapped, a rich text is as wide as its runs' advances together.
+    function widthOf(markup) {
+        var rich = ccui.RichText.createWithXML(markup);
+        rich.ignoreContentAdaptWithSize(true);
+        rich.formatText();
+        return rich.getContentSize().width;
+    }
+    var apart = widthOf("<u>under</u> <del>strike</del>");
+    var together = widthOf("<u>under</u><del>strike</del>");
+    var space = widthOf("<![CDATA[ ]]>");
+    assert(space > 0, "a space has a width: " + space);
+    assertEq(apart, together + space, "the space between the tags counts");
+    assertEq(widthOf("<u>under</u>\n<del>strike</del>"), together, "a line break of the markup's source does not");
+});
+
 testCase("files that markup names resolve under the search paths only", function () {
     test.captureLog();
     var rich = ccui.RichText.createWithXML("<font face=\"/etc/passwd\">a</font><font face=\"../../etc/passwd\">b</font>" +
