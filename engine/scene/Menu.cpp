@@ -7,6 +7,7 @@
 #include <new>
 
 #include "foundation/base/StringFormat.h"
+#include "foundation/base/Utils.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerTouch.h"
 #include "foundation/events/Touch.h"
@@ -17,13 +18,14 @@
 namespace engine {
 
 namespace {
-// The larger of `current` and `value` as a whole number; a NaN size leaves `current` alone.
+// The larger of `current` and `value` as a whole number, at most the largest int; a NaN size
+// leaves `current` alone.
 unsigned int menuLargerWhole(unsigned int current, float value)
 {
     if (std::isnan(value))
         return current;
     const float larger = std::max(static_cast<float>(current), value);
-    return larger <= 0.0f ? 0u : static_cast<unsigned int>(larger);
+    return larger <= 0.0f ? 0u : static_cast<unsigned int>(utils::clampToInt(larger));
 }
 
 Size menuWindowSize()
@@ -271,7 +273,8 @@ void Menu::alignItemsInColumns(const std::vector<int>& rowCounts)
         return row < rowCounts.size() ? std::max(rowCounts[row], 1) : 1;
     };
 
-    int height = -5;
+    // Sums of whole sizes, each at most the largest int: wide enough for any number of items.
+    long long height = -5;
     size_t row = 0;
     unsigned int rowHeight = 0;
     int n = 0;
@@ -280,7 +283,7 @@ void Menu::alignItemsInColumns(const std::vector<int>& rowCounts)
         rowHeight = menuLargerWhole(rowHeight, child->getContentSize().height);
         ++n;
         if (n >= rowColumns) {
-            height += static_cast<int>(rowHeight) + 5;
+            height += static_cast<long long>(rowHeight) + 5;
             ++row;
             n = 0;
             rowHeight = 0;
@@ -306,7 +309,7 @@ void Menu::alignItemsInColumns(const std::vector<int>& rowCounts)
         ++n;
         rowHeight = menuLargerWhole(rowHeight, childHeight);
         if (n >= rowColumns) {
-            y -= static_cast<float>(rowHeight + 5);
+            y -= static_cast<float>(rowHeight) + 5.0f;
             rowColumns = 0;
             n = 0;
             rowHeight = 0;
@@ -326,10 +329,11 @@ void Menu::alignItemsInRows(const std::vector<int>& columnCounts)
         return column < columnCounts.size() ? std::max(columnCounts[column], 1) : 1;
     };
 
+    // Sums of whole sizes, each at most the largest int: wide enough for any number of items.
     std::vector<unsigned int> columnWidths;
-    std::vector<int> columnHeights;
-    int width = -10;
-    int columnHeight = -5;
+    std::vector<long long> columnHeights;
+    long long width = -10;
+    long long columnHeight = -5;
     unsigned int columnWidth = 0;
     int n = 0;
     size_t column = 0;
@@ -337,12 +341,12 @@ void Menu::alignItemsInRows(const std::vector<int>& columnCounts)
         const int columnRows = countOfColumn(column);
         const Size& size = child->getContentSize();
         columnWidth = menuLargerWhole(columnWidth, size.width);
-        columnHeight += static_cast<int>(size.height + 5);
+        columnHeight += utils::clampToInt(size.height + 5.0);
         ++n;
         if (n >= columnRows) {
             columnWidths.push_back(columnWidth);
             columnHeights.push_back(columnHeight);
-            width += static_cast<int>(columnWidth) + 10;
+            width += static_cast<long long>(columnWidth) + 10;
             n = 0;
             columnWidth = 0;
             columnHeight = -5;
@@ -373,7 +377,7 @@ void Menu::alignItemsInRows(const std::vector<int>& columnCounts)
         y -= size.height + 10;
         ++n;
         if (n >= columnRows) {
-            x += static_cast<float>(columnWidth + 5);
+            x += static_cast<float>(columnWidth) + 5.0f;
             n = 0;
             columnRows = 0;
             columnWidth = 0;

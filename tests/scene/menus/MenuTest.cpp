@@ -2,6 +2,8 @@
 // track and activate items; disabled items and toggles; the layout operations.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -340,6 +342,24 @@ TEST_F(MenuTest, AlignmentFunctionsPlaceItems)
     menu->alignItemsInColumns({1});
     menu->alignItemsInRows({1});
     menu->alignItemsInRows({5});
+}
+
+TEST_F(MenuTest, AlignmentTakesSizesPastTheIntegers)
+{
+    // Sizes a script or a sheet may give: each lays out without overflowing, and the items keep
+    // finite places where their sizes are finite.
+    const float sizes[] = {3e9f, -3e9f, 1e38f, std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN()};
+    for (float size : sizes) {
+        SCOPED_TRACE(size);
+        Vector<MenuItem*> items{item("a", size, size), item("b", size, size), item("c", 10, 10)};
+        Menu* menu = Menu::createWithArray(items);
+        menu->alignItemsInColumns({2, 1});
+        menu->alignItemsInRows({2, 1});
+        menu->alignItemsInRows({3});
+        if (std::isfinite(size))
+            EXPECT_TRUE(std::isfinite(items.at(2)->getPosition().x));
+    }
 }
 
 } // namespace
