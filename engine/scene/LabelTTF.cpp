@@ -1,8 +1,12 @@
 // engine::LabelTTF: every operation forwards to the inner label.
 #include "scene/LabelTTF.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <new>
+
+#include "foundation/base/Utils.h"
 
 namespace engine {
 
@@ -144,8 +148,11 @@ void LabelTTF::setFontName(const std::string& fontName)
 void LabelTTF::enableShadow(const Size& shadowOffset, float shadowOpacity, float shadowBlur,
                             bool /*updateTexture*/)
 {
-    _renderLabel->enableShadow(Color4B(0, 0, 0, static_cast<uint8_t>(shadowOpacity * 255.0f)), shadowOffset,
-                               static_cast<int>(shadowBlur));
+    // The opacity is held to 0..1 (NaN gives 0) before it becomes an alpha byte, the blur to the
+    // int range: a plain conversion of a value past either range is undefined.
+    const float opacity = std::isnan(shadowOpacity) ? 0.0f : std::clamp(shadowOpacity, 0.0f, 1.0f);
+    _renderLabel->enableShadow(Color4B(0, 0, 0, static_cast<uint8_t>(opacity * 255.0f)), shadowOffset,
+                               utils::clampToInt(shadowBlur));
     _contentDirty = true;
 }
 
@@ -157,7 +164,7 @@ void LabelTTF::disableShadow(bool /*updateTexture*/)
 
 void LabelTTF::enableStroke(const Color3B& strokeColor, float strokeSize, bool /*updateTexture*/)
 {
-    _renderLabel->enableOutline(Color4B(strokeColor), static_cast<int>(strokeSize));
+    _renderLabel->enableOutline(Color4B(strokeColor), utils::clampToInt(strokeSize));
     _contentDirty = true;
 }
 
