@@ -1,6 +1,7 @@
 // script_test_runner: runs one script test file in the real script runtime.
 //
 //   script_test_runner FILE.js --support DIR [--fixtures DIR] [--generated DIR] [--stand-ins]
+//                      [--arg VALUE]... [--note FILE]
 //
 // The start-up is the application's: the core with the generated engine bindings, the
 // hand-written core natives and the test bindings registered (or, with --stand-ins, the test
@@ -13,13 +14,14 @@
 // cases run in those frames says how many with test.expectCases(n). Each failed case
 // prints "FAIL file:line: [case] message"; the exit status is 0 only when every case passed, the file ran to
 // its end, the runtime started as many times as the file expected, and nothing the test made was left alive
-// at the end.
+// at the end. --arg values reach the file as test.arguments(); test.note(text) writes to the --note file.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "3d/Animation3D.h"
 #include "3d/Sprite3DCache.h"
@@ -68,6 +70,8 @@ struct RunnerOptions {
     std::string supportDir;
     std::string fixturesDir;
     std::string generatedDir;
+    std::string noteFile;
+    std::vector<std::string> arguments;
     bool standIns = false;
 };
 
@@ -151,6 +155,10 @@ bool runnerParse(int argc, char** argv, RunnerOptions& options)
             options.fixturesDir = argv[++i];
         else if (arg == "--generated" && i + 1 < argc)
             options.generatedDir = argv[++i];
+        else if (arg == "--arg" && i + 1 < argc)
+            options.arguments.push_back(argv[++i]);
+        else if (arg == "--note" && i + 1 < argc)
+            options.noteFile = argv[++i];
         else if (arg == "--stand-ins")
             options.standIns = true;
         else if (options.file.empty())
@@ -181,7 +189,7 @@ int main(int argc, char** argv)
     if (!runnerParse(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: script_test_runner FILE.js --support DIR [--fixtures DIR] [--generated DIR] "
-                     "[--stand-ins]\n");
+                     "[--stand-ins] [--arg VALUE]... [--note FILE]\n");
         return 2;
     }
     char tempTemplate[] = "/tmp/script-test-XXXXXX";
@@ -191,6 +199,8 @@ int main(int argc, char** argv)
     }
     scripttest::RunState& state = scripttest::runState();
     state.tempDir = tempTemplate;
+    state.arguments = options.arguments;
+    state.noteFile = options.noteFile;
     const long refsAtStart = engine::Ref::liveObjectCount();
     const int readersAtStart = studio::readerInstanceCount();
 
