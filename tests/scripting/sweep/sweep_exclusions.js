@@ -21,12 +21,13 @@ var sweepEffects = {
 // Known findings: calls that still crash the engine and whose mending is under way; an entry goes
 // when its mending arrives. "<what fails>; known finding".
 var sweepKnownFindings = {
+    // Objects made without their init, and a control whose font did not load.
     "cc.ControlPotentiometer.*": "the methods of one made without its sprites (new, create()) reach the progress timer; known finding",
     "cc.ControlSwitch.*": "the methods of one made without its sprites (new, create()) reach the switch sprite; known finding",
     "cc.ControlStepper.*": "the methods of one made without its sprites (new, create()) reach its labels and sprites; known finding",
     "cc.ControlButton.setTitleBMFontForState": "a font that does not load leaves the title label without its font; known finding",
     "ccs.Bone.*": "the methods of a bone made without its armature's init (new, create()) reach its missing display manager; known finding",
-    "ccs.ArmatureAnimation.* on an object made by new": "the methods reach the armature init sets; known finding",
+    // Numbers past the int range (NaN, Infinity, 2^31, 2^53) converted with plain casts.
     "cc.ControlButton.initWithTitleAndFontNameAndFontSize": "a font size of 1e308 or Infinity is outside int when the title label draws; known finding",
     "cc.Label.setSystemFontSize": "a size of 2^53 or Infinity is outside int when the label draws; known finding",
     "cc.Label.setBMFontSize": "a size of 2^53 or Infinity is outside int when the label draws; known finding",
@@ -53,24 +54,24 @@ var sweepKnownFindings = {
     "cc.TextFieldTTF.initWithPlaceHolder": "a font size of Infinity is outside int when the field draws; known finding",
     "cc.Device.vibrate": "a duration of -Infinity is outside int; known finding",
     "ccs.BoneNode.setDebugDrawLength": "a length of Infinity is outside int; known finding",
+    "ccs.BoneNode.create": "a length of Infinity is outside int; known finding",
     "ccs.BoneNode.setDebugDrawWidth": "a width of Infinity is outside int; known finding",
     "jsb.Terrain.getNormal": "a grid position of 2^31-1 or Infinity overflows int; known finding",
+    // What the physics library asserts on, passed to it unchecked.
     "cp.spaceUseSpatialHash": "the library asserts on a cell size or count it cannot hash with; known finding",
     "cp.Space.useSpatialHash": "the library asserts on a cell size or count it cannot hash with; known finding",
+    "cp.spaceSetDamping": "the library asserts on a negative damping; known finding",
+    "cp.Space.setDamping": "the library asserts on a negative damping; known finding",
     "cp.bodyUpdateVelocity": "the library asserts on a body of zero moment; known finding",
     "cp.Body.updateVelocity": "the library asserts on a body of zero moment; known finding",
 };
 
 // Findings not mended yet: each entry says what fails.
 var sweepOpenFindings = {
+    "cc.TextFieldTTF.setPasswordTextStyle": "a style text of 2^20 characters is shown once per character of an input of 2^20 and more: the displayed text grows until the machine's memory is gone",
+    "ccui.TextField.setPasswordStyleText": "the same field underneath: its style text is shown once per character of the input",
     "ccui.WebView.*": "now and again LeakSanitizer finds blocks of the web engine's library lost at exit after the class's sweep (their stacks end inside the library), and the process then dies in its abort",
     "cc.EventAssetsManager.new": "an event code of -Infinity (held to -2^31) is passed on as the enum, which has no such value",
-    "cc.DrawNode.drawSolidCircle": "a segment count of 2^32-1 (2^53 saturated) makes a vector of that many points, which cannot be allocated",
-    "cc.DrawNode.drawCircle": "a segment count of 2^32-1 makes a vector of that many points, which cannot be allocated",
-    "cc.DrawNode.drawQuadBezier": "a segment count of 2^32-1 makes a vector of that many points, which cannot be allocated",
-    "cc.DrawNode.drawCubicBezier": "a segment count of 2^32-1 makes a vector of that many points, which cannot be allocated",
-    "cc.DrawNode.drawCardinalSpline": "a segment count of 2^32-1 makes a vector of that many points, which cannot be allocated",
-    "cc.DrawNode.drawCatmullRom": "a segment count of 2^32-1 makes a vector of that many points, which cannot be allocated",
     "cc.Director.init": "a second init of the running director makes its console, scheduler, action manager, dispatcher, texture cache and renderer again and leaks the first ones",
 };
 
