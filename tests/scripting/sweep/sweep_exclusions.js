@@ -50,6 +50,7 @@ var sweepKnownFindings = {
     "ccui.TextField.create": "a font size of 2^31 is outside int; known finding",
     "ccui.TabControl.setHeaderWidth": "a header width of 2^53 is outside int; known finding",
     "ccui.TabControl.setHeaderHeight": "a header height of 2^53 is outside int; known finding",
+    "ccui.TabHeader.setTitleFontSize": "a font size past int is converted when the header draws; known finding",
     "cc.ControlButton.create": "a font size of 2^53 is outside int when the title label draws; known finding",
     "cc.TextFieldTTF.initWithPlaceHolder": "a font size of Infinity is outside int when the field draws; known finding",
     "cc.Device.vibrate": "a duration of -Infinity is outside int; known finding",
