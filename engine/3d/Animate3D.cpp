@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -118,8 +119,11 @@ bool Animate3D::init(Animation3D* animation, float fromTime, float duration)
 bool Animate3D::initWithFrames(Animation3D* animation, int startFrame, int endFrame, float frameRate)
 {
     _frameRate = frameRate;
+    // The difference is taken in 64-bit integers: frames at opposite ends of the int range
+    // overflow an int.
+    const int64_t frames = static_cast<int64_t>(endFrame) - startFrame;
     return init(animation, static_cast<float>(startFrame) / frameRate,
-                static_cast<float>(endFrame - startFrame) / frameRate);
+                static_cast<float>(frames) / frameRate);
 }
 
 Animate3D* Animate3D::clone() const

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <new>
 
 #include "renderer/GLProgram.h"
@@ -19,6 +20,17 @@ namespace engine {
 namespace {
 
 constexpr float kDrawNodeTwoPi = 6.2831855f;
+
+// The most segments a circle or curve may have: its points become line or triangle vertices
+// (at most six a point) in buffers counted in int, which must still double. A count past it
+// (2^32 - 1 from a script) draws nothing instead of overflowing the counts or asking for memory
+// that is never there.
+constexpr unsigned int kDrawNodeMaxSegments = static_cast<unsigned int>(std::numeric_limits<int>::max() / 16);
+
+bool drawNodeSegmentsFit(unsigned int segments)
+{
+    return segments > 0 && segments <= kDrawNodeMaxSegments;
+}
 
 Vec2 drawNodePerp(const Vec2& v)
 {
@@ -259,7 +271,7 @@ void DrawNode::drawPoly(const Vec2* poli, unsigned int numberOfPoints, bool clos
 void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigned int segments,
                           bool drawLineToCenter, float scaleX, float scaleY, const Color4F& color)
 {
-    if (segments == 0)
+    if (!drawNodeSegmentsFit(segments))
         return;
     const float coefficient = kDrawNodeTwoPi / static_cast<float>(segments);
     std::vector<Vec2> points;
@@ -283,7 +295,7 @@ void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigne
 void DrawNode::drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destination,
                               unsigned int segments, const Color4F& color)
 {
-    if (segments == 0)
+    if (!drawNodeSegmentsFit(segments))
         return;
     std::vector<Vec2> points(segments + 1);
     float t = 0.0f;
@@ -300,7 +312,7 @@ void DrawNode::drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec
 void DrawNode::drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& control2,
                                const Vec2& destination, unsigned int segments, const Color4F& color)
 {
-    if (segments == 0)
+    if (!drawNodeSegmentsFit(segments))
         return;
     std::vector<Vec2> points(segments + 1);
     float t = 0.0f;
@@ -338,7 +350,7 @@ void DrawNode::drawCatmullRom(PointArray* points, unsigned int segments, const C
 void DrawNode::drawCardinalSplinePoints(const std::vector<Vec2>& controlPoints, float tension,
                                         unsigned int segments, const Color4F& color)
 {
-    if (controlPoints.empty() || segments == 0)
+    if (controlPoints.empty() || !drawNodeSegmentsFit(segments))
         return;
     const int n = static_cast<int>(controlPoints.size());
     auto at = [&controlPoints, n](int index) {
@@ -513,7 +525,7 @@ void DrawNode::drawSolidPoly(const Vec2* poli, unsigned int numberOfPoints, cons
 void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments,
                                float scaleX, float scaleY, const Color4F& color)
 {
-    if (segments == 0)
+    if (!drawNodeSegmentsFit(segments))
         return;
     const float coefficient = kDrawNodeTwoPi / static_cast<float>(segments);
     std::vector<Vec2> points(segments);

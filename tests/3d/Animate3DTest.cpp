@@ -213,6 +213,13 @@ TEST_F(Animate3DTest, WindowsFramesAndSpeedsPlayTheRightTimes)
     }
 }
 
+TEST_F(Animate3DTest, FramesAtTheEndsOfTheIntRangeMakeAWindowWithoutOverflow)
+{
+    Animate3D* animate = Animate3D::createWithFrames(makeAnimation(2.0f), -2147483647 - 1, 1, 1.0f);
+    ASSERT_NE(animate, nullptr);
+    EXPECT_FLOAT_EQ(animate->getDuration(), 2147483649.0f) << "the difference of the frames, unwrapped";
+}
+
 TEST_F(Animate3DTest, QualityPicksTheInterpolation)
 {
     // At a quarter of the way, nearest keeps the first key; high interpolates; none records nothing.

@@ -423,6 +423,19 @@ class HandWritten(BindgenCase):
                          ["js_t_retain", True, 0, "t.Thing.prototype"])
         self.assertEqual(natives[("make", True)]["owner"], "t.Thing")
 
+    def test_the_manifest_names_the_argument_kinds_of_every_form(self):
+        self.order("Thing")
+        self.table('[{"script": "put", "forms": [{"args": ["nonnull object Thing other", "int i"]}, '
+                   '{"args": ["out float x", "function done(int n)"]}]}]',
+                   extra='"constructor_args": ["string name"]')
+        done = self.run_bindgen()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(os.path.join(self.out, "jsb_t_auto_manifest.js")) as f:
+            manifest = json.loads(f.read().split(" = ", 1)[1].rstrip().rstrip(";"))
+        self.assertEqual(manifest["natives"][0]["forms"],
+                         [["nonnull object n::Thing", "int"], ["out float", "function"]])
+        self.assertEqual(manifest["classes"][0]["constructorForms"], [["string"]])
+
     def test_faulty_hand_written_entries_are_refused(self):
         self.order("Thing")
         for functions, message in [

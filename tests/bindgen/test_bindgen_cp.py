@@ -6,6 +6,7 @@ the function or class.
 
 Run by ctest as `python3 -m unittest` from this folder (BINDGEN names the generator)."""
 
+import json
 import os
 import re
 import subprocess
@@ -163,12 +164,30 @@ class Rows(CpCase):
                     else "phys"
                 self.assertRefused(where, message)
 
-    def test_outputs_are_the_header_and_the_source(self):
+    def test_outputs_are_the_header_the_source_and_the_manifest(self):
         self.write("rows.py", "{ not python")
         done = self.run_bindgen("--list-outputs")
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(sorted(os.path.basename(line) for line in done.stdout.split()),
-                         ["jsb_phys_auto.cpp", "jsb_phys_auto.h"])
+                         ["jsb_phys_auto.cpp", "jsb_phys_auto.h", "jsb_phys_auto_manifest.js"])
+
+    def test_the_manifest_lists_every_function_with_its_kinds_and_every_class(self):
+        self.write("rows.py", """
+            {"functions": [{"function": "cpBodyNew", "args": ["float mass", "float moment"], "result": "body"},
+                           {"function": "cpBodyFree", "args": ["body body"]},
+                           {"function": "cpBodySetMass", "args": ["body body", "float m"]}],
+             "classes": [{"script": "Body", "prefix": "body", "kind": "body", "constructor": ["cpBodyNew"],
+                          "destroy": "cpBodyFree"}]}
+            """)
+        self.generated()
+        with open(os.path.join(self.out, "jsb_phys_auto_manifest.js")) as f:
+            manifest = json.loads(f.read().split(" = ", 1)[1].rstrip().rstrip(";"))
+        rows = {f["name"]: f for f in manifest["functions"]}
+        self.assertEqual(rows["bodySetMass"], {"name": "bodySetMass", "native": "JSB_cpBodySetMass", "arity": 2,
+                                               "manual": False, "kinds": ["body", "float"]})
+        self.assertEqual(manifest["classes"][0]["constructors"], ["bodyNew"])
+        self.assertEqual(manifest["classes"][0]["destroy"], "bodyFree")
+        self.assertEqual(manifest["classes"][0]["prefix"], "body")
 
 
 if __name__ == "__main__":

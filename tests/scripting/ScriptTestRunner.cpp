@@ -1,7 +1,7 @@
 // script_test_runner: runs one script test file in the real script runtime.
 //
 //   script_test_runner FILE.js --support DIR [--fixtures DIR] [--generated DIR] [--game DIR]
-//                      [--stand-ins]
+//                      [--stand-ins] [--arg VALUE]... [--note FILE]
 //
 // The start-up is the application's: the core with the generated engine bindings, the
 // hand-written core natives and the test bindings registered (or, with --stand-ins, the test
@@ -16,13 +16,14 @@
 // cases run in those frames says how many with test.expectCases(n). Each failed case
 // prints "FAIL file:line: [case] message"; the exit status is 0 only when every case passed, the file ran to
 // its end, the runtime started as many times as the file expected, and nothing the test made was left alive
-// at the end.
+// at the end. --arg values reach the file as test.arguments(); test.note(text) writes to the --note file.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "3d/Animation3D.h"
 #include "3d/Sprite3DCache.h"
@@ -73,6 +74,8 @@ struct RunnerOptions {
     std::string fixturesDir;
     std::string generatedDir;
     std::string gameDir;
+    std::string noteFile;
+    std::vector<std::string> arguments;
     bool standIns = false;
 };
 
@@ -158,6 +161,10 @@ bool runnerParse(int argc, char** argv, RunnerOptions& options)
             options.generatedDir = argv[++i];
         else if (arg == "--game" && i + 1 < argc)
             options.gameDir = argv[++i];
+        else if (arg == "--arg" && i + 1 < argc)
+            options.arguments.push_back(argv[++i]);
+        else if (arg == "--note" && i + 1 < argc)
+            options.noteFile = argv[++i];
         else if (arg == "--stand-ins")
             options.standIns = true;
         else if (options.file.empty())
@@ -188,7 +195,7 @@ int main(int argc, char** argv)
     if (!runnerParse(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: script_test_runner FILE.js --support DIR [--fixtures DIR] [--generated DIR] "
-                     "[--game DIR] [--stand-ins]\n");
+                     "[--game DIR] [--stand-ins] [--arg VALUE]... [--note FILE]\n");
         return 2;
     }
     char tempTemplate[] = "/tmp/script-test-XXXXXX";
@@ -200,6 +207,8 @@ int main(int argc, char** argv)
     state.tempDir = tempTemplate;
     setenv("XDG_DATA_HOME", (state.tempDir + "/data").c_str(), 1);
     engine::FileUtilsLinux::setGame("", options.gameDir);
+    state.arguments = options.arguments;
+    state.noteFile = options.noteFile;
     const long refsAtStart = engine::Ref::liveObjectCount();
     const int readersAtStart = studio::readerInstanceCount();
 

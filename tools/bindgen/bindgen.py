@@ -1705,6 +1705,22 @@ def bad_count(fn):
     return None, None
 
 
+def manifest_kind(arg):
+    """An argument's kind as the manifest spells it: the kind word, then its class or type
+    ("object engine::Node", "out int", "nonnull checked engine::Bone")."""
+    if arg.kind == "out":
+        return "out " + manifest_kind(arg.inner)
+    words = ["nonnull"] if arg.nonnull else []
+    words.append(arg.kind)
+    if arg.type and arg.kind != "raw":
+        words.append(arg.type)
+    return " ".join(words)
+
+
+def manifest_forms(forms):
+    return [[manifest_kind(a) for a in f.args] for f in forms]
+
+
 def generate_manifest(m):
     entries = []
     for c in m.registered:
@@ -1726,11 +1742,14 @@ def generate_manifest(m):
                 "badKind": bad_kind,
                 "manual": bool(fn.manual),
                 "sample": c.sample,
+                "forms": manifest_forms(fn.forms),
             })
     classes = [{"className": c.script, "native": c.native, "prototype": script_path(c), "classNameValue": c.class_name,
                 "isRef": c.is_ref, "constructor": c.constructor, "extend": c.extend, "ctor": c.ctor,
                 "constructorArgs": len(c.constructor_args),
                 "constructorCounts": sorted({len(f.args) for f in c.constructor_forms}),
+                "constructorForms": (manifest_forms(c.constructor_forms) if c.constructor_forms else
+                                     [[manifest_kind(a) for a in c.constructor_args]]),
                 "fields": [{"name": f.script, "getter": field_native(c, f, "get"), "setter": field_native(c, f, "set"),
                             "kind": f.kind, "moduleNamed": c.field_natives == "module"} for f in c.fields],
                 "parent": script_path(c.parent_class) if c.parent_class is not None else None, "sample": c.sample}
@@ -2054,11 +2073,10 @@ def main(argv):
             for name, text in files.items():
                 write_if_changed(os.path.join(options.out, name), format_code(text, clang_format, style))
             write_if_changed(os.path.join(options.out, "jsb_%s_auto_manifest.js" % m.name), generate_manifest(m))
-        for c in cp_modules:
-            for name, text in bindgen_cp.generate(c, root, table_relpath, Emitter).items():
-                write_if_changed(os.path.join(options.out, name), format_code(text, clang_format, style))
-        for g in gl_modules:
-            for name, text in gl_generate(g, root).items():
+        generated = [bindgen_cp.generate(c, root, table_relpath, Emitter) for c in cp_modules]
+        generated += [gl_generate(g, root) for g in gl_modules]
+        for files in generated:
+            for name, text in files.items():
                 if name.endswith(".js"):
                     write_if_changed(os.path.join(options.out, name), text)
                 else:

@@ -7,6 +7,7 @@ process on a failed assertion, so nothing it would refuse may reach it), and a t
 script classes that take their methods from those rows by prefix. See tools/bindgen/README.md.
 """
 
+import json
 import os
 import re
 
@@ -231,7 +232,29 @@ def load_modules(auto, module_folders, read_literal):
 
 
 def list_outputs(name, out):
-    return [os.path.join(out, "jsb_%s_auto.h" % name), os.path.join(out, "jsb_%s_auto.cpp" % name)]
+    return [os.path.join(out, "jsb_%s_auto.h" % name), os.path.join(out, "jsb_%s_auto.cpp" % name),
+            os.path.join(out, "jsb_%s_auto_manifest.js" % name)]
+
+
+def generate_manifest(m):
+    """Every function of the namespace and every class, for the tests that walk them."""
+    by_function = {f.function: f for f in m.functions if f.function}
+    manifest = {
+        "module": m.name, "object": m.object,
+        "functions": [{"name": f.script, "native": f.native, "arity": f.arity, "manual": bool(f.manual),
+                       "kinds": [k for k, _ in f.args]} for f in m.functions] +
+                     [{"name": n, "native": nat, "arity": length, "manual": True, "kinds": []}
+                      for n, nat, length in m.manual_functions],
+        "classes": [{"script": c.script, "parent": c.parent, "prefix": c.prefix, "kind": c.kind,
+                     "constructors": [by_function[fn].script for fn in c.constructors],
+                     "constructorNative": c.constructor_native,
+                     "destroy": by_function[c.destroy].script if c.destroy else None,
+                     "manual": [{"name": n, "native": nat, "arity": length} for n, nat, length in c.manual]}
+                    for c in m.classes],
+    }
+    return ("// generated from the tables of module %s, edits are lost\n"
+            "// Every function and class of the %s namespace, for the tests that walk them.\n"
+            "var jsbManifest_%s = %s;\n" % (m.name, m.object, m.name, json.dumps(manifest, indent=1, sort_keys=True)))
 
 
 def emit_native(e, f):
@@ -362,4 +385,5 @@ def generate(m, root, relpath, Emitter):
     source("    };")
     source("    JS_DefineFunctions(cx, target, functions);")
     source("}")
-    return {"jsb_%s_auto.h" % m.name: header.text(), "jsb_%s_auto.cpp" % m.name: source.text()}
+    return {"jsb_%s_auto.h" % m.name: header.text(), "jsb_%s_auto.cpp" % m.name: source.text(),
+            "jsb_%s_auto_manifest.js" % m.name: generate_manifest(m)}

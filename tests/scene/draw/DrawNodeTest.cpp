@@ -107,6 +107,29 @@ TEST_F(DrawNodeTest, CardinalSplineSamplesEachPieceInTurn)
     EXPECT_EQ(node->getLineVertexCount(), 8);
 }
 
+// A segment count whose vertices the buffers could never hold (the 2^32 - 1 a script's 2^53
+// becomes) draws nothing: no count wraps to a small allocation written past, none asks for
+// memory that is never there.
+TEST_F(DrawNodeTest, CurvesOfMoreSegmentsThanTheBuffersHoldDrawNothing)
+{
+    DrawNode* node = DrawNode::create();
+    engine::PointArray* points = engine::PointArray::create(2);
+    points->addControlPoint(Vec2(0, 0));
+    points->addControlPoint(Vec2(10, 10));
+    for (unsigned int segments : {4294967295u, 2147483648u}) {
+        node->drawCircle(Vec2(0, 0), 10.0f, 0.0f, segments, true, Color4F::RED);
+        node->drawSolidCircle(Vec2(0, 0), 10.0f, 0.0f, segments, Color4F::RED);
+        node->drawQuadBezier(Vec2(0, 0), Vec2(5, 10), Vec2(10, 0), segments, Color4F::RED);
+        node->drawCubicBezier(Vec2(0, 0), Vec2(0, 10), Vec2(10, 10), Vec2(10, 0), segments, Color4F::RED);
+        node->drawCardinalSpline(points, 0.5f, segments, Color4F::RED);
+        node->drawCatmullRom(points, segments, Color4F::RED);
+    }
+    EXPECT_EQ(node->getLineVertexCount(), 0);
+    EXPECT_EQ(node->getTriangleVertexCount(), 0);
+    node->drawQuadBezier(Vec2(0, 0), Vec2(5, 10), Vec2(10, 0), 4, Color4F::RED);
+    EXPECT_EQ(node->getLineVertexCount(), 8) << "a curve of a few segments still draws";
+}
+
 TEST_F(DrawNodeTest, TriangleShapesAddTheirVertices)
 {
     DrawNode* node = DrawNode::create();

@@ -46,6 +46,20 @@ testCase("cc.LabelTTF: create centres, initWithString aligns left; update flags 
     assertThrows(function () { cc.LabelTTF.createWithFontDefinition("Copy", null); });
 });
 
+testCase("cc.LabelTTF: a shadow and a stroke past their ranges are held to them, and the label draws", function () {
+    var scene = runningScene();
+    [[Infinity, 2147483648, 2147483648], [-Infinity, -Infinity, -1e300], [2, 1e10, Infinity]]
+        .forEach(function (values) {
+            var label = cc.LabelTTF.create("Edge", "Arial", 12);
+            label.enableShadow({width: 1, height: -1}, values[0], values[1]);
+            label.enableStroke({r: 0, g: 0, b: 0}, values[2]);
+            scene.addChild(label);
+            test.step(1);
+            assertEq(label.getString(), "Edge");
+            label.removeFromParent();
+        });
+});
+
 testCase("cc.LabelBMFont: initWithString defaults, create's forms and its letters", function () {
     var label = new cc.LabelBMFont();
     assertEq(label.initWithString("AB", FNT), true);

@@ -289,6 +289,8 @@ testCase("what the library would abort on is a catchable error, and the space go
         ["gear joint with a zero ratio", function () { cp.gearJointNew(s.body, inSpace, 0, 0); }],
         ["joint of a body to itself", function () { cp.pinJointNew(s.body, s.body, {x: 0, y: 0}, {x: 1, y: 0}); }],
         ["negative circle radius", function () { cp.circleShapeNew(s.body, -1, {x: 0, y: 0}); }],
+        ["negative elasticity", function () { cp.shapeSetElasticity(circle, -1); }],
+        ["negative friction", function () { cp.shapeSetFriction(circle, -2147483649); }],
         ["negative time step", function () { cp.spaceStep(s.space, -1); }],
     ];
     cases.forEach(function (c) {

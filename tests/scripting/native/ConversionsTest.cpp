@@ -12,7 +12,9 @@
 #include "foundation/events/Acceleration.h"
 #include "platform/Device.h"
 #include "renderer/RenderTypes.h"
+#include "scene/Node.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_bind_frame.h"
 
 namespace {
 
@@ -677,6 +679,18 @@ TEST_F(ConversionsTest, CyclesAndHugeLengthsEndCleanly)
     ASSERT_TRUE(eval("(function () { var a = []; a.length = 1000000; return a; })()", &sparse));
     EXPECT_FALSE(jsval_to_Vec2_array(cx(), sparse, &points, &numPoints)) << "holes are not points";
     EXPECT_EQ(takeException(), "");
+
+    // Lists of engine objects and of points are held to the same length: none walks 2^32 - 1
+    // holes or reserves room for them.
+    JS::RootedValue huge(cx());
+    ASSERT_TRUE(eval("(function () { var a = []; a.length = 4294967295; return a; })()", &huge));
+    engine::Vector<engine::Node*> nodes;
+    EXPECT_FALSE(jsval_to_ccvector(cx(), huge, &nodes));
+    EXPECT_FALSE(jsb_ccvector_from_jsval(cx(), huge, "huge", &nodes));
+    takeException();
+    std::vector<engine::Vec2> walked;
+    EXPECT_FALSE(jsb_points_from_jsval(cx(), huge, &walked));
+    EXPECT_TRUE(nodes.empty());
 }
 
 // The walk meets each object once per path to it: a reference back into the path is dropped

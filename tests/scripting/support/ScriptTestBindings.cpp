@@ -3,6 +3,7 @@
 // Sections: [TEST OBJECT] [CLOCK] [CLASSES] [NODE] [EVENTS] [TEST HELPERS] [REGISTRATION]
 #include "ScriptTestBindings.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -594,6 +595,34 @@ bool stbSafetyNetSeconds(JSContext*, unsigned argc, JS::Value* vp)
     return true;
 }
 
+bool stbArguments(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().set(std_vector_string_to_jsval(cx, runState().arguments));
+    return true;
+}
+
+// Written straight to the file with no buffer between: a crash right after the call still
+// leaves the note whole on disk.
+bool stbNote(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::string text;
+    if (!stbStringArg(cx, args, 0, &text))
+        return jsb_report_bare(cx, "test.note(text)");
+    static int fd = -1;
+    if (fd < 0 && !runState().noteFile.empty())
+        fd = ::open(runState().noteFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return jsb_report_bare(cx, "test.note: the runner was given no --note file it can write");
+    const bool written = ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
+                         ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+    if (!written)
+        return jsb_report_bare(cx, "test.note: %s cannot be written", runState().noteFile.c_str());
+    args.rval().setUndefined();
+    return true;
+}
+
 bool stbMark(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -1034,6 +1063,8 @@ const JSFunctionSpec kStbTestFunctions[] = {JS_FN("step", stbStep, 0, 0),
                                             JS_FN("expectStarts", stbExpectStarts, 1, 0),
                                             JS_FN("waitForIOWorker", stbWaitForIOWorker, 0, 0),
                                             JS_FN("safetyNetSeconds", stbSafetyNetSeconds, 0, 0),
+                                            JS_FN("arguments", stbArguments, 0, 0),
+                                            JS_FN("note", stbNote, 1, 0),
                                             JS_FN("mark", stbMark, 2, 0),
                                             JS_FN("marked", stbMarked, 1, 0),
                                             JS_FN("liveRefs", stbCount<stbLiveRefs>, 0, 0),

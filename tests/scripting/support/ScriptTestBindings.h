@@ -48,6 +48,11 @@ struct RunState {
     long pendingFrames = 0;
     std::string tempDir;
     std::map<std::string, double> marks;
+    // The runner's --arg values, in order (test.arguments()).
+    std::vector<std::string> arguments;
+    // The runner's --note file: test.note(text) replaces what it holds, so that the last note
+    // survives however the process ends.
+    std::string noteFile;
 };
 RunState& runState();
 

@@ -39,6 +39,11 @@
 
 // ---- [HELPERS] ----------------------------------------------------------------------------------
 
+bool jsb_array_length(JSContext* cx, JS::HandleObject array, uint32_t* length)
+{
+    return JS::GetArrayLength(cx, array, length) && *length <= kJsbConversionMaxLength;
+}
+
 namespace {
 
 // Truncated toward zero and clamped; NaN gives 0.
@@ -356,9 +361,7 @@ bool jsbConvArrayLength(JSContext* cx, JS::HandleValue value, JS::MutableHandleO
     bool isArray = false;
     if (!JS::IsArrayObject(cx, array, &isArray) || !isArray)
         return false;
-    if (!JS::GetArrayLength(cx, array, length))
-        return false;
-    return *length <= kJsbConversionMaxLength;
+    return jsb_array_length(cx, array, length);
 }
 
 // Containers grow past this many elements as they are filled, so that a sparse array with a huge
@@ -883,7 +886,7 @@ bool JSB_jsval_typedarray_to_dataptr(JSContext* cx, JS::HandleValue value, int32
         if (!(integers || expected == JS::Scalar::Float32))
             return JSB_FAIL_LOGGED(cx, jsb_fail_typed_array_kind);
         uint32_t length = 0;
-        if (!(JS::GetArrayLength(cx, jsobj, &length) && length <= kJsbConversionMaxLength))
+        if (!jsb_array_length(cx, jsobj, &length))
             return JSB_FAIL_LOGGED(cx, jsb_fail_not_typed_array);
         JsbConversionBuffer* buffer = JsbConversionBuffer::create(static_cast<size_t>(length) * 4);
         if (!buffer)

@@ -153,6 +153,11 @@ bool JSB_get_arraybufferview_dataptr(JSContext* cx, JS::HandleValue value, int32
 
 // ---- [STRUCTURES] -------------------------------------------------------------------------------
 
+// The length of an array a conversion walks: false, with nothing pending of its own, when it
+// cannot be read or is above kJsbConversionMaxLength (a walk over 2^32 - 1 holes would hold the
+// caller for minutes, and a reservation for them would fail).
+bool jsb_array_length(JSContext* cx, JS::HandleObject array, uint32_t* length);
+
 bool jsval_to_Vec2(JSContext* cx, JS::HandleValue value, engine::Vec2* ret);
 bool jsval_to_point(JSContext* cx, JS::HandleValue value, engine::Vec2* ret);
 bool jsval_to_Vec3(JSContext* cx, JS::HandleValue value, engine::Vec3* ret);

@@ -39,7 +39,7 @@ bool jsb_points_from_jsval(JSContext* cx, JS::HandleValue value, std::vector<eng
         return false;
     JS::RootedObject array(cx, &value.toObject());
     uint32_t length = 0;
-    if (!JS::GetArrayLength(cx, array, &length))
+    if (!jsb_array_length(cx, array, &length))
         return false;
     std::vector<engine::Vec2> collected;
     collected.reserve(length);

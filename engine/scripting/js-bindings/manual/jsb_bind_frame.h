@@ -272,8 +272,8 @@ bool jsb_ccvector_from_jsval(JSContext* cx, JS::HandleValue value, const char* a
         return jsb_fail_silent(cx);
     JS::RootedObject array(cx, &value.toObject());
     uint32_t length = 0;
-    if (!JS::GetArrayLength(cx, array, &length))
-        return false;
+    if (!jsb_array_length(cx, array, &length))
+        return jsb_fail_silent(cx);
     engine::Vector<T*> list;
     list.reserve(length);
     for (uint32_t i = 0; i < length; ++i) {

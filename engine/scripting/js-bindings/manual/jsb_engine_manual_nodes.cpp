@@ -307,8 +307,8 @@ bool js_engine_EventTouch_setTouches(JSContext* cx, uint32_t argc, JS::Value* vp
         return jsb_fail_args_if_clear(cx, "js_engine_EventTouch_setTouches");
     }
     uint32_t length = 0;
-    if (!JS::GetArrayLength(cx, array, &length))
-        return false;
+    if (!jsb_array_length(cx, array, &length))
+        return jsb_fail_args_if_clear(cx, "js_engine_EventTouch_setTouches");
     std::vector<engine::Touch*> touches;
     for (uint32_t i = 0; i < length; ++i) {
         JS::RootedValue element(cx);

@@ -13,6 +13,7 @@
 
 #include "foundation/base/Map.h"
 #include "foundation/base/Vector.h"
+#include "js_manual_conversions.h"
 #include "jsb_proxy.h"
 
 // Enters the class of T into the type registry; null when T's type name is registered already.
@@ -72,7 +73,8 @@ template <class T> JS::Value ccvector_to_jsval(JSContext* cx, const engine::Vect
 
 // Appends the native objects of an array's bound elements to the vector (retained by it).
 // Elements that are not bound script objects, or whose native object is not a T, are skipped.
-// False when the value is not an array; the vector is then unchanged.
+// False when the value is not an array or is longer than kJsbConversionMaxLength; the vector is
+// then unchanged.
 template <class T> bool jsval_to_ccvector(JSContext* cx, JS::HandleValue value, engine::Vector<T>* vector)
 {
     using Element = std::remove_pointer_t<T>;
@@ -85,8 +87,8 @@ template <class T> bool jsval_to_ccvector(JSContext* cx, JS::HandleValue value, 
     if (!JS::IsArrayObject(cx, jsobj, &isArray) || !isArray)
         return false;
     uint32_t length = 0;
-    if (!JS::GetArrayLength(cx, jsobj, &length))
-        length = 0;
+    if (!jsb_array_length(cx, jsobj, &length))
+        return false;
     for (uint32_t i = 0; i < length; ++i) {
         JS::RootedValue element(cx);
         if (!JS_GetElement(cx, jsobj, i, &element) || !element.isObject())

@@ -297,7 +297,7 @@ bool js_engine_studio_Frame_setEasingParams(JSContext* cx, uint32_t argc, JS::Va
         return jsb_fail_silent(cx);
     JS::RootedObject array(cx, &args[0].toObject());
     uint32_t length = 0;
-    if (!JS::GetArrayLength(cx, array, &length))
+    if (!jsb_array_length(cx, array, &length))
         return JSB_FAIL_ARGS(cx, __func__);
     std::vector<float> params;
     params.reserve(length);

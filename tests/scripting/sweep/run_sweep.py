@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""The script-API sweep: every class of the binding manifests (and gl's and cp's functions) swept
+by sweep.js in a process of its own, one after the other; a share of them, by --shard.
+
+    run_sweep.py --runner R --support DIR --generated DIR [--shard I --shards N] [TARGET...]
+
+A target fails when its process dies of a signal, a sanitizer reports, it outlives its safety net
+(it is ended with SIGTERM, which ends a script that never returns) or the sweep does not reach its
+end; the failure names the call that was running (the note sweep.js writes before each call) and
+shows the end of the output (the sanitizer's stack). A call that throws a script error is fine.
+
+The sample: a fixed-seed share of the argument table (SAMPLE_FRACTION); ENGINE_SWEEP_ALL=1 in the
+environment calls the whole table, and ENGINE_SWEEP_SEED changes the seed.
+"""
+
+import argparse
+import glob
+import json
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The share of the argument table a CI run calls: what keeps the sweep within its budget of CI
+# time under the sanitizers on two cores (see engine/scripting/README.md).
+SAMPLE_FRACTION = 0.25
+SEED = 1
+# Far above what the slowest class takes on a loaded two-core machine under the sanitizers; only
+# a hang reaches it. The whole table takes about four times the sample.
+SAFETY_NET_SECONDS = 600
+SANITIZER_TEXTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
+                   "ERROR: UndefinedBehaviorSanitizer", "AddressSanitizer:DEADLYSIGNAL")
+
+
+def read_manifest(path):
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    return json.loads(text.split(" = ", 1)[1].rstrip().rstrip(";"))
+
+
+def targets_of(generated):
+    """Every target of the manifests: "<module>/<Class>", "chipmunk/" and "opengl/"."""
+    targets = []
+    for path in sorted(glob.glob(os.path.join(generated, "jsb_*_auto_manifest.js"))):
+        module = os.path.basename(path)[len("jsb_"):-len("_auto_manifest.js")]
+        manifest = read_manifest(path)
+        if module == "opengl":
+            targets.append("opengl/")
+        elif module == "chipmunk":
+            targets.append("chipmunk/")
+            targets.extend("chipmunk/" + c["script"] for c in manifest["classes"])
+        else:
+            targets.extend("%s/%s" % (module, c["className"]) for c in manifest["classes"])
+    return targets
+
+
+def sweep_one(options, target, fraction, seed, net):
+    with tempfile.TemporaryDirectory(prefix="sweep-") as scratch:
+        note = os.path.join(scratch, "note")
+        command = [options.runner, os.path.join(HERE, "sweep.js"), "--support", options.support,
+                   "--fixtures", HERE, "--generated", options.generated, "--arg", target, "--arg", str(seed),
+                   "--arg", repr(fraction), "--note", note]
+        started = time.monotonic()
+        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, cwd=scratch,
+                                   start_new_session=True)
+        hung = False
+        try:
+            output, _ = process.communicate(timeout=net)
+        except subprocess.TimeoutExpired:
+            hung = True
+            process.send_signal(signal.SIGTERM)
+            try:
+                output, _ = process.communicate(timeout=60)
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                output, _ = process.communicate()
+        seconds = time.monotonic() - started
+        try:
+            with open(note, encoding="utf-8", errors="replace") as f:
+                last = f.read()
+        except OSError:
+            last = ""
+    text = output.decode("utf-8", errors="replace")
+    faults = []
+    if hung:
+        faults.append("still running after the safety net of %d s" % net)
+    if process.returncode < 0:
+        faults.append("killed by signal %d" % -process.returncode)
+    if any(t in text for t in SANITIZER_TEXTS):
+        faults.append("a sanitizer report")
+    # A failed case of the file (the runner's own checks at teardown, such as objects a call left
+    # alive, are not what the sweep looks for).
+    if any(line.startswith("FAIL ") and "[the sweep of " in line for line in text.splitlines()):
+        faults.append("the sweep's case failed")
+    calls = None
+    if last.startswith("done "):
+        calls = int(last.split()[1])
+    elif not faults:
+        faults.append("the sweep did not reach its end (exit status %d)" % process.returncode)
+    return faults, last, text, calls, seconds
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--runner", required=True)
+    parser.add_argument("--support", required=True)
+    parser.add_argument("--generated", required=True)
+    parser.add_argument("--shard", type=int, default=1)
+    parser.add_argument("--shards", type=int, default=1)
+    parser.add_argument("targets", nargs="*")
+    options = parser.parse_args(argv)
+    # The processes run in scratch folders of their own.
+    for name in ("runner", "support", "generated"):
+        setattr(options, name, os.path.abspath(getattr(options, name)))
+    everything = os.environ.get("ENGINE_SWEEP_ALL", "") not in ("", "0")
+    fraction = 1.0 if everything else SAMPLE_FRACTION
+    seed = int(os.environ.get("ENGINE_SWEEP_SEED", SEED))
+    net = SAFETY_NET_SECONDS * (4 if everything else 1)
+
+    targets = options.targets or targets_of(options.generated)[options.shard - 1::options.shards]
+    if not targets:
+        print("sweep: no targets (are the manifests in %s?)" % options.generated)
+        return 1
+    failed = 0
+    total = 0
+    began = time.monotonic()
+    for target in targets:
+        faults, last, text, calls, seconds = sweep_one(options, target, fraction, seed, net)
+        if faults:
+            failed += 1
+            print("FAIL sweep %s: %s" % (target, "; ".join(faults)))
+            print("    the call running: %s" % (last or "(none noted)"))
+            lines = text.splitlines()
+            # The sanitizer's report where there is one, else the end of the output.
+            start = next((i for i, line in enumerate(lines) if any(t in line for t in SANITIZER_TEXTS)), None)
+            shown = lines[start:start + 60] if start is not None else lines[-40:]
+            print("    %s:" % ("the report" if start is not None else "the end of its output"))
+            for line in shown:
+                print("    | " + (line if len(line) <= 200 else line[:200] + "..."))
+        else:
+            total += calls
+            print("sweep %s: %d calls, %.1f s" % (target, calls, seconds))
+        sys.stdout.flush()
+    print("sweep: %d target(s), %d call(s), %d failed, %.0f s (fraction %g, seed %d)"
+          % (len(targets), total, failed, time.monotonic() - began, fraction, seed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
