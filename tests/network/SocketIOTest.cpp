@@ -245,8 +245,9 @@ TEST_P(SocketIOTest, DisconnectTellsTheServerAndEndsWithTheClosingHandshake)
     // closing handshake with the normal code, instead of a connection that vanished (1006).
     struct Case {
         const char* name;
-        // /chat joins the connection, and leaves it before the default endpoint does.
+        // /chat joins the connection.
         bool chat;
+        // It leaves before the default endpoint does.
         bool chatLeavesFirst;
         const char* v09;
         const char* v1x;
