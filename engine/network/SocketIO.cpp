@@ -373,8 +373,9 @@ SIOClientImpl::~SIOClientImpl()
             scheduler->unscheduleAllForTarget(this);
     }
     if (_ws) {
-        // Normally closed already; closeAndWait then returns at once. onClose ignores the call
-        // while the connection is being destroyed.
+        // Closed already: the creator's reference, which only the transport's onClose releases
+        // once there is a transport, kept the connection until then. closeAndWait returns at
+        // once; onClose ignores the call while the connection is being destroyed.
         _ws->closeAndWait();
         delete _ws;
         _ws = nullptr;
@@ -586,16 +587,23 @@ void SIOClientImpl::disconnectFromEndpoint(const std::string& endpoint)
 void SIOClientImpl::disconnect()
 {
     retain();
-    if (_ws && _ws->getReadyState() == WebSocket::State::OPEN)
-        _ws->send(_version == SocketIOPacket::ProtocolVersion::V09x ? "0::" : "41");
     if (_heartbeatScheduled) {
         FrameServices::getScheduler()->unscheduleAllForTarget(this);
         _heartbeatScheduled = false;
     }
-    if (_ws)
-        _ws->closeAndWait();
     _connected = false;
+    // Out of the registry at once: a connect from here on builds a new connection.
     SocketIO::getInstance()->removeSocket(_uri, this);
+    if (_ws) {
+        // The server hears the client leave, then the closing handshake. The transport's onClose
+        // ends the connection once the server has answered (or after the close's bound), without
+        // the main thread waiting for it.
+        if (_ws->getReadyState() == WebSocket::State::OPEN)
+            _ws->send(_version == SocketIOPacket::ProtocolVersion::V09x ? "0::" : "41");
+        _ws->close();
+    }
+    // Nothing more goes out for the endpoints still on the connection: they hear of its end now.
+    closeAllClients();
     release();
 }
 

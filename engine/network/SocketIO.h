@@ -169,6 +169,9 @@ public:
     ~SIOClientImpl() override;
 
     void connect();
+    // Sends the disconnect packet, then closes the transport with its closing handshake, and
+    // returns at once: the connection leaves the registry and the clients still in its table hear
+    // onClose now. The transport's onClose ends the connection (its creator's reference).
     void disconnect();
     bool isConnected() const { return _connected; }
 

@@ -1,5 +1,6 @@
 // Socket.IO client against a 1.x server (npm socket.io) and the project's own 0.9 server:
-// handshake, endpoints, events and messages, disconnects, faults, heartbeats, silence and TLS.
+// handshake, endpoints, events and messages, disconnects and what the server sees of them, faults,
+// heartbeats, silence and TLS.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Ref.h"
+#include "foundation/events/EventDispatcher.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "network/HttpClient.h"
 #include "network/HttpRequest.h"
@@ -79,6 +81,30 @@ testing::AssertionResult failed(const SIORecorder& recorder)
 {
     return nettest::pumpUntil([&] { return !recorder.errors.empty(); }, "an error",
                               [&] { return recorder.text(); });
+}
+
+// What a peer saw of the end of its connection `index` (counted in the order they opened): the
+// disconnect packets or the reasons its sockets were given, then " close=" and the client's close
+// code (/control/ends of sio09_peer.py and sio1_peer.js), once it has ended.
+testing::AssertionResult peerSawTheEnd(const nettest::Peer& peer, size_t index, std::string& end)
+{
+    std::string ends;
+    return nettest::pumpUntil(
+        [&] {
+            ends = nettest::fetch(peer.port(), "/control/ends");
+            size_t start = 0;
+            for (size_t i = 0; i < index && start != std::string::npos; ++i) {
+                start = ends.find('\n', start);
+                if (start != std::string::npos)
+                    ++start;
+            }
+            if (start == std::string::npos)
+                return false;
+            end = ends.substr(start, ends.find('\n', start) - start);
+            return end.find(" close=") != std::string::npos;
+        },
+        "the server to see the end of connection " + std::to_string(index),
+        [&] { return "it saw: " + ends; });
 }
 
 struct Server {
@@ -213,6 +239,61 @@ TEST_P(SocketIOTest, ConnectingAgainToAnEndpointBuildsAFreshConnection)
     client->disconnect();
 }
 
+TEST_P(SocketIOTest, DisconnectTellsTheServerAndEndsWithTheClosingHandshake)
+{
+    // The server hears the disconnect packet of every endpoint that leaves, then the WebSocket's
+    // closing handshake with the normal code, instead of a connection that vanished (1006).
+    struct Case {
+        const char* name;
+        // /chat joins the connection.
+        bool chat;
+        // It leaves before the default endpoint does.
+        bool chatLeavesFirst;
+        const char* v09;
+        const char* v1x;
+    } cases[] = {
+        {"the default endpoint alone", false, false, "0:: close=1000",
+         "/=client namespace disconnect close=1000"},
+        {"another endpoint leaves first", true, true, "0::/chat|0:: close=1000",
+         "/=client namespace disconnect|/chat=client namespace disconnect close=1000"},
+        {"the default endpoint leaves while another stays", true, false, "0:: close=1000",
+         "/=client namespace disconnect|/chat=transport close close=1000"},
+    };
+    size_t index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SIORecorder main, chat;
+        SIOClient* first = SocketIO::connect(uri(), main);
+        ASSERT_TRUE(heard(main, "connect"));
+        SIOClient* second = nullptr;
+        if (c.chat) {
+            second = SocketIO::connect(uri("/chat"), chat);
+            ASSERT_TRUE(heard(chat, "connect"));
+        }
+        if (c.chatLeavesFirst)
+            second->disconnect();
+        first->disconnect();
+        // It returns at once: the next connect would build a new connection, and an endpoint
+        // still on this one has already heard of its end.
+        EXPECT_EQ(SocketIO::getInstance()->getSocket(_peer->hostPort()), nullptr);
+        if (c.chat && !c.chatLeavesFirst) {
+            EXPECT_EQ(chat.closes, 1);
+            EXPECT_FALSE(second->isConnected());
+            second->disconnect();
+        }
+        std::string end;
+        ASSERT_TRUE(peerSawTheEnd(*_peer, index++, end));
+        EXPECT_EQ(end, std::string(GetParam().name) == "v09" ? c.v09 : c.v1x);
+        // The connection is freed once its transport's close has come back, and nobody hears of
+        // the end twice.
+        ASSERT_TRUE(nettest::pumpUntilFreed(_refsBefore));
+        nettest::pumpFrames();
+        EXPECT_EQ(main.closes, 0);
+        EXPECT_EQ(chat.closes, c.chat && !c.chatLeavesFirst ? 1 : 0);
+        EXPECT_TRUE(main.errors.empty() && chat.errors.empty()) << main.text() << chat.text();
+    }
+}
+
 TEST_P(SocketIOTest, LeavingDuringTheHandshakeOpensNoTransport)
 {
     SIORecorder recorder;
@@ -243,7 +324,21 @@ INSTANTIATE_TEST_SUITE_P(Generations, SocketIOTest,
                              return std::string(info.param.name);
                          });
 
-TEST(SocketIOFaultTest, HandshakeFailuresReachEveryClientAsErrors)
+// Each test starts its own peers.
+class SocketIOFaultTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        _refsBefore = engine::Ref::liveObjectCount();
+    }
+    // A connection a test left is freed once its transport's close has come back.
+    void TearDown() override { EXPECT_TRUE(nettest::pumpUntilFreed(_refsBefore)); }
+
+    long _refsBefore = 0;
+};
+
+TEST_F(SocketIOFaultTest, HandshakeFailuresReachEveryClientAsErrors)
 {
     const std::string refused = [] {
         nettest::Peer gone({"http_peer.py"});
@@ -270,7 +365,7 @@ TEST(SocketIOFaultTest, HandshakeFailuresReachEveryClientAsErrors)
     client->disconnect();
 }
 
-TEST(SocketIOFaultTest, AUriWithoutAPortUsesTheSchemesPort)
+TEST_F(SocketIOFaultTest, AUriWithoutAPortUsesTheSchemesPort)
 {
     // Port 0 cannot be contacted at all: the scheme's port is the one a browser would use.
     struct Case {
@@ -293,7 +388,7 @@ TEST(SocketIOFaultTest, AUriWithoutAPortUsesTheSchemesPort)
     }
 }
 
-TEST(SocketIOFaultTest, HeartbeatsRunAtNineTenthsOfTheServersInterval)
+TEST_F(SocketIOFaultTest, HeartbeatsRunAtNineTenthsOfTheServersInterval)
 {
     nettest::Peer v09({"sio09_peer.py", "--heartbeat", "10"});
     ASSERT_TRUE(v09.ok()) << v09.failure();
@@ -324,7 +419,7 @@ TEST(SocketIOFaultTest, HeartbeatsRunAtNineTenthsOfTheServersInterval)
     client->disconnect();
 }
 
-TEST(SocketIOFaultTest, AConnectionTheServerClosedIsReplacedByTheNextConnect)
+TEST_F(SocketIOFaultTest, AConnectionTheServerClosedIsReplacedByTheNextConnect)
 {
     // A connection the server closed cannot carry anything again: it leaves the registry, its
     // heartbeat stops and it is no longer connected, so that the next connect to the same server
@@ -355,7 +450,7 @@ TEST(SocketIOFaultTest, AConnectionTheServerClosedIsReplacedByTheNextConnect)
     EXPECT_EQ(SocketIO::getInstance()->getSocket(v09.hostPort()), nullptr);
 }
 
-TEST(SocketIOFaultTest, HeartbeatsFollowTheHandshakeAndSilenceEndsTheConnection)
+TEST_F(SocketIOFaultTest, HeartbeatsFollowTheHandshakeAndSilenceEndsTheConnection)
 {
     nettest::Peer v09({"sio09_peer.py", "--heartbeat", "1"});
     ASSERT_TRUE(v09.ok()) << v09.failure();
@@ -415,7 +510,7 @@ TEST(SocketIOFaultTest, HeartbeatsFollowTheHandshakeAndSilenceEndsTheConnection)
     client->disconnect();
 }
 
-TEST(SocketIOFaultTest, ServerDisconnectRaisesTheDisconnectEvent)
+TEST_F(SocketIOFaultTest, ServerDisconnectRaisesTheDisconnectEvent)
 {
     nettest::Peer v09({"sio09_peer.py", "--heartbeat", "2"});
     ASSERT_TRUE(v09.ok()) << v09.failure();
@@ -431,7 +526,46 @@ TEST(SocketIOFaultTest, ServerDisconnectRaisesTheDisconnectEvent)
     first->disconnect();
 }
 
-TEST(SocketIOFaultTest, HttpsUrisHandshakeOverHttpsAndConnectOverWss)
+TEST_F(SocketIOFaultTest, ADisconnectTheServerNeverAnswersEndsAtADirectorReset)
+{
+    nettest::Peer v09({"sio09_peer.py", "--heartbeat", "2"});
+    ASSERT_TRUE(v09.ok()) << v09.failure();
+    const std::string server = "http://" + v09.hostPort();
+    SIORecorder main, chat;
+    SIOClient* first = SocketIO::connect(server, main);
+    ASSERT_TRUE(heard(main, "connect"));
+    SIOClient* second = SocketIO::connect(server + "/chat", chat);
+    ASSERT_TRUE(heard(chat, "connect"));
+    // From here on the server reads nothing: the disconnect's Close frame is never answered, and
+    // the connection waits for the answer (at most WebSocket::kCloseWaitSeconds).
+    first->emit("deaf", "");
+    ASSERT_TRUE(heard(main, "deaf"));
+    first->disconnect();
+    EXPECT_EQ(chat.closes, 1);
+    second->disconnect();
+
+    // Meanwhile a connect to the same server builds a connection of its own.
+    SIORecorder fresh;
+    SIOClient* third = SocketIO::connect(server, fresh);
+    ASSERT_TRUE(heard(fresh, "connect"));
+    third->emit("echo", "again");
+    ASSERT_TRUE(heard(fresh, "echo", "\"again\""));
+
+    // A reset ends every transport at once: the waiting connection is freed during it, without
+    // waiting for the server, and the live one's client hears of its end, once.
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(engine::Director::EVENT_RESET);
+    EXPECT_EQ(fresh.closes, 1);
+    third->disconnect();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(engine::Ref::liveObjectCount(), _refsBefore);
+    nettest::pumpFrames();
+    EXPECT_EQ(main.closes, 0);
+    EXPECT_EQ(chat.closes, 1);
+    EXPECT_EQ(fresh.closes, 1);
+    EXPECT_EQ(SocketIO::getInstance()->getSocket(v09.hostPort()), nullptr);
+}
+
+TEST_F(SocketIOFaultTest, HttpsUrisHandshakeOverHttpsAndConnectOverWss)
 {
     const auto& certs = nettest::certificates();
     ASSERT_TRUE(certs.ok);

@@ -5,7 +5,7 @@ Listens on 127.0.0.1 on a free port and prints "PORT <n>" once it is ready.
   GET /socket.io/1/...            answers "<sid>:<heartbeat>:25:websocket"
   WS  /socket.io/1/websocket/<sid> says "1::", sends "2::" every heartbeat / 2 seconds, and:
       "1::/ep"   -> "1::/ep"            (endpoint confirmed)
-      "0::/ep"   -> nothing            (endpoint left)
+      "0::/ep"   -> nothing            (endpoint left; recorded, as is "0::", the client leaving)
       "3:..."    -> echoed as it came
       "5:..."    -> echoed as it came, except the events named
                     "kick"    -> "0::<endpoint>" (the server disconnects that endpoint)
@@ -15,7 +15,13 @@ Listens on 127.0.0.1 on a free port and prints "PORT <n>" once it is ready.
                     "beats"   -> the event "beats" whose one argument is the number of
                                  heartbeats received on this connection so far
                     "close"   -> the server closes the WebSocket (and keeps running)
+                    "deaf"    -> the event "deaf" back, then the server reads nothing more: the
+                                 client's disconnect and its Close frame are never answered
       "2::"      -> counted
+  GET /control/ends               one line per WebSocket connection, in the order they opened:
+                                  the disconnect packets it received, joined by "|", and, once
+                                  it has ended, " close=" and the code of the client's Close
+                                  frame (1006: it ended without one)
 Runs until its standard input closes (lifetime.py).
 """
 import argparse
@@ -29,11 +35,26 @@ import lifetime
 import websockets
 
 ARGS = None
+# One record per connection: {"packets": [disconnect packets received], "close": the close code}
+ENDS = []
+
+
+def ends_text():
+    lines = []
+    for record in ENDS:
+        line = "|".join(record["packets"])
+        if record["close"] is not None:
+            line += " close=%d" % record["close"]
+        lines.append(line)
+    return "\n".join(lines)
 
 
 async def process_request(path, headers):
     if path.startswith("/socket.io/1/websocket/"):
         return None
+    if path == "/control/ends":
+        body = ends_text().encode()
+        return http.HTTPStatus.OK, [("Content-Type", "text/plain"), ("Content-Length", str(len(body)))], body
     if path.startswith("/socket.io/1/"):
         sid = uuid.uuid4().hex
         body = ("%s:%d:25:websocket" % (sid, ARGS.heartbeat)).encode()
@@ -48,6 +69,8 @@ def endpoint_of(text):
 
 async def handler(websocket, path):
     state = {"silent": False, "beats": 0}
+    record = {"packets": [], "close": None}
+    ENDS.append(record)
 
     async def heartbeats():
         while True:
@@ -62,7 +85,9 @@ async def handler(websocket, path):
             if state["silent"]:
                 continue
             kind = message[:1]
-            if kind == "2":
+            if kind == "0":
+                record["packets"].append(message)
+            elif kind == "2":
                 state["beats"] += 1
             elif kind == "1":
                 await websocket.send("1::" + endpoint_of(message))
@@ -85,6 +110,9 @@ async def handler(websocket, path):
                     await websocket.send("5:::%s" % json.dumps(beats, separators=(",", ":")))
                 elif name == "close":
                     await websocket.close()
+                elif name == "deaf":
+                    await websocket.send(message)
+                    websocket.transport.pause_reading()
                 elif name == "ask":
                     asked = {"name": "asked", "args": json.loads(data).get("args", [])}
                     await websocket.send("5:7+:%s:%s" % (endpoint, json.dumps(asked, separators=(",", ":"))))
@@ -94,6 +122,8 @@ async def handler(websocket, path):
         pass
     finally:
         beat.cancel()
+        await websocket.wait_closed()
+        record["close"] = websocket.close_code
 
 
 async def main():

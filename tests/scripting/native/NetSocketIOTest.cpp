@@ -1,7 +1,7 @@
 // SocketIO against the local Socket.IO peers of both protocol generations (the project's 0.9
 // server and npm socket.io 1.7.4): connecting, emitting and the server's answering event,
-// messages, namespaces, the tag, disconnecting from either side, handshake failures and the
-// argument errors of the natives.
+// messages, namespaces, the tag, disconnecting from either side and what the server sees of the
+// script's disconnect, handshake failures and the argument errors of the natives.
 #include <gtest/gtest.h>
 
 #include "NetScriptSupport.h"
@@ -13,6 +13,8 @@ namespace {
 struct SocketIOServer {
     const char* name;
     std::vector<std::string> args;
+    // What the server saw of the end of a connection the script left (/control/ends).
+    const char* sawDisconnect;
 };
 
 class NetSocketIOTest : public netscript::NetScriptTest, public testing::WithParamInterface<SocketIOServer> {
@@ -113,6 +115,23 @@ TEST_P(NetSocketIOTest, TheServerDisconnectingRaisesDisconnect)
     run("s.disconnect();");
 }
 
+TEST_P(NetSocketIOTest, TheScriptsDisconnectReachesTheServerBeforeTheClosingHandshake)
+{
+    run(R"(
+        var s = SocketIO.connect(base);
+        s.on("connect", function () { s.disconnect(); });
+    )");
+    std::string ends;
+    ASSERT_TRUE(pumpUntilNative(
+        [&] {
+            ends = nettest::fetch(_peer->port(), "/control/ends");
+            return ends.find(" close=") != std::string::npos;
+        },
+        "the server to see the connection end"))
+        << "it saw: " << ends;
+    EXPECT_EQ(ends, GetParam().sawDisconnect);
+}
+
 TEST_P(NetSocketIOTest, SendingBeforeTheEndpointIsConfirmedIsAnError)
 {
     run(R"(
@@ -182,12 +201,13 @@ TEST_P(NetSocketIOTest, ASecondHandlerForANameReplacesTheFirst)
     run("s.disconnect();");
 }
 
-INSTANTIATE_TEST_SUITE_P(Generations, NetSocketIOTest,
-                         testing::Values(SocketIOServer{"v09", {"sio09_peer.py", "--heartbeat", "2"}},
-                                         SocketIOServer{"v1x", {"sio1_peer.js", "--ping", "1000"}}),
-                         [](const testing::TestParamInfo<SocketIOServer>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Generations, NetSocketIOTest,
+    testing::Values(SocketIOServer{"v09", {"sio09_peer.py", "--heartbeat", "2"}, "0:: close=1000"},
+                    SocketIOServer{"v1x",
+                                   {"sio1_peer.js", "--ping", "1000"},
+                                   "/=client namespace disconnect close=1000"}),
+    [](const testing::TestParamInfo<SocketIOServer>& info) { return std::string(info.param.name); });
 
 class NetSocketIOFaultTest : public netscript::NetScriptTest {};
 
