@@ -20,6 +20,8 @@
 #include "foundation/base/ScriptSupport.h"
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
+#include "platform/linux/FileUtilsLinux.h"
+#include "platform/linux/PlatformApplication.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "scene/Node.h"
@@ -84,7 +86,6 @@ bool gameBenchWriteTexture(GameBenchWorld& world)
 
 bool gameBenchStartScripts()
 {
-    engine::FileUtils::getInstance()->addSearchPath(BENCH_GAME_STARTUP_DIR, true);
     ScriptingCore* core = ScriptingCore::getInstance();
     core->addRegisterCallback(register_all_engine);
     core->addRegisterCallback(register_all_engine_manual);
@@ -97,6 +98,10 @@ bool gameBenchStartScripts()
 bool setUpGameBenchWorld()
 {
     GameBenchWorld& world = gameBenchWorld();
+    // The sample game's folder is the bundle, as engine-play makes it, before anything reads a file.
+    engine::FileUtilsLinux::setGame(
+        engine::PlatformApplication::sharedApplication()->getInfoValue("CFBundleIdentifier"),
+        BENCH_GAME_STARTUP_DIR);
     engine::Director* director =
         bench::openHeadlessView(bench::kMovingSpritesViewW, bench::kMovingSpritesViewH);
     if (!director)

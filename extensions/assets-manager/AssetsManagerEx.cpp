@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
 #include "foundation/base/FrameServices.h"
@@ -146,16 +147,18 @@ struct AmUnpackJob {
 
 // ---- [Construction] -----------------------------------------------------------------------------
 
-AssetsManagerEx* AssetsManagerEx::create(const std::string& manifestUrl, const std::string& storagePath)
+AssetsManagerEx* AssetsManagerEx::create(const std::string& manifestUrl, const std::string& storagePath,
+                                         Manifest::SearchPathTest searchPathTest)
 {
-    auto* manager = new (std::nothrow) AssetsManagerEx(manifestUrl, storagePath);
+    auto* manager = new (std::nothrow) AssetsManagerEx(manifestUrl, storagePath, std::move(searchPathTest));
     if (manager)
         manager->autorelease();
     return manager;
 }
 
-AssetsManagerEx::AssetsManagerEx(const std::string& manifestUrl, const std::string& storagePath)
-    : _manifestUrl(manifestUrl)
+AssetsManagerEx::AssetsManagerEx(const std::string& manifestUrl, const std::string& storagePath,
+                                 Manifest::SearchPathTest searchPathTest)
+    : _manifestUrl(manifestUrl), _searchPathTest(std::move(searchPathTest))
 {
     _eventName = EventListenerAssetsManagerEx::listenerIdFor(this);
     _eventDispatcher = FrameServices::getEventDispatcher();
@@ -276,7 +279,7 @@ void AssetsManagerEx::chooseLocalManifest()
         cached->release();
     }
     if (_localManifest->isLoaded())
-        _localManifest->applySearchPaths();
+        _localManifest->applySearchPaths(_searchPathTest);
     else
         postUpdateEvent(EventAssetsManagerEx::LOCAL_MANIFEST_MISSING);
 }
@@ -739,7 +742,7 @@ void AssetsManagerEx::updateSucceed()
         _tempManifest->release();
         _tempManifest = nullptr;
     }
-    _localManifest->applySearchPaths();
+    _localManifest->applySearchPaths(_searchPathTest);
     _updateState = State::UNPACKING;
     _compressedFiles.clear();
 

@@ -52,10 +52,13 @@ public:
     static const std::string STAGING_FOLDER;
 
     // Autoreleased; null only when memory runs out. A failed set-up shows later as
-    // LOCAL_MANIFEST_MISSING.
-    static AssetsManagerEx* create(const std::string& manifestUrl, const std::string& storagePath);
+    // LOCAL_MANIFEST_MISSING. With `searchPathTest`, the folders its manifests add to the search
+    // paths (at construction and when an update is installed) are only those the test lets through.
+    static AssetsManagerEx* create(const std::string& manifestUrl, const std::string& storagePath,
+                                   Manifest::SearchPathTest searchPathTest = nullptr);
 
-    AssetsManagerEx(const std::string& manifestUrl, const std::string& storagePath);
+    AssetsManagerEx(const std::string& manifestUrl, const std::string& storagePath,
+                    Manifest::SearchPathTest searchPathTest = nullptr);
     ~AssetsManagerEx() override;
 
     void checkUpdate();
@@ -124,6 +127,7 @@ private:
     std::string _cacheManifestPath;
     std::string _tempManifestPath;
     std::string _manifestUrl;
+    Manifest::SearchPathTest _searchPathTest;
     Manifest* _localManifest = nullptr;
     Manifest* _tempManifest = nullptr;
     Manifest* _remoteManifest = nullptr;

@@ -269,12 +269,16 @@ std::vector<std::string> Manifest::getSearchPaths() const
     return paths;
 }
 
-void Manifest::applySearchPaths() const
+void Manifest::applySearchPaths(const SearchPathTest& admits) const
 {
     std::vector<std::string> paths = _fileUtils->getSearchPaths();
-    paths.insert(paths.begin(), _manifestRoot);
+    auto prepend = [&](const std::string& path) {
+        if (!admits || admits(path))
+            paths.insert(paths.begin(), path);
+    };
+    prepend(_manifestRoot);
     for (auto it = _searchPaths.rbegin(); it != _searchPaths.rend(); ++it)
-        paths.insert(paths.begin(), _manifestRoot + manifestWithSlash(*it));
+        prepend(_manifestRoot + manifestWithSlash(*it));
     _fileUtils->setSearchPaths(paths);
 }
 

@@ -6,6 +6,7 @@
 
 #include <rapidjson/document.h>
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -51,6 +52,9 @@ public:
         std::string assetId;
     };
     using AssetDownloadTable = std::unordered_map<std::string, AssetDownload>;
+    // Whether a folder (manifest root + search path) may join the search paths; a folder it
+    // refuses is left out.
+    using SearchPathTest = std::function<bool(const std::string& path)>;
 
     // Files larger than this are not read as manifests; documents nested deeper than
     // kMaxJsonDepth are refused.
@@ -81,7 +85,9 @@ public:
     // This is the older manifest, other the newer.
     std::unordered_map<std::string, AssetChange> diffAssets(const Manifest* other) const;
     void collectResumeUnits(AssetDownloadTable& table) const;
-    void applySearchPaths() const;
+    // Puts the manifest's folders in front of the search paths: root + each search path from the
+    // first to the last, then the root. With `admits`, only the folders it lets through.
+    void applySearchPaths(const SearchPathTest& admits = nullptr) const;
     void setAssetState(const std::string& assetId, int state);
     void saveManifestFile(const std::string& path) const;
 

@@ -6,8 +6,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 #include "TestSupport.h"
 #include "director/Director.h"
@@ -129,10 +131,11 @@ protected:
     }
 
     // A manager with a listener that writes down every event.
-    AssetsManagerEx* makeManager(std::vector<Seen>& seen, const std::string& manifestUrl = "")
+    AssetsManagerEx* makeManager(std::vector<Seen>& seen, const std::string& manifestUrl = "",
+                                 engine::extension::Manifest::SearchPathTest searchPathTest = nullptr)
     {
-        AssetsManagerEx* manager =
-            AssetsManagerEx::create(manifestUrl.empty() ? _shipped : manifestUrl, _storage);
+        AssetsManagerEx* manager = AssetsManagerEx::create(manifestUrl.empty() ? _shipped : manifestUrl,
+                                                           _storage, std::move(searchPathTest));
         manager->retain();
         auto* listener = EventListenerAssetsManagerEx::create(manager, [&seen](EventAssetsManagerEx* event) {
             if (event)
@@ -284,6 +287,32 @@ TEST_F(AssetsManagerTest, AnUpdateFetchesOnlyWhatChangedAndInstallsItAll)
         EXPECT_TRUE(event.code == EventAssetsManagerEx::ALREADY_CURRENT ||
                     event.assetId == AssetsManagerEx::VERSION_ID);
     EXPECT_EQ(hits("assets/a.txt") + hits("assets/d.txt") + hits("assets/pack.zip"), 3);
+    dropManager(manager);
+}
+
+// A script's manager is made with the file sandbox's test: the folders of its manifests, the shipped
+// one's at construction and the new one's when the update is installed, join the search paths only
+// where the test lets them.
+TEST_F(AssetsManagerTest, ASearchPathTestKeepsOutTheFoldersItRefuses)
+{
+    std::vector<std::string> asked;
+    std::vector<Seen> seen;
+    AssetsManagerEx* manager = makeManager(seen, "", [&](const std::string& path) {
+        asked.push_back(path);
+        return path != _storage + "res/";
+    });
+    const std::string shippedFolder = _root.path() + "/app/";
+    EXPECT_EQ(asked, std::vector<std::string>{shippedFolder});
+    manager->update();
+    ASSERT_TRUE(waitForEnd(seen));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(seen.back().code, EventAssetsManagerEx::UPDATE_DONE) << eventCodes(seen);
+    EXPECT_EQ(asked, (std::vector<std::string>{shippedFolder, _storage, _storage + "res/"}));
+    const auto paths = engine::FileUtils::getInstance()->getSearchPaths();
+    ASSERT_GE(paths.size(), 2u);
+    EXPECT_EQ(paths[0], _storage);
+    EXPECT_EQ(paths[1], shippedFolder);
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), _storage + "res/"), 0);
     dropManager(manager);
 }
 

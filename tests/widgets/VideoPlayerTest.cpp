@@ -441,6 +441,22 @@ TEST_F(VideoPlayerTest, HostileSourcesLogOneLineNeverPlayAndLeaveThePlayerUsable
     EXPECT_EQ(events, std::vector<int>{0});
 }
 
+// A relative default root is a folder of the game's, as a relative search path is: a clip under it
+// plays though no search path holds it.
+TEST_F(VideoPlayerTest, AClipUnderARelativeDefaultRootInTheGameFolderPlays)
+{
+    const std::string widgets = test::fixturesDir() + "/widgets/";
+    widgettest::ScopedGameFolder game(widgets);
+    useRoot(widgets + "video/inner/");
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath("video/");
+    VideoPlayer* player = makePlayer();
+    test::LogCapture log;
+    player->setFileName(widgets + "video/clip.mp4");
+    player->play();
+    EXPECT_EQ(after(0.0), Colour::RED) << log.take();
+    EXPECT_EQ(events, std::vector<int>{0});
+}
+
 TEST_F(VideoPlayerTest, EveryPictureWidthShowsWholeFromItsFirstColumnToItsLast)
 {
     const struct {

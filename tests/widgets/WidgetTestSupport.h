@@ -14,6 +14,7 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventTouch.h"
 #include "foundation/events/Touch.h"
+#include "platform/linux/FileUtilsLinux.h"
 #include "scene/Scene.h"
 #include "widgets/Widget.h"
 
@@ -84,6 +85,16 @@ private:
     }
 
     std::vector<std::string>* _log = nullptr;
+};
+
+// Makes `folder` the game's folder, the bundle relative search paths and names resolve in, for
+// its lifetime; the test programs have none.
+class ScopedGameFolder {
+public:
+    explicit ScopedGameFolder(const std::string& folder) { engine::FileUtilsLinux::setGame("", folder); }
+    ~ScopedGameFolder() { engine::FileUtilsLinux::setGame("", ""); }
+    ScopedGameFolder(const ScopedGameFolder&) = delete;
+    ScopedGameFolder& operator=(const ScopedGameFolder&) = delete;
 };
 
 // Runs a fresh scene of the director's for each test: what the test adds to `scene` is running,

@@ -16,7 +16,8 @@
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/ScriptSupport.h"
-#include "platform/FileUtils.h"
+#include "platform/linux/FileUtilsLinux.h"
+#include "platform/linux/PlatformApplication.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
 
 #ifndef BENCH_STARFALL_GAME
@@ -37,9 +38,12 @@ bool s_ready = false;
 
 bool setUpStarfall()
 {
+    // The game folder is the bundle, as engine-play makes it, before anything reads a file.
+    engine::FileUtilsLinux::setGame(
+        engine::PlatformApplication::sharedApplication()->getInfoValue("CFBundleIdentifier"),
+        BENCH_STARFALL_GAME);
     if (!bench::openHeadlessView(800, 600))
         return false;
-    engine::FileUtils::getInstance()->addSearchPath(BENCH_STARFALL_GAME, true);
     if (!s_appDelegate.applicationDidFinishLaunching())
         return false;
     return ScriptingCore::getInstance()->runScript(BENCH_STARFALL_SCRIPT);

@@ -274,7 +274,7 @@ void MoviePlayer::setContentURL(const std::string& url, SourceType type)
     FileUtils* files = FileUtils::getInstance();
     const bool missing = type == SourceType::FILE && schemeOf(url).empty() && !files->isFileExist(url);
     std::vector<std::string> roots;
-    roots.push_back(files->getDefaultResourceRootPath());
+    roots.push_back(files->searchRootOnDisk(files->getDefaultResourceRootPath()));
     for (const std::string& searchPath : files->getSearchPaths())
         roots.push_back(files->searchRootOnDisk(searchPath));
     _thread = std::thread([this, url, type, roots, missing] {

@@ -878,7 +878,9 @@ std::string UIWebViewWrapper::fixedBaseURL(const std::string& baseURL)
     if (!baseURL.empty() && baseURL[0] == '/') {
         base = baseURL;
     } else {
-        std::string resources = FileUtils::getInstance()->getDefaultResourceRootPath();
+        // A relative default root lies in the bundle: the base names the folder on disk.
+        FileUtils* files = FileUtils::getInstance();
+        std::string resources = files->searchRootOnDisk(files->getDefaultResourceRootPath());
         while (resources.size() > 1 && resources.back() == '/')
             resources.pop_back();
         base = resources + "/" + baseURL;
@@ -1030,7 +1032,7 @@ namespace {
 std::vector<std::string> resourceRoots()
 {
     FileUtils* files = FileUtils::getInstance();
-    std::vector<std::string> roots = {files->getDefaultResourceRootPath()};
+    std::vector<std::string> roots = {files->searchRootOnDisk(files->getDefaultResourceRootPath())};
     for (const std::string& searchPath : files->getSearchPaths())
         roots.push_back(files->searchRootOnDisk(searchPath));
     for (std::string& root : roots) {

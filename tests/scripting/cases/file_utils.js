@@ -242,6 +242,58 @@ testCase("the asset manager keeps its storage folder under the writable folder",
     assertEq(files.isDirectoryExist(TEMP + "hot/storage/"), true);
 });
 
+// A folder beside the game with a manifest and files of its own, in none of the resource folders.
+var BEYOND = fixture("scripting/beyond/");
+
+// What a script gets from the files beyond the game: nothing (the two full paths are refused, the
+// bare name is found nowhere).
+function readsBeyond() {
+    return files.getStringFromFile(BEYOND + "secret.txt") + files.getStringFromFile(BEYOND + "inner/secret.txt") +
+           files.getStringFromFile("secret.txt");
+}
+
+testCase("the asset manager reads its manifest only where a script may read", function () {
+    var paths = files.getSearchPaths();
+    assertEq(refusals(function () { assertEq(readsBeyond(), ""); }).length, 2, "the folder is not readable");
+    [function () { return new cc.AssetsManager(BEYOND + "project.manifest", TEMP + "beyond/"); },
+     function () { return cc.AssetsManager.create(BEYOND + "project.manifest", TEMP + "beyond/"); }].forEach(
+        function (make, index) {
+            var how = index ? "create" : "new", message = null;
+            var lines = refusals(function () {
+                try {
+                    make();
+                } catch (e) {
+                    message = e.message;
+                }
+            });
+            assert(/Error processing arguments$/.test(message), how + ": refused catchably: " + message);
+            assertEq(lines.length, 1, how + ": one line: " + lines.join(" | "));
+            assertEq(files.getSearchPaths(), paths, how + ": the manifest's folders did not join");
+            assertEq(refusals(function () { assertEq(readsBeyond(), "", how); }).length, 2, how);
+            assertEq(files.isDirectoryExist(TEMP + "beyond/"), false, how + ": no folder made");
+        });
+});
+
+testCase("the folders a script's manifest adds to the search paths stay where a script may read", function () {
+    var paths = files.getSearchPaths();
+    // "../beyond/project.manifest" is found through the search path TEMP + "through/" in the writable
+    // folder, but the folder it names as a search path, "../beyond/", lies beside the game folder.
+    assertEq(files.createDirectory(TEMP + "through/"), true);
+    test.writeFile("beyond/project.manifest", JSON.stringify({version: "1", searchPaths: ["inner"], assets: {}}));
+    files.addSearchPath(TEMP + "through/", true);
+    var withSub = files.getSearchPaths();
+    var manager = null;
+    var lines = refusals(function () { manager = new cc.AssetsManager("../beyond/project.manifest", TEMP + "climbed/"); });
+    assertEq(manager.getLocalManifest().isLoaded(), true);
+    assertEq(manager.getLocalManifest().getSearchPaths(), ["../beyond/", "../beyond/inner/"]);
+    assertEq(lines.length, 2, "the root and its folder, one line each: " + lines.join(" | "));
+    lines.forEach(function (line) { assert(line.indexOf("climbs") >= 0, line); });
+    assertEq(files.getSearchPaths(), withSub, "neither joined");
+    assertEq(refusals(function () { assertEq(readsBeyond(), ""); }).length, 2);
+    files.setSearchPaths(paths);
+    assertEq(files.removeDirectory(TEMP + "through/"), true);
+});
+
 testCase("names holding a NUL byte are refused, never cut short", function () {
     var lines = refusals(function () {
         assertEq(files.writeStringToFile("x", TEMP + "cut\u0000tail.txt"), false);

@@ -10,6 +10,7 @@
 #include "foundation/base/AutoreleasePool.h"
 #include "jsb_engine_auto.h"
 #include "jsb_engine_extension_auto.h"
+#include "platform/FileUtils.h"
 #include "renderer/TextureCache.h"
 #include "scripting/js-bindings/manual/extension/jsb_engine_extension_manual.h"
 #include "scripting/js-bindings/manual/jsb_bind_frame.h"
@@ -194,8 +195,11 @@ protected:
         _served->write("assets/a.txt", "A2");
         _served->write("version.manifest", "{\"version\": \"2\"}");
         _served->write("project.manifest", manifest("2", "c6bdf6f65f3845da9085e9ae5790b494"));
+        // The game ships its manifest in one of its resource folders, where scripts may read it.
         _shipped =
             _served->write("shipped/project.manifest", manifest("1", "27f237e6b7f96587b6202ff3607ad88a"));
+        _searchPaths = engine::FileUtils::getInstance()->getSearchPaths();
+        engine::FileUtils::getInstance()->addSearchPath(_served->path() + "/shipped/");
         _storage = writable() + "/update/";
     }
     void TearDown() override
@@ -203,11 +207,13 @@ protected:
         run("if (typeof hot !== 'undefined') { cc.Director.getInstance().getEventDispatcher()"
             ".removeListener(hot.listener); hot.manager.release(); hot = undefined; }");
         core()->garbageCollect();
+        engine::FileUtils::getInstance()->setSearchPaths(_searchPaths);
         _peer.reset();
         NetScriptTest::TearDown();
     }
 
     std::unique_ptr<test::TempDir> _served;
+    std::vector<std::string> _searchPaths;
     std::unique_ptr<nettest::Peer> _peer;
     std::string _shipped;
     std::string _storage;

@@ -697,6 +697,41 @@ TEST_F(WebViewTest, BaseURLsOfDocumentsGivenAsText)
         EXPECT_EQ(UIWebViewWrapper::fixedBaseURL(c.base), c.fixed) << c.base;
 }
 
+// A relative default root is a folder of the game's, as a relative search path is: the game's pages
+// under it, and the bases named from it, lie there on disk.
+TEST_F(WebViewTest, ARelativeDefaultRootIsAFolderOfTheGame)
+{
+    widgettest::ScopedGameFolder game(resources.path());
+    const std::string page = resources.write("res/pages/a.html", "<p>a</p>");
+    test::TempDir searched;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    struct Case {
+        const char* what;
+        std::string listedUnder; // the default root the search paths were set under
+        std::vector<std::string> searchPaths;
+        std::string root; // the default root then
+        std::string base; // that of the base "pages"
+    };
+    const std::vector<Case> cases = {
+        {"the game folder itself", "", {"res"}, "", resources.path() + "/pages/"},
+        {"a folder of it no search path holds",
+         searched.path() + "/",
+         {},
+         "res/",
+         resources.path() + "/res/pages/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        files->setDefaultResourceRootPath(c.listedUnder);
+        files->setSearchPaths(c.searchPaths);
+        files->setDefaultResourceRootPath(c.root);
+        EXPECT_EQ(UIWebViewWrapper::fixedBaseURL("pages"), c.base);
+        EXPECT_TRUE(UIWebViewWrapper::isUnderResourceRoot(page));
+        std::string why;
+        EXPECT_EQ(UIWebViewWrapper::resolveResourcePath(page, &why), page) << why;
+    }
+}
+
 TEST_F(WebViewTest, PlatformViewComesIntoBeingOnFirstPlacementOrLoad)
 {
     WebView* idle = WebView::create();

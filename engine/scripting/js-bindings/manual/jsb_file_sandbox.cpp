@@ -124,6 +124,14 @@ bool ScriptFileSandbox::maySearch(engine::FileUtils* files, const std::string& p
     return true;
 }
 
+std::function<bool(const std::string& path)> ScriptFileSandbox::searchPathTest(const char* operation)
+{
+    return [operation](const std::string& path) {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        return files && maySearch(files, path, operation);
+    };
+}
+
 bool ScriptFileSandbox::mayMoveWritablePath(engine::FileUtils* files, const std::string& path)
 {
     static const char* const operation = "setWritablePath";

@@ -1,7 +1,9 @@
 # The hot update: cc.AssetsManager, cc.Manifest, the manager's event cc.EventAssetsManager and its
 # listener cc.EventListenerAssetsManager. The listener's init and create take a script function and
 # are hand-written (manual/extension/). The manager writes every asset and both manifests under its
-# storage folder, so a script's folder must lie under the writable folder (ScriptFileSandbox).
+# storage folder, so a script's folder must lie under the writable folder, and it puts its manifests'
+# folders in front of the search paths, so a script's manifest must lie where scripts may read and
+# those folders pass the sandbox's search-path test (ScriptFileSandbox).
 # Format: tools/bindgen/README.md.
 {
     "classes": [
@@ -11,7 +13,9 @@
             "header": ["extensions/assets-manager/AssetsManagerEx.h", "platform/FileUtils.h",
                        "scripting/js-bindings/manual/jsb_file_sandbox.h"],
             "constructor_args": ["string manifestUrl", "string storagePath"],
-            "constructor_check": "ScriptFileSandbox::mayWrite(engine::FileUtils::getInstance(), {1}, \"AssetsManager\")",
+            "constructor_check": "ScriptFileSandbox::mayRead(engine::FileUtils::getInstance(), {0}, \"AssetsManager\") && "
+                                 "ScriptFileSandbox::mayWrite(engine::FileUtils::getInstance(), {1}, \"AssetsManager\")",
+            "constructor_call": "{0}, {1}, ScriptFileSandbox::searchPathTest(\"AssetsManager\")",
             "functions": [
                 {"script": "getState", "result": "int"},
                 {"script": "checkUpdate"},
@@ -25,7 +29,9 @@
             ],
             "static_functions": [
                 {"script": "create", "args": ["string manifestUrl", "string storagePath"],
-                 "check": "ScriptFileSandbox::mayWrite(engine::FileUtils::getInstance(), {1}, \"AssetsManager.create\")",
+                 "check": "ScriptFileSandbox::mayRead(engine::FileUtils::getInstance(), {0}, \"AssetsManager.create\") && "
+                          "ScriptFileSandbox::mayWrite(engine::FileUtils::getInstance(), {1}, \"AssetsManager.create\")",
+                 "call": "engine::extension::AssetsManagerEx::create({0}, {1}, ScriptFileSandbox::searchPathTest(\"AssetsManager.create\"))",
                  "result": "new object AssetsManagerEx"},
             ],
         },
