@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "3d/navmesh/FastLZ.h"
-#include "3d/navmesh/NavMesh.h"
-#include "3d/navmesh/NavMeshAgent.h"
 #include "foundation/base/AutoreleasePool.h"
+#include "navmesh/FastLZ.h"
+#include "navmesh/NavMesh.h"
+#include "navmesh/NavMeshAgent.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
 #include "support/BenchSupport.h"

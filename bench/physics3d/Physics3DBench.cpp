@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "3d/physics3d/Physics3DComponent.h"
-#include "3d/physics3d/Physics3DObject.h"
-#include "3d/physics3d/Physics3DShape.h"
-#include "3d/physics3d/Physics3DWorld.h"
 #include "BenchSupport.h"
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
+#include "physics3d/Physics3DComponent.h"
+#include "physics3d/Physics3DObject.h"
+#include "physics3d/Physics3DShape.h"
+#include "physics3d/Physics3DWorld.h"
 #include "scene/Node.h"
 
 namespace {

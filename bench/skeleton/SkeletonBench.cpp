@@ -15,8 +15,6 @@
 #include "BenchSupport.h"
 #include "HeadlessView.h"
 #include "director/Director.h"
-#include "editor-support/skeleton/PolygonBatch.h"
-#include "editor-support/skeleton/SkeletonAnimation.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "renderer/CustomCommand.h"
 #include "renderer/GLProgram.h"
@@ -24,6 +22,8 @@
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
 #include "scene/Scene.h"
+#include "skeleton/PolygonBatch.h"
+#include "skeleton/SkeletonAnimation.h"
 
 namespace {
 

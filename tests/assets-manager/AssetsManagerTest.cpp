@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "TestSupport.h"
+#include "assets-manager/AssetsManagerEx.h"
+#include "assets-manager/EventListenerAssetsManagerEx.h"
 #include "director/Director.h"
-#include "extensions/assets-manager/AssetsManagerEx.h"
-#include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
 #include "foundation/events/EventDispatcher.h"
 #include "network/Downloader.h"
 #include "network/NetTestSupport.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "TestSupport.h"
-#include "extensions/assets-manager/Manifest.h"
+#include "assets-manager/Manifest.h"
 #include "platform/FileUtils.h"
 
 using engine::extension::Manifest;

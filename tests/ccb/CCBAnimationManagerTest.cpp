@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "CCBTestSupport.h"
+#include "ccb/CCBAnimationManager.h"
 #include "director/Director.h"
-#include "editor-support/ccb/CCBAnimationManager.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "scene/Node.h"
 #include "scene/actions/ActionManager.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CCBTestSupport.h"
-#include "editor-support/ccb/CCBRelativePositioning.h"
+#include "ccb/CCBRelativePositioning.h"
 #include "scene/Node.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "CCBTestSupport.h"
-#include "editor-support/ccb/CCBReader.h"
-#include "editor-support/ccb/NodeLoader.h"
-#include "editor-support/ccb/NodeLoaderLibrary.h"
+#include "ccb/CCBReader.h"
+#include "ccb/NodeLoader.h"
+#include "ccb/NodeLoaderLibrary.h"
 #include "platform/linux/FileUtilsLinux.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"

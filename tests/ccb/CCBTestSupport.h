@@ -3,7 +3,7 @@
 #pragma once
 
 #include "TestSupport.h"
-#include "editor-support/ccb/CCBReader.h"
+#include "ccb/CCBReader.h"
 #include "foundation/base/Data.h"
 
 #include <cstdio>

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "FuzzSupport.h"
-#include "editor-support/studio/components/ComExtensionData.h"
-#include "editor-support/studio/timeline/ActionTimeline.h"
-#include "editor-support/studio/timeline/TimelineActionCache.h"
 #include "scene/Node.h"
+#include "studio/components/ComExtensionData.h"
+#include "studio/timeline/ActionTimeline.h"
+#include "studio/timeline/TimelineActionCache.h"
 
 namespace fuzz {
 

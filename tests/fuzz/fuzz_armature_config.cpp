@@ -2,8 +2,8 @@
 // binary tree), then the records made from what was read, registered with the data manager, walked
 // and unloaded again.
 #include "FuzzSupport.h"
-#include "editor-support/studio/armature/ArmatureConfig.h"
-#include "editor-support/studio/armature/ArmatureDataManager.h"
+#include "studio/armature/ArmatureConfig.h"
+#include "studio/armature/ArmatureDataManager.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "editor-support/studio/actions/ActionManagerEx.h"
-#include "editor-support/studio/readers/BinaryJsonLoader.h"
+#include "studio/actions/ActionManagerEx.h"
+#include "studio/readers/BinaryJsonLoader.h"
 #include "widgets/Widget.h"
 
 namespace {

@@ -5,9 +5,9 @@
 // same bytes decoded record by record, with keyframes of every track type until the document ends or turns
 // out corrupt.
 #include "FuzzSupport.h"
+#include "ccb/CCBReader.h"
+#include "ccb/NodeLoaderLibrary.h"
 #include "director/Director.h"
-#include "editor-support/ccb/CCBReader.h"
-#include "editor-support/ccb/NodeLoaderLibrary.h"
 #include "foundation/base/Data.h"
 #include "scene/Node.h"
 #include "scene/actions/ActionManager.h"

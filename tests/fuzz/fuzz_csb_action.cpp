@@ -2,8 +2,8 @@
 // its timelines and frames, a clone of it played on a small node tree whose nodes carry action
 // tags.
 #include "TimelineDriver.h"
-#include "editor-support/studio/timeline/TimelineActionCache.h"
 #include "foundation/base/Data.h"
+#include "studio/timeline/TimelineActionCache.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "FuzzSupport.h"
-#include "editor-support/studio/readers/CsdFlatBufferConverter.h"
-#include "editor-support/studio/readers/SceneBuffer.h"
-#include "editor-support/studio/timeline/FlatBufferTimelineReader.h"
+#include "studio/readers/CsdFlatBufferConverter.h"
+#include "studio/readers/SceneBuffer.h"
+#include "studio/timeline/FlatBufferTimelineReader.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "3d/navmesh/FastLZ.h"
 #include "FuzzSupport.h"
+#include "navmesh/FastLZ.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // JSON as the engine reads it from outside (version files of the asset manager, with the depth
 // check that runs before the parser): any document, well-formed or not.
 #include "FuzzSupport.h"
-#include "extensions/assets-manager/Manifest.h"
+#include "assets-manager/Manifest.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

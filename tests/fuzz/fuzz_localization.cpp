@@ -3,7 +3,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "editor-support/studio/components/LocalizationManager.h"
+#include "studio/components/LocalizationManager.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "FuzzSupport.h"
-#include "extensions/assets-manager/Manifest.h"
+#include "assets-manager/Manifest.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

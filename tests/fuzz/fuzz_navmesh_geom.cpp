@@ -1,8 +1,8 @@
 // Geometry files of off-mesh connections as NavMesh reads them beside the fixture's tile cache:
 // their rows of link end points, radii, directions, areas and flags become Detour's off-mesh
 // connections in every tile built; a mesh that loads steps once with an agent walking.
-#include "3d/navmesh/NavMesh.h"
 #include "FuzzSupport.h"
+#include "navmesh/NavMesh.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,10 +1,10 @@
 // Navigation tile-cache files as NavMesh reads them (header, parameters, tile records and the
 // compressed layers Detour builds into tiles), over the fixture's geometry file; a mesh that
 // loads steps once with an agent walking and an obstacle in the way.
-#include "3d/navmesh/NavMesh.h"
-#include "3d/navmesh/NavMeshAgent.h"
-#include "3d/navmesh/NavMeshObstacle.h"
 #include "FuzzSupport.h"
+#include "navmesh/NavMesh.h"
+#include "navmesh/NavMeshAgent.h"
+#include "navmesh/NavMeshObstacle.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -2,9 +2,9 @@
 // input, as a JSON node file. The probe walks the whole tree the loader gave, so that a node left
 // half made is touched. The files that scenes nest and the images they name are the fixtures'.
 #include "FuzzSupport.h"
-#include "editor-support/studio/readers/CSLoader.h"
 #include "foundation/base/Data.h"
 #include "scene/Node.h"
+#include "studio/readers/CSLoader.h"
 
 namespace {
 

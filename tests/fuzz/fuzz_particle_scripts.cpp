@@ -2,10 +2,10 @@
 // the abstract tree, and the translators that build a particle system or materials from it; the
 // technique built is prepared and run for a frame.
 #include "FuzzSupport.h"
-#include "extensions/particles3d/PUMaterialCache.h"
-#include "extensions/particles3d/PUParticleSystem3D.h"
-#include "extensions/particles3d/PUScriptCompiler.h"
-#include "extensions/particles3d/PUTranslateManager.h"
+#include "particles3d/PUMaterialCache.h"
+#include "particles3d/PUParticleSystem3D.h"
+#include "particles3d/PUScriptCompiler.h"
+#include "particles3d/PUTranslateManager.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "editor-support/skeleton/Atlas.h"
+#include "skeleton/Atlas.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

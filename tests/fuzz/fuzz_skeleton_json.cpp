@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "editor-support/skeleton/SkeletonRuntime.h"
+#include "skeleton/SkeletonRuntime.h"
 
 namespace {
 spAtlas* gAtlas = nullptr;

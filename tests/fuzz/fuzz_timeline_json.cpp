@@ -6,8 +6,8 @@
 #include <rapidjson/document.h>
 
 #include "TimelineDriver.h"
-#include "editor-support/studio/timeline/Frame.h"
-#include "editor-support/studio/timeline/TimelineActionCache.h"
+#include "studio/timeline/Frame.h"
+#include "studio/timeline/TimelineActionCache.h"
 
 namespace {
 

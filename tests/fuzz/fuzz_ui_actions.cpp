@@ -6,7 +6,7 @@
 #include <rapidjson/document.h>
 
 #include "FuzzSupport.h"
-#include "editor-support/studio/actions/ActionManagerEx.h"
+#include "studio/actions/ActionManagerEx.h"
 #include "widgets/Widget.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -2,7 +2,7 @@
 // file and, from the same input, as the old binary tree. The probe of the result walks the whole
 // tree the loader gave, so that a widget left half made is touched.
 #include "FuzzSupport.h"
-#include "editor-support/studio/readers/GUIReader.h"
+#include "studio/readers/GUIReader.h"
 #include "widgets/Widget.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "extensions/assets-manager/AssetsManagerEx.h"
+#include "assets-manager/AssetsManagerEx.h"
 #include "foundation/base/ZipUtils.h"
 #include "platform/FileUtils.h"
 

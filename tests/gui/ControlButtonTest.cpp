@@ -6,7 +6,7 @@
 #include "ControlTestSupport.h"
 #include "GLReadBack.h"
 #include "TestSupport.h"
-#include "extensions/GUI/controls/ControlButton.h"
+#include "gui/controls/ControlButton.h"
 #include "scene/Label.h"
 #include "scene/SpriteFrame.h"
 #include "widgets/LeafWidgetTestSupport.h"

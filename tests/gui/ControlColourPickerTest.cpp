@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
-#include "extensions/GUI/controls/ControlColourPicker.h"
-#include "extensions/GUI/controls/ControlHuePicker.h"
-#include "extensions/GUI/controls/ControlSaturationBrightnessPicker.h"
 #include "foundation/events/EventListenerTouch.h"
+#include "gui/controls/ControlColourPicker.h"
+#include "gui/controls/ControlHuePicker.h"
+#include "gui/controls/ControlSaturationBrightnessPicker.h"
 #include "platform/FileUtils.h"
 #include "scene/Sprite.h"
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
-#include "extensions/GUI/controls/ControlSlider.h"
-#include "extensions/GUI/controls/ControlSwitch.h"
+#include "gui/controls/ControlSlider.h"
+#include "gui/controls/ControlSwitch.h"
 #include "scene/ClippingNode.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
-#include "extensions/GUI/controls/ControlPotentiometer.h"
-#include "extensions/GUI/controls/ControlStepper.h"
+#include "gui/controls/ControlPotentiometer.h"
+#include "gui/controls/ControlStepper.h"
 #include "scene/Label.h"
 #include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"

@@ -4,12 +4,12 @@
 // the state and flags, and the colour and rectangle helpers.
 #include <gtest/gtest.h>
 
-#include "extensions/GUI/controls/Control.h"
-#include "extensions/GUI/controls/ControlPotentiometer.h"
-#include "extensions/GUI/controls/ControlStepper.h"
-#include "extensions/GUI/controls/ControlSwitch.h"
-#include "extensions/GUI/controls/ControlUtils.h"
 #include "foundation/events/EventListenerTouch.h"
+#include "gui/controls/Control.h"
+#include "gui/controls/ControlPotentiometer.h"
+#include "gui/controls/ControlStepper.h"
+#include "gui/controls/ControlSwitch.h"
+#include "gui/controls/ControlUtils.h"
 #include "widgets/WidgetTestSupport.h"
 
 #include "foundation/base/AutoreleasePool.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "GLReadBack.h"
-#include "extensions/GUI/controls/Control.h"
+#include "gui/controls/Control.h"
 #include "scene/ClippingNode.h"
 #include "scene/Label.h"
 #include "scene/ProgressTimer.h"

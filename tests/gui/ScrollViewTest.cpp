@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "GLReadBack.h"
-#include "extensions/GUI/scroll-view/ScrollView.h"
+#include "gui/scroll-view/ScrollView.h"
 #include "platform/Device.h"
 #include "scene/Layer.h"
 #include "scene/sprites/SpritesTestSupport.h"

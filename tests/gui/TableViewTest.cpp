@@ -3,8 +3,8 @@
 // (to no cells, on a new fill order), and cells inserted or removed among those in use.
 #include <gtest/gtest.h>
 
-#include "extensions/GUI/scroll-view/TableView.h"
 #include "foundation/scheduler/Scheduler.h"
+#include "gui/scroll-view/TableView.h"
 #include "platform/Device.h"
 #include "widgets/WidgetTestSupport.h"
 

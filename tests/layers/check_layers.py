@@ -3,7 +3,7 @@
 
     check_layers.py [--root SOURCE_ROOT] [--require-readmes] [--require-tests]
 
-Walks engine/, extensions/ and app/ under the source root, gives every file the layer of the
+Walks engine/ and app/ under the source root, gives every file the layer of the
 folder it sits in, resolves each quoted or angled include to a file of the tree (beside the
 includer, under engine/, then under the root) and prints one line per include of a layer that is
 not below the file's own, naming the file, the line and the header. Includes that resolve to no
@@ -38,25 +38,25 @@ LAYERS = [
     Layer("audio", ["engine/audio/"], ["platform"], "engine/audio/README.md", "tests/audio/", "bench/audio/"),
     Layer("network", ["engine/network/"], ["platform"], "engine/network/README.md", "tests/network/",
           "bench/network/"),
-    Layer("assets-manager", ["extensions/assets-manager/"], ["network"], "extensions/assets-manager/README.md",
+    Layer("assets-manager", ["engine/assets-manager/"], ["network"], "engine/assets-manager/README.md",
           "tests/assets-manager/", None),
     Layer("3d", ["engine/3d/"], ["scene"], "engine/3d/README.md", "tests/3d/", "bench/3d/"),
-    Layer("physics3d", ["engine/3d/physics3d/"], ["3d"], "engine/3d/physics3d/README.md", "tests/physics3d/",
+    Layer("physics3d", ["engine/physics3d/"], ["3d"], "engine/physics3d/README.md", "tests/physics3d/",
           "bench/physics3d/"),
-    Layer("navmesh", ["engine/3d/navmesh/"], ["3d"], "engine/3d/navmesh/README.md", "tests/navmesh/",
+    Layer("navmesh", ["engine/navmesh/"], ["3d"], "engine/navmesh/README.md", "tests/navmesh/",
           "bench/navmesh/"),
-    Layer("particles3d", ["extensions/particles3d/"], ["3d"], "extensions/particles3d/README.md",
+    Layer("particles3d", ["engine/particles3d/"], ["3d"], "engine/particles3d/README.md",
           "tests/particles3d/", "bench/particles3d/"),
     Layer("director", ["engine/director/"], ["scene"], "engine/director/README.md", "tests/director/",
           "bench/director/"),
     Layer("widgets", ["engine/widgets/"], ["scene", "audio"], "engine/widgets/README.md", "tests/widgets/",
           "bench/widgets/"),
-    Layer("studio", ["engine/editor-support/studio/"], ["widgets", "audio", "3d", "particles3d"],
-          "engine/editor-support/studio/README.md", "tests/studio/", "bench/studio/"),
-    Layer("skeleton", ["engine/editor-support/skeleton/"], ["scene"], "engine/editor-support/skeleton/README.md",
+    Layer("studio", ["engine/studio/"], ["widgets", "audio", "3d", "particles3d"],
+          "engine/studio/README.md", "tests/studio/", "bench/studio/"),
+    Layer("skeleton", ["engine/skeleton/"], ["scene"], "engine/skeleton/README.md",
           "tests/skeleton/", "bench/skeleton/"),
-    Layer("gui", ["extensions/GUI/"], ["widgets"], "extensions/GUI/README.md", "tests/gui/", "bench/gui/"),
-    Layer("ccb", ["engine/editor-support/ccb/"], ["gui", "widgets", "audio"], "engine/editor-support/ccb/README.md",
+    Layer("gui", ["engine/gui/"], ["widgets"], "engine/gui/README.md", "tests/gui/", "bench/gui/"),
+    Layer("ccb", ["engine/ccb/"], ["gui", "widgets", "audio"], "engine/ccb/README.md",
           "tests/ccb/", None),
     Layer("scripting", ["engine/scripting/"], ["director", "widgets", "studio", "audio", "assets-manager", "gui",
                                                "ccb", "skeleton", "particles3d", "physics3d", "navmesh"],
@@ -64,7 +64,7 @@ LAYERS = [
     Layer("app", ["app/"], ["scripting"], "app/README.md", "tests/app/", "bench/app/"),
 ]
 
-WALKED = ("engine", "extensions", "app")
+WALKED = ("engine", "app")
 SOURCE_SUFFIXES = (".h", ".hpp", ".inl", ".c", ".cc", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
 

@@ -39,9 +39,9 @@ class CheckLayersTest(unittest.TestCase):
             "engine/scene/actions/Helper.h": "#pragma once\n",
             "engine/director/Director.h": '#include "scene/Node.h"\n',
             "engine/network/HttpClient.cpp": '#include "platform/FileUtils.h"\n',
-            "extensions/assets-manager/Manager.cpp": '#include "network/HttpClient.cpp"\n',
+            "engine/assets-manager/Manager.cpp": '#include "network/HttpClient.cpp"\n',
             "engine/scripting/Bindings.cpp": '#include "director/Director.h"\n'
-                                            '#include "extensions/assets-manager/Manager.cpp"\n'
+                                            '#include "assets-manager/Manager.cpp"\n'
                                             '#include "jsb_generated_elsewhere.h"\n',
             "app/main.cpp": '#include "scripting/Bindings.cpp"\n',
         })
@@ -63,13 +63,12 @@ class CheckLayersTest(unittest.TestCase):
             ("engine/audio/Player.cpp", '#include "renderer/Texture2D.h"\n',
              "engine/audio/Player.cpp:1: includes renderer/Texture2D.h, a header of renderer, which "
              "audio may not use"),
-            ("extensions/assets-manager/Manager.cpp", '#include "scene/Node.h"\n',
-             "extensions/assets-manager/Manager.cpp:1: includes scene/Node.h, a header of scene, which "
+            ("engine/assets-manager/Manager.cpp", '#include "scene/Node.h"\n',
+             "engine/assets-manager/Manager.cpp:1: includes scene/Node.h, a header of scene, which "
              "assets-manager may not use"),
-            # A library inside another's folder is a layer of its own: the 3D layer does not stand
-            # on the 3D physics library that sits in its folder.
-            ("engine/3d/Sprite3D.cpp", '#include "3d/physics3d/Physics3DWorld.h"\n',
-             "engine/3d/Sprite3D.cpp:1: includes 3d/physics3d/Physics3DWorld.h, a header of physics3d, which "
+            # The 3D layer does not stand on the 3D physics library that stands on it.
+            ("engine/3d/Sprite3D.cpp", '#include "physics3d/Physics3DWorld.h"\n',
+             "engine/3d/Sprite3D.cpp:1: includes physics3d/Physics3DWorld.h, a header of physics3d, which "
              "3d may not use"),
             # A header found beside the includer is judged by where it really is.
             ("engine/platform/Image.cpp", '#include "../renderer/Texture2D.h"\n',
@@ -82,7 +81,7 @@ class CheckLayersTest(unittest.TestCase):
             "engine/renderer/Texture2D.h": "#pragma once\n",
             "engine/scene/Node.h": "#pragma once\n",
             "engine/director/Director.h": "#pragma once\n",
-            "engine/3d/physics3d/Physics3DWorld.h": "#pragma once\n",
+            "engine/physics3d/Physics3DWorld.h": "#pragma once\n",
         }
         for includer, text, report in cases:
             with self.subTest(includer):
@@ -116,8 +115,8 @@ class CheckLayersTest(unittest.TestCase):
     def test_a_missing_readme_or_module_folder_is_named_when_required(self):
         cases = [
             # (what goes, the flag that requires it, the report)
-            ("engine/editor-support/ccb/README.md", "--require-readmes",
-             "engine/editor-support/ccb/README.md: the layer ccb has no README.md there\n"),
+            ("engine/ccb/README.md", "--require-readmes",
+             "engine/ccb/README.md: the layer ccb has no README.md there\n"),
             ("tests/assets-manager/", "--require-tests",
              "tests/assets-manager/: the layer assets-manager has no test folder there\n"),
             ("bench/studio/", "--require-tests", "bench/studio/: the layer studio has no benchmark folder there\n"),

@@ -2,9 +2,9 @@
 // limit of a frame. Its pixels are checked with the navigation mesh (NavMeshSceneTest).
 #include <gtest/gtest.h>
 
-#include "3d/navmesh/NavMeshDebugDraw.h"
 #include "GLTestFixture.h"
 #include "TestSupport.h"
+#include "navmesh/NavMeshDebugDraw.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "3d/navmesh/FastLZ.h"
 #include "TestSupport.h"
+#include "navmesh/FastLZ.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "3d/navmesh/FastLZ.h"
-#include "3d/navmesh/NavMesh.h"
 #include "GLTestFixture.h"
 #include "TestSupport.h"
 #include "foundation/base/AutoreleasePool.h"
+#include "navmesh/FastLZ.h"
+#include "navmesh/NavMesh.h"
 
 namespace {
 

@@ -10,9 +10,6 @@
 #include <functional>
 #include <vector>
 
-#include "3d/navmesh/NavMesh.h"
-#include "3d/navmesh/NavMeshAgent.h"
-#include "3d/navmesh/NavMeshObstacle.h"
 #include "GLReadBack.h"
 #include "GLTestFixture.h"
 #include "TestSupport.h"
@@ -20,6 +17,9 @@
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
+#include "navmesh/NavMesh.h"
+#include "navmesh/NavMeshAgent.h"
+#include "navmesh/NavMeshObstacle.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 

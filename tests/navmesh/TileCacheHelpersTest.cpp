@@ -8,8 +8,8 @@
 
 #include <DetourNavMeshBuilder.h>
 
-#include "3d/navmesh/FastLZ.h"
-#include "3d/navmesh/NavMeshUtils.h"
+#include "navmesh/FastLZ.h"
+#include "navmesh/NavMeshUtils.h"
 
 namespace {
 

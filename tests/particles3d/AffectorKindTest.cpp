@@ -13,9 +13,9 @@
 #include "ParticleTestSupport.h"
 #include "TestSupport.h"
 #include "director/Director.h"
-#include "extensions/particles3d/PUAffectorManager.h"
-#include "extensions/particles3d/PUParticleSystem3D.h"
 #include "foundation/base/RandomHelper.h"
+#include "particles3d/PUAffectorManager.h"
+#include "particles3d/PUParticleSystem3D.h"
 
 using namespace engine;
 using test::expectNear;

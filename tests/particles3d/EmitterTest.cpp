@@ -14,9 +14,9 @@
 #include "ParticleTestSupport.h"
 #include "TestSupport.h"
 #include "director/Director.h"
-#include "extensions/particles3d/PUEmitterManager.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/RandomHelper.h"
+#include "particles3d/PUEmitterManager.h"
 #include "platform/FileUtils.h"
 
 using namespace engine;

@@ -12,11 +12,11 @@
 #include "ParticleTestSupport.h"
 #include "TestSupport.h"
 #include "director/Director.h"
-#include "extensions/particles3d/PUEventHandlerManager.h"
-#include "extensions/particles3d/PUObserverManager.h"
-#include "extensions/particles3d/PUParticleSystem3D.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/RandomHelper.h"
+#include "particles3d/PUEventHandlerManager.h"
+#include "particles3d/PUObserverManager.h"
+#include "particles3d/PUParticleSystem3D.h"
 #include "platform/FileUtils.h"
 
 using namespace engine;

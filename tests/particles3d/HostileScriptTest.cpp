@@ -9,9 +9,9 @@
 
 #include "TestSupport.h"
 #include "director/Director.h"
-#include "extensions/particles3d/PUMaterialCache.h"
-#include "extensions/particles3d/PUParticleSystem3D.h"
-#include "extensions/particles3d/PUScriptCompiler.h"
+#include "particles3d/PUMaterialCache.h"
+#include "particles3d/PUParticleSystem3D.h"
+#include "particles3d/PUScriptCompiler.h"
 #include "platform/FileUtils.h"
 
 using namespace engine;

@@ -6,8 +6,8 @@
 
 #include "ParticleTestSupport.h"
 #include "TestSupport.h"
-#include "extensions/particles3d/PUMaterialCache.h"
-#include "extensions/particles3d/PUScriptCompiler.h"
+#include "particles3d/PUMaterialCache.h"
+#include "particles3d/PUScriptCompiler.h"
 #include "platform/FileUtils.h"
 
 using engine::BlendFunc;

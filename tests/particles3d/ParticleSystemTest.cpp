@@ -13,8 +13,8 @@
 #include "ParticleTestSupport.h"
 #include "TestSupport.h"
 #include "director/Director.h"
-#include "extensions/particles3d/PUMaterialCache.h"
 #include "foundation/base/RandomHelper.h"
+#include "particles3d/PUMaterialCache.h"
 #include "platform/FileUtils.h"
 
 using namespace engine;

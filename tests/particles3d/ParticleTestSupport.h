@@ -10,13 +10,13 @@
 
 #include "DirectorEnvironment.h"
 #include "TestSupport.h"
-#include "extensions/particles3d/PUAffector.h"
-#include "extensions/particles3d/PUBehaviour.h"
-#include "extensions/particles3d/PUEmitter.h"
-#include "extensions/particles3d/PUEventHandler.h"
-#include "extensions/particles3d/PUObserver.h"
-#include "extensions/particles3d/PUParticleSystem3D.h"
-#include "extensions/particles3d/PURender.h"
+#include "particles3d/PUAffector.h"
+#include "particles3d/PUBehaviour.h"
+#include "particles3d/PUEmitter.h"
+#include "particles3d/PUEventHandler.h"
+#include "particles3d/PUObserver.h"
+#include "particles3d/PUParticleSystem3D.h"
+#include "particles3d/PURender.h"
 
 namespace particletest {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "extensions/particles3d/PUScriptCompiler.h"
-#include "extensions/particles3d/PUScriptKeywords.h"
-#include "extensions/particles3d/PUTranslateManager.h"
+#include "particles3d/PUScriptCompiler.h"
+#include "particles3d/PUScriptKeywords.h"
+#include "particles3d/PUTranslateManager.h"
 
 using namespace engine;
 

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "3d/physics3d/Physics3DComponent.h"
-#include "3d/physics3d/Physics3DConstraint.h"
-#include "3d/physics3d/Physics3DObject.h"
-#include "3d/physics3d/Physics3DShape.h"
-#include "3d/physics3d/Physics3DWorld.h"
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
+#include "physics3d/Physics3DComponent.h"
+#include "physics3d/Physics3DConstraint.h"
+#include "physics3d/Physics3DObject.h"
+#include "physics3d/Physics3DShape.h"
+#include "physics3d/Physics3DWorld.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
 

@@ -29,9 +29,8 @@
 #include "3d/Sprite3DCache.h"
 #include "3d/Sprite3DMaterial.h"
 #include "ScriptTestBindings.h"
+#include "ccb/NodeLoaderLibrary.h"
 #include "director/Director.h"
-#include "editor-support/ccb/NodeLoaderLibrary.h"
-#include "editor-support/studio/readers/ReaderRegistry.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
@@ -65,6 +64,7 @@
 #include "scripting/js-bindings/manual/skeleton/jsb_engine_skeleton_manual.h"
 #include "scripting/js-bindings/manual/studio/jsb_engine_studio_manual.h"
 #include "scripting/js-bindings/manual/ui/jsb_engine_ui_manual.h"
+#include "studio/readers/ReaderRegistry.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "editor-support/skeleton/Json.h"
+#include "skeleton/Json.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 
 #include "GLReadBack.h"
 #include "SkeletonTestSupport.h"
-#include "editor-support/skeleton/SkeletonAnimation.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
 #include "scene/Scene.h"
+#include "skeleton/SkeletonAnimation.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "GLTestFixture.h"
 #include "TestSupport.h"
 #include "director/Director.h"
-#include "editor-support/skeleton/SkeletonRuntime.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/TextureCache.h"
+#include "skeleton/SkeletonRuntime.h"
 
 namespace skeletontest {
 

@@ -9,7 +9,7 @@
 
 #include "StudioTestSupport.h"
 #include "TestSupport.h"
-#include "editor-support/studio/readers/BinaryJsonLoader.h"
+#include "studio/readers/BinaryJsonLoader.h"
 
 using studio::BinaryJsonLoader;
 using studio::BinaryJsonNode;

@@ -10,14 +10,14 @@
 
 #include <rapidjson/document.h>
 
-#include "editor-support/studio/readers/BinaryJsonLoader.h"
-#include "editor-support/studio/readers/ButtonReader.h"
-#include "editor-support/studio/readers/CsdFlatBufferConverter.h"
-#include "editor-support/studio/readers/SceneBuffer.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/ObjectFactory.h"
 #include "scene/Label.h"
 #include "studio/StudioTestSupport.h"
+#include "studio/readers/BinaryJsonLoader.h"
+#include "studio/readers/ButtonReader.h"
+#include "studio/readers/CsdFlatBufferConverter.h"
+#include "studio/readers/SceneBuffer.h"
 #include "widgets/Button.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "editor-support/studio/components/ComAudio.h"
-#include "editor-support/studio/readers/CSLoader.h"
-#include "editor-support/studio/readers/NodeReader.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/ObjectFactory.h"
 #include "studio/StudioTestSupport.h"
+#include "studio/components/ComAudio.h"
+#include "studio/readers/CSLoader.h"
+#include "studio/readers/NodeReader.h"
 #include "widgets/Button.h"
 #include "widgets/ListView.h"
 #include "widgets/PageView.h"

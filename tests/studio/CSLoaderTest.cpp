@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "editor-support/studio/components/ComExtensionData.h"
-#include "editor-support/studio/readers/CSLoader.h"
-#include "editor-support/studio/readers/NodeReader.h"
-#include "editor-support/studio/readers/ProjectNodeReader.h"
-#include "editor-support/studio/readers/SceneBuffer.h"
-#include "editor-support/studio/readers/WidgetCallBackHandlerProtocol.h"
-#include "editor-support/studio/timeline/ActionTimeline.h"
 #include "foundation/base/Vector.h"
 #include "studio/StudioTestSupport.h"
+#include "studio/components/ComExtensionData.h"
+#include "studio/readers/CSLoader.h"
+#include "studio/readers/NodeReader.h"
+#include "studio/readers/ProjectNodeReader.h"
+#include "studio/readers/SceneBuffer.h"
+#include "studio/readers/WidgetCallBackHandlerProtocol.h"
+#include "studio/timeline/ActionTimeline.h"
 #include "widgets/ListView.h"
 #include "widgets/PageView.h"
 #include "widgets/Widget.h"

@@ -10,12 +10,12 @@
 
 #include <rapidjson/document.h>
 
-#include "editor-support/studio/readers/BinaryJsonLoader.h"
-#include "editor-support/studio/readers/CheckBoxReader.h"
-#include "editor-support/studio/readers/CsdFlatBufferConverter.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/ObjectFactory.h"
 #include "studio/StudioTestSupport.h"
+#include "studio/readers/BinaryJsonLoader.h"
+#include "studio/readers/CheckBoxReader.h"
+#include "studio/readers/CsdFlatBufferConverter.h"
 #include "widgets/CheckBox.h"
 
 namespace {

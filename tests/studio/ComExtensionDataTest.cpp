@@ -2,9 +2,9 @@
 // by its fixed name, carrying the custom property and the action tag.
 #include <gtest/gtest.h>
 
-#include "editor-support/studio/components/ComExtensionData.h"
 #include "foundation/base/ObjectFactory.h"
 #include "scene/Node.h"
+#include "studio/components/ComExtensionData.h"
 
 using studio::ComExtensionData;
 

@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "editor-support/studio/components/ComAttribute.h"
-#include "editor-support/studio/components/ComController.h"
-#include "editor-support/studio/components/ComponentData.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/FrameServices.h"
 #include "foundation/events/EventAcceleration.h"
@@ -22,6 +19,9 @@
 #include "foundation/scheduler/Scheduler.h"
 #include "scene/Node.h"
 #include "studio/StudioTestSupport.h"
+#include "studio/components/ComAttribute.h"
+#include "studio/components/ComController.h"
+#include "studio/components/ComponentData.h"
 
 namespace {
 

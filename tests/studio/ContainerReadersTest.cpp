@@ -12,12 +12,12 @@
 
 #include <rapidjson/document.h>
 
-#include "editor-support/studio/readers/ListViewReader.h"
-#include "editor-support/studio/readers/PageViewReader.h"
-#include "editor-support/studio/readers/ScrollViewReader.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/ObjectFactory.h"
 #include "studio/StudioTestSupport.h"
+#include "studio/readers/ListViewReader.h"
+#include "studio/readers/PageViewReader.h"
+#include "studio/readers/ScrollViewReader.h"
 #include "widgets/ListView.h"
 #include "widgets/PageView.h"
 #include "widgets/ScrollView.h"

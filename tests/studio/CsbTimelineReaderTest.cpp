@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "editor-support/studio/timeline/ActionTimeline.h"
-#include "editor-support/studio/timeline/FlatBufferTimelineReader.h"
 #include "studio/StudioTestSupport.h"
+#include "studio/timeline/ActionTimeline.h"
+#include "studio/timeline/FlatBufferTimelineReader.h"
 
 namespace {
 

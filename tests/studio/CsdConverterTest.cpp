@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "editor-support/studio/readers/CsdFlatBufferConverter.h"
-#include "editor-support/studio/readers/SceneBuffer.h"
-#include "editor-support/studio/timeline/FlatBufferTimelineReader.h"
-#include "editor-support/studio/timeline/TimelineActionCache.h"
 #include "studio/StudioTestSupport.h"
+#include "studio/readers/CsdFlatBufferConverter.h"
+#include "studio/readers/SceneBuffer.h"
+#include "studio/timeline/FlatBufferTimelineReader.h"
+#include "studio/timeline/TimelineActionCache.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 
 #include "DirectorEnvironment.h"
 #include "director/Director.h"
-#include "editor-support/studio/armature/ArmatureDataManager.h"
-#include "editor-support/studio/readers/CSLoader.h"
-#include "editor-support/studio/readers/ComAudioReader.h"
-#include "editor-support/studio/readers/ProjectNodeReader.h"
-#include "editor-support/studio/readers/ReaderRegistry.h"
-#include "editor-support/studio/readers/TabControlReader.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "platform/Device.h"
+#include "studio/armature/ArmatureDataManager.h"
+#include "studio/readers/CSLoader.h"
+#include "studio/readers/ComAudioReader.h"
+#include "studio/readers/ProjectNodeReader.h"
+#include "studio/readers/ReaderRegistry.h"
+#include "studio/readers/TabControlReader.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "editor-support/studio/readers/JsonValueHelper.h"
 #include "foundation/base/ShellJson.h"
+#include "studio/readers/JsonValueHelper.h"
 
 using studio::JsonValueHelper;
 

@@ -9,11 +9,11 @@
 
 #include <rapidjson/document.h>
 
-#include "editor-support/studio/readers/BinaryJsonLoader.h"
-#include "editor-support/studio/readers/CsdFlatBufferConverter.h"
-#include "editor-support/studio/readers/LayoutReader.h"
 #include "foundation/base/ObjectFactory.h"
 #include "studio/StudioTestSupport.h"
+#include "studio/readers/BinaryJsonLoader.h"
+#include "studio/readers/CsdFlatBufferConverter.h"
+#include "studio/readers/LayoutReader.h"
 #include "widgets/Layout.h"
 #include "widgets/ListView.h"
 #include "widgets/ScrollView.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "editor-support/studio/components/LocalizationManager.h"
 #include "studio/StudioTestSupport.h"
+#include "studio/components/LocalizationManager.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "editor-support/studio/components/ComExtensionData.h"
-#include "editor-support/studio/readers/CsdFlatBufferConverter.h"
-#include "editor-support/studio/readers/NodeReader.h"
-#include "editor-support/studio/readers/SingleNodeReader.h"
-#include "editor-support/studio/readers/SpriteReader.h"
 #include "scene/Node.h"
 #include "studio/StudioTestSupport.h"
+#include "studio/components/ComExtensionData.h"
+#include "studio/readers/CsdFlatBufferConverter.h"
+#include "studio/readers/NodeReader.h"
+#include "studio/readers/SingleNodeReader.h"
+#include "studio/readers/SpriteReader.h"
 #include "widgets/LayoutComponent.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // reader's created node comes back autoreleased with its options applied.
 #include <gtest/gtest.h>
 
-#include "editor-support/studio/readers/ReaderRegistry.h"
 #include "foundation/base/ObjectFactory.h"
 #include "scene/Node.h"
+#include "studio/readers/ReaderRegistry.h"
 
 namespace {
 

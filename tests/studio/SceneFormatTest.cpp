@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor-support/studio/readers/SceneBuffer.h"
+#include "studio/readers/SceneBuffer.h"
 #include "support/TestSupport.h"
 
 namespace {

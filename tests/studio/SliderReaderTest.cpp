@@ -11,12 +11,12 @@
 
 #include <rapidjson/document.h>
 
-#include "editor-support/studio/readers/BinaryJsonLoader.h"
-#include "editor-support/studio/readers/CsdFlatBufferConverter.h"
-#include "editor-support/studio/readers/SliderReader.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/ObjectFactory.h"
 #include "studio/StudioTestSupport.h"
+#include "studio/readers/BinaryJsonLoader.h"
+#include "studio/readers/CsdFlatBufferConverter.h"
+#include "studio/readers/SliderReader.h"
 #include "widgets/Slider.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include <rapidjson/document.h>
 #include <tinyxml2.h>
 
-#include "editor-support/studio/readers/BinaryJsonLoader.h"
-#include "editor-support/studio/readers/NodeReaderProtocol.h"
-#include "editor-support/studio/timeline/ActionTimeline.h"
 #include "foundation/math/Geometry.h"
 #include "platform/FileUtils.h"
+#include "studio/readers/BinaryJsonLoader.h"
+#include "studio/readers/NodeReaderProtocol.h"
+#include "studio/timeline/ActionTimeline.h"
 #include "support/TestSupport.h"
 
 namespace studiotest {

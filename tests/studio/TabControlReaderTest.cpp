@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "editor-support/studio/readers/CSLoader.h"
-#include "editor-support/studio/readers/CsdFlatBufferConverter.h"
-#include "editor-support/studio/readers/ReaderRegistry.h"
-#include "editor-support/studio/readers/SceneBuffer.h"
-#include "editor-support/studio/readers/TabControlReader.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/ObjectFactory.h"
 #include "studio/StudioTestSupport.h"
+#include "studio/readers/CSLoader.h"
+#include "studio/readers/CsdFlatBufferConverter.h"
+#include "studio/readers/ReaderRegistry.h"
+#include "studio/readers/SceneBuffer.h"
+#include "studio/readers/TabControlReader.h"
 #include "widgets/TabControl.h"
 
 namespace {

@@ -10,11 +10,11 @@
 
 #include <rapidjson/document.h>
 
-#include "editor-support/studio/components/LocalizationManager.h"
-#include "editor-support/studio/readers/TextFieldReader.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/ObjectFactory.h"
 #include "studio/StudioTestSupport.h"
+#include "studio/components/LocalizationManager.h"
+#include "studio/readers/TextFieldReader.h"
 #include "widgets/TextField.h"
 
 namespace {

@@ -12,14 +12,14 @@
 
 #include <rapidjson/document.h>
 
-#include "editor-support/studio/readers/TextAtlasReader.h"
-#include "editor-support/studio/readers/TextBMFontReader.h"
-#include "editor-support/studio/readers/TextReader.h"
-#include "editor-support/studio/readers/WidgetReader.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/ObjectFactory.h"
 #include "scene/Label.h"
 #include "studio/StudioTestSupport.h"
+#include "studio/readers/TextAtlasReader.h"
+#include "studio/readers/TextBMFontReader.h"
+#include "studio/readers/TextReader.h"
+#include "studio/readers/WidgetReader.h"
 #include "widgets/Text.h"
 #include "widgets/TextAtlas.h"
 

@@ -7,10 +7,10 @@
 
 #include <rapidjson/document.h>
 
-#include "editor-support/studio/timeline/ActionTimeline.h"
-#include "editor-support/studio/timeline/TimelineActionCache.h"
 #include "foundation/base/Data.h"
 #include "studio/StudioTestSupport.h"
+#include "studio/timeline/ActionTimeline.h"
+#include "studio/timeline/TimelineActionCache.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "editor-support/studio/actions/ActionFrame.h"
 #include "scene/Node.h"
 #include "scene/actions/ActionInterval.h"
 #include "scene/actions/TweenFunction.h"
+#include "studio/actions/ActionFrame.h"
 
 using namespace studio;
 

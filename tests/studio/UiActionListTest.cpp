@@ -9,12 +9,12 @@
 
 #include "TestSupport.h"
 #include "director/Director.h"
-#include "editor-support/studio/actions/ActionManagerEx.h"
-#include "editor-support/studio/readers/BinaryJsonLoader.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/ShellJson.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "scene/actions/ActionInstant.h"
+#include "studio/actions/ActionManagerEx.h"
+#include "studio/readers/BinaryJsonLoader.h"
 #include "widgets/Layout.h"
 #include "widgets/Widget.h"
 

@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "director/Director.h"
-#include "editor-support/studio/actions/ActionObject.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "scene/Node.h"
 #include "scene/actions/ActionInstant.h"
+#include "studio/actions/ActionObject.h"
 
 using namespace studio;
 

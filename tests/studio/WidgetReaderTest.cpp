@@ -12,12 +12,12 @@
 
 #include <rapidjson/document.h>
 
-#include "editor-support/studio/components/ComExtensionData.h"
-#include "editor-support/studio/readers/BinaryJsonLoader.h"
-#include "editor-support/studio/readers/ImageViewReader.h"
-#include "editor-support/studio/readers/LoadingBarReader.h"
-#include "editor-support/studio/readers/WidgetReader.h"
 #include "studio/StudioTestSupport.h"
+#include "studio/components/ComExtensionData.h"
+#include "studio/readers/BinaryJsonLoader.h"
+#include "studio/readers/ImageViewReader.h"
+#include "studio/readers/LoadingBarReader.h"
+#include "studio/readers/WidgetReader.h"
 #include "widgets/ImageView.h"
 #include "widgets/LayoutParameter.h"
 #include "widgets/LoadingBar.h"

@@ -8,16 +8,16 @@
 #include "support/BenchSupport.h"
 #include "support/HeadlessView.h"
 
-#include "editor-support/ccb/CCBReader.h"
-#include "editor-support/ccb/NodeLoaderLibrary.h"
-#include "editor-support/studio/readers/CSLoader.h"
-#include "extensions/GUI/scroll-view/TableView.h"
+#include "ccb/CCBReader.h"
+#include "ccb/NodeLoaderLibrary.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Data.h"
+#include "gui/scroll-view/TableView.h"
 #include "platform/FileUtils.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "studio/readers/CSLoader.h"
 
 #include <chrono>
 #include <cstdio>

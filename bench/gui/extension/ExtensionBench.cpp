@@ -9,10 +9,10 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "extensions/GUI/controls/Control.h"
-#include "extensions/GUI/scroll-view/TableView.h"
-#include "extensions/GUI/scroll-view/TableViewCell.h"
 #include "foundation/base/AutoreleasePool.h"
+#include "gui/controls/Control.h"
+#include "gui/scroll-view/TableView.h"
+#include "gui/scroll-view/TableViewCell.h"
 #include "jsb_engine_auto.h"
 #include "jsb_engine_extension_auto.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"

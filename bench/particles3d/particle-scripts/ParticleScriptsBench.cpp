@@ -13,10 +13,10 @@
 
 #include "BenchSupport.h"
 #include "director/Director.h"
-#include "extensions/particles3d/PUEmitter.h"
-#include "extensions/particles3d/PUParticleSystem3D.h"
-#include "extensions/particles3d/PUScriptCompiler.h"
 #include "foundation/base/AutoreleasePool.h"
+#include "particles3d/PUEmitter.h"
+#include "particles3d/PUParticleSystem3D.h"
+#include "particles3d/PUScriptCompiler.h"
 #include "platform/FileUtils.h"
 
 namespace {

@@ -19,13 +19,13 @@
 
 #include "BenchSupport.h"
 #include "HeadlessView.h"
-#include "extensions/particles3d/PUParticle3DQuadRender.h"
-#include "extensions/particles3d/PUParticleSystem3D.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/RandomHelper.h"
 #include "foundation/math/Mat4.h"
 #include "foundation/math/Vec3.h"
 #include "foundation/math/Vec4.h"
+#include "particles3d/PUParticle3DQuadRender.h"
+#include "particles3d/PUParticleSystem3D.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 

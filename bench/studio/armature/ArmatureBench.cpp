@@ -23,17 +23,17 @@
 #include "HeadlessView.h"
 #include "MovingSprites.h"
 #include "director/Director.h"
-#include "editor-support/studio/armature/Armature.h"
-#include "editor-support/studio/armature/ArmatureAnimation.h"
-#include "editor-support/studio/armature/ArmatureConfig.h"
-#include "editor-support/studio/armature/ArmatureDataManager.h"
-#include "editor-support/studio/armature/BatchNode.h"
-#include "editor-support/studio/readers/BinaryJsonLoader.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "renderer/Renderer.h"
 #include "scene/Scene.h"
 #include "scene/SpriteFrame.h"
 #include "scene/SpriteFrameCache.h"
+#include "studio/armature/Armature.h"
+#include "studio/armature/ArmatureAnimation.h"
+#include "studio/armature/ArmatureConfig.h"
+#include "studio/armature/ArmatureDataManager.h"
+#include "studio/armature/BatchNode.h"
+#include "studio/readers/BinaryJsonLoader.h"
 
 namespace {
 

@@ -10,12 +10,6 @@
 
 #include "BenchSupport.h"
 #include "ScriptBenchSupport.h"
-#include "editor-support/studio/armature/Armature.h"
-#include "editor-support/studio/armature/ArmatureAnimation.h"
-#include "editor-support/studio/armature/ArmatureDataManager.h"
-#include "editor-support/studio/armature/ArmatureRecords.h"
-#include "editor-support/studio/readers/CSLoader.h"
-#include "editor-support/studio/readers/SceneBuffer.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "jsb_engine_auto.h"
 #include "jsb_engine_studio_auto.h"
@@ -26,6 +20,12 @@
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
 #include "scripting/js-bindings/manual/studio/jsb_engine_studio_manual.h"
 #include "scripting/js-bindings/manual/ui/jsb_engine_ui_manual.h"
+#include "studio/armature/Armature.h"
+#include "studio/armature/ArmatureAnimation.h"
+#include "studio/armature/ArmatureDataManager.h"
+#include "studio/armature/ArmatureRecords.h"
+#include "studio/readers/CSLoader.h"
+#include "studio/readers/SceneBuffer.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "editor-support/studio/components/ComExtensionData.h"
-#include "editor-support/studio/readers/CSLoader.h"
-#include "editor-support/studio/readers/SceneFormat_generated.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Data.h"
 #include "platform/FileUtils.h"
 #include "scene/Sprite.h"
+#include "studio/components/ComExtensionData.h"
+#include "studio/readers/CSLoader.h"
+#include "studio/readers/SceneFormat_generated.h"
 #include "widgets/Widget.h"
 
 namespace {

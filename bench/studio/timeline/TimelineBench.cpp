@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "editor-support/studio/components/ComExtensionData.h"
-#include "editor-support/studio/readers/SceneBuffer.h"
-#include "editor-support/studio/timeline/ActionTimeline.h"
-#include "editor-support/studio/timeline/FlatBufferTimelineReader.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "scene/Node.h"
+#include "studio/components/ComExtensionData.h"
+#include "studio/readers/SceneBuffer.h"
+#include "studio/timeline/ActionTimeline.h"
+#include "studio/timeline/FlatBufferTimelineReader.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 // of a loaded document's sprites and colour layer.
 #include <gtest/gtest.h>
 
+#include "ccb/CCBReader.h"
 #include "ccb/CCBTestSupport.h"
-#include "editor-support/ccb/CCBReader.h"
-#include "editor-support/ccb/NodeLoader.h"
-#include "editor-support/ccb/NodeLoaderLibrary.h"
-#include "extensions/GUI/controls/ControlButton.h"
-#include "extensions/GUI/scroll-view/ScrollView.h"
+#include "ccb/NodeLoader.h"
+#include "ccb/NodeLoaderLibrary.h"
+#include "gui/controls/ControlButton.h"
+#include "gui/scroll-view/ScrollView.h"
 #include "scene/AnimationCache.h"
 #include "scene/Label.h"
 #include "scene/Layer.h"

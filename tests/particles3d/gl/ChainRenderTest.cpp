@@ -7,8 +7,8 @@
 #include <string>
 
 #include "ParticleGLTestSupport.h"
-#include "extensions/particles3d/PUBillboardChain.h"
-#include "extensions/particles3d/PUChainRenders.h"
+#include "particles3d/PUBillboardChain.h"
+#include "particles3d/PUChainRenders.h"
 #include "scene/Node.h"
 
 using namespace engine;

@@ -9,9 +9,9 @@
 
 #include "3d/Sprite3D.h"
 #include "ParticleGLTestSupport.h"
-#include "editor-support/studio/readers/CSLoader.h"
-#include "extensions/particles3d/PUParticle3DModelRender.h"
-#include "extensions/particles3d/PURendererTranslator.h"
+#include "particles3d/PUParticle3DModelRender.h"
+#include "particles3d/PURendererTranslator.h"
+#include "studio/readers/CSLoader.h"
 
 using namespace engine;
 using namespace particletest;

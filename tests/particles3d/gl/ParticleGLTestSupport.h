@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "3d/gl/Model3DTestSupport.h"
-#include "extensions/particles3d/PUParticle3DQuadRender.h"
-#include "extensions/particles3d/PUParticleSystem3D.h"
 #include "foundation/base/RandomHelper.h"
+#include "particles3d/PUParticle3DQuadRender.h"
+#include "particles3d/PUParticleSystem3D.h"
 #include "platform/FileUtils.h"
 
 namespace particletest {

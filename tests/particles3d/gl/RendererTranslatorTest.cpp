@@ -5,11 +5,11 @@
 #include <string>
 
 #include "3d/gl/Model3DTestSupport.h"
-#include "extensions/particles3d/PUChainRenders.h"
-#include "extensions/particles3d/PUParticle3DModelRender.h"
-#include "extensions/particles3d/PUParticle3DQuadRender.h"
-#include "extensions/particles3d/PUParticleSystem3D.h"
-#include "extensions/particles3d/PURendererTranslator.h"
+#include "particles3d/PUChainRenders.h"
+#include "particles3d/PUParticle3DModelRender.h"
+#include "particles3d/PUParticle3DQuadRender.h"
+#include "particles3d/PUParticleSystem3D.h"
+#include "particles3d/PURendererTranslator.h"
 
 using namespace engine;
 

@@ -5,14 +5,14 @@
 
 #include <vector>
 
-#include "3d/physics3d/Physics3DDebugDrawer.h"
-#include "3d/physics3d/Physics3DObject.h"
-#include "3d/physics3d/Physics3DShape.h"
-#include "3d/physics3d/Physics3DWorld.h"
 #include "GLReadBack.h"
 #include "GLTestFixture.h"
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
+#include "physics3d/Physics3DDebugDrawer.h"
+#include "physics3d/Physics3DObject.h"
+#include "physics3d/Physics3DShape.h"
+#include "physics3d/Physics3DWorld.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"

@@ -8,13 +8,13 @@
 
 #include "3d/Sprite3DCache.h"
 #include "3d/Sprite3DMaterial.h"
-#include "3d/physics3d/Physics3DShape.h"
-#include "3d/physics3d/Physics3DWorld.h"
-#include "3d/physics3d/PhysicsSprite3D.h"
 #include "GLTestFixture.h"
 #include "TestSupport.h"
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
+#include "physics3d/Physics3DShape.h"
+#include "physics3d/Physics3DWorld.h"
+#include "physics3d/PhysicsSprite3D.h"
 #include "renderer/TextureCache.h"
 #include "scene/Scene.h"
 

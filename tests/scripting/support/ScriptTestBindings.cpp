@@ -16,7 +16,6 @@
 #include <new>
 
 #include "director/Director.h"
-#include "editor-support/studio/armature/ArmatureAnimation.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventFocus.h"
@@ -41,6 +40,7 @@
 #include "scripting/js-bindings/manual/jsb_frame.h"
 #include "scripting/js-bindings/manual/jsb_roots.h"
 #include "scripting/js-bindings/manual/jsb_templates.h"
+#include "studio/armature/ArmatureAnimation.h"
 #include "support/SafetyNet.h"
 
 namespace scripttest {

@@ -15,12 +15,12 @@
 #include "GLTestFixture.h"
 #include "TestSupport.h"
 #include "director/Director.h"
-#include "editor-support/studio/armature/ArmatureDataManager.h"
-#include "editor-support/studio/armature/DataReaderHelper.h"
-#include "editor-support/studio/armature/SpriteFrameRegistry.h"
 #include "renderer/TextureCache.h"
 #include "scene/SpriteFrame.h"
 #include "scene/SpriteFrameCache.h"
+#include "studio/armature/ArmatureDataManager.h"
+#include "studio/armature/DataReaderHelper.h"
+#include "studio/armature/SpriteFrameRegistry.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "ArmatureDisplayTestSupport.h"
-#include "editor-support/studio/armature/ArmatureAnimation.h"
-#include "editor-support/studio/armature/Bone.h"
-#include "editor-support/studio/armature/BoneDisplayFactory.h"
-#include "editor-support/studio/armature/DisplayManager.h"
-#include "editor-support/studio/armature/Skin.h"
 #include "scene/particles/ParticleSystemQuad.h"
+#include "studio/armature/ArmatureAnimation.h"
+#include "studio/armature/Bone.h"
+#include "studio/armature/BoneDisplayFactory.h"
+#include "studio/armature/DisplayManager.h"
+#include "studio/armature/Skin.h"
 
 namespace {
 

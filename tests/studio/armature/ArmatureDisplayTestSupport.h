@@ -14,8 +14,6 @@
 #include "GLTestFixture.h"
 #include "TestSupport.h"
 #include "director/Director.h"
-#include "editor-support/studio/armature/Armature.h"
-#include "editor-support/studio/armature/ArmatureDataManager.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
@@ -28,6 +26,8 @@
 #include "scene/Scene.h"
 #include "scene/SpriteFrame.h"
 #include "scene/SpriteFrameCache.h"
+#include "studio/armature/Armature.h"
+#include "studio/armature/ArmatureDataManager.h"
 
 namespace armaturetest {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "editor-support/studio/armature/ArmatureRecords.h"
-#include "editor-support/studio/armature/ArmatureTransformMath.h"
+#include "studio/armature/ArmatureRecords.h"
+#include "studio/armature/ArmatureTransformMath.h"
 
 namespace {
 

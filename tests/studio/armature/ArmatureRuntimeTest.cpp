@@ -12,14 +12,14 @@
 
 #include "GLTestFixture.h"
 #include "TestSupport.h"
-#include "editor-support/studio/armature/Armature.h"
-#include "editor-support/studio/armature/ArmatureAnimation.h"
-#include "editor-support/studio/armature/ArmatureDataManager.h"
-#include "editor-support/studio/armature/Bone.h"
-#include "editor-support/studio/armature/Tween.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
+#include "studio/armature/Armature.h"
+#include "studio/armature/ArmatureAnimation.h"
+#include "studio/armature/ArmatureDataManager.h"
+#include "studio/armature/Bone.h"
+#include "studio/armature/Tween.h"
 
 namespace {
 

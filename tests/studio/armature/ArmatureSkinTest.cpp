@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "ArmatureDisplayTestSupport.h"
-#include "editor-support/studio/armature/ArmatureAnimation.h"
-#include "editor-support/studio/armature/BatchNode.h"
-#include "editor-support/studio/armature/Bone.h"
-#include "editor-support/studio/armature/ColliderDetector.h"
-#include "editor-support/studio/armature/DisplayManager.h"
-#include "editor-support/studio/armature/Skin.h"
 #include "renderer/CustomCommand.h"
 #include "renderer/RenderHost.h"
 #include "renderer/TextureAtlas.h"
 #include "scene/DrawPrimitives.h"
 #include "scene/Sprite.h"
+#include "studio/armature/ArmatureAnimation.h"
+#include "studio/armature/BatchNode.h"
+#include "studio/armature/Bone.h"
+#include "studio/armature/ColliderDetector.h"
+#include "studio/armature/DisplayManager.h"
+#include "studio/armature/Skin.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include "audio/SimpleAudioEnginePlatform.h"
 #include "audio/linux/AudioOutput.h"
 #include "audio/linux/AudioSession.h"
-#include "editor-support/studio/components/ComAudio.h"
-#include "editor-support/studio/components/ComponentData.h"
-#include "editor-support/studio/readers/BinaryJsonLoader.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "platform/FileUtils.h"
 #include "scene/Node.h"
+#include "studio/components/ComAudio.h"
+#include "studio/components/ComponentData.h"
+#include "studio/readers/BinaryJsonLoader.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "editor-support/studio/StudioClasses.h"
-#include "editor-support/studio/readers/ReaderRegistry.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/ObjectFactory.h"
 #include "foundation/base/Ref.h"
+#include "studio/StudioClasses.h"
+#include "studio/readers/ReaderRegistry.h"
 #include "widgets/WidgetClasses.h"
 
 namespace {

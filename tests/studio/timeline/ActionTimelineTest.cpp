@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "director/Director.h"
-#include "editor-support/studio/components/ComExtensionData.h"
-#include "editor-support/studio/timeline/ActionTimeline.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
+#include "studio/components/ComExtensionData.h"
+#include "studio/timeline/ActionTimeline.h"
 #include "support/GLTestFixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "BoneTestSupport.h"
-#include "editor-support/studio/timeline/BoneNode.h"
 #include "renderer/Renderer.h"
+#include "studio/timeline/BoneNode.h"
 
 namespace {
 

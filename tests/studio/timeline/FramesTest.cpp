@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "director/Director.h"
-#include "editor-support/studio/timeline/ActionTimeline.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "renderer/TextureCache.h"
 #include "scene/Node.h"
@@ -18,6 +17,7 @@
 #include "scene/SpriteFrame.h"
 #include "scene/SpriteFrameCache.h"
 #include "scene/actions/TweenFunction.h"
+#include "studio/timeline/ActionTimeline.h"
 #include "support/GLTestFixture.h"
 #include "support/TestSupport.h"
 

@@ -11,11 +11,11 @@
 #include "3d/Sprite3D.h"
 #include "3d/Sprite3DMaterial.h"
 #include "3d/gl/Model3DTestSupport.h"
-#include "editor-support/studio/readers/CSLoader.h"
-#include "editor-support/studio/readers/ReaderRegistry.h"
 #include "platform/FileUtils.h"
 #include "scene/Light.h"
 #include "scene/actions/ActionInterval.h"
+#include "studio/readers/CSLoader.h"
+#include "studio/readers/ReaderRegistry.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <string>
 
 #include "director/Director.h"
-#include "editor-support/studio/readers/CSLoader.h"
-#include "editor-support/studio/readers/ReaderRegistry.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "platform/FileUtils.h"
 #include "renderer/TextureCache.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrameCache.h"
+#include "studio/readers/CSLoader.h"
+#include "studio/readers/ReaderRegistry.h"
 #include "support/GLReadBack.h"
 #include "support/GLTestFixture.h"
 #include "support/TestSupport.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "BoneTestSupport.h"
-#include "editor-support/studio/timeline/SkeletonNode.h"
 #include "renderer/Renderer.h"
+#include "studio/timeline/SkeletonNode.h"
 
 namespace {
 

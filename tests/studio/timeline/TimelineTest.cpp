@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "editor-support/studio/timeline/Timeline.h"
 #include "scene/Node.h"
+#include "studio/timeline/Timeline.h"
 #include "support/GLTestFixture.h"
 
 namespace {

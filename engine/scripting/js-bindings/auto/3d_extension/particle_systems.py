@@ -7,13 +7,13 @@
         {
             "script": "Particle3DRender",
             "native": "engine::Particle3DRender",
-            "header": "extensions/particles3d/ParticleSystem3D.h",
+            "header": "particles3d/ParticleSystem3D.h",
             "constructor": "silent",
         },
         {
             "script": "ParticleSystem3D",
             "native": "engine::ParticleSystem3D",
-            "header": "extensions/particles3d/ParticleSystem3D.h",
+            "header": "particles3d/ParticleSystem3D.h",
             "parent": "engine::Node",
             "debug_name": "engine::ParticleSystem3D",
             "functions": [
@@ -37,7 +37,7 @@
         {
             "script": "PUParticleSystem3D",
             "native": "engine::PUParticleSystem3D",
-            "header": "extensions/particles3d/PUParticleSystem3D.h",
+            "header": "particles3d/PUParticleSystem3D.h",
             "parent": "engine::ParticleSystem3D",
             "debug_name": "engine::PUParticleSystem3D",
             "functions": [

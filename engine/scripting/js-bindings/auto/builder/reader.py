@@ -9,7 +9,7 @@
         {
             "script": "BuilderAnimationManager",
             "native": "builder::CCBAnimationManager",
-            "header": ["editor-support/ccb/CCBAnimationManager.h", "editor-support/ccb/CCBSequence.h"],
+            "header": ["ccb/CCBAnimationManager.h", "ccb/CCBSequence.h"],
             "functions": [
                 {"script": "moveAnimationsFromNode", "args": ["object engine::Node fromNode", "object engine::Node toNode"]},
                 {"script": "setAutoPlaySequenceId", "args": ["int sequenceId"]},
@@ -62,7 +62,7 @@
         {
             "script": "_Reader",
             "native": "builder::CCBReader",
-            "header": ["editor-support/ccb/CCBReader.h", "editor-support/ccb/NodeLoaderLibrary.h"],
+            "header": ["ccb/CCBReader.h", "ccb/NodeLoaderLibrary.h"],
             # A reader sharing another's settings, or made from a node-loader library and the roles
             # the reader asks (none of which has a script class: null passes).
             "constructor_forms": [

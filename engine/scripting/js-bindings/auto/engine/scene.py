@@ -5,7 +5,7 @@
             "script": "Scene",
             "native": "engine::Scene",
             "header": ["scene/Scene.h", "scene/Camera.h", "renderer/Renderer.h",
-                       "foundation/events/EventCustom.h", "3d/physics3d/Physics3DWorld.h"],
+                       "foundation/events/EventCustom.h", "physics3d/Physics3DWorld.h"],
             "parent": "engine::Node",
             "extend": True,
             "functions": [

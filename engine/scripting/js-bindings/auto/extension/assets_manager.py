@@ -10,7 +10,7 @@
         {
             "script": "AssetsManager",
             "native": "engine::extension::AssetsManagerEx",
-            "header": ["extensions/assets-manager/AssetsManagerEx.h", "platform/FileUtils.h",
+            "header": ["assets-manager/AssetsManagerEx.h", "platform/FileUtils.h",
                        "scripting/js-bindings/manual/jsb_file_sandbox.h"],
             "constructor_args": ["string manifestUrl", "string storagePath"],
             "constructor_check": "ScriptFileSandbox::mayRead(engine::FileUtils::getInstance(), {0}, \"AssetsManager\") && "
@@ -38,7 +38,7 @@
         {
             "script": "Manifest",
             "native": "engine::extension::Manifest",
-            "header": "extensions/assets-manager/Manifest.h",
+            "header": "assets-manager/Manifest.h",
             # Manifests reach scripts from their manager only; the refusal is catchable.
             "constructor": "silent",
             "functions": [
@@ -56,7 +56,7 @@
         {
             "script": "EventAssetsManager",
             "native": "engine::extension::EventAssetsManagerEx",
-            "header": "extensions/assets-manager/EventAssetsManagerEx.h",
+            "header": "assets-manager/EventAssetsManagerEx.h",
             "parent": "engine::EventCustom",
             "constructor_args": ["string eventName", "object AssetsManagerEx manager",
                                  "enum engine::extension::EventAssetsManagerEx::EventCode code"],
@@ -75,7 +75,7 @@
         {
             "script": "EventListenerAssetsManager",
             "native": "engine::extension::EventListenerAssetsManagerEx",
-            "header": "extensions/assets-manager/EventListenerAssetsManagerEx.h",
+            "header": "assets-manager/EventListenerAssetsManagerEx.h",
             "parent": "engine::EventListenerCustom",
             "functions": [
                 {"script": "init", "manual": "js_engine_extension_EventListenerAssetsManagerEx_init", "arity": 2},

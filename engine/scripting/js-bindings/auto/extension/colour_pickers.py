@@ -7,7 +7,7 @@
         {
             "script": "ControlHuePicker",
             "native": "engine::extension::ControlHuePicker",
-            "header": "extensions/GUI/controls/ControlHuePicker.h",
+            "header": "gui/controls/ControlHuePicker.h",
             "parent": "engine::extension::Control",
             "functions": [
                 {"script": "initWithTargetAndPos", "args": ["object engine::Node target", "Vec2 pos"],
@@ -30,7 +30,7 @@
         {
             "script": "ControlSaturationBrightnessPicker",
             "native": "engine::extension::ControlSaturationBrightnessPicker",
-            "header": "extensions/GUI/controls/ControlSaturationBrightnessPicker.h",
+            "header": "gui/controls/ControlSaturationBrightnessPicker.h",
             "parent": "engine::extension::Control",
             "functions": [
                 {"script": "getShadow", "result": "object engine::Sprite"},
@@ -51,7 +51,7 @@
         {
             "script": "ControlColourPicker",
             "native": "engine::extension::ControlColourPicker",
-            "header": "extensions/GUI/controls/ControlColourPicker.h",
+            "header": "gui/controls/ControlColourPicker.h",
             "parent": "engine::extension::Control",
             "extend": True,
             "functions": [

@@ -9,7 +9,7 @@
         {
             "script": "Control",
             "native": "engine::extension::Control",
-            "header": "extensions/GUI/controls/Control.h",
+            "header": "gui/controls/Control.h",
             "parent": "engine::Layer",
             "functions": [
                 {"script": "setEnabled", "args": ["bool enabled"]},
@@ -39,7 +39,7 @@
         {
             "script": "ControlButton",
             "native": "engine::extension::ControlButton",
-            "header": ["extensions/GUI/controls/ControlButton.h", "scene/SpriteFrame.h"],
+            "header": ["gui/controls/ControlButton.h", "scene/SpriteFrame.h"],
             "parent": "engine::extension::Control",
             "extend": True,
             "functions": [

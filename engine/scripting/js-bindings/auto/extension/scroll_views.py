@@ -7,7 +7,7 @@
         {
             "script": "ScrollView",
             "native": "engine::extension::ScrollView",
-            "header": "extensions/GUI/scroll-view/ScrollView.h",
+            "header": "gui/scroll-view/ScrollView.h",
             "parent": "engine::Layer",
             "extend": True,
             "functions": [
@@ -63,7 +63,7 @@
         {
             "script": "TableViewCell",
             "native": "engine::extension::TableViewCell",
-            "header": "extensions/GUI/scroll-view/TableViewCell.h",
+            "header": "gui/scroll-view/TableViewCell.h",
             "parent": "engine::Node",
             "extend": True,
             "functions": [
@@ -78,7 +78,7 @@
         {
             "script": "TableView",
             "native": "engine::extension::TableView",
-            "header": "extensions/GUI/scroll-view/TableView.h",
+            "header": "gui/scroll-view/TableView.h",
             "parent": "engine::extension::ScrollView",
             "extend": True,
             "functions": [

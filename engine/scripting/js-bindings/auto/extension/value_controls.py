@@ -9,7 +9,7 @@
         {
             "script": "ControlPotentiometer",
             "native": "engine::extension::ControlPotentiometer",
-            "header": ["extensions/GUI/controls/ControlPotentiometer.h", "scene/ProgressTimer.h"],
+            "header": ["gui/controls/ControlPotentiometer.h", "scene/ProgressTimer.h"],
             "parent": "engine::extension::Control",
             "extend": True,
             "functions": [
@@ -46,7 +46,7 @@
         {
             "script": "ControlSlider",
             "native": "engine::extension::ControlSlider",
-            "header": "extensions/GUI/controls/ControlSlider.h",
+            "header": "gui/controls/ControlSlider.h",
             "parent": "engine::extension::Control",
             "extend": True,
             "functions": [
@@ -97,7 +97,7 @@
         {
             "script": "ControlStepper",
             "native": "engine::extension::ControlStepper",
-            "header": ["extensions/GUI/controls/ControlStepper.h", "scene/Label.h"],
+            "header": ["gui/controls/ControlStepper.h", "scene/Label.h"],
             "parent": "engine::extension::Control",
             "extend": True,
             "functions": [
@@ -132,7 +132,7 @@
         {
             "script": "ControlSwitch",
             "native": "engine::extension::ControlSwitch",
-            "header": ["extensions/GUI/controls/ControlSwitch.h", "scene/Label.h"],
+            "header": ["gui/controls/ControlSwitch.h", "scene/Label.h"],
             "parent": "engine::extension::Control",
             "extend": True,
             "functions": [

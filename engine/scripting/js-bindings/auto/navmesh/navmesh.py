@@ -10,7 +10,7 @@
         {
             "script": "NavMeshObstacle",
             "native": "engine::NavMeshObstacle",
-            "header": "3d/navmesh/NavMeshObstacle.h",
+            "header": "navmesh/NavMeshObstacle.h",
             "parent": "engine::Component",
             "functions": [
                 {"script": "getSyncFlag", "result": "int"},
@@ -29,7 +29,7 @@
         {
             "script": "NavMeshAgent",
             "native": "engine::NavMeshAgent",
-            "header": "3d/navmesh/NavMeshAgent.h",
+            "header": "navmesh/NavMeshAgent.h",
             "parent": "engine::Component",
             "functions": [
                 {"script": "setMaxSpeed", "args": ["float maxSpeed"]},
@@ -69,7 +69,7 @@
         {
             "script": "NavMesh",
             "native": "engine::NavMesh",
-            "header": ["3d/navmesh/NavMesh.h", "3d/navmesh/NavMeshAgent.h", "3d/navmesh/NavMeshObstacle.h",
+            "header": ["navmesh/NavMesh.h", "navmesh/NavMeshAgent.h", "navmesh/NavMeshObstacle.h",
                        "renderer/Renderer.h"],
             "functions": [
                 {"script": "removeNavMeshObstacle", "args": ["object NavMeshObstacle obstacle"]},

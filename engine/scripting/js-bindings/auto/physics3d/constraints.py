@@ -9,7 +9,7 @@
             "script": "Physics3DConstraint",
             "native": "engine::Physics3DConstraint",
             "sample": "jsb.Physics3DPointToPointConstraint.create(jsb.Physics3DRigidBody.create({shape: jsb.Physics3DShape.createSphere(1), mass: 1}), {x: 0, y: 0, z: 0})",
-            "header": ["3d/physics3d/Physics3DConstraint.h", "3d/physics3d/Physics3DObject.h"],
+            "header": ["physics3d/Physics3DConstraint.h", "physics3d/Physics3DObject.h"],
             "constructor": "unavailable",
             # The samples are built joints: one made by new has no Bullet constraint.
             "ready": "jsb_physics3d_constraint_ready({self})",
@@ -35,7 +35,7 @@
             "script": "Physics3D6DofConstraint",
             "native": "engine::Physics3D6DofConstraint",
             "sample": "jsb.Physics3D6DofConstraint.create(jsb.Physics3DRigidBody.create({shape: jsb.Physics3DShape.createSphere(1), mass: 1}), [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1], true)",
-            "header": "3d/physics3d/Physics3DConstraint.h",
+            "header": "physics3d/Physics3DConstraint.h",
             "parent": "engine::Physics3DConstraint",
             "debug_name": "engine::Physics3D6DofConstraint",
             "functions": [
@@ -63,7 +63,7 @@
             "script": "Physics3DSliderConstraint",
             "native": "engine::Physics3DSliderConstraint",
             "sample": "jsb.Physics3DSliderConstraint.create(jsb.Physics3DRigidBody.create({shape: jsb.Physics3DShape.createSphere(1), mass: 1}), jsb.Physics3DRigidBody.create({shape: jsb.Physics3DShape.createSphere(1), mass: 1}), [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1], [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1], true)",
-            "header": "3d/physics3d/Physics3DConstraint.h",
+            "header": "physics3d/Physics3DConstraint.h",
             "parent": "engine::Physics3DConstraint",
             "debug_name": "engine::Physics3DSliderConstraint",
             "functions": [
@@ -142,7 +142,7 @@
             "script": "Physics3DConeTwistConstraint",
             "native": "engine::Physics3DConeTwistConstraint",
             "sample": "jsb.Physics3DConeTwistConstraint.create(jsb.Physics3DRigidBody.create({shape: jsb.Physics3DShape.createSphere(1), mass: 1}), [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1])",
-            "header": "3d/physics3d/Physics3DConstraint.h",
+            "header": "physics3d/Physics3DConstraint.h",
             "parent": "engine::Physics3DConstraint",
             "debug_name": "engine::Physics3DConeTwistConstraint",
             "functions": [
@@ -175,7 +175,7 @@
             "script": "Physics3DPointToPointConstraint",
             "native": "engine::Physics3DPointToPointConstraint",
             "sample": "jsb.Physics3DPointToPointConstraint.create(jsb.Physics3DRigidBody.create({shape: jsb.Physics3DShape.createSphere(1), mass: 1}), {x: 0, y: 0, z: 0})",
-            "header": "3d/physics3d/Physics3DConstraint.h",
+            "header": "physics3d/Physics3DConstraint.h",
             "parent": "engine::Physics3DConstraint",
             "debug_name": "engine::Physics3DPointToPointConstraint",
             "functions": [
@@ -201,7 +201,7 @@
             "script": "Physics3DHingeConstraint",
             "native": "engine::Physics3DHingeConstraint",
             "sample": "jsb.Physics3DHingeConstraint.create(jsb.Physics3DRigidBody.create({shape: jsb.Physics3DShape.createSphere(1), mass: 1}), {x: 0, y: 0, z: 0}, {x: 0, y: 0, z: 1})",
-            "header": "3d/physics3d/Physics3DConstraint.h",
+            "header": "physics3d/Physics3DConstraint.h",
             "parent": "engine::Physics3DConstraint",
             "debug_name": "engine::Physics3DHingeConstraint",
             "functions": [

@@ -23,7 +23,7 @@
         {
             "script": "Physics3DShape",
             "native": "engine::Physics3DShape",
-            "header": "3d/physics3d/Physics3DShape.h",
+            "header": "physics3d/Physics3DShape.h",
             "debug_name": "engine::Physics3DShape",
             "functions": [
                 {"script": "initConvexHull", "manual": "js_engine_physics3d_Physics3DShape_initConvexHull",
@@ -55,7 +55,7 @@
         {
             "script": "Physics3DObject",
             "native": "engine::Physics3DObject",
-            "header": "3d/physics3d/Physics3DObject.h",
+            "header": "physics3d/Physics3DObject.h",
             # Only its kinds can be made: new refuses with a catchable error.
             "constructor": "silent",
             "sample": "jsb.Physics3DRigidBody.create({shape: jsb.Physics3DShape.createSphere(1), mass: 1})",
@@ -79,7 +79,7 @@
         {
             "script": "Physics3DRigidBody",
             "native": "engine::Physics3DRigidBody",
-            "header": "3d/physics3d/Physics3DObject.h",
+            "header": "physics3d/Physics3DObject.h",
             "parent": "engine::Physics3DObject",
             "debug_name": "engine::Physics3DRigidBody",
             "ready": "jsb_physics3d_body_ready({self})",

@@ -9,8 +9,8 @@
         {
             "script": "Physics3DWorld",
             "native": "engine::Physics3DWorld",
-            "header": ["3d/physics3d/Physics3DWorld.h", "3d/physics3d/Physics3DObject.h",
-                       "3d/physics3d/Physics3DConstraint.h", "renderer/Renderer.h"],
+            "header": ["physics3d/Physics3DWorld.h", "physics3d/Physics3DObject.h",
+                       "physics3d/Physics3DConstraint.h", "renderer/Renderer.h"],
             "debug_name": "engine::Physics3DWorld",
             "ready": "jsb_physics3d_world_ready({self})",
             "ready_report": "unbound",
@@ -53,7 +53,7 @@
         {
             "script": "Physics3DComponent",
             "native": "engine::Physics3DComponent",
-            "header": "3d/physics3d/Physics3DComponent.h",
+            "header": "physics3d/Physics3DComponent.h",
             "parent": "engine::Component",
             "debug_name": "engine::Physics3DComponent",
             "functions": [
@@ -87,7 +87,7 @@
         {
             "script": "PhysicsSprite3D",
             "native": "engine::PhysicsSprite3D",
-            "header": "3d/physics3d/PhysicsSprite3D.h",
+            "header": "physics3d/PhysicsSprite3D.h",
             "parent": "engine::Sprite3D",
             "debug_name": "engine::PhysicsSprite3D",
             # One from new has neither model nor component: its natives do nothing and give null.

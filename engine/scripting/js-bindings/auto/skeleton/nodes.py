@@ -22,7 +22,7 @@
         {
             "script": "Skeleton",
             "native": "skeleton::SkeletonRenderer",
-            "header": "editor-support/skeleton/SkeletonRenderer.h",
+            "header": "skeleton/SkeletonRenderer.h",
             "parent": "engine::Node",
             "constructor_forms": [
                 {"args": [], "call": ""},
@@ -72,7 +72,7 @@
         {
             "script": "SkeletonAnimation",
             "native": "skeleton::SkeletonAnimation",
-            "header": "editor-support/skeleton/SkeletonAnimation.h",
+            "header": "skeleton/SkeletonAnimation.h",
             "parent": "skeleton::SkeletonRenderer",
             "extend": True,
             "constructor_forms": [

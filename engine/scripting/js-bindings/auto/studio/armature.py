@@ -7,8 +7,8 @@
         {
             "script": "ArmatureAnimation",
             "native": "studio::ArmatureAnimation",
-            "header": ["editor-support/studio/armature/ArmatureAnimation.h",
-                       "editor-support/studio/armature/ArmatureRecords.h"],
+            "header": ["studio/armature/ArmatureAnimation.h",
+                       "studio/armature/ArmatureRecords.h"],
             "parent": "studio::ProcessBase",
             "functions": [
                 {"script": "getSpeedScale", "result": "float"},
@@ -39,8 +39,8 @@
         {
             "script": "ArmatureDataManager",
             "native": "studio::ArmatureDataManager",
-            "header": ["editor-support/studio/armature/ArmatureDataManager.h",
-                       "editor-support/studio/armature/ArmatureRecords.h"],
+            "header": ["studio/armature/ArmatureDataManager.h",
+                       "studio/armature/ArmatureRecords.h"],
             "constructor": "silent",
             # No sample: the singleton would outlive the run.
             "functions": [
@@ -86,7 +86,7 @@
         {
             "script": "Armature",
             "native": "studio::Armature",
-            "header": ["editor-support/studio/armature/Armature.h", "editor-support/studio/armature/ArmatureRecords.h"],
+            "header": ["studio/armature/Armature.h", "studio/armature/ArmatureRecords.h"],
             "parent": "engine::Node",
             "extend": True,
             "functions": [
@@ -130,7 +130,7 @@
         {
             "script": "Skin",
             "native": "studio::Skin",
-            "header": "editor-support/studio/armature/Skin.h",
+            "header": "studio/armature/Skin.h",
             "parent": "engine::Sprite",
             "functions": [
                 {"script": "getBone", "result": "object Bone"},

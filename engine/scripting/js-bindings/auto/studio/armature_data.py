@@ -13,8 +13,8 @@
         {
             "script": "ActionObject",
             "native": "studio::ActionObject",
-            "header": ["editor-support/studio/actions/ActionObject.h", "editor-support/studio/actions/ActionNode.h",
-                       "editor-support/studio/readers/BinaryJsonLoader.h"],
+            "header": ["studio/actions/ActionObject.h", "studio/actions/ActionNode.h",
+                       "studio/readers/BinaryJsonLoader.h"],
             "functions": [
                 {"script": "setCurrentTime", "args": ["float time"]},
                 {"script": "pause"},
@@ -45,7 +45,7 @@
         {
             "script": "ActionManager",
             "native": "studio::ActionManagerEx",
-            "header": ["editor-support/studio/actions/ActionManagerEx.h", "editor-support/studio/readers/BinaryJsonLoader.h"],
+            "header": ["studio/actions/ActionManagerEx.h", "studio/readers/BinaryJsonLoader.h"],
             "constructor": "silent",
             # No sample: the singleton would outlive the run.
             "functions": [
@@ -75,7 +75,7 @@
         {
             "script": "BaseData",
             "native": "studio::BaseData",
-            "header": "editor-support/studio/armature/ArmatureRecords.h",
+            "header": "studio/armature/ArmatureRecords.h",
             "functions": [
                 # The colour the fields a, r, g and b hold one by one.
                 {"script": "getColor", "result": "Color4B"},
@@ -103,7 +103,7 @@
         {
             "script": "MovementData",
             "native": "studio::MovementData",
-            "header": "editor-support/studio/armature/ArmatureRecords.h",
+            "header": "studio/armature/ArmatureRecords.h",
             "functions": [
                 # A movement bone record has no script class: null, also for a name the movement has.
                 {"script": "getMovementBoneData", "args": ["string boneName"], "result": "null"},
@@ -126,7 +126,7 @@
         {
             "script": "AnimationData",
             "native": "studio::AnimationData",
-            "header": "editor-support/studio/armature/ArmatureRecords.h",
+            "header": "studio/armature/ArmatureRecords.h",
             "functions": [
                 {"script": "getMovement", "args": ["string movementName"], "result": "object MovementData"},
                 {"script": "getMovementCount", "result": "int"},
@@ -144,7 +144,7 @@
         {
             "script": "ContourData",
             "native": "studio::ContourData",
-            "header": "editor-support/studio/armature/ArmatureRecords.h",
+            "header": "studio/armature/ArmatureRecords.h",
             "functions": [
                 {"script": "init", "result": "bool"},
                 {"script": "addVertex", "args": ["Vec2 vertex"]},
@@ -160,7 +160,7 @@
         {
             "script": "TextureData",
             "native": "studio::TextureData",
-            "header": "editor-support/studio/armature/ArmatureRecords.h",
+            "header": "studio/armature/ArmatureRecords.h",
             "functions": [
                 # Null for an index outside the contour list.
                 {"script": "getContourData", "args": ["int index"], "result": "object ContourData"},
@@ -182,7 +182,7 @@
         {
             "script": "ProcessBase",
             "native": "studio::ProcessBase",
-            "header": "editor-support/studio/armature/ProcessBase.h",
+            "header": "studio/armature/ProcessBase.h",
             # Virtual throughout: on a tween or an armature animation they reach the subclass's own.
             "functions": [
                 {"script": "play", "args": ["int durationTo", "int durationTween", "int loop", "int tweenEasing"]},
@@ -206,7 +206,7 @@
         {
             "script": "Tween",
             "native": "studio::Tween",
-            "header": ["editor-support/studio/armature/Tween.h", "editor-support/studio/armature/ArmatureRecords.h"],
+            "header": ["studio/armature/Tween.h", "studio/armature/ArmatureRecords.h"],
             "parent": "studio::ProcessBase",
             "functions": [
                 {"script": "getAnimation", "result": "object ArmatureAnimation"},
@@ -229,14 +229,14 @@
             # No functions; scripts cannot make one.
             "script": "ColliderFilter",
             "native": "studio::ColliderFilter",
-            "header": "editor-support/studio/armature/ColliderDetector.h",
+            "header": "studio/armature/ColliderDetector.h",
             "constructor": "silent",
             "is_ref": False,
         },
         {
             "script": "ColliderBody",
             "native": "studio::ColliderBody",
-            "header": "editor-support/studio/armature/ColliderDetector.h",
+            "header": "studio/armature/ColliderDetector.h",
             "constructor": "silent",
             "functions": [
                 {"script": "getCalculatedVertexList", "manual": "js_engine_studio_ColliderBody_getCalculatedVertexList",
@@ -246,7 +246,7 @@
         {
             "script": "ColliderDetector",
             "native": "studio::ColliderDetector",
-            "header": "editor-support/studio/armature/ColliderDetector.h",
+            "header": "studio/armature/ColliderDetector.h",
             "constructor": "silent",
             "sample": "ccs.ColliderDetector.create()",
             "functions": [

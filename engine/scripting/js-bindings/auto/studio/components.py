@@ -6,7 +6,7 @@
         {
             "script": "ComAudio",
             "native": "studio::ComAudio",
-            "header": "editor-support/studio/components/ComAudio.h",
+            "header": "studio/components/ComAudio.h",
             "parent": "engine::Component",
             "functions": [
                 {"script": "stopAllEffects"},
@@ -57,7 +57,7 @@
         {
             "script": "InputDelegate",
             "native": "studio::InputDelegate",
-            "header": "editor-support/studio/components/InputDelegate.h",
+            "header": "studio/components/InputDelegate.h",
             "constructor": "silent",
             "is_ref": False,
             # No native makes a delegate of its own; a controller is one.
@@ -78,7 +78,7 @@
         {
             "script": "ComController",
             "native": "studio::ComController",
-            "header": "editor-support/studio/components/ComController.h",
+            "header": "studio/components/ComController.h",
             "parent": "engine::Component",
             "extend": True,
             "static_functions": [
@@ -88,7 +88,7 @@
         {
             "script": "ComRender",
             "native": "studio::ComRender",
-            "header": ["editor-support/studio/components/ComRender.h", "scene/Node.h"],
+            "header": ["studio/components/ComRender.h", "scene/Node.h"],
             "parent": "engine::Component",
             "constructor_forms": [
                 {"args": []},
@@ -109,7 +109,7 @@
         {
             "script": "ComAttribute",
             "native": "studio::ComAttribute",
-            "header": "editor-support/studio/components/ComAttribute.h",
+            "header": "studio/components/ComAttribute.h",
             "parent": "engine::Component",
             "functions": [
                 {"script": "getFloat", "args": ["string key", "float def = 0.0f"], "result": "float"},
@@ -129,7 +129,7 @@
         {
             "script": "ComExtensionData",
             "native": "studio::ComExtensionData",
-            "header": "editor-support/studio/components/ComExtensionData.h",
+            "header": "studio/components/ComExtensionData.h",
             "parent": "engine::Component",
             "functions": [
                 {"script": "setActionTag", "args": ["int actionTag"]},

@@ -17,8 +17,8 @@
         {
             "script": "DecorativeDisplay",
             "native": "studio::DecorativeDisplay",
-            "header": ["editor-support/studio/armature/DecorativeDisplay.h",
-                       "editor-support/studio/armature/ArmatureRecords.h"],
+            "header": ["studio/armature/DecorativeDisplay.h",
+                       "studio/armature/ArmatureRecords.h"],
             "constructor": "silent",
             "sample": "ccs.DecorativeDisplay.create()",
             "functions": [
@@ -37,8 +37,8 @@
         {
             "script": "DisplayManager",
             "native": "studio::DisplayManager",
-            "header": ["editor-support/studio/armature/DisplayManager.h",
-                       "editor-support/studio/armature/ArmatureRecords.h"],
+            "header": ["studio/armature/DisplayManager.h",
+                       "studio/armature/ArmatureRecords.h"],
             "functions": [
                 {"script": "getCurrentDecorativeDisplay", "result": "object DecorativeDisplay"},
                 {"script": "getDisplayRenderNode", "result": "object engine::Node"},
@@ -80,7 +80,7 @@
         {
             "script": "Bone",
             "native": "studio::Bone",
-            "header": ["editor-support/studio/armature/Bone.h", "editor-support/studio/armature/ArmatureRecords.h"],
+            "header": ["studio/armature/Bone.h", "studio/armature/ArmatureRecords.h"],
             "parent": "engine::Node",
             "functions": [
                 {"script": "isTransformDirty", "result": "bool"},
@@ -130,7 +130,7 @@
         {
             "script": "BatchNode",
             "native": "studio::BatchNode",
-            "header": "editor-support/studio/armature/BatchNode.h",
+            "header": "studio/armature/BatchNode.h",
             "parent": "engine::Node",
             "constructor": "silent",
             "static_functions": [

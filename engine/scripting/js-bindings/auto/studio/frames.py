@@ -11,7 +11,7 @@
         {
             "script": "Frame",
             "native": "studio::timeline::Frame",
-            "header": ["editor-support/studio/timeline/Frame.h", "editor-support/studio/timeline/Timeline.h",
+            "header": ["studio/timeline/Frame.h", "studio/timeline/Timeline.h",
                        "scene/Node.h"],
             # Abstract: it stands only as the parent of the kinds and the declared class of frame results.
             "constructor": "unavailable",
@@ -39,7 +39,7 @@
         {
             "script": "ScaleFrame",
             "native": "studio::timeline::ScaleFrame",
-            "header": "editor-support/studio/timeline/Frame.h",
+            "header": "studio/timeline/Frame.h",
             "parent": "studio::timeline::Frame",
             "functions": [
                 {"script": "setScaleY", "args": ["float scaleY"]},
@@ -54,7 +54,7 @@
         {
             "script": "InnerActionFrame",
             "native": "studio::timeline::InnerActionFrame",
-            "header": "editor-support/studio/timeline/Frame.h",
+            "header": "studio/timeline/Frame.h",
             "parent": "studio::timeline::Frame",
             # Scripts set the animation name and the enter-with-name flag but do not read them back.
             "functions": [
@@ -74,7 +74,7 @@
         {
             "script": "ColorFrame",
             "native": "studio::timeline::ColorFrame",
-            "header": "editor-support/studio/timeline/Frame.h",
+            "header": "studio/timeline/Frame.h",
             "parent": "studio::timeline::Frame",
             "functions": [
                 {"script": "getColor", "result": "Color3B"},
@@ -85,7 +85,7 @@
         {
             "script": "ZOrderFrame",
             "native": "studio::timeline::ZOrderFrame",
-            "header": "editor-support/studio/timeline/Frame.h",
+            "header": "studio/timeline/Frame.h",
             "parent": "studio::timeline::Frame",
             "functions": [
                 {"script": "getZOrder", "result": "int"},
@@ -96,7 +96,7 @@
         {
             "script": "SkewFrame",
             "native": "studio::timeline::SkewFrame",
-            "header": "editor-support/studio/timeline/Frame.h",
+            "header": "studio/timeline/Frame.h",
             "parent": "studio::timeline::Frame",
             "functions": [
                 {"script": "getSkewY", "result": "float"},
@@ -109,7 +109,7 @@
         {
             "script": "RotationSkewFrame",
             "native": "studio::timeline::RotationSkewFrame",
-            "header": "editor-support/studio/timeline/Frame.h",
+            "header": "studio/timeline/Frame.h",
             "parent": "studio::timeline::SkewFrame",
             # Every method comes from its parents.
             "static_functions": ["frame create"],
@@ -117,7 +117,7 @@
         {
             "script": "VisibleFrame",
             "native": "studio::timeline::VisibleFrame",
-            "header": "editor-support/studio/timeline/Frame.h",
+            "header": "studio/timeline/Frame.h",
             "parent": "studio::timeline::Frame",
             "functions": [
                 {"script": "isVisible", "result": "bool"},
@@ -128,7 +128,7 @@
         {
             "script": "PositionFrame",
             "native": "studio::timeline::PositionFrame",
-            "header": "editor-support/studio/timeline/Frame.h",
+            "header": "studio/timeline/Frame.h",
             "parent": "studio::timeline::Frame",
             "functions": [
                 {"script": "getX", "result": "float"},
@@ -143,7 +143,7 @@
         {
             "script": "RotationFrame",
             "native": "studio::timeline::RotationFrame",
-            "header": "editor-support/studio/timeline/Frame.h",
+            "header": "studio/timeline/Frame.h",
             "parent": "studio::timeline::Frame",
             "functions": [
                 {"script": "setRotation", "args": ["float rotation"]},
@@ -154,7 +154,7 @@
         {
             "script": "EventFrame",
             "native": "studio::timeline::EventFrame",
-            "header": "editor-support/studio/timeline/Frame.h",
+            "header": "studio/timeline/Frame.h",
             "parent": "studio::timeline::Frame",
             "functions": [
                 {"script": "setEvent", "args": ["string event"]},
@@ -167,7 +167,7 @@
         {
             "script": "BlendFuncFrame",
             "native": "studio::timeline::BlendFuncFrame",
-            "header": "editor-support/studio/timeline/Frame.h",
+            "header": "studio/timeline/Frame.h",
             "parent": "studio::timeline::Frame",
             "functions": [
                 {"script": "getBlendFunc", "result": "BlendFunc"},
@@ -178,7 +178,7 @@
         {
             "script": "AlphaFrame",
             "native": "studio::timeline::AlphaFrame",
-            "header": "editor-support/studio/timeline/Frame.h",
+            "header": "studio/timeline/Frame.h",
             "parent": "studio::timeline::Frame",
             "functions": [
                 {"script": "getAlpha", "result": "ubyte"},
@@ -190,7 +190,7 @@
         {
             "script": "AnchorPointFrame",
             "native": "studio::timeline::AnchorPointFrame",
-            "header": "editor-support/studio/timeline/Frame.h",
+            "header": "studio/timeline/Frame.h",
             "parent": "studio::timeline::Frame",
             "functions": [
                 {"script": "setAnchorPoint", "args": ["point anchorPoint"]},
@@ -201,7 +201,7 @@
         {
             "script": "TextureFrame",
             "native": "studio::timeline::TextureFrame",
-            "header": "editor-support/studio/timeline/Frame.h",
+            "header": "studio/timeline/Frame.h",
             "parent": "studio::timeline::Frame",
             "functions": [
                 {"script": "getTextureName", "result": "string"},

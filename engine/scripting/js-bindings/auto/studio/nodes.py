@@ -6,7 +6,7 @@
         {
             "script": "BoneNode",
             "native": "studio::timeline::BoneNode",
-            "header": ["editor-support/studio/timeline/BoneNode.h", "editor-support/studio/timeline/SkeletonNode.h"],
+            "header": ["studio/timeline/BoneNode.h", "studio/timeline/SkeletonNode.h"],
             "parent": "engine::Node",
             "extend": True,
             "functions": [
@@ -48,7 +48,7 @@
         {
             "script": "SkeletonNode",
             "native": "studio::timeline::SkeletonNode",
-            "header": "editor-support/studio/timeline/SkeletonNode.h",
+            "header": "studio/timeline/SkeletonNode.h",
             "parent": "studio::timeline::BoneNode",
             "extend": True,
             "functions": [
@@ -69,7 +69,7 @@
         {
             "script": "CSLoader",
             "native": "engine::CSLoader",
-            "header": ["editor-support/studio/readers/CSLoader.h", "editor-support/studio/timeline/ActionTimeline.h"],
+            "header": ["studio/readers/CSLoader.h", "studio/timeline/ActionTimeline.h"],
             "constructor": "silent",
             # Not counted: the singleton's script object is bound weakly.
             "is_ref": False,

@@ -7,7 +7,7 @@
         {
             "script": "Timeline",
             "native": "studio::timeline::Timeline",
-            "header": ["editor-support/studio/timeline/Timeline.h", "editor-support/studio/timeline/ActionTimeline.h",
+            "header": ["studio/timeline/Timeline.h", "studio/timeline/ActionTimeline.h",
                        "scene/Node.h"],
             "functions": [
                 # A new timeline with the tag and clones of every frame.
@@ -33,7 +33,7 @@
         {
             "script": "ActionTimelineData",
             "native": "studio::timeline::ActionTimelineData",
-            "header": "editor-support/studio/timeline/ActionTimeline.h",
+            "header": "studio/timeline/ActionTimeline.h",
             "functions": [
                 {"script": "setActionTag", "args": ["int actionTag"]},
                 {"script": "init", "args": ["int actionTag"], "result": "bool"},
@@ -46,7 +46,7 @@
         {
             "script": "ActionTimeline",
             "native": "studio::timeline::ActionTimeline",
-            "header": "editor-support/studio/timeline/ActionTimeline.h",
+            "header": "studio/timeline/ActionTimeline.h",
             "parent": "engine::Action",
             # The callbacks are held by the engine action alone: replacing, clearing or removing one
             # (or destroying the action) releases the script function.

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <new>
 
-#include "editor-support/ccb/CCBAnimationManager.h"
-#include "editor-support/ccb/CCBReader.h"
-#include "editor-support/ccb/NodeLoaderLibrary.h"
+#include "ccb/CCBAnimationManager.h"
+#include "ccb/CCBReader.h"
+#include "ccb/NodeLoaderLibrary.h"
 #include "jsb_engine_builder_auto.h"
 #include "scene/Scene.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"

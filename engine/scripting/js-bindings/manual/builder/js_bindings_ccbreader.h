@@ -14,8 +14,8 @@
 
 #include <string>
 
-#include "editor-support/ccb/CCBRoles.h"
-#include "editor-support/ccb/LayerLoader.h"
+#include "ccb/CCBRoles.h"
+#include "ccb/LayerLoader.h"
 #include "scene/Layer.h"
 #include "scripting/js-bindings/manual/engine_specifics.h"
 #include "scripting/js-bindings/manual/jsb_roots.h"

@@ -3,7 +3,7 @@
 // conversions of the agent parameters and the off-mesh link.
 #pragma once
 
-#include "3d/navmesh/NavMeshAgent.h"
+#include "navmesh/NavMeshAgent.h"
 #include "scripting/js-bindings/manual/jsb_js_api.h"
 
 // The agent parameters {radius, height, maxAcceleration, maxSpeed, collisionQueryRange,

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "3d/physics3d/PhysicsSprite3D.h"
 #include "jsb_engine_physics3d_auto.h"
+#include "physics3d/PhysicsSprite3D.h"
 #include "scripting/js-bindings/manual/jsb_bind_frame.h"
 #include "scripting/js-bindings/manual/jsb_failures.h"
 

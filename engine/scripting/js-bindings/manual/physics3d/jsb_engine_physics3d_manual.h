@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "3d/physics3d/Physics3DComponent.h"
-#include "3d/physics3d/Physics3DConstraint.h"
-#include "3d/physics3d/Physics3DObject.h"
-#include "3d/physics3d/Physics3DShape.h"
-#include "3d/physics3d/Physics3DWorld.h"
+#include "physics3d/Physics3DComponent.h"
+#include "physics3d/Physics3DConstraint.h"
+#include "physics3d/Physics3DObject.h"
+#include "physics3d/Physics3DShape.h"
+#include "physics3d/Physics3DWorld.h"
 #include "scripting/js-bindings/manual/jsb_js_api.h"
 
 // ---- [Readiness] --------------------------------------------------------------------------------

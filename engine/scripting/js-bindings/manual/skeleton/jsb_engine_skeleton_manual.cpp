@@ -6,9 +6,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "editor-support/skeleton/SkeletonAnimation.h"
 #include "jsb_engine_skeleton_auto.h"
 #include "scripting/js-bindings/manual/jsb_bind_frame.h"
+#include "skeleton/SkeletonAnimation.h"
 
 // ---- [Record conversions] -----------------------------------------------------------------------
 

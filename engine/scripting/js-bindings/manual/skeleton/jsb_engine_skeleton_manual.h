@@ -11,8 +11,8 @@
 // exception pending. Main thread only.
 #pragma once
 
-#include "editor-support/skeleton/SkeletonRuntime.h"
 #include "scripting/js-bindings/manual/jsb_js_api.h"
+#include "skeleton/SkeletonRuntime.h"
 
 JS::Value spEventData_to_jsval(JSContext* cx, const spEventData* data);
 JS::Value spEvent_to_jsval(JSContext* cx, const spEvent* event);

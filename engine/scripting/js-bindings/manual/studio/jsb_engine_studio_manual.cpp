@@ -9,16 +9,16 @@
 
 #include <rapidjson/document.h>
 
-#include "editor-support/studio/actions/ActionManagerEx.h"
-#include "editor-support/studio/armature/Armature.h"
-#include "editor-support/studio/armature/ArmatureAnimation.h"
-#include "editor-support/studio/armature/ArmatureDataManager.h"
-#include "editor-support/studio/armature/Bone.h"
-#include "editor-support/studio/armature/ColliderDetector.h"
-#include "editor-support/studio/timeline/Frame.h"
 #include "foundation/base/LegacyDictionary.h"
 #include "jsb_engine_studio_auto.h"
 #include "scripting/js-bindings/manual/jsb_bind_frame.h"
+#include "studio/actions/ActionManagerEx.h"
+#include "studio/armature/Armature.h"
+#include "studio/armature/ArmatureAnimation.h"
+#include "studio/armature/ArmatureDataManager.h"
+#include "studio/armature/Bone.h"
+#include "studio/armature/ColliderDetector.h"
+#include "studio/timeline/Frame.h"
 
 // ---- [Armature callbacks] -----------------------------------------------------------------------
 

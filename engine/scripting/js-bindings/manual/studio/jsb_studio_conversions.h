@@ -3,8 +3,8 @@
 // native that calls one reports its own failure. Main thread only.
 #pragma once
 
-#include "editor-support/studio/timeline/ActionTimeline.h"
 #include "scripting/js-bindings/manual/jsb_js_api.h"
+#include "studio/timeline/ActionTimeline.h"
 
 // A new plain object {name, startIndex, endIndex} (enumerable, permanent, in that order); null
 // when it cannot be made.
