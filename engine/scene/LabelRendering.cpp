@@ -5,9 +5,11 @@
 // Sections: [PROGRAM] [EFFECTS] [FONT DEFINITION] [SYSTEM FONT] [COLOUR] [VISIT AND DRAW]
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <new>
 
 #include "foundation/base/Macros.h"
+#include "foundation/base/Utils.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
@@ -31,6 +33,11 @@ Color4F labelRenderingColorF(const Color4B& color)
 }
 
 } // namespace
+
+uint8_t labelShadowAlpha(float opacity)
+{
+    return static_cast<uint8_t>(utils::clampToInt(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
+}
 
 // ---- [PROGRAM] ----------------------------------------------------------------------------------
 
@@ -293,9 +300,9 @@ void Label::applyFontDefinition(const FontDefinition& textDefinition)
         enableOutline(outlineColor, static_cast<int>(textDefinition._stroke._strokeSize));
     }
     if (textDefinition._shadow._shadowEnabled)
-        enableShadow(Color4B(0, 0, 0, static_cast<uint8_t>(255 * textDefinition._shadow._shadowOpacity)),
+        enableShadow(Color4B(0, 0, 0, labelShadowAlpha(textDefinition._shadow._shadowOpacity)),
                      textDefinition._shadow._shadowOffset,
-                     static_cast<int>(textDefinition._shadow._shadowBlur));
+                     utils::clampToInt(textDefinition._shadow._shadowBlur));
 }
 
 // ---- [SYSTEM FONT] ------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <new>
 
+#include "foundation/base/Utils.h"
+
 namespace engine {
 
 LabelTTF::LabelTTF()
@@ -144,8 +146,8 @@ void LabelTTF::setFontName(const std::string& fontName)
 void LabelTTF::enableShadow(const Size& shadowOffset, float shadowOpacity, float shadowBlur,
                             bool /*updateTexture*/)
 {
-    _renderLabel->enableShadow(Color4B(0, 0, 0, static_cast<uint8_t>(shadowOpacity * 255.0f)), shadowOffset,
-                               static_cast<int>(shadowBlur));
+    _renderLabel->enableShadow(Color4B(0, 0, 0, labelShadowAlpha(shadowOpacity)), shadowOffset,
+                               utils::clampToInt(shadowBlur));
     _contentDirty = true;
 }
 
