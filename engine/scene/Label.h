@@ -56,6 +56,10 @@ enum class LabelEffectType : int {
     ALL = 8,
 };
 
+// The alpha of a shadow opacity given from 0 to 1 (a font definition's, the older label's), the
+// opacity held in that range first: any number gives a byte, NaN 0.
+uint8_t labelShadowAlpha(float opacity);
+
 class LabelLetter : public Sprite {
 public:
     // An empty letter.

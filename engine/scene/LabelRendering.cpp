@@ -5,6 +5,7 @@
 // Sections: [PROGRAM] [EFFECTS] [FONT DEFINITION] [SYSTEM FONT] [COLOUR] [VISIT AND DRAW]
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <new>
 
 #include "foundation/base/Macros.h"
@@ -32,6 +33,11 @@ Color4F labelRenderingColorF(const Color4B& color)
 }
 
 } // namespace
+
+uint8_t labelShadowAlpha(float opacity)
+{
+    return static_cast<uint8_t>(utils::clampToInt(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
+}
 
 // ---- [PROGRAM] ----------------------------------------------------------------------------------
 
@@ -294,7 +300,7 @@ void Label::applyFontDefinition(const FontDefinition& textDefinition)
         enableOutline(outlineColor, utils::clampToInt(textDefinition._stroke._strokeSize));
     }
     if (textDefinition._shadow._shadowEnabled)
-        enableShadow(Color4B(0, 0, 0, static_cast<uint8_t>(255 * textDefinition._shadow._shadowOpacity)),
+        enableShadow(Color4B(0, 0, 0, labelShadowAlpha(textDefinition._shadow._shadowOpacity)),
                      textDefinition._shadow._shadowOffset,
                      utils::clampToInt(textDefinition._shadow._shadowBlur));
 }

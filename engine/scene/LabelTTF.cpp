@@ -148,10 +148,7 @@ void LabelTTF::setFontName(const std::string& fontName)
 void LabelTTF::enableShadow(const Size& shadowOffset, float shadowOpacity, float shadowBlur,
                             bool /*updateTexture*/)
 {
-    // The opacity is held to 0..1 (NaN gives 0) before it becomes an alpha byte, the blur to the
-    // int range: a plain conversion of a value past either range is undefined.
-    const float opacity = std::isnan(shadowOpacity) ? 0.0f : std::clamp(shadowOpacity, 0.0f, 1.0f);
-    _renderLabel->enableShadow(Color4B(0, 0, 0, static_cast<uint8_t>(opacity * 255.0f)), shadowOffset,
+    _renderLabel->enableShadow(Color4B(0, 0, 0, labelShadowAlpha(shadowOpacity)), shadowOffset,
                                utils::clampToInt(shadowBlur));
     _contentDirty = true;
 }

@@ -29,26 +29,36 @@ uint64_t BaseLight::getPlacement() const
     return _placement;
 }
 
+BaseLight::~BaseLight()
+{
+    listIn(nullptr);
+}
+
+void BaseLight::listIn(Scene* scene)
+{
+    if (_listedIn == scene)
+        return;
+    if (_listedIn) {
+        std::vector<BaseLight*>& lights = _listedIn->_lights;
+        auto found = std::find(lights.begin(), lights.end(), this);
+        if (found != lights.end())
+            lights.erase(found);
+    }
+    _listedIn = scene;
+    if (scene)
+        scene->_lights.push_back(this);
+}
+
 void BaseLight::onEnter()
 {
-    Scene* scene = getScene();
-    if (scene) {
-        std::vector<BaseLight*>& lights = scene->_lights;
-        if (std::find(lights.begin(), lights.end(), this) == lights.end())
-            lights.push_back(this);
-    }
+    if (Scene* scene = getScene())
+        listIn(scene);
     Node::onEnter();
 }
 
 void BaseLight::onExit()
 {
-    Scene* scene = getScene();
-    if (scene) {
-        std::vector<BaseLight*>& lights = scene->_lights;
-        auto found = std::find(lights.begin(), lights.end(), this);
-        if (found != lights.end())
-            lights.erase(found);
-    }
+    listIn(nullptr);
     Node::onExit();
 }
 

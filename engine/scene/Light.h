@@ -1,6 +1,7 @@
 // Lights: nodes whose colour is the node colour and whose position and direction come from the
 // node transform. While a light is inside a scene it is on the scene's light list, where lit
-// drawing finds it.
+// drawing finds it; a light freed while still listed (entered by hand, outside a running tree)
+// leaves the list as it goes.
 #pragma once
 
 #include "scene/Node.h"
@@ -16,6 +17,8 @@ enum class LightType {
 };
 
 class BaseLight : public Node {
+    friend class Scene;
+
 public:
     virtual LightType getLightType() const = 0;
 
@@ -38,7 +41,7 @@ public:
 
 protected:
     BaseLight() = default;
-    ~BaseLight() override = default;
+    ~BaseLight() override;
 
     // Turns the light so that its local -Z axis points along `direction`.
     void setRotationFromDirection(const Vec3& direction);
@@ -48,6 +51,11 @@ protected:
     bool _enabled = true;
 
 private:
+    // Puts the light on the list of `scene` (null: on none), off the one it was on.
+    void listIn(Scene* scene);
+
+    // The scene whose list holds the light; the scene clears it when it goes first.
+    Scene* _listedIn = nullptr;
     mutable TransformChain _placementChain;
     mutable uint64_t _placement = 0;
 };

@@ -10,6 +10,7 @@
 #include "renderer/FrameBuffer.h"
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
+#include "scene/Light.h"
 #include "scene/SceneHost.h"
 #include "scene/SceneNavigation.h"
 #include "scene/ScenePhysics3DWorld.h"
@@ -59,6 +60,8 @@ Scene::~Scene()
     for (Camera* camera : _cameras)
         camera->_scene = nullptr;
     _cameras.clear();
+    for (BaseLight* light : _lights)
+        light->_listedIn = nullptr;
     _lights.clear();
     ENGINE_SAFE_RELEASE_NULL(_defaultCamera);
 }

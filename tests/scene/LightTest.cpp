@@ -1,10 +1,11 @@
 // Lights: directions set through rotations and read back from the transform, the spot cone,
-// and the scene's light list as lights enter and leave.
+// and the scene's light list as lights enter, leave and are freed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/base/AutoreleasePool.h"
 #include "scene/Light.h"
 #include "scene/Scene.h"
 
@@ -112,6 +113,35 @@ TEST(Light, SceneListFollowsEnterAndExit)
     EXPECT_EQ(scene->getLights(), (std::vector<BaseLight*>{ambient}));
     scene->onExit();
     EXPECT_TRUE(scene->getLights().empty());
+}
+
+// A light entered by hand in a tree that is not running is listed, and stays listed when it
+// leaves the tree without an exit: it leaves the list when it is freed, and a scene freed first
+// lets go of the lights still on its list.
+TEST(Light, ALightFreedWhileListedLeavesTheList)
+{
+    Scene* scene = Scene::create();
+    PointLight* light = PointLight::create(Vec3(0, 0, 0), Color3B::WHITE, 1.0f);
+    AmbientLight* ambient = AmbientLight::create(Color3B::GRAY);
+    for (engine::Ref* made : {static_cast<engine::Ref*>(scene), static_cast<engine::Ref*>(light),
+                              static_cast<engine::Ref*>(ambient)})
+        made->retain();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+
+    scene->addChild(light);
+    light->onEnter();
+    EXPECT_EQ(scene->getLights(), (std::vector<BaseLight*>{light}));
+    scene->removeChild(light);
+    EXPECT_EQ(scene->getLights(), (std::vector<BaseLight*>{light})) << "no exit: still listed";
+    light->release();
+    EXPECT_TRUE(scene->getLights().empty());
+
+    scene->addChild(ambient);
+    ambient->onEnter();
+    scene->removeChild(ambient);
+    scene->release();
+    ambient->onExit();
+    ambient->release();
 }
 
 } // namespace

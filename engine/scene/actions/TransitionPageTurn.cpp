@@ -87,7 +87,7 @@ void TransitionPageTurn::onEnter()
     const Size s = host ? host->getWinSize() : Size::ZERO;
     const Size gridSize = s.width > s.height ? Size(16.0f, 12.0f) : Size(12.0f, 16.0f);
     ActionInterval* action = actionWithSize(gridSize);
-    auto* finishCall = CallFunc::create([this]() { finish(); });
+    auto* finishCall = callHoldingThis([this]() { finish(); });
 
     if (_back) {
         _inSceneProxy->setVisible(false);

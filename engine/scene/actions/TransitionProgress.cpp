@@ -136,8 +136,8 @@ void TransitionCrossFade::onEnter()
     outTexture->getSprite()->setOpacity(255);
 
     outTexture->getSprite()->runAction(Sequence::create(FadeTo::create(_duration, 0),
-                                                        CallFunc::create([this]() { hideOutShowIn(); }),
-                                                        CallFunc::create([this]() { finish(); }), nullptr));
+                                                        callHoldingThis([this]() { hideOutShowIn(); }),
+                                                        callHoldingThis([this]() { finish(); }), nullptr));
     addChild(layer, 2, kTransitionFadeLayerTag);
 }
 
@@ -198,7 +198,7 @@ void TransitionProgress::onEnter()
     }
 
     node->runAction(Sequence::create(ProgressFromTo::create(_duration, _fromPercentage, _toPercentage),
-                                     CallFunc::create([this]() { finish(); }), nullptr));
+                                     callHoldingThis([this]() { finish(); }), nullptr));
     addChild(node, 2, kTransitionProgressTag);
 }
 

@@ -2,7 +2,9 @@
 // incoming scene, and the transition families driven by node actions.
 #include "scene/actions/TransitionScene.h"
 
+#include <memory>
 #include <new>
+#include <utility>
 
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
@@ -58,6 +60,10 @@ TransitionScene* TransitionScene::create(float t, Scene* scene)
 
 TransitionScene::~TransitionScene()
 {
+    // Entered and never exited (entered by hand, outside the director): event dispatch, which
+    // enter turned off, comes back with the transition's going.
+    if (_running && _eventDispatcher)
+        _eventDispatcher->setEnabled(true);
     transitionLetGoOfScene(_inScene, false);
     transitionLetGoOfScene(_outScene, _outSceneCleanedUp);
 }
@@ -161,6 +167,13 @@ void TransitionScene::runTransitionAction(Node* node, Action* action)
     node->runAction(action);
 }
 
+CallFunc* TransitionScene::callHoldingThis(std::function<void()> step)
+{
+    retain();
+    std::shared_ptr<TransitionScene> held(this, [](TransitionScene* transition) { transition->release(); });
+    return CallFunc::create([held, step = std::move(step)]() { step(); });
+}
+
 void TransitionScene::onEnter()
 {
     if (scriptTakesOverNodeEvent(kNodeOnEnter))
@@ -249,7 +262,7 @@ void TransitionSceneOriented::runFlip(bool forward, float inAngleX, float outAng
 
     auto* inCamera = OrbitCamera::create(half, 1.0f, 0.0f, inAngleZ, inDeltaZ, inAngleX, 0.0f);
     auto* outCamera = OrbitCamera::create(half, 1.0f, 0.0f, 0.0f, inDeltaZ, outAngleX, 0.0f);
-    auto* finishCall = CallFunc::create([this]() { finish(); });
+    auto* finishCall = callHoldingThis([this]() { finish(); });
 
     FiniteTimeAction* inTurn = nullptr;
     FiniteTimeAction* outTurn = nullptr;
@@ -291,7 +304,7 @@ void TransitionRotoZoom::onEnter()
         DelayTime::create(half), nullptr);
     runTransitionAction(_outScene, rotozoom);
     runTransitionAction(
-        _inScene, Sequence::create(rotozoom->reverse(), CallFunc::create([this]() { finish(); }), nullptr));
+        _inScene, Sequence::create(rotozoom->reverse(), callHoldingThis([this]() { finish(); }), nullptr));
 }
 
 TransitionJumpZoom* TransitionJumpZoom::create(float t, Scene* scene)
@@ -322,7 +335,7 @@ void TransitionJumpZoom::onEnter()
 
     runTransitionAction(_outScene, jumpZoomOut);
     runTransitionAction(
-        _inScene, Sequence::create(delay, jumpZoomIn, CallFunc::create([this]() { finish(); }), nullptr));
+        _inScene, Sequence::create(delay, jumpZoomIn, callHoldingThis([this]() { finish(); }), nullptr));
 }
 
 // ---- [MoveIn] -----------------------------------------------------------------------------------
@@ -341,7 +354,7 @@ void TransitionMoveInL::onEnter()
     placeScenes();
     ActionInterval* move = action();
     runTransitionAction(_inScene, Sequence::create(easeActionWithAction(move),
-                                                   CallFunc::create([this]() { finish(); }), nullptr));
+                                                   callHoldingThis([this]() { finish(); }), nullptr));
 }
 
 ActionInterval* TransitionMoveInL::action()
@@ -412,7 +425,7 @@ void TransitionSlideInL::onEnter()
     ActionInterval* in = action();
     ActionInterval* out = action();
     runTransitionAction(_outScene, Sequence::create(easeActionWithAction(out),
-                                                    CallFunc::create([this]() { finish(); }), nullptr));
+                                                    callHoldingThis([this]() { finish(); }), nullptr));
     runTransitionAction(_inScene, easeActionWithAction(in));
 }
 
@@ -521,7 +534,7 @@ void TransitionShrinkGrow::onEnter()
     ActionInterval* scaleIn = ScaleTo::create(_duration, 1.0f);
     runTransitionAction(_inScene, easeActionWithAction(scaleIn));
     runTransitionAction(_outScene, Sequence::create(easeActionWithAction(scaleOut),
-                                                    CallFunc::create([this]() { finish(); }), nullptr));
+                                                    callHoldingThis([this]() { finish(); }), nullptr));
 }
 
 ActionInterval* TransitionShrinkGrow::easeActionWithAction(ActionInterval* action)
@@ -696,8 +709,8 @@ void TransitionFade::onEnter()
     addChild(layer, 2, kTransitionFadeLayerTag);
     Node* fade = getChildByTag(kTransitionFadeLayerTag);
     const float half = _duration / 2.0f;
-    fade->runAction(Sequence::create(FadeIn::create(half), CallFunc::create([this]() { hideOutShowIn(); }),
-                                     FadeOut::create(half), CallFunc::create([this]() { finish(); }),
+    fade->runAction(Sequence::create(FadeIn::create(half), callHoldingThis([this]() { hideOutShowIn(); }),
+                                     FadeOut::create(half), callHoldingThis([this]() { finish(); }),
                                      nullptr));
 }
 

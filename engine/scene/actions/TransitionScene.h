@@ -11,8 +11,12 @@
 //
 // A transition cut short (the director told to show another scene, or to pop back, before the
 // hand-over) stops what it runs, puts both scenes back in place, and lets go of them; the scene
-// the director moves to is entered by the director. Main thread only.
+// the director moves to is entered by the director. Every call back into the transition that an
+// animation makes holds the transition: one entered by hand, outside the director, and let go of
+// while it animates stays until its animation ends. Main thread only.
 #pragma once
+
+#include <functional>
 
 #include "foundation/base/Types.h"
 #include "scene/Scene.h"
@@ -20,6 +24,7 @@
 namespace engine {
 
 class ActionInterval;
+class CallFunc;
 class NodeGrid;
 
 // Child tag of the fade and cross-fade layers.
@@ -63,6 +68,10 @@ protected:
     // The action run on `node` as part of the animation; tagged so that a transition cut short
     // can stop its own actions and nothing else.
     void runTransitionAction(Node* node, Action* action);
+    // The call of `step` (a step of this transition) in an action run on another node: the
+    // action holds the transition until it is freed, since the node may outlive the transition's
+    // other holders.
+    CallFunc* callHoldingThis(std::function<void()> step);
     static void placeSceneBack(Node* scene, bool visible);
 
     // Both null until initWithDuration (a script's `new` makes a transition without them): the

@@ -80,7 +80,7 @@ void TransitionTurnOffTiles::onEnter()
 
     auto* toff = TurnOffTiles::create(_duration, transitionTilesGridSize());
     _gridProxy->runAction(Sequence::create(
-        easeActionWithAction(toff), CallFunc::create([this]() { finish(); }), StopGrid::create(), nullptr));
+        easeActionWithAction(toff), callHoldingThis([this]() { finish(); }), StopGrid::create(), nullptr));
 }
 
 void TransitionTurnOffTiles::onExit()
@@ -156,9 +156,9 @@ void TransitionSplitCols::onEnter()
     ActionInterval* split = action();
     ActionInterval* back = split ? split->reverse() : nullptr;
     auto* seq =
-        Sequence::create(split, CallFunc::create([this]() { retargetGridToInScene(); }), back, nullptr);
-    _gridProxy->runAction(Sequence::create(
-        easeActionWithAction(seq), CallFunc::create([this]() { finish(); }), StopGrid::create(), nullptr));
+        Sequence::create(split, callHoldingThis([this]() { retargetGridToInScene(); }), back, nullptr);
+    _gridProxy->runAction(Sequence::create(easeActionWithAction(seq), callHoldingThis([this]() { finish(); }),
+                                           StopGrid::create(), nullptr));
 }
 
 void TransitionSplitCols::onExit()
@@ -227,7 +227,7 @@ void TransitionFadeTR::onEnter()
 
     ActionInterval* fade = actionWithSize(transitionTilesGridSize());
     _gridProxy->runAction(Sequence::create(
-        easeActionWithAction(fade), CallFunc::create([this]() { finish(); }), StopGrid::create(), nullptr));
+        easeActionWithAction(fade), callHoldingThis([this]() { finish(); }), StopGrid::create(), nullptr));
 }
 
 void TransitionFadeTR::onExit()

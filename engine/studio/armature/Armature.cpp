@@ -53,6 +53,8 @@ Armature::Armature()
 
 Armature::~Armature()
 {
+    unbindAnimation();
+    ENGINE_SAFE_RELEASE_NULL(_animation);
     // A bone kept elsewhere outlives its armature without pointing back to it, and particle
     // displays, which only link to the armature as their parent, drop the link.
     for (const auto& entry : _boneDic) {
@@ -65,7 +67,6 @@ Armature::~Armature()
     }
     _boneDic.clear();
     _topBoneList.clear();
-    delete _animation;
     if (_armatureData)
         _armatureData->release();
 }
@@ -92,10 +93,31 @@ void Armature::setArmatureData(ArmatureData* armatureData)
     _armatureData = armatureData;
 }
 
+void Armature::unbindAnimation()
+{
+    // A script may keep the player: it must not reach this armature's bones afterwards.
+    if (_animation && _animation->getArmature() == this) {
+        _animation->stop();
+        _animation->init(nullptr);
+    }
+}
+
+void Armature::setAnimation(ArmatureAnimation* animation)
+{
+    if (!animation || animation == _animation)
+        return;
+    unbindAnimation();
+    engine::retainAssign(_animation, animation);
+    _animation->init(this);
+    for (const auto& entry : _boneDic)
+        entry.second->getTween()->setAnimation(_animation);
+}
+
 bool Armature::init(const std::string& name)
 {
     removeAllChildren();
-    delete _animation;
+    unbindAnimation();
+    ENGINE_SAFE_RELEASE_NULL(_animation);
     _animation = new (std::nothrow) ArmatureAnimation();
     if (!_animation)
         return false;

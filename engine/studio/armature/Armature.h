@@ -74,7 +74,9 @@ public:
     virtual void updateOffsetPoint();
     virtual const engine::Vec2& getOffsetPoints() const { return _offsetPoint; }
 
-    virtual void setAnimation(ArmatureAnimation* animation) { _animation = animation; }
+    // The armature holds its movement player by a reference: the one given (null is ignored)
+    // plays this armature from then on, and the one it replaces stops and plays no armature.
+    virtual void setAnimation(ArmatureAnimation* animation);
     virtual ArmatureAnimation* getAnimation() const { return _animation; }
     virtual bool getArmatureTransformDirty() const { return _armatureTransformDirty; }
 
@@ -99,6 +101,8 @@ protected:
     // kMaxBoneDepth; and the levels of the bone's subtree, itself included.
     static int boneDepth(const Bone* bone);
     static int subtreeLevels(const Bone* bone);
+    // Stops the player and unbinds it from this armature when it still plays this one.
+    void unbindAnimation();
 
     ArmatureData* _armatureData = nullptr;
     BatchNode* _batchNode = nullptr;

@@ -33,6 +33,8 @@ public:
     // Until init has given it an armature (a player made by new), the speed and the movements
     // change nothing.
     virtual bool init(Armature* armature);
+    // The armature it plays, null before init.
+    Armature* getArmature() const { return _armature; }
 
     void pause() override;
     void resume() override;

@@ -2,6 +2,7 @@
 // character, content scale), and the two wrapper nodes LabelTTF and LabelBMFont.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "LabelsTestSupport.h"
@@ -139,6 +140,32 @@ TEST_F(LabelWrappersTest, LabelTTFForwardsToItsLabel)
     label->disableShadow();
     EXPECT_FALSE(inner->isShadowEnabled());
     EXPECT_EQ(inner->getLabelEffectType(), LabelEffectType::NORMAL);
+
+    // A shadow opacity is a fraction from 0 to 1: any other number is held in that range, given
+    // to the wrapper and in a font definition alike (whose blur may have any size).
+    struct ShadowCase {
+        float opacity;
+        int alpha;
+    };
+    const ShadowCase shadows[] = {{0.5f, 127},
+                                  {1.0f, 255},
+                                  {2.0f, 255},
+                                  {1e30f, 255},
+                                  {-0.5f, 0},
+                                  {-1e30f, 0},
+                                  {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const ShadowCase& c : shadows) {
+        SCOPED_TRACE(c.opacity);
+        label->enableShadow(Size(1, -1), c.opacity, 2.0f);
+        EXPECT_FLOAT_EQ(inner->getShadowColor().a, c.alpha / 255.0f);
+        engine::FontDefinition definition = label->getTextDefinition();
+        definition._shadow._shadowEnabled = true;
+        definition._shadow._shadowOpacity = c.opacity;
+        definition._shadow._shadowBlur = -1e30f;
+        label->setTextDefinition(definition);
+        EXPECT_FLOAT_EQ(inner->getShadowColor().a, c.alpha / 255.0f);
+        label->disableShadow();
+    }
 
     // Flipping mirrors the inner label, not the wrapper.
     label->setFlippedX(true);

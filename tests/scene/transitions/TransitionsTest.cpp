@@ -1,8 +1,8 @@
 // Scene transitions run through the director: for every family the scene stack, the lifecycle
 // calls on both scenes and their order, event dispatch switched off while it runs, the pixels of
 // both scenes on the way and the in scene's at the end; a transition installed with pushScene; a
-// transition cut short by a replace or a pop; bad arguments; and what the snapshot and grid
-// families build and free.
+// transition cut short by a replace or a pop; one entered by hand and let go of; bad arguments;
+// and what the snapshot and grid families build and free.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -275,6 +275,32 @@ TEST_F(TransitionsTest, ATransitionWithoutScenesDoesNothingOfItsOwn)
     test::stepFrames(1);
     EXPECT_EQ(director()->getRunningScene(), base);
     EXPECT_TRUE(eventsFlow());
+}
+
+// A transition entered by hand, outside the director, and let go of while it animates: what its
+// animation calls holds it until the animation ends (the sanitizer build checks that nothing
+// reaches a freed transition), it hands nothing over, and events flow again once it is gone.
+TEST_F(TransitionsTest, EnteredByHandAndLetGoOfItAnimatesToItsEndAndGoes)
+{
+    std::vector<Family> families = allFamilies();
+    families.push_back({"Base", [](float t, Scene* s) { return TransitionScene::create(t, s); }});
+    for (const Family& family : families) {
+        SCOPED_TRACE(family.name);
+        RecordingScene* out = RecordingScene::create("out", &_log, engine::Color4B(255, 0, 0, 255));
+        show(out);
+        RecordingScene* in = RecordingScene::create("in", &_log, engine::Color4B(0, 255, 0, 255));
+        TransitionScene* transition = family.make(0.2f, in);
+        ASSERT_NE(transition, nullptr);
+        transition->onEnter();
+        EXPECT_FALSE(eventsFlow());
+
+        // The first frame's end lets go of it.
+        EXPECT_TRUE(stepUntil([this] { return eventsFlow(); }));
+        EXPECT_EQ(director()->getRunningScene(), out);
+        director()->popScene();
+        test::stepFrames(1);
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
 }
 
 // A transition cut short: the director is told to show another scene (or to pop back) before

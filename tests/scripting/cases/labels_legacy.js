@@ -60,6 +60,16 @@ testCase("cc.LabelTTF: a shadow and a stroke past their ranges are held to them,
         });
 });
 
+testCase("cc.LabelTTF: a shadow opacity or blur of any size is taken", function () {
+    var label = cc.LabelTTF.create("Title", "Arial", 20);
+    [5, -3, 1e40, -1e40].forEach(function (opacity) {
+        label.enableShadow({width: 2, height: -2}, opacity, 1e40);
+        var defined = cc.LabelTTF.createWithFontDefinition("Copy", {fontName: "Arial", fontSize: 12,
+            shadowEnabled: true, shadowOpacity: opacity, shadowBlur: -1e40});
+        assert(defined instanceof cc.LabelTTF, "opacity " + opacity);
+    });
+});
+
 testCase("cc.LabelBMFont: initWithString defaults, create's forms and its letters", function () {
     var label = new cc.LabelBMFont();
     assertEq(label.initWithString("AB", FNT), true);

@@ -2,7 +2,7 @@
 // script sees (and what reaches the log), callbacks the engine calls back, script subclasses made
 // with cc.Node.extend that live in a running scene across compacting collections; the hand-written
 // setters that take a value object or numbers, world-space conversion, pause and resume over script
-// schedules, and script retain and release.
+// schedules, script retain and release, and the null renderer visit and draw refuse.
 
 testCase("addChild: the count and the third argument's conversion pick the form", function () {
     var parent = new cc.Node();
@@ -487,4 +487,38 @@ testCase("structure results made and read by compiled loops keep their fields th
             assertEq(node.getPosition(), p);
         });
     }
+});
+
+// Classes whose draw step reaches the renderer it is given, one row each: visit and draw of every
+// node are the natives of cc.Node, which refuse a null renderer.
+var DRAWN_WITH_A_RENDERER = [
+    ["cc.LayerColor", function () { return cc.LayerColor.create(); }],
+    ["cc.Sprite", function () { return new cc.Sprite(); }],
+    ["cc.NodeGrid", function () { return cc.NodeGrid.create(); }],
+    ["cc.Label", function () { return new cc.Label(); }],
+    ["cc.DrawNode", function () { return cc.DrawNode.create(); }],
+    ["cc.ClippingNode", function () { return cc.ClippingNode.create(); }],
+    ["cc.Scene", function () { return cc.Scene.create(); }],
+    ["ccui.Widget", function () { return new ccui.Widget(); }],
+    ["ccui.Button", function () { return new ccui.Button(); }],
+    ["ccui.Layout", function () { return new ccui.Layout(); }],
+    ["ccui.ScrollView", function () { return new ccui.ScrollView(); }],
+    ["cc.ScrollView", function () { return cc.ScrollView.create(); }],
+    ["ccs.Skin", function () { return ccs.Skin.create(); }],
+    ["jsb.Skybox", function () { return jsb.Skybox.create(); }],
+    ["jsb.BillBoard", function () { return jsb.BillBoard.create(); }],
+    ["cc.Node", function () { return new cc.Node(); }],
+];
+
+testCase("visit and draw refuse a null renderer", function () {
+    var identity = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
+    DRAWN_WITH_A_RENDERER.forEach(function (row) {
+        var node = row[1]();
+        assert(node instanceof cc.Node, row[0] + " is made");
+        [["visit", "js_engine_Node_visit : wrong number of arguments"],
+         ["draw", "js_engine_Node_draw : wrong number of arguments"]].forEach(function (call) {
+            assertEq(error(function () { node[call[0]](null, identity, 0); }), call[1], row[0] + " " + call[0]);
+        });
+    });
+    assertEq(error(function () { cc.Scene.create().render(null); }), "js_engine_Scene_render : Error processing arguments");
 });

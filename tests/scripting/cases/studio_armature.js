@@ -34,6 +34,26 @@ testCase("a loaded armature has its bones, movements and animation", function ()
     assertEq(manager.isAutoLoadSpriteFile(), true, "the one-file form loads the sheets itself");
 });
 
+testCase("an armature holds the player a script gives it, and each goes when its last holder does", function () {
+    (function () {
+        var armature = stagedWalker();
+        var own = armature.getAnimation();
+        var player = ccs.ArmatureAnimation.create(armature);
+        player.setAnimationData(own.getAnimationData());
+        armature.setAnimation(player);
+        assert(armature.getAnimation() === player, "the given player");
+        assertEq(error(function () { own.play("wave"); }), "js_engine_studio_ArmatureAnimation_play : Invalid Native Object",
+                 "the replaced player had no other holder");
+        player.play("wave");
+        test.step(5, 1 / 60);
+        assert(player.isPlaying(), "the given player plays the armature");
+        armature.removeFromParent();
+    })();
+    test.step(1);
+    test.compactGC();
+    test.step(1);
+});
+
 testCase("play takes a name and two optional counts; the others check their forms", function () {
     var armature = stagedWalker();
     var animation = armature.getAnimation();

@@ -1,6 +1,7 @@
-// Scene transitions from scripts: every transition class run between two scenes to its end, the
-// roots' natives and constructors, the eased and grid building blocks the transitions expose, and
-// the forms of the flip, fade and page-turn transitions.
+// Scene transitions from scripts: every transition class run between two scenes to its end, and
+// entered by hand outside the director and let go of; the roots' natives and constructors, the
+// eased and grid building blocks the transitions expose, and the forms of the flip, fade and
+// page-turn transitions.
 
 test.openGLView();
 
@@ -81,6 +82,39 @@ testCase("the roots play nothing themselves: finish hands over to the in-scene",
         transition.finish();
         test.step(2);
         assertEq(running(), target, "finish hands over");
+    });
+});
+
+// Every transition class, entered by hand outside the director and let go of while it animates.
+var ENTERED_BY_HAND = TWO_ARGUMENT.map(function (name) {
+    return [name, function (s) { return cc[name].create(0.3, s); }];
+}).concat([
+    ["TransitionFlipX", function (s) { return cc.TransitionFlipX.create(0.3, s); }],
+    ["TransitionFlipY", function (s) { return cc.TransitionFlipY.create(0.3, s); }],
+    ["TransitionFlipAngular", function (s) { return cc.TransitionFlipAngular.create(0.3, s); }],
+    ["TransitionZoomFlipX", function (s) { return cc.TransitionZoomFlipX.create(0.3, s); }],
+    ["TransitionZoomFlipY", function (s) { return cc.TransitionZoomFlipY.create(0.3, s); }],
+    ["TransitionZoomFlipAngular", function (s) { return cc.TransitionZoomFlipAngular.create(0.3, s); }],
+    ["TransitionFade", function (s) { return cc.TransitionFade.create(0.3, s); }],
+    ["TransitionPageTurn forward", function (s) { return cc.TransitionPageTurn.create(0.3, s, false); }],
+    ["TransitionPageTurn backward", function (s) { return cc.TransitionPageTurn.create(0.3, s, true); }],
+    ["TransitionSceneOriented", function (s) { return cc.TransitionSceneOriented.create(0.3, s, 1); }],
+    ["TransitionScene", function (s) { return cc.TransitionScene.create(0.3, s); }],
+]);
+
+testCase("a transition entered by hand and let go of animates to its end and hands nothing over", function () {
+    var before = running();
+    var target = before === sceneA ? sceneB : sceneA;
+    ENTERED_BY_HAND.forEach(function (row) {
+        (function () {
+            row[1](target).onEnter();
+        })();
+        assertEq(cc.eventManager.isEnabled(), false, row[0] + " turns event dispatch off");
+        test.step(1);
+        test.compactGC();
+        test.step(40);
+        assertEq(running(), before, row[0] + " hands nothing over");
+        assertEq(cc.eventManager.isEnabled(), true, row[0] + " gives event dispatch back as it goes");
     });
 });
 

@@ -494,6 +494,50 @@ TEST_F(ArmatureRuntimeTest, PartsOnlyInitMakesAreNotReachedBeforeIt)
     player->update(kFrame);
 }
 
+// A player given to an armature is held by it and plays it; the one it replaces (which a script
+// may keep) lets go of the armature, and so does the given one when the armature goes.
+TEST_F(ArmatureRuntimeTest, GivenPlayerIsHeldAndPlaysTheArmatureWhileTheReplacedOneLetsGo)
+{
+    registerFigure("fig", {{"arm", ""}}, {eventMovement("wave", false)});
+    Armature* armature = Armature::create("fig");
+    armature->retain();
+    studio::ArmatureAnimation* own = armature->getAnimation();
+    own->retain();
+    // Made for another armature, as a script may make one.
+    studio::ArmatureAnimation* player = studio::ArmatureAnimation::create(Armature::create("fig"));
+    player->retain();
+    player->setAnimationData(own->getAnimationData());
+    own->play("wave");
+    const unsigned int held = player->getReferenceCount();
+
+    armature->setAnimation(player);
+    armature->setAnimation(nullptr);
+    EXPECT_EQ(armature->getAnimation(), player);
+    EXPECT_EQ(player->getReferenceCount(), held + 1);
+    EXPECT_EQ(player->getArmature(), armature);
+    EXPECT_EQ(own->getArmature(), nullptr);
+    EXPECT_FALSE(own->isPlaying());
+    own->play("wave");
+    own->update(kFrame);
+    EXPECT_FALSE(own->isPlaying());
+
+    // The bones report their frame events to the player that now plays them.
+    EventLog log(armature);
+    player->play("wave");
+    log.step(12);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"0 arm:k0@0", "0 start wave", "5 arm:k5@5", "8 arm:k8@8",
+                                                    "10 complete wave"}));
+
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    armature->release();
+    EXPECT_EQ(player->getArmature(), nullptr);
+    player->play("wave");
+    player->update(kFrame);
+    EXPECT_FALSE(player->isPlaying());
+    player->release();
+    own->release();
+}
+
 // ---- [Playback and events] ----------------------------------------------------------------------
 
 TEST_F(ArmatureRuntimeTest, SteppedFramesDeliverFrameEventsBeforeMovementEventsInTimelineOrder)

@@ -95,7 +95,7 @@
                 {"script": "addComponent", "args": ["object Component component"], "result": "bool"},
                 {"script": "runAction", "args": ["object Action action"], "result": "object Action"},
                 {"script": "visit", "arity": 0, "forms": [
-                    {"args": ["object Renderer renderer", "Mat4 parentTransform", "uint parentFlags"]},
+                    {"args": ["nonnull object Renderer renderer", "Mat4 parentTransform", "uint parentFlags"]},
                     {"args": []},
                 ]},
                 {"script": "setShaderProgram", "args": ["object GLProgram program"], "call": "setGLProgram"},
@@ -156,7 +156,7 @@
                 {"script": "setEventDispatcher", "args": ["object EventDispatcher dispatcher"]},
                 {"script": "getGlobalZOrder", "result": "float"},
                 {"script": "draw", "arity": 0, "forms": [
-                    {"args": ["object Renderer renderer", "Mat4 transform", "uint flags"]},
+                    {"args": ["nonnull object Renderer renderer", "Mat4 transform", "uint flags"]},
                     {"args": []},
                 ]},
                 {"script": "setUserObject", "args": ["object Ref userObject"]},

@@ -11,7 +11,7 @@
             "functions": [
                 {"script": "setCameraOrderDirty"},
                 # The renderer has no script class: only a bound renderer could pass, never null.
-                {"script": "render", "args": ["object Renderer renderer"], "check": "{0} != nullptr"},
+                {"script": "render", "args": ["nonnull object Renderer renderer"]},
                 {"script": "stepPhysicsAndNavigation", "args": ["float deltaTime"]},
                 {"script": "onProjectionChanged", "args": ["object EventCustom event"]},
                 {"script": "initWithSize", "args": ["Size size"], "result": "bool"},

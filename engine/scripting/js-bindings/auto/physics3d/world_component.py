@@ -36,7 +36,7 @@
                 # A joint is added once its Bullet constraint exists.
                 {"script": "addPhysics3DConstraint",
                  "args": ["nonnull checked Physics3DConstraint constraint", "bool disableCollisions = true"]},
-                {"script": "debugDraw", "args": ["object Renderer renderer"], "check": "{0} != nullptr"},
+                {"script": "debugDraw", "args": ["nonnull object Renderer renderer"]},
                 {"script": "sweepShape",
                  "args": ["object Physics3DShape shape", "Mat4 startTransform", "Mat4 endTransform",
                           "raw engine::Physics3DRayHit* result"]},
