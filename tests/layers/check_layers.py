@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header of a layer above its own.
 
-    check_layers.py [--root SOURCE_ROOT] [--require-readmes] [--require-tests]
+    check_layers.py [--root SOURCE_ROOT] [--require-readmes] [--require-tests] [--require-map]
+    check_layers.py [--root SOURCE_ROOT] --write-map
 
 Walks engine/ and app/ under the source root, gives every file the layer of the
 folder it sits in, resolves each quoted or angled include to a file of the tree (beside the
@@ -9,59 +10,92 @@ includer, under engine/, then under the root) and prints one line per include of
 not below the file's own, naming the file, the line and the header. Includes that resolve to no
 file of the tree (system and generated headers) are not judged. With --require-readmes, a layer
 without the README.md its row names is reported too; with --require-tests, a layer without its
-test folder or the benchmark folder its row names. Exit status 1 when anything was found.
+test folder or the benchmark folder its row names; with --require-map, a module table in
+ARCHITECTURE.md that is not the one LAYERS writes, with the lines that differ. --write-map writes
+that table in place of the map's one and checks nothing. Exit status 1 when anything was found.
 """
 
 import argparse
 import collections
+import difflib
 import os
 import re
 import sys
 
-# The layers, lowest first, one row per library. Each row names
+# The layers, lowest first, one row per library; `--write-map` writes them as the module table of
+# ARCHITECTURE.md, column by column. Each row names
 #   - the module's one name, which is also its test folder (tests/<name>/), its benchmark folder
 #     (bench/<name>/, where it has benchmarks), its fixtures' folder and its script cases' prefix;
-#   - the folders (or file-name prefixes) of its code, relative to the source root; a file belongs
-#     to the layer of its longest matching prefix;
+#   - the folder (or file-name prefix) of its code, relative to the source root, with its README.md;
+#     a file belongs to the layer of its longest matching prefix;
+#   - its libraries and its namespaces;
 #   - the layers directly below it: a layer may include its own headers and those of every layer
 #     below it, directly or through another;
-#   - its README.md, beside its code, and its test and benchmark folders (None: it has none).
-Layer = collections.namedtuple("Layer", "name folders below readme tests bench")
+#   - its test tiers (the main one first) and the test areas with programs of their own;
+#   - its benchmarks (none: it has no benchmark folder);
+#   - the script modules its script cases exercise (ALL_SCRIPT_MODULES: every one).
+ALL_SCRIPT_MODULES = "all"
+
+
+class Layer(collections.namedtuple("Layer", "name folder libraries namespaces below tiers areas benchmarks scripts")):
+    __slots__ = ()
+
+    @property
+    def readme(self):
+        return self.folder + "README.md"
+
+    @property
+    def tests(self):
+        return "tests/%s/" % self.name
+
+    @property
+    def bench(self):
+        """The benchmark folder, or None where the module has no benchmarks."""
+        return "bench/%s/" % self.name if self.benchmarks else None
+
+
 LAYERS = [
-    Layer("foundation", ["engine/foundation/"], [], "engine/foundation/README.md", "tests/foundation/",
-          "bench/foundation/"),
-    Layer("platform", ["engine/platform/"], ["foundation"], "engine/platform/README.md", "tests/platform/",
-          "bench/platform/"),
-    Layer("renderer", ["engine/renderer/"], ["platform"], "engine/renderer/README.md", "tests/renderer/",
-          "bench/renderer/"),
-    Layer("scene", ["engine/scene/"], ["renderer"], "engine/scene/README.md", "tests/scene/", "bench/scene/"),
-    Layer("audio", ["engine/audio/"], ["platform"], "engine/audio/README.md", "tests/audio/", "bench/audio/"),
-    Layer("network", ["engine/network/"], ["platform"], "engine/network/README.md", "tests/network/",
-          "bench/network/"),
-    Layer("assets-manager", ["engine/assets-manager/"], ["network"], "engine/assets-manager/README.md",
-          "tests/assets-manager/", None),
-    Layer("3d", ["engine/3d/"], ["scene"], "engine/3d/README.md", "tests/3d/", "bench/3d/"),
-    Layer("physics3d", ["engine/physics3d/"], ["3d"], "engine/physics3d/README.md", "tests/physics3d/",
-          "bench/physics3d/"),
-    Layer("navmesh", ["engine/navmesh/"], ["3d"], "engine/navmesh/README.md", "tests/navmesh/",
-          "bench/navmesh/"),
-    Layer("particles3d", ["engine/particles3d/"], ["3d"], "engine/particles3d/README.md",
-          "tests/particles3d/", "bench/particles3d/"),
-    Layer("director", ["engine/director/"], ["scene"], "engine/director/README.md", "tests/director/",
-          "bench/director/"),
-    Layer("widgets", ["engine/widgets/"], ["scene", "audio"], "engine/widgets/README.md", "tests/widgets/",
-          "bench/widgets/"),
-    Layer("studio", ["engine/studio/"], ["widgets", "audio", "3d", "particles3d"],
-          "engine/studio/README.md", "tests/studio/", "bench/studio/"),
-    Layer("skeleton", ["engine/skeleton/"], ["scene"], "engine/skeleton/README.md",
-          "tests/skeleton/", "bench/skeleton/"),
-    Layer("gui", ["engine/gui/"], ["widgets"], "engine/gui/README.md", "tests/gui/", "bench/gui/"),
-    Layer("ccb", ["engine/ccb/"], ["gui", "widgets", "audio"], "engine/ccb/README.md",
-          "tests/ccb/", None),
-    Layer("scripting", ["engine/scripting/"], ["director", "widgets", "studio", "audio", "assets-manager", "gui",
-                                               "ccb", "skeleton", "particles3d", "physics3d", "navmesh"],
-          "engine/scripting/README.md", "tests/scripting/", "bench/scripting/"),
-    Layer("app", ["app/"], ["scripting"], "app/README.md", "tests/app/", "bench/app/"),
+    Layer("foundation", "engine/foundation/", ["engine_foundation"], ["engine"], [], ["unit"], [],
+          ["scheduler", "dispatcher"], ["cc"]),
+    Layer("platform", "engine/platform/", ["engine_platform"], ["engine"], ["foundation"], ["unit"], ["images"],
+          ["images", "plist"], ["cc"]),
+    Layer("renderer", "engine/renderer/", ["engine_renderer"], ["engine"], ["platform"], ["gl"], ["textures"],
+          ["renderer"], ["cc", "gl"]),
+    Layer("scene", "engine/scene/", ["engine_scene"], ["engine"], ["renderer"], ["unit"],
+          ["actions", "sprites", "draw", "labels", "transitions", "particles", "tilemaps", "physics", "menus"],
+          ["actions", "sprites", "labels", "particles", "grids"], ["cc"]),
+    Layer("audio", "engine/audio/", ["engine_audio"], ["engine", "engine::experimental"], ["platform"], ["audio"], [],
+          ["audio"], ["cc", "jsb"]),
+    Layer("network", "engine/network/", ["engine_network"], ["engine::network"], ["platform"], ["net"], [],
+          ["network"], ["XMLHttpRequest", "WebSocket", "SocketIO"]),
+    Layer("assets-manager", "engine/assets-manager/", ["engine_assets_manager"], ["engine::extension"], ["network"],
+          ["net"], [], [], ["cc"]),
+    Layer("3d", "engine/3d/", ["engine_3d"], ["engine"], ["scene"], ["unit", "gl"], ["scenery"],
+          ["models3d", "cubes3d"], ["jsb"]),
+    Layer("physics3d", "engine/physics3d/", ["engine_physics3d"], ["engine"], ["3d"], ["unit", "gl"], [],
+          ["physics3d"], ["jsb"]),
+    Layer("navmesh", "engine/navmesh/", ["engine_navmesh"], ["engine"], ["3d"], ["gl"], [], ["navmesh"], ["jsb"]),
+    Layer("particles3d", "engine/particles3d/", ["engine_particles3d"], ["engine"], ["3d"], ["unit", "gl"], [],
+          ["particles3d", "particle-scripts"], ["jsb"]),
+    Layer("director", "engine/director/", ["engine_director"], ["engine"], ["scene"], ["unit", "gl"], [], ["game"],
+          ["cc"]),
+    Layer("widgets", "engine/widgets/", ["engine_widgets"], ["engine::ui"], ["scene", "audio"], ["gl", "net"], [],
+          ["widgets", "richtext"], ["ccui"]),
+    Layer("studio", "engine/studio/", ["engine_studio"], ["studio"], ["widgets", "audio", "3d", "particles3d"],
+          ["unit", "audio"], ["armature", "timeline", "classnames"], ["ccs", "csloader", "timeline", "armature"],
+          ["ccs"]),
+    Layer("skeleton", "engine/skeleton/", ["engine_skeleton"], ["skeleton"], ["scene"], ["gl"], [], ["skeleton"],
+          ["sp"]),
+    Layer("gui", "engine/gui/", ["engine_gui"], ["engine::extension"], ["widgets"], ["gl"], [],
+          ["controls", "extension"], ["cc"]),
+    Layer("ccb", "engine/ccb/", ["engine_ccb"], ["builder"], ["gui", "widgets", "audio"], ["unit", "gl"], [], [],
+          ["cc"]),
+    Layer("scripting", "engine/scripting/", ["engine_scripting"], [],
+          ["director", "widgets", "studio", "audio", "assets-manager", "gui", "ccb", "skeleton", "particles3d",
+           "physics3d", "navmesh"],
+          ["script"], ["native"], ["script", "bindings", "bindings3d", "cp", "gl"], ALL_SCRIPT_MODULES),
+    Layer("app", "app/", ["engine_app", "engine-play"], ["engine"], ["scripting"], ["app"], [],
+          ["startup", "starfall"], []),
 ]
 
 WALKED = ("engine", "app")
@@ -89,9 +123,8 @@ def layer_of(relpath):
     relpath = relpath.replace(os.sep, "/")
     best, best_len = None, -1
     for layer in LAYERS:
-        for prefix in layer.folders:
-            if relpath.startswith(prefix) and len(prefix) > best_len:
-                best, best_len = layer.name, len(prefix)
+        if relpath.startswith(layer.folder) and len(layer.folder) > best_len:
+            best, best_len = layer.name, len(layer.folder)
     return best
 
 
@@ -147,6 +180,70 @@ def missing_test_folders(root):
     return missing
 
 
+MAP = "ARCHITECTURE.md"
+MAP_HEADER = "| module | folder | library | namespace | sits on | tests: tiers, areas | benchmarks | scripts |"
+
+
+def module_table():
+    """The lines of the map's module table, written from LAYERS."""
+    def names(words, quote):
+        return ", ".join(("`%s`" if quote else "%s") % word for word in words) or "-"
+
+    lines = [MAP_HEADER, "|---" * MAP_HEADER.count(" | ") + "|---|"]
+    for layer in LAYERS:
+        tests = names(layer.tiers, False) + ("; " + names(layer.areas, False) if layer.areas else "")
+        scripts = layer.scripts if layer.scripts == ALL_SCRIPT_MODULES else names(layer.scripts, True)
+        cells = ["[%s](%s)" % (layer.name, layer.readme), "`%s`" % layer.folder, names(layer.libraries, True),
+                 names(layer.namespaces, True), names(layer.below, False), tests, names(layer.benchmarks, False),
+                 scripts]
+        lines.append("| " + " | ".join(cells) + " |")
+    return lines
+
+
+def map_table_span(lines):
+    """(first, end) of the module table among the map's lines, or None when it has none."""
+    if MAP_HEADER not in lines:
+        return None
+    first = end = lines.index(MAP_HEADER)
+    while end < len(lines) and lines[end].startswith("|"):
+        end += 1
+    return first, end
+
+
+def stale_map(root):
+    """The report lines when the map's module table is missing or is not the one LAYERS writes."""
+    path = os.path.join(root, MAP)
+    if not os.path.isfile(path):
+        return ["%s: the map is not there" % MAP]
+    with open(path, encoding="utf-8") as source:
+        lines = source.read().splitlines()
+    span = map_table_span(lines)
+    if span is None:
+        return ["%s: the map has no module table (a line '%s')" % (MAP, MAP_HEADER)]
+    written = lines[:span[0]] + module_table() + lines[span[1]:]
+    if written == lines:
+        return []
+    report = ["%s:%d: the module table is not the one LAYERS writes; put the change in LAYERS "
+              "(tests/layers/check_layers.py) and run tests/layers/check_layers.py --write-map" % (MAP, span[0] + 1)]
+    report.extend(difflib.unified_diff(lines, written, MAP, "LAYERS", n=0, lineterm=""))
+    return report
+
+
+def write_map(root):
+    """Writes the module table from LAYERS into the map in place; False when the map has none."""
+    path = os.path.join(root, MAP)
+    with open(path, encoding="utf-8") as source:
+        text = source.read()
+    lines = text.splitlines()
+    span = map_table_span(lines)
+    if span is None:
+        return False
+    lines[span[0]:span[1]] = module_table()
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("\n".join(lines) + ("\n" if text.endswith("\n") else ""))
+    return True
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     here = os.path.dirname(os.path.abspath(__file__))
@@ -156,7 +253,16 @@ def main(argv=None):
                         help="also report each layer without its README.md")
     parser.add_argument("--require-tests", action="store_true",
                         help="also report each layer without its test folder or the benchmark folder it names")
+    parser.add_argument("--require-map", action="store_true",
+                        help="also report a module table in %s that is not the one LAYERS writes" % MAP)
+    parser.add_argument("--write-map", action="store_true",
+                        help="write the module table of %s from LAYERS, and check nothing" % MAP)
     args = parser.parse_args(argv)
+    if args.write_map:
+        if os.path.isfile(os.path.join(args.root, MAP)) and write_map(args.root):
+            return 0
+        print("%s: no module table to write (a line '%s')" % (MAP, MAP_HEADER))
+        return 1
     found = violations(args.root)
     for relpath, number, header, layer, target_layer in found:
         print("%s:%d: includes %s, a header of %s, which %s may not use" % (relpath, number, header, target_layer,
@@ -167,9 +273,12 @@ def main(argv=None):
     absent = missing_test_folders(args.root) if args.require_tests else []
     for layer, folder, what in absent:
         print("%s: the layer %s has no %s folder there" % (folder, layer, what))
+    stale = stale_map(args.root) if args.require_map else []
+    for line in stale:
+        print(line)
     if found:
         print("check_layers: %d forbidden include(s)" % len(found))
-    if found or missing or absent:
+    if found or missing or absent or stale:
         return 1
     return 0
 

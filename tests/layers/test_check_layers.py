@@ -147,8 +147,50 @@ class CheckLayersTest(unittest.TestCase):
             with self.subTest(layer.name):
                 self.assertEqual(layer.tests, "tests/%s/" % layer.name)
                 self.assertIn(layer.bench, (None, "bench/%s/" % layer.name))
-                self.assertTrue(any(layer.readme == folder + "README.md" for folder in layer.folders),
-                                "%s: its README sits beside its code" % layer.readme)
+                self.assertEqual(layer.readme, layer.folder + "README.md", "its README sits beside its code")
+
+    def test_a_module_table_that_differs_from_the_layers_is_named_and_rewritten(self):
+        table = check_layers.module_table()
+        ccb = next(number for number, line in enumerate(table) if line.startswith("| [ccb]"))
+        text = "# Architecture\n\n## Layers\n\n%s\n\nA file may include headers of its own layer.\n"
+        written = text % "\n".join(table)
+        mend = ("ARCHITECTURE.md:5: the module table is not the one LAYERS writes; put the change in LAYERS "
+                "(tests/layers/check_layers.py) and run tests/layers/check_layers.py --write-map")
+        cases = [
+            # (how the table differs, its lines, the lines of the report after the first)
+            ("a cell", table[:ccb] + [table[ccb].replace("| - |", "| ccb |")] + table[ccb + 1:],
+             ["@@ -%d +%d @@" % (ccb + 5, ccb + 5), "-" + table[ccb].replace("| - |", "| ccb |"), "+" + table[ccb]]),
+            ("a row gone", table[:ccb] + table[ccb + 1:], ["@@ -%d,0 +%d @@" % (ccb + 4, ccb + 5), "+" + table[ccb]]),
+            ("a row more", table + ["| [extra](engine/extra/README.md) | `engine/extra/` |"],
+             ["@@ -%d +%d,0 @@" % (len(table) + 5, len(table) + 4),
+              "-| [extra](engine/extra/README.md) | `engine/extra/` |"]),
+        ]
+        root = self.complete_tree()
+        path = os.path.join(root, "ARCHITECTURE.md")
+        with open(path, "w") as out:
+            out.write(written)
+        self.assertEqual(self.run_required(root, "--require-map"), (0, ""))
+        for differs, lines, report in cases:
+            with self.subTest(differs):
+                with open(path, "w") as out:
+                    out.write(text % "\n".join(lines))
+                self.assertEqual(self.run_check(root), (0, ""), "nothing is required without the flag")
+                self.assertEqual(self.run_required(root, "--require-map"),
+                                 (1, "\n".join([mend, "--- ARCHITECTURE.md", "+++ LAYERS"] + report) + "\n"))
+                self.assertEqual(self.run_required(root, "--write-map"), (0, ""))
+                with open(path) as source:
+                    self.assertEqual(source.read(), written, "the table is rewritten, the rest kept")
+
+    def test_a_map_without_its_module_table_is_named(self):
+        root = self.complete_tree()
+        self.assertEqual(self.run_required(root, "--require-map"), (1, "ARCHITECTURE.md: the map is not there\n"))
+        with open(os.path.join(root, "ARCHITECTURE.md"), "w") as out:
+            out.write("# Architecture\n\n| module | folder |\n|---|---|\n")
+        no_table = ("ARCHITECTURE.md: the map has no module table (a line '%s')\n" % check_layers.MAP_HEADER)
+        self.assertEqual(self.run_required(root, "--require-map"), (1, no_table))
+        self.assertEqual(self.run_required(root, "--write-map"),
+                         (1, "ARCHITECTURE.md: no module table to write (a line '%s')\n" % check_layers.MAP_HEADER))
+
 
 if __name__ == "__main__":
     unittest.main()
