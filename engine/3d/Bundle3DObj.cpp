@@ -58,10 +58,8 @@ public:
                 *warn += "material library refused\n";
             return false;
         }
-        if (files->getFileSize(path) > Bundle3D::MAX_FILE_BYTES) {
-            log("Bundle3D: %s: material library \"%s\" is too large", _objPath.c_str(), name.c_str());
-            return false;
-        }
+        ENGINE_FAIL_IF(files->getFileSize(path) > Bundle3D::MAX_FILE_BYTES, false,
+                       "Bundle3D: %s: material library \"%s\" is too large", _objPath.c_str(), name.c_str());
         std::istringstream text(files->getStringFromFile(path));
         tinyobj::LoadMtl(names, materials, &text, warn, nullptr);
         return true;

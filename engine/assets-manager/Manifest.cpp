@@ -110,10 +110,8 @@ void Manifest::readJsonFile(const std::string& path)
     }
     rapidjson::Document parsed;
     parsed.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (parsed.HasParseError()) {
-        engine::log("Manifest: %s is not valid JSON (offset %zu)", path.c_str(), parsed.GetErrorOffset());
-        return;
-    }
+    ENGINE_FAIL_IF(parsed.HasParseError(), , "Manifest: %s is not valid JSON (offset %zu)", path.c_str(),
+                   parsed.GetErrorOffset());
     if (!manifestNumbersFinite(parsed)) {
         engine::log("Manifest: %s holds a number too large for a double; not read", path.c_str());
         return;

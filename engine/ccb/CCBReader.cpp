@@ -260,10 +260,8 @@ bool CCBReader::readHeader()
     const int version = readInt(false);
     if (_corrupt)
         return false;
-    if (version != kVersion) {
-        engine::log("WARNING! Incompatible ccbi file version (file: %d reader: %d)", version, kVersion);
-        return false;
-    }
+    ENGINE_FAIL_IF(version != kVersion, false,
+                   "WARNING! Incompatible ccbi file version (file: %d reader: %d)", version, kVersion);
     _scriptControlled = readBool();
     if (_animationManager)
         _animationManager->setScriptControlled(_scriptControlled);
@@ -657,17 +655,12 @@ engine::Node* CCBReader::readNodeGraph(engine::Node* parent, int depth)
 
 bool CCBReader::mayEmbed(const std::string& fullPath)
 {
-    if (_documentChain.size() >= static_cast<size_t>(kMaxEmbeddingDepth)) {
-        engine::log("CCBReader: %s: embedded documents nest deeper than %d", _documentName.c_str(),
-                    kMaxEmbeddingDepth);
-        return false;
-    }
+    ENGINE_FAIL_IF(_documentChain.size() >= static_cast<size_t>(kMaxEmbeddingDepth), false,
+                   "CCBReader: %s: embedded documents nest deeper than %d", _documentName.c_str(),
+                   kMaxEmbeddingDepth);
     for (const std::string& open : _documentChain) {
-        if (open == fullPath) {
-            engine::log("CCBReader: %s: embeds %s, which is being read around it", _documentName.c_str(),
-                        fullPath.c_str());
-            return false;
-        }
+        ENGINE_FAIL_IF(open == fullPath, false, "CCBReader: %s: embeds %s, which is being read around it",
+                       _documentName.c_str(), fullPath.c_str());
     }
     return true;
 }

@@ -658,10 +658,8 @@ void SIOClientImpl::onMessage(WebSocket*, const WebSocket::Message& data)
     if (data.isBinary)
         return;
     const size_t length = static_cast<size_t>(data.len);
-    if (length > kMaxPacketBytes) {
-        engine::log("SocketIO: dropped a packet of %zu bytes (more than %zu)", length, kMaxPacketBytes);
-        return;
-    }
+    ENGINE_FAIL_IF(length > kMaxPacketBytes, , "SocketIO: dropped a packet of %zu bytes (more than %zu)",
+                   length, kMaxPacketBytes);
     std::string text(data.bytes, length);
     text = text.substr(0, text.find('\0'));
     retain();

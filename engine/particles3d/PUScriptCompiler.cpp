@@ -159,11 +159,8 @@ const PUAbstractNodeList* PUScriptCompiler::compile(const std::string& file, boo
 
     // Empty, unreadable, or nothing but blanks and comments (a script cut short in its first
     // comment): nothing to translate.
-    if (concrete.empty()) {
-        log("PUScriptCompiler: %s: %s", file.c_str(),
-            files->isFileExist(file) ? "holds nothing but blanks and comments" : "cannot be read");
-        return nullptr;
-    }
+    ENGINE_FAIL_IF(concrete.empty(), nullptr, "PUScriptCompiler: %s: %s", file.c_str(),
+                   files->isFileExist(file) ? "holds nothing but blanks and comments" : "cannot be read");
     const bool converted = convertConcreteNodes(concrete, file);
     deleteConcreteNodes(concrete);
     return converted ? &_compiledFiles[file] : nullptr;

@@ -812,10 +812,7 @@ TgaImageInfo* tgaLoad(const char* filename)
     if (!filename || !files)
         return nullptr;
     Data data = files->getDataFromFile(filename);
-    if (data.isNull()) {
-        log("TGA: %s: cannot be read or is empty", filename);
-        return nullptr;
-    }
+    ENGINE_FAIL_IF(data.isNull(), nullptr, "TGA: %s: cannot be read or is empty", filename);
     TgaImageInfo* info = tgaLoadBuffer(data.getBytes(), data.getSize());
     if (info && info->status != TgaStatus::Ok)
         log("TGA: %s: cannot be decoded (status %d)", filename, static_cast<int>(info->status));

@@ -310,10 +310,8 @@ Properties* Properties::createNonRefCounted(const std::string& url)
     if (!fileUtils)
         return nullptr;
     Data data = fileUtils->getDataFromFile(fileName);
-    if (data.isNull()) {
-        log("Properties: cannot read '%s': missing, unreadable or empty", fileName.c_str());
-        return nullptr;
-    }
+    ENGINE_FAIL_IF(data.isNull(), nullptr, "Properties: cannot read '%s': missing, unreadable or empty",
+                   fileName.c_str());
     return createFromData(data, fileName, namespacePath, hasNamespacePath);
 }
 

@@ -75,20 +75,15 @@ void AnimationCache::addAnimationsWithFile(const std::string& plist)
 {
     FileUtils* fileUtils = FileUtils::getInstance();
     const std::string fullPath = fileUtils ? fileUtils->fullPathForFilename(plist) : std::string();
-    if (fullPath.empty()) {
-        engine::log("AnimationCache: %s cannot be found", plist.c_str());
-        return;
-    }
+    ENGINE_FAIL_IF(fullPath.empty(), , "AnimationCache: %s cannot be found", plist.c_str());
     addAnimationsWithDictionary(fileUtils->getValueMapFromFile(fullPath), plist);
 }
 
 void AnimationCache::addAnimationsWithDictionary(const ValueMap& dictionary, const std::string& plist)
 {
     const Value* animations = animationCacheFind(dictionary, "animations");
-    if (!animations || animations->getType() != Value::Type::MAP) {
-        engine::log("AnimationCache: %s has no \"animations\" dictionary", plist.c_str());
-        return;
-    }
+    ENGINE_FAIL_IF(!animations || animations->getType() != Value::Type::MAP, ,
+                   "AnimationCache: %s has no \"animations\" dictionary", plist.c_str());
 
     int format = 1;
     if (const Value* properties = animationCacheFind(dictionary, "properties")) {
@@ -98,11 +93,9 @@ void AnimationCache::addAnimationsWithDictionary(const ValueMap& dictionary, con
         const Value* sheets = properties->getType() == Value::Type::MAP
                                   ? animationCacheFind(properties->asValueMap(), "spritesheets")
                                   : nullptr;
-        if (!formatValue || !sheets || sheets->getType() != Value::Type::VECTOR) {
-            engine::log("AnimationCache: %s: \"properties\" needs \"format\" and a \"spritesheets\" list",
-                        plist.c_str());
-            return;
-        }
+        ENGINE_FAIL_IF(!formatValue || !sheets || sheets->getType() != Value::Type::VECTOR, ,
+                       "AnimationCache: %s: \"properties\" needs \"format\" and a \"spritesheets\" list",
+                       plist.c_str());
         format = formatValue->asInt();
 
         // Sheet names come from the file: they are resolved from the folder it lies in.

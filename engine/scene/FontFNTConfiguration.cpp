@@ -103,18 +103,14 @@ std::set<unsigned int>* BMFontConfiguration::parseConfigFile(const std::string& 
 {
     FileUtils* fileUtils = FileUtils::getInstance();
     const Data data = fileUtils ? fileUtils->getDataFromFile(controlFile) : Data();
-    if (data.isNull() || data.getSize() <= 0) {
-        engine::log("BMFontConfiguration: %s: no data", controlFile.c_str());
-        return nullptr;
-    }
+    ENGINE_FAIL_IF(data.isNull() || data.getSize() <= 0, nullptr, "BMFontConfiguration: %s: no data",
+                   controlFile.c_str());
     const auto* bytes = data.getBytes();
     const auto size = static_cast<size_t>(data.getSize());
     if (size >= 3 && std::memcmp(bytes, "BMF", 3) == 0)
         return parseBinaryConfigFile(bytes, size, controlFile);
-    if (bytes[0] == 0) {
-        engine::log("BMFontConfiguration: %s: starts with a NUL byte", controlFile.c_str());
-        return nullptr;
-    }
+    ENGINE_FAIL_IF(bytes[0] == 0, nullptr, "BMFontConfiguration: %s: starts with a NUL byte",
+                   controlFile.c_str());
     return parseTextConfigFile(bytes, size, controlFile);
 }
 
@@ -128,22 +124,17 @@ bool BMFontConfiguration::resolveAtlasName(const std::string& pageFile, const st
     const std::string folder = slash == std::string::npos ? std::string(".") : fullPath.substr(0, slash + 1);
     std::string why;
     const std::string resolved = fileUtils->resolveNameFromData(folder, pageFile, &why);
-    if (resolved.empty()) {
-        engine::log("BMFontConfiguration: %s: page file \"%s\" refused: %s", controlFile.c_str(),
-                    pageFile.c_str(), why.c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(resolved.empty(), false, "BMFontConfiguration: %s: page file \"%s\" refused: %s",
+                   controlFile.c_str(), pageFile.c_str(), why.c_str());
     _atlasName = resolved;
     return true;
 }
 
 bool BMFontConfiguration::addPage(int pageId, const std::string& pageFile, const std::string& controlFile)
 {
-    if (pageId < 0 || pageId >= kFntMaxPages) {
-        engine::log("BMFontConfiguration: %s: page id %d outside 0-%d", controlFile.c_str(), pageId,
-                    kFntMaxPages - 1);
-        return false;
-    }
+    ENGINE_FAIL_IF(pageId < 0 || pageId >= kFntMaxPages, false,
+                   "BMFontConfiguration: %s: page id %d outside 0-%d", controlFile.c_str(), pageId,
+                   kFntMaxPages - 1);
     if (static_cast<size_t>(pageId) >= _pageFiles.size())
         _pageFiles.resize(static_cast<size_t>(pageId) + 1);
     _pageFiles[static_cast<size_t>(pageId)] = pageFile;

@@ -145,17 +145,13 @@ bool FontFreeType::createFontObject(const std::string& fontName, float fontSize)
     }
     _holdsFontData = true;
     const Data& bytes = found->second.bytes;
-    if (bytes.isNull() || bytes.getSize() <= 0) {
-        engine::log("FontFreeType: %s: no font data", fontName.c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(bytes.isNull() || bytes.getSize() <= 0, false, "FontFreeType: %s: no font data",
+                   fontName.c_str());
 
     FT_Library library = freeTypeGetLibrary();
     FT_Face face = nullptr;
-    if (!library || FT_New_Memory_Face(library, bytes.getBytes(), bytes.getSize(), 0, &face) != 0) {
-        engine::log("FontFreeType: %s: not a font FreeType can open", fontName.c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(!library || FT_New_Memory_Face(library, bytes.getBytes(), bytes.getSize(), 0, &face) != 0,
+                   false, "FontFreeType: %s: not a font FreeType can open", fontName.c_str());
     // Glyphs are drawn from outlines; a face of bitmap strikes alone (colour emoji) has none.
     if (!FT_IS_SCALABLE(face)) {
         engine::log("FontFreeType: %s: holds only %s bitmaps and no outlines; labels draw in the system font "

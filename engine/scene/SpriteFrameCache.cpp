@@ -397,10 +397,8 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& dictionary, Textu
                                                      const std::string& source)
 {
     const SfcSheetInfo sheet = sfcSheetInfo(dictionary);
-    if (!sheet.framesIsMap) {
-        engine::log("SpriteFrameCache: %s: there is no \"frames\" dictionary", source.c_str());
-        return;
-    }
+    ENGINE_FAIL_IF(!sheet.framesIsMap, , "SpriteFrameCache: %s: there is no \"frames\" dictionary",
+                   source.c_str());
     if (!texture) {
         engine::log("SpriteFrameCache: %s: there is no texture; no frame is read", source.c_str());
         return;
@@ -449,10 +447,8 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& dictionary, const
                                                      const std::string& source)
 {
     const SfcSheetInfo sheet = sfcSheetInfo(dictionary);
-    if (!sheet.framesIsMap) {
-        engine::log("SpriteFrameCache: %s: there is no \"frames\" dictionary", source.c_str());
-        return;
-    }
+    ENGINE_FAIL_IF(!sheet.framesIsMap, , "SpriteFrameCache: %s: there is no \"frames\" dictionary",
+                   source.c_str());
     std::string pixelFormatName;
     if (const Value* metadata = sfcFind(dictionary, "metadata"))
         if (metadata->getType() == Value::Type::MAP)
@@ -705,11 +701,8 @@ bool SpriteFrameCache::reloadTexture(const std::string& plist)
     std::string why;
     const std::string texturePath = texturePathForSheet(plist, fullPath, dictionary, &why);
     TextureCache* textureCache = sfcTextureCache();
-    if (texturePath.empty() || !textureCache) {
-        engine::log("SpriteFrameCache: %s cannot be reloaded: %s", plist.c_str(),
-                    why.empty() ? "there is no texture cache" : why.c_str());
-        return true;
-    }
+    ENGINE_FAIL_IF(texturePath.empty() || !textureCache, true, "SpriteFrameCache: %s cannot be reloaded: %s",
+                   plist.c_str(), why.empty() ? "there is no texture cache" : why.c_str());
     if (textureCache->reloadTexture(texturePath)) {
         if (Texture2D* texture = textureCache->getTextureForKey(texturePath)) {
             reloadSpriteFramesWithDictionary(dictionary, texture, plist);

@@ -240,10 +240,7 @@ ssize_t ZipUtils::inflateMemoryWithHint(const unsigned char* in, ssize_t inLengt
     if (out == nullptr)
         return 0;
     *out = nullptr;
-    if (in == nullptr || inLength <= 0) {
-        log("ZipUtils: inflate failed: no input");
-        return 0;
-    }
+    ENGINE_FAIL_IF(in == nullptr || inLength <= 0, 0, "ZipUtils: inflate failed: no input");
 
     const size_t cap = zipClampLimit(limit);
     // The buffer never grows past cap + 1 bytes: filling that last byte means the data is larger
@@ -251,10 +248,7 @@ ssize_t ZipUtils::inflateMemoryWithHint(const unsigned char* in, ssize_t inLengt
     size_t bufferSize = outLengthHint > 0 ? static_cast<size_t>(outLengthHint) : kDefaultInflateHint;
     bufferSize = std::min(bufferSize, cap + 1);
     auto* buffer = static_cast<unsigned char*>(malloc(bufferSize));
-    if (buffer == nullptr) {
-        log("ZipUtils: inflate failed: out of memory");
-        return 0;
-    }
+    ENGINE_FAIL_IF(buffer == nullptr, 0, "ZipUtils: inflate failed: out of memory");
 
     z_stream stream{};
     if (inflateInit2(&stream, 15 + 32) != Z_OK) {
@@ -323,29 +317,20 @@ ssize_t ZipUtils::inflateCCZBuffer(const unsigned char* buffer, ssize_t length, 
     if (out == nullptr)
         return -1;
     *out = nullptr;
-    if (!isCCZBuffer(buffer, length)) {
-        log("ZipUtils: not CCZ data");
-        return -1;
-    }
+    ENGINE_FAIL_IF(!isCCZBuffer(buffer, length), -1, "ZipUtils: not CCZ data");
     const bool enciphered = buffer[3] == 'p';
     ByteCursor header(buffer, kCCZHeaderSize);
     header.seek(4);
     const uint16_t compressionType = header.readU16BE();
     const uint16_t version = header.readU16BE();
-    if (compressionType != 0) {
-        log("ZipUtils: CCZ compression type %u is not supported", compressionType);
-        return -1;
-    }
-    if (enciphered ? version != 0 : version > 2) {
-        log("ZipUtils: CCZ version %u is not supported", version);
-        return -1;
-    }
+    ENGINE_FAIL_IF(compressionType != 0, -1, "ZipUtils: CCZ compression type %u is not supported",
+                   compressionType);
+    ENGINE_FAIL_IF(enciphered ? version != 0 : version > 2, -1, "ZipUtils: CCZ version %u is not supported",
+                   version);
 
     uint32_t keyState[16] = {};
-    if (enciphered && !cczCopyInitialState(keyState)) {
-        log("ZipUtils: enciphered CCZ data but no key is set");
-        return -1;
-    }
+    ENGINE_FAIL_IF(enciphered && !cczCopyInitialState(keyState), -1,
+                   "ZipUtils: enciphered CCZ data but no key is set");
     CCZKeyStream keyStream(keyState);
 
     // The stated length is the first enciphered field, so it is deciphered from a copy.
@@ -355,16 +340,11 @@ ssize_t ZipUtils::inflateCCZBuffer(const unsigned char* buffer, ssize_t length, 
         keyStream.apply(lengthField, sizeof lengthField);
     const uint32_t statedLength = loadBE32(lengthField);
     const size_t cap = zipClampLimit(limit);
-    if (statedLength == 0 || statedLength > cap) {
-        log("ZipUtils: CCZ data states %u bytes, outside 1..%zu", statedLength, cap);
-        return -1;
-    }
+    ENGINE_FAIL_IF(statedLength == 0 || statedLength > cap, -1,
+                   "ZipUtils: CCZ data states %u bytes, outside 1..%zu", statedLength, cap);
 
     z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) {
-        log("ZipUtils: CCZ inflate failed: out of memory");
-        return -1;
-    }
+    ENGINE_FAIL_IF(inflateInit(&stream) != Z_OK, -1, "ZipUtils: CCZ inflate failed: out of memory");
     ZipMemorySource plainSource{ByteCursor(buffer, static_cast<size_t>(length))};
     plainSource.input.seek(kCCZHeaderSize);
     // Deciphers a copy chunk by chunk so that the caller's buffer stays as it was.
@@ -399,10 +379,7 @@ ssize_t ZipUtils::inflateCCZBuffer(const unsigned char* buffer, ssize_t length, 
 
 void ZipUtils::setCCZEncryptionKeyPart(int index, uint32_t value)
 {
-    if (index < 0 || index > 3) {
-        log("ZipUtils: CCZ key part index %d is not 0-3", index);
-        return;
-    }
+    ENGINE_FAIL_IF(index < 0 || index > 3, , "ZipUtils: CCZ key part index %d is not 0-3", index);
     CCZKeyState& key = cczKeyState();
     std::lock_guard<std::mutex> lock(key.mutex);
     if ((key.setMask & (1u << index)) != 0 && key.parts[index] == value)
@@ -448,19 +425,11 @@ unsigned char* ZipUtils::readZipEntry(const std::string& zipPath, const std::str
 {
     if (outSize != nullptr)
         *outSize = 0;
-    if (zipPath.empty()) {
-        log("ZipUtils: no zip file given");
-        return nullptr;
-    }
-    if (!isSafeZipEntryName(entryName)) {
-        log("ZipUtils: %s: refusing entry name \"%s\"", zipPath.c_str(), entryName.c_str());
-        return nullptr;
-    }
+    ENGINE_FAIL_IF(zipPath.empty(), nullptr, "ZipUtils: no zip file given");
+    ENGINE_FAIL_IF(!isSafeZipEntryName(entryName), nullptr, "ZipUtils: %s: refusing entry name \"%s\"",
+                   zipPath.c_str(), entryName.c_str());
     unzFile zip = unzOpen64(zipPath.c_str());
-    if (zip == nullptr) {
-        log("ZipUtils: %s: cannot open as a zip archive", zipPath.c_str());
-        return nullptr;
-    }
+    ENGINE_FAIL_IF(zip == nullptr, nullptr, "ZipUtils: %s: cannot open as a zip archive", zipPath.c_str());
 
     const char* reason = nullptr;
     unsigned char* result = nullptr;

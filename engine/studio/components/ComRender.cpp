@@ -123,10 +123,8 @@ engine::Node* ComRender::armatureFromJson(const std::string& path)
     rapidjson::Document document;
     if (content.size() <= kMaxWidgetFileBytes)
         document.Parse<rapidjson::kParseIterativeFlag>(content.c_str(), content.size());
-    if (content.size() > kMaxWidgetFileBytes || document.HasParseError()) {
-        engine::log("read json file[%s] error!\n", path.c_str());
-        return nullptr;
-    }
+    ENGINE_FAIL_IF(content.size() > kMaxWidgetFileBytes || document.HasParseError(), nullptr,
+                   "read json file[%s] error!\n", path.c_str());
     const JsonValueHelper* json = JsonValueHelper::getInstance();
     const char* name =
         json->getStringValue(json->getSubValueAt(document, "armature_data", 0), "name", nullptr);

@@ -38,10 +38,7 @@ bool componentFilePath(const char* module, const std::string& name, std::string&
     std::string why;
     const std::string resolved = files->resolveNameFromData(std::string(), name, &why);
     path.clear();
-    if (resolved.empty()) {
-        engine::log("%s: %s is refused: %s", module, name.c_str(), why.c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(resolved.empty(), false, "%s: %s is refused: %s", module, name.c_str(), why.c_str());
     path = files->fullPathForFilename(resolved);
     return true;
 }

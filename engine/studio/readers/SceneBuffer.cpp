@@ -43,11 +43,8 @@ std::string resolveSceneFile(const char* module, const char* kind, const std::st
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string why;
     const std::string underRoots = files->resolveNameFromData(std::string(), name, &why);
-    if (underRoots.empty()) {
-        engine::log("%s: %s: %s %s is refused: %s", module, fileName.c_str(), kind, name.c_str(),
-                    why.c_str());
-        return std::string();
-    }
+    ENGINE_FAIL_IF(underRoots.empty(), std::string(), "%s: %s: %s %s is refused: %s", module,
+                   fileName.c_str(), kind, name.c_str(), why.c_str());
     if (files->isFileExist(underRoots))
         return underRoots;
     // Editor projects name files from the resource root; a scene kept apart from the search

@@ -453,11 +453,8 @@ std::string fontUnder(const std::string& folder, const std::string& name, const 
     const bool climbs = name[0] == '/' || name == ".." || name.rfind("../", 0) == 0 ||
                         name.find("/../") != std::string::npos ||
                         (name.size() >= 3 && name.compare(name.size() - 3, 3, "/..") == 0);
-    if (climbs) {
-        engine::log("%s: %s: font %s is refused: it leaves the resource roots", module, fileName.c_str(),
-                    name.c_str());
-        return std::string();
-    }
+    ENGINE_FAIL_IF(climbs, std::string(), "%s: %s: font %s is refused: it leaves the resource roots", module,
+                   fileName.c_str(), name.c_str());
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string resolved = files->resolveNameFromData(folder, name);
     if (!resolved.empty() && files->isFileExist(resolved))
