@@ -4,6 +4,7 @@
     bindgen.py --auto engine/scripting/js-bindings/auto --out BUILD_DIR [--clang-format PATH]
     bindgen.py --auto ... --list-outputs      the files a run writes, one per line
     bindgen.py --auto ... --check             parse and validate only
+    bindgen.py --where CLASS [--cases DIR]    the table entry of a class and the cases naming it
 
 The tables are plain Python literals read with ast.literal_eval (nothing in them is run); their
 format is described in README.md next to this file. Each module folder (auto/<module>/ with a
@@ -1811,17 +1812,92 @@ def write_if_changed(path, text):
     os.replace(tmp, path)
 
 
+# ---- Where a class is ---------------------------------------------------------------------------
+
+# The repository this file sits in: --where reads its tables and script cases by default.
+REPOSITORY = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+
+def table_entries(auto):
+    """(script path, native class or None, table file, line) of every class entry under auto, in
+    folder and file order; the line is where the entry's dict opens. Read from the files' syntax, so
+    that a class is found in every kind of module, also while a table holds faults a run refuses."""
+    for folder, settings in module_folders(auto):
+        # The other kinds' object is named after the kind where their module.py does not say.
+        namespace = settings.get("namespace") or settings.get("object") or settings.get("kind")
+        for name in sorted(os.listdir(folder)):
+            if not name.endswith(".py") or name in ("module.py", "order.py"):
+                continue
+            path = os.path.join(folder, name)
+            read_literal(path)
+            with open(path, encoding="utf-8") as f:
+                tree = ast.parse(f.read(), mode="eval").body
+            classes = [v for k, v in zip(tree.keys, tree.values)
+                       if isinstance(tree, ast.Dict) and isinstance(k, ast.Constant) and k.value == "classes"]
+            for entry in (classes[0].elts if classes and isinstance(classes[0], ast.List) else []):
+                if not isinstance(entry, ast.Dict):
+                    continue
+                words = {k.value: v.value for k, v in zip(entry.keys, entry.values)
+                         if isinstance(k, ast.Constant) and isinstance(v, ast.Constant)}
+                if isinstance(words.get("script"), str):
+                    yield ("%s.%s" % (namespace, words["script"]), words.get("native"), path, entry.lineno)
+
+
+def names_class(script_path, native, name):
+    """Whether name stands for the class: its script path (cc.ControlButton), its script name
+    (ControlButton) or its native class, qualified or not (engine::extension::ControlButton)."""
+    names = {script_path, script_path.split(".", 1)[1]}
+    if native:
+        names |= {native, native.split("::")[-1]}
+    return name in names
+
+
+def where(auto, cases, name):
+    """The lines --where prints for the classes name stands for; refused when no table has one."""
+    found = [e for e in table_entries(auto) if names_class(e[0], e[1], name)]
+    if not found:
+        raise BindgenError("%s: no table of %s defines a class of that name (give its script name, "
+                           "cc.ControlButton or ControlButton, or its native class)" % (name, os.path.relpath(auto)))
+    case_texts = []
+    for case in sorted(os.listdir(cases)) if os.path.isdir(cases) else []:
+        if case.endswith(".js"):
+            with open(os.path.join(cases, case), encoding="utf-8") as f:
+                case_texts.append((os.path.join(cases, case), f.read()))
+    lines = []
+    for script_path, native, path, line in found:
+        lines.append("%s%s" % (script_path, " (%s)" % native if native else ""))
+        lines.append("  table: %s:%d" % (os.path.relpath(path), line))
+        pattern = re.compile(r"(?<![\w$.])%s(?![\w$])" % re.escape(script_path))
+        covering = [case for case, text in case_texts if pattern.search(text)]
+        for case in covering:
+            lines.append("  case: %s" % os.path.relpath(case))
+        if not covering:
+            lines.append("  case: none of %s names %s" % (os.path.relpath(cases), script_path))
+    return lines
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description="Writes the script bindings from the binding tables.")
-    parser.add_argument("--auto", required=True, help="the folder of the module folders")
+    parser.add_argument("--auto", default=os.path.join(REPOSITORY, "engine", "scripting", "js-bindings", "auto"),
+                        help="the folder of the module folders (default: this repository's)")
     parser.add_argument("--out", help="where the generated files go")
     parser.add_argument("--root", help="paths in the generated comments are relative to it")
     parser.add_argument("--clang-format", default=None, help="format the generated code with it")
     parser.add_argument("--list-outputs", action="store_true")
     parser.add_argument("--check", action="store_true")
+    parser.add_argument("--where", metavar="CLASS",
+                        help="print the table file and line of CLASS's entry (its script name, cc.ControlButton or "
+                             "ControlButton, or its native class) and every script case of --cases that names "
+                             "it, in name order")
+    parser.add_argument("--cases", default=os.path.join(REPOSITORY, "tests", "scripting", "cases"),
+                        help="the script cases --where looks in (default: this repository's)")
     options = parser.parse_args(argv)
     root = options.root or os.path.dirname(os.path.abspath(options.auto.rstrip("/")))
     try:
+        if options.where:
+            for line in where(options.auto, options.cases, options.where):
+                print(line)
+            return 0
         if options.list_outputs:
             if not options.out:
                 raise BindgenError("--out is required")
