@@ -1822,6 +1822,8 @@ def table_entries(auto):
     """(script path, native class or None, table file, line) of every class entry under auto, in
     folder and file order; the line is where the entry's dict opens. Read from the files' syntax, so
     that a class is found in every kind of module, also while a table holds faults a run refuses."""
+    if not os.path.isdir(auto):
+        raise BindgenError("%s: no such folder" % auto)
     for folder, settings in module_folders(auto):
         # The other kinds' object is named after the kind where their module.py does not say.
         namespace = settings.get("namespace") or settings.get("object") or settings.get("kind")
@@ -1832,8 +1834,8 @@ def table_entries(auto):
             read_literal(path)
             with open(path, encoding="utf-8") as f:
                 tree = ast.parse(f.read(), mode="eval").body
-            classes = [v for k, v in zip(tree.keys, tree.values)
-                       if isinstance(tree, ast.Dict) and isinstance(k, ast.Constant) and k.value == "classes"]
+            pairs = zip(tree.keys, tree.values) if isinstance(tree, ast.Dict) else []
+            classes = [v for k, v in pairs if isinstance(k, ast.Constant) and k.value == "classes"]
             for entry in (classes[0].elts if classes and isinstance(classes[0], ast.List) else []):
                 if not isinstance(entry, ast.Dict):
                     continue
@@ -1852,7 +1854,7 @@ def names_class(script_path, native, name):
     return name in names
 
 
-def where(auto, cases, name):
+def where_lines(auto, cases, name):
     """The lines --where prints for the classes name stands for; refused when no table has one."""
     found = [e for e in table_entries(auto) if names_class(e[0], e[1], name)]
     if not found:
@@ -1895,7 +1897,7 @@ def main(argv):
     root = options.root or os.path.dirname(os.path.abspath(options.auto.rstrip("/")))
     try:
         if options.where:
-            for line in where(options.auto, options.cases, options.where):
+            for line in where_lines(options.auto, options.cases, options.where):
                 print(line)
             return 0
         if options.list_outputs:
