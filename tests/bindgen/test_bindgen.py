@@ -1,8 +1,8 @@
 """The generator's checks of the tables: a faulty table is refused with a message that names the
 table file, the class and the function; signature sets stand for their functions; the registration
 order is enforced and every entry and parent has a table; hand-written natives are registered in
-place, declared and listed; outputs are listed from the file names alone; and a second run over
-unchanged tables rewrites nothing.
+place, declared and listed; outputs are listed from the file names alone; a second run over
+unchanged tables rewrites nothing; and --where finds a class's entry and the cases naming it.
 
 Run by ctest as `python3 -m unittest` from this folder (BINDGEN names the generator)."""
 
@@ -499,6 +499,67 @@ class Outputs(BindgenCase):
         os.utime(source, ns=(stamp - 10**9, stamp - 10**9))
         self.assertEqual(self.run_bindgen().returncode, 0)
         self.assertEqual(os.stat(source).st_mtime_ns, stamp - 10**9)
+
+
+class Where(BindgenCase):
+    def setUp(self):
+        super().setUp()
+        self.cases = os.path.join(self.tmp.name, "cases")
+        os.makedirs(self.cases)
+        self.order("Thing", ("ThingRGBA", "__ThingRGBA"))
+        self.write("things.py", """
+            {"classes": [
+                {"script": "Thing", "native": "n::Thing", "header": "thing.h",
+                 "functions": [{"script": "f", "unknown key": 1}]},
+                {
+                    "script": "ThingRGBA",
+                    "native": "n::__ThingRGBA",
+                    "header": "thing.h",
+                    "parent": "n::Thing",
+                },
+            ]}
+            """)
+        self.case("b_uses.js", "var thing = new t.Thing();\n")
+        self.case("a_uses.js", "// makes one\nt.Thing.create();\n")
+        self.case("c_other.js", "t.ThingRGBA.create(); x.t.Thing(); t.Things();\n")
+
+    def case(self, name, text):
+        with open(os.path.join(self.cases, name), "w") as f:
+            f.write(text)
+
+    def where(self, name):
+        return self.run_bindgen("--where", name, "--cases", self.cases)
+
+    def test_a_class_is_found_by_any_of_its_names_with_its_entry_and_every_case_naming_it(self):
+        table = os.path.relpath(os.path.join(self.auto, "t", "things.py"))
+        expected = ["t.ThingRGBA (n::__ThingRGBA)", "  table: %s:5" % table,
+                    "  case: %s" % os.path.relpath(os.path.join(self.cases, "c_other.js"))]
+        for name in ("t.ThingRGBA", "ThingRGBA", "n::__ThingRGBA", "__ThingRGBA"):
+            done = self.where(name)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertEqual(done.stdout.splitlines(), expected, name)
+        # Found although its table holds a fault a run refuses; the cases in name order, and not
+        # the one naming only a longer name or the name under another object.
+        done = self.where("t.Thing")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout.splitlines(),
+                         ["t.Thing (n::Thing)", "  table: %s:3" % table,
+                          "  case: %s" % os.path.relpath(os.path.join(self.cases, "a_uses.js")),
+                          "  case: %s" % os.path.relpath(os.path.join(self.cases, "b_uses.js"))])
+
+    def test_a_class_no_case_names_is_found_and_said_to_be_uncovered(self):
+        os.remove(os.path.join(self.cases, "c_other.js"))
+        done = self.where("ThingRGBA")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout.splitlines()[-1], "  case: none of %s names t.ThingRGBA"
+                         % os.path.relpath(self.cases))
+
+    def test_an_unknown_class_is_refused(self):
+        for name in ("t.Nothing", "Thin", "n::Other", "x.Thing"):
+            done = self.where(name)
+            self.assertNotEqual(done.returncode, 0, name)
+            self.assertEqual(done.stdout, "")
+            self.assertIn("bindgen: error: %s: no table of" % name, done.stderr)
 
 
 if __name__ == "__main__":

@@ -142,6 +142,23 @@ class Rows(CpCase):
         self.assertIn('{"PivotJoint", "Constraint", "pivotJoint", CpKind::Constraint, kPivotJointConstructors, '
                       'nullptr, "constraintFree", kPivotJointMethods},', " ".join(source.split()))
 
+    def test_where_finds_a_class_of_the_namespace(self):
+        self.write("classes.py", """
+            {"classes": [
+                {"script": "Constraint", "prefix": "constraint", "kind": "constraint"},
+                {"script": "PivotJoint", "parent": "Constraint", "prefix": "pivotJoint", "kind": "constraint"},
+            ]}
+            """)
+        cases = os.path.join(self.tmp.name, "cases")
+        os.makedirs(cases)
+        with open(os.path.join(cases, "joints.js"), "w") as f:
+            f.write("var joint = new cp.PivotJoint(a, b, cp.v(0, 0));\n")
+        done = self.run_bindgen("--where", "cp.PivotJoint", "--cases", cases)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout.splitlines(),
+                         ["cp.PivotJoint", "  table: %s:4" % os.path.relpath(os.path.join(self.auto, "phys", "classes.py")),
+                          "  case: %s" % os.path.relpath(os.path.join(cases, "joints.js"))])
+
     def test_faulty_rows_and_classes_are_refused_naming_file_and_function(self):
         cases = [
             ('{"functions": [{"function": "cpA", "args": ["integer n"]}]}', "unknown argument kind 'integer'"),

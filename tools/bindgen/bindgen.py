@@ -4,6 +4,7 @@
     bindgen.py --auto engine/scripting/js-bindings/auto --out BUILD_DIR [--clang-format PATH]
     bindgen.py --auto ... --list-outputs      the files a run writes, one per line
     bindgen.py --auto ... --check             parse and validate only
+    bindgen.py --where CLASS [--cases DIR]    the table entry of a class and the cases naming it
 
 The tables are plain Python literals read with ast.literal_eval (nothing in them is run); their
 format is described in README.md next to this file. Each module folder (auto/<module>/ with a
@@ -22,10 +23,17 @@ import subprocess
 import sys
 
 import bindgen_cp
+import bindgen_gl
 
 
 class BindgenError(Exception):
     pass
+
+
+# The kinds of module that are not a set of classes, each in a file of its own beside this one,
+# named by the "kind" of their module.py; each gives load_modules, list_outputs and generate.
+OTHER_KINDS = {"cp": bindgen_cp, "gl": bindgen_gl}
+OTHER_KIND_ERRORS = (bindgen_cp.CpError, bindgen_gl.GLError)
 
 
 # ---- Kinds -------------------------------------------------------------------------------------
@@ -1767,11 +1775,8 @@ def list_outputs(auto, out):
     files = []
     for folder, settings in module_folders(auto):
         name = settings["module"]
-        if settings.get("kind") == "gl":
-            files.extend(gl_list_outputs(name, out))
-            continue
-        if settings.get("kind") == "cp":
-            files.extend(bindgen_cp.list_outputs(name, out))
+        if settings.get("kind") in OTHER_KINDS:
+            files.extend(OTHER_KINDS[settings["kind"]].list_outputs(name, out))
             continue
         files.append(os.path.join(out, "jsb_%s_auto.h" % name))
         files.append(os.path.join(out, "jsb_%s_auto.cpp" % name))
@@ -1807,243 +1812,94 @@ def write_if_changed(path, text):
     os.replace(tmp, path)
 
 
-# ---- [The gl kind] ------------------------------------------------------------------------------
-# A module whose module.py says "kind": "gl" is a flat object of functions over the GL (a table of
-# rows, no classes): each row either wraps one GL call, its arguments converted by their kinds and
-# its size condition tested before the call, or names a hand-written native.
+# ---- Where a class is ---------------------------------------------------------------------------
 
-GL_KINDS = {
-    # kind: (C++ declaration, conversion)
-    "U": ("GLuint {n} = 0;", "jsval_to_uint32(cx, args.get({i}), &{n})"),
-    "I": ("int32_t {n} = 0;", "jsval_to_int32(cx, args.get({i}), &{n})"),
-    "F": ("GLfloat {n} = 0;", "jsb_gl_to_float(cx, args.get({i}), &{n})"),
-    "B": ("GLboolean {n} = 0;", "jsb_gl_to_boolean(cx, args.get({i}), &{n})"),
-    "S": ("const char* {n} = nullptr;", "jsval_to_charptr(cx, args.get({i}), &{n})"),
-    "V": ("JsbGLArray {n};", "jsb_gl_to_view(cx, args.get({i}), &{n})"),
-    "TF": ("JsbGLArray {n};", "jsb_gl_to_typed(cx, args.get({i}), &{n}, JS::Scalar::Float32)"),
-    "TI": ("JsbGLArray {n};", "jsb_gl_to_typed(cx, args.get({i}), &{n}, JS::Scalar::Int32)"),
-    "O": ("int32_t {n} = 0;", "jsval_to_int32(cx, args.get({i}), &{n})"),
-    "X": ("JsbGLIndices {n};", "jsb_gl_to_indices(cx, args.get({i}), &{n})"),
-}
-GL_RESULTS = {
-    "void": None,
-    "unsigned": "args.rval().setNumber(static_cast<uint32_t>({r}));",
-    "signed": "args.rval().setInt32(static_cast<int32_t>({r}));",
-    "boolean": "args.rval().setInt32({r} ? 1 : 0);",
-}
+# The repository this file sits in: --where reads its tables and script cases by default.
+REPOSITORY = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 
-class GLFunction:
-    def __init__(self):
-        self.script = None
-        self.gl = None
-        self.manual = None
-        self.kinds = []
-        self.result = "void"
-        self.size = None
-        self.call = None
-        self.arity = 0
-
-    @property
-    def native(self):
-        return self.manual or "JSB_gl" + self.gl[2:]
-
-
-class GLModule:
-    def __init__(self, folder, settings):
-        self.folder = folder
-        self.name = settings["module"]
-        self.object = settings.get("object", "gl")
-        self.define = settings.get("define_functions", "jsb_%s_define_functions" % self.name)
-        self.includes = settings.get("includes", [])
-        self.class_natives = settings.get("class_natives", [])
-        self.functions = []
-        self.tables = []
-
-
-def gl_parse_function(spec, where):
-    if not isinstance(spec, dict) or not isinstance(spec.get("script"), str):
-        raise BindgenError("%s: a function is a dict with \"script\"" % where)
-    where = "%s: %s" % (where, spec["script"])
-    f = GLFunction()
-    f.script = spec["script"]
-    if "manual" in spec:
-        unknown = set(spec) - {"script", "manual", "arity"}
-        if unknown or not isinstance(spec.get("arity"), int):
-            raise BindgenError("%s: a hand-written row takes \"manual\" and \"arity\" only" % where)
-        f.manual = spec["manual"]
-        f.arity = spec["arity"]
-        return f
-    unknown = set(spec) - {"script", "gl", "args", "result", "size", "call", "arity"}
-    if unknown:
-        raise BindgenError("%s: unknown keys %s" % (where, ", ".join(sorted(unknown))))
-    f.gl = spec.get("gl")
-    if not isinstance(f.gl, str) or not f.gl.startswith("gl"):
-        raise BindgenError("%s: \"gl\" names the GL call" % where)
-    f.kinds = spec.get("args", "").split()
-    for k in f.kinds:
-        if k not in GL_KINDS:
-            raise BindgenError("%s: unknown argument kind %r" % (where, k))
-    f.result = spec.get("result", "void")
-    if f.result not in GL_RESULTS:
-        raise BindgenError("%s: unknown result %r" % (where, f.result))
-    f.size = spec.get("size")
-    f.call = spec.get("call")
-    f.arity = spec.get("arity", len(f.kinds))
-    return f
-
-
-def gl_load_modules(auto):
-    modules = []
+def table_entries(auto):
+    """(script path, native class or None, table file, line) of every class entry under auto, in
+    folder and file order; the line is where the entry's dict opens. Read from the files' syntax, so
+    that a class is found in every kind of module, also while a table holds faults a run refuses."""
+    if not os.path.isdir(auto):
+        raise BindgenError("%s: no such folder" % auto)
     for folder, settings in module_folders(auto):
-        if settings.get("kind") != "gl":
-            continue
-        m = GLModule(folder, settings)
+        # The other kinds' object is named after the kind where their module.py does not say.
+        namespace = settings.get("namespace") or settings.get("object") or settings.get("kind")
         for name in sorted(os.listdir(folder)):
-            if not name.endswith(".py") or name == "module.py":
+            if not name.endswith(".py") or name in ("module.py", "order.py"):
                 continue
             path = os.path.join(folder, name)
-            data = read_literal(path)
-            if not isinstance(data, dict) or set(data) != {"functions"}:
-                raise BindgenError("%s: a gl table holds {\"functions\": [...]}" % os.path.relpath(path))
-            m.tables.append(path)
-            for spec in data["functions"]:
-                m.functions.append(gl_parse_function(spec, os.path.relpath(path)))
-        seen = set()
-        for f in m.functions:
-            if f.script in seen:
-                raise BindgenError("%s: %s is defined twice" % (os.path.relpath(folder), f.script))
-            seen.add(f.script)
-        modules.append(m)
-    return modules
+            read_literal(path)
+            with open(path, encoding="utf-8") as f:
+                tree = ast.parse(f.read(), mode="eval").body
+            pairs = zip(tree.keys, tree.values) if isinstance(tree, ast.Dict) else []
+            classes = [v for k, v in pairs if isinstance(k, ast.Constant) and k.value == "classes"]
+            for entry in (classes[0].elts if classes and isinstance(classes[0], ast.List) else []):
+                if not isinstance(entry, ast.Dict):
+                    continue
+                words = {k.value: v.value for k, v in zip(entry.keys, entry.values)
+                         if isinstance(k, ast.Constant) and isinstance(v, ast.Constant)}
+                if isinstance(words.get("script"), str):
+                    yield ("%s.%s" % (namespace, words["script"]), words.get("native"), path, entry.lineno)
 
 
-def gl_list_outputs(name, out):
-    return [os.path.join(out, "jsb_%s_auto.h" % name), os.path.join(out, "jsb_%s_auto.cpp" % name),
-            os.path.join(out, "jsb_%s_auto_manifest.js" % name)]
+def names_class(script_path, native, name):
+    """Whether name stands for the class: its script path (cc.ControlButton), its script name
+    (ControlButton) or its native class, qualified or not (engine::extension::ControlButton)."""
+    names = {script_path, script_path.split(".", 1)[1]}
+    if native:
+        names |= {native, native.split("::")[-1]}
+    return name in names
 
 
-def gl_substitute(text, names, kinds, where):
-    def value(m):
-        i = int(m.group(1))
-        if i >= len(names):
-            raise BindgenError("%s: placeholder {%d} names no argument" % (where, i))
-        field = m.group(2)
-        n = names[i]
-        if field is None:
-            return {"V": "%s.data" % n, "TF": "static_cast<const GLfloat*>(%s.data)" % n,
-                    "TI": "static_cast<const GLint*>(%s.data)" % n,
-                    "O": "reinterpret_cast<const GLvoid*>(static_cast<intptr_t>(%s))" % n,
-                    "X": "%s.pointer()" % n}.get(kinds[i], n)
-        if field in ("bytes", "count") and kinds[i] in ("V", "TF", "TI"):
-            return "%s.%s" % (n, field)
-        if (field, kinds[i]) in (("indices", "X"), ("offset", "O")):
-            return n
-        raise BindgenError("%s: {%d.%s} is not a field of a %s argument" % (where, i, field, kinds[i]))
-    return re.sub(r"\{(\d+)(?:\.(\w+))?\}", value, text)
-
-
-def gl_emit_native(e, f):
-    where = "gl: " + f.script
-    names = ["a%d" % i for i in range(len(f.kinds))]
-    e("bool %s(JSContext* cx, unsigned argc, JS::Value* vp)" % f.native)
-    e("{")
-    e("    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);")
-    e("    if (argc != %d)" % len(f.kinds))
-    e("        return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);")
-    if f.kinds:
-        e("    bool ok = true;")
-        for i, k in enumerate(f.kinds):
-            decl, conv = GL_KINDS[k]
-            e("    " + decl.format(n=names[i]))
-            e("    ok &= %s;" % conv.format(i=i, n=names[i]))
-        e("    if (!ok)")
-        e("        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);")
-    # The arrays' storage may have moved while later arguments ran script code: their addresses
-    # are taken again now that nothing collects before the call.
-    for i, k in enumerate(f.kinds):
-        if k in ("V", "TF", "TI", "X"):
-            e("    jsb_gl_refresh(args.get(%d), &%s);" % (i, names[i]))
-    condition = "jsb_gl_context_current()"
-    if f.size:
-        condition += " && (%s)" % gl_substitute(f.size, names, f.kinds, where)
-    e("    if (!(%s))" % condition)
-    e("        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);")
-    e("    jsb_gl_note_call();")
-    if f.call:
-        call = gl_substitute(f.call, names, f.kinds, where)
-    else:
-        call = "%s(%s)" % (f.gl, ", ".join(gl_substitute("{%d}" % i, names, f.kinds, where)
-                                           for i in range(len(f.kinds))))
-    if f.result == "void":
-        e("    %s;" % call)
-        e("    args.rval().setUndefined();")
-    else:
-        e("    const auto result = %s;" % call)
-        e("    " + GL_RESULTS[f.result].format(r="result"))
-    e("    return true;")
-    e("}")
-    e()
-
-
-def gl_generate(m, root):
-    header = Emitter()
-    header("// generated from %s, edits are lost" % table_relpath(m.folder, root))
-    header("#pragma once")
-    header()
-    header('#include "scripting/js-bindings/manual/jsb_bind_frame.h"')
-    header()
-    for f in m.functions:
-        header("bool %s(JSContext* cx, unsigned argc, JS::Value* vp);" % f.native)
-    header()
-    header("// Defines every function of the %s object on `target`, in table order." % m.object)
-    header("void %s(JSContext* cx, JS::HandleObject target);" % m.define)
-    source = Emitter()
-    source("// generated from %s, edits are lost" % ", ".join(table_relpath(t, root) for t in m.tables))
-    source('#include "jsb_%s_auto.h"' % m.name)
-    source()
-    source("#include <GLES2/gl2.h>")
-    source()
-    source('#include "scripting/js-bindings/manual/jsb_failures.h"')
-    for inc in m.includes:
-        source('#include "%s"' % inc)
-    source()
-    for f in m.functions:
-        if not f.manual:
-            gl_emit_native(source, f)
-    source("void %s(JSContext* cx, JS::HandleObject target)" % m.define)
-    source("{")
-    source("    static const JSFunctionSpec functions[] = {")
-    for f in m.functions:
-        source('        JS_FN("%s", %s, %d, JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT),'
-               % (f.script, f.native, f.arity))
-    source("        JS_FS_END,")
-    source("    };")
-    source("    JS_DefineFunctions(cx, target, functions);")
-    source("}")
-    manifest = {"module": m.name, "object": m.object,
-                "classNatives": [{"owner": o, "name": n, "native": nat} for o, n, nat in m.class_natives],
-                "functions": [{"name": f.script, "native": f.native, "arity": f.arity,
-                               "required": None if f.manual else len(f.kinds), "manual": bool(f.manual),
-                               "kinds": f.kinds} for f in m.functions]}
-    js = ("// generated from the tables of module %s, edits are lost\n"
-          "// Every function of the %s object, for the shape test.\n"
-          "var jsbManifest_%s = %s;\n" % (m.name, m.object, m.name, json.dumps(manifest, indent=1, sort_keys=True)))
-    return {"jsb_%s_auto.h" % m.name: header.text(), "jsb_%s_auto.cpp" % m.name: source.text(),
-            "jsb_%s_auto_manifest.js" % m.name: js}
+def where_lines(auto, cases, name):
+    """The lines --where prints for the classes name stands for; refused when no table has one."""
+    found = [e for e in table_entries(auto) if names_class(e[0], e[1], name)]
+    if not found:
+        raise BindgenError("%s: no table of %s defines a class of that name (give its script name, "
+                           "cc.ControlButton or ControlButton, or its native class)" % (name, os.path.relpath(auto)))
+    case_texts = []
+    for case in sorted(os.listdir(cases)) if os.path.isdir(cases) else []:
+        if case.endswith(".js"):
+            with open(os.path.join(cases, case), encoding="utf-8") as f:
+                case_texts.append((os.path.join(cases, case), f.read()))
+    lines = []
+    for script_path, native, path, line in found:
+        lines.append("%s%s" % (script_path, " (%s)" % native if native else ""))
+        lines.append("  table: %s:%d" % (os.path.relpath(path), line))
+        pattern = re.compile(r"(?<![\w$.])%s(?![\w$])" % re.escape(script_path))
+        covering = [case for case, text in case_texts if pattern.search(text)]
+        for case in covering:
+            lines.append("  case: %s" % os.path.relpath(case))
+        if not covering:
+            lines.append("  case: none of %s names %s" % (os.path.relpath(cases), script_path))
+    return lines
 
 
 def main(argv):
     parser = argparse.ArgumentParser(description="Writes the script bindings from the binding tables.")
-    parser.add_argument("--auto", required=True, help="the folder of the module folders")
+    parser.add_argument("--auto", default=os.path.join(REPOSITORY, "engine", "scripting", "js-bindings", "auto"),
+                        help="the folder of the module folders (default: this repository's)")
     parser.add_argument("--out", help="where the generated files go")
     parser.add_argument("--root", help="paths in the generated comments are relative to it")
     parser.add_argument("--clang-format", default=None, help="format the generated code with it")
     parser.add_argument("--list-outputs", action="store_true")
     parser.add_argument("--check", action="store_true")
+    parser.add_argument("--where", metavar="CLASS",
+                        help="print the table file and line of CLASS's entry (its script name, cc.ControlButton or "
+                             "ControlButton, or its native class) and every script case of --cases that names "
+                             "it, in name order")
+    parser.add_argument("--cases", default=os.path.join(REPOSITORY, "tests", "scripting", "cases"),
+                        help="the script cases --where looks in (default: this repository's)")
     options = parser.parse_args(argv)
     root = options.root or os.path.dirname(os.path.abspath(options.auto.rstrip("/")))
     try:
+        if options.where:
+            for line in where_lines(options.auto, options.cases, options.where):
+                print(line)
+            return 0
         if options.list_outputs:
             if not options.out:
                 raise BindgenError("--out is required")
@@ -2052,8 +1908,8 @@ def main(argv):
             return 0
         modules = load_modules(options.auto)
         link(modules)
-        gl_modules = gl_load_modules(options.auto)
-        cp_modules = bindgen_cp.load_modules(options.auto, module_folders, read_literal)
+        other_modules = [(kind, kind.load_modules(options.auto, module_folders, read_literal))
+                         for kind in OTHER_KINDS.values()]
         if options.check:
             return 0
         if not options.out:
@@ -2073,8 +1929,7 @@ def main(argv):
             for name, text in files.items():
                 write_if_changed(os.path.join(options.out, name), format_code(text, clang_format, style))
             write_if_changed(os.path.join(options.out, "jsb_%s_auto_manifest.js" % m.name), generate_manifest(m))
-        generated = [bindgen_cp.generate(c, root, table_relpath, Emitter) for c in cp_modules]
-        generated += [gl_generate(g, root) for g in gl_modules]
+        generated = [kind.generate(m, root, table_relpath, Emitter) for kind, ms in other_modules for m in ms]
         for files in generated:
             for name, text in files.items():
                 if name.endswith(".js"):
@@ -2082,7 +1937,7 @@ def main(argv):
                 else:
                     write_if_changed(os.path.join(options.out, name), format_code(text, clang_format, style))
         return 0
-    except (BindgenError, bindgen_cp.CpError) as e:
+    except (BindgenError,) + OTHER_KIND_ERRORS as e:
         for line in str(e).split("\n"):
             print("bindgen: error: %s" % line, file=sys.stderr)
         return 1
