@@ -233,7 +233,7 @@ int main(int argc, char** argv)
             ->UseRealTime()
             ->MinTime(2.0);
         const std::string suffix = "/" + std::to_string(n) + "/min_time:2.000/real_time";
-        bench::compare("game", "js" + suffix, "cpp" + suffix, "fps");
+        bench::compare("director", "js" + suffix, "cpp" + suffix, "fps");
     }
     const int result = bench::runAndReport(argc, argv);
     engine::ScriptEngineManager::destroyInstance();

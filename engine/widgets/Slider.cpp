@@ -472,8 +472,8 @@ void Slider::copySpecialProperties(Widget* widget)
     for (const auto& ball : balls) {
         if (SpriteFrame* frame = ball.second->getSpriteFrame())
             ball.first->setSpriteFrame(frame);
-        updateChildrenDisplayedRGBA();
     }
+    updateChildrenDisplayedRGBA();
     setPercent(source->_percent);
     _maxPercent = source->_maxPercent;
     _isSliderBallPressedTextureLoaded = source->_isSliderBallPressedTextureLoaded;

@@ -1,5 +1,5 @@
 // Inputs the fuzz tier (tools/fuzz) once crashed the network readers with, replayed the way the
-// transport hands them over; each file sits in fuzz_regressions/ beside this test.
+// transport hands them over; each file sits in tests/fixtures/network/fuzz_regressions/.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,7 +12,7 @@ namespace {
 
 std::string netFuzzRegression(const char* name)
 {
-    return test::readFile(test::fixturesDir() + "/../network/fuzz_regressions/" + name);
+    return test::readFile(test::fixture("network/fuzz_regressions", name));
 }
 
 // One header line at a time, line break included, as libcurl's header callback gives them.

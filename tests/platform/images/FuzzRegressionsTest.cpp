@@ -1,5 +1,5 @@
 // Inputs the fuzz tier (tools/fuzz) once found faults with in the image readers, each file in
-// fuzz_regressions/ beside this test, read as a game reads a picture from memory.
+// tests/fixtures/platform/images/fuzz_regressions/, read as a game reads a picture from memory.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +14,7 @@ namespace {
 
 imagetest::Bytes imageFuzzRegression(const char* name)
 {
-    const std::string text =
-        test::readFile(test::fixturesDir() + "/../platform/images/fuzz_regressions/" + name);
+    const std::string text = test::readFile(test::fixture("platform/images/fuzz_regressions", name));
     return imagetest::Bytes(text.begin(), text.end());
 }
 

@@ -1,5 +1,6 @@
 // Inputs the fuzz tier (tools/fuzz) once found faults with in the font readers, each file in
-// fuzz_regressions/ beside this test, read through a label as a game shows text with a font.
+// tests/fixtures/scene/labels/fuzz_regressions/, read through a label as a game shows text with
+// a font.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +20,7 @@ class LabelFuzzRegressionsTest : public labelstest::LabelGLTest {};
 
 std::string labelFuzzRegression(const char* name)
 {
-    return test::readFile(test::fixturesDir() + "/../scene/labels/fuzz_regressions/" + name);
+    return test::readFile(test::fixture("scene/labels/fuzz_regressions", name));
 }
 
 std::string labelFuzzReadFile(const std::string& path)

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "LabelsTestSupport.h"
 #include "foundation/events/IMEDelegate.h"
 #include "foundation/events/IMEDispatcher.h"
 #include "platform/GLView.h"
@@ -17,6 +16,7 @@
 #include "platform/linux/KeyboardBridge.h"
 #include "platform/linux/SDLEventPump.h"
 #include "scene/TextFieldTTF.h"
+#include "scene/labels/LabelsTestSupport.h"
 
 namespace {
 
