@@ -57,7 +57,7 @@ class Layer(collections.namedtuple("Layer", "name folder libraries namespaces be
 LAYERS = [
     Layer("foundation", "engine/foundation/", ["engine_foundation"], ["engine"], [], ["unit"], [],
           ["scheduler", "dispatcher"], ["cc"]),
-    Layer("platform", "engine/platform/", ["engine_platform"], ["engine"], ["foundation"], ["unit"], ["images"],
+    Layer("platform", "engine/platform/", ["engine_platform"], ["engine"], ["foundation"], ["unit", "gl"], ["images"],
           ["images", "plist"], ["cc"]),
     Layer("renderer", "engine/renderer/", ["engine_renderer"], ["engine"], ["platform"], ["gl"], ["textures"],
           ["renderer"], ["cc", "gl"]),
@@ -77,7 +77,7 @@ LAYERS = [
     Layer("navmesh", "engine/navmesh/", ["engine_navmesh"], ["engine"], ["3d"], ["gl"], [], ["navmesh"], ["jsb"]),
     Layer("particles3d", "engine/particles3d/", ["engine_particles3d"], ["engine"], ["3d"], ["unit", "gl"], [],
           ["particles3d", "particle-scripts"], ["jsb"]),
-    Layer("director", "engine/director/", ["engine_director"], ["engine"], ["scene"], ["unit", "gl"], [], ["game"],
+    Layer("director", "engine/director/", ["engine_director"], ["engine"], ["scene"], ["unit", "gl"], [], ["director"],
           ["cc"]),
     Layer("widgets", "engine/widgets/", ["engine_widgets"], ["engine::ui"], ["scene", "audio"], ["gl", "net"], [],
           ["widgets", "richtext"], ["ccui"]),
