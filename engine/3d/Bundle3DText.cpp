@@ -188,7 +188,7 @@ const JsonValue* element(const JsonValue* array, rapidjson::SizeType index)
 
 } // namespace
 
-// ---- [Opening] ---------------------------------------------------------------------------------
+// ---- [Opening] ----------------------------------------------------------------------------------
 
 bool Bundle3D::loadJson(const std::string& path)
 {
@@ -222,7 +222,7 @@ bool Bundle3D::loadJson(const std::string& path)
     return true;
 }
 
-// ---- [Meshes] ----------------------------------------------------------------------------------
+// ---- [Meshes] -----------------------------------------------------------------------------------
 
 bool Bundle3D::loadMeshDataJsonOld(MeshDatas& meshdatas)
 {
@@ -332,7 +332,7 @@ bool Bundle3D::loadMeshDatasJson(MeshDatas& meshdatas)
     return true;
 }
 
-// ---- [Materials] -------------------------------------------------------------------------------
+// ---- [Materials] --------------------------------------------------------------------------------
 
 bool Bundle3D::loadMaterialDataJsonOld(MaterialDatas& materialdatas, bool baseOnly)
 {
@@ -409,7 +409,7 @@ bool Bundle3D::loadMaterialsJson(MaterialDatas& materialdatas)
     return true;
 }
 
-// ---- [Nodes] -----------------------------------------------------------------------------------
+// ---- [Nodes] ------------------------------------------------------------------------------------
 
 namespace {
 
@@ -526,7 +526,7 @@ bool Bundle3D::loadNodesJson(NodeDatas& nodedatas)
     return true;
 }
 
-// ---- [Skin and animation] ----------------------------------------------------------------------
+// ---- [Skin and animation] -----------------------------------------------------------------------
 
 bool Bundle3D::loadSkinDataJson(SkinData* skindata)
 {

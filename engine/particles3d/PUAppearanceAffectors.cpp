@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// ---- colour
+// ---- [Colour] -----------------------------------------------------------------------------------
 
 PUColorAffector* PUColorAffector::create()
 {
@@ -73,7 +73,7 @@ void PUColorAffector::copyAttributesTo(PUAffector* affector)
     colour->colorOperation = colorOperation;
 }
 
-// ---- scale
+// ---- [Scale] ------------------------------------------------------------------------------------
 
 PUScaleAffector* PUScaleAffector::create()
 {
@@ -171,7 +171,7 @@ void PUScaleAffector::copyAttributesTo(PUAffector* affector)
     scale->sinceStartSystem = sinceStartSystem;
 }
 
-// ---- scale velocity
+// ---- [Scale velocity] ---------------------------------------------------------------------------
 
 PUScaleVelocityAffector* PUScaleVelocityAffector::create()
 {
@@ -222,7 +222,7 @@ void PUScaleVelocityAffector::copyAttributesTo(PUAffector* affector)
     scale->stopAtFlip = stopAtFlip;
 }
 
-// ---- geometry rotator
+// ---- [Geometry rotator] -------------------------------------------------------------------------
 
 PUGeometryRotator* PUGeometryRotator::create()
 {
@@ -286,7 +286,7 @@ void PUGeometryRotator::copyAttributesTo(PUAffector* affector)
     rotator->rotationAxisSet = rotationAxisSet;
 }
 
-// ---- texture animator
+// ---- [Texture animator] -------------------------------------------------------------------------
 
 PUTextureAnimator* PUTextureAnimator::create()
 {
@@ -403,7 +403,7 @@ void PUTextureAnimator::copyAttributesTo(PUAffector* affector)
     animator->startRandom = startRandom;
 }
 
-// ---- texture rotator
+// ---- [Texture rotator] --------------------------------------------------------------------------
 
 PUTextureRotator* PUTextureRotator::create()
 {
@@ -457,7 +457,7 @@ void PUTextureRotator::copyAttributesTo(PUAffector* affector)
     rotator->useOwnRotationSpeed = useOwnRotationSpeed;
 }
 
-// ---- translators
+// ---- [Translators] ------------------------------------------------------------------------------
 
 bool PUColorAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {

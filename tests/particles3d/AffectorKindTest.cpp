@@ -64,7 +64,7 @@ protected:
     test::TempDir dir;
 };
 
-// ---- colliders ---------------------------------------------------------------------------------
+// ---- [Colliders] --------------------------------------------------------------------------------
 
 TEST_F(AffectorKinds, CollidersBounceOrFlowPerTheirKeywordsAndFlagTheHit)
 {
@@ -224,7 +224,7 @@ TEST_F(AffectorKinds, SphereScaleZeroNormalAndRotationAfterAHit)
     EXPECT_EQ(carrier.rotationSpeed, 2);
 }
 
-// ---- force field -------------------------------------------------------------------------------
+// ---- [Force field] ------------------------------------------------------------------------------
 
 TEST_F(AffectorKinds, ForceFieldNoiseIsTheReferenceLatticeNoise)
 {
@@ -323,7 +323,7 @@ TEST_F(AffectorKinds, ForceFieldSwingsAlongItsMovement)
     EXPECT_EQ(field->movementFrequencyCount, 0);
 }
 
-// ---- motion affectors --------------------------------------------------------------------------
+// ---- [Motion affectors] -------------------------------------------------------------------------
 
 TEST_F(AffectorKinds, MotionAffectorsMoveWhatTheyName)
 {
@@ -456,7 +456,7 @@ TEST_F(AffectorKinds, LineAndRandomiserJumpOncePerStepAndNeverHang)
     EXPECT_EQ(updates, 4) << "at once, then each time more than 0.5 s has passed";
 }
 
-// ---- appearance affectors ----------------------------------------------------------------------
+// ---- [Appearance affectors] ---------------------------------------------------------------------
 
 TEST_F(AffectorKinds, SpeedAndSpinAffectorsChangeWhatTheyName)
 {
@@ -584,7 +584,7 @@ TEST_F(AffectorKinds, TextureAnimatorWalksItsCellsWhicheverWayTheRangeIsGiven)
     EXPECT_EQ(two.textureFrame, 1);
 }
 
-// ---- scripts and copies ------------------------------------------------------------------------
+// ---- [Scripts and copies] -----------------------------------------------------------------------
 
 TEST_F(AffectorKinds, KeywordsThroughScriptsAndCopiesCarryThem)
 {

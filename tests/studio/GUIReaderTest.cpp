@@ -207,7 +207,7 @@ std::string text(const engine::Size& size)
     return out.str();
 }
 
-// ---- [Version numbers and the generation they pick] --------------------------------------------
+// ---- [Version numbers and the generation they pick] ---------------------------------------------
 
 TEST_F(GUIReaderTest, VersionNumbers)
 {

@@ -354,7 +354,7 @@ void BM_PlainLabels(benchmark::State& state)
 {
     runChangingTexts(state, false);
 }
-// ---- [Layout passes] -----------------------------------------------------------------------------
+// ---- [Layout passes] ----------------------------------------------------------------------------
 
 enum class ChainKind { RELATIVE_IN_ORDER, RELATIVE_REVERSED, VERTICAL_BOX };
 
@@ -418,7 +418,7 @@ void BM_VerticalBox(benchmark::State& state)
     runLayoutPasses(state, ChainKind::VERTICAL_BOX);
 }
 
-// ---- [Scrolling] ---------------------------------------------------------------------------------
+// ---- [Scrolling] --------------------------------------------------------------------------------
 
 // 1,000 sprites of 20 x 20 in 50 columns, in a 400 x 400 scroll view whose content is 1,000 high
 // (or in a plain node of that size), scrolled by up to 600 points and back.

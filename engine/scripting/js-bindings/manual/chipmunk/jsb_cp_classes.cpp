@@ -354,7 +354,7 @@ bool JSB_cpPolyShape_getVerts(JSContext* cx, unsigned argc, JS::Value* vp)
 
 namespace {
 
-// ---- [Queries, iteration and post-step callbacks] ----------------------------------------------
+// ---- [Queries, iteration and post-step callbacks] -----------------------------------------------
 
 bool defineValue(JSContext* cx, JS::HandleObject object, const char* name, JS::HandleValue value)
 {
@@ -745,7 +745,7 @@ void jsb_cp_rebind(JSObject* object, int32_t id)
     JS::SetReservedSlot(object, kOwnedSlot, JS::BooleanValue(false));
 }
 
-// ---- [Methods the class table names] -----------------------------------------------------------
+// ---- [Methods the class table names] ------------------------------------------------------------
 
 bool JSB_cpSpace_segmentQueryFirst(JSContext* cx, unsigned argc, JS::Value* vp)
 {
