@@ -1,6 +1,9 @@
 // The text model file: one JSON object parsed in place (iteratively, so nesting never deepens the
 // stack) and walked by readers that check the type of every member they take. A member of the
 // wrong type, or a required one that is missing, fails the part reader that meets it.
+//
+// Sections: [Checked reading of the document] [Opening] [Meshes] [Materials] [Nodes]
+// [Skin and animation]
 #include <rapidjson/error/en.h>
 
 #include <memory>
@@ -9,6 +12,8 @@
 #include "platform/FileUtils.h"
 
 namespace engine {
+
+// ---- [Checked reading of the document] ----------------------------------------------------------
 
 namespace {
 

@@ -2,8 +2,8 @@
 // model records, materials and textures, attach nodes, the box and the draw, and creation on the
 // loader thread.
 //
-// Sections: [Creation and loading] [Building] [Meshes, materials, textures] [Attach nodes] [Box and
-// drawing] [Asynchronous creation]
+// Sections: [Creation and loading] [Building] [Meshes, materials, textures] [Attach nodes]
+// [Box and drawing] [Asynchronous creation]
 #include "3d/Sprite3D.h"
 
 #include <cstring>

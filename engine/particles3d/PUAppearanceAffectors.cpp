@@ -1,5 +1,8 @@
 // The appearance affectors (colour, scale, scale velocity, geometry rotation, texture animation and
 // texture rotation) with the translators of their keywords.
+//
+// Sections: [Colour] [Scale] [Scale velocity] [Geometry rotator] [Texture animator]
+// [Texture rotator] [Translators]
 #include "particles3d/PUAppearanceAffectors.h"
 
 #include <cmath>

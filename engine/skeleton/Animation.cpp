@@ -1,5 +1,8 @@
 // spAnimation and its timeline kinds: the key-frame searches, the curve interpolation and each
 // kind's apply.
+//
+// Sections: [Bone timelines] [Slot and constraint timelines] [Key timelines] [Animation] [Curves]
+// [Creation and frames]
 #include "skeleton/Animation.h"
 
 #include <cmath>

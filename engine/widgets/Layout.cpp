@@ -1,5 +1,7 @@
 // Layout: children and their layout parameters, layout passes, the background renderers and the
 // two clipping passes. Focus navigation among the children is in LayoutFocus.cpp.
+//
+// Sections: [Children] [Layout passes] [Scene and size] [Background] [Clipping] [Cloning]
 #include "widgets/Layout.h"
 
 #include <algorithm>

@@ -1,5 +1,8 @@
 // ListView: the item list, its layout along the direction, the item queries, the moves to an item,
 // the selection events and the magnetic snapping after a release or a fling.
+//
+// Sections: [Items] [Children] [Layout] [Item queries] [Moving to an item] [Magnetic scrolling]
+// [Selection events] [Cloning]
 #include "widgets/ListView.h"
 
 #include <new>

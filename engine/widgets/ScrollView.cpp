@@ -1,6 +1,9 @@
 // ScrollView: the inner container and its boundaries, the auto-scroll engine (ease-out, braking
 // and bounce back), the jumps and scrolls, the scroll bars and the scroll events. The finger's part
 // is in ScrollViewTouch.cpp.
+//
+// Sections: [Inner container] [Auto-scroll] [Scrolls and jumps] [Events] [Children]
+// [Options and scroll bars] [Cloning]
 #include "widgets/ScrollView.h"
 
 #include <cfloat>
