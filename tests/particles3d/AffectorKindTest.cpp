@@ -1,6 +1,9 @@
 // The collider, force-field, motion and appearance affector kinds: what each changes in a
 // particle, their keywords through scripts, their copies, and the values that would divide by
 // zero, wrap or loop without end.
+//
+// Sections: [Colliders] [Force field] [Motion affectors] [Appearance affectors]
+// [Scripts and copies]
 #include <gtest/gtest.h>
 
 #include <cmath>

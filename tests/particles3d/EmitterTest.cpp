@@ -2,6 +2,9 @@
 // delay), the starting state of new particles, the shapes' placements, emission from a model's
 // surface, slave emitters following their master technique, the emitter keywords of a script,
 // unknown names, copies, and the values of fixed, random, curved and oscillating attributes.
+//
+// Sections: [Emission counts] [The particle's starting state] [Shapes] [Scripts] [Mesh surface]
+// [Slave] [Dynamic attributes]
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -4,6 +4,9 @@
 // found by name and its attachment rules, and hostile files: names leading out, JSON nested too
 // deep, and copies cut or bit-flipped, each giving null with one log line or a tree, never a
 // crash.
+//
+// Sections: [Probe widget and reader] [Helpers] [Version numbers and the generation they pick]
+// [Class names] [Folder and design size] [First generation] [Second generation] [Hostile files]
 #include <gtest/gtest.h>
 
 #include <algorithm>

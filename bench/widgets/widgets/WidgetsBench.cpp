@@ -11,6 +11,8 @@
 // and reversed (every reference then comes after its dependant), against a vertical box of the
 // same widgets (us per forced layout pass). Scrolling: a scroll view of 1,000 sprites scrolled
 // every frame, against the same sprites in a plain node moved by a loop (ms per drawn frame).
+//
+// Sections: [Drawing] [Controls] [Layout passes] [Scrolling] [The script boundary]
 #include <GLES2/gl2.h>
 
 #include <algorithm>
