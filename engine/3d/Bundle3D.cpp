@@ -70,7 +70,7 @@ bool indicesInside(const MeshData& mesh, const IndexArray& indices)
 
 } // namespace
 
-// ---- [Life and dispatch] -----------------------------------------------------------------------
+// ---- [Life and dispatch] ------------------------------------------------------------------------
 
 Bundle3D* Bundle3D::createBundle()
 {
@@ -214,7 +214,7 @@ std::string Bundle3D::textureFileName(const std::string& name) const
     return resolved;
 }
 
-// ---- [Nodes from the skin] ---------------------------------------------------------------------
+// ---- [Nodes from the skin] ----------------------------------------------------------------------
 
 void Bundle3D::getModelRelation(NodeDatas& nodedatas)
 {
@@ -279,7 +279,7 @@ void Bundle3D::getModelRelation(NodeDatas& nodedatas)
     nodedatas.nodes.push_back(node);
 }
 
-// ---- [Geometry] --------------------------------------------------------------------------------
+// ---- [Geometry] ---------------------------------------------------------------------------------
 
 AABB Bundle3D::calculateAABB(const std::vector<float>& vertex, int stride, const IndexArray& indices)
 {
@@ -328,7 +328,7 @@ std::vector<Vec3> Bundle3D::getTrianglesList(const std::string& path)
     return triangles;
 }
 
-// ---- [Binary file] -----------------------------------------------------------------------------
+// ---- [Binary file] ------------------------------------------------------------------------------
 
 bool Bundle3D::loadBinary(const std::string& path)
 {

@@ -1,6 +1,9 @@
 // The text model file: one JSON object parsed in place (iteratively, so nesting never deepens the
 // stack) and walked by readers that check the type of every member they take. A member of the
 // wrong type, or a required one that is missing, fails the part reader that meets it.
+//
+// Sections: [Checked reading of the document] [Opening] [Meshes] [Materials] [Nodes]
+// [Skin and animation]
 #include <rapidjson/error/en.h>
 
 #include <memory>
@@ -9,6 +12,8 @@
 #include "platform/FileUtils.h"
 
 namespace engine {
+
+// ---- [Checked reading of the document] ----------------------------------------------------------
 
 namespace {
 
@@ -188,7 +193,7 @@ const JsonValue* element(const JsonValue* array, rapidjson::SizeType index)
 
 } // namespace
 
-// ---- [Opening] ---------------------------------------------------------------------------------
+// ---- [Opening] ----------------------------------------------------------------------------------
 
 bool Bundle3D::loadJson(const std::string& path)
 {
@@ -222,7 +227,7 @@ bool Bundle3D::loadJson(const std::string& path)
     return true;
 }
 
-// ---- [Meshes] ----------------------------------------------------------------------------------
+// ---- [Meshes] -----------------------------------------------------------------------------------
 
 bool Bundle3D::loadMeshDataJsonOld(MeshDatas& meshdatas)
 {
@@ -332,7 +337,7 @@ bool Bundle3D::loadMeshDatasJson(MeshDatas& meshdatas)
     return true;
 }
 
-// ---- [Materials] -------------------------------------------------------------------------------
+// ---- [Materials] --------------------------------------------------------------------------------
 
 bool Bundle3D::loadMaterialDataJsonOld(MaterialDatas& materialdatas, bool baseOnly)
 {
@@ -409,7 +414,7 @@ bool Bundle3D::loadMaterialsJson(MaterialDatas& materialdatas)
     return true;
 }
 
-// ---- [Nodes] -----------------------------------------------------------------------------------
+// ---- [Nodes] ------------------------------------------------------------------------------------
 
 namespace {
 
@@ -526,7 +531,7 @@ bool Bundle3D::loadNodesJson(NodeDatas& nodedatas)
     return true;
 }
 
-// ---- [Skin and animation] ----------------------------------------------------------------------
+// ---- [Skin and animation] -----------------------------------------------------------------------
 
 bool Bundle3D::loadSkinDataJson(SkinData* skindata)
 {

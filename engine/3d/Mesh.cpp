@@ -121,7 +121,7 @@ Mesh::~Mesh()
     retainAssign(_material, static_cast<Material*>(nullptr));
 }
 
-// ---- [Data, skin, visibility] ------------------------------------------------------------------
+// ---- [Data, skin, visibility] -------------------------------------------------------------------
 
 void Mesh::setMeshIndexData(MeshIndexData* indexData)
 {
@@ -166,7 +166,7 @@ void Mesh::calculateAABB()
     _aabb.transform(root->getWorldMat() * _skin->getInvBindPose(root));
 }
 
-// ---- [Textures, material, blend] ---------------------------------------------------------------
+// ---- [Textures, material, blend] ----------------------------------------------------------------
 
 void Mesh::setTexture(const std::string& texPath)
 {
@@ -285,7 +285,7 @@ void Mesh::bindMeshCommand()
                                getIndexBuffer(), _blend);
 }
 
-// ---- [Drawing] ---------------------------------------------------------------------------------
+// ---- [Drawing] ----------------------------------------------------------------------------------
 
 void Mesh::draw(Renderer* renderer, float globalZ, const Mat4& transform, uint32_t flags,
                 unsigned int lightMask, const Vec4& color, bool /*forceDepthWrite*/)
@@ -577,7 +577,7 @@ void Mesh::setLightArrayUniforms(GLProgramState* state)
     }
 }
 
-// ---- [Layout] ----------------------------------------------------------------------------------
+// ---- [Layout] -----------------------------------------------------------------------------------
 
 GLuint Mesh::getVertexBuffer() const
 {

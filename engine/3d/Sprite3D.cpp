@@ -2,8 +2,8 @@
 // model records, materials and textures, attach nodes, the box and the draw, and creation on the
 // loader thread.
 //
-// Sections: [Creation and loading] [Building] [Meshes, materials, textures] [Attach nodes] [Box and
-// drawing] [Asynchronous creation]
+// Sections: [Creation and loading] [Building] [Meshes, materials, textures] [Attach nodes]
+// [Box and drawing] [Asynchronous creation]
 #include "3d/Sprite3D.h"
 
 #include <cstring>
@@ -99,7 +99,7 @@ MeshSkin* makeSkin(Skeleton3D* skeleton, const ModelData& part)
 
 } // namespace
 
-// ---- [Creation and loading] --------------------------------------------------------------------
+// ---- [Creation and loading] ---------------------------------------------------------------------
 
 Sprite3D::Sprite3D()
 {
@@ -273,7 +273,7 @@ bool Sprite3D::initFrom(const NodeDatas& nodedatas, const MeshDatas& meshdatas,
     return true;
 }
 
-// ---- [Building] --------------------------------------------------------------------------------
+// ---- [Building] ---------------------------------------------------------------------------------
 
 void Sprite3D::createNode(NodeData* nodedata, Node* root, const MaterialDatas& materialdatas,
                           bool singleSprite)
@@ -396,7 +396,7 @@ void Sprite3D::genMaterial(bool useLight)
     }
 }
 
-// ---- [Meshes, materials, textures] -------------------------------------------------------------
+// ---- [Meshes, materials, textures] --------------------------------------------------------------
 
 Mesh* Sprite3D::getMeshByIndex(int index) const
 {
@@ -516,7 +516,7 @@ void Sprite3D::setForce2DQueue(bool force2D)
         mesh->setForce2DQueue(force2D);
 }
 
-// ---- [Attach nodes] ----------------------------------------------------------------------------
+// ---- [Attach nodes] -----------------------------------------------------------------------------
 
 AttachNode* Sprite3D::getAttachNode(const std::string& boneName)
 {
@@ -550,7 +550,7 @@ void Sprite3D::removeAllAttachNode()
     _attachments.clear();
 }
 
-// ---- [Box and drawing] -------------------------------------------------------------------------
+// ---- [Box and drawing] --------------------------------------------------------------------------
 
 const AABB& Sprite3D::getAABB() const
 {
@@ -638,7 +638,7 @@ Action* Sprite3D::runAction(Action* action)
     return Node::runAction(action);
 }
 
-// ---- [Asynchronous creation] -------------------------------------------------------------------
+// ---- [Asynchronous creation] --------------------------------------------------------------------
 
 void Sprite3D::createAsync(const std::string& modelPath,
                            const std::function<void(Sprite3D*, void*)>& callback, void* callbackparam)

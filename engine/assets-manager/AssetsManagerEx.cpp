@@ -1,5 +1,8 @@
 // The hot-update asset manager: choosing the local manifest, the version and manifest checks,
 // the asset pass with its progress, staging and verification, installation, and unpacking.
+//
+// Sections: [Digests, paths and versions] [Construction] [Events] [Checks] [The asset pass]
+// [Installing]
 #include "assets-manager/AssetsManagerEx.h"
 
 #include <minizip/unzip.h>
@@ -26,6 +29,8 @@ namespace extension {
 const std::string AssetsManagerEx::VERSION_ID = "@version";
 const std::string AssetsManagerEx::MANIFEST_ID = "@manifest";
 const std::string AssetsManagerEx::STAGING_FOLDER = ".update/";
+
+// ---- [Digests, paths and versions] --------------------------------------------------------------
 
 namespace {
 

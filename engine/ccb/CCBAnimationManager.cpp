@@ -54,7 +54,7 @@ struct HeldTarget {
 
 } // namespace
 
-// ---- [Root watch] ----------------------------------------------------------------------------------
+// ---- [Root watch] -------------------------------------------------------------------------------
 
 // Sits on the manager's root; the root takes its components off as it is destroyed, and the
 // watch then tells the manager. It sends none of its events to scripts.
@@ -92,7 +92,7 @@ private:
     CCBAnimationManager* _manager;
 };
 
-// ---- [Setup] ---------------------------------------------------------------------------------------
+// ---- [Setup] ------------------------------------------------------------------------------------
 
 CCBAnimationManager* CCBAnimationManager::create()
 {
@@ -269,7 +269,7 @@ void CCBAnimationManager::setAnimationCompletedCallback(engine::Ref* target, eng
     _completedCallback = callback;
 }
 
-// ---- [Sequences by name and id] --------------------------------------------------------------------
+// ---- [Sequences by name and id] -----------------------------------------------------------------
 
 int CCBAnimationManager::getSequenceId(const char* name) const
 {
@@ -300,7 +300,7 @@ const char* CCBAnimationManager::getRunningSequenceName() const
     return _runningSequence ? _runningSequence->getName() : nullptr;
 }
 
-// ---- [Playing] -------------------------------------------------------------------------------------
+// ---- [Playing] ----------------------------------------------------------------------------------
 
 void CCBAnimationManager::runAnimationsForSequenceNamedTweenDuration(const char* name, float tweenDuration)
 {
@@ -564,7 +564,7 @@ void CCBAnimationManager::applyAnimatedValue(const std::string& name, engine::No
     }
 }
 
-// ---- [Callback and sound tracks] -------------------------------------------------------------------
+// ---- [Callback and sound tracks] ----------------------------------------------------------------
 
 engine::Sequence* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* channel)
 {
@@ -621,7 +621,7 @@ engine::Sequence* CCBAnimationManager::actionForSoundChannel(CCBSequenceProperty
     return actions.empty() ? nullptr : engine::Sequence::create(actions);
 }
 
-// ---- [Timeline actions] ----------------------------------------------------------------------------
+// ---- [Timeline actions] -------------------------------------------------------------------------
 
 CCBSetSpriteFrame* CCBSetSpriteFrame::create(engine::SpriteFrame* spriteFrame)
 {

@@ -63,7 +63,7 @@ std::string nameRefusal(const std::string& name)
 
 } // namespace
 
-// ---- [Reader and stream] ---------------------------------------------------------------------------
+// ---- [Reader and stream] ------------------------------------------------------------------------
 
 CCBFile* CCBFile::create()
 {
@@ -152,7 +152,7 @@ void CCBReader::setResolutionScale(float scale)
     s_resolutionScale = scale;
 }
 
-// ---- [Primitive decoding] --------------------------------------------------------------------------
+// ---- [Primitive decoding] -----------------------------------------------------------------------
 
 bool CCBReader::getBit()
 {
@@ -245,7 +245,7 @@ unsigned CCBReader::readCount(size_t minBytesEach)
     return count;
 }
 
-// ---- [Header, string cache and sequences] ----------------------------------------------------------
+// ---- [Header, string cache and sequences] -------------------------------------------------------
 
 bool CCBReader::readHeader()
 {
@@ -343,7 +343,7 @@ bool CCBReader::readSoundKeyframesForSeq(CCBSequence* sequence)
     return !_corrupt;
 }
 
-// ---- [Keyframes] -----------------------------------------------------------------------------------
+// ---- [Keyframes] --------------------------------------------------------------------------------
 
 CCBKeyframe* CCBReader::readKeyframe(int type)
 {
@@ -420,7 +420,7 @@ engine::SpriteFrame* CCBReader::loadSpriteFrame(const std::string& sheet, const 
     return engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, size.width, size.height));
 }
 
-// ---- [Node graphs] ---------------------------------------------------------------------------------
+// ---- [Node graphs] ------------------------------------------------------------------------------
 
 engine::Node* CCBReader::readNodeGraphFromFile(const char* fileName, engine::Ref* owner)
 {
@@ -714,7 +714,7 @@ void CCBReader::addDocumentCallbackControlEvents(int events)
     _animationManager->addDocumentCallbackControlEvents(events);
 }
 
-// ---- [File names] ----------------------------------------------------------------------------------
+// ---- [File names] -------------------------------------------------------------------------------
 
 std::string CCBReader::resolveDocumentFile(const std::string& name) const
 {

@@ -96,7 +96,7 @@ void NodeLoader::unexpectedProperty(const char* name)
     engine::log("Unexpected property: '%s'!\n", name);
 }
 
-// ---- [Property dispatcher] -------------------------------------------------------------------------
+// ---- [Property dispatcher] ----------------------------------------------------------------------
 
 bool NodeLoader::readProperties(engine::Node* node, engine::Node* parent, CCBReader* reader)
 {
@@ -314,7 +314,7 @@ bool NodeLoader::readProperties(engine::Node* node, engine::Node* parent, CCBRea
     return !reader->isCorrupt();
 }
 
-// ---- [Read operations] -----------------------------------------------------------------------------
+// ---- [Read operations] --------------------------------------------------------------------------
 
 engine::Vec2 NodeLoader::readPropertyPosition(engine::Node* node, engine::Node* parent, const char* name,
                                               CCBReader* reader)
@@ -651,7 +651,7 @@ engine::Vec2 NodeLoader::readPropertyFloatXY(engine::Node*, engine::Node*, CCBRe
     return engine::Vec2(x, y);
 }
 
-// ---- [Apply operations] ----------------------------------------------------------------------------
+// ---- [Apply operations] -------------------------------------------------------------------------
 
 void NodeLoader::onHandlePropTypePosition(engine::Node* node, engine::Node*, const char* name,
                                           const engine::Vec2& value, CCBReader*)

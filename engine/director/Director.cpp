@@ -1,8 +1,8 @@
 // The director: one frame per mainLoop, the scene stack and its switches, the matrix stacks and
 // the window projection, and the three ways the engine is taken down (reset, purge, restart).
 //
-// Sections: [CLOCK] [SINGLETON] [FRAME] [SERVICES] [VIEW] [MATRICES] [STATISTICS] [SCENES]
-// [TEARDOWN] [DISPLAY-LINK]
+// Sections: [ACTION PRIORITY, SMOOTHING, SIDES] [SINGLETON] [FRAME] [SERVICES] [VIEW] [MATRICES]
+// [STATISTICS] [SCENES] [TEARDOWN] [DISPLAY-LINK]
 #include "director/Director.h"
 
 #include <charconv>
@@ -58,7 +58,7 @@
 
 namespace engine {
 
-// ---- [CLOCK] ------------------------------------------------------------------------------------
+// ---- [ACTION PRIORITY, SMOOTHING, SIDES] --------------------------------------------------------
 
 namespace {
 

@@ -1,5 +1,7 @@
 // The libcurl downloader: per-task state, the worker's multi-handle loop with its header and
 // content requests, and the main-thread poll that renames finished files and reports.
+//
+// Sections: [One task] [Shared worker state] [The implementation object]
 #include "network/DownloaderCURL.h"
 
 #include <curl/curl.h>

@@ -1,5 +1,7 @@
 // Socket.IO packets (0.9 and 1.x texts), the registry, endpoint clients and connections: the
 // HTTP handshake, the WebSocket transport, heartbeats and the dispatch of incoming packets.
+//
+// Sections: [Packets] [Registry] [Endpoint client] [Connection]
 #include "network/SocketIO.h"
 
 #include <rapidjson/stringbuffer.h>

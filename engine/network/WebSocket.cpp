@@ -1,5 +1,8 @@
 // The WebSocket client over libwebsockets: URL parsing, the service thread, the library
 // callback, fragmented sending and receiving, and the main-thread deliveries.
+//
+// Sections: [Service thread and outgoing queue] [Construction, init and teardown] [Sending]
+// [Service thread] [Receiving] [Writing]
 #include "network/WebSocket.h"
 
 #include <libwebsockets.h>

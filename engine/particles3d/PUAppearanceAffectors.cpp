@@ -1,5 +1,8 @@
 // The appearance affectors (colour, scale, scale velocity, geometry rotation, texture animation and
 // texture rotation) with the translators of their keywords.
+//
+// Sections: [Colour] [Scale] [Scale velocity] [Geometry rotator] [Texture animator]
+// [Texture rotator] [Translators]
 #include "particles3d/PUAppearanceAffectors.h"
 
 #include <cmath>
@@ -10,7 +13,7 @@
 
 namespace engine {
 
-// ---- colour
+// ---- [Colour] -----------------------------------------------------------------------------------
 
 PUColorAffector* PUColorAffector::create()
 {
@@ -73,7 +76,7 @@ void PUColorAffector::copyAttributesTo(PUAffector* affector)
     colour->colorOperation = colorOperation;
 }
 
-// ---- scale
+// ---- [Scale] ------------------------------------------------------------------------------------
 
 PUScaleAffector* PUScaleAffector::create()
 {
@@ -171,7 +174,7 @@ void PUScaleAffector::copyAttributesTo(PUAffector* affector)
     scale->sinceStartSystem = sinceStartSystem;
 }
 
-// ---- scale velocity
+// ---- [Scale velocity] ---------------------------------------------------------------------------
 
 PUScaleVelocityAffector* PUScaleVelocityAffector::create()
 {
@@ -222,7 +225,7 @@ void PUScaleVelocityAffector::copyAttributesTo(PUAffector* affector)
     scale->stopAtFlip = stopAtFlip;
 }
 
-// ---- geometry rotator
+// ---- [Geometry rotator] -------------------------------------------------------------------------
 
 PUGeometryRotator* PUGeometryRotator::create()
 {
@@ -286,7 +289,7 @@ void PUGeometryRotator::copyAttributesTo(PUAffector* affector)
     rotator->rotationAxisSet = rotationAxisSet;
 }
 
-// ---- texture animator
+// ---- [Texture animator] -------------------------------------------------------------------------
 
 PUTextureAnimator* PUTextureAnimator::create()
 {
@@ -403,7 +406,7 @@ void PUTextureAnimator::copyAttributesTo(PUAffector* affector)
     animator->startRandom = startRandom;
 }
 
-// ---- texture rotator
+// ---- [Texture rotator] --------------------------------------------------------------------------
 
 PUTextureRotator* PUTextureRotator::create()
 {
@@ -457,7 +460,7 @@ void PUTextureRotator::copyAttributesTo(PUAffector* affector)
     rotator->useOwnRotationSpeed = useOwnRotationSpeed;
 }
 
-// ---- translators
+// ---- [Translators] ------------------------------------------------------------------------------
 
 bool PUColorAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {

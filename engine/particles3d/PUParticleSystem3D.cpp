@@ -60,7 +60,7 @@ void releaseCarried(ParticleStore& store)
 
 } // namespace
 
-// ---- [Creation and loading] -------------------------------------------------------------------
+// ---- [Creation and loading] ---------------------------------------------------------------------
 
 PUParticleSystem3D* PUParticleSystem3D::create()
 {
@@ -164,7 +164,7 @@ bool PUParticleSystem3D::initSystem(const std::string& filePath)
     return true;
 }
 
-// ---- [Components] ---------------------------------------------------------------------------
+// ---- [Components] -------------------------------------------------------------------------------
 
 void PUParticleSystem3D::addEmitter(PUEmitter* emitter)
 {
@@ -272,7 +272,7 @@ void PUParticleSystem3D::clearAllParticles()
         entry.second.retireAll();
 }
 
-// ---- [Run states] ---------------------------------------------------------------------------
+// ---- [Run states] -------------------------------------------------------------------------------
 
 void PUParticleSystem3D::startParticleSystem()
 {
@@ -348,7 +348,7 @@ void PUParticleSystem3D::resumeParticleSystem()
             system->resumeParticleSystem();
 }
 
-// ---- [Copies] -------------------------------------------------------------------------------
+// ---- [Copies] -----------------------------------------------------------------------------------
 
 PUParticleSystem3D* PUParticleSystem3D::clone()
 {
@@ -409,7 +409,7 @@ void PUParticleSystem3D::copyAttributesTo(PUParticleSystem3D* system)
     system->_parentParticleSystem = _parentParticleSystem;
 }
 
-// ---- [Preparation and pools] ----------------------------------------------------------------
+// ---- [Preparation and pools] --------------------------------------------------------------------
 
 PUParticleSystem3D* PUParticleSystem3D::getBudgetOwner()
 {
@@ -595,7 +595,7 @@ void PUParticleSystem3D::unPrepare()
     _prepared = false;
 }
 
-// ---- [Frame] --------------------------------------------------------------------------------
+// ---- [Frame] ------------------------------------------------------------------------------------
 
 void PUParticleSystem3D::update(float delta)
 {

@@ -1,6 +1,9 @@
 // The portable part of the file utilities: search configuration, name resolution and its cache,
 // the lookup dictionary, reading and writing files, and the folder helpers. The platform's class
 // (FileUtilsLinux) supplies where relative names live and the property-list entry points.
+//
+// Sections: [Instance] [Reading] [Resolution] [Search configuration] [Property lists]
+// [Writing, removing, renaming] [Existence and size] [Atomic writes] [Stale temporary files]
 #include "platform/FileUtils.h"
 
 #include "foundation/base/ZipUtils.h"
@@ -535,8 +538,9 @@ bool FileUtils::isPopupNotify()
     return g_fileUtilsPopupNotify;
 }
 
-// ---- [Property lists (the platform's class reads them; writing is portable)] --------------------
+// ---- [Property lists] ---------------------------------------------------------------------------
 
+// The platform's class reads property lists; writing them is portable.
 ValueMap FileUtils::getValueMapFromFile(const std::string&)
 {
     return ValueMap();

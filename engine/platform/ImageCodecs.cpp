@@ -4,6 +4,8 @@
 // libpng and libjpeg report errors by longjmp. Each decode keeps all of its state in one job
 // record reached through a pointer, and the setjmp sits in a small function that changes no
 // local variable, so nothing the error path needs can be clobbered by the jump.
+//
+// Sections: [PNG reading] [JPEG reading] [TIFF reading] [Encoders] [Decoders] [Saving to a file]
 #include "platform/Image.h"
 
 #include <algorithm>
@@ -344,7 +346,7 @@ int imageTiffOnWarning(TIFF*, void*, const char*, const char*, va_list)
     return 1;
 }
 
-// ---- [Saving] -----------------------------------------------------------------------------------
+// ---- [Encoders] ---------------------------------------------------------------------------------
 
 struct ImagePngWriteJob {
     png_structp png = nullptr;
@@ -664,7 +666,7 @@ bool Image::initWithWebpData(const unsigned char* data, ssize_t dataLen)
     return true;
 }
 
-// ---- [Saving] -----------------------------------------------------------------------------------
+// ---- [Saving to a file] -------------------------------------------------------------------------
 
 bool Image::saveToFile(const std::string& filename, bool isToRGB)
 {

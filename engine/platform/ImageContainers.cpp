@@ -2,6 +2,9 @@
 // and TGA. Each reader checks the header against the bytes present and the image caps, then
 // either keeps the compressed levels for upload (when the GPU samples the format) or decodes them
 // with the software decoders of TextureDecoders.h.
+//
+// Sections: [Pixel formats of the containers] [Block levels] [TGA run lengths and colour order]
+// [Support] [PVR] [PKM (ETC1)] [DDS (S3TC)] [KTX (ATITC)] [TGA files]
 #include "platform/Image.h"
 
 #include <algorithm>
@@ -19,6 +22,8 @@ namespace engine {
 
 // Defined in Image.cpp with the setter of the class-wide flag.
 bool imagePVRv2HasPremultipliedAlpha();
+
+// ---- [Pixel formats of the containers] ----------------------------------------------------------
 
 namespace {
 
@@ -137,6 +142,8 @@ bool containerPVRv3Format(uint64_t code, ContainerFormat* format)
     }
 }
 
+// ---- [Block levels] -----------------------------------------------------------------------------
+
 // Bits per pixel from the texture table, or 0 when the format has no entry there.
 int containerTableBpp(ContainerFormat format)
 {
@@ -229,7 +236,7 @@ const char* containerReadBlockLevels(const ContainerBlockPicture& picture, bool 
     return nullptr;
 }
 
-// ---- [TGA] --------------------------------------------------------------------------------------
+// ---- [TGA run lengths and colour order] ---------------------------------------------------------
 
 void containerTgaSwapRedBlue(unsigned char* pixels, size_t count, int bytesPerPixel)
 {
@@ -690,7 +697,7 @@ bool Image::initWithATITCData(const unsigned char* data, ssize_t dataLen)
     return true;
 }
 
-// ---- [TGA] --------------------------------------------------------------------------------------
+// ---- [TGA files] --------------------------------------------------------------------------------
 
 bool tgaLoadHeader(const unsigned char* buffer, ssize_t bufSize, TgaImageInfo* info)
 {

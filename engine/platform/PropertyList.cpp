@@ -1,6 +1,8 @@
 // Property lists: a single-pass XML reader that builds Values directly (no DOM in between, which
 // keeps reading a sprite sheet of thousands of frames close to the cost of parsing the XML), a
 // bounded reader of the binary format, and the XML writer.
+//
+// Sections: [XML reader] [Binary reader] [XML writer]
 #include "platform/PropertyList.h"
 
 #include <algorithm>

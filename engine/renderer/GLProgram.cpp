@@ -1,5 +1,8 @@
 // GLProgram: compiling, linking and inspecting one program, the uniform value cache and the
 // built-in uniforms fed from the director.
+//
+// Sections: [NAMES] [SHADER SOURCE HEADERS] [CREATION] [COMPILING AND LINKING]
+// [ATTRIBUTES AND UNIFORMS] [LOGS] [UNIFORM VALUE CACHE] [BUILT-INS]
 #include "renderer/GLProgram.h"
 
 #include <cmath>
@@ -16,6 +19,8 @@
 #include "renderer/RenderHost.h"
 
 namespace engine {
+
+// ---- [NAMES] ------------------------------------------------------------------------------------
 
 const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR = "ShaderPositionTextureColor";
 const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP = "ShaderPositionTextureColor_noMVP";
@@ -77,6 +82,8 @@ const char* const GLProgram::ATTRIBUTE_NAME_BLEND_INDEX = "a_blendIndex";
 const char* const GLProgram::ATTRIBUTE_NAME_TANGENT = "a_tangent";
 const char* const GLProgram::ATTRIBUTE_NAME_BINORMAL = "a_binormal";
 
+// ---- [SHADER SOURCE HEADERS] --------------------------------------------------------------------
+
 namespace {
 
 const char* const kGLProgramVertexPrecision = "precision highp float;\n precision highp int;\n";
@@ -135,6 +142,8 @@ const char* GLProgram::builtinUniformName(int slot)
     };
     return (slot >= 0 && slot < UNIFORM_MAX) ? names[slot] : nullptr;
 }
+
+// ---- [CREATION] ---------------------------------------------------------------------------------
 
 GLProgram* GLProgram::createWithByteArrays(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray,
                                            const std::string& compileTimeDefines)
@@ -234,6 +243,8 @@ bool GLProgram::initWithFilenames(const std::string& vShaderFilename, const std:
     return initWithByteArrays(sources[0].c_str(), sources[1].c_str(), compileTimeDefines);
 }
 
+// ---- [COMPILING AND LINKING] --------------------------------------------------------------------
+
 bool GLProgram::compileShader(GLuint* shader, GLenum type, const GLchar* source,
                               const std::string& definesText)
 {
@@ -292,6 +303,8 @@ bool GLProgram::link()
     _vertShader = _fragShader = 0;
     return true;
 }
+
+// ---- [ATTRIBUTES AND UNIFORMS] ------------------------------------------------------------------
 
 void GLProgram::parseVertexAttribs()
 {
@@ -408,6 +421,8 @@ VertexAttrib* GLProgram::getVertexAttrib(const std::string& name)
     auto it = _vertexAttribs.find(name);
     return it != _vertexAttribs.end() ? &it->second : nullptr;
 }
+
+// ---- [LOGS] -------------------------------------------------------------------------------------
 
 std::string GLProgram::shaderLog(GLuint shader) const
 {

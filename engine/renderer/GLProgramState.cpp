@@ -1,5 +1,8 @@
 // GLProgramState, UniformValue and VertexAttribValue: storing one user's values for a program and
 // applying them before a draw.
+//
+// Sections: [UNIFORM VALUE] [VERTEX ATTRIBUTE VALUE] [AUTO-BINDING RESOLVERS] [CREATION] [APPLYING]
+// [UNIFORM SETTERS] [ATTRIBUTES] [AUTO-BINDINGS]
 #include "renderer/GLProgramState.h"
 
 #include <algorithm>

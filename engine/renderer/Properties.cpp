@@ -1,6 +1,10 @@
 // engine::Properties: the line-by-line reader of the property-file format, inheritance between
 // namespaces, variables, and the typed getters. Files come from outside, so nesting, inheritance
 // chains and the amount copied by inheritance are bounded, and numbers are read in the "C" locale.
+//
+// Sections: [Limits and text helpers] [Parse state] [Creation] [Reading lines and namespaces]
+// [Inheritance] [Iteration and lookup] [Typed getters] [Variables] [Copies and the folder]
+// [Parsing values]
 #include "renderer/Properties.h"
 
 #include <algorithm>
@@ -25,6 +29,8 @@
 #include "platform/FileUtils.h"
 
 namespace engine {
+
+// ---- [Limits and text helpers] ------------------------------------------------------------------
 
 namespace {
 
@@ -140,6 +146,8 @@ bool propertiesScanHex(const char* text, unsigned int* out)
 
 } // namespace
 
+// ---- [Parse state] ------------------------------------------------------------------------------
+
 struct Properties::ParseState {
     const unsigned char* bytes = nullptr;
     size_t size = 0;
@@ -250,6 +258,8 @@ struct Properties::ParseState {
         return nullptr;
     }
 };
+
+// ---- [Creation] ---------------------------------------------------------------------------------
 
 Properties::Properties(ParseState* state) : _state(state)
 {
@@ -373,6 +383,8 @@ Properties* Properties::createFromData(const Data& data, const std::string& sour
     return result;
 }
 
+// ---- [Reading lines and namespaces] -------------------------------------------------------------
+
 void Properties::skipWhiteSpace()
 {
     while (_state->position < _state->size &&
@@ -493,6 +505,8 @@ void Properties::readProperties()
             ++_state->position;
     }
 }
+
+// ---- [Inheritance] ------------------------------------------------------------------------------
 
 bool Properties::resolveInheritance(ParseState* state, int depth)
 {
@@ -652,6 +666,8 @@ bool Properties::mergeWith(const Properties& overrides, ParseState* state, int d
     return true;
 }
 
+// ---- [Iteration and lookup] ---------------------------------------------------------------------
+
 const char* Properties::getNextProperty()
 {
     ++_propertiesItr;
@@ -714,6 +730,8 @@ bool Properties::exists(const char* name) const
     }
     return false;
 }
+
+// ---- [Typed getters] ----------------------------------------------------------------------------
 
 Properties::Type Properties::getType(const char* name) const
 {
@@ -881,6 +899,8 @@ bool Properties::getColor(const char* name, Vec4* out) const
     return parseColor(getString(name), out);
 }
 
+// ---- [Variables] --------------------------------------------------------------------------------
+
 const char* Properties::lookupVariable(const std::string& name) const
 {
     for (const Properties* level = this; level; level = level->_parent) {
@@ -931,6 +951,8 @@ void Properties::setVariable(const char* name, const char* value)
     _variables->emplace_back(name, text);
 }
 
+// ---- [Copies and the folder] --------------------------------------------------------------------
+
 Properties* Properties::clone()
 {
     Properties* copy = new (std::nothrow) Properties(*this);
@@ -948,6 +970,8 @@ void Properties::setDirectoryPath(const std::string& path)
     }
     *_dirPath = path;
 }
+
+// ---- [Parsing values] ---------------------------------------------------------------------------
 
 bool Properties::parseVec2(const char* str, Vec2* out)
 {

@@ -1,4 +1,6 @@
 // DrawNode: tessellation of the shapes into the three vertex buffers, and their drawing.
+//
+// Sections: [LIFECYCLE] [POINTS AND LINES] [FILLED SHAPES] [DRAWING]
 #include "scene/DrawNode.h"
 
 #include <algorithm>

@@ -1,4 +1,6 @@
 // The layer family: input listeners of Layer, the colour and gradient fills, the multiplexer.
+//
+// Sections: [LAYER] [LAYERCOLOR] [LAYERGRADIENT] [LAYERMULTIPLEX] [LAYERRGBA]
 #include "scene/Layer.h"
 
 #include <cmath>

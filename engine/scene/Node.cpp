@@ -1,5 +1,10 @@
 // Node: the tree, the transform and the visit, the lifecycle, timers, actions, components and the
 // colour and opacity cascade.
+//
+// Sections: [Construction and destruction] [Z order and sibling order] [Children]
+// [Lookup and naming] [Transform properties] [Transforms and point conversions]
+// [Drawing and visiting] [Lifecycle] [Managers] [Timers] [Actions] [Components]
+// [Colour and opacity]
 #include "scene/Node.h"
 
 #include <cmath>

@@ -1,5 +1,8 @@
 // spAnimation and its timeline kinds: the key-frame searches, the curve interpolation and each
 // kind's apply.
+//
+// Sections: [Bone timelines] [Slot and constraint timelines] [Key timelines] [Animation] [Curves]
+// [Creation and frames]
 #include "skeleton/Animation.h"
 
 #include <cmath>
@@ -89,7 +92,7 @@ int keyAtOrBefore(const float* frames, int count, float time)
     return time >= frames[count - 1] ? count - 1 : searchFrames(frames, count, time, 1) - 1;
 }
 
-// ---- Bone timelines ----------------------------------------------------------------------------
+// ---- [Bone timelines] ---------------------------------------------------------------------------
 
 void disposeBaseTimeline(spTimeline* timeline)
 {
@@ -178,7 +181,7 @@ void applyScale(const spTimeline* timeline, spSkeleton* skeleton, float, float t
     bone->scaleY += (bone->data->scaleY * value[1] - bone->scaleY) * alpha;
 }
 
-// ---- Slot and constraint timelines -------------------------------------------------------------
+// ---- [Slot and constraint timelines] ------------------------------------------------------------
 
 void applyColor(const spTimeline* timeline, spSkeleton* skeleton, float, float time, spEvent**, int*,
                 float alpha)
@@ -282,7 +285,7 @@ void disposeFFD(spTimeline* timeline)
     free(self);
 }
 
-// ---- Key timelines -----------------------------------------------------------------------------
+// ---- [Key timelines] ----------------------------------------------------------------------------
 
 // The key an attachment or flip timeline sets at time, or -1 when none: a key passed before
 // lastTime is not set again, and a loop back to the start first takes the keys up to the end.
@@ -430,7 +433,7 @@ void applyTimelines(const spAnimation* self, spSkeleton* skeleton, float lastTim
 
 } // namespace
 
-// ---- Animation ---------------------------------------------------------------------------------
+// ---- [Animation] --------------------------------------------------------------------------------
 
 spAnimation* spAnimation_create(const char* name, int timelineCapacity)
 {
@@ -485,7 +488,7 @@ void spTimeline_dispose(spTimeline* self)
         self->vtable->dispose(self);
 }
 
-// ---- Curves ------------------------------------------------------------------------------------
+// ---- [Curves] -----------------------------------------------------------------------------------
 
 void spCurveTimeline_setLinear(spCurveTimeline* self, int frameIndex)
 {
@@ -545,7 +548,7 @@ float spCurveTimeline_getCurvePercent(const spCurveTimeline* self, int frameInde
     return span == 0 ? 1 : y0 + (1 - y0) * (percent - x0) / span;
 }
 
-// ---- Creation and frames -----------------------------------------------------------------------
+// ---- [Creation and frames] ----------------------------------------------------------------------
 
 spRotateTimeline* spRotateTimeline_create(int framesCount)
 {

@@ -1,5 +1,7 @@
 // spSkeletonJson: the reads of a skeleton file's bones, IK constraints, slots, skins with their
 // attachments, events and animations with their timelines and curves.
+//
+// Sections: [Reading values] [Name indexes] [Animations] [Skeleton]
 #include "skeleton/SkeletonJson.h"
 
 #include <cmath>
@@ -22,6 +24,8 @@
 namespace {
 
 const size_t kMaxErrorLength = 255;
+
+// ---- [Reading values] ---------------------------------------------------------------------------
 
 void setError(spSkeletonJson* self, const char* value1, const char* value2)
 {
@@ -120,6 +124,8 @@ template <class T> T* copyArray(const std::vector<T>& values)
     return copy;
 }
 
+// ---- [Name indexes] -----------------------------------------------------------------------------
+
 // The index of each name of a record array, the first record of a name winning as in the
 // data's own lookups; kept beside the arrays as they fill, so that a file's references by name
 // cost one lookup each however many records there are. The names are the records' own.
@@ -150,7 +156,7 @@ struct NameIndexes {
     NameIndex events;
 };
 
-// ---- Animations --------------------------------------------------------------------------------
+// ---- [Animations] -------------------------------------------------------------------------------
 
 struct AnimationReader {
     spSkeletonJson* self;
@@ -465,7 +471,7 @@ struct AnimationReader {
     }
 };
 
-// ---- Skeleton ----------------------------------------------------------------------------------
+// ---- [Skeleton] ---------------------------------------------------------------------------------
 
 struct Reader {
     spSkeletonJson* self;

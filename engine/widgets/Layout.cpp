@@ -1,5 +1,7 @@
 // Layout: children and their layout parameters, layout passes, the background renderers and the
 // two clipping passes. Focus navigation among the children is in LayoutFocus.cpp.
+//
+// Sections: [Children] [Layout passes] [Scene and size] [Background] [Clipping] [Cloning]
 #include "widgets/Layout.h"
 
 #include <algorithm>
@@ -63,7 +65,7 @@ std::string Layout::getDescription() const
     return "Layout";
 }
 
-// ---- [Children] ------------------------------------------------------------------------------
+// ---- [Children] ---------------------------------------------------------------------------------
 
 void Layout::supplyMissingLayoutParameter(Widget* widget)
 {
@@ -129,7 +131,7 @@ void Layout::removeAllChildrenWithCleanup(bool cleanup)
     _doLayoutDirty = true;
 }
 
-// ---- [Layout passes] -------------------------------------------------------------------------
+// ---- [Layout passes] ----------------------------------------------------------------------------
 
 void Layout::setLayoutType(Type type)
 {
@@ -186,7 +188,7 @@ const Vector<Node*>& Layout::getLayoutChildren() const
     return getChildren();
 }
 
-// ---- [Scene and size] ------------------------------------------------------------------------
+// ---- [Scene and size] ---------------------------------------------------------------------------
 
 void Layout::onEnter()
 {
@@ -232,7 +234,7 @@ void Layout::onSizeChanged()
         _gradientRender->setContentSize(size);
 }
 
-// ---- [Background] ----------------------------------------------------------------------------
+// ---- [Background] -------------------------------------------------------------------------------
 
 void Layout::setBackGroundColorType(BackGroundColorType type)
 {
@@ -421,7 +423,7 @@ ResourceData Layout::getRenderFile()
     return data;
 }
 
-// ---- [Clipping] ------------------------------------------------------------------------------
+// ---- [Clipping] ---------------------------------------------------------------------------------
 
 void Layout::setClippingEnabled(bool enabled)
 {
@@ -586,7 +588,7 @@ const Rect& Layout::getClippingRect()
     return _clippingRect;
 }
 
-// ---- [Cloning] -------------------------------------------------------------------------------
+// ---- [Cloning] ----------------------------------------------------------------------------------
 
 Widget* Layout::createCloneInstance()
 {

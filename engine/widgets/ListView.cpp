@@ -1,5 +1,8 @@
 // ListView: the item list, its layout along the direction, the item queries, the moves to an item,
 // the selection events and the magnetic snapping after a release or a fling.
+//
+// Sections: [Items] [Children] [Layout] [Item queries] [Moving to an item] [Magnetic scrolling]
+// [Selection events] [Cloning]
 #include "widgets/ListView.h"
 
 #include <new>
@@ -73,7 +76,7 @@ bool ListView::init()
     return true;
 }
 
-// ---- [Items] ---------------------------------------------------------------------------------
+// ---- [Items] ------------------------------------------------------------------------------------
 
 void ListView::setItemModel(Widget* model)
 {
@@ -154,7 +157,7 @@ void ListView::onItemsChanged()
     _outOfBoundaryAmountDirty = true;
 }
 
-// ---- [Children] ------------------------------------------------------------------------------
+// ---- [Children] ---------------------------------------------------------------------------------
 
 void ListView::addChild(Node* child)
 {
@@ -217,7 +220,7 @@ void ListView::removeAllChildrenWithCleanup(bool cleanup)
     onItemsChanged();
 }
 
-// ---- [Layout] --------------------------------------------------------------------------------
+// ---- [Layout] -----------------------------------------------------------------------------------
 
 void ListView::setGravity(Gravity gravity)
 {
@@ -343,7 +346,7 @@ void ListView::onSizeChanged()
     requestDoLayout();
 }
 
-// ---- [Item queries] --------------------------------------------------------------------------
+// ---- [Item queries] -----------------------------------------------------------------------------
 
 Vec2 ListView::getItemPointAt(Widget* item, const Vec2& anchor) const
 {
@@ -425,7 +428,7 @@ Widget* ListView::getBottommostItemInCurrentView() const
     return getClosestItemToPositionInCurrentView(Vec2(0.5f, 0.0f), Vec2(0.5f, 0.5f));
 }
 
-// ---- [Moving to an item] ---------------------------------------------------------------------
+// ---- [Moving to an item] ------------------------------------------------------------------------
 
 void ListView::jumpToItem(ssize_t itemIndex, const Vec2& positionRatioInView, const Vec2& itemAnchor)
 {
@@ -519,7 +522,7 @@ void ListView::jumpToPercentBothDirection(const Vec2& percent)
     ScrollView::jumpToPercentBothDirection(percent);
 }
 
-// ---- [Magnetic scrolling] --------------------------------------------------------------------
+// ---- [Magnetic scrolling] -----------------------------------------------------------------------
 
 void ListView::setMagneticType(MagneticType type)
 {
@@ -619,7 +622,7 @@ Vec2 ListView::getOutOfBoundaryAmount(const Vec2& addition)
     return amount;
 }
 
-// ---- [Selection events] ----------------------------------------------------------------------
+// ---- [Selection events] -------------------------------------------------------------------------
 
 void ListView::addEventListener(const ccListViewCallback& callback)
 {
@@ -654,7 +657,7 @@ void ListView::dispatchSelectionEvent(TouchEventType event)
     release();
 }
 
-// ---- [Cloning] -------------------------------------------------------------------------------
+// ---- [Cloning] ----------------------------------------------------------------------------------
 
 Widget* ListView::createCloneInstance()
 {

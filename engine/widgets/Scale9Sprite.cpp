@@ -1,4 +1,7 @@
 // The nine-slice sprite: creation, the image it slices, the grid mesh and its draw.
+//
+// Sections: [Creation] [Initialisers] [Blending] [Image and geometry] [Flipping and scale]
+// [Forwarding to the image] [Colour and opacity] [The grid mesh] [Visit and draw]
 #include "widgets/Scale9Sprite.h"
 
 #include <algorithm>

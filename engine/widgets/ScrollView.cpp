@@ -1,6 +1,9 @@
 // ScrollView: the inner container and its boundaries, the auto-scroll engine (ease-out, braking
 // and bounce back), the jumps and scrolls, the scroll bars and the scroll events. The finger's part
 // is in ScrollViewTouch.cpp.
+//
+// Sections: [Inner container] [Auto-scroll] [Scrolls and jumps] [Events] [Children]
+// [Options and scroll bars] [Cloning]
 #include "widgets/ScrollView.h"
 
 #include <cfloat>
@@ -108,7 +111,7 @@ void ScrollView::onSizeChanged()
     updateScrollBars(getOutOfBoundaryAmount(Vec2::ZERO));
 }
 
-// ---- [Inner container] -----------------------------------------------------------------------
+// ---- [Inner container] --------------------------------------------------------------------------
 
 void ScrollView::setInnerContainerSize(const Size& size)
 {
@@ -212,7 +215,7 @@ void ScrollView::moveInnerContainerBy(const Vec2& delta, bool mayBounceBack)
         startBounceBack();
 }
 
-// ---- [Auto-scroll] ---------------------------------------------------------------------------
+// ---- [Auto-scroll] ------------------------------------------------------------------------------
 
 float ScrollView::getAutoScrollEndTolerance() const
 {
@@ -315,7 +318,7 @@ bool ScrollView::startBounceBack()
     return true;
 }
 
-// ---- [Scrolls and jumps] ---------------------------------------------------------------------
+// ---- [Scrolls and jumps] ------------------------------------------------------------------------
 
 void ScrollView::jumpTo(const Vec2& destination)
 {
@@ -514,7 +517,7 @@ void ScrollView::jumpToPercentBothDirection(const Vec2& percent)
                 scrollViewPercentY(percent.y, _contentSize.height, s.height)));
 }
 
-// ---- [Events] --------------------------------------------------------------------------------
+// ---- [Events] -----------------------------------------------------------------------------------
 
 void ScrollView::addEventListener(const ccScrollViewCallback& callback)
 {
@@ -536,7 +539,7 @@ void ScrollView::raiseEdgeEvent(Side side, bool bounce)
     dispatchScrollEvent(static_cast<EventType>(base + static_cast<int>(side)));
 }
 
-// ---- [Children] ------------------------------------------------------------------------------
+// ---- [Children] ---------------------------------------------------------------------------------
 
 void ScrollView::addChild(Node* child)
 {
@@ -623,7 +626,7 @@ Widget* ScrollView::findNextFocusedWidget(FocusDirection direction, Widget* curr
     return Widget::findNextFocusedWidget(direction, current);
 }
 
-// ---- [Options and scroll bars] ---------------------------------------------------------------
+// ---- [Options and scroll bars] ------------------------------------------------------------------
 
 void ScrollView::setDirection(Direction direction)
 {
@@ -774,7 +777,7 @@ float ScrollView::getScrollBarAutoHideTime() const
     return bar ? bar->getAutoHideTime() : 0.0f;
 }
 
-// ---- [Cloning] -------------------------------------------------------------------------------
+// ---- [Cloning] ----------------------------------------------------------------------------------
 
 Widget* ScrollView::createCloneInstance()
 {

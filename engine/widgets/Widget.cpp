@@ -1,5 +1,9 @@
 // Widget: creation, the look state, the size and position rules, flips, layout parameters,
 // cloning, touches and the keyboard focus.
+//
+// Sections: [Class-wide state] [Creation] [Look state] [Size and position] [Lifecycle and drawing]
+// [Flip and scale] [Layout parameters] [Cloning] [Editor data] [Touch] [Focus]
+// [FocusNavigationController]
 #include "widgets/Widget.h"
 
 #include <new>

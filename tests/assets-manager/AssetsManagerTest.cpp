@@ -1,6 +1,9 @@
 // Hot update end to end against the local HTTP peer: version checks, only changed assets
 // fetched, the order of events, installation and search paths, a failed asset retried (now or
 // after a restart), digest checks, archive safety, and the event listener's routing.
+//
+// Sections: [Digests, archives and fixture] [Updates] [Digests and names from manifests]
+// [Manifests] [Listeners]
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
@@ -25,6 +28,8 @@ using engine::extension::EventAssetsManagerEx;
 using engine::extension::EventListenerAssetsManagerEx;
 
 namespace {
+
+// ---- [Digests, archives and fixture] ------------------------------------------------------------
 
 std::string md5Of(const std::string& data)
 {
@@ -209,6 +214,8 @@ protected:
     int _threads = 0;
 };
 
+// ---- [Updates] ----------------------------------------------------------------------------------
+
 TEST_F(AssetsManagerTest, AnUpdateFetchesOnlyWhatChangedAndInstallsItAll)
 {
     std::vector<Seen> seen;
@@ -383,6 +390,8 @@ TEST_F(AssetsManagerTest, AFailedAssetIsRetriedNowOrAfterARestart)
     }
 }
 
+// ---- [Digests and names from manifests] ---------------------------------------------------------
+
 TEST_F(AssetsManagerTest, OnlyAFingerprintOfADigestsFormIsCheckedAgainstTheFile)
 {
     // "d" arrives as "D2". A value of a digest's form must be the file's digest (in either case);
@@ -500,6 +509,8 @@ TEST_F(AssetsManagerTest, AnArchiveEntryOutsideItsFolderFailsTheUnpack)
     }
 }
 
+// ---- [Manifests] --------------------------------------------------------------------------------
+
 TEST_F(AssetsManagerTest, AShippedManifestNewerThanTheCachedOneWipesTheStorage)
 {
     // Versions compare as people read them: the shipped 1.10 is newer than a cached 1.9.
@@ -571,6 +582,8 @@ TEST_F(AssetsManagerTest, AMissingLocalManifestIsReportedForEveryCall)
                                              EventAssetsManagerEx::LOCAL_MANIFEST_MISSING}));
     dropManager(manager);
 }
+
+// ---- [Listeners] --------------------------------------------------------------------------------
 
 TEST_F(AssetsManagerTest, ListenersHearOnlyTheirOwnManager)
 {

@@ -1,6 +1,11 @@
 // Director: the frame clock, pause and resume, the scene stack and its switches, teardown,
 // the director events, the matrix stacks, the projections and the coordinate conversions.
 // The frame loop runs on a manual wall clock; the GL view is a stand-in without GL.
+//
+// Sections: [Manual wall clock] [A scene that writes down what the director does to it]
+// [An action that counts its steps and never ends on its own] [A GL view without GL] [Fixture]
+// [Frame clock] [Configuration] [Scene stack] [Events and services]
+// [Services the lower layers read] [Matrix stacks] [Projection, viewport and conversions]
 #include <gtest/gtest.h>
 
 #include <algorithm>

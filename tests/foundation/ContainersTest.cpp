@@ -1,5 +1,8 @@
 // Reference balance and behaviour of the owning containers (Vector, Map) and of the legacy
 // containers (C arrays, __String, __Dictionary, __Array).
+//
+// Sections: [Vector] [Map] [C arrays] [__String and the formatter] [__Dictionary]
+// [__Array and the visitor]
 #include <gtest/gtest.h>
 
 #include <algorithm>

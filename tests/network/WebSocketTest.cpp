@@ -1,6 +1,9 @@
 // WebSocket client against the local WebSocket peer: URL parsing, text and binary messages,
 // fragments, server pings and closes, the closing handshake, faults, TLS trust, lifetime and the
 // message cap; the frames of outgoing messages as the peer sees them on the wire.
+//
+// Sections: [Recorder and fixture] [Messages and URLs] [Frames on the wire] [What the server sends]
+// [Closing] [Failures and lifetime] [The message cap]
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
@@ -14,6 +17,8 @@
 using engine::network::WebSocket;
 
 namespace {
+
+// ---- [Recorder and fixture] ---------------------------------------------------------------------
 
 // Writes down what the socket tells it, and checks that it hears it on the main thread.
 class Recorder : public WebSocket::Delegate {
@@ -157,6 +162,8 @@ nettest::Peer* WebSocketTest::s_peer = nullptr;
 nettest::Peer* WebSocketTest::s_tlsPeer = nullptr;
 nettest::Peer* WebSocketTest::s_wrongHostPeer = nullptr;
 
+// ---- [Messages and URLs] ------------------------------------------------------------------------
+
 TEST_F(WebSocketTest, TextMessagesHoldingZeroBytesArriveWhole)
 {
     Recorder recorder;
@@ -248,6 +255,8 @@ TEST_F(WebSocketTest, TextAndBinaryMessagesComeBackWhole)
     EXPECT_EQ(recorder.errors, 0);
 }
 
+// ---- [Frames on the wire] -----------------------------------------------------------------------
+
 TEST(WebSocketFramesTest, OutgoingMessagesLeaveInFramesOfAtMost65536Bytes)
 {
     // The peer reads the wire itself and answers each message with the frames that carried it:
@@ -308,6 +317,8 @@ TEST(WebSocketFramesTest, OutgoingMessagesLeaveInFramesOfAtMost65536Bytes)
     EXPECT_FALSE(recorder.wrongThread);
 }
 
+// ---- [What the server sends] --------------------------------------------------------------------
+
 TEST_F(WebSocketTest, ServerFragmentsPingsAndBinaryArriveAsWholeMessages)
 {
     {
@@ -337,6 +348,8 @@ TEST_F(WebSocketTest, ServerFragmentsPingsAndBinaryArriveAsWholeMessages)
         closeAndDelete(ws, recorder);
     }
 }
+
+// ---- [Closing] ----------------------------------------------------------------------------------
 
 TEST_F(WebSocketTest, ClosesFromTheServerOrItsDisappearanceReachTheDelegateOnce)
 {
@@ -440,6 +453,8 @@ TEST_F(WebSocketTest, CloseEndsWithTheClosingHandshakeAndOneOnClose)
         }
     }
 }
+
+// ---- [Failures and lifetime] --------------------------------------------------------------------
 
 TEST_F(WebSocketTest, UnknownHostsAndTlsTrustFailuresAreConnectErrors)
 {
@@ -592,6 +607,8 @@ TEST_F(WebSocketTest, DirectorResetClosesEveryLiveSocketSynchronously)
     closeAndDelete(a, first);
     closeAndDelete(b, second);
 }
+
+// ---- [The message cap] --------------------------------------------------------------------------
 
 TEST_F(WebSocketTest, AMessageAboveTheCapClosesTheConnection)
 {

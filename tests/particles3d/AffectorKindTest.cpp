@@ -1,6 +1,9 @@
 // The collider, force-field, motion and appearance affector kinds: what each changes in a
 // particle, their keywords through scripts, their copies, and the values that would divide by
 // zero, wrap or loop without end.
+//
+// Sections: [Colliders] [Force field] [Motion affectors] [Appearance affectors]
+// [Scripts and copies]
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -64,7 +67,7 @@ protected:
     test::TempDir dir;
 };
 
-// ---- colliders ---------------------------------------------------------------------------------
+// ---- [Colliders] --------------------------------------------------------------------------------
 
 TEST_F(AffectorKinds, CollidersBounceOrFlowPerTheirKeywordsAndFlagTheHit)
 {
@@ -224,7 +227,7 @@ TEST_F(AffectorKinds, SphereScaleZeroNormalAndRotationAfterAHit)
     EXPECT_EQ(carrier.rotationSpeed, 2);
 }
 
-// ---- force field -------------------------------------------------------------------------------
+// ---- [Force field] ------------------------------------------------------------------------------
 
 TEST_F(AffectorKinds, ForceFieldNoiseIsTheReferenceLatticeNoise)
 {
@@ -323,7 +326,7 @@ TEST_F(AffectorKinds, ForceFieldSwingsAlongItsMovement)
     EXPECT_EQ(field->movementFrequencyCount, 0);
 }
 
-// ---- motion affectors --------------------------------------------------------------------------
+// ---- [Motion affectors] -------------------------------------------------------------------------
 
 TEST_F(AffectorKinds, MotionAffectorsMoveWhatTheyName)
 {
@@ -456,7 +459,7 @@ TEST_F(AffectorKinds, LineAndRandomiserJumpOncePerStepAndNeverHang)
     EXPECT_EQ(updates, 4) << "at once, then each time more than 0.5 s has passed";
 }
 
-// ---- appearance affectors ----------------------------------------------------------------------
+// ---- [Appearance affectors] ---------------------------------------------------------------------
 
 TEST_F(AffectorKinds, SpeedAndSpinAffectorsChangeWhatTheyName)
 {
@@ -584,7 +587,7 @@ TEST_F(AffectorKinds, TextureAnimatorWalksItsCellsWhicheverWayTheRangeIsGiven)
     EXPECT_EQ(two.textureFrame, 1);
 }
 
-// ---- scripts and copies ------------------------------------------------------------------------
+// ---- [Scripts and copies] -----------------------------------------------------------------------
 
 TEST_F(AffectorKinds, KeywordsThroughScriptsAndCopiesCarryThem)
 {

@@ -2,6 +2,9 @@
 // delay), the starting state of new particles, the shapes' placements, emission from a model's
 // surface, slave emitters following their master technique, the emitter keywords of a script,
 // unknown names, copies, and the values of fixed, random, curved and oscillating attributes.
+//
+// Sections: [Emission counts] [The particle's starting state] [Shapes] [Scripts] [Mesh surface]
+// [Slave] [Dynamic attributes]
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,7 +78,7 @@ PUDynamicAttribute* fixed(float value)
     return makeFixedAttribute(value);
 }
 
-// ---- emission counts ---------------------------------------------------------------------------
+// ---- [Emission counts] --------------------------------------------------------------------------
 
 TEST_F(EmitterTest, RateAccumulatesFractionsAcrossFrames)
 {
@@ -151,7 +154,7 @@ TEST_F(EmitterTest, HostileRatesRequestNoNonsense)
     }
 }
 
-// ---- the particle's starting state -------------------------------------------------------------
+// ---- [The particle's starting state] ------------------------------------------------------------
 
 TEST_F(EmitterTest, NewParticlesTakeTheEmitterSettings)
 {
@@ -232,7 +235,7 @@ TEST_F(EmitterTest, ColourAndFrameRangesCoverTheirSpans)
     }
 }
 
-// ---- shapes ------------------------------------------------------------------------------------
+// ---- [Shapes] -----------------------------------------------------------------------------------
 
 TEST_F(EmitterTest, BoxFillsItsScaledVolume)
 {
@@ -411,7 +414,7 @@ TEST_F(EmitterTest, ZeroDirectionsAndNormalsGiveFiniteParticles)
     }
 }
 
-// ---- scripts -----------------------------------------------------------------------------------
+// ---- [Scripts] ----------------------------------------------------------------------------------
 
 TEST_F(EmitterTest, ScriptKeywordsTranslateAndUnknownsAreSkipped)
 {
@@ -610,7 +613,7 @@ TEST_F(EmitterTest, ScriptedSystemEmitsFromItsEmitters)
     system->stopParticleSystem();
 }
 
-// ---- mesh surface ------------------------------------------------------------------------------
+// ---- [Mesh surface] -----------------------------------------------------------------------------
 
 // The largest distance of `p` from `centre` along any axis: a cube's surface has it at its half size.
 float axisDistance(const Vec3& p, const Vec3& centre)
@@ -789,7 +792,7 @@ TEST_F(EmitterTest, MeshSurfaceKeywordsFindTheModelBesideTheScript)
     EXPECT_EQ(copy->meshInfo->triangles.size(), mesh->meshInfo->triangles.size());
 }
 
-// ---- slave -------------------------------------------------------------------------------------
+// ---- [Slave] ------------------------------------------------------------------------------------
 
 // Runs `frames` updates of a system and each of its techniques, in child order.
 void run(PUParticleSystem3D* system, int frames, float dt = 0.1f)
@@ -1031,7 +1034,7 @@ TEST_F(EmitterTest, SlaveOfItsOwnTechniqueEmitsOncePerMasterParticle)
     system->stopParticleSystem();
 }
 
-// ---- dynamic attributes ------------------------------------------------------------------------
+// ---- [Dynamic attributes] -----------------------------------------------------------------------
 
 TEST(DynamicAttribute, CurvesAndOscillationsEvaluate)
 {

@@ -1,6 +1,9 @@
 // File utilities on real folder trees: resolution order and its cache, the lookup dictionary and
 // names from data kept under their root, reading, writing, folders, the writable path and the game
 // folder as the bundle.
+//
+// Sections: [Fixture] [Search paths and lookups] [Names from data] [Reading] [Writing and folders]
+// [The writable folder] [Names, instances and the game folder]
 #include "platform/FileUtils.h"
 #include "platform/linux/FileUtilsLinux.h"
 
@@ -28,6 +31,8 @@ using test::ScopedEnv;
 namespace fs = std::filesystem;
 
 namespace {
+
+// ---- [Fixture] ----------------------------------------------------------------------------------
 
 class FileUtilsTest : public testing::Test {
 protected:
@@ -65,6 +70,8 @@ bool isDirectory(const std::string& path)
 }
 
 } // namespace
+
+// ---- [Search paths and lookups] -----------------------------------------------------------------
 
 TEST_F(FileUtilsTest, SearchPathsAreTriedOutermostAndResolutionsInnermost)
 {
@@ -205,6 +212,8 @@ TEST_F(FileUtilsTest, LookupNamesCannotLeaveTheirSearchPathThroughLinks)
     EXPECT_EQ(res("link/secret.png"), _files->fullPathForFilename("link/secret.png"));
 }
 
+// ---- [Names from data] --------------------------------------------------------------------------
+
 TEST_F(FileUtilsTest, NamesFromDataResolveOnlyUnderTheirRoot)
 {
     std::string root = _dir.file("root");
@@ -293,6 +302,8 @@ TEST_F(FileUtilsTest, NamesFromDataMayGoAnywhereUnderAResourceRoot)
     }
 }
 
+// ---- [Reading] ----------------------------------------------------------------------------------
+
 TEST_F(FileUtilsTest, ReadsFilesAsBytesAndText)
 {
     touch("abc.bin", std::string("ab\0cd", 5));
@@ -348,6 +359,8 @@ TEST_F(FileUtilsTest, ReadsEntriesOfZipArchives)
         EXPECT_EQ(0, size);
     }
 }
+
+// ---- [Writing and folders] ----------------------------------------------------------------------
 
 TEST_F(FileUtilsTest, WritesFilesAndReportsFailedWrites)
 {
@@ -501,6 +514,8 @@ TEST_F(FileUtilsTest, CreatesAndRemovesFolderTrees)
     EXPECT_TRUE(fs::exists(_dir.file("kept/precious.txt")));
 }
 
+// ---- [The writable folder] ----------------------------------------------------------------------
+
 TEST_F(FileUtilsTest, WritablePathIsARealFolder)
 {
     std::string program = fs::read_symlink("/proc/self/exe").filename();
@@ -573,6 +588,8 @@ TEST_F(FileUtilsTest, EachGameWritesInAFolderOfItsOwn)
         EXPECT_EQ(c.name, FileUtilsLinux::gameNameFor(c.identifier, c.folder)) << c.identifier << c.folder;
     EXPECT_EQ(std::string(128, 'a'), FileUtilsLinux::gameNameFor(std::string(300, 'a'), ""));
 }
+
+// ---- [Names, instances and the game folder] -----------------------------------------------------
 
 TEST_F(FileUtilsTest, ExtensionsAndAbsolutePaths)
 {

@@ -2,6 +2,9 @@
 // reporting compile failures, recording attributes and uniforms, the uniform value cache, the
 // built-ins fed from the director, every built-in program's interface, light-count reloads and
 // rebuilding after the GL context was recreated.
+//
+// Sections: [HELPERS] [DEFINES AND COMPILING] [LINKING AND UNIFORMS] [RESET AND BUILT-INS]
+// [PROGRAM CACHE]
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -24,6 +27,8 @@
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLProgramStateCache.h"
+
+// ---- [HELPERS] ----------------------------------------------------------------------------------
 
 namespace {
 
@@ -73,6 +78,8 @@ const char* const kEmptyConfigFile = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 class GLProgramTest : public programtest::ProgramGLTest {};
+
+// ---- [DEFINES AND COMPILING] --------------------------------------------------------------------
 
 TEST(GLProgramDefinesTest, DefinesListBecomesDefineLines)
 {
@@ -175,6 +182,8 @@ TEST_F(GLProgramTest, ShaderFilesAreReadThroughTheFileUtilities)
         kept->release();
     }
 }
+
+// ---- [LINKING AND UNIFORMS] ---------------------------------------------------------------------
 
 TEST_F(GLProgramTest, LinkRecordsAttributesAtFixedLocationsAndUserUniforms)
 {
@@ -313,6 +322,8 @@ void main() { gl_FragColor = u_v[0] + u_v[3] + u_w[0] + u_w[7] + vec4(u_f); }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     program->release();
 }
+
+// ---- [RESET AND BUILT-INS] ----------------------------------------------------------------------
 
 TEST_F(GLProgramTest, ResetForgetsGLObjectsAndCachedValues)
 {

@@ -1,6 +1,9 @@
 // Textures on llvmpipe: the pixel-format table, exact conversions between formats on small
 // buffers, uploads of every uncompressed format read back from the drawn texture, unpack
 // alignment, mipmap levels, filtering, partial updates, simple drawing and nine-slice insets.
+//
+// Sections: [Probe, pixels and fixture] [Formats and conversions] [Uploads and levels]
+// [Refusals, filtering, regions and accessors] [Drawing and text] [Nine-slice frames]
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <gtest/gtest.h>
@@ -16,6 +19,8 @@
 #include "renderer/GLProgram.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Texture2D.h"
+
+// ---- [Probe, pixels and fixture] ----------------------------------------------------------------
 
 namespace {
 
@@ -110,6 +115,8 @@ protected:
 private:
     std::vector<Texture2D*> _made;
 };
+
+// ---- [Formats and conversions] ------------------------------------------------------------------
 
 TEST(Texture2DFormats, InfoTableHoldsTheThirteenUploadableFormats)
 {
@@ -264,6 +271,8 @@ TEST(Texture2DFormats, ConvertsEachPixelExactly)
         EXPECT_EQ(outLen, static_cast<ssize_t>(c.in->size()));
     }
 }
+
+// ---- [Uploads and levels] -----------------------------------------------------------------------
 
 TEST_F(Texture2DTest, UploadsOfEachFormatDrawBackTheirPixels)
 {
@@ -461,6 +470,8 @@ TEST_F(Texture2DTest, MipmapLevelsHalveDownToOnePixel)
     EXPECT_EQ(refused.getName(), 0u);
 }
 
+// ---- [Refusals, filtering, regions and accessors] -----------------------------------------------
+
 TEST_F(Texture2DTest, RefusesWhatCannotBeUploaded)
 {
     const Bytes pixel(4, 255);
@@ -605,6 +616,8 @@ TEST_F(Texture2DTest, AccessorsDescriptionAndRelease)
     EXPECT_EQ(glIsTexture(name), GL_FALSE);
 }
 
+// ---- [Drawing and text] -------------------------------------------------------------------------
+
 TEST_F(Texture2DTest, DrawAtPointShowsThePartUpToMaxS)
 {
     // 40 x 20: the left half red, the right half green.
@@ -706,6 +719,8 @@ TEST_F(Texture2DTest, TextTexturesFollowAlignmentAndTheDefaultFormat)
     EXPECT_FALSE(refused.initWithString("Ab", definition));
     EXPECT_EQ(refused.getName(), 0u);
 }
+
+// ---- [Nine-slice frames] ------------------------------------------------------------------------
 
 TEST(Texture2DNineSlice, FramesKeepTheirOwnInsetsOverTheTexturesOnes)
 {

@@ -4,6 +4,9 @@
 // found by name and its attachment rules, and hostile files: names leading out, JSON nested too
 // deep, and copies cut or bit-flipped, each giving null with one log line or a tree, never a
 // crash.
+//
+// Sections: [Probe widget and reader] [Helpers] [Version numbers and the generation they pick]
+// [Class names] [Folder and design size] [First generation] [Second generation] [Hostile files]
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -207,7 +210,7 @@ std::string text(const engine::Size& size)
     return out.str();
 }
 
-// ---- [Version numbers and the generation they pick] --------------------------------------------
+// ---- [Version numbers and the generation they pick] ---------------------------------------------
 
 TEST_F(GUIReaderTest, VersionNumbers)
 {

@@ -4,6 +4,9 @@
 // that would pass it, never a deletion; secure entry shows bullets; U+FFFC never leaves the box;
 // input modes, flags and return types choose the control and its traits; the keyboard's frame
 // moves the view only for the box it covers.
+//
+// Sections: [Editing round trip] [Maximum length] [What the box shows]
+// [Modes, flags and return types] [Settings] [Keyboard avoidance]
 #include <SDL.h>
 #include <gtest/gtest.h>
 

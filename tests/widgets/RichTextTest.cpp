@@ -2,6 +2,8 @@
 // unwrapped; splits that must always make progress; image sizing; what marks the rows for a
 // rebuild; links opened by touches; and the markup: styles, failures, the size clamp, the length
 // cap and the nesting limit, on the fixtures of tests/fixtures/widgets/richtext.
+//
+// Sections: [Fixtures and layout probes] [Rows] [Links] [Markup]
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +35,8 @@ using engine::ui::RichElementText;
 using engine::ui::RichText;
 using leaftest::ttf;
 using widgettest::sizeIs;
+
+// ---- [Fixtures and layout probes] ---------------------------------------------------------------
 
 std::string readFixture(const std::string& name)
 {

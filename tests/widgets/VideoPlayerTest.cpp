@@ -7,6 +7,9 @@
 // pixels, red for the first second and blue for the second, with a 440 Hz tone; size_WxH.mp4 is
 // one red picture with a green column along its right edge and a blue row along its bottom;
 // rotated_90.mp4 is red above blue, stored upright, with a display matrix of 90 degrees.
+//
+// Sections: [Colours, loopback and threads] [Fixture] [Playing and events] [Frame and setters]
+// [Hostile sources and paths] [Pictures] [The decoder's thread] [Sound]
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -36,6 +39,8 @@
 #include "widgets/VideoPlayer.h"
 #include "widgets/media/MoviePlayer.h"
 #include "widgets/media/UIVideoViewWrapperIos.h"
+
+// ---- [Colours, loopback and threads] ------------------------------------------------------------
 
 namespace {
 
@@ -153,6 +158,8 @@ bool newThreadsAsleep(const std::set<std::string>& before)
     return true;
 }
 
+// ---- [Fixture] ----------------------------------------------------------------------------------
+
 class VideoPlayerTest : public widgettest::RunningSceneTest {
 protected:
     // The first widget, the first empty sprite and the first sprite drawn with a texture of its own
@@ -264,6 +271,8 @@ std::string describe(const std::vector<Colour>& colours)
     return text;
 }
 
+// ---- [Playing and events] -----------------------------------------------------------------------
+
 TEST_F(VideoPlayerTest, PicturesFollowPlaySeekAndPauseOnTheSteppedClock)
 {
     struct Step {
@@ -334,6 +343,8 @@ TEST_F(VideoPlayerTest, EventsArriveInOrderAndFollowTheMovieNotTheCalls)
     EXPECT_EQ(events.back(), 0);
 }
 
+// ---- [Frame and setters] ------------------------------------------------------------------------
+
 TEST_F(VideoPlayerTest, TheFrameFollowsTheWorldRectangleAndTheSettersReachTheMovie)
 {
     VideoPlayer* player = makePlayer();
@@ -370,6 +381,8 @@ TEST_F(VideoPlayerTest, TheFrameFollowsTheWorldRectangleAndTheSettersReachTheMov
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     EXPECT_EQ(text.find("secret"), std::string::npos) << text;
 }
+
+// ---- [Hostile sources and paths] ----------------------------------------------------------------
 
 TEST_F(VideoPlayerTest, HostileSourcesLogOneLineNeverPlayAndLeaveThePlayerUsable)
 {
@@ -456,6 +469,8 @@ TEST_F(VideoPlayerTest, AClipUnderARelativeDefaultRootInTheGameFolderPlays)
     EXPECT_EQ(after(0.0), Colour::RED) << log.take();
     EXPECT_EQ(events, std::vector<int>{0});
 }
+
+// ---- [Pictures] ---------------------------------------------------------------------------------
 
 TEST_F(VideoPlayerTest, EveryPictureWidthShowsWholeFromItsFirstColumnToItsLast)
 {
@@ -584,6 +599,8 @@ TEST_F(VideoPlayerTest, FullScreenDrawsTheMovieOverTheWholeViewWhileSet)
     }
 }
 
+// ---- [The decoder's thread] ---------------------------------------------------------------------
+
 TEST_F(VideoPlayerTest, TheDecoderWaitsForTheClockWithABoundedQueue)
 {
     // Without the clock moving, the decoder decodes its queue's worth and then waits: once it has
@@ -620,6 +637,8 @@ TEST_F(VideoPlayerTest, APlayerDestroyedWhileDecodingJoinsItsThreadAndSendsNothi
     }
     EXPECT_EQ(after, 0) << "no event reaches a destroyed player";
 }
+
+// ---- [Sound] ------------------------------------------------------------------------------------
 
 TEST_F(VideoPlayerTest, TheSoundTrackHoldsTheToneWhilePlayingAndSilenceAfterStop)
 {

@@ -11,6 +11,8 @@
 // and reversed (every reference then comes after its dependant), against a vertical box of the
 // same widgets (us per forced layout pass). Scrolling: a scroll view of 1,000 sprites scrolled
 // every frame, against the same sprites in a plain node moved by a loop (ms per drawn frame).
+//
+// Sections: [Drawing] [Controls] [Layout passes] [Scrolling] [The script boundary]
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -354,7 +356,7 @@ void BM_PlainLabels(benchmark::State& state)
 {
     runChangingTexts(state, false);
 }
-// ---- [Layout passes] -----------------------------------------------------------------------------
+// ---- [Layout passes] ----------------------------------------------------------------------------
 
 enum class ChainKind { RELATIVE_IN_ORDER, RELATIVE_REVERSED, VERTICAL_BOX };
 
@@ -418,7 +420,7 @@ void BM_VerticalBox(benchmark::State& state)
     runLayoutPasses(state, ChainKind::VERTICAL_BOX);
 }
 
-// ---- [Scrolling] ---------------------------------------------------------------------------------
+// ---- [Scrolling] --------------------------------------------------------------------------------
 
 // 1,000 sprites of 20 x 20 in 50 columns, in a 400 x 400 scroll view whose content is 1,000 high
 // (or in a plain node of that size), scrolled by up to 600 points and back.

@@ -1,4 +1,7 @@
 // engine::Value: ownership of the heap payloads, the conversions between types and the debug dump.
+//
+// Sections: [Shared empty values] [Number helpers] [Construction] [Assignment] [Conversions]
+// [Container access] [Debug dump] [Clearing and resetting]
 #include "foundation/base/Value.h"
 
 #include "foundation/base/Utils.h"
@@ -13,10 +16,14 @@
 
 namespace engine {
 
+// ---- [Shared empty values] ----------------------------------------------------------------------
+
 const Value Value::Null;
 const ValueVector ValueVectorNull;
 const ValueMap ValueMapNull;
 const ValueMapIntKey ValueMapIntKeyNull;
+
+// ---- [Number helpers] ---------------------------------------------------------------------------
 
 namespace {
 
@@ -77,6 +84,8 @@ void valueAppendIndent(std::string& out, int depth)
 }
 
 } // namespace
+
+// ---- [Construction] -----------------------------------------------------------------------------
 
 Value::Value() : _type(Type::NONE)
 {
@@ -195,6 +204,8 @@ Value::~Value()
 {
     clear();
 }
+
+// ---- [Assignment] -------------------------------------------------------------------------------
 
 Value& Value::operator=(const Value& other)
 {
@@ -404,6 +415,8 @@ Value& Value::operator=(const ValueMapIntKey& v)
     return *this;
 }
 
+// ---- [Conversions] ------------------------------------------------------------------------------
+
 unsigned char Value::asByte() const
 {
     switch (_type) {
@@ -524,6 +537,8 @@ std::string Value::asString() const
     }
 }
 
+// ---- [Container access] -------------------------------------------------------------------------
+
 ValueVector& Value::asValueVector()
 {
     return *_field.vectorVal;
@@ -553,6 +568,8 @@ const ValueMapIntKey& Value::asIntKeyMap() const
 {
     return *_field.intKeyMapVal;
 }
+
+// ---- [Debug dump] -------------------------------------------------------------------------------
 
 std::string Value::getDescription() const
 {
@@ -607,6 +624,8 @@ void Value::describeInto(std::string& out, int depth) const
     out += close;
     out += '\n';
 }
+
+// ---- [Clearing and resetting] -------------------------------------------------------------------
 
 void Value::clear()
 {

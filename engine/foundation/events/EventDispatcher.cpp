@@ -4,6 +4,9 @@
 // Ownership: every listener the dispatcher holds (in a list, in `_pendingAdditions`, or in
 // `_pendingRemovals` while it still sits in a list) carries exactly one retain taken when it was
 // added. Nodes are never retained; each node removes itself when it is destroyed.
+//
+// Sections: [EventListenerVector] [Construction] [Adding] [Dirty flags and sorting] [Delivery]
+// [Clean-up after a dispatch] [Removing] [Pausing, priorities]
 #include "foundation/events/EventDispatcher.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 // Scheduler and timers: per-frame updates in three priority lists, timers grouped per target,
 // and the queue of functions that other threads hand to the main thread.
+//
+// Sections: [Timer] [Scheduler]
 #include "foundation/scheduler/Scheduler.h"
 
 #include <cfloat>

@@ -106,7 +106,7 @@ bool ScrollView::initWithViewSize(Size size, Node* container)
     return true;
 }
 
-// ---- [Geometry] -------------------------------------------------------------------------------------
+// ---- [Geometry] ---------------------------------------------------------------------------------
 
 void ScrollView::setViewSize(Size size)
 {
@@ -216,7 +216,7 @@ bool ScrollView::hasVisibleParents() const
     return true;
 }
 
-// ---- [Offsets and zoom] -----------------------------------------------------------------------------
+// ---- [Offsets and zoom] -------------------------------------------------------------------------
 
 Vec2 ScrollView::getContentOffset()
 {
@@ -341,7 +341,7 @@ void ScrollView::resume(Ref*)
     _container->resume();
 }
 
-// ---- [Deceleration and settling] --------------------------------------------------------------------
+// ---- [Deceleration and settling] ----------------------------------------------------------------
 
 void ScrollView::settleContainer(bool animated)
 {
@@ -387,7 +387,7 @@ void ScrollView::stepDeceleration(float)
     release();
 }
 
-// ---- [Children] -------------------------------------------------------------------------------------
+// ---- [Children] ---------------------------------------------------------------------------------
 
 void ScrollView::addChild(Node* child, int zOrder, int tag)
 {
@@ -434,7 +434,7 @@ void ScrollView::removeAllChildrenWithCleanup(bool cleanup)
     Layer::removeAllChildrenWithCleanup(cleanup);
 }
 
-// ---- [Drawing] --------------------------------------------------------------------------------------
+// ---- [Drawing] ----------------------------------------------------------------------------------
 
 void ScrollView::beginClipping()
 {
@@ -511,7 +511,7 @@ void ScrollView::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t
         _director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }
 
-// ---- [Touches] --------------------------------------------------------------------------------------
+// ---- [Touches] ----------------------------------------------------------------------------------
 
 void ScrollView::setTouchEnabled(bool enabled)
 {

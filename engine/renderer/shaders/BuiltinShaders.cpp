@@ -1,5 +1,7 @@
 // The built-in GLSL ES 1.00 sources. Each text is complete after GLProgram's prefix (precision
 // lines, the "CC_" header and any defines); the lit sources read the light-count defines.
+//
+// Sections: [2D] [3D]
 #include "renderer/shaders/BuiltinShaders.h"
 
 #include <string>

@@ -2,6 +2,11 @@
 // repetition bookkeeping, endless cycles with carried-over time) and the node transforms and
 // properties, which capture their start values when started and write through the node's
 // setters on every update; and Animate, which steps through a frame animation.
+//
+// Sections: [Sequence] [Spawn] [Repeat] [RepeatForever] [DelayTime] [ReverseTime] [TargetedAction]
+// [ExtraAction] [MoveBy, MoveTo] [RotateTo, RotateBy] [ScaleTo, ScaleBy] [SkewTo, SkewBy]
+// [JumpBy, JumpTo] [BezierBy, BezierTo] [Blink] [FadeTo, FadeIn, FadeOut] [TintTo, TintBy]
+// [ActionFloat] [Animate]
 #include "scene/actions/ActionInterval.h"
 
 #include <cfloat>

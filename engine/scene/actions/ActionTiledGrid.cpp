@@ -1,4 +1,8 @@
 // The tiled grid effects.
+//
+// Sections: [ShakyTiles3D] [ShatteredTiles3D] [ShuffleTiles] [FadeOutTRTiles] [FadeOutBLTiles]
+// [FadeOutUpTiles] [FadeOutDownTiles] [TurnOffTiles] [WavesTiles3D] [JumpTiles3D] [SplitRows]
+// [SplitCols]
 #include "scene/actions/ActionTiledGrid.h"
 
 #include <cmath>

@@ -1,5 +1,7 @@
 // Grids: the capture texture and its frame buffer, the projection switch around the capture, and
 // the continuous and tiled meshes the captured picture is drawn with.
+//
+// Sections: [Grabber] [GridBase] [Grid3D] [TiledGrid3D]
 #include "scene/actions/Grid.h"
 
 #include <GLES2/gl2.h>

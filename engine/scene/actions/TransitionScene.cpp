@@ -1,5 +1,8 @@
 // TransitionScene: the enter/exit/cleanup protocol with the director, the hand-over to the
 // incoming scene, and the transition families driven by node actions.
+//
+// Sections: [TransitionScene] [TransitionSceneOriented] [RotoZoom and JumpZoom] [MoveIn] [SlideIn]
+// [ShrinkGrow] [Flips] [Fade]
 #include "scene/actions/TransitionScene.h"
 
 #include <memory>

@@ -1,5 +1,8 @@
 // The particle simulation: particle storage, emission, the update step, blending rules and the
 // particle property-list reader.
+//
+// Sections: [PARTICLE DATA] [CREATION] [PROPERTY LISTS] [EMISSION] [RUNNING] [ACCESSORS]
+// [TEXTURE AND BLENDING]
 #include "scene/particles/ParticleSystem.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 // Particle quads: their memory and GL buffers, texture coordinates, the per-frame quad writing
 // and the one quad command, and the hand-over of the quads to and from a batch node.
+//
+// Sections: [CREATION] [MEMORY AND BUFFERS] [TEXTURE] [QUADS AND DRAWING] [CAPACITY AND BATCHING]
 #include "scene/particles/ParticleSystemQuad.h"
 
 #include <algorithm>

@@ -1,6 +1,9 @@
 // The 2D physics world: the Chipmunk space of a scene, the queues of bodies and joints, the frame
 // update with its node synchronisation, the collision filter and contact events, and debug
 // drawing.
+//
+// Sections: [Debug drawing callbacks] [Construction] [Joints] [Bodies] [The frame] [Collisions]
+// [Debug drawing] [PhysicsContact]
 #include "scene/physics/PhysicsWorld.h"
 
 #include <chipmunk/chipmunk_structs.h>
@@ -38,7 +41,7 @@ Color4F physicsWorldColor(cpSpaceDebugColor c)
     return Color4F(c.r, c.g, c.b, c.a);
 }
 
-// ---- [Debug drawing] ----------------------------------------------------------------------------
+// ---- [Debug drawing callbacks] ------------------------------------------------------------------
 
 void physicsWorldDrawFatSegment(cpVect a, cpVect b, cpFloat radius, cpSpaceDebugColor outline,
                                 cpSpaceDebugColor /*fill*/, cpDataPointer data)

@@ -1,5 +1,8 @@
 // TMX layers: building the quads of a layer, tile positions for the four orientations, vertex z,
 // and keeping the tile array, quadZOrder and the atlas in step as tiles are set and removed.
+//
+// Sections: [Scale and the tile sprite] [Creation and map data] [Building] [Positions]
+// [Tile sprites] [Children]
 #include "scene/tilemaps/TMXLayer.h"
 
 #include <GLES2/gl2.h>
@@ -22,6 +25,8 @@
 #include "scene/tilemaps/TMXXMLParser.h"
 
 namespace engine {
+
+// ---- [Scale and the tile sprite] ----------------------------------------------------------------
 
 namespace {
 
@@ -80,6 +85,8 @@ public:
 };
 
 } // namespace
+
+// ---- [Creation and map data] --------------------------------------------------------------------
 
 TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo)
 {

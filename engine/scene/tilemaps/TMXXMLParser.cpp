@@ -1,5 +1,8 @@
 // The TMX reader: element handlers, layer data decoding (XML tiles, base64, zlib and gzip),
 // external tilesets and the checks that keep a hostile map from costing more than its size.
+//
+// Sections: [TMXStagger] [TMXTilesetInfo] [TMXLayerInfo] [TMXMapInfo: creation]
+// [TMXMapInfo: helpers] [TMXMapInfo: events]
 #include "scene/tilemaps/TMXXMLParser.h"
 
 #include <zlib.h>

@@ -44,7 +44,7 @@ template <typename T> const T* nextOf(Frame* next, const T* self)
 
 } // namespace
 
-// ---- [Frame] -------------------------------------------------------------------------------------
+// ---- [Frame] ------------------------------------------------------------------------------------
 
 Frame::Frame() = default;
 
@@ -101,7 +101,7 @@ void Frame::copyFrameProperties(const Frame* source)
     setEasingParams(source->getEasingParams());
 }
 
-// ---- [VisibleFrame] ------------------------------------------------------------------------------
+// ---- [VisibleFrame] -----------------------------------------------------------------------------
 
 VisibleFrame* VisibleFrame::create()
 {
@@ -124,7 +124,7 @@ Frame* VisibleFrame::clone() const
     return frame;
 }
 
-// ---- [TextureFrame] ------------------------------------------------------------------------------
+// ---- [TextureFrame] -----------------------------------------------------------------------------
 
 TextureFrame* TextureFrame::create()
 {
@@ -162,7 +162,7 @@ Frame* TextureFrame::clone() const
     return frame;
 }
 
-// ---- [RotationFrame] -----------------------------------------------------------------------------
+// ---- [RotationFrame] ----------------------------------------------------------------------------
 
 RotationFrame* RotationFrame::create()
 {
@@ -194,7 +194,7 @@ Frame* RotationFrame::clone() const
     return frame;
 }
 
-// ---- [SkewFrame] ---------------------------------------------------------------------------------
+// ---- [SkewFrame] --------------------------------------------------------------------------------
 
 SkewFrame* SkewFrame::create()
 {
@@ -258,7 +258,7 @@ Frame* RotationSkewFrame::clone() const
     return frame;
 }
 
-// ---- [PositionFrame] -----------------------------------------------------------------------------
+// ---- [PositionFrame] ----------------------------------------------------------------------------
 
 PositionFrame* PositionFrame::create()
 {
@@ -294,7 +294,7 @@ Frame* PositionFrame::clone() const
     return frame;
 }
 
-// ---- [ScaleFrame] --------------------------------------------------------------------------------
+// ---- [ScaleFrame] -------------------------------------------------------------------------------
 
 ScaleFrame* ScaleFrame::create()
 {
@@ -333,7 +333,7 @@ Frame* ScaleFrame::clone() const
     return frame;
 }
 
-// ---- [AnchorPointFrame] --------------------------------------------------------------------------
+// ---- [AnchorPointFrame] -------------------------------------------------------------------------
 
 AnchorPointFrame* AnchorPointFrame::create()
 {
@@ -367,7 +367,7 @@ Frame* AnchorPointFrame::clone() const
     return frame;
 }
 
-// ---- [InnerActionFrame] --------------------------------------------------------------------------
+// ---- [InnerActionFrame] -------------------------------------------------------------------------
 
 const std::string InnerActionFrame::AnimationAllName = "-- ALL --";
 
@@ -451,7 +451,7 @@ Frame* InnerActionFrame::clone() const
     return frame;
 }
 
-// ---- [ColorFrame] --------------------------------------------------------------------------------
+// ---- [ColorFrame] -------------------------------------------------------------------------------
 
 ColorFrame* ColorFrame::create()
 {
@@ -490,7 +490,7 @@ Frame* ColorFrame::clone() const
     return frame;
 }
 
-// ---- [AlphaFrame] --------------------------------------------------------------------------------
+// ---- [AlphaFrame] -------------------------------------------------------------------------------
 
 AlphaFrame* AlphaFrame::create()
 {
@@ -522,7 +522,7 @@ Frame* AlphaFrame::clone() const
     return frame;
 }
 
-// ---- [EventFrame] --------------------------------------------------------------------------------
+// ---- [EventFrame] -------------------------------------------------------------------------------
 
 EventFrame* EventFrame::create()
 {
@@ -562,7 +562,7 @@ Frame* EventFrame::clone() const
     return frame;
 }
 
-// ---- [ZOrderFrame] -------------------------------------------------------------------------------
+// ---- [ZOrderFrame] ------------------------------------------------------------------------------
 
 ZOrderFrame* ZOrderFrame::create()
 {
@@ -585,7 +585,7 @@ Frame* ZOrderFrame::clone() const
     return frame;
 }
 
-// ---- [BlendFuncFrame] ----------------------------------------------------------------------------
+// ---- [BlendFuncFrame] ---------------------------------------------------------------------------
 
 BlendFuncFrame* BlendFuncFrame::create()
 {

@@ -1,8 +1,8 @@
 // engine::experimental::ui::MoviePlayer: the limits, the movie clock, the decoder state, the
 // player's life, the decoding thread, the controls, the main thread's frame and the sound.
 //
-// Sections: [Limits] [Clock] [Decoder state] [Life] [The player's thread] [Controls] [The main
-// thread's frame] [Sound]
+// Sections: [Limits] [Clock] [Decoder state] [Life] [The player's thread] [Controls]
+// [The main thread's frame] [Sound]
 #include "widgets/media/MoviePlayer.h"
 
 extern "C" {

@@ -1,7 +1,8 @@
 // UIWebViewWrapper: the off-screen engine view, its life, loading, the navigation decisions, input,
 // and the frames it draws into the widget.
 //
-// Sections: [Engine view] [Life] [Loading] [Decisions] [Input] [Frames]
+// Sections: [The shared web context and its resources] [Engine view] [Keyboard] [Life] [Loading]
+// [Resource folders] [Decisions] [Input] [Frames]
 #include "widgets/media/UIWebViewWrapper.h"
 
 #include <gio/gio.h>
@@ -33,6 +34,8 @@
 #include "widgets/media/WebEngineLibrary.h"
 
 namespace engine::experimental::ui {
+
+// ---- [The shared web context and its resources] -------------------------------------------------
 
 namespace {
 

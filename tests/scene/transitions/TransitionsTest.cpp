@@ -3,6 +3,9 @@
 // both scenes on the way and the in scene's at the end; a transition installed with pushScene; a
 // transition cut short by a replace or a pop; one entered by hand and let go of; bad arguments;
 // and what the snapshot and grid families build and free.
+//
+// Sections: [Families and fixture] [Hand-over between scenes]
+// [What the snapshot and grid families build] [What every family shows on its way]
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +39,8 @@ using transitiontest::Pixel;
 using transitiontest::RecordingScene;
 
 using Factory = std::function<TransitionScene*(float, Scene*)>;
+
+// ---- [Families and fixture] ---------------------------------------------------------------------
 
 struct Family {
     const char* name;
@@ -145,6 +150,8 @@ protected:
     int _delivered = 0;
     engine::EventListenerCustom* _listener = nullptr;
 };
+
+// ---- [Hand-over between scenes] -----------------------------------------------------------------
 
 TEST_F(TransitionsTest, EveryFamilyHandsOverWithTheLifecycleInOrder)
 {

@@ -2,6 +2,9 @@
 // conversion: numbers at the 32- and 64-bit edges, NaN, strings with surrogate pairs and NULs,
 // objects missing fields, wrong types and values whose getters throw. Each is converted as the
 // conversion promises or refused (with its message where it has one); none crashes.
+//
+// Sections: [Fixture] [Numbers] [Strings] [Typed arrays and sequences] [Engine structures]
+// [Engine values] [Cycles, shared graphs and huge lengths] [Standard library and font definitions]
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -20,6 +23,8 @@ namespace {
 
 using scriptnative::ScriptRuntimeTest;
 
+// ---- [Fixture] ----------------------------------------------------------------------------------
+
 class ConversionsTest : public ScriptRuntimeTest {
 protected:
     // Runs one conversion on the value of `source`; an exception it leaves is cleared and
@@ -35,6 +40,8 @@ protected:
         return ok;
     }
 };
+
+// ---- [Numbers] ----------------------------------------------------------------------------------
 
 struct IntCase {
     const char* source;
@@ -174,6 +181,8 @@ TEST_F(ConversionsTest, UnsignedNumbersAboveInt32BecomeDoubles)
     EXPECT_EQ(back, &dummy) << "a 64-bit handle survives the round trip";
 }
 
+// ---- [Strings] ----------------------------------------------------------------------------------
+
 struct StringCase {
     const char* source;
     bool ok;
@@ -238,6 +247,8 @@ TEST_F(ConversionsTest, StringsKeepNulsAndSurrogatePairs)
     EXPECT_STREQ(fromString.get(), "h\xC3\xA9llo");
 }
 
+// ---- [Typed arrays and sequences] ---------------------------------------------------------------
+
 TEST_F(ConversionsTest, TypedArraysAndSequences)
 {
     struct Case {
@@ -298,6 +309,8 @@ TEST_F(ConversionsTest, TypedArraysAndSequences)
     EXPECT_FALSE(JSB_get_arraybufferview_dataptr(cx(), view, &count, &data));
     EXPECT_EQ(takeException(), "Not an ArrayBufferView object");
 }
+
+// ---- [Engine structures] ------------------------------------------------------------------------
 
 TEST_F(ConversionsTest, PointsSizesAndColours)
 {
@@ -597,6 +610,8 @@ TEST_F(ConversionsTest, MatricesWarnOnLengthAndFailOnTypes)
     }
 }
 
+// ---- [Engine values] ----------------------------------------------------------------------------
+
 TEST_F(ConversionsTest, EngineValuesBothWays)
 {
     JS::RootedValue v(cx(), Value_to_jsval(cx(), engine::Value()));
@@ -657,6 +672,8 @@ TEST_F(ConversionsTest, EngineValuesBothWays)
     EXPECT_EQ(fromArray.size(), 4u);
     EXPECT_FALSE(convert("({})", jsval_to_ValueVector, &fromArray, &error));
 }
+
+// ---- [Cycles, shared graphs and huge lengths] ---------------------------------------------------
 
 TEST_F(ConversionsTest, CyclesAndHugeLengthsEndCleanly)
 {
@@ -798,6 +815,8 @@ TEST_F(ConversionsTest, SharedAndCyclicGraphs)
         EXPECT_EQ(takeException(), "") << c.name;
     }
 }
+
+// ---- [Standard library and font definitions] ----------------------------------------------------
 
 TEST_F(ConversionsTest, StandardLibraryContainers)
 {

@@ -2,6 +2,9 @@
 // from each format gives equal records, each format's own rules and edge cases, names from data
 // kept under the config file's folder, hostile input, and loads on the worker delivered one file
 // per frame on the main thread.
+//
+// Sections: [Records as a table of fields] [Format rules] [Names from data]
+// [Data manager and sprite-frame registry] [Hostile input] [Loading on the worker]
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -1,6 +1,8 @@
 // The armature runtime: the bone tree built from the registered data (with broken parent links),
 // bone poses composed through the tree, movement playback with its event order, lists, jumps and
 // speed, and the key-frame tween between poses.
+//
+// Sections: [Records, event log and fixture] [Bone tree] [Playback and events] [Frame tween]
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +31,8 @@ using studio::Bone;
 using studio::MovementEventType;
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// ---- [Records, event log and fixture] -----------------------------------------------------------
 
 struct BoneSpec {
     std::string name;

@@ -2,6 +2,9 @@
 // history, the should-start decision on every hop, the script-interface scheme, what is refused
 // (other schemes, oversize bodies, untrusted certificates, files outside the resource folders),
 // and the page's own pixels in the widget, before and after evaluateJS.
+//
+// Sections: [Journal and fixture] [Loading and history] [Decisions and schemes] [Pages that fail]
+// [Look and input] [Documents and resource folders] [Life of the view]
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -27,6 +30,8 @@
 #include "widgets/WebViewImpl.h"
 #include "widgets/WidgetTestSupport.h"
 #include "widgets/media/UIWebViewWrapper.h"
+
+// ---- [Journal and fixture] ----------------------------------------------------------------------
 
 namespace {
 
@@ -187,6 +192,8 @@ protected:
 
 nettest::Peer* WebViewTest::peer = nullptr;
 
+// ---- [Loading and history] ----------------------------------------------------------------------
+
 TEST_F(WebViewTest, LoadsReportFinishAndHistoryGoesBackAndForward)
 {
     EXPECT_FALSE(view->canGoBack());
@@ -211,6 +218,8 @@ TEST_F(WebViewTest, LoadsReportFinishAndHistoryGoesBackAndForward)
     EXPECT_FALSE(view->canGoForward());
     EXPECT_FALSE(journal.hasPrefix("fail ")) << journal.text();
 }
+
+// ---- [Decisions and schemes] --------------------------------------------------------------------
 
 TEST_F(WebViewTest, ShouldStartFalseBlocksEveryRequestIncludingLoadURL)
 {
@@ -293,6 +302,8 @@ TEST_F(WebViewTest, RefusalsLogOneLineWithoutTheQuery)
     EXPECT_EQ(lines.find("secret"), std::string::npos) << lines;
 }
 
+// ---- [Pages that fail] --------------------------------------------------------------------------
+
 TEST_F(WebViewTest, NotFoundPageFinishesAndOversizeOrStoppedBodiesFail)
 {
     struct Case {
@@ -360,6 +371,8 @@ TEST_F(WebViewTest, UntrustedCertificateFails)
     EXPECT_FALSE(journal.hasPrefix("finish ")) << journal.text();
     EXPECT_NE(log.take().find("not trusted"), std::string::npos);
 }
+
+// ---- [Look and input] ---------------------------------------------------------------------------
 
 TEST_F(WebViewTest, PageColoursShowInTheWidgetAndEvaluateJSChangesThem)
 {
@@ -524,6 +537,8 @@ TEST_F(WebViewTest, KeyPressesAndReleasesReachThePageThatHasTheKeyboardOnce)
     view->evaluateJS("location.href = 'game://after?' + keys.length");
     EXPECT_TRUE(waitFor("js game://after?22")) << journal.text();
 }
+
+// ---- [Documents and resource folders] -----------------------------------------------------------
 
 TEST_F(WebViewTest, DocumentsGivenAsTextAndFilesLoadButReadNoLocalFile)
 {
@@ -731,6 +746,8 @@ TEST_F(WebViewTest, ARelativeDefaultRootIsAFolderOfTheGame)
         EXPECT_EQ(UIWebViewWrapper::resolveResourcePath(page, &why), page) << why;
     }
 }
+
+// ---- [Life of the view] -------------------------------------------------------------------------
 
 TEST_F(WebViewTest, PlatformViewComesIntoBeingOnFirstPlacementOrLoad)
 {

@@ -1,6 +1,6 @@
 // Conversions between script values and native values (see js_manual_conversions.h).
 //
-// Sections: [HELPERS] [WRAPPERS] [SCALARS] [STRINGS] [TYPED ARRAYS] [STRUCTURES]
+// Sections: [HELPERS] [WRAPPERS] [SCALARS] [STRINGS] [WTF-8] [TYPED ARRAYS] [STRUCTURES]
 // [ENGINE VALUES] [STANDARD LIBRARY]
 #include "js_manual_conversions.h"
 

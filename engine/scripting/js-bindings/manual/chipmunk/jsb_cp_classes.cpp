@@ -2,8 +2,9 @@
 // class table, queries, iteration and post-step callbacks, finalization, the hand-written methods
 // and the registration.
 //
-// Sections: [Queries, iteration and post-step callbacks] [Finalization] [Methods the class table
-// names] [Registration]
+// Sections: [Class table and objects] [Members, methods and constructors]
+// [Constructors with arguments of their own] [Queries, iteration and post-step callbacks]
+// [Finalization] [Methods the class table names] [Registration]
 #include "jsb_cp_classes.h"
 
 #include <cctype>
@@ -23,6 +24,8 @@
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
 #include "scripting/js-bindings/manual/jsb_failures.h"
 #include "scripting/js-bindings/manual/jsb_roots.h"
+
+// ---- [Class table and objects] ------------------------------------------------------------------
 
 namespace {
 
@@ -141,6 +144,8 @@ JS::Value objectForId(JSContext* cx, int32_t id, CpKind kind)
     cpids::bindScriptObject(target, wrapper);
     return JS::ObjectValue(*wrapper);
 }
+
+// ---- [Members, methods and constructors] --------------------------------------------------------
 
 // Physics objects given as arguments travel to the flat members as their ids.
 JS::Value argumentForMember(JS::HandleValue value)
@@ -275,6 +280,8 @@ bool classConstructor(JSContext* cx, unsigned argc, JS::Value* vp)
 // new cp.Body(mass, moment): both infinite make a static body, which the object does not own.
 } // namespace
 
+// ---- [Constructors with arguments of their own] -------------------------------------------------
+
 bool JSB_cpBody_constructor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -354,7 +361,7 @@ bool JSB_cpPolyShape_getVerts(JSContext* cx, unsigned argc, JS::Value* vp)
 
 namespace {
 
-// ---- [Queries, iteration and post-step callbacks] ----------------------------------------------
+// ---- [Queries, iteration and post-step callbacks] -----------------------------------------------
 
 bool defineValue(JSContext* cx, JS::HandleObject object, const char* name, JS::HandleValue value)
 {
@@ -745,7 +752,7 @@ void jsb_cp_rebind(JSObject* object, int32_t id)
     JS::SetReservedSlot(object, kOwnedSlot, JS::BooleanValue(false));
 }
 
-// ---- [Methods the class table names] -----------------------------------------------------------
+// ---- [Methods the class table names] ------------------------------------------------------------
 
 bool JSB_cpSpace_segmentQueryFirst(JSContext* cx, unsigned argc, JS::Value* vp)
 {

@@ -450,7 +450,7 @@ bool spaceObjectSetDefaultCollisionHandler(JSContext* cx, unsigned argc, JS::Val
     return true;
 }
 
-// ---- [Post-step callbacks] ---------------------------------------------------------------------
+// ---- [Post-step callbacks] ----------------------------------------------------------------------
 // Each registration is its own record (the library's key), freed once it has run or when its
 // space goes; the function is a traced root meanwhile.
 

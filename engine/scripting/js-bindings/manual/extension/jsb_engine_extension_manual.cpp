@@ -2,6 +2,9 @@
 // (a target and its function, a delegate, a data source, a request's callback) lives in a JSBRoot:
 // traced on every collection, so compacting collections move it safely, and freed with the
 // adapter, which the node owns through its user object.
+//
+// Sections: [Control event targets] [Scroll and table view delegates] [Asset manager listener]
+// [Remote images]
 #include "jsb_engine_extension_manual.h"
 
 #include <algorithm>

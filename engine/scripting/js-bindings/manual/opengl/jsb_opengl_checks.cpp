@@ -2,8 +2,8 @@
 // renderer's GL state and its restore, the argument conversions, and the size conditions over
 // arrays, buffers and images.
 //
-// Sections: [Index copies] [Snapshot] [Conversions] [Size conditions] [Buffers] [The renderer's
-// state]
+// Sections: [Index copies] [Texture levels] [Snapshot] [Conversions] [Size conditions] [Buffers]
+// [Textures] [The renderer's state]
 #include "scripting/js-bindings/manual/opengl/jsb_opengl_checks.h"
 
 #include <EGL/egl.h>
