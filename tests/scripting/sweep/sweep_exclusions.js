@@ -69,8 +69,6 @@ var sweepKnownFindings = {
 
 // Findings not mended yet: each entry says what fails.
 var sweepOpenFindings = {
-    "cc.TextFieldTTF.setPasswordTextStyle": "a style text of 2^20 characters is shown once per character of an input of 2^20 and more: the displayed text grows until the machine's memory is gone",
-    "ccui.TextField.setPasswordStyleText": "the same field underneath: its style text is shown once per character of the input",
     "ccui.WebView.*": "after the class's whole table LeakSanitizer finds some twenty blocks of the web engine's library lost at exit (their stacks end inside the library; no part of the table alone leaves them), and the process then dies in the abort",
 };
 
