@@ -69,7 +69,6 @@ var sweepKnownFindings = {
 
 // Findings not mended yet: each entry says what fails.
 var sweepOpenFindings = {
-    "ccui.WebView.*": "after the class's whole table LeakSanitizer finds some twenty blocks of the web engine's library lost at exit (their stacks end inside the library; no part of the table alone leaves them), and the process then dies in the abort",
 };
 
 var sweepExclusions = Object.assign({}, sweepEffects, sweepKnownFindings, sweepOpenFindings);
