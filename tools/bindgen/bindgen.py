@@ -684,7 +684,7 @@ def signature_sets(data, path):
 
 def enum_values(data, path):
     """The table file's enums: type -> its enumerators' names (the values a script may pass), or "any"
-    for a mask whose every int is a value."""
+    for a scoped enum the engine takes whole (every int is a value)."""
     enums = data.get("enums", {})
     word = re.compile(r"^[A-Za-z_]\w*$")
     if not isinstance(enums, dict) or not all(
@@ -842,7 +842,7 @@ def link(modules):
                     continue
                 if a.type not in enums:
                     errors.append("%s: enum %s has no values: list its enumerators under \"enums\" in the table "
-                                  "of its area (\"any\" for a mask)" % (where, a.type))
+                                  "of its area (\"any\" where the engine takes every int)" % (where, a.type))
                     continue
                 a.enum_values = enums[a.type][0]
                 used.add(a.type)
