@@ -138,6 +138,11 @@ Director::Director() = default;
 
 bool Director::init()
 {
+    // getInstance initialises the director once; a second init would make the services again over
+    // the ones the running game holds and lose the first ones. It is refused and changes nothing.
+    if (_initialised)
+        return false;
+    _initialised = true;
     setDefaultValues();
 
     _runningScene = nullptr;

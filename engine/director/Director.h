@@ -188,6 +188,7 @@ protected:
 
     bool _purgeDirectorInNextLoop = false;
     bool _restartDirectorInNextLoop = false;
+    bool _initialised = false;
 
     // Each stack always holds at least one matrix; the top is the back.
     std::vector<Mat4> _modelViewMatrixStack;

@@ -190,9 +190,16 @@ void TextFieldTTF::setSecureTextEntry(bool value)
 
 void TextFieldTTF::setPasswordTextStyle(const std::string& text)
 {
-    if (text.empty() || text == _passwordStyleText)
+    // The mask is one character (a lead byte and at most three continuation bytes): a longer text
+    // keeps its first, so that the masked display stays as long as the input's plain display, where
+    // a text of any length once per character of an input of any length would have no bound.
+    size_t end = text.empty() ? 0 : 1;
+    while (end < text.size() && end < 4 && textFieldIsContinuation(text[end]))
+        ++end;
+    const std::string mask = text.substr(0, end);
+    if (mask.empty() || mask == _passwordStyleText)
         return;
-    _passwordStyleText = text;
+    _passwordStyleText = mask;
     setString(_inputText);
 }
 

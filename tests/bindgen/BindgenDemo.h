@@ -57,6 +57,13 @@ public:
     int countOf(Gadget* other) const { return other->_count; }
     // A part of the gadget that scripts can hold but do nothing with.
     class Part* getPart();
+    // An enumeration without a fixed type, which holds nothing but its own values, and a mask.
+    enum Shade { PALE = 0, MID = 1, DARK = 2 };
+    enum class Marks { FIRST = 1, SECOND = 2 };
+    void setShade(Shade shade) { _shade = shade; }
+    int getShade() const { return _shade; }
+    void setMarks(Marks marks) { _marks = static_cast<int>(marks); }
+    int getMarks() const { return _marks; }
 
 protected:
     Gadget();
@@ -73,6 +80,8 @@ protected:
     std::function<bool(Gadget*, int)> _onChange;
     std::vector<int> _items;
     class Part* _part = nullptr;
+    Shade _shade = PALE;
+    int _marks = 0;
 };
 
 // Belongs to its gadget; it has no members of its own.

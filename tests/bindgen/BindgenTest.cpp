@@ -259,6 +259,25 @@ TEST_F(BindgenTest, LimitsOnArgumentsKeepTheEngineFromIndexingOrDereferencingWha
         EXPECT_EQ(run(source), expected) << source;
 }
 
+TEST_F(BindgenTest, EnumArgumentsTakeTheValuesTheirTableListsAndMasksEveryInt)
+{
+    for (const auto& [source, expected] : std::vector<std::pair<const char*, const char*>>{
+             {"var g = new demo.Gadget(); g.setShade(2); g.getShade()", "2"},
+             {"new demo.Gadget().setShade(3)", "threw: js_demo_Gadget_setShade : Error processing arguments"},
+             {"new demo.Gadget().setShade(-1)",
+              "threw: js_demo_Gadget_setShade : Error processing arguments"},
+             {"new demo.Gadget().setShade(-Infinity)",
+              "threw: js_demo_Gadget_setShade : Error processing arguments"},
+             {"new demo.Gadget().setShade(2147483648)",
+              "threw: js_demo_Gadget_setShade : Error processing arguments"},
+             // Outside its values, the enum form gives way to the next one.
+             {"var g = new demo.Gadget(); g.shadeOr(1); g.shadeOr(7); [g.getShade(), g.getLabel()].join()",
+              "1,7"},
+             {"var g = new demo.Gadget(); g.setMarks(-5); g.getMarks()", "-5"},
+         })
+        EXPECT_EQ(run(source), expected) << source;
+}
+
 TEST_F(BindgenTest, AnObjectWithoutWhatItsNativesNeedCountsAsUnbound)
 {
     for (const auto& [source, expected] : std::vector<std::pair<const char*, const char*>>{

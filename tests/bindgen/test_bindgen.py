@@ -146,6 +146,52 @@ class Readiness(BindgenCase):
         self.assertNotIn("isReady", native("jsb_t_auto_child.cpp", "js_t_Child_make"), "statics have no this-object")
 
 
+class EnumValues(BindgenCase):
+    def things(self, enums, functions):
+        self.write("things.py", """
+            {"enums": %s,
+             "classes": [{"script": "Thing", "native": "n::Thing", "header": "thing.h", "functions": %s}]}
+            """ % (enums, functions))
+
+    def test_every_enum_argument_has_its_values_listed_once_and_every_list_is_used(self):
+        self.order("Thing")
+        takes = '[{"script": "f", "args": ["enum n::Thing::Kind kind"]}]'
+        for enums, functions, message in [
+            ("{}", takes, "things.py: class Thing: function f: enum n::Thing::Kind has no values"),
+            ('{"n::Thing::Kind": ["A"]}', '[{"script": "f", "args": ["int a"]}]',
+             "things.py: enum n::Thing::Kind is listed but no argument takes it"),
+            ('{"n::Thing::Kind": []}', takes, "\"enums\" maps qualified enum types to lists"),
+            ('{"n::Thing::Kind": ["A", "1"]}', takes, "\"enums\" maps qualified enum types to lists"),
+            ('{"n::Thing::Kind": "all"}', takes, "\"enums\" maps qualified enum types to lists"),
+            ('{"n::Thing::Kind": ["A", "B", "A"]}', takes, "enum n::Thing::Kind lists an enumerator twice"),
+        ]:
+            with self.subTest(enums=enums, functions=functions):
+                self.things(enums, functions)
+                self.assertRefused(message)
+        self.things('{"n::Thing::Kind": ["A"]}', takes)
+        self.write("more.py", '{"enums": {"n::Thing::Kind": ["A"]}, "classes": []}')
+        self.assertRefused("enum n::Thing::Kind is listed twice", "more.py", "things.py")
+
+    def test_a_listed_enum_takes_its_values_alone_and_a_mask_every_int(self):
+        self.order("Thing")
+        self.things('{"n::Thing::Kind": ["A", "B"], "n::Thing::Mask": "any"}',
+                    '[{"script": "f", "args": ["enum n::Thing::Kind kind"]},'
+                    ' {"script": "g", "args": ["enum n::Thing::Mask mask"]},'
+                    ' {"script": "h", "args": ["function cb(enum n::Thing::Other other)"]}]')
+        done = self.run_bindgen()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(os.path.join(self.out, "jsb_t_auto_things.cpp")) as f:
+            text = f.read()
+        self.assertIn("jsb_to_enum(cx, args[0], &kind, jsb_enum_values_n_Thing_Kind)", text)
+        self.assertIn("n::Thing::Kind jsb_enum_values_n_Thing_Kind[] = {n::Thing::Kind::A, n::Thing::Kind::B};",
+                      text)
+        listed = text[text.index("#pragma GCC diagnostic error \"-Wswitch\""):]
+        self.assertIn("switch (value) {\n    case n::Thing::Kind::A:\n    case n::Thing::Kind::B:", listed,
+                      "a switch names every listed value, so that the build fails on one the list lacks")
+        self.assertIn("jsb_to_enum(cx, args[0], &mask)", text)
+        self.assertNotIn("jsb_enum_values_n_Thing_Mask", text)
+
+
 class UnboundUntilReady(BindgenCase):
     def test_an_object_whose_condition_does_not_hold_is_refused_as_unbound_as_this_and_as_argument(self):
         self.order("Thing", "Child", "User")

@@ -759,6 +759,23 @@ TEST_F(DirectorTest, ServiceSettersKeepOwnershipBalanced)
     frame();
 }
 
+TEST_F(DirectorTest, ASecondInitIsRefusedAndKeepsTheServicesAndTheScene)
+{
+    director->runWithScene(scene("a"));
+    frame();
+    Scene* running = director->getRunningScene();
+    const std::vector<const void*> services = {director->getScheduler(),       director->getActionManager(),
+                                               director->getEventDispatcher(), director->getTextureCache(),
+                                               director->getRenderer(),        director->getConsole()};
+    EXPECT_FALSE(director->init());
+    EXPECT_EQ(services, (std::vector<const void*>{director->getScheduler(), director->getActionManager(),
+                                                  director->getEventDispatcher(), director->getTextureCache(),
+                                                  director->getRenderer(), director->getConsole()}));
+    EXPECT_EQ(director->getRunningScene(), running);
+    frame();
+    EXPECT_EQ(director->getRunningScene(), running);
+}
+
 // ---- [Services the lower layers read] -----------------------------------------------------------
 
 // What the layers below read of the director must always be the live director's: a layer that

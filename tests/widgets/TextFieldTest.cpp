@@ -223,6 +223,10 @@ TEST_F(TextFieldTest, PasswordMasksRespectTheLimit)
     EXPECT_STREQ(field->getPasswordStyleText(), kMask);
     field->setPasswordStyleText("*");
     EXPECT_EQ(shown(field), "****");
+    // The mask is one character: a longer style keeps its first.
+    field->setPasswordStyleText("+-");
+    EXPECT_STREQ(field->getPasswordStyleText(), "+");
+    EXPECT_EQ(shown(field), "++++");
 }
 
 TEST_F(TextFieldTest, AnEmptyFieldShowsItsPlaceholderInItsColour)

@@ -215,6 +215,7 @@ class Arg:
         self.inner = inner          # out: the Arg of the wrapped kind
         self.nonnull = False        # nonnull object/checked: null is a failed conversion
         self.below = None           # an index: the C++ count it must stay below (over {self}, {0} ...)
+        self.enum_values = None     # enum: its enumerators' names, or "any" (set when the tables are linked)
 
     def fails_on_undefined(self):
         if self.kind == "out":
@@ -315,6 +316,7 @@ class Module:
         self.where_order = where_order
         self.tables = []            # (table stem, path, [BoundClass])
         self.classes = []
+        self.enums = {}             # enum type -> (its values: enumerator names, or "any"; table path)
 
     def qualify(self, name):
         return name if "::" in name else "%s::%s" % (self.cpp_namespace, name)
@@ -688,6 +690,37 @@ def signature_sets(data, path):
     return sets
 
 
+def enum_values(data, path):
+    """The table file's enums: type -> its enumerators' names (the values a script may pass), or "any"
+    for a scoped enum the engine takes whole (every int is a value)."""
+    enums = data.get("enums", {})
+    word = re.compile(r"^[A-Za-z_]\w*$")
+    if not isinstance(enums, dict) or not all(
+            isinstance(enum, str) and re.match(r"^[A-Za-z_][\w:]*$", enum)
+            and (values == "any" or isinstance(values, list) and values
+                 and all(isinstance(v, str) and word.match(v) for v in values))
+            for enum, values in enums.items()):
+        raise BindgenError("%s: \"enums\" maps qualified enum types to lists of their enumerators' names, or "
+                           "to \"any\"" % os.path.relpath(path))
+    for enum, values in enums.items():
+        if values != "any" and len(set(values)) != len(values):
+            raise BindgenError("%s: enum %s lists an enumerator twice" % (os.path.relpath(path), enum))
+    return enums
+
+
+def class_args(c):
+    """(function, argument) of every argument a class's natives convert: forms and constructors."""
+    for fn in c.functions + c.static_functions:
+        for form in fn.forms:
+            for a in form.args:
+                yield fn.where, a
+    for a in c.constructor_args:
+        yield c.where + ": constructor", a
+    for form in c.constructor_forms:
+        for a in form.args:
+            yield c.where + ": constructor", a
+
+
 def for_class(value, native):
     """A signature set's value as a class sees it: {class} in its strings is the class's native class."""
     if isinstance(value, str):
@@ -769,14 +802,19 @@ def load_modules(auto):
                 continue
             path = os.path.join(folder, name)
             data = read_literal(path)
-            if not isinstance(data, dict) or set(data) - {"classes", "signatures"}:
-                raise BindgenError("%s: a table file holds {\"classes\": [...]} and maybe {\"signatures\": {...}}"
-                                   % os.path.relpath(path))
+            if not isinstance(data, dict) or set(data) - {"classes", "signatures", "enums"}:
+                raise BindgenError("%s: a table file holds {\"classes\": [...]} and maybe {\"signatures\": {...}} "
+                                   "and {\"enums\": {...}}" % os.path.relpath(path))
             stem = name[:-3]
             if not re.match(r"^\w+$", stem):
                 raise BindgenError("%s: table file names are words (node.py, actions_interval.py)"
                                    % os.path.relpath(path))
             sets = signature_sets(data, path)
+            for enum, values in enum_values(data, path).items():
+                if enum in module.enums:
+                    raise BindgenError("%s: enum %s is listed twice (also %s)"
+                                       % (os.path.relpath(path), enum, os.path.relpath(module.enums[enum][1])))
+                module.enums[enum] = (values, path)
             used = set()
             classes = []
             for spec in data.get("classes", []):
@@ -796,6 +834,30 @@ def load_modules(auto):
 
 def link(modules):
     """Checks the classes against each other and the order; sets parents and registration order."""
+    enums = {}
+    for m in modules:
+        for enum, (values, path) in m.enums.items():
+            if enum in enums:
+                raise BindgenError("%s: enum %s is listed twice (also %s)"
+                                   % (os.path.relpath(path), enum, os.path.relpath(enums[enum][1])))
+            enums[enum] = (values, path)
+    errors = []
+    used = set()
+    for m in modules:
+        for c in m.classes:
+            for where, a in class_args(c):
+                if a.kind != "enum":
+                    continue
+                if a.type not in enums:
+                    errors.append("%s: enum %s has no values: list its enumerators under \"enums\" in the table "
+                                  "of its area (\"any\" where the engine takes every int)" % (where, a.type))
+                    continue
+                a.enum_values = enums[a.type][0]
+                used.add(a.type)
+    errors += ["%s: enum %s is listed but no argument takes it" % (os.path.relpath(path), enum)
+               for enum, (values, path) in sorted(enums.items()) if enum not in used]
+    if errors:
+        raise BindgenError("\n".join(errors))
     by_native = {}
     for m in modules:
         for c in m.classes:
@@ -921,10 +983,39 @@ def conversion_call(arg, name, value):
     if arg.kind == "cstring":
         return "jsb_to_cstring(cx, %s, &%sText, &%s)" % (value, name, name)
     if arg.kind == "enum":
-        return "jsb_to_enum(cx, %s, &%s)" % (value, name)
+        if arg.enum_values == "any":
+            return "jsb_to_enum(cx, %s, &%s)" % (value, name)
+        return "jsb_to_enum(cx, %s, &%s, %s)" % (value, name, enum_values_name(arg.type))
     if arg.kind == "vector":
         return "jsval_to_ccvector(cx, %s, &%s)" % (value, name)
     return "%s(cx, %s, &%s)" % (SIMPLE_ARG_KINDS[arg.kind][2], value, name)
+
+
+def enum_values_name(enum):
+    return "jsb_enum_values_" + re.sub(r"\W+", "_", enum)
+
+
+def emit_enum_values(e, enum, values):
+    """The values a script may pass as enum, and a switch naming each of them, so that an enumerator
+    the table lacks fails the build. A guard keeps one definition per unity batch."""
+    name = enum_values_name(enum)
+    e("#ifndef %s_DEFINED" % name.upper())
+    e("#define %s_DEFINED" % name.upper())
+    e("#pragma GCC diagnostic push")
+    e("#pragma GCC diagnostic error \"-Wswitch\"")
+    e("[[maybe_unused]] static constexpr bool %s_listed(%s value)" % (name, enum))
+    e("{")
+    e("    switch (value) {")
+    for v in values:
+        e("    case %s::%s:" % (enum, v))
+    e("        return true;")
+    e("    }")
+    e("    return false;")
+    e("}")
+    e("#pragma GCC diagnostic pop")
+    e("static constexpr %s %s[] = {%s};" % (enum, name, ", ".join("%s::%s" % (enum, v) for v in values)))
+    e("#endif")
+    e()
 
 
 def object_conversion(arg):
@@ -1590,6 +1681,12 @@ def generate_table(m, stem, path, classes, root):
         e("#include \"%s\"" % h)
     e("#include \"scripting/js-bindings/manual/jsb_bind_frame.h\"")
     e()
+    listed = []
+    for c in classes:
+        for _, a in class_args(c):
+            if a.kind == "enum" and a.enum_values != "any" and a.type not in listed:
+                listed.append(a.type)
+                emit_enum_values(e, a.type, a.enum_values)
     for c in classes:
         e("// ---- %s.%s %s" % (m.namespace, c.script, "-" * max(4, 96 - len(c.script) - len(m.namespace))))
         e()

@@ -1,5 +1,9 @@
 # The demo classes: one member of each shape the format describes. Format: tools/bindgen/README.md.
 {
+    "enums": {
+        "bindgendemo::Gadget::Shade": ["PALE", "MID", "DARK"],
+        "bindgendemo::Gadget::Marks": "any",
+    },
     "classes": [
         {
             "script": "Gadget",
@@ -52,6 +56,14 @@
                     {"args": ["bool flag"], "call": "{0} ? -1 : -2", "result": "int"},
                 ]},
                 {"script": "getPart", "result": "object Part"},
+                {"script": "setShade", "args": ["enum bindgendemo::Gadget::Shade shade"]},
+                {"script": "getShade", "result": "int"},
+                {"script": "shadeOr", "native": "shadeOr", "forms": [
+                    {"args": ["enum bindgendemo::Gadget::Shade shade"], "call": "setShade"},
+                    {"args": ["string label"], "call": "set"},
+                ]},
+                {"script": "setMarks", "args": ["enum bindgendemo::Gadget::Marks marks"]},
+                {"script": "getMarks", "result": "int"},
             ],
             "static_functions": [
                 {"script": "create", "result": "new object Gadget"},

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "LabelsTestSupport.h"
 #include "foundation/events/IMEDispatcher.h"
@@ -164,6 +166,25 @@ TEST_F(TextFieldTest, PasswordModeMasksEveryCharacter)
     EXPECT_EQ(shown(field), "***");
     field->setSecureTextEntry(false);
     EXPECT_EQ(shown(field), "a\xC3\xA9z");
+}
+
+// The mask is one character, so that a long style text over a long input cannot grow the display
+// past the input's own length.
+TEST_F(TextFieldTest, ThePasswordStyleKeepsTheFirstCharacterOfItsText)
+{
+    TextFieldTTF* field = systemField();
+    field->setString("abc");
+    field->setSecureTextEntry(true);
+    for (const auto& [style, kept] : std::vector<std::pair<std::string, std::string>>{
+             {"#+", "#"},
+             {"\xC3\xA9xyz", "\xC3\xA9"},
+             {"\xF0\x9F\x98\x80\x80\x80", "\xF0\x9F\x98\x80"},
+             {std::string(1 << 20, '\x80'), "\x80\x80\x80\x80"},
+         }) {
+        field->setPasswordTextStyle(style);
+        EXPECT_EQ(field->getPasswordTextStyle(), kept);
+        EXPECT_EQ(shown(field), kept + kept + kept);
+    }
 }
 
 TEST_F(TextFieldTest, TheDelegateMayVetoEachStep)

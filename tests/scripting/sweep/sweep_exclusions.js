@@ -20,11 +20,6 @@ var sweepEffects = {
 
 // Findings not mended yet: each entry says what fails.
 var sweepOpenFindings = {
-    "cc.TextFieldTTF.setPasswordTextStyle": "a style text of 2^20 characters is shown once per character of an input of 2^20 and more: the displayed text grows until the machine's memory is gone",
-    "ccui.TextField.setPasswordStyleText": "the same field underneath: its style text is shown once per character of the input",
-    "ccui.WebView.*": "after the class's whole table LeakSanitizer finds some twenty blocks of the web engine's library lost at exit (their stacks end inside the library; no part of the table alone leaves them), and the process then dies in the abort",
-    "cc.EventAssetsManager.new": "an event code of -Infinity (held to -2^31) is passed on as the enum, which has no such value",
-    "cc.Director.init": "a second init of the running director makes its console, scheduler, action manager, dispatcher, texture cache and renderer again and leaks the first ones",
 };
 
 var sweepExclusions = Object.assign({}, sweepEffects, sweepOpenFindings);

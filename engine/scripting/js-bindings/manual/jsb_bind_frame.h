@@ -156,8 +156,29 @@ inline bool jsb_to_cstring(JSContext* cx, JS::HandleValue value, std::string* st
     return true;
 }
 
+// An enum argument: an int that is one of the values its binding table lists for E; any other int
+// fails the conversion, so that the engine never holds a value its type does not have.
+template <class E, size_t N>
+bool jsb_to_enum(JSContext* cx, JS::HandleValue value, E* out, const E (&values)[N])
+{
+    int32_t number = 0;
+    if (!jsb_to_int32(cx, value, &number))
+        return false;
+    for (const E candidate : values) {
+        if (static_cast<int32_t>(candidate) == number) {
+            *out = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+// An enum argument whose every int is a value: a scoped enum the engine takes whole (a mask it reads
+// bit by bit, a value it reads where it knows it).
 template <class E> bool jsb_to_enum(JSContext* cx, JS::HandleValue value, E* out)
 {
+    static_assert(sizeof(E) >= sizeof(int32_t) && !std::is_convertible_v<E, int32_t>,
+                  "a mask is a scoped enum of at least 32 bits, which holds every int");
     int32_t number = 0;
     if (!jsb_to_int32(cx, value, &number))
         return false;

@@ -2,6 +2,10 @@
 # the animation cache) and jsb.Animate3D (the action that plays one on a 3D sprite's bones).
 # Format: tools/bindgen/README.md.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        "engine::Animate3DQuality": ["QUALITY_NONE", "QUALITY_LOW", "QUALITY_HIGH"],
+    },
     "classes": [
         {
             "script": "Animate3D",

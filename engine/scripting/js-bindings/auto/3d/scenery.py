@@ -2,6 +2,10 @@
 # terrains made from a height map.
 # Format: tools/bindgen/README.md.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        "engine::BillBoard::Mode": ["FACE_CAMERA_POSITION", "FACE_VIEW_PLANE"],
+    },
     "classes": [
         {
             "script": "TextureCube",

@@ -2,6 +2,11 @@
 # cc.CameraBackground*Brush classes, cc.BaseLight and its four kinds.
 # Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        # A camera's flag is a mask of 16 bits: every int, of which the camera keeps the low 16 bits.
+        "engine::CameraFlag": "any",
+    },
     "classes": [
         {
             "script": "CameraBackgroundBrush",

@@ -1,6 +1,13 @@
 # cc.Director: the engine's director, reached through getInstance. Format: tools/bindgen/README.md.
 # Arguments the director retains or runs every frame (scenes, the view, its managers) refuse null.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        "engine::Director::Projection": ["_2D", "_3D", "CUSTOM"],
+        "engine::MatrixStackType": [
+            "MATRIX_STACK_MODELVIEW", "MATRIX_STACK_PROJECTION", "MATRIX_STACK_TEXTURE",
+        ],
+    },
     "classes": [
         {
             "script": "Director",

@@ -4,6 +4,12 @@
 # where it would reach a null pointer; a fixed priority of 0 is the engine's mark of scene-graph
 # listeners and is refused as well.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        # Types 1 to 5 remove their listeners; any other int removes nothing.
+        "engine::EventListener::Type": "any",
+        "engine::EventMouse::MouseEventType": ["NONE", "DOWN", "UP", "MOVE", "SCROLL"],
+    },
     "classes": [
         {
             "script": "EventDispatcher",

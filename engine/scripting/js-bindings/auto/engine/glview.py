@@ -1,5 +1,11 @@
 # cc.GLView, the GL surface. Format: tools/bindgen/README.md.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        "engine::ResolutionPolicy": [
+            "ExactFit", "NoBorder", "ShowAll", "FixedHeight", "FixedWidth", "Unknown",
+        ],
+    },
     "classes": [
         {
             "script": "GLView",

@@ -2,6 +2,15 @@
 # Functions are listed in registration order. Alignments, overflow and effects travel as
 # the engine's integer codes.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        "engine::Label::Overflow": ["NONE", "CLAMP", "SHRINK", "RESIZE_HEIGHT"],
+        "engine::LabelEffectType": [
+            "NORMAL", "OUTLINE", "SHADOW", "GLOW", "ITALICS", "BOLD", "UNDERLINE", "STRIKETHROUGH", "ALL",
+        ],
+        "engine::TextHAlignment": ["LEFT", "CENTER", "RIGHT"],
+        "engine::TextVAlignment": ["TOP", "CENTER", "BOTTOM"],
+    },
     "classes": [
         {
             "script": "Label",

@@ -3,6 +3,12 @@
 # the eleven preset emitters.
 # Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        # The emitter stores any int as its mode and position type, and reads the ones it knows.
+        "engine::ParticleSystem::Mode": "any",
+        "engine::ParticleSystem::PositionType": "any",
+    },
     # Signatures that the preset emitters share: a name in a class's function list stands for the
     # set's functions, {class} for the class's native class (tools/bindgen/README.md).
     "signatures": {

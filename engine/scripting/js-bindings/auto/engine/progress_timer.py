@@ -1,6 +1,10 @@
 # The node that shows a sprite partially, cc.ProgressTimer, as scripts see it.
 # Format: tools/bindgen/README.md. Functions are listed in registration order.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        "engine::ProgressTimer::Type": ["RADIAL", "BAR"],
+    },
     "classes": [
         {
             "script": "ProgressTimer",

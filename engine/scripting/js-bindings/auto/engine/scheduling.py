@@ -1,5 +1,9 @@
 # Work run later: the generated part of cc.Scheduler, and cc.AsyncTaskPool. Format: tools/bindgen/README.md.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        "engine::AsyncTaskPool::TaskType": ["TASK_IO", "TASK_NETWORK", "TASK_OTHER"],
+    },
     "classes": [
         {
             "script": "Scheduler",

@@ -1,5 +1,13 @@
 # cc.Texture2D: the GL texture. Format: tools/bindgen/README.md.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        "engine::Texture2D::PixelFormat": [
+            "NONE", "AUTO", "BGRA8888", "RGBA8888", "RGB888", "RGB565", "A8", "I8", "AI88", "RGBA4444",
+            "RGB5A1", "PVRTC4", "PVRTC4A", "PVRTC2", "PVRTC2A", "ETC", "S3TC_DXT1", "S3TC_DXT3", "S3TC_DXT5",
+            "ATC_RGB", "ATC_EXPLICIT_ALPHA", "ATC_INTERPOLATED_ALPHA",
+        ],
+    },
     "classes": [
         {
             "script": "Texture2D",

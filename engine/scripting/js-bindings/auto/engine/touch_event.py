@@ -1,6 +1,13 @@
 # The touch point and the base of the dispatched events: cc.Touch, cc.Event, cc.EventTouch.
 # Format: tools/bindgen/README.md.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        "engine::Event::Type": [
+            "TOUCH", "KEYBOARD", "ACCELERATION", "MOUSE", "FOCUS", "GAME_CONTROLLER", "CUSTOM",
+        ],
+        "engine::EventTouch::EventCode": ["BEGAN", "MOVED", "ENDED", "CANCELLED"],
+    },
     "classes": [
         {
             "script": "Touch",

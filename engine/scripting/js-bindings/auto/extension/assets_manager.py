@@ -6,6 +6,14 @@
 # those folders pass the sandbox's search-path test (ScriptFileSandbox).
 # Format: tools/bindgen/README.md.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        "engine::extension::EventAssetsManagerEx::EventCode": [
+            "LOCAL_MANIFEST_MISSING", "MANIFEST_DOWNLOAD_ERROR", "MANIFEST_PARSE_ERROR", "UPDATE_FOUND",
+            "ALREADY_CURRENT", "PROGRESS", "ASSET_DOWNLOADED", "ASSET_ERROR", "UPDATE_DONE",
+            "UPDATE_INCOMPLETE", "UNPACK_ERROR",
+        ],
+    },
     "classes": [
         {
             "script": "AssetsManager",

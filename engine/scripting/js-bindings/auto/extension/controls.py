@@ -5,6 +5,12 @@
 # would dereference it.
 # Format: tools/bindgen/README.md.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        # A mask of control events: every int; the control reads bits 0 to 8 and ignores the rest.
+        "engine::extension::Control::EventType": "any",
+        "engine::extension::Control::State": ["NORMAL", "HIGHLIGHTED", "DISABLED"],
+    },
     "classes": [
         {
             "script": "Control",

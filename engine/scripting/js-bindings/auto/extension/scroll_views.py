@@ -3,6 +3,11 @@
 # hand-written (manual/extension/): each is a script object with functions of fixed names.
 # Format: tools/bindgen/README.md.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        "engine::extension::ScrollView::Direction": ["NONE", "HORIZONTAL", "VERTICAL", "BOTH"],
+        "engine::extension::TableView::VerticalFillOrder": ["TOP_DOWN", "BOTTOM_UP"],
+    },
     "classes": [
         {
             "script": "ScrollView",

@@ -5,6 +5,10 @@
 # and create always refuse. The sprite's create reads its descriptor by hand.
 # Format: tools/bindgen/README.md.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        "engine::Physics3DSyncFlag": ["NONE", "NODE_TO_PHYSICS", "PHYSICS_TO_NODE", "BOTH"],
+    },
     "classes": [
         {
             "script": "Physics3DWorld",

@@ -1,6 +1,10 @@
 # The key frames of editor timelines: the base ccs.Frame and one kind per animated property.
 # Format: tools/bindgen/README.md.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        "studio::timeline::InnerActionType": ["LoopAction", "NoLoopAction", "SingleFrame"],
+    },
     "signatures": {
         # A new autoreleased frame of the kind, with the engine's default values.
         "frame create": [

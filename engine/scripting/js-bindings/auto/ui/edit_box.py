@@ -2,6 +2,17 @@
 # explicit alpha is kept (a value that is not an object fails both forms). The delegate setter is hand-written (manual/ui/).
 # Format: tools/bindgen/README.md.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        "engine::ui::EditBox::InputFlag": [
+            "PASSWORD", "SENSITIVE", "INITIAL_CAPS_WORD", "INITIAL_CAPS_SENTENCE",
+            "INITIAL_CAPS_ALL_CHARACTERS", "LOWERCASE_ALL_CHARACTERS",
+        ],
+        "engine::ui::EditBox::InputMode": [
+            "ANY", "EMAIL_ADDRESS", "NUMERIC", "PHONE_NUMBER", "URL", "DECIMAL", "SINGLE_LINE",
+        ],
+        "engine::ui::EditBox::KeyboardReturnType": ["DEFAULT", "DONE", "SEND", "SEARCH", "GO"],
+    },
     "classes": [
         {
             "script": "EditBox",

@@ -2,6 +2,14 @@
 # and ccui.RelativeBox, and the component that pins a node to its parent, ccui.LayoutComponent.
 # Format: tools/bindgen/README.md.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        "engine::ui::Layout::BackGroundColorType": ["NONE", "SOLID", "GRADIENT"],
+        "engine::ui::Layout::ClippingType": ["STENCIL", "SCISSOR"],
+        "engine::ui::Layout::Type": ["ABSOLUTE", "VERTICAL", "HORIZONTAL", "RELATIVE"],
+        "engine::ui::LayoutComponent::HorizontalEdge": ["None", "Left", "Right", "Center"],
+        "engine::ui::LayoutComponent::VerticalEdge": ["None", "Bottom", "Top", "Center"],
+    },
     "signatures": {
         "box functions": [
             # The box's own init: runs on a box that new made and nothing initialised yet.

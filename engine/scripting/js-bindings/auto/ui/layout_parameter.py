@@ -2,6 +2,19 @@
 # ccui.LinearLayoutParameter and ccui.RelativeLayoutParameter.
 # Format: tools/bindgen/README.md.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        "engine::ui::LinearLayoutParameter::LinearGravity": [
+            "NONE", "LEFT", "TOP", "RIGHT", "BOTTOM", "CENTER_VERTICAL", "CENTER_HORIZONTAL",
+        ],
+        "engine::ui::RelativeLayoutParameter::RelativeAlign": [
+            "NONE", "PARENT_TOP_LEFT", "PARENT_TOP_CENTER", "PARENT_TOP_RIGHT", "PARENT_LEFT_CENTER",
+            "PARENT_CENTER", "PARENT_RIGHT_CENTER", "PARENT_BOTTOM_LEFT", "PARENT_BOTTOM_CENTER",
+            "PARENT_BOTTOM_RIGHT", "ABOVE_LEFT", "ABOVE_CENTER", "ABOVE_RIGHT", "LEFT_OF_TOP",
+            "LEFT_OF_CENTER", "LEFT_OF_BOTTOM", "RIGHT_OF_TOP", "RIGHT_OF_CENTER", "RIGHT_OF_BOTTOM",
+            "BELOW_LEFT", "BELOW_CENTER", "BELOW_RIGHT",
+        ],
+    },
     "classes": [
         {
             "script": "LayoutParameter",

@@ -1,6 +1,15 @@
 # The item lists: ccui.ListView and its one-page-at-a-time kind, ccui.PageView.
 # Format: tools/bindgen/README.md.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        "engine::ui::ListView::Gravity": [
+            "LEFT", "RIGHT", "CENTER_HORIZONTAL", "TOP", "BOTTOM", "CENTER_VERTICAL",
+        ],
+        "engine::ui::ListView::MagneticType": [
+            "NONE", "CENTER", "BOTH_END", "LEFT", "RIGHT", "TOP", "BOTTOM",
+        ],
+    },
     "classes": [
         {
             "script": "ListView",

@@ -1,6 +1,11 @@
 # The nine-slice sprite: ccui.Scale9Sprite.
 # Format: tools/bindgen/README.md.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        "engine::ui::Scale9Sprite::RenderingType": ["SIMPLE", "SLICE"],
+        "engine::ui::Scale9Sprite::State": ["NORMAL", "GRAY"],
+    },
     "classes": [
         {
             "script": "Scale9Sprite",

@@ -1,6 +1,10 @@
 # The scrolling container and its bar: ccui.ScrollView and ccui.ScrollViewBar.
 # Format: tools/bindgen/README.md.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        "engine::ui::ScrollView::Direction": ["NONE", "VERTICAL", "HORIZONTAL", "BOTH"],
+    },
     "classes": [
         {
             "script": "ScrollView",

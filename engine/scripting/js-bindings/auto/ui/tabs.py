@@ -2,6 +2,10 @@
 # only: new reports that the constructor is not available.
 # Format: tools/bindgen/README.md.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        "engine::ui::TabControl::HeaderDockPlace": ["DOCK_TOP", "DOCK_LEFT", "DOCK_BOTTOM", "DOCK_RIGHT"],
+    },
     "classes": [
         {
             "script": "TabHeader",

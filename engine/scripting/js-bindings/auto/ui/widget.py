@@ -1,6 +1,15 @@
 # The widget base and the class-wide widget tools: ccui.Widget and ccui.Helper.
 # Format: tools/bindgen/README.md.
 {
+    # The values a script may pass for each enum argument (the generator refuses any other).
+    "enums": {
+        "engine::ui::Widget::BrightStyle": ["NONE", "NORMAL", "HIGHLIGHT"],
+        "engine::ui::Widget::FocusDirection": ["LEFT", "RIGHT", "UP", "DOWN"],
+        "engine::ui::Widget::PositionType": ["ABSOLUTE", "PERCENT"],
+        "engine::ui::Widget::SizeType": ["ABSOLUTE", "PERCENT"],
+        "engine::ui::Widget::TextureResType": ["LOCAL", "PLIST"],
+        "engine::ui::Widget::TouchEventType": ["BEGAN", "MOVED", "ENDED", "CANCELED"],
+    },
     "classes": [
         {
             "script": "Widget",
