@@ -50,14 +50,12 @@ PUAffectorManager::PUAffectorManager()
 
 PUScriptTranslator* PUAffectorManager::getTranslator(const std::string& type) const
 {
-    const PUKind<PUAffector>* kind = findKind(_kinds, type);
-    return kind ? kind->translator : nullptr;
+    return kindTranslator(_kinds, type);
 }
 
 PUAffector* PUAffectorManager::createAffector(const std::string& type) const
 {
-    const PUKind<PUAffector>* kind = findKind(_kinds, type);
-    return kind && kind->make ? kind->make() : nullptr;
+    return makeKind(_kinds, type);
 }
 
 bool PUAffectorTranslator::translateCommonProperty(PUScriptCompiler* compiler,
@@ -113,10 +111,9 @@ void PUAffectorTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
     static const ComponentFamily<PUAffectorManager, PUAffector, PUParticleSystem3D> affectors{
         &PUAffectorManager::createAffector, &PUAffector::affectorType, &PUAffector::name, PU_KW_TECHNIQUE,
         [](PUParticleSystem3D* technique, PUAffector* made) { technique->addAffector(made); }};
-    translateComponentObject(
-        compiler, node, affectors, affector,
-        [&](PUPropertyAbstractNode* property) { return translateCommonProperty(compiler, property); },
-        [](PUObjectAbstractNode*) { return false; });
+    translateComponentObject(compiler, node, affectors, affector, [&](PUPropertyAbstractNode* property) {
+        return translateCommonProperty(compiler, property);
+    });
 }
 
 } // namespace engine

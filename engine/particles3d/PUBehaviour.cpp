@@ -53,14 +53,12 @@ PUBehaviourManager::PUBehaviourManager()
 
 PUScriptTranslator* PUBehaviourManager::getTranslator(const std::string& type) const
 {
-    const PUKind<PUBehaviour>* kind = findKind(_kinds, type);
-    return kind ? kind->translator : nullptr;
+    return kindTranslator(_kinds, type);
 }
 
 PUBehaviour* PUBehaviourManager::createBehaviour(const std::string& type) const
 {
-    const PUKind<PUBehaviour>* kind = findKind(_kinds, type);
-    return kind && kind->make ? kind->make() : nullptr;
+    return makeKind(_kinds, type);
 }
 
 void PUBehaviourTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node)

@@ -30,14 +30,12 @@ PUEmitterManager::PUEmitterManager()
 
 PUScriptTranslator* PUEmitterManager::getTranslator(const std::string& type) const
 {
-    const PUKind<PUEmitter>* kind = findKind(_kinds, type);
-    return kind ? kind->translator : nullptr;
+    return kindTranslator(_kinds, type);
 }
 
 PUEmitter* PUEmitterManager::createEmitter(const std::string& type) const
 {
-    const PUKind<PUEmitter>* kind = findKind(_kinds, type);
-    return kind && kind->make ? kind->make() : nullptr;
+    return makeKind(_kinds, type);
 }
 
 namespace {

@@ -29,14 +29,12 @@ PUEventHandlerManager::PUEventHandlerManager()
 
 PUScriptTranslator* PUEventHandlerManager::getTranslator(const std::string& type) const
 {
-    const PUKind<PUEventHandler>* kind = findKind(_kinds, type);
-    return kind ? kind->translator : nullptr;
+    return kindTranslator(_kinds, type);
 }
 
 PUEventHandler* PUEventHandlerManager::createEventHandler(const std::string& type) const
 {
-    const PUKind<PUEventHandler>* kind = findKind(_kinds, type);
-    return kind && kind->make ? kind->make() : nullptr;
+    return makeKind(_kinds, type);
 }
 
 void PUEventHandlerTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node)

@@ -28,4 +28,20 @@ const PUKind<Component>* findKind(const PUKind<Component> (&table)[N], const std
     return nullptr;
 }
 
+// The translator of the entry named `type`; null where there is no entry or it has none.
+template <typename Component, size_t N>
+PUScriptTranslator* kindTranslator(const PUKind<Component> (&table)[N], const std::string& type)
+{
+    const PUKind<Component>* kind = findKind(table, type);
+    return kind ? kind->translator : nullptr;
+}
+
+// A new component of the entry named `type`; null where there is no entry or it makes none.
+template <typename Component, size_t N>
+Component* makeKind(const PUKind<Component> (&table)[N], const std::string& type)
+{
+    const PUKind<Component>* kind = findKind(table, type);
+    return kind && kind->make ? kind->make() : nullptr;
+}
+
 } // namespace engine

@@ -31,14 +31,12 @@ PUObserverManager::PUObserverManager()
 
 PUScriptTranslator* PUObserverManager::getTranslator(const std::string& type) const
 {
-    const PUKind<PUObserver>* kind = findKind(_kinds, type);
-    return kind ? kind->translator : nullptr;
+    return kindTranslator(_kinds, type);
 }
 
 PUObserver* PUObserverManager::createObserver(const std::string& type) const
 {
-    const PUKind<PUObserver>* kind = findKind(_kinds, type);
-    return kind && kind->make ? kind->make() : nullptr;
+    return makeKind(_kinds, type);
 }
 
 bool PUObserverTranslator::translateCommonProperty(PUScriptCompiler* compiler,
@@ -89,10 +87,9 @@ void PUObserverTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
     static const ComponentFamily<PUObserverManager, PUObserver, PUParticleSystem3D> observers{
         &PUObserverManager::createObserver, &PUObserver::observerType, &PUObserver::name, PU_KW_TECHNIQUE,
         [](PUParticleSystem3D* technique, PUObserver* made) { technique->addObserver(made); }};
-    translateComponentObject(
-        compiler, node, observers, observer,
-        [&](PUPropertyAbstractNode* property) { return translateCommonProperty(compiler, property); },
-        [](PUObjectAbstractNode*) { return false; });
+    translateComponentObject(compiler, node, observers, observer, [&](PUPropertyAbstractNode* property) {
+        return translateCommonProperty(compiler, property);
+    });
 }
 
 } // namespace engine

@@ -149,14 +149,21 @@ public:
         object->context = component;
         translateComponentChildren(compiler, object, kind, common, familyObject);
     }
+    template <typename Registry, typename Component, typename Owner, typename Common>
+    void translateComponentObject(PUScriptCompiler* compiler, PUAbstractNode* node,
+                                  const ComponentFamily<Registry, Component, Owner>& family,
+                                  Component*& component, Common common)
+    {
+        translateComponentObject(compiler, node, family, component, common,
+                                 [](PUObjectAbstractNode*) { return false; });
+    }
     template <typename Registry, typename Component, typename Owner>
     void translateComponentObject(PUScriptCompiler* compiler, PUAbstractNode* node,
                                   const ComponentFamily<Registry, Component, Owner>& family,
                                   Component*& component)
     {
-        translateComponentObject(
-            compiler, node, family, component, [](PUPropertyAbstractNode*) { return false; },
-            [](PUObjectAbstractNode*) { return false; });
+        translateComponentObject(compiler, node, family, component,
+                                 [](PUPropertyAbstractNode*) { return false; });
     }
 };
 

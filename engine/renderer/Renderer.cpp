@@ -373,13 +373,18 @@ void Renderer::processRenderCommand(RenderCommand* command)
     }
 }
 
-void Renderer::processTrianglesCommand(TrianglesCommand* command)
+inline void Renderer::endMeshBatch()
 {
-    Pass::settleUnbind();
     if (_lastBatchedMeshCommand) {
         _lastBatchedMeshCommand->postBatchDraw();
         _lastBatchedMeshCommand = nullptr;
     }
+}
+
+void Renderer::processTrianglesCommand(TrianglesCommand* command)
+{
+    Pass::settleUnbind();
+    endMeshBatch();
     const ssize_t vertexCount = command->getVertexCount();
     const ssize_t indexCount = command->getIndexCount();
     // The staging arrays cannot hold such a command, and indices past 65,535 cannot reach its
@@ -409,10 +414,7 @@ void Renderer::processMeshCommand(MeshCommand* command)
         command->batchDraw();
         return;
     }
-    if (_lastBatchedMeshCommand) {
-        _lastBatchedMeshCommand->postBatchDraw();
-        _lastBatchedMeshCommand = nullptr;
-    }
+    endMeshBatch();
     if (command->isSkipBatching()) {
         command->execute();
     } else {
@@ -426,10 +428,7 @@ void Renderer::flush()
 {
     Pass::settleUnbind();
     flushTriangles();
-    if (_lastBatchedMeshCommand) {
-        _lastBatchedMeshCommand->postBatchDraw();
-        _lastBatchedMeshCommand = nullptr;
-    }
+    endMeshBatch();
 }
 
 // ---- [TRIANGLES] --------------------------------------------------------------------------------

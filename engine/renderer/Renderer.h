@@ -137,6 +137,8 @@ protected:
     static void prefetchCommandsAhead(const std::vector<RenderCommand*>& commands, size_t index);
     void processTrianglesCommand(TrianglesCommand* command);
     void processMeshCommand(MeshCommand* command);
+    // Ends the run of mesh commands being drawn as one batch, if there is one.
+    [[gnu::always_inline]] inline void endMeshBatch();
     void applyGroupState(RenderQueue::QUEUE_GROUP group);
     void flush();
     void flushTriangles() { drawBatchedTriangles(); }

@@ -2,6 +2,7 @@
 // compressed layers Detour builds into tiles), over the fixture's geometry file; a mesh that
 // loads steps once with an agent walking and an obstacle in the way.
 #include "FuzzSupport.h"
+#include "NavMeshDriver.h"
 #include "navmesh/NavMesh.h"
 #include "navmesh/NavMeshAgent.h"
 #include "navmesh/NavMeshObstacle.h"
@@ -17,23 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = fuzz::writeScratchFile("input.bin", data, size);
     if (engine::NavMesh* mesh = engine::NavMesh::create(path, fuzz::scratchDir() + "floor.geom")) {
-        dtCrowd* crowd = mesh->getCrowd();
-        const float at[3] = {1, 0, 5};
-        dtCrowdAgentParams params{};
-        params.radius = 0.6f;
-        params.height = 2.0f;
-        params.maxSpeed = 3.5f;
-        params.maxAcceleration = 8.0f;
-        params.collisionQueryRange = 7.2f;
-        params.pathOptimizationRange = 18.0f;
-        const int agent = crowd->addAgent(at, &params);
-        dtPolyRef ref = 0;
-        float nearest[3];
-        const float target[3] = {8, 0, 5};
-        mesh->getQuery()->findNearestPoly(target, crowd->getQueryExtents(), crowd->getFilter(0), &ref,
-                                          nearest);
-        if (agent >= 0 && ref)
-            crowd->requestMoveTarget(agent, ref, nearest);
+        fuzz::sendAgentAcross(mesh);
         dtObstacleRef obstacle = 0;
         const float block[3] = {4, 0, 5};
         mesh->getTileCache()->addObstacle(block, 1.0f, 2.0f, &obstacle);

@@ -21,6 +21,7 @@
 #include "platform/linux/CCEAGLView.h"
 #include "platform/linux/GLViewImpl.h"
 #include "platform/linux/PlatformApplication.h"
+#include "platform/linux/SDLEventPump.h"
 #include "renderer/GLStateCache.h"
 #include "scene/Scene.h"
 
@@ -103,6 +104,26 @@ engine::GLViewImpl* glView()
 engine::CCEAGLView* eaglView()
 {
     return glFixtureEAGLView;
+}
+
+void injectText(const char* text)
+{
+    SDL_Event event;
+    std::memset(&event, 0, sizeof(event));
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = eaglView()->getWindowID();
+    std::strncpy(event.text.text, text, sizeof(event.text.text) - 1);
+    engine::SDLEventPump::handleEvent(event);
+}
+
+void injectKey(SDL_Keycode key)
+{
+    SDL_Event event;
+    std::memset(&event, 0, sizeof(event));
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = eaglView()->getWindowID();
+    event.key.keysym.sym = key;
+    engine::SDLEventPump::handleEvent(event);
 }
 
 int stepFrames(int frames, float delta)

@@ -8,6 +8,7 @@
 // caller's loop put them back (GLTestFixture::TearDown restores the common ones).
 #pragma once
 
+#include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -32,6 +33,11 @@ constexpr float kGLViewHeight = 320.0f;
 // Null until the environment has opened the view, and when it could not be opened.
 engine::GLViewImpl* glView();
 engine::CCEAGLView* eaglView();
+
+// Hands the event pump an SDL event of the view's window at once, as if the keyboard had typed
+// `text` (a text input) or pressed `key` (a key down).
+void injectText(const char* text);
+void injectKey(SDL_Keycode key);
 
 // Steps the display-link caller `frames` times with `delta` seconds per frame (platform input is
 // handled before each); returns the main-loop passes run.

@@ -7,7 +7,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -84,26 +83,6 @@ protected:
         touch(EventTouch::EventCode::ENDED, point);
     }
 
-    static void pushText(const char* text)
-    {
-        SDL_Event event;
-        std::memset(&event, 0, sizeof(event));
-        event.type = SDL_TEXTINPUT;
-        event.text.windowID = test::eaglView()->getWindowID();
-        std::strncpy(event.text.text, text, sizeof(event.text.text) - 1);
-        engine::SDLEventPump::handleEvent(event);
-    }
-
-    static void pushKey(SDL_Keycode key)
-    {
-        SDL_Event event;
-        std::memset(&event, 0, sizeof(event));
-        event.type = SDL_KEYDOWN;
-        event.key.windowID = test::eaglView()->getWindowID();
-        event.key.keysym.sym = key;
-        engine::SDLEventPump::handleEvent(event);
-    }
-
     static UICCTextField* rendererOf(TextField* field)
     {
         return static_cast<UICCTextField*>(field->getVirtualRenderer());
@@ -146,7 +125,7 @@ TEST_F(TextFieldTest, TheLimitCountsWholeCharactersOfWhatIsTyped)
         }
         attach(field);
         for (const std::string& piece : c.pieces) {
-            pushText(piece.c_str());
+            test::injectText(piece.c_str());
             test::stepFrames(1);
         }
         EXPECT_EQ(field->getString(), c.expected);
@@ -207,14 +186,14 @@ TEST_F(TextFieldTest, PasswordMasksRespectTheLimit)
     // Typing into the full field redraws the masks and inserts nothing.
     events.clear();
     attach(field);
-    pushText("z");
+    test::injectText("z");
     EXPECT_EQ(field->getString(), "abc");
     EXPECT_EQ(shown(field), repeat(kMask, 3));
 
     field->setMaxLengthEnabled(false);
-    pushText("de");
+    test::injectText("de");
     EXPECT_EQ(shown(field), repeat(kMask, 5));
-    pushKey(SDLK_BACKSPACE);
+    test::injectKey(SDLK_BACKSPACE);
     EXPECT_EQ(field->getString(), "abcd");
     EXPECT_EQ(shown(field), repeat(kMask, 4));
 
@@ -254,9 +233,9 @@ TEST_F(TextFieldTest, KeyboardDoingsArriveOncePerFrameInOrder)
     attach(field);
 
     // Three pieces in one frame: one insert event, on the next frame, never inside the call.
-    pushText("a");
-    pushText("b");
-    pushText("c");
+    test::injectText("a");
+    test::injectText("b");
+    test::injectText("c");
     EXPECT_TRUE(events.empty());
     test::stepFrames(1);
     EXPECT_EQ(events, Events{2});
@@ -265,17 +244,17 @@ TEST_F(TextFieldTest, KeyboardDoingsArriveOncePerFrameInOrder)
 
     // Backspace deletes; on an empty field it asks nobody.
     events.clear();
-    pushKey(SDLK_BACKSPACE);
+    test::injectKey(SDLK_BACKSPACE);
     test::stepFrames(1);
     EXPECT_EQ(events, Events{3});
     field->setString("");
     events.clear();
-    pushKey(SDLK_BACKSPACE);
+    test::injectKey(SDLK_BACKSPACE);
     test::stepFrames(1);
     EXPECT_TRUE(events.empty());
 
     // A lone line feed inserts nothing and closes the keyboard.
-    pushKey(SDLK_RETURN);
+    test::injectKey(SDLK_RETURN);
     EXPECT_FALSE(rendererOf(field)->isAttachedWithIME());
     test::stepFrames(1);
     EXPECT_EQ(events, Events{1});
@@ -343,7 +322,7 @@ TEST_F(TextFieldTest, TouchesOpenAndCloseTheKeyboard)
     EXPECT_FALSE(rendererOf(field)->isAttachedWithIME());
     test::stepFrames(1);
     EXPECT_EQ(events, (Events{0, 1}));
-    pushText("lost");
+    test::injectText("lost");
     EXPECT_EQ(field->getString(), "");
 }
 

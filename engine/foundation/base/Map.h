@@ -38,33 +38,20 @@ public:
         clear();
     }
 
-    Map(const Map& other) : _data(other._data) { retainAll(_data); }
+    Map(const Map& other) : _data(other._data) { detail::retainAll(_data); }
     Map(Map&& other) noexcept : _data(std::move(other._data)) { other._data.clear(); }
 
     Map& operator=(const Map& other)
     {
-        if (this == &other)
-            return *this;
-        // Retain the incoming values before releasing the old ones, so a value held by both
-        // maps survives the assignment.
-        storage_type incoming(other._data);
-        retainAll(incoming);
-        storage_type old;
-        old.swap(_data);
-        _data.swap(incoming);
-        releaseAll(old);
+        if (this != &other)
+            detail::assignRetained(_data, other._data);
         return *this;
     }
 
     Map& operator=(Map&& other) noexcept
     {
-        if (this == &other)
-            return *this;
-        storage_type old;
-        old.swap(_data);
-        _data.swap(other._data);
-        other._data.clear();
-        releaseAll(old);
+        if (this != &other)
+            detail::assignMoved(_data, other._data);
         return *this;
     }
 
@@ -170,7 +157,7 @@ public:
     {
         storage_type old;
         old.swap(_data);
-        releaseAll(old);
+        detail::releaseAll(old);
     }
 
     // ---- [iteration] ----------------------------------------------------------------------------
@@ -182,17 +169,6 @@ public:
     const_iterator cend() const { return _data.cend(); }
 
 private:
-    static void retainAll(const storage_type& entries)
-    {
-        for (const auto& entry : entries)
-            entry.second->retain();
-    }
-    static void releaseAll(const storage_type& entries)
-    {
-        for (const auto& entry : entries)
-            entry.second->release();
-    }
-
     storage_type _data;
 };
 

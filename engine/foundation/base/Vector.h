@@ -27,6 +27,49 @@ inline size_t containerRandomIndex(size_t size)
     std::uniform_int_distribution<size_t> pick(0, size - 1);
     return pick(generator);
 }
+
+// The object a container's item holds: a Vector's element, or the value of a Map's pair.
+template <class T> T* heldObject(T* object)
+{
+    return object;
+}
+template <class K, class V> V heldObject(const std::pair<const K, V>& entry)
+{
+    return entry.second;
+}
+
+template <class Storage> void retainAll(const Storage& items)
+{
+    for (const auto& item : items)
+        heldObject(item)->retain();
+}
+template <class Storage> void releaseAll(const Storage& items)
+{
+    for (const auto& item : items)
+        heldObject(item)->release();
+}
+
+// A container's copy assignment: the incoming objects are retained before the old ones are
+// released, so an object held by both containers (or kept alive only through this one) survives.
+template <class Storage> void assignRetained(Storage& data, const Storage& source)
+{
+    Storage incoming(source);
+    retainAll(incoming);
+    Storage old;
+    old.swap(data);
+    data.swap(incoming);
+    releaseAll(old);
+}
+
+// A container's move assignment: `source` is left empty and the old objects are released last.
+template <class Storage> void assignMoved(Storage& data, Storage& source)
+{
+    Storage old;
+    old.swap(data);
+    data.swap(source);
+    source.clear();
+    releaseAll(old);
+}
 } // namespace detail
 
 template <class T> class Vector {
@@ -57,33 +100,20 @@ public:
         clear();
     }
 
-    Vector(const Vector& other) : _data(other._data) { retainAll(_data); }
+    Vector(const Vector& other) : _data(other._data) { detail::retainAll(_data); }
     Vector(Vector&& other) noexcept : _data(std::move(other._data)) { other._data.clear(); }
 
     Vector& operator=(const Vector& other)
     {
-        if (this == &other)
-            return *this;
-        // Retain the incoming elements before releasing the old ones, so an element held by
-        // both vectors (or kept alive only through this one) survives the assignment.
-        storage_type incoming(other._data);
-        retainAll(incoming);
-        storage_type old;
-        old.swap(_data);
-        _data.swap(incoming);
-        releaseAll(old);
+        if (this != &other)
+            detail::assignRetained(_data, other._data);
         return *this;
     }
 
     Vector& operator=(Vector&& other) noexcept
     {
-        if (this == &other)
-            return *this;
-        storage_type old;
-        old.swap(_data);
-        _data.swap(other._data);
-        other._data.clear();
-        releaseAll(old);
+        if (this != &other)
+            detail::assignMoved(_data, other._data);
         return *this;
     }
 
@@ -163,7 +193,7 @@ public:
                                               [object](T element) { return element != object; });
             removed.assign(kept, _data.end());
             _data.erase(kept, _data.end());
-            releaseAll(removed);
+            detail::releaseAll(removed);
         } else {
             auto it = std::find(_data.begin(), _data.end(), object);
             if (it != _data.end())
@@ -189,7 +219,7 @@ public:
         const ptrdiff_t index = first - _data.cbegin();
         storage_type removed(first, last);
         _data.erase(first, last);
-        releaseAll(removed);
+        detail::releaseAll(removed);
         return _data.begin() + std::min<ptrdiff_t>(index, static_cast<ptrdiff_t>(_data.size()));
     }
     iterator erase(size_t index)
@@ -203,7 +233,7 @@ public:
     {
         storage_type old;
         old.swap(_data);
-        releaseAll(old);
+        detail::releaseAll(old);
     }
 
     // ---- [rearranging (no change to any reference count)] ---------------------------------------
@@ -249,17 +279,6 @@ public:
     const_reverse_iterator crend() const { return _data.crend(); }
 
 private:
-    static void retainAll(const storage_type& objects)
-    {
-        for (T object : objects)
-            object->retain();
-    }
-    static void releaseAll(const storage_type& objects)
-    {
-        for (T object : objects)
-            object->release();
-    }
-
     storage_type _data;
 };
 

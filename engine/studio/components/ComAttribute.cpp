@@ -128,39 +128,12 @@ bool ComAttribute::serialize(void* record)
     const auto* data = static_cast<const ComponentData*>(record);
     if (!data)
         return false;
-    const char* className = nullptr;
-    const char* componentName = nullptr;
-    const char* file = nullptr;
-    if (data->json) {
-        const JsonValueHelper* json = JsonValueHelper::getInstance();
-        const rapidjson::Value& value = *data->json;
-        className = json->getStringValue(value, "classname");
-        if (!className)
-            return false;
-        componentName = json->getStringValue(value, "name");
-        const rapidjson::Value& fileData = json->getSubValue(value, "fileData");
-        if (!json->isValid(fileData))
-            return false;
-        file = json->getStringValue(fileData, "path");
-        if (!file || json->getIntValue(fileData, "resourceType", -1) != 0)
-            return false;
-    } else if (data->node && data->loader) {
-        className = componentChildValue(data->loader, data->node, 1);
-        if (!className)
-            return false;
-        componentName = componentChildValue(data->loader, data->node, 2);
-        BinaryJsonNode* fileData = componentChild(data->loader, data->node, 3);
-        if (!componentChild(data->loader, fileData, 0))
-            return false;
-        file = componentChildValue(data->loader, fileData, 0);
-        if (!file || componentInt(componentChildValue(data->loader, fileData, 2)) != 0)
-            return false;
-    } else {
+    ComponentFile names;
+    if (!readComponentFile(*data, 3, names))
         return false;
-    }
-    setName(componentName ? componentName : className);
+    setName(names.componentName ? names.componentName : names.className);
     std::string path;
-    return componentFilePath("ComAttribute", file, path) && parse(path);
+    return componentFilePath("ComAttribute", names.file, path) && parse(path);
 }
 
 } // namespace studio

@@ -63,47 +63,23 @@ bool ComAudio::serialize(void* record)
     if (!data)
         return false;
     bool result = false;
-    const char* className = nullptr;
-    const char* componentName = nullptr;
-    const char* file = nullptr;
+    ComponentFile names;
+    if (!readComponentFile(*data, 4, names))
+        return false;
     bool loop = false;
     if (data->json) {
-        const JsonValueHelper* json = JsonValueHelper::getInstance();
-        const rapidjson::Value& value = *data->json;
-        className = json->getStringValue(value, "classname");
-        if (!className)
-            return false;
-        componentName = json->getStringValue(value, "name");
-        const rapidjson::Value& fileData = json->getSubValue(value, "fileData");
-        if (!json->isValid(fileData))
-            return false;
-        file = json->getStringValue(fileData, "path");
-        if (!file || json->getIntValue(fileData, "resourceType", -1) != 0)
-            return false;
-        loop = json->getIntValue(value, "loop", 0) != 0;
-    } else if (data->node && data->loader) {
-        className = componentChildValue(data->loader, data->node, 1);
-        if (!className)
-            return false;
-        componentName = componentChildValue(data->loader, data->node, 2);
-        BinaryJsonNode* fileData = componentChild(data->loader, data->node, 4);
-        if (!componentChild(data->loader, fileData, 0))
-            return false;
-        file = componentChildValue(data->loader, fileData, 0);
-        if (!file || componentInt(componentChildValue(data->loader, fileData, 2)) != 0)
-            return false;
+        loop = JsonValueHelper::getInstance()->getIntValue(*data->json, "loop", 0) != 0;
+    } else {
         loop = componentInt(componentChildValue(data->loader, data->node, 5)) != 0;
         result = true;
-    } else {
-        return false;
     }
-    setName(componentName ? componentName : className);
-    if (!*file)
+    setName(names.componentName ? names.componentName : names.className);
+    if (!*names.file)
         return result;
     std::string path;
-    if (!componentFilePath("ComAudio", file, path))
+    if (!componentFilePath("ComAudio", names.file, path))
         return false;
-    const std::string kind = className;
+    const std::string kind = names.className;
     if (kind == "CCBackgroundAudio") {
         preloadBackgroundMusic(path.c_str());
         _loop = loop;

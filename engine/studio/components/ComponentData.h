@@ -34,6 +34,17 @@ inline int componentInt(const char* text)
     return text ? std::atoi(text) : 0;
 }
 
+// The names a file-backed component reads first: its class, its own name (null when it has none)
+// and the name of the plain file (resource type 0) its "fileData" gives.
+struct ComponentFile {
+    const char* className = nullptr;
+    const char* componentName = nullptr;
+    const char* file = nullptr;
+};
+// Reads them from the JSON object, else from the binary node, whose child `fileRecord` is the file's
+// record. False when there is neither, or the class or a plain file is missing.
+bool readComponentFile(const ComponentData& data, int fileRecord, ComponentFile& out);
+
 // The full path of a file that a component's data names into `path` ("" when it is missing). A
 // name that is absolute or leads above the resource roots is refused with one line
 // "<module>: <name> is refused: <reason>" and gives false.

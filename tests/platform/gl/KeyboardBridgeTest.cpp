@@ -80,26 +80,6 @@ protected:
 
     static KeyboardBridge* bridge() { return KeyboardBridge::getInstance(); }
 
-    static void pushText(const char* text)
-    {
-        SDL_Event event;
-        std::memset(&event, 0, sizeof(event));
-        event.type = SDL_TEXTINPUT;
-        event.text.windowID = test::eaglView()->getWindowID();
-        std::strncpy(event.text.text, text, sizeof(event.text.text) - 1);
-        engine::SDLEventPump::handleEvent(event);
-    }
-
-    static void pushKey(SDL_Keycode key)
-    {
-        SDL_Event event;
-        std::memset(&event, 0, sizeof(event));
-        event.type = SDL_KEYDOWN;
-        event.key.windowID = test::eaglView()->getWindowID();
-        event.key.keysym.sym = key;
-        engine::SDLEventPump::handleEvent(event);
-    }
-
     static void pushComposition(const char* text)
     {
         SDL_Event event;
@@ -115,27 +95,27 @@ TEST_F(KeyboardBridgeTest, TypedTextAndKeysReachTheAttachedField)
 {
     engine::TextFieldTTF* field = engine::TextFieldTTF::textFieldWithPlaceHolder("", "DejaVu Sans", 20.0f);
     // Without the keyboard, typing goes nowhere.
-    pushText("no");
+    test::injectText("no");
     EXPECT_EQ(field->getString(), "");
 
     ASSERT_TRUE(field->attachWithIME());
-    pushText("h\xC3\xA9");
-    pushText("llo");
+    test::injectText("h\xC3\xA9");
+    test::injectText("llo");
     EXPECT_EQ(field->getString(), "h\xC3\xA9llo");
-    pushKey(SDLK_BACKSPACE);
+    test::injectKey(SDLK_BACKSPACE);
     EXPECT_EQ(field->getString(), "h\xC3\xA9ll");
     // While an input method composes, its keys are its own; the committed text is typed.
     pushComposition("ka");
-    pushKey(SDLK_BACKSPACE);
+    test::injectKey(SDLK_BACKSPACE);
     EXPECT_EQ(field->getString(), "h\xC3\xA9ll");
-    pushText("\xE3\x81\x8B");
+    test::injectText("\xE3\x81\x8B");
     EXPECT_FALSE(bridge()->hasMarkedText());
     EXPECT_EQ(field->getString(), "h\xC3\xA9ll\xE3\x81\x8B");
     // Return closes the keyboard.
-    pushKey(SDLK_RETURN);
+    test::injectKey(SDLK_RETURN);
     EXPECT_FALSE(field->isAttachedWithIME());
     EXPECT_FALSE(test::eaglView()->isFirstResponder());
-    pushText("x");
+    test::injectText("x");
     EXPECT_EQ(field->getString(), "h\xC3\xA9ll\xE3\x81\x8B");
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawingGLTest.h"
 #include "GLReadBack.h"
 #include "GLTestFixture.h"
 #include "TestSupport.h"
@@ -142,40 +143,22 @@ inline engine::Vec2 quadCentre(const engine::VertexQuad& quad)
                         (quad.bl.vertices.y + quad.tr.vertices.y) * 0.5f);
 }
 
-class ParticlesGLTest : public test::GLTestFixture {
+class ParticlesGLTest : public test::DrawingGLTest {
 protected:
-    // Built-in programs and their shared states outlive single tests: made before the first.
-    static void SetUpTestSuite()
-    {
-        engine::GLProgramCache::getInstance();
-        engine::GLProgramState::getOrCreateWithGLProgramName(engine::GLProgram::SHADER_CAMERA_CLEAR);
-        engine::GLProgramState::getOrCreateWithGLProgramName(
-            engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
-        engine::GLProgramState::getOrCreateWithGLProgramName(
-            engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
-    }
-
     void SetUp() override
     {
-        test::GLTestFixture::SetUp();
-        _oldClearColor = director()->getRenderer()->getClearColor();
-        director()->setClearColor(engine::Color4F(0.0f, 0.0f, 0.0f, 1.0f));
+        test::DrawingGLTest::SetUp();
         _oldSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
         std::srand(20240607u);
     }
 
-    // The textures only the cache holds go with the test, and the search paths come back.
+    // The search paths come back.
     void TearDown() override
     {
-        director()->setClearColor(_oldClearColor);
         engine::FileUtils::getInstance()->setSearchPaths(_oldSearchPaths);
-        engine::PoolManager::getInstance()->getCurrentPool()->clear();
-        if (engine::TextureCache* cache = director()->getTextureCache())
-            cache->removeUnusedTextures();
-        test::GLTestFixture::TearDown();
+        test::DrawingGLTest::TearDown();
     }
 
-    engine::Renderer* renderer() const { return director()->getRenderer(); }
     engine::TextureCache* textureCache() const { return director()->getTextureCache(); }
 
     // The draw calls of one frame showing `scene`.
@@ -187,7 +170,6 @@ protected:
     }
 
 private:
-    engine::Color4F _oldClearColor;
     std::vector<std::string> _oldSearchPaths;
 };
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawingGLTest.h"
 #include "GLReadBack.h"
 #include "GLTestFixture.h"
 #include "TestSupport.h"
@@ -83,42 +84,15 @@ inline engine::Texture2D* makeQuadrantTexture(int w, int h)
     return texture;
 }
 
-class SpritesGLTest : public test::GLTestFixture {
+class SpritesGLTest : public test::DrawingGLTest {
 protected:
-    // Built-in programs and their shared states outlive single tests: made before the first.
-    static void SetUpTestSuite()
-    {
-        engine::GLProgramCache::getInstance();
-        engine::GLProgramState::getOrCreateWithGLProgramName(engine::GLProgram::SHADER_CAMERA_CLEAR);
-        engine::GLProgramState::getOrCreateWithGLProgramName(
-            engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
-        engine::GLProgramState::getOrCreateWithGLProgramName(
-            engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
-    }
-
-    void SetUp() override
-    {
-        test::GLTestFixture::SetUp();
-        _oldClearColor = director()->getRenderer()->getClearColor();
-        director()->setClearColor(engine::Color4F(0.0f, 0.0f, 0.0f, 1.0f));
-    }
-
     // The caches made during the test go with it, and so do the textures only they held.
     void TearDown() override
     {
-        director()->setClearColor(_oldClearColor);
         engine::AnimationCache::destroyInstance();
         engine::SpriteFrameCache::destroyInstance();
-        engine::PoolManager::getInstance()->getCurrentPool()->clear();
-        if (engine::TextureCache* cache = director()->getTextureCache())
-            cache->removeUnusedTextures();
-        test::GLTestFixture::TearDown();
+        test::DrawingGLTest::TearDown();
     }
-
-    engine::Renderer* renderer() const { return director()->getRenderer(); }
-
-private:
-    engine::Color4F _oldClearColor;
 };
 
 } // namespace spritetest
