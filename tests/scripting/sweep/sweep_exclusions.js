@@ -20,6 +20,7 @@ var sweepEffects = {
 
 // Findings not mended yet: each entry says what fails.
 var sweepOpenFindings = {
+    "cc.TextFieldTTF.appendString": "a text of 2^20 characters in a field of a fixed width is wrapped by the system font's shaper, which takes minutes over a line with no break in it",
 };
 
 var sweepExclusions = Object.assign({}, sweepEffects, sweepOpenFindings);
