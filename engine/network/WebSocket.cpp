@@ -521,16 +521,27 @@ void WebSocket::onConnectionError()
 
 void WebSocket::onConnectionClosed()
 {
+    // A connection that ends before it opened, without the library having said it failed (close()
+    // while connecting stops the loop, and the library may then give the attempt up without a
+    // word, depending on how far it got), failed all the same.
+    bool neverOpened = false;
     {
         std::lock_guard<std::mutex> lock(_readStateMutex);
         if (_readyState == State::CLOSED)
             return;
+        neverOpened = _readyState == State::CONNECTING;
         _readyState = State::CLOSED;
     }
     _wsHelper->_quit.store(true);
     // The library also ends connections from its timers, which run before the service call's
     // wait: without a wake the loop would not see the flag before the next event.
     wakeService();
+    if (neverOpened) {
+        postToMain([](WebSocket* socket) {
+            if (socket->_delegate)
+                socket->_delegate->onError(socket, ErrorCode::CONNECT_FAILED);
+        });
+    }
     postToMain([](WebSocket* socket) {
         if (socket->_wsHelper)
             socket->_wsHelper->joinThread();
