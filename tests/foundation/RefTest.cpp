@@ -107,6 +107,25 @@ private:
     }
     int* _destroyed;
 };
+
+// Made by createInitialised with its own init call, through a protected constructor.
+class MadeByHelper : public Ref {
+public:
+    static MadeByHelper* create(bool succeed)
+    {
+        return createInitialised<MadeByHelper>([&](MadeByHelper* made) { return made->initWith(succeed); });
+    }
+    static int destroyed;
+
+protected:
+    friend struct engine::Creation;
+    MadeByHelper() = default;
+    ~MadeByHelper() override { ++destroyed; }
+
+private:
+    bool initWith(bool succeed) { return succeed; }
+};
+int MadeByHelper::destroyed = 0;
 } // namespace
 
 TEST(Ref, CreateHelpersAutoreleaseWhatInitialisedAndFreeWhatFailed)
@@ -142,6 +161,14 @@ TEST(Ref, CreateHelpersAutoreleaseWhatInitialisedAndFreeWhatFailed)
     EXPECT_EQ(holder->getReferenceCount(), 1u);
     holder->release();
     EXPECT_EQ(destroyed, 1);
+
+    // The helper taking the init call hands out only what initialised.
+    MadeByHelper::destroyed = 0;
+    EXPECT_NE(MadeByHelper::create(true), nullptr);
+    EXPECT_EQ(MadeByHelper::create(false), nullptr);
+    EXPECT_EQ(MadeByHelper::destroyed, 1) << "the failed object is freed at once";
+    pool->clear();
+    EXPECT_EQ(MadeByHelper::destroyed, 2);
 }
 
 TEST(Ref, RetainAssignOwnsTheNewObjectAndDropsTheOld)
@@ -166,6 +193,14 @@ TEST(Ref, RetainAssignOwnsTheNewObjectAndDropsTheOld)
     retainAssign(slot, static_cast<Tracked*>(nullptr));
     EXPECT_EQ(destroyed, 2);
     EXPECT_EQ(slot, nullptr);
+
+    retainAssign(slot, new Tracked(&destroyed));
+    slot->release();
+    retainAssign(slot, nullptr);
+    EXPECT_EQ(destroyed, 3) << "assigning null drops the held reference";
+    EXPECT_EQ(slot, nullptr);
+    retainAssign(slot, nullptr);
+    EXPECT_EQ(slot, nullptr) << "and an empty slot stays empty";
 }
 
 namespace {

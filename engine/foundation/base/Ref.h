@@ -3,6 +3,7 @@
 // clears it after the frame; whoever keeps an object longer retains it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 
@@ -64,18 +65,33 @@ template <typename T> T* autoreleaseOrRelease(T* object, bool initialised)
     return nullptr;
 }
 
+// The create helpers below make their objects through this, so that a class keeping its
+// constructors protected lets them in with `friend struct engine::Creation;`.
+struct Creation {
+    template <typename T> static T* make() { return new (std::nothrow) T(); }
+};
+
 // A new T, autoreleased, or null when the allocation failed: the create of a class whose
 // construction cannot fail.
 template <typename T> T* createAutoreleased()
 {
-    return autoreleaseOrDelete(new (std::nothrow) T(), true);
+    return autoreleaseOrDelete(Creation::make<T>(), true);
 }
 
-// A new T whose init() succeeded, autoreleased, or null (the object deleted) when either failed.
+// A new T whose init succeeded, autoreleased, or null (the object deleted) when either failed, so
+// that a failed init never hands out a half-made object. `init` is called with the new object
+// and answers whether it succeeded:
+//     return createInitialised<Slider>([&](Slider* s) { return s->initWithSprites(a, b, c); });
+template <typename T, typename Init> T* createInitialised(Init&& init)
+{
+    T* object = Creation::make<T>();
+    return autoreleaseOrDelete(object, object && init(object));
+}
+
+// The same with the class's own init().
 template <typename T> T* createInitialised()
 {
-    T* object = new (std::nothrow) T();
-    return autoreleaseOrDelete(object, object && object->init());
+    return createInitialised<T>([](T* object) { return object->init(); });
 }
 
 // Points `slot` at `value` and makes it own a reference to it, dropping the one it held before.
@@ -87,6 +103,14 @@ template <typename Slot, typename Value> void retainAssign(Slot*& slot, Value* v
     if (slot)
         slot->release();
     slot = value;
+}
+
+// Drops the reference `slot` holds, if any, and clears it.
+template <typename Slot> void retainAssign(Slot*& slot, std::nullptr_t)
+{
+    if (slot)
+        slot->release();
+    slot = nullptr;
 }
 
 using SEL_CallFunc = void (Ref::*)();
