@@ -49,33 +49,22 @@ Camera::~Camera()
 
 Camera* Camera::create()
 {
-    Camera* camera = new (std::nothrow) Camera();
-    if (!camera)
-        return nullptr;
-    camera->initDefault();
-    camera->autorelease();
-    camera->setDepth(0);
+    Camera* camera = createInitialised<Camera>([](Camera* c) { return c->initDefault(); });
+    if (camera)
+        camera->setDepth(0);
     return camera;
 }
 
 Camera* Camera::createPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane)
 {
-    Camera* camera = new (std::nothrow) Camera();
-    if (!camera)
-        return nullptr;
-    camera->initPerspective(fieldOfView, aspectRatio, nearPlane, farPlane);
-    camera->autorelease();
-    return camera;
+    return createInitialised<Camera>(
+        [&](Camera* c) { return c->initPerspective(fieldOfView, aspectRatio, nearPlane, farPlane); });
 }
 
 Camera* Camera::createOrthographic(float zoomX, float zoomY, float nearPlane, float farPlane)
 {
-    Camera* camera = new (std::nothrow) Camera();
-    if (!camera)
-        return nullptr;
-    camera->initOrthographic(zoomX, zoomY, nearPlane, farPlane);
-    camera->autorelease();
-    return camera;
+    return createInitialised<Camera>(
+        [&](Camera* c) { return c->initOrthographic(zoomX, zoomY, nearPlane, farPlane); });
 }
 
 Camera* Camera::getDefaultCamera()

@@ -42,22 +42,14 @@ ParticleBatchNode::~ParticleBatchNode()
 
 ParticleBatchNode* ParticleBatchNode::createWithTexture(Texture2D* tex, int capacity)
 {
-    auto* batch = new (std::nothrow) ParticleBatchNode();
-    if (!batch)
-        return nullptr;
-    batch->initWithTexture(tex, capacity);
-    batch->autorelease();
-    return batch;
+    return createInitialised<ParticleBatchNode>(
+        [&](ParticleBatchNode* batch) { return batch->initWithTexture(tex, capacity); });
 }
 
 ParticleBatchNode* ParticleBatchNode::create(const std::string& fileImage, int capacity)
 {
-    auto* batch = new (std::nothrow) ParticleBatchNode();
-    if (!batch)
-        return nullptr;
-    batch->initWithFile(fileImage, capacity);
-    batch->autorelease();
-    return batch;
+    return createInitialised<ParticleBatchNode>(
+        [&](ParticleBatchNode* batch) { return batch->initWithFile(fileImage, capacity); });
 }
 
 bool ParticleBatchNode::initWithTexture(Texture2D* tex, int capacity)
