@@ -35,16 +35,15 @@ void cameraTakeViewViewport(float left, float bottom, float width, float height)
 
 Camera::Camera()
 {
-    _clearBrush = CameraBackgroundBrush::createDepthBrush(1.0f);
-    ENGINE_SAFE_RETAIN(_clearBrush);
+    retainAssign(_clearBrush, CameraBackgroundBrush::createDepthBrush(1.0f));
 }
 
 Camera::~Camera()
 {
     // A camera freed while still listed (a scene that was never left) must not stay there.
     setScene(nullptr);
-    ENGINE_SAFE_RELEASE_NULL(_fbo);
-    ENGINE_SAFE_RELEASE_NULL(_clearBrush);
+    retainAssign(_fbo, nullptr);
+    retainAssign(_clearBrush, nullptr);
 }
 
 Camera* Camera::create()

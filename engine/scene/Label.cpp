@@ -287,7 +287,7 @@ Label::~Label()
         FontAtlasCache::releaseFontAtlas(_fontAtlas);
         _fontAtlas = nullptr;
     }
-    ENGINE_SAFE_RELEASE_NULL(_reusedLetter);
+    retainAssign(_reusedLetter, nullptr);
     for (SpriteBatchNode* batchNode : _batchNodes)
         batchNode->release();
     _batchNodes.clear();
@@ -295,17 +295,17 @@ Label::~Label()
         _eventDispatcher->removeEventListener(_purgeTextureListener);
         _eventDispatcher->removeEventListener(_resetTextureListener);
     }
-    ENGINE_SAFE_RELEASE_NULL(_textSprite);
-    ENGINE_SAFE_RELEASE_NULL(_shadowNode);
+    retainAssign(_textSprite, nullptr);
+    retainAssign(_shadowNode, nullptr);
 }
 
 void Label::reset()
 {
-    ENGINE_SAFE_RELEASE_NULL(_textSprite);
-    ENGINE_SAFE_RELEASE_NULL(_shadowNode);
+    retainAssign(_textSprite, nullptr);
+    retainAssign(_shadowNode, nullptr);
     Node::removeAllChildrenWithCleanup(true);
     _underlineNode = nullptr;
-    ENGINE_SAFE_RELEASE_NULL(_reusedLetter);
+    retainAssign(_reusedLetter, nullptr);
     _letters.clear();
     for (SpriteBatchNode* batchNode : _batchNodes)
         batchNode->release();
@@ -760,8 +760,8 @@ void Label::updateContent()
         _systemFontDirty = false;
     }
 
-    ENGINE_SAFE_RELEASE_NULL(_textSprite);
-    ENGINE_SAFE_RELEASE_NULL(_shadowNode);
+    retainAssign(_textSprite, nullptr);
+    retainAssign(_shadowNode, nullptr);
 
     bool updateFinished = true;
     if (_fontAtlas) {

@@ -48,9 +48,9 @@ Layer::Layer()
 
 Layer::~Layer()
 {
-    ENGINE_SAFE_RELEASE_NULL(_touchListener);
-    ENGINE_SAFE_RELEASE_NULL(_keyboardListener);
-    ENGINE_SAFE_RELEASE_NULL(_accelerationListener);
+    retainAssign(_touchListener, nullptr);
+    retainAssign(_keyboardListener, nullptr);
+    retainAssign(_accelerationListener, nullptr);
 }
 
 Layer* Layer::create()

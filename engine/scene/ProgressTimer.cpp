@@ -53,7 +53,7 @@ ProgressTimer* ProgressTimer::create(Sprite* sprite)
 ProgressTimer::~ProgressTimer()
 {
     freeVertices();
-    ENGINE_SAFE_RELEASE_NULL(_sprite);
+    retainAssign(_sprite, nullptr);
 }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite)

@@ -37,7 +37,8 @@ Scene::Scene()
         _event = _eventDispatcher->addCustomEventListener(
             FrameServices::EVENT_PROJECTION_CHANGED,
             [this](EventCustom* event) { onProjectionChanged(event); });
-        ENGINE_SAFE_RETAIN(_event);
+        if (_event)
+            _event->retain();
     }
     Camera::setVisitingCamera(nullptr);
 }
@@ -63,7 +64,7 @@ Scene::~Scene()
     for (BaseLight* light : _lights)
         light->_listedIn = nullptr;
     _lights.clear();
-    ENGINE_SAFE_RELEASE_NULL(_defaultCamera);
+    retainAssign(_defaultCamera, nullptr);
 }
 
 Scene* Scene::create()

@@ -149,7 +149,7 @@ PhysicsWorld::~PhysicsWorld()
     if (_cpSpace)
         cpHastySpaceFree(_cpSpace);
     _cpSpace = nullptr;
-    ENGINE_SAFE_RELEASE_NULL(_debugDraw);
+    retainAssign(_debugDraw, nullptr);
     _pendingAddBodies.clear();
     _pendingRemoveBodies.clear();
     _pendingAddJoints.clear();
