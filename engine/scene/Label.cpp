@@ -281,7 +281,6 @@ Label::Label(HorizontalAlignment hAlignment, VerticalAlignment vAlignment)
 
 Label::~Label()
 {
-    delete[] _horizontalKernings;
     if (_fontAtlas) {
         Node::removeAllChildrenWithCleanup(true);
         FontAtlasCache::releaseFontAtlas(_fontAtlas);
@@ -331,8 +330,7 @@ void Label::reset()
     _systemFont = "Helvetica";
     _systemFontSize = 12.0f;
 
-    delete[] _horizontalKernings;
-    _horizontalKernings = nullptr;
+    _horizontalKernings.reset();
     _lineHeight = 0.0f;
     _lineSpacing = 0.0f;
     _additionalKerning = 0.0f;

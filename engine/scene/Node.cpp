@@ -133,7 +133,7 @@ Node::~Node()
     }
 
     removeAllComponents();
-    ENGINE_SAFE_DELETE(_componentContainer);
+    _componentContainer.reset();
 
     if (_actionManager)
         _actionManager->removeAllActionsFromTarget(this);
@@ -1700,7 +1700,7 @@ ssize_t Node::getNumberOfRunningActions() const
 bool Node::addComponent(Component* component)
 {
     if (!_componentContainer) {
-        _componentContainer = new (std::nothrow) ComponentContainer(this);
+        _componentContainer.reset(new (std::nothrow) ComponentContainer(this));
         if (!_componentContainer)
             return false;
     }
