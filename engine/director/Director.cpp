@@ -149,17 +149,14 @@ bool Director::init()
     _nextScene = nullptr;
     _notificationNode = nullptr;
     if (!_scenesStack)
-        _scenesStack = new (std::nothrow) Vector<Scene*>();
-    if (_scenesStack)
-        _scenesStack->reserve(15);
+        _scenesStack = std::make_unique<Vector<Scene*>>();
+    _scenesStack->reserve(15);
     _totalFrames = 0;
     _accumDt = 0.0f;
     _frameRate = 0.0f;
     _FPSLabel = nullptr;
     _drawnBatchesLabel = nullptr;
     _drawnVerticesLabel = nullptr;
-    if (!_lastUpdate)
-        _lastUpdate = new (std::nothrow) TimeRecord();
     _secondsPerFrame = 1.0f;
     _paused = false;
     _purgeDirectorInNextLoop = false;
@@ -169,15 +166,15 @@ bool Director::init()
     _defaultFBO = nullptr;
     _services.contentScaleFactor = 1.0f;
 
-    _console = new (std::nothrow) Console();
+    _console = new Console();
     Console::setCurrent(_console);
 
-    _services.scheduler = new (std::nothrow) Scheduler();
+    _services.scheduler = new Scheduler();
     AsyncTaskPool::setMainThreadScheduler(_services.scheduler);
-    _actionManager = new (std::nothrow) ActionManager();
+    _actionManager = new ActionManager();
     scheduleActionManager();
 
-    _services.eventDispatcher = new (std::nothrow) EventDispatcher();
+    _services.eventDispatcher = new EventDispatcher();
 
     _eventAfterDraw = new (std::nothrow) EventCustom(EVENT_AFTER_DRAW);
     if (_eventAfterDraw)
@@ -194,13 +191,13 @@ bool Director::init()
     _eventProjectionChanged = new (std::nothrow) EventCustom(EVENT_PROJECTION_CHANGED);
     if (_eventProjectionChanged)
         _eventProjectionChanged->setUserData(this);
-    _eventResetDirector = new (std::nothrow) EventCustom(EVENT_RESET);
+    _eventResetDirector = new EventCustom(EVENT_RESET);
 
-    _textureCache = new (std::nothrow) TextureCache();
+    _textureCache = new TextureCache();
 
     resetMatrixStack();
 
-    _renderer = new (std::nothrow) Renderer();
+    _renderer = std::make_unique<Renderer>();
     RenderState::initialize();
 
     return true;
@@ -246,33 +243,28 @@ void Director::setDefaultValues()
 Director::~Director()
 {
     releaseStatisticsLabels();
-    ENGINE_SAFE_RELEASE(_runningScene);
-    ENGINE_SAFE_RELEASE(_notificationNode);
+    retainAssign(_runningScene, nullptr);
+    retainAssign(_notificationNode, nullptr);
     // Task completions must stop being posted to the scheduler before it can go.
     AsyncTaskPool::setMainThreadScheduler(nullptr);
-    ENGINE_SAFE_RELEASE(_services.scheduler);
-    ENGINE_SAFE_RELEASE(_actionManager);
-    ENGINE_SAFE_RELEASE_NULL(_defaultFBO);
+    retainAssign(_services.scheduler, nullptr);
+    retainAssign(_actionManager, nullptr);
+    retainAssign(_defaultFBO, nullptr);
 
-    ENGINE_SAFE_RELEASE(_eventAfterDraw);
-    ENGINE_SAFE_RELEASE(_eventAfterVisit);
-    ENGINE_SAFE_RELEASE(_eventBeforeUpdate);
-    ENGINE_SAFE_RELEASE(_eventAfterUpdate);
-    ENGINE_SAFE_RELEASE(_eventProjectionChanged);
-    ENGINE_SAFE_RELEASE(_eventResetDirector);
+    retainAssign(_eventAfterDraw, nullptr);
+    retainAssign(_eventAfterVisit, nullptr);
+    retainAssign(_eventBeforeUpdate, nullptr);
+    retainAssign(_eventAfterUpdate, nullptr);
+    retainAssign(_eventProjectionChanged, nullptr);
+    retainAssign(_eventResetDirector, nullptr);
 
-    delete _renderer;
-    _renderer = nullptr;
+    _renderer.reset();
     if (_console) {
         // Log lines must stop reaching the console before it goes.
         Console::setCurrent(nullptr);
-        _console->release();
-        _console = nullptr;
+        retainAssign(_console, nullptr);
     }
-    ENGINE_SAFE_RELEASE(_services.eventDispatcher);
-
-    delete _lastUpdate;
-    _lastUpdate = nullptr;
+    retainAssign(_services.eventDispatcher, nullptr);
 
     Configuration::destroyInstance();
 
@@ -280,8 +272,7 @@ Director::~Director()
         directorSharedInstance = nullptr;
     uninstallServices();
 
-    delete _scenesStack;
-    _scenesStack = nullptr;
+    _scenesStack.reset();
 }
 
 // ---- [FRAME] ------------------------------------------------------------------------------------
@@ -308,18 +299,14 @@ void Director::drawScene()
         if (_nextDeltaTimeZero) {
             _nextDeltaTimeZero = false;
             _deltaTime = 0.0f;
-        } else if (_lastUpdate) {
-            const double elapsed = static_cast<double>(seconds - _lastUpdate->seconds) +
-                                   static_cast<double>(microseconds - _lastUpdate->microseconds) / 1000000.0;
+        } else {
+            const double elapsed = static_cast<double>(seconds - _lastUpdate.seconds) +
+                                   static_cast<double>(microseconds - _lastUpdate.microseconds) / 1000000.0;
             // A clock set back (or stepped by NTP) must not run time backwards.
             _deltaTime = elapsed > 0.0 ? static_cast<float>(elapsed) : 0.0f;
-        } else {
-            _deltaTime = 0.0f;
         }
-        if (_lastUpdate) {
-            _lastUpdate->seconds = seconds;
-            _lastUpdate->microseconds = microseconds;
-        }
+        _lastUpdate.seconds = seconds;
+        _lastUpdate.microseconds = microseconds;
     }
 
     if (_openGLView)
@@ -348,12 +335,12 @@ void Director::drawScene()
         // Rendering needs somewhere to queue commands; without a renderer the scene is not
         // visited.
         if (_renderer)
-            _runningScene->render(_renderer);
+            _runningScene->render(_renderer.get());
         dispatchDirectorEvent(_eventAfterVisit);
     }
 
     if (_notificationNode && _renderer)
-        _notificationNode->visit(_renderer, Mat4::IDENTITY, 0);
+        _notificationNode->visit(_renderer.get(), Mat4::IDENTITY, 0);
 
     if (_displayStats)
         drawStatistics();
@@ -400,28 +387,22 @@ void Director::setScheduler(Scheduler* scheduler)
 {
     if (_services.scheduler == scheduler)
         return;
-    ENGINE_SAFE_RETAIN(scheduler);
     AsyncTaskPool::setMainThreadScheduler(scheduler);
-    ENGINE_SAFE_RELEASE(_services.scheduler);
-    _services.scheduler = scheduler;
+    retainAssign(_services.scheduler, scheduler);
 }
 
 void Director::setActionManager(ActionManager* actionManager)
 {
     if (_actionManager == actionManager)
         return;
-    ENGINE_SAFE_RETAIN(actionManager);
-    ENGINE_SAFE_RELEASE(_actionManager);
-    _actionManager = actionManager;
+    retainAssign(_actionManager, actionManager);
 }
 
 void Director::setEventDispatcher(EventDispatcher* dispatcher)
 {
     if (_services.eventDispatcher == dispatcher)
         return;
-    ENGINE_SAFE_RETAIN(dispatcher);
-    ENGINE_SAFE_RELEASE(_services.eventDispatcher);
-    _services.eventDispatcher = dispatcher;
+    retainAssign(_services.eventDispatcher, dispatcher);
 }
 
 // ---- [VIEW] -------------------------------------------------------------------------------------
@@ -434,9 +415,7 @@ void Director::setOpenGLView(GLView* view)
     if (Configuration* conf = Configuration::getInstance())
         gatherGPUInfo(*conf);
 
-    view->retain();
-    ENGINE_SAFE_RELEASE(_openGLView);
-    _openGLView = view;
+    retainAssign(_openGLView, view);
 
     _winSizeInPoints = view->getDesignResolutionSize();
     _isStatusLabelUpdated = true;
@@ -449,10 +428,8 @@ void Director::setOpenGLView(GLView* view)
     if (_services.eventDispatcher)
         _services.eventDispatcher->setEnabled(true);
 
-    if (!_defaultFBO) {
-        _defaultFBO = experimental::FrameBuffer::getOrCreateDefaultFBO(view);
-        ENGINE_SAFE_RETAIN(_defaultFBO);
-    }
+    if (!_defaultFBO)
+        retainAssign(_defaultFBO, experimental::FrameBuffer::getOrCreateDefaultFBO(view));
 }
 
 void Director::designResolutionChanged(const Size& designSize)
@@ -735,9 +712,9 @@ void Director::drawStatistics()
             lastShownVertices = vertices;
         }
         if (_renderer) {
-            _drawnVerticesLabel->visit(_renderer, Mat4::IDENTITY, 0);
-            _drawnBatchesLabel->visit(_renderer, Mat4::IDENTITY, 0);
-            _FPSLabel->visit(_renderer, Mat4::IDENTITY, 0);
+            _drawnVerticesLabel->visit(_renderer.get(), Mat4::IDENTITY, 0);
+            _drawnBatchesLabel->visit(_renderer.get(), Mat4::IDENTITY, 0);
+            _FPSLabel->visit(_renderer.get(), Mat4::IDENTITY, 0);
         }
     }
 }
@@ -753,9 +730,7 @@ void Director::buildStatisticsLabels()
         fpsText = _FPSLabel->getString();
         batchesText = _drawnBatchesLabel->getString();
         verticesText = _drawnVerticesLabel->getString();
-        ENGINE_SAFE_RELEASE_NULL(_FPSLabel);
-        ENGINE_SAFE_RELEASE_NULL(_drawnBatchesLabel);
-        ENGINE_SAFE_RELEASE_NULL(_drawnVerticesLabel);
+        releaseStatisticsLabels();
         if (_textureCache)
             _textureCache->removeTextureForKey("/cc_fps_images");
         if (FileUtils* fileUtils = FileUtils::getInstance())
@@ -804,19 +779,19 @@ void Director::buildStatisticsLabels()
 void Director::releaseStatisticsLabels()
 {
     // statistics overlay: the three labels go with the director's state.
-    ENGINE_SAFE_RELEASE_NULL(_FPSLabel);
-    ENGINE_SAFE_RELEASE_NULL(_drawnBatchesLabel);
-    ENGINE_SAFE_RELEASE_NULL(_drawnVerticesLabel);
+    retainAssign(_FPSLabel, nullptr);
+    retainAssign(_drawnBatchesLabel, nullptr);
+    retainAssign(_drawnVerticesLabel, nullptr);
 }
 
 void Director::updateSecondsPerFrame()
 {
     long seconds = 0;
     long microseconds = 0;
-    if (!_lastUpdate || !readWallClock(seconds, microseconds))
+    if (!readWallClock(seconds, microseconds))
         return;
-    const double elapsed = static_cast<double>(seconds - _lastUpdate->seconds) +
-                           static_cast<double>(microseconds - _lastUpdate->microseconds) / 1000000.0;
+    const double elapsed = static_cast<double>(seconds - _lastUpdate.seconds) +
+                           static_cast<double>(microseconds - _lastUpdate.microseconds) / 1000000.0;
     _secondsPerFrame = static_cast<float>(elapsed * 0.1 + directorSmoothedSecondsPerFrame * 0.9);
     directorSmoothedSecondsPerFrame = _secondsPerFrame;
 }
@@ -971,7 +946,8 @@ void Director::setNotificationNode(Node* node)
 {
     // Retained before the old node goes, so that installing the node already installed does
     // not free it on the way.
-    ENGINE_SAFE_RETAIN(node);
+    if (node)
+        node->retain();
     if (_notificationNode) {
         _notificationNode->onExitTransitionDidStart();
         _notificationNode->onExit();
@@ -1029,7 +1005,7 @@ void Director::resetEngineState()
                 scene->cleanup();
         _scenesStack->clear();
     }
-    ENGINE_SAFE_RELEASE_NULL(_notificationNode);
+    retainAssign(_notificationNode, nullptr);
     releaseStatisticsLabels();
     // Nodes made since the last frame go as the end of a frame would have let them go.
     PoolManager::getInstance()->getCurrentPool()->clear();
@@ -1060,11 +1036,9 @@ void Director::resetEngineState()
     resetMatrixStack();
 
     RenderState::finalize();
-    if (_textureCache) {
+    if (_textureCache)
         _textureCache->waitForQuit();
-        _textureCache->release();
-    }
-    _textureCache = nullptr;
+    retainAssign(_textureCache, nullptr);
 }
 
 void Director::purgeAndDestroy()
@@ -1082,7 +1056,7 @@ void Director::performRestart()
 {
     resetEngineState();
     RenderState::initialize();
-    _textureCache = new (std::nothrow) TextureCache();
+    _textureCache = new TextureCache();
     scheduleActionManager();
     PoolManager::getInstance()->getCurrentPool()->clear();
     startAnimation();
@@ -1132,13 +1106,11 @@ void DisplayLinkDirector::setAnimationInterval(float seconds)
 
 void DisplayLinkDirector::startAnimation()
 {
-    if (_lastUpdate) {
-        long seconds = 0;
-        long microseconds = 0;
-        if (readWallClock(seconds, microseconds)) {
-            _lastUpdate->seconds = seconds;
-            _lastUpdate->microseconds = microseconds;
-        }
+    long seconds = 0;
+    long microseconds = 0;
+    if (readWallClock(seconds, microseconds)) {
+        _lastUpdate.seconds = seconds;
+        _lastUpdate.microseconds = microseconds;
     }
     _invalid = false;
     _mainThreadId = std::this_thread::get_id();

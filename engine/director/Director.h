@@ -9,6 +9,7 @@
 // (platform). None of them includes this header.
 #pragma once
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -95,7 +96,7 @@ public:
     EventDispatcher* getEventDispatcher() const { return _services.eventDispatcher; }
     void setEventDispatcher(EventDispatcher* dispatcher);
     TextureCache* getTextureCache() const override { return _textureCache; }
-    Renderer* getRenderer() const override { return _renderer; }
+    Renderer* getRenderer() const override { return _renderer.get(); }
     Console* getConsole() const { return _console; }
 
     // ---- [View and GL state] --------------------------------------------------------------------
@@ -227,9 +228,9 @@ protected:
     // Not retained through this field: the scene stack holds it.
     Scene* _nextScene = nullptr;
     bool _sendCleanupToScene = false;
-    Vector<Scene*>* _scenesStack = nullptr;
+    std::unique_ptr<Vector<Scene*>> _scenesStack;
 
-    TimeRecord* _lastUpdate = nullptr;
+    TimeRecord _lastUpdate;
     bool _nextDeltaTimeZero = false;
     Projection _projection = Projection::_3D;
 
@@ -237,7 +238,7 @@ protected:
     Size _winSizeInPoints;
 
     Node* _notificationNode = nullptr;
-    Renderer* _renderer = nullptr;
+    std::unique_ptr<Renderer> _renderer;
     experimental::FrameBuffer* _defaultFBO = nullptr;
     Console* _console = nullptr;
     bool _isStatusLabelUpdated = true;

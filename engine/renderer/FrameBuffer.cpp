@@ -69,7 +69,7 @@ RenderTarget::RenderTarget()
 
 RenderTarget::~RenderTarget()
 {
-    ENGINE_SAFE_RELEASE_NULL(_texture);
+    retainAssign(_texture, nullptr);
 }
 
 RenderTarget* RenderTarget::create(unsigned int width, unsigned int height)
@@ -173,8 +173,8 @@ FrameBuffer::FrameBuffer()
 
 FrameBuffer::~FrameBuffer()
 {
-    ENGINE_SAFE_RELEASE_NULL(_rt);
-    ENGINE_SAFE_RELEASE_NULL(_rtDepthStencil);
+    retainAssign(_rt, nullptr);
+    retainAssign(_rtDepthStencil, nullptr);
     // The default frame buffer belongs to the view: deleting it would take the view's drawing
     // surface away from under it.
     if (_fbo && !_isDefault)

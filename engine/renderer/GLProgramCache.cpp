@@ -124,7 +124,7 @@ GLProgramCache* GLProgramCache::getInstance()
 
 void GLProgramCache::destroyInstance()
 {
-    ENGINE_SAFE_RELEASE_NULL(s_sharedGLProgramCache);
+    retainAssign(s_sharedGLProgramCache, nullptr);
 }
 
 const char* GLProgramCache::keyForType(int type)
@@ -148,7 +148,7 @@ GLProgramCache::~GLProgramCache()
     }
     // Held by the cache: a director reset removes every listener (freeing the dispatcher's
     // reference) before the cache goes.
-    ENGINE_SAFE_RELEASE_NULL(_configListener);
+    retainAssign(_configListener, nullptr);
 }
 
 bool GLProgramCache::init()

@@ -13,7 +13,7 @@ GLProgramStateCache* GLProgramStateCache::s_instance = nullptr;
 GLProgramStateCache* GLProgramStateCache::getInstance()
 {
     if (!s_instance)
-        s_instance = new (std::nothrow) GLProgramStateCache();
+        s_instance = new GLProgramStateCache();
     return s_instance;
 }
 

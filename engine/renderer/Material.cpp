@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "foundation/base/Log.h"
@@ -135,10 +136,10 @@ bool Material::initWithFile(const std::string& fullPath)
 {
     if (!_state)
         return false;
-    Properties* properties = Properties::createNonRefCounted(fullPath);
+    std::unique_ptr<Properties> properties(Properties::createNonRefCounted(fullPath));
     if (!properties)
         return false;
-    Properties* materialProperties = properties;
+    Properties* materialProperties = properties.get();
     const char* word = properties->getNamespace();
     if (!word || !*word) {
         properties->rewind();
@@ -149,7 +150,6 @@ bool Material::initWithFile(const std::string& fullPath)
         loaded = parseProperties(materialProperties);
     else
         log("Material: cannot load '%s': no material namespace", fullPath.c_str());
-    delete properties;
     return loaded;
 }
 

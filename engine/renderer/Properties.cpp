@@ -225,13 +225,13 @@ struct Properties::ParseState {
         if (!space->_id.empty())
             byId.try_emplace(space->_id, FileOrder{this}).first->second.insert(space);
         for (size_t i = 0; i < space->_namespaces.size(); ++i)
-            index(space->_namespaces[i], static_cast<uint32_t>(i));
+            index(space->_namespaces[i].get(), static_cast<uint32_t>(i));
     }
 
     void unindex(const Properties* space)
     {
-        for (const Properties* child : space->_namespaces)
-            unindex(child);
+        for (const auto& child : space->_namespaces)
+            unindex(child.get());
         if (!space->_id.empty()) {
             auto sameId = byId.find(space->_id);
             if (sameId != byId.end()) {
@@ -283,23 +283,17 @@ Properties::Properties(const Properties& copy)
     if (copy._dirPath)
         setDirectoryPath(*copy._dirPath);
     _namespaces.reserve(copy._namespaces.size());
-    for (const Properties* child : copy._namespaces) {
-        Properties* childCopy = new (std::nothrow) Properties(*child);
+    for (const auto& child : copy._namespaces) {
+        std::unique_ptr<Properties> childCopy(new (std::nothrow) Properties(*child));
         if (!childCopy)
             continue;
         childCopy->_parent = this;
-        _namespaces.push_back(childCopy);
+        _namespaces.push_back(std::move(childCopy));
     }
     rewind();
 }
 
-Properties::~Properties()
-{
-    delete _dirPath;
-    delete _variables;
-    for (Properties* child : _namespaces)
-        delete child;
-}
+Properties::~Properties() = default;
 
 Properties* Properties::createNonRefCounted(const std::string& url)
 {
@@ -337,31 +331,30 @@ Properties* Properties::createFromData(const Data& data, const std::string& sour
     state.bytes = data.getBytes();
     state.size = data.getSize() > 0 ? static_cast<size_t>(data.getSize()) : 0;
 
-    Properties* root = new (std::nothrow) Properties(&state);
+    std::unique_ptr<Properties> root(new (std::nothrow) Properties(&state));
     if (!root)
         return nullptr;
     if (!state.failed) {
-        state.index(root, 0);
+        state.index(root.get(), 0);
         root->resolveInheritance(&state, 0);
     }
     if (state.failed) {
         log("Properties: cannot load '%s': %s", sourceName.c_str(), state.reason.c_str());
-        delete root;
         return nullptr;
     }
 
-    Properties* result = root;
+    Properties* result = nullptr;
     if (hasNamespacePath) {
-        Properties* level = root;
+        Properties* level = root.get();
         size_t begin = 0;
         while (level) {
             size_t slash = namespacePath.find('/', begin);
             std::string id =
                 namespacePath.substr(begin, slash == std::string::npos ? std::string::npos : slash - begin);
             Properties* match = nullptr;
-            for (Properties* child : level->_namespaces) {
+            for (const auto& child : level->_namespaces) {
                 if (child->_id == id) {
-                    match = child;
+                    match = child.get();
                     break;
                 }
             }
@@ -370,14 +363,13 @@ Properties* Properties::createFromData(const Data& data, const std::string& sour
                 break;
             begin = slash + 1;
         }
-        if (!level) {
-            delete root;
+        if (!level)
             return nullptr;
-        }
         result = level->clone();
-        delete root;
         if (!result)
             return nullptr;
+    } else {
+        result = root.release();
     }
     result->setDirectoryPath("");
     return result;
@@ -495,12 +487,12 @@ void Properties::readProperties()
             _state->fail("namespaces nested more than " + std::to_string(kPropertiesMaxDepth) + " deep");
             return;
         }
-        Properties* child = new (std::nothrow) Properties(_state, name, id, parentID, this);
+        std::unique_ptr<Properties> child(new (std::nothrow) Properties(_state, name, id, parentID, this));
         if (!child) {
             _state->fail("out of memory");
             return;
         }
-        _namespaces.push_back(child);
+        _namespaces.push_back(std::move(child));
         if (oneLine && _state->position < _state->size)
             ++_state->position;
     }
@@ -517,7 +509,7 @@ bool Properties::resolveInheritance(ParseState* state, int depth)
     for (size_t i = 0; i < _namespaces.size(); ++i) {
         if (state->quitRequested())
             return false;
-        Properties* derived = _namespaces[i];
+        Properties* derived = _namespaces[i].get();
         if (!applyParent(state, this, derived, 0))
             return false;
         if (!derived->resolveInheritance(state, depth + 1))
@@ -572,41 +564,38 @@ bool Properties::applyParent(ParseState* state, Properties* scope, Properties* d
         return false;
     }
 
-    Properties* overrides = new (std::nothrow) Properties(*derived);
+    std::unique_ptr<Properties> overrides(new (std::nothrow) Properties(*derived));
     if (!overrides) {
         state->fail("out of memory");
         return false;
     }
     // Take the parent's contents before deleting anything: the parent may sit below the child.
     std::vector<Property> inheritedProperties = parent->_properties;
-    std::vector<Properties*> inheritedNamespaces;
+    std::vector<std::unique_ptr<Properties>> inheritedNamespaces;
     inheritedNamespaces.reserve(parent->_namespaces.size());
-    for (const Properties* child : parent->_namespaces) {
-        Properties* copy = new (std::nothrow) Properties(*child);
+    for (const auto& child : parent->_namespaces) {
+        std::unique_ptr<Properties> copy(new (std::nothrow) Properties(*child));
         if (copy) {
             copy->_parent = derived;
-            inheritedNamespaces.push_back(copy);
+            inheritedNamespaces.push_back(std::move(copy));
         }
     }
 
-    for (Properties* child : derived->_namespaces) {
-        state->unindex(child);
-        delete child;
-    }
+    for (const auto& child : derived->_namespaces)
+        state->unindex(child.get());
     derived->_properties = std::move(inheritedProperties);
     derived->_namespaces = std::move(inheritedNamespaces);
     for (size_t i = 0; i < derived->_namespaces.size(); ++i)
-        state->index(derived->_namespaces[i], static_cast<uint32_t>(i));
+        state->index(derived->_namespaces[i].get(), static_cast<uint32_t>(i));
     derived->rewind();
     ok = derived->mergeWith(*overrides, state, 0);
-    delete overrides;
     derived->_inherited = true;
     return ok;
 }
 
 bool Properties::hasVisitingDescendant() const
 {
-    for (const Properties* child : _namespaces) {
+    for (const auto& child : _namespaces) {
         if (child->_visiting || child->hasVisitingDescendant())
             return true;
     }
@@ -617,7 +606,7 @@ void Properties::countEntries(size_t& entries, int& height) const
 {
     entries += _properties.size() + _namespaces.size();
     int tallest = 0;
-    for (const Properties* child : _namespaces) {
+    for (const auto& child : _namespaces) {
         int childHeight = 0;
         child->countEntries(entries, childHeight);
         if (childHeight + 1 > tallest)
@@ -643,9 +632,9 @@ bool Properties::mergeWith(const Properties& overrides, ParseState* state, int d
     for (const Property& property : overrides._properties)
         setString(property.name.c_str(), property.value.c_str());
 
-    for (const Properties* overrideChild : overrides._namespaces) {
+    for (const auto& overrideChild : overrides._namespaces) {
         bool merged = false;
-        for (Properties* child : _namespaces) {
+        for (const auto& child : _namespaces) {
             if (child->_namespace == overrideChild->_namespace && child->_id == overrideChild->_id) {
                 if (!child->mergeWith(*overrideChild, state, depth + 1))
                     return false;
@@ -653,14 +642,14 @@ bool Properties::mergeWith(const Properties& overrides, ParseState* state, int d
             }
         }
         if (!merged) {
-            Properties* copy = new (std::nothrow) Properties(*overrideChild);
+            std::unique_ptr<Properties> copy(new (std::nothrow) Properties(*overrideChild));
             if (!copy) {
                 state->fail("out of memory");
                 return false;
             }
             copy->_parent = this;
-            _namespaces.push_back(copy);
-            state->index(copy, static_cast<uint32_t>(_namespaces.size() - 1));
+            _namespaces.push_back(std::move(copy));
+            state->index(_namespaces.back().get(), static_cast<uint32_t>(_namespaces.size() - 1));
         }
     }
     return true;
@@ -685,7 +674,7 @@ Properties* Properties::getNextNamespace()
         _namespacesItr = -1;
         return nullptr;
     }
-    return _namespaces[static_cast<size_t>(_namespacesItr)];
+    return _namespaces[static_cast<size_t>(_namespacesItr)].get();
 }
 
 void Properties::rewind()
@@ -698,10 +687,10 @@ Properties* Properties::getNamespace(const char* id, bool searchNames, bool recu
 {
     if (!id)
         return nullptr;
-    for (Properties* child : _namespaces) {
+    for (const auto& child : _namespaces) {
         const std::string& key = searchNames ? child->_namespace : child->_id;
         if (key == id)
-            return child;
+            return child.get();
         if (recurse) {
             if (Properties* found = child->getNamespace(id, searchNames, true))
                 return found;
@@ -944,7 +933,7 @@ void Properties::setVariable(const char* name, const char* value)
         return;
     }
     if (!_variables) {
-        _variables = new (std::nothrow) std::vector<Property>();
+        _variables.reset(new (std::nothrow) std::vector<Property>());
         if (!_variables)
             return;
     }
@@ -964,7 +953,7 @@ Properties* Properties::clone()
 void Properties::setDirectoryPath(const std::string& path)
 {
     if (!_dirPath) {
-        _dirPath = new (std::nothrow) std::string();
+        _dirPath.reset(new (std::nothrow) std::string());
         if (!_dirPath)
             return;
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,10 +132,10 @@ private:
     std::vector<Property> _properties;
     // Index of the pair last returned by getNextProperty; -1 before the first.
     std::ptrdiff_t _propertiesItr = -1;
-    std::vector<Properties*> _namespaces;
+    std::vector<std::unique_ptr<Properties>> _namespaces;
     std::ptrdiff_t _namespacesItr = -1;
-    std::vector<Property>* _variables = nullptr;
-    std::string* _dirPath = nullptr;
+    std::unique_ptr<std::vector<Property>> _variables;
+    std::unique_ptr<std::string> _dirPath;
     Properties* _parent = nullptr;
     // Inheritance bookkeeping: on the chain being resolved, and already resolved.
     bool _visiting = false;

@@ -152,7 +152,7 @@ Renderer::Renderer()
         static_cast<TriBatchToDraw*>(std::malloc(sizeof(TriBatchToDraw) * _triBatchesToDrawCapacity));
     if (!_triBatchesToDraw)
         _triBatchesToDrawCapacity = 0;
-    _groupCommandManager = new (std::nothrow) GroupCommandManager(this);
+    _groupCommandManager = new GroupCommandManager(this);
 }
 
 Renderer::~Renderer()

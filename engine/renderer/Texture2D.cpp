@@ -278,7 +278,6 @@ Texture2D::~Texture2D()
 {
     if (_shaderProgram)
         _shaderProgram->release();
-    delete _ninePatchInfo;
     if (_name)
         GL::deleteTexture(_name);
 }
@@ -639,7 +638,7 @@ void Texture2D::drawQuad(float x, float y, float width, float height)
 void Texture2D::addSpriteFrameCapInset(SpriteFrame* spriteFrame, const Rect& capInsets)
 {
     if (!_ninePatchInfo) {
-        _ninePatchInfo = new (std::nothrow) NinePatchInfo();
+        _ninePatchInfo.reset(new (std::nothrow) NinePatchInfo());
         if (!_ninePatchInfo)
             return;
     }

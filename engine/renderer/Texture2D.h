@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -148,7 +149,7 @@ protected:
     bool _hasMipmaps = false;
     GLProgram* _shaderProgram = nullptr;
     bool _antialiasEnabled = true;
-    NinePatchInfo* _ninePatchInfo = nullptr;
+    std::unique_ptr<NinePatchInfo> _ninePatchInfo;
     std::string _filePath;
 
     static PixelFormat _defaultAlphaPixelFormat;

@@ -85,7 +85,6 @@ TextureCache::~TextureCache()
     for (auto& entry : _textures)
         entry.second->release();
     _textures.clear();
-    delete _loadingThread;
 }
 
 std::string TextureCache::getDescription() const
@@ -125,7 +124,8 @@ Texture2D* TextureCache::addImage(const std::string& path)
         _textures[fullpath] = texture;
         parseNinePatchImage(image, texture, path);
     } else {
-        ENGINE_SAFE_RELEASE_NULL(texture);
+        deleteRef(texture);
+        texture = nullptr;
     }
     image->release();
     return texture;
@@ -266,17 +266,15 @@ bool TextureCache::ensureLoaderThread()
         // decoded, so a new one takes over.
         if (_loadingThread->joinable())
             _loadingThread->join();
-        delete _loadingThread;
-        _loadingThread = nullptr;
+        _loadingThread.reset();
     }
     {
         std::lock_guard<std::mutex> lock(_requestMutex);
         _needQuit = false;
     }
     try {
-        _loadingThread = new std::thread(&TextureCache::loadImage, this);
+        _loadingThread = std::make_unique<std::thread>(&TextureCache::loadImage, this);
     } catch (const std::exception&) {
-        _loadingThread = nullptr;
         std::lock_guard<std::mutex> lock(_requestMutex);
         _needQuit = true;
         return false;
@@ -333,7 +331,8 @@ void TextureCache::addImageAsyncCallBack(float /*dt*/)
                 texture->retain();
                 texture->autorelease();
             } else {
-                ENGINE_SAFE_RELEASE_NULL(texture);
+                deleteRef(texture);
+                texture = nullptr;
             }
         }
 

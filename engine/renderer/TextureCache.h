@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -106,7 +107,7 @@ private:
     // By the key as given, then by its full path; end() when neither is cached.
     std::unordered_map<std::string, Texture2D*>::iterator findTexture(const std::string& key);
 
-    std::thread* _loadingThread = nullptr;
+    std::unique_ptr<std::thread> _loadingThread;
     // Every outstanding asynchronous load in request order (main thread only).
     std::deque<AsyncStruct*> _asyncStructQueue;
     AsyncList _requestQueue;  // guarded by _requestMutex

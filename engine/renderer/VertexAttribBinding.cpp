@@ -115,10 +115,10 @@ VertexAttribBinding::~VertexAttribBinding()
         }
         _handle = 0;
     }
-    ENGINE_SAFE_RELEASE_NULL(_meshIndexData);
-    ENGINE_SAFE_RELEASE_NULL(_vertexBuffer);
-    ENGINE_SAFE_RELEASE_NULL(_indexBuffer);
-    ENGINE_SAFE_RELEASE_NULL(_glProgramState);
+    retainAssign(_meshIndexData, nullptr);
+    retainAssign(_vertexBuffer, nullptr);
+    retainAssign(_indexBuffer, nullptr);
+    retainAssign(_glProgramState, nullptr);
     _attributes.clear();
 }
 

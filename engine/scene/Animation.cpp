@@ -43,11 +43,9 @@ void AnimationFrame::setSpriteFrame(SpriteFrame* frame)
 AnimationFrame* AnimationFrame::clone() const
 {
     auto* copy = new (std::nothrow) AnimationFrame();
-    if (!copy)
-        return nullptr;
-    copy->initWithSpriteFrame(_spriteFrame ? _spriteFrame->clone() : nullptr, _delayUnits, _userInfo);
-    copy->autorelease();
-    return copy;
+    return autoreleaseOrDelete(
+        copy, copy && copy->initWithSpriteFrame(_spriteFrame ? _spriteFrame->clone() : nullptr, _delayUnits,
+                                                _userInfo));
 }
 
 // ---- [Animation] --------------------------------------------------------------------------------
@@ -141,11 +139,9 @@ void Animation::addSpriteFrameWithTexture(Texture2D* texture, const Rect& rect)
 Animation* Animation::clone() const
 {
     auto* copy = new (std::nothrow) Animation();
-    if (!copy)
+    if (!autoreleaseOrDelete(copy, copy && copy->initWithAnimationFrames(_frames, _delayPerUnit, _loops)))
         return nullptr;
-    copy->initWithAnimationFrames(_frames, _delayPerUnit, _loops);
     copy->setRestoreOriginalFrame(_restoreOriginalFrame);
-    copy->autorelease();
     return copy;
 }
 

@@ -35,47 +35,35 @@ void cameraTakeViewViewport(float left, float bottom, float width, float height)
 
 Camera::Camera()
 {
-    _clearBrush = CameraBackgroundBrush::createDepthBrush(1.0f);
-    ENGINE_SAFE_RETAIN(_clearBrush);
+    retainAssign(_clearBrush, CameraBackgroundBrush::createDepthBrush(1.0f));
 }
 
 Camera::~Camera()
 {
     // A camera freed while still listed (a scene that was never left) must not stay there.
     setScene(nullptr);
-    ENGINE_SAFE_RELEASE_NULL(_fbo);
-    ENGINE_SAFE_RELEASE_NULL(_clearBrush);
+    retainAssign(_fbo, nullptr);
+    retainAssign(_clearBrush, nullptr);
 }
 
 Camera* Camera::create()
 {
-    Camera* camera = new (std::nothrow) Camera();
-    if (!camera)
-        return nullptr;
-    camera->initDefault();
-    camera->autorelease();
-    camera->setDepth(0);
+    Camera* camera = createInitialised<Camera>([](Camera* c) { return c->initDefault(); });
+    if (camera)
+        camera->setDepth(0);
     return camera;
 }
 
 Camera* Camera::createPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane)
 {
-    Camera* camera = new (std::nothrow) Camera();
-    if (!camera)
-        return nullptr;
-    camera->initPerspective(fieldOfView, aspectRatio, nearPlane, farPlane);
-    camera->autorelease();
-    return camera;
+    return createInitialised<Camera>(
+        [&](Camera* c) { return c->initPerspective(fieldOfView, aspectRatio, nearPlane, farPlane); });
 }
 
 Camera* Camera::createOrthographic(float zoomX, float zoomY, float nearPlane, float farPlane)
 {
-    Camera* camera = new (std::nothrow) Camera();
-    if (!camera)
-        return nullptr;
-    camera->initOrthographic(zoomX, zoomY, nearPlane, farPlane);
-    camera->autorelease();
-    return camera;
+    return createInitialised<Camera>(
+        [&](Camera* c) { return c->initOrthographic(zoomX, zoomY, nearPlane, farPlane); });
 }
 
 Camera* Camera::getDefaultCamera()

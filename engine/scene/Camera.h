@@ -38,6 +38,7 @@ enum class CameraFlag {
 
 class Camera : public Node, public RenderView {
     friend class Scene;
+    friend struct engine::Creation;
 
 public:
     // The projection kind; a camera that neither initialisation has built has no kind yet (0).

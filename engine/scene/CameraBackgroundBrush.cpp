@@ -50,7 +50,7 @@ CameraBackgroundBrush::CameraBackgroundBrush() = default;
 
 CameraBackgroundBrush::~CameraBackgroundBrush()
 {
-    ENGINE_SAFE_RELEASE_NULL(_glProgramState);
+    retainAssign(_glProgramState, nullptr);
 }
 
 CameraBackgroundBrush* CameraBackgroundBrush::createNoneBrush()
@@ -112,8 +112,7 @@ void CameraBackgroundDepthBrush::initProgramState()
         return;
     GLProgramCache* cache = GLProgramCache::getInstance();
     GLProgram* program = cache ? cache->getGLProgram(GLProgram::SHADER_CAMERA_CLEAR) : nullptr;
-    _glProgramState = GLProgramState::getOrCreateWithGLProgram(program);
-    ENGINE_SAFE_RETAIN(_glProgramState);
+    retainAssign(_glProgramState, GLProgramState::getOrCreateWithGLProgram(program));
 }
 
 void CameraBackgroundDepthBrush::drawBackground(Camera* /*camera*/)

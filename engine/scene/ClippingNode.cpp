@@ -23,7 +23,6 @@ ClippingNode::~ClippingNode()
         _stencil->release();
         _stencil = nullptr;
     }
-    delete _stencilStateManager;
 }
 
 ClippingNode* ClippingNode::create()
@@ -135,7 +134,7 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
         return;
 
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    _clippingPass.visit(this, _director, renderer, flags, _stencilStateManager, _stencil,
+    _clippingPass.visit(this, _director, renderer, flags, _stencilStateManager.get(), _stencil,
                         [this, renderer, flags]() {
                             const bool visibleByCamera = isVisitableByVisitingCamera();
                             sortAllChildren();

@@ -5,6 +5,8 @@
 // Main thread only.
 #pragma once
 
+#include <memory>
+
 #include "scene/Node.h"
 #include "scene/StencilClippingPass.h"
 
@@ -43,7 +45,7 @@ protected:
     ~ClippingNode() override;
 
     Node* _stencil = nullptr;
-    StencilStateManager* _stencilStateManager = nullptr;
+    std::unique_ptr<StencilStateManager> _stencilStateManager;
 
     StencilClippingPass _clippingPass;
 

@@ -50,7 +50,6 @@ FontAtlas::~FontAtlas()
     for (auto& entry : _atlasTextures)
         entry.second->release();
     _atlasTextures.clear();
-    delete[] _currentPageData;
     if (_iconvTried && _iconv != reinterpret_cast<iconv_t>(-1))
         iconv_close(_iconv);
 }
@@ -66,13 +65,12 @@ void FontAtlas::reinit()
         _currentPageDataSize = CacheTextureWidth * CacheTextureHeight;
         _pixelFormatCode = static_cast<int>(Texture2D::PixelFormat::A8);
     }
-    delete[] _currentPageData;
-    _currentPageData = new (std::nothrow) unsigned char[static_cast<size_t>(_currentPageDataSize)];
+    _currentPageData.reset(new (std::nothrow) unsigned char[static_cast<size_t>(_currentPageDataSize)]);
     if (!_currentPageData) {
         _currentPageDataSize = 0;
         return;
     }
-    std::memset(_currentPageData, 0, static_cast<size_t>(_currentPageDataSize));
+    std::memset(_currentPageData.get(), 0, static_cast<size_t>(_currentPageDataSize));
     makeCurrentPageTexture();
 }
 
@@ -85,7 +83,7 @@ bool FontAtlas::makeCurrentPageTexture()
         texture->setAntiAliasTexParameters();
     else
         texture->setAliasTexParameters();
-    if (!texture->initWithData(_currentPageData, _currentPageDataSize,
+    if (!texture->initWithData(_currentPageData.get(), _currentPageDataSize,
                                static_cast<Texture2D::PixelFormat>(_pixelFormatCode), CacheTextureWidth,
                                CacheTextureHeight, Size(CacheTextureWidth, CacheTextureHeight))) {
         texture->release();
@@ -106,8 +104,9 @@ void FontAtlas::uploadPageRows(int fromY, int rows)
     if (!page)
         return;
     const int bytesPerTexel = _currentPageDataSize / (CacheTextureWidth * CacheTextureHeight);
-    page->updateWithData(_currentPageData + static_cast<size_t>(fromY) * CacheTextureWidth * bytesPerTexel, 0,
-                         fromY, CacheTextureWidth, rows);
+    page->updateWithData(_currentPageData.get() +
+                             static_cast<size_t>(fromY) * CacheTextureWidth * bytesPerTexel,
+                         0, fromY, CacheTextureWidth, rows);
 }
 
 void FontAtlas::addLetterDefinition(char32_t code, const LetterDefinition& letterDefinition)
@@ -259,7 +258,7 @@ bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16String)
                     uploadPageRows(fromY, CacheTextureHeight - fromY);
                     startY = 0.0f;
                     _currentPageOrigY = 0.0f;
-                    std::memset(_currentPageData, 0, static_cast<size_t>(_currentPageDataSize));
+                    std::memset(_currentPageData.get(), 0, static_cast<size_t>(_currentPageDataSize));
                     _currentPage += 1;
                     if (!makeCurrentPageTexture()) {
                         if (outlined)
@@ -272,7 +271,7 @@ bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16String)
             _currLineHeight = std::max(_currLineHeight, glyphHeight);
 
             _fontFreeType->renderCharAt(
-                _currentPageData, static_cast<int>(_currentPageOrigX) + adjustForExtend,
+                _currentPageData.get(), static_cast<int>(_currentPageOrigX) + adjustForExtend,
                 static_cast<int>(_currentPageOrigY) + adjustForExtend, bitmap, bitmapWidth, bitmapHeight);
 
             definition.U = _currentPageOrigX;
@@ -310,7 +309,7 @@ void FontAtlas::purgeTexturesAtlas()
     _currentPageOrigX = 0.0f;
     _currentPageOrigY = 0.0f;
     if (_currentPageData)
-        std::memset(_currentPageData, 0, static_cast<size_t>(_currentPageDataSize));
+        std::memset(_currentPageData.get(), 0, static_cast<size_t>(_currentPageDataSize));
     _letterDefinitions.clear();
 
     if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher()) {

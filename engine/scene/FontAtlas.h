@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -106,7 +107,7 @@ protected:
     bool _iconvTried = false;
 
     int _currentPage = 0;
-    unsigned char* _currentPageData = nullptr;
+    std::unique_ptr<unsigned char[]> _currentPageData;
     int _currentPageDataSize = 0;
     float _currentPageOrigX = 0.0f;
     float _currentPageOrigY = 0.0f;

@@ -12,6 +12,7 @@
 // it is kept.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -63,7 +64,7 @@ public:
     void setAtlasName(const std::string& atlasName) { _atlasName = atlasName; }
     int getFontSize() const { return _fontSize; }
     // The ids of the characters the file defines, in order.
-    std::set<unsigned int>* getCharacterSet() const { return _characterSet; }
+    std::set<unsigned int>* getCharacterSet() const { return _characterSet.get(); }
     const std::unordered_map<unsigned int, BMFontCharDef>& getFontDefDictionary() const
     {
         return _fontDefDictionary;
@@ -74,11 +75,12 @@ public:
     int getKerningAmount(unsigned int first, unsigned int second) const;
 
 protected:
-    std::set<unsigned int>* parseConfigFile(const std::string& controlFile);
-    std::set<unsigned int>* parseTextConfigFile(const unsigned char* data, size_t size,
-                                                const std::string& controlFile);
-    std::set<unsigned int>* parseBinaryConfigFile(const unsigned char* data, size_t size,
-                                                  const std::string& controlFile);
+    using CharacterSet = std::unique_ptr<std::set<unsigned int>>;
+
+    CharacterSet parseConfigFile(const std::string& controlFile);
+    CharacterSet parseTextConfigFile(const unsigned char* data, size_t size, const std::string& controlFile);
+    CharacterSet parseBinaryConfigFile(const unsigned char* data, size_t size,
+                                       const std::string& controlFile);
     // The page image's path under the .fnt's own folder; false (logged) when it leaves it.
     bool resolveAtlasName(const std::string& pageFile, const std::string& controlFile);
     // Names the image of page `pageId`, in place of any earlier name; false (logged) for an id
@@ -87,7 +89,7 @@ protected:
     // After parsing: there are pages, numbered from 0 without a gap, every glyph lies on one of
     // them and each page's name resolves (resolveAtlasName); null (logged) otherwise, else the
     // parsed set.
-    std::set<unsigned int>* checkPages(std::set<unsigned int>* characters, const std::string& controlFile);
+    CharacterSet checkPages(CharacterSet characters, const std::string& controlFile);
 
     std::unordered_map<unsigned int, BMFontCharDef> _fontDefDictionary;
     int _commonHeight = 0;
@@ -95,7 +97,7 @@ protected:
     std::string _atlasName;
     std::vector<std::string> _pageFiles;
     std::unordered_map<unsigned int, int> _kerningDictionary;
-    std::set<unsigned int>* _characterSet = nullptr;
+    CharacterSet _characterSet;
     int _fontSize = 0;
 };
 

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "foundation/base/ByteCursor.h"
 #include "foundation/base/Data.h"
@@ -22,8 +24,8 @@ namespace engine {
 
 namespace {
 
-// Created on first use; holds one reference on each configuration.
-std::map<std::string, BMFontConfiguration*>* fntConfigurations = nullptr;
+// Holds one reference on each configuration.
+std::map<std::string, BMFontConfiguration*> fntConfigurations;
 
 // The atlas keys its letters by UTF-16 unit: a char id keeps its low 16 bits.
 constexpr unsigned int kFntCharIdMask = 0xFFFF;
@@ -36,34 +38,27 @@ constexpr int kFntMaxPages = 256;
 
 BMFontConfiguration* FNTConfigLoadFile(const std::string& fntFile)
 {
-    if (!fntConfigurations)
-        fntConfigurations = new (std::nothrow) std::map<std::string, BMFontConfiguration*>();
-    if (!fntConfigurations)
-        return nullptr;
-    auto found = fntConfigurations->find(fntFile);
-    if (found != fntConfigurations->end())
+    auto found = fntConfigurations.find(fntFile);
+    if (found != fntConfigurations.end())
         return found->second;
     BMFontConfiguration* configuration = BMFontConfiguration::create(fntFile);
     if (configuration) {
         configuration->retain();
-        (*fntConfigurations)[fntFile] = configuration;
+        fntConfigurations[fntFile] = configuration;
     }
     return configuration;
 }
 
 void FontFNT::purgeCachedData()
 {
-    if (!fntConfigurations)
-        return;
-    for (auto& entry : *fntConfigurations)
+    for (auto& entry : fntConfigurations)
         entry.second->release();
-    delete fntConfigurations;
-    fntConfigurations = nullptr;
+    fntConfigurations.clear();
 }
 
 size_t FontFNT::getCachedConfigurationCount()
 {
-    return fntConfigurations ? fntConfigurations->size() : 0;
+    return fntConfigurations.size();
 }
 
 // ---- [FILE] -------------------------------------------------------------------------------------
@@ -74,10 +69,7 @@ BMFontConfiguration* BMFontConfiguration::create(const std::string& fntFile)
     return autoreleaseOrDelete(configuration, configuration && configuration->initWithFNTfile(fntFile));
 }
 
-BMFontConfiguration::~BMFontConfiguration()
-{
-    delete _characterSet;
-}
+BMFontConfiguration::~BMFontConfiguration() = default;
 
 bool BMFontConfiguration::initWithFNTfile(const std::string& fntFile)
 {
@@ -99,7 +91,7 @@ int BMFontConfiguration::getKerningAmount(unsigned int first, unsigned int secon
     return found == _kerningDictionary.end() ? 0 : found->second;
 }
 
-std::set<unsigned int>* BMFontConfiguration::parseConfigFile(const std::string& controlFile)
+BMFontConfiguration::CharacterSet BMFontConfiguration::parseConfigFile(const std::string& controlFile)
 {
     FileUtils* fileUtils = FileUtils::getInstance();
     const Data data = fileUtils ? fileUtils->getDataFromFile(controlFile) : Data();
@@ -141,8 +133,8 @@ bool BMFontConfiguration::addPage(int pageId, const std::string& pageFile, const
     return true;
 }
 
-std::set<unsigned int>* BMFontConfiguration::checkPages(std::set<unsigned int>* characters,
-                                                        const std::string& controlFile)
+BMFontConfiguration::CharacterSet BMFontConfiguration::checkPages(CharacterSet characters,
+                                                                  const std::string& controlFile)
 {
     const char* reason = nullptr;
     if (_pageFiles.empty())
@@ -156,13 +148,11 @@ std::set<unsigned int>* BMFontConfiguration::checkPages(std::set<unsigned int>* 
     if (reason) {
         engine::log("BMFontConfiguration: %s: %s (%d pages)", controlFile.c_str(), reason,
                     static_cast<int>(_pageFiles.size()));
-        delete characters;
         return nullptr;
     }
     // Only the names that won are resolved: a later line may have named a page afresh.
     for (std::string& page : _pageFiles) {
         if (!resolveAtlasName(page, controlFile)) {
-            delete characters;
             return nullptr;
         }
         page = _atlasName;
@@ -239,15 +229,13 @@ bool fntStartsWith(const std::string& line, const char* prefix)
 
 } // namespace
 
-std::set<unsigned int>* BMFontConfiguration::parseTextConfigFile(const unsigned char* data, size_t size,
-                                                                 const std::string& controlFile)
+BMFontConfiguration::CharacterSet BMFontConfiguration::parseTextConfigFile(const unsigned char* data,
+                                                                           size_t size,
+                                                                           const std::string& controlFile)
 {
-    auto* validCharsString = new (std::nothrow) std::set<unsigned int>();
-    if (!validCharsString)
-        return nullptr;
-    auto fail = [&](int lineNumber, const char* reason) -> std::set<unsigned int>* {
+    auto validCharsString = std::make_unique<std::set<unsigned int>>();
+    auto fail = [&](int lineNumber, const char* reason) -> CharacterSet {
         engine::log("BMFontConfiguration: %s: line %d: %s", controlFile.c_str(), lineNumber, reason);
-        delete validCharsString;
         return nullptr;
     };
 
@@ -298,10 +286,8 @@ std::set<unsigned int>* BMFontConfiguration::parseTextConfigFile(const unsigned 
             const size_t open = line.find('"');
             const size_t close = open == std::string::npos ? std::string::npos : line.find('"', open + 1);
             if (close != std::string::npos && close > open + 1 &&
-                !addPage(pageId, line.substr(open + 1, close - open - 1), controlFile)) {
-                delete validCharsString;
+                !addPage(pageId, line.substr(open + 1, close - open - 1), controlFile))
                 return nullptr;
-            }
         } else if (fntStartsWith(line, "chars c")) {
             // The count line; the characters count themselves.
         } else if (fntStartsWith(line, "char")) {
@@ -334,20 +320,18 @@ std::set<unsigned int>* BMFontConfiguration::parseTextConfigFile(const unsigned 
             _kerningDictionary[key] = amount;
         }
     }
-    return checkPages(validCharsString, controlFile);
+    return checkPages(std::move(validCharsString), controlFile);
 }
 
 // ---- [BINARY FORM] ------------------------------------------------------------------------------
 
-std::set<unsigned int>* BMFontConfiguration::parseBinaryConfigFile(const unsigned char* data, size_t size,
-                                                                   const std::string& controlFile)
+BMFontConfiguration::CharacterSet BMFontConfiguration::parseBinaryConfigFile(const unsigned char* data,
+                                                                             size_t size,
+                                                                             const std::string& controlFile)
 {
-    auto* validCharsString = new (std::nothrow) std::set<unsigned int>();
-    if (!validCharsString)
-        return nullptr;
-    auto fail = [&](const char* reason, int block) -> std::set<unsigned int>* {
+    auto validCharsString = std::make_unique<std::set<unsigned int>>();
+    auto fail = [&](const char* reason, int block) -> CharacterSet {
         engine::log("BMFontConfiguration: %s: block %d: %s", controlFile.c_str(), block, reason);
-        delete validCharsString;
         return nullptr;
     };
 
@@ -385,10 +369,8 @@ std::set<unsigned int>* BMFontConfiguration::parseBinaryConfigFile(const unsigne
                 const std::string_view pageFile = block.readCString();
                 if (block.failed() || pageFile.empty())
                     return fail("pages block without a file name", blockNumber);
-                if (!addPage(pageId, std::string(pageFile), controlFile)) {
-                    delete validCharsString;
+                if (!addPage(pageId, std::string(pageFile), controlFile))
                     return nullptr;
-                }
             }
             if (_pageFiles.empty())
                 return fail("pages block without a file name", blockNumber);
@@ -422,7 +404,7 @@ std::set<unsigned int>* BMFontConfiguration::parseBinaryConfigFile(const unsigne
             }
         }
     }
-    return checkPages(validCharsString, controlFile);
+    return checkPages(std::move(validCharsString), controlFile);
 }
 
 } // namespace engine

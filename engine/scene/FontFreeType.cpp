@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <unordered_map>
 #include <vector>
@@ -286,8 +287,8 @@ unsigned char* FontFreeType::getGlyphBitmap(uint64_t theChar, long& outWidth, lo
     // in byte 1 of every texel.
     std::vector<unsigned char> glyphCopy(ret, ret + outWidth * outHeight);
     FT_BBox bbox{0, 0, 0, 0};
-    unsigned char* outlineBitmap =
-        getGlyphBitmapWithOutline(theChar, bbox.xMin, bbox.yMin, bbox.xMax, bbox.yMax);
+    const std::unique_ptr<unsigned char[]> outlineBitmap(
+        getGlyphBitmapWithOutline(theChar, bbox.xMin, bbox.yMin, bbox.xMax, bbox.yMax));
     if (!outlineBitmap) {
         outRect.size = Size::ZERO;
         xAdvance = 0;
@@ -312,17 +313,14 @@ unsigned char* FontFreeType::getGlyphBitmap(uint64_t theChar, long& outWidth, lo
     const long blendHeight = blendMaxY - std::min(outlineMinY, glyphMinY);
     if (blendWidth <= 0 || blendHeight <= 0 || blendWidth > kFreeTypeMaxGlyphSide ||
         blendHeight > kFreeTypeMaxGlyphSide) {
-        delete[] outlineBitmap;
         outRect.size = Size::ZERO;
         xAdvance = 0;
         return nullptr;
     }
 
     auto* blendImage = new (std::nothrow) unsigned char[static_cast<size_t>(blendWidth * blendHeight * 2)];
-    if (!blendImage) {
-        delete[] outlineBitmap;
+    if (!blendImage)
         return nullptr;
-    }
     std::memset(blendImage, 0, static_cast<size_t>(blendWidth * blendHeight * 2));
 
     auto place = [&](const unsigned char* src, long srcW, long srcH, long px, long py, int channel) {
@@ -338,9 +336,9 @@ unsigned char* FontFreeType::getGlyphBitmap(uint64_t theChar, long& outWidth, lo
             }
         }
     };
-    place(outlineBitmap, outlineWidth, outlineHeight, outlineMinX - blendMinX, blendMaxY - outlineMaxY, 0);
+    place(outlineBitmap.get(), outlineWidth, outlineHeight, outlineMinX - blendMinX, blendMaxY - outlineMaxY,
+          0);
     place(glyphCopy.data(), outWidth, outHeight, glyphMinX - blendMinX, blendMaxY - glyphMaxY, 1);
-    delete[] outlineBitmap;
 
     outRect.origin.x = static_cast<float>(blendMinX);
     outRect.origin.y = static_cast<float>(-blendMaxY) + _outlineSize;

@@ -281,13 +281,12 @@ Label::Label(HorizontalAlignment hAlignment, VerticalAlignment vAlignment)
 
 Label::~Label()
 {
-    delete[] _horizontalKernings;
     if (_fontAtlas) {
         Node::removeAllChildrenWithCleanup(true);
         FontAtlasCache::releaseFontAtlas(_fontAtlas);
         _fontAtlas = nullptr;
     }
-    ENGINE_SAFE_RELEASE_NULL(_reusedLetter);
+    retainAssign(_reusedLetter, nullptr);
     for (SpriteBatchNode* batchNode : _batchNodes)
         batchNode->release();
     _batchNodes.clear();
@@ -295,17 +294,17 @@ Label::~Label()
         _eventDispatcher->removeEventListener(_purgeTextureListener);
         _eventDispatcher->removeEventListener(_resetTextureListener);
     }
-    ENGINE_SAFE_RELEASE_NULL(_textSprite);
-    ENGINE_SAFE_RELEASE_NULL(_shadowNode);
+    retainAssign(_textSprite, nullptr);
+    retainAssign(_shadowNode, nullptr);
 }
 
 void Label::reset()
 {
-    ENGINE_SAFE_RELEASE_NULL(_textSprite);
-    ENGINE_SAFE_RELEASE_NULL(_shadowNode);
+    retainAssign(_textSprite, nullptr);
+    retainAssign(_shadowNode, nullptr);
     Node::removeAllChildrenWithCleanup(true);
     _underlineNode = nullptr;
-    ENGINE_SAFE_RELEASE_NULL(_reusedLetter);
+    retainAssign(_reusedLetter, nullptr);
     _letters.clear();
     for (SpriteBatchNode* batchNode : _batchNodes)
         batchNode->release();
@@ -331,8 +330,7 @@ void Label::reset()
     _systemFont = "Helvetica";
     _systemFontSize = 12.0f;
 
-    delete[] _horizontalKernings;
-    _horizontalKernings = nullptr;
+    _horizontalKernings.reset();
     _lineHeight = 0.0f;
     _lineSpacing = 0.0f;
     _additionalKerning = 0.0f;
@@ -760,8 +758,8 @@ void Label::updateContent()
         _systemFontDirty = false;
     }
 
-    ENGINE_SAFE_RELEASE_NULL(_textSprite);
-    ENGINE_SAFE_RELEASE_NULL(_shadowNode);
+    retainAssign(_textSprite, nullptr);
+    retainAssign(_shadowNode, nullptr);
 
     bool updateFinished = true;
     if (_fontAtlas) {

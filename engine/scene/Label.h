@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -332,7 +333,7 @@ protected:
     float _lineHeight = 0.0f;
     float _lineSpacing = 0.0f;
     float _additionalKerning = 0.0f;
-    int* _horizontalKernings = nullptr;
+    std::unique_ptr<int[]> _horizontalKernings;
     bool _lineBreakWithoutSpaces = false;
     float _maxLineWidth = 0.0f;
     Size _labelDimensions;

@@ -76,12 +76,11 @@ bool Label::alignText()
 
 bool Label::computeHorizontalKernings(const std::u16string& stringToRender)
 {
-    delete[] _horizontalKernings;
-    _horizontalKernings = nullptr;
+    _horizontalKernings.reset();
     int letterCount = 0;
     if (_fontAtlas && _fontAtlas->getFont())
-        _horizontalKernings =
-            _fontAtlas->getFont()->getHorizontalKerningForTextUTF16(stringToRender, letterCount);
+        _horizontalKernings.reset(
+            _fontAtlas->getFont()->getHorizontalKerningForTextUTF16(stringToRender, letterCount));
     return _horizontalKernings != nullptr;
 }
 

@@ -138,7 +138,7 @@ void Label::enableShadow(const Color4B& shadowColor, const Size& offset, int /*b
         const FontDefinition fontDef = buildFontDefinition();
         if (_shadowNode) {
             if (shadowColor != _shadowColor4F) {
-                ENGINE_SAFE_RELEASE_NULL(_shadowNode);
+                retainAssign(_shadowNode, nullptr);
                 createShadowSpriteForSystemFont(fontDef);
             } else {
                 _shadowNode->setPosition(_shadowOffset.width, _shadowOffset.height);
@@ -217,7 +217,7 @@ void Label::disableEffect(LabelEffectType effect)
     case LabelEffectType::SHADOW:
         if (_shadowEnabled) {
             _shadowEnabled = false;
-            ENGINE_SAFE_RELEASE_NULL(_shadowNode);
+            retainAssign(_shadowNode, nullptr);
             updateShaderProgram();
         }
         break;

@@ -48,9 +48,9 @@ Layer::Layer()
 
 Layer::~Layer()
 {
-    ENGINE_SAFE_RELEASE_NULL(_touchListener);
-    ENGINE_SAFE_RELEASE_NULL(_keyboardListener);
-    ENGINE_SAFE_RELEASE_NULL(_accelerationListener);
+    retainAssign(_touchListener, nullptr);
+    retainAssign(_keyboardListener, nullptr);
+    retainAssign(_accelerationListener, nullptr);
 }
 
 Layer* Layer::create()
@@ -271,21 +271,13 @@ LayerColor* LayerColor::create()
 LayerColor* LayerColor::create(const Color4B& color, float width, float height)
 {
     LayerColor* layer = new (std::nothrow) LayerColor();
-    if (!layer)
-        return nullptr;
-    layer->initWithColor(color, width, height);
-    layer->autorelease();
-    return layer;
+    return autoreleaseOrDelete(layer, layer && layer->initWithColor(color, width, height));
 }
 
 LayerColor* LayerColor::create(const Color4B& color)
 {
     LayerColor* layer = new (std::nothrow) LayerColor();
-    if (!layer)
-        return nullptr;
-    layer->initWithColor(color);
-    layer->autorelease();
-    return layer;
+    return autoreleaseOrDelete(layer, layer && layer->initWithColor(color));
 }
 
 bool LayerColor::init()

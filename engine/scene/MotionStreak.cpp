@@ -19,7 +19,7 @@ namespace engine {
 
 MotionStreak::~MotionStreak()
 {
-    ENGINE_SAFE_RELEASE_NULL(_texture);
+    retainAssign(_texture, nullptr);
     freeArrays();
 }
 

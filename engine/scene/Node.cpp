@@ -102,12 +102,9 @@ Node::Node()
     _director = SceneHost::current();
     FrameServices* services = FrameServices::installed();
     if (_director && services) {
-        _scheduler = services->scheduler;
-        ENGINE_SAFE_RETAIN(_scheduler);
-        _actionManager = _director->getActionManager();
-        ENGINE_SAFE_RETAIN(_actionManager);
-        _eventDispatcher = services->eventDispatcher;
-        ENGINE_SAFE_RETAIN(_eventDispatcher);
+        retainAssign(_scheduler, services->scheduler);
+        retainAssign(_actionManager, _director->getActionManager());
+        retainAssign(_eventDispatcher, services->eventDispatcher);
     }
     ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine();
     _scriptType = engine ? engine->getScriptType() : kScriptTypeNone;
@@ -121,7 +118,7 @@ Node::~Node()
             engine->removeScriptHandler(_updateScriptHandler);
     }
 
-    ENGINE_SAFE_RELEASE_NULL(_userObject);
+    retainAssign(_userObject, nullptr);
     Node::setGLProgramState(nullptr);
 
     // A chain of transforms noted through this node no longer stands, nor does one through a
@@ -136,14 +133,14 @@ Node::~Node()
     }
 
     removeAllComponents();
-    ENGINE_SAFE_DELETE(_componentContainer);
+    _componentContainer.reset();
 
     if (_actionManager)
         _actionManager->removeAllActionsFromTarget(this);
     if (_scheduler)
         _scheduler->unscheduleAllForTarget(this);
-    ENGINE_SAFE_RELEASE_NULL(_actionManager);
-    ENGINE_SAFE_RELEASE_NULL(_scheduler);
+    retainAssign(_actionManager, nullptr);
+    retainAssign(_scheduler, nullptr);
 
     if (_eventDispatcher) {
         _eventDispatcher->removeEventListenersForTarget(this, false);
@@ -568,9 +565,7 @@ void Node::setUserData(void* userData)
 
 void Node::setUserObject(Ref* userObject)
 {
-    ENGINE_SAFE_RETAIN(userObject);
-    ENGINE_SAFE_RELEASE(_userObject);
-    _userObject = userObject;
+    retainAssign(_userObject, userObject);
 }
 
 void Node::enumerateChildren(const std::string& name, std::function<bool(Node* node)> callback) const
@@ -1553,9 +1548,7 @@ void Node::setEventDispatcher(EventDispatcher* dispatcher)
         return;
     if (_eventDispatcher)
         _eventDispatcher->removeEventListenersForTarget(this, false);
-    ENGINE_SAFE_RETAIN(dispatcher);
-    ENGINE_SAFE_RELEASE(_eventDispatcher);
-    _eventDispatcher = dispatcher;
+    retainAssign(_eventDispatcher, dispatcher);
 }
 
 void Node::setActionManager(ActionManager* actionManager)
@@ -1566,9 +1559,7 @@ void Node::setActionManager(ActionManager* actionManager)
     retain();
     if (_actionManager)
         _actionManager->removeAllActionsFromTarget(this);
-    ENGINE_SAFE_RETAIN(actionManager);
-    ENGINE_SAFE_RELEASE(_actionManager);
-    _actionManager = actionManager;
+    retainAssign(_actionManager, actionManager);
     release();
 }
 
@@ -1578,9 +1569,7 @@ void Node::setScheduler(Scheduler* scheduler)
         return;
     if (_scheduler)
         _scheduler->unscheduleAllForTarget(this);
-    ENGINE_SAFE_RETAIN(scheduler);
-    ENGINE_SAFE_RELEASE(_scheduler);
-    _scheduler = scheduler;
+    retainAssign(_scheduler, scheduler);
 }
 
 // ---- [Timers] -----------------------------------------------------------------------------------
@@ -1711,7 +1700,7 @@ ssize_t Node::getNumberOfRunningActions() const
 bool Node::addComponent(Component* component)
 {
     if (!_componentContainer) {
-        _componentContainer = new (std::nothrow) ComponentContainer(this);
+        _componentContainer.reset(new (std::nothrow) ComponentContainer(this));
         if (!_componentContainer)
             return false;
     }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -522,7 +523,7 @@ protected:
     int _updateScriptHandler = 0;
     int _scriptType = 0;
 
-    ComponentContainer* _componentContainer = nullptr;
+    std::unique_ptr<ComponentContainer> _componentContainer;
 
     uint8_t _displayedOpacity = 255;
     uint8_t _realOpacity = 255;

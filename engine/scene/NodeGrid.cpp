@@ -25,8 +25,8 @@ NodeGrid* NodeGrid::create(const Rect& rect)
 
 NodeGrid::~NodeGrid()
 {
-    ENGINE_SAFE_RELEASE_NULL(_nodeGrid);
-    ENGINE_SAFE_RELEASE_NULL(_gridTarget);
+    retainAssign(_nodeGrid, nullptr);
+    retainAssign(_gridTarget, nullptr);
 }
 
 void NodeGrid::setGrid(GridBase* grid)

@@ -10,11 +10,7 @@ namespace engine {
 PointObject* PointObject::create(const Vec2& ratio, const Vec2& offset)
 {
     PointObject* point = new (std::nothrow) PointObject();
-    if (!point)
-        return nullptr;
-    point->initWithPoint(ratio, offset);
-    point->autorelease();
-    return point;
+    return autoreleaseOrDelete(point, point && point->initWithPoint(ratio, offset));
 }
 
 bool PointObject::initWithPoint(const Vec2& ratio, const Vec2& offset)
@@ -38,11 +34,7 @@ ParallaxNode::~ParallaxNode()
 
 ParallaxNode* ParallaxNode::create()
 {
-    ParallaxNode* node = new (std::nothrow) ParallaxNode();
-    if (!node)
-        return nullptr;
-    node->autorelease();
-    return node;
+    return createAutoreleased<ParallaxNode>();
 }
 
 void ParallaxNode::addChild(Node* /*child*/, int /*zOrder*/, int /*tag*/) {}

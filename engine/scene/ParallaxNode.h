@@ -30,6 +30,8 @@ private:
 };
 
 class ParallaxNode : public Node {
+    friend struct engine::Creation;
+
 public:
     static ParallaxNode* create();
 

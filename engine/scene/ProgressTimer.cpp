@@ -47,17 +47,13 @@ bool progressIntersect(const Vec2& A, const Vec2& B, const Vec2& C, const Vec2& 
 ProgressTimer* ProgressTimer::create(Sprite* sprite)
 {
     ProgressTimer* timer = new (std::nothrow) ProgressTimer();
-    if (!timer)
-        return nullptr;
-    timer->initWithSprite(sprite);
-    timer->autorelease();
-    return timer;
+    return autoreleaseOrDelete(timer, timer && timer->initWithSprite(sprite));
 }
 
 ProgressTimer::~ProgressTimer()
 {
     freeVertices();
-    ENGINE_SAFE_RELEASE_NULL(_sprite);
+    retainAssign(_sprite, nullptr);
 }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite)

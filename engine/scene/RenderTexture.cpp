@@ -142,18 +142,18 @@ bool RenderTexture::initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat 
 
 RenderTexture::~RenderTexture()
 {
-    ENGINE_SAFE_RELEASE_NULL(_sprite);
-    ENGINE_SAFE_RELEASE_NULL(_copyTexture);
+    retainAssign(_sprite, nullptr);
+    retainAssign(_copyTexture, nullptr);
     // The node keeps its own reference on the texture, so that the frame buffer's colour target
     // lives as long as the frame buffer whatever happens to the sprite.
-    ENGINE_SAFE_RELEASE_NULL(_texture);
+    retainAssign(_texture, nullptr);
     if (_frameBuffer)
         glDeleteFramebuffers(1, &_frameBuffer);
     if (_depthBuffer)
         glDeleteRenderbuffers(1, &_depthBuffer);
     if (_stencilBuffer)
         glDeleteRenderbuffers(1, &_stencilBuffer);
-    ENGINE_SAFE_RELEASE_NULL(_snapshotImage);
+    retainAssign(_snapshotImage, nullptr);
 }
 
 void RenderTexture::setSprite(Sprite* sprite)
@@ -487,7 +487,8 @@ void RenderTexture::onSaveToFile(PendingSave& save, const std::string& fullPath,
     if (save.callback)
         save.callback(this, fullPath);
     save.done = true;
-    ENGINE_SAFE_RELEASE(image);
+    if (image)
+        image->release();
 }
 
 } // namespace engine

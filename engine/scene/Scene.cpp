@@ -37,7 +37,8 @@ Scene::Scene()
         _event = _eventDispatcher->addCustomEventListener(
             FrameServices::EVENT_PROJECTION_CHANGED,
             [this](EventCustom* event) { onProjectionChanged(event); });
-        ENGINE_SAFE_RETAIN(_event);
+        if (_event)
+            _event->retain();
     }
     Camera::setVisitingCamera(nullptr);
 }
@@ -50,10 +51,9 @@ Scene::~Scene()
         _event->release();
         _event = nullptr;
     }
-    delete _physicsWorld;
-    _physicsWorld = nullptr;
-    ENGINE_SAFE_RELEASE_NULL(_physics3DWorld);
-    ENGINE_SAFE_RELEASE_NULL(_physics3DDebugCamera);
+    _physicsWorld.reset();
+    retainAssign(_physics3DWorld, nullptr);
+    retainAssign(_physics3DDebugCamera, nullptr);
     releaseNavigation();
     // The cameras outlive this body (the children are released after it) and must not
     // reach back into the lists being destroyed here.
@@ -63,7 +63,7 @@ Scene::~Scene()
     for (BaseLight* light : _lights)
         light->_listedIn = nullptr;
     _lights.clear();
-    ENGINE_SAFE_RELEASE_NULL(_defaultCamera);
+    retainAssign(_defaultCamera, nullptr);
 }
 
 Scene* Scene::create()
@@ -132,7 +132,7 @@ bool Scene::initWithPhysics()
     if (!host)
         return false;
     if (!_physicsWorld)
-        _physicsWorld = PhysicsWorld::construct(this);
+        _physicsWorld.reset(PhysicsWorld::construct(this));
     if (!_physicsWorld)
         return false;
     setContentSize(host->getWinSize());

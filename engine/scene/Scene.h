@@ -3,6 +3,7 @@
 // pass under that camera's view-projection matrix.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ public:
     // installs no maker of 3D worlds: its scenes get the 2D world only.
     bool initWithPhysics();
     // The scene's own 2D physics world, or null; deleted with the scene.
-    PhysicsWorld* getPhysicsWorld() const { return _physicsWorld; }
+    PhysicsWorld* getPhysicsWorld() const { return _physicsWorld.get(); }
     // The scene's 3D physics world (retained), or null.
     ScenePhysics3DWorld* getPhysics3DWorld() const { return _physics3DWorld; }
     // The camera whose view the 3D physics debug lines are drawn in (retained); without one, the
@@ -84,7 +85,7 @@ protected:
     bool _cameraOrderDirty = true;
     EventListenerCustom* _event = nullptr;
     std::vector<BaseLight*> _lights;
-    PhysicsWorld* _physicsWorld = nullptr;
+    std::unique_ptr<PhysicsWorld> _physicsWorld;
     ScenePhysics3DWorld* _physics3DWorld = nullptr;
     Camera* _physics3DDebugCamera = nullptr;
     SceneNavigation* _navMesh = nullptr;

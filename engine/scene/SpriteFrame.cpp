@@ -30,44 +30,30 @@ constexpr float kSpriteFrameNoAnchor = std::numeric_limits<float>::quiet_NaN();
 
 SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect)
 {
-    auto* frame = new (std::nothrow) SpriteFrame();
-    if (!frame)
-        return nullptr;
-    frame->initWithTextureFilename(filename, rect);
-    frame->autorelease();
-    return frame;
+    return createInitialised<SpriteFrame>(
+        [&](SpriteFrame* frame) { return frame->initWithTextureFilename(filename, rect); });
 }
 
 SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect, bool rotated,
                                  const Vec2& offset, const Size& originalSize)
 {
-    auto* frame = new (std::nothrow) SpriteFrame();
-    if (!frame)
-        return nullptr;
-    frame->initWithTextureFilename(filename, rect, rotated, offset, originalSize);
-    frame->autorelease();
-    return frame;
+    return createInitialised<SpriteFrame>([&](SpriteFrame* frame) {
+        return frame->initWithTextureFilename(filename, rect, rotated, offset, originalSize);
+    });
 }
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect)
 {
-    auto* frame = new (std::nothrow) SpriteFrame();
-    if (!frame)
-        return nullptr;
-    frame->initWithTexture(texture, rect);
-    frame->autorelease();
-    return frame;
+    return createInitialised<SpriteFrame>(
+        [&](SpriteFrame* frame) { return frame->initWithTexture(texture, rect); });
 }
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
                                             const Vec2& offset, const Size& originalSize)
 {
-    auto* frame = new (std::nothrow) SpriteFrame();
-    if (!frame)
-        return nullptr;
-    frame->initWithTexture(texture, rect, rotated, offset, originalSize);
-    frame->autorelease();
-    return frame;
+    return createInitialised<SpriteFrame>([&](SpriteFrame* frame) {
+        return frame->initWithTexture(texture, rect, rotated, offset, originalSize);
+    });
 }
 
 SpriteFrame::SpriteFrame() = default;
@@ -165,13 +151,12 @@ Texture2D* SpriteFrame::getTexture()
 
 SpriteFrame* SpriteFrame::clone() const
 {
-    auto* copy = new (std::nothrow) SpriteFrame();
-    if (!copy)
-        return nullptr;
-    copy->initWithTextureFilename(_textureFilename, _rectInPixels, _rotated, _offsetInPixels,
-                                  _originalSizeInPixels);
-    copy->setTexture(_texture);
-    copy->autorelease();
+    auto* copy = createInitialised<SpriteFrame>([&](SpriteFrame* frame) {
+        return frame->initWithTextureFilename(_textureFilename, _rectInPixels, _rotated, _offsetInPixels,
+                                              _originalSizeInPixels);
+    });
+    if (copy)
+        copy->setTexture(_texture);
     return copy;
 }
 

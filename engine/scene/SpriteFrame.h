@@ -20,6 +20,8 @@ namespace engine {
 class Texture2D;
 
 class SpriteFrame : public Ref, public Clonable {
+    friend struct engine::Creation;
+
 public:
     // Rect in points.
     static SpriteFrame* create(const std::string& filename, const Rect& rect);

@@ -141,7 +141,7 @@ class CountingAction : public engine::ActionInterval {
 public:
     static CountingAction* create(int* steps)
     {
-        auto* action = new (std::nothrow) CountingAction(steps);
+        auto* action = new CountingAction(steps);
         action->initWithDuration(1000.0f);
         action->autorelease();
         return action;
@@ -159,7 +159,7 @@ class StandInView : public engine::GLView {
 public:
     static StandInView* create(float width, float height)
     {
-        auto* view = new (std::nothrow) StandInView();
+        auto* view = new StandInView();
         view->setFrameSize(width, height);
         view->autorelease();
         return view;

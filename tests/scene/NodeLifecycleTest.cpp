@@ -39,7 +39,7 @@ class TickingNode : public Node {
 public:
     static TickingNode* create()
     {
-        auto* node = new (std::nothrow) TickingNode();
+        auto* node = new TickingNode();
         node->init();
         node->autorelease();
         return node;
@@ -58,7 +58,7 @@ class CountingComponent : public engine::Component {
 public:
     static CountingComponent* create(const std::string& name)
     {
-        auto* component = new (std::nothrow) CountingComponent();
+        auto* component = new CountingComponent();
         component->init();
         component->setName(name);
         component->autorelease();

@@ -23,7 +23,7 @@ class JournalProtectedNode : public ProtectedNode {
 public:
     static JournalProtectedNode* create()
     {
-        auto* node = new (std::nothrow) JournalProtectedNode();
+        auto* node = new JournalProtectedNode();
         node->init();
         node->autorelease();
         return node;

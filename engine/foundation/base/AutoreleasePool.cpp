@@ -48,7 +48,7 @@ PoolManager* s_poolManager = nullptr;
 PoolManager* PoolManager::getInstance()
 {
     if (!s_poolManager) {
-        s_poolManager = new (std::nothrow) PoolManager();
+        s_poolManager = new PoolManager();
         // The first pool pushes itself through the stored singleton, so store it first.
         new AutoreleasePool("engine autorelease pool");
     }

@@ -32,7 +32,7 @@ Configuration* Configuration::getInstance()
 
 void Configuration::destroyInstance()
 {
-    ENGINE_SAFE_RELEASE_NULL(s_sharedConfiguration);
+    retainAssign(s_sharedConfiguration, nullptr);
 }
 
 Configuration::Configuration()
@@ -42,7 +42,7 @@ Configuration::Configuration()
 
 Configuration::~Configuration()
 {
-    ENGINE_SAFE_RELEASE(_loadedEvent);
+    retainAssign(_loadedEvent, nullptr);
 }
 
 bool Configuration::init()

@@ -33,7 +33,7 @@ ObjectFactory::TInfo::~TInfo()
 ObjectFactory* ObjectFactory::getInstance()
 {
     if (!s_objectFactoryInstance)
-        s_objectFactoryInstance = new (std::nothrow) ObjectFactory();
+        s_objectFactoryInstance = new ObjectFactory();
     return s_objectFactoryInstance;
 }
 

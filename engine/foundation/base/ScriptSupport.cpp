@@ -20,7 +20,7 @@ int sendNodeEvent(ScriptEngineProtocol* engine, Node* node, int action)
 ScriptEngineManager* ScriptEngineManager::getInstance()
 {
     if (!s_scriptEngineManager)
-        s_scriptEngineManager = new (std::nothrow) ScriptEngineManager();
+        s_scriptEngineManager = new ScriptEngineManager();
     return s_scriptEngineManager;
 }
 

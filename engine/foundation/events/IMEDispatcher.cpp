@@ -60,13 +60,12 @@ struct IMEDispatcher::Impl {
     }
 };
 
-IMEDispatcher::IMEDispatcher() : _impl(new (std::nothrow) Impl()) {}
+IMEDispatcher::IMEDispatcher() : _impl(std::make_unique<Impl>()) {}
 
 IMEDispatcher::~IMEDispatcher()
 {
-    delete _impl;
     // Delegates destroyed later in process exit find no state and do nothing.
-    _impl = nullptr;
+    _impl.reset();
 }
 
 IMEDispatcher* IMEDispatcher::sharedDispatcher()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "foundation/events/IMEDelegate.h"
 
@@ -38,7 +39,7 @@ private:
     IMEDispatcher& operator=(const IMEDispatcher&) = delete;
 
     struct Impl;
-    Impl* _impl;
+    std::unique_ptr<Impl> _impl;
 };
 
 } // namespace engine

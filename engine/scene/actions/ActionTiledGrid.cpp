@@ -66,14 +66,14 @@ void tiledGridShuffle(unsigned int* array, unsigned int len)
 }
 
 // 0, 1, .., count - 1 in a shuffled order, or null when there is no memory for it.
-unsigned int* tiledGridShuffledOrder(unsigned int count)
+std::unique_ptr<unsigned int[]> tiledGridShuffledOrder(unsigned int count)
 {
-    auto* order = new (std::nothrow) unsigned int[count > 0 ? count : 1];
+    std::unique_ptr<unsigned int[]> order(new (std::nothrow) unsigned int[count > 0 ? count : 1]);
     if (!order)
         return nullptr;
     for (unsigned int k = 0; k < count; ++k)
         order[k] = k;
-    tiledGridShuffle(order, count);
+    tiledGridShuffle(order.get(), count);
     return order;
 }
 
@@ -170,10 +170,8 @@ ShuffleTiles::~ShuffleTiles()
 
 void ShuffleTiles::freeTiles()
 {
-    delete[] _tilesOrder;
-    _tilesOrder = nullptr;
-    delete[] _tiles;
-    _tiles = nullptr;
+    _tilesOrder.reset();
+    _tiles.reset();
     _tilesCount = 0;
 }
 
@@ -240,14 +238,14 @@ void ShuffleTiles::startWithTarget(Node* target)
         return;
     const unsigned int count = tiledGridCount(_gridSize);
     _tilesOrder = tiledGridShuffledOrder(count);
-    _tiles = new (std::nothrow) Tile[count > 0 ? count : 1];
+    _tiles.reset(new (std::nothrow) Tile[count > 0 ? count : 1]);
     if (!_tilesOrder || !_tiles) {
         freeTiles();
         return;
     }
     _tilesCount = count;
 
-    Tile* tile = _tiles;
+    Tile* tile = _tiles.get();
     for (int i = 0; static_cast<float>(i) < _gridSize.width; ++i) {
         for (int j = 0; static_cast<float>(j) < _gridSize.height; ++j) {
             tile->position = Vec2(static_cast<float>(i), static_cast<float>(j));
@@ -262,7 +260,7 @@ void ShuffleTiles::update(float time)
 {
     if (!_tiles)
         return;
-    Tile* tile = _tiles;
+    Tile* tile = _tiles.get();
     for (int i = 0; static_cast<float>(i) < _gridSize.width; ++i) {
         for (int j = 0; static_cast<float>(j) < _gridSize.height; ++j) {
             tile->position = Vec2(tile->delta.width * time, tile->delta.height * time);
@@ -429,18 +427,14 @@ TurnOffTiles* TurnOffTiles::create(float duration, const Size& gridSize, unsigne
     return autoreleaseOrDelete(action, action && action->initWithDuration(duration, gridSize, seed));
 }
 
-TurnOffTiles::~TurnOffTiles()
-{
-    delete[] _tilesOrder;
-}
+TurnOffTiles::~TurnOffTiles() = default;
 
 bool TurnOffTiles::initWithDuration(float duration, const Size& gridSize, unsigned int seed)
 {
     if (!GridAction::initWithDuration(duration, gridSize))
         return false;
     _seed = seed;
-    delete[] _tilesOrder;
-    _tilesOrder = nullptr;
+    _tilesOrder.reset();
     _tilesCount = 0;
     return true;
 }
@@ -470,8 +464,7 @@ void TurnOffTiles::startWithTarget(Node* target)
     TiledGrid3DAction::startWithTarget(target);
     if (_seed != kTiledGridNoSeed)
         std::srand(_seed);
-    delete[] _tilesOrder;
-    _tilesOrder = nullptr;
+    _tilesOrder.reset();
     _tilesCount = 0;
     if (!getTiledGrid())
         return;

@@ -4,6 +4,8 @@
 // library's generator; those with a seed seed it at every start unless the seed has all bits set.
 #pragma once
 
+#include <memory>
+
 #include "scene/actions/ActionGrid.h"
 
 namespace engine {
@@ -74,8 +76,8 @@ protected:
 
     unsigned int _seed = 0;
     unsigned int _tilesCount = 0;
-    unsigned int* _tilesOrder = nullptr;
-    Tile* _tiles = nullptr;
+    std::unique_ptr<unsigned int[]> _tilesOrder;
+    std::unique_ptr<Tile[]> _tiles;
 };
 
 // Shrinks the tiles towards their centres, sweeping from the bottom-left corner to the top-right.
@@ -156,7 +158,7 @@ protected:
 
     unsigned int _seed = 0;
     unsigned int _tilesCount = 0;
-    unsigned int* _tilesOrder = nullptr;
+    std::unique_ptr<unsigned int[]> _tilesOrder;
 };
 
 // Lifts whole tiles along z in waves.

@@ -108,8 +108,8 @@ GridBase* GridBase::create(const Size& gridSize, Texture2D* texture, bool flippe
 
 GridBase::~GridBase()
 {
-    ENGINE_SAFE_RELEASE_NULL(_texture);
-    ENGINE_SAFE_RELEASE_NULL(_grabber);
+    retainAssign(_texture, nullptr);
+    retainAssign(_grabber, nullptr);
 }
 
 bool GridBase::gridSizeIsUsable(const Size& gridSize)
@@ -155,7 +155,7 @@ bool GridBase::initWithSize(const Size& gridSize, const Rect& rect)
     std::free(zeros);
     if (!made) {
         log("Grid: the %lu x %lu capture texture could not be made", potWide, potHigh);
-        ENGINE_SAFE_RELEASE(texture);
+        deleteRef(texture);
         return false;
     }
 
@@ -191,7 +191,7 @@ bool GridBase::initWithSize(const Size& gridSize, Texture2D* texture, bool flipp
     _step = Vec2(_gridRect.size.width / _gridSize.width, _gridRect.size.height / _gridSize.height);
 
     bool result = true;
-    ENGINE_SAFE_RELEASE_NULL(_grabber);
+    retainAssign(_grabber, nullptr);
     _grabber = new (std::nothrow) Grabber();
     if (_grabber)
         _grabber->grab(_texture);

@@ -17,7 +17,8 @@ namespace {
 NodeGrid* pageTurnMakeProxy()
 {
     NodeGrid* proxy = NodeGrid::create();
-    ENGINE_SAFE_RETAIN(proxy);
+    if (proxy)
+        proxy->retain();
     return proxy;
 }
 
@@ -41,8 +42,8 @@ TransitionPageTurn::TransitionPageTurn()
 
 TransitionPageTurn::~TransitionPageTurn()
 {
-    ENGINE_SAFE_RELEASE(_inSceneProxy);
-    ENGINE_SAFE_RELEASE(_outSceneProxy);
+    retainAssign(_inSceneProxy, nullptr);
+    retainAssign(_outSceneProxy, nullptr);
 }
 
 TransitionPageTurn* TransitionPageTurn::create(float t, Scene* scene, bool backwards)

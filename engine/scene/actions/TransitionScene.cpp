@@ -81,14 +81,10 @@ bool TransitionScene::initWithDuration(float t, Scene* scene)
     ENGINE_FAIL_IF(running == scene, false, "TransitionScene: the incoming scene is the one running now");
 
     _duration = t;
-    ENGINE_SAFE_RELEASE(_inScene);
-    _inScene = scene;
-    _inScene->retain();
+    retainAssign(_inScene, scene);
 
-    ENGINE_SAFE_RELEASE(_outScene);
-    _outScene = running ? running : Scene::create();
+    retainAssign(_outScene, running ? running : Scene::create());
     ENGINE_FAIL_IF(!_outScene, false, "TransitionScene: no memory for an empty outgoing scene");
-    _outScene->retain();
 
     chooseDrawOrder();
     return true;

@@ -20,7 +20,8 @@ namespace {
 NodeGrid* transitionTilesMakeProxy()
 {
     NodeGrid* proxy = NodeGrid::create();
-    ENGINE_SAFE_RETAIN(proxy);
+    if (proxy)
+        proxy->retain();
     return proxy;
 }
 
@@ -54,7 +55,7 @@ TransitionTurnOffTiles::TransitionTurnOffTiles() : _gridProxy(transitionTilesMak
 
 TransitionTurnOffTiles::~TransitionTurnOffTiles()
 {
-    ENGINE_SAFE_RELEASE(_gridProxy);
+    retainAssign(_gridProxy, nullptr);
 }
 
 TransitionTurnOffTiles* TransitionTurnOffTiles::create(float t, Scene* scene)
@@ -118,7 +119,7 @@ TransitionSplitCols::TransitionSplitCols() : _gridProxy(transitionTilesMakeProxy
 
 TransitionSplitCols::~TransitionSplitCols()
 {
-    ENGINE_SAFE_RELEASE(_gridProxy);
+    retainAssign(_gridProxy, nullptr);
 }
 
 TransitionSplitCols* TransitionSplitCols::create(float t, Scene* scene)
@@ -191,7 +192,7 @@ TransitionFadeTR::TransitionFadeTR() : _gridProxy(transitionTilesMakeProxy()) {}
 
 TransitionFadeTR::~TransitionFadeTR()
 {
-    ENGINE_SAFE_RELEASE(_gridProxy);
+    retainAssign(_gridProxy, nullptr);
 }
 
 TransitionFadeTR* TransitionFadeTR::create(float t, Scene* scene)

@@ -37,27 +37,19 @@ ParticleBatchNode::~ParticleBatchNode()
     // than go on writing into an atlas that is gone.
     for (size_t i = 0; i < _children.size(); ++i)
         particleBatchSystemAt(_children, i)->setBatchNode(nullptr);
-    ENGINE_SAFE_RELEASE(_textureAtlas);
+    retainAssign(_textureAtlas, nullptr);
 }
 
 ParticleBatchNode* ParticleBatchNode::createWithTexture(Texture2D* tex, int capacity)
 {
-    auto* batch = new (std::nothrow) ParticleBatchNode();
-    if (!batch)
-        return nullptr;
-    batch->initWithTexture(tex, capacity);
-    batch->autorelease();
-    return batch;
+    return createInitialised<ParticleBatchNode>(
+        [&](ParticleBatchNode* batch) { return batch->initWithTexture(tex, capacity); });
 }
 
 ParticleBatchNode* ParticleBatchNode::create(const std::string& fileImage, int capacity)
 {
-    auto* batch = new (std::nothrow) ParticleBatchNode();
-    if (!batch)
-        return nullptr;
-    batch->initWithFile(fileImage, capacity);
-    batch->autorelease();
-    return batch;
+    return createInitialised<ParticleBatchNode>(
+        [&](ParticleBatchNode* batch) { return batch->initWithFile(fileImage, capacity); });
 }
 
 bool ParticleBatchNode::initWithTexture(Texture2D* tex, int capacity)
@@ -67,11 +59,11 @@ bool ParticleBatchNode::initWithTexture(Texture2D* tex, int capacity)
         log("ParticleBatchNode: a capacity of %d quads is clamped to %d", capacity, clamped);
         capacity = clamped;
     }
-    ENGINE_SAFE_RELEASE_NULL(_textureAtlas);
+    retainAssign(_textureAtlas, nullptr);
     auto* atlas = new (std::nothrow) TextureAtlas();
     if (!atlas || !atlas->initWithTexture(tex, capacity)) {
         log("ParticleBatchNode: no memory for an atlas of %d quads", capacity);
-        ENGINE_SAFE_RELEASE(atlas);
+        deleteRef(atlas);
     } else {
         _textureAtlas = atlas;
     }

@@ -23,6 +23,8 @@ class Texture2D;
 class TextureAtlas;
 
 class ParticleBatchNode : public Node, public TextureProtocol {
+    friend struct engine::Creation;
+
 public:
     static constexpr int kDefaultCapacity = 500;
 

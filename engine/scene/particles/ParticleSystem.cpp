@@ -210,7 +210,7 @@ ParticleSystem::ParticleSystem() = default;
 ParticleSystem::~ParticleSystem()
 {
     _particleData.release();
-    ENGINE_SAFE_RELEASE(_texture);
+    retainAssign(_texture, nullptr);
 }
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile)
@@ -456,7 +456,7 @@ bool ParticleSystem::loadListTexture(ValueMap& dictionary, const std::string& di
                 listName().c_str(), kMaxEmbeddedTextureBytes);
             Image* image = new (std::nothrow) Image();
             if (!image || !image->initWithImageData(inflated.get(), inflatedLength)) {
-                ENGINE_SAFE_RELEASE(image);
+                deleteRef(image);
                 log("ParticleSystem: %s is refused: its embedded texture is no image", listName().c_str());
                 return false;
             }

@@ -4,6 +4,8 @@
 // Listeners may clear the result flag in begin or pre-solve to have the collision ignored.
 #pragma once
 
+#include <memory>
+
 #include <chipmunk/chipmunk.h>
 
 #include "foundation/events/EventCustom.h"
@@ -46,7 +48,7 @@ public:
     // record is valid until the next call or the contact's end.
     const PhysicsContactData* getContactData();
     // The record the previous getContactData call returned, or null.
-    const PhysicsContactData* getPreContactData() const { return _preContactData; }
+    const PhysicsContactData* getPreContactData() const { return _preContactData.get(); }
 
 protected:
     friend class PhysicsWorld;
@@ -65,8 +67,8 @@ protected:
     bool _result = true;
     void* _data = nullptr;
     cpArbiter* _contactInfo = nullptr;
-    PhysicsContactData* _contactData = nullptr;
-    PhysicsContactData* _preContactData = nullptr;
+    std::unique_ptr<PhysicsContactData> _contactData;
+    std::unique_ptr<PhysicsContactData> _preContactData;
 };
 
 } // namespace engine

@@ -239,7 +239,8 @@ void PhysicsSprite::onEnter()
             noteTransformChange();
             setDirtyRecursively(true);
         });
-    ENGINE_SAFE_RETAIN(_syncTransform);
+    if (_syncTransform)
+        _syncTransform->retain();
 }
 
 void PhysicsSprite::onExit()

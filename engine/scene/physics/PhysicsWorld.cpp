@@ -108,11 +108,10 @@ cpSpaceDebugColor physicsWorldColorForShape(cpShape* shape, cpDataPointer /*data
 
 PhysicsWorld* PhysicsWorld::construct(Scene* scene)
 {
-    auto* world = new (std::nothrow) PhysicsWorld();
-    if (world && world->init(scene))
-        return world;
-    delete world;
-    return nullptr;
+    std::unique_ptr<PhysicsWorld> world(new (std::nothrow) PhysicsWorld());
+    if (!world || !world->init(scene))
+        return nullptr;
+    return world.release();
 }
 
 PhysicsWorld::PhysicsWorld() = default;
@@ -149,7 +148,7 @@ PhysicsWorld::~PhysicsWorld()
     if (_cpSpace)
         cpHastySpaceFree(_cpSpace);
     _cpSpace = nullptr;
-    ENGINE_SAFE_RELEASE_NULL(_debugDraw);
+    retainAssign(_debugDraw, nullptr);
     _pendingAddBodies.clear();
     _pendingRemoveBodies.clear();
     _pendingAddJoints.clear();
@@ -682,11 +681,7 @@ void PhysicsWorld::debugDraw()
 
 PhysicsContact::PhysicsContact() : EventCustom(PHYSICSCONTACT_EVENT_NAME) {}
 
-PhysicsContact::~PhysicsContact()
-{
-    delete _contactData;
-    delete _preContactData;
-}
+PhysicsContact::~PhysicsContact() = default;
 
 PhysicsContact* PhysicsContact::construct(PhysicsShape* a, PhysicsShape* b)
 {
@@ -703,19 +698,18 @@ PhysicsContact* PhysicsContact::construct(PhysicsShape* a, PhysicsShape* b)
 const PhysicsContactData* PhysicsContact::getContactData()
 {
     if (!_contactInfo)
-        return _contactData;
-    auto* data = new (std::nothrow) PhysicsContactData();
+        return _contactData.get();
+    std::unique_ptr<PhysicsContactData> data(new (std::nothrow) PhysicsContactData());
     if (!data)
-        return _contactData;
+        return _contactData.get();
     const cpContactPointSet set = cpArbiterGetContactPointSet(_contactInfo);
     data->count = std::min(set.count, PhysicsContactData::POINT_MAX);
     for (int i = 0; i < data->count; ++i)
         data->points[i] = physicsWorldPoint(set.points[i].pointA);
     data->normal = physicsWorldPoint(set.normal);
-    delete _preContactData;
-    _preContactData = _contactData;
-    _contactData = data;
-    return _contactData;
+    _preContactData = std::move(_contactData);
+    _contactData = std::move(data);
+    return _contactData.get();
 }
 
 } // namespace engine

@@ -98,10 +98,8 @@ TMXLayer::TMXLayer() = default;
 
 TMXLayer::~TMXLayer()
 {
-    ENGINE_SAFE_RELEASE_NULL(_tileSet);
-    ENGINE_SAFE_RELEASE_NULL(_spareTileSprite);
-    delete _quadZOrder;
-    _quadZOrder = nullptr;
+    retainAssign(_tileSet, nullptr);
+    retainAssign(_spareTileSprite, nullptr);
     std::free(_tiles);
     _tiles = nullptr;
 }
@@ -129,7 +127,7 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     if (!SpriteBatchNode::initWithTexture(texture, capacity))
         return false;
 
-    auto* order = new (std::nothrow) std::vector<int>();
+    std::unique_ptr<std::vector<int>> order(new (std::nothrow) std::vector<int>());
     if (!order)
         return false;
     // The layer's size was capped by the reader, so this reservation is bounded.
@@ -137,8 +135,7 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
 
     // Nothing fails from here on: the layer takes the tile array over, and the layer info lets go
     // of it, so that it is freed once, and a second layer made from the same info cannot share it.
-    delete _quadZOrder;
-    _quadZOrder = order;
+    _quadZOrder = std::move(order);
     _layerName = layerInfo->_name;
     _layerSize = size;
     std::free(_tiles);
@@ -182,8 +179,7 @@ void TMXLayer::releaseMap()
 {
     std::free(_tiles);
     _tiles = nullptr;
-    delete _quadZOrder;
-    _quadZOrder = nullptr;
+    _quadZOrder.reset();
 }
 
 std::string TMXLayer::getDescription() const

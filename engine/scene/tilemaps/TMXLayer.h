@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ public:
     ValueMap& getProperties() { return _properties; }
     void setProperties(const ValueMap& properties) { _properties = properties; }
     // The atlas order of the quads, as tile indices.
-    const std::vector<int>* getQuadZOrder() const { return _quadZOrder; }
+    const std::vector<int>* getQuadZOrder() const { return _quadZOrder.get(); }
 
     std::string getDescription() const override;
 
@@ -118,7 +119,7 @@ protected:
     int _fixedVertexZ = 0;
     bool _automaticVertexZ = false;
     Sprite* _spareTileSprite = nullptr;
-    std::vector<int>* _quadZOrder = nullptr;
+    std::unique_ptr<std::vector<int>> _quadZOrder;
     float _contentScaleFactor = 1.0f;
     Size _layerSize;
     Size _mapTileSize;

@@ -156,15 +156,15 @@ TEST_F(BadInput, EmptyOrMissingInnerActionsAreRefused)
     EXPECT_EQ(Animate::create(nullptr), nullptr);
 
     // Composites made empty (as scripts do, with a constructor and init) run as nothing.
-    auto* emptySequence = new (std::nothrow) Sequence();
+    auto* emptySequence = new Sequence();
     EXPECT_TRUE(emptySequence->init(none));
     emptySequence->autorelease();
-    auto* emptySpawn = new (std::nothrow) Spawn();
+    auto* emptySpawn = new Spawn();
     EXPECT_TRUE(emptySpawn->init(none));
     emptySpawn->autorelease();
-    auto* bareRepeat = new (std::nothrow) Repeat();
+    auto* bareRepeat = new Repeat();
     bareRepeat->autorelease();
-    auto* bareSpeed = new (std::nothrow) Speed();
+    auto* bareSpeed = new Speed();
     bareSpeed->autorelease();
     for (Action* action : std::vector<Action*>{emptySequence, emptySpawn, bareRepeat, bareSpeed}) {
         run(action);

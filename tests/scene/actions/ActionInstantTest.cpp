@@ -186,7 +186,7 @@ TEST_F(Instants, NodeFreedWhileItsActionsRun)
     bool otherRan = false;
     bool childFreed = false;
     {
-        auto* child = new (std::nothrow) FreedProbeNode(&childFreed);
+        auto* child = new FreedProbeNode(&childFreed);
         child->setActionManager(manager);
         parent->addChild(child);
         child->release();

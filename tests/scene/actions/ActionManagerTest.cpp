@@ -32,7 +32,7 @@ class WatchedNode : public Node {
 public:
     static WatchedNode* create(const std::string& name)
     {
-        auto* node = new (std::nothrow) WatchedNode();
+        auto* node = new WatchedNode();
         node->init();
         node->setName(name);
         node->autorelease();

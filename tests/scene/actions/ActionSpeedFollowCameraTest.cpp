@@ -26,7 +26,7 @@ class CameraNode : public Node {
 public:
     static CameraNode* create()
     {
-        auto* node = new (std::nothrow) CameraNode();
+        auto* node = new CameraNode();
         node->init();
         node->autorelease();
         return node;
@@ -138,7 +138,7 @@ TEST_F(SpeedFollowCamera, FollowClampsToTheWorld)
 TEST_F(SpeedFollowCamera, CameraLooksAtTheCentreAroundTheAnchor)
 {
     // Before it runs there is no node to look through: the values are only stored.
-    ActionCamera* camera = new (std::nothrow) ActionCamera();
+    ActionCamera* camera = new ActionCamera();
     camera->autorelease();
     camera->setEye(1.0f, 2.0f, 3.0f);
     EXPECT_EQ(camera->getEye(), Vec3(1.0f, 2.0f, 3.0f));
@@ -159,7 +159,7 @@ TEST_F(SpeedFollowCamera, CameraLooksAtTheCentreAroundTheAnchor)
     CameraNode* anchored = CameraNode::create();
     anchored->setContentSize(Size(100.0f, 60.0f));
     anchored->setAnchorPoint(Vec2(0.5f, 0.5f));
-    ActionCamera* second = new (std::nothrow) ActionCamera();
+    ActionCamera* second = new ActionCamera();
     second->autorelease();
     run(second, anchored);
     second->setCenter(Vec3(1.0f, 1.0f, 0.0f));

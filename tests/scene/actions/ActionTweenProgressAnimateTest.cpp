@@ -32,7 +32,7 @@ class TweenNode : public Node, public ActionTweenDelegate {
 public:
     static TweenNode* create()
     {
-        auto* node = new (std::nothrow) TweenNode();
+        auto* node = new TweenNode();
         node->init();
         node->autorelease();
         return node;

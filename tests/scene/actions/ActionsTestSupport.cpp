@@ -42,7 +42,7 @@ std::vector<std::string> takeJournal()
 
 StepAction* StepAction::create(const std::string& name, int steps)
 {
-    auto* action = new (std::nothrow) StepAction(name, steps);
+    auto* action = new StepAction(name, steps);
     action->autorelease();
     return action;
 }
@@ -80,7 +80,7 @@ void StepAction::step(float dt)
 
 ProbeInterval* ProbeInterval::create(const std::string& name, float duration)
 {
-    auto* action = new (std::nothrow) ProbeInterval(name);
+    auto* action = new ProbeInterval(name);
     action->initWithDuration(duration);
     action->autorelease();
     return action;
@@ -116,7 +116,7 @@ void ProbeInterval::update(float time)
 
 ProbeInstant* ProbeInstant::create(const std::string& name)
 {
-    auto* action = new (std::nothrow) ProbeInstant(name);
+    auto* action = new ProbeInstant(name);
     action->autorelease();
     return action;
 }
@@ -168,14 +168,14 @@ public:
 
 engine::Sprite* bareSprite()
 {
-    auto* sprite = new (std::nothrow) BareSprite();
+    auto* sprite = new BareSprite();
     sprite->autorelease();
     return sprite;
 }
 
 engine::ProgressTimer* bareProgressTimer()
 {
-    auto* timer = new (std::nothrow) BareProgressTimer();
+    auto* timer = new BareProgressTimer();
     timer->autorelease();
     return timer;
 }

@@ -35,7 +35,7 @@ class NoteFreedNode : public Node {
 public:
     static NoteFreedNode* create(const std::string& name)
     {
-        auto* node = new (std::nothrow) NoteFreedNode();
+        auto* node = new NoteFreedNode();
         node->init();
         node->setName(name);
         node->autorelease();
