@@ -23,7 +23,7 @@ NodeLoaderLibrary* s_sharedLibrary = nullptr;
 NodeLoaderLibrary* NodeLoaderLibrary::getInstance()
 {
     if (!s_sharedLibrary) {
-        s_sharedLibrary = new (std::nothrow) NodeLoaderLibrary();
+        s_sharedLibrary = new NodeLoaderLibrary();
         s_sharedLibrary->registerDefaultNodeLoaders();
     }
     return s_sharedLibrary;

@@ -33,8 +33,8 @@ EditBox::EditBox() = default;
 
 EditBox::~EditBox()
 {
-    delete _editBoxImpl;
-    _editBoxImpl = nullptr;
+    // The platform side goes first, while the box it reports to is whole.
+    _editBoxImpl.reset();
 }
 
 EditBox* EditBox::create(const Size& size, const std::string& file, TextureResType texType)
@@ -71,7 +71,7 @@ bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* no
 bool EditBox::initImplAndBackground(const Size& size, Scale9Sprite* background)
 {
     if (!_editBoxImpl) {
-        _editBoxImpl = createPlatformEditBoxImpl(this);
+        _editBoxImpl.reset(createPlatformEditBoxImpl(this));
         if (!_editBoxImpl)
             return false;
         _editBoxImpl->setDelegate(_delegate);

@@ -7,6 +7,7 @@
 // view out of the keyboard's way. Main thread only.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "foundation/events/IMEDelegate.h"
@@ -103,7 +104,7 @@ public:
     const Color4B& getPlaceholderFontColor() const { return _colPlaceHolder; }
     float getAdjustHeight() const { return _adjustHeight; }
 
-    EditBoxImpl* getImpl() const { return _editBoxImpl; }
+    EditBoxImpl* getImpl() const { return _editBoxImpl.get(); }
     Scale9Sprite* getBackgroundSprite() const { return _backgroundSprite; }
 
     // ---- [Node overrides] -----------------------------------------------------------------------
@@ -134,7 +135,7 @@ protected:
     void adaptRenderers() override;
     void updatePosition(float dt);
 
-    EditBoxImpl* _editBoxImpl = nullptr;
+    std::unique_ptr<EditBoxImpl> _editBoxImpl;
     EditBoxDelegate* _delegate = nullptr; // not owned
     InputMode _editBoxInputMode = InputMode::SINGLE_LINE;
     InputFlag _editBoxInputFlag = InputFlag::INITIAL_CAPS_ALL_CHARACTERS;

@@ -318,7 +318,6 @@ EditBoxImplLinux::~EditBoxImplLinux()
 {
     if (_control)
         _control->abandon();
-    delete _control;
 }
 
 bool EditBoxImplLinux::isEditing()
@@ -343,8 +342,7 @@ const char* EditBoxImplLinux::getText()
 
 void EditBoxImplLinux::createPlatformControl(const Rect& frame)
 {
-    delete _control;
-    _control = new EditBoxTextControl(this, frame);
+    _control = std::make_unique<EditBoxTextControl>(this, frame);
 }
 
 void EditBoxImplLinux::setPlatformFont(const char* fontName, int fontSize)

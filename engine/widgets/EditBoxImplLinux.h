@@ -9,6 +9,7 @@
 // to the bridge. Main thread only.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "foundation/events/IMEDelegate.h"
@@ -131,10 +132,10 @@ public:
     void closePlatformKeyboard() override;
     void setPlatformMaxLength(int /*maxLength*/) override {}
 
-    EditBoxTextControl* getControl() const { return _control; }
+    EditBoxTextControl* getControl() const { return _control.get(); }
 
 private:
-    EditBoxTextControl* _control = nullptr; // owned
+    std::unique_ptr<EditBoxTextControl> _control;
     std::string _filteredText;
 };
 

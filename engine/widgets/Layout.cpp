@@ -30,7 +30,7 @@ constexpr int kLayoutRendererTag = -1;
 
 ObjectFactory::TInfo Layout::__Type("Layout", []() -> Ref* { return Layout::create(); });
 
-Layout::Layout() : _stencilStateManager(new (std::nothrow) StencilStateManager()) {}
+Layout::Layout() : _stencilStateManager(std::make_unique<StencilStateManager>()) {}
 
 Layout::~Layout()
 {
@@ -38,7 +38,6 @@ Layout::~Layout()
         _clippingStencil->release();
         _clippingStencil = nullptr;
     }
-    delete _stencilStateManager;
 }
 
 Layout* Layout::create()
@@ -49,7 +48,7 @@ Layout* Layout::create()
 
 bool Layout::init()
 {
-    if (!_stencilStateManager || !Widget::init())
+    if (!Widget::init())
         return false;
     ignoreContentAdaptWithSize(false);
     setContentSize(Size::ZERO);
@@ -495,7 +494,7 @@ void Layout::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t par
 void Layout::visitWithStencilClipping(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
 {
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    _stencilPass.visit(this, _director, renderer, flags, _stencilStateManager, _clippingStencil,
+    _stencilPass.visit(this, _director, renderer, flags, _stencilStateManager.get(), _clippingStencil,
                        [this, renderer, flags]() { visitChildrenAndDraw(renderer, flags); });
 }
 

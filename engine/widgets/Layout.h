@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "foundation/base/ObjectFactory.h"
@@ -178,7 +179,7 @@ protected:
     Layout* _clippingParent = nullptr;
     bool _clippingRectDirty = true;
 
-    StencilStateManager* _stencilStateManager = nullptr;
+    std::unique_ptr<StencilStateManager> _stencilStateManager;
     StencilClippingPass _stencilPass;
     CustomCommand _beforeVisitCmdScissor;
     CustomCommand _afterVisitCmdScissor;

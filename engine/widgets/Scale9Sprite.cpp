@@ -595,8 +595,8 @@ void Scale9Sprite::disableCascadeOpacity()
 
 void Scale9Sprite::releaseSliceBuffers()
 {
-    delete[] _sliceTriangles.verts;
-    delete[] _sliceTriangles.indices;
+    _sliceVerts = std::vector<PosColorTexVertex>();
+    _sliceIndices = std::vector<unsigned short>();
     _sliceTriangles = TrianglesCommand::Triangles();
 }
 
@@ -781,8 +781,10 @@ void Scale9Sprite::rebuildSlices()
     releaseSliceBuffers();
     const int vertCount = n * n;
     const int indexCount = (n - 1) * (n - 1) * 6;
-    auto* verts = new PosColorTexVertex[static_cast<size_t>(vertCount)];
-    auto* indices = new unsigned short[static_cast<size_t>(indexCount)];
+    _sliceVerts.resize(static_cast<size_t>(vertCount));
+    _sliceIndices.resize(static_cast<size_t>(indexCount));
+    PosColorTexVertex* verts = _sliceVerts.data();
+    unsigned short* indices = _sliceIndices.data();
 
     const uint8_t opacity = _scale9Image->getDisplayedOpacity();
     Color4B colour(_scale9Image->getDisplayedColor());

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "foundation/math/Geometry.h"
 #include "renderer/RenderTypes.h"
@@ -162,7 +163,10 @@ protected:
     bool _isPatch9 = false;
     State _brightState = State::NORMAL;
     Vec2 _nonSliceSpriteAnchor{0.5f, 0.5f};
+    // The mesh of the slices, pointing into the two buffers.
     TrianglesCommand::Triangles _sliceTriangles;
+    std::vector<PosColorTexVertex> _sliceVerts;
+    std::vector<unsigned short> _sliceIndices;
     bool _sliceSpriteDirty = false;
     RenderingType _renderingType = RenderingType::SLICE;
     bool _insideBounds = true;

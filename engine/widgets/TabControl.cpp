@@ -46,15 +46,13 @@ TabHeader::~TabHeader()
 
 TabHeader* TabHeader::create()
 {
-    auto* header = new (std::nothrow) TabHeader();
-    if (!header || !header->AbstractCheckButton::init()) {
-        delete header;
-        return nullptr;
-    }
-    header->_frontCrossRenderer->setVisible(false);
-    header->setAnchorPoint(Vec2(0.5f, 0.0f));
-    header->autorelease();
-    return header;
+    return createInitialised<TabHeader>([](TabHeader* header) {
+        if (!header->AbstractCheckButton::init())
+            return false;
+        header->_frontCrossRenderer->setVisible(false);
+        header->setAnchorPoint(Vec2(0.5f, 0.0f));
+        return true;
+    });
 }
 
 TabHeader* TabHeader::create(const std::string& titleStr, const std::string& backGround,
@@ -68,17 +66,15 @@ TabHeader* TabHeader::create(const std::string& titleStr, const std::string& bac
                              const std::string& backGroundDisabled, const std::string& frontCrossDisabled,
                              TextureResType texType)
 {
-    auto* header = new (std::nothrow) TabHeader();
-    if (!header || !header->AbstractCheckButton::init(backGround, backGroundSelected, cross,
-                                                      backGroundDisabled, frontCrossDisabled, texType)) {
-        delete header;
-        return nullptr;
-    }
-    header->_frontCrossRenderer->setVisible(false);
-    header->_tabLabelRender->setString(titleStr);
-    header->setAnchorPoint(Vec2(0.5f, 0.0f));
-    header->autorelease();
-    return header;
+    return createInitialised<TabHeader>([&](TabHeader* header) {
+        if (!header->AbstractCheckButton::init(backGround, backGroundSelected, cross, backGroundDisabled,
+                                               frontCrossDisabled, texType))
+            return false;
+        header->_frontCrossRenderer->setVisible(false);
+        header->_tabLabelRender->setString(titleStr);
+        header->setAnchorPoint(Vec2(0.5f, 0.0f));
+        return true;
+    });
 }
 
 void TabHeader::initRenderer()
@@ -225,10 +221,9 @@ TabControl::TabControl() = default;
 TabControl::~TabControl()
 {
     // A header that outlives the control (a script may hold it) must not reach it any more.
-    for (TabItem* item : _tabItems) {
+    for (const auto& item : _tabItems) {
         item->header->_tabView = nullptr;
         item->header->_tabSelectedEvent = nullptr;
-        delete item;
     }
     _tabItems.clear();
     _selectedItem = nullptr;
@@ -260,7 +255,7 @@ void TabControl::insertTab(int index, TabHeader* header, Layout* container)
         return;
     addProtectedChild(container, kContainerZOrder, kTabRendererTag);
     addProtectedChild(header, kHeaderZOrder, kTabRendererTag);
-    _tabItems.insert(_tabItems.begin() + index, new TabItem{header, container});
+    _tabItems.insert(_tabItems.begin() + index, std::make_unique<TabItem>(TabItem{header, container}));
     header->_tabView = this;
     header->_tabSelectedEvent = [this](int tabIndex, TabHeader::EventType event) {
         dispatchSelectedTabChanged(tabIndex, event);
@@ -270,7 +265,7 @@ void TabControl::insertTab(int index, TabHeader* header, Layout* container)
 
 void TabControl::initAfterInsert(int index)
 {
-    TabItem* item = _tabItems[static_cast<size_t>(index)];
+    TabItem* item = _tabItems[static_cast<size_t>(index)].get();
     if (_tabItems.size() == 1)
         dispatchSelectedTabChanged(0, TabHeader::EventType::TAB_SELECTED);
     else
@@ -304,12 +299,11 @@ void TabControl::removeTab(int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= _tabItems.size())
         return;
-    TabItem* item = _tabItems[static_cast<size_t>(index)];
+    TabItem* item = _tabItems[static_cast<size_t>(index)].get();
     if (item == _selectedItem)
         _selectedItem = nullptr;
     TabHeader* header = item->header;
     Layout* container = item->container;
-    delete item;
     _tabItems.erase(_tabItems.begin() + index);
     header->_tabSelectedEvent = nullptr;
     header->_tabView = nullptr;
@@ -362,13 +356,13 @@ void TabControl::dispatchSelectedTabChanged(int tabIndex, TabHeader::EventType e
     if (eventType == TabHeader::EventType::TAB_SELECTED) {
         deactiveTabItem(_selectedItem);
         if (inRange) {
-            _selectedItem = _tabItems[static_cast<size_t>(tabIndex)];
+            _selectedItem = _tabItems[static_cast<size_t>(tabIndex)].get();
             activeTabItem(_selectedItem);
         } else {
             _selectedItem = nullptr;
         }
     } else if (inRange) {
-        if (_selectedItem == _tabItems[static_cast<size_t>(tabIndex)])
+        if (_selectedItem == _tabItems[static_cast<size_t>(tabIndex)].get())
             deactiveTabItem(_selectedItem);
         _selectedItem = nullptr;
     }
@@ -465,7 +459,7 @@ void TabControl::initContainers()
         _containerSize = Size(W - w, H);
         break;
     }
-    for (TabItem* item : _tabItems) {
+    for (const auto& item : _tabItems) {
         item->container->setPosition(_containerPosition);
         item->container->setContentSize(_containerSize);
     }
@@ -497,7 +491,7 @@ void TabControl::setHeaderDockPlace(HeaderDockPlace dockPlace)
     initTabHeadersPos(0);
     initContainers();
     const Vec2 anchor = getHeaderAnchorWithDock();
-    for (TabItem* item : _tabItems)
+    for (const auto& item : _tabItems)
         item->header->setAnchorPoint(anchor);
 }
 
@@ -515,7 +509,7 @@ void TabControl::ignoreHeadersTextureSize(bool ignore)
     if (_ignoreHeaderTextureSize == ignore)
         return;
     _ignoreHeaderTextureSize = ignore;
-    for (TabItem* item : _tabItems) {
+    for (const auto& item : _tabItems) {
         TabHeader* header = item->header;
         header->ignoreContentAdaptWithSize(!ignore);
         if (ignore)

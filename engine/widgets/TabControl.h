@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@ public:
     int getIndexInTabControl() const;
 
 protected:
+    friend struct engine::Creation;
     TabHeader();
     ~TabHeader() override;
 
@@ -141,7 +143,7 @@ protected:
     Size _containerSize;
     float _currentHeaderZoom = 0.1f;
     bool _ignoreHeaderTextureSize = true;
-    std::vector<TabItem*> _tabItems; // owned
+    std::vector<std::unique_ptr<TabItem>> _tabItems;
 };
 
 } // namespace ui

@@ -34,17 +34,13 @@ bool isLoneLineFeed(const char* text, size_t len)
 UICCTextField* UICCTextField::create(const std::string& placeholder, const std::string& fontName,
                                      float fontSize)
 {
-    auto* field = new (std::nothrow) UICCTextField();
-    if (!field)
-        return nullptr;
-    if (!field->initWithPlaceHolder("", fontName, fontSize)) {
-        delete field;
-        return nullptr;
-    }
-    field->autorelease();
-    if (!placeholder.empty())
-        field->setPlaceHolder(placeholder);
-    return field;
+    return createInitialised<UICCTextField>([&](UICCTextField* field) {
+        if (!field->initWithPlaceHolder("", fontName, fontSize))
+            return false;
+        if (!placeholder.empty())
+            field->setPlaceHolder(placeholder);
+        return true;
+    });
 }
 
 int UICCTextField::countCharacters(const std::string& text)
@@ -168,17 +164,15 @@ TextField* TextField::create()
 
 TextField* TextField::create(const std::string& placeholder, const std::string& fontName, int fontSize)
 {
-    auto* field = new (std::nothrow) TextField();
-    if (!field || !field->init()) {
-        delete field;
-        return nullptr;
-    }
-    field->setFontName(fontName);
-    field->setFontSize(fontSize);
-    field->_textFieldRenderer->setPlaceHolder(placeholder);
-    field->updateSizeFromRenderer();
-    field->autorelease();
-    return field;
+    return createInitialised<TextField>([&](TextField* field) {
+        if (!field->init())
+            return false;
+        field->setFontName(fontName);
+        field->setFontSize(fontSize);
+        field->_textFieldRenderer->setPlaceHolder(placeholder);
+        field->updateSizeFromRenderer();
+        return true;
+    });
 }
 
 bool TextField::init()

@@ -68,6 +68,7 @@ public:
     static int countCharacters(const std::string& text);
 
 protected:
+    friend struct engine::Creation;
     UICCTextField() = default;
     ~UICCTextField() override = default;
 
@@ -167,6 +168,7 @@ public:
     static ObjectFactory::TInfo __Type;
 
 protected:
+    friend struct engine::Creation;
     TextField();
     ~TextField() override;
 

@@ -62,7 +62,7 @@ bool ancestorsVisible(const Node* node)
 // ---- [Class-wide state] -------------------------------------------------------------------------
 
 Widget* Widget::_focusedWidget = nullptr;
-Widget::FocusNavigationController* Widget::_focusNavigationController = nullptr;
+std::unique_ptr<Widget::FocusNavigationController> Widget::_focusNavigationController;
 
 ObjectFactory::TInfo Widget::__Type("Widget", []() -> Ref* { return Widget::create(); });
 
@@ -103,8 +103,7 @@ void Widget::cleanupWidget()
         _touchListener = nullptr;
     }
     if (_focusedWidget == this) {
-        delete _focusNavigationController;
-        _focusNavigationController = nullptr;
+        _focusNavigationController.reset();
         _focusedWidget = nullptr;
     }
 }
@@ -858,22 +857,19 @@ void Widget::enableDpadNavigation(bool enable)
 {
     if (enable) {
         if (!_focusNavigationController) {
-            _focusNavigationController = new (std::nothrow) FocusNavigationController();
-            if (!_focusNavigationController)
-                return;
+            _focusNavigationController = std::make_unique<FocusNavigationController>();
             if (_focusedWidget)
                 _focusNavigationController->setFirstFocusedWidget(_focusedWidget);
         }
         _focusNavigationController->enableFocusNavigation(true);
     } else {
-        delete _focusNavigationController;
-        _focusNavigationController = nullptr;
+        _focusNavigationController.reset();
     }
 }
 
 Widget::FocusNavigationController* Widget::getFocusNavigationController()
 {
-    return _focusNavigationController;
+    return _focusNavigationController.get();
 }
 
 // ---- [FocusNavigationController] ----------------------------------------------------------------

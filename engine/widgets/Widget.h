@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "foundation/base/Map.h"
@@ -335,8 +336,8 @@ protected:
     std::string _callbackType;
     std::string _callbackName;
 
-    static Widget* _focusedWidget;                                // not owned
-    static FocusNavigationController* _focusNavigationController; // owned
+    static Widget* _focusedWidget; // not owned
+    static std::unique_ptr<FocusNavigationController> _focusNavigationController;
 
 private:
     ENGINE_DISALLOW_COPY_AND_ASSIGN(Widget);

@@ -1,15 +1,22 @@
 // The control base: event bits sent one at a time to their registrations in order, removal by
 // target and action, registrations changed by an action while its bit is sent, touches that
 // reach the most derived handler through the control's own swallowing listener, the box edges,
-// the state and flags, and the colour and rectangle helpers.
+// the state and flags, the colour and rectangle helpers, and creates whose init fails.
 #include <gtest/gtest.h>
 
+#include "ControlTestSupport.h"
 #include "foundation/events/EventListenerTouch.h"
 #include "gui/controls/Control.h"
+#include "gui/controls/ControlButton.h"
+#include "gui/controls/ControlHuePicker.h"
 #include "gui/controls/ControlPotentiometer.h"
+#include "gui/controls/ControlSaturationBrightnessPicker.h"
+#include "gui/controls/ControlSlider.h"
 #include "gui/controls/ControlStepper.h"
 #include "gui/controls/ControlSwitch.h"
 #include "gui/controls/ControlUtils.h"
+#include "scene/Sprite.h"
+#include "widgets/Scale9Sprite.h"
 #include "widgets/WidgetTestSupport.h"
 
 #include "foundation/base/AutoreleasePool.h"
@@ -18,6 +25,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 using engine::extension::Control;
@@ -249,6 +257,45 @@ TEST_F(ControlTouches, ParentsDecideVisibility)
     scene->setVisible(false);
     EXPECT_FALSE(control->hasVisibleParents());
     scene->setVisible(true);
+}
+
+// A create whose init fails gives null, never a control without the parts its init makes; the
+// suite's reference balance shows that the control it made is gone.
+class ControlCreation : public controltest::ControlTouchTest {};
+
+TEST_F(ControlCreation, InitThatFailsGivesNull)
+{
+    using namespace engine::extension;
+    using engine::Sprite;
+    // Without the colour picker's sheet in the frame cache the pickers find none of their pictures.
+    leaftest::dropSharedCaches();
+    const engine::Vec2 at(0, 0);
+    // [what fails, create]
+    const std::vector<std::pair<std::string, std::function<engine::Ref*()>>> rows = {
+        {"slider of missing files", [] { return ControlSlider::create("none.png", "none.png", "none.png"); }},
+        {"slider of four missing files",
+         [] { return ControlSlider::create("none.png", "none.png", "none.png", "none.png"); }},
+        {"slider without a thumb",
+         [] { return ControlSlider::create(Sprite::create(), Sprite::create(), nullptr); }},
+        {"slider without a selected thumb",
+         [] { return ControlSlider::create(Sprite::create(), Sprite::create(), Sprite::create(), nullptr); }},
+        {"button without a background", [] { return ControlButton::create(nullptr); }},
+        {"button without a label",
+         [] { return ControlButton::create(nullptr, engine::ui::Scale9Sprite::create()); }},
+        {"button without a label, kept to size",
+         [] { return ControlButton::create(nullptr, engine::ui::Scale9Sprite::create(), false); }},
+        {"hue picker without its pictures",
+         [&] { return ControlHuePicker::create(engine::Node::create(), at); }},
+        {"saturation picker without its pictures",
+         [&] { return ControlSaturationBrightnessPicker::create(engine::Node::create(), at); }},
+        {"switch strip without a mask",
+         [] {
+             return ControlSwitchSprite::create(nullptr, Sprite::create(), Sprite::create(), Sprite::create(),
+                                                nullptr, nullptr);
+         }},
+    };
+    for (const auto& [what, create] : rows)
+        EXPECT_EQ(create(), nullptr) << what;
 }
 
 // ---- [Utilities] -----------------------------------------------------------------------------------

@@ -19,11 +19,7 @@ Control* Control::create()
     return autoreleaseOrDelete(control, control && control->init());
 }
 
-Control::~Control()
-{
-    for (auto& [bit, list] : _dispatchTable)
-        delete list;
-}
+Control::~Control() = default;
 
 bool Control::init()
 {
@@ -65,10 +61,7 @@ void Control::setHighlighted(bool highlighted)
 
 Vector<Invocation*>& Control::dispatchListForControlEvent(int bit)
 {
-    Vector<Invocation*>*& list = _dispatchTable[bit];
-    if (!list)
-        list = new Vector<Invocation*>();
-    return *list;
+    return _dispatchTable[bit];
 }
 
 void Control::sendActionsForControlEvents(EventType events)

@@ -11,8 +11,6 @@
 #include "scene/actions/ActionInterval.h"
 #include "widgets/Scale9Sprite.h"
 
-#include <new>
-
 namespace engine {
 namespace extension {
 
@@ -36,8 +34,7 @@ Label* systemFontLabel(const std::string& text, const std::string& font, float s
 
 ControlButton* ControlButton::create()
 {
-    auto* button = new (std::nothrow) ControlButton();
-    return autoreleaseOrDelete(button, button && button->init());
+    return createInitialised<ControlButton>();
 }
 
 ControlButton* ControlButton::create(Node* label, ui::Scale9Sprite* backgroundSprite)
@@ -48,32 +45,22 @@ ControlButton* ControlButton::create(Node* label, ui::Scale9Sprite* backgroundSp
 ControlButton* ControlButton::create(Node* label, ui::Scale9Sprite* backgroundSprite,
                                      bool adjustBackGroundSize)
 {
-    auto* button = new (std::nothrow) ControlButton();
-    if (button) {
-        button->initWithLabelAndBackgroundSprite(label, backgroundSprite, adjustBackGroundSize);
-        button->autorelease();
-    }
-    return button;
+    return createInitialised<ControlButton>([&](ControlButton* button) {
+        return button->initWithLabelAndBackgroundSprite(label, backgroundSprite, adjustBackGroundSize);
+    });
 }
 
 ControlButton* ControlButton::create(const std::string& title, const std::string& fontName, float fontSize)
 {
-    auto* button = new (std::nothrow) ControlButton();
-    if (button) {
-        button->initWithTitleAndFontNameAndFontSize(title, fontName, fontSize);
-        button->autorelease();
-    }
-    return button;
+    return createInitialised<ControlButton>([&](ControlButton* button) {
+        return button->initWithTitleAndFontNameAndFontSize(title, fontName, fontSize);
+    });
 }
 
 ControlButton* ControlButton::create(ui::Scale9Sprite* sprite)
 {
-    auto* button = new (std::nothrow) ControlButton();
-    if (button) {
-        button->initWithBackgroundSprite(sprite);
-        button->autorelease();
-    }
-    return button;
+    return createInitialised<ControlButton>(
+        [&](ControlButton* button) { return button->initWithBackgroundSprite(sprite); });
 }
 
 ControlButton::~ControlButton()

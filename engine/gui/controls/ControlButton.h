@@ -101,6 +101,7 @@ public:
     void needsLayout() override;
 
 protected:
+    friend struct engine::Creation;
     ControlButton() = default;
 
     bool _isPushed = false;

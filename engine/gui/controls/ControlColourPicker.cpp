@@ -8,8 +8,6 @@
 #include "scene/SpriteBatchNode.h"
 #include "scene/SpriteFrameCache.h"
 
-#include <new>
-
 namespace engine {
 namespace extension {
 
@@ -24,10 +22,12 @@ constexpr ssize_t kBatchCapacity = 29;
 
 ControlColourPicker* ControlColourPicker::create()
 {
-    auto* picker = new (std::nothrow) ControlColourPicker();
-    picker->init();
-    picker->autorelease();
-    return picker;
+    // Handed out even when init fails: a sheet without one of the pickers' pictures still gives a
+    // panel, whose incomplete picker takes no touch.
+    return createInitialised<ControlColourPicker>([](ControlColourPicker* picker) {
+        picker->init();
+        return true;
+    });
 }
 
 ControlColourPicker::~ControlColourPicker()
@@ -62,9 +62,9 @@ bool ControlColourPicker::init()
     const Vec2 corner = _background->getPosition() - Vec2(panel.width / 2, panel.height / 2);
 
     // Owned: made with the one reference this picker gives back when it goes.
-    _huePicker = new (std::nothrow) ControlHuePicker();
+    _huePicker = new ControlHuePicker();
     const bool hueMade = _huePicker->initWithTargetAndPos(batch, corner + Vec2(8, 8));
-    _colourPicker = new (std::nothrow) ControlSaturationBrightnessPicker();
+    _colourPicker = new ControlSaturationBrightnessPicker();
     const bool squareMade = _colourPicker->initWithTargetAndPos(batch, corner + Vec2(28, 28));
     // A sheet without the ring's or the square's pictures leaves pickers that cannot place their
     // markers.

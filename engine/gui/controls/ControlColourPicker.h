@@ -43,6 +43,7 @@ public:
     const HSV& getHSV() const { return _hsv; }
 
 protected:
+    friend struct engine::Creation;
     ControlColourPicker() = default;
 
     void updateControlPicker();

@@ -5,7 +5,6 @@
 #include "scene/Sprite.h"
 
 #include <cmath>
-#include <new>
 
 namespace engine {
 namespace extension {
@@ -23,10 +22,8 @@ constexpr float kMarkerInset = 15.0f;
 
 ControlHuePicker* ControlHuePicker::create(Node* target, Vec2 pos)
 {
-    auto* picker = new (std::nothrow) ControlHuePicker();
-    picker->initWithTargetAndPos(target, pos);
-    picker->autorelease();
-    return picker;
+    return createInitialised<ControlHuePicker>(
+        [&](ControlHuePicker* picker) { return picker->initWithTargetAndPos(target, pos); });
 }
 
 ControlHuePicker::~ControlHuePicker()

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace engine {
 namespace extension {
@@ -20,10 +19,8 @@ constexpr int kBoxInset = 35;
 
 ControlSaturationBrightnessPicker* ControlSaturationBrightnessPicker::create(Node* target, Vec2 pos)
 {
-    auto* picker = new (std::nothrow) ControlSaturationBrightnessPicker();
-    picker->initWithTargetAndPos(target, pos);
-    picker->autorelease();
-    return picker;
+    return createInitialised<ControlSaturationBrightnessPicker>(
+        [&](ControlSaturationBrightnessPicker* picker) { return picker->initWithTargetAndPos(target, pos); });
 }
 
 ControlSaturationBrightnessPicker::~ControlSaturationBrightnessPicker()

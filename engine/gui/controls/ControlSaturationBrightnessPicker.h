@@ -39,6 +39,7 @@ public:
     void onTouchMoved(Touch* touch, Event* event) override;
 
 protected:
+    friend struct engine::Creation;
     // The colour picker makes its own pair and owns them.
     friend class ControlColourPicker;
     ControlSaturationBrightnessPicker() = default;

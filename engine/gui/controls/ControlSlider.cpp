@@ -8,7 +8,6 @@
 #include "scene/Sprite.h"
 
 #include <algorithm>
-#include <new>
 
 namespace engine {
 namespace extension {
@@ -25,12 +24,9 @@ ControlSlider* ControlSlider::create(const std::string& bgFile, const std::strin
 
 ControlSlider* ControlSlider::create(Sprite* backgroundSprite, Sprite* progressSprite, Sprite* thumbSprite)
 {
-    auto* slider = new (std::nothrow) ControlSlider();
-    if (slider) {
-        slider->initWithSprites(backgroundSprite, progressSprite, thumbSprite);
-        slider->autorelease();
-    }
-    return slider;
+    return createInitialised<ControlSlider>([&](ControlSlider* slider) {
+        return slider->initWithSprites(backgroundSprite, progressSprite, thumbSprite);
+    });
 }
 
 ControlSlider* ControlSlider::create(const std::string& bgFile, const std::string& progressFile,
@@ -43,12 +39,9 @@ ControlSlider* ControlSlider::create(const std::string& bgFile, const std::strin
 ControlSlider* ControlSlider::create(Sprite* backgroundSprite, Sprite* progressSprite, Sprite* thumbSprite,
                                      Sprite* selectedThumbSprite)
 {
-    auto* slider = new (std::nothrow) ControlSlider();
-    if (slider) {
-        slider->initWithSprites(backgroundSprite, progressSprite, thumbSprite, selectedThumbSprite);
-        slider->autorelease();
-    }
-    return slider;
+    return createInitialised<ControlSlider>([&](ControlSlider* slider) {
+        return slider->initWithSprites(backgroundSprite, progressSprite, thumbSprite, selectedThumbSprite);
+    });
 }
 
 ControlSlider::~ControlSlider()

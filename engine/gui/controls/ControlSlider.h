@@ -67,6 +67,7 @@ public:
     void onTouchEnded(Touch* touch, Event* event) override;
 
 protected:
+    friend struct engine::Creation;
     ControlSlider() = default;
 
     float valueForLocation(const Vec2& location) const;

@@ -29,12 +29,9 @@ const char* const kSliderXPositionKey = "sliderXPosition";
 ControlSwitchSprite* ControlSwitchSprite::create(Sprite* maskSprite, Sprite* onSprite, Sprite* offSprite,
                                                  Sprite* thumbSprite, Label* onLabel, Label* offLabel)
 {
-    auto* sprite = new (std::nothrow) ControlSwitchSprite();
-    if (sprite) {
-        sprite->initWithMaskSprite(maskSprite, onSprite, offSprite, thumbSprite, onLabel, offLabel);
-        sprite->autorelease();
-    }
-    return sprite;
+    return createInitialised<ControlSwitchSprite>([&](ControlSwitchSprite* sprite) {
+        return sprite->initWithMaskSprite(maskSprite, onSprite, offSprite, thumbSprite, onLabel, offLabel);
+    });
 }
 
 ControlSwitchSprite::~ControlSwitchSprite()
@@ -187,6 +184,8 @@ bool ControlSwitch::initWithMaskSprite(Sprite* maskSprite, Sprite* onSprite, Spr
 
     retainAssign(_switchSprite, ControlSwitchSprite::create(maskSprite, onSprite, offSprite, thumbSprite,
                                                             onLabel, offLabel));
+    if (!_switchSprite)
+        return false;
     const Size size = _switchSprite->getContentSize();
     _switchSprite->setPosition(Vec2(size.width / 2, size.height / 2));
     addChild(_switchSprite);

@@ -52,6 +52,7 @@ public:
     virtual void setOffLabel(Label* label);
 
 protected:
+    friend struct engine::Creation;
     ControlSwitchSprite() = default;
 
     float _sliderXPosition = 0;

@@ -3,7 +3,6 @@
 #include "studio/actions/ActionManagerEx.h"
 
 #include <cstring>
-#include <new>
 
 #include "studio/readers/BinaryJsonLoader.h"
 #include "studio/readers/JsonValueHelper.h"
@@ -27,7 +26,7 @@ std::string fileKeyOf(const char* fileName)
 ActionManagerEx* ActionManagerEx::getInstance()
 {
     if (!s_actionManagerEx)
-        s_actionManagerEx = new (std::nothrow) ActionManagerEx();
+        s_actionManagerEx = new ActionManagerEx();
     return s_actionManagerEx;
 }
 
@@ -54,10 +53,9 @@ void ActionManagerEx::initWithDictionary(const char* jsonName, const rapidjson::
     engine::Vector<ActionObject*> actions;
     const int count = json->getArrayCount(dic, "actionlist", 0);
     for (int i = 0; i < count; ++i) {
-        auto* action = new (std::nothrow) ActionObject();
+        auto* action = engine::createAutoreleased<ActionObject>();
         if (!action)
             break;
-        action->autorelease();
         action->initWithDictionary(json->getSubValueAt(dic, "actionlist", i), root);
         actions.pushBack(action);
     }
@@ -78,10 +76,9 @@ void ActionManagerEx::initWithBinary(const char* file, engine::Ref* root, Binary
     const int count = list ? list->getChildCount(loader) : 0;
     BinaryJsonNode* entries = list ? list->getChildren(loader) : nullptr;
     for (int i = 0; i < count; ++i) {
-        auto* action = new (std::nothrow) ActionObject();
+        auto* action = engine::createAutoreleased<ActionObject>();
         if (!action)
             break;
-        action->autorelease();
         action->initWithBinary(loader, &entries[i], root);
         actions.pushBack(action);
     }

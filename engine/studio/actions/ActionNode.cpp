@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "foundation/base/Utils.h"
@@ -201,10 +200,9 @@ namespace {
 template <class Frame>
 Frame* newActionFrame(int frameIndex, int easingType, const std::vector<float>& parameters)
 {
-    auto* frame = new (std::nothrow) Frame();
+    auto* frame = engine::createAutoreleased<Frame>();
     if (!frame)
         return nullptr;
-    frame->autorelease();
     frame->setFrameIndex(frameIndex);
     frame->setEasingType(easingType);
     frame->setEasingParameter(parameters);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "foundation/base/FrameServices.h"
@@ -130,10 +129,9 @@ void ActionObject::initWithDictionary(const rapidjson::Value& dic, engine::Ref* 
     int longest = 0;
     const int count = json->getArrayCount(dic, "actionnodelist", 0);
     for (int i = 0; i < count; ++i) {
-        auto* node = new (std::nothrow) ActionNode();
+        auto* node = engine::createAutoreleased<ActionNode>();
         if (!node)
             break;
-        node->autorelease();
         node->initWithDictionary(json->getSubValueAt(dic, "actionnodelist", i), root);
         node->setUnitTime(getUnitTime());
         _actionNodes.pushBack(node);
@@ -165,10 +163,9 @@ void ActionObject::initWithBinary(BinaryJsonLoader* loader, BinaryJsonNode* node
     const int count = nodeList->getChildCount(loader);
     BinaryJsonNode* entries = nodeList->getChildren(loader);
     for (int i = 0; i < count; ++i) {
-        auto* actionNode = new (std::nothrow) ActionNode();
+        auto* actionNode = engine::createAutoreleased<ActionNode>();
         if (!actionNode)
             break;
-        actionNode->autorelease();
         actionNode->initWithBinary(loader, &entries[i], root);
         actionNode->setUnitTime(getUnitTime());
         _actionNodes.pushBack(actionNode);

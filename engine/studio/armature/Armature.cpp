@@ -54,7 +54,7 @@ Armature::Armature()
 Armature::~Armature()
 {
     unbindAnimation();
-    ENGINE_SAFE_RELEASE_NULL(_animation);
+    engine::retainAssign(_animation, nullptr);
     // A bone kept elsewhere outlives its armature without pointing back to it, and particle
     // displays, which only link to the armature as their parent, drop the link.
     for (const auto& entry : _boneDic) {
@@ -117,7 +117,7 @@ bool Armature::init(const std::string& name)
 {
     removeAllChildren();
     unbindAnimation();
-    ENGINE_SAFE_RELEASE_NULL(_animation);
+    engine::retainAssign(_animation, nullptr);
     _animation = new (std::nothrow) ArmatureAnimation();
     if (!_animation)
         return false;

@@ -147,10 +147,7 @@ FrameData* FrameData::create()
 
 FrameData::FrameData() : blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA} {}
 
-FrameData::~FrameData()
-{
-    delete[] easingParams;
-}
+FrameData::~FrameData() = default;
 
 void FrameData::copy(const BaseData* other)
 {
@@ -161,21 +158,20 @@ void FrameData::copy(const BaseData* other)
         tweenEasing = frame->tweenEasing;
         blendFunc = frame->blendFunc;
         isTween = frame->isTween;
-        setEasingParams(frame->easingParams, frame->easingParamCount);
+        setEasingParams(frame->easingParams.get(), frame->easingParamCount);
     }
 }
 
 void FrameData::setEasingParams(const float* params, int count)
 {
-    delete[] easingParams;
-    easingParams = nullptr;
     easingParamCount = 0;
-    if (count <= 0 || !params)
+    if (count <= 0 || !params) {
+        easingParams.reset();
         return;
-    easingParams = new (std::nothrow) float[static_cast<size_t>(count)];
-    if (!easingParams)
-        return;
-    std::memcpy(easingParams, params, sizeof(float) * static_cast<size_t>(count));
+    }
+    auto copied = std::make_unique<float[]>(static_cast<size_t>(count));
+    std::memcpy(copied.get(), params, sizeof(float) * static_cast<size_t>(count));
+    easingParams = std::move(copied);
     easingParamCount = count;
 }
 

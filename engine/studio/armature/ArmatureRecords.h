@@ -5,6 +5,7 @@
 // it. Angles are radians, positions points, colour components integers nominally 0 to 255.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,7 +130,7 @@ public:
     int duration = 1;
     int tweenEasing = 0;
     int easingParamCount = 0;
-    float* easingParams = nullptr;
+    std::unique_ptr<float[]> easingParams;
     bool isTween = true;
     // Negative: no display.
     int displayIndex = 0;

@@ -24,12 +24,6 @@ uint8_t channel(int displayed, int tween)
     return static_cast<uint8_t>(std::clamp(displayed * tween / 255, 0, 255));
 }
 
-template <typename T> void replaceOwned(T*& field, T* fresh)
-{
-    if (field)
-        field->release();
-    field = fresh;
-}
 } // namespace
 
 Bone* Bone::create()
@@ -71,19 +65,18 @@ bool Bone::init()
 bool Bone::init(const std::string& name)
 {
     setName(name);
-    replaceOwned(_tweenData, new (std::nothrow) FrameData());
+    // The tween reads the tween data the bone holds, so the data comes first.
+    engine::retainAssign(_tweenData, FrameData::create());
     if (!_tweenData)
         return false;
-    auto* tween = new (std::nothrow) Tween();
-    replaceOwned(_tween, tween);
-    if (!_tween || !_tween->init(this))
+    engine::retainAssign(_tween, Tween::create(this));
+    if (!_tween)
         return false;
-    auto* displayManager = new (std::nothrow) DisplayManager();
-    replaceOwned(_displayManager, displayManager);
-    if (!_displayManager || !_displayManager->init(this))
+    engine::retainAssign(_displayManager, DisplayManager::create(this));
+    if (!_displayManager)
         return false;
-    replaceOwned(_worldInfo, new (std::nothrow) BaseData());
-    replaceOwned(_boneData, static_cast<BoneData*>(new (std::nothrow) BoneData()));
+    engine::retainAssign(_worldInfo, BaseData::create());
+    engine::retainAssign(_boneData, BoneData::create());
     return _worldInfo && _boneData;
 }
 

@@ -2,7 +2,6 @@
 // with the bone every frame.
 #include "studio/armature/BoneDisplayFactory.h"
 
-#include <new>
 #include <string>
 
 #include "foundation/base/Log.h"
@@ -53,10 +52,9 @@ bool mayNestArmature(Bone* bone, const std::string& name)
 
 template <typename Record> Record* copyOf(DisplayData* displayData)
 {
-    auto* copy = new (std::nothrow) Record();
+    auto* copy = engine::createAutoreleased<Record>();
     if (!copy)
         return nullptr;
-    copy->autorelease();
     copy->copy(displayData);
     return copy;
 }

@@ -3,7 +3,6 @@
 #include "studio/armature/DataReaderHelper.h"
 
 #include <algorithm>
-#include <new>
 
 #include "foundation/base/Data.h"
 #include "foundation/base/FrameServices.h"
@@ -58,7 +57,7 @@ void callProgress(engine::Ref* target, engine::SEL_SCHEDULE selector, float prog
 DataReaderHelper* DataReaderHelper::getInstance()
 {
     if (!s_loader)
-        s_loader = new (std::nothrow) DataReaderHelper();
+        s_loader = new DataReaderHelper();
     return s_loader;
 }
 

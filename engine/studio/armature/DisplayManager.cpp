@@ -114,10 +114,9 @@ void DisplayManager::addDisplay(engine::Node* display, int index)
     DisplayData* displayData = nullptr;
     if (auto* skin = dynamic_cast<Skin*>(display)) {
         skin->setBone(_bone);
-        auto* spriteData = new (std::nothrow) SpriteDisplayData();
+        auto* spriteData = engine::createAutoreleased<SpriteDisplayData>();
         if (!spriteData)
             return;
-        spriteData->autorelease();
         displayData = spriteData;
         BoneDisplayFactory::initSpriteDisplay(_bone, decoDisplay, skin->getDisplayName().c_str(), skin);
         // The skin takes the pose of this entry's sprite data, else of the nearest earlier one.
@@ -132,26 +131,23 @@ void DisplayManager::addDisplay(engine::Node* display, int index)
             skin->setSkinData(BaseData());
         }
     } else if (auto* particles = dynamic_cast<engine::ParticleSystemQuad*>(display)) {
-        displayData = new (std::nothrow) ParticleDisplayData();
+        displayData = engine::createAutoreleased<ParticleDisplayData>();
         if (!displayData)
             return;
-        displayData->autorelease();
         particles->removeFromParent();
         particles->cleanup();
         if (Armature* armature = _bone->getArmature())
             particles->setParent(armature);
     } else if (auto* armature = dynamic_cast<Armature*>(display)) {
-        displayData = new (std::nothrow) ArmatureDisplayData();
+        displayData = engine::createAutoreleased<ArmatureDisplayData>();
         if (!displayData)
             return;
-        displayData->autorelease();
         displayData->displayName = armature->getName();
         armature->setParentBone(_bone);
     } else {
-        displayData = new (std::nothrow) DisplayData();
+        displayData = engine::createAutoreleased<DisplayData>();
         if (!displayData)
             return;
-        displayData->autorelease();
     }
     decoDisplay->setDisplay(display);
     decoDisplay->setDisplayData(displayData);

@@ -2,8 +2,6 @@
 // registered.
 #include "studio/armature/SpriteFrameRegistry.h"
 
-#include <new>
-
 #include "foundation/base/Value.h"
 #include "platform/FileUtils.h"
 #include "scene/SpriteFrame.h"
@@ -18,7 +16,7 @@ SpriteFrameRegistry* s_registry = nullptr;
 SpriteFrameRegistry* SpriteFrameRegistry::getInstance()
 {
     if (!s_registry)
-        s_registry = new (std::nothrow) SpriteFrameRegistry();
+        s_registry = new SpriteFrameRegistry();
     return s_registry;
 }
 

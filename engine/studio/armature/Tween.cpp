@@ -38,8 +38,8 @@ bool Tween::init(Bone* bone)
     // A bone made by new has no tween data to drive until its init.
     if (!bone->getTweenData())
         return false;
-    _from = new (std::nothrow) FrameData();
-    _between = new (std::nothrow) FrameData();
+    engine::retainAssign(_from, FrameData::create());
+    engine::retainAssign(_between, FrameData::create());
     if (!_from || !_between)
         return false;
     _bone = bone;
@@ -270,7 +270,7 @@ float Tween::locateFrame(float progress)
         _betweenDuration == 0 ? 0.0f : (playedTime - _totalDuration) / static_cast<float>(_betweenDuration);
     const int tweenType = _frameTweenEasing != engine::tweenfunc::Linear ? _frameTweenEasing : _tweenEasing;
     if (tweenType != engine::tweenfunc::Linear && tweenType != kNoTween && !_passLastFrame)
-        segmentProgress = engine::tweenfunc::tweenTo(segmentProgress, tweenType, _from->easingParams);
+        segmentProgress = engine::tweenfunc::tweenTo(segmentProgress, tweenType, _from->easingParams.get());
     return segmentProgress;
 }
 

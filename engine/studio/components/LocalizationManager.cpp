@@ -2,8 +2,6 @@
 // the lookup of a key's text.
 #include "studio/components/LocalizationManager.h"
 
-#include <new>
-
 #include "foundation/base/Log.h"
 #include "platform/FileUtils.h"
 #include "studio/components/LanguageData_generated.h"
@@ -20,7 +18,7 @@ BinLocalizationManager* sharedBinLocalizationManager = nullptr;
 BinLocalizationManager* BinLocalizationManager::getInstance()
 {
     if (!sharedBinLocalizationManager)
-        sharedBinLocalizationManager = new (std::nothrow) BinLocalizationManager();
+        sharedBinLocalizationManager = new BinLocalizationManager();
     return sharedBinLocalizationManager;
 }
 

@@ -4,8 +4,6 @@
 // Sections: [Entry points] [Loading a buffer]
 #include "studio/readers/CSLoader.h"
 
-#include <new>
-
 #include "foundation/base/Log.h"
 #include "platform/FileUtils.h"
 #include "scene/SceneHost.h"
@@ -89,9 +87,8 @@ CSLoader::~CSLoader() = default;
 CSLoader* CSLoader::getInstance()
 {
     if (!sharedCSLoader) {
-        sharedCSLoader = new (std::nothrow) CSLoader();
-        if (sharedCSLoader)
-            sharedCSLoader->init();
+        sharedCSLoader = new CSLoader();
+        sharedCSLoader->init();
     }
     return sharedCSLoader;
 }

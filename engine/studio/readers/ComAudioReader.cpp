@@ -1,8 +1,6 @@
 // studio::ComAudioReader: the audio options table and the audio component made from it.
 #include "studio/readers/ComAudioReader.h"
 
-#include <new>
-
 #include "foundation/base/Utils.h"
 #include "studio/components/ComAudio.h"
 #include "studio/readers/EditorXmlValues.h"
@@ -21,7 +19,7 @@ ComAudioReader* sharedComAudioReader = nullptr;
 ComAudioReader* ComAudioReader::getInstance()
 {
     if (!sharedComAudioReader)
-        sharedComAudioReader = new (std::nothrow) ComAudioReader();
+        sharedComAudioReader = new ComAudioReader();
     return sharedComAudioReader;
 }
 

@@ -51,19 +51,17 @@ CsdFlatBufferConverter* CsdFlatBufferConverter::getInstance()
 {
     if (sharedCsdFlatBufferConverter)
         return sharedCsdFlatBufferConverter;
-    sharedCsdFlatBufferConverter = new (std::nothrow) CsdFlatBufferConverter();
-    if (sharedCsdFlatBufferConverter) {
-        // The readers of the common classes, named once more in case a linker left their
-        // records out; a name registered already keeps its record.
-        engine::ObjectFactory* factory = engine::ObjectFactory::getInstance();
-        for (const engine::ObjectFactory::TInfo* reader :
-             {&NodeReader::__Type, &SingleNodeReader::__Type, &SpriteReader::__Type, &ImageViewReader::__Type,
-              &LoadingBarReader::__Type, &ButtonReader::__Type, &CheckBoxReader::__Type,
-              &SliderReader::__Type, &LayoutReader::__Type, &TextReader::__Type, &TextAtlasReader::__Type,
-              &TextBMFontReader::__Type, &TextFieldReader::__Type, &ScrollViewReader::__Type,
-              &PageViewReader::__Type, &ListViewReader::__Type, &::TabControlReader::__Type})
-            factory->registerType(*reader);
-    }
+    sharedCsdFlatBufferConverter = new CsdFlatBufferConverter();
+    // The readers of the common classes, named once more in case a linker left their records
+    // out; a name registered already keeps its record.
+    engine::ObjectFactory* factory = engine::ObjectFactory::getInstance();
+    for (const engine::ObjectFactory::TInfo* reader :
+         {&NodeReader::__Type, &SingleNodeReader::__Type, &SpriteReader::__Type, &ImageViewReader::__Type,
+          &LoadingBarReader::__Type, &ButtonReader::__Type, &CheckBoxReader::__Type, &SliderReader::__Type,
+          &LayoutReader::__Type, &TextReader::__Type, &TextAtlasReader::__Type, &TextBMFontReader::__Type,
+          &TextFieldReader::__Type, &ScrollViewReader::__Type, &PageViewReader::__Type,
+          &ListViewReader::__Type, &::TabControlReader::__Type})
+        factory->registerType(*reader);
     return sharedCsdFlatBufferConverter;
 }
 

@@ -89,7 +89,7 @@ engine::ui::Widget* noRootUnlessBuilt(engine::ui::Widget* widget, const char* fi
 GUIReader* GUIReader::getInstance()
 {
     if (!s_guiReader)
-        s_guiReader = new (std::nothrow) GUIReader();
+        s_guiReader = new GUIReader();
     return s_guiReader;
 }
 

@@ -4,7 +4,6 @@
 
 #include <climits>
 #include <cmath>
-#include <new>
 
 namespace studio {
 
@@ -20,7 +19,7 @@ const rapidjson::Value& nullValue()
 
 JsonValueHelper* JsonValueHelper::getInstance()
 {
-    static JsonValueHelper* instance = new (std::nothrow) JsonValueHelper();
+    static JsonValueHelper* instance = new JsonValueHelper();
     return instance;
 }
 

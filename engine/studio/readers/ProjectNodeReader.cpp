@@ -2,7 +2,6 @@
 #include "studio/readers/ProjectNodeReader.h"
 
 #include <cstring>
-#include <new>
 
 #include "studio/readers/EditorXmlValues.h"
 #include "studio/readers/NodeReader.h"
@@ -19,9 +18,8 @@ ProjectNodeReader* sharedProjectNodeReader = nullptr;
 ProjectNodeReader* ProjectNodeReader::getInstance()
 {
     if (!sharedProjectNodeReader) {
-        sharedProjectNodeReader = new (std::nothrow) ProjectNodeReader();
-        if (sharedProjectNodeReader)
-            noteReaderInstanceMade();
+        sharedProjectNodeReader = new ProjectNodeReader();
+        noteReaderInstanceMade();
     }
     return sharedProjectNodeReader;
 }

@@ -9,7 +9,6 @@
 // linked: whatever creates readers by name names their records (see ObjectFactory.h).
 #pragma once
 
-#include <new>
 #include <string>
 
 #include "foundation/base/ObjectFactory.h"
@@ -39,15 +38,13 @@ public:                                                                         
     static engine::Ref* createInstance();                                                                    \
     static engine::ObjectFactory::TInfo __Type;
 
-// A failed allocation gives null and is tried again on the next call.
 #define STUDIO_READER_DEFINE(ClassName)                                                                      \
     static ClassName* studioReaderInstanceOf##ClassName = nullptr;                                           \
     ClassName* ClassName::getInstance()                                                                      \
     {                                                                                                        \
         if (!studioReaderInstanceOf##ClassName) {                                                            \
-            studioReaderInstanceOf##ClassName = new (std::nothrow) ClassName();                              \
-            if (studioReaderInstanceOf##ClassName)                                                           \
-                studio::noteReaderInstanceMade();                                                            \
+            studioReaderInstanceOf##ClassName = new ClassName();                                             \
+            studio::noteReaderInstanceMade();                                                                \
         }                                                                                                    \
         return studioReaderInstanceOf##ClassName;                                                            \
     }                                                                                                        \

@@ -4,7 +4,6 @@
 // Sections: [TabHeaderReader] [TabItemReader] [TabControlReader]
 #include "studio/readers/TabControlReader.h"
 
-#include <new>
 #include <vector>
 
 #include "studio/readers/CSLoader.h"
@@ -39,7 +38,7 @@ using HeaderImageLoader = void (engine::ui::TabHeader::*)(const std::string&, Te
 TabHeaderReader* TabHeaderReader::getInstance()
 {
     if (!sharedTabHeaderReader)
-        sharedTabHeaderReader = new (std::nothrow) TabHeaderReader();
+        sharedTabHeaderReader = new TabHeaderReader();
     return sharedTabHeaderReader;
 }
 
@@ -146,7 +145,7 @@ bool TabHeaderReader::verifyOptions(flatbuffers::Verifier& verifier, const flatb
 TabItemReader* TabItemReader::getInstance()
 {
     if (!sharedTabItemReader)
-        sharedTabItemReader = new (std::nothrow) TabItemReader();
+        sharedTabItemReader = new TabItemReader();
     return sharedTabItemReader;
 }
 

@@ -2,8 +2,6 @@
 // scene buffers, and the clones it hands out.
 #include "studio/timeline/TimelineActionCache.h"
 
-#include <new>
-
 #include <rapidjson/document.h>
 
 #include "foundation/base/Log.h"
@@ -51,7 +49,7 @@ const rapidjson::Value* jsonArray(const rapidjson::Value& object, const char* ke
 TimelineActionCache* TimelineActionCache::getInstance()
 {
     if (!sharedTimelineActionCache)
-        sharedTimelineActionCache = new (std::nothrow) TimelineActionCache();
+        sharedTimelineActionCache = new TimelineActionCache();
     return sharedTimelineActionCache;
 }
 

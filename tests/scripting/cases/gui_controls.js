@@ -1,7 +1,8 @@
 // The extension controls and views as a game's scripts use them: the classes on cc with their
 // parents, control-event targets fed by injected touches, the refusals of null where a control
-// needs an object, and table views filled from a script data source while they scroll. What the
-// targets and delegates hold survives compacting collections and goes with its node.
+// needs an object, the null a failed init gives, and table views filled from a script data
+// source while they scroll. What the targets and delegates hold survives compacting collections
+// and goes with its node.
 
 test.openGLView();
 var HEIGHT = 320;
@@ -191,6 +192,21 @@ testCase("the controls refuse null where the engine needs an object", function (
              "js_engine_extension_ControlButton_create : wrong number of arguments");
     assertEq(cc.ControlPotentiometer.prototype.distanceBetweenPointAndPoint.call(
         new cc.ControlPotentiometer(), {x: 0, y: 0}, {x: 3, y: 4}), 5);
+});
+
+testCase("a control whose init fails is not made", function () {
+    var at = {x: 0, y: 0};
+    // [what fails, create]
+    [
+        ["slider of missing files", function () { return cc.ControlSlider.create("none.png", "none.png", "none.png"); }],
+        ["slider of four missing files",
+         function () { return cc.ControlSlider.create("none.png", "none.png", "none.png", "none.png"); }],
+        ["hue picker without its pictures", function () { return cc.ControlHuePicker.create(new cc.Node(), at); }],
+        ["saturation picker without its pictures",
+         function () { return cc.ControlSaturationBrightnessPicker.create(new cc.Node(), at); }],
+    ].forEach(function (row) {
+        assertEq(row[1](), null, row[0]);
+    });
 });
 
 // A data source of `count` cells of 40 points, each a cell holding a label of its index; it counts
