@@ -182,7 +182,7 @@ TEST(ControlState, EnablingSetsTheStateAndFlagsCallForLayout)
     control->release();
 }
 
-// ---- [Touches] -------------------------------------------------------------------------------------
+// ---- [Touches] ----------------------------------------------------------------------------------
 
 // A control that claims touches inside it and writes down each phase.
 class TouchProbe : public Control {
@@ -251,7 +251,7 @@ TEST_F(ControlTouches, ParentsDecideVisibility)
     scene->setVisible(true);
 }
 
-// ---- [Utilities] -----------------------------------------------------------------------------------
+// ---- [Utilities] --------------------------------------------------------------------------------
 
 TEST(ControlUtilities, ColoursBetweenRgbAndHsv)
 {

@@ -316,7 +316,7 @@ TEST_F(SkeletonNodes, FilesThatDoNotReadGiveNoNodeAndOneLine)
     }
 }
 
-// ---- The animation node ------------------------------------------------------------------------
+// ---- [The animation node] -----------------------------------------------------------------------
 
 const std::string kAnimated = "{'bones':[{'name':'root'}],'events':{'e':{}},'animations':{"
                               "'a':{'bones':{'root':{'rotate':[{'time':0,'angle':0},{'time':1,'angle':90}]}},"

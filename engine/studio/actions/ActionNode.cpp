@@ -193,7 +193,7 @@ void ActionNode::applyFrame(float duration, float progress, ActionFrame* src, Ac
     action->update(progress);
 }
 
-// ---- [Loading] ------------------------------------------------------------------------------------
+// ---- [Loading] ----------------------------------------------------------------------------------
 
 namespace {
 

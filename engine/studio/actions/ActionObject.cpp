@@ -119,7 +119,7 @@ void ActionObject::simulationActionUpdate(float /*dt*/)
     release();
 }
 
-// ---- [Loading] ------------------------------------------------------------------------------------
+// ---- [Loading] ----------------------------------------------------------------------------------
 
 void ActionObject::initWithDictionary(const rapidjson::Value& dic, engine::Ref* root)
 {
