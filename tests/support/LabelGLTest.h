@@ -98,22 +98,29 @@ protected:
     // Shows `node` (added to a new scene) for one frame and returns what was drawn.
     Frame render(engine::Node* node)
     {
-        Frame frame;
         engine::Scene* scene = engine::Scene::create();
         scene->addChild(node);
+        const Frame frame = showFrames(scene, 1);
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        return frame;
+    }
+
+    // The frame drawn after stepping `frames` frames of `scene`.
+    Frame showFrames(engine::Scene* scene, int frames)
+    {
+        Frame frame;
         engine::EventDispatcher* dispatcher = director()->getEventDispatcher();
         engine::EventListenerCustom* listener = dispatcher->addCustomEventListener(
             engine::Director::EVENT_AFTER_DRAW, [&frame](engine::EventCustom*) {
-                frame.width = static_cast<int>(test::kGLViewWidth);
-                frame.height = static_cast<int>(test::kGLViewHeight);
-                frame.rgba = test::readPixels(0, 0, frame.width, frame.height);
+                frame.width = static_cast<int>(kGLViewWidth);
+                frame.height = static_cast<int>(kGLViewHeight);
+                frame.rgba = readPixels(0, 0, frame.width, frame.height);
             });
         director()->pushScene(scene);
-        test::stepFrames(1);
+        stepFrames(frames);
         dispatcher->removeEventListener(listener);
         director()->popScene();
-        test::stepFrames(1);
-        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        stepFrames(1);
         return frame;
     }
 
