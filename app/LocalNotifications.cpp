@@ -74,12 +74,12 @@ void LocalNotifications::load()
     const std::string path = filePath();
     if (!shelljson::readFile(path, doc, &reason)) {
         if (reason != "missing")
-            log("LocalNotifications: %s ignored: %s", path.c_str(), reason.c_str());
+            log("LocalNotifications: %s: ignored: %s", path.c_str(), reason.c_str());
         return;
     }
     const rapidjson::Value* list = shelljson::member(&doc, "notifications");
     if (!list || !list->IsArray()) {
-        log("LocalNotifications: %s ignored: no \"notifications\" list", path.c_str());
+        log("LocalNotifications: %s: ignored: no \"notifications\" list", path.c_str());
         return;
     }
     for (const rapidjson::Value& item : list->GetArray()) {

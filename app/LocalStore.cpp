@@ -81,11 +81,11 @@ LocalStoreCatalogue localStoreReadCatalogue()
     std::string reason;
     if (!shelljson::readFile(path, doc, &reason)) {
         if (reason != "missing")
-            log("LocalStore: %s ignored: %s", path.c_str(), reason.c_str());
+            log("LocalStore: %s: ignored: %s", path.c_str(), reason.c_str());
         return catalogue;
     }
     if (!doc.IsObject()) {
-        log("LocalStore: %s ignored: not a JSON object", path.c_str());
+        log("LocalStore: %s: ignored: not a JSON object", path.c_str());
         return catalogue;
     }
     if (const rapidjson::Value* allowed = shelljson::member(&doc, "canMakePayments"))
@@ -261,7 +261,7 @@ void LocalStorePaymentQueue::load()
     std::string reason;
     if (!shelljson::readFile(path, doc, &reason)) {
         if (reason != "missing")
-            log("LocalStore: %s ignored: %s", path.c_str(), reason.c_str());
+            log("LocalStore: %s: ignored: %s", path.c_str(), reason.c_str());
         return;
     }
     if (const rapidjson::Value* next = shelljson::member(&doc, "nextSerial"); next && next->IsInt64())

@@ -27,7 +27,7 @@ engine::Vec3 physics3DBenchStart(int i)
     return engine::Vec3(x * 1.5f + y * 0.05f, 2.0f + y * 1.5f, z * 1.5f + x * 0.05f);
 }
 
-// ---- [Bullet alone] ------------------------------------------------------------------------------
+// ---- [Bullet alone] -----------------------------------------------------------------------------
 
 struct RawWorld {
     btDefaultCollisionConfiguration configuration;
@@ -79,7 +79,7 @@ void BM_Bullet(benchmark::State& state)
     }
 }
 
-// ---- [The engine's world] ------------------------------------------------------------------------
+// ---- [The engine's world] -----------------------------------------------------------------------
 
 struct EngineWorld {
     engine::Physics3DWorld* world = nullptr;

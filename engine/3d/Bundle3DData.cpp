@@ -33,7 +33,7 @@ void addUnique(std::vector<std::string>& names, const std::string& name)
 
 } // namespace
 
-// ---- [Names of the model files] ----------------------------------------------------------------
+// ---- [Names of the model files] -----------------------------------------------------------------
 
 int32_t vertexAttribFromName(const std::string& name)
 {

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-// ---- [MeshIndexData] ---------------------------------------------------------------------------
+// ---- [MeshIndexData] ----------------------------------------------------------------------------
 
 MeshIndexData* MeshIndexData::create(const std::string& id, MeshVertexData* vertexData,
                                      IndexBuffer* indexbuffer, const AABB& aabb)
@@ -39,7 +39,7 @@ VertexBuffer* MeshIndexData::getVertexBuffer() const
     return _vertexData ? _vertexData->getVertexBuffer() : nullptr;
 }
 
-// ---- [MeshVertexData] --------------------------------------------------------------------------
+// ---- [MeshVertexData] ---------------------------------------------------------------------------
 
 MeshVertexData* MeshVertexData::create(const MeshData& meshdata)
 {

@@ -820,7 +820,7 @@ bool AssetsManagerEx::unzipArchive(const std::string& path)
                                      ? FileUtils::getInstance()->resolvePathUnderRoot(root, entry)
                                      : std::string();
         if (full.empty()) {
-            engine::log("AssetsManagerEx: %s has an entry outside its folder", path.c_str());
+            engine::log("AssetsManagerEx: %s: an entry lies outside its folder", path.c_str());
             ok = false;
             break;
         }

@@ -98,22 +98,22 @@ void Manifest::readJsonFile(const std::string& path)
         return;
     const int size = _fileUtils->getFileSize(path);
     if (size > kMaxManifestBytes) {
-        engine::log("Manifest: %s is larger than %d bytes; not read", path.c_str(), kMaxManifestBytes);
+        engine::log("Manifest: %s: larger than %d bytes; not read", path.c_str(), kMaxManifestBytes);
         return;
     }
     const std::string text = _fileUtils->getStringFromFile(path);
     if (text.empty())
         return;
     if (!engine::shelljson::depthWithin(text, kMaxJsonDepth)) {
-        engine::log("Manifest: %s nests deeper than %d levels; not read", path.c_str(), kMaxJsonDepth);
+        engine::log("Manifest: %s: nests deeper than %d levels; not read", path.c_str(), kMaxJsonDepth);
         return;
     }
     rapidjson::Document parsed;
     parsed.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    ENGINE_FAIL_IF(parsed.HasParseError(), , "Manifest: %s is not valid JSON (offset %zu)", path.c_str(),
+    ENGINE_FAIL_IF(parsed.HasParseError(), , "Manifest: %s: not valid JSON (offset %zu)", path.c_str(),
                    parsed.GetErrorOffset());
     if (!manifestNumbersFinite(parsed)) {
-        engine::log("Manifest: %s holds a number too large for a double; not read", path.c_str());
+        engine::log("Manifest: %s: holds a number too large for a double; not read", path.c_str());
         return;
     }
     _json.Swap(parsed);

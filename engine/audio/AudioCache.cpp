@@ -76,7 +76,8 @@ void AudioCache::readDataTask()
             break;
         }
         if (decoder.claimsMoreThanItHolds()) {
-            log("AudioCache: cannot play %s: %s", _fileFullPath.c_str(), decoder.describeEarlyEnd(0).c_str());
+            log("AudioCache: %s: cannot play: %s", _fileFullPath.c_str(),
+                decoder.describeEarlyEnd(0).c_str());
             break;
         }
         const int64_t frames = decoder.getFrameCount();
@@ -109,7 +110,7 @@ void AudioCache::readDataTask()
                 _queBufferSize[i] = static_cast<ALsizei>(got * _bytesPerFrame);
             }
             if (!allocated || _queBufferSize[0] == 0) {
-                log("AudioCache: cannot play %s: %s", _fileFullPath.c_str(),
+                log("AudioCache: %s: cannot play: %s", _fileFullPath.c_str(),
                     allocated ? "it holds no sound" : "out of memory");
                 fail();
                 break;
@@ -125,7 +126,7 @@ void AudioCache::readDataTask()
         try {
             pcm.resize(static_cast<size_t>(dataSize / 2));
         } catch (const std::bad_alloc&) {
-            log("AudioCache: cannot play %s: out of memory", _fileFullPath.c_str());
+            log("AudioCache: %s: cannot play: out of memory", _fileFullPath.c_str());
             break;
         }
         const int64_t chunkFrames =
@@ -142,11 +143,11 @@ void AudioCache::readDataTask()
         if (_exitReadThread)
             break;
         if (framesRead == 0) {
-            log("AudioCache: cannot play %s: it holds no sound", _fileFullPath.c_str());
+            log("AudioCache: %s: cannot play: it holds no sound", _fileFullPath.c_str());
             break;
         }
         if (decoder.endedEarly(framesRead)) {
-            log("AudioCache: cannot play %s: %s", _fileFullPath.c_str(),
+            log("AudioCache: %s: cannot play: %s", _fileFullPath.c_str(),
                 decoder.describeEarlyEnd(framesRead).c_str());
             break;
         }

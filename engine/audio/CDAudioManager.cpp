@@ -513,7 +513,7 @@ void CDLongAudioSource::load(const std::string& filePath)
             if (_delegate)
                 _delegate->cdAudioSourceFileDidChange(this);
         } else {
-            log("CDLongAudioSource: cannot play %s: %s", path.empty() ? "(no file)" : path.c_str(),
+            log("CDLongAudioSource: %s: cannot play: %s", path.empty() ? "(no file)" : path.c_str(),
                 error.c_str());
         }
     }

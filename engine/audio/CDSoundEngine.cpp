@@ -352,13 +352,13 @@ bool CDSoundEngine::loadBuffer(int soundId, const std::string& filePath)
     ALsizei freq = 0;
     std::string why;
     if (!CDDecodeAudioFile(path, data, &format, &freq, &why)) {
-        log("CDSoundEngine: cannot load %s: %s", path.c_str(), why.c_str());
+        log("CDSoundEngine: %s: cannot load: %s", path.c_str(), why.c_str());
         loadBufferFromData(soundId, nullptr, 0, 0, 0);
         return false;
     }
     bool loaded = loadBufferFromData(soundId, data.data(), format, static_cast<ALsizei>(data.size()), freq);
     if (!loaded)
-        log("CDSoundEngine: cannot load %s: OpenAL refused the data (error 0x%x)", path.c_str(),
+        log("CDSoundEngine: %s: cannot load: OpenAL refused the data (error 0x%x)", path.c_str(),
             static_cast<unsigned>(_lastErrorCode));
     return loaded;
 }

@@ -169,7 +169,7 @@ private:
     engine::SEL_CallFunc _completedCallback = nullptr;
 };
 
-// ---- [Timeline actions] ----------------------------------------------------------------------------
+// ---- [Timeline actions] -------------------------------------------------------------------------
 
 // Sets a sprite frame on the target sprite.
 class CCBSetSpriteFrame : public engine::ActionInstant {

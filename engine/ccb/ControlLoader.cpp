@@ -65,7 +65,7 @@ void ControlLoader::onHandlePropTypeBlockControl(engine::Node* node, engine::Nod
             value->target, value->selControlHandler, static_cast<Control::EventType>(value->controlEvents));
 }
 
-// ---- [Button] ---------------------------------------------------------------------------------------
+// ---- [Button] -----------------------------------------------------------------------------------
 
 engine::Node* ControlButtonLoader::createNode(engine::Node*, CCBReader*)
 {

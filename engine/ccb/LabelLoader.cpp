@@ -40,7 +40,7 @@ void LabelBMFontLoader::onHandlePropTypeText(engine::Node* node, engine::Node* p
         NodeLoader::onHandlePropTypeText(node, parent, name, value, reader);
 }
 
-// ---- [System-font label] ----------------------------------------------------------------------------
+// ---- [System-font label] ------------------------------------------------------------------------
 
 engine::Node* LabelTTFLoader::createNode(engine::Node*, CCBReader*)
 {

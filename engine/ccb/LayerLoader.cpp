@@ -28,14 +28,14 @@ void LayerLoader::onHandlePropTypeCheck(engine::Node* node, engine::Node* parent
         NodeLoader::onHandlePropTypeCheck(node, parent, name, value, reader);
 }
 
-// ---- [Colour layer] ---------------------------------------------------------------------------------
+// ---- [Colour layer] -----------------------------------------------------------------------------
 
 engine::Node* LayerColorLoader::createNode(engine::Node*, CCBReader*)
 {
     return engine::LayerColor::create();
 }
 
-// ---- [Gradient layer] -------------------------------------------------------------------------------
+// ---- [Gradient layer] ---------------------------------------------------------------------------
 
 engine::Node* LayerGradientLoader::createNode(engine::Node*, CCBReader*)
 {
@@ -85,7 +85,7 @@ void LayerGradientLoader::onHandlePropTypeBlendFunc(engine::Node* node, engine::
         LayerLoader::onHandlePropTypeBlendFunc(node, parent, name, value, reader);
 }
 
-// ---- [Menu] -----------------------------------------------------------------------------------------
+// ---- [Menu] -------------------------------------------------------------------------------------
 
 engine::Node* MenuLoader::createNode(engine::Node*, CCBReader*)
 {

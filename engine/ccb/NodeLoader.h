@@ -70,7 +70,7 @@ public:
 protected:
     virtual engine::Node* createNode(engine::Node* parent, CCBReader* reader);
 
-    // ---- Read operations.
+    // ---- [Read operations] ----------------------------------------------------------------------
     virtual engine::Vec2 readPropertyPosition(engine::Node* node, engine::Node* parent, const char* name,
                                               CCBReader* reader);
     virtual engine::Vec2 readPropertyPoint(engine::Node* node, engine::Node* parent, CCBReader* reader);
@@ -113,7 +113,7 @@ protected:
     virtual engine::Node* readPropertyCCBFile(engine::Node* node, engine::Node* parent, CCBReader* reader);
     virtual engine::Vec2 readPropertyFloatXY(engine::Node* node, engine::Node* parent, CCBReader* reader);
 
-    // ---- Apply operations.
+    // ---- [Apply operations] ---------------------------------------------------------------------
     virtual void onHandlePropTypePosition(engine::Node* node, engine::Node* parent, const char* name,
                                           const engine::Vec2& value, CCBReader* reader);
     virtual void onHandlePropTypePoint(engine::Node* node, engine::Node* parent, const char* name,

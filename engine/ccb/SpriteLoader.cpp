@@ -32,7 +32,7 @@ void SpriteLoader::onHandlePropTypeFlip(engine::Node* node, engine::Node* parent
     }
 }
 
-// ---- [Nine-slice sprite] ----------------------------------------------------------------------------
+// ---- [Nine-slice sprite] ------------------------------------------------------------------------
 
 engine::Node* Scale9SpriteLoader::createNode(engine::Node*, CCBReader*)
 {

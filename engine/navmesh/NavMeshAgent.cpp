@@ -80,7 +80,7 @@ NavMeshAgent::NavMeshAgent() = default;
 
 NavMeshAgent::~NavMeshAgent() = default;
 
-// ---- [Scene membership] --------------------------------------------------------------------------
+// ---- [Scene membership] -------------------------------------------------------------------------
 
 void NavMeshAgent::onEnter()
 {
@@ -140,7 +140,7 @@ dtCrowdAgentAnimation* NavMeshAgent::linkAnimation() const
     return crowdAgent() ? &(_crowd->*crowdAnimationsMember())[_agentId] : nullptr;
 }
 
-// ---- [Parameters and commands] -------------------------------------------------------------------
+// ---- [Parameters and commands] ------------------------------------------------------------------
 
 void NavMeshAgent::setRadius(float radius)
 {
@@ -252,7 +252,7 @@ OffMeshLinkData NavMeshAgent::getCurrentOffMeshLinkData() const
     return data;
 }
 
-// ---- [Frame] -------------------------------------------------------------------------------------
+// ---- [Frame] ------------------------------------------------------------------------------------
 
 void NavMeshAgent::preUpdate(float dt)
 {

@@ -21,7 +21,7 @@ Vec3 nodeWorldTranslation(const Node* node)
     return Vec3(world.m[12], world.m[13], world.m[14]);
 }
 
-// ---- [LinearAllocator] ---------------------------------------------------------------------------
+// ---- [LinearAllocator] --------------------------------------------------------------------------
 
 LinearAllocator::LinearAllocator(int capacity)
 {
@@ -69,7 +69,7 @@ void LinearAllocator::free(void* /*ptr*/)
     // Memory comes back all at once with reset.
 }
 
-// ---- [FastLZCompressor] --------------------------------------------------------------------------
+// ---- [FastLZCompressor] -------------------------------------------------------------------------
 
 int FastLZCompressor::maxCompressedSize(int bufferSize)
 {
@@ -100,7 +100,7 @@ dtStatus FastLZCompressor::decompress(const unsigned char* compressed, int compr
     return DT_SUCCESS;
 }
 
-// ---- [MeshProcess] -------------------------------------------------------------------------------
+// ---- [MeshProcess] ------------------------------------------------------------------------------
 
 void MeshProcess::process(struct dtNavMeshCreateParams* params, unsigned char* polyAreas,
                           unsigned short* polyFlags)

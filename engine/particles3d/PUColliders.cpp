@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// ---- base collider
+// ---- [base collider] ----------------------------------------------------------------------------
 
 void PUBaseCollider::preUpdateAffector(float deltaTime)
 {
@@ -54,7 +54,7 @@ void PUBaseCollider::copyAttributesTo(PUAffector* affector)
     collider->collisionType = collisionType;
 }
 
-// ---- plane
+// ---- [plane] ------------------------------------------------------------------------------------
 
 PUPlaneCollider* PUPlaneCollider::create()
 {
@@ -117,7 +117,7 @@ void PUPlaneCollider::copyAttributesTo(PUAffector* affector)
     static_cast<PUPlaneCollider*>(affector)->setNormal(normal);
 }
 
-// ---- box
+// ---- [box] --------------------------------------------------------------------------------------
 
 PUBoxCollider* PUBoxCollider::create()
 {
@@ -220,7 +220,7 @@ void PUBoxCollider::copyAttributesTo(PUAffector* affector)
     box->innerCollision = innerCollision;
 }
 
-// ---- sphere
+// ---- [sphere] -----------------------------------------------------------------------------------
 
 PUSphereCollider* PUSphereCollider::create()
 {
@@ -298,7 +298,7 @@ void PUSphereCollider::copyAttributesTo(PUAffector* affector)
     sphere->innerCollision = innerCollision;
 }
 
-// ---- inter-particle
+// ---- [inter-particle] ---------------------------------------------------------------------------
 
 PUParticle3DInterParticleCollider* PUParticle3DInterParticleCollider::create()
 {
@@ -318,7 +318,7 @@ void PUParticle3DInterParticleCollider::copyAttributesTo(PUAffector* affector)
     collider->interParticleCollisionResponse = interParticleCollisionResponse;
 }
 
-// ---- translators
+// ---- [translators] ------------------------------------------------------------------------------
 
 bool PUBaseColliderTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {

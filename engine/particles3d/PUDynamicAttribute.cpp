@@ -28,7 +28,7 @@ PUDynamicAttribute* makeFixedAttribute(float value)
     return attribute;
 }
 
-// ---- spline
+// ---- [spline] -----------------------------------------------------------------------------------
 
 PUHermiteSpline::PUHermiteSpline()
 {
@@ -104,7 +104,7 @@ Vec3 PUHermiteSpline::interpolate(unsigned fromIndex, float t) const
            h11 * tangents[fromIndex + 1];
 }
 
-// ---- kinds
+// ---- [kinds] ------------------------------------------------------------------------------------
 
 void PUDynamicAttributeFixed::copyAttributesTo(PUDynamicAttribute* target)
 {
@@ -256,7 +256,7 @@ PUDynamicAttributeOscillate* PUDynamicAttributeOscillate::clone()
     return copy;
 }
 
-// ---- translator
+// ---- [translator] -------------------------------------------------------------------------------
 
 void PUDynamicAttributeTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node)
 {

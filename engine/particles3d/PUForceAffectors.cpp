@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// ---- base force
+// ---- [base force] -------------------------------------------------------------------------------
 
 void PUBaseForceAffector::copyAttributesTo(PUAffector* affector)
 {
@@ -19,7 +19,7 @@ void PUBaseForceAffector::copyAttributesTo(PUAffector* affector)
     force->forceApplication = forceApplication;
 }
 
-// ---- linear force
+// ---- [linear force] -----------------------------------------------------------------------------
 
 PULinearForceAffector* PULinearForceAffector::create()
 {
@@ -44,7 +44,7 @@ void PULinearForceAffector::updatePUAffector(PUParticle3D* particle, float)
         particle->direction = (forceVector + particle->direction) * 0.5f;
 }
 
-// ---- sine force
+// ---- [sine force] -------------------------------------------------------------------------------
 
 PUSineForceAffector* PUSineForceAffector::create()
 {
@@ -98,7 +98,7 @@ void PUSineForceAffector::copyAttributesTo(PUAffector* affector)
     sine->frequency = frequency;
 }
 
-// ---- gravity
+// ---- [gravity] ----------------------------------------------------------------------------------
 
 PUGravityAffector* PUGravityAffector::create()
 {
@@ -133,7 +133,7 @@ void PUGravityAffector::copyAttributesTo(PUAffector* affector)
     static_cast<PUGravityAffector*>(affector)->gravity = gravity;
 }
 
-// ---- jet
+// ---- [jet] --------------------------------------------------------------------------------------
 
 PUJetAffector* PUJetAffector::create()
 {
@@ -169,7 +169,7 @@ void PUJetAffector::copyAttributesTo(PUAffector* affector)
         jet->setDynAcceleration(cloneDynamicAttribute(dynAcceleration));
 }
 
-// ---- vortex
+// ---- [vortex] -----------------------------------------------------------------------------------
 
 PUVortexAffector* PUVortexAffector::create()
 {
@@ -224,7 +224,7 @@ void PUVortexAffector::copyAttributesTo(PUAffector* affector)
         vortex->setRotationSpeed(cloneDynamicAttribute(dynRotationSpeed));
 }
 
-// ---- translators
+// ---- [translators] ------------------------------------------------------------------------------
 
 bool PUBaseForceAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {

@@ -55,7 +55,7 @@ int latticeCell(double floored)
 
 } // namespace
 
-// ---- noise
+// ---- [noise] ------------------------------------------------------------------------------------
 
 void PUNoise3D::initialise(uint16_t newOctaves, double newFrequency, double newAmplitude,
                            double newPersistence)
@@ -103,7 +103,7 @@ double PUNoise3D::noise3(double x, double y, double z) const
     return std::fabs(value);
 }
 
-// ---- calculation factories
+// ---- [calculation factories] --------------------------------------------------------------------
 
 void PUForceFieldCalculationFactory::setOctaves(uint16_t value)
 {
@@ -174,7 +174,7 @@ void PURealTimeForceFieldCalculationFactory::determineForce(const Vec3& position
     force.z = static_cast<float>(noise3D.noise(x, y, zp) - noise3D.noise(x, y, zm));
 }
 
-// ---- field
+// ---- [field] ------------------------------------------------------------------------------------
 
 PUForceField::~PUForceField()
 {
@@ -265,7 +265,7 @@ void PUForceField::setWorldSize(const Vec3& value)
         forceFieldCalculationFactory->setWorldSize(value);
 }
 
-// ---- affector
+// ---- [affector] ---------------------------------------------------------------------------------
 
 PUForceFieldAffector* PUForceFieldAffector::create()
 {
@@ -402,7 +402,7 @@ void PUForceFieldAffector::copyAttributesTo(PUAffector* affector)
     field->movement = movement;
 }
 
-// ---- translator
+// ---- [translator] -------------------------------------------------------------------------------
 
 bool PUForceFieldAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-// ---- mesh info
+// ---- [mesh info] --------------------------------------------------------------------------------
 
 bool PUMeshInfo::addTriangles(const std::vector<Vec3>& corners)
 {
@@ -109,7 +109,7 @@ PositionAndNormal PUMeshInfo::getRandomPositionAndNormal(unsigned triangleIndex)
     return result;
 }
 
-// ---- emitter
+// ---- [emitter] ----------------------------------------------------------------------------------
 
 PUMeshSurfaceEmitter* PUMeshSurfaceEmitter::create()
 {
@@ -214,7 +214,7 @@ void PUMeshSurfaceEmitter::copyAttributesTo(PUEmitter* emitter)
     mesh->scale = scale;
 }
 
-// ---- translator
+// ---- [translator] -------------------------------------------------------------------------------
 
 namespace {
 

@@ -24,7 +24,7 @@ float averageScale(const Vec3& scale)
 
 } // namespace
 
-// ---- align
+// ---- [align] ------------------------------------------------------------------------------------
 
 PUAlignAffector* PUAlignAffector::create()
 {
@@ -62,7 +62,7 @@ void PUAlignAffector::copyAttributesTo(PUAffector* affector)
     static_cast<PUAlignAffector*>(affector)->resize = resize;
 }
 
-// ---- collision avoidance and velocity matching
+// ---- [collision avoidance and velocity matching] ------------------------------------------------
 
 PUCollisionAvoidanceAffector* PUCollisionAvoidanceAffector::create()
 {
@@ -96,7 +96,7 @@ void PUVelocityMatchingAffector::copyAttributesTo(PUAffector* affector)
     static_cast<PUVelocityMatchingAffector*>(affector)->radius = radius;
 }
 
-// ---- flock centering
+// ---- [flock centering] --------------------------------------------------------------------------
 
 PUFlockCenteringAffector* PUFlockCenteringAffector::create()
 {
@@ -131,7 +131,7 @@ void PUFlockCenteringAffector::copyAttributesTo(PUAffector* affector)
     flock->count = count;
 }
 
-// ---- particle follower
+// ---- [particle follower] ------------------------------------------------------------------------
 
 PUParticleFollower* PUParticleFollower::create()
 {
@@ -171,7 +171,7 @@ void PUParticleFollower::copyAttributesTo(PUAffector* affector)
     follower->minDistance = minDistance;
 }
 
-// ---- path follower
+// ---- [path follower] ----------------------------------------------------------------------------
 
 PUPathFollower* PUPathFollower::create()
 {
@@ -221,7 +221,7 @@ void PUPathFollower::copyAttributesTo(PUAffector* affector)
         path->addPoint(spline.getPoint(i));
 }
 
-// ---- line
+// ---- [line] -------------------------------------------------------------------------------------
 
 PULineAffector* PULineAffector::create()
 {
@@ -317,7 +317,7 @@ void PULineAffector::copyAttributesTo(PUAffector* affector)
     line->oneMinusDrift = oneMinusDrift;
 }
 
-// ---- randomiser
+// ---- [randomiser] -------------------------------------------------------------------------------
 
 PURandomiser* PURandomiser::create()
 {
@@ -374,7 +374,7 @@ void PURandomiser::copyAttributesTo(PUAffector* affector)
     randomiser->randomDirection = randomDirection;
 }
 
-// ---- translators
+// ---- [translators] ------------------------------------------------------------------------------
 
 namespace {
 

@@ -75,7 +75,7 @@ void forceParticleRender16BitIndices(bool force)
     gForce16BitIndices = force;
 }
 
-// ---- mesh batches
+// ---- [mesh batches] -----------------------------------------------------------------------------
 
 GLProgramState* createParticleProgramState(bool textured)
 {
@@ -188,7 +188,7 @@ void PUMeshBatches::draw(Renderer* renderer, const Mat4& transform, GLProgramSta
     }
 }
 
-// ---- entity render
+// ---- [entity render] ----------------------------------------------------------------------------
 
 PUParticle3DEntityRender::PUParticle3DEntityRender()
 {
@@ -241,7 +241,7 @@ void PUParticle3DEntityRender::drawShapes(Renderer* renderer, const Mat4& transf
                 indicesPerShape, quota);
 }
 
-// ---- quad render
+// ---- [quad render] ------------------------------------------------------------------------------
 
 PUParticle3DQuadRender* PUParticle3DQuadRender::create(const std::string& texFile)
 {

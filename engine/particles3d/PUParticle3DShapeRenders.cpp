@@ -37,7 +37,7 @@ size_t shapesFor(ParticleSystem3D* system, size_t alive)
 
 } // namespace
 
-// ---- box
+// ---- [box] --------------------------------------------------------------------------------------
 
 PUParticle3DBoxRender* PUParticle3DBoxRender::create(const std::string& texFile)
 {
@@ -104,7 +104,7 @@ void PUParticle3DBoxRender::render(Renderer* renderer, const Mat4& transform, Pa
     drawShapes(renderer, transform, system, n, 8, 36);
 }
 
-// ---- sphere
+// ---- [sphere] -----------------------------------------------------------------------------------
 
 PUSphereRender* PUSphereRender::create(const std::string& texFile)
 {

@@ -47,7 +47,7 @@ public:
     virtual PUParticleSystem3D* clone();
     virtual void copyAttributesTo(PUParticleSystem3D* system);
 
-    // ---- components
+    // ---- [components] ---------------------------------------------------------------------------
     void addEmitter(PUEmitter* emitter);
     void addObserver(PUObserver* observer);
     void addBehaviourTemplate(PUBehaviour* behaviour);
@@ -67,7 +67,7 @@ public:
     const std::vector<PUListener*>& getListeners() const { return _listeners; }
     PURender* getPURender() const { return static_cast<PURender*>(_render); }
 
-    // ---- frame
+    // ---- [frame] --------------------------------------------------------------------------------
     void forceUpdate(float delta);
     void prepare();
     void unPrepare();
@@ -86,7 +86,7 @@ public:
         return true;
     }
 
-    // ---- accessors
+    // ---- [accessors] ----------------------------------------------------------------------------
     unsigned int getEmittedEmitterQuota() const { return _emittedEmitterQuota; }
     void setEmittedEmitterQuota(unsigned int quota) { _emittedEmitterQuota = quota; }
     unsigned int getEmittedSystemQuota() const { return _emittedSystemQuota; }

@@ -34,7 +34,7 @@ void shapeDirection(PUEmitter* emitter, PUParticle3D* particle, const Vec3& shap
 
 } // namespace
 
-// ---- box
+// ---- [box] --------------------------------------------------------------------------------------
 
 CCPUBoxEmitter* CCPUBoxEmitter::create()
 {
@@ -84,7 +84,7 @@ void CCPUBoxEmitter::copyAttributesTo(PUEmitter* emitter)
     box->setDepth(depth);
 }
 
-// ---- circle
+// ---- [circle] -----------------------------------------------------------------------------------
 
 Quaternion rotationBetween(const Vec3& from, const Vec3& to, const Vec3& fallbackAxis)
 {
@@ -173,7 +173,7 @@ void PUCircleEmitter::copyAttributesTo(PUEmitter* emitter)
     circle->orientation = orientation;
 }
 
-// ---- line
+// ---- [line] -------------------------------------------------------------------------------------
 
 PULineEmitter* PULineEmitter::create()
 {
@@ -290,7 +290,7 @@ void PULineEmitter::copyAttributesTo(PUEmitter* emitter)
     line->setMaxDeviation(maxDeviation);
 }
 
-// ---- point
+// ---- [point] ------------------------------------------------------------------------------------
 
 PUPointEmitter* PUPointEmitter::create()
 {
@@ -302,7 +302,7 @@ PUPointEmitter* PUPointEmitter::clone()
     return puCloneOf(this);
 }
 
-// ---- position
+// ---- [position] ---------------------------------------------------------------------------------
 
 PUPositionEmitter* PUPositionEmitter::create()
 {
@@ -367,7 +367,7 @@ void PUPositionEmitter::copyAttributesTo(PUEmitter* emitter)
     positions->positionList = positionList;
 }
 
-// ---- sphere surface
+// ---- [sphere surface] ---------------------------------------------------------------------------
 
 PUSphereSurfaceEmitter* PUSphereSurfaceEmitter::create()
 {
@@ -409,7 +409,7 @@ void PUSphereSurfaceEmitter::copyAttributesTo(PUEmitter* emitter)
     static_cast<PUSphereSurfaceEmitter*>(emitter)->radius = radius;
 }
 
-// ---- kind translators
+// ---- [kind translators] -------------------------------------------------------------------------
 
 bool CCPUBoxEmitterTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node)
 {

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// ---- [ParticleStore] ------------------------------------------------------------------------
+// ---- [ParticleStore] ----------------------------------------------------------------------------
 
 Particle3D* ParticleStore::takeFree()
 {
@@ -45,7 +45,7 @@ void ParticleStore::destroyAll()
     _free.clear();
 }
 
-// ---- [Components] ---------------------------------------------------------------------------
+// ---- [Components] -------------------------------------------------------------------------------
 
 void Particle3DEmitter::updateEmitter(Particle3D*, float) {}
 
@@ -96,7 +96,7 @@ void Particle3DRender::setBlendFunc(const BlendFunc& blendFunc)
     stateBlock->setBlendFunc(blendFunc);
 }
 
-// ---- [ParticleSystem3D] ---------------------------------------------------------------------
+// ---- [ParticleSystem3D] -------------------------------------------------------------------------
 
 ParticleSystem3D::ParticleSystem3D() = default;
 

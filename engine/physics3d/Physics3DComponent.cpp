@@ -102,7 +102,7 @@ void Physics3DComponent::setTransformInPhysics(const Vec3& translateInPhysics, c
     _invTransformInPhysics = _transformInPhysics.getInversed();
 }
 
-// ---- [World] -------------------------------------------------------------------------------------
+// ---- [World] ------------------------------------------------------------------------------------
 
 void Physics3DComponent::addToPhysicsWorld(Physics3DWorld* world)
 {
@@ -131,7 +131,7 @@ void Physics3DComponent::addToPhysicsWorld(Physics3DWorld* world)
     list.insert(list.begin(), this);
 }
 
-// ---- [Syncs] -------------------------------------------------------------------------------------
+// ---- [Syncs] ------------------------------------------------------------------------------------
 
 void Physics3DComponent::syncNodeToPhysics()
 {
@@ -191,7 +191,7 @@ void Physics3DComponent::syncAfterStep()
         syncPhysicsToNode();
 }
 
-// ---- [Membership] --------------------------------------------------------------------------------
+// ---- [Membership] -------------------------------------------------------------------------------
 
 void Physics3DComponent::setEnabled(bool b)
 {

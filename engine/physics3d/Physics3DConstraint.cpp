@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// ---- [Physics3DConstraint] -----------------------------------------------------------------------
+// ---- [Physics3DConstraint] ----------------------------------------------------------------------
 
 Physics3DConstraint::~Physics3DConstraint()
 {
@@ -50,7 +50,7 @@ void Physics3DConstraint::setOverrideNumSolverIterations(int overrideNumIteratio
     _constraint->setOverrideNumSolverIterations(overrideNumIterations);
 }
 
-// ---- [Point to point] ----------------------------------------------------------------------------
+// ---- [Point to point] ---------------------------------------------------------------------------
 
 Physics3DPointToPointConstraint::Physics3DPointToPointConstraint()
 {
@@ -107,7 +107,7 @@ Vec3 Physics3DPointToPointConstraint::getPivotPointInB() const
     return bulletToVec3(p2p()->getPivotInB());
 }
 
-// ---- [Hinge] -------------------------------------------------------------------------------------
+// ---- [Hinge] ------------------------------------------------------------------------------------
 
 Physics3DHingeConstraint::Physics3DHingeConstraint()
 {
@@ -263,7 +263,7 @@ void Physics3DHingeConstraint::setUseFrameOffset(bool frameOffsetOnOff)
     hinge()->setUseFrameOffset(frameOffsetOnOff);
 }
 
-// ---- [Slider] ------------------------------------------------------------------------------------
+// ---- [Slider] -----------------------------------------------------------------------------------
 
 Physics3DSliderConstraint::Physics3DSliderConstraint()
 {
@@ -359,7 +359,7 @@ PHYSICS3D_SLIDER_SETTING(PoweredAngMotor, bool)
 
 #undef PHYSICS3D_SLIDER_SETTING
 
-// ---- [Cone twist] --------------------------------------------------------------------------------
+// ---- [Cone twist] -------------------------------------------------------------------------------
 
 Physics3DConeTwistConstraint::Physics3DConeTwistConstraint()
 {
@@ -462,7 +462,7 @@ Mat4 Physics3DConeTwistConstraint::getFrameOffsetB() const
     return bulletTransformToMat4(coneTwist()->getFrameOffsetB());
 }
 
-// ---- [Six degrees of freedom] --------------------------------------------------------------------
+// ---- [Six degrees of freedom] -------------------------------------------------------------------
 
 Physics3D6DofConstraint::Physics3D6DofConstraint()
 {

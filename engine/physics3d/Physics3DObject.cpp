@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// ---- [Physics3DObject] ---------------------------------------------------------------------------
+// ---- [Physics3DObject] --------------------------------------------------------------------------
 
 Physics3DObject::~Physics3DObject()
 {
@@ -36,7 +36,7 @@ void Physics3DObject::setCollisionCallback(const CollisionCallbackFunc& callback
     ++generationSlot();
 }
 
-// ---- [Physics3DRigidBody] ------------------------------------------------------------------------
+// ---- [Physics3DRigidBody] -----------------------------------------------------------------------
 
 Physics3DRigidBody::Physics3DRigidBody() = default;
 
@@ -147,7 +147,7 @@ bool Physics3DRigidBody::isKinematic() const
     return _btRigidBody && (_btRigidBody->getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT) != 0;
 }
 
-// ---- [Forwarders] --------------------------------------------------------------------------------
+// ---- [Forwarders] -------------------------------------------------------------------------------
 
 void Physics3DRigidBody::applyForce(const Vec3& force, const Vec3& rel_pos)
 {

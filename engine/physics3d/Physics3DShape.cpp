@@ -44,7 +44,7 @@ Physics3DShape::~Physics3DShape()
     _heightfieldData = nullptr;
 }
 
-// ---- [Create] ------------------------------------------------------------------------------------
+// ---- [Create] -----------------------------------------------------------------------------------
 
 Physics3DShape* Physics3DShape::createBox(const Vec3& extent)
 {
@@ -90,7 +90,7 @@ Physics3DShape* Physics3DShape::createHeightfield(int heightStickWidth, int heig
     });
 }
 
-// ---- [Init] --------------------------------------------------------------------------------------
+// ---- [Init] -------------------------------------------------------------------------------------
 
 bool Physics3DShape::initBox(const Vec3& ext)
 {

@@ -16,7 +16,7 @@
 
 namespace engine {
 
-// ---- [Conversions] -------------------------------------------------------------------------------
+// ---- [Conversions] ------------------------------------------------------------------------------
 
 Mat4 bulletTransformToMat4(const btTransform& transform)
 {
@@ -39,7 +39,7 @@ btTransform mat4ToBulletTransform(const Mat4& m)
     return btTransform(basis, btVector3(m.m[12], m.m[13], m.m[14]));
 }
 
-// ---- [Scene world maker] -------------------------------------------------------------------------
+// ---- [Scene world maker] ------------------------------------------------------------------------
 
 namespace {
 
@@ -60,7 +60,7 @@ struct Physics3DSceneMakerInstaller {
 // The library's CMake file names it, so that the linker keeps the installer above.
 extern "C" void engine_physics3d_link_anchor() {}
 
-// ---- [Lifecycle] ---------------------------------------------------------------------------------
+// ---- [Lifecycle] --------------------------------------------------------------------------------
 
 Physics3DWorld::Physics3DWorld() = default;
 
@@ -128,7 +128,7 @@ Physics3DWorld::~Physics3DWorld()
     }
 }
 
-// ---- [Settings] ----------------------------------------------------------------------------------
+// ---- [Settings] ---------------------------------------------------------------------------------
 
 void Physics3DWorld::setGravity(const Vec3& gravity)
 {
@@ -158,7 +158,7 @@ bool Physics3DWorld::isDebugDrawEnabled() const
     return _btWorld && _btWorld->getDebugDrawer() != nullptr;
 }
 
-// ---- [Objects] -----------------------------------------------------------------------------------
+// ---- [Objects] ----------------------------------------------------------------------------------
 
 namespace {
 
@@ -286,7 +286,7 @@ Physics3DObject* Physics3DWorld::getPhysicsObject(const btCollisionObject* btObj
     return nullptr;
 }
 
-// ---- [Constraints] -------------------------------------------------------------------------------
+// ---- [Constraints] ------------------------------------------------------------------------------
 
 void Physics3DWorld::addPhysics3DConstraint(Physics3DConstraint* constraint,
                                             bool disableCollisionsBetweenLinkedObjs)
@@ -340,7 +340,7 @@ void Physics3DWorld::removeAllPhysics3DConstraints()
     }
 }
 
-// ---- [Step] --------------------------------------------------------------------------------------
+// ---- [Step] -------------------------------------------------------------------------------------
 
 void Physics3DWorld::stepSimulate(float dt)
 {
@@ -448,7 +448,7 @@ void Physics3DWorld::setGhostPairCallback()
     _needGhostPairCallbackChecking = false;
 }
 
-// ---- [Queries and drawing] -----------------------------------------------------------------------
+// ---- [Queries and drawing] ----------------------------------------------------------------------
 
 bool Physics3DWorld::rayCast(const Vec3& startPos, const Vec3& endPos, Physics3DRayHit* result)
 {

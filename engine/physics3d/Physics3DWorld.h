@@ -28,7 +28,7 @@ class Physics3DObject;
 class Renderer;
 class Scene;
 
-// ---- [Conversions] -------------------------------------------------------------------------------
+// ---- [Conversions] ------------------------------------------------------------------------------
 
 // None of them normalises or checks its input: a scaled basis reaches Bullet scaled.
 inline Vec3 bulletToVec3(const btVector3& v)
@@ -46,7 +46,7 @@ inline btQuaternion quatToBullet(const Quaternion& q)
     return btQuaternion(q.x, q.y, q.z, q.w);
 }
 
-// ---- [Records] -----------------------------------------------------------------------------------
+// ---- [Records] ----------------------------------------------------------------------------------
 
 enum class Physics3DObjectType : int32_t {
     UNKNOWN = 0,
@@ -80,7 +80,7 @@ struct Physics3DRayHit {
     Physics3DObject* hitObj = nullptr;
 };
 
-// ---- [Physics3DWorld] ----------------------------------------------------------------------------
+// ---- [Physics3DWorld] ---------------------------------------------------------------------------
 
 class Physics3DWorld : public ScenePhysics3DWorld {
     friend class Physics3DObject;

@@ -194,7 +194,7 @@ Data FileUtils::readFileContents(const std::string& filename, bool asText)
         return result;
     }
     if (info.st_size > kFileUtilsMaxReadSize) {
-        log("FileUtils: %s is too large to read (%lld bytes)", path.c_str(),
+        log("FileUtils: %s: too large to read (%lld bytes)", path.c_str(),
             static_cast<long long>(info.st_size));
         std::fclose(file);
         return result;
@@ -202,7 +202,7 @@ Data FileUtils::readFileContents(const std::string& filename, bool asText)
     size_t length = static_cast<size_t>(info.st_size);
     unsigned char* buffer = static_cast<unsigned char*>(std::malloc(length + 1));
     if (!buffer) {
-        log("FileUtils: out of memory reading %s", path.c_str());
+        log("FileUtils: %s: out of memory", path.c_str());
         std::fclose(file);
         return result;
     }
@@ -444,7 +444,7 @@ void FileUtils::loadFilenameLookupDictionaryFromFile(const std::string& filename
             !fileUtilsFoldDataName(entry.second.asString(), folded, &why)) {
             if (*why == '\0')
                 why = "is not a name";
-            log("FileUtils: lookup dictionary %s refused: the name for %s %s", full.c_str(),
+            log("FileUtils: %s: the lookup dictionary is refused: the name for %s %s", full.c_str(),
                 entry.first.c_str(), why);
             return;
         }

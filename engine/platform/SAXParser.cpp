@@ -74,7 +74,7 @@ bool SAXParser::parseNamed(const char* xmlData, size_t dataLength, const char* s
     // A document that is not well-formed is reported rather than half delivered: a reader fed
     // the events of a cut-off file would build a cut-off object and call it a success.
     ENGINE_FAIL_IF(document.Parse(xmlData, dataLength) != tinyxml2::XML_SUCCESS, false,
-                   "SAXParser: %s is not well-formed XML: %s at line %d", source ? source : "the document",
+                   "SAXParser: %s: not well-formed XML: %s at line %d", source ? source : "(data in memory)",
                    document.ErrorName(), document.ErrorLineNum());
     XmlSaxHander handler(this);
     return document.Accept(&handler);

@@ -237,8 +237,8 @@ bool GLProgram::initWithFilenames(const std::string& vShaderFilename, const std:
     for (int stage = 0; stage < 2; ++stage) {
         if (fileUtils)
             sources[stage] = fileUtils->getStringFromFile(fileUtils->fullPathForFilename(*names[stage]));
-        ENGINE_FAIL_IF(sources[stage].empty(), false, "GLProgram: cannot read the %s shader file \"%s\"",
-                       stage == 0 ? "vertex" : "fragment", names[stage]->c_str());
+        ENGINE_FAIL_IF(sources[stage].empty(), false, "GLProgram: %s: the %s shader cannot be read",
+                       names[stage]->c_str(), stage == 0 ? "vertex" : "fragment");
     }
     return initWithByteArrays(sources[0].c_str(), sources[1].c_str(), compileTimeDefines);
 }

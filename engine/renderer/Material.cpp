@@ -149,7 +149,7 @@ bool Material::initWithFile(const std::string& fullPath)
     if (materialProperties)
         loaded = parseProperties(materialProperties);
     else
-        log("Material: cannot load '%s': no material namespace", fullPath.c_str());
+        log("Material: %s: no material namespace", fullPath.c_str());
     return loaded;
 }
 

@@ -314,8 +314,7 @@ Properties* Properties::createNonRefCounted(const std::string& url)
     if (!fileUtils)
         return nullptr;
     Data data = fileUtils->getDataFromFile(fileName);
-    ENGINE_FAIL_IF(data.isNull(), nullptr, "Properties: cannot read '%s': missing, unreadable or empty",
-                   fileName.c_str());
+    ENGINE_FAIL_IF(data.isNull(), nullptr, "Properties: %s: missing, unreadable or empty", fileName.c_str());
     return createFromData(data, fileName, namespacePath, hasNamespacePath);
 }
 
@@ -339,7 +338,7 @@ Properties* Properties::createFromData(const Data& data, const std::string& sour
         root->resolveInheritance(&state, 0);
     }
     if (state.failed) {
-        log("Properties: cannot load '%s': %s", sourceName.c_str(), state.reason.c_str());
+        log("Properties: %s: %s", sourceName.c_str(), state.reason.c_str());
         return nullptr;
     }
 

@@ -75,7 +75,7 @@ void AnimationCache::addAnimationsWithFile(const std::string& plist)
 {
     FileUtils* fileUtils = FileUtils::getInstance();
     const std::string fullPath = fileUtils ? fileUtils->fullPathForFilename(plist) : std::string();
-    ENGINE_FAIL_IF(fullPath.empty(), , "AnimationCache: %s cannot be found", plist.c_str());
+    ENGINE_FAIL_IF(fullPath.empty(), , "AnimationCache: %s: cannot be found", plist.c_str());
     addAnimationsWithDictionary(fileUtils->getValueMapFromFile(fullPath), plist);
 }
 
@@ -83,7 +83,7 @@ void AnimationCache::addAnimationsWithDictionary(const ValueMap& dictionary, con
 {
     const Value* animations = animationCacheFind(dictionary, "animations");
     ENGINE_FAIL_IF(!animations || animations->getType() != Value::Type::MAP, ,
-                   "AnimationCache: %s has no \"animations\" dictionary", plist.c_str());
+                   "AnimationCache: %s: has no \"animations\" dictionary", plist.c_str());
 
     int format = 1;
     if (const Value* properties = animationCacheFind(dictionary, "properties")) {

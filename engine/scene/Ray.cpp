@@ -13,7 +13,7 @@
 
 namespace engine {
 
-// ---- [Ray] ----------------------------------------------------------------------------------------
+// ---- [Ray] --------------------------------------------------------------------------------------
 
 void Ray::set(const Vec3& rayOrigin, const Vec3& rayDirection)
 {
@@ -100,7 +100,7 @@ bool Ray::intersects(const OBB& box, float* distance) const
     return inFrame.intersects(local, distance);
 }
 
-// ---- [Plane] --------------------------------------------------------------------------------------
+// ---- [Plane] ------------------------------------------------------------------------------------
 
 void Plane::initPlane(const Vec3& planeNormal, float planeDist)
 {
@@ -119,7 +119,7 @@ Plane::PointSide Plane::getSide(const Vec3& point) const
     return PointSide::IN_PLANE;
 }
 
-// ---- [Frustum] ------------------------------------------------------------------------------------
+// ---- [Frustum] ----------------------------------------------------------------------------------
 
 bool Frustum::initFrustum(const Camera* camera)
 {

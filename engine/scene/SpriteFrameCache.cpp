@@ -140,7 +140,7 @@ std::string sfcSheetPath(const std::string& plist)
     const std::string fullPath = fileUtils ? fileUtils->fullPathForFilename(plist) : std::string();
     if (!fullPath.empty() && fileUtils->isFileExist(fullPath))
         return fullPath;
-    engine::log("SpriteFrameCache: %s cannot be found", plist.c_str());
+    engine::log("SpriteFrameCache: %s: cannot be found", plist.c_str());
     return std::string();
 }
 
@@ -701,7 +701,7 @@ bool SpriteFrameCache::reloadTexture(const std::string& plist)
     std::string why;
     const std::string texturePath = texturePathForSheet(plist, fullPath, dictionary, &why);
     TextureCache* textureCache = sfcTextureCache();
-    ENGINE_FAIL_IF(texturePath.empty() || !textureCache, true, "SpriteFrameCache: %s cannot be reloaded: %s",
+    ENGINE_FAIL_IF(texturePath.empty() || !textureCache, true, "SpriteFrameCache: %s: cannot be reloaded: %s",
                    plist.c_str(), why.empty() ? "there is no texture cache" : why.c_str());
     if (textureCache->reloadTexture(texturePath)) {
         if (Texture2D* texture = textureCache->getTextureForKey(texturePath)) {

@@ -54,7 +54,7 @@ void spTimeline_apply(const spTimeline* timeline, spSkeleton* skeleton, float la
                       spEvent** firedEvents, int* eventCount, float alpha);
 void spTimeline_dispose(spTimeline* timeline);
 
-// ---- Curve timelines ---------------------------------------------------------------------------
+// ---- [Curve timelines] --------------------------------------------------------------------------
 
 // Between frame k and k + 1: 19 floats at k * 19, the kind (0 linear, 1 stepped, 2 Bezier) and
 // nine points of the Bezier at parameters 0.1 to 0.9.
@@ -124,7 +124,7 @@ struct spFFDTimeline {
 spFFDTimeline* spFFDTimeline_create(int framesCount, int frameVerticesCount);
 void spFFDTimeline_setFrame(spFFDTimeline* timeline, int frameIndex, float time, const float* vertices);
 
-// ---- Key timelines -----------------------------------------------------------------------------
+// ---- [Key timelines] ----------------------------------------------------------------------------
 
 struct spAttachmentTimeline {
     spTimeline super;

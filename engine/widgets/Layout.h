@@ -42,7 +42,8 @@ public:
 
     std::string getDescription() const override;
 
-    // ---- children: widgets get a layout parameter of the kind the type needs.
+    // ---- [children] -----------------------------------------------------------------------------
+    // Widgets get a layout parameter of the kind the type needs.
     void addChild(Node* child) override;
     void addChild(Node* child, int localZOrder) override;
     void addChild(Node* child, int localZOrder, int tag) override;
@@ -51,7 +52,7 @@ public:
     void removeAllChildren() override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
 
-    // ---- background
+    // ---- [background] ---------------------------------------------------------------------------
     void setBackGroundImage(const std::string& fileName, TextureResType texType = TextureResType::LOCAL);
     void setBackGroundImageCapInsets(const Rect& capInsets);
     const Rect& getBackGroundImageCapInsets() const { return _backGroundImageCapInsets; }
@@ -76,13 +77,13 @@ public:
     const Size& getBackGroundImageTextureSize() const { return _backGroundImageTextureSize; }
     ResourceData getRenderFile();
 
-    // ---- clipping
+    // ---- [clipping] -----------------------------------------------------------------------------
     virtual void setClippingEnabled(bool enabled);
     virtual bool isClippingEnabled() const { return _clippingEnabled; }
     void setClippingType(ClippingType type);
     ClippingType getClippingType() const { return _clippingType; }
 
-    // ---- layout passes
+    // ---- [layout passes] ------------------------------------------------------------------------
     virtual void setLayoutType(Type type);
     virtual Type getLayoutType() const { return _layoutType; }
     virtual void forceDoLayout();
@@ -92,7 +93,7 @@ public:
     Size getLayoutAreaSize() const override;
     const Vector<Node*>& getLayoutChildren() const override;
 
-    // ---- focus
+    // ---- [focus] --------------------------------------------------------------------------------
     void setLoopFocus(bool loop) { _loopFocus = loop; }
     bool isLoopFocus() const { return _loopFocus; }
     void setPassFocusToChild(bool pass) { _passFocusToChild = pass; }
@@ -119,14 +120,14 @@ protected:
     void copySpecialProperties(Widget* model) override;
     void copyClonedWidgetChildren(Widget* model) override;
 
-    // ---- clipping passes
+    // ---- [clipping passes] ----------------------------------------------------------------------
     void visitWithStencilClipping(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
     void visitWithScissorClipping(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
     void beginScissorClipping();
     void endScissorClipping();
     void updateStencilShape();
 
-    // ---- focus search
+    // ---- [focus search] -------------------------------------------------------------------------
     int findNearestChildIndex(FocusDirection direction, Widget* base);
     int findFarthestChildIndex(FocusDirection direction, Widget* base);
     float nearestDistanceTo(Widget* base);

@@ -76,8 +76,7 @@ void LayoutComponent::updateVerticalMargins()
     _topMargin = parent->getContentSize().height - (y + (1.0f - ay) * height);
 }
 
-// ---- [The owner's box]
-// -----------------------------------------------------------------------
+// ---- [The owner's box] --------------------------------------------------------------------------
 
 const Vec2& LayoutComponent::getPosition() const
 {
@@ -220,8 +219,7 @@ void LayoutComponent::setSizeHeight(float height)
     updateVerticalMargins();
 }
 
-// ---- [Percentages, edges, stretching]
-// --------------------------------------------------------
+// ---- [Percentages, edges, stretching] -----------------------------------------------------------
 
 void LayoutComponent::setPositionPercentXEnabled(bool enabled)
 {
@@ -335,8 +333,7 @@ void LayoutComponent::setStretchHeightEnabled(bool enabled)
         _usingPercentHeight = false;
 }
 
-// ---- [Refresh]
-// -------------------------------------------------------------------------------
+// ---- [Refresh] ----------------------------------------------------------------------------------
 
 void LayoutComponent::refreshLayout()
 {

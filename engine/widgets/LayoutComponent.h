@@ -34,7 +34,7 @@ public:
 
     bool init() override;
 
-    // ---- the owner's box
+    // ---- [the owner's box] ----------------------------------------------------------------------
     const Vec2& getPosition() const;
     void setPosition(const Vec2& position);
     const Vec2& getAnchorPosition() const;
@@ -46,7 +46,7 @@ public:
     float getSizeHeight() const;
     void setSizeHeight(float height);
 
-    // ---- percent position
+    // ---- [percent position] ---------------------------------------------------------------------
     bool isPositionPercentXEnabled() const { return _usingPositionPercentX; }
     void setPositionPercentXEnabled(bool enabled);
     float getPositionPercentX() const { return _positionPercentX; }
@@ -56,7 +56,8 @@ public:
     float getPositionPercentY() const { return _positionPercentY; }
     void setPositionPercentY(float percent);
 
-    // ---- edges and margins (the setters of margins move nothing until refreshLayout)
+    // ---- [edges and margins] --------------------------------------------------------------------
+    // The setters of margins move nothing until refreshLayout.
     HorizontalEdge getHorizontalEdge() const { return _horizontalEdge; }
     void setHorizontalEdge(HorizontalEdge edge);
     VerticalEdge getVerticalEdge() const { return _verticalEdge; }
@@ -70,7 +71,8 @@ public:
     float getBottomMargin() const { return _bottomMargin; }
     void setBottomMargin(float margin) { _bottomMargin = margin; }
 
-    // ---- percent size and stretching (percent and stretch exclude each other per axis)
+    // ---- [percent size and stretching] ----------------------------------------------------------
+    // Percent and stretch exclude each other per axis.
     bool isPercentContentSizeEnabled() const { return getUsingPercentContentSize(); }
     bool getUsingPercentContentSize() const { return _usingPercentWidth && _usingPercentHeight; }
     void setUsingPercentContentSize(bool enabled);

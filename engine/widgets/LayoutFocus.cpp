@@ -50,7 +50,7 @@ ssize_t layoutFocusIndexOf(const Vector<Node*>& children, Node* child)
 
 } // namespace
 
-// ---- [Entering a layout] ---------------------------------------------------------------------
+// ---- [Entering a layout] ------------------------------------------------------------------------
 
 Vec2 Layout::worldCenterOf(Widget* widget)
 {
@@ -264,7 +264,7 @@ Widget* Layout::passFocusIntoLayout(FocusDirection direction, Widget* current)
     return target;
 }
 
-// ---- [Moving inside a layout] ----------------------------------------------------------------
+// ---- [Moving inside a layout] -------------------------------------------------------------------
 
 Widget* Layout::deliverFocus(FocusDirection direction, Widget* target, Widget* current)
 {
@@ -411,7 +411,7 @@ bool Layout::ancestorLoopsFocus(Widget* widget, FocusDirection direction)
     return false;
 }
 
-// ---- [The layout's answer] -------------------------------------------------------------------
+// ---- [The layout's answer] ----------------------------------------------------------------------
 
 Widget* Layout::findNextFocusedWidget(FocusDirection direction, Widget* current)
 {

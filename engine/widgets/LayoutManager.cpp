@@ -28,7 +28,7 @@ RelativeLayoutParameter* layoutManagerRelativeParameter(Widget* widget)
 
 } // namespace
 
-// ---- [Linear managers] -----------------------------------------------------------------------
+// ---- [Linear managers] --------------------------------------------------------------------------
 
 LinearVerticalLayoutManager* LinearVerticalLayoutManager::create()
 {
@@ -106,7 +106,7 @@ void LinearHorizontalLayoutManager::doLayout(LayoutProtocol* layout)
     }
 }
 
-// ---- [Relative manager] ----------------------------------------------------------------------
+// ---- [Relative manager] -------------------------------------------------------------------------
 
 RelativeLayoutManager* RelativeLayoutManager::create()
 {

@@ -34,7 +34,7 @@ public:
 
     std::string getDescription() const override;
 
-    // ---- items
+    // ---- [items] --------------------------------------------------------------------------------
     // A null model is ignored; the default-item operations do nothing without one.
     void setItemModel(Widget* model);
     void pushBackDefaultItem();
@@ -51,7 +51,8 @@ public:
     ssize_t getIndex(Widget* item) const;
     ssize_t getCurSelectedIndex() const { return _curSelectedIndex; }
 
-    // ---- children: widgets added to the view become items
+    // ---- [children] -----------------------------------------------------------------------------
+    // Widgets added to the view become items.
     void addChild(Node* child) override;
     void addChild(Node* child, int localZOrder) override;
     void addChild(Node* child, int localZOrder, int tag) override;
@@ -60,7 +61,7 @@ public:
     void removeAllChildrenWithCleanup(bool cleanup) override;
     void removeChild(Node* child, bool cleanup = true) override;
 
-    // ---- layout
+    // ---- [layout] -------------------------------------------------------------------------------
     void setGravity(Gravity gravity);
     void setItemsMargin(float margin);
     float getItemsMargin() const { return _itemsMargin; }
@@ -68,13 +69,14 @@ public:
     void requestDoLayout() override;
     void doLayout() override;
 
-    // ---- magnetic scrolling
+    // ---- [magnetic scrolling] -------------------------------------------------------------------
     void setMagneticType(MagneticType type);
     MagneticType getMagneticType() const { return _magneticType; }
     void setMagneticAllowedOutOfBoundary(bool allowed) { _magneticAllowedOutOfBoundary = allowed; }
     bool getMagneticAllowedOutOfBoundary() const { return _magneticAllowedOutOfBoundary; }
 
-    // ---- item queries (null when there is no such item)
+    // ---- [item queries] -------------------------------------------------------------------------
+    // Null when there is no such item.
     // `position` is in the inner container's space; `itemAnchor` is a ratio of the item's size.
     Widget* getClosestItemToPosition(const Vec2& position, const Vec2& itemAnchor) const;
     // `positionRatioInView` is a ratio of the view's size.
@@ -88,13 +90,15 @@ public:
     Widget* getTopmostItemInCurrentView() const;
     Widget* getBottommostItemInCurrentView() const;
 
-    // ---- moving to an item: its anchor point onto the view's ratio point
+    // ---- [moving to an item] --------------------------------------------------------------------
+    // Its anchor point onto the view's ratio point.
     void jumpToItem(ssize_t itemIndex, const Vec2& positionRatioInView, const Vec2& itemAnchor);
     void scrollToItem(ssize_t itemIndex, const Vec2& positionRatioInView, const Vec2& itemAnchor);
     void scrollToItem(ssize_t itemIndex, const Vec2& positionRatioInView, const Vec2& itemAnchor,
                       float timeInSec);
 
-    // ---- jumps lay the items out first
+    // ---- [jumps] --------------------------------------------------------------------------------
+    // They lay the items out first.
     void jumpToBottom() override;
     void jumpToTop() override;
     void jumpToLeft() override;
@@ -107,7 +111,8 @@ public:
     void jumpToPercentHorizontal(float percent) override;
     void jumpToPercentBothDirection(const Vec2& percent) override;
 
-    // ---- events: the list callback sits beside the scroll view's
+    // ---- [events] -------------------------------------------------------------------------------
+    // The list callback sits beside the scroll view's.
     using ScrollView::addEventListener;
     void addEventListener(const ccListViewCallback& callback);
     void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) override;

@@ -48,7 +48,7 @@ bool PageView::init()
     return true;
 }
 
-// ---- [Pages] ---------------------------------------------------------------------------------
+// ---- [Pages] ------------------------------------------------------------------------------------
 
 void PageView::addPage(Widget* page)
 {
@@ -88,7 +88,7 @@ void PageView::applyItemLayoutParameter(Widget* item)
     ListView::applyItemLayoutParameter(item);
 }
 
-// ---- [Moving between pages] ------------------------------------------------------------------
+// ---- [Moving between pages] ---------------------------------------------------------------------
 
 void PageView::setCurrentPageIndex(ssize_t index)
 {
@@ -153,7 +153,7 @@ void PageView::onScrollRelease(Touch* touch)
     scrollToItem(next);
 }
 
-// ---- [Layout] --------------------------------------------------------------------------------
+// ---- [Layout] -----------------------------------------------------------------------------------
 
 void PageView::setDirection(Direction direction)
 {
@@ -184,7 +184,7 @@ void PageView::onSizeChanged()
     refreshIndicatorPosition();
 }
 
-// ---- [Events] --------------------------------------------------------------------------------
+// ---- [Events] -----------------------------------------------------------------------------------
 
 void PageView::addEventListener(const ccPageViewCallback& callback)
 {
@@ -196,7 +196,7 @@ void PageView::addEventListener(const ccPageViewCallback& callback)
     });
 }
 
-// ---- [Indicator] -----------------------------------------------------------------------------
+// ---- [Indicator] --------------------------------------------------------------------------------
 
 void PageView::setIndicatorEnabled(bool enabled)
 {
@@ -276,7 +276,7 @@ const Color3B& PageView::getIndicatorSelectedIndexColor() const
     return _indicator ? _indicator->getSelectedIndexColor() : kPageViewIndicatorSelectedColor;
 }
 
-// ---- [Cloning] -------------------------------------------------------------------------------
+// ---- [Cloning] ----------------------------------------------------------------------------------
 
 Widget* PageView::createCloneInstance()
 {

@@ -25,14 +25,15 @@ public:
 
     std::string getDescription() const override;
 
-    // ---- pages: the list view's items
+    // ---- [pages] --------------------------------------------------------------------------------
+    // The list view's items.
     void addPage(Widget* page);
     void insertPage(Widget* page, ssize_t index);
     void removePage(Widget* page);
     void removePageAtIndex(ssize_t index);
     void removeAllPages();
 
-    // ---- moving between pages
+    // ---- [moving between pages] -----------------------------------------------------------------
     // Jumps so that the page is centred.
     void setCurrentPageIndex(ssize_t index);
     // A one-second auto-scroll that centres the page.
@@ -51,7 +52,7 @@ public:
     using ListView::addEventListener;
     void addEventListener(const ccPageViewCallback& callback);
 
-    // ---- the indicator
+    // ---- [the indicator] ------------------------------------------------------------------------
     void setIndicatorEnabled(bool enabled);
     bool getIndicatorEnabled() const { return _indicator != nullptr; }
     // The indicator's centre as a fraction of the view's size.

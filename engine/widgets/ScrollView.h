@@ -46,7 +46,8 @@ public:
 
     virtual void stopAutoScroll();
 
-    // ---- scrolls (duration in seconds, then whether to slow down at the end)
+    // ---- [scrolls] ------------------------------------------------------------------------------
+    // Duration in seconds, then whether to slow down at the end.
     virtual void scrollToBottom(float timeInSec, bool attenuated);
     virtual void scrollToTop(float timeInSec, bool attenuated);
     virtual void scrollToLeft(float timeInSec, bool attenuated);
@@ -60,7 +61,7 @@ public:
     virtual void scrollToPercentHorizontal(float percent, float timeInSec, bool attenuated);
     virtual void scrollToPercentBothDirection(const Vec2& percent, float timeInSec, bool attenuated);
 
-    // ---- jumps
+    // ---- [jumps] --------------------------------------------------------------------------------
     virtual void jumpToBottom();
     virtual void jumpToTop();
     virtual void jumpToLeft();
@@ -73,7 +74,7 @@ public:
     virtual void jumpToPercentHorizontal(float percent);
     virtual void jumpToPercentBothDirection(const Vec2& percent);
 
-    // ---- the inner container
+    // ---- [the inner container] ------------------------------------------------------------------
     void setInnerContainerSize(const Size& size);
     const Size& getInnerContainerSize() const;
     void setInnerContainerPosition(const Vec2& position);
@@ -81,7 +82,8 @@ public:
 
     virtual void addEventListener(const ccScrollViewCallback& callback);
 
-    // ---- children go to the inner container
+    // ---- [children] -----------------------------------------------------------------------------
+    // They go to the inner container.
     void addChild(Node* child) override;
     void addChild(Node* child, int localZOrder) override;
     void addChild(Node* child, int localZOrder, int tag) override;
@@ -95,7 +97,7 @@ public:
     Node* getChildByTag(int tag) const override;
     Node* getChildByName(const std::string& name) const override;
 
-    // ---- options
+    // ---- [options] ------------------------------------------------------------------------------
     void setBounceEnabled(bool enabled) { _bounceEnabled = enabled; }
     bool isBounceEnabled() const { return _bounceEnabled; }
     void setInertiaScrollEnabled(bool enabled) { _inertiaScrollEnabled = enabled; }
@@ -103,7 +105,7 @@ public:
     void setTouchTotalTimeThreshold(float seconds) { _touchTotalTimeThreshold = seconds; }
     float getTouchTotalTimeThreshold() const { return _touchTotalTimeThreshold; }
 
-    // ---- scroll bars
+    // ---- [scroll bars] --------------------------------------------------------------------------
     void setScrollBarEnabled(bool enabled);
     bool isScrollBarEnabled() const { return _scrollBarEnabled; }
     // Each needs the bar it names; without it they do nothing and the getters answer (0, 0).
@@ -123,7 +125,7 @@ public:
     void setScrollBarAutoHideTime(float seconds);
     float getScrollBarAutoHideTime() const;
 
-    // ---- touch
+    // ---- [touch] --------------------------------------------------------------------------------
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;

@@ -37,7 +37,7 @@ void ScrollView::setTouchClock(const std::function<int64_t()>& clock)
     scrollViewTouchClock() = clock;
 }
 
-// ---- [The view's own touches] ----------------------------------------------------------------
+// ---- [The view's own touches] -------------------------------------------------------------------
 
 bool ScrollView::onTouchBegan(Touch* touch, Event* event)
 {
@@ -79,7 +79,7 @@ void ScrollView::onTouchCancelled(Touch* touch, Event* event)
     release();
 }
 
-// ---- [Touches of children] -------------------------------------------------------------------
+// ---- [Touches of children] ----------------------------------------------------------------------
 
 float ScrollView::pointsToInches(const Vec2& distance)
 {
@@ -132,7 +132,7 @@ void ScrollView::interceptTouchEvent(TouchEventType event, Widget* sender, Touch
     }
 }
 
-// ---- [Drag steps and samples] ----------------------------------------------------------------
+// ---- [Drag steps and samples] -------------------------------------------------------------------
 
 void ScrollView::onScrollPress(Touch*)
 {
@@ -232,7 +232,7 @@ Vec2 ScrollView::computeTouchVelocity() const
     return totalMove / totalTime;
 }
 
-// ---- [Release and fling] ---------------------------------------------------------------------
+// ---- [Release and fling] ------------------------------------------------------------------------
 
 void ScrollView::onScrollRelease(Touch* touch)
 {

@@ -88,7 +88,7 @@ bool oldLayout(const std::string& file)
 
 } // namespace
 
-// ---- [Every layout, the same records] ----------------------------------------------------------
+// ---- [Every layout, the same records] -----------------------------------------------------------
 
 TEST(ModelReader, EveryCubeLayoutGivesTheSameMeshMaterialAndNode)
 {
@@ -202,7 +202,7 @@ TEST(ModelReader, NestedNodesKeepTheirTreesAndTransforms)
     }
 }
 
-// ---- [Hostile files] ---------------------------------------------------------------------------
+// ---- [Hostile files] ----------------------------------------------------------------------------
 
 TEST(ModelReader, HostileFilesAreRefusedWithOneLineAndNothingHalfRead)
 {
@@ -292,7 +292,7 @@ TEST(ModelReader, SkinLinksThatLoopOrMissTheRootAreDropped)
     EXPECT_EQ(describe(nodes.skeleton[0]), "upper{lower{}}");
 }
 
-// ---- [Loading and clearing] --------------------------------------------------------------------
+// ---- [Loading and clearing] ---------------------------------------------------------------------
 
 TEST(ModelReader, LoadDispatchesOnTheLowerCaseExtensionAndReadsAPathOnce)
 {
@@ -365,7 +365,7 @@ TEST(ModelReader, TextureNamesStayUnderTheModelFolder)
     EXPECT_NE(logged.find("texture"), std::string::npos) << logged;
 }
 
-// ---- [OBJ models] ------------------------------------------------------------------------------
+// ---- [OBJ models] -------------------------------------------------------------------------------
 
 TEST(ModelReader, ObjShapesBecomeMeshesWithOneSubMeshPerMaterial)
 {
@@ -551,7 +551,7 @@ TEST(ModelReader, AMissingMaterialLibraryIsToldInOneLine)
     EXPECT_EQ(meshes.meshDatas.size(), 1u) << "the model still loads, without its materials";
 }
 
-// ---- [Geometry of the records] -----------------------------------------------------------------
+// ---- [Geometry of the records] ------------------------------------------------------------------
 
 TEST(ModelReader, BoxesAndTrianglesReadOnlyTheVerticesThere)
 {

@@ -168,7 +168,7 @@ TEST(ModelRecords, MaterialAndTextureLookups)
     EXPECT_TRUE(materials.materials.empty());
 }
 
-// ---- [Binary stream reader] --------------------------------------------------------------------
+// ---- [Binary stream reader] ---------------------------------------------------------------------
 
 std::vector<char> bytes(size_t count)
 {

@@ -457,7 +457,7 @@ TEST_F(AssetsManagerTest, NamesAManifestGivesNeverLeaveTheStorageFolder)
     const std::string lines = log.take();
     // One line for each refused name, one for the archive's entry.
     for (const char* name :
-         {"linked/x.txt", "/abs.txt", "../outside/up.txt", "pack.zip has an entry outside"})
+         {"linked/x.txt", "/abs.txt", "../outside/up.txt", "pack.zip: an entry lies outside"})
         EXPECT_NE(lines.find(name), std::string::npos) << name << " in " << lines;
     EXPECT_EQ(test::readFile(_storage + "a.txt"), "A2");
     for (const char* name : {"x.txt", "abs.txt", "up.txt", "inner.txt"})

@@ -98,7 +98,7 @@ TEST(CCBPositioning, ScaleLockFollowsTheResolutionScale)
     node->release();
 }
 
-// ---- [File names from documents] -------------------------------------------------------------------
+// ---- [File names from documents] ----------------------------------------------------------------
 
 TEST(CCBFileNames, NamesResolveUnderTheRootPathOnly)
 {

@@ -27,7 +27,7 @@ bool readPrologue(CCBReader* reader)
     return reader->readHeader() && reader->readStringCache() && reader->readSequences();
 }
 
-// ---- [Coded integers and floats] -------------------------------------------------------------------
+// ---- [Coded integers and floats] ----------------------------------------------------------------
 
 TEST(CCBStream, CodedIntegersDecodeTheExampleBytes)
 {
@@ -120,7 +120,7 @@ TEST(CCBStream, CodedFloats)
     EXPECT_EQ(log.lineCount(), 1);
 }
 
-// ---- [Header and string cache] ---------------------------------------------------------------------
+// ---- [Header and string cache] ------------------------------------------------------------------
 
 TEST(CCBStream, TheSmallestDocumentReadsItsPrologue)
 {
@@ -177,7 +177,7 @@ TEST(CCBStream, StringCacheLengthsAreBigEndian)
     EXPECT_EQ(reader->getStringCache()[1], "CCNode");
 }
 
-// ---- [Sequences and tracks] ------------------------------------------------------------------------
+// ---- [Sequences and tracks] ---------------------------------------------------------------------
 
 TEST(CCBStream, SequencesCarryTheirCallbackAndSoundTracks)
 {
@@ -224,7 +224,7 @@ TEST(CCBStream, ScriptControlledDocumentsRecordTheirCallbackKeyframes)
               "[\"2:onDone\", \"1:onTick\"]");
 }
 
-// ---- [Keyframes] -----------------------------------------------------------------------------------
+// ---- [Keyframes] --------------------------------------------------------------------------------
 
 TEST(CCBStream, KeyframesDecodeByTheirTrackType)
 {
@@ -270,7 +270,7 @@ TEST(CCBStream, KeyframesDecodeByTheirTrackType)
     }
 }
 
-// ---- [Cut, corrupt and hostile documents] ----------------------------------------------------------
+// ---- [Cut, corrupt and hostile documents] -------------------------------------------------------
 
 TEST(CCBStream, StringIndicesAndCountsOutsideTheDocumentAreRefused)
 {

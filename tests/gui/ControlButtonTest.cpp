@@ -316,7 +316,7 @@ TEST_F(ControlButtonTest, PressingZoomsUnlessDisabledOrSelected)
     EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
 }
 
-// ---- [Pixels] --------------------------------------------------------------------------------------
+// ---- [Pixels] -----------------------------------------------------------------------------------
 
 using leaftest::fixture;
 using leaftest::kDisabled;

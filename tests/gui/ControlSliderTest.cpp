@@ -32,7 +32,7 @@ namespace {
 
 constexpr float kValueSlack = 0.002f;
 
-// ---- [Slider] ------------------------------------------------------------------------------------
+// ---- [Slider] -----------------------------------------------------------------------------------
 
 // A 200 x 20 bar under a 30 x 30 thumb: the slider is 200 x 30, centred at (240, 160), so its bar
 // runs from x 140 to 340 and a touch at x picks (x - 140) / 200.
@@ -244,7 +244,7 @@ TEST_F(ControlSliderTest, BarShowsUpToTheThumb)
     EXPECT_TRUE(pixelNear(seen[1], track));
 }
 
-// ---- [Switch] ------------------------------------------------------------------------------------
+// ---- [Switch] -----------------------------------------------------------------------------------
 
 // A 120 x 40 window on a strip of a 100-wide on half, a 40-wide thumb and a 100-wide off half:
 // the off position is 40 / 2 - 100 = -80. The switch is centred at (240, 160): x 180 to 300.

@@ -32,7 +32,7 @@ namespace {
 const Color3B kSignEnabled(55, 55, 55);
 const Color3B kSignAtLimit(147, 147, 147);
 
-// ---- [Stepper] -----------------------------------------------------------------------------------
+// ---- [Stepper] ----------------------------------------------------------------------------------
 
 // Two 30 x 30 halves: the stepper is 60 x 30 centred at (240, 160), minus from x 210 to 240,
 // plus from 240 to 270.
@@ -279,7 +279,7 @@ TEST_F(ControlStepperTest, RangeSettersClampTheValue)
     EXPECT_EQ(log->events.size(), 5u);
 }
 
-// ---- [Potentiometer] -----------------------------------------------------------------------------
+// ---- [Potentiometer] ----------------------------------------------------------------------------
 
 // A 100 x 100 knob whose centre is its position, (240, 160); touches count within 50 of it.
 const Vec2 kKnobAt(240, 160);

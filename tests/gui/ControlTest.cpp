@@ -190,7 +190,7 @@ TEST(ControlState, EnablingSetsTheStateAndFlagsCallForLayout)
     control->release();
 }
 
-// ---- [Touches] -------------------------------------------------------------------------------------
+// ---- [Touches] ----------------------------------------------------------------------------------
 
 // A control that claims touches inside it and writes down each phase.
 class TouchProbe : public Control {
@@ -298,7 +298,7 @@ TEST_F(ControlCreation, InitThatFailsGivesNull)
         EXPECT_EQ(create(), nullptr) << what;
 }
 
-// ---- [Utilities] -----------------------------------------------------------------------------------
+// ---- [Utilities] --------------------------------------------------------------------------------
 
 TEST(ControlUtilities, ColoursBetweenRgbAndHsv)
 {

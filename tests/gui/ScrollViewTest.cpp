@@ -366,7 +366,7 @@ TEST_F(ScrollViewTest, AnimatedOffsetReachesItsTargetAndReportsEveryFrame)
     EXPECT_FLOAT_EQ(view->getContentOffset().y, stoppedAt);
 }
 
-// ---- [Pixels] --------------------------------------------------------------------------------------
+// ---- [Pixels] -----------------------------------------------------------------------------------
 
 class ScrollViewPixels : public ScrollViewTest {
 protected:

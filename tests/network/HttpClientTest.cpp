@@ -425,7 +425,7 @@ TEST_F(HttpClientTest, TargetFormAndBareRequestsKeepTheirReferencesRight)
                                    "the bare request to be released"));
 }
 
-// ---- [Transfers that never end on their own] ---------------------------------------------------
+// ---- [Transfers that never end on their own] ----------------------------------------------------
 
 TEST_F(HttpClientTest, DripsEndByTheLowSpeedLimitTheWholeTransferTimeoutOrACancel)
 {

@@ -47,7 +47,7 @@ protected:
     }
 };
 
-// ---- records and stores ------------------------------------------------------------------------
+// ---- [records and stores] -----------------------------------------------------------------------
 
 TEST_F(ParticleTest, StoreWalksRetiresAndRecycles)
 {
@@ -113,7 +113,7 @@ TEST_F(ParticleTest, RecordDefaultsDimensionsAndVelocity)
     EXPECT_FLOAT_EQ(particle.calculateVelocity(), 2);
 }
 
-// ---- base system -------------------------------------------------------------------------------
+// ---- [base system] ------------------------------------------------------------------------------
 
 class BaseRender : public Particle3DRender {
 public:
@@ -175,7 +175,7 @@ TEST_F(ParticleTest, BaseSystemRunStatesAndComponents)
     affector->release();
 }
 
-// ---- the script-driven system from a script ------------------------------------------------------
+// ---- [the script-driven system from a script] ---------------------------------------------------
 
 TEST_F(ParticleTest, CreateFromScriptBuildsTechniquesQuotasAndMaterialsKeepsSingletons)
 {
@@ -263,7 +263,7 @@ TEST_F(ParticleTest, MaterialFolderBesideTheScriptFolder)
         EXPECT_EQ(PUParticleSystem3D::materialFolderOf(c.path), c.folder) << c.path;
 }
 
-// ---- run states and the frame update -------------------------------------------------------------
+// ---- [run states and the frame update] ----------------------------------------------------------
 
 TEST_F(ParticleTest, NewSystemDefaults)
 {

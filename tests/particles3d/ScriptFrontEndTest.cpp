@@ -119,7 +119,7 @@ TEST(ParticleScriptLexer, TokensOfOneListOutliveTheFreeingOfAnother)
     deleteScriptTokens(kept);
 }
 
-// ---- parser -------------------------------------------------------------------------------------
+// ---- [parser] -----------------------------------------------------------------------------------
 
 std::string tree(const PUConcreteNodeList& nodes)
 {
@@ -214,7 +214,7 @@ TEST(ParticleScriptParser, NestingPastTheLimitStopsTheWalk)
     deleteScriptTokens(tokens);
 }
 
-// ---- compiler ------------------------------------------------------------------------------------
+// ---- [compiler] ---------------------------------------------------------------------------------
 
 class ParticleScriptCompiler : public ::testing::Test {
 protected:
@@ -333,7 +333,7 @@ TEST_F(ParticleScriptCompiler, CloneCopiesDeeplyAndKeepsContext)
     delete copyNode;
 }
 
-// ---- keyword table and dispatch ------------------------------------------------------------------
+// ---- [keyword table and dispatch] ---------------------------------------------------------------
 
 TEST(ParticleScriptKeywords, FixedEntries)
 {
@@ -423,7 +423,7 @@ TEST(ParticleTranslateManager, DispatchByClassAndParent)
     EXPECT_EQ(manager->getTranslator(&atom), nullptr);
 }
 
-// ---- value readers --------------------------------------------------------------------------------
+// ---- [value readers] ----------------------------------------------------------------------------
 
 PUPropertyAbstractNode* property(const std::vector<std::string>& values)
 {

@@ -24,7 +24,7 @@ using Physics3DShapeTest = Physics3DTest;
 using Physics3DBodyTest = Physics3DTest;
 using Physics3DComponentTest = Physics3DTest;
 
-// ---- [Shapes] ------------------------------------------------------------------------------------
+// ---- [Shapes] -----------------------------------------------------------------------------------
 
 TEST_F(Physics3DShapeTest, KindsAndBulletSizes)
 {
@@ -202,7 +202,7 @@ TEST_F(Physics3DShapeTest, HeightFieldsCopyTheirSamplesAndAreCentredOnTheirRange
     }
 }
 
-// ---- [Bodies] ------------------------------------------------------------------------------------
+// ---- [Bodies] -----------------------------------------------------------------------------------
 
 TEST_F(Physics3DBodyTest, InertiaSleepAndKinematicStates)
 {
@@ -289,7 +289,7 @@ TEST_F(Physics3DBodyTest, JointKindsAndStoredSettings)
     EXPECT_NEAR(slider->getUpperAngLimit(), 4.0f - 2.0f * static_cast<float>(M_PI), 1e-5f);
 }
 
-// ---- [Component] ---------------------------------------------------------------------------------
+// ---- [Component] --------------------------------------------------------------------------------
 
 Physics3DComponent* physics3DAttach(Node* node, Physics3DRigidBody* body, const Vec3& offset = Vec3::ZERO,
                                     const Quaternion& rotation = Quaternion::identity())

@@ -288,7 +288,7 @@ TEST_F(Physics3DWorldTest, RayCastInAWorldWithoutInitMisses)
     bare->release();
 }
 
-// ---- [Collision reports] -------------------------------------------------------------------------
+// ---- [Collision reports] ------------------------------------------------------------------------
 
 // Two boxes resting on the ground: three manifolds with contacts once they have settled.
 struct Pile {
@@ -438,7 +438,7 @@ TEST_F(Physics3DWorldTest, WorldWithoutCallbacksNeverReports)
     EXPECT_FALSE(pile.world->needCollisionChecking());
 }
 
-// ---- [Lifetimes] ---------------------------------------------------------------------------------
+// ---- [Lifetimes] --------------------------------------------------------------------------------
 
 TEST_F(Physics3DWorldTest, WorldsMayGoBeforeOrAfterTheirBodies)
 {

@@ -47,17 +47,7 @@ Bytes words(std::initializer_list<uint16_t> values)
     return bytes;
 }
 
-::testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expected)
-{
-    for (size_t i = 0; i < 4; ++i) {
-        if (std::abs(actual[i] - expected[i]) > 1)
-            return ::testing::AssertionFailure()
-                   << "got (" << actual[0] << ", " << actual[1] << ", " << actual[2] << ", " << actual[3]
-                   << "), expected (" << expected[0] << ", " << expected[1] << ", " << expected[2] << ", "
-                   << expected[3] << ")";
-    }
-    return ::testing::AssertionSuccess();
-}
+constexpr test::PixelNear pixelNear{1, true};
 
 // Reads the protected format so that every name can be asked of getStringForFormat.
 class FormatProbe : public Texture2D {

@@ -163,7 +163,7 @@ TEST(SkeletonAnimations, DegenerateTimelinesLeaveFinitePoses)
     }
 }
 
-// ---- Animation state ---------------------------------------------------------------------------
+// ---- [Animation state] --------------------------------------------------------------------------
 
 struct Recorder {
     std::vector<std::string> lines;

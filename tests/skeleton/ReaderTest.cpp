@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "DrawingGLTest.h"
 #include "SkeletonTestSupport.h"
 
 namespace {
@@ -16,7 +17,7 @@ using skeletontest::fixture;
 using skeletontest::FixtureAtlas;
 using skeletontest::read;
 
-class SkeletonReader : public skeletontest::SkeletonGLTest {};
+class SkeletonReader : public test::DrawingGLTest {};
 
 TEST_F(SkeletonReader, AtlasPagesAndRegionsFromTheFixture)
 {

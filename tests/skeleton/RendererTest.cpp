@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawingGLTest.h"
 #include "GLReadBack.h"
 #include "SkeletonTestSupport.h"
 #include "foundation/base/AutoreleasePool.h"
@@ -31,30 +32,15 @@ using skeletontest::quoted;
 using test::Pixel;
 using namespace test::colours;
 
-testing::AssertionResult near(const Pixel& actual, const Pixel& expected, int tolerance = 3)
-{
-    for (size_t i = 0; i < 3; ++i)
-        if (std::abs(actual[i] - expected[i]) > tolerance)
-            return testing::AssertionFailure()
-                   << "(" << actual[0] << ", " << actual[1] << ", " << actual[2] << ") is not ("
-                   << expected[0] << ", " << expected[1] << ", " << expected[2] << ")";
-    return testing::AssertionSuccess();
-}
+constexpr test::PixelNear near{3};
 
-class SkeletonNodes : public skeletontest::SkeletonGLTest {
+class SkeletonNodes : public test::DrawingGLTest {
 protected:
-    void SetUp() override
-    {
-        skeletontest::SkeletonGLTest::SetUp();
-        _oldClear = director()->getRenderer()->getClearColor();
-        director()->setClearColor(engine::Color4F(0, 0, 0, 1));
-    }
     void TearDown() override
     {
         for (engine::Node* node : _kept)
             node->release();
-        director()->setClearColor(_oldClear);
-        skeletontest::SkeletonGLTest::TearDown();
+        test::DrawingGLTest::TearDown();
     }
 
     // A skeleton node over the fixture atlas from JSON text written to a scratch file.
@@ -113,7 +99,6 @@ protected:
     }
 
     test::TempDir _dir;
-    engine::Color4F _oldClear;
     std::vector<engine::Node*> _kept;
 };
 
@@ -316,7 +301,7 @@ TEST_F(SkeletonNodes, FilesThatDoNotReadGiveNoNodeAndOneLine)
     }
 }
 
-// ---- The animation node ------------------------------------------------------------------------
+// ---- [The animation node] -----------------------------------------------------------------------
 
 const std::string kAnimated = "{'bones':[{'name':'root'}],'events':{'e':{}},'animations':{"
                               "'a':{'bones':{'root':{'rotate':[{'time':0,'angle':0},{'time':1,'angle':90}]}},"

@@ -7,14 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "GLTestFixture.h"
 #include "TestSupport.h"
-#include "director/Director.h"
-#include "foundation/base/AutoreleasePool.h"
-#include "renderer/GLProgram.h"
-#include "renderer/GLProgramCache.h"
-#include "renderer/GLProgramState.h"
-#include "renderer/TextureCache.h"
 #include "skeleton/SkeletonRuntime.h"
 
 namespace skeletontest {
@@ -61,27 +54,6 @@ inline std::unique_ptr<Loaded> read(const std::string& json, spAtlas* atlas = nu
         loaded->skeleton = spSkeleton_create(loaded->data);
     return loaded;
 }
-
-// GL tests: the textures the test loaded go with it.
-class SkeletonGLTest : public test::GLTestFixture {
-protected:
-    // Built-in programs and their shared states outlive single tests: made before the first.
-    static void SetUpTestSuite()
-    {
-        engine::GLProgramCache::getInstance();
-        engine::GLProgramState::getOrCreateWithGLProgramName(engine::GLProgram::SHADER_CAMERA_CLEAR);
-        engine::GLProgramState::getOrCreateWithGLProgramName(
-            engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
-    }
-
-    void TearDown() override
-    {
-        engine::PoolManager::getInstance()->getCurrentPool()->clear();
-        if (engine::TextureCache* cache = director()->getTextureCache())
-            cache->removeUnusedTextures();
-        test::GLTestFixture::TearDown();
-    }
-};
 
 // The fixture atlas; freed with the holder.
 struct FixtureAtlas {

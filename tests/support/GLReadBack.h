@@ -4,10 +4,13 @@
 #pragma once
 
 #include <GLES2/gl2.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace test {
@@ -27,6 +30,39 @@ constexpr Pixel kYellow{255, 255, 0, 255};
 constexpr Pixel kMagenta{255, 0, 255, 255};
 constexpr Pixel kCyan{0, 255, 255, 255};
 } // namespace colours
+
+// Compares pixels channel by channel, each within a tolerance: red, green and blue, and alpha too
+// where `alpha` is set. A test support names its comparison once, with the tolerance its drawing
+// needs (`constexpr test::PixelNear pixelNear{3};`), and a call may ask for another tolerance.
+struct PixelNear {
+    int tolerance = 2;
+    bool alpha = false;
+
+    testing::AssertionResult operator()(const Pixel& actual, const Pixel& expected) const
+    {
+        return (*this)(actual, expected, tolerance);
+    }
+
+    testing::AssertionResult operator()(const Pixel& actual, const Pixel& expected, int within) const
+    {
+        for (size_t i = 0; i < channels(); ++i) {
+            if (std::abs(actual[i] - expected[i]) > within)
+                return testing::AssertionFailure() << text(actual) << " is not " << text(expected);
+        }
+        return testing::AssertionSuccess();
+    }
+
+private:
+    size_t channels() const { return alpha ? 4 : 3; }
+
+    std::string text(const Pixel& pixel) const
+    {
+        std::string out = "(";
+        for (size_t i = 0; i < channels(); ++i)
+            out += (i ? ", " : "") + std::to_string(pixel[i]);
+        return out + ")";
+    }
+};
 
 // The RGBA bytes of the width x height rectangle at (x, y), rows packed without padding.
 inline std::vector<uint8_t> readPixels(int x, int y, int width, int height)

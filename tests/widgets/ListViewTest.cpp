@@ -289,7 +289,7 @@ TEST_F(ListViewTest, AFlingEndsWithTheNearestItemOnTheAnchor)
     }
 }
 
-// ---- touches on a running list -----------------------------------------------------------------
+// ---- [touches on a running list] ----------------------------------------------------------------
 
 class ListViewTouchTest : public widgettest::RunningSceneTest {
 protected:

@@ -235,7 +235,7 @@ TEST_F(PageViewTest, ClonesKeepTheCallbackButNotTheIndicator)
     EXPECT_EQ(made->getDirection(), Direction::HORIZONTAL);
 }
 
-// ---- drags on a running view ---------------------------------------------------------------------
+// ---- [drags on a running view] ------------------------------------------------------------------
 
 // A 100 x 100 view of three pages at (100, 100); touches go through the GL view on a clock the test
 // steps, with an orthographic camera so that points map without rounding.
@@ -366,7 +366,7 @@ TEST_F(PageViewTouchTest, AFlickBeforeAnyMovementTurnsFromTheCentrePage)
     EXPECT_EQ(turning, 1);
 }
 
-// ---- pixels --------------------------------------------------------------------------------------
+// ---- [pixels] -----------------------------------------------------------------------------------
 
 TEST_F(PageViewTest, TheMarkerIsDrawnOverTheDotOfTheCurrentPage)
 {

@@ -100,7 +100,7 @@ void benchReadScene(benchmark::State& state)
     }
 }
 
-// ---- [Scrolling] ------------------------------------------------------------------------------------
+// ---- [Scrolling] --------------------------------------------------------------------------------
 
 constexpr float kViewW = 800.0f;
 constexpr float kViewH = 600.0f;

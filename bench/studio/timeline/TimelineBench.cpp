@@ -109,7 +109,7 @@ void BM_ActionTimeline(benchmark::State& state)
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
-// ---- [Scene buffers] -----------------------------------------------------------------------------
+// ---- [Scene buffers] ----------------------------------------------------------------------------
 
 // About 5 MB of position timelines with eased frames, as the editor exports them.
 const flatbuffers::DetachedBuffer& timelineBenchScene()

@@ -83,14 +83,14 @@ void Configuration::mergeConfigFile(const ValueMap& dict, const std::string& fil
 
     auto metadata = dict.find("metadata");
     ENGINE_FAIL_IF(metadata == dict.end() || metadata->second.getType() != Value::Type::MAP, ,
-                   "Configuration: ignoring '%s': no \"metadata\" dictionary", filename.c_str());
+                   "Configuration: %s: ignored: no \"metadata\" dictionary", filename.c_str());
     const ValueMap& metadataMap = metadata->second.asValueMap();
     auto format = metadataMap.find("format");
     ENGINE_FAIL_IF(format == metadataMap.end() || format->second.asInt() != 1, ,
-                   "Configuration: ignoring '%s': \"format\" is not 1", filename.c_str());
+                   "Configuration: %s: ignored: \"format\" is not 1", filename.c_str());
     auto data = dict.find("data");
     ENGINE_FAIL_IF(data == dict.end() || data->second.getType() != Value::Type::MAP, ,
-                   "Configuration: ignoring '%s': no \"data\" dictionary", filename.c_str());
+                   "Configuration: %s: ignored: no \"data\" dictionary", filename.c_str());
 
     // Values already set (by init, the driver, setValue or an earlier file) win.
     for (const auto& entry : data->second.asValueMap())

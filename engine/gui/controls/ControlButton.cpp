@@ -122,7 +122,7 @@ bool ControlButton::initWithLabelAndBackgroundSprite(Node* label, ui::Scale9Spri
     return true;
 }
 
-// ---- [Per-state looks] -------------------------------------------------------------------------
+// ---- [Per-state looks] --------------------------------------------------------------------------
 
 std::string ControlButton::getTitleForState(State state)
 {
@@ -266,7 +266,7 @@ void ControlButton::setMargins(int marginH, int marginV)
     needsLayout();
 }
 
-// ---- [Shown pair, sizes and anchor] ------------------------------------------------------------
+// ---- [Shown pair, sizes and anchor] -------------------------------------------------------------
 
 void ControlButton::setTitleLabel(Node* label)
 {
@@ -304,7 +304,7 @@ void ControlButton::setLabelAnchorPoint(const Vec2& anchor)
         _titleLabel->setAnchorPoint(anchor);
 }
 
-// ---- [Colour and opacity reach every look] -----------------------------------------------------
+// ---- [Colour and opacity reach every look] ------------------------------------------------------
 
 void ControlButton::setOpacity(uint8_t opacity)
 {
@@ -342,7 +342,7 @@ void ControlButton::updateDisplayedColor(const Color3B& parentColor)
         label->updateDisplayedColor(parentColor);
 }
 
-// ---- [Flags and layout] ------------------------------------------------------------------------
+// ---- [Flags and layout] -------------------------------------------------------------------------
 
 void ControlButton::setEnabled(bool enabled)
 {
@@ -428,7 +428,7 @@ void ControlButton::needsLayout()
     }
 }
 
-// ---- [Touches] ---------------------------------------------------------------------------------
+// ---- [Touches] ----------------------------------------------------------------------------------
 
 bool ControlButton::onTouchBegan(Touch* touch, Event*)
 {

@@ -60,7 +60,7 @@ bool ControlPotentiometer::initWithTrackSprite_ProgressTimer_ThumbSprite(Sprite*
     return true;
 }
 
-// ---- [Value and range] -------------------------------------------------------------------------
+// ---- [Value and range] --------------------------------------------------------------------------
 
 void ControlPotentiometer::setValue(float value)
 {
@@ -113,7 +113,7 @@ void ControlPotentiometer::setEnabled(bool enabled)
         _thumbSprite->setOpacity(enabled ? 255 : kControlDisabledOpacity);
 }
 
-// ---- [Touches] ---------------------------------------------------------------------------------
+// ---- [Touches] ----------------------------------------------------------------------------------
 
 bool ControlPotentiometer::isTouchInside(Touch* touch)
 {

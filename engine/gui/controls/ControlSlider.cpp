@@ -107,7 +107,7 @@ bool ControlSlider::initWithSprites(Sprite* backgroundSprite, Sprite* progressSp
     return true;
 }
 
-// ---- [Value and range] -------------------------------------------------------------------------
+// ---- [Value and range] --------------------------------------------------------------------------
 
 void ControlSlider::setValue(float value)
 {
@@ -142,7 +142,7 @@ float ControlSlider::valueForLocation(const Vec2& location) const
     return std::max(std::min(value, _maximumAllowedValue), _minimumAllowedValue);
 }
 
-// ---- [Sprites] ---------------------------------------------------------------------------------
+// ---- [Sprites] ----------------------------------------------------------------------------------
 
 void ControlSlider::setThumbSprite(Sprite* sprite)
 {
@@ -186,7 +186,7 @@ void ControlSlider::needsLayout()
     _progressSprite->setTextureRect(rect, _progressSprite->isTextureRectRotated(), rect.size);
 }
 
-// ---- [Touches] ---------------------------------------------------------------------------------
+// ---- [Touches] ----------------------------------------------------------------------------------
 
 bool ControlSlider::isTouchInside(Touch* touch)
 {

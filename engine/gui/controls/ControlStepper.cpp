@@ -85,7 +85,7 @@ bool ControlStepper::initWithMinusSpriteAndPlusSprite(Sprite* minusSprite, Sprit
     return true;
 }
 
-// ---- [Value] -----------------------------------------------------------------------------------
+// ---- [Value] ------------------------------------------------------------------------------------
 
 void ControlStepper::setWraps(bool wraps)
 {
@@ -138,7 +138,7 @@ void ControlStepper::setValueWithSendingEvent(double value, bool send)
         sendActionsForControlEvents(EventType::VALUE_CHANGED);
 }
 
-// ---- [Sprites and labels] ----------------------------------------------------------------------
+// ---- [Sprites and labels] -----------------------------------------------------------------------
 
 void ControlStepper::setMinusSprite(Sprite* sprite)
 {
@@ -160,7 +160,7 @@ void ControlStepper::setPlusLabel(Label* label)
     retainAssign(_plusLabel, label);
 }
 
-// ---- [Auto-repeat] -----------------------------------------------------------------------------
+// ---- [Auto-repeat] ------------------------------------------------------------------------------
 
 void ControlStepper::startAutorepeat()
 {
@@ -185,7 +185,7 @@ void ControlStepper::update(float)
         setValueWithSendingEvent(_value - _stepValue, _continuous);
 }
 
-// ---- [Touches] ---------------------------------------------------------------------------------
+// ---- [Touches] ----------------------------------------------------------------------------------
 
 void ControlStepper::updateLayoutUsingTouchLocation(Vec2 location)
 {

@@ -24,7 +24,7 @@ const char* const kSliderXPositionKey = "sliderXPosition";
 
 } // namespace
 
-// ---- [Switch sprite] ---------------------------------------------------------------------------
+// ---- [Switch sprite] ----------------------------------------------------------------------------
 
 ControlSwitchSprite* ControlSwitchSprite::create(Sprite* maskSprite, Sprite* onSprite, Sprite* offSprite,
                                                  Sprite* thumbSprite, Label* onLabel, Label* offLabel)
@@ -144,7 +144,7 @@ void ControlSwitchSprite::setOffLabel(Label* label)
     retainAssign(_offLabel, label);
 }
 
-// ---- [Switch] ----------------------------------------------------------------------------------
+// ---- [Switch] -----------------------------------------------------------------------------------
 
 ControlSwitch* ControlSwitch::create(Sprite* maskSprite, Sprite* onSprite, Sprite* offSprite,
                                      Sprite* thumbSprite)

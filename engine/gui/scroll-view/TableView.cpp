@@ -79,7 +79,7 @@ void TableView::setVerticalFillOrder(VerticalFillOrder order)
         reloadData();
 }
 
-// ---- [Positions] ------------------------------------------------------------------------------------
+// ---- [Positions] --------------------------------------------------------------------------------
 
 void TableView::computeCellPositions()
 {
@@ -164,7 +164,7 @@ ssize_t TableView::indexAtOffset(Vec2 offset)
     return index >= count ? -1 : index;
 }
 
-// ---- [Cells] ----------------------------------------------------------------------------------------
+// ---- [Cells] ------------------------------------------------------------------------------------
 
 TableViewCell* TableView::cellAtIndex(ssize_t idx)
 {
@@ -303,7 +303,7 @@ void TableView::reloadData()
         scrollViewDidScroll(this);
 }
 
-// ---- [Scrolling] ------------------------------------------------------------------------------------
+// ---- [Scrolling] --------------------------------------------------------------------------------
 
 void TableView::scrollViewDidScroll(ScrollView*)
 {
@@ -350,7 +350,7 @@ void TableView::scrollViewDidScroll(ScrollView*)
 
 void TableView::scrollViewDidZoom(ScrollView*) {}
 
-// ---- [Touches] --------------------------------------------------------------------------------------
+// ---- [Touches] ----------------------------------------------------------------------------------
 
 void TableView::forgetTouchedCell()
 {

@@ -193,12 +193,11 @@ bool FileUtilsLinux::readPropertyList(const std::string& filename, Value& root, 
     if (fullPath.empty())
         return false;
     Data data = getDataFromFile(fullPath);
-    ENGINE_FAIL_IF(data.isNull(), false, "FileUtils: property list %s is empty or unreadable",
-                   fullPath.c_str());
+    ENGINE_FAIL_IF(data.isNull(), false, "FileUtils: %s: empty or unreadable", fullPath.c_str());
     std::string error;
     ENGINE_FAIL_IF(!plist::read(reinterpret_cast<const char*>(data.getBytes()),
                                 static_cast<size_t>(data.getSize()), root, error),
-                   false, "FileUtils: property list %s is malformed: %s", fullPath.c_str(), error.c_str());
+                   false, "FileUtils: %s: not a property list: %s", fullPath.c_str(), error.c_str());
     return true;
 }
 
@@ -209,7 +208,7 @@ ValueMap FileUtilsLinux::getValueMapFromFile(const std::string& filename)
     if (!readPropertyList(filename, root, fullPath))
         return ValueMap();
     ENGINE_FAIL_IF(root.getType() != Value::Type::MAP, ValueMap(),
-                   "FileUtils: property list %s does not hold a dictionary", fullPath.c_str());
+                   "FileUtils: %s: the property list does not hold a dictionary", fullPath.c_str());
     return std::move(root.asValueMap());
 }
 
@@ -220,7 +219,7 @@ ValueVector FileUtilsLinux::getValueVectorFromFile(const std::string& filename)
     if (!readPropertyList(filename, root, fullPath))
         return ValueVector();
     ENGINE_FAIL_IF(root.getType() != Value::Type::VECTOR, ValueVector(),
-                   "FileUtils: property list %s does not hold an array", fullPath.c_str());
+                   "FileUtils: %s: the property list does not hold an array", fullPath.c_str());
     return std::move(root.asValueVector());
 }
 

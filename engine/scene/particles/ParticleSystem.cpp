@@ -268,7 +268,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile)
     FileUtils* fileUtils = FileUtils::getInstance();
     _resourceFile = fileUtils ? fileUtils->fullPathForFilename(plistFile) : std::string();
     ENGINE_FAIL_IF(_resourceFile.empty() || !fileUtils->isFileExist(_resourceFile), false,
-                   "ParticleSystem: %s cannot be found", plistFile.c_str());
+                   "ParticleSystem: %s: cannot be found", plistFile.c_str());
     ValueMap dictionary = fileUtils->getValueMapFromFile(_resourceFile);
     // The file reader has said why it read nothing.
     if (dictionary.empty())
@@ -287,13 +287,13 @@ bool ParticleSystem::initWithDictionary(ValueMap& dictionary, const std::string&
 {
     // A list without a capacity is no particle list (an unreadable file reads as an empty one).
     ENGINE_FAIL_IF(dictionary.find("maxParticles") == dictionary.end(), false,
-                   "ParticleSystem: %s is refused: it has no \"maxParticles\"", listName().c_str());
+                   "ParticleSystem: %s: refused: it has no \"maxParticles\"", listName().c_str());
     // Missing keys read as 0 and are added, as the caller's dictionary is read by index.
     auto readFloat = [&dictionary](const char* key) { return dictionary[key].asFloat(); };
     auto readInt = [&dictionary](const char* key) { return dictionary[key].asInt(); };
 
     int maxParticles = readInt("maxParticles");
-    ENGINE_FAIL_IF(maxParticles < 0, false, "ParticleSystem: %s is refused: \"maxParticles\" is %d",
+    ENGINE_FAIL_IF(maxParticles < 0, false, "ParticleSystem: %s: refused: \"maxParticles\" is %d",
                    listName().c_str(), maxParticles);
     if (maxParticles > kMaxTotalParticles) {
         log("ParticleSystem: %s: \"maxParticles\" %d is capped to %d", listName().c_str(), maxParticles,
@@ -364,7 +364,7 @@ bool ParticleSystem::initWithDictionary(ValueMap& dictionary, const std::string&
             newerVersion ? static_cast<float>(readInt("rotatePerSecond")) : readFloat("rotatePerSecond");
         _rotatePerSecondVar = readFloat("rotatePerSecondVariance");
     } else {
-        log("ParticleSystem: %s is refused: \"emitterType\" %d is neither 0 (gravity) nor 1 (radius)",
+        log("ParticleSystem: %s: refused: \"emitterType\" %d is neither 0 (gravity) nor 1 (radius)",
             listName().c_str(), emitterType);
         return false;
     }
@@ -436,14 +436,14 @@ bool ParticleSystem::loadListTexture(ValueMap& dictionary, const std::string& di
         if (!text.empty()) {
             ENGINE_FAIL_IF(
                 text.size() > kMaxEmbeddedTextureText, false,
-                "ParticleSystem: %s is refused: its embedded texture text is %zu bytes (at most %zu)",
+                "ParticleSystem: %s: refused: its embedded texture text is %zu bytes (at most %zu)",
                 listName().c_str(), text.size(), kMaxEmbeddedTextureText);
             unsigned char* decodedBytes = nullptr;
             const int decodedLength = base64Decode(reinterpret_cast<const unsigned char*>(text.data()),
                                                    static_cast<unsigned int>(text.size()), &decodedBytes);
             ParticleBuffer decoded(decodedBytes);
             ENGINE_FAIL_IF(decodedLength <= 0 || !decoded, false,
-                           "ParticleSystem: %s is refused: its embedded texture is not base64 text",
+                           "ParticleSystem: %s: refused: its embedded texture is not base64 text",
                            listName().c_str());
             unsigned char* inflatedBytes = nullptr;
             const ssize_t inflatedLength = ZipUtils::inflateMemory(decoded.get(), decodedLength,
@@ -451,13 +451,13 @@ bool ParticleSystem::loadListTexture(ValueMap& dictionary, const std::string& di
             ParticleBuffer inflated(inflatedBytes);
             ENGINE_FAIL_IF(
                 inflatedLength <= 0 || !inflated, false,
-                "ParticleSystem: %s is refused: its embedded texture does not inflate (zlib or gzip data "
+                "ParticleSystem: %s: refused: its embedded texture does not inflate (zlib or gzip data "
                 "of at most %zd bytes)",
                 listName().c_str(), kMaxEmbeddedTextureBytes);
             Image* image = new (std::nothrow) Image();
             if (!image || !image->initWithImageData(inflated.get(), inflatedLength)) {
                 deleteRef(image);
-                log("ParticleSystem: %s is refused: its embedded texture is no image", listName().c_str());
+                log("ParticleSystem: %s: refused: its embedded texture is no image", listName().c_str());
                 return false;
             }
             texture = textureCache ? textureCache->addImage(image, _resourceFile + textureName) : nullptr;

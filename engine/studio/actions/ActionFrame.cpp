@@ -57,7 +57,7 @@ constexpr int kUiActionEaseCount = static_cast<int>(sizeof(kUiActionEases) / siz
 
 } // namespace
 
-// ---- [ActionFrame] --------------------------------------------------------------------------------
+// ---- [ActionFrame] ------------------------------------------------------------------------------
 
 ActionFrame::ActionFrame() = default;
 
@@ -98,7 +98,7 @@ engine::ActionInterval* ActionFrame::getEasingAction(engine::ActionInterval* act
     return action;
 }
 
-// ---- [Frame kinds] --------------------------------------------------------------------------------
+// ---- [Frame kinds] ------------------------------------------------------------------------------
 
 ActionMoveFrame::ActionMoveFrame()
 {

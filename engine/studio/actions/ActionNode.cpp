@@ -192,7 +192,7 @@ void ActionNode::applyFrame(float duration, float progress, ActionFrame* src, Ac
     action->update(progress);
 }
 
-// ---- [Loading] ------------------------------------------------------------------------------------
+// ---- [Loading] ----------------------------------------------------------------------------------
 
 namespace {
 

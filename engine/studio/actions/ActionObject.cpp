@@ -118,7 +118,7 @@ void ActionObject::simulationActionUpdate(float /*dt*/)
     release();
 }
 
-// ---- [Loading] ------------------------------------------------------------------------------------
+// ---- [Loading] ----------------------------------------------------------------------------------
 
 void ActionObject::initWithDictionary(const rapidjson::Value& dic, engine::Ref* root)
 {

@@ -54,7 +54,7 @@ public:
     void setParentBone(Bone* parent) { _parentBone = parent; }
     Bone* getParentBone() const { return _parentBone; }
 
-    // ---- [Displays] ------------------------------------------------------------------------------
+    // ---- [Displays] -----------------------------------------------------------------------------
     void addDisplay(DisplayData* displayData, int index);
     void addDisplay(engine::Node* display, int index);
     void removeDisplay(int index);

@@ -32,7 +32,7 @@ bool startsWithZero(const char* text)
 
 } // namespace
 
-// ---- [BinaryJsonNode] -----------------------------------------------------------------------------
+// ---- [BinaryJsonNode] ---------------------------------------------------------------------------
 
 int16_t BinaryJsonNode::objectIndex() const
 {
@@ -138,7 +138,7 @@ BinaryJsonNode* BinaryJsonNode::getChildren(const BinaryJsonLoader* loader) cons
     return count > 0 ? loader->nodes(childrenOrNameOffset(), static_cast<uint32_t>(count)) : nullptr;
 }
 
-// ---- [BinaryJsonLoader] ---------------------------------------------------------------------------
+// ---- [BinaryJsonLoader] -------------------------------------------------------------------------
 
 BinaryJsonLoader::BinaryJsonLoader() = default;
 

@@ -82,7 +82,8 @@ public:
     Node* createNodeWithFlatBuffersForSimulator(const std::string& filename);
     Node* nodeWithFlatBuffersForSimulator(const studio::csb::NodeTree* tree);
 
-    // ---- JSON node files ("json", "ExportJson"): plain nodes, sub-graphs, sprites, particle
+    // ---- [JSON node files] ----------------------------------------------------------------------
+    // JSON node files ("json", "ExportJson"): plain nodes, sub-graphs, sprites, particle
     // systems, tile maps, widgets (through the widget readers) and audio components, each made by
     // a loader of this class picked by the node's "classname". Sheets and sprite images are named
     // relative to the file's folder (recorded first when isRecordJsonPath); a file that is not

@@ -302,7 +302,7 @@ CsdFlatBufferConverter::createTimeline(const tinyxml2::XMLElement* timeline)
     return csb::CreateTimeLine(builder, name, csdInt(timeline, "ActionTag", 0), frameVector);
 }
 
-// ---- [Frames] ------------------------------------------------------------------------------------
+// ---- [Frames] -----------------------------------------------------------------------------------
 
 namespace {
 

@@ -73,7 +73,7 @@ public:
     std::string resolveBinaryResourcePath(BinaryJsonLoader* loader, BinaryJsonNode* resource,
                                           int textureType);
 
-    // ---- The widget readers' image references.
+    // ---- [The widget readers' image references] -------------------------------------------------
     // An editor element's image reference ("Path", "Type", "Plist") as a ResourceData table; a
     // sheet frame's sheet is appended to the converter's texture list.
     static flatbuffers::Offset<csb::ResourceData>

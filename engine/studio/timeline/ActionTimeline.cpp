@@ -14,7 +14,7 @@
 namespace studio {
 namespace timeline {
 
-// ---- [ActionTimelineData] ------------------------------------------------------------------------
+// ---- [ActionTimelineData] -----------------------------------------------------------------------
 
 ActionTimelineData* ActionTimelineData::create(int actionTag)
 {
@@ -28,7 +28,7 @@ bool ActionTimelineData::init(int actionTag)
     return true;
 }
 
-// ---- [ActionTimeline] ----------------------------------------------------------------------------
+// ---- [ActionTimeline] ---------------------------------------------------------------------------
 
 ActionTimeline* ActionTimeline::create()
 {

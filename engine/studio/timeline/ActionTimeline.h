@@ -55,7 +55,8 @@ public:
     static ActionTimeline* create();
     ~ActionTimeline() override;
 
-    // ---- As an action: never done by itself; stop only pauses.
+    // ---- [As an action] -------------------------------------------------------------------------
+    // Never done by itself; stop only pauses.
     ActionTimeline* clone() const override;
     ActionTimeline* reverse() const override { return nullptr; }
     bool isDone() const override { return false; }

@@ -26,7 +26,7 @@ public:
     static BoneNode* create();
     static BoneNode* create(int length);
 
-    // ---- [Children] ---------------------------------------------------------------------------
+    // ---- [Children] -----------------------------------------------------------------------------
     using engine::Node::addChild;
     void addChild(engine::Node* child, int localZOrder, int tag) override;
     void addChild(engine::Node* child, int localZOrder, const std::string& name) override;
@@ -44,7 +44,7 @@ public:
     // The skins of every bone of getAllSubBones, bone by bone (not this bone's own).
     engine::Vector<engine::Node*> getAllSubSkins() const;
 
-    // ---- [Skins] ------------------------------------------------------------------------------
+    // ---- [Skins] --------------------------------------------------------------------------------
     virtual void addSkin(engine::Node* skin, bool display);
     virtual void addSkin(engine::Node* skin, bool display, bool hideOthers);
     virtual void displaySkin(engine::Node* skin, bool hideOthers);
@@ -57,7 +57,7 @@ public:
     void setBlendFunc(const engine::BlendFunc& blendFunc) override;
     const engine::BlendFunc& getBlendFunc() const override { return _blendFunc; }
 
-    // ---- [Debug rack] -------------------------------------------------------------------------
+    // ---- [Debug rack] ---------------------------------------------------------------------------
     virtual void setDebugDrawEnabled(bool isDebugDraw) { _isRackShow = isDebugDraw; }
     virtual bool isDebugDrawEnabled() const { return _isRackShow; }
     // Length and width are kept as whole points.
@@ -72,7 +72,7 @@ public:
     virtual engine::Rect getVisibleSkinsRect() const;
     engine::Rect getBoundingBox() const override;
 
-    // ---- [Node operations] --------------------------------------------------------------------
+    // ---- [Node operations] ----------------------------------------------------------------------
     void setName(const std::string& name) override;
     void setLocalZOrder(int localZOrder) override;
     void setVisible(bool visible) override;

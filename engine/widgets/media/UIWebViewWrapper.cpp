@@ -537,7 +537,7 @@ struct UIWebViewWrapper::Engine {
         }
     }
 
-    // ---- fetching a document whose size was not announced
+    // ---- [fetching a document whose size was not announced] -------------------------------------
     static void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer data)
     {
         auto* self = static_cast<Engine*>(data);

@@ -34,15 +34,7 @@ inline std::string model(const std::string& name)
     return test::fixturesDir() + "/models3d/" + name;
 }
 
-inline testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expected, int tolerance = 3)
-{
-    for (size_t i = 0; i < 3; ++i)
-        if (std::abs(actual[i] - expected[i]) > tolerance)
-            return testing::AssertionFailure()
-                   << "(" << actual[0] << ", " << actual[1] << ", " << actual[2] << ") is not ("
-                   << expected[0] << ", " << expected[1] << ", " << expected[2] << ")";
-    return testing::AssertionSuccess();
-}
+inline constexpr test::PixelNear pixelNear{3};
 
 // Holds a reference for as long as it lives: a scene shown over several frames is popped and its
 // pool drained after each.

@@ -51,7 +51,7 @@ testing::AssertionResult near(const Vec3& actual, const Vec3& expected)
 
 } // namespace
 
-// ---- [Building] --------------------------------------------------------------------------------
+// ---- [Building] ---------------------------------------------------------------------------------
 
 TEST_F(Model3DGLTest, NodesBecomeMeshesChildSpritesAndPlainNodes)
 {
@@ -141,7 +141,7 @@ TEST_F(Model3DGLTest, MeshIndicesAndRecordsOutsideTheContractAreRefused)
     EXPECT_EQ(engine::MeshVertexData::create(past), nullptr) << "index 1 of a one-vertex mesh";
 }
 
-// ---- [Materials and boxes] ---------------------------------------------------------------------
+// ---- [Materials and boxes] ----------------------------------------------------------------------
 
 TEST_F(Model3DGLTest, BuiltInMaterialsAreClonedPerRequest)
 {
@@ -194,7 +194,7 @@ TEST_F(Model3DGLTest, TheWorldBoxFollowsMovesAndHiddenMeshes)
     EXPECT_EQ(family->getAABB().min, Vec3(9, -1, -1));
 }
 
-// ---- [The model cache] -------------------------------------------------------------------------
+// ---- [The model cache] --------------------------------------------------------------------------
 
 TEST_F(Model3DGLTest, APathIsReadOnceAndSharesItsBuffers)
 {
@@ -235,7 +235,7 @@ TEST_F(Model3DGLTest, AShortCacheEntryFallsBackToBuiltInMaterials)
         EXPECT_NE(second->getMeshByIndex(i)->getMaterial(), nullptr) << i;
 }
 
-// ---- [Asynchronous creation] -------------------------------------------------------------------
+// ---- [Asynchronous creation] --------------------------------------------------------------------
 
 TEST_F(Model3DGLTest, AsyncCreationCallsBackOnceOnTheMainThread)
 {
@@ -331,7 +331,7 @@ TEST_F(Model3DGLTest, AnAsyncLoadThePoolDropsReleasesItsSprite)
     EXPECT_EQ(calls, 0);
 }
 
-// ---- [Attach nodes] ----------------------------------------------------------------------------
+// ---- [Attach nodes] -----------------------------------------------------------------------------
 
 // The arm's "lower" bone sits 1 up; "bend" turns it a quarter about z over its one second (the
 // animation cache keeps what it reads). A node hung 1 along x from it is at (1, 1, 0) in the

@@ -27,17 +27,7 @@ inline std::string fixture(const std::string& name)
     return test::fixturesDir() + "/3d/scenery/" + name;
 }
 
-inline testing::AssertionResult pixelNear(const test::Pixel& actual, const test::Pixel& expected,
-                                          int tolerance = 8)
-{
-    for (int c = 0; c < 3; ++c) {
-        if (std::abs(actual[c] - expected[c]) > tolerance)
-            return testing::AssertionFailure()
-                   << "pixel (" << actual[0] << ", " << actual[1] << ", " << actual[2] << ") is not ("
-                   << expected[0] << ", " << expected[1] << ", " << expected[2] << ")";
-    }
-    return testing::AssertionSuccess();
-}
+inline constexpr test::PixelNear pixelNear{8};
 
 class SceneryTest : public test::GLTestFixture {
 protected:

@@ -49,19 +49,8 @@ using namespace test::colours;
 constexpr float kW = test::kGLViewWidth;
 constexpr float kH = test::kGLViewHeight;
 
-// Channels within one step of each other: float colours are rounded to bytes by GL.
-testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expected)
-{
-    for (size_t i = 0; i < 4; ++i) {
-        if (std::abs(actual[i] - expected[i]) > 1) {
-            return testing::AssertionFailure()
-                   << "(" << actual[0] << ", " << actual[1] << ", " << actual[2] << ", " << actual[3]
-                   << ") is not (" << expected[0] << ", " << expected[1] << ", " << expected[2] << ", "
-                   << expected[3] << ")";
-        }
-    }
-    return testing::AssertionSuccess();
-}
+// Float colours are rounded to bytes by GL.
+constexpr test::PixelNear pixelNear{1, true};
 
 Color4F pixelColor(const Pixel& pixel)
 {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LabelGLTest.h"
 #include "foundation/events/IMEDelegate.h"
 #include "foundation/events/IMEDispatcher.h"
 #include "platform/GLView.h"
@@ -16,7 +17,6 @@
 #include "platform/linux/KeyboardBridge.h"
 #include "platform/linux/SDLEventPump.h"
 #include "scene/TextFieldTTF.h"
-#include "scene/labels/LabelsTestSupport.h"
 
 namespace {
 
@@ -64,18 +64,18 @@ struct FakeTextView : engine::KeyboardTextInputView {
     }
 };
 
-class KeyboardBridgeTest : public labelstest::LabelGLTest {
+class KeyboardBridgeTest : public test::LabelGLTest {
 protected:
     void SetUp() override
     {
-        labelstest::LabelGLTest::SetUp();
+        test::LabelGLTest::SetUp();
         bridge()->setView(test::eaglView());
     }
     void TearDown() override
     {
         test::eaglView()->resignFirstResponder();
         engine::SDLEventPump::pumpEvents();
-        labelstest::LabelGLTest::TearDown();
+        test::LabelGLTest::TearDown();
     }
 
     static KeyboardBridge* bridge() { return KeyboardBridge::getInstance(); }

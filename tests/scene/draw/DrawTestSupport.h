@@ -21,19 +21,7 @@ using renderertest::Pixel;
 using namespace test::colours;
 using renderertest::readPixel;
 
-// Channels within `tolerance` of each other.
-inline testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expected, int tolerance = 2)
-{
-    for (size_t i = 0; i < 4; ++i) {
-        if (std::abs(actual[i] - expected[i]) > tolerance) {
-            return testing::AssertionFailure()
-                   << "(" << actual[0] << ", " << actual[1] << ", " << actual[2] << ", " << actual[3]
-                   << ") is not (" << expected[0] << ", " << expected[1] << ", " << expected[2] << ", "
-                   << expected[3] << ")";
-        }
-    }
-    return testing::AssertionSuccess();
-}
+inline constexpr test::PixelNear pixelNear{2, true};
 
 // Whether the pixel or one of its eight neighbours has the colour: thin lines and points land on
 // either side of a pixel edge.

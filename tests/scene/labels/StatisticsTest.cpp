@@ -22,25 +22,6 @@ protected:
         labelstest::LabelGLTest::TearDown();
     }
 
-    // The frame drawn after stepping `frames` frames of `scene`.
-    Frame showFrames(engine::Scene* scene, int frames)
-    {
-        Frame frame;
-        engine::EventDispatcher* dispatcher = director()->getEventDispatcher();
-        engine::EventListenerCustom* listener = dispatcher->addCustomEventListener(
-            engine::Director::EVENT_AFTER_DRAW, [&frame](engine::EventCustom*) {
-                frame.width = static_cast<int>(test::kGLViewWidth);
-                frame.height = static_cast<int>(test::kGLViewHeight);
-                frame.rgba = test::readPixels(0, 0, frame.width, frame.height);
-            });
-        director()->pushScene(scene);
-        test::stepFrames(frames, 1.0f / 60.0f);
-        dispatcher->removeEventListener(listener);
-        director()->popScene();
-        test::stepFrames(1);
-        return frame;
-    }
-
     // The inked box of one text row of the overlay: the rows are 22 pixels apart, and the
     // glyphs stand in the middle of their 32-pixel cells.
     static Box row(const Frame& frame, int index)

@@ -49,17 +49,7 @@ inline std::string fixture(const std::string& name)
 
 using test::readPixel;
 
-inline testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expected, int tolerance = 2)
-{
-    for (size_t i = 0; i < 3; ++i) {
-        if (std::abs(actual[i] - expected[i]) > tolerance) {
-            return testing::AssertionFailure()
-                   << "(" << actual[0] << ", " << actual[1] << ", " << actual[2] << ") is not ("
-                   << expected[0] << ", " << expected[1] << ", " << expected[2] << ")";
-        }
-    }
-    return testing::AssertionSuccess();
-}
+inline constexpr test::PixelNear pixelNear{2};
 
 // A new w x h texture of one opaque colour (the caller releases it), nearest filtering.
 inline engine::Texture2D* makeSolidTexture(int w, int h, const Pixel& colour)

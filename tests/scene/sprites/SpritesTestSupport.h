@@ -44,17 +44,7 @@ inline std::string fixture(const std::string& name)
 
 using test::readPixel;
 
-inline testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expected, int tolerance = 2)
-{
-    for (size_t i = 0; i < 3; ++i) {
-        if (std::abs(actual[i] - expected[i]) > tolerance) {
-            return testing::AssertionFailure()
-                   << "(" << actual[0] << ", " << actual[1] << ", " << actual[2] << ") is not ("
-                   << expected[0] << ", " << expected[1] << ", " << expected[2] << ")";
-        }
-    }
-    return testing::AssertionSuccess();
-}
+inline constexpr test::PixelNear pixelNear{2};
 
 // RGBA pixels of a w x h picture in four quadrants (top-left red, top-right green, bottom-left
 // blue, bottom-right yellow), the top row first.

@@ -38,18 +38,7 @@ constexpr float kH = test::kGLViewHeight;
 
 using test::readPixel;
 
-inline testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expected, int tolerance = 2)
-{
-    for (size_t i = 0; i < 4; ++i) {
-        if (std::abs(actual[i] - expected[i]) > tolerance) {
-            return testing::AssertionFailure()
-                   << "(" << actual[0] << ", " << actual[1] << ", " << actual[2] << ", " << actual[3]
-                   << ") is not (" << expected[0] << ", " << expected[1] << ", " << expected[2] << ", "
-                   << expected[3] << ")";
-        }
-    }
-    return testing::AssertionSuccess();
-}
+inline constexpr test::PixelNear pixelNear{2, true};
 
 // Every lifecycle call, as "<scene name>.<call>".
 using CallLog = std::vector<std::string>;

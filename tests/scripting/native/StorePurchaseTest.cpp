@@ -202,7 +202,7 @@ TEST_F(StorePurchaseTest, ABadCatalogueIsAStoreWithoutProducts)
     pumpFrames(netscript::kQueuedFrames);
     EXPECT_EQ(stages(), std::string(kPurchaseStart) + ",iapCallBack:didReceiveResponse");
     const std::string log = capture.take();
-    EXPECT_NE(log.find(engine::LocalStorePaymentQueue::cataloguePath() + " ignored: not JSON"),
+    EXPECT_NE(log.find(engine::LocalStorePaymentQueue::cataloguePath() + ": ignored: not JSON"),
               std::string::npos)
         << log;
 }

@@ -10,15 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "DrawingGLTest.h"
 #include "GLReadBack.h"
-#include "GLTestFixture.h"
 #include "TestSupport.h"
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
-#include "renderer/GLProgram.h"
-#include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
@@ -34,15 +32,7 @@ namespace armaturetest {
 using test::Pixel;
 using namespace test::colours;
 
-inline testing::AssertionResult near(const Pixel& actual, const Pixel& expected, int tolerance = 3)
-{
-    for (size_t i = 0; i < 3; ++i)
-        if (std::abs(actual[i] - expected[i]) > tolerance)
-            return testing::AssertionFailure()
-                   << "(" << actual[0] << ", " << actual[1] << ", " << actual[2] << ") is not ("
-                   << expected[0] << ", " << expected[1] << ", " << expected[2] << ")";
-    return testing::AssertionSuccess();
-}
+inline constexpr test::PixelNear near{3};
 
 // The pixel at (dx, dy) from the view's centre.
 inline Pixel at(int dx, int dy)
@@ -110,24 +100,18 @@ inline void registerFigure(const std::string& name, const std::vector<BoneSpec>&
     studio::ArmatureDataManager::getInstance()->addAnimationData(name, animation);
 }
 
-class ArmatureGLTest : public test::GLTestFixture {
+class ArmatureGLTest : public test::DrawingGLTest {
 protected:
-    // Process-wide caches and programs outlive single tests: made before the first.
+    // The sprite-frame cache outlives single tests, as the programs do: made before the first.
     static void SetUpTestSuite()
     {
+        test::DrawingGLTest::SetUpTestSuite();
         engine::SpriteFrameCache::getInstance();
-        engine::GLProgramState::getOrCreateWithGLProgramName(engine::GLProgram::SHADER_CAMERA_CLEAR);
-        engine::GLProgramState::getOrCreateWithGLProgramName(
-            engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
-        engine::GLProgramState::getOrCreateWithGLProgramName(
-            engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
     }
 
     void SetUp() override
     {
-        test::GLTestFixture::SetUp();
-        _oldClear = director()->getRenderer()->getClearColor();
-        director()->setClearColor(engine::Color4F(0, 0, 0, 1));
+        test::DrawingGLTest::SetUp();
         // 8 x 8 frames of one colour each, and "duo": red on its left half, green on its right.
         addFrame("red.png", 8, 8, [](int) { return kRed; });
         addFrame("green.png", 8, 8, [](int) { return kGreen; });
@@ -143,10 +127,10 @@ protected:
         engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
         for (const char* name : {"red.png", "green.png", "blue.png", "duo.png"})
             frames->removeSpriteFrameByName(name);
+        // The test's figures go before the data they were made from.
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
         studio::ArmatureDataManager::destroyInstance();
-        director()->setClearColor(_oldClear);
-        test::GLTestFixture::TearDown();
+        test::DrawingGLTest::TearDown();
     }
 
     void addFrame(const std::string& name, int width, int height, const std::function<Pixel(int)>& colourOf)
@@ -206,7 +190,6 @@ protected:
         EXPECT_EQ(frame >= 2, true) << "the scene ran two frames";
     }
 
-    engine::Color4F _oldClear;
     std::vector<engine::Node*> _kept;
 };
 
