@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include "foundation/base/Log.h"
 #include "platform/FileUtils.h"
@@ -22,7 +21,7 @@ AnalyticsClient* s_analyticsClient = nullptr;
 AnalyticsClient* AnalyticsClient::getInstance()
 {
     if (!s_analyticsClient)
-        s_analyticsClient = new (std::nothrow) AnalyticsClient();
+        s_analyticsClient = new AnalyticsClient();
     return s_analyticsClient;
 }
 

@@ -116,9 +116,9 @@ Mesh::~Mesh()
     for (auto& [usage, texture] : _textures)
         texture->release();
     _textures.clear();
-    retainAssign(_skin, static_cast<MeshSkin*>(nullptr));
-    retainAssign(_meshIndexData, static_cast<MeshIndexData*>(nullptr));
-    retainAssign(_material, static_cast<Material*>(nullptr));
+    retainAssign(_skin, nullptr);
+    retainAssign(_meshIndexData, nullptr);
+    retainAssign(_material, nullptr);
 }
 
 // ---- [Data, skin, visibility] -------------------------------------------------------------------

@@ -21,9 +21,7 @@ MeshIndexData* MeshIndexData::create(const std::string& id, MeshVertexData* vert
         return nullptr;
     data->_id = id;
     data->_vertexData = vertexData;
-    data->_indexBuffer = indexbuffer;
-    if (indexbuffer)
-        indexbuffer->retain();
+    retainAssign(data->_indexBuffer, indexbuffer);
     data->_aabb = aabb;
     data->autorelease();
     return data;
@@ -31,7 +29,7 @@ MeshIndexData* MeshIndexData::create(const std::string& id, MeshVertexData* vert
 
 MeshIndexData::~MeshIndexData()
 {
-    retainAssign(_indexBuffer, static_cast<IndexBuffer*>(nullptr));
+    retainAssign(_indexBuffer, nullptr);
 }
 
 VertexBuffer* MeshIndexData::getVertexBuffer() const
@@ -59,12 +57,11 @@ MeshVertexData* MeshVertexData::create(const MeshData& meshdata)
     if (!data)
         return nullptr;
     data->autorelease();
-    data->_vertexBuffer = VertexBuffer::create(sizePerVertex, static_cast<int>(vertexCount), GL_STATIC_DRAW);
-    data->_vertexData = VertexData::create();
+    retainAssign(data->_vertexBuffer,
+                 VertexBuffer::create(sizePerVertex, static_cast<int>(vertexCount), GL_STATIC_DRAW));
+    retainAssign(data->_vertexData, VertexData::create());
     if (!data->_vertexBuffer || !data->_vertexData)
         return nullptr;
-    data->_vertexBuffer->retain();
-    data->_vertexData->retain();
 
     int offset = 0;
     for (const MeshVertexAttrib& attrib : meshdata.attribs) {
@@ -98,8 +95,8 @@ MeshVertexData* MeshVertexData::create(const MeshData& meshdata)
 
 MeshVertexData::~MeshVertexData()
 {
-    retainAssign(_vertexData, static_cast<VertexData*>(nullptr));
-    retainAssign(_vertexBuffer, static_cast<VertexBuffer*>(nullptr));
+    retainAssign(_vertexData, nullptr);
+    retainAssign(_vertexBuffer, nullptr);
     _indexs.clear();
 }
 

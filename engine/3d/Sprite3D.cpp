@@ -111,11 +111,8 @@ Sprite3D::~Sprite3D()
     _meshes.clear();
     _meshVertexDatas.clear();
     _indexDataById.clear();
-    retainAssign(_skeleton, static_cast<Skeleton3D*>(nullptr));
+    retainAssign(_skeleton, nullptr);
     removeAllAttachNode();
-    delete _asyncLoadParam.meshDatas;
-    delete _asyncLoadParam.materialDatas;
-    delete _asyncLoadParam.nodeDatas;
 }
 
 Sprite3D* Sprite3D::create()
@@ -126,13 +123,10 @@ Sprite3D* Sprite3D::create()
 
 Sprite3D* Sprite3D::create(const std::string& modelPath)
 {
-    auto* sprite = new (std::nothrow) Sprite3D();
-    if (!sprite || !sprite->initWithFile(modelPath)) {
-        deleteRef(sprite);
-        return nullptr;
-    }
-    sprite->setContentSize(sprite->getBoundingBox().size);
-    sprite->autorelease();
+    Sprite3D* sprite =
+        createInitialised<Sprite3D>([&](Sprite3D* made) { return made->initWithFile(modelPath); });
+    if (sprite)
+        sprite->setContentSize(sprite->getBoundingBox().size);
     return sprite;
 }
 
@@ -154,7 +148,7 @@ void Sprite3D::clearModel()
     _meshes.clear();
     _meshVertexDatas.clear();
     _indexDataById.clear();
-    retainAssign(_skeleton, static_cast<Skeleton3D*>(nullptr));
+    retainAssign(_skeleton, nullptr);
     removeAllAttachNode();
 }
 
@@ -165,39 +159,33 @@ bool Sprite3D::initWithFile(const std::string& path)
     if (loadFromCache(path))
         return true;
 
-    auto* meshdatas = new MeshDatas();
-    auto* materialdatas = new MaterialDatas();
-    auto* nodedatas = new NodeDatas();
-    if (!loadFromFile(path, nodedatas, meshdatas, materialdatas)) {
-        delete meshdatas;
-        delete materialdatas;
-        delete nodedatas;
+    auto meshdatas = std::make_unique<MeshDatas>();
+    auto materialdatas = std::make_unique<MaterialDatas>();
+    auto nodedatas = std::make_unique<NodeDatas>();
+    if (!loadFromFile(path, nodedatas.get(), meshdatas.get(), materialdatas.get()))
         return false;
-    }
     initFrom(*nodedatas, *meshdatas, *materialdatas);
     cacheModel(path, nodedatas, materialdatas);
-    delete meshdatas;
-    delete materialdatas;
-    delete nodedatas;
     setContentSize(getBoundingBox().size);
     return true;
 }
 
-bool Sprite3D::cacheModel(const std::string& path, NodeDatas*& nodedatas, MaterialDatas*& materialdatas)
+bool Sprite3D::cacheModel(const std::string& path, std::unique_ptr<NodeDatas>& nodedatas,
+                          std::unique_ptr<MaterialDatas>& materialdatas)
 {
     Sprite3DCache* cache = Sprite3DCache::getInstance();
     if (cache->getSpriteData(path))
         return false;
-    auto* data = new Sprite3DCache::Sprite3DData();
+    auto data = std::make_unique<Sprite3DCache::Sprite3DData>();
     data->meshVertexDatas = _meshVertexDatas;
     for (Mesh* mesh : _meshes)
         if (GLProgramState* state = mesh->getGLProgramState())
             data->glProgramStates.pushBack(state);
-    data->nodedatas = nodedatas;
-    data->materialdatas = materialdatas;
-    cache->addSprite3DData(path, data);
-    nodedatas = nullptr;
-    materialdatas = nullptr;
+    data->nodedatas = std::move(nodedatas);
+    data->materialdatas = std::move(materialdatas);
+    // An entry the cache stored is the cache's.
+    if (cache->addSprite3DData(path, data.get()))
+        data.release();
     return true;
 }
 
@@ -327,12 +315,9 @@ void Sprite3D::createNode(NodeData* nodedata, Node* root, const MaterialDatas& m
 Sprite3D* Sprite3D::createSprite3DNode(NodeData* nodedata, ModelData* modeldata,
                                        const MaterialDatas& materialdatas)
 {
-    auto* sprite = new (std::nothrow) Sprite3D();
-    if (!sprite || !sprite->init()) {
-        deleteRef(sprite);
+    Sprite3D* sprite = createInitialised<Sprite3D>();
+    if (!sprite)
         return nullptr;
-    }
-    sprite->autorelease();
     sprite->setName(nodedata->id);
     Mesh* mesh = Mesh::create(nodedata->id, getMeshIndexData(modeldata->subMeshId), nullptr);
     if (!mesh || !mesh->getMeshIndexData())
@@ -650,9 +635,10 @@ void Sprite3D::createAsync(const std::string& modelPath, const std::string& text
                            const std::function<void(Sprite3D*, void*)>& callback, void* callbackparam)
 {
     auto* sprite = new (std::nothrow) Sprite3D();
-    if (!sprite)
+    if (!sprite || !sprite->init()) {
+        deleteRef(sprite);
         return;
-    sprite->init();
+    }
     if (sprite->loadFromCache(modelPath)) {
         sprite->autorelease();
         sprite->_asyncLoadParam.result = true;
@@ -668,9 +654,9 @@ void Sprite3D::createAsync(const std::string& modelPath, const std::string& text
     param.texPath = texturePath;
     param.modelPath = modelPath;
     param.callbackParam = callbackparam;
-    param.materialDatas = new MaterialDatas();
-    param.meshDatas = new MeshDatas();
-    param.nodeDatas = new NodeDatas();
+    param.materialDatas = std::make_unique<MaterialDatas>();
+    param.meshDatas = std::make_unique<MeshDatas>();
+    param.nodeDatas = std::make_unique<NodeDatas>();
 
     // The request holds the sprite until its completion runs. A request the pool drops unrun
     // (its IO queue cleared or stopped) lets go of the sprite and its records when the pool
@@ -692,20 +678,20 @@ void Sprite3D::createAsync(const std::string& modelPath, const std::string& text
     // The file utilities find names on the main thread only; the worker reads by full path.
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(modelPath);
     AsyncTaskPool* pool = AsyncTaskPool::getInstance();
-    const bool queued =
-        pool && pool->enqueue(
-                    AsyncTaskPool::TaskType::TASK_IO,
-                    [request](void*) {
-                        request->completed = true;
-                        request->sprite->afterAsyncLoad(&request->sprite->_asyncLoadParam);
-                    },
-                    nullptr,
-                    [request, fullPath] {
-                        Sprite3D* s = request->sprite;
-                        AsyncLoadParam& p = s->_asyncLoadParam;
-                        p.result = !fullPath.empty() &&
-                                   s->loadFromFile(fullPath, p.nodeDatas, p.meshDatas, p.materialDatas);
-                    });
+    const bool queued = pool && pool->enqueue(
+                                    AsyncTaskPool::TaskType::TASK_IO,
+                                    [request](void*) {
+                                        request->completed = true;
+                                        request->sprite->afterAsyncLoad(&request->sprite->_asyncLoadParam);
+                                    },
+                                    nullptr,
+                                    [request, fullPath] {
+                                        Sprite3D* s = request->sprite;
+                                        AsyncLoadParam& p = s->_asyncLoadParam;
+                                        p.result = !fullPath.empty() &&
+                                                   s->loadFromFile(fullPath, p.nodeDatas.get(),
+                                                                   p.meshDatas.get(), p.materialDatas.get());
+                                    });
     if (!queued) {
         // The pool takes no more work: the request ends here, as a failed load.
         request->completed = true;
@@ -730,12 +716,9 @@ void Sprite3D::afterAsyncLoad(void* param)
     } else {
         log("Sprite3D: %s: the model could not be loaded", p->modelPath.c_str());
     }
-    delete p->meshDatas;
-    delete p->materialDatas;
-    delete p->nodeDatas;
-    p->meshDatas = nullptr;
-    p->materialDatas = nullptr;
-    p->nodeDatas = nullptr;
+    p->meshDatas.reset();
+    p->materialDatas.reset();
+    p->nodeDatas.reset();
     // Copied: the callback may release the sprite, and with it this parameter.
     const auto callback = p->afterLoadCallback;
     void* callbackParam = p->callbackParam;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -41,9 +42,9 @@ public:
         bool result = false;
         std::string modelPath;
         std::string texPath;
-        MeshDatas* meshDatas = nullptr;
-        MaterialDatas* materialDatas = nullptr;
-        NodeDatas* nodeDatas = nullptr;
+        std::unique_ptr<MeshDatas> meshDatas;
+        std::unique_ptr<MaterialDatas> materialDatas;
+        std::unique_ptr<NodeDatas> nodeDatas;
     };
 
     static Sprite3D* create();
@@ -114,6 +115,7 @@ public:
     const AsyncLoadParam& getAsyncLoadParam() const { return _asyncLoadParam; }
 
 protected:
+    friend struct engine::Creation;
     Sprite3D();
     ~Sprite3D() override;
 
@@ -131,7 +133,8 @@ protected:
     // Empties meshes, vertex data, skeleton and attach nodes.
     void clearModel();
     // The cache entry of what this sprite now holds; the records move into it.
-    bool cacheModel(const std::string& path, NodeDatas*& nodedatas, MaterialDatas*& materialdatas);
+    bool cacheModel(const std::string& path, std::unique_ptr<NodeDatas>& nodedatas,
+                    std::unique_ptr<MaterialDatas>& materialdatas);
 
     Skeleton3D* _skeleton = nullptr;
     Vector<MeshVertexData*> _meshVertexDatas;

@@ -28,30 +28,24 @@ Sprite3DCache::~Sprite3DCache()
 Sprite3DCache::Sprite3DData* Sprite3DCache::getSpriteData(const std::string& key) const
 {
     const auto found = _spriteDatas.find(key);
-    return found == _spriteDatas.end() ? nullptr : found->second;
+    return found == _spriteDatas.end() ? nullptr : found->second.get();
 }
 
 bool Sprite3DCache::addSprite3DData(const std::string& key, Sprite3DData* data)
 {
     if (!data || _spriteDatas.count(key))
         return false;
-    _spriteDatas[key] = data;
+    _spriteDatas[key].reset(data);
     return true;
 }
 
 void Sprite3DCache::removeSprite3DData(const std::string& key)
 {
-    const auto found = _spriteDatas.find(key);
-    if (found == _spriteDatas.end())
-        return;
-    delete found->second;
-    _spriteDatas.erase(found);
+    _spriteDatas.erase(key);
 }
 
 void Sprite3DCache::removeAllSprite3DData()
 {
-    for (auto& [key, data] : _spriteDatas)
-        delete data;
     _spriteDatas.clear();
 }
 

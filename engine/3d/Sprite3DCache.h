@@ -4,6 +4,7 @@
 // Main thread only.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -17,19 +18,10 @@ namespace engine {
 class Sprite3DCache {
 public:
     struct Sprite3DData {
-        Sprite3DData() = default;
-        Sprite3DData(const Sprite3DData&) = delete;
-        Sprite3DData& operator=(const Sprite3DData&) = delete;
-        ~Sprite3DData()
-        {
-            delete nodedatas;
-            delete materialdatas;
-        }
-
         Vector<MeshVertexData*> meshVertexDatas;
         Vector<GLProgramState*> glProgramStates;
-        NodeDatas* nodedatas = nullptr;
-        MaterialDatas* materialdatas = nullptr;
+        std::unique_ptr<NodeDatas> nodedatas;
+        std::unique_ptr<MaterialDatas> materialdatas;
     };
 
     static Sprite3DCache* getInstance();
@@ -47,7 +39,7 @@ private:
     Sprite3DCache() = default;
     ~Sprite3DCache();
 
-    std::unordered_map<std::string, Sprite3DData*> _spriteDatas;
+    std::unordered_map<std::string, std::unique_ptr<Sprite3DData>> _spriteDatas;
 };
 
 } // namespace engine

@@ -141,10 +141,8 @@ void Terrain::releaseTextures()
 
 void Terrain::deleteChunksAndTree()
 {
-    delete _quadRoot;
-    _quadRoot = nullptr;
-    for (Chunk* chunk : _chunks)
-        delete chunk;
+    // The tree names the chunks: it goes first.
+    _quadRoot.reset();
     _chunks.clear();
     _chunkRows = _chunkColumns = 0;
 }
@@ -210,12 +208,12 @@ bool Terrain::initHeightMap(const std::string& heightMap)
     deleteChunksAndTree();
     _chunkRows = rows;
     _chunkColumns = columns;
-    _chunks.assign(static_cast<size_t>(rows) * static_cast<size_t>(columns), nullptr);
+    _chunks.resize(static_cast<size_t>(rows) * static_cast<size_t>(columns));
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < columns; ++j) {
-            auto* chunk = new Chunk(this);
+            auto& chunk = _chunks[static_cast<size_t>(i * columns + j)];
+            chunk = std::make_unique<Chunk>(this);
             chunk->size = _chunkSize;
-            _chunks[static_cast<size_t>(i * columns + j)] = chunk;
             chunk->generate(i, j);
         }
     }
@@ -228,7 +226,7 @@ bool Terrain::initHeightMap(const std::string& heightMap)
             chunk->front = getChunk(i + 1, j);
         }
     }
-    _quadRoot = new QuadTree(0, 0, _imageWidth, _imageHeight, this);
+    _quadRoot = std::make_unique<QuadTree>(0, 0, _imageWidth, _imageHeight, this);
     setLODDistance(_chunkSize.width, 2 * _chunkSize.width, 3 * _chunkSize.width);
     return true;
 }
@@ -329,7 +327,7 @@ Terrain::Chunk* Terrain::getChunk(int row, int column) const
 {
     if (row < 0 || column < 0 || row >= _chunkRows || column >= _chunkColumns)
         return nullptr;
-    return _chunks[static_cast<size_t>(row * _chunkColumns + column)];
+    return _chunks[static_cast<size_t>(row * _chunkColumns + column)].get();
 }
 
 // ---- [Chunk] ------------------------------------------------------------------------------------
@@ -707,11 +705,11 @@ Terrain::QuadTree::QuadTree(int px, int py, int w, int h, Terrain* owner)
     const int chunkHeight = static_cast<int>(terrain->_chunkSize.height);
     const Mat4 world = terrain->getNodeToWorldTransform();
     if (chunkWidth < width && chunkHeight < height) {
-        tl = new QuadTree(x, y, width / 2, height / 2, terrain);
-        tr = new QuadTree(x + width / 2, y, width / 2, height / 2, terrain);
-        bl = new QuadTree(x, y + height / 2, width / 2, height / 2, terrain);
-        br = new QuadTree(x + width / 2, y + height / 2, width / 2, height / 2, terrain);
-        for (QuadTree* child : {tl, tr, bl, br}) {
+        tl = std::make_unique<QuadTree>(x, y, width / 2, height / 2, terrain);
+        tr = std::make_unique<QuadTree>(x + width / 2, y, width / 2, height / 2, terrain);
+        bl = std::make_unique<QuadTree>(x, y + height / 2, width / 2, height / 2, terrain);
+        br = std::make_unique<QuadTree>(x + width / 2, y + height / 2, width / 2, height / 2, terrain);
+        for (QuadTree* child : {tl.get(), tr.get(), bl.get(), br.get()}) {
             child->parent = this;
             localAABB.merge(child->localAABB);
         }
@@ -727,14 +725,6 @@ Terrain::QuadTree::QuadTree(int px, int py, int w, int h, Terrain* owner)
     }
     worldAABB = localAABB;
     worldAABB.transform(world);
-}
-
-Terrain::QuadTree::~QuadTree()
-{
-    delete tl;
-    delete tr;
-    delete bl;
-    delete br;
 }
 
 void Terrain::QuadTree::draw()
@@ -756,7 +746,7 @@ void Terrain::QuadTree::resetNeedDraw(bool value)
 {
     needDraw = value;
     if (!isTerminal) {
-        for (QuadTree* child : {tl, tr, bl, br})
+        for (QuadTree* child : {tl.get(), tr.get(), bl.get(), br.get()})
             child->resetNeedDraw(value);
     }
 }
@@ -768,7 +758,7 @@ void Terrain::QuadTree::cullByCamera(const Camera* camera)
         return;
     }
     if (!isTerminal) {
-        for (QuadTree* child : {tl, tr, bl, br})
+        for (QuadTree* child : {tl.get(), tr.get(), bl.get(), br.get()})
             child->cullByCamera(camera);
     }
 }
@@ -778,7 +768,7 @@ void Terrain::QuadTree::updateAABB(const Mat4& worldTransform)
     worldAABB = localAABB;
     worldAABB.transform(worldTransform);
     if (!isTerminal) {
-        for (QuadTree* child : {tl, tr, bl, br})
+        for (QuadTree* child : {tl.get(), tr.get(), bl.get(), br.get()})
             child->updateAABB(worldTransform);
     }
 }
@@ -794,7 +784,7 @@ void Terrain::setLODDistance(float lod1, float lod2, float lod3)
 
 void Terrain::updateChunkLods(const Vec3& cameraPosition)
 {
-    for (Chunk* chunk : _chunks) {
+    for (const std::unique_ptr<Chunk>& chunk : _chunks) {
         if (!chunk->parent)
             continue;
         const Vec3 centre = chunk->parent->worldAABB.getCenter();
@@ -1048,7 +1038,7 @@ void Terrain::setMaxDetailMapAmount(int maxValue)
 
 void Terrain::reload()
 {
-    for (Chunk* chunk : _chunks)
+    for (const std::unique_ptr<Chunk>& chunk : _chunks)
         chunk->finish();
     initTextures();
     // Their buffers went with the lost context.

@@ -8,6 +8,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,7 +148,6 @@ public:
     class QuadTree {
     public:
         QuadTree(int x, int y, int width, int height, Terrain* terrain);
-        ~QuadTree();
         QuadTree(const QuadTree&) = delete;
         QuadTree& operator=(const QuadTree&) = delete;
 
@@ -156,10 +156,10 @@ public:
         void cullByCamera(const Camera* camera);
         void updateAABB(const Mat4& worldTransform);
 
-        QuadTree* tl = nullptr;
-        QuadTree* tr = nullptr;
-        QuadTree* bl = nullptr;
-        QuadTree* br = nullptr;
+        std::unique_ptr<QuadTree> tl;
+        std::unique_ptr<QuadTree> tr;
+        std::unique_ptr<QuadTree> bl;
+        std::unique_ptr<QuadTree> br;
         bool isTerminal = false;
         Chunk* chunk = nullptr;
         int x;
@@ -208,7 +208,7 @@ public:
         return Size(static_cast<float>(_imageWidth), static_cast<float>(_imageHeight));
     }
     AABB getAABB() const { return _quadRoot ? _quadRoot->worldAABB : AABB(); }
-    QuadTree* getQuadTree() const { return _quadRoot; }
+    QuadTree* getQuadTree() const { return _quadRoot.get(); }
     // Null outside the grid.
     Chunk* getChunk(int row, int column) const;
     int getChunkRows() const { return _chunkRows; }
@@ -274,9 +274,9 @@ protected:
     Texture2D* _lightMap = nullptr;
     Vec3 lightDir = Vec3(-1.0f, -1.0f, 0.0f);
     CustomCommand _customCommand;
-    QuadTree* _quadRoot = nullptr;
+    std::unique_ptr<QuadTree> _quadRoot;
     // Row by row, chunk rows x chunk columns.
-    std::vector<Chunk*> _chunks;
+    std::vector<std::unique_ptr<Chunk>> _chunks;
     int _chunkRows = 0;
     int _chunkColumns = 0;
     std::vector<TerrainVertex> _vertices;

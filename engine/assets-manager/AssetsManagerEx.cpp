@@ -247,10 +247,9 @@ void AssetsManagerEx::setUpManifests()
         _remoteManifest = new (std::nothrow) Manifest();
     }
     if (!_localManifest || !_tempManifest || !_remoteManifest) {
-        ENGINE_SAFE_RELEASE(_localManifest);
-        ENGINE_SAFE_RELEASE(_tempManifest);
-        ENGINE_SAFE_RELEASE(_remoteManifest);
-        _localManifest = _tempManifest = _remoteManifest = nullptr;
+        retainAssign(_localManifest, nullptr);
+        retainAssign(_tempManifest, nullptr);
+        retainAssign(_remoteManifest, nullptr);
         _inited = false;
     }
 }

@@ -154,7 +154,7 @@ bool AudioEngine::lazyInit()
         ++s_audioEngineGeneration;
     }
     if (s_audioEngineImpl && !s_audioEngineThreadPool)
-        s_audioEngineThreadPool = new (std::nothrow) AudioWorkerPool(4, false);
+        s_audioEngineThreadPool = new AudioWorkerPool(4, false);
     return true;
 }
 

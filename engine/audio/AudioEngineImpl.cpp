@@ -152,10 +152,8 @@ AudioEngineImpl::~AudioEngineImpl()
     }
     // Players still here (stopped, waiting for the next update) are deleted now, their stream
     // threads joined, before the sources and buffers they use go.
-    for (auto& entry : _audioPlayers) {
+    for (auto& entry : _audioPlayers)
         entry.second->destroy();
-        delete entry.second;
-    }
     _audioPlayers.clear();
     if (s_ALContext) {
         {
@@ -175,8 +173,7 @@ AudioEngineImpl::~AudioEngineImpl()
         AudioOutput::closeDevice(s_ALDevice);
         s_ALDevice = nullptr;
     }
-    ENGINE_SAFE_RELEASE(s_AudioEngineSessionHandler);
-    s_AudioEngineSessionHandler = nullptr;
+    retainAssign(s_AudioEngineSessionHandler, nullptr);
     s_audioEngineResumeOnActivation = false;
 }
 
@@ -203,9 +200,8 @@ int AudioEngineImpl::play2d(const std::string& filePath, bool loop, float volume
     if (known != _audioCaches.end() && known->second.isFinished() && !known->second.isReady())
         return AudioEngine::INVALID_AUDIO_ID;
     AudioCache* cache = preload(filePath, nullptr);
-    auto* player = new (std::nothrow) AudioPlayer();
-    if (!player)
-        return AudioEngine::INVALID_AUDIO_ID;
+    auto owned = std::make_unique<AudioPlayer>();
+    AudioPlayer* player = owned.get();
     player->_alSource = source;
     player->_loop = loop;
     player->_volume = volume;
@@ -214,7 +210,7 @@ int AudioEngineImpl::play2d(const std::string& filePath, bool loop, float volume
     const int audioID = _currentAudioID;
     {
         std::lock_guard<std::mutex> lock(_threadMutex);
-        _audioPlayers[audioID] = player;
+        _audioPlayers[audioID] = std::move(owned);
     }
     cache->addPlayCallback([this, cache, audioID] { _play2d(cache, audioID); });
     // A first decode can fail before the callback is queued, which drops it: the instance is
@@ -262,7 +258,7 @@ void AudioEngineImpl::update(float /*dt*/)
         auto it = _audioPlayers.find(audioID);
         if (it == _audioPlayers.end())
             continue;
-        AudioPlayer* player = it->second;
+        AudioPlayer* player = it->second.get();
         ALint state = AL_STOPPED;
         {
             ALContextScope scope(s_ALContext);
@@ -277,11 +273,13 @@ void AudioEngineImpl::update(float /*dt*/)
                 _alSourceUsed[player->_alSource] = false;
             }
             AudioEngine::dropInstance(audioID);
+            // Freed outside the lock: its destructor joins the stream thread.
+            std::unique_ptr<AudioPlayer> gone;
             {
                 std::lock_guard<std::mutex> lock(_threadMutex);
+                gone = std::move(_audioPlayers[audioID]);
                 _audioPlayers.erase(audioID);
             }
-            delete player;
         } else if (player->_ready && state == AL_STOPPED) {
             // Played to its end: the source goes back first, so the callback may play again.
             player->detachSource();
@@ -295,11 +293,12 @@ void AudioEngineImpl::update(float /*dt*/)
             }
             AudioEngine::dropInstance(audioID);
             auto again = _audioPlayers.find(audioID);
-            if (again != _audioPlayers.end() && again->second == player) {
+            std::unique_ptr<AudioPlayer> gone;
+            if (again != _audioPlayers.end() && again->second.get() == player) {
                 std::lock_guard<std::mutex> lock(_threadMutex);
+                gone = std::move(again->second);
                 _audioPlayers.erase(again);
             }
-            delete player;
         }
     }
 
@@ -314,7 +313,7 @@ void AudioEngineImpl::update(float /*dt*/)
 AudioPlayer* AudioEngineImpl::findPlayer(int audioID)
 {
     auto it = _audioPlayers.find(audioID);
-    return it == _audioPlayers.end() ? nullptr : it->second;
+    return it == _audioPlayers.end() ? nullptr : it->second.get();
 }
 
 void AudioEngineImpl::setVolume(int audioID, float volume)

@@ -12,6 +12,7 @@
 #include <AL/alc.h>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -66,7 +67,7 @@ private:
     bool _sourcesMade = false;
     std::unordered_map<ALuint, bool> _alSourceUsed;
     std::unordered_map<std::string, AudioCache> _audioCaches;
-    std::unordered_map<int, AudioPlayer*> _audioPlayers;
+    std::unordered_map<int, std::unique_ptr<AudioPlayer>> _audioPlayers;
     std::mutex _threadMutex;
     bool _lazyInitLoop = true;
     int _currentAudioID = 0;

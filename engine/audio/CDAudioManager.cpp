@@ -152,16 +152,16 @@ bool CDAudioManager::init(tAudioManagerMode mode)
     setMode(mode);
 
     _soundEngine = new (std::nothrow) CDSoundEngine();
-    if (!_soundEngine)
+    if (!_soundEngine || !_soundEngine->init())
         return false;
-    _soundEngine->init();
 
     // Not autoreleased: the manager may be made on a background thread, away from the pool.
     for (int channel = kASC_Left; channel <= kASC_Right; ++channel) {
         auto* source = new (std::nothrow) CDLongAudioSource();
-        if (!source)
+        if (!source || !source->init()) {
+            deleteRef(source);
             return false;
-        source->init();
+        }
         source->setBackgroundMusic(channel == kASC_Left);
         _audioSourceChannels.insert(static_cast<size_t>(channel), source);
         source->release();
@@ -178,7 +178,7 @@ CDAudioManager::~CDAudioManager()
 {
     if (_backgroundMusic)
         stopBackgroundMusic();
-    ENGINE_SAFE_RELEASE_NULL(_soundEngine);
+    retainAssign(_soundEngine, nullptr);
     if (_badContextObserver)
         AudioNotificationCenter::getInstance()->removeObserver(_badContextObserver);
     stopObservingApplication();

@@ -12,12 +12,8 @@ namespace engine {
 
 CDFloatInterpolator* CDFloatInterpolator::create(int type, float startVal, float endVal)
 {
-    auto* interpolator = new (std::nothrow) CDFloatInterpolator();
-    if (!interpolator)
-        return nullptr;
-    interpolator->init(type, startVal, endVal);
-    interpolator->autorelease();
-    return interpolator;
+    return createInitialised<CDFloatInterpolator>(
+        [&](CDFloatInterpolator* interpolator) { return interpolator->init(type, startVal, endVal); });
 }
 
 bool CDFloatInterpolator::init(int type, float startVal, float endVal)
@@ -76,23 +72,20 @@ CDPropertyModifier* CDPropertyModifier::create(Ref* target, int interpolationTyp
 
 bool CDPropertyModifier::init(Ref* target, int interpolationType, float startVal, float endVal)
 {
-    _target = target;
-    if (_target)
-        _target->retain();
+    retainAssign(_target, target);
     _startValue = startVal;
     _endValue = endVal;
-    _interpolator = CDFloatInterpolator::create(interpolationType, startVal, endVal);
+    retainAssign(_interpolator, CDFloatInterpolator::create(interpolationType, startVal, endVal));
     if (!_interpolator)
         return false;
-    _interpolator->retain();
     _stopTargetWhenComplete = false;
     return true;
 }
 
 CDPropertyModifier::~CDPropertyModifier()
 {
-    ENGINE_SAFE_RELEASE(_target);
-    ENGINE_SAFE_RELEASE(_interpolator);
+    retainAssign(_target, nullptr);
+    retainAssign(_interpolator, nullptr);
 }
 
 void CDPropertyModifier::modify(float t)
@@ -178,12 +171,7 @@ CDLongAudioSourceFader* CDLongAudioSourceFader::create(CDLongAudioSource* target
 
 CDAudioInterruptTargetGroup* CDAudioInterruptTargetGroup::create()
 {
-    auto* group = new (std::nothrow) CDAudioInterruptTargetGroup();
-    if (!group)
-        return nullptr;
-    group->init();
-    group->autorelease();
-    return group;
+    return createInitialised<CDAudioInterruptTargetGroup>();
 }
 
 bool CDAudioInterruptTargetGroup::init()

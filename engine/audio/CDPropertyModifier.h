@@ -41,6 +41,7 @@ public:
     void setInterpolationType(int type) { _interpolationType = type; }
 
 protected:
+    friend struct engine::Creation;
     CDFloatInterpolator() = default;
 
     float _start = 0.0f;
@@ -189,6 +190,7 @@ public:
     size_t memberCount() const { return _children.size(); }
 
 private:
+    friend struct engine::Creation;
     CDAudioInterruptTargetGroup() = default;
 
     bool _mute = false;

@@ -119,12 +119,8 @@ std::string CDUtilities::fullPathFromRelativePath(const std::string& path)
 
 CDBufferLoadRequest* CDBufferLoadRequest::create(int soundId, const std::string& filePath)
 {
-    auto* request = new (std::nothrow) CDBufferLoadRequest();
-    if (!request)
-        return nullptr;
-    request->init(soundId, filePath);
-    request->autorelease();
-    return request;
+    return createInitialised<CDBufferLoadRequest>(
+        [&](CDBufferLoadRequest* request) { return request->init(soundId, filePath); });
 }
 
 bool CDBufferLoadRequest::init(int soundId, const std::string& filePath)
@@ -732,9 +728,10 @@ CDSoundSource* CDSoundEngine::soundSourceForSound(int soundId, int sourceGroupId
     if (sourceIndex == CD_SOURCE_UNAVAILABLE)
         return nullptr;
     auto* handle = new (std::nothrow) CDSoundSource();
-    if (!handle)
+    if (!handle || !handle->init(_sources[sourceIndex].alSource, static_cast<int>(sourceIndex), this)) {
+        deleteRef(handle);
         return nullptr;
-    handle->init(_sources[sourceIndex].alSource, static_cast<int>(sourceIndex), this);
+    }
     _lockSource(static_cast<int>(sourceIndex), true);
     if (!_soundSourceAttachToBuffer(handle, soundId)) {
         handle->release();

@@ -67,6 +67,7 @@ public:
     int soundId() const { return _soundId; }
 
 private:
+    friend struct engine::Creation;
     CDBufferLoadRequest() = default;
     std::string _filePath;
     int _soundId = 0;

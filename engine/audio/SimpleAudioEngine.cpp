@@ -1,7 +1,6 @@
 // simpleaudio::SimpleAudioEngine: the facade's singleton, path resolution and clamping.
 #include "audio/SimpleAudioEngine.h"
 
-#include <new>
 #include <string>
 
 #include "audio/SimpleAudioEnginePlatform.h"
@@ -39,7 +38,7 @@ engine::SimpleAudioEngine* simpleAudioPlatform()
 SimpleAudioEngine* SimpleAudioEngine::getInstance()
 {
     if (!s_simpleAudioFacade)
-        s_simpleAudioFacade = new (std::nothrow) SimpleAudioEngine();
+        s_simpleAudioFacade = new SimpleAudioEngine();
     return s_simpleAudioFacade;
 }
 

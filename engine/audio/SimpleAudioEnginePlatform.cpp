@@ -23,12 +23,8 @@ CDBufferManager* s_simpleAudioBufferManager = nullptr;
 
 CDBufferManager* CDBufferManager::create(CDSoundEngine* theSoundEngine)
 {
-    auto* manager = new (std::nothrow) CDBufferManager();
-    if (!manager)
-        return nullptr;
-    manager->initWithEngine(theSoundEngine);
-    manager->autorelease();
-    return manager;
+    return createInitialised<CDBufferManager>(
+        [&](CDBufferManager* manager) { return manager->initWithEngine(theSoundEngine); });
 }
 
 bool CDBufferManager::initWithEngine(CDSoundEngine* theSoundEngine)
@@ -108,10 +104,9 @@ bool SimpleAudioEngine::init()
     if (!s_simpleAudioManager)
         return false;
     s_simpleAudioSoundEngine = s_simpleAudioManager->soundEngine();
-    s_simpleAudioBufferManager = CDBufferManager::create(s_simpleAudioSoundEngine);
+    retainAssign(s_simpleAudioBufferManager, CDBufferManager::create(s_simpleAudioSoundEngine));
     if (!s_simpleAudioBufferManager)
         return false;
-    s_simpleAudioBufferManager->retain();
     _mute = false;
     _enabled = true;
     return true;
@@ -123,7 +118,7 @@ void SimpleAudioEngine::end()
     s_simpleAudioManager = nullptr;
     s_simpleAudioSoundEngine = nullptr;
     CDAudioManager::end();
-    ENGINE_SAFE_RELEASE_NULL(s_simpleAudioBufferManager);
+    retainAssign(s_simpleAudioBufferManager, nullptr);
     SimpleAudioEngine* shared = s_simpleAudioShared;
     s_simpleAudioShared = nullptr;
     if (shared)

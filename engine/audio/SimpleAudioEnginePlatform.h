@@ -28,6 +28,7 @@ public:
     void releaseBufferForFile(const std::string& filePath);
 
 private:
+    friend struct engine::Creation;
     CDBufferManager() = default;
 
     std::unordered_map<std::string, int> _loadedBuffers;

@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include <DetourDebugDraw.h>
@@ -175,21 +174,12 @@ NavMesh::~NavMesh()
     dtFreeCrowd(_crowd);
     dtFreeNavMesh(_navMesh);
     dtFreeNavMeshQuery(_navMeshQuery);
-    delete _allocator;
-    delete _compressor;
-    delete _meshProcess;
-    delete _geomData;
 }
 
 NavMesh* NavMesh::create(const std::string& navFilePath, const std::string& geomFilePath)
 {
-    NavMesh* mesh = new (std::nothrow) NavMesh();
-    if (mesh && mesh->initWithFiles(navFilePath, geomFilePath)) {
-        mesh->autorelease();
-        return mesh;
-    }
-    delete mesh;
-    return nullptr;
+    return createInitialised<NavMesh>(
+        [&](NavMesh* mesh) { return mesh->initWithFiles(navFilePath, geomFilePath); });
 }
 
 NavMesh* NavMesh::ofScene(Scene* scene)
@@ -209,8 +199,7 @@ bool NavMesh::loadGeomFile()
     const Data data = FileUtils::getInstance()->getDataFromFile(_geomFilePath);
     ENGINE_FAIL_IF(data.isNull() || data.getSize() <= 0, false, "NavMesh: %s: missing or empty",
                    _geomFilePath.c_str());
-    delete _geomData;
-    _geomData = new GeomData();
+    _geomData = std::make_unique<GeomData>();
 
     const char* p = reinterpret_cast<const char*>(data.getBytes());
     const char* const end = p + data.getSize();
@@ -329,10 +318,11 @@ bool NavMesh::loadNavMeshFile()
 
     _tileCache = dtAllocTileCache();
     ENGINE_FAIL_IF(!_tileCache, false, "NavMesh: %s: out of memory", file);
-    _allocator = new LinearAllocator(kAllocatorCapacity);
-    _compressor = new FastLZCompressor();
-    _meshProcess = new MeshProcess(_geomData);
-    ENGINE_FAIL_IF(dtStatusFailed(_tileCache->init(&cacheParams, _allocator, _compressor, _meshProcess)),
+    _allocator = std::make_unique<LinearAllocator>(kAllocatorCapacity);
+    _compressor = std::make_unique<FastLZCompressor>();
+    _meshProcess = std::make_unique<MeshProcess>(_geomData.get());
+    ENGINE_FAIL_IF(dtStatusFailed(_tileCache->init(&cacheParams, _allocator.get(), _compressor.get(),
+                                                   _meshProcess.get())),
                    false, "NavMesh: %s: the tile cache refused its parameters", file);
 
     // A record that cannot be read ends the tiles; those added before it stay.

@@ -4,6 +4,7 @@
 // when their owner enters a scene holding this mesh.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,12 +61,13 @@ public:
     dtNavMeshQuery* getQuery() const { return _navMeshQuery; }
     dtCrowd* getCrowd() const { return _crowd; }
     dtTileCache* getTileCache() const { return _tileCache; }
-    const GeomData* getGeomData() const { return _geomData; }
+    const GeomData* getGeomData() const { return _geomData.get(); }
     const std::vector<NavMeshAgent*>& getAgents() const { return _agentList; }
     const std::vector<NavMeshObstacle*>& getObstacles() const { return _obstacleList; }
     NavMeshDebugDraw& getDebugDrawer() { return _debugDraw; }
 
 protected:
+    friend struct engine::Creation;
     NavMesh();
     ~NavMesh() override;
 
@@ -80,10 +82,12 @@ private:
     dtNavMeshQuery* _navMeshQuery = nullptr;
     dtCrowd* _crowd = nullptr;
     dtTileCache* _tileCache = nullptr;
-    LinearAllocator* _allocator = nullptr;
-    FastLZCompressor* _compressor = nullptr;
-    MeshProcess* _meshProcess = nullptr;
-    GeomData* _geomData = nullptr;
+    // The tile cache uses these, and the mesh process reads the geometry: the cache is freed first
+    // and the geometry last.
+    std::unique_ptr<GeomData> _geomData;
+    std::unique_ptr<LinearAllocator> _allocator;
+    std::unique_ptr<FastLZCompressor> _compressor;
+    std::unique_ptr<MeshProcess> _meshProcess;
     std::vector<NavMeshAgent*> _agentList;
     std::vector<NavMeshObstacle*> _obstacleList;
     NavMeshDebugDraw _debugDraw;

@@ -74,7 +74,7 @@ HttpResponse::~HttpResponse()
 HttpClient* HttpClient::getInstance()
 {
     if (!s_httpClient)
-        s_httpClient = new (std::nothrow) HttpClient();
+        s_httpClient = new HttpClient();
     return s_httpClient;
 }
 
@@ -90,10 +90,8 @@ HttpClient::HttpClient()
 
 HttpClient::~HttpClient()
 {
-    if (_cookie) {
+    if (_cookie)
         _cookie->writeFile();
-        delete _cookie;
-    }
     if (s_httpClient == this)
         s_httpClient = nullptr;
 }

@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -87,7 +88,7 @@ private:
     std::string _sslCaFilename;
     std::string _sslCaPath;
     std::mutex _sslCaFileMutex;
-    CookieStore* _cookie = nullptr;
+    std::unique_ptr<CookieStore> _cookie;
 
     std::condition_variable _sleepCondition;
     char _responseMessage[256] = {};

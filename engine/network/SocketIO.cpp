@@ -229,7 +229,7 @@ SocketIOPacket::Decoded SocketIOPacket::decode(const std::string& text, Protocol
 SocketIO* SocketIO::getInstance()
 {
     if (!s_socketIO)
-        s_socketIO = new (std::nothrow) SocketIO();
+        s_socketIO = new SocketIO();
     return s_socketIO;
 }
 
@@ -379,8 +379,7 @@ SIOClientImpl::~SIOClientImpl()
         // once there is a transport, kept the connection until then. closeAndWait returns at
         // once; onClose ignores the call while the connection is being destroyed.
         _ws->closeAndWait();
-        delete _ws;
-        _ws = nullptr;
+        _ws.reset();
     }
     _clients.clear();
 }
@@ -390,7 +389,7 @@ void SIOClientImpl::connect()
     auto* request = new (std::nothrow) HttpRequest();
     HttpClient* http = HttpClient::getInstance();
     if (!request || !http) {
-        delete request;
+        deleteRef(request);
         return;
     }
     request->setUrl((_secure ? "https://" : "http://") + _uri +
@@ -471,13 +470,9 @@ void SIOClientImpl::openSocket()
     else
         url += "/socket.io/1/websocket/";
     url += _sid;
-    _ws = new (std::nothrow) WebSocket();
-    if (!_ws)
-        return;
-    if (!_ws->init(*this, url, nullptr, _caFilePath)) {
-        delete _ws;
-        _ws = nullptr;
-    }
+    _ws = std::make_unique<WebSocket>();
+    if (!_ws->init(*this, url, nullptr, _caFilePath))
+        _ws.reset();
 }
 
 void SIOClientImpl::onOpen(WebSocket*)
@@ -510,21 +505,19 @@ void SIOClientImpl::heartbeat(float)
             _ws->close();
         return;
     }
-    SocketIOPacket* packet = SocketIOPacket::createPacket("heartbeat", _version);
+    std::unique_ptr<SocketIOPacket> packet(SocketIOPacket::createPacket("heartbeat", _version));
     if (!packet)
         return;
-    send(packet);
-    delete packet;
+    send(packet.get());
 }
 
 void SIOClientImpl::connectToEndpoint(const std::string& endpoint)
 {
-    SocketIOPacket* packet = SocketIOPacket::createPacket("connect", _version);
+    std::unique_ptr<SocketIOPacket> packet(SocketIOPacket::createPacket("connect", _version));
     if (!packet)
         return;
     packet->setEndpoint(endpoint);
-    send(packet);
-    delete packet;
+    send(packet.get());
 }
 
 void SIOClientImpl::send(SocketIOPacket* packet)
@@ -540,25 +533,23 @@ void SIOClientImpl::send(const std::string& endpoint, const std::string& s)
         emit(endpoint, "message", s);
         return;
     }
-    SocketIOPacket* packet = SocketIOPacket::createPacket("message", _version);
+    std::unique_ptr<SocketIOPacket> packet(SocketIOPacket::createPacket("message", _version));
     if (!packet)
         return;
     packet->setEndpoint(endpoint);
     packet->addArgument(s);
-    send(packet);
-    delete packet;
+    send(packet.get());
 }
 
 void SIOClientImpl::emit(const std::string& endpoint, const std::string& eventname, const std::string& args)
 {
-    SocketIOPacket* packet = SocketIOPacket::createPacket("event", _version);
+    std::unique_ptr<SocketIOPacket> packet(SocketIOPacket::createPacket("event", _version));
     if (!packet)
         return;
     packet->setEndpoint(endpoint == "/" ? "" : endpoint);
     packet->setEventName(eventname);
     packet->addArgument(args);
-    send(packet);
-    delete packet;
+    send(packet.get());
 }
 
 SIOClient* SIOClientImpl::getClient(const std::string& endpoint)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -222,7 +223,7 @@ private:
     std::string _uri;
     bool _connected = false;
     SocketIOPacket::ProtocolVersion _version = SocketIOPacket::ProtocolVersion::V09x;
-    WebSocket* _ws = nullptr;
+    std::unique_ptr<WebSocket> _ws;
     Map<std::string, SIOClient*> _clients;
 
     bool _secure;

@@ -38,7 +38,20 @@ struct WsCloseWait {
     struct lws_context* context = nullptr;
 };
 
+// Owns its message, the message's bytes and the frame being written from them.
 struct WsOutgoingMessage {
+    WsOutgoingMessage() = default;
+    WsOutgoingMessage(const WsOutgoingMessage&) = delete;
+    WsOutgoingMessage& operator=(const WsOutgoingMessage&) = delete;
+    ~WsOutgoingMessage()
+    {
+        if (!obj)
+            return;
+        std::free(obj->bytes);
+        delete static_cast<WsOutgoingFrame*>(obj->ext);
+        delete obj;
+    }
+
     unsigned int id = 0;
     unsigned int what = 0; // 0 text, 1 binary
     WebSocket::Message* obj = nullptr;
@@ -47,31 +60,17 @@ struct WsOutgoingMessage {
 class WsServiceThread {
 public:
     explicit WsServiceThread(WebSocket* socket) : _ws(socket) {}
-    ~WsServiceThread()
-    {
-        joinThread();
-        delete _thread;
-        for (WsOutgoingMessage* message : *_queue) {
-            if (message->obj) {
-                std::free(message->obj->bytes);
-                delete static_cast<WsOutgoingFrame*>(message->obj->ext);
-                delete message->obj;
-            }
-            delete message;
-        }
-        delete _queue;
-    }
+    ~WsServiceThread() { joinThread(); }
 
-    bool start()
+    void start()
     {
-        _thread = new (std::nothrow) std::thread([this] { run(); });
-        return _thread != nullptr;
+        _thread = std::thread([this] { run(); });
     }
 
     void joinThread()
     {
-        if (_thread && _thread->joinable() && _thread->get_id() != std::this_thread::get_id())
-            _thread->join();
+        if (_thread.joinable() && _thread.get_id() != std::this_thread::get_id())
+            _thread.join();
     }
 
     void run()
@@ -84,9 +83,9 @@ public:
         _ws->onSubThreadEnded();
     }
 
-    std::list<WsOutgoingMessage*>* _queue = new std::list<WsOutgoingMessage*>();
+    std::list<std::unique_ptr<WsOutgoingMessage>> _queue;
     std::mutex _queueMutex;
-    std::thread* _thread = nullptr;
+    std::thread _thread;
     WebSocket* _ws;
     std::atomic<bool> _quit{false};
     // close() asked for the closing handshake; set together with the CLOSING state.
@@ -148,8 +147,9 @@ WebSocket::~WebSocket()
         // can reach freed memory.
         _wsHelper->_quit.store(true);
         wakeService();
-        delete _wsHelper;
-        _wsHelper = nullptr;
+        // Joined while the helper is still reachable: the thread's last steps go through it.
+        _wsHelper->joinThread();
+        _wsHelper.reset();
     }
     if (_wsProtocols) {
         for (int i = 0; _wsProtocols[i].callback != nullptr; ++i)
@@ -199,9 +199,8 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
         _wsProtocols[i].rx_buffer_size = kFrameBytes;
     }
 
-    _wsHelper = new (std::nothrow) WsServiceThread(this);
-    if (_wsHelper)
-        _wsHelper->start();
+    _wsHelper = std::make_unique<WsServiceThread>(this);
+    _wsHelper->start();
     return true;
 }
 
@@ -211,22 +210,19 @@ void WebSocket::send(const std::string& message)
 {
     if (getReadyState() != State::OPEN || !_wsHelper)
         return;
-    auto* data = new Message();
+    auto outgoing = std::make_unique<WsOutgoingMessage>();
+    Message* data = outgoing->obj = new Message();
     data->bytes = static_cast<char*>(std::malloc(message.size() + 1));
-    if (!data->bytes) {
-        delete data;
+    if (!data->bytes)
         return;
-    }
     std::memcpy(data->bytes, message.data(), message.size());
     data->bytes[message.size()] = '\0';
     data->len = static_cast<ssize_t>(message.size());
-    auto* outgoing = new WsOutgoingMessage();
     outgoing->id = s_wsMessageIds.fetch_add(1);
     outgoing->what = 0;
-    outgoing->obj = data;
     {
         std::lock_guard<std::mutex> lock(_wsHelper->_queueMutex);
-        _wsHelper->_queue->push_back(outgoing);
+        _wsHelper->_queue.push_back(std::move(outgoing));
     }
     wakeService();
 }
@@ -235,24 +231,21 @@ void WebSocket::send(const unsigned char* binaryMsg, unsigned int len)
 {
     if (getReadyState() != State::OPEN || !_wsHelper)
         return;
-    auto* data = new Message();
+    auto outgoing = std::make_unique<WsOutgoingMessage>();
+    Message* data = outgoing->obj = new Message();
     data->bytes = static_cast<char*>(std::malloc(len == 0 ? 1 : len));
-    if (!data->bytes) {
-        delete data;
+    if (!data->bytes)
         return;
-    }
     if (len == 0)
         data->bytes[0] = '\0';
     else
         std::memcpy(data->bytes, binaryMsg, len);
     data->len = static_cast<ssize_t>(len);
-    auto* outgoing = new WsOutgoingMessage();
     outgoing->id = s_wsMessageIds.fetch_add(1);
     outgoing->what = 1;
-    outgoing->obj = data;
     {
         std::lock_guard<std::mutex> lock(_wsHelper->_queueMutex);
-        _wsHelper->_queue->push_back(outgoing);
+        _wsHelper->_queue.push_back(std::move(outgoing));
     }
     wakeService();
 }
@@ -436,7 +429,7 @@ bool WebSocket::onSubThreadLoop()
     bool pending = false;
     {
         std::lock_guard<std::mutex> lock(_wsHelper->_queueMutex);
-        pending = !_wsHelper->_queue->empty();
+        pending = !_wsHelper->_queue.empty();
     }
     // The Close frame goes out from a writable callback too, once the queue is empty; after it
     // the loop only waits for the answer.
@@ -601,7 +594,7 @@ int WebSocket::onClientWritable()
     // Read before the queue: everything sent before close() is in it by then.
     const bool closing = _wsHelper->_closing.load();
     std::lock_guard<std::mutex> lock(_wsHelper->_queueMutex);
-    std::list<WsOutgoingMessage*>& queue = *_wsHelper->_queue;
+    std::list<std::unique_ptr<WsOutgoingMessage>>& queue = _wsHelper->_queue;
     if (queue.empty()) {
         if (!closing || _wsHelper->_closeFrameGiven)
             return 0;
@@ -611,18 +604,12 @@ int WebSocket::onClientWritable()
         lws_close_reason(_wsInstance, LWS_CLOSE_STATUS_NORMAL, nullptr, 0);
         return -1;
     }
-    WsOutgoingMessage* outgoing = queue.front();
+    WsOutgoingMessage* outgoing = queue.front().get();
     Message* data = outgoing->obj;
     const size_t remaining = static_cast<size_t>(data->len - data->issued);
     const size_t n = std::min(remaining, kFrameBytes);
 
-    auto dropFront = [&]() {
-        std::free(data->bytes);
-        delete static_cast<WsOutgoingFrame*>(data->ext);
-        delete data;
-        queue.pop_front();
-        delete outgoing;
-    };
+    auto dropFront = [&]() { queue.pop_front(); };
 
     auto* frame = static_cast<WsOutgoingFrame*>(data->ext);
     if (!frame) {

@@ -125,7 +125,7 @@ private:
     int _port = 80;
     std::string _path;
     std::vector<char> _receivedData;
-    WsServiceThread* _wsHelper = nullptr;
+    std::unique_ptr<WsServiceThread> _wsHelper;
     struct lws* _wsInstance = nullptr;
     struct lws_context* _wsContext = nullptr;
     std::shared_ptr<std::atomic<bool>> _isDestroyed;

@@ -61,31 +61,29 @@ PUAffector* PUAffectorManager::createAffector(const std::string& type) const
 bool PUAffectorTranslator::translateCommonProperty(PUScriptCompiler* compiler,
                                                    PUPropertyAbstractNode* property)
 {
-    const std::string& name = property->name;
-    const PUAbstractNode* first = property->values.empty() ? nullptr : property->values.front();
-    auto valid = [&](PUValueType type) { return validateProperty(compiler, property, name, type); };
-    if (name == "enabled") {
+    const PropertyReading read(this, compiler, property);
+    if (read.name == "enabled") {
         bool flag = false;
-        if (valid(VALUE_BOOL) && readBool(first, &flag))
+        if (read.readFlag(&flag))
             affector->enabled = flag;
         return true;
     }
-    if (name == "position") {
+    if (read.name == "position") {
         Vec3 value;
-        if (property->values.size() == 3 && valid(VALUE_VEC3) &&
+        if (property->values.size() == 3 && read.valid(VALUE_VEC3) &&
             readVec3(property->values.cbegin(), property->values.cend(), &value, 3))
             affector->position = value;
         return true;
     }
-    if (name == "mass_affector") {
+    if (read.name == "mass_affector") {
         float value = 0;
-        if (valid(VALUE_REAL) && readFloat(first, &value))
+        if (read.valid(VALUE_REAL) && readFloat(read.first, &value))
             affector->setMass(value);
         return true;
     }
-    if (name == "affect_specialisation") {
+    if (read.name == "affect_specialisation") {
         std::string word;
-        if (valid(VALUE_STRING) && readString(first, &word)) {
+        if (read.valid(VALUE_STRING) && readString(read.first, &word)) {
             if (word == "special_default")
                 affector->affectSpecialisation = PUAffector::SPECIAL_DEFAULT;
             else if (word == "special_ttl_increase")
@@ -95,7 +93,7 @@ bool PUAffectorTranslator::translateCommonProperty(PUScriptCompiler* compiler,
         }
         return true;
     }
-    if (name == "exclude_emitter") {
+    if (read.name == "exclude_emitter") {
         for (const PUAbstractNode* value : property->values) {
             std::string emitterName;
             if (readString(value, &emitterName))

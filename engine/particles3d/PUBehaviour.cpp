@@ -16,10 +16,7 @@ void PUBehaviour::copyAttributesTo(PUBehaviour* behaviour)
 
 PUSlaveBehaviour* PUSlaveBehaviour::create()
 {
-    auto* behaviour = new (std::nothrow) PUSlaveBehaviour();
-    if (behaviour)
-        behaviour->autorelease();
-    return behaviour;
+    return createAutoreleased<PUSlaveBehaviour>();
 }
 
 void PUSlaveBehaviour::updateBehaviour(PUParticle3D* particle, float)

@@ -60,11 +60,9 @@ void PURibbonTrailVisualData::setVisible(bool visible)
 
 PURibbonTrailRender* PURibbonTrailRender::create(const std::string& texFile)
 {
-    auto* render = new (std::nothrow) PURibbonTrailRender();
-    if (!render)
-        return nullptr;
-    render->texFile = texFile;
-    render->autorelease();
+    auto* render = createAutoreleased<PURibbonTrailRender>();
+    if (render)
+        render->texFile = texFile;
     return render;
 }
 
@@ -252,11 +250,9 @@ void PUParticle3DBeamVisualData::setVisible(bool visible, float width)
 
 PUBeamRender* PUBeamRender::create(const std::string& texFile)
 {
-    auto* render = new (std::nothrow) PUBeamRender();
-    if (!render)
-        return nullptr;
-    render->texFile = texFile;
-    render->autorelease();
+    auto* render = createAutoreleased<PUBeamRender>();
+    if (render)
+        render->texFile = texFile;
     return render;
 }
 

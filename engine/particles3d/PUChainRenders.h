@@ -139,6 +139,7 @@ public:
     PUBillboardChain::TexCoordDirection texCoordDirection = PUBillboardChain::TCD_V;
 
 private:
+    friend struct engine::Creation;
     PUBeamRender() { skipRotationOffset = true; }
     void release();
 };

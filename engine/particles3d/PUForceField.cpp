@@ -176,10 +176,7 @@ void PURealTimeForceFieldCalculationFactory::determineForce(const Vec3& position
 
 // ---- [field] ------------------------------------------------------------------------------------
 
-PUForceField::~PUForceField()
-{
-    delete forceFieldCalculationFactory;
-}
+PUForceField::~PUForceField() = default;
 
 void PUForceField::initialise(ForceFieldType type, const Vec3& position, unsigned size, uint16_t newOctaves,
                               double newFrequency, double newAmplitude, double newPersistence,
@@ -200,13 +197,13 @@ PUForceFieldCalculationFactory* PUForceField::createForceFieldCalculationFactory
 {
     forceFieldType = type;
     if (type == FORCEFIELD_MATRIX)
-        return forceFieldCalculationFactory;
-    auto* factory = new (std::nothrow) PURealTimeForceFieldCalculationFactory();
+        return forceFieldCalculationFactory.get();
+    std::unique_ptr<PUForceFieldCalculationFactory> factory(new (std::nothrow)
+                                                                PURealTimeForceFieldCalculationFactory());
     if (!factory)
-        return forceFieldCalculationFactory;
-    delete forceFieldCalculationFactory;
-    forceFieldCalculationFactory = factory;
-    return factory;
+        return forceFieldCalculationFactory.get();
+    forceFieldCalculationFactory = std::move(factory);
+    return forceFieldCalculationFactory.get();
 }
 
 void PUForceField::determineForce(const Vec3& position, Vec3& force, float delta)

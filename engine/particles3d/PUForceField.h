@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "particles3d/PUAffectorKinds.h"
 
@@ -104,7 +105,7 @@ public:
     double persistence = 1.0;
     Vec3 worldSize{500, 500, 500};
     unsigned forceFieldSize = 64;
-    PUForceFieldCalculationFactory* forceFieldCalculationFactory = nullptr;
+    std::unique_ptr<PUForceFieldCalculationFactory> forceFieldCalculationFactory;
     Vec3 forceFieldPositionBase;
     ForceFieldType forceFieldType = FORCEFIELD_REALTIME;
 };

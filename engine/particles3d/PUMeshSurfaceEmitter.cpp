@@ -116,10 +116,7 @@ PUMeshSurfaceEmitter* PUMeshSurfaceEmitter::create()
     return createAutoreleased<PUMeshSurfaceEmitter>();
 }
 
-PUMeshSurfaceEmitter::~PUMeshSurfaceEmitter()
-{
-    delete meshInfo;
-}
+PUMeshSurfaceEmitter::~PUMeshSurfaceEmitter() = default;
 
 PUMeshSurfaceEmitter* PUMeshSurfaceEmitter::clone()
 {
@@ -135,8 +132,7 @@ void PUMeshSurfaceEmitter::setMeshName(const std::string& name, bool build)
 
 void PUMeshSurfaceEmitter::buildMeshInfo()
 {
-    delete meshInfo;
-    meshInfo = new (std::nothrow) PUMeshInfo(distribution);
+    meshInfo.reset(new (std::nothrow) PUMeshInfo(distribution));
     if (!meshInfo || meshName.empty())
         return;
     std::string why;

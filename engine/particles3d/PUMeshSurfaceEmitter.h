@@ -2,6 +2,7 @@
 // of its edges or on a corner, and with automatic direction sends them off along the normal there.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,7 @@ public:
     Quaternion orientation;
     Vec3 scale{1, 1, 1};
     MeshSurfaceDistribution distribution = DISTRIBUTION_HOMOGENEOUS;
-    PUMeshInfo* meshInfo = nullptr;
+    std::unique_ptr<PUMeshInfo> meshInfo;
     uint32_t triangleIndex = 0;
     bool directionSet = false;
 

@@ -42,18 +42,16 @@ PUObserver* PUObserverManager::createObserver(const std::string& type) const
 bool PUObserverTranslator::translateCommonProperty(PUScriptCompiler* compiler,
                                                    PUPropertyAbstractNode* property)
 {
-    const std::string& name = property->name;
-    const PUAbstractNode* first = property->values.empty() ? nullptr : property->values.front();
-    auto valid = [&](PUValueType type) { return validateProperty(compiler, property, name, type); };
-    if (name == "enabled") {
+    const PropertyReading read(this, compiler, property);
+    if (read.name == "enabled") {
         bool flag = false;
-        if (valid(VALUE_BOOL) && readBool(first, &flag))
+        if (read.readFlag(&flag))
             observer->setEnabled(flag);
         return true;
     }
-    if (name == "observe_particle_type") {
+    if (read.name == "observe_particle_type") {
         std::string word;
-        if (valid(VALUE_STRING) && readString(first, &word)) {
+        if (read.valid(VALUE_STRING) && readString(read.first, &word)) {
             if (word == "visual_particle")
                 observer->setParticleTypeToObserve(PUParticle3D::VISUAL);
             else if (word == "technique_particle")
@@ -67,15 +65,15 @@ bool PUObserverTranslator::translateCommonProperty(PUScriptCompiler* compiler,
         }
         return true;
     }
-    if (name == "observe_interval") {
+    if (read.name == "observe_interval") {
         float interval = 0;
-        if (valid(VALUE_REAL) && readFloat(first, &interval))
+        if (read.valid(VALUE_REAL) && readFloat(read.first, &interval))
             observer->setObserverInterval(interval);
         return true;
     }
-    if (name == "observe_until_event") {
+    if (read.name == "observe_until_event") {
         bool flag = false;
-        if (valid(VALUE_BOOL) && readBool(first, &flag))
+        if (read.readFlag(&flag))
             observer->setObserveUntilEvent(flag);
         return true;
     }

@@ -36,12 +36,11 @@ GLubyte toByte(float unit)
 PUParticle3DModelRender* PUParticle3DModelRender::create(const std::string& modelFile,
                                                          const std::string& texFile)
 {
-    auto* render = new (std::nothrow) PUParticle3DModelRender();
-    if (!render)
-        return nullptr;
-    render->modelFile = modelFile;
-    render->texFile = texFile;
-    render->autorelease();
+    auto* render = createAutoreleased<PUParticle3DModelRender>();
+    if (render) {
+        render->modelFile = modelFile;
+        render->texFile = texFile;
+    }
     return render;
 }
 

@@ -217,12 +217,7 @@ bool PUParticle3DEntityRender::initRender(const std::string& file)
     if (!texFile.empty())
         if (TextureCache* cache = directorTextureCache())
             texture = cache->addImage(texFile);
-    GLProgramState* state = createParticleProgramState(texture != nullptr);
-    if (state)
-        state->retain();
-    if (glProgramState)
-        glProgramState->release();
-    glProgramState = state;
+    retainAssign(glProgramState, createParticleProgramState(texture != nullptr));
     // The commands' vertex arrays follow the program state: they are made again.
     _draws.release();
     meshStateBlock->setDepthTest(depthTest);
@@ -245,12 +240,8 @@ void PUParticle3DEntityRender::drawShapes(Renderer* renderer, const Mat4& transf
 
 PUParticle3DQuadRender* PUParticle3DQuadRender::create(const std::string& texFile)
 {
-    auto* render = new (std::nothrow) PUParticle3DQuadRender();
-    if (!render)
-        return nullptr;
-    render->initRender(texFile);
-    render->autorelease();
-    return render;
+    return createInitialised<PUParticle3DQuadRender>(
+        [&](PUParticle3DQuadRender* render) { return render->initRender(texFile); });
 }
 
 PUParticle3DQuadRender* PUParticle3DQuadRender::clone()

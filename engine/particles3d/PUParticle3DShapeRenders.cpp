@@ -41,12 +41,8 @@ size_t shapesFor(ParticleSystem3D* system, size_t alive)
 
 PUParticle3DBoxRender* PUParticle3DBoxRender::create(const std::string& texFile)
 {
-    auto* render = new (std::nothrow) PUParticle3DBoxRender();
-    if (!render)
-        return nullptr;
-    render->initRender(texFile);
-    render->autorelease();
-    return render;
+    return createInitialised<PUParticle3DBoxRender>(
+        [&](PUParticle3DBoxRender* render) { return render->initRender(texFile); });
 }
 
 PUParticle3DBoxRender* PUParticle3DBoxRender::clone()
@@ -108,12 +104,8 @@ void PUParticle3DBoxRender::render(Renderer* renderer, const Mat4& transform, Pa
 
 PUSphereRender* PUSphereRender::create(const std::string& texFile)
 {
-    auto* render = new (std::nothrow) PUSphereRender();
-    if (!render)
-        return nullptr;
-    render->initRender(texFile);
-    render->autorelease();
-    return render;
+    return createInitialised<PUSphereRender>(
+        [&](PUSphereRender* render) { return render->initRender(texFile); });
 }
 
 PUSphereRender* PUSphereRender::clone()

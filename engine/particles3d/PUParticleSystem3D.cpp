@@ -64,10 +64,7 @@ void releaseCarried(ParticleStore& store)
 
 PUParticleSystem3D* PUParticleSystem3D::create()
 {
-    auto* system = new (std::nothrow) PUParticleSystem3D();
-    if (system)
-        system->autorelease();
-    return system;
+    return createAutoreleased<PUParticleSystem3D>();
 }
 
 PUParticleSystem3D* PUParticleSystem3D::create(const std::string& filePath)

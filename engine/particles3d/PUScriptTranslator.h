@@ -61,6 +61,31 @@ public:
     bool isValidVec3(PUScriptCompiler* compiler, PUPropertyAbstractNode* property);
     bool isValidVec4(PUScriptCompiler* compiler, PUPropertyAbstractNode* property);
 
+    // One property as a translation reads it: its name, its first value (null when it has none)
+    // and the check of its values against the kind of value the name takes.
+    struct PropertyReading {
+        PropertyReading(PUScriptTranslator* translator, PUScriptCompiler* compiler,
+                        PUPropertyAbstractNode* property)
+            : name(property->name), first(property->values.empty() ? nullptr : property->values.front()),
+              _translator(translator), _compiler(compiler), _property(property)
+        {
+        }
+        bool valid(PUValueType type) const
+        {
+            return _translator->validateProperty(_compiler, _property, name, type);
+        }
+        // A property of one boolean, read into `flag`.
+        bool readFlag(bool* flag) const { return valid(VALUE_BOOL) && readBool(first, flag); }
+
+        const std::string& name;
+        const PUAbstractNode* first;
+
+    private:
+        PUScriptTranslator* _translator;
+        PUScriptCompiler* _compiler;
+        PUPropertyAbstractNode* _property;
+    };
+
     void reportUnexpectedToken(PUScriptCompiler*, PUAbstractNode*) {}
     void reportUnexpectedProperty(PUScriptCompiler*, PUAbstractNode*) {}
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "physics3d/Physics3DObject.h"
 #include "scene/Node.h"
@@ -49,15 +48,13 @@ const std::string& Physics3DComponent::getPhysics3DComponentName()
 Physics3DComponent* Physics3DComponent::create(Physics3DObject* physicsObj, const Vec3& translateInPhysics,
                                                const Quaternion& rotInPhsyics)
 {
-    auto* component = new (std::nothrow) Physics3DComponent();
-    if (component && component->init()) {
+    return createInitialised<Physics3DComponent>([&](Physics3DComponent* component) {
+        if (!component->init())
+            return false;
         component->setPhysics3DObject(physicsObj);
         component->setTransformInPhysics(translateInPhysics, rotInPhsyics);
-        component->autorelease();
-        return component;
-    }
-    deleteRef(component);
-    return nullptr;
+        return true;
+    });
 }
 
 bool Physics3DComponent::init()
@@ -71,7 +68,7 @@ Physics3DComponent::~Physics3DComponent()
     if (_listedIn)
         _listedIn->forgetComponent(this);
     _listedIn = nullptr;
-    ENGINE_SAFE_RELEASE_NULL(_physics3DObj);
+    retainAssign(_physics3DObj, nullptr);
 }
 
 void Physics3DComponent::setPhysics3DObject(Physics3DObject* physicsObj)

@@ -13,10 +13,9 @@ namespace engine {
 Physics3DConstraint::~Physics3DConstraint()
 {
     // The Bullet constraint names the bodies' Bullet bodies: it goes before they may.
-    delete _constraint;
-    _constraint = nullptr;
-    ENGINE_SAFE_RELEASE_NULL(_bodyA);
-    ENGINE_SAFE_RELEASE_NULL(_bodyB);
+    _constraint.reset();
+    retainAssign(_bodyA, nullptr);
+    retainAssign(_bodyB, nullptr);
 }
 
 void Physics3DConstraint::setBodies(Physics3DRigidBody* bodyA, Physics3DRigidBody* bodyB)
@@ -76,7 +75,8 @@ Physics3DPointToPointConstraint* Physics3DPointToPointConstraint::create(Physics
 
 bool Physics3DPointToPointConstraint::init(Physics3DRigidBody* rbA, const Vec3& pivotPointInA)
 {
-    _constraint = new btPoint2PointConstraint(*rbA->getRigidBody(), vec3ToBullet(pivotPointInA));
+    _constraint =
+        std::make_unique<btPoint2PointConstraint>(*rbA->getRigidBody(), vec3ToBullet(pivotPointInA));
     setBodies(rbA, nullptr);
     return true;
 }
@@ -84,8 +84,8 @@ bool Physics3DPointToPointConstraint::init(Physics3DRigidBody* rbA, const Vec3& 
 bool Physics3DPointToPointConstraint::init(Physics3DRigidBody* rbA, Physics3DRigidBody* rbB,
                                            const Vec3& pivotPointInA, const Vec3& pivotPointInB)
 {
-    _constraint = new btPoint2PointConstraint(*rbA->getRigidBody(), *rbB->getRigidBody(),
-                                              vec3ToBullet(pivotPointInA), vec3ToBullet(pivotPointInB));
+    _constraint = std::make_unique<btPoint2PointConstraint>(
+        *rbA->getRigidBody(), *rbB->getRigidBody(), vec3ToBullet(pivotPointInA), vec3ToBullet(pivotPointInB));
     setBodies(rbA, rbB);
     return true;
 }
@@ -119,8 +119,8 @@ Physics3DHingeConstraint* Physics3DHingeConstraint::create(Physics3DRigidBody* r
 {
     auto* constraint = new (std::nothrow) Physics3DHingeConstraint();
     if (constraint) {
-        constraint->_constraint =
-            new btHingeConstraint(*rbA->getRigidBody(), mat4ToBulletTransform(rbAFrame), useReferenceFrameA);
+        constraint->_constraint = std::make_unique<btHingeConstraint>(
+            *rbA->getRigidBody(), mat4ToBulletTransform(rbAFrame), useReferenceFrameA);
         constraint->setBodies(rbA, nullptr);
     }
     return autoreleaseOrDelete(constraint, constraint != nullptr);
@@ -131,8 +131,8 @@ Physics3DHingeConstraint* Physics3DHingeConstraint::create(Physics3DRigidBody* r
 {
     auto* constraint = new (std::nothrow) Physics3DHingeConstraint();
     if (constraint) {
-        constraint->_constraint = new btHingeConstraint(*rbA->getRigidBody(), vec3ToBullet(pivotInA),
-                                                        vec3ToBullet(axisInA), useReferenceFrameA);
+        constraint->_constraint = std::make_unique<btHingeConstraint>(
+            *rbA->getRigidBody(), vec3ToBullet(pivotInA), vec3ToBullet(axisInA), useReferenceFrameA);
         constraint->setBodies(rbA, nullptr);
     }
     return autoreleaseOrDelete(constraint, constraint != nullptr);
@@ -145,7 +145,7 @@ Physics3DHingeConstraint* Physics3DHingeConstraint::create(Physics3DRigidBody* r
 {
     auto* constraint = new (std::nothrow) Physics3DHingeConstraint();
     if (constraint) {
-        constraint->_constraint = new btHingeConstraint(
+        constraint->_constraint = std::make_unique<btHingeConstraint>(
             *rbA->getRigidBody(), *rbB->getRigidBody(), vec3ToBullet(pivotInA), vec3ToBullet(pivotInB),
             vec3ToBullet(axisInA), vec3ToBullet(axisInB), useReferenceFrameA);
         constraint->setBodies(rbA, rbB);
@@ -159,9 +159,9 @@ Physics3DHingeConstraint* Physics3DHingeConstraint::create(Physics3DRigidBody* r
 {
     auto* constraint = new (std::nothrow) Physics3DHingeConstraint();
     if (constraint) {
-        constraint->_constraint =
-            new btHingeConstraint(*rbA->getRigidBody(), *rbB->getRigidBody(), mat4ToBulletTransform(rbAFrame),
-                                  mat4ToBulletTransform(rbBFrame), useReferenceFrameA);
+        constraint->_constraint = std::make_unique<btHingeConstraint>(
+            *rbA->getRigidBody(), *rbB->getRigidBody(), mat4ToBulletTransform(rbAFrame),
+            mat4ToBulletTransform(rbBFrame), useReferenceFrameA);
         constraint->setBodies(rbA, rbB);
     }
     return autoreleaseOrDelete(constraint, constraint != nullptr);
@@ -276,7 +276,7 @@ Physics3DSliderConstraint* Physics3DSliderConstraint::create(Physics3DRigidBody*
 {
     auto* constraint = new (std::nothrow) Physics3DSliderConstraint();
     if (constraint) {
-        constraint->_constraint = new btSliderConstraint(
+        constraint->_constraint = std::make_unique<btSliderConstraint>(
             *rbA->getRigidBody(), *rbB->getRigidBody(), mat4ToBulletTransform(frameInA),
             mat4ToBulletTransform(frameInB), useLinearReferenceFrameA);
         constraint->setBodies(rbA, rbB);
@@ -372,7 +372,7 @@ Physics3DConeTwistConstraint* Physics3DConeTwistConstraint::create(Physics3DRigi
     auto* constraint = new (std::nothrow) Physics3DConeTwistConstraint();
     if (constraint) {
         constraint->_constraint =
-            new btConeTwistConstraint(*rbA->getRigidBody(), mat4ToBulletTransform(frameA));
+            std::make_unique<btConeTwistConstraint>(*rbA->getRigidBody(), mat4ToBulletTransform(frameA));
         constraint->setBodies(rbA, nullptr);
     }
     return autoreleaseOrDelete(constraint, constraint != nullptr);
@@ -384,9 +384,9 @@ Physics3DConeTwistConstraint* Physics3DConeTwistConstraint::create(Physics3DRigi
 {
     auto* constraint = new (std::nothrow) Physics3DConeTwistConstraint();
     if (constraint) {
-        constraint->_constraint =
-            new btConeTwistConstraint(*rbA->getRigidBody(), *rbB->getRigidBody(),
-                                      mat4ToBulletTransform(frameA), mat4ToBulletTransform(frameB));
+        constraint->_constraint = std::make_unique<btConeTwistConstraint>(
+            *rbA->getRigidBody(), *rbB->getRigidBody(), mat4ToBulletTransform(frameA),
+            mat4ToBulletTransform(frameB));
         constraint->setBodies(rbA, rbB);
     }
     return autoreleaseOrDelete(constraint, constraint != nullptr);
@@ -474,7 +474,7 @@ Physics3D6DofConstraint* Physics3D6DofConstraint::create(Physics3DRigidBody* rbB
 {
     auto* constraint = new (std::nothrow) Physics3D6DofConstraint();
     if (constraint) {
-        constraint->_constraint = new btGeneric6DofConstraint(
+        constraint->_constraint = std::make_unique<btGeneric6DofConstraint>(
             *rbB->getRigidBody(), mat4ToBulletTransform(frameInB), useLinearReferenceFrameB);
         constraint->setBodies(nullptr, rbB);
     }
@@ -487,7 +487,7 @@ Physics3D6DofConstraint* Physics3D6DofConstraint::create(Physics3DRigidBody* rbA
 {
     auto* constraint = new (std::nothrow) Physics3D6DofConstraint();
     if (constraint) {
-        constraint->_constraint = new btGeneric6DofConstraint(
+        constraint->_constraint = std::make_unique<btGeneric6DofConstraint>(
             *rbA->getRigidBody(), *rbB->getRigidBody(), mat4ToBulletTransform(frameInA),
             mat4ToBulletTransform(frameInB), useLinearReferenceFrameA);
         constraint->setBodies(rbA, rbB);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/base/Ref.h"
 #include "physics3d/Physics3DWorld.h"
@@ -35,7 +36,7 @@ public:
     Physics3DConstraintType getConstraintType() const { return _type; }
     void setUserData(void* userData) { _userData = userData; }
     void* getUserData() const { return _userData; }
-    btTypedConstraint* getbtContraint() const { return _constraint; }
+    btTypedConstraint* getbtContraint() const { return _constraint.get(); }
 
 protected:
     Physics3DConstraint() = default;
@@ -43,7 +44,7 @@ protected:
     // Stores and retains the bodies (either may be null).
     void setBodies(Physics3DRigidBody* bodyA, Physics3DRigidBody* bodyB);
 
-    btTypedConstraint* _constraint = nullptr;
+    std::unique_ptr<btTypedConstraint> _constraint;
     Physics3DRigidBody* _bodyA = nullptr;
     Physics3DRigidBody* _bodyB = nullptr;
     Physics3DConstraintType _type = Physics3DConstraintType::UNKNOWN;
@@ -69,7 +70,7 @@ public:
 
 protected:
     ~Physics3DPointToPointConstraint() override = default;
-    btPoint2PointConstraint* p2p() const { return static_cast<btPoint2PointConstraint*>(_constraint); }
+    btPoint2PointConstraint* p2p() const { return static_cast<btPoint2PointConstraint*>(_constraint.get()); }
 };
 
 class Physics3DHingeConstraint : public Physics3DConstraint {
@@ -114,7 +115,7 @@ public:
 
 protected:
     ~Physics3DHingeConstraint() override = default;
-    btHingeConstraint* hinge() const { return static_cast<btHingeConstraint*>(_constraint); }
+    btHingeConstraint* hinge() const { return static_cast<btHingeConstraint*>(_constraint.get()); }
 };
 
 class Physics3DSliderConstraint : public Physics3DConstraint {
@@ -193,7 +194,7 @@ public:
 
 protected:
     ~Physics3DSliderConstraint() override = default;
-    btSliderConstraint* slider() const { return static_cast<btSliderConstraint*>(_constraint); }
+    btSliderConstraint* slider() const { return static_cast<btSliderConstraint*>(_constraint.get()); }
 };
 
 class Physics3DConeTwistConstraint : public Physics3DConstraint {
@@ -225,7 +226,10 @@ public:
 
 protected:
     ~Physics3DConeTwistConstraint() override = default;
-    btConeTwistConstraint* coneTwist() const { return static_cast<btConeTwistConstraint*>(_constraint); }
+    btConeTwistConstraint* coneTwist() const
+    {
+        return static_cast<btConeTwistConstraint*>(_constraint.get());
+    }
 };
 
 class Physics3D6DofConstraint : public Physics3DConstraint {
@@ -254,7 +258,10 @@ public:
 
 protected:
     ~Physics3D6DofConstraint() override = default;
-    btGeneric6DofConstraint* sixDof() const { return static_cast<btGeneric6DofConstraint*>(_constraint); }
+    btGeneric6DofConstraint* sixDof() const
+    {
+        return static_cast<btGeneric6DofConstraint*>(_constraint.get());
+    }
 };
 
 } // namespace engine

@@ -53,10 +53,10 @@ bool Physics3DRigidBody::init(Physics3DRigidBodyDescriptor* info)
     btVector3 inertia = vec3ToBullet(info->localInertia);
     if (info->mass != 0.0f)
         info->shape->getbtShape()->calculateLocalInertia(info->mass, inertia);
-    auto* motionState = new btDefaultMotionState(mat4ToBulletTransform(info->originalTransform));
-    btRigidBody::btRigidBodyConstructionInfo construction(info->mass, motionState, info->shape->getbtShape(),
-                                                          inertia);
-    _btRigidBody = new btRigidBody(construction);
+    _motionState = std::make_unique<btDefaultMotionState>(mat4ToBulletTransform(info->originalTransform));
+    btRigidBody::btRigidBodyConstructionInfo construction(info->mass, _motionState.get(),
+                                                          info->shape->getbtShape(), inertia);
+    _btRigidBody = std::make_unique<btRigidBody>(construction);
     _type = Physics3DObjectType::RIGID_BODY;
     retainAssign(_physics3DShape, info->shape);
     if (info->disableSleep)
@@ -77,12 +77,9 @@ Physics3DRigidBody::~Physics3DRigidBody()
     for (Physics3DConstraint* constraint : _constraintList)
         constraint->release();
     _constraintList.clear();
-    if (_btRigidBody) {
-        delete _btRigidBody->getMotionState();
-        delete _btRigidBody;
-        _btRigidBody = nullptr;
-    }
-    ENGINE_SAFE_RELEASE_NULL(_physics3DShape);
+    _btRigidBody.reset();
+    _motionState.reset();
+    retainAssign(_physics3DShape, nullptr);
 }
 
 Mat4 Physics3DRigidBody::getWorldTransform() const

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "foundation/base/Ref.h"
@@ -77,7 +78,7 @@ public:
     Physics3DRigidBody();
     bool init(Physics3DRigidBodyDescriptor* info);
 
-    btRigidBody* getRigidBody() const { return _btRigidBody; }
+    btRigidBody* getRigidBody() const { return _btRigidBody.get(); }
     Physics3DShape* getShape() const { return _physics3DShape; }
 
     void applyForce(const Vec3& force, const Vec3& rel_pos);
@@ -139,7 +140,9 @@ protected:
     friend class Physics3DWorld;
     ~Physics3DRigidBody() override;
 
-    btRigidBody* _btRigidBody = nullptr;
+    // The body reads its motion state, which is made before it and outlives it.
+    std::unique_ptr<btDefaultMotionState> _motionState;
+    std::unique_ptr<btRigidBody> _btRigidBody;
     Physics3DShape* _physics3DShape = nullptr;
     std::vector<Physics3DConstraint*> _constraintList;
 };

@@ -36,10 +36,9 @@ template <typename Init> Physics3DShape* physics3DMakeShape(Init init)
 
 Physics3DShape::~Physics3DShape()
 {
-    delete _btShape;
-    _btShape = nullptr;
-    delete _triangleMesh;
-    _triangleMesh = nullptr;
+    // The Bullet shape reads the triangles and the height samples: it goes first.
+    _btShape.reset();
+    _triangleMesh.reset();
     std::free(_heightfieldData);
     _heightfieldData = nullptr;
 }
@@ -99,7 +98,7 @@ bool Physics3DShape::initBox(const Vec3& ext)
                    false, "Physics3DShape: box extent (%g, %g, %g) is negative or not finite", ext.x, ext.y,
                    ext.z);
     _shapeType = Physics3DShapeType::BOX;
-    _btShape = new btBoxShape(vec3ToBullet(ext * 0.5f));
+    _btShape = std::make_unique<btBoxShape>(vec3ToBullet(ext * 0.5f));
     return true;
 }
 
@@ -108,7 +107,7 @@ bool Physics3DShape::initSphere(float radius)
     ENGINE_FAIL_IF(!physics3DFiniteNonNegative(radius), false,
                    "Physics3DShape: sphere radius %g is negative or not finite", radius);
     _shapeType = Physics3DShapeType::SPHERE;
-    _btShape = new btSphereShape(radius);
+    _btShape = std::make_unique<btSphereShape>(radius);
     return true;
 }
 
@@ -118,7 +117,7 @@ bool Physics3DShape::initCylinder(float radius, float height)
                    "Physics3DShape: cylinder width %g or height %g is negative or not finite", radius,
                    height);
     _shapeType = Physics3DShapeType::CYLINDER;
-    _btShape = new btCylinderShape(btVector3(radius * 0.5f, height * 0.5f, radius * 0.5f));
+    _btShape = std::make_unique<btCylinderShape>(btVector3(radius * 0.5f, height * 0.5f, radius * 0.5f));
     return true;
 }
 
@@ -128,7 +127,7 @@ bool Physics3DShape::initCapsule(float radius, float height)
                    "Physics3DShape: capsule radius %g or height %g is negative or not finite", radius,
                    height);
     _shapeType = Physics3DShapeType::CAPSULE;
-    _btShape = new btCapsuleShape(radius, height);
+    _btShape = std::make_unique<btCapsuleShape>(radius, height);
     return true;
 }
 
@@ -149,7 +148,8 @@ bool Physics3DShape::initConvexHull(const Vec3* points, int numPoints)
     _shapeType = Physics3DShapeType::CONVEX_HULL;
     // Vec3 is three packed floats: Bullet reads the array with a 12-byte stride.
     static_assert(sizeof(Vec3) == 3 * sizeof(float), "Vec3 is read as packed float triples");
-    _btShape = new btConvexHullShape(reinterpret_cast<const btScalar*>(points), numPoints, sizeof(Vec3));
+    _btShape = std::make_unique<btConvexHullShape>(reinterpret_cast<const btScalar*>(points), numPoints,
+                                                   sizeof(Vec3));
     return true;
 }
 
@@ -164,13 +164,13 @@ bool Physics3DShape::initMesh(const Vec3* triangles, int numTriangles)
                        i);
     // Every triangle adds three vertices: past 65,535 of them 16-bit indices would wrap.
     const bool use32BitIndices = count > kMaxTrianglesWith16BitIndices;
-    _triangleMesh = new btTriangleMesh(use32BitIndices, true);
+    _triangleMesh = std::make_unique<btTriangleMesh>(use32BitIndices, true);
     for (int t = 0; t < count; ++t) {
         _triangleMesh->addTriangle(vec3ToBullet(triangles[3 * t]), vec3ToBullet(triangles[3 * t + 1]),
                                    vec3ToBullet(triangles[3 * t + 2]), false);
     }
     _shapeType = Physics3DShapeType::TRIANGLE_MESH;
-    _btShape = new btBvhTriangleMeshShape(_triangleMesh, true, true);
+    _btShape = std::make_unique<btBvhTriangleMeshShape>(_triangleMesh.get(), true, true);
     return true;
 }
 
@@ -195,12 +195,12 @@ bool Physics3DShape::initHeightfield(int heightStickWidth, int heightStickLength
     ENGINE_FAIL_IF(!_heightfieldData, false, "Physics3DShape: no memory for %zu height-field bytes", bytes);
     std::memcpy(_heightfieldData, heightfieldData, bytes);
     // Bullet centres the field on the middle of its height range.
-    auto* field = new btHeightfieldTerrainShape(heightStickWidth, heightStickLength, _heightfieldData,
-                                                heightScale, minHeight, maxHeight, 1,
-                                                useFloatDatam ? PHY_FLOAT : PHY_UCHAR, flipQuadEdges);
+    auto field = std::make_unique<btHeightfieldTerrainShape>(
+        heightStickWidth, heightStickLength, _heightfieldData, heightScale, minHeight, maxHeight, 1,
+        useFloatDatam ? PHY_FLOAT : PHY_UCHAR, flipQuadEdges);
     field->setUseDiamondSubdivision(useDiamondSubdivision);
     _shapeType = Physics3DShapeType::HEIGHT_FIELD;
-    _btShape = field;
+    _btShape = std::move(field);
     return true;
 }
 

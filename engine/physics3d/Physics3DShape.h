@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/base/Ref.h"
 #include "foundation/math/Vec3.h"
@@ -33,7 +34,7 @@ public:
     static constexpr int64_t kMaxHeightfieldSamples = int64_t(1) << 26;
 
     virtual Physics3DShapeType getShapeType() const { return _shapeType; }
-    btCollisionShape* getbtShape() const { return _btShape; }
+    btCollisionShape* getbtShape() const { return _btShape.get(); }
 
     // Full size along x, y and z.
     static Physics3DShape* createBox(const Vec3& extent);
@@ -67,10 +68,10 @@ protected:
     ~Physics3DShape() override;
 
     Physics3DShapeType _shapeType = Physics3DShapeType::UNKNOWN;
-    btCollisionShape* _btShape = nullptr;
+    std::unique_ptr<btCollisionShape> _btShape;
     unsigned char* _heightfieldData = nullptr;
     // The triangles a mesh shape's Bullet shape reads; owned with it.
-    btTriangleMesh* _triangleMesh = nullptr;
+    std::unique_ptr<btTriangleMesh> _triangleMesh;
 };
 
 } // namespace engine

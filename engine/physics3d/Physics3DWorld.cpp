@@ -80,17 +80,17 @@ bool Physics3DWorld::init(Physics3DWorldDescriptor* descriptor)
     Physics3DWorldDescriptor defaults;
     if (!descriptor)
         descriptor = &defaults;
-    _collisionConfiguration = new btDefaultCollisionConfiguration();
-    _dispatcher = new btCollisionDispatcher(_collisionConfiguration);
-    _broadphase = new btDbvtBroadphase();
-    _constraintSolver = new btSequentialImpulseConstraintSolver();
-    _ghostCallback = new btGhostPairCallback();
-    _btWorld =
-        new btDiscreteDynamicsWorld(_dispatcher, _broadphase, _constraintSolver, _collisionConfiguration);
+    _collisionConfiguration = std::make_unique<btDefaultCollisionConfiguration>();
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_collisionConfiguration.get());
+    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _constraintSolver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _ghostCallback = std::make_unique<btGhostPairCallback>();
+    _btWorld = std::make_unique<btDiscreteDynamicsWorld>(
+        _dispatcher.get(), _broadphase.get(), _constraintSolver.get(), _collisionConfiguration.get());
     _btWorld->setGravity(vec3ToBullet(descriptor->gravity));
     if (descriptor->debugDrawEnabled) {
-        _debugDrawer = new Physics3DDebugDrawer();
-        _btWorld->setDebugDrawer(_debugDrawer);
+        _debugDrawer = std::make_unique<Physics3DDebugDrawer>();
+        _btWorld->setDebugDrawer(_debugDrawer.get());
     }
     return true;
 }
@@ -106,16 +106,15 @@ Physics3DWorld::~Physics3DWorld()
         _btWorld->setDebugDrawer(nullptr);
         _broadphase->getOverlappingPairCache()->setInternalGhostPairCallback(nullptr);
     }
-    // Bullet's objects go in the reverse order of their creation: each holds the ones made
-    // before it.
-    delete _btWorld;
-    delete _ghostCallback;
-    delete _constraintSolver;
-    delete _broadphase;
-    delete _dispatcher;
-    delete _collisionConfiguration;
-    delete _debugDrawer;
-    _btWorld = nullptr;
+    // Bullet's objects go in the reverse order of their creation, before the objects and
+    // components below are let go.
+    _btWorld.reset();
+    _ghostCallback.reset();
+    _constraintSolver.reset();
+    _broadphase.reset();
+    _dispatcher.reset();
+    _collisionConfiguration.reset();
+    _debugDrawer.reset();
 
     for (Physics3DObject* object : _attachedObjects)
         object->_physicsWorld = nullptr;
@@ -149,8 +148,8 @@ void Physics3DWorld::setDebugDrawEnable(bool enableDebugDraw)
     if (_btWorld->getDebugDrawer())
         return;
     if (!_debugDrawer)
-        _debugDrawer = new Physics3DDebugDrawer();
-    _btWorld->setDebugDrawer(_debugDrawer);
+        _debugDrawer = std::make_unique<Physics3DDebugDrawer>();
+    _btWorld->setDebugDrawer(_debugDrawer.get());
 }
 
 bool Physics3DWorld::isDebugDrawEnabled() const
@@ -443,7 +442,7 @@ void Physics3DWorld::setGhostPairCallback()
     const bool hasCollider = std::any_of(_objects.begin(), _objects.end(), [](const Physics3DObject* object) {
         return object->getObjType() == Physics3DObjectType::COLLIDER;
     });
-    _broadphase->getOverlappingPairCache()->setInternalGhostPairCallback(hasCollider ? _ghostCallback
+    _broadphase->getOverlappingPairCache()->setInternalGhostPairCallback(hasCollider ? _ghostCallback.get()
                                                                                      : nullptr);
     _needGhostPairCallbackChecking = false;
 }

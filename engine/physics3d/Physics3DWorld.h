@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/math/Mat4.h"
@@ -121,10 +122,10 @@ public:
 
     void debugDraw(Renderer* renderer) override;
     // The drawer of the debug lines, null until debug drawing was first enabled.
-    Physics3DDebugDrawer* getDebugDrawer() const { return _debugDrawer; }
+    Physics3DDebugDrawer* getDebugDrawer() const { return _debugDrawer.get(); }
 
     const std::vector<Physics3DComponent*>& getPhysicsComponents() const { return _components; }
-    btDiscreteDynamicsWorld* getBtWorld() const { return _btWorld; }
+    btDiscreteDynamicsWorld* getBtWorld() const { return _btWorld.get(); }
 
 protected:
     ~Physics3DWorld() override;
@@ -135,13 +136,14 @@ protected:
     bool _needCollisionChecking = false;
     bool _needGhostPairCallbackChecking = false;
 
-    btDiscreteDynamicsWorld* _btWorld = nullptr;
-    btDefaultCollisionConfiguration* _collisionConfiguration = nullptr;
-    btCollisionDispatcher* _dispatcher = nullptr;
-    btBroadphaseInterface* _broadphase = nullptr;
-    btSequentialImpulseConstraintSolver* _constraintSolver = nullptr;
-    btGhostPairCallback* _ghostCallback = nullptr;
-    Physics3DDebugDrawer* _debugDrawer = nullptr;
+    // In the order of their creation: each Bullet object holds the ones made before it.
+    std::unique_ptr<btDefaultCollisionConfiguration> _collisionConfiguration;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _constraintSolver;
+    std::unique_ptr<btGhostPairCallback> _ghostCallback;
+    std::unique_ptr<btDiscreteDynamicsWorld> _btWorld;
+    std::unique_ptr<Physics3DDebugDrawer> _debugDrawer;
 
 private:
     // Objects whose world pointer names this world, listed or not: the world clears their

@@ -2,25 +2,21 @@
 // component that ties them.
 #include "physics3d/PhysicsSprite3D.h"
 
-#include <new>
-
 namespace engine {
 
 PhysicsSprite3D* PhysicsSprite3D::create(const std::string& modelPath, Physics3DRigidBodyDescriptor* rigidDes,
                                          const Vec3& translateInPhysics, const Quaternion& rotInPhsyics)
 {
-    auto* sprite = new (std::nothrow) PhysicsSprite3D();
-    if (!sprite || !sprite->initWithFile(modelPath)) {
-        deleteRef(sprite);
-        return nullptr;
-    }
-    Physics3DRigidBody* body = Physics3DRigidBody::create(rigidDes);
-    sprite->_physicsComponent = Physics3DComponent::create(body, translateInPhysics, rotInPhsyics);
-    if (sprite->_physicsComponent)
-        sprite->addComponent(sprite->_physicsComponent);
-    sprite->_contentSize = sprite->getBoundingBox().size;
-    sprite->autorelease();
-    return sprite;
+    return createInitialised<PhysicsSprite3D>([&](PhysicsSprite3D* sprite) {
+        if (!sprite->initWithFile(modelPath))
+            return false;
+        Physics3DRigidBody* body = Physics3DRigidBody::create(rigidDes);
+        sprite->_physicsComponent = Physics3DComponent::create(body, translateInPhysics, rotInPhsyics);
+        if (sprite->_physicsComponent)
+            sprite->addComponent(sprite->_physicsComponent);
+        sprite->_contentSize = sprite->getBoundingBox().size;
+        return true;
+    });
 }
 
 Physics3DObject* PhysicsSprite3D::getPhysicsObj() const

@@ -26,6 +26,7 @@ public:
     void syncPhysicsToNode();
 
 protected:
+    friend struct engine::Creation;
     PhysicsSprite3D() = default;
     ~PhysicsSprite3D() override = default;
 

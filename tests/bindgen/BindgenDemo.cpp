@@ -24,10 +24,8 @@ Gadget::Gadget()
 
 Gadget::~Gadget()
 {
-    if (_peer)
-        _peer->release();
-    if (_part)
-        _part->release();
+    engine::retainAssign(_peer, nullptr);
+    engine::retainAssign(_part, nullptr);
     --s_demoLiveGadgets;
 }
 
@@ -49,11 +47,7 @@ int Gadget::liveCount()
 
 void Gadget::setPeer(Gadget* peer)
 {
-    if (peer)
-        peer->retain();
-    if (_peer)
-        _peer->release();
-    _peer = peer;
+    engine::retainAssign(_peer, peer);
 }
 
 Gadget* Gadget::spawn() const
@@ -74,7 +68,7 @@ bool Gadget::split(int* half) const
 Part* Gadget::getPart()
 {
     if (!_part)
-        _part = new (std::nothrow) Part();
+        _part = new Part();
     return _part;
 }
 

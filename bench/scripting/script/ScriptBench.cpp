@@ -87,7 +87,7 @@ bool scriptBenchNew(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::RootedObject self(cx, JS_NewObjectForConstructor(cx, record->jsclass, args));
     if (!self)
         return false;
-    auto* object = new (std::nothrow) ScriptBenchObject();
+    auto* object = new ScriptBenchObject();
     jsb_ref_init(cx, jsb_new_proxy(object, self), object, "BenchObject");
     // The benchmark keeps it for the whole run.
     object->retain();

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <new>
 
 #include "platform/FrameLoop.h"
 #include "platform/GLView.h"
@@ -51,7 +50,7 @@ bool directorCallerTick(bool appActive)
 CCDirectorCaller* CCDirectorCaller::sharedDirectorCaller()
 {
     if (!directorCallerShared)
-        directorCallerShared = new (std::nothrow) CCDirectorCaller();
+        directorCallerShared = new CCDirectorCaller();
     return directorCallerShared;
 }
 

@@ -206,8 +206,7 @@ CCEAGLView::~CCEAGLView()
     if (_onScreen)
         eaglViewsOnScreen.erase(std::remove(eaglViewsOnScreen.begin(), eaglViewsOnScreen.end(), this),
                                 eaglViewsOnScreen.end());
-    delete _renderer;
-    _renderer = nullptr;
+    _renderer.reset();
     _context = nullptr;
     if (_window)
         SDL_DestroyWindow(_window);
@@ -258,7 +257,7 @@ bool CCEAGLView::setupSurfaceWithSharegroup(SDL_GLContext sharegroup)
         engine::log("OpenGL ES 2.O is required.");
         return false;
     }
-    _renderer = renderer;
+    _renderer.reset(renderer);
     _context = renderer->context();
     if (_multiSampling && renderer->getSamplesToUse() == 0)
         _multiSampling = false;

@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,7 @@ public:
     bool multiSampling() const { return _multiSampling; }
     void setMultiSampling(bool multiSampling) { _multiSampling = multiSampling; }
     unsigned int requestedSamples() const { return _requestedSamples; }
-    CCESRenderer* getRenderer() const { return _renderer; }
+    CCESRenderer* getRenderer() const { return _renderer.get(); }
     bool isDiscardFramebufferSupported() const { return _discardFramebufferSupported; }
 
     const Rect& getFrame() const { return _frame; }
@@ -128,7 +129,7 @@ protected:
     enum class TouchPhase { Began, Moved, Ended, Cancelled };
     void forwardTouches(TouchPhase phase, const std::vector<PlatformTouch>& touches);
 
-    CCESRenderer* _renderer = nullptr;
+    std::unique_ptr<CCESRenderer> _renderer;
     SDL_GLContext _context = nullptr;
     std::string _pixelformat = kEAGLColorFormatRGB565;
     GLuint _depthFormat = 0;

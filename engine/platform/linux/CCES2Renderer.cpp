@@ -7,6 +7,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "foundation/base/Log.h"
 
@@ -39,7 +40,7 @@ CCES2Renderer* CCES2Renderer::initWithDepthFormat(GLuint depthFormat, GLuint pix
 {
     if (!window)
         return nullptr;
-    CCES2Renderer* renderer = new (std::nothrow) CCES2Renderer();
+    std::unique_ptr<CCES2Renderer> renderer(new (std::nothrow) CCES2Renderer());
     if (!renderer)
         return nullptr;
     renderer->_window = window;
@@ -51,12 +52,10 @@ CCES2Renderer* CCES2Renderer::initWithDepthFormat(GLuint depthFormat, GLuint pix
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
     if (!renderer->_context) {
         engine::log("CCES2Renderer: no GL context: %s", SDL_GetError());
-        delete renderer;
         return nullptr;
     }
     if (SDL_GL_MakeCurrent(window, renderer->_context) != 0 || !es2RendererIsES2OrLater()) {
         engine::log("CCES2Renderer: the context is not OpenGL ES 2.0 or later");
-        delete renderer;
         return nullptr;
     }
 
@@ -72,7 +71,7 @@ CCES2Renderer* CCES2Renderer::initWithDepthFormat(GLuint depthFormat, GLuint pix
     }
 
     eaglCheckGLError("CCES2Renderer::initWithDepthFormat", __LINE__);
-    return renderer;
+    return renderer.release();
 }
 
 CCES2Renderer::~CCES2Renderer()

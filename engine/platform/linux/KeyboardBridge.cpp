@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "foundation/base/FrameServices.h"
 #include "foundation/events/IMEDelegate.h"
@@ -37,7 +36,7 @@ Scheduler* runningScheduler()
 KeyboardBridge* KeyboardBridge::getInstance()
 {
     if (!keyboardBridgeInstance)
-        keyboardBridgeInstance = new (std::nothrow) KeyboardBridge();
+        keyboardBridgeInstance = new KeyboardBridge();
     return keyboardBridgeInstance;
 }
 

@@ -32,7 +32,7 @@ int platformApplicationNextObserverToken = 1;
 PlatformApplication* PlatformApplication::sharedApplication()
 {
     if (!platformApplicationShared)
-        platformApplicationShared = new (std::nothrow) PlatformApplication();
+        platformApplicationShared = new PlatformApplication();
     return platformApplicationShared;
 }
 

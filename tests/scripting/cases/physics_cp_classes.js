@@ -32,6 +32,13 @@ testCase("classes derive from cp.Base; methods return the bound objects", functi
     assertEq(error(function () { new cp.Body(1); }), "Invalid number of arguments");
 });
 
+testCase("a body refuses a mass or moment it cannot simulate", function () {
+    [[-1, 1], [NaN, 1], [Infinity, 1], [1, -1], [1, NaN]].forEach(function (pair) {
+        assertEq(error(function () { new cp.Body(pair[0], pair[1]); }), EPA, "mass and moment " + pair);
+    });
+    assertEq(new cp.Body(1, Infinity).getMoment(), Infinity, "an infinite moment is a body that does not turn");
+});
+
 testCase("a polygon keeps its vertices; a static body comes from infinite mass and moment", function () {
     var ground = new cp.Body(Infinity, Infinity);
     assertEq(ground.getType(), 2);

@@ -22,12 +22,12 @@ using scriptnative::ScriptRuntimeTest;
 
 class PlainComponent : public engine::Component {
 public:
-    static PlainComponent* make() { return new (std::nothrow) PlainComponent(); }
+    static PlainComponent* make() { return new PlainComponent(); }
 };
 
 class StepAction : public engine::Action {
 public:
-    static StepAction* make() { return new (std::nothrow) StepAction(); }
+    static StepAction* make() { return new StepAction(); }
     StepAction* clone() const override { return make(); }
     void update(float t) override { lastNative = t; }
     float lastNative = -1.0f;
@@ -269,9 +269,9 @@ TEST_F(EventsTest, ExecuteFunctionWithOwnerEntersTheOwnersRealm)
 
 TEST_F(EventsTest, TouchHandlersDropTheRecordsOfTheirArguments)
 {
-    auto* target = new (std::nothrow) scripttest::TestObject(0);
+    auto* target = new scripttest::TestObject(0);
     ASSERT_TRUE(bind(target, "({onTouchBegan: function (t) { touchSeen = t; return true; }})"));
-    auto* touch = new (std::nothrow) engine::Touch();
+    auto* touch = new engine::Touch();
     touch->setTouchInfo(3, 1, 2);
     JS::RootedObject existing(cx(), js_get_or_create_jsobject<engine::Touch>(cx(), touch));
     ASSERT_TRUE(existing);

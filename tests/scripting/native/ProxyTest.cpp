@@ -101,8 +101,8 @@ TEST_F(ProxyTest, ObjectsGetTheClassOfTheirExactTypeElseOfTheDeclaredOne)
 
 TEST_F(ProxyTest, BindingReplacesOlderRecordsOfTheObjectAndOfTheNative)
 {
-    auto* first = new (std::nothrow) scripttest::TestObject(1);
-    auto* second = new (std::nothrow) scripttest::TestObject(2);
+    auto* first = new scripttest::TestObject(1);
+    auto* second = new scripttest::TestObject(2);
     JS::RootedObject a(cx(), JS_NewPlainObject(cx()));
     JS::RootedObject b(cx(), JS_NewPlainObject(cx()));
     ASSERT_NE(jsb_new_proxy(first, a), nullptr);
@@ -123,7 +123,7 @@ TEST_F(ProxyTest, BindingReplacesOlderRecordsOfTheObjectAndOfTheNative)
 
 TEST_F(ProxyTest, TypedLookupsRefuseOtherClasses)
 {
-    auto* object = new (std::nothrow) scripttest::TestObject(1);
+    auto* object = new scripttest::TestObject(1);
     JS::RootedObject jsobj(cx(), js_get_or_create_jsobject<engine::Ref>(cx(), object));
     EXPECT_EQ(jsb_get_native<scripttest::TestObject>(jsobj.get()), object);
     EXPECT_EQ(jsb_get_native<engine::Ref>(jsobj.get()), object);
@@ -283,7 +283,7 @@ TEST_F(ProxyTest, ScriptSideReferences)
     }
     EXPECT_EQ(refCalls(), std::make_pair(2, 0));
 
-    auto* holder = new (std::nothrow) JSCallbackWrapper();
+    auto* holder = new JSCallbackWrapper();
     holder->setJSCallbackFunc(fn);
     JS::RootedValue nothing(cx(), JS::NullValue());
     holder->setJSCallbackFunc(nothing);
@@ -297,7 +297,7 @@ TEST_F(ProxyTest, RootingBeforeTheScriptSideExistsMakesTheNamespace)
 {
     JS::RootedValue saved(cx());
     eval("var __savedJsb = jsb; jsb = undefined; __savedJsb", &saved);
-    auto* object = new (std::nothrow) scripttest::TestObject(1);
+    auto* object = new scripttest::TestObject(1);
     JS::RootedObject jsobj(cx(), js_get_or_create_jsobject<engine::Ref>(cx(), object));
     core()->rootScriptObject(object);
     JS::RootedValue check(cx());
@@ -309,7 +309,7 @@ TEST_F(ProxyTest, RootingBeforeTheScriptSideExistsMakesTheNamespace)
 
 TEST_F(ProxyTest, RootedObjectsFollowCompaction)
 {
-    auto* object = new (std::nothrow) scripttest::TestObject(5);
+    auto* object = new scripttest::TestObject(5);
     JS::RootedObject jsobj(cx(), js_get_or_create_jsobject<engine::Ref>(cx(), object));
     JS::RootedValue marker(cx(), JS::Int32Value(77));
     JS_SetProperty(cx(), jsobj, "marker", marker);

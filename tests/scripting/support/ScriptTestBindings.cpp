@@ -212,7 +212,7 @@ bool stbTestObjectNew(JSContext* cx, unsigned argc, JS::Value* vp)
     int32_t tag = 0;
     if (argc > 0 && !jsval_to_int32(cx, args[0], &tag))
         return JSB_REPORT_LOGGED(cx, "Error processing arguments");
-    return stbBindNew(cx, args, stbClassOf(typeid(TestObject).name()), new (std::nothrow) TestObject(tag));
+    return stbBindNew(cx, args, stbClassOf(typeid(TestObject).name()), new TestObject(tag));
 }
 
 bool stbTestObjectGetTag(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -864,7 +864,7 @@ bool stbTouches(JSContext* cx, unsigned argc, JS::Value* vp)
     for (int id : ids) {
         engine::Touch*& touch = activeTouches()[id];
         if (!touch)
-            touch = new (std::nothrow) engine::Touch();
+            touch = new engine::Touch();
         touch->setTouchInfo(id, x, y);
         touches.push_back(touch);
     }

@@ -253,7 +253,7 @@ void jsb_add_cleanup_step(void (*step)())
 ScriptingCore* ScriptingCore::getInstance()
 {
     if (!s_scriptingCore)
-        s_scriptingCore = new (std::nothrow) ScriptingCore();
+        s_scriptingCore = new ScriptingCore();
     return s_scriptingCore;
 }
 

@@ -77,21 +77,17 @@ MinXmlHttpRequest::MinXmlHttpRequest(JSContext* cx) : _cx(cx)
     if (_httpRequest)
         _httpRequest->setRequestType(HttpRequest::Type::UNKNOWN);
     engine::Director* director = engine::Director::getInstance();
-    _scheduler = director ? director->getScheduler() : nullptr;
-    if (_scheduler)
-        _scheduler->retain();
+    engine::retainAssign(_scheduler, director ? director->getScheduler() : nullptr);
 }
 
 MinXmlHttpRequest::~MinXmlHttpRequest()
 {
     for (Handler which : {ONREADYSTATECHANGE, ONLOADSTART, ONABORT, ONERROR, ONLOAD, ONLOADEND, ONTIMEOUT})
         _handlers[which].set(nullptr);
-    if (_scheduler) {
+    if (_scheduler)
         _scheduler->unscheduleAllForTarget(this);
-        _scheduler->release();
-    }
-    if (_httpRequest)
-        _httpRequest->release();
+    engine::retainAssign(_scheduler, nullptr);
+    engine::retainAssign(_httpRequest, nullptr);
     cancelTransfer();
 }
 
@@ -193,8 +189,7 @@ void MinXmlHttpRequest::sendRequest()
             });
         }
     }
-    _httpRequest->release();
-    _httpRequest = nullptr;
+    engine::retainAssign(_httpRequest, nullptr);
 }
 
 void MinXmlHttpRequest::send(const std::vector<char>* body)

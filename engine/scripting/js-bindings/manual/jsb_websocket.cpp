@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <set>
 #include <string>
@@ -266,15 +267,14 @@ bool js_engine_extension_WebSocket_constructor(JSContext* cx, unsigned argc, JS:
     JS::RootedObject jsobj(cx, JS_NewObjectWithGivenProto(cx, typeClass->jsclass, proto));
     if (!jsobj)
         return false;
-    auto* socket = new (std::nothrow) WebSocket();
-    auto* delegate = new (std::nothrow) JSB_WebSocketDelegate();
-    if (!socket || !delegate) {
-        delete socket;
-        delete delegate;
+    // The socket is declared last so that a failure below frees it first: its thread may still
+    // call the delegate until it is joined.
+    std::unique_ptr<JSB_WebSocketDelegate> delegate(new (std::nothrow) JSB_WebSocketDelegate());
+    std::unique_ptr<WebSocket> socket(new (std::nothrow) WebSocket());
+    if (!socket || !delegate)
         return jsb_fail_out_of_memory(cx);
-    }
     delegate->setScriptObject(jsobj);
-    delegate->setSocket(socket);
+    delegate->setSocket(socket.get());
     if (argc == 2)
         socket->init(*delegate, url, &protocols);
     else
@@ -283,13 +283,13 @@ bool js_engine_extension_WebSocket_constructor(JSContext* cx, unsigned argc, JS:
     const unsigned fixed = JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT;
     JS::RootedValue protocolValue(cx, JS_GetEmptyStringValue(cx));
     if (!JS_DefineProperty(cx, jsobj, "URL", args[0], fixed) ||
-        !JS_DefineProperty(cx, jsobj, "protocol", protocolValue, fixed)) {
-        delete socket;
-        delete delegate;
+        !JS_DefineProperty(cx, jsobj, "protocol", protocolValue, fixed))
         return false;
-    }
-    js_proxy_t* proxy = jsb_new_proxy(socket, jsobj);
+    js_proxy_t* proxy = jsb_new_proxy(socket.get(), jsobj);
     jsb_root_proxy(proxy);
+    // The delegate frees itself and the socket when the socket has closed (or closeAll does).
+    socket.release();
+    delegate.release();
     args.rval().setObject(*jsobj);
     return true;
 }

@@ -277,11 +277,11 @@ bool classConstructor(JSContext* cx, unsigned argc, JS::Value* vp)
     return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
 }
 
-// new cp.Body(mass, moment): both infinite make a static body, which the object does not own.
 } // namespace
 
 // ---- [Constructors with arguments of their own] -------------------------------------------------
 
+// new cp.Body(mass, moment): both infinite make a static body, which the object does not own.
 bool JSB_cpBody_constructor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -296,7 +296,7 @@ bool JSB_cpBody_constructor(JSContext* cx, unsigned argc, JS::Value* vp)
     if (mass == INFINITY && moment == INFINITY)
         return finishConstruction(cx, args, info, cpids::idOf(cpBodyNewStatic()), false);
     const cpFloat m = cpjsNarrow(mass), i = cpjsNarrow(moment);
-    if (!std::isfinite(m) || m < 0 || std::isnan(i) || i < 0)
+    if (!cpjsMassAndMoment(m, i))
         return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     return finishConstruction(cx, args, info, cpids::idOf(cpBodyNew(m, i)), true);
 }
