@@ -1,39 +1,5 @@
-// Macros shared by every engine class: safe delete and release helpers.
+// Macros shared by every engine class: copy prevention and printf-style format checks.
 #pragma once
-
-#include <new>
-
-#define ENGINE_SAFE_DELETE(p)                                                                                \
-    do {                                                                                                     \
-        delete (p);                                                                                          \
-        (p) = nullptr;                                                                                       \
-    } while (0)
-
-#define ENGINE_SAFE_DELETE_ARRAY(p)                                                                          \
-    do {                                                                                                     \
-        delete[](p);                                                                                         \
-        (p) = nullptr;                                                                                       \
-    } while (0)
-
-#define ENGINE_SAFE_RELEASE(p)                                                                               \
-    do {                                                                                                     \
-        if (p)                                                                                               \
-            (p)->release();                                                                                  \
-    } while (0)
-
-#define ENGINE_SAFE_RELEASE_NULL(p)                                                                          \
-    do {                                                                                                     \
-        if (p) {                                                                                             \
-            (p)->release();                                                                                  \
-            (p) = nullptr;                                                                                   \
-        }                                                                                                    \
-    } while (0)
-
-#define ENGINE_SAFE_RETAIN(p)                                                                                \
-    do {                                                                                                     \
-        if (p)                                                                                               \
-            (p)->retain();                                                                                   \
-    } while (0)
 
 #define ENGINE_DISALLOW_COPY_AND_ASSIGN(T)                                                                   \
     T(const T&) = delete;                                                                                    \
