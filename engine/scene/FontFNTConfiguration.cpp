@@ -24,8 +24,13 @@ namespace engine {
 
 namespace {
 
-// Holds one reference on each configuration.
-std::map<std::string, BMFontConfiguration*> fntConfigurations;
+// Holds one reference on each configuration until the cache is purged. Never destroyed, so that
+// configurations still cached when the process ends are not left unreachable by its exit.
+std::map<std::string, BMFontConfiguration*>& fntConfigurations()
+{
+    static auto* configurations = new std::map<std::string, BMFontConfiguration*>();
+    return *configurations;
+}
 
 // The atlas keys its letters by UTF-16 unit: a char id keeps its low 16 bits.
 constexpr unsigned int kFntCharIdMask = 0xFFFF;
@@ -38,27 +43,27 @@ constexpr int kFntMaxPages = 256;
 
 BMFontConfiguration* FNTConfigLoadFile(const std::string& fntFile)
 {
-    auto found = fntConfigurations.find(fntFile);
-    if (found != fntConfigurations.end())
+    auto found = fntConfigurations().find(fntFile);
+    if (found != fntConfigurations().end())
         return found->second;
     BMFontConfiguration* configuration = BMFontConfiguration::create(fntFile);
     if (configuration) {
         configuration->retain();
-        fntConfigurations[fntFile] = configuration;
+        fntConfigurations()[fntFile] = configuration;
     }
     return configuration;
 }
 
 void FontFNT::purgeCachedData()
 {
-    for (auto& entry : fntConfigurations)
+    for (auto& entry : fntConfigurations())
         entry.second->release();
-    fntConfigurations.clear();
+    fntConfigurations().clear();
 }
 
 size_t FontFNT::getCachedConfigurationCount()
 {
-    return fntConfigurations.size();
+    return fntConfigurations().size();
 }
 
 // ---- [FILE] -------------------------------------------------------------------------------------
