@@ -31,7 +31,7 @@ struct OrderDispatcherAccess : EventDispatcher {
     {
         auto& records = dispatcher->*(&OrderDispatcherAccess::_listenersById);
         auto found = records.find(id);
-        return found == records.end() ? nullptr : found->second->sceneGraphListeners;
+        return found == records.end() ? nullptr : found->second->sceneGraphListeners.get();
     }
     static bool orderKnown(EventDispatcher* dispatcher, const std::string& id)
     {

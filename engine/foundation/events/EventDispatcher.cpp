@@ -95,12 +95,6 @@ struct DispatcherDepthGuard {
 
 // ---- [EventListenerVector] ----------------------------------------------------------------------
 
-EventDispatcher::EventListenerVector::~EventListenerVector()
-{
-    delete fixedListeners;
-    delete sceneGraphListeners;
-}
-
 bool EventDispatcher::EventListenerVector::empty() const
 {
     return (!fixedListeners || fixedListeners->empty()) &&
@@ -109,9 +103,10 @@ bool EventDispatcher::EventListenerVector::empty() const
 
 void EventDispatcher::EventListenerVector::push_back(EventListener* listener)
 {
-    ListenerList*& list = listener->getFixedPriority() == 0 ? sceneGraphListeners : fixedListeners;
+    std::unique_ptr<ListenerList>& list =
+        listener->getFixedPriority() == 0 ? sceneGraphListeners : fixedListeners;
     if (!list) {
-        list = new ListenerList();
+        list = std::make_unique<ListenerList>();
         list->reserve(100);
     }
     list->push_back(listener);
@@ -142,11 +137,7 @@ EventDispatcher::~EventDispatcher()
         listener->release();
     }
     _pendingAdditions.clear();
-    for (auto& entry : _listenersById)
-        delete entry.second;
     _listenersById.clear();
-    for (auto& entry : _listenersByNode)
-        delete entry.second;
     _listenersByNode.clear();
 }
 
@@ -196,9 +187,9 @@ void EventDispatcher::addEventListener(EventListener* listener)
 void EventDispatcher::forceAddEventListener(EventListener* listener)
 {
     const EventListener::ListenerID& id = listener->getListenerID();
-    EventListenerVector*& record = _listenersById[id];
+    std::unique_ptr<EventListenerVector>& record = _listenersById[id];
     if (!record)
-        record = new EventListenerVector();
+        record = std::make_unique<EventListenerVector>();
     record->push_back(listener);
 
     if (listener->getFixedPriority() != 0) {
@@ -218,9 +209,9 @@ void EventDispatcher::forceAddEventListener(EventListener* listener)
 
 void EventDispatcher::associateNodeAndEventListener(Node* node, EventListener* listener)
 {
-    ListenerList*& list = _listenersByNode[node];
+    std::unique_ptr<ListenerList>& list = _listenersByNode[node];
     if (!list)
-        list = new ListenerList();
+        list = std::make_unique<ListenerList>();
     list->push_back(listener);
 }
 
@@ -229,14 +220,12 @@ void EventDispatcher::dissociateNodeAndEventListener(Node* node, EventListener* 
     auto found = _listenersByNode.find(node);
     if (found == _listenersByNode.end())
         return;
-    ListenerList* list = found->second;
+    ListenerList* list = found->second.get();
     auto position = std::find(list->begin(), list->end(), listener);
     if (position != list->end())
         list->erase(position);
-    if (list->empty()) {
-        delete list;
+    if (list->empty())
         _listenersByNode.erase(found);
-    }
 }
 
 // ---- [Dirty flags and sorting] ------------------------------------------------------------------
@@ -271,7 +260,7 @@ void EventDispatcher::forgetNode(Node* node)
 {
     for (EventDispatcher* dispatcher : dispatcherRegistry()) {
         for (auto& entry : dispatcher->_listenersById) {
-            EventListenerVector* record = entry.second;
+            EventListenerVector* record = entry.second.get();
             std::vector<Node*>& moved = record->movedNodes;
             moved.erase(std::remove(moved.begin(), moved.end(), node), moved.end());
             // Another tree may be made where this one was.
@@ -287,7 +276,7 @@ void EventDispatcher::forgetNode(Node* node)
 void EventDispatcher::noteMoved(Node* node)
 {
     for (auto& entry : _listenersById) {
-        EventListenerVector* record = entry.second;
+        EventListenerVector* record = entry.second.get();
         if (!record->sortedOrderKnown)
             continue;
         std::vector<Node*>& moved = record->movedNodes;
@@ -342,8 +331,8 @@ void EventDispatcher::sortEventListenersOfFixedPriority(const EventListener::Lis
     auto found = _listenersById.find(listenerID);
     if (found == _listenersById.end())
         return;
-    EventListenerVector* record = found->second;
-    ListenerList* fixed = record->fixedListeners;
+    EventListenerVector* record = found->second.get();
+    ListenerList* fixed = record->fixedListeners.get();
     if (!fixed)
         return;
     std::stable_sort(fixed->begin(), fixed->end(), [](const EventListener* a, const EventListener* b) {
@@ -361,7 +350,7 @@ void EventDispatcher::sortEventListenersOfSceneGraphPriority(const EventListener
     auto found = _listenersById.find(listenerID);
     if (found == _listenersById.end() || !found->second->sceneGraphListeners)
         return;
-    EventListenerVector* record = found->second;
+    EventListenerVector* record = found->second.get();
     ListenerList& list = *record->sceneGraphListeners;
     if (_resortMovedOnly && resortMovedListeners(record, rootNode)) {
         record->movedNodes.clear();
@@ -547,7 +536,7 @@ template <typename Test, typename SceneGraphStep>
 void EventDispatcher::walkListeners(EventListenerVector* listeners, Test& test,
                                     SceneGraphStep& sceneGraphStep)
 {
-    ListenerList* fixed = listeners->fixedListeners;
+    ListenerList* fixed = listeners->fixedListeners.get();
     size_t index = 0;
     if (fixed && !fixed->empty()) {
         const size_t end = std::min(listeners->gt0Index, fixed->size());
@@ -572,7 +561,7 @@ template <typename Test>
 void EventDispatcher::dispatchEventToListeners(EventListenerVector* listeners, Test& test)
 {
     auto sceneGraphStep = [listeners, &test] {
-        ListenerList* sceneGraph = listeners->sceneGraphListeners;
+        ListenerList* sceneGraph = listeners->sceneGraphListeners.get();
         for (size_t i = 0; i < sceneGraph->size(); ++i) {
             EventListener* listener = (*sceneGraph)[i];
             if (dispatcherListenerEligible(listener) && test(listener))
@@ -649,9 +638,9 @@ void EventDispatcher::dispatchEvent(Event* event)
             return event->isStopped();
         };
         if (event->getType() == Event::Type::MOUSE)
-            dispatchTouchEventToListeners(found->second, test);
+            dispatchTouchEventToListeners(found->second.get(), test);
         else
-            dispatchEventToListeners(found->second, test);
+            dispatchEventToListeners(found->second.get(), test);
     }
 
     updateListeners(event);
@@ -673,9 +662,10 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event)
 
     auto oneByOneFound = _listenersById.find(oneByOneID);
     auto allAtOnceFound = _listenersById.find(allAtOnceID);
-    EventListenerVector* oneByOne = oneByOneFound != _listenersById.end() ? oneByOneFound->second : nullptr;
+    EventListenerVector* oneByOne =
+        oneByOneFound != _listenersById.end() ? oneByOneFound->second.get() : nullptr;
     EventListenerVector* allAtOnce =
-        allAtOnceFound != _listenersById.end() ? allAtOnceFound->second : nullptr;
+        allAtOnceFound != _listenersById.end() ? allAtOnceFound->second.get() : nullptr;
     if (!oneByOne && !allAtOnce)
         return;
 
@@ -806,7 +796,7 @@ void EventDispatcher::dropUnregisteredListeners(const EventListener::ListenerID&
     auto found = _listenersById.find(listenerID);
     if (found == _listenersById.end())
         return;
-    EventListenerVector* record = found->second;
+    EventListenerVector* record = found->second.get();
     // No listener has lost its registration since the last sweep: every listed one still has
     // it (a listener is listed only once registered).
     const uint64_t unregistrations = EventListener::unregistrationCount();
@@ -814,17 +804,15 @@ void EventDispatcher::dropUnregisteredListeners(const EventListener::ListenerID&
         return;
 
     std::vector<EventListener*> dropped;
-    auto sweep = [&](ListenerList*& list) {
+    auto sweep = [&](std::unique_ptr<ListenerList>& list) {
         if (!list)
             return;
         auto kept = std::stable_partition(list->begin(), list->end(),
                                           [](const EventListener* l) { return l->isRegistered(); });
         dropped.insert(dropped.end(), kept, list->end());
         list->erase(kept, list->end());
-        if (list->empty()) {
-            delete list;
-            list = nullptr;
-        }
+        if (list->empty())
+            list.reset();
     };
     sweep(record->sceneGraphListeners);
     sweep(record->fixedListeners);
@@ -856,7 +844,6 @@ void EventDispatcher::updateListeners(Event* event)
     for (auto entry = _listenersById.begin(); entry != _listenersById.end();) {
         if (entry->second->empty()) {
             _dirtyFlagsById.erase(entry->first);
-            delete entry->second;
             entry = _listenersById.erase(entry);
         } else {
             ++entry;
@@ -887,18 +874,17 @@ void EventDispatcher::cleanToRemovedListeners()
     for (EventListener* listener : removals) {
         auto found = _listenersById.find(listener->getListenerID());
         if (found != _listenersById.end()) {
-            EventListenerVector* record = found->second;
-            for (ListenerList** list : {&record->sceneGraphListeners, &record->fixedListeners}) {
+            EventListenerVector* record = found->second.get();
+            for (std::unique_ptr<ListenerList>* list :
+                 {&record->sceneGraphListeners, &record->fixedListeners}) {
                 if (!*list)
                     continue;
                 auto position = std::find((*list)->begin(), (*list)->end(), listener);
                 if (position == (*list)->end())
                     continue;
                 (*list)->erase(position);
-                if ((*list)->empty()) {
-                    delete *list;
-                    *list = nullptr;
-                }
+                if ((*list)->empty())
+                    list->reset();
                 break;
             }
         }
@@ -940,9 +926,9 @@ void EventDispatcher::removeEventListener(EventListener* listener)
     // A listener is only ever filed under its own id.
     auto found = pendingRemoval ? _listenersById.end() : _listenersById.find(listener->getListenerID());
     if (found != _listenersById.end()) {
-        EventListenerVector* record = found->second;
+        EventListenerVector* record = found->second.get();
         uint32_t foundIn = NONE;
-        for (ListenerList* list : {record->sceneGraphListeners, record->fixedListeners}) {
+        for (ListenerList* list : {record->sceneGraphListeners.get(), record->fixedListeners.get()}) {
             if (list) {
                 auto position = std::find(list->begin(), list->end(), listener);
                 if (position != list->end()) {
@@ -958,7 +944,8 @@ void EventDispatcher::removeEventListener(EventListener* listener)
                     } else {
                         _pendingRemovals.push_back(listener);
                     }
-                    foundIn = list == record->sceneGraphListeners ? SCENE_GRAPH_PRIORITY : FIXED_PRIORITY;
+                    foundIn =
+                        list == record->sceneGraphListeners.get() ? SCENE_GRAPH_PRIORITY : FIXED_PRIORITY;
                     break;
                 }
             }
@@ -967,7 +954,6 @@ void EventDispatcher::removeEventListener(EventListener* listener)
             setDirty(found->first, foundIn);
             if (record->empty()) {
                 _dirtyFlagsById.erase(found->first);
-                delete record;
                 _listenersById.erase(found);
             }
             listener->release();
@@ -1010,9 +996,9 @@ void EventDispatcher::removeEventListenersForListenerID(const EventListener::Lis
 {
     auto found = _listenersById.find(listenerID);
     if (found != _listenersById.end()) {
-        EventListenerVector* record = found->second;
+        EventListenerVector* record = found->second.get();
         ListenerList released;
-        for (ListenerList* list : {record->sceneGraphListeners, record->fixedListeners}) {
+        for (ListenerList* list : {record->sceneGraphListeners.get(), record->fixedListeners.get()}) {
             if (!list)
                 continue;
             for (EventListener* listener : *list) {
@@ -1034,7 +1020,6 @@ void EventDispatcher::removeEventListenersForListenerID(const EventListener::Lis
         }
         _dirtyFlagsById.erase(listenerID);
         if (_dispatchDepth == 0) {
-            delete record;
             _listenersById.erase(found);
             for (EventListener* listener : released)
                 listener->release();
@@ -1088,8 +1073,6 @@ void EventDispatcher::removeAllEventListeners()
 
     if (_dispatchDepth == 0 && !protectedIdHasListeners) {
         // Every record was removed above; anything left is an empty record nobody can reach.
-        for (auto& entry : _listenersById)
-            delete entry.second;
         _listenersById.clear();
     }
 }
@@ -1144,7 +1127,7 @@ void EventDispatcher::setPriority(EventListener* listener, int fixedPriority)
     auto found = _listenersById.find(listener->getListenerID());
     if (found == _listenersById.end())
         return;
-    ListenerList* fixed = found->second->fixedListeners;
+    ListenerList* fixed = found->second->fixedListeners.get();
     if (!fixed || !dispatcherListIncludes(*fixed, listener))
         return;
     if (listener->getFixedPriority() != fixedPriority) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -78,17 +79,12 @@ protected:
 
     // The two lists of one listener id; each is created on its first listener.
     struct EventListenerVector {
-        EventListenerVector() = default;
-        ~EventListenerVector();
-        EventListenerVector(const EventListenerVector&) = delete;
-        EventListenerVector& operator=(const EventListenerVector&) = delete;
-
         bool empty() const;
         // Fixed priority 0 goes to the scene-graph list, anything else to the fixed one.
         void push_back(EventListener* listener);
 
-        ListenerList* fixedListeners = nullptr;
-        ListenerList* sceneGraphListeners = nullptr;
+        std::unique_ptr<ListenerList> fixedListeners;
+        std::unique_ptr<ListenerList> sceneGraphListeners;
         // After a fixed-priority sort: the first fixed listener whose priority is not below 0.
         size_t gt0Index = 0;
         // Set by a scene-graph sort from `sortedRoot`: `sceneGraphListeners` is then in the
@@ -135,9 +131,9 @@ protected:
     // Releases and erases every listener of `_pendingAdditions` that `match` selects.
     void dropPendingAdditions(const std::function<bool(EventListener*)>& match);
 
-    std::unordered_map<EventListener::ListenerID, EventListenerVector*> _listenersById;
+    std::unordered_map<EventListener::ListenerID, std::unique_ptr<EventListenerVector>> _listenersById;
     std::unordered_map<EventListener::ListenerID, uint32_t> _dirtyFlagsById;
-    std::unordered_map<Node*, ListenerList*> _listenersByNode;
+    std::unordered_map<Node*, std::unique_ptr<ListenerList>> _listenersByNode;
     std::unordered_map<Node*, int> _nodePriorities;
     // Scratch space of the scene walk: nodes with listeners in walk order with their global z
     // order, empty between walks (its capacity is kept, as walks repeat with similar trees).
