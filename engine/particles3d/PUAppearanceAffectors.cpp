@@ -89,14 +89,6 @@ PUScaleAffector::PUScaleAffector()
 {
 }
 
-PUScaleAffector::~PUScaleAffector()
-{
-    delete dynScaleX;
-    delete dynScaleY;
-    delete dynScaleZ;
-    delete dynScaleXYZ;
-}
-
 PUScaleAffector* PUScaleAffector::clone()
 {
     return puCloneOf(this);
@@ -139,18 +131,21 @@ void PUScaleAffector::updatePUAffector(PUParticle3D* particle, float deltaTime)
 {
     float width = 0, height = 0, depth = 0;
     if (dynScaleXYZSet) {
-        const float s =
-            calculateScale(dynScaleXYZ, particle) * deltaTime * calculateAffectSpecialisationFactor(particle);
+        const float s = calculateScale(dynScaleXYZ.get(), particle) * deltaTime *
+                        calculateAffectSpecialisationFactor(particle);
         width = particle->width + affectorScale.x * s;
         height = particle->height + affectorScale.y * s;
         depth = particle->depth + affectorScale.z * s;
     } else {
         if (dynScaleXSet)
-            width = particle->width + affectorScale.x * (calculateScale(dynScaleX, particle) * deltaTime);
+            width =
+                particle->width + affectorScale.x * (calculateScale(dynScaleX.get(), particle) * deltaTime);
         if (dynScaleYSet)
-            height = particle->height + affectorScale.y * (calculateScale(dynScaleY, particle) * deltaTime);
+            height =
+                particle->height + affectorScale.y * (calculateScale(dynScaleY.get(), particle) * deltaTime);
         if (dynScaleZSet)
-            depth = particle->depth + affectorScale.z * (calculateScale(dynScaleZ, particle) * deltaTime);
+            depth =
+                particle->depth + affectorScale.z * (calculateScale(dynScaleZ.get(), particle) * deltaTime);
     }
     // Not greater than 0 (NaN included) keeps the dimension as it was.
     auto positive = [](float v) { return v > 0 ? v : 0.0f; };
@@ -163,10 +158,10 @@ void PUScaleAffector::copyAttributesTo(PUAffector* affector)
     auto* scale = static_cast<PUScaleAffector*>(affector);
     if (scale == this)
         return;
-    replaceDynamicAttribute(scale->dynScaleX, cloneDynamicAttribute(dynScaleX));
-    replaceDynamicAttribute(scale->dynScaleY, cloneDynamicAttribute(dynScaleY));
-    replaceDynamicAttribute(scale->dynScaleZ, cloneDynamicAttribute(dynScaleZ));
-    replaceDynamicAttribute(scale->dynScaleXYZ, cloneDynamicAttribute(dynScaleXYZ));
+    replaceDynamicAttribute(scale->dynScaleX, cloneDynamicAttribute(dynScaleX.get()));
+    replaceDynamicAttribute(scale->dynScaleY, cloneDynamicAttribute(dynScaleY.get()));
+    replaceDynamicAttribute(scale->dynScaleZ, cloneDynamicAttribute(dynScaleZ.get()));
+    replaceDynamicAttribute(scale->dynScaleXYZ, cloneDynamicAttribute(dynScaleXYZ.get()));
     scale->dynScaleXSet = dynScaleXSet;
     scale->dynScaleYSet = dynScaleYSet;
     scale->dynScaleZSet = dynScaleZSet;
@@ -183,11 +178,6 @@ PUScaleVelocityAffector* PUScaleVelocityAffector::create()
 
 PUScaleVelocityAffector::PUScaleVelocityAffector() : dynScaleVelocity(makeFixedAttribute(1)) {}
 
-PUScaleVelocityAffector::~PUScaleVelocityAffector()
-{
-    delete dynScaleVelocity;
-}
-
 PUScaleVelocityAffector* PUScaleVelocityAffector::clone()
 {
     return puCloneOf(this);
@@ -197,7 +187,7 @@ void PUScaleVelocityAffector::updatePUAffector(PUParticle3D* particle, float del
 {
     PUParticleSystem3D* system = getParticleSystem();
     const float x = sinceStartSystem && system ? system->getTimeElapsedSinceStart() : particle->timeFraction;
-    const float s = evaluateDynamicAttribute(dynScaleVelocity, x, 0);
+    const float s = evaluateDynamicAttribute(dynScaleVelocity.get(), x, 0);
     const Vec3 old = particle->direction;
     const float length = old.length();
     // A particle at rest has no heading to speed up along.
@@ -220,7 +210,7 @@ void PUScaleVelocityAffector::copyAttributesTo(PUAffector* affector)
     auto* scale = static_cast<PUScaleVelocityAffector*>(affector);
     if (scale == this)
         return;
-    scale->setDynScaleVelocity(cloneDynamicAttribute(dynScaleVelocity));
+    scale->setDynScaleVelocity(cloneDynamicAttribute(dynScaleVelocity.get()));
     scale->sinceStartSystem = sinceStartSystem;
     scale->stopAtFlip = stopAtFlip;
 }
@@ -233,11 +223,6 @@ PUGeometryRotator* PUGeometryRotator::create()
 }
 
 PUGeometryRotator::PUGeometryRotator() : dynRotationSpeed(makeFixedAttribute(10)) {}
-
-PUGeometryRotator::~PUGeometryRotator()
-{
-    delete dynRotationSpeed;
-}
 
 PUGeometryRotator* PUGeometryRotator::clone()
 {
@@ -260,14 +245,14 @@ void PUGeometryRotator::initParticleForEmission(PUParticle3D* particle)
         particle->rotationAxis.normalize();
     }
     if (useOwnRotationSpeed)
-        particle->rotationSpeed = evaluateDynamicAttribute(dynRotationSpeed, particle->timeFraction, 0);
+        particle->rotationSpeed = evaluateDynamicAttribute(dynRotationSpeed.get(), particle->timeFraction, 0);
 }
 
 void PUGeometryRotator::updatePUAffector(PUParticle3D* particle, float deltaTime)
 {
     const float speed = useOwnRotationSpeed
                             ? particle->rotationSpeed
-                            : evaluateDynamicAttribute(dynRotationSpeed, particle->timeFraction, 0);
+                            : evaluateDynamicAttribute(dynRotationSpeed.get(), particle->timeFraction, 0);
     scaledRotationSpeed = speed * deltaTime;
     const Vec3& axis = rotationAxisSet ? rotationAxis : particle->rotationAxis;
     // About no axis there is no turn; a quaternion from a zero axis would shrink the orientation.
@@ -283,7 +268,7 @@ void PUGeometryRotator::copyAttributesTo(PUAffector* affector)
     auto* rotator = static_cast<PUGeometryRotator*>(affector);
     if (rotator == this)
         return;
-    rotator->setRotationSpeed(cloneDynamicAttribute(dynRotationSpeed));
+    rotator->setRotationSpeed(cloneDynamicAttribute(dynRotationSpeed.get()));
     rotator->useOwnRotationSpeed = useOwnRotationSpeed;
     rotator->rotationAxis = rotationAxis;
     rotator->rotationAxisSet = rotationAxisSet;
@@ -418,12 +403,6 @@ PUTextureRotator::PUTextureRotator()
 {
 }
 
-PUTextureRotator::~PUTextureRotator()
-{
-    delete dynRotation;
-    delete dynRotationSpeed;
-}
-
 PUTextureRotator* PUTextureRotator::clone()
 {
     return puCloneOf(this);
@@ -433,15 +412,15 @@ void PUTextureRotator::initParticleForEmission(PUParticle3D* particle)
 {
     PUParticleSystem3D* system = getParticleSystem();
     particle->zRotation =
-        evaluateDynamicAttribute(dynRotation, system ? system->getTimeElapsedSinceStart() : 0, 0);
-    particle->zRotationSpeed = evaluateDynamicAttribute(dynRotationSpeed, particle->timeFraction, 0);
+        evaluateDynamicAttribute(dynRotation.get(), system ? system->getTimeElapsedSinceStart() : 0, 0);
+    particle->zRotationSpeed = evaluateDynamicAttribute(dynRotationSpeed.get(), particle->timeFraction, 0);
 }
 
 void PUTextureRotator::updatePUAffector(PUParticle3D* particle, float deltaTime)
 {
     const float speed = useOwnRotationSpeed
                             ? particle->zRotationSpeed
-                            : evaluateDynamicAttribute(dynRotationSpeed, particle->timeFraction, 0);
+                            : evaluateDynamicAttribute(dynRotationSpeed.get(), particle->timeFraction, 0);
     scaledRotationSpeed = speed * deltaTime;
     float angle = particle->zRotation + scaledRotationSpeed;
     if (angle > twoPiRad)
@@ -455,8 +434,8 @@ void PUTextureRotator::copyAttributesTo(PUAffector* affector)
     auto* rotator = static_cast<PUTextureRotator*>(affector);
     if (rotator == this)
         return;
-    rotator->setRotation(cloneDynamicAttribute(dynRotation));
-    rotator->setRotationSpeed(cloneDynamicAttribute(dynRotationSpeed));
+    rotator->setRotation(cloneDynamicAttribute(dynRotation.get()));
+    rotator->setRotationSpeed(cloneDynamicAttribute(dynRotationSpeed.get()));
     rotator->useOwnRotationSpeed = useOwnRotationSpeed;
 }
 

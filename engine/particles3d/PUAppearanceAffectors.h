@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "particles3d/PUAffectorKinds.h"
 #include "particles3d/PUDynamicAttribute.h"
@@ -34,7 +35,6 @@ class PUScaleAffector : public PUAffector {
 public:
     static PUScaleAffector* create();
     PUScaleAffector();
-    ~PUScaleAffector() override;
     void updatePUAffector(PUParticle3D* particle, float deltaTime) override;
     PUScaleAffector* clone() override;
     void copyAttributesTo(PUAffector* affector) override;
@@ -44,10 +44,10 @@ public:
     void setDynScaleXYZ(PUDynamicAttribute* attribute);
     float calculateScale(PUDynamicAttribute* attribute, const PUParticle3D* particle) const;
 
-    PUDynamicAttribute* dynScaleX = nullptr;
-    PUDynamicAttribute* dynScaleY = nullptr;
-    PUDynamicAttribute* dynScaleZ = nullptr;
-    PUDynamicAttribute* dynScaleXYZ = nullptr;
+    std::unique_ptr<PUDynamicAttribute> dynScaleX;
+    std::unique_ptr<PUDynamicAttribute> dynScaleY;
+    std::unique_ptr<PUDynamicAttribute> dynScaleZ;
+    std::unique_ptr<PUDynamicAttribute> dynScaleXYZ;
     bool dynScaleXSet = false;
     bool dynScaleYSet = false;
     bool dynScaleZSet = false;
@@ -59,7 +59,6 @@ class PUScaleVelocityAffector : public PUAffector {
 public:
     static PUScaleVelocityAffector* create();
     PUScaleVelocityAffector();
-    ~PUScaleVelocityAffector() override;
     void updatePUAffector(PUParticle3D* particle, float deltaTime) override;
     PUScaleVelocityAffector* clone() override;
     void copyAttributesTo(PUAffector* affector) override;
@@ -68,7 +67,7 @@ public:
         replaceDynamicAttribute(dynScaleVelocity, attribute);
     }
 
-    PUDynamicAttribute* dynScaleVelocity = nullptr;
+    std::unique_ptr<PUDynamicAttribute> dynScaleVelocity;
     bool sinceStartSystem = false;
     bool stopAtFlip = false;
 };
@@ -77,7 +76,6 @@ class PUGeometryRotator : public PUAffector {
 public:
     static PUGeometryRotator* create();
     PUGeometryRotator();
-    ~PUGeometryRotator() override;
     void initParticleForEmission(PUParticle3D* particle) override;
     void updatePUAffector(PUParticle3D* particle, float deltaTime) override;
     PUGeometryRotator* clone() override;
@@ -95,7 +93,7 @@ public:
 
     float scaledRotationSpeed = 0.0f;
     bool useOwnRotationSpeed = false;
-    PUDynamicAttribute* dynRotationSpeed = nullptr;
+    std::unique_ptr<PUDynamicAttribute> dynRotationSpeed;
     Quaternion rotation;
     Vec3 rotationAxis;
     bool rotationAxisSet = false;
@@ -146,7 +144,6 @@ class PUTextureRotator : public PUAffector {
 public:
     static PUTextureRotator* create();
     PUTextureRotator();
-    ~PUTextureRotator() override;
     void initParticleForEmission(PUParticle3D* particle) override;
     void updatePUAffector(PUParticle3D* particle, float deltaTime) override;
     PUTextureRotator* clone() override;
@@ -161,8 +158,8 @@ public:
     bool useOwnRotationSpeed = false;
     float scaledRotationSpeed = 0.0f;
     float twoPiRad = 6.2831855f;
-    PUDynamicAttribute* dynRotation = nullptr;
-    PUDynamicAttribute* dynRotationSpeed = nullptr;
+    std::unique_ptr<PUDynamicAttribute> dynRotation;
+    std::unique_ptr<PUDynamicAttribute> dynRotationSpeed;
 };
 
 class PUColorAffectorTranslator : public PUScriptTranslator {

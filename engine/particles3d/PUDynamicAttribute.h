@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "foundation/base/Ref.h"
@@ -119,12 +120,12 @@ public:
 
 float evaluateDynamicAttribute(PUDynamicAttribute* attribute, float x, float defaultValue);
 
-// Deletes what `slot` holds and stores `attribute`: one holder per attribute.
-inline void replaceDynamicAttribute(PUDynamicAttribute*& slot, PUDynamicAttribute* attribute)
+// Makes `slot` the one holder of `attribute`, deleting what it held; handing it what it already
+// holds keeps that.
+inline void replaceDynamicAttribute(std::unique_ptr<PUDynamicAttribute>& slot, PUDynamicAttribute* attribute)
 {
-    if (slot != attribute)
-        delete slot;
-    slot = attribute;
+    if (slot.get() != attribute)
+        slot.reset(attribute);
 }
 
 inline PUDynamicAttribute* cloneDynamicAttribute(PUDynamicAttribute* attribute)

@@ -53,25 +53,17 @@ Vec3 deviateDirection(const Vec3& direction, float angle, const Vec3& up)
 
 PUEmitter::PUEmitter()
 {
-    dynEmissionRate = makeFixedAttribute(10);
-    dynTotalTimeToLive = makeFixedAttribute(3);
-    dynParticleMass = makeFixedAttribute(1);
-    dynVelocity = makeFixedAttribute(100);
-    dynDuration = makeFixedAttribute(0);
-    dynRepeatDelay = makeFixedAttribute(0);
-    dynAngle = makeFixedAttribute(20);
-    dynParticleAllDimensions = makeFixedAttribute(0);
-    dynParticleWidth = makeFixedAttribute(0);
-    dynParticleHeight = makeFixedAttribute(0);
-    dynParticleDepth = makeFixedAttribute(0);
-}
-
-PUEmitter::~PUEmitter()
-{
-    for (PUDynamicAttribute* attribute :
-         {dynAngle, dynEmissionRate, dynTotalTimeToLive, dynParticleMass, dynVelocity, dynDuration,
-          dynRepeatDelay, dynParticleAllDimensions, dynParticleWidth, dynParticleHeight, dynParticleDepth})
-        delete attribute;
+    dynEmissionRate.reset(makeFixedAttribute(10));
+    dynTotalTimeToLive.reset(makeFixedAttribute(3));
+    dynParticleMass.reset(makeFixedAttribute(1));
+    dynVelocity.reset(makeFixedAttribute(100));
+    dynDuration.reset(makeFixedAttribute(0));
+    dynRepeatDelay.reset(makeFixedAttribute(0));
+    dynAngle.reset(makeFixedAttribute(20));
+    dynParticleAllDimensions.reset(makeFixedAttribute(0));
+    dynParticleWidth.reset(makeFixedAttribute(0));
+    dynParticleHeight.reset(makeFixedAttribute(0));
+    dynParticleDepth.reset(makeFixedAttribute(0));
 }
 
 PUParticleSystem3D* PUEmitter::getParticleSystem() const
@@ -102,11 +94,11 @@ void PUEmitter::resetTimers()
 {
     if (enabled) {
         if (dynDurationSet)
-            durationRemain = evaluateDynamicAttribute(dynDuration, elapsedSinceStart(), 0);
+            durationRemain = evaluateDynamicAttribute(dynDuration.get(), elapsedSinceStart(), 0);
         if (durationRemain > 0)
             repeatDelayRemain = 0;
     } else if (dynRepeatDelaySet) {
-        repeatDelayRemain = evaluateDynamicAttribute(dynRepeatDelay, elapsedSinceStart(), 0);
+        repeatDelayRemain = evaluateDynamicAttribute(dynRepeatDelay.get(), elapsedSinceStart(), 0);
     }
 }
 
@@ -302,7 +294,7 @@ unsigned short PUEmitter::calculateRequestedParticles(float deltaTime)
 
 float PUEmitter::computeDeviationAngle()
 {
-    float angle = evaluateDynamicAttribute(dynAngle, elapsedSinceStart(), 0) * 0.017453292f;
+    float angle = evaluateDynamicAttribute(dynAngle.get(), elapsedSinceStart(), 0) * 0.017453292f;
     if (dynAngle && dynAngle->getType() == PUDynamicAttribute::TYPE_FIXED)
         angle *= puUnitRandom();
     return angle;
@@ -324,7 +316,7 @@ void PUEmitter::initParticleDirection(PUParticle3D* particle)
 
 void PUEmitter::initParticleVelocity(PUParticle3D* particle)
 {
-    const float velocity = evaluateDynamicAttribute(dynVelocity, elapsedSinceStart(), 1);
+    const float velocity = evaluateDynamicAttribute(dynVelocity.get(), elapsedSinceStart(), 1);
     particle->direction *= velocity;
     particle->emissionVelocity = velocity;
     particle->emissionScaledDirectionLength = particle->direction.length();
@@ -342,7 +334,7 @@ void PUEmitter::initParticleOrientation(PUParticle3D* particle)
 
 void PUEmitter::initParticleMass(PUParticle3D* particle)
 {
-    particle->mass = evaluateDynamicAttribute(dynParticleMass, elapsedSinceStart(), 1);
+    particle->mass = evaluateDynamicAttribute(dynParticleMass.get(), elapsedSinceStart(), 1);
 }
 
 void PUEmitter::initParticleColor(PUParticle3D* particle)
@@ -377,7 +369,7 @@ void PUEmitter::initParticleTextureCoords(PUParticle3D* particle)
 
 float PUEmitter::calculateTotalTimeToLive(PUParticle3D*)
 {
-    return evaluateDynamicAttribute(dynTotalTimeToLive, elapsedSinceStart(), 10);
+    return evaluateDynamicAttribute(dynTotalTimeToLive.get(), elapsedSinceStart(), 10);
 }
 
 void PUEmitter::initParticleDimensions(PUParticle3D* particle)
@@ -385,7 +377,7 @@ void PUEmitter::initParticleDimensions(PUParticle3D* particle)
     const float t = elapsedSinceStart();
     const Vec3& s = emitterScale;
     if (dynParticleAllDimensionsSet && dynParticleAllDimensions) {
-        const float v = evaluateDynamicAttribute(dynParticleAllDimensions, t, 0);
+        const float v = evaluateDynamicAttribute(dynParticleAllDimensions.get(), t, 0);
         particle->setOwnDimensions(v * s.x, v * s.y, v * s.z);
         return;
     }
@@ -401,9 +393,9 @@ void PUEmitter::initParticleDimensions(PUParticle3D* particle)
     }
     if (!dynParticleWidthSet && !dynParticleHeightSet && !dynParticleDepthSet)
         return;
-    const float w = dynParticleWidthSet ? evaluateDynamicAttribute(dynParticleWidth, t, 0) : 0;
-    const float h = dynParticleHeightSet ? evaluateDynamicAttribute(dynParticleHeight, t, 0) : 0;
-    const float d = dynParticleDepthSet ? evaluateDynamicAttribute(dynParticleDepth, t, 0) : 0;
+    const float w = dynParticleWidthSet ? evaluateDynamicAttribute(dynParticleWidth.get(), t, 0) : 0;
+    const float h = dynParticleHeightSet ? evaluateDynamicAttribute(dynParticleHeight.get(), t, 0) : 0;
+    const float d = dynParticleDepthSet ? evaluateDynamicAttribute(dynParticleDepth.get(), t, 0) : 0;
     particle->setOwnDimensions(w * s.x, h * s.y, d * s.z);
 }
 
@@ -460,23 +452,23 @@ void PUEmitter::copyAttributesTo(PUEmitter* emitter)
     emitter->particleTextureCoordsRangeSet = particleTextureCoordsRangeSet;
     emitter->keepLocal = keepLocal;
 
-    emitter->setDynEmissionRate(cloneDynamicAttribute(dynEmissionRate));
-    emitter->setDynTotalTimeToLive(cloneDynamicAttribute(dynTotalTimeToLive));
-    emitter->setDynVelocity(cloneDynamicAttribute(dynVelocity));
+    emitter->setDynEmissionRate(cloneDynamicAttribute(dynEmissionRate.get()));
+    emitter->setDynTotalTimeToLive(cloneDynamicAttribute(dynTotalTimeToLive.get()));
+    emitter->setDynVelocity(cloneDynamicAttribute(dynVelocity.get()));
     if (dynDurationSet)
-        emitter->setDynDuration(cloneDynamicAttribute(dynDuration));
+        emitter->setDynDuration(cloneDynamicAttribute(dynDuration.get()));
     if (dynRepeatDelaySet)
-        emitter->setDynRepeatDelay(cloneDynamicAttribute(dynRepeatDelay));
-    emitter->setDynParticleMass(cloneDynamicAttribute(dynParticleMass));
-    emitter->setDynAngle(cloneDynamicAttribute(dynAngle));
+        emitter->setDynRepeatDelay(cloneDynamicAttribute(dynRepeatDelay.get()));
+    emitter->setDynParticleMass(cloneDynamicAttribute(dynParticleMass.get()));
+    emitter->setDynAngle(cloneDynamicAttribute(dynAngle.get()));
     if (dynParticleAllDimensionsSet)
-        emitter->setDynParticleAllDimensions(cloneDynamicAttribute(dynParticleAllDimensions));
+        emitter->setDynParticleAllDimensions(cloneDynamicAttribute(dynParticleAllDimensions.get()));
     if (dynParticleWidthSet)
-        emitter->setDynParticleWidth(cloneDynamicAttribute(dynParticleWidth));
+        emitter->setDynParticleWidth(cloneDynamicAttribute(dynParticleWidth.get()));
     if (dynParticleHeightSet)
-        emitter->setDynParticleHeight(cloneDynamicAttribute(dynParticleHeight));
+        emitter->setDynParticleHeight(cloneDynamicAttribute(dynParticleHeight.get()));
     if (dynParticleDepthSet)
-        emitter->setDynParticleDepth(cloneDynamicAttribute(dynParticleDepth));
+        emitter->setDynParticleDepth(cloneDynamicAttribute(dynParticleDepth.get()));
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 // time. Concrete kinds place particles on their shapes.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "particles3d/PUDynamicAttribute.h"
@@ -25,7 +26,6 @@ Vec3 deviateDirection(const Vec3& direction, float angle, const Vec3& up);
 class PUEmitter : public Particle3DEmitter {
 public:
     PUEmitter();
-    ~PUEmitter() override;
 
     virtual void notifyStart();
     virtual void notifyStop() {}
@@ -121,21 +121,21 @@ public:
     Quaternion particleOrientationRangeStart;
     Quaternion particleOrientationRangeEnd;
     bool particleOrientationRangeSet = false;
-    PUDynamicAttribute* dynAngle = nullptr;
-    PUDynamicAttribute* dynEmissionRate = nullptr;
+    std::unique_ptr<PUDynamicAttribute> dynAngle;
+    std::unique_ptr<PUDynamicAttribute> dynEmissionRate;
     std::string emitsName;
-    PUDynamicAttribute* dynTotalTimeToLive = nullptr;
-    PUDynamicAttribute* dynParticleMass = nullptr;
-    PUDynamicAttribute* dynVelocity = nullptr;
-    PUDynamicAttribute* dynDuration = nullptr;
-    PUDynamicAttribute* dynRepeatDelay = nullptr;
-    PUDynamicAttribute* dynParticleAllDimensions = nullptr;
+    std::unique_ptr<PUDynamicAttribute> dynTotalTimeToLive;
+    std::unique_ptr<PUDynamicAttribute> dynParticleMass;
+    std::unique_ptr<PUDynamicAttribute> dynVelocity;
+    std::unique_ptr<PUDynamicAttribute> dynDuration;
+    std::unique_ptr<PUDynamicAttribute> dynRepeatDelay;
+    std::unique_ptr<PUDynamicAttribute> dynParticleAllDimensions;
     bool dynParticleAllDimensionsSet = false;
-    PUDynamicAttribute* dynParticleWidth = nullptr;
+    std::unique_ptr<PUDynamicAttribute> dynParticleWidth;
     bool dynParticleWidthSet = false;
-    PUDynamicAttribute* dynParticleHeight = nullptr;
+    std::unique_ptr<PUDynamicAttribute> dynParticleHeight;
     bool dynParticleHeightSet = false;
-    PUDynamicAttribute* dynParticleDepth = nullptr;
+    std::unique_ptr<PUDynamicAttribute> dynParticleDepth;
     bool dynParticleDepthSet = false;
     Vec3 upVector;
     float emissionRemainder = 0.0f;

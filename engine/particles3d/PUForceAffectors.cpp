@@ -142,11 +142,6 @@ PUJetAffector* PUJetAffector::create()
 
 PUJetAffector::PUJetAffector() : dynAcceleration(makeFixedAttribute(1.0f)) {}
 
-PUJetAffector::~PUJetAffector()
-{
-    delete dynAcceleration;
-}
-
 PUJetAffector* PUJetAffector::clone()
 {
     return puCloneOf(this);
@@ -154,7 +149,8 @@ PUJetAffector* PUJetAffector::clone()
 
 void PUJetAffector::updatePUAffector(PUParticle3D* particle, float deltaTime)
 {
-    scaledAcceleration = deltaTime * evaluateDynamicAttribute(dynAcceleration, particle->timeFraction, 0);
+    scaledAcceleration =
+        deltaTime * evaluateDynamicAttribute(dynAcceleration.get(), particle->timeFraction, 0);
     if (particle->direction == Vec3())
         particle->direction += particle->emissionDirection * scaledAcceleration;
     else
@@ -166,7 +162,7 @@ void PUJetAffector::copyAttributesTo(PUAffector* affector)
     PUAffector::copyAttributesTo(affector);
     auto* jet = static_cast<PUJetAffector*>(affector);
     if (jet != this)
-        jet->setDynAcceleration(cloneDynamicAttribute(dynAcceleration));
+        jet->setDynAcceleration(cloneDynamicAttribute(dynAcceleration.get()));
 }
 
 // ---- [vortex] -----------------------------------------------------------------------------------
@@ -177,11 +173,6 @@ PUVortexAffector* PUVortexAffector::create()
 }
 
 PUVortexAffector::PUVortexAffector() : dynRotationSpeed(makeFixedAttribute(1.0f)) {}
-
-PUVortexAffector::~PUVortexAffector()
-{
-    delete dynRotationSpeed;
-}
 
 PUVortexAffector* PUVortexAffector::clone()
 {
@@ -194,8 +185,8 @@ void PUVortexAffector::preUpdateAffector(float deltaTime)
     // Without a system there is no running time nor turn: the speed at time 0 about the axis as set.
     const Vec3 axis =
         system ? rotateByQuaternion(system->getDerivedOrientation(), rotationVector) : rotationVector;
-    const float speed =
-        evaluateDynamicAttribute(dynRotationSpeed, system ? system->getTimeElapsedSinceStart() : 0.0f, 0);
+    const float speed = evaluateDynamicAttribute(dynRotationSpeed.get(),
+                                                 system ? system->getTimeElapsedSinceStart() : 0.0f, 0);
     if (axis.lengthSquared() > 0)
         Quaternion::createFromAxisAngle(axis, deltaTime * speed, &rotation);
     else
@@ -221,7 +212,7 @@ void PUVortexAffector::copyAttributesTo(PUAffector* affector)
     vortex->rotation = rotation;
     vortex->rotationVector = rotationVector;
     if (vortex != this)
-        vortex->setRotationSpeed(cloneDynamicAttribute(dynRotationSpeed));
+        vortex->setRotationSpeed(cloneDynamicAttribute(dynRotationSpeed.get()));
 }
 
 // ---- [translators] ------------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 // each with the translator of its keywords.
 #pragma once
 
+#include <memory>
+
 #include "particles3d/PUAffectorKinds.h"
 #include "particles3d/PUDynamicAttribute.h"
 #include "particles3d/PUScriptTranslator.h"
@@ -62,7 +64,6 @@ class PUJetAffector : public PUAffector {
 public:
     static PUJetAffector* create();
     PUJetAffector();
-    ~PUJetAffector() override;
     void updatePUAffector(PUParticle3D* particle, float deltaTime) override;
     PUJetAffector* clone() override;
     void copyAttributesTo(PUAffector* affector) override;
@@ -72,14 +73,13 @@ public:
     }
 
     float scaledAcceleration = 0.0f;
-    PUDynamicAttribute* dynAcceleration = nullptr;
+    std::unique_ptr<PUDynamicAttribute> dynAcceleration;
 };
 
 class PUVortexAffector : public PUAffector {
 public:
     static PUVortexAffector* create();
     PUVortexAffector();
-    ~PUVortexAffector() override;
     void preUpdateAffector(float deltaTime) override;
     void updatePUAffector(PUParticle3D* particle, float deltaTime) override;
     PUVortexAffector* clone() override;
@@ -92,7 +92,7 @@ public:
 
     Vec3 rotationVector;
     Quaternion rotation;
-    PUDynamicAttribute* dynRotationSpeed = nullptr;
+    std::unique_ptr<PUDynamicAttribute> dynRotationSpeed;
 };
 
 class PUBaseForceAffectorTranslator : public PUScriptTranslator {

@@ -185,7 +185,7 @@ void PUMeshSurfaceEmitter::initParticlePosition(PUParticle3D* particle)
         particle->position = placed;
     } else if (pick.normal != Vec3()) {
         particle->position = placed;
-        const float angle = evaluateDynamicAttribute(dynAngle, elapsedSinceStart(), 0);
+        const float angle = evaluateDynamicAttribute(dynAngle.get(), elapsedSinceStart(), 0);
         particle->direction = angle != 0 ? deviateDirection(pick.normal, angle, upVector) : pick.normal;
         particle->emissionDirection = particle->direction;
         directionSet = true;
