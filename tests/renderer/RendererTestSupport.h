@@ -92,11 +92,7 @@ class RendererGLTest : public test::GLTestFixture {
 protected:
     // The caches outlive single tests: make them, and the camera brushes' shared clear state,
     // before the first test so that the reference balance of each test sees only its own objects.
-    static void SetUpTestSuite()
-    {
-        engine::GLProgramCache::getInstance();
-        engine::GLProgramState::getOrCreateWithGLProgramName(engine::GLProgram::SHADER_CAMERA_CLEAR);
-    }
+    static void SetUpTestSuite() { test::makeSharedProgramStates({engine::GLProgram::SHADER_CAMERA_CLEAR}); }
     static void TearDownTestSuite() { engine::GLProgramCache::destroyInstance(); }
 
     void SetUp() override

@@ -19,12 +19,9 @@ protected:
     // Built-in programs and their shared states outlive single tests: made before the first.
     static void SetUpTestSuite()
     {
-        engine::GLProgramCache::getInstance();
-        engine::GLProgramState::getOrCreateWithGLProgramName(engine::GLProgram::SHADER_CAMERA_CLEAR);
-        engine::GLProgramState::getOrCreateWithGLProgramName(
-            engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
-        engine::GLProgramState::getOrCreateWithGLProgramName(
-            engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+        makeSharedProgramStates({engine::GLProgram::SHADER_CAMERA_CLEAR,
+                                 engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP,
+                                 engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR});
     }
 
     void SetUp() override

@@ -22,6 +22,8 @@
 #include "platform/linux/GLViewImpl.h"
 #include "platform/linux/PlatformApplication.h"
 #include "platform/linux/SDLEventPump.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
 #include "scene/Scene.h"
 
@@ -158,6 +160,13 @@ void showForOneFrame(engine::Scene* scene, const std::function<void()>& inspect)
     director->popScene();
     stepFrames(1);
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+void makeSharedProgramStates(std::initializer_list<const char*> programNames)
+{
+    engine::GLProgramCache::getInstance();
+    for (const char* name : programNames)
+        engine::GLProgramState::getOrCreateWithGLProgramName(name);
 }
 
 void GLTestFixture::SetUp()

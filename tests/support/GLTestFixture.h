@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "TestSupport.h"
@@ -52,6 +53,11 @@ testing::AssertionResult frameUntil(const std::function<bool()>& done, const std
 // Shows `scene` for one frame and runs `inspect` after the frame is drawn and before it is
 // presented; then goes back to the scene underneath and releases what the frame autoreleased.
 void showForOneFrame(engine::Scene* scene, const std::function<void()>& inspect);
+
+// Makes the program cache and the shared states of the named built-in programs. They outlive
+// single tests: a fixture makes the ones its nodes draw with before the first test, so that each
+// test's reference balance sees only its own objects.
+void makeSharedProgramStates(std::initializer_list<const char*> programNames);
 
 class GLTestFixture : public testing::Test {
 protected:

@@ -49,16 +49,14 @@ protected:
     // before the first test so that each test's reference balance sees only its own objects.
     static void SetUpTestSuite()
     {
-        engine::GLProgramCache::getInstance();
-        for (const char* name :
-             {engine::GLProgram::SHADER_NAME_LABEL_NORMAL, engine::GLProgram::SHADER_NAME_LABEL_OUTLINE,
-              engine::GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_NORMAL,
-              engine::GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_GLOW,
-              engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR,
-              engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP,
-              engine::GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR,
-              engine::GLProgram::SHADER_NAME_POSITION_COLOR})
-            engine::GLProgramState::getOrCreateWithGLProgramName(name);
+        test::makeSharedProgramStates({engine::GLProgram::SHADER_NAME_LABEL_NORMAL,
+                                       engine::GLProgram::SHADER_NAME_LABEL_OUTLINE,
+                                       engine::GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_NORMAL,
+                                       engine::GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_GLOW,
+                                       engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR,
+                                       engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP,
+                                       engine::GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR,
+                                       engine::GLProgram::SHADER_NAME_POSITION_COLOR});
         // Sprites made without a texture share the texture cache's white image; keeping one
         // reference on it keeps it out of removeUnusedTextures, which every test ends with.
         static engine::Texture2D* white = nullptr;

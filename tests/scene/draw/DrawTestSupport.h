@@ -41,14 +41,13 @@ protected:
     static void SetUpTestSuite()
     {
         renderertest::RendererGLTest::SetUpTestSuite();
-        for (const char* name : {engine::GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP,
-                                 engine::GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR,
-                                 engine::GLProgram::SHADER_NAME_POSITION_COLOR_TEXASPOINTSIZE,
-                                 engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR,
-                                 engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP,
-                                 engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MV,
-                                 engine::GLProgram::SHADER_NAME_POSITION_U_COLOR})
-            engine::GLProgramState::getOrCreateWithGLProgramName(name);
+        test::makeSharedProgramStates({engine::GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP,
+                                       engine::GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR,
+                                       engine::GLProgram::SHADER_NAME_POSITION_COLOR_TEXASPOINTSIZE,
+                                       engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR,
+                                       engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP,
+                                       engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MV,
+                                       engine::GLProgram::SHADER_NAME_POSITION_U_COLOR});
     }
 
     // Visits `root` as the top of a tree placed at the window origin and draws what it queued.

@@ -129,15 +129,13 @@ protected:
     // are made before the first test, so that each test's reference balance sees only its own.
     static void SetUpTestSuite()
     {
-        engine::GLProgramCache::getInstance();
-        for (const char* name :
-             {engine::GLProgram::SHADER_CAMERA_CLEAR, engine::GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP,
-              engine::GLProgram::SHADER_NAME_POSITION_TEXTURE,
-              engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR,
-              engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP,
-              engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MV,
-              engine::GLProgram::SHADER_NAME_POSITION_U_COLOR})
-            engine::GLProgramState::getOrCreateWithGLProgramName(name);
+        test::makeSharedProgramStates({engine::GLProgram::SHADER_CAMERA_CLEAR,
+                                       engine::GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP,
+                                       engine::GLProgram::SHADER_NAME_POSITION_TEXTURE,
+                                       engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR,
+                                       engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP,
+                                       engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MV,
+                                       engine::GLProgram::SHADER_NAME_POSITION_U_COLOR});
     }
 
     void SetUp() override
