@@ -1,6 +1,9 @@
 // Shapes (kinds, sizes, refused arguments, large meshes, centred height fields), rigid bodies
 // (inertia, sleep and kinematic states), the joints' kinds and stored settings, and the node
-// component (sync order, syncs through rotated parents, zero scales, enabling, scenes).
+// component (sync order, syncs through rotated parents, zero scales, enabling, scenes, leaving
+// and entering again, joining a running node).
+//
+// Sections: [Shapes] [Bodies] [Component]
 #include <cmath>
 #include <vector>
 

@@ -1,5 +1,7 @@
 // Tests of engine::Properties: the line classification of the property-file format, inheritance,
 // variables, the typed getters, namespace paths in file urls, and the limits on hostile input.
+//
+// Sections: [Lines and namespaces] [Inheritance] [Variables] [Values] [Limits and urls]
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,6 +86,8 @@ std::string tree(Properties* p)
 }
 
 } // namespace
+
+// ---- [Lines and namespaces] ---------------------------------------------------------------------
 
 TEST(Properties, ParsesNamespacesWithBracesOnTheirOwnLines)
 {
@@ -186,6 +190,8 @@ TEST(Properties, IteratorsWrapAroundAndSetStringTargetsTheCurrentPair)
     root->rewind();
     EXPECT_STREQ(root->getNextNamespace()->getNamespace(), "n1");
 }
+
+// ---- [Inheritance] ------------------------------------------------------------------------------
 
 TEST(Properties, InheritsPairsAndNamespacesFromTheParentAndOverridesThem)
 {
@@ -350,6 +356,8 @@ TEST(Properties, AQuitRequestEndsALongLoad)
     EXPECT_TRUE(parse(text));
 }
 
+// ---- [Variables] --------------------------------------------------------------------------------
+
 TEST(Properties, VariablesResolveNearestFirstAndAreSetAtTheOutermostLevel)
 {
     auto root = parse("${color} = 1, 0.5, 0, 1\n"
@@ -396,6 +404,8 @@ TEST(Properties, VariableNamesAreCutTo255Characters)
     EXPECT_STREQ(root->getString("read"), "set");
     EXPECT_STREQ(root->getVariable(std::string(255, 'v').c_str()), "set");
 }
+
+// ---- [Values] -----------------------------------------------------------------------------------
 
 TEST(Properties, JudgesTypesFromTheText)
 {
@@ -507,6 +517,8 @@ TEST(Properties, NumbersIgnoreTheProcessLocale)
     EXPECT_TRUE(vectorRead);
     EXPECT_EQ(v.y, 0.5f);
 }
+
+// ---- [Limits and urls] --------------------------------------------------------------------------
 
 TEST(Properties, LongLinesAreReadIn2047CharacterPieces)
 {
