@@ -50,13 +50,13 @@ struct Pose {
     bool partlyInView = true; // some tiles are out of view: fewer vertices are drawn
 };
 
-// Poses for a map of `size` points: the corners and the middle, half pixels, turns about a point
-// inside, zooms in and out, a stretch, a skew, a tilt towards the camera and a turned parent.
+// Poses for a map of `size` points: scrolled to its corners, by half pixels, hanging into the view
+// and out of it, turned, zoomed out and in, stretched, skewed, tilted in 3D, under a turned parent.
 std::vector<Pose> posesFor(const engine::Size& size)
 {
     const float farX = static_cast<float>(kViewW) - size.width;
     const float farY = static_cast<float>(kViewH) - size.height;
-    std::vector<Pose> poses = {
+    return {
         {"origin", Vec2(0.0f, 0.0f)},
         {"scrolled", Vec2(-83.0f, -47.0f)},
         {"half pixels", Vec2(-61.5f, -23.25f)},
@@ -73,7 +73,6 @@ std::vector<Pose> posesFor(const engine::Size& size)
         {"tilted", Vec2(-50.0f, -40.0f), 0.0f, Vec2(1.0f, 1.0f), 0.0f, Vec3(-28.0f, 12.0f, 0.0f)},
         {"turned parent", Vec2(-30.0f, -60.0f), 10.0f, Vec2(1.0f, 1.0f), 0.0f, Vec3(), 15.0f, 1.3f},
     };
-    return poses;
 }
 
 void applyPose(Node* parent, TMXTiledMap* map, const Pose& pose)
