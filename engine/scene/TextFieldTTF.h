@@ -45,6 +45,9 @@ class TextFieldTTF : public Label, public IMEDelegate {
 public:
     // The password mask of one character: U+25CF.
     static const char* const PASSWORD_STYLE_TEXT_DEFAULT;
+    // The masked display holds at most this many bytes: the style text once per character while
+    // whole copies fit. A longer style text keeps its first characters within it.
+    static constexpr size_t PASSWORD_MASKS_MAX_BYTES = 4096;
 
     static TextFieldTTF* textFieldWithPlaceHolder(const std::string& placeholder, const Size& dimensions,
                                                   TextHAlignment alignment, const std::string& fontName,
@@ -111,6 +114,8 @@ protected:
 
     // Puts the cursor into the shown text while the field is attached.
     void makeStringSupportCursor(std::string& displayText);
+    // The masked display of `charCount` characters (see PASSWORD_MASKS_MAX_BYTES).
+    std::string passwordMasks(int charCount) const;
 
     TextFieldDelegate* _delegate = nullptr;
     int _charCount = 0;
