@@ -241,12 +241,26 @@ void TextFieldTTF::makeStringSupportCursor(std::string& displayText)
     const std::string cursor{'\b', _cursorChar};
     if (displayText.empty()) {
         displayText = cursor;
+        _cursorShownIndex = 0;
         return;
     }
     const auto length = static_cast<size_t>(textFieldCountChars(displayText));
-    if (_cursorPosition > length)
-        _cursorPosition = length;
-    displayText.insert(textFieldByteOffset(displayText, _cursorPosition), cursor);
+    if (_secureTextEntry) {
+        // The masks may stop before the input does: the cursor stays where it is in the input.
+        _cursorShownIndex = std::min(_cursorPosition * shownCharsPerChar(), length);
+    } else {
+        if (_cursorPosition > length)
+            _cursorPosition = length;
+        _cursorShownIndex = _cursorPosition;
+    }
+    displayText.insert(textFieldByteOffset(displayText, _cursorShownIndex), cursor);
+}
+
+size_t TextFieldTTF::shownCharsPerChar() const
+{
+    if (!_secureTextEntry)
+        return 1;
+    return static_cast<size_t>(std::max(textFieldCountChars(_passwordStyleText), 1));
 }
 
 void TextFieldTTF::setCursorEnabled(bool enabled)
@@ -302,12 +316,13 @@ void TextFieldTTF::setCursorFromPoint(const Vec2& point, const Camera* camera)
                 continue;
             rect.size = letter->getContentSize();
             if (isScreenPointInRect(point, camera, letter->getWorldToNodeTransform(), rect, nullptr)) {
-                setCursorPosition(static_cast<size_t>(letterPosition));
+                setCursorPosition(static_cast<size_t>(letterPosition) / shownCharsPerChar());
                 break;
             }
         }
         if (letterPosition == _lengthOfString)
-            setCursorPosition(static_cast<size_t>(letterPosition));
+            setCursorPosition(_secureTextEntry ? static_cast<size_t>(_charCount)
+                                               : static_cast<size_t>(letterPosition));
     }
     setString(_inputText);
 }
@@ -319,7 +334,7 @@ void TextFieldTTF::update(float delta)
     _cursorShowingTime -= delta;
     if (_cursorShowingTime < -kTextFieldCursorShowHide)
         _cursorShowingTime = kTextFieldCursorShowHide;
-    if (Sprite* cursor = getLetter(static_cast<int>(_cursorPosition) + 1)) {
+    if (Sprite* cursor = getLetter(static_cast<int>(_cursorShownIndex) + 1)) {
         cursor->setOpacity(_cursorShowingTime >= 0.0f ? 255 : 0);
         cursor->setDirty(true);
     }

@@ -116,6 +116,9 @@ protected:
     void makeStringSupportCursor(std::string& displayText);
     // The masked display of `charCount` characters (see PASSWORD_MASKS_MAX_BYTES).
     std::string passwordMasks(int charCount) const;
+    // Characters of the shown text per character of the input: those of the style text in
+    // password mode (at least 1), else 1.
+    size_t shownCharsPerChar() const;
 
     TextFieldDelegate* _delegate = nullptr;
     int _charCount = 0;
@@ -128,6 +131,8 @@ protected:
     bool _cursorEnabled = false;
     size_t _cursorPosition = 0;
     char _cursorChar = '|';
+    // Where the cursor stands in the shown text (after the masks of the characters before it).
+    size_t _cursorShownIndex = 0;
     float _cursorShowingTime = 0.0f;
     bool _isAttachWithIME = false;
 };

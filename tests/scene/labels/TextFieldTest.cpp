@@ -281,6 +281,40 @@ TEST_F(TextFieldTest, TheCursorMovesInsertsAndBlinks)
     EXPECT_EQ(shown(field), "H");
 }
 
+TEST_F(TextFieldTest, InPasswordModeTheCursorFollowsTheMasksOfTheCharactersBeforeIt)
+{
+    TextFieldTTF* field = ttfField();
+    field->setCursorEnabled(true);
+    field->setSecureTextEntry(true);
+    field->setPasswordTextStyle("*+");
+    field->setString("abc");
+    ASSERT_TRUE(field->attachWithIME());
+    EXPECT_EQ(shown(field), "*+*+*+\b|");
+    field->controlKey(static_cast<engine::EventKeyboard::KeyCode>(26)); // left
+    EXPECT_EQ(shown(field), "*+*+\b|*+");
+    // The blinking letter is the cursor's, past the masks of two characters.
+    field->update(1.1f);
+    EXPECT_EQ(field->getLetter(5)->getOpacity(), 0);
+    EXPECT_EQ(field->getLetter(3)->getOpacity(), 255);
+    // With nothing typed the cursor alone blinks.
+    field->setString("");
+    EXPECT_EQ(shown(field), "\b|");
+    field->controlKey(static_cast<engine::EventKeyboard::KeyCode>(24)); // end
+    field->update(1.1f);
+    ASSERT_NE(field->getLetter(1), nullptr);
+    EXPECT_EQ(field->getLetter(1)->getOpacity(), 0);
+
+    // Masks that stop before the input does leave the cursor where it is in the input.
+    field->setPasswordTextStyle("*");
+    const std::string longInput(1500, 'a');
+    field->setString(longInput);
+    field->setPasswordTextStyle(TextFieldTTF::PASSWORD_STYLE_TEXT_DEFAULT);
+    ASSERT_EQ(field->getCursorPosition(), 1500u);
+    field->insertText("b", 1);
+    EXPECT_EQ(field->getString(), longInput + "b");
+    EXPECT_EQ(field->getCursorPosition(), 1501u);
+}
+
 TEST_F(TextFieldTest, TouchingALetterPutsTheCursorThere)
 {
     TextFieldTTF* field = ttfField();
