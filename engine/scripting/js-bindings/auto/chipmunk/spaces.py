@@ -37,7 +37,7 @@
         {"function": "cpSpaceSetIdleSpeedThreshold", "args": ["space space", "float idleSpeedThreshold"], "numbers": "not NaN", "check": "cpjsUnlocked(space)"},
         {"function": "cpSpaceSetIterations", "args": ["space space", "int iterations"], "check": "iterations > 0"},
         {"function": "cpSpaceSetSleepTimeThreshold", "args": ["space space", "float sleepTimeThreshold"], "numbers": "not NaN", "check": "cpjsUnlocked(space)"},
-        {"function": "cpSpaceStep", "args": ["space space", "float dt"], "check": "cpjsCanStep(space, dt)"},
+        {"function": "cpSpaceStep", "args": ["space space", "float dt"], "check": "cpjsCanStep(space, dt)", "call": "cpjsSpaceStep(space, dt)"},
         {"function": "cpSpaceUseSpatialHash", "args": ["space space", "float dim", "int count"], "check": "cpjsUnlocked(space) && dim > 0 && count > 0 && count <= kCpjsLargestHashCount"},
         {"function": "cpSpaceInit", "args": ["space space"], "result": "space", "check": "cpjsSpaceFreeable(space)", "call": "cpjsSpaceInit(space)"},
     ],

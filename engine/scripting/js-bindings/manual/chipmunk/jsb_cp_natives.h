@@ -214,6 +214,8 @@ void cpjsShapeFree(cpShape* shape);
 void cpjsConstraintFree(cpConstraint* constraint);
 // A space goes with its members taken out first: they would keep naming the freed space.
 void cpjsSpaceFree(cpSpace* space);
+// A shape takes another body; the old one is freed when it was an orphan nothing else names.
+void cpjsShapeSetBody(cpShape* shape, cpBody* body);
 // Re-initialises a body in place; the user data a script stored in it goes, as the library's goes.
 cpBody* cpjsBodyInit(cpBody* body, cpFloat mass, cpFloat moment);
 // Re-initialises a space in place: its members are taken out and what the library held for it is
@@ -228,6 +230,17 @@ cpConstraint* cpjsSpaceAddConstraint(cpSpace* space, cpConstraint* constraint);
 void cpjsSpaceRemoveBody(cpSpace* space, cpBody* body);
 void cpjsSpaceRemoveShape(cpSpace* space, cpShape* shape);
 void cpjsSpaceRemoveConstraint(cpSpace* space, cpConstraint* constraint);
+
+// ---- [Owners collected] -------------------------------------------------------------------------
+// The script object owning a library object was collected: the object is freed now or, while
+// something still holds it, as soon as that lets go. A body waits for the last shape or joint
+// naming it to be freed (or to take another body); a member of a locked space, and a space that
+// is stepping, wait for the end of the step.
+
+void cpjsOwnerCollected(void* object, CpKind kind);
+
+// Steps the space, then frees what was collected while it stepped.
+void cpjsSpaceStep(cpSpace* space, cpFloat dt);
 
 // ---- [Spaces] -----------------------------------------------------------------------------------
 
