@@ -4,8 +4,9 @@
 // would refuse may reach it: wrong kinds and dead ids, masses, moments, biases, damping, friction,
 // elasticity, gear ratios, hash sizes, indexes, sleep rules, members added twice or absent, a
 // locked space, numbers that are not finite where they reach a body, a step the library cannot
-// solve), and the calls that keep the id table in step with the library (frees retire ids,
-// membership roots script objects). Also the row and class tables the classes read.
+// solve; nor a solver iteration count that would hold a step for minutes), and the calls that keep
+// the id table in step with the library (frees retire ids, membership roots script objects). Also
+// the row and class tables the classes read.
 #pragma once
 
 #include "jsb_cp_conversions.h"
@@ -162,6 +163,11 @@ inline bool cpjsNotNaN(cpFloat v)
 
 // The most cells the library makes a spatial hash of; it aborts on a larger count.
 constexpr int32_t kCpjsLargestHashCount = 1610612741;
+// The most solver iterations a space runs in one step: 100 times the library's default. Each
+// iteration goes over every contact and joint once, so a step's time grows with the count (a pile
+// of 400 touching balls takes about 7 ms a step at this count on a desktop machine); a count of
+// billions would hold a step, and the frame, for minutes.
+constexpr int32_t kCpjsMostIterations = 1000;
 
 // Whether the space (or no space) may be changed now.
 bool cpjsUnlocked(cpSpace* space);
