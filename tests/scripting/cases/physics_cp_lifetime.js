@@ -11,8 +11,9 @@ function collect() {
     test.compactGC();
 }
 
-// A space with a floor and `count` balls standing apart on it (every third one sunk into it), every fourth one held to the floor
-// by a spring.
+// A space with a floor and `count` balls standing apart on it (every third one sunk into it),
+// every fourth one held to the floor by a spring. Each body's user data is its pair, as a game's
+// entity holding its body and shape.
 function field(count) {
     var space = new cp.Space();
     space.setGravity({x: 0, y: -100});
@@ -26,6 +27,7 @@ function field(count) {
         if (i % 4 === 0)
             pair.spring = space.addConstraint(
                 new cp.DampedSpring(body, ground, {x: 0, y: 0}, {x: 20 * i, y: 0}, 5, 10, 1));
+        cp.bodySetUserData(body.getHandle(), pair);
         pairs.push(pair);
     }
     return {space: space, floor: floor, pairs: pairs};
@@ -64,7 +66,9 @@ testCase("thousands of pairs, taken apart and dropped in every order, are all fr
                 var f = field(300);
                 for (var i = 0; i < 5; i++)
                     f.space.step(1 / 60);
+                test.compactGC();
                 assertEq(test.cpLiveObjects(), before + 300 * 2 + 75 + 2, order + ": the field is alive");
+                assertEq(cp.bodyGetUserData(f.pairs[7].body.getHandle()), f.pairs[7], order + ": user data stays");
                 orders[order](f);
             })();
             collect();
@@ -79,7 +83,7 @@ testCase("a body collected while a shape or joint names it lives until the last 
     var namers = {
         "a shape": function (body) { return {id: cp.circleShapeNew(body.getHandle(), 5, {x: 0, y: 0}), free: cp.shapeFree}; },
         "a joint": function (body, other) {
-            return {id: cp.pinJointNew(body.getHandle(), other.getHandle(), {x: 0, y: 0}, {x: 0, y: 0}),
+            return {id: cp.pinJointNew(body.getHandle(), other.getHandle(), {x: 0, y: 0}, {x: 1, y: 0}),
                     free: cp.constraintFree};
         },
     };

@@ -28,9 +28,10 @@
 
 namespace {
 
-// Reserved slots of a physics object: its id, whether it owns the library object, and the
-// objects it was made from (a shape's body, a joint's two bodies), kept alive with it.
-enum ObjectSlot { kIdSlot, kOwnedSlot, kMadeFromA, kMadeFromB, kSlotCount };
+// Reserved slots of a physics object: its id, whether it owns the library object, the objects it
+// was made from (a shape's body, a joint's two bodies), kept alive with it, and the user data a
+// script stored in the body it owns (which lives as long as the owner, and so may name it).
+enum ObjectSlot { kIdSlot, kOwnedSlot, kMadeFromA, kMadeFromB, kUserDataSlot, kSlotCount };
 
 void finalizeObject(JS::GCContext*, JSObject* object);
 
@@ -242,7 +243,7 @@ bool finishConstruction(JSContext* cx, const JS::CallArgs& args, ClassInfo* info
     if (!object)
         return false;
     unsigned kept = kMadeFromA;
-    for (unsigned i = 0; i < args.length() && kept < kSlotCount; ++i) {
+    for (unsigned i = 0; i < args.length() && kept <= kMadeFromB; ++i) {
         if (args[i].isObject() && classOf(&args[i].toObject()))
             JS::SetReservedSlot(object, kept++, args[i]);
     }
@@ -697,6 +698,36 @@ void jsb_cp_rebind(JSObject* object, int32_t id)
 {
     JS::SetReservedSlot(object, kIdSlot, JS::Int32Value(id));
     JS::SetReservedSlot(object, kOwnedSlot, JS::BooleanValue(false));
+    JS::SetReservedSlot(object, kUserDataSlot, JS::UndefinedValue());
+}
+
+namespace {
+
+// The script object owning the library object, or null.
+JSObject* ownerOf(void* object)
+{
+    JSObject* bound = cpids::scriptObject(object);
+    return bound && classOf(bound) && JS::GetReservedSlot(bound, kOwnedSlot).isTrue() ? bound : nullptr;
+}
+
+} // namespace
+
+JSObject* jsb_cp_body_user_data(cpBody* body)
+{
+    if (JSObject* owner = ownerOf(body)) {
+        const JS::Value data = JS::GetReservedSlot(owner, kUserDataSlot);
+        return data.isObject() ? &data.toObject() : nullptr;
+    }
+    return cpids::userData(body);
+}
+
+void jsb_cp_set_body_user_data(cpBody* body, JSObject* data)
+{
+    if (JSObject* owner = ownerOf(body)) {
+        JS::SetReservedSlot(owner, kUserDataSlot, data ? JS::ObjectValue(*data) : JS::UndefinedValue());
+        data = nullptr;
+    }
+    cpids::setUserData(body, data);
 }
 
 // ---- [Methods the class table names] ------------------------------------------------------------

@@ -74,7 +74,8 @@ void bindScriptObject(void* object, JSObject* script);
 // Whether the object has a live id.
 bool known(void* object);
 
-// The script object a script stored in a body (kept alive with the body's id), or null.
+// The script object a script stored in a body that has no owning script object (kept alive with
+// the body's id), or null; see jsb_cp_body_user_data.
 JSObject* userData(void* object);
 void setUserData(void* object, JSObject* data);
 

@@ -11,6 +11,7 @@
 
 #include "foundation/base/Log.h"
 #include "jsb_chipmunk_auto.h"
+#include "jsb_cp_classes.h"
 #include "scripting/js-bindings/manual/jsb_failures.h"
 
 namespace {
@@ -381,7 +382,7 @@ void clearMass(cpBody* body)
 
 cpBody* cpjsBodyInit(cpBody* body, cpFloat mass, cpFloat moment)
 {
-    cpids::setUserData(body, nullptr);
+    jsb_cp_set_body_user_data(body, nullptr);
     clearMass(body);
     return cpBodyInit(body, mass, moment);
 }
@@ -391,7 +392,7 @@ cpSpace* cpjsSpaceInit(cpSpace* space)
     takeOutMembers(space);
     cpForgetSpace(space);
     // The static body is re-made in place by the library: same memory, same id.
-    cpids::setUserData(cpSpaceGetStaticBody(space), nullptr);
+    jsb_cp_set_body_user_data(cpSpaceGetStaticBody(space), nullptr);
     cpSpaceDestroy(space);
     clearMass(&space->_staticBody);
     return cpSpaceInit(space);
