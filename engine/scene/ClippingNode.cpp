@@ -5,14 +5,12 @@
 
 #include <new>
 
+#include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
 #include "renderer/StencilStateManager.h"
+#include "scene/WalkGuard.h"
 
 namespace engine {
-
-namespace {
-
-} // namespace
 
 ClippingNode::ClippingNode() : _stencilStateManager(new (std::nothrow) StencilStateManager()) {}
 
@@ -55,6 +53,10 @@ void ClippingNode::setStencil(Node* stencil)
 {
     if (_stencil == stencil)
         return;
+    // The stencil is visited and entered with the node: the node itself or an ancestor would
+    // make every such walk come back here.
+    ENGINE_FAIL_IF(isNodeOrAncestorOf(stencil, this), ,
+                   "ClippingNode: the stencil cannot be the clipping node itself or one of its ancestors");
     retainAssign(_stencil, stencil);
 }
 
@@ -89,6 +91,9 @@ void ClippingNode::onEnter()
 {
     if (scriptTakesOverNodeEvent(kNodeOnEnter))
         return;
+    WalkGuard guard(this, WalkGuard::Walk::Enter);
+    if (!guard.isFirst())
+        return;
     Node::onEnter();
     if (_stencil)
         _stencil->onEnter();
@@ -97,6 +102,9 @@ void ClippingNode::onEnter()
 void ClippingNode::onEnterTransitionDidFinish()
 {
     if (scriptTakesOverNodeEvent(kNodeOnEnterTransitionDidFinish))
+        return;
+    WalkGuard guard(this, WalkGuard::Walk::EnterTransitionDidFinish);
+    if (!guard.isFirst())
         return;
     Node::onEnterTransitionDidFinish();
     if (_stencil)
@@ -107,6 +115,9 @@ void ClippingNode::onExitTransitionDidStart()
 {
     if (scriptTakesOverNodeEvent(kNodeOnExitTransitionDidStart))
         return;
+    WalkGuard guard(this, WalkGuard::Walk::ExitTransitionDidStart);
+    if (!guard.isFirst())
+        return;
     if (_stencil)
         _stencil->onExitTransitionDidStart();
     Node::onExitTransitionDidStart();
@@ -116,6 +127,9 @@ void ClippingNode::onExit()
 {
     if (scriptTakesOverNodeEvent(kNodeOnExit))
         return;
+    WalkGuard guard(this, WalkGuard::Walk::Exit);
+    if (!guard.isFirst())
+        return;
     if (_stencil)
         _stencil->onExit();
     Node::onExit();
@@ -123,6 +137,9 @@ void ClippingNode::onExit()
 
 void ClippingNode::setCameraMask(unsigned short mask, bool applyChildren)
 {
+    WalkGuard guard(this, WalkGuard::Walk::CameraMask);
+    if (!guard.isFirst())
+        return;
     Node::setCameraMask(mask, applyChildren);
     if (_stencil)
         _stencil->setCameraMask(mask, applyChildren);
@@ -131,6 +148,9 @@ void ClippingNode::setCameraMask(unsigned short mask, bool applyChildren)
 void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
 {
     if (!_visible || !hasContent() || !_stencilStateManager)
+        return;
+    WalkGuard guard(this, WalkGuard::Walk::Visit);
+    if (!guard.isFirst())
         return;
 
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);

@@ -3,8 +3,10 @@
 
 #include <new>
 
+#include "foundation/base/Log.h"
 #include "renderer/Renderer.h"
 #include "scene/SceneHost.h"
+#include "scene/WalkGuard.h"
 #include "scene/actions/Grid.h"
 
 namespace engine {
@@ -36,6 +38,12 @@ void NodeGrid::setGrid(GridBase* grid)
 
 void NodeGrid::setTarget(Node* target)
 {
+    if (_gridTarget == target)
+        return;
+    // The target is visited with the node: the node itself or an ancestor would make every
+    // visit come back here.
+    ENGINE_FAIL_IF(isNodeOrAncestorOf(target, this), ,
+                   "NodeGrid: the target cannot be the grid node itself or one of its ancestors");
     retainAssign(_gridTarget, target);
 }
 
@@ -47,6 +55,9 @@ bool NodeGrid::gridIsActive() const
 void NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
 {
     if (!_visible)
+        return;
+    WalkGuard guard(this, WalkGuard::Walk::Visit);
+    if (!guard.isFirst())
         return;
 
     // Only the transform is looked at here: the children never hear of a content-size change

@@ -1,0 +1,59 @@
+// WalkGuard: the stack of the guards held, and the ancestor test of the references that are
+// walked.
+#include "scene/WalkGuard.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "scene/Node.h"
+
+namespace engine {
+
+namespace {
+
+using HeldGuard = std::pair<const Node*, WalkGuard::Walk>;
+
+std::vector<HeldGuard>& heldGuards()
+{
+    static std::vector<HeldGuard> held;
+    return held;
+}
+
+} // namespace
+
+WalkGuard::WalkGuard(const Node* node, Walk walk) : _node(node), _walk(walk), _first(!isUnderWay(node, walk))
+{
+    if (_first)
+        heldGuards().emplace_back(node, walk);
+}
+
+WalkGuard::~WalkGuard()
+{
+    if (!_first)
+        return;
+    // Guards are scoped, so this one is on top; the search only keeps the stack right if it is not.
+    std::vector<HeldGuard>& held = heldGuards();
+    auto at = std::find(held.rbegin(), held.rend(), HeldGuard(_node, _walk));
+    if (at != held.rend())
+        held.erase(std::next(at).base());
+}
+
+bool WalkGuard::isUnderWay(const Node* node, Walk walk)
+{
+    const std::vector<HeldGuard>& held = heldGuards();
+    return std::find(held.begin(), held.end(), HeldGuard(node, walk)) != held.end();
+}
+
+bool isNodeOrAncestorOf(const Node* candidate, const Node* node)
+{
+    if (!candidate)
+        return false;
+    for (const Node* at = node; at; at = at->getParent()) {
+        if (at == candidate)
+            return true;
+    }
+    return false;
+}
+
+} // namespace engine
