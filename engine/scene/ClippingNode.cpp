@@ -5,7 +5,6 @@
 
 #include <new>
 
-#include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
 #include "renderer/StencilStateManager.h"
 #include "scene/WalkGuard.h"
@@ -53,11 +52,9 @@ void ClippingNode::setStencil(Node* stencil)
 {
     if (_stencil == stencil)
         return;
-    // The stencil is visited and entered with the node: the node itself or an ancestor would
-    // make every such walk come back here.
-    ENGINE_FAIL_IF(isNodeOrAncestorOf(stencil, this), ,
-                   "ClippingNode: the stencil cannot be the clipping node itself or one of its ancestors");
-    retainAssign(_stencil, stencil);
+    assignWalkedReference(
+        this, _stencil, stencil,
+        "ClippingNode: the stencil cannot be the clipping node itself or one of its ancestors");
 }
 
 float ClippingNode::getAlphaThreshold() const

@@ -3,7 +3,6 @@
 
 #include <new>
 
-#include "foundation/base/Log.h"
 #include "renderer/Renderer.h"
 #include "scene/SceneHost.h"
 #include "scene/WalkGuard.h"
@@ -40,11 +39,8 @@ void NodeGrid::setTarget(Node* target)
 {
     if (_gridTarget == target)
         return;
-    // The target is visited with the node: the node itself or an ancestor would make every
-    // visit come back here.
-    ENGINE_FAIL_IF(isNodeOrAncestorOf(target, this), ,
-                   "NodeGrid: the target cannot be the grid node itself or one of its ancestors");
-    retainAssign(_gridTarget, target);
+    assignWalkedReference(this, _gridTarget, target,
+                          "NodeGrid: the target cannot be the grid node itself or one of its ancestors");
 }
 
 bool NodeGrid::gridIsActive() const

@@ -1,11 +1,11 @@
-// WalkGuard: the stack of the guards held, and the ancestor test of the references that are
-// walked.
+// WalkGuard: the stack of the guards held, and the setting of the references that are walked.
 #include "scene/WalkGuard.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "foundation/base/Log.h"
 #include "scene/Node.h"
 
 namespace engine {
@@ -45,15 +45,14 @@ bool WalkGuard::isUnderWay(const Node* node, Walk walk)
     return std::find(held.begin(), held.end(), HeldGuard(node, walk)) != held.end();
 }
 
-bool isNodeOrAncestorOf(const Node* candidate, const Node* node)
+bool assignWalkedReference(Node* owner, Node*& slot, Node* value, const char* refusal)
 {
-    if (!candidate)
-        return false;
-    for (const Node* at = node; at; at = at->getParent()) {
-        if (at == candidate)
-            return true;
-    }
-    return false;
+    for (const Node* at = owner; value && at; at = at->getParent())
+        ENGINE_FAIL_IF(at == value, false, "%s", refusal);
+    owner->retain();
+    retainAssign(slot, value);
+    owner->release();
+    return true;
 }
 
 } // namespace engine

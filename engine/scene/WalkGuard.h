@@ -2,7 +2,7 @@
 // at. A node's children form a tree (an add that would close a cycle is refused), but some nodes
 // also visit or enter nodes that are not their children: a clipping node its stencil, a grid node
 // its target, a transition its two scenes. Such a node refuses a reference to itself or to one of
-// its ancestors (`isNodeOrAncestorOf`), yet a loop can still be closed later, by moving nodes
+// its ancestors (`assignWalkedReference`), yet a loop can still be closed later, by moving nodes
 // around it; so it holds a guard for each walk while the walk goes on below it, and a walk that
 // comes back to it finds the guard held and stops there, having gone round the loop once.
 //
@@ -45,8 +45,11 @@ private:
     ENGINE_DISALLOW_COPY_AND_ASSIGN(WalkGuard);
 };
 
-// Whether `candidate` is `node` itself or one of its ancestors: a reference from `node` to it
-// that `node` visits or enters would close a loop.
-bool isNodeOrAncestorOf(const Node* candidate, const Node* node);
+// Sets `slot`, a reference that `owner` visits or enters besides its children, to `value`
+// (retained; the old value released). Refused when `value` is `owner` itself or one of its
+// ancestors, which would close a loop: `refusal` is logged, the old value kept, and the result is
+// false. The owner is held while the slot changes: the old value may be all that still holds it,
+// through a loop closed by moving nodes.
+bool assignWalkedReference(Node* owner, Node*& slot, Node* value, const char* refusal);
 
 } // namespace engine

@@ -259,15 +259,11 @@ TEST_F(LoopingReferencesTest, ATransitionItsOwnScenesReachRefusesToStartAndHands
             EXPECT_EQ(_log, (CallLog{"out.onExitTransitionDidStart", "in.onEnter", "out.onExit",
                                      "in.onEnterTransitionDidFinish", "out.cleanup"}));
 
-            // The reference goes, and with it the loop of holders: the node that lets go is held
-            // meanwhile, since what it lets go of may be all that holds it.
-            Node* referrer = clipping ? static_cast<Node*>(clipping) : grid;
-            referrer->retain();
+            // The reference goes, and with it the loop of holders.
             if (clipping)
                 clipping->setStencil(nullptr);
             if (grid)
                 grid->setTarget(nullptr);
-            referrer->release();
             test::stepFrames(1);
             director()->popScene();
             test::stepFrames(1);
@@ -328,10 +324,8 @@ TEST_F(LoopingReferencesTest, ALoopClosedByMovingNodesIsWalkedOnceRound)
         loop->removeFromParent();
         EXPECT_EQ(loop->exits, c.enters);
         EXPECT_FALSE(loop->isRunning());
-        // Held while it lets go: what it lets go of is all that holds it now.
-        referrer->retain();
+        // What it lets go of is all that holds it now: the loop of holders goes.
         c.letGo(referrer);
-        referrer->release();
         director()->popScene();
         test::stepFrames(1);
     }

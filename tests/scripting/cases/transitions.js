@@ -348,6 +348,33 @@ testCase("a transition its own in scene holds refuses to start and hands over at
     });
 });
 
+testCase("a loop closed by moving nodes is drawn, entered and left once round, then let go of", function () {
+    var scene = runningScene();
+    [["a stencil", function (loop) { return cc.ClippingNode.create(loop); },
+      function (referrer) { referrer.setStencil(null); }],
+     ["a grid target", function (loop) { var grid = cc.NodeGrid.create(); grid.setTarget(loop); return grid; },
+      function (referrer) { referrer.setTarget(null); }]].forEach(function (row) {
+        (function () {
+            var loop = new cc.Node();
+            var referrer = row[1](loop);
+            referrer.addChild(new cc.Node());
+            loop.addChild(referrer);
+            scene.addChild(loop);
+            assertEq(referrer.isRunning(), true, row[0]);
+            test.step(2);
+            loop.setCameraMask(2);
+            loop.removeFromParent();
+            assertEq(referrer.isRunning(), false, row[0]);
+            test.step(1);
+            // What the referrer lets go of is all that holds the two now.
+            row[2](referrer);
+        })();
+        test.compactGC();
+        test.step(2);
+        assertEq(running(), scene, row[0]);
+    });
+});
+
 test.releaseHeld();
 
 // Objects made since the last frame go back to the engine in a frame of their own.
