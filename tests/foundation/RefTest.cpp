@@ -171,6 +171,37 @@ TEST(Ref, CreateHelpersAutoreleaseWhatInitialisedAndFreeWhatFailed)
     EXPECT_EQ(MadeByHelper::destroyed, 2);
 }
 
+// The old object's last release may free whatever holds the slot (an object owned by the one it
+// points at), so the slot must hold its new value before that release runs.
+TEST(Ref, RetainAssignStoresTheNewValueBeforeTheOldObjectGoes)
+{
+    struct Watcher : Ref {
+        Ref* const* watched = nullptr;
+        Ref** seen = nullptr;
+        ~Watcher() override { *seen = *watched; }
+    };
+    for (const bool toNull : {false, true}) {
+        SCOPED_TRACE(toNull ? "assigning null" : "assigning another object");
+        Ref* slot = nullptr;
+        Ref* seenWhenFreed = reinterpret_cast<Ref*>(&slot); // neither null nor the new value
+        auto* old = new Watcher;
+        old->watched = &slot;
+        old->seen = &seenWhenFreed;
+        retainAssign(slot, old);
+        old->release();
+        int destroyed = 0;
+        auto* next = new Tracked(&destroyed);
+        if (toNull)
+            retainAssign(slot, nullptr);
+        else
+            retainAssign(slot, next);
+        EXPECT_EQ(seenWhenFreed, toNull ? nullptr : static_cast<Ref*>(next));
+        if (!toNull)
+            retainAssign(slot, nullptr);
+        next->release();
+    }
+}
+
 TEST(Ref, RetainAssignOwnsTheNewObjectAndDropsTheOld)
 {
     int destroyed = 0;

@@ -95,22 +95,25 @@ template <typename T> T* createInitialised()
 }
 
 // Points `slot` at `value` and makes it own a reference to it, dropping the one it held before.
-// Retaining first makes storing the held object again harmless.
+// Retaining first makes storing the held object again harmless; the slot holds the new value before
+// the old one is released, since that release may free whatever holds the slot.
 template <typename Slot, typename Value> void retainAssign(Slot*& slot, Value* value)
 {
     if (value)
         value->retain();
-    if (slot)
-        slot->release();
+    Slot* old = slot;
     slot = value;
+    if (old)
+        old->release();
 }
 
 // Drops the reference `slot` holds, if any, and clears it.
 template <typename Slot> void retainAssign(Slot*& slot, std::nullptr_t)
 {
-    if (slot)
-        slot->release();
+    Slot* old = slot;
     slot = nullptr;
+    if (old)
+        old->release();
 }
 
 using SEL_CallFunc = void (Ref::*)();
