@@ -98,6 +98,7 @@ testCase("a body collected while a shape or joint names it lives until the last 
         })();
         collect();
         assertEq(cp.bodyGetMass(bodyId), 2, what + ": the body outlives its script object");
+        assertEq(error(function () { cp.bodyFree(bodyId); }), EPA, what + ": nor can a script free it");
         first.free(first.id);
         collect();
         assertEq(cp.bodyGetMass(bodyId), 2, what + ": one still names it");

@@ -279,7 +279,7 @@ bool cpjsSleepableWithGroup(cpBody* b, cpBody* group)
 }
 bool cpjsBodyFreeable(cpBody* body)
 {
-    return !cpBodyGetSpace(body) && countBodyMembers(body) == 0;
+    return !cpBodyGetSpace(body) && countBodyMembers(body) == 0 && cpids::namers(body) == 0;
 }
 bool cpjsShapeFreeable(cpShape* shape)
 {
