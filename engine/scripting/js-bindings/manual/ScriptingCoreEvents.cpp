@@ -523,10 +523,9 @@ bool ScriptingCore::handleFocusEvent(void* nativeObj, engine::ui::Widget* widget
     JS::RootedObject target(_cx, proxy->obj);
     engine::Ref* lose = widgetLoseFocus;
     engine::Ref* get = widgetGetFocus;
-    js_type_class_t* widgetType = scoreTypeOf<engine::ui::Widget>(lose);
     JS::RootedValueArray<2> args(_cx);
-    args[0].set(scoreArgumentObject(_cx, lose, widgetType, "engine::ui::Widget"));
-    args[1].set(scoreArgumentObject(_cx, get, widgetType, "engine::ui::Widget"));
+    args[0].set(scoreArgumentObject(_cx, lose, scoreTypeOf<engine::ui::Widget>(lose), "engine::ui::Widget"));
+    args[1].set(scoreArgumentObject(_cx, get, scoreTypeOf<engine::ui::Widget>(get), "engine::ui::Widget"));
     JS::RootedValue ignored(_cx);
     return callTouchFunction(target, "onFocusChanged", args, &ignored);
 }
