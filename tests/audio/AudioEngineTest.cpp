@@ -1,6 +1,9 @@
 // The experimental audio engine, measured on its loopback device: instance states and controls,
 // finish callbacks, limits and profiles, preloading, whole and streamed decodes, uncaching while
-// sounds decode and play, damaged files, interruptions, and both audio engines in one process.
+// sounds decode and play, damaged files, ending from a finish callback, interruptions, and both
+// audio engines in one process.
+//
+// Sections: [FIXTURE] [INSTANCES] [DECODING AND STREAMS] [LIFECYCLE]
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +34,8 @@ using engine::experimental::AudioProfile;
 constexpr int kPlaying = static_cast<int>(AudioInstanceState::PLAYING);
 constexpr int kPaused = static_cast<int>(AudioInstanceState::PAUSED);
 constexpr int kInitializing = static_cast<int>(AudioInstanceState::INITIALIZING);
+
+// ---- [FIXTURE] ----------------------------------------------------------------------------------
 
 class AudioEngineTest : public testing::Test {
 protected:
@@ -83,6 +88,8 @@ protected:
                                     "audio " + std::to_string(audioID) + " to be gone");
     }
 };
+
+// ---- [INSTANCES] --------------------------------------------------------------------------------
 
 TEST_F(AudioEngineTest, AnInstanceStartsWhenDecodedAndReportsItsEndOnce)
 {
@@ -288,6 +295,8 @@ TEST_F(AudioEngineTest, LimitsHoldOverallAndPerProfile)
     EXPECT_EQ(AudioEngine::play2d(path, true, 0.01f, defaults), AudioEngine::INVALID_AUDIO_ID);
 }
 
+// ---- [DECODING AND STREAMS] ---------------------------------------------------------------------
+
 TEST_F(AudioEngineTest, PreloadAnswersOnTheMainThread)
 {
     std::vector<std::pair<std::string, bool>> answers;
@@ -454,6 +463,8 @@ TEST_F(AudioEngineTest, DamagedFilesNeverSoundAndOthersGoOn)
     EXPECT_EQ(capture.lineCount(), 1);
     EXPECT_EQ(AudioEngine::getState(good), kPlaying);
 }
+
+// ---- [LIFECYCLE] --------------------------------------------------------------------------------
 
 TEST_F(AudioEngineTest, EndingAndStartingAgainNumbersFromZeroWithNothingLeftOver)
 {
