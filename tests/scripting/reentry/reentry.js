@@ -198,6 +198,8 @@ var reentrySources = {
             return {node: layout, trigger: reentryTap};
         },
     },
+    // The service's end and restart are on the stage before the callback is asked for: a file
+    // already decoded or loaded calls back inside the call that asks.
     "an audio finish": {
         service: true,
         setup: function (stage, hook) {
@@ -205,56 +207,54 @@ var reentrySources = {
                 var id = jsb.AudioEngine.play2d(REENTRY_SOUND);
                 jsb.AudioEngine.setFinishCallback(id, function () { hook(); });
             }
+            stage.end = function () { jsb.AudioEngine.end(); };
+            stage.restart = function () { jsb.AudioEngine.end(); play(); };
             play();
-            return {end: function () { jsb.AudioEngine.end(); },
-                    restart: function () { jsb.AudioEngine.end(); play(); }};
         },
     },
     "an audio preload": {
         service: true,
         setup: function (stage, hook) {
+            stage.end = function () { jsb.AudioEngine.uncacheAll(); jsb.AudioEngine.end(); };
+            stage.restart = function () { jsb.AudioEngine.end(); jsb.AudioEngine.play2d(REENTRY_SOUND); };
             jsb.AudioEngine.preload(REENTRY_SOUND, function () { hook(); });
-            return {end: function () { jsb.AudioEngine.uncacheAll(); jsb.AudioEngine.end(); },
-                    restart: function () { jsb.AudioEngine.end(); jsb.AudioEngine.play2d(REENTRY_SOUND); }};
         },
     },
     "an async texture": {
         service: true,
         setup: function (stage, hook) {
+            stage.end = function () { cc.textureCache.removeAllTextures(); };
+            stage.restart = function () {
+                cc.textureCache.removeAllTextures();
+                cc.textureCache.addImageAsync(REENTRY_IMAGE, function () {});
+            };
             cc.textureCache.addImageAsync(REENTRY_IMAGE, function () { hook(); });
-            return {end: function () { cc.textureCache.removeAllTextures(); },
-                    restart: function () {
-                        cc.textureCache.removeAllTextures();
-                        cc.textureCache.addImageAsync(REENTRY_IMAGE, function () {});
-                    }};
         },
     },
     "an async armature load": {
         service: true,
         setup: function (stage, hook) {
-            var manager = ccs.ArmatureDataManager.getInstance();
-            manager.addArmatureFileInfoAsync(REENTRY_ARMATURE, function () { hook(); }, {});
-            return {end: function () { ccs.ArmatureDataManager.destroyInstance(); },
-                    restart: function () {
-                        ccs.ArmatureDataManager.destroyInstance();
-                        ccs.ArmatureDataManager.getInstance().addArmatureFileInfoAsync(REENTRY_ARMATURE,
-                                                                                        function () {}, {});
-                    }};
+            stage.end = function () { ccs.ArmatureDataManager.destroyInstance(); };
+            stage.restart = function () {
+                ccs.ArmatureDataManager.destroyInstance();
+                ccs.ArmatureDataManager.getInstance().addArmatureFileInfoAsync(REENTRY_ARMATURE, function () {}, {});
+            };
+            ccs.ArmatureDataManager.getInstance().addArmatureFileInfoAsync(REENTRY_ARMATURE, function () { hook(); }, {});
         },
     },
     "an async model load": {
         service: true,
         setup: function (stage, hook) {
+            stage.end = function () { jsb.Sprite3DCache.getInstance().removeAllSprite3DData(); };
+            stage.restart = function () {
+                jsb.Sprite3DCache.getInstance().removeAllSprite3DData();
+                jsb.Sprite3D.createAsync(REENTRY_MODEL, function () {}, {}, 0);
+            };
             jsb.Sprite3D.createAsync(REENTRY_MODEL, function (sprite) {
                 if (sprite)
                     stage.scene.addChild(sprite);
                 hook();
             }, {}, 0);
-            return {end: function () { jsb.Sprite3DCache.getInstance().removeAllSprite3DData(); },
-                    restart: function () {
-                        jsb.Sprite3DCache.getInstance().removeAllSprite3DData();
-                        jsb.Sprite3D.createAsync(REENTRY_MODEL, function () {}, {}, 0);
-                    }};
         },
     },
     "a WebSocket's open": {
@@ -266,7 +266,8 @@ var reentrySources = {
                 c.ws.onopen = function () { hook(); };
             }
             open();
-            c.end = function () { c.ws.close(); c.ws = null; };
+            // Closed and dropped: the collection takes the socket inside its own callback.
+            c.end = function () { c.ws.close(); c.ws = null; test.compactGC(); };
             c.restart = function () { c.ws.close(); open(); };
             return c;
         },
@@ -281,7 +282,8 @@ var reentrySources = {
                 ws.onmessage = function () { hook(); };
             }
             open();
-            c.end = function () { c.ws.close(); c.ws = null; };
+            // Closed and dropped: the collection takes the socket inside its own callback.
+            c.end = function () { c.ws.close(); c.ws = null; test.compactGC(); };
             c.restart = function () { c.ws.close(); open(); };
             return c;
         },
@@ -300,7 +302,7 @@ var reentrySources = {
                 xhr.send();
             }
             send();
-            c.end = function () { c.xhr.abort(); c.xhr = null; };
+            c.end = function () { c.xhr.abort(); c.xhr = null; test.compactGC(); };
             c.restart = function () { c.xhr.abort(); send(); };
             return c;
         },
