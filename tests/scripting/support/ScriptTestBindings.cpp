@@ -673,6 +673,19 @@ double stbRootCount()
     return static_cast<double>(jsb_detail::JSBRootLink::count());
 }
 
+// test.residentBytes(): the process's resident memory, for the soak benchmark.
+double stbResidentBytes()
+{
+    long pages = 0;
+    long resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return 0;
+    const bool read = std::fscanf(statm, "%ld %ld", &pages, &resident) == 2;
+    std::fclose(statm);
+    return read ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
 // test.census(): the census as a plain object, each count under its name and the most frames
 // the view had in flight under "frames in flight".
 bool stbCensus(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -1091,6 +1104,7 @@ const JSFunctionSpec kStbTestFunctions[] = {JS_FN("step", stbStep, 0, 0),
                                             JS_FN("rootCount", stbCount<stbRootCount>, 0, 0),
                                             JS_FN("taskPoolsMade", stbCount<stbTaskPoolsMade>, 0, 0),
                                             JS_FN("census", stbCensus, 0, 0),
+                                            JS_FN("residentBytes", stbCount<stbResidentBytes>, 0, 0),
                                             JS_FN("compactGC", stbCompactGC, 0, 0),
                                             JS_FN("unroot", stbUnroot, 1, 0),
                                             JS_FN("dropUserObject", stbDropUserObject, 1, 0),

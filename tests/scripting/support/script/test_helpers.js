@@ -242,14 +242,31 @@ function churn(what, cycles, frames, make, newScene) {
         runningScene();
     cycle();
     var baseline = test.census();
+    // The soak benchmark (bench/scripting/soak) runs the cases with the argument "memory": what the
+    // process gains over the cycles after the first two, per 1,000 frames, is printed for it.
+    var measuring = test.arguments().indexOf("memory") >= 0;
+    var resident = 0, firstFrame = 0, fault = null;
     for (var i = 1; i < cycles; i++) {
+        if (measuring && i === 2) {
+            resident = test.residentBytes();
+            firstFrame = cc.director.getTotalFrames();
+        }
         cycle();
         var now = test.census();
         var changes = censusChanges(baseline, now);
-        if (changes.length)
-            fail(what + ": after cycle " + (i + 1) + " of " + cycles + " the census differs from its baseline: " +
-                 changes.slice(0, 12).join(", ") + (changes.length > 12 ? ", ..." : ""));
-        if (now["frames in flight"] > 2)
-            fail(what + ": " + now["frames in flight"] + " frames were in flight at once");
+        if (changes.length && !fault)
+            fault = what + ": after cycle " + (i + 1) + " of " + cycles + " the census differs from its baseline: " +
+                    changes.slice(0, 12).join(", ") + (changes.length > 12 ? ", ..." : "");
+        if (now["frames in flight"] > 2 && !fault)
+            fault = what + ": " + now["frames in flight"] + " frames were in flight at once";
+        // Measuring, the cycles go on to the end so that a leak's cost is measured too.
+        if (fault && !measuring)
+            fail(fault);
     }
+    if (measuring && cycles > 2) {
+        var gained = (test.residentBytes() - resident) / (cc.director.getTotalFrames() - firstFrame) * 1000;
+        cc.log("soak memory: " + what.replace(/ /g, "-") + " " + Math.round(gained) + " " + Math.round(resident));
+    }
+    if (fault)
+        fail(fault);
 }
