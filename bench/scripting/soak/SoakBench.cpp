@@ -1,6 +1,6 @@
 // The memory each scene kind of the soak tier costs over a long run: every case of
 // tests/scripting/soak runs in the script tests' runner with the argument "memory", which has its
-// churn measure the resident memory the process gains over its cycles after the first two, per
+// churn measure the resident memory the process gains over its cycles after the first third, per
 // 1,000 frames. The baseline is the same process's resident size when that measurement starts, so
 // the ratio is the share of it the process grows by every 1,000 frames. Kilobytes.
 #include <algorithm>
@@ -21,7 +21,8 @@ struct SoakFigure {
 // The figures one case prints ("soak memory: <what> <bytes gained per 1,000 frames> <resident>").
 std::vector<SoakFigure> runSoakCase(const std::string& file)
 {
-    const std::string command = std::string("'") + SOAK_RUNNER + "' '" + file + "' " + SOAK_ARGUMENTS + " 2>&1";
+    const std::string command =
+        std::string("'") + SOAK_RUNNER + "' '" + file + "' " + SOAK_ARGUMENTS + " 2>&1";
     std::vector<SoakFigure> figures;
     FILE* output = popen(command.c_str(), "r");
     if (!output)
@@ -63,6 +64,7 @@ int main()
     for (const SoakFigure& figure : all)
         std::printf("BENCH soak/%s %.1f kB ratio=%.4f baseline=resident/%s\n", figure.what.c_str(),
                     figure.gainedBytes / 1024.0,
-                    figure.residentBytes > 0 ? figure.gainedBytes / figure.residentBytes : 0.0, figure.what.c_str());
+                    figure.residentBytes > 0 ? figure.gainedBytes / figure.residentBytes : 0.0,
+                    figure.what.c_str());
     return all.empty() ? 1 : 0;
 }

@@ -21,7 +21,7 @@ public:
     // presented, counts the frames not yet done and waits until at most the last one is left.
     void framePresented();
     // Frames presented and not done at the last swap, counted before the wait (the frame just
-    // presented among them), and the most there ever were.
+    // presented among them unless the GL has done it already), and the most there ever were.
     int framesInFlight() const { return _inFlight; }
     int mostFramesInFlight() const { return _mostInFlight; }
     // Lets go of the fences without waiting for them (before the display goes).

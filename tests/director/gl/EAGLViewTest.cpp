@@ -218,7 +218,7 @@ TEST_F(EAGLViewTest, PresentingKeepsAtMostTwoFramesInFlight)
     const int frames = 300;
     ASSERT_EQ(test::stepFrames(frames), frames);
     CCEAGLView* view = test::eaglView();
-    EXPECT_GE(view->framesInFlight(), 1) << "the frame just presented counts";
+    // The frame just presented may be done already (a rasterizer working on the calling thread).
     EXPECT_LE(view->framesInFlight(), 2);
     EXPECT_LE(view->mostFramesInFlight(), 2);
     EXPECT_EQ(test::glView()->getMostFramesInFlight(), view->mostFramesInFlight());

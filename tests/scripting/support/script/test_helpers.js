@@ -243,11 +243,12 @@ function churn(what, cycles, frames, make, newScene) {
     cycle();
     var baseline = test.census();
     // The soak benchmark (bench/scripting/soak) runs the cases with the argument "memory": what the
-    // process gains over the cycles after the first two, per 1,000 frames, is printed for it.
+    // process gains over the cycles after the first third (the allocators' own warm-up), per 1,000
+    // frames, is printed for it.
     var measuring = test.arguments().indexOf("memory") >= 0;
-    var resident = 0, firstFrame = 0, fault = null;
+    var resident = 0, firstFrame = 0, fault = null, warmUp = Math.max(2, Math.floor(cycles / 3));
     for (var i = 1; i < cycles; i++) {
-        if (measuring && i === 2) {
+        if (measuring && i === warmUp) {
             resident = test.residentBytes();
             firstFrame = cc.director.getTotalFrames();
         }
@@ -263,7 +264,7 @@ function churn(what, cycles, frames, make, newScene) {
         if (fault && !measuring)
             fail(fault);
     }
-    if (measuring && cycles > 2) {
+    if (measuring && cycles > warmUp) {
         var gained = (test.residentBytes() - resident) / (cc.director.getTotalFrames() - firstFrame) * 1000;
         cc.log("soak memory: " + what.replace(/ /g, "-") + " " + Math.round(gained) + " " + Math.round(resident));
     }
