@@ -221,9 +221,12 @@ function censusChanges(before, after) {
 // programs, fonts) is the baseline each later cycle must return to, and the view must never have
 // had more than two frames in flight. `newScene` makes the scene when a plain cc.Scene will not do.
 function churn(what, cycles, frames, make, newScene) {
+    // Twice: what one collection frees may let go of objects only the next one can collect.
     function settle() {
-        test.step(2);
-        test.compactGC();
+        for (var i = 0; i < 2; i++) {
+            test.step(2);
+            test.compactGC();
+        }
         test.step(2);
     }
     function cycle() {
@@ -234,13 +237,14 @@ function churn(what, cycles, frames, make, newScene) {
         if (typeof done === "function")
             done();
         cc.director.popScene();
-        scene = null;
-        settle();
     }
     // The scenes are pushed over a running one: popping the only scene would end the director.
     if (!cc.director.getRunningScene())
         runningScene();
+    // Each cycle's scene and objects live in the frame of its own call, which has returned before
+    // the collection: a frame the engine compiled may keep a local past its last use.
     cycle();
+    settle();
     var baseline = test.census();
     // The soak benchmark (bench/scripting/soak) runs the cases with the argument "memory": what the
     // process gains over the cycles after the first third (the allocators' own warm-up), per 1,000
@@ -253,6 +257,7 @@ function churn(what, cycles, frames, make, newScene) {
             firstFrame = cc.director.getTotalFrames();
         }
         cycle();
+        settle();
         var now = test.census();
         var changes = censusChanges(baseline, now);
         if (changes.length && !fault)
