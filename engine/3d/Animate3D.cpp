@@ -35,6 +35,13 @@ void eraseIfIs(std::unordered_map<Node*, Animate3D*>& map, Node* target, const A
     if (found != map.end() && found->second == action)
         map.erase(found);
 }
+
+// The part of a cross-fade done after `seconds`; a transition time set to 0 during the fade ends it.
+float fadeFraction(float seconds)
+{
+    const float transition = Animate3D::getTransitionTime();
+    return transition > 0.0f ? seconds / transition : 1.0f;
+}
 } // namespace
 
 float Animate3D::_transTime = 0.1f;
@@ -241,6 +248,7 @@ void Animate3D::startWithTarget(Node* target)
     ActionInterval::startWithTarget(target);
     if (remap)
         mapCurves(target);
+    _fadeMark = 0.0f;
 
     auto running = s_runningAnimates.find(target);
     if (running != s_runningAnimates.end()) {
@@ -293,19 +301,44 @@ void Animate3D::update(float t)
     if (!_target)
         return;
 
-    if (_state == Animate3DState::FadeOut && _lastTime > 0.0f) {
-        _accTransTime += (t - _lastTime) * getDuration();
-        _weight = 1.0f - _accTransTime / _transTime;
+    // The two sides of a cross-fade share one clock, the time the fading-out animate has played
+    // since the fade began, counted from progress within each cycle: the fading-in one, stepped
+    // after it, takes the rest of the weight, so the two always sum to 1.
+    const float played = (t - _fadeMark) * getDuration();
+    _fadeMark = t;
+    if (_state == Animate3DState::FadeOut) {
+        _accTransTime = std::max(0.0f, _accTransTime + played);
+        _weight = std::clamp(1.0f - fadeFraction(_accTransTime), 0.0f, 1.0f);
         if (_weight <= 0.0f) {
             _accTransTime = _transTime;
             _weight = 0.0f;
-            s_fadeOutAnimates.erase(_target);
+            // Only the side the fade-out map names hands its partner the whole weight: one that a
+            // repeat keeps stepping after its fade ended must not end a later fade.
+            auto fadingOut = s_fadeOutAnimates.find(_target);
+            if (fadingOut != s_fadeOutAnimates.end() && fadingOut->second == this) {
+                s_fadeOutAnimates.erase(fadingOut);
+                auto fadingIn = s_fadeInAnimates.find(_target);
+                if (fadingIn != s_fadeInAnimates.end())
+                    fadingIn->second->_accTransTime = _transTime;
+            }
             _target->stopAction(this);
             return;
         }
-    } else if (_state == Animate3DState::FadeIn && _lastTime > 0.0f) {
-        _accTransTime += (t - _lastTime) * getDuration();
-        _weight = _accTransTime / _transTime;
+    } else if (_state == Animate3DState::FadeIn) {
+        Animate3D* fadingOut = nullptr;
+        auto mine = s_fadeInAnimates.find(_target);
+        auto other = s_fadeOutAnimates.find(_target);
+        if (mine != s_fadeInAnimates.end() && mine->second == this && other != s_fadeOutAnimates.end() &&
+            other->second->_state == Animate3DState::FadeOut)
+            fadingOut = other->second;
+        if (fadingOut) {
+            _accTransTime = fadingOut->_accTransTime;
+            _weight = 1.0f - fadingOut->_weight;
+        } else {
+            // The other side went first (it ended or was stopped): this one goes on by itself.
+            _accTransTime = std::max(0.0f, _accTransTime + played);
+            _weight = std::clamp(fadeFraction(_accTransTime), 0.0f, 1.0f);
+        }
         if (_weight >= 1.0f) {
             _accTransTime = _transTime;
             _weight = 1.0f;

@@ -95,6 +95,9 @@ protected:
     bool _playReverse = false;
     float _accTransTime = 0.0f;
     float _lastTime = 0.0f;
+    // The progress up to which the cross-fade has counted this cycle's time: 0 at every start
+    // (a repeat's restart too), so that the time of a fade never runs backwards.
+    float _fadeMark = 0.0f;
     float _originInterval = 0.0f;
     float _frameRate = 30.0f;
     EvaluateType _translateEvaluate = EvaluateType::INT_LINEAR;

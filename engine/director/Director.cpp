@@ -243,6 +243,7 @@ void Director::setDefaultValues()
 Director::~Director()
 {
     releaseStatisticsLabels();
+    dropHeldSceneRequests();
     retainAssign(_runningScene, nullptr);
     retainAssign(_notificationNode, nullptr);
     // Task completions must stop being posted to the scheduler before it can go.
@@ -818,6 +819,8 @@ void Director::enterNextScene()
 {
     const bool runningIsTransition = directorEnteredByTransition(_runningScene, _nextScene);
     const bool newIsTransition = directorIsTransition(_nextScene);
+    // The hooks below may ask for other scenes: those requests wait until the switch is over.
+    _switchingScene = true;
 
     // A transition scene drives the outgoing scene's exit itself.
     if (!newIsTransition && _runningScene) {
@@ -839,6 +842,63 @@ void Director::enterNextScene()
         _runningScene->onEnter();
         _runningScene->onEnterTransitionDidFinish();
     }
+    _switchingScene = false;
+
+    // A transition that has just come in is still switching: what its hooks asked for waits for
+    // its hand-over.
+    if (!directorIsTransition(_runningScene))
+        applyHeldSceneRequests();
+}
+
+bool Director::holdSceneRequest(SceneRequest kind, Scene* scene, int level)
+{
+    if (!_switchingScene)
+        return false;
+    if (scene)
+        scene->retain();
+    _heldSceneRequests.push_back({kind, scene, level});
+    return true;
+}
+
+void Director::applyHeldSceneRequests()
+{
+    std::vector<HeldSceneRequest> requests;
+    requests.swap(_heldSceneRequests);
+    for (const HeldSceneRequest& request : requests) {
+        // Made while the switch ran, the transition took the scene leaving (or the transition
+        // handing over) as its out scene; the scene it leaves is the one running now.
+        auto* transition = dynamic_cast<TransitionScene*>(request.scene);
+        if (transition && !transition->takeOutScene(_runningScene)) {
+            engine::log("Director: a transition into the running scene, asked for while scenes switched, is "
+                        "dropped");
+        } else {
+            switch (request.kind) {
+            case SceneRequest::Push:
+                pushScene(request.scene);
+                break;
+            case SceneRequest::Replace:
+                replaceScene(request.scene);
+                break;
+            case SceneRequest::Pop:
+                popScene();
+                break;
+            case SceneRequest::PopToLevel:
+                popToSceneStackLevel(request.level);
+                break;
+            }
+        }
+        if (request.scene)
+            request.scene->release();
+    }
+}
+
+void Director::dropHeldSceneRequests()
+{
+    std::vector<HeldSceneRequest> requests;
+    requests.swap(_heldSceneRequests);
+    for (const HeldSceneRequest& request : requests)
+        if (request.scene)
+            request.scene->release();
 }
 
 void Director::runWithScene(Scene* scene)
@@ -851,7 +911,7 @@ void Director::runWithScene(Scene* scene)
 
 void Director::pushScene(Scene* scene)
 {
-    if (!scene || !_scenesStack)
+    if (!scene || !_scenesStack || holdSceneRequest(SceneRequest::Push, scene))
         return;
     _sendCleanupToScene = false;
     _scenesStack->pushBack(scene);
@@ -860,7 +920,7 @@ void Director::pushScene(Scene* scene)
 
 void Director::replaceScene(Scene* scene)
 {
-    if (!scene || !_scenesStack)
+    if (!scene || !_scenesStack || holdSceneRequest(SceneRequest::Replace, scene))
         return;
     if (!_runningScene) {
         runWithScene(scene);
@@ -886,7 +946,7 @@ void Director::replaceScene(Scene* scene)
 
 void Director::popScene()
 {
-    if (!_scenesStack || _scenesStack->empty())
+    if (!_scenesStack || holdSceneRequest(SceneRequest::Pop, nullptr) || _scenesStack->empty())
         return;
     _scenesStack->popBack();
     if (_scenesStack->empty()) {
@@ -904,7 +964,7 @@ void Director::popToRootScene()
 
 void Director::popToSceneStackLevel(int level)
 {
-    if (!_scenesStack || level < 0)
+    if (!_scenesStack || level < 0 || holdSceneRequest(SceneRequest::PopToLevel, nullptr, level))
         return;
     if (level == 0) {
         end();
@@ -991,6 +1051,7 @@ void Director::resetEngineState()
     }
     _runningScene = nullptr;
     _nextScene = nullptr;
+    dropHeldSceneRequests();
 
     dispatchDirectorEvent(_eventResetDirector);
 

@@ -143,7 +143,12 @@ public:
     float getSecondsPerFrame() const { return _secondsPerFrame; }
 
     // ---- [Scene stack] --------------------------------------------------------------------------
-    // Every operation only chooses the next scene; the switch happens at the next frame.
+    // Every operation only chooses the next scene; the switch happens at the next frame. One asked
+    // for from a hook the switch itself runs (the leaving scene's onExitTransitionDidStart and
+    // onExit, the coming scene's onEnter and onEnterTransitionDidFinish) is held until that switch
+    // is over, and with a transition until it has handed over to its in scene; held operations
+    // then run in the order they were asked for, and their scene comes in at the next frame's
+    // switch. A transition held so leaves the scene running then, whatever ran when it was made.
     void runWithScene(Scene* scene);
     void pushScene(Scene* scene);
     void replaceScene(Scene* scene) override;
@@ -171,6 +176,12 @@ protected:
     void releaseStatisticsLabels();
 
     void enterNextScene();
+    // Held scene stack operations (see [Scene stack]): holdSceneRequest keeps one while a switch
+    // runs and says whether it did; the switch applies them once it is over.
+    enum class SceneRequest { Push, Replace, Pop, PopToLevel };
+    bool holdSceneRequest(SceneRequest kind, Scene* scene, int level = 0);
+    void applyHeldSceneRequests();
+    void dropHeldSceneRequests();
     void resetEngineState();
     void purgeAndDestroy();
     void performRestart();
@@ -229,6 +240,14 @@ protected:
     Scene* _nextScene = nullptr;
     bool _sendCleanupToScene = false;
     std::unique_ptr<Vector<Scene*>> _scenesStack;
+    // True while enterNextScene runs the scenes' hooks.
+    bool _switchingScene = false;
+    struct HeldSceneRequest {
+        SceneRequest kind;
+        Scene* scene; // retained while held; null for the pops
+        int level;
+    };
+    std::vector<HeldSceneRequest> _heldSceneRequests;
 
     TimeRecord _lastUpdate;
     bool _nextDeltaTimeZero = false;

@@ -107,7 +107,11 @@ void Physics3DComponent::addToPhysicsWorld(Physics3DWorld* world)
         return;
     _physics3DObj->setPhysicsWorld(world);
     world->addPhysics3DObject(_physics3DObj);
+    listIn(world);
+}
 
+void Physics3DComponent::listIn(Physics3DWorld* world)
+{
     std::vector<Physics3DComponent*>& list = world->_components;
     if (std::find(list.begin(), list.end(), this) != list.end())
         return;
@@ -194,6 +198,9 @@ void Physics3DComponent::setEnabled(bool b)
 {
     const bool changed = b != _enabled;
     Component::setEnabled(b);
+    // Asked while the node is away: the state the next entry keeps.
+    if (_outWithOwner)
+        _enabledBeforeExit = b;
     if (_physics3DObj && _physics3DObj->getPhysicsWorld() && changed) {
         if (b)
             _physics3DObj->getPhysicsWorld()->addPhysics3DObject(_physics3DObj);
@@ -205,20 +212,55 @@ void Physics3DComponent::setEnabled(bool b)
 void Physics3DComponent::onEnter()
 {
     Component::onEnter();
-    if (_physics3DObj && !_physics3DObj->getPhysicsWorld() && _owner) {
-        if (Physics3DWorld* world = Physics3DWorld::ofScene(_owner->getScene()))
-            addToPhysicsWorld(world);
+    joinScenesWorld();
+}
+
+void Physics3DComponent::onAdd()
+{
+    Component::onAdd();
+    if (_owner && _owner->isRunning())
+        joinScenesWorld();
+}
+
+void Physics3DComponent::joinScenesWorld()
+{
+    if (!_physics3DObj || !_owner)
+        return;
+    Physics3DWorld* world = Physics3DWorld::ofScene(_owner->getScene());
+    if (!world)
+        return;
+    Physics3DWorld* current = _physics3DObj->getPhysicsWorld();
+    // An object placed in a world by hand stays there.
+    if (current && !_outWithOwner)
+        return;
+    const bool back = _outWithOwner;
+    _outWithOwner = false;
+    if (back) {
+        // As the node left it: enabled or not, listed, in the scene's world.
+        if (_enabledBeforeExit)
+            Component::setEnabled(true);
+        if (current && current != world)
+            current->removePhysics3DObject(_physics3DObj);
+        if (!_enabled) {
+            _physics3DObj->setPhysicsWorld(world);
+            listIn(world);
+            return;
+        }
     }
+    addToPhysicsWorld(world);
 }
 
 void Physics3DComponent::onExit()
 {
     Component::onExit();
+    const bool wasEnabled = _outWithOwner ? _enabledBeforeExit : _enabled;
     setEnabled(false);
     if (_physics3DObj && _physics3DObj->getPhysicsWorld()) {
         _physics3DObj->getPhysicsWorld()->forgetComponent(this);
         if (_listedIn == _physics3DObj->getPhysicsWorld())
             _listedIn = nullptr;
+        _outWithOwner = true;
+        _enabledBeforeExit = wasEnabled;
     }
 }
 

@@ -1,8 +1,9 @@
 // Physics3DComponent: ties one physics object to the node that owns the component. It puts the
-// object into the scene's 3D world when the node enters a scene and keeps node and object in
-// step around every simulation step (node to physics before, physics to node after, as its sync
-// flag asks). The transform in physics places the node relative to the object: owner world =
-// object world x transform in physics.
+// object into the scene's 3D world when the node enters a scene (or when it is added to a node
+// already running), takes it out when the node leaves and back in when the node enters again, and
+// keeps node and object in step around every simulation step (node to physics before, physics to
+// node after, as its sync flag asks). The transform in physics places the node relative to the object: owner
+// world = object world x transform in physics.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +57,7 @@ public:
     void setEnabled(bool b) override;
     void onEnter() override;
     void onExit() override;
+    void onAdd() override;
 
 protected:
     ~Physics3DComponent() override;
@@ -66,9 +68,19 @@ protected:
     Physics3DSyncFlag _syncFlag = Physics3DSyncFlag::BOTH;
 
 private:
+    // Puts the object and this component into the world of the owner's scene: on the first entry,
+    // and again after onExit took them out.
+    void joinScenesWorld();
+    // Inserts this component into the world's component list in its sync order.
+    void listIn(Physics3DWorld* world);
+
     // The world whose component list holds this component, or null; cleared by that world when
     // it goes first.
     Physics3DWorld* _listedIn = nullptr;
+    // Set by onExit when it took the object out of its world; whether the component was enabled
+    // before, so that the next entry restores it.
+    bool _outWithOwner = false;
+    bool _enabledBeforeExit = false;
 };
 
 } // namespace engine

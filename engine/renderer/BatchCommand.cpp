@@ -26,6 +26,7 @@ void BatchCommand::init(float globalOrder, GLProgram* shader, BlendFunc blendTyp
     _shader = shader;
     _blendType = blendType;
     _textureAtlas = textureAtlas;
+    _quadRuns = nullptr;
     _mv = modelViewTransform;
 }
 
@@ -37,8 +38,14 @@ void BatchCommand::execute()
     }
     GL::bindTexture2D(_textureID);
     GL::blendFunc(_blendType.src, _blendType.dst);
-    if (_textureAtlas)
+    if (!_textureAtlas)
+        return;
+    if (!_quadRuns) {
         _textureAtlas->drawQuads();
+        return;
+    }
+    for (const QuadRun& run : *_quadRuns)
+        _textureAtlas->drawNumberOfQuads(run.count, run.first);
 }
 
 } // namespace engine

@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <locale.h>
 #include <new>
 #include <set>
@@ -148,7 +150,37 @@ bool propertiesScanHex(const char* text, unsigned int* out)
 
 // ---- [Parse state] ------------------------------------------------------------------------------
 
+namespace {
+
+// Labels of the file order (see ParseState): below 2^62, so that a range's end never overflows.
+constexpr int kOrderBits = 62;
+constexpr uint64_t kOrderLabels = uint64_t(1) << kOrderBits;
+// How much sparser each doubled range of labels must be before its marks are spread anew
+// (between 1 and 2); at 1.3 the whole label space takes some 4e11 marks.
+constexpr double kOrderSparseness = 1.3;
+
+thread_local size_t indexWork = 0;
+
+} // namespace
+
+struct Properties::OrderMarks {
+    struct Mark {
+        uint64_t label = 0;
+        Mark* prev = nullptr;
+        Mark* next = nullptr;
+    };
+    Mark open;
+    Mark close;
+};
+
+size_t Properties::getIndexWorkOfLastRead()
+{
+    return indexWork;
+}
+
 struct Properties::ParseState {
+    using OrderMark = OrderMarks::Mark;
+
     const unsigned char* bytes = nullptr;
     size_t size = 0;
     size_t position = 0;
@@ -174,73 +206,156 @@ struct Properties::ParseState {
 
     // The namespaces by id while inheritance is resolved, so that each parent is found with one
     // ordered lookup instead of a walk of the scope. Each set is in the tree's depth-first file
-    // order, told from the namespaces' parents and their indices among their parent's children;
-    // while inheritance runs, children are only appended or replaced whole, so an index never
-    // changes while its namespace lives. The namespaces below a scope follow it in that order as
-    // one run, and the parent a scope finds is the first of the id's set past the scope, if that
-    // one lies below it.
+    // order, kept as a list of marks, one where each namespace opens and one where it closes,
+    // each with a label that grows along the list: a comparison of two namespaces is one of
+    // their opening labels, and a namespace lies below another when its opening label falls
+    // between the other's two, whatever the depth. While inheritance runs, children are only
+    // appended or replaced whole, so new marks always go just before a namespace's closing mark.
+    // The parent a scope finds is the first of the id's set past the scope, if that one lies
+    // below it.
     struct FileOrder {
-        const ParseState* state;
-        bool operator()(const Properties* a, const Properties* b) const { return state->before(a, b); }
+        bool operator()(const Properties* a, const Properties* b) const
+        {
+            ++indexWork;
+            return a->_order->open.label < b->_order->open.label;
+        }
     };
-    std::unordered_map<const Properties*, uint32_t> childIndex;
     std::unordered_map<std::string, std::set<Properties*, FileOrder>> byId;
     size_t steps = 0;
 
-    static int depthOf(const Properties* space)
+    // The list of marks, the head mark (label 0) before every namespace's.
+    OrderMark head;
+    std::deque<OrderMarks> marks;
+    std::vector<OrderMarks*> freeMarks;
+
+    OrderMarks* takeMarks()
     {
-        int depth = 0;
-        for (const Properties* level = space->_parent; level; level = level->_parent)
-            ++depth;
-        return depth;
+        if (!freeMarks.empty()) {
+            OrderMarks* taken = freeMarks.back();
+            freeMarks.pop_back();
+            *taken = OrderMarks();
+            return taken;
+        }
+        marks.emplace_back();
+        return &marks.back();
     }
 
-    bool before(const Properties* a, const Properties* b) const
+    // Places `space` and everything below it in file order just after `after`, then files the
+    // namespaces by id.
+    void index(Properties* space, OrderMark* after)
     {
-        if (a == b)
-            return false;
-        int depthA = depthOf(a);
-        int depthB = depthOf(b);
-        // An ancestor comes before everything below it.
-        for (; depthA > depthB; --depthA) {
-            a = a->_parent;
-            if (a == b)
-                return false;
+        std::vector<OrderMark*> run;
+        std::vector<Properties*> spaces;
+        collect(space, run, spaces);
+        placeRun(after, run);
+        if (failed)
+            return;
+        for (Properties* each : spaces) {
+            if (!each->_id.empty())
+                byId.try_emplace(each->_id).first->second.insert(each);
         }
-        for (; depthB > depthA; --depthB) {
-            b = b->_parent;
-            if (b == a)
-                return true;
-        }
-        while (a->_parent != b->_parent) {
-            a = a->_parent;
-            b = b->_parent;
-        }
-        return childIndex.at(a) < childIndex.at(b);
     }
 
-    void index(Properties* space, uint32_t indexInParent)
+    // A namespace appended to `space`'s children goes at the end of what lies below it.
+    void indexLastChild(Properties* space, Properties* child) { index(child, space->_order->close.prev); }
+
+    void collect(Properties* space, std::vector<OrderMark*>& run, std::vector<Properties*>& spaces)
     {
-        childIndex[space] = indexInParent;
-        if (!space->_id.empty())
-            byId.try_emplace(space->_id, FileOrder{this}).first->second.insert(space);
-        for (size_t i = 0; i < space->_namespaces.size(); ++i)
-            index(space->_namespaces[i].get(), static_cast<uint32_t>(i));
+        space->_order = takeMarks();
+        spaces.push_back(space);
+        run.push_back(&space->_order->open);
+        for (const auto& child : space->_namespaces)
+            collect(child.get(), run, spaces);
+        run.push_back(&space->_order->close);
     }
 
-    void unindex(const Properties* space)
+    // Links the run after `after` with labels that keep the list in order: spread over the gap
+    // when it has room, otherwise over the smallest aligned range of labels around `after` that
+    // is sparse enough (the share of a range allowed to be used shrinks a little slower than the
+    // range grows), whose marks are spread anew with the run's. A mark is so moved O(log n) times
+    // in amortised terms, whatever the order of the insertions.
+    void placeRun(OrderMark* after, const std::vector<OrderMark*>& run)
+    {
+        const uint64_t count = run.size();
+        OrderMark* next = after->next;
+        OrderMark* link = after;
+        for (OrderMark* mark : run) {
+            mark->prev = link;
+            link->next = mark;
+            link = mark;
+        }
+        link->next = next;
+        if (next)
+            next->prev = link;
+
+        const uint64_t low = after->label;
+        const uint64_t high = next ? next->label : kOrderLabels;
+        if (high - low > count) {
+            const uint64_t step = (high - low) / (count + 1);
+            for (uint64_t i = 0; i < count; ++i)
+                run[i]->label = low + (i + 1) * step;
+            indexWork += count;
+            return;
+        }
+        OrderMark* from = after;
+        uint64_t before = 1; // from .. after
+        for (int bits = 1; bits <= kOrderBits; ++bits) {
+            const uint64_t size = uint64_t(1) << bits;
+            const uint64_t begin = low & ~(size - 1);
+            const uint64_t end = begin + size;
+            while (from->prev && from->prev->label >= begin) {
+                from = from->prev;
+                ++before;
+                ++indexWork;
+            }
+            uint64_t beyond = 0;
+            for (OrderMark* mark = next; mark && mark->label < end; mark = mark->next) {
+                ++beyond;
+                ++indexWork;
+            }
+            const uint64_t inRange = before + count + beyond;
+            const double allowed = std::ldexp(1.0, bits) / std::pow(kOrderSparseness, bits);
+            if (static_cast<double>(inRange) <= allowed || (bits == kOrderBits && inRange <= size)) {
+                const uint64_t step = size / inRange;
+                OrderMark* mark = from;
+                for (uint64_t i = 0; i < inRange; ++i, mark = mark->next)
+                    mark->label = begin + i * step;
+                indexWork += inRange;
+                return;
+            }
+        }
+        fail("too many namespaces");
+    }
+
+    // The marks go with the parse.
+    static void forgetOrder(Properties* space)
+    {
+        space->_order = nullptr;
+        for (const auto& child : space->_namespaces)
+            forgetOrder(child.get());
+    }
+
+    void unindex(Properties* space)
     {
         for (const auto& child : space->_namespaces)
             unindex(child.get());
         if (!space->_id.empty()) {
             auto sameId = byId.find(space->_id);
             if (sameId != byId.end()) {
-                sameId->second.erase(const_cast<Properties*>(space));
+                sameId->second.erase(space);
                 if (sameId->second.empty())
                     byId.erase(sameId);
             }
         }
-        childIndex.erase(space);
+        if (OrderMarks* order = space->_order) {
+            for (OrderMark* mark : {&order->open, &order->close}) {
+                mark->prev->next = mark->next;
+                if (mark->next)
+                    mark->next->prev = mark->prev;
+            }
+            freeMarks.push_back(order);
+            space->_order = nullptr;
+        }
     }
 
     Properties* findBelow(const Properties* scope, const std::string& id) const
@@ -251,11 +366,8 @@ struct Properties::ParseState {
         auto first = sameId->second.upper_bound(const_cast<Properties*>(scope));
         if (first == sameId->second.end())
             return nullptr;
-        for (const Properties* level = (*first)->_parent; level; level = level->_parent) {
-            if (level == scope)
-                return *first;
-        }
-        return nullptr;
+        ++indexWork;
+        return (*first)->_order->open.label < scope->_order->close.label ? *first : nullptr;
     }
 };
 
@@ -326,6 +438,7 @@ Properties* Properties::createNonRefCountedFromData(const Data& data, const std:
 Properties* Properties::createFromData(const Data& data, const std::string& sourceName,
                                        const std::string& namespacePath, bool hasNamespacePath)
 {
+    indexWork = 0;
     ParseState state;
     state.bytes = data.getBytes();
     state.size = data.getSize() > 0 ? static_cast<size_t>(data.getSize()) : 0;
@@ -334,8 +447,9 @@ Properties* Properties::createFromData(const Data& data, const std::string& sour
     if (!root)
         return nullptr;
     if (!state.failed) {
-        state.index(root.get(), 0);
+        state.index(root.get(), &state.head);
         root->resolveInheritance(&state, 0);
+        ParseState::forgetOrder(root.get());
     }
     if (state.failed) {
         log("Properties: %s: %s", sourceName.c_str(), state.reason.c_str());
@@ -584,8 +698,8 @@ bool Properties::applyParent(ParseState* state, Properties* scope, Properties* d
         state->unindex(child.get());
     derived->_properties = std::move(inheritedProperties);
     derived->_namespaces = std::move(inheritedNamespaces);
-    for (size_t i = 0; i < derived->_namespaces.size(); ++i)
-        state->index(derived->_namespaces[i].get(), static_cast<uint32_t>(i));
+    for (const auto& child : derived->_namespaces)
+        state->indexLastChild(derived, child.get());
     derived->rewind();
     ok = derived->mergeWith(*overrides, state, 0);
     derived->_inherited = true;
@@ -648,7 +762,7 @@ bool Properties::mergeWith(const Properties& overrides, ParseState* state, int d
             }
             copy->_parent = this;
             _namespaces.push_back(std::move(copy));
-            state->index(_namespaces.back().get(), static_cast<uint32_t>(_namespaces.size() - 1));
+            state->indexLastChild(this, _namespaces.back().get());
         }
     }
     return true;

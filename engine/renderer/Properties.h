@@ -92,6 +92,12 @@ public:
     Properties* clone();
     void setDirectoryPath(const std::string& path);
 
+    // The work of the namespace index behind inheritance for the last file this thread read:
+    // one step per comparison of file order and per mark placed, passed or moved. It grows with the
+    // namespaces and copies of a file, not with their depth; the reader's tests and benchmark
+    // read it.
+    static size_t getIndexWorkOfLastRead();
+
     static bool parseVec2(const char* str, Vec2* out);
     static bool parseVec3(const char* str, Vec3* out);
     static bool parseVec4(const char* str, Vec4* out);
@@ -106,6 +112,7 @@ private:
         Property(const std::string& aname, const std::string& avalue) : name(aname), value(avalue) {}
     };
     struct ParseState;
+    struct OrderMarks;
 
     explicit Properties(ParseState* state);
     Properties(ParseState* state, const std::string& name, const std::string& id, const std::string& parentID,
@@ -140,6 +147,8 @@ private:
     // Inheritance bookkeeping: on the chain being resolved, and already resolved.
     bool _visiting = false;
     bool _inherited = false;
+    // This namespace's place in file order while inheritance is resolved, owned by the parse.
+    OrderMarks* _order = nullptr;
 };
 
 } // namespace engine

@@ -172,6 +172,12 @@ public:
 
     virtual void reorderChild(Node* child, int localZOrder);
     virtual void sortAllChildren();
+    // The second list of children a subclass keeps (the protected children), or null; walks of
+    // every node read it beside the node's own children (`Node::getChildren`, which a subclass's
+    // getChildren may not answer). The sorting form first sorts it as the visit does, for walks
+    // that follow the drawing order.
+    virtual const Vector<Node*>* getOwnChildList() const { return nullptr; }
+    virtual const Vector<Node*>* sortOwnChildList() { return nullptr; }
 
     // ---- [Naming and user data] -----------------------------------------------------------------
     virtual int getTag() const;
@@ -419,8 +425,6 @@ protected:
     bool canAdoptChild(const Node* child, const char* caller) const;
     // Levels below `root` (0 for a leaf), counted up to `limit` at most.
     static int subtreeHeight(const Node* root, int limit);
-    // A second list of children a subclass keeps (the protected children), or null.
-    virtual const Vector<Node*>* getOwnChildList() const { return nullptr; }
     // Appends `child`, its order and tag or name set, to `list` as a child of this node; it
     // enters a running tree and takes the cascaded colour and opacity.
     void adoptChild(Vector<Node*>& list, Node* child);

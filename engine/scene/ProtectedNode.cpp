@@ -5,6 +5,7 @@
 #include <new>
 
 #include "foundation/base/ScriptSupport.h"
+#include "foundation/events/EventDispatcher.h"
 
 namespace engine {
 
@@ -76,6 +77,8 @@ void ProtectedNode::reorderProtectedChild(Node* child, int localZOrder)
     _reorderProtectedChildDirty = true;
     child->setOrderOfArrival(s_globalOrderOfArrival++);
     child->setLocalZOrder(localZOrder);
+    // Its place among its siblings changes even where its z order does not.
+    EventDispatcher::noteNodeMoved(child);
 }
 
 void ProtectedNode::sortAllProtectedChildren()
@@ -84,6 +87,12 @@ void ProtectedNode::sortAllProtectedChildren()
         sortNodes(_protectedChildren);
         _reorderProtectedChildDirty = false;
     }
+}
+
+const Vector<Node*>* ProtectedNode::sortOwnChildList()
+{
+    sortAllProtectedChildren();
+    return &_protectedChildren;
 }
 
 void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)

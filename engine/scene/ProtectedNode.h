@@ -21,6 +21,8 @@ public:
     virtual void removeAllProtectedChildrenWithCleanup(bool cleanup);
     virtual void reorderProtectedChild(Node* child, int localZOrder);
     virtual void sortAllProtectedChildren();
+    const Vector<Node*>* getOwnChildList() const override { return &_protectedChildren; }
+    const Vector<Node*>* sortOwnChildList() override;
 
     const Vector<Node*>& getProtectedChildren() const { return _protectedChildren; }
 
@@ -42,8 +44,6 @@ protected:
     // node's own draw between the negative and the other children.
     void visitChildrenAndDraw(Renderer* renderer, uint32_t flags);
     ~ProtectedNode() override;
-
-    const Vector<Node*>* getOwnChildList() const override { return &_protectedChildren; }
 
     Vector<Node*> _protectedChildren;
     bool _reorderProtectedChildDirty = false;

@@ -5,6 +5,7 @@
 // Sections: [UTF-8] [CREATION] [DISPLAY] [CURSOR] [INPUT METHOD]
 #include "scene/TextFieldTTF.h"
 
+#include <algorithm>
 #include <new>
 
 #include "platform/FileUtils.h"
@@ -124,8 +125,7 @@ void TextFieldTTF::setString(const std::string& text)
         _inputText = text;
         charCount = textFieldCountChars(_inputText);
         if (_secureTextEntry) {
-            for (int i = 0; i < charCount; ++i)
-                displayText += _passwordStyleText;
+            displayText = passwordMasks(charCount);
         } else {
             displayText = _inputText;
         }
@@ -190,17 +190,33 @@ void TextFieldTTF::setSecureTextEntry(bool value)
 
 void TextFieldTTF::setPasswordTextStyle(const std::string& text)
 {
-    // The mask is one character (a lead byte and at most three continuation bytes): a longer text
-    // keeps its first, so that the masked display stays as long as the input's plain display, where
-    // a text of any length once per character of an input of any length would have no bound.
-    size_t end = text.empty() ? 0 : 1;
-    while (end < text.size() && end < 4 && textFieldIsContinuation(text[end]))
-        ++end;
+    // A style text of any length once per character of an input of any length would have no
+    // bound: the masks stop where the next copy would not fit, and a style longer than the bound
+    // ends before it, at a character's start (bytes that start none are cut at the bound).
+    size_t end = text.size();
+    if (end > PASSWORD_MASKS_MAX_BYTES) {
+        end = PASSWORD_MASKS_MAX_BYTES;
+        while (end > 0 && textFieldIsContinuation(text[end]))
+            --end;
+        if (end == 0)
+            end = PASSWORD_MASKS_MAX_BYTES;
+    }
     const std::string mask = text.substr(0, end);
     if (mask.empty() || mask == _passwordStyleText)
         return;
     _passwordStyleText = mask;
     setString(_inputText);
+}
+
+std::string TextFieldTTF::passwordMasks(int charCount) const
+{
+    const size_t fitting = PASSWORD_MASKS_MAX_BYTES / _passwordStyleText.size();
+    const size_t copies = std::min(static_cast<size_t>(std::max(charCount, 0)), fitting);
+    std::string masks;
+    masks.reserve(copies * _passwordStyleText.size());
+    for (size_t i = 0; i < copies; ++i)
+        masks += _passwordStyleText;
+    return masks;
 }
 
 void TextFieldTTF::appendString(const std::string& text)
@@ -225,12 +241,26 @@ void TextFieldTTF::makeStringSupportCursor(std::string& displayText)
     const std::string cursor{'\b', _cursorChar};
     if (displayText.empty()) {
         displayText = cursor;
+        _cursorShownIndex = 0;
         return;
     }
     const auto length = static_cast<size_t>(textFieldCountChars(displayText));
-    if (_cursorPosition > length)
-        _cursorPosition = length;
-    displayText.insert(textFieldByteOffset(displayText, _cursorPosition), cursor);
+    if (_secureTextEntry) {
+        // The masks may stop before the input does: the cursor stays where it is in the input.
+        _cursorShownIndex = std::min(_cursorPosition * shownCharsPerChar(), length);
+    } else {
+        if (_cursorPosition > length)
+            _cursorPosition = length;
+        _cursorShownIndex = _cursorPosition;
+    }
+    displayText.insert(textFieldByteOffset(displayText, _cursorShownIndex), cursor);
+}
+
+size_t TextFieldTTF::shownCharsPerChar() const
+{
+    if (!_secureTextEntry)
+        return 1;
+    return static_cast<size_t>(std::max(textFieldCountChars(_passwordStyleText), 1));
 }
 
 void TextFieldTTF::setCursorEnabled(bool enabled)
@@ -286,12 +316,13 @@ void TextFieldTTF::setCursorFromPoint(const Vec2& point, const Camera* camera)
                 continue;
             rect.size = letter->getContentSize();
             if (isScreenPointInRect(point, camera, letter->getWorldToNodeTransform(), rect, nullptr)) {
-                setCursorPosition(static_cast<size_t>(letterPosition));
+                setCursorPosition(static_cast<size_t>(letterPosition) / shownCharsPerChar());
                 break;
             }
         }
         if (letterPosition == _lengthOfString)
-            setCursorPosition(static_cast<size_t>(letterPosition));
+            setCursorPosition(_secureTextEntry ? static_cast<size_t>(_charCount)
+                                               : static_cast<size_t>(letterPosition));
     }
     setString(_inputText);
 }
@@ -303,7 +334,7 @@ void TextFieldTTF::update(float delta)
     _cursorShowingTime -= delta;
     if (_cursorShowingTime < -kTextFieldCursorShowHide)
         _cursorShowingTime = kTextFieldCursorShowHide;
-    if (Sprite* cursor = getLetter(static_cast<int>(_cursorPosition) + 1)) {
+    if (Sprite* cursor = getLetter(static_cast<int>(_cursorShownIndex) + 1)) {
         cursor->setOpacity(_cursorShowingTime >= 0.0f ? 255 : 0);
         cursor->setDirty(true);
     }

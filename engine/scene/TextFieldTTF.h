@@ -45,6 +45,9 @@ class TextFieldTTF : public Label, public IMEDelegate {
 public:
     // The password mask of one character: U+25CF.
     static const char* const PASSWORD_STYLE_TEXT_DEFAULT;
+    // The masked display holds at most this many bytes: the style text once per character while
+    // whole copies fit. A longer style text keeps its first characters within it.
+    static constexpr size_t PASSWORD_MASKS_MAX_BYTES = 4096;
 
     static TextFieldTTF* textFieldWithPlaceHolder(const std::string& placeholder, const Size& dimensions,
                                                   TextHAlignment alignment, const std::string& fontName,
@@ -111,6 +114,11 @@ protected:
 
     // Puts the cursor into the shown text while the field is attached.
     void makeStringSupportCursor(std::string& displayText);
+    // The masked display of `charCount` characters (see PASSWORD_MASKS_MAX_BYTES).
+    std::string passwordMasks(int charCount) const;
+    // Characters of the shown text per character of the input: those of the style text in
+    // password mode (at least 1), else 1.
+    size_t shownCharsPerChar() const;
 
     TextFieldDelegate* _delegate = nullptr;
     int _charCount = 0;
@@ -123,6 +131,8 @@ protected:
     bool _cursorEnabled = false;
     size_t _cursorPosition = 0;
     char _cursorChar = '|';
+    // Where the cursor stands in the shown text (after the masks of the characters before it).
+    size_t _cursorShownIndex = 0;
     float _cursorShowingTime = 0.0f;
     bool _isAttachWithIME = false;
 };

@@ -115,10 +115,7 @@ void UICCTextField::setPasswordText(const std::string& text)
     int count = countCharacters(text);
     if (_maxLengthEnabled && count > _maxLength)
         count = _maxLength;
-    std::string masks;
-    for (int i = 0; i < count; ++i)
-        masks += getPasswordTextStyle();
-    Label::setString(masks);
+    Label::setString(passwordMasks(count));
 }
 
 bool UICCTextField::onTextFieldAttachWithIME(TextFieldTTF* /*sender*/)

@@ -43,8 +43,8 @@ public:
     void setPasswordEnabled(bool enable) { setSecureTextEntry(enable); }
     bool isPasswordEnabled() const { return isSecureTextEntry(); }
     void setPasswordStyleText(const std::string& styleText) { setPasswordTextStyle(styleText); }
-    // Shows one mask per character of `text` (at most the limit while it is on); the input
-    // itself stays.
+    // Shows one mask per character of `text` (at most the limit while it is on, and within the
+    // base field's bound on masks); the input itself stays.
     void setPasswordText(const std::string& text);
 
     void setAttachWithIME(bool attach) { _attachWithIME = attach; }

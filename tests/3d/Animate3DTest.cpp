@@ -4,6 +4,7 @@
 // first test for its event dispatcher.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "scene/Node.h"
+#include "scene/actions/ActionInterval.h"
 #include "scene/actions/ActionManager.h"
 
 using engine::Animate3D;
@@ -336,6 +338,61 @@ TEST_F(Animate3DTest, ASecondAnimateCrossFadesAndTheFirstStopsItself)
     run(third, node);
     EXPECT_FLOAT_EQ(third->getWeight(), 0.0f);
     manager->removeAllActions();
+}
+
+TEST_F(Animate3DTest, CrossFadeWeightsSumToOneAcrossTheOldOnesRestart)
+{
+    // Frames of 1/60 s against the 0.1 s transition: after frame n the new one weighs n / 6 (the
+    // first frame counts), the old one the rest, also when the old one's repeat restarts inside
+    // the fade, 0.2 s after the old one started: in frame 3 for a 0.245 s animation, in the first
+    // for a 0.21 s one, each with some overshoot carried into the next cycle.
+    const struct {
+        const char* what;
+        float oldSeconds;
+        bool repeated;
+        int framesBefore;
+    } cases[] = {
+        {"a plain old animate", 4.0f, false, 30},
+        {"an old animate restarting in a RepeatForever", 0.245f, true, 12},
+        {"an old animate restarting in a RepeatForever on the fade's first frame", 0.21f, true, 12},
+    };
+    const float dt = 1.0f / 60.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkinnedNode* node = adopt(SkinnedNode::create({"hip"}));
+        Animate3D* first = Animate3D::create(makeAnimation(c.oldSeconds));
+        first->retain();
+        if (c.repeated)
+            manager->addAction(engine::RepeatForever::create(first), node, false);
+        else
+            run(first, node);
+        step(0);
+        for (int i = 0; i < c.framesBefore; ++i) {
+            step(dt);
+            consume(node);
+        }
+        Animate3D* second = Animate3D::create(makeAnimation(4.0f));
+        run(second, node);
+        for (int frame = 1; frame <= 8; ++frame) {
+            SCOPED_TRACE(frame);
+            step(dt);
+            const float expected = std::min(1.0f, frame * dt / Animate3D::getTransitionTime());
+            EXPECT_NEAR(second->getWeight(), expected, 1e-4f);
+            EXPECT_GE(first->getWeight(), 0.0f);
+            EXPECT_LE(first->getWeight(), 1.0f);
+            EXPECT_NEAR(first->getWeight() + second->getWeight(), 1.0f, 1e-5f);
+            const Bone3D::BoneBlendState* oldState = stateOf(node->bone("hip"), first);
+            if (frame < 6) {
+                ASSERT_NE(oldState, nullptr) << "the old one still drives the bone";
+                EXPECT_NEAR(oldState->weight, first->getWeight(), 1e-6f);
+            }
+            consume(node);
+        }
+        EXPECT_FLOAT_EQ(second->getWeight(), 1.0f);
+        manager->removeAllActions();
+        first->release();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
 }
 
 TEST_F(Animate3DTest, WithoutTransitionTimeTheSecondStartsAtFullWeight)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "scene/Scene.h"
 #include "scene/SceneHost.h"
 #include "scene/actions/Action.h"
+#include "scene/actions/TransitionScene.h"
 
 #include "foundation/events/EventCustom.h"
 #include "foundation/events/EventDispatcher.h"
@@ -100,21 +102,32 @@ public:
     {
         note("enter");
         Scene::onEnter();
+        runHook("enter");
     }
     void onEnterTransitionDidFinish() override
     {
         note("enterDone");
         Scene::onEnterTransitionDidFinish();
+        runHook("enterDone");
     }
     void onExitTransitionDidStart() override
     {
         note("exitStart");
         Scene::onExitTransitionDidStart();
+        runHook("exitStart");
     }
     void onExit() override
     {
         note("exit");
         Scene::onExit();
+        runHook("exit");
+    }
+    // `hook` runs once, at the end of the first call of the named hook ("enter", "enterDone",
+    // "exitStart" or "exit"), as a game's override runs after calling the base.
+    void setHook(std::string when, std::function<void()> hook)
+    {
+        _hookWhen = std::move(when);
+        _hook = std::move(hook);
     }
     void cleanup() override
     {
@@ -130,9 +143,19 @@ private:
     {
     }
     void note(const char* what) { _journal->push_back(_name + "." + what); }
+    void runHook(const char* what)
+    {
+        if (!_hook || _hookWhen != what)
+            return;
+        auto hook = std::move(_hook);
+        _hook = nullptr;
+        hook();
+    }
 
     std::string _name;
     std::vector<std::string>* _journal;
+    std::string _hookWhen;
+    std::function<void()> _hook;
 };
 
 // ---- [An action that counts its steps and never ends on its own] --------------------------------
@@ -515,6 +538,114 @@ TEST_F(DirectorTest, ReplaceSceneBeforeAnySceneRunsStartsTheClock)
     frame();
     EXPECT_EQ(director->getTotalFrames(), 1u);
     EXPECT_EQ(takeJournal(), (Lines{"a.enter", "a.enterDone"}));
+}
+
+// A scene change asked for from a hook the switch runs waits for that switch to end (with a
+// transition, for its hand-over); the scene asked for then comes in at the next frame's switch.
+// The switch under way replaces "a" by "b" (plainly or through a transition) on a stack that
+// has "z" under it; the hook of "a" or "b" replaces or pushes "c" (plainly or through a
+// transition made in the hook, as games make them) or pops back to "z".
+TEST_F(DirectorTest, SceneChangesAskedForWhileScenesSwitchComeAfterTheSwitch)
+{
+    enum class Op { Replace, ReplaceThrough, Push, PushThrough, Pop };
+    const struct {
+        const char* scene;
+        const char* hook;
+    } hooks[] = {{"a", "exitStart"}, {"a", "exit"}, {"b", "enter"}, {"b", "enterDone"}};
+    const Op ops[] = {Op::Replace, Op::ReplaceThrough, Op::Push, Op::PushThrough, Op::Pop};
+    const char* opNames[] = {"replace", "replace through a transition", "push", "push through a transition",
+                             "pop"};
+
+    auto only = [](const Lines& lines, const std::string& name) {
+        Lines kept;
+        for (const std::string& line : lines)
+            if (line.compare(0, name.size() + 1, name + ".") == 0)
+                kept.push_back(line.substr(name.size() + 1));
+        return kept;
+    };
+    auto indexOf = [](const Lines& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
+
+    for (const bool underWayThrough : {false, true}) {
+        for (const auto& hook : hooks) {
+            for (const Op op : ops) {
+                const std::string label = std::string(hook.scene) + "." + hook.hook + ": " +
+                                          opNames[static_cast<int>(op)] +
+                                          (underWayThrough ? ", while a transition hands over" : "");
+                SCOPED_TRACE(label);
+                recreate([](engine::Configuration*) {});
+                JournalScene* z = scene("z");
+                director->runWithScene(z);
+                frame();
+                JournalScene* a = scene("a");
+                director->pushScene(a);
+                frame();
+                JournalScene* b = scene("b");
+                JournalScene* c = scene("c");
+                c->retain();
+                takeJournal();
+
+                Director* const d = director;
+                auto ask = [d, c, op] {
+                    switch (op) {
+                    case Op::Replace:
+                        d->replaceScene(c);
+                        break;
+                    case Op::ReplaceThrough:
+                        d->replaceScene(engine::TransitionMoveInL::create(0.05f, c));
+                        break;
+                    case Op::Push:
+                        d->pushScene(c);
+                        break;
+                    case Op::PushThrough:
+                        d->pushScene(engine::TransitionMoveInL::create(0.05f, c));
+                        break;
+                    case Op::Pop:
+                        d->popScene();
+                        break;
+                    }
+                };
+                (std::string(hook.scene) == "a" ? a : b)->setHook(hook.hook, ask);
+                if (underWayThrough)
+                    director->replaceScene(engine::TransitionMoveInL::create(0.05f, b));
+                else
+                    director->replaceScene(b);
+
+                Scene* const last = op == Op::Pop ? static_cast<Scene*>(z) : c;
+                int frames = 0;
+                while ((director->getRunningScene() != last || director->getNextScene()) && frames < 600) {
+                    frame();
+                    ++frames;
+                }
+                ASSERT_EQ(director->getRunningScene(), last) << "after " << frames << " frames";
+                // The transitions let go of their scenes with the pools of the next frames.
+                for (int i = 0; i < 3; ++i)
+                    frame();
+                EXPECT_EQ(director->getRunningScene(), last);
+                const Lines lines = takeJournal();
+
+                const bool pushed = op == Op::Push || op == Op::PushThrough;
+                EXPECT_EQ(only(lines, "a"), (Lines{"exitStart", "exit", "cleanup", "freed"}));
+                if (pushed)
+                    EXPECT_EQ(only(lines, "b"), (Lines{"enter", "enterDone", "exitStart", "exit"}));
+                else
+                    EXPECT_EQ(only(lines, "b"),
+                              (Lines{"enter", "enterDone", "exitStart", "exit", "cleanup", "freed"}));
+                if (op == Op::Pop) {
+                    EXPECT_EQ(only(lines, "z"), (Lines{"enter", "enterDone"}));
+                    EXPECT_EQ(only(lines, "c"), Lines{});
+                } else {
+                    EXPECT_EQ(only(lines, "c"), (Lines{"enter", "enterDone"}));
+                    EXPECT_EQ(only(lines, "z"), Lines{});
+                }
+                // "b" came in whole before anything followed it.
+                EXPECT_LT(indexOf(lines, "b.enterDone"),
+                          indexOf(lines, op == Op::Pop ? "z.enter" : "c.enter"));
+                c->release();
+            }
+        }
+    }
 }
 
 TEST_F(DirectorTest, PopToSceneStackLevel)

@@ -1,5 +1,9 @@
 // Scheduler and timers: firing counts over stepped frames, ordering of per-frame updates, safe
-// changes from inside callbacks, pausing, bulk removal, bad deltas and the cross-thread queue.
+// changes from inside callbacks, pausing, bulk removal, the time scale, long frames, bad deltas
+// and the cross-thread queue.
+//
+// Sections: [Fixture] [Timers] [Changes from callbacks] [Per-frame updates]
+// [Pausing and bulk removal] [Time scale, long frames and bad deltas] [Queued functions]
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,9 +16,12 @@
 #include <thread>
 #include <vector>
 
+#include "TestSupport.h"
 #include "foundation/scheduler/Scheduler.h"
 
 using namespace engine;
+
+// ---- [Fixture] ----------------------------------------------------------------------------------
 
 namespace {
 
@@ -48,6 +55,8 @@ struct Ticker : Ref {
 };
 
 } // namespace
+
+// ---- [Timers] -----------------------------------------------------------------------------------
 
 TEST_F(SchedulerTest, TimersFireOncePerWholeIntervalOverSteppedFrames)
 {
@@ -127,6 +136,8 @@ TEST_F(SchedulerTest, SelectorTimersMatchBySelector)
     EXPECT_EQ(ticker.ticks.size(), 2u);
     EXPECT_EQ(ticker.tocks.size(), 1u);
 }
+
+// ---- [Changes from callbacks] -------------------------------------------------------------------
 
 TEST_F(SchedulerTest, TimerUnschedulingItselfStopsAndTheNextTimerStillRuns)
 {
@@ -264,6 +275,8 @@ TEST_F(SchedulerTest, TimerCallbacksWhoseDestructionCallsBackIn)
     }
 }
 
+// ---- [Per-frame updates] ------------------------------------------------------------------------
+
 TEST_F(SchedulerTest, PerFrameUpdatesRunByPriorityThenSchedulingOrder)
 {
     std::vector<std::string> log;
@@ -349,6 +362,8 @@ TEST_F(SchedulerTest, PerFrameChangesDuringTheUpdateAreDeferred)
     EXPECT_EQ(log, (std::vector<std::string>{"A", "D", "A", "D", "A", "D"}));
 }
 
+// ---- [Pausing and bulk removal] -----------------------------------------------------------------
+
 TEST_F(SchedulerTest, PauseAndResumeTargets)
 {
     Ticker ticker;
@@ -423,29 +438,6 @@ TEST_F(SchedulerTest, ATargetCountsAsScheduledUntilItsLastRegistrationIsRemoved)
     EXPECT_FALSE(scheduler->isTargetScheduled(&targetB));
 }
 
-TEST_F(SchedulerTest, TimeScaleScalesTimersAndUpdatesButNotQueuedFunctions)
-{
-    std::vector<float> fires, updates;
-    int functions = 0;
-    scheduler->schedule(recorder(fires), &targetA, 0.0f, false, "t");
-    scheduler->schedulePerFrame(recorder(updates), &targetB, 0, false);
-    scheduler->update(0);
-    scheduler->setTimeScale(0.5f);
-    EXPECT_FLOAT_EQ(scheduler->getTimeScale(), 0.5f);
-    scheduler->performFunctionInMainThread([&] { ++functions; });
-    scheduler->update(1.0f / 30.0f);
-    ASSERT_EQ(fires.size(), 1u);
-    EXPECT_FLOAT_EQ(fires[0], 1.0f / 60.0f);
-    EXPECT_FLOAT_EQ(updates.back(), 1.0f / 60.0f);
-    EXPECT_EQ(functions, 1);
-
-    scheduler->setTimeScale(0.0f);
-    scheduler->performFunctionInMainThread([&] { ++functions; });
-    scheduler->update(1.0f);
-    EXPECT_EQ(functions, 2);
-    EXPECT_FLOAT_EQ(updates.back(), 0.0f);
-}
-
 TEST_F(SchedulerTest, UnscheduleAllWithMinPriorityZero)
 {
     std::vector<std::string> log;
@@ -466,6 +458,112 @@ TEST_F(SchedulerTest, UnscheduleAllWithMinPriorityZero)
     log.clear();
     scheduler->update(0.1f);
     EXPECT_TRUE(log.empty());
+}
+
+// ---- [Time scale, long frames and bad deltas] ---------------------------------------------------
+
+TEST_F(SchedulerTest, TimeScaleScalesTimersAndUpdatesButNotQueuedFunctions)
+{
+    std::vector<float> fires, updates;
+    int functions = 0;
+    scheduler->schedule(recorder(fires), &targetA, 0.0f, false, "t");
+    scheduler->schedulePerFrame(recorder(updates), &targetB, 0, false);
+    scheduler->update(0);
+    scheduler->setTimeScale(0.5f);
+    EXPECT_FLOAT_EQ(scheduler->getTimeScale(), 0.5f);
+    scheduler->performFunctionInMainThread([&] { ++functions; });
+    scheduler->update(1.0f / 30.0f);
+    ASSERT_EQ(fires.size(), 1u);
+    EXPECT_FLOAT_EQ(fires[0], 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(updates.back(), 1.0f / 60.0f);
+    EXPECT_EQ(functions, 1);
+
+    // A zero scale is refused (see the table of refused scales): the half scale stays.
+    scheduler->setTimeScale(0.0f);
+    scheduler->performFunctionInMainThread([&] { ++functions; });
+    scheduler->update(1.0f);
+    EXPECT_EQ(functions, 2);
+    EXPECT_FLOAT_EQ(updates.back(), 0.5f);
+}
+
+TEST_F(SchedulerTest, TimeScalesNotFiniteOrNotPositiveAreRefusedAndHugeOnesHeld)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        float scale;
+        float kept;
+        bool logs;
+    } cases[] = {
+        {"NaN", std::numeric_limits<float>::quiet_NaN(), 0.5f, true},
+        {"+infinity", inf, 0.5f, true},
+        {"-infinity", -inf, 0.5f, true},
+        {"negative", -2.0f, 0.5f, true},
+        {"zero", 0.0f, 0.5f, true},
+        {"negative zero", -0.0f, 0.5f, true},
+        {"tiny", 1e-30f, 1e-30f, false},
+        {"double speed", 2.0f, 2.0f, false},
+        {"the largest", Scheduler::kMaxTimeScale, Scheduler::kMaxTimeScale, false},
+        {"huge", 1e5f, Scheduler::kMaxTimeScale, true},
+        {"largest float", FLT_MAX, Scheduler::kMaxTimeScale, true},
+    };
+    std::vector<float> updates;
+    scheduler->schedulePerFrame(recorder(updates), &targetB, 0, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scheduler->setTimeScale(0.5f);
+        test::LogCapture capture;
+        scheduler->setTimeScale(c.scale);
+        EXPECT_EQ(!capture.take().empty(), c.logs);
+        EXPECT_EQ(scheduler->getTimeScale(), c.kept);
+        scheduler->update(0.25f);
+        EXPECT_FLOAT_EQ(updates.back(), 0.25f * c.kept);
+    }
+}
+
+// A timer far behind fires at most the bound in one update and drops the firings still owed,
+// keeping the interval begun; the dropped ones do not count towards its repeat count.
+TEST_F(SchedulerTest, ATimerFarBehindFiresAtMostTheBoundInOneUpdate)
+{
+    constexpr unsigned int kBound = Timer::kMaxFiringsPerUpdate;
+    const float interval = 1.0f / 1024.0f; // exact in binary, so are the sums below
+    std::vector<float> endless, counted;
+    scheduler->schedule(recorder(endless), &targetA, interval, false, "endless");
+    scheduler->schedule(recorder(counted), &targetB, interval, kBound + 500, 0.0f, false, "counted");
+    scheduler->update(0);
+
+    std::string told;
+    {
+        test::LogCapture capture;
+        scheduler->update(100.0f); // 102,400 intervals
+        told = capture.take();
+    }
+    EXPECT_EQ(endless.size(), kBound);
+    EXPECT_EQ(counted.size(), kBound);
+    EXPECT_FLOAT_EQ(endless.back(), interval);
+    EXPECT_NE(told.find("dropped"), std::string::npos) << told;
+
+    // What was owed is gone: five and a half intervals later it fires five times.
+    scheduler->update(5.5f * interval);
+    EXPECT_EQ(endless.size(), kBound + 5);
+    // A second cut says nothing more; the counted timer fires its last 496 and is done.
+    {
+        test::LogCapture capture;
+        scheduler->update(100.0f);
+        told = capture.take();
+    }
+    EXPECT_EQ(told, "");
+    EXPECT_EQ(endless.size(), 2 * kBound + 5);
+    EXPECT_EQ(counted.size(), kBound + 501);
+    EXPECT_FALSE(scheduler->isScheduled("counted", &targetB));
+
+    // Under the largest time scale a 0.1 ms timer still fires the bound per frame.
+    scheduler->setTimeScale(1e5f);
+    scheduler->schedule(recorder(counted), &targetC, 0.0001f, false, "fast");
+    scheduler->update(0);
+    counted.clear();
+    scheduler->update(1.0f / 60.0f);
+    EXPECT_EQ(counted.size(), kBound);
 }
 
 TEST_F(SchedulerTest, BadDeltasNeitherCrashNorStickTheTimers)
@@ -505,15 +603,9 @@ TEST_F(SchedulerTest, BadDeltasNeitherCrashNorStickTheTimers)
         EXPECT_FLOAT_EQ(zeroIntervalFires.back(), 0.5f);
         scheduler->unscheduleAll();
     }
-
-    std::vector<float> updates;
-    scheduler->schedulePerFrame(recorder(updates), &targetB, 0, false);
-    scheduler->setTimeScale(std::numeric_limits<float>::quiet_NaN());
-    scheduler->update(1.0f);
-    scheduler->setTimeScale(-2.0f);
-    scheduler->update(1.0f);
-    EXPECT_EQ(updates, (std::vector<float>{0.0f, 0.0f}));
 }
+
+// ---- [Queued functions] -------------------------------------------------------------------------
 
 TEST_F(SchedulerTest, FunctionsQueuedWhileTheBatchRunsWaitForTheNextUpdate)
 {

@@ -380,7 +380,6 @@ void fuzzScriptConvertAll(JSContext* cx, JS::HandleValue v)
     std::string customGlyphs;
     (void)jsval_to_TTFConfig(cx, v, &config, &customGlyphs);
     JS_ClearPendingException(cx);
-    fuzzScriptConvert<std::vector<std::string>>(cx, v, jsval_to_string_vector);
     studio::timeline::AnimationInfo info;
     if (jsval_to_animationInfo(cx, v, &info))
         (void)animationInfo_to_jsval(cx, info);

@@ -1,6 +1,9 @@
 // Shapes (kinds, sizes, refused arguments, large meshes, centred height fields), rigid bodies
 // (inertia, sleep and kinematic states), the joints' kinds and stored settings, and the node
-// component (sync order, syncs through rotated parents, zero scales, enabling, scenes).
+// component (sync order, syncs through rotated parents, zero scales, enabling, scenes, leaving
+// and entering again, joining a running node).
+//
+// Sections: [Shapes] [Bodies] [Component]
 #include <cmath>
 #include <vector>
 
@@ -513,6 +516,90 @@ TEST_F(Physics3DComponentTest, SceneWorldTakesComponentsOnEnterAndStepsEachFrame
     scene->onExit();
     EXPECT_TRUE(world->getPhysicsObjects().empty());
     EXPECT_TRUE(world->getPhysicsComponents().empty());
+}
+
+TEST_F(Physics3DComponentTest, ANodeThatLeavesAndEntersAgainTakesItsBodyBackAsItWas)
+{
+    struct Case {
+        const char* what;
+        bool disabledBefore; // by the game, before the node leaves
+        int setWhileAway;    // -1: nothing; 0 or 1: setEnabled while the node is away
+        bool enabledAfter;
+    };
+    const Case cases[] = {
+        {"enabled when it left", false, -1, true},
+        {"disabled by the game before it left", true, -1, false},
+        {"disabled while away", false, 0, false},
+        {"enabled while away", true, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene* scene = Scene::create();
+        Held<Scene> keep(scene);
+        ASSERT_TRUE(scene->initWithPhysics());
+        Physics3DWorld* world = Physics3DWorld::ofScene(scene);
+        Node* node = Node::create();
+        node->setPosition3D(Vec3(2, 10, -1));
+        Physics3DRigidBody* body = makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO);
+        Physics3DComponent* component = physics3DAttach(node, body);
+        scene->addChild(node);
+        scene->onEnter();
+        if (c.disabledBefore)
+            component->setEnabled(false);
+        scene->onExit();
+        EXPECT_TRUE(world->getPhysicsObjects().empty());
+        EXPECT_TRUE(world->getPhysicsComponents().empty());
+        if (c.setWhileAway >= 0)
+            component->setEnabled(c.setWhileAway == 1);
+
+        scene->onEnter();
+        EXPECT_EQ(component->isEnabled(), c.enabledAfter);
+        EXPECT_EQ(body->getPhysicsWorld(), world);
+        EXPECT_EQ(world->getPhysicsObjects().size(), c.enabledAfter ? 1u : 0u);
+        const std::vector<Physics3DComponent*> listed = {component};
+        EXPECT_EQ(world->getPhysicsComponents(), listed) << "the component syncs as before";
+        for (int frame = 0; frame < 30; ++frame)
+            scene->stepPhysicsAndNavigation(1.0f / 60.0f);
+        if (c.enabledAfter) {
+            EXPECT_LT(node->getPosition3D().y, 9.0f) << "the body falls and the node with it";
+            EXPECT_NEAR(node->getPosition3D().y, positionOf(body).y, 1e-4f);
+        } else {
+            EXPECT_EQ(node->getPosition3D(), Vec3(2, 10, -1));
+        }
+        scene->onExit();
+        drainPool();
+    }
+}
+
+TEST_F(Physics3DComponentTest, AComponentAddedToARunningNodeJoinsTheWorldAtOnce)
+{
+    Scene* scene = Scene::create();
+    Held<Scene> keep(scene);
+    ASSERT_TRUE(scene->initWithPhysics());
+    Physics3DWorld* world = Physics3DWorld::ofScene(scene);
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    Node* node = Node::create();
+    parent->addChild(node);
+    scene->onEnter();
+    Physics3DRigidBody* parentBody = makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO);
+    Physics3DComponent* parentComponent = physics3DAttach(parent, parentBody);
+    Physics3DRigidBody* body = makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO);
+    Physics3DComponent* component = physics3DAttach(node, body);
+    EXPECT_EQ(body->getPhysicsWorld(), world);
+    EXPECT_EQ(world->getPhysicsObjects().size(), 2u);
+    const std::vector<Physics3DComponent*> listed = {component, parentComponent};
+    EXPECT_EQ(world->getPhysicsComponents(), listed) << "in sync order, the child before its parent";
+    // A node that is not running takes its component into the world when it enters.
+    Node* later = Node::create();
+    Held<Node> keepLater(later);
+    Physics3DRigidBody* laterBody = makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO);
+    physics3DAttach(later, laterBody);
+    EXPECT_EQ(laterBody->getPhysicsWorld(), nullptr);
+    scene->addChild(later);
+    EXPECT_EQ(laterBody->getPhysicsWorld(), world);
+    scene->onExit();
+    EXPECT_TRUE(world->getPhysicsObjects().empty());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // Tests of engine::Properties: the line classification of the property-file format, inheritance,
 // variables, the typed getters, namespace paths in file urls, and the limits on hostile input.
+//
+// Sections: [Lines and namespaces] [Inheritance] [Variables] [Values] [Limits and urls]
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,7 +63,31 @@ std::string childNames(Properties* p)
     return out;
 }
 
+// `text` inside `levels` namespaces named w, each on its own lines.
+std::string wrapped(const std::string& text, int levels)
+{
+    std::string out;
+    for (int i = 0; i < levels; ++i)
+        out += "w\n{\n";
+    out += text;
+    for (int i = 0; i < levels; ++i)
+        out += "}\n";
+    return out;
+}
+
+// Everything below `p`: each namespace's name and id, its pairs and its children, in order.
+std::string tree(Properties* p)
+{
+    std::string out = "[" + pairs(p);
+    p->rewind();
+    while (Properties* child = p->getNextNamespace())
+        out += std::string(" ") + child->getNamespace() + " " + child->getId() + tree(child);
+    return out + "]";
+}
+
 } // namespace
+
+// ---- [Lines and namespaces] ---------------------------------------------------------------------
 
 TEST(Properties, ParsesNamespacesWithBracesOnTheirOwnLines)
 {
@@ -165,6 +191,8 @@ TEST(Properties, IteratorsWrapAroundAndSetStringTargetsTheCurrentPair)
     EXPECT_STREQ(root->getNextNamespace()->getNamespace(), "n1");
 }
 
+// ---- [Inheritance] ------------------------------------------------------------------------------
+
 TEST(Properties, InheritsPairsAndNamespacesFromTheParentAndOverridesThem)
 {
     auto root = parse("material m\n{\n"
@@ -246,14 +274,42 @@ TEST(Properties, ParentsAreFoundDepthFirstInTheTreeAsInheritanceLeftIt)
          "x c : extra\n{\n}\n",
          "c", "e=1"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto root = parse(c.text);
-        ASSERT_TRUE(root);
-        Properties* space = root->getNamespace(c.id);
-        ASSERT_NE(space, nullptr);
-        EXPECT_EQ(pairs(space), c.pairs);
+    // The same files, also deep down in a file: the lookup is the same at any depth.
+    for (int wraps : {0, 48}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " under " + std::to_string(wraps) + " namespaces");
+            auto root = parse(wrapped(c.text, wraps));
+            ASSERT_TRUE(root);
+            Properties* space = root->getNamespace(c.id);
+            ASSERT_NE(space, nullptr);
+            EXPECT_EQ(pairs(space), c.pairs);
+        }
     }
+}
+
+TEST(Properties, TheParentIndexWorksAsHardAtAnyDepth)
+{
+    // Ten namespaces nested in each other, each naming as parent the one inside it, copy a tree
+    // that grows at every link; the same chain under 48 plain namespaces copies the same, and
+    // the index of parents must not work harder for the depth (a lookup that walked the
+    // namespaces to their common parent would, some fifty times).
+    std::string chain;
+    for (char link = 'a'; link < 'k'; ++link)
+        chain += std::string("n ") + link + ":" + static_cast<char>(link + 1) + "{\n";
+    auto shallow = parse(chain);
+    ASSERT_TRUE(shallow);
+    const size_t shallowWork = Properties::getIndexWorkOfLastRead();
+    auto deep = parse(wrapped(chain, 48));
+    ASSERT_TRUE(deep);
+    const size_t deepWork = Properties::getIndexWorkOfLastRead();
+    EXPECT_GT(shallowWork, 10000u);
+    EXPECT_LT(deepWork, shallowWork + shallowWork / 10) << "shallow " << shallowWork;
+
+    Properties* inner = deep.get();
+    for (int level = 0; level < 48 && inner; ++level)
+        inner = inner->getNamespace("w", true, false);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(tree(inner), tree(shallow.get())) << "the same inheritance at any depth";
 }
 
 TEST(Properties, ManyNamespacesNamingParentsLoad)
@@ -299,6 +355,8 @@ TEST(Properties, AQuitRequestEndsALongLoad)
     // Once the request is dropped, the same file loads.
     EXPECT_TRUE(parse(text));
 }
+
+// ---- [Variables] --------------------------------------------------------------------------------
 
 TEST(Properties, VariablesResolveNearestFirstAndAreSetAtTheOutermostLevel)
 {
@@ -346,6 +404,8 @@ TEST(Properties, VariableNamesAreCutTo255Characters)
     EXPECT_STREQ(root->getString("read"), "set");
     EXPECT_STREQ(root->getVariable(std::string(255, 'v').c_str()), "set");
 }
+
+// ---- [Values] -----------------------------------------------------------------------------------
 
 TEST(Properties, JudgesTypesFromTheText)
 {
@@ -457,6 +517,8 @@ TEST(Properties, NumbersIgnoreTheProcessLocale)
     EXPECT_TRUE(vectorRead);
     EXPECT_EQ(v.y, 0.5f);
 }
+
+// ---- [Limits and urls] --------------------------------------------------------------------------
 
 TEST(Properties, LongLinesAreReadIn2047CharacterPieces)
 {

@@ -1,6 +1,6 @@
 // Event dispatcher over a running scene: scene-graph order (global z, then the in-order walk of
-// local z orders), its place between negative and positive fixed priorities, re-sorting after
-// reorders, listeners following their node's lifecycle, nodes destroyed before or during a
+// local z orders, through protected children too), its place between negative and positive fixed priorities,
+// re-sorting after reorders, listeners following their node's lifecycle, nodes destroyed before or during a
 // dispatch, camera masks for touches, swallowing between nodes, and which listeners a touch walk
 // offers while its handlers change them or send touches of their own.
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "foundation/events/Touch.h"
 #include "scene/Camera.h"
 #include "scene/Node.h"
+#include "scene/ProtectedNode.h"
 #include "scene/Scene.h"
 
 using namespace engine;
@@ -145,6 +146,47 @@ TEST_F(EventDispatcherSceneTest, TopMostNodeFirstByGlobalZThenByDrawingOrder)
     EXPECT_EQ(probe(), (Calls{"front", "back", "lifted"}));
     lifted->setGlobalZOrder(1.0f);
     EXPECT_EQ(probe(), (Calls{"lifted", "front", "back"}));
+}
+
+TEST_F(EventDispatcherSceneTest, ProtectedChildrenRankInDrawingOrderThroughEveryContainer)
+{
+    // A node draws its children behind it, then its protected children behind it, itself, its
+    // other protected children and its other children. Here protected children hold plain
+    // children that hold protected children again.
+    auto part = [](ProtectedNode* holder, int localZ, Node* node) {
+        holder->addProtectedChild(node, localZ);
+        return node;
+    };
+    ProtectedNode* outer = ProtectedNode::create();
+    scene->addChild(outer);
+    listen(outer, "outer");
+    listen(child(outer, 2), "child in front");
+    listen(child(outer, -1), "child behind");
+    Node* partBehind = part(outer, -1, Node::create());
+    listen(partBehind, "part behind");
+    auto* middle = static_cast<ProtectedNode*>(part(outer, 1, ProtectedNode::create()));
+    listen(middle, "middle");
+    Node* holder = part(middle, 0, Node::create());
+    auto* inner = ProtectedNode::create();
+    holder->addChild(inner);
+    listen(part(inner, 0, Node::create()), "leaf");
+    listen(part(inner, -1, Node::create()), "leaf behind");
+    EXPECT_EQ(probe(), (Calls{"child in front", "leaf", "leaf behind", "middle", "outer", "part behind",
+                              "child behind"}));
+
+    // Reordering a protected child moves its whole subtree, through protected lists as well.
+    outer->reorderProtectedChild(middle, -2);
+    EXPECT_EQ(probe(), (Calls{"child in front", "outer", "part behind", "leaf", "leaf behind", "middle",
+                              "child behind"}));
+    outer->reorderProtectedChild(middle, -1);
+    EXPECT_EQ(probe(), (Calls{"child in front", "outer", "leaf", "leaf behind", "middle", "part behind",
+                              "child behind"}));
+    // At an unchanged z order a reorder puts the part over its equals; the next sort (here for
+    // a new listener) places it there.
+    outer->reorderProtectedChild(partBehind, -1);
+    listen(child(scene, -5), "new");
+    EXPECT_EQ(probe(), (Calls{"child in front", "outer", "part behind", "leaf", "leaf behind", "middle",
+                              "child behind", "new"}));
 }
 
 TEST_F(EventDispatcherSceneTest, ReorderingNodesReSortsTheirListenersAtTheNextDispatch)

@@ -1,6 +1,7 @@
 // Re-sorting only what moved: a node's children after random reorders, additions and removals
 // come out as a full sort of the same list puts them, and the dispatcher's scene-graph listeners
-// come out as a whole walk of the scene orders them, over seeded random changes of the tree.
+// come out as a whole walk of the scene orders them, over seeded random changes of the tree (its
+// nodes keeping protected children as well).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "scene/Node.h"
+#include "scene/ProtectedNode.h"
 #include "scene/Scene.h"
 
 using namespace engine;
@@ -150,14 +152,34 @@ protected:
         clearAutoreleased();
     }
 
-    Node* makeNode(Node* parent, int localZ)
+    // Every node of the tree may keep protected children; `asPart` makes the new node one of
+    // `parent`'s (which must then be one of `nodes`).
+    Node* makeNode(Node* parent, int localZ, bool asPart = false)
     {
-        Node* node = Node::create();
+        Node* node = ProtectedNode::create();
         node->retain();
         nodes.push_back(node);
-        if (parent)
+        if (parent && asPart)
+            static_cast<ProtectedNode*>(parent)->addProtectedChild(node, localZ);
+        else if (parent)
             parent->addChild(node, localZ);
         return node;
+    }
+
+    // The parent keeping `node` among its protected children, or null.
+    static ProtectedNode* partHolder(Node* node)
+    {
+        auto* holder = dynamic_cast<ProtectedNode*>(node->getParent());
+        return holder && holder->getProtectedChildren().contains(node) ? holder : nullptr;
+    }
+
+    // Out of its parent's list, whichever it is, kept alive by its own reference.
+    static void detach(Node* node)
+    {
+        if (ProtectedNode* holder = partHolder(node))
+            holder->removeProtectedChild(node, false);
+        else
+            node->removeFromParentAndCleanup(false);
     }
 
     void listen(Node* node)
@@ -210,7 +232,7 @@ TEST_F(DispatcherResortTest, MovedListenersLandWhereAWholeWalkPutsThem)
     for (int i = 0; i < 60; ++i) {
         Node* parent =
             i < 8 ? scene : nodes[static_cast<size_t>(pick(0, static_cast<int>(nodes.size()) - 1))];
-        Node* node = makeNode(parent, pick(-3, 3));
+        Node* node = makeNode(parent, pick(-3, 3), i >= 8 && pick(0, 2) == 0);
         if (pick(0, 3) != 0)
             listen(node);
         if (pick(0, 5) == 0)
@@ -233,7 +255,7 @@ TEST_F(DispatcherResortTest, MovedListenersLandWhereAWholeWalkPutsThem)
                 node->setGlobalZOrder(globalZs[pick(0, 5)]);
                 break;
             case 3: // out of the scene, kept alive
-                node->removeFromParentAndCleanup(false);
+                detach(node);
                 break;
             case 4: { // into another parent, unless that would make a cycle
                 bool cycle = false;
@@ -241,17 +263,28 @@ TEST_F(DispatcherResortTest, MovedListenersLandWhereAWholeWalkPutsThem)
                     cycle = at == node;
                 if (!cycle) {
                     node->retain();
-                    node->removeFromParentAndCleanup(false);
-                    (pick(0, 2) == 0 ? static_cast<Node*>(scene) : other)->addChild(node, pick(-3, 3));
+                    detach(node);
+                    const int into = pick(0, 3);
+                    if (into == 0)
+                        scene->addChild(node, pick(-3, 3));
+                    else if (into == 1)
+                        static_cast<ProtectedNode*>(other)->addProtectedChild(node, pick(-3, 3));
+                    else
+                        other->addChild(node, pick(-3, 3));
                     node->release();
                 }
                 break;
             }
             case 5:
-                listen(makeNode(pick(0, 1) == 0 ? static_cast<Node*>(scene) : node, pick(-3, 3)));
+                if (pick(0, 2) == 0)
+                    listen(makeNode(node, pick(-3, 3), true));
+                else
+                    listen(makeNode(pick(0, 1) == 0 ? static_cast<Node*>(scene) : node, pick(-3, 3)));
                 break;
             case 6:
-                if (node->getParent())
+                if (ProtectedNode* holder = partHolder(node))
+                    holder->reorderProtectedChild(node, pick(-3, 3));
+                else if (node->getParent())
                     node->getParent()->reorderChild(node, pick(-3, 3));
                 break;
             case 7:
@@ -262,7 +295,7 @@ TEST_F(DispatcherResortTest, MovedListenersLandWhereAWholeWalkPutsThem)
             default: // destroyed; its children stay alive, out of any tree
                 if (nodes.size() > 20) {
                     whole->removeEventListenersForTarget(node);
-                    node->removeFromParentAndCleanup(false);
+                    detach(node);
                     nodes.erase(std::find(nodes.begin(), nodes.end(), node));
                     node->release();
                 }

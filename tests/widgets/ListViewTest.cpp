@@ -1,6 +1,7 @@
 // The list view: items stacked along either direction with the list's gravity and gap, the
-// selected index through inserts and removals, selection events from injected taps and drags,
-// jumps and scrolls to an item, and magnetic snapping at rest, after a fling and at the ends.
+// selected index through inserts and removals, selection events from injected taps and drags
+// (also on buttons of a list in a tab's container), jumps and scrolls to an item, and magnetic
+// snapping at rest, after a fling and at the ends.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,8 +10,10 @@
 #include "WidgetTestSupport.h"
 #include "foundation/base/ObjectFactory.h"
 #include "platform/Device.h"
+#include "widgets/Button.h"
 #include "widgets/LayoutTestSupport.h"
 #include "widgets/ListView.h"
+#include "widgets/TabControl.h"
 
 namespace {
 
@@ -411,6 +414,56 @@ TEST_F(ListViewTouchTest, ADragThatScrollsEndsWithoutTheEndEvent)
     touch(Code::ENDED, Vec2(150, 175));
     EXPECT_EQ(events, std::vector<ListView::EventType>{ListView::EventType::ON_SELECTED_ITEM_START});
     EXPECT_EQ(list->getCurSelectedIndex(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A list of buttons in the container of a tab: the containers and the list's inner container
+// are protected children, so the buttons are three levels of them below the scene.
+class ListInTabTest : public ListViewTouchTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ListViewTouchTest::SetUpTestSuite();
+        // The first tab header makes what every later one shares.
+        engine::ui::TabHeader::create();
+    }
+};
+
+TEST_F(ListInTabTest, ATapOnAButtonInAListInATabClicksItAndSelectsTheItem)
+{
+    list->removeFromParent();
+    engine::ui::TabControl* control = engine::ui::TabControl::create();
+    control->setPosition(Vec2(40, 20));
+    control->insertTab(0, engine::ui::TabHeader::create(), engine::ui::Layout::create());
+    ListView* tabbed = ListView::create();
+    tabbed->setContentSize(Size(100, 100));
+    std::vector<int> clicks;
+    for (int i = 0; i < 3; ++i) {
+        Widget* item = makeItem(Size(100, 30));
+        auto* button = engine::ui::Button::create();
+        button->ignoreContentAdaptWithSize(false);
+        button->setContentSize(Size(100, 30));
+        button->setPosition(Vec2(50, 15));
+        button->addClickEventListener([&clicks, i](engine::Ref*) { clicks.push_back(i); });
+        item->addChild(button);
+        tabbed->pushBackCustomItem(item);
+    }
+    tabbed->addEventListener([this](engine::Ref*, ListView::EventType e) { events.push_back(e); });
+    control->getTabContainer(0)->addChild(tabbed);
+    scene->addChild(control);
+    test::stepFrames(1);
+
+    Widget* second = tabbed->getItem(1);
+    const Vec2 centre = second->convertToWorldSpace(Vec2(50, 15));
+    touch(Code::BEGAN, centre);
+    touch(Code::ENDED, centre);
+    EXPECT_EQ(clicks, std::vector<int>{1});
+    EXPECT_EQ(events, (std::vector<ListView::EventType>{ListView::EventType::ON_SELECTED_ITEM_START,
+                                                        ListView::EventType::ON_SELECTED_ITEM_END}));
+    EXPECT_EQ(tabbed->getCurSelectedIndex(), 1);
 }
 
 } // namespace

@@ -202,10 +202,20 @@ TEST_F(TextFieldTest, PasswordMasksRespectTheLimit)
     EXPECT_STREQ(field->getPasswordStyleText(), kMask);
     field->setPasswordStyleText("*");
     EXPECT_EQ(shown(field), "****");
-    // The mask is one character: a longer style keeps its first.
+    // The whole style shows once per character...
     field->setPasswordStyleText("+-");
-    EXPECT_STREQ(field->getPasswordStyleText(), "+");
-    EXPECT_EQ(shown(field), "++++");
+    EXPECT_STREQ(field->getPasswordStyleText(), "+-");
+    EXPECT_EQ(shown(field), repeat("+-", 4));
+    // ...while whole copies fit in the masks' bound: past it, typing adds no marks.
+    const std::string wide(1000, '#');
+    field->setPasswordStyleText(wide.c_str());
+    EXPECT_EQ(shown(field), repeat(wide, 4));
+    test::injectText("e");
+    EXPECT_EQ(field->getString(), "abcde");
+    EXPECT_EQ(shown(field), repeat(wide, 4));
+    test::injectKey(SDLK_BACKSPACE);
+    test::injectKey(SDLK_BACKSPACE);
+    EXPECT_EQ(shown(field), repeat(wide, 3));
 }
 
 TEST_F(TextFieldTest, AnEmptyFieldShowsItsPlaceholderInItsColour)

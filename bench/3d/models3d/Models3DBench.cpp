@@ -239,6 +239,8 @@ int main(int argc, char** argv)
     // And the skinned sprites (SkinnedSpritesBench.cpp).
     bench::compare("models3d", "skinned/500/min_time:1.000/real_time",
                    "skinned-gl-loop/500/min_time:1.000/real_time", "fps");
+    // And the material reader (MaterialReaderBench.cpp).
+    bench::compare("models3d", "material-chain/under-48", "material-chain/top", "ms");
     const int result = bench::runAndReport(argc, argv);
     std::remove(model().c3b.c_str());
     std::remove(model().c3t.c_str());

@@ -18,13 +18,16 @@ public:
     // director for it did.
     virtual Node* getRunningScene() const = 0;
     virtual bool isRunning(Node* node) const = 0;
+    // A node's children here are all the nodes it draws as children: its children and the
+    // private ones a widget keeps for its parts (the protected children), in one count.
     virtual std::size_t getChildrenCount(Node* node) const = 0;
     // May be null where the node keeps a null child.
     virtual Node* getChildAt(Node* node, std::size_t index) const = 0;
     virtual unsigned short getCameraMask(Node* node) const = 0;
     // Walks `root`'s subtree in drawing order, sorting children first: children of negative
-    // local z before their parent, the rest after it. `visit` gets each node with its global z
-    // order. One call per walk, so that the dispatcher's ordering pays no call per child access.
+    // local z before their parent, the rest after it (the protected children nearer the parent
+    // than the others, on both sides). `visit` gets each node with its global z order. One call
+    // per walk, so that the dispatcher's ordering pays no call per child access.
     using DrawOrderVisit = void (*)(void* context, Node* node, float globalZOrder);
     virtual void walkInDrawOrder(Node* root, DrawOrderVisit visit, void* context) const = 0;
     // Gives `visit` every node of `root`'s subtree, in no particular order and sorting nothing.

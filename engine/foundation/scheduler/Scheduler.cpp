@@ -9,6 +9,8 @@
 #include <cmath>
 #include <new>
 
+#include "foundation/base/Log.h"
+
 namespace engine {
 
 namespace {
@@ -86,7 +88,21 @@ void Timer::update(float dt)
 
     // A zero interval fires once per frame with all the time that has passed.
     const float interval = _interval > 0.0f ? _interval : _elapsed;
+    unsigned int fired = 0;
     while (_elapsed >= interval) {
+        if (fired == kMaxFiringsPerUpdate) {
+            // Too far behind to catch up in one frame: what is owed is dropped, so that the next
+            // frame comes at its usual pace; the interval begun goes on.
+            if (!_toldOfDroppedFirings) {
+                _toldOfDroppedFirings = true;
+                log("Scheduler: a timer of interval %g s fell more than %u firings behind in one frame; the "
+                    "firings past those are dropped",
+                    static_cast<double>(interval), kMaxFiringsPerUpdate);
+            }
+            _elapsed = std::fmod(_elapsed, interval);
+            break;
+        }
+        ++fired;
         fire(interval);
         if (_removedFromScheduler)
             return;
@@ -542,6 +558,21 @@ void Scheduler::removeMarkedUpdates(UpdateList& list)
             removeUpdateFromHash(entry);
         entry = next;
     }
+}
+
+void Scheduler::setTimeScale(float timeScale)
+{
+    if (!std::isfinite(timeScale) || timeScale <= 0.0f) {
+        log("Scheduler: time scale %g refused, %g kept", static_cast<double>(timeScale),
+            static_cast<double>(_timeScale));
+        return;
+    }
+    if (timeScale > kMaxTimeScale) {
+        log("Scheduler: time scale %g held to %g", static_cast<double>(timeScale),
+            static_cast<double>(kMaxTimeScale));
+        timeScale = kMaxTimeScale;
+    }
+    _timeScale = timeScale;
 }
 
 void Scheduler::update(float dt)

@@ -25,9 +25,16 @@ constexpr unsigned int kRepeatForever = 0xFFFFFFFEu;
 
 class Timer : public Ref {
 public:
+    // The most times one update fires a timer, besides the firing that ends its delay: a thousand
+    // callbacks stay within a few milliseconds even when each calls into a script, and cover a
+    // 1 ms timer after a stall of a second or a 60 Hz one after a pause of sixteen.
+    static constexpr unsigned int kMaxFiringsPerUpdate = 1000;
+
     // Advances the timer by dt and fires it once per whole interval that has passed. The first
     // call after scheduling only starts the clock, so the frame that scheduled a timer does not
-    // count towards it.
+    // count towards it. Past kMaxFiringsPerUpdate firings the intervals still owed are dropped
+    // (not counted as fired; the part of an interval begun is kept), with one log line the first
+    // time it happens to the timer.
     void update(float dt);
 
     float getInterval() const { return _interval; }
@@ -54,6 +61,7 @@ private:
     // Set when the scheduler drops the timer; a timer dropped by its own callback must not go on
     // firing for the rest of a long frame.
     bool _removedFromScheduler = false;
+    bool _toldOfDroppedFirings = false;
 };
 
 // Calls a member function of a Ref target.
@@ -97,8 +105,15 @@ public:
     Scheduler();
     ~Scheduler() override;
 
+    // The largest time scale: a frame of 1/60 s then stands for over 16 s, beyond any fast
+    // forward that still shows motion.
+    static constexpr float kMaxTimeScale = 1000.0f;
+
     float getTimeScale() const { return _timeScale; }
-    void setTimeScale(float timeScale) { _timeScale = timeScale; }
+    // Multiplies the delta of every update. A scale that is NaN, infinite, zero or negative is
+    // refused with one log line and the one in force kept (pausing is pauseTarget's, or the
+    // director's); one above kMaxTimeScale is held to it with one.
+    void setTimeScale(float timeScale);
 
     // One tick: main thread only. A NaN, infinite or negative delta (after the time scale) counts
     // as 0, so a bad clock reading can neither stall the timers nor spin them forever.

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/Log.h"
 #include "foundation/events/EventCustom.h"
 #include "foundation/events/EventDispatcher.h"
 #include "scene/Animation.h"
@@ -406,6 +407,60 @@ void Repeat::stop()
     ActionInterval::stop();
 }
 
+namespace {
+
+// The bound on the repetitions of one step (see Repeat): the Repeat that may stop at it now (the
+// one stepped, then the Repeat nested directly in the one running), what is left of the bound,
+// and whether a Repeat stopped at it in this step. Actions run on the main thread only.
+const Repeat* repeatBounded = nullptr;
+unsigned int repeatRepetitionsLeft = 0;
+bool repeatStoppedAtBound = false;
+
+// Whether another repetition fits in the step under way; false stops the Repeat asking (and
+// those it is nested in) there.
+bool repeatTakeRepetition()
+{
+    if (repeatRepetitionsLeft > 0) {
+        --repeatRepetitionsLeft;
+        return true;
+    }
+    repeatStoppedAtBound = true;
+    return false;
+}
+
+// While a bounded Repeat runs its inner action, the inner action is the one that may stop.
+class RepeatBoundScope {
+public:
+    explicit RepeatBoundScope(const Repeat* inner) : _saved(repeatBounded) { repeatBounded = inner; }
+    ~RepeatBoundScope() { repeatBounded = _saved; }
+    RepeatBoundScope(const RepeatBoundScope&) = delete;
+    RepeatBoundScope& operator=(const RepeatBoundScope&) = delete;
+
+private:
+    const Repeat* _saved;
+};
+
+} // namespace
+
+void Repeat::step(float dt)
+{
+    const Repeat* savedBounded = repeatBounded;
+    const unsigned int savedLeft = repeatRepetitionsLeft;
+    const bool savedStopped = repeatStoppedAtBound;
+    repeatBounded = this;
+    repeatRepetitionsLeft = kMaxRepetitionsPerStep;
+    repeatStoppedAtBound = false;
+    ActionInterval::step(dt);
+    if (repeatStoppedAtBound && !_toldOfBound) {
+        _toldOfBound = true;
+        log("Repeat: more than %u repetitions fell in one frame; the rest run in the frames that follow",
+            kMaxRepetitionsPerStep);
+    }
+    repeatBounded = savedBounded;
+    repeatRepetitionsLeft = savedLeft;
+    repeatStoppedAtBound = savedStopped;
+}
+
 void Repeat::update(float dt)
 {
     // Zero repetitions run nothing at all: not even the first update of the inner action, which
@@ -413,10 +468,18 @@ void Repeat::update(float dt)
     if (!_innerAction || _times == 0)
         return;
 
+    const bool bounded = repeatBounded == this;
+    // A repetition that a nested Repeat stopped in the middle of is neither counted nor
+    // restarted: it goes on at the next step.
+    RepeatBoundScope scope(bounded ? dynamic_cast<Repeat*>(_innerAction) : nullptr);
     const float share = _innerAction->getDuration() / _duration;
     if (dt >= _nextDt) {
         while (_total < _times) {
+            if (bounded && !repeatTakeRepetition())
+                return;
             updateWithScriptHook(_innerAction, 1.0f);
+            if (bounded && repeatStoppedAtBound)
+                return;
             ++_total;
             _innerAction->stop();
             _innerAction->startWithTarget(_target);
@@ -426,7 +489,11 @@ void Repeat::update(float dt)
         }
         // Float rounding may leave the last repetition a hair short of the end.
         if (std::fabs(dt - 1.0f) < FLT_EPSILON && _total < _times) {
+            if (bounded && !repeatTakeRepetition())
+                return;
             updateWithScriptHook(_innerAction, 1.0f);
+            if (bounded && repeatStoppedAtBound)
+                return;
             ++_total;
         }
         if (_actionInstant)

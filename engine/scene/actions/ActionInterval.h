@@ -109,8 +109,19 @@ protected:
 };
 
 // Runs an action `times` times. Repeating zero times does nothing and is done at once.
+//
+// A Repeat stepped by the action manager (or by a repeating or speed action) runs at most
+// kMaxRepetitionsPerStep repetitions in one step, counting those of the Repeats nested directly
+// in it; past them it stops where it is, with one log line the first time, and goes on at the
+// next step until all its repetitions have run, so a long frame (or a large time scale) cannot
+// freeze the next one. A Repeat that another composite (a sequence, a spawn) updates runs all
+// that composite asks of it: that composite counts on it having done so.
 class Repeat : public ActionInterval {
 public:
+    // A thousand repetitions of a small action take well under a millisecond, of a script
+    // callback a few; far more than a frame of any action short enough to matter runs.
+    static constexpr unsigned int kMaxRepetitionsPerStep = 1000;
+
     static Repeat* create(FiniteTimeAction* action, unsigned int times);
 
     Repeat() = default;
@@ -126,6 +137,7 @@ public:
     Repeat* reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
+    void step(float dt) override;
     void update(float dt) override;
     bool isDone() const override;
 
@@ -135,6 +147,8 @@ protected:
     // The progress at which the current repetition ends.
     float _nextDt = 0.0f;
     bool _actionInstant = false;
+    // Whether this Repeat, stepped, has logged that it stopped at the bound.
+    bool _toldOfBound = false;
     FiniteTimeAction* _innerAction = nullptr;
 };
 

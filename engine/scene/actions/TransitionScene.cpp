@@ -90,6 +90,15 @@ bool TransitionScene::initWithDuration(float t, Scene* scene)
     return true;
 }
 
+bool TransitionScene::takeOutScene(Scene* scene)
+{
+    if (scene && scene == _inScene)
+        return false;
+    if (scene && _inScene && !_running)
+        retainAssign(_outScene, scene);
+    return true;
+}
+
 void TransitionScene::chooseDrawOrder()
 {
     _isInSceneOnTop = true;

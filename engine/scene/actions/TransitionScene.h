@@ -1,6 +1,7 @@
 // Scene transitions: a TransitionScene is a scene the director runs in place of the current one
 // for a fixed time. It draws the outgoing scene (fixed when the transition is created: the
-// director's running scene then) and the incoming one, its families animate them, and when the
+// director's running scene then; for one asked for while scenes switch, the scene running when
+// the director takes the request) and the incoming one, its families animate them, and when the
 // animation ends it hands the incoming scene to the director. Event dispatch is off while a
 // transition runs.
 //
@@ -51,6 +52,10 @@ public:
 
     Scene* getInScene() const { return _inScene; }
     float getDuration() const { return _duration; }
+    // For the director, before it installs a transition asked for while scenes switched (made
+    // while the running scene was still the one leaving): `scene` becomes the out scene. False,
+    // changing nothing, when `scene` is the in scene; a transition already entered keeps its own.
+    bool takeOutScene(Scene* scene);
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     void onEnter() override;

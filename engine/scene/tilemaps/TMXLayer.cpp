@@ -2,12 +2,13 @@
 // and keeping the tile array, quadZOrder and the atlas in step as tiles are set and removed.
 //
 // Sections: [Scale and the tile sprite] [Creation and map data] [Building] [Positions]
-// [Tile sprites] [Children]
+// [Tile sprites] [Children] [Drawing what the view shows]
 #include "scene/tilemaps/TMXLayer.h"
 
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -177,9 +178,10 @@ void TMXLayer::setTileSet(TMXTilesetInfo* info)
 
 void TMXLayer::releaseMap()
 {
+    // quadZOrder stays: without it every frame would draw the whole atlas. Tile sprites still
+    // removed keep it in step (removeChild).
     std::free(_tiles);
     _tiles = nullptr;
-    _quadZOrder.reset();
 }
 
 std::string TMXLayer::getDescription() const
@@ -670,6 +672,347 @@ void TMXLayer::removeAllChildrenWithCleanup(bool cleanup)
     // no sprite: only the tile sprites go, each with its tile.
     while (!_children.empty())
         removeChild(_children.back(), cleanup);
+}
+
+// ---- [Drawing what the view shows] --------------------------------------------------------------
+
+namespace {
+
+// A box in the layer's points, y up.
+struct TMXViewBox {
+    double left = 0.0;
+    double bottom = 0.0;
+    double right = 0.0;
+    double top = 0.0;
+
+    bool isFinite() const
+    {
+        return std::isfinite(left) && std::isfinite(bottom) && std::isfinite(right) && std::isfinite(top);
+    }
+    bool meets(const TMXViewBox& other) const
+    {
+        return left <= other.right && other.left <= right && bottom <= other.top && other.bottom <= top;
+    }
+};
+
+// The box around what the clip transform shows of `area` on the plane z = planeZ. Each clip
+// coordinate of a point of the plane is a linear function of its x and y, so each of the six clip
+// planes (-w <= x, y, z <= w) cuts the plane along a line: the area, cut by the six, is a convex
+// polygon of at most ten corners, the part the view shows, whatever the 2D transform or the
+// camera. False when nothing is left of it.
+bool tmxViewBoxOnPlane(const Mat4& clip, double planeZ, const TMXViewBox& area, TMXViewBox* box)
+{
+    struct Point {
+        double x;
+        double y;
+    };
+    struct Line {
+        double a;
+        double b;
+        double c;
+    };
+    // Clip coordinate r (x, y, z, w) of the plane's point (x, y) is a x + b y + c.
+    auto coordinate = [&clip, planeZ](int r) {
+        return Line{clip.m[r], clip.m[4 + r], clip.m[8 + r] * planeZ + clip.m[12 + r]};
+    };
+    // Each cut adds at most a corner or two (two where a corner lies on the line).
+    std::array<Point, 32> corners = {
+        {{area.left, area.bottom}, {area.right, area.bottom}, {area.right, area.top}, {area.left, area.top}}};
+    size_t count = 4;
+    const Line w = coordinate(3);
+    for (int axis = 0; axis < 3; ++axis) {
+        const Line v = coordinate(axis);
+        for (const double sign : {1.0, -1.0}) {
+            // Kept: w - sign v >= 0.
+            const Line keep{w.a - sign * v.a, w.b - sign * v.b, w.c - sign * v.c};
+            std::array<Point, 32> kept;
+            size_t keptCount = 0;
+            for (size_t i = 0; i < count; ++i) {
+                if (keptCount + 2 > kept.size()) {
+                    *box = area; // cannot happen for a convex polygon; the whole area is safe
+                    return true;
+                }
+                const Point& p = corners[i];
+                const Point& q = corners[(i + 1) % count];
+                const double fp = keep.a * p.x + keep.b * p.y + keep.c;
+                const double fq = keep.a * q.x + keep.b * q.y + keep.c;
+                if (fp >= 0.0)
+                    kept[keptCount++] = p;
+                if ((fp >= 0.0) != (fq >= 0.0)) {
+                    const double t = fp / (fp - fq);
+                    kept[keptCount++] = Point{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+                }
+            }
+            corners = kept;
+            count = keptCount;
+            if (count == 0)
+                return false;
+        }
+    }
+    *box = TMXViewBox{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (size_t i = 1; i < count; ++i) {
+        box->left = std::min(box->left, corners[i].x);
+        box->right = std::max(box->right, corners[i].x);
+        box->bottom = std::min(box->bottom, corners[i].y);
+        box->top = std::max(box->top, corners[i].y);
+    }
+    return true;
+}
+
+// A cell index from a coordinate already rounded, held where it fits in any sum of two of them.
+int64_t tmxCellIndex(double rounded)
+{
+    constexpr double kFar = 1e12;
+    return static_cast<int64_t>(std::max(-kFar, std::min(kFar, rounded)));
+}
+
+// Where the quads of a layer's tiles lie, in the layer's points. On a grid map (orthogonal,
+// staggered, hexagonal) the quad of tile (x, y) has its bottom-left corner at
+// (x stepX + [0, shiftX], top - y stepY - [0, shiftY]), the shift being that of the staggered
+// columns or rows; on an isometric map at (halfW (W - 1 + x - y), halfH (2H - 2 - x - y)). From
+// there the quad reaches `reach` right and up: the tileset tile's longer side, since a diagonal
+// flip turns the tile about its centre.
+struct TMXTileReach {
+    bool isometric = false;
+    double stepX = 0.0;
+    double stepY = 0.0;
+    double shiftX = 0.0;
+    double shiftY = 0.0;
+    double top = 0.0;
+    double halfW = 0.0;
+    double halfH = 0.0;
+    double reach = 0.0;
+    int64_t width = 0;
+    int64_t height = 0;
+
+    // The box around every quad the layer's cells can hold.
+    TMXViewBox bounds() const
+    {
+        const auto w = static_cast<double>(width);
+        const auto h = static_cast<double>(height);
+        if (isometric)
+            return {halfW * (w - h), halfH * (h - w), halfW * (2.0 * w - 2.0) + reach,
+                    halfH * (2.0 * h - 2.0) + reach};
+        return {0.0, top - (h - 1.0) * stepY - shiftY, (w - 1.0) * stepX + shiftX + reach, top + reach};
+    }
+
+    // The rows whose quads can reach the box; false when none.
+    bool rows(const TMXViewBox& box, int64_t* first, int64_t* last) const
+    {
+        if (isometric) {
+            int64_t uLo, uHi, vLo, vHi;
+            diagonals(box, &uLo, &uHi, &vLo, &vHi);
+            // Row y has columns when uLo + y <= vHi - y and vLo - y <= uHi + y.
+            *first = std::max<int64_t>(0, tmxCellIndex(std::ceil(static_cast<double>(vLo - uHi) / 2.0)));
+            *last = std::min(height - 1, tmxCellIndex(std::floor(static_cast<double>(vHi - uLo) / 2.0)));
+        } else {
+            *first = std::max<int64_t>(0, tmxCellIndex(std::ceil((top - shiftY - box.top) / stepY)));
+            *last = std::min(height - 1, tmxCellIndex(std::floor((top + reach - box.bottom) / stepY)));
+        }
+        return *first <= *last;
+    }
+
+    // In row y, the columns whose quads can reach the box; false when none.
+    bool columns(const TMXViewBox& box, int64_t y, int64_t* first, int64_t* last) const
+    {
+        if (isometric) {
+            int64_t uLo, uHi, vLo, vHi;
+            diagonals(box, &uLo, &uHi, &vLo, &vHi);
+            *first = std::max({int64_t{0}, uLo + y, vLo - y});
+            *last = std::min({width - 1, uHi + y, vHi - y});
+        } else {
+            *first = std::max<int64_t>(0, tmxCellIndex(std::ceil((box.left - reach - shiftX) / stepX)));
+            *last = std::min(width - 1, tmxCellIndex(std::floor(box.right / stepX)));
+        }
+        return *first <= *last;
+    }
+
+    // Isometric: the ranges of u = x - y and v = x + y whose quads can reach the box.
+    void diagonals(const TMXViewBox& box, int64_t* uLo, int64_t* uHi, int64_t* vLo, int64_t* vHi) const
+    {
+        const auto w = static_cast<double>(width);
+        const auto h = static_cast<double>(height);
+        *uLo = tmxCellIndex(std::ceil((box.left - reach) / halfW - (w - 1.0)));
+        *uHi = tmxCellIndex(std::floor(box.right / halfW - (w - 1.0)));
+        *vLo = tmxCellIndex(std::ceil((2.0 * h - 2.0) - box.top / halfH));
+        *vHi = tmxCellIndex(std::floor((2.0 * h - 2.0) - (box.bottom - reach) / halfH));
+    }
+};
+
+// Appends the run, joined to the last one when they touch or overlap; runs come in ascending order.
+void tmxAddRun(std::vector<BatchCommand::QuadRun>* runs, ssize_t first, ssize_t end)
+{
+    if (first >= end)
+        return;
+    if (!runs->empty() && first <= runs->back().first + runs->back().count) {
+        BatchCommand::QuadRun& last = runs->back();
+        last.count = std::max(last.count, end - last.first);
+        return;
+    }
+    runs->push_back({first, end - first});
+}
+
+} // namespace
+
+void TMXLayer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
+{
+    // The base brings the tile sprites' quads up to date and queues the batch command, which is
+    // drawn only once the frame is: its runs can be set after it.
+    SpriteBatchNode::draw(renderer, transform, flags);
+    if (_drawsEveryQuad || !_textureAtlas || _textureAtlas->getTotalQuads() == 0)
+        return;
+    SceneHost* host = _director ? _director : SceneHost::current();
+    if (!host)
+        return;
+    if (findDrawnRuns(host->getMatrix(MatrixStackType::MATRIX_STACK_PROJECTION) * transform))
+        _batchCommand.setQuadRuns(&_drawnRuns);
+}
+
+bool TMXLayer::atlasFollowsQuadZOrder()
+{
+    if (_atlasLostQuadZOrder)
+        return false;
+    bool follows = _quadZOrder && _textureAtlas &&
+                   _textureAtlas->getTotalQuads() == static_cast<ssize_t>(_quadZOrder->size()) &&
+                   _descendants.size() == _children.size();
+    for (size_t i = 0; follows && i < _descendants.size(); ++i) {
+        const Sprite* sprite = _descendants[i];
+        const ssize_t index = sprite->getAtlasIndex();
+        follows = sprite->getParent() == this && index >= 0 &&
+                  static_cast<size_t>(index) < _quadZOrder->size() &&
+                  (*_quadZOrder)[static_cast<size_t>(index)] == sprite->getTag();
+    }
+    if (!follows) {
+        _atlasLostQuadZOrder = true;
+        log("TMX: layer \"%s\": its atlas no longer follows its tiles (a tile sprite was given sprite "
+            "children or another order); it draws every tile from now on",
+            _layerName.c_str());
+    }
+    return follows;
+}
+
+bool TMXLayer::findDrawnRuns(const Mat4& clip)
+{
+    // Tiles at depths of their own do not lie in one plane.
+    if (_automaticVertexZ || !_tileSet || !atlasFollowsQuadZOrder())
+        return false;
+    for (const float entry : clip.m)
+        if (!std::isfinite(entry))
+            return false;
+
+    const float scale = tmxLayerContentScale();
+    TMXTileReach tiles;
+    tiles.width = static_cast<int64_t>(_layerSize.width);
+    tiles.height = static_cast<int64_t>(_layerSize.height);
+    tiles.reach = std::max(_tileSet->_tileSize.width, _tileSet->_tileSize.height) / scale;
+    const double tileW = _mapTileSize.width / scale;
+    const double tileH = _mapTileSize.height / scale;
+    switch (_layerOrientation) {
+    case TMXOrientationOrtho:
+        tiles.stepX = tileW;
+        tiles.stepY = tileH;
+        tiles.top = tileH * static_cast<double>(tiles.height - 1);
+        break;
+    case TMXOrientationIso:
+        tiles.isometric = true;
+        tiles.halfW = tileW / 2.0;
+        tiles.halfH = tileH / 2.0;
+        break;
+    case TMXOrientationHex:
+    case TMXOrientationStaggered: {
+        // As TMXStagger::cellOrigin places the cells.
+        const double sideX = _stagger.alongX ? _stagger.sideLength / scale : 0.0;
+        const double sideY = _stagger.alongX ? 0.0 : _stagger.sideLength / scale;
+        const double columnWidth = (tileW - sideX) / 2.0 + sideX;
+        const double rowHeight = (tileH - sideY) / 2.0 + sideY;
+        tiles.top = _stagger.mapPixelSize(_layerSize, _mapTileSize).height / scale - tileH;
+        tiles.stepX = _stagger.alongX ? columnWidth : tileW;
+        tiles.stepY = _stagger.alongX ? tileH : rowHeight;
+        tiles.shiftX = _stagger.alongX ? 0.0 : columnWidth;
+        tiles.shiftY = _stagger.alongX ? rowHeight : 0.0;
+        break;
+    }
+    default:
+        return false;
+    }
+    const bool steps =
+        tiles.isometric ? tiles.halfW > 0.0 && tiles.halfH > 0.0 : tiles.stepX > 0.0 && tiles.stepY > 0.0;
+    if (!steps || !(tiles.reach >= 0.0) || tiles.width <= 0 || tiles.height <= 0)
+        return false;
+
+    _drawnRuns.clear();
+    const auto planeZ = static_cast<double>(_fixedVertexZ);
+    TMXViewBox view;
+    const bool seen = tmxViewBoxOnPlane(clip, planeZ, tiles.bounds(), &view);
+    if (seen) {
+        if (!view.isFinite())
+            return false;
+        // Room for the rounding of the quads' corners, which are floats.
+        const double pad = 1e-3 * std::max({tileW, tileH, tiles.reach}) +
+                           1e-5 * std::max({std::fabs(view.left), std::fabs(view.right),
+                                            std::fabs(view.bottom), std::fabs(view.top)});
+        view.left -= pad;
+        view.bottom -= pad;
+        view.right += pad;
+        view.top += pad;
+
+        // Rows are laid one after the other in quadZOrder, each in ascending columns: each row's run
+        // is found by bisection from where the last one ended.
+        const std::vector<int>& order = *_quadZOrder;
+        auto from = order.begin();
+        int64_t firstRow = 0;
+        int64_t lastRow = -1;
+        if (tiles.rows(view, &firstRow, &lastRow)) {
+            for (int64_t y = firstRow; y <= lastRow; ++y) {
+                int64_t firstColumn = 0;
+                int64_t lastColumn = 0;
+                if (!tiles.columns(view, y, &firstColumn, &lastColumn))
+                    continue;
+                const auto runFirst =
+                    std::lower_bound(from, order.end(), static_cast<int>(y * tiles.width + firstColumn));
+                const auto runEnd = std::lower_bound(runFirst, order.end(),
+                                                     static_cast<int>(y * tiles.width + lastColumn + 1));
+                tmxAddRun(&_drawnRuns, runFirst - order.begin(), runEnd - order.begin());
+                from = runEnd;
+            }
+        }
+    }
+
+    // Tile sprites may have been moved, turned or scaled anywhere: each quad that reaches the view
+    // is drawn, and each one off the layer's plane.
+    bool addedSprites = false;
+    const size_t tileRuns = _drawnRuns.size();
+    for (const Sprite* sprite : _descendants) {
+        const VertexQuad& quad = sprite->getQuad();
+        const PosColorTexVertex* corners[] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
+        bool onPlane = true;
+        TMXViewBox box{corners[0]->vertices.x, corners[0]->vertices.y, corners[0]->vertices.x,
+                       corners[0]->vertices.y};
+        for (const PosColorTexVertex* corner : corners) {
+            onPlane = onPlane && static_cast<double>(corner->vertices.z) == planeZ;
+            box.left = std::min(box.left, static_cast<double>(corner->vertices.x));
+            box.right = std::max(box.right, static_cast<double>(corner->vertices.x));
+            box.bottom = std::min(box.bottom, static_cast<double>(corner->vertices.y));
+            box.top = std::max(box.top, static_cast<double>(corner->vertices.y));
+        }
+        if (onPlane && !(seen && box.meets(view)))
+            continue;
+        _drawnRuns.push_back({sprite->getAtlasIndex(), 1});
+        addedSprites = true;
+    }
+    if (addedSprites) {
+        std::vector<BatchCommand::QuadRun> runs;
+        runs.swap(_drawnRuns);
+        auto byFirst = [](const BatchCommand::QuadRun& a, const BatchCommand::QuadRun& b) {
+            return a.first < b.first;
+        };
+        const auto spriteRuns = runs.begin() + static_cast<ptrdiff_t>(tileRuns);
+        std::sort(spriteRuns, runs.end(), byFirst);
+        std::inplace_merge(runs.begin(), spriteRuns, runs.end(), byFirst);
+        for (const BatchCommand::QuadRun& run : runs)
+            tmxAddRun(&_drawnRuns, run.first, run.first + run.count);
+    }
+    return true;
 }
 
 } // namespace engine

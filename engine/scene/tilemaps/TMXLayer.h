@@ -7,6 +7,14 @@
 // in ascending order, so that a tile's quad is found by bisection. Tiles whose GID lies below the
 // tileset's first GID or past its last tile have no quad and are not drawn.
 //
+// A frame draws only the runs of the atlas whose tiles can reach the camera's view, in atlas order,
+// so the picture is that of the whole atlas: the part of the layer's plane the view shows is found
+// from the projection and the model-view transform (any 2D transform, 3D cameras included), each
+// row's run of tiles in it (widened by the tileset tile's reach past its cell) is found in
+// quadZOrder by bisection, and the quads of tile sprites that reach it are added. A layer whose
+// tiles have automatic vertex z draws every quad, and so does one whose atlas stopped following
+// quadZOrder (a tile sprite given sprite children or put in another order), from then on.
+//
 // Tile coordinates outside the layer are refused: getters answer as for an empty tile, setters do
 // nothing. Main thread only.
 #pragma once
@@ -17,6 +25,7 @@
 #include <vector>
 
 #include "foundation/base/Value.h"
+#include "renderer/BatchCommand.h"
 #include "scene/SpriteBatchNode.h"
 #include "scene/tilemaps/TMXXMLParser.h"
 
@@ -36,7 +45,8 @@ public:
     // Writes the quads of all tiles; called once by the map after creating the layer.
     void setupTiles();
 
-    // Frees the tile array and quadZOrder: tile access ends for good.
+    // Frees the tile array: tile access ends for good, and getQuadZOrder answers null. The layer
+    // keeps quadZOrder for itself: it finds the quads in view.
     void releaseMap();
 
     // The sprite that controls the tile's quad, made on first request; null for an empty tile or
@@ -70,8 +80,15 @@ public:
     const ValueMap& getProperties() const { return _properties; }
     ValueMap& getProperties() { return _properties; }
     void setProperties(const ValueMap& properties) { _properties = properties; }
-    // The atlas order of the quads, as tile indices.
-    const std::vector<int>* getQuadZOrder() const { return _quadZOrder.get(); }
+    // The atlas order of the quads, as tile indices; null after releaseMap.
+    const std::vector<int>* getQuadZOrder() const { return _tiles ? _quadZOrder.get() : nullptr; }
+
+    // Draw every quad of the atlas, not only those whose tiles can reach the view (false by
+    // default). The picture is the same; what it costs is not.
+    void setDrawsEveryQuad(bool every) { _drawsEveryQuad = every; }
+    bool getDrawsEveryQuad() const { return _drawsEveryQuad; }
+
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
     std::string getDescription() const override;
 
@@ -114,6 +131,14 @@ protected:
     // The GID's rectangle in points.
     Rect rectForGID(uint32_t gid, float contentScale) const;
 
+    // Whether each quad of the atlas still shows the tile quadZOrder names for it: the atlas holds
+    // one quad per entry and every tile sprite is a child of the layer sitting in its own tile's
+    // slot. Once it does not, it never will again.
+    bool atlasFollowsQuadZOrder();
+    // Fills _drawnRuns with the runs of the atlas that can reach the view of the clip transform
+    // (projection times model-view); false when they cannot be found and every quad is drawn.
+    bool findDrawnRuns(const Mat4& clip);
+
     std::string _layerName;
     unsigned char _opacity = 255;
     int _fixedVertexZ = 0;
@@ -131,6 +156,11 @@ protected:
 
     // Tiles the tileset image holds (columns x rows), known once the texture is loaded.
     uint32_t _tilesetTileCount = 0;
+
+    bool _drawsEveryQuad = false;
+    bool _atlasLostQuadZOrder = false;
+    // The runs of the last draw, which its batch command reads until the frame has been drawn.
+    std::vector<BatchCommand::QuadRun> _drawnRuns;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 // and targeted actions, and the reverse and clone of each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "ActionsTestSupport.h"
+#include "TestSupport.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "scene/Node.h"
 #include "scene/actions/ActionInstant.h"
@@ -281,6 +283,82 @@ TEST_F(Composition, RepeatedMovesStackAndEndExactly)
         }
         EXPECT_EQ(n->getPosition(), Vec2(30.0f, 0.0f));
     }
+}
+
+// A long frame (or a huge time scale) lets a stepped Repeat run at most the bound of repetitions,
+// counting those of a Repeat nested in it; the rest run in the following steps, and the end state
+// is exact. A Repeat that a sequence updates runs what the sequence asks of it at once.
+TEST_F(Composition, RepeatsCatchUpAtMostTheBoundPerStepAndEndExactly)
+{
+    constexpr unsigned int kBound = Repeat::kMaxRepetitionsPerStep;
+    auto moves = [](unsigned int times) {
+        return Repeat::create(MoveBy::create(0.001f, Vec2(1.0f, 2.0f)), times);
+    };
+    const struct {
+        const char* name;
+        std::function<Action*()> make;
+        float endX;
+        unsigned int mostPerStep;
+        int steps;
+    } cases[] = {
+        {"a million small moves", [&] { return moves(1000000); }, 1e6f, kBound, 1000},
+        {"a repeat of repeats", [&] { return Repeat::create(moves(3000), 400); }, 1.2e6f, kBound, 1200},
+        {"an endless repeat of a long one", [&] { return RepeatForever::create(moves(2500)); }, 0.0f, kBound,
+         0},
+        {"a repeat in a sequence",
+         [&] { return Sequence::create(moves(3000), DelayTime::create(1.0f), nullptr); }, 3000.0f, 3000, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        node->setPosition(Vec2::ZERO);
+        float x = 0.0f;
+        float mostMoved = 0.0f;
+        bool diagonal = true;
+        int steps = 0;
+        std::string told;
+        {
+            test::LogCapture capture;
+            run(c.make());
+            step(0.0f);
+            // The endless one is watched over its first eight steps.
+            while (running() > 0 && steps < (c.steps > 0 ? 10 * c.steps : 8)) {
+                step(1e9f);
+                ++steps;
+                mostMoved = std::max(mostMoved, node->getPositionX() - x);
+                diagonal = diagonal && node->getPositionY() == 2.0f * node->getPositionX();
+                x = node->getPositionX();
+            }
+            told = capture.take();
+        }
+        EXPECT_LE(mostMoved, static_cast<float>(c.mostPerStep));
+        EXPECT_TRUE(diagonal) << "each move ran whole";
+        if (c.steps > 0) {
+            // The nested repeat's own repetitions take a share of the bound.
+            EXPECT_GE(steps, c.steps);
+            EXPECT_LE(steps, c.steps + c.steps / 100);
+            EXPECT_EQ(running(), 0);
+            EXPECT_EQ(node->getPositionX(), c.endX);
+        } else {
+            // A cycle ends on a short step (what is left of its 2,500), the next one begins.
+            EXPECT_GT(x, 2.0f * 2500.0f);
+            manager->removeAllActionsFromTarget(node);
+        }
+        const bool cut = c.mostPerStep == kBound;
+        EXPECT_EQ(told.find("repetitions") != std::string::npos, cut) << told;
+        EXPECT_EQ(told.find("repetitions"), told.rfind("repetitions")) << "one line: " << told;
+    }
+
+    // An instant inner action runs at most the bound per step too.
+    ProbeInstant* instant = ProbeInstant::create("i");
+    run(Repeat::create(instant, 2500));
+    std::vector<size_t> counts;
+    for (int i = 0; i < 3; ++i) {
+        step(0.1f);
+        counts.push_back(instant->progress.size());
+    }
+    EXPECT_EQ(counts, (std::vector<size_t>{kBound, 2 * kBound, 2500}));
+    EXPECT_EQ(running(), 0);
+    takeJournal();
 }
 
 TEST_F(Composition, RepeatForeverCarriesTheOvershoot)

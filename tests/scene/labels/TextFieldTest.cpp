@@ -168,22 +168,52 @@ TEST_F(TextFieldTest, PasswordModeMasksEveryCharacter)
     EXPECT_EQ(shown(field), "a\xC3\xA9z");
 }
 
-// The mask is one character, so that a long style text over a long input cannot grow the display
-// past the input's own length.
-TEST_F(TextFieldTest, ThePasswordStyleKeepsTheFirstCharacterOfItsText)
+// The whole style text shows once per character, as many copies as fit in the masks' bound; a
+// style longer than the bound keeps its first characters within it.
+TEST_F(TextFieldTest, ThePasswordStyleRepeatsPerCharacterWithinTheBound)
 {
-    TextFieldTTF* field = systemField();
-    field->setString("abc");
-    field->setSecureTextEntry(true);
-    for (const auto& [style, kept] : std::vector<std::pair<std::string, std::string>>{
-             {"#+", "#"},
-             {"\xC3\xA9xyz", "\xC3\xA9"},
-             {"\xF0\x9F\x98\x80\x80\x80", "\xF0\x9F\x98\x80"},
-             {std::string(1 << 20, '\x80'), "\x80\x80\x80\x80"},
-         }) {
-        field->setPasswordTextStyle(style);
-        EXPECT_EQ(field->getPasswordTextStyle(), kept);
-        EXPECT_EQ(shown(field), kept + kept + kept);
+    constexpr size_t kBound = TextFieldTTF::PASSWORD_MASKS_MAX_BYTES;
+    ASSERT_EQ(kBound, 4096u);
+    const std::string threeBytes = "\xE2\x97\x8F";
+    const std::string manyThreeBytes = [&] {
+        std::string text;
+        while (text.size() < kBound + 2)
+            text += threeBytes;
+        return text;
+    }();
+    const std::string longInput(3000, 'a');
+    struct Case {
+        const char* what;
+        std::string input, style, kept;
+        size_t copies;
+    };
+    const Case cases[] = {
+        {"two marks a character", "abc", "**", "**", 3},
+        {"a style of mixed widths", "a\xC3\xA9z", "\xC3\xA9xyz", "\xC3\xA9xyz", 3},
+        {"a long input within the bound", std::string(1365, 'a'), threeBytes, threeBytes, 1365},
+        {"a long input past the bound", longInput, threeBytes, threeBytes, 1365},
+        {"copies stop where the next one would not fit", "abcde", std::string(1000, '#'),
+         std::string(1000, '#'), 4},
+        {"a style exactly as long as the bound", "abc", std::string(kBound, '#'), std::string(kBound, '#'),
+         1},
+        {"a longer style ends at a character's start", "ab", manyThreeBytes,
+         manyThreeBytes.substr(0, kBound - kBound % 3), 1},
+        {"bytes that start no character are cut at the bound", "ab", std::string(1 << 20, '\x80'),
+         std::string(kBound, '\x80'), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextFieldTTF* field = systemField();
+        field->setString(c.input);
+        field->setSecureTextEntry(true);
+        field->setPasswordTextStyle(c.style);
+        EXPECT_EQ(field->getPasswordTextStyle(), c.kept);
+        std::string expected;
+        for (size_t i = 0; i < c.copies; ++i)
+            expected += c.kept;
+        EXPECT_EQ(shown(field), expected);
+        EXPECT_LE(shown(field).size(), kBound);
+        EXPECT_EQ(field->getString(), c.input);
     }
 }
 
@@ -249,6 +279,40 @@ TEST_F(TextFieldTest, TheCursorMovesInsertsAndBlinks)
     field->controlKey(static_cast<engine::EventKeyboard::KeyCode>(6)); // escape
     EXPECT_FALSE(field->isAttachedWithIME());
     EXPECT_EQ(shown(field), "H");
+}
+
+TEST_F(TextFieldTest, InPasswordModeTheCursorFollowsTheMasksOfTheCharactersBeforeIt)
+{
+    TextFieldTTF* field = ttfField();
+    field->setCursorEnabled(true);
+    field->setSecureTextEntry(true);
+    field->setPasswordTextStyle("*+");
+    field->setString("abc");
+    ASSERT_TRUE(field->attachWithIME());
+    EXPECT_EQ(shown(field), "*+*+*+\b|");
+    field->controlKey(static_cast<engine::EventKeyboard::KeyCode>(26)); // left
+    EXPECT_EQ(shown(field), "*+*+\b|*+");
+    // The blinking letter is the cursor's, past the masks of two characters.
+    field->update(1.1f);
+    EXPECT_EQ(field->getLetter(5)->getOpacity(), 0);
+    EXPECT_EQ(field->getLetter(3)->getOpacity(), 255);
+    // With nothing typed the cursor alone blinks.
+    field->setString("");
+    EXPECT_EQ(shown(field), "\b|");
+    field->controlKey(static_cast<engine::EventKeyboard::KeyCode>(24)); // end
+    field->update(1.1f);
+    ASSERT_NE(field->getLetter(1), nullptr);
+    EXPECT_EQ(field->getLetter(1)->getOpacity(), 0);
+
+    // Masks that stop before the input does leave the cursor where it is in the input.
+    field->setPasswordTextStyle("*");
+    const std::string longInput(1500, 'a');
+    field->setString(longInput);
+    field->setPasswordTextStyle(TextFieldTTF::PASSWORD_STYLE_TEXT_DEFAULT);
+    ASSERT_EQ(field->getCursorPosition(), 1500u);
+    field->insertText("b", 1);
+    EXPECT_EQ(field->getString(), longInput + "b");
+    EXPECT_EQ(field->getCursorPosition(), 1501u);
 }
 
 TEST_F(TextFieldTest, TouchingALetterPutsTheCursorThere)

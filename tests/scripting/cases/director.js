@@ -27,3 +27,63 @@ testCase("the director: one script object, its view, and the frame's figures", f
     assertEq(director.getNotificationNode(), null);
     director.setNotificationNode(null);
 });
+
+// A scene that writes down its hooks, and runs a script's request once at the end of one of them.
+var JournalScene = cc.Scene.extend({
+    ctor: function (name, journal) {
+        this._super();
+        this.name = name;
+        this.journal = journal;
+        this.hooks = {};
+    },
+    onEnter: function () { this._super(); this.note("enter"); },
+    onEnterTransitionDidFinish: function () { this._super(); this.note("enterDone"); },
+    onExitTransitionDidStart: function () { this._super(); this.note("exitStart"); },
+    onExit: function () { this._super(); this.note("exit"); },
+    note: function (what) {
+        this.journal.push(this.name + "." + what);
+        var hook = this.hooks[what];
+        if (hook) {
+            delete this.hooks[what];
+            hook();
+        }
+    },
+});
+
+testCase("a scene asked for from a hook of the switch through a transition comes in after it, entered once", function () {
+    var made = 0;
+    [["a", "exitStart"], ["a", "exit"], ["b", "enter"], ["b", "enterDone"]].forEach(function (hook) {
+        [false, true].forEach(function (through) {
+            var label = hook.join(".") + (through ? " asks for a transition" : " asks for a scene");
+            var journal = [];
+            var a = new JournalScene("a", journal);
+            test.hold(a);
+            test.runScene(a);
+            test.step(1);
+            var b = new JournalScene("b", journal);
+            var c = new JournalScene("c", journal);
+            test.hold(b);
+            test.hold(c);
+            (hook[0] === "a" ? a : b).hooks[hook[1]] = function () {
+                director.replaceScene(through ? cc.TransitionFade.create(0.05, c) : c);
+            };
+            journal.length = 0;
+            // A loading scene handed over through a transition, as games do it.
+            director.replaceScene(cc.TransitionMoveInL.create(0.05, b));
+            for (var frames = 0; director.getRunningScene() !== c && frames < 600; frames++)
+                test.step(1);
+            test.step(3);
+            assert(director.getRunningScene() === c, label + ": the scene asked for runs");
+            var of = function (name) {
+                return journal.filter(function (line) { return line.indexOf(name + ".") === 0; });
+            };
+            assertEq(of("a"), ["a.exitStart", "a.exit"], label);
+            assertEq(of("b"), ["b.enter", "b.enterDone", "b.exitStart", "b.exit"], label);
+            assertEq(of("c"), ["c.enter", "c.enterDone"], label);
+            assert(journal.indexOf("b.enterDone") < journal.indexOf("c.enter"), label + ": b came in whole first");
+            assert(cc.eventManager.isEnabled(), label + ": event dispatch is back on");
+            made++;
+        });
+    });
+    assertEq(made, 8);
+});

@@ -379,13 +379,38 @@ testCase("the writable folder moves only inside the game's data folder, and sear
     assertEq(files.removeDirectory(TEMP + "saves/"), true);
 });
 
-testCase("a search-path list is read by the entries it holds, however long it claims to be", function () {
+testCase("a list of strings replaces the search paths; any other list sets nothing", function () {
+    var EPA = "js_engine_FileUtils_setSearchPaths : Error processing arguments";
     var paths = files.getSearchPaths();
-    // Such a list was walked index by index up to its length, which took for ever.
-    var sparse = [];
-    sparse.length = 4294967295;
-    paths.forEach(function (path, i) { sparse[i * 1000 + 3] = path; });
-    sparse[1] = 7;
-    files.setSearchPaths(sparse);
+    assert(paths.length >= 2, "the runner starts with two search paths or more");
+    // A list claiming a length it does not hold stops at its first hole, rather than walking
+    // every index up to its length; past the conversions' bound it is not read at all.
+    var holes = [paths[0]];
+    holes.length = 1000;
+    var huge = [paths[0]];
+    huge.length = 4294967295;
+    var lists = [
+        ["a number", [paths[0], 5], "not supported type in array"],
+        ["null", [paths[0], null], "not supported type in array"],
+        ["a string object", [new String(paths[0])], "not supported type in array"],
+        ["holes", holes, "not supported type in array"],
+        ["a huge length", huge, EPA],
+        ["no list", "a", EPA],
+        ["an object like a list", {0: paths[0], length: 1}, EPA],
+    ];
+    lists.forEach(function (row) {
+        assertEq(error(function () { files.setSearchPaths(row[1]); }), row[2], row[0]);
+        assertEq(files.getSearchPaths(), paths, "kept after " + row[0]);
+    });
+    var orders = files.getSearchResolutionsOrder();
+    assertEq(error(function () { files.setSearchResolutionsOrder(["hd/", 2]); }), "not supported type in array");
+    assertEq(files.getSearchResolutionsOrder(), orders);
+    // A list of strings is taken; an element that cannot be read is left out.
+    var reversed = paths.slice().reverse();
+    var unreadable = reversed.concat(["never/read/"]);
+    Object.defineProperty(unreadable, reversed.length, {get: function () { throw new Error("unreadable"); }});
+    files.setSearchPaths(unreadable);
+    assertEq(files.getSearchPaths(), reversed);
+    files.setSearchPaths(paths);
     assertEq(files.getSearchPaths(), paths);
 });

@@ -493,3 +493,60 @@ testCase("joint limits hold: a hinge swings within its limit, a slider stays wit
     assertNear(slider.getLinearPos(), 1, 0.1);
     release(world);
 });
+
+testCase("a scene pushed over a physics scene and popped gives its bodies back to the world", function () {
+    test.openGLView();
+    var director = cc.Director.getInstance();
+    var scene = new cc.Scene();
+    assert(scene.initWithPhysics(), "initWithPhysics");
+    runningScene(scene);
+    var world = scene.getPhysics3DWorld();
+    var ground = floor(world);
+    function attached(b, at, flag) {
+        var node = new cc.Node();
+        node.setPosition3D(at);
+        var component = jsb.Physics3DComponent.create(b);
+        component.setSyncFlag(flag);
+        node.addComponent(component);
+        scene.addChild(node);
+        return {node: node, component: component, body: b};
+    }
+    function hitBelow(x, z) {
+        var hit = world.rayCast({x: x, y: 50, z: z}, {x: x, y: -50, z: z});
+        return hit ? hit.hitObj : null;
+    }
+    function cube() {
+        return jsb.Physics3DShape.createBox({x: 1, y: 1, z: 1});
+    }
+    var box = attached(body(cube(), 1), {x: -3, y: 8, z: 1}, 3);
+    var kinematic = body(cube(), 1);
+    kinematic.setKinematic(true);
+    var paddle = attached(kinematic, {x: 5, y: 2, z: -2}, 1);
+    test.step(10);
+    var pausedAt = y(box.body);
+    assert(pausedAt < 8, "the box falls before the pause: " + pausedAt);
+    assertEq(hitBelow(-3, 1), box.body, "the ray finds the box before the pause");
+
+    director.pushScene(new cc.Scene());
+    test.step(20);
+    assertEq(hitBelow(-3, 1), ground, "away with its scene");
+    director.popScene();
+    test.step(1);
+    assert(director.getRunningScene() === scene, "the physics scene runs again");
+    assertEq([box.component.isEnabled(), paddle.component.isEnabled()], [true, true]);
+    assertEq(hitBelow(-3, 1), box.body, "the ray finds the box after the pop");
+    assertEq(hitBelow(5, -2), kinematic, "and the paddle");
+    stepUntil(function () { return Math.abs(y(box.body) - 0.5) < 0.02 && box.body.getLinearVelocity().y > -0.01; },
+              "the box at rest on the ground", function () { return y(box.body); });
+    assertNear(box.node.getPosition3D().y, y(box.body), 1e-4, "the node with its body");
+
+    paddle.node.setPosition3D({x: 7, y: 3, z: 4});
+    test.step(1);
+    assertEq(hitBelow(7, 4), kinematic, "the node moves its body");
+    paddle.component.setEnabled(true);
+    paddle.node.setPosition3D({x: -6, y: 4, z: -5});
+    test.step(1);
+    assertEq(hitBelow(-6, -5), kinematic, "and still after a redundant enable");
+    assertEq(hitBelow(7, 4), ground);
+    world.removeAllPhysics3DObjects();
+});

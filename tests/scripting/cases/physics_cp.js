@@ -328,6 +328,8 @@ testCase("values the library would abort on, and steps it could not solve, are r
         [cp, "spaceUseSpatialHash", s.space, 10, Math.pow(2, 31)],
         [cp, "spaceUseSpatialHash", s.space, 10, 1610612742],
         [object, "useSpatialHash", 10, Math.pow(2, 32)],
+        [cp, "spaceSetIterations", s.space, Math.pow(2, 31)],
+        [object, "setIterations", 1001],
         [cp, "shapeSetFriction", s.ball, -1],
         [cp, "shapeSetElasticity", s.ball, -0.5],
         [cp, "gearJointSetRatio", gear, 0],
@@ -345,7 +347,11 @@ testCase("values the library would abort on, and steps it could not solve, are r
     assertEq(cp.shapeGetElasticity(s.ball), 0);
     assertEq(cp.gearJointGetRatio(gear), 1);
     assertEq(cp.bodyGetType(sleeper), 0);
+    assertEq(cp.spaceGetIterations(s.space), 10);
+    assertEq(object.getIterations(), 10);
     // Their limits themselves are taken.
+    object.setIterations(1000);
+    assertEq(object.getIterations(), 1000);
     cp.spaceSetDamping(s.space, 0);
     cp.spaceUseSpatialHash(s.space, 10, 1000);
     cp.shapeSetFriction(s.ball, 0);

@@ -49,6 +49,8 @@ testCase("typed text, the placeholder colour and the cursor", function () {
     assertEq(field.isSecureTextEntry(), true);
     field.setPasswordTextStyle("*");
     assertEq(field.getPasswordTextStyle(), "*");
+    field.setPasswordTextStyle("**");
+    assertEq(field.getPasswordTextStyle(), "**", "the whole style text is kept");
     assertEq(field.getString(), "héllo", "the entered text stays as typed");
     test.step(2);
     field.removeFromParent();

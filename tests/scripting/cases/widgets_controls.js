@@ -259,6 +259,8 @@ testCase("a text field reports attach, insert, delete and detach once per frame 
     field.setPasswordEnabled(true);
     field.setPasswordStyleText("*");
     assertEq(field.getPasswordStyleText(), "*");
+    field.setPasswordStyleText("+-");
+    assertEq(field.getPasswordStyleText(), "+-", "the whole style text is kept");
 });
 
 testCase("a text field's callback may take the field away and replace itself", function () {

@@ -1,7 +1,8 @@
 // The containers as scripts use them: every layout, box, scroll, list and page class chains to its
 // parent with its markers and is made by new, create and extend; the telling conversions and
 // refusals; the layout component follows its parent; scroll, list and page events reach script
-// functions, also when a page callback removes its own view or a list listener its items and list.
+// functions (also from a button of a list in a tab), also when a page callback removes its own
+// view or a list listener its items and list.
 
 test.openGLView();
 var HEIGHT = 320;
@@ -209,6 +210,36 @@ testCase("scroll, list and page events reach script functions", function () {
     scene.removeChild(scroll);
     scene.removeChild(list);
     scene.removeChild(view);
+});
+
+testCase("a tap on a button of a list in a tab clicks it and selects its item", function () {
+    var scene = runningScene();
+    var control = ccui.TabControl.create();
+    control.setPosition(40, 20);
+    control.insertTab(0, ccui.TabHeader.create("tab", fixture("widgets/nine.png"), fixture("widgets/pressed.png")), new ccui.Layout());
+    var list = ccui.ListView.create();
+    list.setContentSize(100, 100);
+    var clicks = [];
+    for (var i = 0; i < 3; i++) {
+        var item = new ccui.Layout();
+        item.setContentSize(100, 30);
+        var button = new ccui.Button();
+        button.ignoreContentAdaptWithSize(false);
+        button.setContentSize(100, 30);
+        button.setPosition(50, 15);
+        button.addClickEventListener(function (index) { return function () { clicks.push(index); }; }(i));
+        item.addChild(button);
+        list.pushBackCustomItem(item);
+    }
+    var listEvents = [];
+    list.addEventListener(function (sender, type) { listEvents.push(type); });
+    control.getTabContainer(0).addChild(list);
+    scene.addChild(control);
+    test.step(1);
+    var centre = list.getItem(1).convertToWorldSpace({x: 50, y: 15});
+    tap(centre.x, centre.y);
+    assertEq([clicks, listEvents, list.getCurSelectedIndex()], [[1], [0, 1], 1]);
+    scene.removeChild(control);
 });
 
 testCase("a page callback that removes its own view mid-delivery is safe", function () {

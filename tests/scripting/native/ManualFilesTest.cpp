@@ -63,40 +63,44 @@ private:
     js_proxy_t* _proxy = nullptr;
 };
 
-TEST_F(ManualFilesTest, SearchPathsKeepTheStringsAndSkipTheRest)
+TEST_F(ManualFilesTest, SearchPathsAreAListOfStringsOrNothingChanges)
 {
     // Search paths a script sets lie inside what it may read: here the writable folder.
     const std::string one = tempDir() + "/one";
     const std::string two = tempDir() + "/two";
     JS::RootedValue ignored(cx());
-    const std::string source = "manualFiles.setSearchPaths(['" + one + "', 5, '" + two + "', null])";
+    const std::string source = "manualFiles.setSearchPaths(['" + one + "', '" + two + "'])";
     ASSERT_TRUE(eval(source.c_str(), &ignored));
-    const std::vector<std::string>& paths = engine::FileUtils::getInstance()->getSearchPaths();
+    const std::vector<std::string> paths = engine::FileUtils::getInstance()->getSearchPaths();
     ASSERT_GE(paths.size(), 2u);
     EXPECT_EQ(paths[0], one + "/");
     EXPECT_EQ(paths[1], two + "/");
-    // The number would be a folder named 5 (the temporary folder's random name may hold a 5).
-    for (const std::string& path : paths)
-        EXPECT_FALSE(path == "5/" || (path.size() >= 3 && path.compare(path.size() - 3, 3, "/5/") == 0))
-            << path;
     EXPECT_EQ(
         evalString("(function () { var p = manualFiles.getSearchPaths(); return p[0] + '|' + p[1]; })()"),
         one + "/|" + two + "/");
+    // A list holding anything but strings sets nothing, not the strings it holds.
+    EXPECT_EQ(evalError(("manualFiles.setSearchPaths(['" + two + "', 5, '" + one + "', null])").c_str()),
+              "not supported type in array");
+    EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(), paths);
 }
 
 TEST_F(ManualFilesTest, ResolutionOrderRoundTrips)
 {
     // The engine adds the empty directory at the end.
-    EXPECT_EQ(evalString("manualFiles.setSearchResolutionsOrder(['hd/', 7, 'sd/']);"
+    EXPECT_EQ(evalString("manualFiles.setSearchResolutionsOrder(['hd/', 'sd/']);"
                          "manualFiles.getSearchResolutionsOrder().join(',')"),
               "hd/,sd/,");
+    EXPECT_EQ(evalError("manualFiles.setSearchResolutionsOrder(['ld/', 7])"), "not supported type in array");
+    EXPECT_EQ(evalString("manualFiles.getSearchResolutionsOrder().join(',')"), "hd/,sd/,");
 }
 
 TEST_F(ManualFilesTest, RefusalsAreCatchableAndChangeNothing)
 {
     const std::vector<std::string> before = engine::FileUtils::getInstance()->getSearchPaths();
-    EXPECT_EQ(evalError("manualFiles.setSearchPaths('plain')"), "Object must be an array");
-    EXPECT_EQ(evalError("manualFiles.setSearchPaths(undefined)"), "Error converting value to object");
+    EXPECT_EQ(evalError("manualFiles.setSearchPaths('plain')"),
+              "js_engine_FileUtils_setSearchPaths : Error processing arguments");
+    EXPECT_EQ(evalError("manualFiles.setSearchPaths(undefined)"),
+              "js_engine_FileUtils_setSearchPaths : Error processing arguments");
     EXPECT_EQ(evalError("manualFiles.setSearchPaths()"), "wrong number of arguments: 0, was expecting 1");
     EXPECT_EQ(evalError("manualFiles.getSearchPaths(1)"), "wrong number of arguments: 1, was expecting 0");
     EXPECT_EQ(evalError("manualFiles.getSearchResolutionsOrder.call({})"), "Invalid Native Object");

@@ -109,8 +109,8 @@ TEST_F(NetWebSocketTest, CloseSendsWhatCameBeforeItAndTheServerSeesANormalClose)
             ws.send(new Uint8Array([1, 2, 3]));
             ws.send("two");
             ws.close();
-            // CLOSING, or CLOSED already when the server's answer was quick.
-            netlog.note("closing:" + (ws.readyState >= WebSocket.CLOSING));
+            // Still the open event's state: the close is told by onclose.
+            netlog.note("closing:" + ws.readyState);
             ws.close();
             ws.send("late");
         });
@@ -126,7 +126,7 @@ TEST_F(NetWebSocketTest, CloseSendsWhatCameBeforeItAndTheServerSeesANormalClose)
     // Each close is the last its socket tells: frames would show another.
     pumpFrames(netscript::kQueuedFrames);
     EXPECT_EQ(value("netlog.events.filter(function (e) { return !/^early/.test(e); }).join(',')"),
-              "open:1:open,closing:true,close:3:close");
+              "open:1:open,closing:1,close:3:close");
     EXPECT_EQ(value("netlog.events.filter(function (e) { return /^early/.test(e); }).join(',')"),
               "early.error,early.close:3");
     std::string record;
@@ -144,20 +144,23 @@ TEST_F(NetWebSocketTest, TheServerClosingAndAFailedConnectionReachTheHandlers)
     run("var refused = 'ws://127.0.0.1:" + std::to_string(netscript::closedPort()) + "/';");
     run(R"(
         var fromServer = new WebSocket(base + "/close?code=4001");
-        fromServer.onopen = function () { netlog.note("server.open"); };
+        fromServer.onopen = function () { netlog.note("server.open:" + fromServer.readyState); };
         fromServer.onclose = function (e) { netlog.note("server.close:" + fromServer.readyState); };
         var failed = new WebSocket(refused);
         watchSocket(failed);
     )");
+    // No frame runs until both service threads have seen their connection end, so every event
+    // is delivered after the state it tells of has been left behind.
+    ASSERT_TRUE(
+        test::waitUntil([&] { return value("fromServer.readyState + ':' + failed.readyState") == "3:3"; },
+                        "both connections to end"));
     ASSERT_TRUE(pumpUntil("netlog.has('server.close:3') && netlog.has('close:3:close')"));
-    EXPECT_EQ(value("netlog.events.indexOf('server.open') < netlog.events.indexOf('server.close:3')"),
-              "true");
-    // A connection that never opened tells of the error, then of the close. The state read in
-    // onerror is the socket's at that moment: closing, or closed when the service thread has
-    // finished by then.
-    const std::string failed =
-        value("netlog.events.filter(function (e) { return !/^server/.test(e); }).join(',')");
-    EXPECT_TRUE(failed == "error:2:error,close:3:close" || failed == "error:3:error,close:3:close") << failed;
+    // Each handler reads the state of its own event: open inside onopen though the server closed
+    // at once, closing inside the onerror of a connection that never opened.
+    EXPECT_EQ(value("netlog.events.filter(function (e) { return /^server/.test(e); }).join(',')"),
+              "server.open:1,server.close:3");
+    EXPECT_EQ(value("netlog.events.filter(function (e) { return !/^server/.test(e); }).join(',')"),
+              "error:2:error,close:3:close");
 }
 
 TEST_F(NetWebSocketTest, SubProtocolArgumentsOfEveryKindConnect)

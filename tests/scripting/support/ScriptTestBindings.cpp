@@ -35,6 +35,7 @@
 #include "scene/Scene.h"
 #include "scripting/js-bindings/manual/ComponentJS.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/chipmunk/jsb_cp_handles.h"
 #include "scripting/js-bindings/manual/engine_specifics.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
 #include "scripting/js-bindings/manual/jsb_census.h"
@@ -668,6 +669,10 @@ double stbTaskPoolsMade()
 {
     return static_cast<double>(engine::AsyncTaskPool::instancesMade());
 }
+double stbCpLiveObjects()
+{
+    return static_cast<double>(cpids::liveObjects().total());
+}
 double stbRootCount()
 {
     return static_cast<double>(jsb_detail::JSBRootLink::count());
@@ -1102,6 +1107,7 @@ const JSFunctionSpec kStbTestFunctions[] = {JS_FN("step", stbStep, 0, 0),
                                             JS_FN("liveRefs", stbCount<stbLiveRefs>, 0, 0),
                                             JS_FN("proxyCount", stbCount<stbProxyCount>, 0, 0),
                                             JS_FN("rootCount", stbCount<stbRootCount>, 0, 0),
+                                            JS_FN("cpLiveObjects", stbCount<stbCpLiveObjects>, 0, 0),
                                             JS_FN("taskPoolsMade", stbCount<stbTaskPoolsMade>, 0, 0),
                                             JS_FN("census", stbCensus, 0, 0),
                                             JS_FN("residentBytes", stbCount<stbResidentBytes>, 0, 0),

@@ -18,7 +18,7 @@ Census take()
     for (const auto& [name, count] : engine::Ref::liveObjectsByClass())
         census.counts["object " + name] = count;
     census.counts["script proxies"] = static_cast<long>(ScriptingCore::proxyCount());
-    census.counts["cp objects"] = static_cast<long>(cpids::liveCount());
+    census.counts["cp objects"] = static_cast<long>(cpids::liveObjects().total());
     const engine::GLObjectCounts gl = engine::liveGLObjects();
     census.counts["gl textures"] = static_cast<long>(gl.textures);
     census.counts["gl buffers"] = static_cast<long>(gl.buffers);

@@ -54,9 +54,6 @@ JSBManualNative js_engine_ccmat4CreateTranslation, js_engine_ccmat4CreateRotatio
 
 // ---- [Console and files (jsb_engine_manual_files.cpp)] ------------------------------------------
 JSBManualNative js_console_log;
-// Appends the string elements of a script array (others are skipped); false with the logged
-// failure when the value is not an array.
-bool jsval_to_string_vector(JSContext* cx, JS::HandleValue value, std::vector<std::string>* ret);
 
 // ---- [jsb.PolygonInfo and jsb.AutoPolygon (jsb_polygon_info.cpp)] -------------------------------
 // The __nativeObj getter of the script classes registered here: always true.

@@ -68,9 +68,11 @@ bool filesSetStrings(JSContext* cx, uint32_t argc, JS::Value* vp, FilesSetter se
         return JSB_FAIL_OBJECT(cx, native);
     if (argc != 1)
         return jsb_fail_count_unnamed(cx, argc, 1);
+    // Every element read must be a string: a list with any other value sets nothing (the
+    // conversion has raised its own text then, which the argument failure keeps).
     std::vector<std::string> strings;
-    if (!jsval_to_string_vector(cx, args[0], &strings))
-        return jsb_fail_processing(cx, __FILE__, __LINE__, native);
+    if (!jsval_to_std_vector_string(cx, args[0], &strings))
+        return jsb_fail_args(cx, __FILE__, __LINE__, native);
     args.rval().setUndefined();
     for (const std::string& entry : strings) {
         if (vet && !vet(files, entry, operation))
@@ -95,41 +97,13 @@ bool filesGetStrings(JSContext* cx, uint32_t argc, JS::Value* vp, FilesGetter ge
 
 } // namespace
 
-bool jsval_to_string_vector(JSContext* cx, JS::HandleValue value, std::vector<std::string>* ret)
-{
-    JS::RootedObject jsobj(cx);
-    if (value.isNullOrUndefined() || !JS_ValueToObject(cx, value, &jsobj) || !jsobj)
-        return JSB_FAIL_LOGGED(cx, jsb_fail_value_to_object);
-    bool isArray = false;
-    if (!JS::IsArrayObject(cx, jsobj, &isArray) || !isArray)
-        return JSB_FAIL_LOGGED(cx, jsb_fail_not_array);
-    // The elements the array holds, in index order, rather than every index below its length: a
-    // sparse array may claim 2^32 - 1 elements, and a native's loop is never interrupted.
-    JS::Rooted<JS::IdVector> ids(cx, JS::IdVector(cx));
-    if (!JS_Enumerate(cx, jsobj, &ids))
-        return false;
-    for (size_t k = 0; k < ids.length(); ++k) {
-        if (!ids[k].isInt())
-            continue;
-        JS::RootedValue element(cx);
-        if (!JS_GetPropertyById(cx, jsobj, ids[k], &element)) {
-            JS_ClearPendingException(cx);
-            continue;
-        }
-        if (!element.isString())
-            continue;
-        JSStringWrapper text(element, cx);
-        ret->push_back(text.get());
-    }
-    return true;
-}
-
 // ---- [File utilities] ---------------------------------------------------------------------------
 
 bool js_engine_CCFileUtils_setSearchPaths(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    return filesSetStrings(cx, argc, vp, &engine::FileUtils::setSearchPaths, __func__,
-                           &ScriptFileSandbox::maySearch, "setSearchPaths");
+    return filesSetStrings(cx, argc, vp, &engine::FileUtils::setSearchPaths,
+                           "js_engine_FileUtils_setSearchPaths", &ScriptFileSandbox::maySearch,
+                           "setSearchPaths");
 }
 
 bool js_engine_CCFileUtils_getSearchPaths(JSContext* cx, uint32_t argc, JS::Value* vp)
@@ -139,7 +113,8 @@ bool js_engine_CCFileUtils_getSearchPaths(JSContext* cx, uint32_t argc, JS::Valu
 
 bool js_engine_CCFileUtils_setSearchResolutionsOrder(JSContext* cx, uint32_t argc, JS::Value* vp)
 {
-    return filesSetStrings(cx, argc, vp, &engine::FileUtils::setSearchResolutionsOrder, __func__);
+    return filesSetStrings(cx, argc, vp, &engine::FileUtils::setSearchResolutionsOrder,
+                           "js_engine_FileUtils_setSearchResolutionsOrder");
 }
 
 bool js_engine_CCFileUtils_getSearchResolutionsOrder(JSContext* cx, uint32_t argc, JS::Value* vp)

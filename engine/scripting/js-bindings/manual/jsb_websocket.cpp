@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "ScriptingCore.h"
@@ -29,6 +30,14 @@ std::set<JSB_WebSocketDelegate*>& jsbWebSocketLiveDelegates()
 {
     static std::set<JSB_WebSocketDelegate*> live;
     return live;
+}
+
+// The state events whose handlers are running, innermost last (a handler may close another
+// socket synchronously, which runs that socket's onclose inside it).
+std::vector<std::pair<WebSocket*, WebSocket::State>>& jsbWebSocketEventsHandled()
+{
+    static std::vector<std::pair<WebSocket*, WebSocket::State>> handled;
+    return handled;
 }
 
 } // namespace
@@ -93,9 +102,29 @@ void JSB_WebSocketDelegate::callHandler(WebSocket* ws, const char* type, const c
     ScriptingCore::getInstance()->executeFunctionWithOwner(owner, handler, args);
 }
 
+void JSB_WebSocketDelegate::callStateHandler(WebSocket* ws, WebSocket::State state, const char* type,
+                                             const char* handler)
+{
+    auto& handled = jsbWebSocketEventsHandled();
+    const size_t depth = handled.size();
+    handled.emplace_back(ws, state);
+    callHandler(ws, type, handler);
+    handled.resize(depth);
+}
+
+WebSocket::State JSB_WebSocketDelegate::scriptState(WebSocket* ws)
+{
+    const auto& handled = jsbWebSocketEventsHandled();
+    for (auto it = handled.rbegin(); it != handled.rend(); ++it) {
+        if (it->first == ws)
+            return it->second;
+    }
+    return ws->getReadyState();
+}
+
 void JSB_WebSocketDelegate::onOpen(WebSocket* ws)
 {
-    callHandler(ws, "open", "onopen");
+    callStateHandler(ws, WebSocket::State::OPEN, "open", "onopen");
 }
 
 void JSB_WebSocketDelegate::onMessage(WebSocket* ws, const WebSocket::Message& data)
@@ -129,12 +158,12 @@ void JSB_WebSocketDelegate::onMessage(WebSocket* ws, const WebSocket::Message& d
 
 void JSB_WebSocketDelegate::onError(WebSocket* ws, const WebSocket::ErrorCode&)
 {
-    callHandler(ws, "error", "onerror");
+    callStateHandler(ws, WebSocket::State::CLOSING, "error", "onerror");
 }
 
 void JSB_WebSocketDelegate::onClose(WebSocket* ws)
 {
-    callHandler(ws, "close", "onclose");
+    callStateHandler(ws, WebSocket::State::CLOSED, "close", "onclose");
     tearDown(ws);
 }
 
@@ -221,7 +250,7 @@ bool js_engine_extension_WebSocket_get_readyState(JSContext* cx, unsigned argc, 
     WebSocket* socket = jsbWebSocketThis(args);
     if (!socket)
         return JSB_FAIL_LOGGED(cx, jsb_fail_object);
-    args.rval().setInt32(static_cast<int32_t>(socket->getReadyState()));
+    args.rval().setInt32(static_cast<int32_t>(JSB_WebSocketDelegate::scriptState(socket)));
     return true;
 }
 

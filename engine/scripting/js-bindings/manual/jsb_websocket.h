@@ -29,6 +29,11 @@ public:
     // Closes and deletes every socket scripts still hold (the script runtime's cleanup step).
     static void closeAll();
 
+    // The socket's state as its scripts see it: inside onopen, onerror and onclose the state of
+    // the event being handled (open, closing, closed), whatever the service thread has set since;
+    // elsewhere the socket's own.
+    static engine::network::WebSocket::State scriptState(engine::network::WebSocket* ws);
+
 private:
     // Makes the data of an event in the script realm; false drops the event.
     using DataMaker = std::function<bool(JSContext*, JS::MutableHandleValue)>;
@@ -36,6 +41,9 @@ private:
     // is given. Nothing is called once the socket has lost its script object.
     void callHandler(engine::network::WebSocket* ws, const char* type, const char* handler,
                      const DataMaker& makeData = nullptr);
+    // The same for an event that tells of a state: the handler reads that state.
+    void callStateHandler(engine::network::WebSocket* ws, engine::network::WebSocket::State state,
+                          const char* type, const char* handler);
     // Drops the root, the proxy, the socket and this delegate.
     void tearDown(engine::network::WebSocket* ws);
 

@@ -34,7 +34,7 @@
         {"function": "cpShapeGetSensor", "args": ["shape shape"], "result": "flag"},
         {"function": "cpShapeGetSpace", "args": ["shape shape"], "result": "space"},
         {"function": "cpShapeGetSurfaceVelocity", "args": ["shape shape"], "result": "vector"},
-        {"function": "cpShapeSetBody", "args": ["shape shape", "body body"], "check": "!cpShapeGetSpace(shape)"},
+        {"function": "cpShapeSetBody", "args": ["shape shape", "body body"], "check": "!cpShapeGetSpace(shape)", "call": "cpjsShapeSetBody(shape, body)"},
         {"function": "cpShapeSetCollisionType", "args": ["shape shape", "collisiontype collisionType"]},
         {"function": "cpShapeSetDensity", "args": ["shape shape", "float density"], "check": "cpjsShapeMassSettable(shape, density)"},
         {"function": "cpShapeSetElasticity", "args": ["shape shape", "float elasticity"], "check": "elasticity >= 0"},

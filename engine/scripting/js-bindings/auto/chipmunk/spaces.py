@@ -1,6 +1,7 @@
 # Spaces. Members are added once and removed only when present, nothing changes while the
-# space is locked, a space is stepped, freed or re-initialised only outside its step, and it steps
-# only what the library can simulate (cpjsCanStep).
+# space is locked, a space is stepped, freed or re-initialised only outside its step, it steps
+# only what the library can simulate (cpjsCanStep), and its solver's iteration count is bounded
+# (kCpjsMostIterations).
 {
     "functions": [
         {"function": "cpSpaceAddBody", "args": ["space space", "body body"], "result": "body", "check": "cpjsCanAddBody(space, body)", "call": "cpjsSpaceAddBody(space, body)"},
@@ -35,9 +36,9 @@
         {"function": "cpSpaceSetDamping", "args": ["space space", "float damping"], "check": "cpjsUnlocked(space) && damping >= 0"},
         {"function": "cpSpaceSetGravity", "args": ["space space", "vector gravity"], "check": "cpjsUnlocked(space)"},
         {"function": "cpSpaceSetIdleSpeedThreshold", "args": ["space space", "float idleSpeedThreshold"], "numbers": "not NaN", "check": "cpjsUnlocked(space)"},
-        {"function": "cpSpaceSetIterations", "args": ["space space", "int iterations"], "check": "iterations > 0"},
+        {"function": "cpSpaceSetIterations", "args": ["space space", "int iterations"], "check": "iterations > 0 && iterations <= kCpjsMostIterations"},
         {"function": "cpSpaceSetSleepTimeThreshold", "args": ["space space", "float sleepTimeThreshold"], "numbers": "not NaN", "check": "cpjsUnlocked(space)"},
-        {"function": "cpSpaceStep", "args": ["space space", "float dt"], "check": "cpjsCanStep(space, dt)"},
+        {"function": "cpSpaceStep", "args": ["space space", "float dt"], "check": "cpjsCanStep(space, dt)", "call": "cpjsSpaceStep(space, dt)"},
         {"function": "cpSpaceUseSpatialHash", "args": ["space space", "float dim", "int count"], "check": "cpjsUnlocked(space) && dim > 0 && count > 0 && count <= kCpjsLargestHashCount"},
         {"function": "cpSpaceInit", "args": ["space space"], "result": "space", "check": "cpjsSpaceFreeable(space)", "call": "cpjsSpaceInit(space)"},
     ],

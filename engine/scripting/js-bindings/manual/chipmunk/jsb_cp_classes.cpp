@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/base/Log.h"
 #include "jsb_chipmunk_auto.h"
 #include "jsb_cp_conversions.h"
 #include "jsb_cp_handles.h"
@@ -29,9 +28,10 @@
 
 namespace {
 
-// Reserved slots of a physics object: its id, whether it owns the library object, and the
-// objects it was made from (a shape's body, a joint's two bodies), kept alive with it.
-enum ObjectSlot { kIdSlot, kOwnedSlot, kMadeFromA, kMadeFromB, kSlotCount };
+// Reserved slots of a physics object: its id, whether it owns the library object, the objects it
+// was made from (a shape's body, a joint's two bodies), kept alive with it, and the user data a
+// script stored in the body it owns (which lives as long as the owner, and so may name it).
+enum ObjectSlot { kIdSlot, kOwnedSlot, kMadeFromA, kMadeFromB, kUserDataSlot, kSlotCount };
 
 void finalizeObject(JS::GCContext*, JSObject* object);
 
@@ -129,7 +129,8 @@ JSObject* newObject(JSContext* cx, ClassInfo* info, int32_t id, bool owned)
     return object;
 }
 
-// The script object of an id: the one bound to it, else a new wrapper that does not own it.
+// The script object of an id: the one bound to it, else a new wrapper that does not own it (or,
+// for an orphan whose owner was collected, one that owns it from now on).
 JS::Value objectForId(JSContext* cx, int32_t id, CpKind kind)
 {
     void* target = cpids::resolve(id, kind);
@@ -138,10 +139,12 @@ JS::Value objectForId(JSContext* cx, int32_t id, CpKind kind)
     if (JSObject* bound = cpids::scriptObject(target))
         return JS::ObjectValue(*bound);
     ClassInfo* info = classFor(target, kind);
-    JSObject* wrapper = info ? newObject(cx, info, id, false) : nullptr;
+    const bool adopt = cpids::isOrphan(target);
+    JSObject* wrapper = info ? newObject(cx, info, id, adopt) : nullptr;
     if (!wrapper)
         return JS::NullValue();
     cpids::bindScriptObject(target, wrapper);
+    cpids::setOrphan(target, false);
     return JS::ObjectValue(*wrapper);
 }
 
@@ -240,7 +243,7 @@ bool finishConstruction(JSContext* cx, const JS::CallArgs& args, ClassInfo* info
     if (!object)
         return false;
     unsigned kept = kMadeFromA;
-    for (unsigned i = 0; i < args.length() && kept < kSlotCount; ++i) {
+    for (unsigned i = 0; i < args.length() && kept <= kMadeFromB; ++i) {
         if (args[i].isObject() && classOf(&args[i].toObject()))
             JS::SetReservedSlot(object, kept++, args[i]);
     }
@@ -640,11 +643,7 @@ template <bool Bodies> bool arbiterPairObjects(JSContext* cx, unsigned argc, JS:
 
 // ---- [Finalization] -----------------------------------------------------------------------------
 
-bool spaceBusy(cpSpace* space)
-{
-    return space && (cpSpaceIsLocked(space) || cpSpaceInPostStep(space));
-}
-
+// An owning object frees its library object, at once or as soon as nothing holds it any more.
 void finalizeObject(JS::GCContext*, JSObject* object)
 {
     if (!JS::GetReservedSlot(object, kOwnedSlot).isTrue())
@@ -652,59 +651,8 @@ void finalizeObject(JS::GCContext*, JSObject* object)
     ClassInfo* info = classOf(object);
     void* target =
         info ? cpids::resolve(JS::GetReservedSlot(object, kIdSlot).toInt32(), info->row->kind) : nullptr;
-    if (!target)
-        return; // freed already (destroy, a flat free, or its space)
-    switch (info->row->kind) {
-    case CpKind::Space: {
-        auto* space = static_cast<cpSpace*>(target);
-        if (spaceBusy(space)) {
-            engine::log("cp: a space collected while it steps is left to the flat free");
-            return;
-        }
-        cpFreeSpaceWithMembers(space);
-        return;
-    }
-    case CpKind::Body: {
-        auto* body = static_cast<cpBody*>(target);
-        int members = 0;
-        cpBodyEachShape(
-            body, [](cpBody*, cpShape*, void* d) { ++*static_cast<int*>(d); }, &members);
-        cpBodyEachConstraint(
-            body, [](cpBody*, cpConstraint*, void* d) { ++*static_cast<int*>(d); }, &members);
-        cpSpace* space = cpBodyGetSpace(body);
-        if (members > 0 || spaceBusy(space))
-            return; // still named by shapes or joints: left to the flat free
-        if (space)
-            cpSpaceRemoveBody(space, body);
-        cpids::retire(body);
-        cpBodyFree(body);
-        return;
-    }
-    case CpKind::Shape: {
-        auto* shape = static_cast<cpShape*>(target);
-        cpSpace* space = cpShapeGetSpace(shape);
-        if (spaceBusy(space))
-            return;
-        if (space)
-            cpSpaceRemoveShape(space, shape);
-        cpids::retire(shape);
-        cpShapeFree(shape);
-        return;
-    }
-    case CpKind::Constraint: {
-        auto* constraint = static_cast<cpConstraint*>(target);
-        cpSpace* space = cpConstraintGetSpace(constraint);
-        if (spaceBusy(space))
-            return;
-        if (space)
-            cpSpaceRemoveConstraint(space, constraint);
-        cpids::retire(constraint);
-        cpConstraintFree(constraint);
-        return;
-    }
-    default:
-        return;
-    }
+    if (target) // else freed already (destroy, a flat free, or its space)
+        cpjsOwnerCollected(target, info->row->kind);
 }
 
 bool startsMember(const char* name, const char* prefix, std::string* method)
@@ -750,6 +698,36 @@ void jsb_cp_rebind(JSObject* object, int32_t id)
 {
     JS::SetReservedSlot(object, kIdSlot, JS::Int32Value(id));
     JS::SetReservedSlot(object, kOwnedSlot, JS::BooleanValue(false));
+    JS::SetReservedSlot(object, kUserDataSlot, JS::UndefinedValue());
+}
+
+namespace {
+
+// The script object owning the library object, or null.
+JSObject* ownerOf(void* object)
+{
+    JSObject* bound = cpids::scriptObject(object);
+    return bound && classOf(bound) && JS::GetReservedSlot(bound, kOwnedSlot).isTrue() ? bound : nullptr;
+}
+
+} // namespace
+
+JSObject* jsb_cp_body_user_data(cpBody* body)
+{
+    if (JSObject* owner = ownerOf(body)) {
+        const JS::Value data = JS::GetReservedSlot(owner, kUserDataSlot);
+        return data.isObject() ? &data.toObject() : nullptr;
+    }
+    return cpids::userData(body);
+}
+
+void jsb_cp_set_body_user_data(cpBody* body, JSObject* data)
+{
+    if (JSObject* owner = ownerOf(body)) {
+        JS::SetReservedSlot(owner, kUserDataSlot, data ? JS::ObjectValue(*data) : JS::UndefinedValue());
+        data = nullptr;
+    }
+    cpids::setUserData(body, data);
 }
 
 // ---- [Methods the class table names] ------------------------------------------------------------

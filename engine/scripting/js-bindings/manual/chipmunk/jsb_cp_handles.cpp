@@ -26,6 +26,11 @@ struct Slot {
     JS::Heap<JSObject*> script;
     JS::Heap<JSObject*> userData;
     bool rooted = false;
+    bool orphan = false;
+    // A body's count of the shapes and joints naming it; a shape's or joint's bodies, as ids (a
+    // body freed under it leaves an id that resolves to nothing).
+    uint32_t namers = 0;
+    int32_t named[2] = {0, 0};
 };
 
 struct Table {
@@ -54,6 +59,46 @@ Slot* slotOf(void* object)
     return found == t.byObject.end() ? nullptr : &t.slots[found->second];
 }
 
+void clearSlot(Slot& slot)
+{
+    slot.script = nullptr;
+    slot.userData = nullptr;
+    slot.rooted = false;
+    slot.orphan = false;
+    slot.namers = 0;
+    slot.named[0] = slot.named[1] = 0;
+}
+
+// A body gains or loses one shape or joint naming it.
+void countNamer(int32_t bodyId, int delta)
+{
+    if (void* body = resolve(bodyId, CpKind::Body)) {
+        Slot* slot = slotOf(body);
+        if (delta > 0)
+            ++slot->namers;
+        else if (slot->namers > 0)
+            --slot->namers;
+    }
+}
+
+// The bodies a new shape or joint names, counted on them.
+void nameBodies(uint32_t index, void* object, CpKind kind)
+{
+    cpBody* bodies[2] = {nullptr, nullptr};
+    if (kind == CpKind::Shape) {
+        bodies[0] = cpShapeGetBody(static_cast<cpShape*>(object));
+    } else if (kind == CpKind::Constraint) {
+        bodies[0] = cpConstraintGetBodyA(static_cast<cpConstraint*>(object));
+        bodies[1] = cpConstraintGetBodyB(static_cast<cpConstraint*>(object));
+    }
+    for (int i = 0; i < 2; ++i) {
+        // idFor may grow the slots: the slot is found again after it.
+        const int32_t bodyId = idFor(bodies[i], CpKind::Body);
+        table().slots[index].named[i] = bodyId;
+        countNamer(bodyId, +1);
+    }
+}
+
 } // namespace
 
 int32_t idFor(void* object, CpKind kind)
@@ -69,9 +114,10 @@ int32_t idFor(void* object, CpKind kind)
         if (slot.kind != kind) {
             slot.generation = (slot.generation + 1) & kGenerationMask;
             slot.kind = kind;
-            slot.script = nullptr;
-            slot.userData = nullptr;
-            slot.rooted = false;
+            clearSlot(slot);
+            const uint32_t index = found->second;
+            nameBodies(index, object, kind);
+            return makeId(index, kind, t.slots[index].generation);
         }
         return makeId(found->second, slot.kind, slot.generation);
     }
@@ -89,7 +135,8 @@ int32_t idFor(void* object, CpKind kind)
     slot.object = object;
     slot.kind = kind;
     t.byObject.emplace(object, index);
-    return makeId(index, kind, slot.generation);
+    nameBodies(index, object, kind);
+    return makeId(index, kind, t.slots[index].generation);
 }
 
 void* resolve(int32_t id, CpKind kind)
@@ -124,17 +171,18 @@ void retire(void* object)
         engine::extension::PhysicsSprite::forgetBody(static_cast<cpBody*>(object));
     else if (slot.kind == CpKind::Space)
         engine::extension::PhysicsDebugNode::forgetSpace(static_cast<cpSpace*>(object));
+    const int32_t named[2] = {slot.named[0], slot.named[1]};
     slot.object = nullptr;
     slot.kind = CpKind::None;
-    slot.script = nullptr;
-    slot.userData = nullptr;
-    slot.rooted = false;
+    clearSlot(slot);
     // Generation 0 is skipped so that no id of a used slot can equal one never given out.
     slot.generation = (slot.generation + 1) & kGenerationMask;
     if (slot.generation == 0)
         slot.generation = 1;
     t.freeSlots.push_back(found->second);
     t.byObject.erase(found);
+    countNamer(named[0], -1);
+    countNamer(named[1], -1);
 }
 
 JSObject* scriptObject(void* object)
@@ -181,9 +229,70 @@ bool isRooted(void* object)
     return slot && slot->rooted;
 }
 
-size_t liveCount()
+void setOrphan(void* object, bool orphan)
 {
-    return table().byObject.size();
+    if (Slot* slot = object ? slotOf(object) : nullptr)
+        slot->orphan = orphan;
+}
+
+bool isOrphan(void* object)
+{
+    Slot* slot = object ? slotOf(object) : nullptr;
+    return slot && slot->orphan;
+}
+
+uint32_t namers(cpBody* body)
+{
+    Slot* slot = body ? slotOf(body) : nullptr;
+    return slot ? slot->namers : 0;
+}
+
+void namedBodies(void* object, cpBody* out[2])
+{
+    Slot* slot = object ? slotOf(object) : nullptr;
+    for (int i = 0; i < 2; ++i)
+        out[i] = slot ? static_cast<cpBody*>(resolve(slot->named[i], CpKind::Body)) : nullptr;
+}
+
+void renameBody(cpShape* shape, cpBody* body)
+{
+    Slot* slot = slotOf(shape);
+    if (!slot)
+        return;
+    const int32_t old = slot->named[0];
+    const int32_t bodyId = idFor(body, CpKind::Body);
+    // idFor may grow the slots.
+    slotOf(shape)->named[0] = bodyId;
+    countNamer(bodyId, +1);
+    countNamer(old, -1);
+}
+
+LiveObjects liveObjects()
+{
+    LiveObjects live;
+    for (const auto& entry : table().byObject) {
+        switch (table().slots[entry.second].kind) {
+        case CpKind::Space:
+            ++live.spaces;
+            break;
+        case CpKind::Body: {
+            auto* body = static_cast<cpBody*>(entry.first);
+            cpSpace* space = cpBodyGetSpace(body);
+            if (!space || cpSpaceGetStaticBody(space) != body)
+                ++live.bodies;
+            break;
+        }
+        case CpKind::Shape:
+            ++live.shapes;
+            break;
+        case CpKind::Constraint:
+            ++live.constraints;
+            break;
+        default:
+            break;
+        }
+    }
+    return live;
 }
 
 void trace(JSTracer* trc)

@@ -10,6 +10,11 @@
 // does not keep it alive, and it follows the object when the collector moves it) and a strong
 // root that keeps that object alive while its library object is in a space.
 //
+// The table also counts, for each body, the shapes and joints that name it (whether or not they
+// are in a space), and marks the objects whose owning script object was collected before they
+// could be freed (orphans): a body some shape or joint still names, or an object whose space was
+// stepping. The calls of jsb_cp_natives.h free an orphan as soon as nothing holds it.
+//
 // Main thread only.
 #pragma once
 
@@ -69,7 +74,8 @@ void bindScriptObject(void* object, JSObject* script);
 // Whether the object has a live id.
 bool known(void* object);
 
-// The script object a script stored in a body (kept alive with the body's id), or null.
+// The script object a script stored in a body that has no owning script object (kept alive with
+// the body's id), or null; see jsb_cp_body_user_data.
 JSObject* userData(void* object);
 void setUserData(void* object, JSObject* data);
 
@@ -77,8 +83,26 @@ void setUserData(void* object, JSObject* data);
 void setRooted(void* object, bool rooted);
 bool isRooted(void* object);
 
-// Ids in use; for tests and leak checks.
-size_t liveCount();
+// The owning script object was collected while something held the library object; a new script
+// object made for it (adopting it) ends that.
+void setOrphan(void* object, bool orphan);
+bool isOrphan(void* object);
+
+// How many live shapes and joints name the body.
+uint32_t namers(cpBody* body);
+// The bodies a shape or joint counted as naming when it got its id (a shape's new body replaces
+// its old one through renameBody); null where none.
+void namedBodies(void* object, cpBody* out[2]);
+void renameBody(cpShape* shape, cpBody* body);
+
+// The library objects alive that scripts made or were given: spaces, bodies (not a space's own
+// static body, which is part of its space), shapes and joints. Arbiters, which the library keeps
+// and reuses, are not counted.
+struct LiveObjects {
+    size_t spaces = 0, bodies = 0, shapes = 0, constraints = 0;
+    size_t total() const { return spaces + bodies + shapes + constraints; }
+};
+LiveObjects liveObjects();
 
 // Called from the runtime's weak-pointer sweep and when the runtime goes.
 void sweep(JSTracer* trc);

@@ -126,8 +126,8 @@ const JSFunctionSpec kBaseFunctions[] = {
 };
 
 // ---- [Body user data] ---------------------------------------------------------------------------
-// Kept in the id table, traced, rather than as a raw pointer in the body the collector cannot
-// see or update.
+// Kept by the body's owning script object or in the id table (jsb_cp_body_user_data), rather than
+// as a raw pointer in the body the collector cannot see or update.
 
 bool bodyId(JSContext* cx, JS::HandleValue value, cpBody** body)
 {
@@ -146,7 +146,7 @@ bool bodyGetUserData(JSContext* cx, unsigned argc, JS::Value* vp)
     cpBody* body = nullptr;
     if (!bodyId(cx, args[0], &body))
         return failArgs(cx);
-    JSObject* data = cpids::userData(body);
+    JSObject* data = jsb_cp_body_user_data(body);
     args.rval().set(data ? JS::ObjectValue(*data) : JS::NullValue());
     return true;
 }
@@ -161,7 +161,7 @@ bool bodySetUserData(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::RootedObject data(cx);
     if (!haveBody || !JS_ValueToObject(cx, args[1], &data))
         return JSB_FAIL_LOGGED(cx, jsb_fail_cp_parse_arguments);
-    cpids::setUserData(body, data);
+    jsb_cp_set_body_user_data(body, data);
     args.rval().setUndefined();
     return true;
 }

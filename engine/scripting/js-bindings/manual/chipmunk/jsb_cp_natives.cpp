@@ -11,6 +11,7 @@
 
 #include "foundation/base/Log.h"
 #include "jsb_chipmunk_auto.h"
+#include "jsb_cp_classes.h"
 #include "scripting/js-bindings/manual/jsb_failures.h"
 
 namespace {
@@ -89,7 +90,99 @@ int countBodyMembers(cpBody* body)
     return members;
 }
 
-// Takes every member out of the space and lets their script objects go.
+bool locked(cpSpace* space)
+{
+    return space && cpSpaceIsLocked(space);
+}
+
+// Orphans that wait for the end of their space's step, as ids (with their kinds): something else
+// may free them meanwhile.
+std::vector<std::pair<int32_t, CpKind>>& heldBySteps()
+{
+    static auto* held = new std::vector<std::pair<int32_t, CpKind>>();
+    return *held;
+}
+
+void freeOrphan(void* object, CpKind kind);
+
+// Frees the body when it is an orphan that nothing names any more.
+void settle(cpBody* body)
+{
+    if (body && cpids::isOrphan(body))
+        freeOrphan(body, CpKind::Body);
+}
+
+// Frees the object, or keeps it as an orphan until what holds it lets go.
+void freeOrphan(void* object, CpKind kind)
+{
+    cpids::setOrphan(object, true);
+    const auto holdForStep = [&] { heldBySteps().emplace_back(cpids::idFor(object, kind), kind); };
+    switch (kind) {
+    case CpKind::Space: {
+        auto* space = static_cast<cpSpace*>(object);
+        if (!cpjsSpaceFreeable(space))
+            return holdForStep();
+        cpjsSpaceFree(space);
+        return;
+    }
+    case CpKind::Body: {
+        auto* body = static_cast<cpBody*>(object);
+        // The last shape or joint naming it settles it as it goes.
+        if (cpids::namers(body) > 0 || countBodyMembers(body) > 0)
+            return;
+        cpSpace* space = cpBodyGetSpace(body);
+        if (locked(space))
+            return holdForStep();
+        if (space)
+            cpjsSpaceRemoveBody(space, body);
+        cpjsBodyFree(body);
+        return;
+    }
+    case CpKind::Shape: {
+        auto* shape = static_cast<cpShape*>(object);
+        cpSpace* space = cpShapeGetSpace(shape);
+        if (locked(space))
+            return holdForStep();
+        if (space)
+            cpjsSpaceRemoveShape(space, shape);
+        cpjsShapeFree(shape);
+        return;
+    }
+    case CpKind::Constraint: {
+        auto* constraint = static_cast<cpConstraint*>(object);
+        cpSpace* space = cpConstraintGetSpace(constraint);
+        if (locked(space))
+            return holdForStep();
+        if (space)
+            cpjsSpaceRemoveConstraint(space, constraint);
+        cpjsConstraintFree(constraint);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// Frees the orphans held by a step that has ended (those whose space still steps wait again).
+void freeHeldBySteps()
+{
+    std::vector<std::pair<int32_t, CpKind>> held;
+    held.swap(heldBySteps());
+    for (const auto& [id, kind] : held) {
+        void* object = cpids::resolve(id, kind);
+        if (object && cpids::isOrphan(object))
+            freeOrphan(object, kind);
+    }
+}
+
+template <class T> void collectId(T* member, void* data)
+{
+    static_cast<std::vector<std::pair<int32_t, CpKind>>*>(data)->emplace_back(cpids::idOf(member),
+                                                                              CpKindOf<T>::value);
+}
+
+// Takes every member out of the space and lets their script objects go; orphans among them
+// (joints and shapes first, so that their bodies are named no more) are freed.
 void takeOutMembers(cpSpace* space)
 {
     std::vector<cpBody*> bodies;
@@ -108,6 +201,18 @@ void takeOutMembers(cpSpace* space)
         cpjsSpaceRemoveShape(space, s);
     for (cpBody* b : bodies)
         cpjsSpaceRemoveBody(space, b);
+    std::vector<std::pair<int32_t, CpKind>> members;
+    for (cpConstraint* c : constraints)
+        collectId(c, &members);
+    for (cpShape* s : shapes)
+        collectId(s, &members);
+    for (cpBody* b : bodies)
+        collectId(b, &members);
+    for (const auto& [id, kind] : members) {
+        void* object = cpids::resolve(id, kind);
+        if (object && cpids::isOrphan(object))
+            freeOrphan(object, kind);
+    }
 }
 
 } // namespace
@@ -234,13 +339,29 @@ void cpjsBodyFree(cpBody* b)
 }
 void cpjsShapeFree(cpShape* s)
 {
+    cpBody* named[2];
+    cpids::namedBodies(s, named);
     cpids::retire(s);
     cpShapeFree(s);
+    settle(named[0]);
 }
 void cpjsConstraintFree(cpConstraint* c)
 {
+    cpBody* named[2];
+    cpids::namedBodies(c, named);
     cpids::retire(c);
     cpConstraintFree(c);
+    settle(named[0]);
+    settle(named[1]);
+}
+void cpjsShapeSetBody(cpShape* s, cpBody* b)
+{
+    cpBody* named[2];
+    cpids::namedBodies(s, named);
+    cpShapeSetBody(s, b);
+    cpids::renameBody(s, b);
+    if (named[0] != b)
+        settle(named[0]);
 }
 
 void cpjsSpaceFree(cpSpace* space)
@@ -261,7 +382,7 @@ void clearMass(cpBody* body)
 
 cpBody* cpjsBodyInit(cpBody* body, cpFloat mass, cpFloat moment)
 {
-    cpids::setUserData(body, nullptr);
+    jsb_cp_set_body_user_data(body, nullptr);
     clearMass(body);
     return cpBodyInit(body, mass, moment);
 }
@@ -271,7 +392,7 @@ cpSpace* cpjsSpaceInit(cpSpace* space)
     takeOutMembers(space);
     cpForgetSpace(space);
     // The static body is re-made in place by the library: same memory, same id.
-    cpids::setUserData(cpSpaceGetStaticBody(space), nullptr);
+    jsb_cp_set_body_user_data(cpSpaceGetStaticBody(space), nullptr);
     cpSpaceDestroy(space);
     clearMass(&space->_staticBody);
     return cpSpaceInit(space);
@@ -309,6 +430,17 @@ void cpjsSpaceRemoveConstraint(cpSpace* s, cpConstraint* c)
 {
     cpSpaceRemoveConstraint(s, c);
     cpids::setRooted(c, false);
+}
+
+void cpjsOwnerCollected(void* object, CpKind kind)
+{
+    freeOrphan(object, kind);
+}
+
+void cpjsSpaceStep(cpSpace* space, cpFloat dt)
+{
+    cpSpaceStep(space, dt);
+    freeHeldBySteps();
 }
 
 // ---- [Hand-written rows] ------------------------------------------------------------------------

@@ -4,8 +4,9 @@
 // would refuse may reach it: wrong kinds and dead ids, masses, moments, biases, damping, friction,
 // elasticity, gear ratios, hash sizes, indexes, sleep rules, members added twice or absent, a
 // locked space, numbers that are not finite where they reach a body, a step the library cannot
-// solve), and the calls that keep the id table in step with the library (frees retire ids,
-// membership roots script objects). Also the row and class tables the classes read.
+// solve; nor a solver iteration count that would hold a step for minutes), and the calls that keep
+// the id table in step with the library (frees retire ids, membership roots script objects). Also
+// the row and class tables the classes read.
 #pragma once
 
 #include "jsb_cp_conversions.h"
@@ -162,6 +163,11 @@ inline bool cpjsNotNaN(cpFloat v)
 
 // The most cells the library makes a spatial hash of; it aborts on a larger count.
 constexpr int32_t kCpjsLargestHashCount = 1610612741;
+// The most solver iterations a space runs in one step: 100 times the library's default. Each
+// iteration goes over every contact and joint once, so a step's time grows with the count (a pile
+// of 400 touching balls takes about 7 ms a step at this count on a desktop machine); a count of
+// billions would hold a step, and the frame, for minutes.
+constexpr int32_t kCpjsMostIterations = 1000;
 
 // Whether the space (or no space) may be changed now.
 bool cpjsUnlocked(cpSpace* space);
@@ -214,6 +220,8 @@ void cpjsShapeFree(cpShape* shape);
 void cpjsConstraintFree(cpConstraint* constraint);
 // A space goes with its members taken out first: they would keep naming the freed space.
 void cpjsSpaceFree(cpSpace* space);
+// A shape takes another body; the old one is freed when it was an orphan nothing else names.
+void cpjsShapeSetBody(cpShape* shape, cpBody* body);
 // Re-initialises a body in place; the user data a script stored in it goes, as the library's goes.
 cpBody* cpjsBodyInit(cpBody* body, cpFloat mass, cpFloat moment);
 // Re-initialises a space in place: its members are taken out and what the library held for it is
@@ -228,6 +236,17 @@ cpConstraint* cpjsSpaceAddConstraint(cpSpace* space, cpConstraint* constraint);
 void cpjsSpaceRemoveBody(cpSpace* space, cpBody* body);
 void cpjsSpaceRemoveShape(cpSpace* space, cpShape* shape);
 void cpjsSpaceRemoveConstraint(cpSpace* space, cpConstraint* constraint);
+
+// ---- [Owners collected] -------------------------------------------------------------------------
+// The script object owning a library object was collected: the object is freed now or, while
+// something still holds it, as soon as that lets go. A body waits for the last shape or joint
+// naming it to be freed (or to take another body); a member of a locked space, and a space that
+// is stepping, wait for the end of the step.
+
+void cpjsOwnerCollected(void* object, CpKind kind);
+
+// Steps the space, then frees what was collected while it stepped.
+void cpjsSpaceStep(cpSpace* space, cpFloat dt);
 
 // ---- [Spaces] -----------------------------------------------------------------------------------
 

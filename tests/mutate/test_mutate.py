@@ -1,0 +1,73 @@
+"""tools/mutate's operators over small sources: which mutants it makes and what it leaves alone."""
+
+import importlib.machinery
+import importlib.util
+import os
+import shutil
+import tempfile
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+loader = importlib.machinery.SourceFileLoader("mutate", os.path.join(ROOT, "tools", "mutate"))
+spec = importlib.util.spec_from_loader("mutate", loader)
+mutate = importlib.util.module_from_spec(spec)
+loader.exec_module(mutate)
+
+
+class OperatorTest(unittest.TestCase):
+    def mutants_of(self, text):
+        folder = tempfile.mkdtemp(prefix="mutate-")
+        self.addCleanup(shutil.rmtree, folder)
+        path = os.path.join(folder, "sample.cpp")
+        with open(path, "w") as f:
+            f.write(text)
+        return [(m.line, m.new.strip(), m.kind) for m in mutate.file_mutants(path)]
+
+    def test_each_operator_makes_its_mutant(self):
+        cases = [
+            ("    if (a < b) {", "if (a <= b) {", "relational"),
+            ("    if (a >= b) {", "if (a > b) {", "relational"),
+            ("    ok = a == b;", "ok = a != b;", "equality"),
+            ("    x = y + z;", "x = y - z;", "arithmetic"),
+            ("    x = y * z;", "x = y / z;", "arithmetic"),
+            ("    x += y;", "x -= y;", "arithmetic"),
+            ("    ok = a && b;", "ok = a || b;", "logical"),
+            ("    x = 7;", "x = 6;", "constant"),
+            ("    x = 0;", "x = 1;", "constant"),
+            ("    x = 0.25f;", "x = 0.26f;", "constant"),
+            ("    while (running) {", "while (!(running)) {", "negated"),
+            ("    move(left, right);", "move(right, left);", "swapped arguments"),
+            ("    node->update(dt);", "(void)0; // node->update(dt);", "removed call"),
+        ]
+        for line, expected, kind in cases:
+            with self.subTest(line=line):
+                self.assertIn((1, expected, kind), self.mutants_of(line + "\n"))
+
+    def test_early_return_matches_the_function(self):
+        text = "void Node::update(float dt)\n{\n}\nint Node::count() const\n{\n}\nNode::Node()\n{\n}\n" \
+               "const Size& Node::size() const\n{\n}\n"
+        returns = [(line, new) for line, new, kind in self.mutants_of(text) if kind == "early return"]
+        self.assertEqual(returns, [(2, "{ return;"), (5, "{ return {};"), (8, "{ return;")])
+
+    def test_comments_strings_and_logging_are_left_alone(self):
+        text = "\n".join([
+            "// a < b and x = 1 + 2",
+            "/* if (a == b)",
+            "   c && d */",
+            'const char* s = "a < b == 3";',
+            "engine::log(\"%d\", a + 1);",
+            "log(\"spans\",",
+            "    a * 2);",
+            "#define LIMIT 16",
+            "int kept = 3;",
+        ]) + "\n"
+        mutants = self.mutants_of(text)
+        self.assertEqual({line for line, _, _ in mutants}, {9})
+
+    def test_mismatched_arguments_are_not_swapped(self):
+        kinds = [kind for _, _, kind in self.mutants_of("    draw(count, 3);\n")]
+        self.assertNotIn("swapped arguments", kinds)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,157 @@
+// Physics objects are freed once their script objects are collected, whatever the order they are
+// taken out of their space and dropped in: a body as soon as no shape or joint names it any more,
+// an object collected while its space steps right after the step.
+
+var EPA = "Error processing arguments";
+
+// Two collections free whatever was dropped: the first a space (taking its members out), the
+// second the members it let go.
+function collect() {
+    test.compactGC();
+    test.compactGC();
+}
+
+// A space with a floor and `count` balls standing apart on it (every third one sunk into it),
+// every fourth one held to the floor by a spring. Each body's user data is its pair, as a game's
+// entity holding its body and shape.
+function field(count) {
+    var space = new cp.Space();
+    space.setGravity({x: 0, y: -100});
+    var ground = space.getStaticBody();
+    var floor = space.addShape(new cp.SegmentShape(ground, {x: -10, y: 0}, {x: 20 * count + 10, y: 0}, 0));
+    var pairs = [];
+    for (var i = 0; i < count; i++) {
+        var body = space.addBody(new cp.Body(1, cp.momentForCircle(1, 0, 5, {x: 0, y: 0})));
+        body.setPosition({x: 20 * i, y: 4 + (i % 3)});
+        var pair = {body: body, shape: space.addShape(new cp.CircleShape(body, 5, {x: 0, y: 0}))};
+        if (i % 4 === 0)
+            pair.spring = space.addConstraint(
+                new cp.DampedSpring(body, ground, {x: 0, y: 0}, {x: 20 * i, y: 0}, 5, 10, 1));
+        cp.bodySetUserData(body.getHandle(), pair);
+        pairs.push(pair);
+    }
+    return {space: space, floor: floor, pairs: pairs};
+}
+
+// How each order takes a field apart before it is dropped.
+var orders = {
+    "shape first": function (f) {
+        for (var i = 0; i < f.pairs.length; i++) {
+            var p = f.pairs[i];
+            if (p.spring)
+                f.space.removeConstraint(p.spring);
+            f.space.removeShape(p.shape);
+            f.space.removeBody(p.body);
+        }
+    },
+    "body first": function (f) {
+        for (var i = 0; i < f.pairs.length; i++) {
+            var p = f.pairs[i];
+            f.space.removeBody(p.body);
+            f.space.removeShape(p.shape);
+            if (p.spring)
+                f.space.removeConstraint(p.spring);
+        }
+    },
+    "space first": function () {},
+};
+
+testCase("thousands of pairs, taken apart and dropped in every order, are all freed", function () {
+    var before = test.cpLiveObjects();
+    Object.keys(orders).forEach(function (order) {
+        for (var round = 0; round < 10; round++) {
+            // The field lives in a frame of its own: a frame the engine compiled while the loop
+            // ran may keep a copy of a local past its last use.
+            (function () {
+                var f = field(300);
+                for (var i = 0; i < 5; i++)
+                    f.space.step(1 / 60);
+                test.compactGC();
+                assertEq(test.cpLiveObjects(), before + 300 * 2 + 75 + 2, order + ": the field is alive");
+                assertEq(cp.bodyGetUserData(f.pairs[7].body.getHandle()), f.pairs[7], order + ": user data stays");
+                orders[order](f);
+            })();
+            collect();
+            assertEq(test.cpLiveObjects(), before, order + ", round " + round);
+        }
+    });
+});
+
+testCase("a body collected while a shape or joint names it lives until the last of them goes", function () {
+    var before = test.cpLiveObjects();
+    // What names the body: made by the flat functions, so that no script object keeps the body's.
+    var namers = {
+        "a shape": function (body) { return {id: cp.circleShapeNew(body.getHandle(), 5, {x: 0, y: 0}), free: cp.shapeFree}; },
+        "a joint": function (body, other) {
+            return {id: cp.pinJointNew(body.getHandle(), other.getHandle(), {x: 0, y: 0}, {x: 1, y: 0}),
+                    free: cp.constraintFree};
+        },
+    };
+    Object.keys(namers).forEach(function (what) {
+        var other = new cp.Body(1, 1);
+        var bodyId, first, second;
+        (function () {
+            var body = new cp.Body(2, 1);
+            bodyId = body.getHandle();
+            first = namers[what](body, other);
+            second = namers[what](body, other);
+        })();
+        collect();
+        assertEq(cp.bodyGetMass(bodyId), 2, what + ": the body outlives its script object");
+        first.free(first.id);
+        collect();
+        assertEq(cp.bodyGetMass(bodyId), 2, what + ": one still names it");
+        second.free(second.id);
+        assertEq(error(function () { cp.bodyGetMass(bodyId); }), EPA, what + ": the last one took it along");
+        other = null;
+        collect();
+        assertEq(test.cpLiveObjects(), before, what);
+    });
+});
+
+testCase("a shape keeps the body it was moved to; a body met again is owned again", function () {
+    var before = test.cpLiveObjects();
+    var shape = new cp.CircleShape(new cp.Body(1, 1), 5, {x: 0, y: 0});
+    var firstId = shape.getBody().getHandle();
+    shape.setBody(new cp.Body(3, 1));
+    collect();
+    assertEq(cp.bodyGetMass(firstId), 1, "the shape's object keeps the body it was made with");
+    assertEq(cp.bodyGetMass(cp.shapeGetBody(shape.getHandle())), 3, "the shape names the body it was given");
+    var given = shape.getBody();
+    shape.setBody(new cp.Body(4, 1));
+    collect();
+    assertEq(given.getMass(), 3, "the object made when the script met the body again owns it");
+    var givenId = given.getHandle();
+    given = null;
+    collect();
+    assertEq(error(function () { cp.bodyGetMass(givenId); }), EPA, "and frees it when collected");
+    var fourthId = cp.shapeGetBody(shape.getHandle());
+    assertEq(cp.bodyGetMass(fourthId), 4);
+    cp.shapeSetBody(shape.getHandle(), firstId);
+    assertEq(error(function () { cp.bodyGetMass(fourthId); }), EPA, "its last namer moved away");
+    shape = null;
+    collect();
+    assertEq(test.cpLiveObjects(), before);
+});
+
+testCase("a space collected while it steps is freed after the step", function () {
+    var before = test.cpLiveObjects();
+    var spaceId, inside = [];
+    (function () {
+        var f = field(20);
+        spaceId = f.space.getHandle();
+        // The function form: the object form would hold the space's object as `this`.
+        cp.spaceAddCollisionHandler(spaceId, 0, 0, function () {
+            test.compactGC();
+            inside.push(cp.spaceIsLocked(spaceId));
+            return true;
+        }, null, null, null);
+    })();
+    // The first contact's handler collects the space's script object; the step runs to its end.
+    for (var i = 0; inside.length === 0 && i < 30; i++)
+        cp.spaceStep(spaceId, 1 / 60);
+    assertEq(inside[0], 1, "the handler ran inside the step");
+    assertEq(error(function () { cp.spaceIsLocked(spaceId); }), EPA, "freed once the step ended");
+    collect();
+    assertEq(test.cpLiveObjects(), before);
+});
