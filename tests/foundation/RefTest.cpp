@@ -1,5 +1,6 @@
 // Tests of reference counting and autorelease pools: the order of a pool's releases, object ids,
-// the create helpers, retainAssign, and the script engine manager's ownership and event filter.
+// the create helpers, retainAssign, the live objects by class, and the script engine manager's
+// ownership and event filter.
 #include <gtest/gtest.h>
 
 #include "foundation/base/AutoreleasePool.h"
@@ -234,7 +235,50 @@ TEST(Ref, RetainAssignOwnsTheNewObjectAndDropsTheOld)
     EXPECT_EQ(slot, nullptr) << "and an empty slot stays empty";
 }
 
+namespace census {
+struct Apple : Ref {};
+struct Pear : Ref {};
+long count(const char* name)
+{
+    const auto counts = Ref::liveObjectsByClass();
+    const auto found = counts.find(name);
+    return found == counts.end() ? 0 : found->second;
+}
+} // namespace census
+
 namespace {
+
+} // namespace
+
+TEST(Ref, LiveObjectsAreCountedByTheirClassUntilTheyGo)
+{
+    // Three of one class and one of another, freed out of the order they were made in (first,
+    // last, middle), and a copy, which is an object of its own.
+    auto* a1 = new census::Apple();
+    auto* a2 = new census::Apple();
+    auto* pear = new census::Pear();
+    auto* a3 = new census::Apple();
+    EXPECT_EQ(census::count("census::Apple"), 3);
+    EXPECT_EQ(census::count("census::Pear"), 1);
+    auto* copy = new census::Pear(*pear);
+    EXPECT_EQ(census::count("census::Pear"), 2);
+    a1->release();
+    a3->release();
+    EXPECT_EQ(census::count("census::Apple"), 1);
+    pear->release();
+    EXPECT_EQ(census::count("census::Pear"), 1);
+    a2->release();
+    copy->release();
+    EXPECT_EQ(census::count("census::Apple"), 0);
+    EXPECT_EQ(census::count("census::Pear"), 0);
+    long total = 0;
+    for (const auto& entry : Ref::liveObjectsByClass())
+        total += entry.second;
+    EXPECT_EQ(total, Ref::liveObjectCount());
+}
+
+namespace {
+
 struct RecordingEngine : ScriptEngineProtocol {
     int* deleted;
     std::vector<Ref*>* removed;
