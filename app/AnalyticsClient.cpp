@@ -67,10 +67,7 @@ void AnalyticsClient::append(const char* side, const char* event, std::initializ
 
     const std::string path = filePath();
     FILE* file = std::fopen(path.c_str(), "ab");
-    if (!file) {
-        log("AnalyticsClient: %s cannot be opened: %s", path.c_str(), std::strerror(errno));
-        return;
-    }
+    ENGINE_FAIL_IF(!file, , "AnalyticsClient: %s cannot be opened: %s", path.c_str(), std::strerror(errno));
     // One write per line, so that lines of two processes never interleave inside a line.
     std::string line(buffer.GetString(), buffer.GetSize());
     line += '\n';

@@ -78,10 +78,8 @@ void LocalNotifications::load()
         return;
     }
     const rapidjson::Value* list = shelljson::member(&doc, "notifications");
-    if (!list || !list->IsArray()) {
-        log("LocalNotifications: %s: ignored: no \"notifications\" list", path.c_str());
-        return;
-    }
+    ENGINE_FAIL_IF(!list || !list->IsArray(), , "LocalNotifications: %s: ignored: no \"notifications\" list",
+                   path.c_str());
     for (const rapidjson::Value& item : list->GetArray()) {
         if (!item.IsObject() || _scheduled.size() >= kLocalNotificationsMax)
             continue;
@@ -125,20 +123,16 @@ bool LocalNotifications::save()
     const std::string text = shelljson::stringify(doc);
     std::string reason;
     const std::string path = filePath();
-    if (!writeFileAtomically(path, text.data(), text.size(), &reason)) {
-        log("LocalNotifications: %s not saved: %s", path.c_str(), reason.c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(!writeFileAtomically(path, text.data(), text.size(), &reason), false,
+                   "LocalNotifications: %s not saved: %s", path.c_str(), reason.c_str());
     return true;
 }
 
 bool LocalNotifications::schedule(const LocalNotification& notification)
 {
-    if (_scheduled.size() >= kLocalNotificationsMax) {
-        log("LocalNotifications: %zu notifications are scheduled already; this one is dropped",
-            _scheduled.size());
-        return false;
-    }
+    ENGINE_FAIL_IF(_scheduled.size() >= kLocalNotificationsMax, false,
+                   "LocalNotifications: %zu notifications are scheduled already; this one is dropped",
+                   _scheduled.size());
     _scheduled.push_back(notification);
     return save();
 }

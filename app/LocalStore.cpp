@@ -84,10 +84,7 @@ LocalStoreCatalogue localStoreReadCatalogue()
             log("LocalStore: %s: ignored: %s", path.c_str(), reason.c_str());
         return catalogue;
     }
-    if (!doc.IsObject()) {
-        log("LocalStore: %s: ignored: not a JSON object", path.c_str());
-        return catalogue;
-    }
+    ENGINE_FAIL_IF(!doc.IsObject(), catalogue, "LocalStore: %s: ignored: not a JSON object", path.c_str());
     if (const rapidjson::Value* allowed = shelljson::member(&doc, "canMakePayments"))
         catalogue.canMakePayments = !allowed->IsBool() || allowed->GetBool();
     if (const rapidjson::Value* error = shelljson::member(&doc, "requestError")) {
@@ -399,10 +396,9 @@ void LocalStorePaymentQueue::deliver(const std::vector<LocalStoreTransaction>& t
 
 void LocalStorePaymentQueue::addPayment(const std::string& productIdentifier)
 {
-    if (_transactions.size() >= kLocalStoreMaxEntries) {
-        log("LocalStore: %zu transactions are unfinished; the payment is refused", _transactions.size());
-        return;
-    }
+    ENGINE_FAIL_IF(_transactions.size() >= kLocalStoreMaxEntries, ,
+                   "LocalStore: %zu transactions are unfinished; the payment is refused",
+                   _transactions.size());
     LocalStoreTransaction t;
     t.transactionIdentifier = nextIdentifier();
     t.productIdentifier = productIdentifier;
@@ -447,11 +443,9 @@ void LocalStorePaymentQueue::finishTransaction(const LocalStoreTransaction& tran
     });
     if (it == _transactions.end())
         return;
-    if (it->transactionState == LocalStoreTransactionState::Purchasing) {
-        log("LocalStore: transaction %s is still in progress and cannot be finished",
-            it->transactionIdentifier.c_str());
-        return;
-    }
+    ENGINE_FAIL_IF(it->transactionState == LocalStoreTransactionState::Purchasing, ,
+                   "LocalStore: transaction %s is still in progress and cannot be finished",
+                   it->transactionIdentifier.c_str());
     if (it->transactionState == LocalStoreTransactionState::Purchased &&
         _history.size() < kLocalStoreMaxEntries)
         _history.push_back({it->transactionIdentifier, it->productIdentifier, it->transactionDate});

@@ -315,10 +315,7 @@ std::string jsbhelper::JSONStringify(const rapidjson::Value& value)
 
 void jsbhelper::eval(const std::string& script)
 {
-    if (!s_rootEvaluator) {
-        log("jsbhelper: no script runtime to evaluate in; the text is dropped");
-        return;
-    }
+    ENGINE_FAIL_IF(!s_rootEvaluator, , "jsbhelper: no script runtime to evaluate in; the text is dropped");
     s_rootEvaluator(script);
 }
 

@@ -471,14 +471,24 @@ int main(int argc, char** argv)
         platform->requestQuit();
     };
     PlayFrameEnd* frameEnd = nullptr;
+    // Held by the program as well: a game may remove every listener
+    // (cc.eventManager.removeAllListeners), this one with them, before the program removes it.
     engine::EventListenerCustom* counter = nullptr;
+    auto dropCounter = [&]() {
+        if (!counter)
+            return;
+        director->getEventDispatcher()->removeEventListener(counter);
+        engine::retainAssign(counter, nullptr);
+    };
     auto countFrames = [&]() {
         frameEnd = PlayFrameEnd::create(frameDrawn);
         director->setNotificationNode(frameEnd);
         // Counts on when a game installs a notification node of its own (then without the frames
         // of its scene transitions).
-        counter = director->getEventDispatcher()->addCustomEventListener(
-            engine::Director::EVENT_AFTER_DRAW, [&](engine::EventCustom*) { frameDrawn(); });
+        dropCounter();
+        engine::retainAssign(
+            counter, director->getEventDispatcher()->addCustomEventListener(
+                         engine::Director::EVENT_AFTER_DRAW, [&](engine::EventCustom*) { frameDrawn(); }));
     };
     countFrames();
     // A script restart runs the same game again from its boot script, with the frames counted on.
@@ -487,7 +497,7 @@ int main(int argc, char** argv)
     if (!controller.didFinishLaunching(engine::Rect(0, 0, kPlayScreenWidth, kPlayScreenHeight))) {
         std::fprintf(stderr, "engine-play: could not open the %s\n",
                      options.headless ? "headless view" : "window");
-        director->getEventDispatcher()->removeEventListener(counter);
+        dropCounter();
         if (director->getNotificationNode() == frameEnd)
             director->setNotificationNode(nullptr);
         platform->setDelegate(nullptr);
@@ -532,13 +542,15 @@ int main(int argc, char** argv)
     s_appDelegate.setRelaunchHook(nullptr);
     SDL_DelEventWatch(playKeyWatch, nullptr);
     if (!directorEnded) {
-        director->getEventDispatcher()->removeEventListener(counter);
+        dropCounter();
         if (director->getNotificationNode() == frameEnd)
             director->setNotificationNode(nullptr);
         // Ending the director ends the GL view, which stops the display link and closes the window.
         director->end();
         director->mainLoop();
     }
+    // An ended director released its listeners with its dispatcher; the program's hold remains.
+    engine::retainAssign(counter, nullptr);
     // The delegate's own teardown would run this only among the static destructors, after the
     // runtime's statics it still needs are gone; it runs here while everything is alive, and the
     // delegate's destructor then finds nothing left to destroy.

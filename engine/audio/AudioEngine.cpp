@@ -97,6 +97,9 @@ AudioWorkerPool* s_audioEngineThreadPool = nullptr;
 AudioEngine::ProfileHelper* s_audioEngineDefaultProfileHelper = nullptr;
 int s_audioEngineMaxInstances = AudioEngine::MAX_INSTANCE_LIMIT;
 unsigned int s_audioEngineGeneration = 0;
+// The implementation's callbacks under way, and an end() one of them asked for.
+int s_audioEngineCallbackDepth = 0;
+bool s_audioEngineEndPending = false;
 
 // Function-local statics, so that they exist before any static initialiser can play a sound.
 std::unordered_map<std::string, std::list<int>>& audioEnginePathIDMap()
@@ -142,6 +145,8 @@ unsigned int AudioEngine::implementationGeneration()
 
 bool AudioEngine::lazyInit()
 {
+    // A play or preload after an end() asked from a callback keeps the implementation.
+    s_audioEngineEndPending = false;
     if (!s_audioEngineImpl) {
         auto* impl = new (std::nothrow) AudioEngineImpl();
         if (!impl)
@@ -163,14 +168,31 @@ void AudioEngine::end()
     // Every instance goes first, so that no record outlives the implementation whose ids it
     // holds: a later implementation numbers its instances from 0 again.
     stopAll();
+    delete s_audioEngineDefaultProfileHelper;
+    s_audioEngineDefaultProfileHelper = nullptr;
+    // Inside a callback the implementation is still running its update.
+    if (s_audioEngineCallbackDepth > 0 && s_audioEngineImpl) {
+        s_audioEngineEndPending = true;
+        return;
+    }
+    s_audioEngineEndPending = false;
     delete s_audioEngineThreadPool;
     s_audioEngineThreadPool = nullptr;
     if (s_audioEngineImpl) {
         s_audioEngineImpl->release();
         s_audioEngineImpl = nullptr;
     }
-    delete s_audioEngineDefaultProfileHelper;
-    s_audioEngineDefaultProfileHelper = nullptr;
+}
+
+void AudioEngine::callbacksBegin()
+{
+    ++s_audioEngineCallbackDepth;
+}
+
+void AudioEngine::callbacksDone()
+{
+    if (--s_audioEngineCallbackDepth == 0 && s_audioEngineEndPending)
+        end();
 }
 
 void AudioEngine::submitTask(std::function<void()> task)

@@ -40,7 +40,10 @@ public:
     // Makes the implementation (opening OpenAL) and the worker pool when missing.
     static bool lazyInit();
     // Stops every instance, then deletes the worker pool (waiting for running decodes), the
-    // implementation (closing OpenAL) and the default profile record.
+    // implementation (closing OpenAL) and the default profile record. Called from one of the
+    // engine's callbacks, the instances stop at once and the rest goes once the callbacks of
+    // that update have returned, unless the callback plays or preloads again: the engine then
+    // goes on with the same implementation.
     static void end();
 
     // The instance id, or -1: the engine cannot start, the file does not exist or cannot be
@@ -87,6 +90,11 @@ public:
 
     // ---- [Used by the back end] -----------------------------------------------------------------
     static void dropInstance(int audioID);
+    // The implementation calls the finish callbacks of an update between these; an end() asked
+    // in one of them takes effect in callbacksDone(), which may delete the implementation and so
+    // is the last thing its caller does.
+    static void callbacksBegin();
+    static void callbacksDone();
     static void submitTask(std::function<void()> task);
     // The instance started to sound: it becomes PLAYING when it is still alive and belongs to
     // the implementation of that generation.

@@ -248,7 +248,9 @@ void AudioEngineImpl::_play2d(AudioCache* cache, int audioID)
 
 void AudioEngineImpl::update(float /*dt*/)
 {
-    // Walk a copy of the ids: a finish callback may play, stop or uncache, changing the table.
+    // Walk a copy of the ids: a finish callback may play, stop or uncache, changing the table. It
+    // may end the engine too, which then deletes this implementation once the walk is over.
+    AudioEngine::callbacksBegin();
     std::vector<int> ids;
     ids.reserve(_audioPlayers.size());
     for (const auto& entry : _audioPlayers)
@@ -306,6 +308,7 @@ void AudioEngineImpl::update(float /*dt*/)
         _lazyInitLoop = true;
         _scheduler->unschedule(schedule_selector(AudioEngineImpl::update), this);
     }
+    AudioEngine::callbacksDone();
 }
 
 // ---- [CONTROLS] ---------------------------------------------------------------------------------

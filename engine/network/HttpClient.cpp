@@ -80,7 +80,11 @@ HttpClient* HttpClient::getInstance()
 
 HttpClient::HttpClient()
 {
+    // Held: the network thread posts its results to it for as long as the client lives, which
+    // can be after the director that made it is gone.
     _scheduler = FrameServices::getScheduler();
+    if (_scheduler)
+        _scheduler->retain();
     // Bodies of many megabytes come and go on worker threads. With the allocator's sliding
     // threshold, the first one freed moves later ones of its size into the threads' arenas,
     // which keep the memory after the responses are gone; a fixed threshold keeps every large
@@ -94,6 +98,8 @@ HttpClient::~HttpClient()
         _cookie->writeFile();
     if (s_httpClient == this)
         s_httpClient = nullptr;
+    if (_scheduler)
+        _scheduler->release();
 }
 
 void HttpClient::setRequestTimeout(int seconds)

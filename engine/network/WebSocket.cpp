@@ -386,6 +386,13 @@ void WebSocket::onSubThreadStarted()
         _joinedProtocols += _wsProtocols[i].name;
     }
     _hostHeader = _host + ":" + std::to_string(_port);
+    if (_path.size() + 2 * _hostHeader.size() + _joinedProtocols.size() > kHandshakeTextBytes) {
+        log("WebSocket: the opening handshake would be longer than the %zu bytes of its texts; not "
+            "connecting",
+            kHandshakeTextBytes);
+        onConnectionError();
+        return;
+    }
 
     struct lws_client_connect_info connect;
     std::memset(&connect, 0, sizeof(connect));

@@ -63,6 +63,11 @@ public:
     // kFrameBytes long.
     static constexpr size_t kMaxMessageBytes = 16u * 1024u * 1024u;
     static constexpr size_t kFrameBytes = 65536;
+    // The most the opening handshake's own texts (the path, the host twice and the protocols)
+    // may take: the library builds the handshake in a buffer of 4096 bytes with its fixed
+    // headers, and a longer one fails the connection after leaking what it had made. A longer
+    // one fails as an unreachable server does, with one log line.
+    static constexpr size_t kHandshakeTextBytes = 3584;
     // How long close() lets the queued messages and the peer's answer to the Close frame take.
     static constexpr int kCloseWaitSeconds = 5;
 

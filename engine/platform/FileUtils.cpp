@@ -430,11 +430,9 @@ void FileUtils::loadFilenameLookupDictionaryFromFile(const std::string& filename
     if (version == meta.end() || version->second.asInt() != 1)
         return;
     auto filenames = dict.find("filenames");
-    if (filenames == dict.end() || filenames->second.getType() != Value::Type::MAP) {
-        log("FileUtils: lookup dictionary %s has no \"filenames\" dictionary; kept the previous one",
-            full.c_str());
-        return;
-    }
+    ENGINE_FAIL_IF(filenames == dict.end() || filenames->second.getType() != Value::Type::MAP, ,
+                   "FileUtils: lookup dictionary %s has no \"filenames\" dictionary; kept the previous one",
+                   full.c_str());
     // Replacement names come from the file: each must stay inside the search path it is
     // found under, which is checked again when it is resolved.
     for (const auto& entry : filenames->second.asValueMap()) {

@@ -48,7 +48,13 @@ public:
 
     virtual void end() = 0;
     virtual bool isOpenGLReady() = 0;
+    // Presents the frame; returns once the frame before it is done, so that at most two frames
+    // are in flight (the one presented and the next, being made).
     virtual void swapBuffers() = 0;
+    // Frames presented and not yet done at the last swap, and the most there ever were: the
+    // platform view's count; 0 on a view without one.
+    virtual int getFramesInFlight() const { return 0; }
+    virtual int getMostFramesInFlight() const { return 0; }
     virtual void setIMEKeyboardState(bool open) = 0;
     virtual bool windowShouldClose() { return false; }
     virtual void pollInputEvents();

@@ -698,11 +698,10 @@ bool Image::saveToPath(const std::string& path, bool isToRGB)
 
 bool Image::saveAs(const std::string& target, const std::string& name, bool isToRGB)
 {
-    if (!_data || _width <= 0 || _height <= 0 ||
-        (_renderFormat != PixelFormat::RGBA8888 && _renderFormat != PixelFormat::RGB888)) {
-        log("Image: cannot save %s: only RGBA8888 and RGB888 pixels can be saved", target.c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(!_data || _width <= 0 || _height <= 0 ||
+                       (_renderFormat != PixelFormat::RGBA8888 && _renderFormat != PixelFormat::RGB888),
+                   false, "Image: cannot save %s: only RGBA8888 and RGB888 pixels can be saved",
+                   target.c_str());
 
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(),

@@ -451,10 +451,7 @@ Properties* Properties::createFromData(const Data& data, const std::string& sour
         root->resolveInheritance(&state, 0);
         ParseState::forgetOrder(root.get());
     }
-    if (state.failed) {
-        log("Properties: %s: %s", sourceName.c_str(), state.reason.c_str());
-        return nullptr;
-    }
+    ENGINE_FAIL_IF(state.failed, nullptr, "Properties: %s: %s", sourceName.c_str(), state.reason.c_str());
 
     Properties* result = nullptr;
     if (hasNamespacePath) {

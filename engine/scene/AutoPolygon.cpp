@@ -327,10 +327,8 @@ std::vector<Vec2> AutoPolygon::marchSquare(const Rect& rect, const Vec2& start, 
             points.push_back(point);
         prevx = stepx;
         prevy = stepy;
-        if (++steps > maxSteps) {
-            engine::log("AUTOPOLYGON: the outline of %s does not close", _filename.c_str());
-            return {};
-        }
+        ENGINE_FAIL_IF(++steps > maxSteps, {}, "AUTOPOLYGON: the outline of %s does not close",
+                       _filename.c_str());
     } while (curx != startx || cury != starty);
     return points;
 }
@@ -393,16 +391,11 @@ std::vector<Vec2> AutoPolygon::rdp(const std::vector<Vec2>& v, float optimizatio
 std::vector<Vec2> AutoPolygon::reduce(const std::vector<Vec2>& points, const Rect& rect, float epsilon)
 {
     const size_t size = points.size();
-    if (size < 3) {
-        engine::log("AUTOPOLYGON: cannot reduce points for %s that has less than 3 points in input, e: %f",
-                    _filename.c_str(), static_cast<double>(epsilon));
-        return {};
-    }
-    if (size < 9) {
-        engine::log("AUTOPOLYGON: cannot reduce points for %s e: %f", _filename.c_str(),
-                    static_cast<double>(epsilon));
-        return points;
-    }
+    ENGINE_FAIL_IF(size < 3, {},
+                   "AUTOPOLYGON: cannot reduce points for %s that has less than 3 points in input, e: %f",
+                   _filename.c_str(), static_cast<double>(epsilon));
+    ENGINE_FAIL_IF(size < 9, points, "AUTOPOLYGON: cannot reduce points for %s e: %f", _filename.c_str(),
+                   static_cast<double>(epsilon));
     const float maxEp = std::min(rect.size.width, rect.size.height) / _scaleFactor / 2.0f;
     const float ep = maxEp >= 0.0f ? std::clamp(epsilon, 0.0f, maxEp) : std::clamp(epsilon, maxEp, 0.0f);
     std::vector<Vec2> result = rdp(points, ep);
@@ -416,11 +409,9 @@ std::vector<Vec2> AutoPolygon::reduce(const std::vector<Vec2>& points, const Rec
 
 std::vector<Vec2> AutoPolygon::expand(const std::vector<Vec2>& points, const Rect& rect, float epsilon)
 {
-    if (points.size() < 3) {
-        engine::log("AUTOPOLYGON: cannot expand points for %s with less than 3 points, e: %f",
-                    _filename.c_str(), static_cast<double>(epsilon));
-        return {};
-    }
+    ENGINE_FAIL_IF(points.size() < 3, {},
+                   "AUTOPOLYGON: cannot expand points for %s with less than 3 points, e: %f",
+                   _filename.c_str(), static_cast<double>(epsilon));
     try {
         ClipperLib::Path subject;
         for (const Vec2& pt : points)
@@ -437,10 +428,7 @@ std::vector<Vec2> AutoPolygon::expand(const std::vector<Vec2>& points, const Rec
         ClipperLib::PolyNode* contour = grown.GetFirst();
         while (contour && contour->IsHole())
             contour = contour->GetNext();
-        if (!contour) {
-            engine::log("AUTOPOLYGON: Clipper failed to expand the points");
-            return points;
-        }
+        ENGINE_FAIL_IF(!contour, points, "AUTOPOLYGON: Clipper failed to expand the points");
 
         const auto w = static_cast<ClipperLib::cInt>(rect.size.width / _scaleFactor * 10);
         const auto h = static_cast<ClipperLib::cInt>(rect.size.height / _scaleFactor * 10);
@@ -457,11 +445,8 @@ std::vector<Vec2> AutoPolygon::expand(const std::vector<Vec2>& points, const Rec
         ClipperLib::PolyNode* inside = clipped.GetFirst();
         while (inside && inside->IsHole())
             inside = inside->GetNext();
-        if (!inside) {
-            engine::log("AUTOPOLYGON: nothing of the outline of %s is left inside its rect",
-                        _filename.c_str());
-            return {};
-        }
+        ENGINE_FAIL_IF(!inside, {}, "AUTOPOLYGON: nothing of the outline of %s is left inside its rect",
+                       _filename.c_str());
         std::vector<Vec2> result;
         result.reserve(inside->Contour.size());
         for (const ClipperLib::IntPoint& pt : inside->Contour)
@@ -476,16 +461,12 @@ std::vector<Vec2> AutoPolygon::expand(const std::vector<Vec2>& points, const Rec
 
 TriangleMesh AutoPolygon::triangulate(const std::vector<Vec2>& points)
 {
-    if (points.size() < 3) {
-        engine::log("AUTOPOLYGON: cannot triangulate %s with less than 3 points", _filename.c_str());
-        return TriangleMesh();
-    }
+    ENGINE_FAIL_IF(points.size() < 3, TriangleMesh(),
+                   "AUTOPOLYGON: cannot triangulate %s with less than 3 points", _filename.c_str());
     // Vertex numbers are 16-bit.
-    if (points.size() > std::numeric_limits<unsigned short>::max()) {
-        engine::log("AUTOPOLYGON: cannot triangulate %s with %zu points, more than a mesh holds",
-                    _filename.c_str(), points.size());
-        return TriangleMesh();
-    }
+    ENGINE_FAIL_IF(points.size() > std::numeric_limits<unsigned short>::max(), TriangleMesh(),
+                   "AUTOPOLYGON: cannot triangulate %s with %zu points, more than a mesh holds",
+                   _filename.c_str(), points.size());
     std::vector<TriangulatorPoint> outline;
     outline.reserve(points.size());
     for (const Vec2& pt : points)

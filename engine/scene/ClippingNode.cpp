@@ -7,12 +7,9 @@
 
 #include "foundation/base/ScriptSupport.h"
 #include "renderer/StencilStateManager.h"
+#include "scene/WalkGuard.h"
 
 namespace engine {
-
-namespace {
-
-} // namespace
 
 ClippingNode::ClippingNode() : _stencilStateManager(new (std::nothrow) StencilStateManager()) {}
 
@@ -55,7 +52,9 @@ void ClippingNode::setStencil(Node* stencil)
 {
     if (_stencil == stencil)
         return;
-    retainAssign(_stencil, stencil);
+    assignWalkedReference(
+        this, _stencil, stencil,
+        "ClippingNode: the stencil cannot be the clipping node itself or one of its ancestors");
 }
 
 float ClippingNode::getAlphaThreshold() const
@@ -89,6 +88,9 @@ void ClippingNode::onEnter()
 {
     if (scriptTakesOverNodeEvent(kNodeOnEnter))
         return;
+    WalkGuard guard(this, WalkGuard::Walk::Enter);
+    if (!guard.isFirst())
+        return;
     Node::onEnter();
     if (_stencil)
         _stencil->onEnter();
@@ -97,6 +99,9 @@ void ClippingNode::onEnter()
 void ClippingNode::onEnterTransitionDidFinish()
 {
     if (scriptTakesOverNodeEvent(kNodeOnEnterTransitionDidFinish))
+        return;
+    WalkGuard guard(this, WalkGuard::Walk::EnterTransitionDidFinish);
+    if (!guard.isFirst())
         return;
     Node::onEnterTransitionDidFinish();
     if (_stencil)
@@ -107,6 +112,9 @@ void ClippingNode::onExitTransitionDidStart()
 {
     if (scriptTakesOverNodeEvent(kNodeOnExitTransitionDidStart))
         return;
+    WalkGuard guard(this, WalkGuard::Walk::ExitTransitionDidStart);
+    if (!guard.isFirst())
+        return;
     if (_stencil)
         _stencil->onExitTransitionDidStart();
     Node::onExitTransitionDidStart();
@@ -116,6 +124,9 @@ void ClippingNode::onExit()
 {
     if (scriptTakesOverNodeEvent(kNodeOnExit))
         return;
+    WalkGuard guard(this, WalkGuard::Walk::Exit);
+    if (!guard.isFirst())
+        return;
     if (_stencil)
         _stencil->onExit();
     Node::onExit();
@@ -123,6 +134,9 @@ void ClippingNode::onExit()
 
 void ClippingNode::setCameraMask(unsigned short mask, bool applyChildren)
 {
+    WalkGuard guard(this, WalkGuard::Walk::CameraMask);
+    if (!guard.isFirst())
+        return;
     Node::setCameraMask(mask, applyChildren);
     if (_stencil)
         _stencil->setCameraMask(mask, applyChildren);
@@ -131,6 +145,9 @@ void ClippingNode::setCameraMask(unsigned short mask, bool applyChildren)
 void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
 {
     if (!_visible || !hasContent() || !_stencilStateManager)
+        return;
+    WalkGuard guard(this, WalkGuard::Walk::Visit);
+    if (!guard.isFirst())
         return;
 
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);

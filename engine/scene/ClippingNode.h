@@ -1,8 +1,9 @@
 // ClippingNode: shows its children (and itself) only where its stencil node draws, or only where
 // it does not when inverted. The stencil subtree is drawn into one bit of the stencil buffer per
 // nesting level; with an alpha threshold below 1 only its pixels whose texture alpha is above the
-// threshold count. The stencil follows the node's enter and exit but is not one of its children.
-// Main thread only.
+// threshold count. The stencil follows the node's enter and exit but is not one of its children;
+// it cannot be the node itself or one of its ancestors (refused with a log line, the old stencil
+// kept), and a loop closed through it later is walked once round (`WalkGuard`). Main thread only.
 #pragma once
 
 #include <memory>

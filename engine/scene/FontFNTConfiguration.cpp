@@ -150,11 +150,8 @@ BMFontConfiguration::CharacterSet BMFontConfiguration::checkPages(CharacterSet c
     for (const auto& entry : _fontDefDictionary)
         if (!reason && (entry.second.page < 0 || static_cast<size_t>(entry.second.page) >= _pageFiles.size()))
             reason = "a glyph lies on a page the file does not name";
-    if (reason) {
-        engine::log("BMFontConfiguration: %s: %s (%d pages)", controlFile.c_str(), reason,
-                    static_cast<int>(_pageFiles.size()));
-        return nullptr;
-    }
+    ENGINE_FAIL_IF(reason, nullptr, "BMFontConfiguration: %s: %s (%d pages)", controlFile.c_str(), reason,
+                   static_cast<int>(_pageFiles.size()));
     // Only the names that won are resolved: a later line may have named a page afresh.
     for (std::string& page : _pageFiles) {
         if (!resolveAtlasName(page, controlFile)) {

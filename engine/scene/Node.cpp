@@ -28,6 +28,7 @@
 #include "scene/Scene.h"
 #include "scene/SceneHost.h"
 #include "scene/actions/ActionManager.h"
+#include "scene/actions/TransitionScene.h"
 
 namespace engine {
 
@@ -360,6 +361,10 @@ bool Node::canAdoptChild(const Node* child, const char* caller) const
 {
     ENGINE_FAIL_IF(!child, false, "%s: the child is null", caller);
     ENGINE_FAIL_IF(child->_parent, false, "%s: the child already has a parent", caller);
+    // A transition draws and enters its two scenes itself: below one of them it would be walked
+    // again from inside its own walk. Only the director runs it.
+    ENGINE_FAIL_IF(dynamic_cast<const TransitionScene*>(child), false,
+                   "%s: a scene transition cannot be a child; the director runs it", caller);
     // The child's ancestors once added: this node and its own.
     int depth = 0;
     for (const Node* ancestor = this; ancestor; ancestor = ancestor->_parent) {

@@ -419,9 +419,9 @@ protected:
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
 
     // What the child list and the lists of subclasses (the protected children) share.
-    // The tree rules of an add: `child` is not null, has no parent and is not this node or one of
-    // its ancestors (a cycle would make every walk recurse forever), and no node of its subtree
-    // ends up with more than MAX_TREE_DEPTH ancestors. A refusal is logged as `caller`'s.
+    // The tree rules of an add: `child` is not null, has no parent, is no scene transition and is
+    // not this node or one of its ancestors (a cycle would make every walk recurse forever), and
+    // no node of its subtree gets more than MAX_TREE_DEPTH ancestors. Refusals log as `caller`'s.
     bool canAdoptChild(const Node* child, const char* caller) const;
     // Levels below `root` (0 for a leaf), counted up to `limit` at most.
     static int subtreeHeight(const Node* root, int limit);

@@ -5,6 +5,7 @@
 
 #include "renderer/Renderer.h"
 #include "scene/SceneHost.h"
+#include "scene/WalkGuard.h"
 #include "scene/actions/Grid.h"
 
 namespace engine {
@@ -36,7 +37,10 @@ void NodeGrid::setGrid(GridBase* grid)
 
 void NodeGrid::setTarget(Node* target)
 {
-    retainAssign(_gridTarget, target);
+    if (_gridTarget == target)
+        return;
+    assignWalkedReference(this, _gridTarget, target,
+                          "NodeGrid: the target cannot be the grid node itself or one of its ancestors");
 }
 
 bool NodeGrid::gridIsActive() const
@@ -47,6 +51,9 @@ bool NodeGrid::gridIsActive() const
 void NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
 {
     if (!_visible)
+        return;
+    WalkGuard guard(this, WalkGuard::Walk::Visit);
+    if (!guard.isFirst())
         return;
 
     // Only the transform is looked at here: the children never hear of a content-size change

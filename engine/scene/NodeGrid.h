@@ -1,7 +1,9 @@
 // NodeGrid: draws its subtree through a grid. While the grid is active, everything the node and
 // its children draw goes into the grid's texture and is then drawn as the grid's (possibly
 // displaced) mesh; grid actions run on this node. An extra target node can be drawn before the
-// children. Everything the node queues lands in one render group. Main thread only.
+// children: not the node itself nor one of its ancestors (refused with a log line, the old target
+// kept), and a loop closed through it later is visited once round (`WalkGuard`). Everything the
+// node queues lands in one render group. Main thread only.
 #pragma once
 
 #include "renderer/CustomCommand.h"

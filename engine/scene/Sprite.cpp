@@ -86,11 +86,8 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& spriteFrameName)
 {
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     SpriteFrame* frame = cache ? cache->getSpriteFrameByName(spriteFrameName) : nullptr;
-    if (!frame) {
-        engine::log("Sprite::createWithSpriteFrameName: no sprite frame named \"%s\"",
-                    spriteFrameName.c_str());
-        return nullptr;
-    }
+    ENGINE_FAIL_IF(!frame, nullptr, "Sprite::createWithSpriteFrameName: no sprite frame named \"%s\"",
+                   spriteFrameName.c_str());
     return createWithSpriteFrame(frame);
 }
 
@@ -342,10 +339,7 @@ void Sprite::setSpriteFrame(const std::string& spriteFrameName)
         return;
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     SpriteFrame* frame = cache ? cache->getSpriteFrameByName(spriteFrameName) : nullptr;
-    if (!frame) {
-        engine::log("Sprite::setSpriteFrame: no sprite frame named \"%s\"", spriteFrameName.c_str());
-        return;
-    }
+    ENGINE_FAIL_IF(!frame, , "Sprite::setSpriteFrame: no sprite frame named \"%s\"", spriteFrameName.c_str());
     setSpriteFrame(frame);
 }
 
@@ -402,17 +396,12 @@ void Sprite::setDisplayFrameWithAnimationName(const std::string& animationName, 
         return;
     AnimationCache* cache = AnimationCache::getInstance();
     Animation* animation = cache ? cache->getAnimation(animationName) : nullptr;
-    if (!animation) {
-        engine::log("Sprite::setDisplayFrameWithAnimationName: no animation named \"%s\"",
-                    animationName.c_str());
-        return;
-    }
+    ENGINE_FAIL_IF(!animation, , "Sprite::setDisplayFrameWithAnimationName: no animation named \"%s\"",
+                   animationName.c_str());
     const auto& frames = animation->getFrames();
-    if (frameIndex < 0 || static_cast<size_t>(frameIndex) >= frames.size()) {
-        engine::log("Sprite::setDisplayFrameWithAnimationName: animation \"%s\" has no frame %zd",
-                    animationName.c_str(), frameIndex);
-        return;
-    }
+    ENGINE_FAIL_IF(frameIndex < 0 || static_cast<size_t>(frameIndex) >= frames.size(), ,
+                   "Sprite::setDisplayFrameWithAnimationName: animation \"%s\" has no frame %zd",
+                   animationName.c_str(), frameIndex);
     setSpriteFrame(frames.at(static_cast<size_t>(frameIndex))->getSpriteFrame());
 }
 
@@ -593,10 +582,8 @@ bool Sprite::acceptsChildInBatch(Node* child) const
     for (const Node* ancestor = this; ancestor; ancestor = ancestor->getParent())
         if (ancestor == child)
             return false;
-    if (!dynamic_cast<Sprite*>(child)) {
-        engine::log("Sprite::addChild: a sprite in a batch node takes only sprites as children");
-        return false;
-    }
+    ENGINE_FAIL_IF(!dynamic_cast<Sprite*>(child), false,
+                   "Sprite::addChild: a sprite in a batch node takes only sprites as children");
     return true;
 }
 

@@ -126,16 +126,11 @@ bool SpriteBatchNode::acceptsChild(Node* child) const
     if (!child)
         return true; // the node's addChild reports it
     auto* sprite = dynamic_cast<Sprite*>(child);
-    if (!sprite) {
-        engine::log("SpriteBatchNode::addChild: only sprites can be added to a batch node");
-        return false;
-    }
+    ENGINE_FAIL_IF(!sprite, false, "SpriteBatchNode::addChild: only sprites can be added to a batch node");
     Texture2D* own = getTexture();
     Texture2D* theirs = sprite->getTexture();
-    if (theirs && own && theirs->getName() != own->getName()) {
-        engine::log("SpriteBatchNode::addChild: the sprite uses another texture than the batch node");
-        return false;
-    }
+    ENGINE_FAIL_IF(theirs && own && theirs->getName() != own->getName(), false,
+                   "SpriteBatchNode::addChild: the sprite uses another texture than the batch node");
     return true;
 }
 

@@ -399,10 +399,7 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& dictionary, Textu
     const SfcSheetInfo sheet = sfcSheetInfo(dictionary);
     ENGINE_FAIL_IF(!sheet.framesIsMap, , "SpriteFrameCache: %s: there is no \"frames\" dictionary",
                    source.c_str());
-    if (!texture) {
-        engine::log("SpriteFrameCache: %s: there is no texture; no frame is read", source.c_str());
-        return;
-    }
+    ENGINE_FAIL_IF(!texture, , "SpriteFrameCache: %s: there is no texture; no frame is read", source.c_str());
     if (!sfcFormatIsKnown(sheet, source))
         return;
 
@@ -456,11 +453,9 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& dictionary, const
 
     // A texture that is not there is reported here, once, rather than by every layer below.
     FileUtils* fileUtils = FileUtils::getInstance();
-    if (!fileUtils || !fileUtils->isFileExist(texturePath)) {
-        engine::log("SpriteFrameCache: %s: its texture %s does not exist; no frame is read", source.c_str(),
-                    texturePath.c_str());
-        return;
-    }
+    ENGINE_FAIL_IF(!fileUtils || !fileUtils->isFileExist(texturePath), ,
+                   "SpriteFrameCache: %s: its texture %s does not exist; no frame is read", source.c_str(),
+                   texturePath.c_str());
     TextureCache* textureCache = sfcTextureCache();
     Texture2D* texture = nullptr;
     if (textureCache) {
@@ -475,11 +470,8 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& dictionary, const
             texture = textureCache->addImage(texturePath);
         }
     }
-    if (!texture) {
-        engine::log("SpriteFrameCache: %s: its texture %s cannot be loaded; no frame is read", source.c_str(),
-                    texturePath.c_str());
-        return;
-    }
+    ENGINE_FAIL_IF(!texture, , "SpriteFrameCache: %s: its texture %s cannot be loaded; no frame is read",
+                   source.c_str(), texturePath.c_str());
     addSpriteFramesWithDictionary(dictionary, texture, source);
 }
 

@@ -18,6 +18,8 @@ beside its own main.js. Scenarios:
   director_pop       the game pops its only scene, which ends the director: the program quits
                      as on a closed window, with status 0, before the frames asked for
   director_end       the same with cc.director.end()
+  listeners_removed  the game removes every listener, the program's frame counter with them: the
+                     frames are counted on, and the program lets its counter go at exit
   deep_tree          the game nests nodes 100,000 deep; the adds past the depth cap are refused
                      with one log line each, and the frames go on
   greedy_memory      under a 128 MiB script memory limit the game allocates strings, arrays,
@@ -131,6 +133,24 @@ layer.scheduleUpdate();
 cc.director.runWithScene(scene);
 """
 DIRECTOR_ENDED_LINE = "engine-play: the game ended the director after "
+
+# Every listener goes in the second frame; the program is asked for ten.
+LISTENERS_REMOVED = """
+var frames = 0;
+var Remover = cc.Layer.extend({
+    update: function () {
+        if (++frames === 2) {
+            cc.eventManager.removeAllListeners();
+            cc.log("remover: every listener removed");
+        }
+    }
+});
+var scene = new cc.Scene();
+var layer = new Remover();
+scene.addChild(layer);
+layer.scheduleUpdate();
+cc.director.runWithScene(scene);
+"""
 
 DEEP_TREE = """
 var scene = new cc.Scene();
@@ -348,6 +368,12 @@ def check_director_ended(output):
     return None
 
 
+def check_listeners_removed(output):
+    if output.count("remover: every listener removed") != 1:
+        return "the game did not remove its listeners"
+    return None
+
+
 def check_greedy_memory(output):
     for kind in ("strings", "arrays", "objects", "typed"):
         if output.count("greedy: %s stopped: %s" % (kind, GREEDY_ERROR)) != 1:
@@ -371,6 +397,7 @@ SCENARIOS = {
     "director_pop": {"main": DIRECTOR_ENDS % "cc.director.popScene()", "frames": 10,
                      "check": check_director_ended},
     "director_end": {"main": DIRECTOR_ENDS % "cc.director.end()", "frames": 10, "check": check_director_ended},
+    "listeners_removed": {"main": LISTENERS_REMOVED, "frames": 10, "check": check_listeners_removed},
     "deep_tree": {"main": DEEP_TREE, "frames": 10, "check": check_deep_tree},
     "greedy_memory": {"main": GREEDY, "frames": 10, "check": check_greedy_memory,
                       "args": ["--script-memory", str(GREEDY_MEMORY_MIB)], "peak_mib": GREEDY_PEAK_MIB},

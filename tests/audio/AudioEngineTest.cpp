@@ -1,6 +1,9 @@
 // The experimental audio engine, measured on its loopback device: instance states and controls,
 // finish callbacks, limits and profiles, preloading, whole and streamed decodes, uncaching while
-// sounds decode and play, damaged files, interruptions, and both audio engines in one process.
+// sounds decode and play, damaged files, ending from a finish callback, interruptions, and both
+// audio engines in one process.
+//
+// Sections: [FIXTURE] [INSTANCES] [DECODING AND STREAMS] [LIFECYCLE]
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +34,8 @@ using engine::experimental::AudioProfile;
 constexpr int kPlaying = static_cast<int>(AudioInstanceState::PLAYING);
 constexpr int kPaused = static_cast<int>(AudioInstanceState::PAUSED);
 constexpr int kInitializing = static_cast<int>(AudioInstanceState::INITIALIZING);
+
+// ---- [FIXTURE] ----------------------------------------------------------------------------------
 
 class AudioEngineTest : public testing::Test {
 protected:
@@ -83,6 +88,8 @@ protected:
                                     "audio " + std::to_string(audioID) + " to be gone");
     }
 };
+
+// ---- [INSTANCES] --------------------------------------------------------------------------------
 
 TEST_F(AudioEngineTest, AnInstanceStartsWhenDecodedAndReportsItsEndOnce)
 {
@@ -288,6 +295,8 @@ TEST_F(AudioEngineTest, LimitsHoldOverallAndPerProfile)
     EXPECT_EQ(AudioEngine::play2d(path, true, 0.01f, defaults), AudioEngine::INVALID_AUDIO_ID);
 }
 
+// ---- [DECODING AND STREAMS] ---------------------------------------------------------------------
+
 TEST_F(AudioEngineTest, PreloadAnswersOnTheMainThread)
 {
     std::vector<std::pair<std::string, bool>> answers;
@@ -455,6 +464,8 @@ TEST_F(AudioEngineTest, DamagedFilesNeverSoundAndOthersGoOn)
     EXPECT_EQ(AudioEngine::getState(good), kPlaying);
 }
 
+// ---- [LIFECYCLE] --------------------------------------------------------------------------------
+
 TEST_F(AudioEngineTest, EndingAndStartingAgainNumbersFromZeroWithNothingLeftOver)
 {
     int first = AudioEngine::play2d(fixture("sine440.wav"), true);
@@ -467,6 +478,78 @@ TEST_F(AudioEngineTest, EndingAndStartingAgainNumbersFromZeroWithNothingLeftOver
     EXPECT_EQ(restarted, 0);
     EXPECT_EQ(AudioEngine::getState(restarted), kInitializing);
     ASSERT_TRUE(becomesPlaying(restarted));
+}
+
+TEST_F(AudioEngineTest, EndingOrUncachingFromAFinishCallbackTakesEffectOnceItReturns)
+{
+    // Two sounds end in the same update; the first finish callback changes what is running, which
+    // the second must survive (it is stopped, so it reports no end), and so must the update that
+    // called them. `ended` says whether the implementation is gone once the callbacks are over.
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& file)> act;
+        bool ended;
+        bool loopingPlaysOn;
+    };
+    const Case cases[] = {
+        {"end", [](const std::string&) { AudioEngine::end(); }, true, false},
+        {"end twice",
+         [](const std::string&) {
+             AudioEngine::end();
+             AudioEngine::end();
+         },
+         true, false},
+        {"end, then play",
+         [](const std::string& file) {
+             AudioEngine::end();
+             AudioEngine::play2d(file);
+         },
+         false, false},
+        {"end, then preload",
+         [](const std::string& file) {
+             AudioEngine::end();
+             AudioEngine::preload(file);
+         },
+         false, false},
+        {"uncacheAll", [](const std::string&) { AudioEngine::uncacheAll(); }, false, false},
+        {"uncache the file", [](const std::string& file) { AudioEngine::uncache(file); }, false, true},
+        {"stopAll", [](const std::string&) { AudioEngine::stopAll(); }, false, false},
+    };
+    const std::string path = fixture("sine440.wav");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(AudioEngine::lazyInit());
+        int looping = AudioEngine::play2d(fixture("music660.ogg"), true);
+        int first = AudioEngine::play2d(path);
+        int second = AudioEngine::play2d(path);
+        int calls = 0;
+        bool bothGone = false;
+        auto finished = [&](int, const std::string& file) {
+            if (++calls > 1)
+                return;
+            c.act(file);
+            bothGone = AudioEngine::getState(first) == -1 && AudioEngine::getState(second) == -1;
+        };
+        AudioEngine::setFinishCallback(first, finished);
+        AudioEngine::setFinishCallback(second, finished);
+        ASSERT_TRUE(becomesPlaying(looping));
+        ASSERT_TRUE(becomesPlaying(first));
+        ASSERT_TRUE(becomesPlaying(second));
+        renderSeconds(device(), 0.6);
+        ASSERT_TRUE(audiotest::tickUntil([&calls] { return calls > 0; }, "a finish callback"));
+        for (int i = 0; i < 3; ++i)
+            audiotest::tick();
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(bothGone);
+        EXPECT_EQ(AudioEngine::getImplementation() == nullptr, c.ended);
+        EXPECT_EQ(AudioEngine::getState(looping), c.loopingPlaysOn ? kPlaying : -1);
+        // The engine plays on, or again.
+        AudioEngine::stop(looping);
+        int after = AudioEngine::play2d(path);
+        ASSERT_TRUE(becomesPlaying(after));
+        EXPECT_NEAR(measure(renderSeconds(device(), 0.2)).hz, 440.0, 2.0);
+        AudioEngine::end();
+    }
 }
 
 TEST_F(AudioEngineTest, AnInterruptionEndingInTheBackgroundWaitsForActivation)

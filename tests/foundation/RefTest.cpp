@@ -1,5 +1,6 @@
 // Tests of reference counting and autorelease pools: the order of a pool's releases, object ids,
-// the create helpers, retainAssign, and the script engine manager's ownership and event filter.
+// the create helpers, retainAssign, the live objects by class, and the script engine manager's
+// ownership and event filter.
 #include <gtest/gtest.h>
 
 #include "foundation/base/AutoreleasePool.h"
@@ -171,6 +172,37 @@ TEST(Ref, CreateHelpersAutoreleaseWhatInitialisedAndFreeWhatFailed)
     EXPECT_EQ(MadeByHelper::destroyed, 2);
 }
 
+// The old object's last release may free whatever holds the slot (an object owned by the one it
+// points at), so the slot must hold its new value before that release runs.
+TEST(Ref, RetainAssignStoresTheNewValueBeforeTheOldObjectGoes)
+{
+    struct Watcher : Ref {
+        Ref* const* watched = nullptr;
+        Ref** seen = nullptr;
+        ~Watcher() override { *seen = *watched; }
+    };
+    for (const bool toNull : {false, true}) {
+        SCOPED_TRACE(toNull ? "assigning null" : "assigning another object");
+        Ref* slot = nullptr;
+        Ref* seenWhenFreed = reinterpret_cast<Ref*>(&slot); // neither null nor the new value
+        auto* old = new Watcher;
+        old->watched = &slot;
+        old->seen = &seenWhenFreed;
+        retainAssign(slot, old);
+        old->release();
+        int destroyed = 0;
+        auto* next = new Tracked(&destroyed);
+        if (toNull)
+            retainAssign(slot, nullptr);
+        else
+            retainAssign(slot, next);
+        EXPECT_EQ(seenWhenFreed, toNull ? nullptr : static_cast<Ref*>(next));
+        if (!toNull)
+            retainAssign(slot, nullptr);
+        next->release();
+    }
+}
+
 TEST(Ref, RetainAssignOwnsTheNewObjectAndDropsTheOld)
 {
     int destroyed = 0;
@@ -203,7 +235,50 @@ TEST(Ref, RetainAssignOwnsTheNewObjectAndDropsTheOld)
     EXPECT_EQ(slot, nullptr) << "and an empty slot stays empty";
 }
 
+namespace census {
+struct Apple : Ref {};
+struct Pear : Ref {};
+long count(const char* name)
+{
+    const auto counts = Ref::liveObjectsByClass();
+    const auto found = counts.find(name);
+    return found == counts.end() ? 0 : found->second;
+}
+} // namespace census
+
 namespace {
+
+} // namespace
+
+TEST(Ref, LiveObjectsAreCountedByTheirClassUntilTheyGo)
+{
+    // Three of one class and one of another, freed out of the order they were made in (first,
+    // last, middle), and a copy, which is an object of its own.
+    auto* a1 = new census::Apple();
+    auto* a2 = new census::Apple();
+    auto* pear = new census::Pear();
+    auto* a3 = new census::Apple();
+    EXPECT_EQ(census::count("census::Apple"), 3);
+    EXPECT_EQ(census::count("census::Pear"), 1);
+    auto* copy = new census::Pear(*pear);
+    EXPECT_EQ(census::count("census::Pear"), 2);
+    a1->release();
+    a3->release();
+    EXPECT_EQ(census::count("census::Apple"), 1);
+    pear->release();
+    EXPECT_EQ(census::count("census::Pear"), 1);
+    a2->release();
+    copy->release();
+    EXPECT_EQ(census::count("census::Apple"), 0);
+    EXPECT_EQ(census::count("census::Pear"), 0);
+    long total = 0;
+    for (const auto& entry : Ref::liveObjectsByClass())
+        total += entry.second;
+    EXPECT_EQ(total, Ref::liveObjectCount());
+}
+
+namespace {
+
 struct RecordingEngine : ScriptEngineProtocol {
     int* deleted;
     std::vector<Ref*>* removed;

@@ -93,7 +93,7 @@ LAYERS = [
     Layer("scripting", "engine/scripting/", ["engine_scripting"], [],
           ["director", "widgets", "studio", "audio", "assets-manager", "gui", "ccb", "skeleton", "particles3d",
            "physics3d", "navmesh"],
-          ["script"], ["native"], ["script", "bindings", "bindings3d", "cp", "gl"], ALL_SCRIPT_MODULES),
+          ["script", "soak"], ["native"], ["script", "bindings", "bindings3d", "cp", "gl", "soak"], ALL_SCRIPT_MODULES),
     Layer("app", "app/", ["engine_app", "engine-play"], ["engine"], ["scripting"], ["app"], [],
           ["startup", "starfall"], []),
 ]

@@ -306,6 +306,25 @@ TEST_F(DownloaderTest, DestroyingTheDownloaderStopsEveryReport)
                                    [&] { return std::to_string(calls) + " calls"; }));
     ASSERT_TRUE(workerEnded());
     EXPECT_EQ(calls, 1);
+
+    // So may its progress handler, with transfers still running: none of them reports again.
+    downloader = new Downloader();
+    calls = 0;
+    int successes = 0;
+    downloader->onTaskProgress = [&](const DownloadTask&, int64_t, int64_t, int64_t) {
+        ++calls;
+        Downloader* self = downloader;
+        downloader = nullptr;
+        delete self;
+    };
+    downloader->onDataTaskSuccess = [&](const DownloadTask&, std::vector<unsigned char>&) { ++successes; };
+    downloader->createDownloadDataTask(url("/drip?every=0.05&for=5"), "drip");
+    downloader->createDownloadDataTask(url("/bytes/100000"), "big");
+    ASSERT_TRUE(nettest::pumpUntil([&] { return downloader == nullptr; }, "the progress handler's delete",
+                                   [&] { return std::to_string(calls) + " calls"; }));
+    ASSERT_TRUE(workerEnded());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(successes, 0);
 }
 
 TEST_F(DownloaderTest, ManyTasksAllFinishAndNoConcurrencyLimitStartsThemAll)

@@ -473,6 +473,10 @@ TEST_F(WebSocketTest, UnknownHostsAndTlsTrustFailuresAreConnectErrors)
         {"system anchors", "wss://" + s_tlsPeer->hostPort() + "/echo", "", false},
         {"unrelated CA", "wss://" + s_tlsPeer->hostPort() + "/echo", certs.otherCaPem, false},
         {"wrong host name", "wss://" + s_wrongHostPeer->hostPort() + "/echo", certs.caPem, false},
+        // The handshake's texts within their room, and past it (refused before the library,
+        // which would leak what it made).
+        {"a long path", url("/echo?pad=" + std::string(1500, 'p')), "", true},
+        {"a path past the handshake's room", url("/echo?pad=" + std::string(5000, 'p')), "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

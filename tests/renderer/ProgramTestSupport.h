@@ -68,7 +68,8 @@ inline GLint currentTextureOnUnit(GLuint unit)
     return bound;
 }
 
-// A 1x1 RGBA texture of one colour, left bound on unit 0 through the state cache.
+// A 1x1 RGBA texture of one colour, nearest filtering, left bound on the active unit through the
+// state cache; delete it with engine::GL::deleteTexture.
 inline GLuint makeSolidTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 {
     GLuint texture = 0;

@@ -12,6 +12,7 @@
 
 #include "GLReadBack.h"
 #include "GLTestFixture.h"
+#include "ProgramTestSupport.h"
 #include "director/Director.h"
 #include "foundation/math/Mat4.h"
 #include "renderer/GLProgram.h"
@@ -48,21 +49,6 @@ inline void clearTo(float r, float g, float b, float a)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glDepthMask(depthMask);
     glStencilMask(static_cast<GLuint>(stencilMask));
-}
-
-// A 1x1 texture of one colour; delete it with engine::GL::deleteTexture.
-inline GLuint makeSolidTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
-{
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    engine::GL::bindTexture2D(texture);
-    const uint8_t rgba[4] = {r, g, b, a};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return texture;
 }
 
 // A w x h quad with its bottom-left corner at (x, y), z 0, in one vertex colour.
@@ -143,7 +129,7 @@ protected:
 
     GLuint texture(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
     {
-        _textures.push_back(makeSolidTexture(r, g, b, a));
+        _textures.push_back(programtest::makeSolidTexture(r, g, b, a));
         return _textures.back();
     }
 

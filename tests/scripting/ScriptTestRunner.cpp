@@ -4,8 +4,9 @@
 //                      [--stand-ins] [--arg VALUE]... [--note FILE]
 //
 // The start-up is the application's: the core with the generated engine bindings, the
-// hand-written core natives and the test bindings registered (or, with --stand-ins, the test
-// bindings' stand-in classes alone), then the game's own boot script (SCRIPT_TEST_BOOT_SCRIPT: the
+// hand-written core natives (with the network classes, sys.localStorage and the native-method
+// bridge) and the test bindings registered (or, with --stand-ins, the test bindings' stand-in
+// classes alone), then the game's own boot script (SCRIPT_TEST_BOOT_SCRIPT: the
 // script side of native references), then "script/test_helpers.js" (the support folder's assert
 // helpers), then the engine's script engine is installed, then FILE.js in the part of main.js. --generated
 // names the folder of the generated bindings, whose manifests the cases can load
@@ -53,12 +54,17 @@
 #include "platform/linux/DeviceAccelerometer.h"
 #include "platform/linux/FileUtilsLinux.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/XMLHTTPRequest.h"
 #include "scripting/js-bindings/manual/builder/js_bindings_ccbreader.h"
 #include "scripting/js-bindings/manual/chipmunk/jsb_cp_manual.h"
 #include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_video_manual.h"
 #include "scripting/js-bindings/manual/experimental/jsb_engine_experimental_webView_manual.h"
 #include "scripting/js-bindings/manual/extension/jsb_engine_extension_manual.h"
+#include "scripting/js-bindings/manual/js_bindings_system_functions.h"
 #include "scripting/js-bindings/manual/jsb_engine_manual.h"
+#include "scripting/js-bindings/manual/jsb_native_bridge.h"
+#include "scripting/js-bindings/manual/jsb_socketio.h"
+#include "scripting/js-bindings/manual/jsb_websocket.h"
 #include "scripting/js-bindings/manual/opengl/jsb_opengl_manual.h"
 #include "scripting/js-bindings/manual/physics3d/jsb_engine_physics3d_manual.h"
 #include "scripting/js-bindings/manual/skeleton/jsb_engine_skeleton_manual.h"
@@ -128,6 +134,12 @@ public:
             core->addRegisterCallback(register_all_engine_physics3d_manual);
             core->addRegisterCallback(register_all_engine_experimental_video_manual);
             core->addRegisterCallback(register_all_engine_experimental_webView_manual);
+            // The hand-written classes a game has too, which no table lists.
+            core->addRegisterCallback(jsb_register_system);
+            core->addRegisterCallback(jsb_register_XMLHttpRequest);
+            core->addRegisterCallback(jsb_register_WebSocket);
+            core->addRegisterCallback(jsb_register_SocketIO);
+            core->addRegisterCallback(jsb_register_JavaScriptObjCBridge);
         }
         core->addRegisterCallback(scripttest::registerScriptTestBindings);
         core->start();

@@ -365,19 +365,13 @@ TEST_F(ButtonReaderTest, LegacyJsonSlicesAndSizesOnlyWhenAsked)
 
 TEST_F(ButtonReaderTest, TheOldBinaryWalkKeepsInsetsSizeAndColourForTheEnd)
 {
-    const std::string bytes = studiotest::fixtureBytes("widget_properties.bin");
-    studio::BinaryJsonLoader loader;
-    ASSERT_TRUE(loader.readBuffer(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                  "widget_properties.bin"));
-    studio::BinaryJsonNode* root = loader.getRootNode();
-    studio::BinaryJsonNode* member = nullptr;
-    for (int i = 0; i < root->getChildCount(&loader); ++i)
-        if (std::string("button") == root->getChildren(&loader)[i].getName(&loader))
-            member = &root->getChildren(&loader)[i];
+    studiotest::BinaryProperties binary;
+    ASSERT_TRUE(binary.read());
+    studio::BinaryJsonNode* member = binary.member("button");
     ASSERT_NE(member, nullptr);
 
     Button* button = Button::create();
-    buttonReader()->readBinaryProperties(button, &loader, member);
+    buttonReader()->readBinaryProperties(button, binary.loader(), member);
     EXPECT_TRUE(button->isScale9Enabled());
     EXPECT_EQ(button->getTitleText(), "Go");
     EXPECT_FLOAT_EQ(button->getCapInsetsNormalRenderer().origin.x, 3.0f);

@@ -154,19 +154,13 @@ TEST_F(CheckBoxReaderTest, LegacyInputsLeaveTheSelectedStateAlone)
     EXPECT_TRUE(fromJson->isSelected());
     EXPECT_EQ(fromJson->getOpacity(), 40);
 
-    const std::string bytes = studiotest::fixtureBytes("widget_properties.bin");
-    studio::BinaryJsonLoader loader;
-    ASSERT_TRUE(loader.readBuffer(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                  "widget_properties.bin"));
-    studio::BinaryJsonNode* root = loader.getRootNode();
-    studio::BinaryJsonNode* member = nullptr;
-    for (int i = 0; i < root->getChildCount(&loader); ++i)
-        if (std::string("checkBox") == root->getChildren(&loader)[i].getName(&loader))
-            member = &root->getChildren(&loader)[i];
+    studiotest::BinaryProperties binary;
+    ASSERT_TRUE(binary.read());
+    studio::BinaryJsonNode* member = binary.member("checkBox");
     ASSERT_NE(member, nullptr);
     CheckBox* fromBinary = CheckBox::create();
     fromBinary->setSelected(true);
-    checkBoxReader()->readBinaryProperties(fromBinary, &loader, member);
+    checkBoxReader()->readBinaryProperties(fromBinary, binary.loader(), member);
     EXPECT_TRUE(fromBinary->isSelected());
     EXPECT_EQ(fromBinary->getOpacity(), 50);
     EXPECT_EQ(fromBinary->getColor(), engine::Color3B(255, 255, 4));

@@ -229,22 +229,11 @@ TEST(LayoutReader, LegacyJsonColourDefaultsFollowTheClass)
 
 TEST(LayoutReader, OldBinaryKeysAreKeptUntilTheEndOfTheWalk)
 {
-    const std::string bytes = studiotest::fixtureBytes("layout_properties.bin");
-    studio::BinaryJsonLoader loader;
-    ASSERT_TRUE(loader.readBuffer(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                  "layout_properties.bin"));
-    const auto member = [&](const std::string& name) -> studio::BinaryJsonNode* {
-        studio::BinaryJsonNode* root = loader.getRootNode();
-        studio::BinaryJsonNode* children = root->getChildren(&loader);
-        for (int i = 0; i < root->getChildCount(&loader); ++i)
-            if (name == children[i].getName(&loader))
-                return &children[i];
-        ADD_FAILURE() << "no member " << name;
-        return nullptr;
-    };
+    studiotest::BinaryProperties binary("layout_properties.bin");
+    ASSERT_TRUE(binary.read());
 
     Layout* full = Layout::create();
-    layoutReader()->readBinaryProperties(full, &loader, member("full"));
+    layoutReader()->readBinaryProperties(full, binary.loader(), binary.member("full"));
     EXPECT_TRUE(full->isClippingEnabled());
     EXPECT_TRUE(full->isBackGroundImageScale9Enabled());
     EXPECT_EQ(full->getBackGroundColorType(), Layout::BackGroundColorType::GRADIENT);
@@ -265,7 +254,7 @@ TEST(LayoutReader, OldBinaryKeysAreKeptUntilTheEndOfTheWalk)
     bare->setBackGroundColor(Color3B(5, 5, 5));
     bare->setBackGroundColorOpacity(33);
     bare->setOpacity(120);
-    layoutReader()->readBinaryProperties(bare, &loader, member("bare"));
+    layoutReader()->readBinaryProperties(bare, binary.loader(), binary.member("bare"));
     EXPECT_FALSE(bare->isClippingEnabled());
     EXPECT_EQ(bare->getBackGroundColor(), Color3B(0, 0, 0));
     EXPECT_EQ(bare->getBackGroundStartColor(), Color3B(0, 0, 0));

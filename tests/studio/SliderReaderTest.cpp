@@ -139,21 +139,12 @@ TEST_F(SliderReaderTest, LegacyInputsSizeTheNineSlicedBarByItsLength)
         EXPECT_EQ(slider->getPercent(), percent);
     }
 
-    const std::string bytes = studiotest::fixtureBytes("widget_properties.bin");
-    studio::BinaryJsonLoader loader;
-    ASSERT_TRUE(loader.readBuffer(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                  "widget_properties.bin"));
-    const auto member = [&](const std::string& name) -> studio::BinaryJsonNode* {
-        studio::BinaryJsonNode* root = loader.getRootNode();
-        for (int i = 0; i < root->getChildCount(&loader); ++i)
-            if (name == root->getChildren(&loader)[i].getName(&loader))
-                return &root->getChildren(&loader)[i];
-        return nullptr;
-    };
-    ASSERT_NE(member("slider"), nullptr);
-    ASSERT_NE(member("sliderBare"), nullptr);
+    studiotest::BinaryProperties binary;
+    ASSERT_TRUE(binary.read());
+    ASSERT_NE(binary.member("slider"), nullptr);
+    ASSERT_NE(binary.member("sliderBare"), nullptr);
     Slider* sliced = Slider::create();
-    sliderReader()->readBinaryProperties(sliced, &loader, member("slider"));
+    sliderReader()->readBinaryProperties(sliced, binary.loader(), binary.member("slider"));
     EXPECT_TRUE(sliced->isScale9Enabled());
     EXPECT_FLOAT_EQ(sliced->getContentSize().width, 0.0f);
     EXPECT_EQ(sliced->getPercent(), 30);
@@ -162,7 +153,7 @@ TEST_F(SliderReaderTest, LegacyInputsSizeTheNineSlicedBarByItsLength)
 
     Slider* kept = Slider::create();
     kept->setPercent(65);
-    sliderReader()->readBinaryProperties(kept, &loader, member("sliderBare"));
+    sliderReader()->readBinaryProperties(kept, binary.loader(), binary.member("sliderBare"));
     EXPECT_EQ(kept->getPercent(), 65);
     EXPECT_EQ(kept->getColor(), engine::Color3B(8, 255, 255));
 }

@@ -124,13 +124,13 @@ private:
     size_t _size = 0;
 };
 
-// widget_properties.bin read as the old binary tree, its members found by name.
+// A fixture of the old binary tree (widget_properties.bin unless named), its members found by
+// name; a member it lacks fails the test and is null.
 class BinaryProperties {
 public:
-    BinaryProperties() : _bytes(fixtureBytes("widget_properties.bin"))
+    explicit BinaryProperties(const std::string& name = "widget_properties.bin") : _bytes(fixtureBytes(name))
     {
-        _read = _loader.readBuffer(reinterpret_cast<const uint8_t*>(_bytes.data()), _bytes.size(),
-                                   "widget_properties.bin");
+        _read = _loader.readBuffer(reinterpret_cast<const uint8_t*>(_bytes.data()), _bytes.size(), name);
     }
     bool read() const { return _read; }
     studio::BinaryJsonLoader* loader() { return &_loader; }
@@ -140,6 +140,7 @@ public:
         for (int i = 0; root && i < root->getChildCount(&_loader); ++i)
             if (name == root->getChildren(&_loader)[i].getName(&_loader))
                 return &root->getChildren(&_loader)[i];
+        ADD_FAILURE() << "no member " << name;
         return nullptr;
     }
 

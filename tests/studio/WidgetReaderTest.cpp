@@ -170,35 +170,19 @@ TEST(WidgetReader, LegacyJsonGivesTheCommonPropertiesWithTheirDefaults)
 
 class WidgetReaderBinary : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        const std::string bytes = studiotest::fixtureBytes("widget_properties.bin");
-        ASSERT_TRUE(_loader.readBuffer(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                       "widget_properties.bin"));
-    }
-
-    studio::BinaryJsonNode* member(const std::string& name)
-    {
-        studio::BinaryJsonNode* root = _loader.getRootNode();
-        studio::BinaryJsonNode* children = root->getChildren(&_loader);
-        for (int i = 0; i < root->getChildCount(&_loader); ++i)
-            if (name == children[i].getName(&_loader))
-                return &children[i];
-        ADD_FAILURE() << "no member " << name;
-        return nullptr;
-    }
+    void SetUp() override { ASSERT_TRUE(_binary.read()); }
 
     // A walk of a member by a fresh reader object, so that no scratch value of another walk stays.
     Widget* walk(const std::string& name)
     {
         Widget* widget = presetWidget();
-        _walker.readBinaryProperties(widget, &_loader, member(name));
+        _walker.readBinaryProperties(widget, _binary.loader(), _binary.member(name));
         return widget;
     }
 
     struct Walker : WidgetReader {};
     Walker _walker;
-    studio::BinaryJsonLoader _loader;
+    studiotest::BinaryProperties _binary;
 };
 
 TEST_F(WidgetReaderBinary, TheWalkAppliesTextValuesAndOnlyOneIsTrue)
@@ -256,7 +240,8 @@ TEST_F(WidgetReaderBinary, TheWalkAppliesTextValuesAndOnlyOneIsTrue)
 TEST_F(WidgetReaderBinary, AnImageViewWalkTakesItsOwnKeysAndTheColourKeys)
 {
     engine::ui::ImageView* imageView = engine::ui::ImageView::create();
-    studio::ImageViewReader::getInstance()->readBinaryProperties(imageView, &_loader, member("imageView"));
+    studio::ImageViewReader::getInstance()->readBinaryProperties(imageView, _binary.loader(),
+                                                                 _binary.member("imageView"));
     EXPECT_TRUE(imageView->isScale9Enabled());
     // The scratch size of the walk comes last.
     EXPECT_EQ(dims(imageView->getContentSize()), engine::Vec2(70, 20));
@@ -270,7 +255,8 @@ TEST_F(WidgetReaderBinary, AnImageViewWalkTakesItsOwnKeysAndTheColourKeys)
 TEST_F(WidgetReaderBinary, ALoadingBarWalkKeepsItsPercentageForTheEnd)
 {
     engine::ui::LoadingBar* bar = engine::ui::LoadingBar::create();
-    studio::LoadingBarReader::getInstance()->readBinaryProperties(bar, &_loader, member("loadingBar"));
+    studio::LoadingBarReader::getInstance()->readBinaryProperties(bar, _binary.loader(),
+                                                                  _binary.member("loadingBar"));
     EXPECT_FLOAT_EQ(bar->getPercent(), 30.0f);
     EXPECT_EQ(bar->getDirection(), 1);
     EXPECT_TRUE(bar->isScale9Enabled());
@@ -289,7 +275,9 @@ TEST_F(WidgetReaderBinary, ResourcePathsFollowTheTextureType)
                                            {"longPath", 2, ""},
                                            {"shortPath", 1, ""},
                                            {"shortPath", 0, ""}})
-        EXPECT_EQ(widgetReader()->resolveBinaryResourcePath(&_loader, member(c.member), c.type), c.want)
+        EXPECT_EQ(
+            widgetReader()->resolveBinaryResourcePath(_binary.loader(), _binary.member(c.member), c.type),
+            c.want)
             << c.member << " " << c.type;
 
     rapidjson::Document document;

@@ -1,8 +1,14 @@
-// engine::Ref: retain, release and autorelease, deleteRef, and the count of live objects.
+// engine::Ref: retain, release and autorelease, deleteRef, and the counts of live objects.
 #include "foundation/base/Ref.h"
+
+#include <cxxabi.h>
 
 #include <atomic>
 #include <cassert>
+#include <cstdlib>
+#include <mutex>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/ScriptSupport.h"
@@ -14,16 +20,72 @@ namespace {
 // other Refs are also made on loader threads.
 unsigned int s_lastObjectId = 0;
 std::atomic<long> s_liveObjects{0};
+
+// The live objects, newest first, under one lock: a link and an unlink per object, which costs
+// far less than the allocation that made it.
+struct LiveList {
+    std::mutex lock;
+    Ref* first = nullptr;
+};
+
+LiveList& liveList()
+{
+    // Never destroyed: objects of other statics may be freed after this file's statics go.
+    static LiveList* list = new LiveList();
+    return *list;
+}
+
+std::string demangledName(const std::type_info& type)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string result = status == 0 && name ? name : type.name();
+    std::free(name);
+    return result;
+}
 } // namespace
 
 Ref::Ref() : _id(++s_lastObjectId)
 {
+    link();
+}
+
+Ref::Ref(const Ref& other) : _referenceCount(other._referenceCount), _id(other._id)
+{
+    link();
+}
+
+Ref& Ref::operator=(const Ref& other)
+{
+    _referenceCount = other._referenceCount;
+    _id = other._id;
+    return *this;
+}
+
+void Ref::link()
+{
     s_liveObjects.fetch_add(1, std::memory_order_relaxed);
+    LiveList& list = liveList();
+    const std::lock_guard<std::mutex> guard(list.lock);
+    _liveNext = list.first;
+    if (list.first)
+        list.first->_livePrevious = this;
+    list.first = this;
 }
 
 Ref::~Ref()
 {
     s_liveObjects.fetch_sub(1, std::memory_order_relaxed);
+    {
+        LiveList& list = liveList();
+        const std::lock_guard<std::mutex> guard(list.lock);
+        if (_livePrevious)
+            _livePrevious->_liveNext = _liveNext;
+        else
+            list.first = _liveNext;
+        if (_liveNext)
+            _liveNext->_livePrevious = _livePrevious;
+    }
     // Let the script side drop its binding before the memory goes.
     ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine();
     if (engine && engine->getScriptType() == kScriptTypeJavascript)
@@ -56,6 +118,22 @@ void deleteRef(Ref* object)
 long Ref::liveObjectCount()
 {
     return s_liveObjects.load(std::memory_order_relaxed);
+}
+
+std::map<std::string, long> Ref::liveObjectsByClass()
+{
+    // Counted by type first and named after: a name is demangled once per class, not per object.
+    std::unordered_map<const std::type_info*, long> byType;
+    {
+        LiveList& list = liveList();
+        const std::lock_guard<std::mutex> guard(list.lock);
+        for (const Ref* object = list.first; object; object = object->_liveNext)
+            ++byType[&typeid(*object)];
+    }
+    std::map<std::string, long> byClass;
+    for (const auto& [type, count] : byType)
+        byClass[demangledName(*type)] += count;
+    return byClass;
 }
 
 } // namespace engine

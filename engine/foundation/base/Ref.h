@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <new>
+#include <string>
 
 namespace engine {
 
@@ -24,14 +26,30 @@ public:
     // Objects alive in the process right now; tests use it to check that everything they
     // made was freed.
     static long liveObjectCount();
+    // The objects alive right now by class (the demangled name of each object's dynamic type),
+    // for the census that tests and benchmarks read. Every object is on one list while it
+    // lives, so the count costs a walk of them; read it on the main thread while no other
+    // thread is making or freeing objects (an object half made or half freed counts under the
+    // class its constructor or destructor has reached).
+    static std::map<std::string, long> liveObjectsByClass();
 
     virtual ~Ref();
 
 protected:
     Ref();
+    // A copy is a new object on the list of live ones; count and id are copied as they were.
+    Ref(const Ref& other);
+    Ref& operator=(const Ref& other);
 
     unsigned int _referenceCount = 1;
     unsigned int _id = 0;
+
+private:
+    void link();
+
+    // The list of live objects.
+    Ref* _livePrevious = nullptr;
+    Ref* _liveNext = nullptr;
 };
 
 // Deletes `object` through Ref's public virtual destructor, so that classes keeping their own
@@ -95,22 +113,25 @@ template <typename T> T* createInitialised()
 }
 
 // Points `slot` at `value` and makes it own a reference to it, dropping the one it held before.
-// Retaining first makes storing the held object again harmless.
+// Retaining first makes storing the held object again harmless; the slot holds the new value before
+// the old one is released, since that release may free whatever holds the slot.
 template <typename Slot, typename Value> void retainAssign(Slot*& slot, Value* value)
 {
     if (value)
         value->retain();
-    if (slot)
-        slot->release();
+    Slot* old = slot;
     slot = value;
+    if (old)
+        old->release();
 }
 
 // Drops the reference `slot` holds, if any, and clears it.
 template <typename Slot> void retainAssign(Slot*& slot, std::nullptr_t)
 {
-    if (slot)
-        slot->release();
+    Slot* old = slot;
     slot = nullptr;
+    if (old)
+        old->release();
 }
 
 using SEL_CallFunc = void (Ref::*)();

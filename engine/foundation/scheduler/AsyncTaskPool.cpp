@@ -27,10 +27,8 @@ void asyncTaskPoolPostCompletion(int type, AsyncTaskPool::TaskCallBack&& callbac
     if (!callback)
         return;
     std::lock_guard<std::mutex> lock(s_asyncTaskPoolSchedulerMutex);
-    if (!s_asyncTaskPoolScheduler) {
-        log("AsyncTaskPool: no scheduler to run the completion of a task of type %d; dropped", type);
-        return;
-    }
+    ENGINE_FAIL_IF(!s_asyncTaskPoolScheduler, ,
+                   "AsyncTaskPool: no scheduler to run the completion of a task of type %d; dropped", type);
     s_asyncTaskPoolScheduler->performFunctionInMainThread(
         [callback = std::move(callback), callbackParam]() { callback(callbackParam); });
 }

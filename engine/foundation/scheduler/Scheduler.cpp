@@ -562,11 +562,9 @@ void Scheduler::removeMarkedUpdates(UpdateList& list)
 
 void Scheduler::setTimeScale(float timeScale)
 {
-    if (!std::isfinite(timeScale) || timeScale <= 0.0f) {
-        log("Scheduler: time scale %g refused, %g kept", static_cast<double>(timeScale),
-            static_cast<double>(_timeScale));
-        return;
-    }
+    ENGINE_FAIL_IF(!std::isfinite(timeScale) || timeScale <= 0.0f, ,
+                   "Scheduler: time scale %g refused, %g kept", static_cast<double>(timeScale),
+                   static_cast<double>(_timeScale));
     if (timeScale > kMaxTimeScale) {
         log("Scheduler: time scale %g held to %g", static_cast<double>(timeScale),
             static_cast<double>(kMaxTimeScale));

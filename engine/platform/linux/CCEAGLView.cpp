@@ -16,6 +16,7 @@
 
 #include "foundation/base/Log.h"
 #include "platform/FrameLoop.h"
+#include "platform/GLContext.h"
 #include "platform/GLView.h"
 #include "platform/linux/CCES2Renderer.h"
 
@@ -34,14 +35,7 @@ bool eaglMainThreadKnown = false;
 
 bool eaglHasExtension(const char* name)
 {
-    const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!all)
-        return false;
-    const size_t length = std::strlen(name);
-    for (const char* at = std::strstr(all, name); at; at = std::strstr(at + length, name))
-        if ((at == all || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
-            return true;
-    return false;
+    return extensionListHas(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
 }
 
 bool eaglInitVideo()
@@ -206,6 +200,7 @@ CCEAGLView::~CCEAGLView()
     if (_onScreen)
         eaglViewsOnScreen.erase(std::remove(eaglViewsOnScreen.begin(), eaglViewsOnScreen.end(), this),
                                 eaglViewsOnScreen.end());
+    _frameFences.forget();
     _renderer.reset();
     _context = nullptr;
     if (_window)
@@ -323,6 +318,7 @@ void CCEAGLView::swapBuffers()
         }
     }
     SDL_GL_SwapWindow(_window);
+    _frameFences.framePresented();
 }
 
 // ---- [GEOMETRY] ---------------------------------------------------------------------------------

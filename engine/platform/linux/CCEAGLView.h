@@ -1,8 +1,9 @@
 // CCEAGLView: the platform view that hosts the GL surface: an SDL window with an OpenGL ES 2.0
 // context through EGL. It asks for the colour and depth formats through the context attributes,
 // takes multisampling from the EGL configuration (falling back to none when no configuration has
-// it), presents by swapping buffers, resizes with its window, and hands the platform's touches to
-// the director's GL view in pixels. It is also where text input starts and stops.
+// it), presents by swapping buffers and keeps at most two frames in flight, resizes with its
+// window, and hands the platform's touches to the director's GL view in pixels. It is also where
+// text input starts and stops.
 //
 // Geometry: the view's frame and bounds are in points; its window is made with
 // points x the main screen's scale pixels, and a point times the content scale factor is a
@@ -20,6 +21,7 @@
 #include "foundation/base/Ref.h"
 #include "foundation/math/Geometry.h"
 #include "foundation/math/Vec2.h"
+#include "platform/linux/FrameFences.h"
 
 namespace engine {
 
@@ -67,8 +69,12 @@ public:
     // Re-reads the backing size after the window changed size, then draws one frame at once
     // when called on the main thread.
     void layoutSubviews();
-    // Presents the frame: discards what need not reach the screen, then swaps.
+    // Presents the frame: discards what need not reach the screen, swaps, and waits until the
+    // frame before it is done (FrameFences), so that at most two frames are in flight.
     void swapBuffers();
+    // Frames presented and not yet done at the last swap (before its wait), and the most ever.
+    int framesInFlight() const { return _frameFences.framesInFlight(); }
+    int mostFramesInFlight() const { return _frameFences.mostFramesInFlight(); }
     // Makes this view's context current on its window.
     bool makeCurrent();
 
@@ -148,6 +154,7 @@ protected:
     bool _videoInitialised = false;
     SDL_Window* _window = nullptr;
     std::vector<int32_t> _trackedTouches;
+    FrameFences _frameFences;
 };
 
 } // namespace engine

@@ -410,11 +410,8 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& textD
     const float constraintW = std::trunc(textDefinition._dimensions.width);
     const float constraintH = std::trunc(textDefinition._dimensions.height);
     DeviceTextLayout layout(text, textDefinition._fontName, textDefinition._fontSize, constraintW);
-    if (!layout.ok()) {
-        engine::log("Device: no font for \"%s\" at size %d", textDefinition._fontName.c_str(),
-                    textDefinition._fontSize);
-        return result;
-    }
+    ENGINE_FAIL_IF(!layout.ok(), result, "Device: no font for \"%s\" at size %d",
+                   textDefinition._fontName.c_str(), textDefinition._fontSize);
     const Size measured = layout.measure();
 
     const int alignValue = static_cast<int>(align);
@@ -429,11 +426,9 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& textD
     bitmapH += 2.0f * padding;
     // Sizes are checked while still floats: a box or a stroke past what an int holds (or not a
     // number) is refused before anything converts it.
-    if (!(bitmapW >= 0.0f && bitmapH >= 0.0f && bitmapW <= kDeviceMaxBitmapSide &&
-          bitmapH <= kDeviceMaxBitmapSide && std::fabs(padding) <= kDeviceMaxBitmapSide)) {
-        engine::log("Device: text bitmap of %.0f x %.0f pixels refused", bitmapW, bitmapH);
-        return result;
-    }
+    ENGINE_FAIL_IF(!(bitmapW >= 0.0f && bitmapH >= 0.0f && bitmapW <= kDeviceMaxBitmapSide &&
+                     bitmapH <= kDeviceMaxBitmapSide && std::fabs(padding) <= kDeviceMaxBitmapSide),
+                   result, "Device: text bitmap of %.0f x %.0f pixels refused", bitmapW, bitmapH);
     const int pad = static_cast<int>(padding);
     int startV = 0;
     if (constraintH > measured.height && vAlign != 1)

@@ -99,6 +99,16 @@ void GLViewImpl::swapBuffers()
         _eaglview->swapBuffers();
 }
 
+int GLViewImpl::getFramesInFlight() const
+{
+    return _eaglview ? _eaglview->framesInFlight() : 0;
+}
+
+int GLViewImpl::getMostFramesInFlight() const
+{
+    return _eaglview ? _eaglview->mostFramesInFlight() : 0;
+}
+
 void GLViewImpl::setIMEKeyboardState(bool open)
 {
     if (!_eaglview)

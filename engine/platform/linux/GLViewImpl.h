@@ -36,6 +36,8 @@ public:
     void end() override;
     bool isOpenGLReady() override;
     void swapBuffers() override;
+    int getFramesInFlight() const override;
+    int getMostFramesInFlight() const override;
     void setIMEKeyboardState(bool open) override;
     bool setContentScaleFactor(float contentScaleFactor) override;
     float getContentScaleFactor() const override;

@@ -209,10 +209,7 @@ bool PlatformApplication::openURL(const std::string& url)
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
-    if (spawned != 0) {
-        engine::log("openURL: could not start xdg-open: %s", std::strerror(spawned));
-        return false;
-    }
+    ENGINE_FAIL_IF(spawned != 0, false, "openURL: could not start xdg-open: %s", std::strerror(spawned));
     // The opener may live as long as the browser it starts; reap it off the main thread so that
     // it never lingers as a zombie. A std::thread can throw; without a reaper the child is left
     // to init, which is harmless.

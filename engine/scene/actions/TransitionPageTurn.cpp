@@ -75,6 +75,8 @@ ActionInterval* TransitionPageTurn::actionWithSize(const Size& vector)
 void TransitionPageTurn::onEnter()
 {
     TransitionScene::onEnter();
+    if (!startsAnimation())
+        return;
     if (!_inSceneProxy || !_outSceneProxy) {
         finish();
         return;

@@ -116,7 +116,7 @@ void TransitionCrossFade::draw(Renderer* /*renderer*/, const Mat4& /*transform*/
 void TransitionCrossFade::onEnter()
 {
     TransitionScene::onEnter();
-    if (!_inScene)
+    if (!startsAnimation())
         return;
 
     LayerColor* layer = LayerColor::create(Color4B(0, 0, 0, 0));
@@ -184,6 +184,8 @@ ProgressTimer* TransitionProgress::buildProgressNode(RenderTexture* /*texture*/)
 void TransitionProgress::onEnter()
 {
     TransitionScene::onEnter();
+    if (!startsAnimation())
+        return;
     setUpProgress();
 
     RenderTexture* texture = _modifiedScene ? snapshotOf(_modifiedScene, true) : nullptr;

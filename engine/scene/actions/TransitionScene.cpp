@@ -7,13 +7,19 @@
 
 #include <memory>
 #include <new>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/events/EventDispatcher.h"
+#include "scene/ClippingNode.h"
 #include "scene/Layer.h"
+#include "scene/NodeGrid.h"
+#include "scene/ProtectedNode.h"
 #include "scene/SceneHost.h"
+#include "scene/WalkGuard.h"
 #include "scene/actions/ActionCamera.h"
 #include "scene/actions/ActionEase.h"
 #include "scene/actions/ActionInstant.h"
@@ -74,6 +80,8 @@ TransitionScene::~TransitionScene()
 bool TransitionScene::initWithDuration(float t, Scene* scene)
 {
     ENGINE_FAIL_IF(!scene, false, "TransitionScene: no incoming scene");
+    ENGINE_FAIL_IF(reaches(scene, this), false,
+                   "TransitionScene: the incoming scene holds the transition itself");
     if (!Scene::init())
         return false;
     SceneHost* host = SceneHost::current();
@@ -102,6 +110,50 @@ bool TransitionScene::takeOutScene(Scene* scene)
 void TransitionScene::chooseDrawOrder()
 {
     _isInSceneOnTop = true;
+}
+
+bool TransitionScene::reaches(const Node* root, const Node* transition)
+{
+    // Without recursion, and each node once: a loop closed elsewhere must not keep the walk going.
+    std::vector<const Node*> pending{root};
+    std::unordered_set<const Node*> seen;
+    while (!pending.empty()) {
+        const Node* node = pending.back();
+        pending.pop_back();
+        if (!node || !seen.insert(node).second)
+            continue;
+        if (node == transition)
+            return true;
+        const Vector<Node*>& children = node->getChildren();
+        pending.insert(pending.end(), children.begin(), children.end());
+        if (const auto* owner = dynamic_cast<const ProtectedNode*>(node)) {
+            const Vector<Node*>& own = owner->getProtectedChildren();
+            pending.insert(pending.end(), own.begin(), own.end());
+        } else if (const auto* clipping = dynamic_cast<const ClippingNode*>(node)) {
+            pending.push_back(clipping->getStencil());
+        } else if (const auto* grid = dynamic_cast<const NodeGrid*>(node)) {
+            pending.push_back(grid->getTarget());
+        } else if (const auto* other = dynamic_cast<const TransitionScene*>(node)) {
+            pending.push_back(other->_inScene);
+            pending.push_back(other->_outScene);
+        }
+    }
+    return false;
+}
+
+bool TransitionScene::startsAnimation() const
+{
+    return _inScene && !_refusedToStart && !WalkGuard::isUnderWay(this, WalkGuard::Walk::Enter);
+}
+
+void TransitionScene::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+{
+    // The two scenes are drawn from the transition's own draw; a loop through them back to the
+    // transition is drawn once round.
+    WalkGuard guard(this, WalkGuard::Walk::Visit);
+    if (!guard.isFirst())
+        return;
+    Scene::visit(renderer, parentTransform, parentFlags);
 }
 
 void TransitionScene::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
@@ -186,18 +238,32 @@ void TransitionScene::onEnter()
 {
     if (scriptTakesOverNodeEvent(kNodeOnEnter))
         return;
+    WalkGuard guard(this, WalkGuard::Walk::Enter);
+    if (!guard.isFirst())
+        return;
     Scene::onEnter();
     if (_eventDispatcher)
         _eventDispatcher->setEnabled(false);
+    // Walked from inside its own scenes the transition would draw and enter itself again: it
+    // plays nothing and hands the in scene over at once.
+    _refusedToStart = _inScene && (reaches(_inScene, this) || reaches(_outScene, this));
+    if (_refusedToStart)
+        log("TransitionScene: its incoming or outgoing scene holds the transition itself; it hands over "
+            "without playing");
     if (_outScene)
         _outScene->onExitTransitionDidStart();
     if (_inScene)
         _inScene->onEnter();
+    if (_refusedToStart)
+        finish();
 }
 
 void TransitionScene::onExit()
 {
     if (scriptTakesOverNodeEvent(kNodeOnExit))
+        return;
+    WalkGuard guard(this, WalkGuard::Walk::Exit);
+    if (!guard.isFirst())
         return;
     Scene::onExit();
     if (_eventDispatcher)
@@ -299,7 +365,7 @@ TransitionRotoZoom* TransitionRotoZoom::create(float t, Scene* scene)
 void TransitionRotoZoom::onEnter()
 {
     TransitionScene::onEnter();
-    if (!_inScene)
+    if (!startsAnimation())
         return;
     _inScene->setScale(0.001f);
     _outScene->setScale(1.0f);
@@ -324,7 +390,7 @@ TransitionJumpZoom* TransitionJumpZoom::create(float t, Scene* scene)
 void TransitionJumpZoom::onEnter()
 {
     TransitionScene::onEnter();
-    if (!_inScene)
+    if (!startsAnimation())
         return;
     const Size s = transitionWinSize();
     _inScene->setScale(0.5f);
@@ -357,7 +423,7 @@ TransitionMoveInL* TransitionMoveInL::create(float t, Scene* scene)
 void TransitionMoveInL::onEnter()
 {
     TransitionScene::onEnter();
-    if (!_inScene)
+    if (!startsAnimation())
         return;
     placeScenes();
     ActionInterval* move = action();
@@ -427,7 +493,7 @@ TransitionSlideInL* TransitionSlideInL::create(float t, Scene* scene)
 void TransitionSlideInL::onEnter()
 {
     TransitionScene::onEnter();
-    if (!_inScene)
+    if (!startsAnimation())
         return;
     placeScenes();
     ActionInterval* in = action();
@@ -531,7 +597,7 @@ TransitionShrinkGrow* TransitionShrinkGrow::create(float t, Scene* scene)
 void TransitionShrinkGrow::onEnter()
 {
     TransitionScene::onEnter();
-    if (!_inScene)
+    if (!startsAnimation())
         return;
     _inScene->setScale(0.001f);
     _outScene->setScale(1.0f);
@@ -566,7 +632,7 @@ TransitionFlipX* TransitionFlipX::create(float t, Scene* s)
 void TransitionFlipX::onEnter()
 {
     TransitionScene::onEnter();
-    if (!_inScene)
+    if (!startsAnimation())
         return;
     _inScene->setVisible(false);
     runFlip(_orientation == 1, 0.0f, 0.0f, false);
@@ -586,7 +652,7 @@ TransitionFlipY* TransitionFlipY::create(float t, Scene* s)
 void TransitionFlipY::onEnter()
 {
     TransitionScene::onEnter();
-    if (!_inScene)
+    if (!startsAnimation())
         return;
     _inScene->setVisible(false);
     runFlip(_orientation == 0, 90.0f, 90.0f, false);
@@ -606,7 +672,7 @@ TransitionFlipAngular* TransitionFlipAngular::create(float t, Scene* s)
 void TransitionFlipAngular::onEnter()
 {
     TransitionScene::onEnter();
-    if (!_inScene)
+    if (!startsAnimation())
         return;
     _inScene->setVisible(false);
     runFlip(_orientation == 1, -45.0f, 45.0f, false);
@@ -626,7 +692,7 @@ TransitionZoomFlipX* TransitionZoomFlipX::create(float t, Scene* s)
 void TransitionZoomFlipX::onEnter()
 {
     TransitionScene::onEnter();
-    if (!_inScene)
+    if (!startsAnimation())
         return;
     _inScene->setVisible(false);
     _inScene->setScale(0.5f);
@@ -647,7 +713,7 @@ TransitionZoomFlipY* TransitionZoomFlipY::create(float t, Scene* s)
 void TransitionZoomFlipY::onEnter()
 {
     TransitionScene::onEnter();
-    if (!_inScene)
+    if (!startsAnimation())
         return;
     _inScene->setVisible(false);
     _inScene->setScale(0.5f);
@@ -668,7 +734,7 @@ TransitionZoomFlipAngular* TransitionZoomFlipAngular::create(float t, Scene* s)
 void TransitionZoomFlipAngular::onEnter()
 {
     TransitionScene::onEnter();
-    if (!_inScene)
+    if (!startsAnimation())
         return;
     _inScene->setVisible(false);
     _inScene->setScale(0.5f);
@@ -705,7 +771,7 @@ bool TransitionFade::initWithDuration(float t, Scene* scene)
 void TransitionFade::onEnter()
 {
     TransitionScene::onEnter();
-    if (!_inScene)
+    if (!startsAnimation())
         return;
     LayerColor* layer = LayerColor::create(_color);
     _inScene->setVisible(false);

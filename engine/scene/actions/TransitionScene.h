@@ -14,7 +14,13 @@
 // hand-over) stops what it runs, puts both scenes back in place, and lets go of them; the scene
 // the director moves to is entered by the director. Every call back into the transition that an
 // animation makes holds the transition: one entered by hand, outside the director, and let go of
-// while it animates stays until its animation ends. Main thread only.
+// while it animates stays until its animation ends.
+//
+// A transition is never a child (the add is refused), and never inside what it walks: an in scene
+// that holds the transition (itself, or through another transition's scenes) is refused by
+// initWithDuration, and a transition whose in or out scene reaches it when it is entered (through
+// children, stencils, grid targets or transitions' scenes) refuses to start: it logs, plays no
+// animation and hands over to the in scene at once. Main thread only.
 #pragma once
 
 #include <functional>
@@ -58,6 +64,7 @@ public:
     bool takeOutScene(Scene* scene);
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     void onEnter() override;
     void onExit() override;
     void cleanup() override;
@@ -67,6 +74,11 @@ protected:
     ~TransitionScene() override;
 
     virtual void chooseDrawOrder();
+
+    // Asked by a family's enter step after the base's: whether it builds its animation. Not
+    // without an in scene, not when the transition refused to start, and not in an enter that
+    // came back round a loop while the first is still under way.
+    bool startsAnimation() const;
 
     // Scheduled by finish: gives the director the in scene.
     void handOverToInScene(float dt);
@@ -89,8 +101,13 @@ protected:
     // Set by the hand-over; still false when the director leaves the transition, it was cut short.
     bool _handedOver = false;
     bool _outSceneCleanedUp = false;
+    // Set by an enter that found the transition inside its own in or out scene.
+    bool _refusedToStart = false;
 
 private:
+    // Whether `transition` is `root` or is reached from it by what a visit or an enter walks.
+    static bool reaches(const Node* root, const Node* transition);
+
     ENGINE_DISALLOW_COPY_AND_ASSIGN(TransitionScene);
 };
 

@@ -72,6 +72,8 @@ void TransitionTurnOffTiles::chooseDrawOrder()
 void TransitionTurnOffTiles::onEnter()
 {
     TransitionScene::onEnter();
+    if (!startsAnimation())
+        return;
     if (!_gridProxy) {
         finish();
         return;
@@ -147,6 +149,8 @@ void TransitionSplitCols::retargetGridToInScene()
 void TransitionSplitCols::onEnter()
 {
     TransitionScene::onEnter();
+    if (!startsAnimation())
+        return;
     if (!_gridProxy) {
         finish();
         return;
@@ -219,6 +223,8 @@ ActionInterval* TransitionFadeTR::easeActionWithAction(ActionInterval* action)
 void TransitionFadeTR::onEnter()
 {
     TransitionScene::onEnter();
+    if (!startsAnimation())
+        return;
     if (!_gridProxy) {
         finish();
         return;

@@ -35,18 +35,14 @@ bool mayNestArmature(Bone* bone, const std::string& name)
         Armature* armature = shower->getArmature();
         if (!armature)
             break;
-        if (armature->getName() == name) {
-            engine::log("Armature %s: it shows itself through bone %s; that display is left empty",
-                        name.c_str(), bone->getName().c_str());
-            return false;
-        }
+        ENGINE_FAIL_IF(armature->getName() == name, false,
+                       "Armature %s: it shows itself through bone %s; that display is left empty",
+                       name.c_str(), bone->getName().c_str());
         shower = armature->getParentBone();
     }
-    if (depth >= kMaxNestedArmatureDepth) {
-        engine::log("Armature %s: nested more than %d deep under bone %s; that display is left empty",
-                    name.c_str(), kMaxNestedArmatureDepth, bone->getName().c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(depth >= kMaxNestedArmatureDepth, false,
+                   "Armature %s: nested more than %d deep under bone %s; that display is left empty",
+                   name.c_str(), kMaxNestedArmatureDepth, bone->getName().c_str());
     return true;
 }
 

@@ -196,14 +196,11 @@ SharedContext& sharedContext()
     static SharedContext shared;
     static std::once_flag once;
     std::call_once(once, [] {
-        if (!webEngineFunctions()) {
-            engine::log("WebView: the web engine cannot be loaded: %s", webEngineFailure().c_str());
-            return;
-        }
-        if (!web().wpe_loader_init("libWPEBackend-fdo-1.0.so.1") || !web().wpe_fdo_initialize_shm()) {
-            engine::log("WebView: the web engine's shared-memory backend cannot start");
-            return;
-        }
+        ENGINE_FAIL_IF(!webEngineFunctions(), , "WebView: the web engine cannot be loaded: %s",
+                       webEngineFailure().c_str());
+        ENGINE_FAIL_IF(!web().wpe_loader_init("libWPEBackend-fdo-1.0.so.1") ||
+                           !web().wpe_fdo_initialize_shm(),
+                       , "WebView: the web engine's shared-memory backend cannot start");
         shared.context = web().webkit_web_context_new_ephemeral();
         WebKitWebsiteDataManager* data = web().webkit_web_context_get_website_data_manager(shared.context);
         web().webkit_website_data_manager_set_tls_errors_policy(data, WEBKIT_TLS_ERRORS_POLICY_FAIL);
@@ -242,10 +239,7 @@ SharedContext& sharedContext()
             // The compiled rules are mapped in memory by now; the file can go.
             removeFolder(filterFolder);
         }
-        if (!shared.filter) {
-            engine::log("WebView: the content rules cannot be compiled; pages stay blank");
-            return;
-        }
+        ENGINE_FAIL_IF(!shared.filter, , "WebView: the content rules cannot be compiled; pages stay blank");
         shared.ok = true;
     });
     return shared;

@@ -1,6 +1,6 @@
 // The platform view, its renderer and the platform GL view on real EGL surfaces: formats from the
 // context attributes, multisampling with its fallback, pixel sizes at a screen scale, presenting,
-// layout, and touch forwarding in pixels.
+// layout, frames in flight, and touch forwarding in pixels.
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <SDL.h>
@@ -209,6 +209,19 @@ TEST_F(EAGLViewTest, ASizeChangeLaysTheViewOutAndDrawsAFrame)
     engine::SDLEventPump::pumpEvents();
     EXPECT_EQ(director()->getTotalFrames(), before + 1);
     EXPECT_EQ(test::eaglView()->surfaceSize().width, test::kGLViewWidth);
+}
+
+TEST_F(EAGLViewTest, PresentingKeepsAtMostTwoFramesInFlight)
+{
+    // Frames made as fast as the loop goes: without a wait after the swap the GL is never asked
+    // for what it has queued, and every frame stays in flight.
+    const int frames = 300;
+    ASSERT_EQ(test::stepFrames(frames), frames);
+    CCEAGLView* view = test::eaglView();
+    // The frame just presented may be done already (a rasterizer working on the calling thread).
+    EXPECT_LE(view->framesInFlight(), 2);
+    EXPECT_LE(view->mostFramesInFlight(), 2);
+    EXPECT_EQ(test::glView()->getMostFramesInFlight(), view->mostFramesInFlight());
 }
 
 TEST_F(EAGLViewTest, CreateWithRectMakesAViewWithMultipleTouch)

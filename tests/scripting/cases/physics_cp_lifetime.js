@@ -98,6 +98,7 @@ testCase("a body collected while a shape or joint names it lives until the last 
         })();
         collect();
         assertEq(cp.bodyGetMass(bodyId), 2, what + ": the body outlives its script object");
+        assertEq(error(function () { cp.bodyFree(bodyId); }), EPA, what + ": nor can a script free it");
         first.free(first.id);
         collect();
         assertEq(cp.bodyGetMass(bodyId), 2, what + ": one still names it");
@@ -132,6 +133,84 @@ testCase("a shape keeps the body it was moved to; a body met again is owned agai
     shape = null;
     collect();
     assertEq(test.cpLiveObjects(), before);
+});
+
+testCase("a space's static body stays while shapes or joints name it, after the space goes", function () {
+    var before = test.cpLiveObjects();
+    // A space with a floor on its static body (moved up by 10) and a bob hung from that body by a
+    // pin, collected while the floor, the pin, the bob and the static body's object are kept.
+    function leftovers() {
+        var kept = {};
+        (function () {
+            var space = new cp.Space();
+            kept.spaceId = space.getHandle();
+            kept.ground = space.getStaticBody();
+            kept.ground.setPosition({x: 0, y: 10});
+            kept.floor = space.addShape(new cp.SegmentShape(kept.ground, {x: -50, y: 0}, {x: 50, y: 0}, 1));
+            kept.bob = space.addBody(new cp.Body(1, cp.momentForCircle(1, 0, 2, {x: 0, y: 0})));
+            kept.bob.setPosition({x: 30, y: 40});
+            kept.pin = space.addConstraint(new cp.PinJoint(kept.bob, kept.ground, {x: 0, y: 0}, {x: 0, y: 40}));
+            space.step(1 / 60);
+        })();
+        collect();
+        kept.groundId = kept.ground.getHandle();
+        return kept;
+    }
+    // What a game does with them afterwards.
+    var uses = {
+        "the floor and the pin name the body they were made with": function (kept) {
+            assertEq(kept.floor.getBody(), kept.ground, "the floor's body is the static body's object");
+            assertEq(kept.pin.getBodyB(), kept.ground, "and the pin's");
+            assertEq(cp.shapeGetBody(kept.floor.getHandle()), kept.groundId);
+            assertEq(kept.ground.getType(), 2, "static");
+            assertEq(kept.ground.getPosition().y, 10, "where the game put it");
+            assertEq(kept.ground.getSpace(), null, "in no space");
+        },
+        "a second space takes the floor and the pin, and steps": function (kept) {
+            var space = new cp.Space();
+            space.setGravity({x: 0, y: -100});
+            space.addShape(kept.floor);
+            space.addBody(kept.bob);
+            space.addConstraint(kept.pin);
+            var ball = space.addBody(new cp.Body(1, cp.momentForCircle(1, 0, 5, {x: 0, y: 0})));
+            ball.setPosition({x: -20, y: 30});
+            space.addShape(new cp.CircleShape(ball, 5, {x: 0, y: 0}));
+            for (var i = 0; i < 120; i++)
+                space.step(1 / 60);
+            assertNear(ball.getPosition().y, 16, 0.5, "the ball rests on the floor, 10 up with its body");
+            var bob = kept.bob.getPosition();
+            assertNear(Math.hypot(bob.x, bob.y - 50), Math.hypot(30, 10), 0.5, "the bob hangs from the body's anchor");
+            assert(bob.y < 40, "and swung down");
+        },
+        "masses are set": function (kept) {
+            kept.floor.setMass(2);
+            assertEq(kept.floor.getMass(), 2);
+            assertEq(kept.ground.getMass(), Infinity, "a static body's mass is not its shapes'");
+            assertEq(error(function () { kept.ground.setMass(1); }), EPA, "nor is it set");
+            kept.floor.setDensity(0.5);
+            assertNear(kept.floor.getMass(), 0.5 * (Math.PI + 2 * 100), 1e-2, "half its area");
+        },
+        "the floor and the pin are destroyed": function (kept) {
+            assertEq(error(function () { cp.bodyFree(kept.groundId); }), EPA, "not freed while they name it");
+            kept.floor.destroy();
+            assertEq(kept.ground.getType(), 2, "the pin still names it");
+            kept.pin.destroy();
+            assertEq(error(function () { kept.ground.getType(); }), EPA, "the last one took it along");
+        },
+    };
+    Object.keys(uses).forEach(function (use) {
+        var groundId;
+        (function () {
+            var kept = leftovers();
+            groundId = kept.groundId;
+            assertEq(error(function () { cp.spaceGetGravity(kept.spaceId); }), EPA, use + ": the space is gone");
+            assertEq(test.cpLiveObjects(), before + 4, use + ": its static body stays");
+            uses[use](kept);
+        })();
+        collect();
+        assertEq(error(function () { cp.bodyGetType(groundId); }), EPA, use + ": the body went with the last namer");
+        assertEq(test.cpLiveObjects(), before, use);
+    });
 });
 
 testCase("a space collected while it steps is freed after the step", function () {

@@ -255,6 +255,126 @@ testCase("script subclasses of a transition bind their own native transition", f
     runToEnd(custom, custom.getInScene(), "a script subclass");
 });
 
+// The lines the engine logged while `call` ran.
+function loggedBy(call) {
+    test.captureLog();
+    var log;
+    try {
+        call();
+    } finally {
+        log = test.takeLog();
+    }
+    return log.split("\n").filter(function (line) { return line.length > 0; });
+}
+
+testCase("calls that would close a loop of references are refused with one line, the old value kept", function () {
+    // The running scene holds a layer, and the layer a clipping node (with content and a stencil) and a
+    // grid node (with a target).
+    var scene = runningScene();
+    var layer = new cc.Layer();
+    scene.addChild(layer);
+    var stencil = new cc.Node();
+    var clipping = cc.ClippingNode.create(stencil);
+    clipping.addChild(new cc.Node());
+    layer.addChild(clipping);
+    var target = new cc.Node();
+    var grid = cc.NodeGrid.create();
+    grid.setTarget(target);
+    layer.addChild(grid);
+    var next = new cc.Scene();
+    test.hold(next);
+    var sceneChildren = scene.getChildrenCount();
+    var nextChildren = next.getChildrenCount();
+    var stencilKept = function () { assertEq(clipping.getStencil(), stencil); };
+    // Scripts cannot read a grid node's target back; the scene tier's test checks it is kept.
+    var targetKept = function () {};
+    [
+        ["the clipping node as its own stencil", "ClippingNode: the stencil cannot be",
+         function () { clipping.setStencil(clipping); }, stencilKept],
+        ["its parent as its stencil", "ClippingNode: the stencil cannot be",
+         function () { clipping.setStencil(layer); }, stencilKept],
+        ["the running scene as its stencil", "ClippingNode: the stencil cannot be",
+         function () { clipping.setStencil(scene); }, stencilKept],
+        ["the grid node as its own target", "NodeGrid: the target cannot be",
+         function () { grid.setTarget(grid); }, targetKept],
+        ["the running scene as the grid's target", "NodeGrid: the target cannot be",
+         function () { grid.setTarget(scene); }, targetKept],
+    ].concat(["TransitionSplitCols", "TransitionSplitRows", "TransitionFade"].reduce(function (rows, name) {
+        var transition = cc[name].create(0.5, next);
+        test.hold(transition);
+        var loose = function () {
+            assertEq(transition.getParent(), null);
+            assertEq([scene.getChildrenCount(), next.getChildrenCount()], [sceneChildren, nextChildren]);
+            assertEq(transition.isRunning(), false);
+            assertEq(running(), scene);
+        };
+        return rows.concat([
+            [name + " added to the running scene, its out scene", "a scene transition cannot be a child",
+             function () { scene.addChild(transition); }, loose],
+            [name + " added to its in scene", "a scene transition cannot be a child",
+             function () { next.addChild(transition); }, loose],
+            [name + " made its own in scene", "the incoming scene holds the transition itself",
+             function () { assertEq(transition.initWithDuration(0.5, transition), false); },
+             function () { assertEq(transition.getInScene(), next); }],
+        ]);
+    }, [])).forEach(function (row) {
+        var lines = loggedBy(row[2]);
+        assertEq(lines.length, 1, row[0] + ": " + JSON.stringify(lines));
+        assert(lines[0].indexOf(row[1]) >= 0, row[0] + ": " + lines[0]);
+        row[3]();
+        test.step(2);
+        assertEq(running(), scene, row[0] + ": the scene still runs");
+    });
+});
+
+testCase("a transition its own in scene holds refuses to start and hands over at once", function () {
+    runningScene();
+    ["TransitionSplitCols", "TransitionPageTurn", "TransitionMoveInL"].forEach(function (name) {
+        var next = new cc.Scene();
+        var transition = name === "TransitionPageTurn" ? cc[name].create(1, next, false) : cc[name].create(1, next);
+        var clipping = cc.ClippingNode.create(transition);
+        clipping.addChild(new cc.Node());
+        next.addChild(clipping);
+        var lines = loggedBy(function () {
+            test.runScene(transition);
+            test.step(1);
+            assertEq(next.getPosition(), {x: 0, y: 0}, name + " plays nothing");
+            test.step(2);
+        });
+        assertEq(lines.length, 1, name + ": " + JSON.stringify(lines));
+        assert(lines[0].indexOf("holds the transition itself") >= 0, name + ": " + lines[0]);
+        assertEq(running(), next, name + " hands over");
+        clipping.setStencil(null);
+    });
+});
+
+testCase("a loop closed by moving nodes is drawn, entered and left once round, then let go of", function () {
+    var scene = runningScene();
+    [["a stencil", function (loop) { return cc.ClippingNode.create(loop); },
+      function (referrer) { referrer.setStencil(null); }],
+     ["a grid target", function (loop) { var grid = cc.NodeGrid.create(); grid.setTarget(loop); return grid; },
+      function (referrer) { referrer.setTarget(null); }]].forEach(function (row) {
+        (function () {
+            var loop = new cc.Node();
+            var referrer = row[1](loop);
+            referrer.addChild(new cc.Node());
+            loop.addChild(referrer);
+            scene.addChild(loop);
+            assertEq(referrer.isRunning(), true, row[0]);
+            test.step(2);
+            loop.setCameraMask(2);
+            loop.removeFromParent();
+            assertEq(referrer.isRunning(), false, row[0]);
+            test.step(1);
+            // What the referrer lets go of is all that holds the two now.
+            row[2](referrer);
+        })();
+        test.compactGC();
+        test.step(2);
+        assertEq(running(), scene, row[0]);
+    });
+});
+
 test.releaseHeld();
 
 // Objects made since the last frame go back to the engine in a frame of their own.

@@ -266,6 +266,24 @@ testCase("the focus moves through the script API and EventFocus carries widgets"
     scene.removeChild(b);
 });
 
+testCase("a focus event gives each widget its own class, with or without a script object", function () {
+    var layout = new ccui.Layout();
+    layout.addChild(new ccui.Button());
+    // The clone's button is made natively: it has no script object until the event makes one.
+    var copy = layout.clone();
+    var seen = [];
+    var listener = cc.EventListenerFocus.create();
+    listener.onFocusChanged = function (lost, got) { seen.push([lost, got]); };
+    cc.eventManager.addListener(listener, 1);
+    copy.setFocused(true);
+    copy.findNextFocusedWidget(1, copy); // right, into the layout
+    cc.eventManager.removeListener(listener);
+    assertEq(seen.length, 1, "one focus event");
+    assert(seen[0][0] === copy, "the layout lost the focus");
+    assert(seen[0][1] instanceof ccui.Button, "the button got it, as a button");
+    assert(!(seen[0][1] instanceof ccui.Layout), "not as the layout it took the focus from");
+});
+
 testCase("Helper searches widget trees and cuts UTF-8 text", function () {
     var root = new ccui.Widget();
     var child = new ccui.Widget();

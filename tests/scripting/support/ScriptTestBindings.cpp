@@ -38,6 +38,7 @@
 #include "scripting/js-bindings/manual/chipmunk/jsb_cp_handles.h"
 #include "scripting/js-bindings/manual/engine_specifics.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_census.h"
 #include "scripting/js-bindings/manual/jsb_frame.h"
 #include "scripting/js-bindings/manual/jsb_roots.h"
 #include "scripting/js-bindings/manual/jsb_templates.h"
@@ -677,6 +678,37 @@ double stbRootCount()
     return static_cast<double>(jsb_detail::JSBRootLink::count());
 }
 
+// test.residentBytes(): the process's resident memory, for the soak benchmark.
+double stbResidentBytes()
+{
+    long pages = 0;
+    long resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return 0;
+    const bool read = std::fscanf(statm, "%ld %ld", &pages, &resident) == 2;
+    std::fclose(statm);
+    return read ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// test.census(): the census as a plain object, each count under its name and the most frames
+// the view had in flight under "frames in flight".
+bool stbCensus(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    const census::Census taken = census::take();
+    JS::RootedObject result(cx, JS_NewPlainObject(cx));
+    if (!result)
+        return false;
+    for (const auto& [name, count] : taken.counts)
+        if (!JS_DefineProperty(cx, result, name.c_str(), static_cast<double>(count), JSPROP_ENUMERATE))
+            return false;
+    if (!JS_DefineProperty(cx, result, "frames in flight", taken.mostFramesInFlight, JSPROP_ENUMERATE))
+        return false;
+    args.rval().setObject(*result);
+    return true;
+}
+
 bool stbCompactGC(JSContext*, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -1077,6 +1109,8 @@ const JSFunctionSpec kStbTestFunctions[] = {JS_FN("step", stbStep, 0, 0),
                                             JS_FN("rootCount", stbCount<stbRootCount>, 0, 0),
                                             JS_FN("cpLiveObjects", stbCount<stbCpLiveObjects>, 0, 0),
                                             JS_FN("taskPoolsMade", stbCount<stbTaskPoolsMade>, 0, 0),
+                                            JS_FN("census", stbCensus, 0, 0),
+                                            JS_FN("residentBytes", stbCount<stbResidentBytes>, 0, 0),
                                             JS_FN("compactGC", stbCompactGC, 0, 0),
                                             JS_FN("unroot", stbUnroot, 1, 0),
                                             JS_FN("dropUserObject", stbDropUserObject, 1, 0),

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""The script-API sweep: every class of the binding manifests (and gl's and cp's functions) swept
-by sweep.js in a process of its own, one after the other; a share of them, by --shard.
+"""The script-API sweep: every class of the binding manifests (and gl's and cp's functions, and the
+hand-written classes of sweep_hand_written.js) swept by sweep.js in a process of its own, one after
+the other; a share of them, by --shard. A hand-written class that reaches the network is swept in a
+network namespace of its own (unshare), where only the process's own loopback exists.
 
     run_sweep.py --runner R --support DIR --generated DIR [--shard I --shards N] [TARGET...]
 
@@ -41,8 +43,14 @@ def read_manifest(path):
     return json.loads(text.split(" = ", 1)[1].rstrip().rstrip(";"))
 
 
+def hand_written():
+    """The rows of sweep_hand_written.js, by name."""
+    return read_manifest(os.path.join(HERE, "sweep_hand_written.js"))
+
+
 def targets_of(generated):
-    """Every target of the manifests: "<module>/<Class>", "chipmunk/" and "opengl/"."""
+    """Every target of the manifests: "<module>/<Class>", "chipmunk/" and "opengl/"; then the
+    hand-written classes, "manual/<name>"."""
     targets = []
     for path in sorted(glob.glob(os.path.join(generated, "jsb_*_auto_manifest.js"))):
         module = os.path.basename(path)[len("jsb_"):-len("_auto_manifest.js")]
@@ -54,13 +62,21 @@ def targets_of(generated):
             targets.extend("chipmunk/" + c["script"] for c in manifest["classes"])
         else:
             targets.extend("%s/%s" % (module, c["className"]) for c in manifest["classes"])
+    targets.extend("manual/" + name for name in hand_written())
     return targets
+
+
+# The command that runs a process without the machine's network: a network namespace of its own
+# (as root, or mapped to root in a user namespace of its own where the system lets users make one).
+PRIVATE_NETWORK = ["unshare", "--net"] if os.geteuid() == 0 else ["unshare", "--net", "--map-root-user"]
 
 
 def sweep_one(options, target, fraction, seed, net):
     with tempfile.TemporaryDirectory(prefix="sweep-") as scratch:
         note = os.path.join(scratch, "note")
-        command = [options.runner, os.path.join(HERE, "sweep.js"), "--support", options.support,
+        private = target.startswith("manual/") and hand_written()[target[len("manual/"):]]["network"]
+        command = (PRIVATE_NETWORK if private else []) + [
+                   options.runner, os.path.join(HERE, "sweep.js"), "--support", options.support,
                    "--fixtures", HERE, "--generated", options.generated, "--arg", target, "--arg", str(seed),
                    "--arg", repr(fraction), "--note", note]
         started = time.monotonic()

@@ -7,13 +7,15 @@
 //
 //   test.arguments(): [target, seed, fraction]
 //     target    "<module>/<Class>" of a manifest ("engine/Node", "engine_ui/Button",
-//               "chipmunk/Body"), "chipmunk/" for cp's functions, "opengl/" for gl's
+//               "chipmunk/Body"), "chipmunk/" for cp's functions, "opengl/" for gl's,
+//               "manual/<name>" for a hand-written class of sweep_hand_written.js
 //     seed      the seed of the sample
 //     fraction  the share of the argument table called ("1" for all of it)
 //
 // What is not called, and why, is in sweep_exclusions.js.
 
 require("sweep_exclusions.js");
+require("sweep_hand_written.js");
 
 var sweepModules = ["engine", "engine_ui", "engine_studio", "engine_builder", "engine_skeleton",
                     "engine_experimental_video", "engine_experimental_webView", "engine_extension",
@@ -225,8 +227,9 @@ function sweepCall(where, receiver, fn, self, args, labels) {
     test.note(where + " on " + receiver + "(" + labels.join(", ") + ")");
     sweepCalls++;
     try {
-        fn.apply(self, args);
+        return fn.apply(self, args);
     } catch (e) {
+        return undefined;
     }
 }
 
@@ -451,6 +454,117 @@ function sweepCPClass(c) {
     });
 }
 
+// ---- A hand-written class ------------------------------------------------------------------------
+
+// Its constructor, then its functions and accessors (found on its prototype, or on the object
+// where there is no class) on the prototype, an object made by new, a live one and a dead one,
+// then the constructor's own functions.
+function sweepHandWrittenClass(row) {
+    var label = row.value;
+    var value = sweepValueOf(row.value);
+    var isClass = typeof value === "function";
+    var proto = isClass ? value.prototype : value;
+    var given = row.arguments || {};
+    function formOf(name, length) {
+        var args = given[name];
+        if (!args) {
+            args = [];
+            for (var i = 0; i < Math.max(length, 1); i++)
+                args.push("sweep");
+        }
+        return args.map(function (a) { return a === "a function" ? function () {} : a; });
+    }
+    // An object of the class a call gives (SocketIO.connect's client) is ended with the others:
+    // one the script drops unended stays for good, as its class says.
+    function call(where, receiver, fn, self, args) {
+        sweepLists([args.map(function (a, i) { return i; })],
+                   function (list, labels) {
+                       var o = sweepCall(where, receiver, fn, self, list, labels);
+                       if (o && typeof o === "object" && row.teardown.length && typeof o[row.teardown[0]] === "function")
+                           live.push(o);
+                   },
+                   function (i) { return {label: typeof args[i] === "function" ? "a function" : JSON.stringify(args[i]),
+                                          value: args[i]}; });
+        sweepSettle(where);
+    }
+    function members(o) {
+        return Object.getOwnPropertyNames(o).filter(function (n) { return n !== "constructor" && n !== "prototype"; })
+            .map(function (n) { return {name: n, descriptor: Object.getOwnPropertyDescriptor(o, n)}; });
+    }
+    var live = [];
+    function created() {
+        var o = sweepValueOf(row.sample);
+        live.push(o);
+        return o;
+    }
+    function dead() {
+        var o = created();
+        test.note(label + ": making a dead object");
+        row.teardown.forEach(function (name) { sweepAttempt(function () { o[name](); }); });
+        sweepSettle(label, true);
+        return o;
+    }
+    if (isClass && !sweepExcluded(label + ".new")) {
+        var form = formOf("new", value.length);
+        sweepLists([form.map(function (a, i) { return i; })], function (args, labels) {
+            var o = sweepConstruct("new " + label, value, args, labels);
+            if (o && row.teardown.length)
+                sweepAttempt(function () { o[row.teardown[0]](); });
+        }, function (i) { return {label: JSON.stringify(form[i]), value: form[i]}; });
+        sweepSettle(label + ".new", true);
+    }
+    var receivers = [{label: "the prototype", make: function () { return proto; }}];
+    if (isClass)
+        receivers.push({label: "an object made by new",
+                        make: function () { var o = new value(); live.push(o); return o; }});
+    receivers.push({label: "a created object", make: created});
+    receivers.push({label: "a dead object", make: dead});
+    receivers.forEach(function (r) {
+        test.note(label + ": making " + r.label);
+        var self = sweepAttempt(r.make);
+        if (self === undefined || self === null)
+            return;
+        members(proto).forEach(function (m) {
+            var where = label + "." + m.name;
+            if (sweepExcluded(where, r.label))
+                return;
+            if (typeof m.descriptor.value === "function") {
+                call(where, r.label, m.descriptor.value, self, formOf(m.name, m.descriptor.value.length));
+                return;
+            }
+            if (m.descriptor.get) {
+                test.note(where + " read on " + r.label);
+                sweepCalls++;
+                sweepAttempt(function () { return m.descriptor.get.call(self); });
+            }
+            if (m.descriptor.set && !sweepExcluded(where + "=", r.label)) {
+                sweepHostile.forEach(function (h) {
+                    if (!sweepPick())
+                        return;
+                    test.note(where + "= on " + r.label + " = " + h.label);
+                    sweepCalls++;
+                    sweepAttempt(function () { m.descriptor.set.call(self, h.value); });
+                });
+                sweepSettle(where + "=");
+            }
+        });
+        sweepSettle(label + " on " + r.label, true);
+    });
+    if (isClass) {
+        members(value).forEach(function (m) {
+            var where = label + "." + m.name;
+            if (typeof m.descriptor.value !== "function" || sweepExcluded(where))
+                return;
+            call(where, label, m.descriptor.value, value, formOf(m.name, m.descriptor.value.length));
+        });
+    }
+    // What the calls opened ends before the run does.
+    live.forEach(function (o) {
+        row.teardown.forEach(function (name) { sweepAttempt(function () { o[name](); }); });
+    });
+    sweepSettle(label + ": the teardown", true);
+}
+
 // ---- The target ---------------------------------------------------------------------------------
 
 testCase("the sweep of " + sweepTarget, function () {
@@ -458,7 +572,10 @@ testCase("the sweep of " + sweepTarget, function () {
     var module = sweepTarget.slice(0, slash);
     var className = sweepTarget.slice(slash + 1);
     test.captureLog();
-    if (module === "opengl") {
+    if (module === "manual") {
+        assert(className in sweepHandWritten, className + " is a hand-written class of the sweep");
+        sweepHandWrittenClass(sweepHandWritten[className]);
+    } else if (module === "opengl") {
         sweepGL();
     } else if (module === "chipmunk" && className === "") {
         sweepCP();

@@ -493,11 +493,8 @@ bool ScriptingCore::loadCompiledFile(JSContext* cx, const std::string& jscPath)
         reason = "empty or unreadable";
     else
         script = jsb_jsc_decode(cx, data.getBytes(), static_cast<size_t>(data.getSize()), &reason);
-    if (!script) {
-        engine::log("ScriptingCore: %s refused: %s; the source is used when present", jscPath.c_str(),
-                    reason.c_str());
-        return false;
-    }
+    ENGINE_FAIL_IF(!script, false, "ScriptingCore: %s refused: %s; the source is used when present",
+                   jscPath.c_str(), reason.c_str());
     _scripts[jscPath] = std::make_unique<JS::PersistentRootedScript>(cx, script);
     return true;
 }

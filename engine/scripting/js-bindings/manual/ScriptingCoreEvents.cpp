@@ -15,6 +15,7 @@
 #include "foundation/events/Event.h"
 #include "foundation/events/EventKeyboard.h"
 #include "foundation/events/EventMouse.h"
+#include "foundation/events/EventTouch.h"
 #include "foundation/events/Touch.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "js_manual_conversions.h"
@@ -22,6 +23,7 @@
 #include "scene/Component.h"
 #include "scene/Node.h"
 #include "scene/actions/Action.h"
+#include "widgets/Widget.h"
 
 // ---- [LIFETIME] ---------------------------------------------------------------------------------
 
@@ -347,13 +349,13 @@ const char* scoreMouseName(int type)
     }
 }
 
-// The record of the object's own type, else of the declared type's name.
-js_type_class_t* scoreTypeOf(const engine::Ref* object, const char* declared)
+// The record of the object's own type, else of the type the event declares.
+template <class Declared> js_type_class_t* scoreTypeOf(const engine::Ref* object)
 {
     if (object)
         if (js_type_class_t* own = jsb_find_type_class(typeid(*object).name()))
             return own;
-    return jsb_find_type_class(declared);
+    return jsb_find_type_class(typeid(Declared).name());
 }
 
 // A temporary script object for an event argument, found or made with the record given.
@@ -365,19 +367,6 @@ JS::Value scoreArgumentObject(JSContext* cx, engine::Ref* object, js_type_class_
     JSObject* jsobj = jsb_get_or_create_weak_jsobject(cx, object, typeClass, rootName);
     return jsobj ? JS::ObjectValue(*jsobj) : JS::NullValue();
 }
-
-// Widgets come from the widgets library, which this core does not depend on; a widget derives
-// from engine::Ref through its first base only, so the Ref lives at the widget's own address.
-engine::Ref* scoreWidgetRef(engine::ui::Widget* widget)
-{
-    return reinterpret_cast<engine::Ref*>(widget);
-}
-
-const char* const kScoreTouchType = "N6engine5TouchE";
-const char* const kScoreEventTouchType = "N6engine10EventTouchE";
-const char* const kScoreEventMouseType = "N6engine10EventMouseE";
-const char* const kScoreEventKeyboardType = "N6engine13EventKeyboardE";
-const char* const kScoreWidgetType = "N6engine2ui6WidgetE";
 
 } // namespace
 
@@ -407,9 +396,9 @@ bool ScriptingCore::handleTouchEvent(void* nativeObj, int phase, engine::Touch* 
         JSAutoRealm realm(_cx, getGlobalObject());
         JS::RootedObject target(_cx, proxy->obj);
         JS::RootedValueArray<2> args(_cx);
-        args[0].set(scoreArgumentObject(_cx, touch, scoreTypeOf(touch, kScoreTouchType), "engine::Touch"));
+        args[0].set(scoreArgumentObject(_cx, touch, scoreTypeOf<engine::Touch>(touch), "engine::Touch"));
         args[1].set(
-            scoreArgumentObject(_cx, event, scoreTypeOf(event, kScoreEventTouchType), "engine::EventTouch"));
+            scoreArgumentObject(_cx, event, scoreTypeOf<engine::EventTouch>(event), "engine::EventTouch"));
         ret = callTouchFunction(target, scoreTouchName(phase), args, result);
     }
     if (touch)
@@ -440,7 +429,7 @@ bool ScriptingCore::handleTouchesEvent(void* nativeObj, int phase, const std::ve
         JSAutoRealm realm(_cx, getGlobalObject());
         JS::RootedObject array(_cx, JS::NewArrayObject(_cx, 0));
         if (array) {
-            js_type_class_t* touchType = scoreTypeOf(list.empty() ? nullptr : list.front(), kScoreTouchType);
+            js_type_class_t* touchType = scoreTypeOf<engine::Touch>(list.empty() ? nullptr : list.front());
             uint32_t index = 0;
             for (engine::Touch* touch : list) {
                 JS::RootedValue touchVal(_cx, scoreArgumentObject(_cx, touch, touchType, "engine::Touch"));
@@ -454,7 +443,7 @@ bool ScriptingCore::handleTouchesEvent(void* nativeObj, int phase, const std::ve
                 JS::RootedObject target(_cx, proxy->obj);
                 JS::RootedValueArray<2> args(_cx);
                 args[0].setObject(*array);
-                args[1].set(scoreArgumentObject(_cx, event, scoreTypeOf(event, kScoreEventTouchType),
+                args[1].set(scoreArgumentObject(_cx, event, scoreTypeOf<engine::EventTouch>(event),
                                                 "engine::EventTouch"));
                 ret = callTouchFunction(target, scoreTouchesName(phase), args, result);
             }
@@ -490,7 +479,7 @@ bool ScriptingCore::handleMouseEvent(void* nativeObj, int type, engine::EventMou
         JS::RootedObject target(_cx, proxy->obj);
         JS::RootedValueArray<1> args(_cx);
         args[0].set(
-            scoreArgumentObject(_cx, event, scoreTypeOf(event, kScoreEventMouseType), "engine::EventMouse"));
+            scoreArgumentObject(_cx, event, scoreTypeOf<engine::EventMouse>(event), "engine::EventMouse"));
         ret = callTouchFunction(target, scoreMouseName(type), args, result);
     }
     if (event)
@@ -512,7 +501,7 @@ bool ScriptingCore::handleKeyboardEvent(void* nativeObj, int keyCode, bool isPre
         JS::RootedObject target(_cx, proxy->obj);
         JS::RootedValueArray<2> args(_cx);
         args[0].setInt32(keyCode);
-        args[1].set(scoreArgumentObject(_cx, event, scoreTypeOf(event, kScoreEventKeyboardType),
+        args[1].set(scoreArgumentObject(_cx, event, scoreTypeOf<engine::EventKeyboard>(event),
                                         "engine::EventKeyboard"));
         JS::RootedValue ignored(_cx);
         ret = callTouchFunction(target, isPressed ? "_onKeyPressed" : "_onKeyReleased", args, &ignored);
@@ -532,12 +521,11 @@ bool ScriptingCore::handleFocusEvent(void* nativeObj, engine::ui::Widget* widget
         return false;
     JSAutoRealm realm(_cx, getGlobalObject());
     JS::RootedObject target(_cx, proxy->obj);
-    engine::Ref* lose = scoreWidgetRef(widgetLoseFocus);
-    engine::Ref* get = scoreWidgetRef(widgetGetFocus);
-    js_type_class_t* widgetType = scoreTypeOf(lose, kScoreWidgetType);
+    engine::Ref* lose = widgetLoseFocus;
+    engine::Ref* get = widgetGetFocus;
     JS::RootedValueArray<2> args(_cx);
-    args[0].set(scoreArgumentObject(_cx, lose, widgetType, "engine::ui::Widget"));
-    args[1].set(scoreArgumentObject(_cx, get, widgetType, "engine::ui::Widget"));
+    args[0].set(scoreArgumentObject(_cx, lose, scoreTypeOf<engine::ui::Widget>(lose), "engine::ui::Widget"));
+    args[1].set(scoreArgumentObject(_cx, get, scoreTypeOf<engine::ui::Widget>(get), "engine::ui::Widget"));
     JS::RootedValue ignored(_cx);
     return callTouchFunction(target, "onFocusChanged", args, &ignored);
 }
@@ -558,7 +546,7 @@ bool ScriptingCore::executeCustomTouchEvent(int phase, engine::Touch* touch, JS:
     {
         JSAutoRealm realm(_cx, getGlobalObject());
         JS::RootedValueArray<1> args(_cx);
-        args[0].set(scoreArgumentObject(_cx, touch, scoreTypeOf(touch, kScoreTouchType), "engine::Touch"));
+        args[0].set(scoreArgumentObject(_cx, touch, scoreTypeOf<engine::Touch>(touch), "engine::Touch"));
         callTouchFunction(target, scoreTouchName(phase), args, result);
     }
     jsb_remove_native_object(_cx, touch);
@@ -578,8 +566,7 @@ bool ScriptingCore::executeCustomTouchesEvent(int phase, const std::vector<engin
             uint32_t index = 0;
             for (engine::Touch* touch : list) {
                 JS::RootedValue touchVal(
-                    _cx,
-                    scoreArgumentObject(_cx, touch, scoreTypeOf(touch, kScoreTouchType), "engine::Touch"));
+                    _cx, scoreArgumentObject(_cx, touch, scoreTypeOf<engine::Touch>(touch), "engine::Touch"));
                 if (!JS_SetElement(_cx, array, index++, touchVal)) {
                     JS_ClearPendingException(_cx);
                     break;

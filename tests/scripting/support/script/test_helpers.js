@@ -10,7 +10,8 @@
 // cases act on: a running scene and nodes in it; error(fn), the message of what fn throws;
 // nearPixel(pixel, rgb), a read-back pixel checked against a colour; stepUntil(done, awaited), frames
 // until work off the main thread has come back; and for the action cases play(node, action,
-// seconds, frames), advance(seconds, frames), delay(t), duration(action) and blankFrame(x).
+// seconds, frames), advance(seconds, frames), delay(t), duration(action) and blankFrame(x); for
+// the soak cases churn(what, cycles, frames, make).
 function AssertionError(message, where) {
     this.message = message;
     this.where = where;
@@ -199,4 +200,79 @@ function delay(t) {
 // object is bound to (the chaining natives rebind an object to the action that wraps it).
 function duration(action) {
     return cc.FiniteTimeAction.prototype.getDuration.call(action);
+}
+
+// What changed between two censuses (test.census()), one "name before -> after" each; the count of
+// frames in flight is not a count of objects and is left out.
+function censusChanges(before, after) {
+    var names = Object.keys(before).concat(Object.keys(after).filter(function (name) {
+        return !(name in before);
+    }));
+    return names.sort().filter(function (name) {
+        return name !== "frames in flight" && (before[name] || 0) !== (after[name] || 0);
+    }).map(function (name) {
+        return name + " " + (before[name] || 0) + " -> " + (after[name] || 0);
+    });
+}
+
+// The soak cases' churn: `cycles` times, make(scene) fills a new scene pushed over the running one,
+// `frames` frames run, the function make returned (if any) runs, and the scene is popped and
+// dropped. The census after the first cycle (which fills the caches that outlive a scene: textures,
+// programs, fonts) is the baseline each later cycle must return to, and the view must never have
+// had more than two frames in flight. `newScene` makes the scene when a plain cc.Scene will not do.
+function churn(what, cycles, frames, make, newScene) {
+    // Twice: what one collection frees may let go of objects only the next one can collect.
+    function settle() {
+        for (var i = 0; i < 2; i++) {
+            test.step(2);
+            test.compactGC();
+        }
+        test.step(2);
+    }
+    function cycle() {
+        var scene = newScene ? newScene() : cc.Scene.create();
+        var done = make(scene);
+        cc.director.pushScene(scene);
+        test.step(frames);
+        if (typeof done === "function")
+            done();
+        cc.director.popScene();
+    }
+    // The scenes are pushed over a running one: popping the only scene would end the director.
+    if (!cc.director.getRunningScene())
+        runningScene();
+    // Each cycle's scene and objects live in the frame of its own call, which has returned before
+    // the collection: a frame the engine compiled may keep a local past its last use.
+    cycle();
+    settle();
+    var baseline = test.census();
+    // The soak benchmark (bench/scripting/soak) runs the cases with the argument "memory": what the
+    // process gains over the cycles after the first third (the allocators' own warm-up), per 1,000
+    // frames, is printed for it.
+    var measuring = test.arguments().indexOf("memory") >= 0;
+    var resident = 0, firstFrame = 0, fault = null, warmUp = Math.max(2, Math.floor(cycles / 3));
+    for (var i = 1; i < cycles; i++) {
+        if (measuring && i === warmUp) {
+            resident = test.residentBytes();
+            firstFrame = cc.director.getTotalFrames();
+        }
+        cycle();
+        settle();
+        var now = test.census();
+        var changes = censusChanges(baseline, now);
+        if (changes.length && !fault)
+            fault = what + ": after cycle " + (i + 1) + " of " + cycles + " the census differs from its baseline: " +
+                    changes.slice(0, 12).join(", ") + (changes.length > 12 ? ", ..." : "");
+        if (now["frames in flight"] > 2 && !fault)
+            fault = what + ": " + now["frames in flight"] + " frames were in flight at once";
+        // Measuring, the cycles go on to the end so that a leak's cost is measured too.
+        if (fault && !measuring)
+            fail(fault);
+    }
+    if (measuring && cycles > warmUp) {
+        var gained = (test.residentBytes() - resident) / (cc.director.getTotalFrames() - firstFrame) * 1000;
+        cc.log("soak memory: " + what.replace(/ /g, "-") + " " + Math.round(gained) + " " + Math.round(resident));
+    }
+    if (fault)
+        fail(fault);
 }

@@ -13,7 +13,8 @@
 // The table also counts, for each body, the shapes and joints that name it (whether or not they
 // are in a space), and marks the objects whose owning script object was collected before they
 // could be freed (orphans): a body some shape or joint still names, or an object whose space was
-// stepping. The calls of jsb_cp_natives.h free an orphan as soon as nothing holds it.
+// stepping; and the static body of a freed space that shapes or joints still name. The calls of
+// jsb_cp_natives.h free an orphan as soon as nothing holds it.
 //
 // Main thread only.
 #pragma once
@@ -96,7 +97,7 @@ void namedBodies(void* object, cpBody* out[2]);
 void renameBody(cpShape* shape, cpBody* body);
 
 // The library objects alive that scripts made or were given: spaces, bodies (not a space's own
-// static body, which is part of its space), shapes and joints. Arbiters, which the library keeps
+// static body while it is part of its space), shapes and joints. Arbiters, which the library keeps
 // and reuses, are not counted.
 struct LiveObjects {
     size_t spaces = 0, bodies = 0, shapes = 0, constraints = 0;

@@ -7,6 +7,7 @@
 #include <chipmunk/chipmunk_structs.h>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/base/Log.h"
@@ -93,6 +94,14 @@ int countBodyMembers(cpBody* body)
 bool locked(cpSpace* space)
 {
     return space && cpSpaceIsLocked(space);
+}
+
+// The static bodies whose spaces were freed while shapes or joints still named them, with the
+// memory of the space each lives in (freed with the body).
+std::unordered_map<cpBody*, cpSpace*>& leftStaticBodies()
+{
+    static auto* left = new std::unordered_map<cpBody*, cpSpace*>();
+    return *left;
 }
 
 // Orphans that wait for the end of their space's step, as ids (with their kinds): something else
@@ -279,7 +288,7 @@ bool cpjsSleepableWithGroup(cpBody* b, cpBody* group)
 }
 bool cpjsBodyFreeable(cpBody* body)
 {
-    return !cpBodyGetSpace(body) && countBodyMembers(body) == 0;
+    return !cpBodyGetSpace(body) && countBodyMembers(body) == 0 && cpids::namers(body) == 0;
 }
 bool cpjsShapeFreeable(cpShape* shape)
 {
@@ -335,7 +344,15 @@ bool cpjsCanStep(cpSpace* s, cpFloat dt)
 void cpjsBodyFree(cpBody* b)
 {
     cpids::retire(b);
-    cpBodyFree(b);
+    auto left = leftStaticBodies().find(b);
+    if (left == leftStaticBodies().end()) {
+        cpBodyFree(b);
+        return;
+    }
+    // The body is part of its old space's memory, which the library allocated with cpcalloc.
+    cpSpace* space = left->second;
+    leftStaticBodies().erase(left);
+    cpfree(space);
 }
 void cpjsShapeFree(cpShape* s)
 {
@@ -368,9 +385,20 @@ void cpjsSpaceFree(cpSpace* space)
 {
     takeOutMembers(space);
     cpForgetSpace(space);
-    cpids::retire(cpSpaceGetStaticBody(space));
+    cpBody* staticBody = cpSpaceGetStaticBody(space);
     cpids::retire(space);
-    cpSpaceFree(space);
+    if (cpids::namers(staticBody) == 0) {
+        cpids::retire(staticBody);
+        cpSpaceFree(space);
+        return;
+    }
+    // Shapes or joints still name the static body, which lives in the space's memory: the space
+    // is destroyed and its memory kept for the body, now a static body of no space that nothing
+    // owns, freed with the last shape or joint naming it.
+    cpSpaceDestroy(space);
+    staticBody->space = nullptr;
+    leftStaticBodies()[staticBody] = space;
+    cpids::setOrphan(staticBody, true);
 }
 
 // The library's init expects fresh memory: its mass setter would take a body whose old mass is

@@ -218,7 +218,9 @@ bool cpjsCanStep(cpSpace* space, cpFloat dt);
 void cpjsBodyFree(cpBody* body);
 void cpjsShapeFree(cpShape* shape);
 void cpjsConstraintFree(cpConstraint* constraint);
-// A space goes with its members taken out first: they would keep naming the freed space.
+// A space goes with its members taken out first: they would keep naming the freed space. Its
+// static body goes with it unless shapes or joints still name it: it then stays, a static body of
+// no space and an orphan, until the last of them goes (or takes another body).
 void cpjsSpaceFree(cpSpace* space);
 // A shape takes another body; the old one is freed when it was an orphan nothing else names.
 void cpjsShapeSetBody(cpShape* shape, cpBody* body);

@@ -104,10 +104,7 @@ void JSB_ControlButtonTarget::dispatchControlEvent(engine::Ref* sender, Control:
     if (!scope.live() || !_callback)
         return;
     js_proxy_t* proxy = jsb_get_native_proxy(sender);
-    if (!proxy) {
-        engine::log("Failed to get proxy for control button %p", static_cast<void*>(sender));
-        return;
-    }
+    ENGINE_FAIL_IF(!proxy, , "Failed to get proxy for control button %p", static_cast<void*>(sender));
     JSContext* cx = scope.cx();
     JS::RootedValueArray<2> argv(cx);
     argv[0].setObject(*proxy->obj);
