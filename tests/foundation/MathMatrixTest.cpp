@@ -149,6 +149,9 @@ TEST(MathMat4, RotationBuildersAgree)
 
     const Vec3 axes[] = {{0, 0, 5}, {1, 2, 3}, {-1, 0.5f, 0.25f}};
     for (const Vec3& axis : axes) {
+        // Every element is written, whatever the matrix held before.
+        Mat4::createTranslation(7, 8, 9, &fromAxis);
+        Mat4::createTranslation(7, 8, 9, &fromQuat);
         Mat4::createRotation(axis, 1.1f, &fromAxis);
         Mat4::createRotation(Quaternion(axis, 1.1f), &fromQuat);
         expectMatNear(fromQuat, fromAxis, 1e-6f);
