@@ -249,8 +249,11 @@ TEST_F(BareGLViewTouchTest, TouchesLandInDesignUnitsAndOnlyTheFirstNumAreRead)
         const int32_t ids[] = {7, 8};
         const float xs[] = {300, 500};
         const float ys[] = {200, 100};
-        view->handleTouchesBegin(1, nullptr, xs, ys);
         view->handleTouchesBegin(2, ids, xs, ys);
+        // Without the ids nothing is read, with fingers down too.
+        view->handleTouchesBegin(1, nullptr, xs, ys);
+        view->handleTouchesMove(1, nullptr, xs, ys);
+        view->handleTouchesEnd(1, nullptr, xs, ys);
         const float movedXs[] = {310, 520};
         const float movedYs[] = {210, 90};
         view->handleTouchesMove(1, ids, movedXs, movedYs);
