@@ -149,6 +149,9 @@ TEST(MathMat4, RotationBuildersAgree)
 
     const Vec3 axes[] = {{0, 0, 5}, {1, 2, 3}, {-1, 0.5f, 0.25f}};
     for (const Vec3& axis : axes) {
+        // Every element is written, whatever the matrix held before.
+        Mat4::createTranslation(7, 8, 9, &fromAxis);
+        Mat4::createTranslation(7, 8, 9, &fromQuat);
         Mat4::createRotation(axis, 1.1f, &fromAxis);
         Mat4::createRotation(Quaternion(axis, 1.1f), &fromQuat);
         expectMatNear(fromQuat, fromAxis, 1e-6f);
@@ -239,6 +242,24 @@ TEST(MathMat4, InverseAndDeterminant)
     const Mat4 rankTwo = matrixOf({1, 2, 3, 0, 2, 4, 6, 0, 0, 0, 1, 0, 5, 5, 5, 1});
     EXPECT_EQ(0.0f, rankTwo.determinant());
     EXPECT_TRUE(rankTwo.getInversed() == rankTwo);
+}
+
+// The normal matrix is the upper 3 x 3 of the transposed inverse of the matrix with its
+// translation cleared: on a non-affine matrix every translation element matters.
+TEST(MathMat4, NormalMatrixIsTheTransposedInverseWithoutTranslation)
+{
+    const Mat4 singular = matrixOf({1, 2, 3, 0, 2, 4, 6, 0, 0, 0, 1, 0, 5, 5, 5, 1});
+    for (const Mat4& m : {sampleMatrix(), projectiveMatrix(), singular}) {
+        Mat4 expected = m;
+        expected.m[12] = expected.m[13] = expected.m[14] = 0.0f;
+        expected.inverse();
+        expected.transpose();
+        float normal[9];
+        m.getNormalMatrix(normal);
+        const int upper[9] = {0, 1, 2, 4, 5, 6, 8, 9, 10};
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(normal[i], expected.m[upper[i]]) << "entry " << i;
+    }
 }
 
 TEST(MathMat4, DecomposeRecoversScaleRotationAndTranslation)

@@ -358,6 +358,15 @@ TEST(ZipTest, EntryNamesThatWouldLeaveTheFolderAreUnsafe)
         {"\\share\\a", false},
         {"C:a.txt", false},
         {"c:/a", false},
+        // The first and last letters of both cases are drive letters too.
+        {"z:a", false},
+        {"Z:a", false},
+        {"a:b", false},
+        {"A:b", false},
+        {"@:a", true},
+        {"[:a", true},
+        {"`:a", true},
+        {"{:a", true},
         {std::string("a\0b", 3), false},
     };
     for (const auto& c : cases)

@@ -72,6 +72,50 @@ TEST(ApplicationTest, ThePreferredLanguageComesFromTheLocale)
     }
 }
 
+// The delegate's calls, by name, in order.
+class LifecycleLog : public engine::PlatformApplicationDelegate {
+public:
+    void applicationWillResignActive() override { calls += "resign "; }
+    void applicationDidBecomeActive() override { calls += "active "; }
+    void applicationDidEnterBackground() override { calls += "background "; }
+    void applicationWillEnterForeground() override { calls += "foreground "; }
+    void applicationWillTerminate() override { calls += "terminate "; }
+    std::string calls;
+};
+
+// Each transition that does not fit the state is ignored, so that repeated window events give
+// one call each, in a phone's order.
+TEST(ApplicationTest, LifecycleTransitionsThatDoNotFitTheStateAreIgnored)
+{
+    engine::PlatformApplication::destroyInstance();
+    engine::PlatformApplication* platform = engine::PlatformApplication::sharedApplication();
+    LifecycleLog log;
+    platform->setDelegate(&log);
+    using State = engine::ApplicationState;
+    EXPECT_EQ(platform->getApplicationState(), State::Active);
+
+    platform->becomeActive();
+    platform->enterForeground();
+    platform->resignActive();
+    platform->resignActive();
+    platform->enterForeground();
+    EXPECT_EQ(platform->getApplicationState(), State::Inactive);
+    platform->becomeActive();
+    platform->becomeActive();
+    EXPECT_EQ(platform->getApplicationState(), State::Active);
+    platform->enterBackground();
+    platform->enterBackground();
+    platform->resignActive();
+    platform->becomeActive();
+    EXPECT_EQ(platform->getApplicationState(), State::Background);
+    platform->enterForeground();
+    platform->enterForeground();
+    EXPECT_EQ(platform->getApplicationState(), State::Inactive);
+    platform->terminate();
+    EXPECT_EQ(log.calls, "resign active resign background foreground terminate ");
+    engine::PlatformApplication::destroyInstance();
+}
+
 TEST(ApplicationTest, PlatformAndVersion)
 {
     EXPECT_EQ(queries().getTargetPlatform(), engine::Platform::PHONE);

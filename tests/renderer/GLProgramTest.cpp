@@ -560,6 +560,14 @@ int fixedLocationOf(const std::string& name)
 
 class GLProgramCacheTest : public programtest::ProgramGLTest {
 protected:
+    // Each test makes the caches it reads and its TearDown destroys them; those that other suites
+    // or the environment made before (outside any test) go first, so that no test frees them.
+    static void SetUpTestSuite()
+    {
+        engine::GLProgramStateCache::destroyInstance();
+        GLProgramCache::destroyInstance();
+    }
+
     void TearDown() override
     {
         engine::GLProgramStateCache::destroyInstance();

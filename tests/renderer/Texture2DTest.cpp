@@ -195,7 +195,11 @@ TEST(Texture2DFormats, ConvertsEachPixelExactly)
     const Bytes rgba = {255, 0, 0, 128, 0, 0, 255, 3};
     const Bytes grey = {200, 17};
     const Bytes greyAlpha = {200, 100, 17, 255};
+    // Luminance sums just short of a rounding step: one more or less of any weight, of the
+    // rounding term or of the divisor moves one of them.
+    const Bytes lumaEdges = {56, 255, 255, 129, 1, 3};
     const Case cases[] = {
+        {PixelFormat::RGB888, lumaEdges, PixelFormat::I8, {195, 40}},
         {PixelFormat::RGB888, rgb, PixelFormat::I8, {76, 124}},
         {PixelFormat::RGB888, rgb, PixelFormat::A8, {76, 124}},
         {PixelFormat::RGB888, rgb, PixelFormat::AI88, {76, 255, 124, 255}},

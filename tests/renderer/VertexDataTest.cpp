@@ -13,6 +13,7 @@
 #include "foundation/base/AutoreleasePool.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
+#include "renderer/Pass.h"
 #include "renderer/VertexAttribBinding.h"
 #include "renderer/VertexIndexBuffer.h"
 #include "renderer/VertexIndexData.h"
@@ -398,6 +399,40 @@ TEST_F(VertexDataTest, BindingsShareOneVertexArrayPerMeshAndProgram)
     otherMesh->release();
     program->release();
     otherProgram->release();
+}
+
+// A pass binds its attribute binding with its program when asked to, and leaves the arrays alone
+// when not.
+TEST_P(VertexAttribBindingTest, APassBindsItsAttributeBindingOnlyWhenAsked)
+{
+    engine::GL::setVertexArrayObjectsDisabled(!GetParam());
+    GLProgram* program = programtest::makeProgram(kTexCoordVertex, kTexCoordFragment);
+    ASSERT_NE(program, nullptr);
+    engine::GLProgramState* state = engine::GLProgramState::create(program);
+    VertexBuffer* vertexBuffer = VertexBuffer::create(20, 4);
+    IndexBuffer* indexBuffer = IndexBuffer::create(IndexBuffer::IndexType::INDEX_TYPE_SHORT_16, 6);
+    TestMeshVertexData layout{{{3, GL_FLOAT, GLProgram::VERTEX_ATTRIB_POSITION, 12},
+                               {2, GL_FLOAT, GLProgram::VERTEX_ATTRIB_TEX_COORD, 8}}};
+    TestMeshIndexData* mesh = new TestMeshIndexData(vertexBuffer, indexBuffer, layout);
+    engine::Pass* pass = engine::Pass::createWithGLProgramState(nullptr, state);
+    ASSERT_NE(pass, nullptr);
+    pass->setVertexAttribBinding(engine::VertexAttribBinding::create(mesh, state));
+
+    for (const bool bindAttributes : {false, true}) {
+        SCOPED_TRACE(bindAttributes);
+        engine::GL::bindVAO(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        const float elsewhere[4] = {};
+        glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, 8, elsewhere);
+        pass->bind(engine::Mat4::IDENTITY, bindAttributes);
+        GLint stride = 0;
+        glGetVertexAttribiv(GLProgram::VERTEX_ATTRIB_TEX_COORD, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &stride);
+        EXPECT_EQ(stride, bindAttributes ? 20 : 8);
+        pass->unbind();
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    mesh->release();
+    program->release();
 }
 
 INSTANTIATE_TEST_SUITE_P(VertexArrays, VertexAttribBindingTest, testing::Values(true, false),

@@ -318,6 +318,20 @@ TEST_F(EventDispatcherSceneTest, RemovingAndPausingForATargetCanCoverItsSubtree)
     EXPECT_TRUE(probe().empty());
 }
 
+// Removing one of a node's listeners leaves the others filed under the node: pausing and
+// resuming for the node still reach them.
+TEST_F(EventDispatcherSceneTest, ANodesOtherListenersStayFiledUnderItWhenOneIsRemoved)
+{
+    Node* node = child(scene);
+    EventListenerCustom* first = listen(node, "first");
+    listen(node, "second");
+    dispatcher->removeEventListener(first);
+    dispatcher->pauseEventListenersForTarget(node);
+    EXPECT_TRUE(probe().empty());
+    dispatcher->resumeEventListenersForTarget(node);
+    EXPECT_EQ(probe(), (Calls{"second"}));
+}
+
 // ---- [Touches on nodes] -------------------------------------------------------------------------
 
 class SceneTouchTest : public EventDispatcherSceneTest {

@@ -412,6 +412,19 @@ TEST(DeviceTest, VibrationIsLoggedAndScreenSaverFollowsKeepScreenOn)
     }
 }
 
+// The accelerometer closes the sensor subsystem only when it started it: one that another part
+// of the program started stays running when the accelerometer is switched off.
+TEST(DeviceTest, AccelerometerLeavesASensorSubsystemItDidNotStartRunning)
+{
+    Device::setAccelerometerEnabled(false);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_SENSOR), 0) << SDL_GetError();
+    Device::setAccelerometerEnabled(true);
+    Device::setAccelerometerEnabled(false);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_SENSOR), 0u);
+    SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    engine::CCAccelerometerDispatcher::destroySharedAccelerometerDispatcher();
+}
+
 TEST(DeviceTest, AccelerometerSamplesAreTurnedAndDispatched)
 {
     using engine::CCAccelerometerDispatcher;

@@ -208,6 +208,23 @@ TEST_F(KeyboardBridgeTest, CompositionIsCommittedOnceAndEmptyTextIsNotTyped)
     EXPECT_TRUE(ime.detachWithIME());
 }
 
+// Without a geometry of its own a slide takes the attached view's and the GL view's: design
+// units scaled by the GL view's vertical scale.
+TEST_F(KeyboardBridgeTest, SlidesMeasureTheAttachedViewsWithoutAGeometry)
+{
+    engine::GLView* glView = engine::Director::getInstance()->getOpenGLView();
+    const engine::Size frame = glView->getFrameSize();
+    glView->setDesignResolutionSize(frame.width, frame.height / 2, engine::ResolutionPolicy::ExactFit);
+    ASSERT_FLOAT_EQ(glView->getScaleY(), 2.0f);
+    const float scale = test::eaglView()->getContentScaleFactor();
+    const Rect original = bridge()->getOriginalRect();
+    bridge()->doAnimationWhenKeyboardMoveWithDuration(0.0f, 30.0f);
+    EXPECT_FLOAT_EQ(original.origin.y - bridge()->getViewFrame().origin.y, 60.0f / scale);
+    EXPECT_FLOAT_EQ(glView->getViewRaise(), 60.0f);
+    bridge()->doAnimationWhenKeyboardMoveWithDuration(0.0f, -30.0f);
+    EXPECT_TRUE(bridge()->getViewFrame().equals(original));
+}
+
 TEST_F(KeyboardBridgeTest, SlidingAndTextViewsThatGiveUpTheKeyboard)
 {
     KeyboardViewGeometry geometry;

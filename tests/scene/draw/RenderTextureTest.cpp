@@ -157,6 +157,24 @@ TEST_F(RenderTextureTest, ChildrenAreDrawnIntoTheTextureOnlyByAutoDraw)
     EXPECT_TRUE(pixelNear(readPixel(100, 100), kBlue)) << "cleared with the stored colour";
 }
 
+// Visiting pushes the node's transform for its sprite and children and pops it again: the
+// model-view matrix is the parent's afterwards.
+TEST_F(RenderTextureTest, VisitLeavesTheModelViewMatrixAsItFoundIt)
+{
+    RenderTexture* rt = windowTexture();
+    ASSERT_NE(rt, nullptr);
+    rt->setPosition(Vec2(240, 160));
+    engine::Mat4 outer;
+    engine::Mat4::createTranslation(5, 7, 0, &outer);
+    const auto modelView = engine::MatrixStackType::MATRIX_STACK_MODELVIEW;
+    director()->pushMatrix(modelView);
+    director()->loadMatrix(modelView, outer);
+    rt->visit(renderer(), outer, engine::FLAGS_TRANSFORM_DIRTY);
+    EXPECT_EQ(director()->getMatrix(modelView), outer);
+    director()->popMatrix(modelView);
+    renderQueued();
+}
+
 // A render texture made with new and never initialised, as a script's new leaves it, has no
 // texture to draw into: begin, end, the clears and the auto-draw leave the screen alone.
 TEST_F(RenderTextureTest, WithoutInitNothingIsDrawnAnywhere)

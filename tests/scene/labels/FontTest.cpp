@@ -3,6 +3,7 @@
 // full), and the atlas cache's keys, sharing and freeing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -151,6 +152,17 @@ TEST_F(FontTest, OutlinedGlyphsCarryTheOutlineInTheFirstChannel)
     owned.font->renderCharAt(page.data(), 1, 1, image, w, h);
     EXPECT_EQ(page[((1 + 9) * FontAtlas::CacheTextureWidth + 1 + 7) * 2 + 1], 255);
 
+    // A stroke wider than the glyph's left bearing reaches left of the pen: the box still grows
+    // by the stroke on every side.
+    OwnedFont wide(FontFreeType::create(ttfPath(), 20.0f, GlyphSet::DYNAMIC, nullptr, false, 5));
+    ASSERT_NE(wide.font, nullptr);
+    unsigned char* wideImage = wide.font->getGlyphBitmap(u'H', w, h, rect, advance);
+    ASSERT_NE(wideImage, nullptr);
+    EXPECT_EQ(w, 20);
+    EXPECT_EQ(h, 24);
+    EXPECT_LT(rect.origin.x, 0.0f);
+    delete[] wideImage;
+
     // The stroke is given in points: at a content scale of 2 it is 4 pixels (256 in 26.6).
     engine::Director* director = engine::Director::getInstance();
     const float oldScale = director->getContentScaleFactor();
@@ -178,6 +190,36 @@ TEST_F(FontTest, DistanceMapOfASolidBlock)
     EXPECT_NEAR(at(0, 9), 128 - 16 * 2.5, 1);
     // Diagonally the covered corner texel's edge lies sqrt(0.5) from its centre.
     EXPECT_NEAR(at(0, 0), 128 - 16 * (std::sqrt(18.0) - std::sqrt(0.5)), 1);
+    delete[] map;
+}
+
+// A disc whose coverage falls off over two texels is the same seen from every side: its field is
+// exactly the same mirrored left to right, top to bottom and across the diagonal. Partly covered texels
+// take their edge from the local gradient, so a neighbour read from the wrong place in it breaks
+// the symmetry.
+TEST_F(FontTest, DistanceMapOfASoftDiscKeepsItsSymmetry)
+{
+    const int side = 10;
+    std::vector<unsigned char> disc(side * side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const double r = std::hypot(x - 4.5, y - 4.5);
+            disc[y * side + x] =
+                static_cast<unsigned char>(std::lround(255 * std::clamp((4.5 - r) / 2, 0.0, 1.0)));
+        }
+    }
+    unsigned char* map = FontFreeType::makeDistanceMap(disc.data(), side, side);
+    ASSERT_NE(map, nullptr);
+    const int w = side + 6;
+    auto at = [&](int x, int y) { return static_cast<int>(map[y * w + x]); };
+    for (int y = 0; y < w; ++y) {
+        for (int x = 0; x < w; ++x) {
+            SCOPED_TRACE(testing::Message() << "(" << x << ", " << y << ")");
+            EXPECT_EQ(at(w - 1 - x, y), at(x, y));
+            EXPECT_EQ(at(x, w - 1 - y), at(x, y));
+            EXPECT_EQ(at(y, x), at(x, y));
+        }
+    }
     delete[] map;
 }
 

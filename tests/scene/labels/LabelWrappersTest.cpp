@@ -131,6 +131,11 @@ TEST_F(LabelWrappersTest, LabelTTFForwardsToItsLabel)
     EXPECT_TRUE(label->getContentSize().equals(inner->getContentSize()));
     EXPECT_GT(label->getContentSize().width, 0.0f);
 
+    // The stroke goes off by itself.
+    label->enableStroke(Color3B::GREEN, 3.0f);
+    label->disableStroke();
+    EXPECT_EQ(inner->getLabelEffectType(), LabelEffectType::NORMAL);
+
     // Removing the shadow removes every effect, the stroke too.
     label->enableStroke(Color3B::RED, 2.0f);
     EXPECT_EQ(inner->getLabelEffectType(), LabelEffectType::OUTLINE);

@@ -13,9 +13,13 @@
 #include "foundation/events/EventListenerTouch.h"
 #include "foundation/events/EventTouch.h"
 #include "foundation/events/Touch.h"
+#include "renderer/GLProgram.h"
+#include "renderer/Texture2D.h"
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "scene/SpriteFrame.h"
 
 using namespace engine;
 
@@ -27,6 +31,11 @@ struct MenuRunningSceneAccess : Director {
 
 class MenuTest : public test::GLTestFixture {
 protected:
+    // The program state image items' sprites draw with.
+    static void SetUpTestSuite()
+    {
+        test::makeSharedProgramStates({engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP});
+    }
     void SetUp() override
     {
         test::GLTestFixture::SetUp();
@@ -249,6 +258,32 @@ TEST_F(MenuTest, SpriteItemsSwapImagesByState)
             EXPECT_TRUE(normal->isVisible());
         }
     }
+}
+
+// Each state's image of an image item can be set from a sprite frame: a new sprite showing it.
+TEST_F(MenuTest, ImageItemsTakeEachStateImageFromASpriteFrame)
+{
+    const std::vector<uint8_t> pixels(8 * 4 * 4, 255);
+    auto* texture = new Texture2D();
+    ASSERT_TRUE(texture->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()),
+                                      Texture2D::PixelFormat::RGBA8888, 8, 4, Size(8, 4)));
+    SpriteFrame* normal = SpriteFrame::createWithTexture(texture, Rect(0, 0, 8, 4));
+    SpriteFrame* selected = SpriteFrame::createWithTexture(texture, Rect(0, 0, 4, 4));
+    SpriteFrame* disabled = SpriteFrame::createWithTexture(texture, Rect(4, 0, 2, 4));
+    MenuItemImage* item = MenuItemImage::create();
+    item->setNormalSpriteFrame(normal);
+    item->setSelectedSpriteFrame(selected);
+    item->setDisabledSpriteFrame(disabled);
+    const std::pair<Node*, SpriteFrame*> images[] = {{item->getNormalImage(), normal},
+                                                     {item->getSelectedImage(), selected},
+                                                     {item->getDisabledImage(), disabled}};
+    for (const auto& image : images) {
+        auto* sprite = dynamic_cast<Sprite*>(image.first);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_TRUE(sprite->isFrameDisplayed(image.second));
+    }
+    EXPECT_TRUE(item->getContentSize().equals(Size(8, 4))) << "sized by the normal image";
+    texture->release();
 }
 
 TEST_F(MenuTest, LabelItemsDimWhenDisabledAndKeepTheirRestScale)

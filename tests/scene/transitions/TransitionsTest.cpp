@@ -251,6 +251,33 @@ TEST_F(TransitionsTest, NullAndRunningScenesAreRefused)
     EXPECT_EQ(TransitionScene::create(1.0f, nullptr), nullptr);
 }
 
+// The orientation an oriented transition keeps, read through a pointer to the protected member.
+struct OrientationPeek : engine::TransitionSceneOriented {
+    static int of(const engine::TransitionSceneOriented* transition)
+    {
+        return transition->*(&OrientationPeek::_orientation);
+    }
+};
+
+TEST_F(TransitionsTest, TwoArgumentFlipsTakeTheirFamilysDefaultOrientation)
+{
+    const std::pair<const char*, std::function<engine::TransitionSceneOriented*(Scene*)>> flips[] = {
+        {"FlipX", [](Scene* s) { return engine::TransitionFlipX::create(1.0f, s); }},
+        {"FlipY", [](Scene* s) { return engine::TransitionFlipY::create(1.0f, s); }},
+        {"FlipAngular", [](Scene* s) { return engine::TransitionFlipAngular::create(1.0f, s); }},
+        {"ZoomFlipX", [](Scene* s) { return engine::TransitionZoomFlipX::create(1.0f, s); }},
+        {"ZoomFlipY", [](Scene* s) { return engine::TransitionZoomFlipY::create(1.0f, s); }},
+        {"ZoomFlipAngular", [](Scene* s) { return engine::TransitionZoomFlipAngular::create(1.0f, s); }},
+    };
+    const int expected[] = {1, 0, 1, 1, 0, 1};
+    for (size_t i = 0; i < std::size(flips); ++i) {
+        SCOPED_TRACE(flips[i].first);
+        engine::TransitionSceneOriented* transition = flips[i].second(Scene::create());
+        ASSERT_NE(transition, nullptr);
+        EXPECT_EQ(OrientationPeek::of(transition), expected[i]);
+    }
+}
+
 // A transition as scripts can make one: by its constructor, with no scene until initWithDuration.
 class BareTransition : public TransitionScene {
 public:

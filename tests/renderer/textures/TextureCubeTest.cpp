@@ -1,0 +1,58 @@
+// The cube texture: six image files, one per face in the order +x, -x, +y, -y, +z, -z, each read
+// back from its face through a frame buffer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TextureTestSupport.h"
+#include "renderer/TextureCube.h"
+
+namespace {
+
+using texturetest::Bytes;
+
+class TextureCubeTest : public texturetest::TextureCacheGLTest {};
+
+// The face's pixels from the bottom row up, as the frame buffer gives them.
+Bytes readFace(GLuint cube, int face, int size)
+{
+    Bytes rgba;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint frameBuffer = 0;
+    glGenFramebuffers(1, &frameBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                           static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face), cube, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+        rgba = test::readPixels(0, 0, size, size);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &frameBuffer);
+    return rgba;
+}
+
+TEST_F(TextureCubeTest, EachFaceHoldsItsOwnFileTheRightWayRound)
+{
+    // 2 x 2 gradients told apart by their blue: red grows to the right, green downwards.
+    const uint8_t blues[6] = {10, 40, 70, 100, 130, 160};
+    std::vector<std::string> paths;
+    for (int i = 0; i < 6; ++i)
+        paths.push_back(
+            png("face" + std::to_string(i) + ".png", 2, 2, texturetest::gradient(2, 2, blues[i])));
+    engine::TextureCube* cube =
+        engine::TextureCube::create(paths[0], paths[1], paths[2], paths[3], paths[4], paths[5]);
+    ASSERT_NE(cube, nullptr);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const Bytes rgba = readFace(cube->getName(), i, 2);
+        ASSERT_EQ(rgba.size(), 16u);
+        // The first row of the file is the face's first row: (1, 0) is right, top of the image.
+        const Bytes first = {rgba[0], rgba[1], rgba[2], rgba[3]};
+        const Bytes right = {rgba[4], rgba[5], rgba[6], rgba[7]};
+        EXPECT_EQ(first, (Bytes{0, 0, blues[i], 255}));
+        EXPECT_EQ(right, (Bytes{255, 0, blues[i], 255}));
+    }
+}
+
+} // namespace
