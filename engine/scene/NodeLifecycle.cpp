@@ -1,0 +1,138 @@
+// A Node's lifecycle: entering and leaving the running scene, the transition callbacks and
+// cleanup, each offered to the script engine first, and pause and resume.
+#include "foundation/base/ScriptSupport.h"
+#include "foundation/events/EventDispatcher.h"
+#include "foundation/scheduler/Scheduler.h"
+#include "scene/ComponentContainer.h"
+#include "scene/Node.h"
+#include "scene/actions/ActionManager.h"
+
+namespace engine {
+
+namespace {
+// The JavaScript kind is told first and may take the operation over.
+bool nodeScriptTakesOver(Node* node, int scriptType, int code)
+{
+    return scriptType == kScriptTypeJavascript && ScriptEngineManager::sendNodeEventToJS(node, code);
+}
+
+// A copy of a lifecycle callback is run, so that a callback that replaces itself does not
+// destroy the function object it is running in.
+void runNodeCallback(const std::function<void()>& callback)
+{
+    if (callback) {
+        std::function<void()> copy(callback);
+        copy();
+    }
+}
+} // namespace
+
+bool Node::scriptTakesOverNodeEvent(int code)
+{
+    return _scriptType == kScriptTypeJavascript && ScriptEngineManager::sendNodeEventToJSExtended(this, code);
+}
+
+// ---- [Lifecycle] --------------------------------------------------------------------------------
+
+bool Node::isRunning() const
+{
+    return _running;
+}
+
+void Node::onEnter()
+{
+    if (nodeScriptTakesOver(this, _scriptType, kNodeOnEnter))
+        return;
+
+    runNodeCallback(_onEnterCallback);
+    if (_componentContainer && !_componentContainer->isEmpty())
+        _componentContainer->onEnter();
+
+    _isTransitionFinished = false;
+    walkNodesSafely(_children, [](Node* child) {
+        child->onEnter();
+        return false;
+    });
+
+    resume();
+    _running = true;
+}
+
+void Node::onEnterTransitionDidFinish()
+{
+    if (nodeScriptTakesOver(this, _scriptType, kNodeOnEnterTransitionDidFinish))
+        return;
+
+    runNodeCallback(_onEnterTransitionDidFinishCallback);
+    _isTransitionFinished = true;
+    walkNodesSafely(_children, [](Node* child) {
+        child->onEnterTransitionDidFinish();
+        return false;
+    });
+}
+
+void Node::onExitTransitionDidStart()
+{
+    if (nodeScriptTakesOver(this, _scriptType, kNodeOnExitTransitionDidStart))
+        return;
+
+    runNodeCallback(_onExitTransitionDidStartCallback);
+    walkNodesSafely(_children, [](Node* child) {
+        child->onExitTransitionDidStart();
+        return false;
+    });
+}
+
+void Node::onExit()
+{
+    if (nodeScriptTakesOver(this, _scriptType, kNodeOnExit))
+        return;
+
+    runNodeCallback(_onExitCallback);
+    if (_componentContainer && !_componentContainer->isEmpty())
+        _componentContainer->onExit();
+
+    pause();
+    _running = false;
+    walkNodesSafely(_children, [](Node* child) {
+        child->onExit();
+        return false;
+    });
+}
+
+void Node::cleanup()
+{
+    if (nodeScriptTakesOver(this, _scriptType, kNodeOnCleanup))
+        return;
+
+    stopAllActions();
+    if (_scheduler)
+        _scheduler->unscheduleAllForTarget(this);
+
+    walkNodesSafely(_children, [](Node* child) {
+        child->cleanup();
+        return false;
+    });
+}
+
+void Node::pause()
+{
+    if (_scheduler)
+        _scheduler->pauseTarget(this);
+    if (_actionManager)
+        _actionManager->pauseTarget(this);
+    if (_eventDispatcher)
+        _eventDispatcher->pauseEventListenersForTarget(this, false);
+}
+
+void Node::resume()
+{
+    if (_scheduler)
+        _scheduler->resumeTarget(this);
+    if (_actionManager)
+        _actionManager->resumeTarget(this);
+    if (_eventDispatcher)
+        _eventDispatcher->resumeEventListenersForTarget(this, false);
+}
+
+} // namespace engine

@@ -1,0 +1,181 @@
+// How a Node is drawn and visited: its program state, the flags a visit hands down, the camera
+// check, the visit of the children in z order with the lines read ahead, and updateTransform.
+#include "foundation/base/Prefetch.h"
+#include "renderer/GLProgramState.h"
+#include "scene/Camera.h"
+#include "scene/Node.h"
+#include "scene/SceneHost.h"
+
+namespace engine {
+
+// ---- [Drawing and visiting] ---------------------------------------------------------------------
+
+void Node::setGLProgramState(GLProgramState* glProgramState)
+{
+    if (glProgramState == _glProgramState)
+        return;
+    if (_glProgramState) {
+        // A shared state outlives its users: it must not go on naming a node that let it go.
+        if (_glProgramState->getNodeBinding() == this)
+            _glProgramState->setNodeBinding(nullptr);
+        _glProgramState->release();
+    }
+    _glProgramState = glProgramState;
+    if (_glProgramState) {
+        _glProgramState->retain();
+        _glProgramState->setNodeBinding(this);
+    }
+}
+
+void Node::setGLProgram(GLProgram* glprogram)
+{
+    if (_glProgramState && _glProgramState->getGLProgram() == glprogram)
+        return;
+    // Stored by the node's own steps, whatever an override does with states handed to it.
+    Node::setGLProgramState(GLProgramState::getOrCreateWithGLProgram(glprogram));
+}
+
+GLProgram* Node::getGLProgram() const
+{
+    return _glProgramState ? _glProgramState->getGLProgram() : nullptr;
+}
+
+void Node::draw(Renderer* /*renderer*/, const Mat4& /*transform*/, uint32_t /*flags*/) {}
+
+void Node::draw()
+{
+    Renderer* renderer = _director ? _director->getRenderer() : nullptr;
+    draw(renderer, _modelViewTransform, FLAGS_TRANSFORM_DIRTY);
+}
+
+void Node::visit()
+{
+    if (!_director)
+        return;
+    Renderer* renderer = _director->getRenderer();
+    Mat4 parentTransform = _director->getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    visit(renderer, parentTransform, FLAGS_TRANSFORM_DIRTY);
+}
+
+uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFlags)
+{
+    if (_usingNormalizedPosition && ((parentFlags & FLAGS_CONTENT_SIZE_DIRTY) || _normalizedPositionDirty)) {
+        // A root node has nothing to be a fraction of; it is placed once it has a parent.
+        if (_parent) {
+            const Size& size = _parent->getContentSize();
+            _position.x = _normalizedPosition.x * size.width;
+            _position.y = _normalizedPosition.y * size.height;
+            markTransformDirty();
+            _normalizedPositionDirty = false;
+        }
+    }
+
+    uint32_t flags = parentFlags;
+    flags |= (_transformUpdated ? FLAGS_TRANSFORM_DIRTY : 0);
+    flags |= (_contentSizeDirty ? FLAGS_CONTENT_SIZE_DIRTY : 0);
+
+    if (flags & FLAGS_DIRTY_MASK)
+        Mat4::multiply(parentTransform, getNodeToParentTransform(), &_modelViewTransform);
+
+    _transformUpdated = false;
+    _contentSizeDirty = false;
+    return flags;
+}
+
+bool Node::isVisitableByVisitingCamera() const
+{
+    const Camera* camera = Camera::getVisitingCamera();
+    return camera == nullptr || (static_cast<unsigned short>(camera->getCameraFlag()) & _cameraMask) != 0;
+}
+
+void Node::visitSelfOnly(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+{
+    if (!_visible)
+        return;
+    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    if (!isVisitableByVisitingCamera())
+        return;
+    if (_director) {
+        _director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+        _director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    }
+    sortAllChildren();
+    draw(renderer, _modelViewTransform, flags);
+    if (_director)
+        _director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+}
+
+void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+{
+    if (!_visible)
+        return;
+
+    uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    const bool visibleByCamera = isVisitableByVisitingCamera();
+    // A leaf the visiting camera does not see runs nothing between the push and the pop.
+    if (_children.empty() && !visibleByCamera)
+        return;
+
+    if (_director) {
+        _director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+        _director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    }
+
+    if (!_children.empty()) {
+        sortAllChildren();
+        size_t index = 0;
+        visitChildrenFrom(_children, index, true, renderer, flags);
+        if (visibleByCamera)
+            draw(renderer, _modelViewTransform, flags);
+        visitChildrenFrom(_children, index, false, renderer, flags);
+    } else if (visibleByCamera) {
+        draw(renderer, _modelViewTransform, flags);
+    }
+
+    if (_director)
+        _director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+}
+
+void Node::visitChildrenFrom(Vector<Node*>& list, size_t& index, bool negativeOnly, Renderer* renderer,
+                             uint32_t flags)
+{
+    const int stages = _childrenPrefetchDeeper ? 2 : 1;
+    while (index < list.size()) {
+        prefetchAhead(index, list.size(), stages, [&list](size_t at, int stage) {
+            const Node* ahead = list.at(at);
+            if (stage == 0)
+                ahead->prefetchVisitLines();
+            else if (ahead->_drawnLines && ahead->isVisitableByVisitingCamera())
+                ahead->_drawnLines->prefetch();
+        });
+        Node* child = list.at(index);
+        if (negativeOnly && child->_localZOrder >= 0)
+            break;
+        child->retain();
+        child->visit(renderer, _modelViewTransform, flags);
+        index = nextIndexAfter(list, index, child);
+        child->release();
+    }
+}
+
+void Node::prefetchVisitLines() const
+{
+    // From the first fields through the node-to-parent transform's parts, then what a draw reads
+    // of colour and order and the walk up to the world.
+    prefetchLines(this, static_cast<size_t>(reinterpret_cast<const char*>(&_inverse) -
+                                            reinterpret_cast<const char*>(this)));
+    prefetchLine(&_displayedOpacity);
+    prefetchLine(&_parent);
+    if (_drawnLines)
+        prefetchLines(_drawnLines, sizeof(LineRecord));
+}
+
+void Node::updateTransform()
+{
+    walkNodesSafely(_children, [](Node* child) {
+        child->updateTransform();
+        return false;
+    });
+}
+
+} // namespace engine
