@@ -222,17 +222,8 @@ int main(int argc, char** argv)
     // Each size runs the C++ case and then the script case, so that a change in the machine's load
     // weighs on a figure and its baseline alike.
     for (int n : {10000, 50000}) {
-        benchmark::RegisterBenchmark("cpp", BM_CppSprites)
-            ->Arg(n)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->MinTime(2.0);
-        benchmark::RegisterBenchmark("js", BM_ScriptSprites)
-            ->Arg(n)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->MinTime(2.0);
-        const std::string suffix = "/" + std::to_string(n) + "/min_time:2.000/real_time";
+        const std::string suffix =
+            bench::registerSized({{"cpp", BM_CppSprites}, {"js", BM_ScriptSprites}}, n);
         bench::compare("director", "js" + suffix, "cpp" + suffix, "fps");
     }
     const int result = bench::runAndReport(argc, argv);

@@ -52,6 +52,19 @@ double valueOf(const benchmark::BenchmarkReporter::Run& run, const std::string& 
 
 } // namespace
 
+std::string registerSized(std::initializer_list<Case> cases, int n, double minSeconds)
+{
+    for (const auto& [name, function] : cases)
+        benchmark::RegisterBenchmark(name, function)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(minSeconds);
+    char minTime[32];
+    std::snprintf(minTime, sizeof minTime, "%.3f", minSeconds);
+    return "/" + std::to_string(n) + "/min_time:" + minTime + "/real_time";
+}
+
 void compare(const std::string& benchmark, const std::string& caseName, const std::string& baselineName,
              const std::string& unit)
 {

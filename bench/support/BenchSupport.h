@@ -7,7 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace bench {
 
@@ -21,6 +23,14 @@ void reportFps(benchmark::State& state, std::chrono::steady_clock::duration elap
 
 // The "ns_per_call" counter: `calls` calls in `elapsed`.
 void reportNsPerCall(benchmark::State& state, std::chrono::steady_clock::duration elapsed, long calls);
+
+// One case of a program's table: its run name and its function.
+using Case = std::pair<const char*, void (*)(benchmark::State&)>;
+
+// Registers `cases` in their order with the argument `n`, each timed in milliseconds of real time
+// for at least `minSeconds`, and returns the ending Google Benchmark gives their run names
+// ("/<n>/min_time:2.000/real_time"), to name them in `compare`.
+std::string registerSized(std::initializer_list<Case> cases, int n, double minSeconds = 2.0);
 
 // Runs the registered benchmarks and prints the BENCH lines; use as the program's main.
 int runAndReport(int argc, char** argv);

@@ -75,93 +75,45 @@ GLObjectCounts liveGLObjects()
 
 // ---- [Wrappers] ---------------------------------------------------------------------------------
 
+// One macro per shape of GL call, so that every kind is counted the same way: the functions that
+// make and delete `n` names at once, and those that make one object and delete it by its name
+// (`params` and `args`, in parentheses, are what the make function takes).
+#define GL_CENSUS_WRAP_NAMES(kind, Gen, Delete)                                                              \
+    void __real_##Gen(GLsizei n, GLuint* names);                                                             \
+    void __real_##Delete(GLsizei n, const GLuint* names);                                                    \
+    void __wrap_##Gen(GLsizei n, GLuint* names)                                                              \
+    {                                                                                                        \
+        __real_##Gen(n, names);                                                                              \
+        engine::noteMade(engine::kind, n, names);                                                            \
+    }                                                                                                        \
+    void __wrap_##Delete(GLsizei n, const GLuint* names)                                                     \
+    {                                                                                                        \
+        engine::noteDeleted(engine::kind, n, names);                                                         \
+        __real_##Delete(n, names);                                                                           \
+    }
+
+#define GL_CENSUS_WRAP_OBJECT(kind, Create, Delete, params, args)                                            \
+    GLuint __real_##Create params;                                                                           \
+    void __real_##Delete(GLuint object);                                                                     \
+    GLuint __wrap_##Create params                                                                            \
+    {                                                                                                        \
+        const GLuint object = __real_##Create args;                                                          \
+        engine::noteMade(engine::kind, 1, &object);                                                          \
+        return object;                                                                                       \
+    }                                                                                                        \
+    void __wrap_##Delete(GLuint object)                                                                      \
+    {                                                                                                        \
+        engine::noteDeleted(engine::kind, 1, &object);                                                       \
+        __real_##Delete(object);                                                                             \
+    }
+
 extern "C" {
 
-void __real_glGenTextures(GLsizei n, GLuint* textures);
-void __real_glDeleteTextures(GLsizei n, const GLuint* textures);
-void __real_glGenBuffers(GLsizei n, GLuint* buffers);
-void __real_glDeleteBuffers(GLsizei n, const GLuint* buffers);
-GLuint __real_glCreateProgram();
-void __real_glDeleteProgram(GLuint program);
-GLuint __real_glCreateShader(GLenum type);
-void __real_glDeleteShader(GLuint shader);
-void __real_glGenFramebuffers(GLsizei n, GLuint* framebuffers);
-void __real_glDeleteFramebuffers(GLsizei n, const GLuint* framebuffers);
-void __real_glGenRenderbuffers(GLsizei n, GLuint* renderbuffers);
-void __real_glDeleteRenderbuffers(GLsizei n, const GLuint* renderbuffers);
-
-void __wrap_glGenTextures(GLsizei n, GLuint* textures)
-{
-    __real_glGenTextures(n, textures);
-    engine::noteMade(engine::kTextures, n, textures);
-}
-
-void __wrap_glDeleteTextures(GLsizei n, const GLuint* textures)
-{
-    engine::noteDeleted(engine::kTextures, n, textures);
-    __real_glDeleteTextures(n, textures);
-}
-
-void __wrap_glGenBuffers(GLsizei n, GLuint* buffers)
-{
-    __real_glGenBuffers(n, buffers);
-    engine::noteMade(engine::kBuffers, n, buffers);
-}
-
-void __wrap_glDeleteBuffers(GLsizei n, const GLuint* buffers)
-{
-    engine::noteDeleted(engine::kBuffers, n, buffers);
-    __real_glDeleteBuffers(n, buffers);
-}
-
-GLuint __wrap_glCreateProgram()
-{
-    const GLuint program = __real_glCreateProgram();
-    engine::noteMade(engine::kPrograms, 1, &program);
-    return program;
-}
-
-void __wrap_glDeleteProgram(GLuint program)
-{
-    engine::noteDeleted(engine::kPrograms, 1, &program);
-    __real_glDeleteProgram(program);
-}
-
-GLuint __wrap_glCreateShader(GLenum type)
-{
-    const GLuint shader = __real_glCreateShader(type);
-    engine::noteMade(engine::kShaders, 1, &shader);
-    return shader;
-}
-
-void __wrap_glDeleteShader(GLuint shader)
-{
-    engine::noteDeleted(engine::kShaders, 1, &shader);
-    __real_glDeleteShader(shader);
-}
-
-void __wrap_glGenFramebuffers(GLsizei n, GLuint* framebuffers)
-{
-    __real_glGenFramebuffers(n, framebuffers);
-    engine::noteMade(engine::kFramebuffers, n, framebuffers);
-}
-
-void __wrap_glDeleteFramebuffers(GLsizei n, const GLuint* framebuffers)
-{
-    engine::noteDeleted(engine::kFramebuffers, n, framebuffers);
-    __real_glDeleteFramebuffers(n, framebuffers);
-}
-
-void __wrap_glGenRenderbuffers(GLsizei n, GLuint* renderbuffers)
-{
-    __real_glGenRenderbuffers(n, renderbuffers);
-    engine::noteMade(engine::kRenderbuffers, n, renderbuffers);
-}
-
-void __wrap_glDeleteRenderbuffers(GLsizei n, const GLuint* renderbuffers)
-{
-    engine::noteDeleted(engine::kRenderbuffers, n, renderbuffers);
-    __real_glDeleteRenderbuffers(n, renderbuffers);
-}
+GL_CENSUS_WRAP_NAMES(kTextures, glGenTextures, glDeleteTextures)
+GL_CENSUS_WRAP_NAMES(kBuffers, glGenBuffers, glDeleteBuffers)
+GL_CENSUS_WRAP_OBJECT(kPrograms, glCreateProgram, glDeleteProgram, (), ())
+GL_CENSUS_WRAP_OBJECT(kShaders, glCreateShader, glDeleteShader, (GLenum type), (type))
+GL_CENSUS_WRAP_NAMES(kFramebuffers, glGenFramebuffers, glDeleteFramebuffers)
+GL_CENSUS_WRAP_NAMES(kRenderbuffers, glGenRenderbuffers, glDeleteRenderbuffers)
 
 } // extern "C"

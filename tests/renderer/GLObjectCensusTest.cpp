@@ -16,6 +16,14 @@ using engine::liveGLObjects;
 
 class GLObjectCensusTest : public renderertest::RendererGLTest {};
 
+// One name from a function that makes `n` at once.
+GLuint genOne(void (*gen)(GLsizei, GLuint*))
+{
+    GLuint name = 0;
+    gen(1, &name);
+    return name;
+}
+
 // Each kind on its own, so that a count moved by the wrong call shows.
 struct CensusKind {
     const char* name;
@@ -25,37 +33,17 @@ struct CensusKind {
 };
 
 const CensusKind kCensusKinds[] = {
-    {"texture", &GLObjectCounts::textures,
-     [] {
-         GLuint name = 0;
-         glGenTextures(1, &name);
-         return name;
-     },
+    {"texture", &GLObjectCounts::textures, [] { return genOne(glGenTextures); },
      [](GLuint name) { glDeleteTextures(1, &name); }},
-    {"buffer", &GLObjectCounts::buffers,
-     [] {
-         GLuint name = 0;
-         glGenBuffers(1, &name);
-         return name;
-     },
+    {"buffer", &GLObjectCounts::buffers, [] { return genOne(glGenBuffers); },
      [](GLuint name) { glDeleteBuffers(1, &name); }},
     {"program", &GLObjectCounts::programs, [] { return glCreateProgram(); },
      [](GLuint name) { glDeleteProgram(name); }},
     {"shader", &GLObjectCounts::shaders, [] { return glCreateShader(GL_VERTEX_SHADER); },
      [](GLuint name) { glDeleteShader(name); }},
-    {"framebuffer", &GLObjectCounts::framebuffers,
-     [] {
-         GLuint name = 0;
-         glGenFramebuffers(1, &name);
-         return name;
-     },
+    {"framebuffer", &GLObjectCounts::framebuffers, [] { return genOne(glGenFramebuffers); },
      [](GLuint name) { glDeleteFramebuffers(1, &name); }},
-    {"renderbuffer", &GLObjectCounts::renderbuffers,
-     [] {
-         GLuint name = 0;
-         glGenRenderbuffers(1, &name);
-         return name;
-     },
+    {"renderbuffer", &GLObjectCounts::renderbuffers, [] { return genOne(glGenRenderbuffers); },
      [](GLuint name) { glDeleteRenderbuffers(1, &name); }},
 };
 

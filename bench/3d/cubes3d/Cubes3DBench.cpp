@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "3d/Mesh.h"
@@ -371,18 +370,11 @@ int main(int argc, char** argv)
     // Each size runs the loop and the engine back to back, pipelined and then finished, so that a
     // change in the machine's load during the run weighs on a figure and its baseline alike.
     for (int n : {1000, 5000}) {
-        const std::pair<const char*, void (*)(benchmark::State&)> cases[] = {
-            {"cubes-gl-loop", cubesbench::BM_GLLoop},
-            {"cubes", cubesbench::BM_Cubes},
-            {"finished-gl-loop", cubesbench::BM_FinishedGLLoop},
-            {"finished-cubes", cubesbench::BM_FinishedCubes}};
-        for (const auto& [name, function] : cases)
-            benchmark::RegisterBenchmark(name, function)
-                ->Arg(n)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->MinTime(2.0);
-        const std::string suffix = "/" + std::to_string(n) + "/min_time:2.000/real_time";
+        const std::string suffix = bench::registerSized({{"cubes-gl-loop", cubesbench::BM_GLLoop},
+                                                         {"cubes", cubesbench::BM_Cubes},
+                                                         {"finished-gl-loop", cubesbench::BM_FinishedGLLoop},
+                                                         {"finished-cubes", cubesbench::BM_FinishedCubes}},
+                                                        n);
         bench::compare("cubes3d", "cubes" + suffix, "cubes-gl-loop" + suffix, "fps");
         bench::compare("cubes3d", "finished-cubes" + suffix, "finished-gl-loop" + suffix, "fps");
     }

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -174,15 +173,8 @@ int main(int argc, char** argv)
     // figure: a 100,000-sprite frame takes a fifth of a second or more on llvmpipe, and a
     // handful of frames would leave the figure to chance.
     for (int n : {10000, 50000, 100000}) {
-        const std::pair<const char*, void (*)(benchmark::State&)> cases[] = {
-            {"gl-loop", BM_GLLoop}, {"sprites", BM_Sprites}, {"batch", BM_BatchedSprites}};
-        for (const auto& [name, function] : cases)
-            benchmark::RegisterBenchmark(name, function)
-                ->Arg(n)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->MinTime(2.0);
-        const std::string suffix = "/" + std::to_string(n) + "/min_time:2.000/real_time";
+        const std::string suffix = bench::registerSized(
+            {{"gl-loop", BM_GLLoop}, {"sprites", BM_Sprites}, {"batch", BM_BatchedSprites}}, n);
         bench::compare("sprites", "sprites" + suffix, "gl-loop" + suffix, "fps");
         bench::compare("sprites", "batch" + suffix, "gl-loop" + suffix, "fps");
     }

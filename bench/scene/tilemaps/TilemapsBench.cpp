@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -165,15 +164,8 @@ int main(int argc, char** argv)
     // figure and its baseline alike. Two seconds per figure: a frame of every quad of the large
     // map takes a tenth of a second or more on llvmpipe.
     for (int n : {64, 256}) {
-        const std::pair<const char*, void (*)(benchmark::State&)> cases[] = {{"every-quad", BM_EveryQuad},
-                                                                             {"visible", BM_Visible}};
-        for (const auto& [name, function] : cases)
-            benchmark::RegisterBenchmark(name, function)
-                ->Arg(n)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->MinTime(2.0);
-        const std::string suffix = "/" + std::to_string(n) + "/min_time:2.000/real_time";
+        const std::string suffix =
+            bench::registerSized({{"every-quad", BM_EveryQuad}, {"visible", BM_Visible}}, n);
         bench::compare("tilemaps", "visible" + suffix, "every-quad" + suffix, "fps");
         bench::compare("tilemaps", "visible" + suffix, "every-quad" + suffix, "vertices");
     }

@@ -14,24 +14,6 @@ using texturetest::Bytes;
 
 class TextureCubeTest : public texturetest::TextureCacheGLTest {};
 
-// The face's pixels from the bottom row up, as the frame buffer gives them.
-Bytes readFace(GLuint cube, int face, int size)
-{
-    Bytes rgba;
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    GLuint frameBuffer = 0;
-    glGenFramebuffers(1, &frameBuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                           static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face), cube, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
-        rgba = test::readPixels(0, 0, size, size);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    glDeleteFramebuffers(1, &frameBuffer);
-    return rgba;
-}
-
 TEST_F(TextureCubeTest, EachFaceHoldsItsOwnFileTheRightWayRound)
 {
     // 2 x 2 gradients told apart by their blue: red grows to the right, green downwards.
@@ -45,7 +27,8 @@ TEST_F(TextureCubeTest, EachFaceHoldsItsOwnFileTheRightWayRound)
     ASSERT_NE(cube, nullptr);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        const Bytes rgba = readFace(cube->getName(), i, 2);
+        const Bytes rgba = texturetest::readTextureImage(
+            static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i), cube->getName(), 2, 2);
         ASSERT_EQ(rgba.size(), 16u);
         // The first row of the file is the face's first row: (1, 0) is right, top of the image.
         const Bytes first = {rgba[0], rgba[1], rgba[2], rgba[3]};

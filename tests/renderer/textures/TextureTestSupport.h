@@ -139,23 +139,29 @@ inline std::string pvrtc4File(int w, int h)
     return bytes;
 }
 
-// The RGBA bytes of a texture's level 0, rows from the bottom, read through a frame buffer.
-inline Bytes readTexture(const engine::Texture2D* texture)
+// The RGBA bytes of the `w` x `h` level 0 of `target` (GL_TEXTURE_2D or a cube face) of texture
+// `name`, rows from the bottom, read through a frame buffer; empty where it cannot be attached.
+inline Bytes readTextureImage(GLenum target, GLuint name, int w, int h)
 {
-    const int w = texture->getPixelsWide();
-    const int h = texture->getPixelsHigh();
     Bytes rgba;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     GLuint frameBuffer = 0;
     glGenFramebuffers(1, &frameBuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, name, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
         rgba = test::readPixels(0, 0, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glDeleteFramebuffers(1, &frameBuffer);
     return rgba;
+}
+
+// The RGBA bytes of a texture's level 0, rows from the bottom, read through a frame buffer.
+inline Bytes readTexture(const engine::Texture2D* texture)
+{
+    return readTextureImage(GL_TEXTURE_2D, texture->getName(), texture->getPixelsWide(),
+                            texture->getPixelsHigh());
 }
 
 // A private cache over a scratch folder that is first on the search path. Each test frees its

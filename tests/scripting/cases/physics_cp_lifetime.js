@@ -11,26 +11,13 @@ function collect() {
     test.compactGC();
 }
 
-// A space with a floor and `count` balls standing apart on it (every third one sunk into it),
-// every fourth one held to the floor by a spring. Each body's user data is its pair, as a game's
-// entity holding its body and shape.
+// cpField's space, each body's user data its pair, as a game's entity holding its body and shape.
 function field(count) {
-    var space = new cp.Space();
-    space.setGravity({x: 0, y: -100});
-    var ground = space.getStaticBody();
-    var floor = space.addShape(new cp.SegmentShape(ground, {x: -10, y: 0}, {x: 20 * count + 10, y: 0}, 0));
-    var pairs = [];
-    for (var i = 0; i < count; i++) {
-        var body = space.addBody(new cp.Body(1, cp.momentForCircle(1, 0, 5, {x: 0, y: 0})));
-        body.setPosition({x: 20 * i, y: 4 + (i % 3)});
-        var pair = {body: body, shape: space.addShape(new cp.CircleShape(body, 5, {x: 0, y: 0}))};
-        if (i % 4 === 0)
-            pair.spring = space.addConstraint(
-                new cp.DampedSpring(body, ground, {x: 0, y: 0}, {x: 20 * i, y: 0}, 5, 10, 1));
-        cp.bodySetUserData(body.getHandle(), pair);
-        pairs.push(pair);
-    }
-    return {space: space, floor: floor, pairs: pairs};
+    var f = cpField(count);
+    f.pairs.forEach(function (pair) {
+        cp.bodySetUserData(pair.body.getHandle(), pair);
+    });
+    return f;
 }
 
 // How each order takes a field apart before it is dropped.

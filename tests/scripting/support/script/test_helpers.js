@@ -215,6 +215,27 @@ function censusChanges(before, after) {
     });
 }
 
+// A cp space with a floor and `count` balls standing 20 apart on it (every third one sunk into it),
+// every fourth one held to the floor by a spring: {space, floor, pairs}, a pair {body, shape} and
+// its spring if it has one.
+function cpField(count) {
+    var space = new cp.Space();
+    space.setGravity({x: 0, y: -100});
+    var ground = space.getStaticBody();
+    var floor = space.addShape(new cp.SegmentShape(ground, {x: -10, y: 0}, {x: 20 * count + 10, y: 0}, 0));
+    var pairs = [];
+    for (var i = 0; i < count; i++) {
+        var body = space.addBody(new cp.Body(1, cp.momentForCircle(1, 0, 5, {x: 0, y: 0})));
+        body.setPosition({x: 20 * i, y: 4 + (i % 3)});
+        var pair = {body: body, shape: space.addShape(new cp.CircleShape(body, 5, {x: 0, y: 0}))};
+        if (i % 4 === 0)
+            pair.spring = space.addConstraint(
+                new cp.DampedSpring(body, ground, {x: 0, y: 0}, {x: 20 * i, y: 0}, 5, 10, 1));
+        pairs.push(pair);
+    }
+    return {space: space, floor: floor, pairs: pairs};
+}
+
 // The soak cases' churn: `cycles` times, make(scene) fills a new scene pushed over the running one,
 // `frames` frames run, the function make returned (if any) runs, and the scene is popped and
 // dropped. The census after the first cycle (which fills the caches that outlive a scene: textures,

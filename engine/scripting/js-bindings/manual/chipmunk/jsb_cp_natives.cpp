@@ -121,6 +121,19 @@ void settle(cpBody* body)
         freeOrphan(body, CpKind::Body);
 }
 
+// Takes a body, shape or joint out of its space (if it is in one) and frees it; while its space
+// steps, `hold` keeps it for the end of the step instead.
+template <typename Member, typename Hold>
+void outOfSpaceAndFree(Member* member, cpSpace* space, void (*remove)(cpSpace*, Member*),
+                       void (*destroy)(Member*), const Hold& hold)
+{
+    if (locked(space))
+        return hold();
+    if (space)
+        remove(space, member);
+    destroy(member);
+}
+
 // Frees the object, or keeps it as an orphan until what holds it lets go.
 void freeOrphan(void* object, CpKind kind)
 {
@@ -139,33 +152,17 @@ void freeOrphan(void* object, CpKind kind)
         // The last shape or joint naming it settles it as it goes.
         if (cpids::namers(body) > 0 || countBodyMembers(body) > 0)
             return;
-        cpSpace* space = cpBodyGetSpace(body);
-        if (locked(space))
-            return holdForStep();
-        if (space)
-            cpjsSpaceRemoveBody(space, body);
-        cpjsBodyFree(body);
-        return;
+        return outOfSpaceAndFree(body, cpBodyGetSpace(body), cpjsSpaceRemoveBody, cpjsBodyFree, holdForStep);
     }
     case CpKind::Shape: {
         auto* shape = static_cast<cpShape*>(object);
-        cpSpace* space = cpShapeGetSpace(shape);
-        if (locked(space))
-            return holdForStep();
-        if (space)
-            cpjsSpaceRemoveShape(space, shape);
-        cpjsShapeFree(shape);
-        return;
+        return outOfSpaceAndFree(shape, cpShapeGetSpace(shape), cpjsSpaceRemoveShape, cpjsShapeFree,
+                                 holdForStep);
     }
     case CpKind::Constraint: {
         auto* constraint = static_cast<cpConstraint*>(object);
-        cpSpace* space = cpConstraintGetSpace(constraint);
-        if (locked(space))
-            return holdForStep();
-        if (space)
-            cpjsSpaceRemoveConstraint(space, constraint);
-        cpjsConstraintFree(constraint);
-        return;
+        return outOfSpaceAndFree(constraint, cpConstraintGetSpace(constraint), cpjsSpaceRemoveConstraint,
+                                 cpjsConstraintFree, holdForStep);
     }
     default:
         return;
