@@ -558,15 +558,8 @@ int fixedLocationOf(const std::string& name)
     return -1;
 }
 
-class GLProgramCacheTest : public programtest::ProgramGLTest {
+class GLProgramCacheTest : public programtest::ProgramCachesGLTest {
 protected:
-    void TearDown() override
-    {
-        engine::GLProgramStateCache::destroyInstance();
-        GLProgramCache::destroyInstance();
-        programtest::ProgramGLTest::TearDown();
-    }
-
     // Every built-in program is linked and has exactly the interface it is specified with.
     void expectBuiltinInterfaces(GLProgramCache* cache)
     {
