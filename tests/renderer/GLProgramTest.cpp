@@ -558,23 +558,8 @@ int fixedLocationOf(const std::string& name)
     return -1;
 }
 
-class GLProgramCacheTest : public programtest::ProgramGLTest {
+class GLProgramCacheTest : public programtest::ProgramCachesGLTest {
 protected:
-    // Each test makes the caches it reads and its TearDown destroys them; those that other suites
-    // or the environment made before (outside any test) go first, so that no test frees them.
-    static void SetUpTestSuite()
-    {
-        engine::GLProgramStateCache::destroyInstance();
-        GLProgramCache::destroyInstance();
-    }
-
-    void TearDown() override
-    {
-        engine::GLProgramStateCache::destroyInstance();
-        GLProgramCache::destroyInstance();
-        programtest::ProgramGLTest::TearDown();
-    }
-
     // Every built-in program is linked and has exactly the interface it is specified with.
     void expectBuiltinInterfaces(GLProgramCache* cache)
     {

@@ -77,22 +77,15 @@ public:
 
 // Shaders in a scratch folder; programs built from files go into the program cache, which is
 // destroyed after each test so that it leaves nothing behind.
-class MaterialTest : public programtest::ProgramGLTest {
+class MaterialTest : public programtest::ProgramCachesGLTest {
 protected:
     void SetUp() override
     {
-        programtest::ProgramGLTest::SetUp();
+        programtest::ProgramCachesGLTest::SetUp();
         if (HasFatalFailure())
             return;
         _vertex = _dir.write("color.vsh", kVertex);
         _fragment = _dir.write("color.fsh", kFragment);
-    }
-
-    void TearDown() override
-    {
-        engine::GLProgramStateCache::destroyInstance();
-        engine::GLProgramCache::destroyInstance();
-        programtest::ProgramGLTest::TearDown();
     }
 
     // The shader namespace of the test's program with extra lines.

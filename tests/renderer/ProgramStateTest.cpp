@@ -55,15 +55,8 @@ void main()
 }
 )";
 
-class ProgramStateTest : public programtest::ProgramGLTest {
+class ProgramStateTest : public programtest::ProgramCachesGLTest {
 protected:
-    void TearDown() override
-    {
-        engine::GLProgramStateCache::destroyInstance();
-        engine::GLProgramCache::destroyInstance();
-        programtest::ProgramGLTest::TearDown();
-    }
-
     // Applies the state with a full-view quad on "a_position" and returns the middle pixel.
     Pixel drawState(GLProgramState* state)
     {

@@ -1,6 +1,6 @@
 // Helpers of the shader-program, program-state, state-cache and vertex-data tests: a fixture that
-// leaves GL and the director as it found them, a full-view quad, pixel readback and small
-// programs made from inline sources.
+// leaves GL and the director as it found them (and one that also owns the program caches), a
+// full-view quad, pixel readback and small programs made from inline sources.
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -13,6 +13,8 @@
 #include "GLTestFixture.h"
 #include "director/Director.h"
 #include "renderer/GLProgram.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/GLProgramStateCache.h"
 #include "renderer/GLStateCache.h"
 
 namespace programtest {
@@ -137,6 +139,27 @@ protected:
 
 private:
     bool _depthWasOn = false;
+};
+
+// Tests that make the program caches themselves and destroy them after each test. Whatever the
+// view's start or an earlier suite left in the caches is destroyed before the first test, so that
+// no test's reference balance counts it as freed, whichever suites ran before (or none did).
+class ProgramCachesGLTest : public ProgramGLTest {
+protected:
+    static void SetUpTestSuite() { destroyProgramCaches(); }
+
+    void TearDown() override
+    {
+        destroyProgramCaches();
+        ProgramGLTest::TearDown();
+    }
+
+private:
+    static void destroyProgramCaches()
+    {
+        engine::GLProgramStateCache::destroyInstance();
+        engine::GLProgramCache::destroyInstance();
+    }
 };
 
 } // namespace programtest

@@ -18,8 +18,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -636,6 +640,63 @@ TEST_F(VideoPlayerTest, APlayerDestroyedWhileDecodingJoinsItsThreadAndSendsNothi
         test::stepFrames(2);
     }
     EXPECT_EQ(after, 0) << "no event reaches a destroyed player";
+}
+
+TEST_F(VideoPlayerTest, APlayerDestroyedAsItsDecoderGoesToSleepJoinsItsThread)
+{
+    // Its queue full, the decoder tests whether to go on and goes to sleep. The rounds destroy a
+    // player a growing number of spin steps after its queue's last picture, so that some land
+    // between that test and that sleep: the player's call to quit must reach the thread there too.
+    // A join that never returns ends the program at the safety net, naming the round.
+    MovieClock::setStepped(false);
+    const std::string clip = test::fixturesDir() + "/widgets/video/clip.mp4";
+    std::mutex lock;
+    std::condition_variable changed;
+    int destroying = -1; // the round whose player is being destroyed
+    int destroyed = -1;
+    bool over = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> guard(lock);
+        int seen = destroyed;
+        while (!over) {
+            // Woken by the end of each round; a round may stop at its own waits' safety net.
+            if (changed.wait_for(guard, std::chrono::duration<double>(test::kSafetyNetSeconds),
+                                 [&] { return over || destroyed != seen; })) {
+                seen = destroyed;
+            } else if (destroying > destroyed) {
+                std::fprintf(stderr, "awaited the join of the player destroyed in round %d for %g s\n",
+                             destroying, test::kSafetyNetSeconds);
+                std::abort();
+            }
+        }
+    });
+    for (int round = 0; round < 400 && !HasFailure(); ++round) {
+        auto* movie = new MoviePlayer();
+        movie->setContentURL(clip, MoviePlayer::SourceType::FILE);
+        EXPECT_TRUE(test::waitUntil(
+            [&] {
+                return movie->decodedPictures() >= int64_t(MoviePlayer::kQueuedPictures) ||
+                       movie->hasFailed();
+            },
+            "a full queue", [] {}));
+        EXPECT_FALSE(movie->hasFailed());
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            destroying = round;
+        }
+        for (volatile int spin = 0; spin < (round % 100) * 8; spin = spin + 1) {
+        }
+        delete movie;
+        const std::lock_guard<std::mutex> guard(lock);
+        destroyed = round;
+        changed.notify_all();
+    }
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        over = true;
+        changed.notify_all();
+    }
+    watchdog.join();
 }
 
 // ---- [Sound] ------------------------------------------------------------------------------------

@@ -235,7 +235,13 @@ MoviePlayer::~MoviePlayer()
 
 void MoviePlayer::joinThread()
 {
-    _quit = true;
+    {
+        // Set under the lock its waits test it under: the thread then either sees it before it
+        // sleeps or is asleep when the call below wakes it (set outside, the call could come
+        // between its test and its sleep, and the join would wait for ever).
+        std::lock_guard<std::mutex> lock(_mutex);
+        _quit = true;
+    }
     _wake.notify_all();
     if (_thread.joinable())
         _thread.join();
