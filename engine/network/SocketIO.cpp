@@ -322,6 +322,13 @@ SIOClient::~SIOClient()
     }
     if (_socket)
         _socket->release();
+    if (_delegate)
+        _delegate->onClientDestroyed(this);
+}
+
+bool SIOClient::isInService() const
+{
+    return _socket && _socket->getClient(_path) == this;
 }
 
 void SIOClient::send(const std::string& s)

@@ -99,6 +99,9 @@ public:
         virtual void onClose(SIOClient* client) = 0;
         virtual void onError(SIOClient* client, const std::string& data) = 0;
         virtual void onEvent(SIOClient* client, const std::string& eventName, const std::string& data) = 0;
+        // The client's destructor calls it last: nothing calls the delegate for that client
+        // afterwards, so a delegate made for one client may free itself here.
+        virtual void onClientDestroyed(SIOClient* client) { (void)client; }
     };
 
     static SocketIO* getInstance();
@@ -139,6 +142,9 @@ public:
     const char* getTag() const { return _tag.c_str(); }
     SocketIO::SIODelegate* getDelegate() const { return _delegate; }
     bool isConnected() const { return _connected; }
+    // Whether the client is in its connection's table (connecting or connected): only then can
+    // the connection raise events on it.
+    bool isInService() const;
     const std::string& getPath() const { return _path; }
     const std::string& getHost() const { return _host; }
     int getPort() const { return _port; }

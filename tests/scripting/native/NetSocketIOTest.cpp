@@ -1,12 +1,14 @@
 // SocketIO against the local Socket.IO peers of both protocol generations (the project's 0.9
 // server and npm socket.io 1.7.4): connecting, emitting and the server's answering event,
 // messages, namespaces, the tag, disconnecting from either side and what the server sees of the
-// script's disconnect, handshake failures and the argument errors of the natives.
+// script's disconnect, handshake failures, the argument errors of the natives, and clients the
+// script lets go.
 #include <gtest/gtest.h>
 
 #include "NetScriptSupport.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Ref.h"
+#include "scripting/js-bindings/manual/jsb_socketio.h"
 
 namespace {
 
@@ -199,6 +201,63 @@ TEST_P(NetSocketIOTest, ASecondHandlerForANameReplacesTheFirst)
     pumpFrames(netscript::kQueuedFrames);
     EXPECT_EQ(value("netlog.text()"), "second");
     run("s.disconnect();");
+}
+
+// A client the script lets go without keeping its object is freed with its delegate once its
+// connection can raise nothing more on it; until then its events still reach the script, which
+// holds it only through its handlers' `this`.
+TEST_P(NetSocketIOTest, AClientTheScriptLetsGoIsFreedOnceOutOfService)
+{
+    run("var refused = 'http://127.0.0.1:" + std::to_string(netscript::closedPort()) + "';");
+    const struct {
+        const char* state;
+        const char* script;
+    } cases[] = {
+        {"its handshake failed", R"(
+            SocketIO.connect(refused).on("error", function () { netlog.note("out"); });
+        )"},
+        {"it left by itself", R"(
+            SocketIO.connect(base).on("connect", function () { this.disconnect(); netlog.note("out"); });
+        )"},
+        // The event under way holds the client: the second call must not let go of it again.
+        {"it left twice inside its own event", R"(
+            SocketIO.connect(base).on("connect", function () {
+                this.disconnect();
+                this.disconnect();
+                netlog.note("out");
+            });
+        )"},
+        {"the server made it leave", R"(
+            SocketIO.connect(base).on("connect", function () { this.emit("kick", ""); })
+                .on("disconnect", function () { netlog.note("out"); });
+        )"},
+        {"collected while connected, it still hears its events", R"(
+            SocketIO.connect(base).on("connect", function () { this.emit("echo", "x"); })
+                .on("echo", function () { this.disconnect(); netlog.note("out"); });
+        )"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        const int delegates = JSB_SocketIODelegate::liveCount();
+        run("netlog.events = [];" + std::string(c.script));
+        // A collection between any two frames: the events come a frame or more after the calls
+        // that ask for them.
+        ASSERT_TRUE(pumpUntilNative(
+            [&] {
+                forceCompaction();
+                return value("netlog.has('out')") == "true";
+            },
+            "the client to be out of service"))
+            << value("netlog.text()");
+        EXPECT_TRUE(pumpUntilNative(
+            [&] {
+                forceCompaction();
+                return refsNow() <= _refsBefore && JSB_SocketIODelegate::liveCount() <= delegates;
+            },
+            "the client and its delegate to be freed"))
+            << refsNow() - _refsBefore << " objects and " << JSB_SocketIODelegate::liveCount() - delegates
+            << " delegates still live";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

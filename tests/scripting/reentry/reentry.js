@@ -25,6 +25,12 @@ var REENTRY_SKELETON = [fixture("skeleton/hero.json"), fixture("skeleton/hero.at
 // Frames after the callback: long enough for a transition asked for in it to run to its end.
 var REENTRY_FRAMES_AFTER = 40;
 
+// The scene the next frames draw: the running one, or the in scene of a transition under way.
+function reentryDrawnScene() {
+    var running = cc.director.getRunningScene();
+    return running instanceof cc.TransitionScene ? running.getInScene() : running;
+}
+
 // ---- The calls that change what is running ------------------------------------------------------
 
 // Each gets the case's context: the scene and node of the callback's caller, and the service's
@@ -42,6 +48,33 @@ var reentryActions = {
     },
     "remove every listener": function () { cc.eventManager.removeAllListeners(); },
     "force a collection": function () { test.compactGC(); },
+    // The references that loop through nodes drawn or entered without being children: each is
+    // made in the scene being drawn once the callback has returned.
+    "add a transition to the running scene": function () {
+        var running = cc.director.getRunningScene();
+        if (running instanceof cc.TransitionScene)
+            running.getInScene().addChild(running);
+        else
+            // A new transition's out scene is the running one.
+            running.addChild(cc.TransitionFade.create(0.2, new cc.Scene()));
+    },
+    "make a clipping node its own stencil": function () {
+        var clip = new cc.ClippingNode();
+        reentryDrawnScene().addChild(clip);
+        clip.setStencil(clip);
+    },
+    "give a clipping node an ancestor as its stencil": function () {
+        var clip = new cc.ClippingNode();
+        var scene = reentryDrawnScene();
+        scene.addChild(clip);
+        clip.setStencil(scene);
+    },
+    "give a grid node an ancestor as its target": function () {
+        var grid = new cc.NodeGrid();
+        var scene = reentryDrawnScene();
+        scene.addChild(grid);
+        grid.setTarget(scene);
+    },
     "end the service": function (c) { c.end(); },
     "restart the service": function (c) { c.restart(); },
 };

@@ -392,25 +392,34 @@ void jsb_register_FinalizeHook(JSContext* cx, JS::HandleObject target)
     jsbFinalizeHookProto().set(proto);
 }
 
-bool jsb_FinalizeHook_constructor(JSContext* cx, unsigned argc, JS::Value* vp)
+JSObject* jsb_new_finalize_hook(JSContext* cx, JS::HandleObject owner)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject proto(cx, jsbFinalizeHookProto().get());
     JS::RootedObject hook(cx, JS_NewObjectWithGivenProto(cx, &s_jsbFinalizeHookClass, proto));
     if (!hook)
-        return false;
+        return nullptr;
     auto* record = new (std::nothrow) JsbFinalizeHookRecord();
-    if (!record)
-        return jsb_fail_out_of_memory(cx);
+    if (!record) {
+        jsb_fail_out_of_memory(cx);
+        return nullptr;
+    }
     record->hook = hook;
     jsbFinalizeHooks().insert(record);
     JS::SetReservedSlot(hook, 0, JS::PrivateValue(record));
-    if (args.length() > 0 && !args[0].isNullOrUndefined()) {
-        JS::RootedObject owner(cx);
-        if (!JS_ValueToObject(cx, args[0], &owner))
-            return false;
+    if (owner)
         jsb_set_finalize_hook_owner(hook, owner);
-    }
+    return hook;
+}
+
+bool jsb_FinalizeHook_constructor(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject owner(cx);
+    if (args.length() > 0 && !args[0].isNullOrUndefined() && !JS_ValueToObject(cx, args[0], &owner))
+        return false;
+    JSObject* hook = jsb_new_finalize_hook(cx, owner);
+    if (!hook)
+        return false;
     args.rval().setObject(*hook);
     return true;
 }

@@ -246,6 +246,9 @@ void jsb_clear_type_registry();
 // collected; the owner's record is dropped then.
 void jsb_register_FinalizeHook(JSContext* cx, JS::HandleObject target);
 bool jsb_FinalizeHook_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
+// A new hook, with `owner` as its owner when it is not null; null (reported) when memory runs out.
+// The hook lives as long as something holds it, as one made by the script class does.
+JSObject* jsb_new_finalize_hook(JSContext* cx, JS::HandleObject owner);
 void jsb_FinalizeHook_finalize(JS::GCContext* gcx, JSObject* obj);
 // Inserts (hook, owner) unless the hook has an owner already.
 void jsb_set_finalize_hook_owner(JSObject* hook, JSObject* owner);

@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "ScriptingCore.h"
+#include "js_manual_conversions.h"
 #include "jsb_bind_frame.h"
 #include "jsb_frame.h"
 #include "jsb_proxy.h"
@@ -18,9 +19,34 @@ using engine::network::SocketIO;
 
 namespace {
 
-// Reserved slot 0 of bound classes caches the proxy; the last function given to "on" is kept
-// in the next one.
-constexpr uint32_t kJsbSocketIOFunctionSlot = 1;
+// The reserved slots of a client's object: 0 caches the proxy; 1 holds its handlers (an object
+// without a prototype, from event name to function), so the object keeps them and nothing else
+// does; 2 holds the finalize hook that owns the script's reference to the client.
+constexpr uint32_t kJsbSocketIOHandlersSlot = 1;
+constexpr uint32_t kJsbSocketIOHookSlot = 2;
+constexpr uint32_t kJsbSocketIOSlots = 3;
+
+int& jsbSocketIOLiveDelegates()
+{
+    static int live = 0;
+    return live;
+}
+
+// The object is rooted while the connection can still raise events on its client (the events
+// reach the script whether or not the script holds the object); from then on it lives as long as
+// the script holds it. A client never comes back into service.
+void jsbSocketIOFollowService(SIOClient* client)
+{
+    if (js_proxy_t* proxy = jsb_get_native_proxy(client))
+        proxy->rooted = client->isInService();
+}
+
+// The handler table's key for an event name.
+bool jsbSocketIOEventId(JSContext* cx, const std::string& name, JS::MutableHandleId id)
+{
+    JS::RootedValue key(cx, std_string_to_jsval(cx, name));
+    return JS_ValueToId(cx, key, id);
+}
 
 } // namespace
 
@@ -28,15 +54,17 @@ constexpr uint32_t kJsbSocketIOFunctionSlot = 1;
 
 JSB_SocketIODelegate::JSB_SocketIODelegate()
 {
-    _eventRegistry.emplace("default", std::shared_ptr<JSFunctionWrapper>());
+    ++jsbSocketIOLiveDelegates();
 }
 
-JSB_SocketIODelegate::~JSB_SocketIODelegate() = default;
-
-void JSB_SocketIODelegate::setHandler(const std::string& eventName,
-                                      std::shared_ptr<JSFunctionWrapper> handler)
+JSB_SocketIODelegate::~JSB_SocketIODelegate()
 {
-    _eventRegistry[eventName] = std::move(handler);
+    --jsbSocketIOLiveDelegates();
+}
+
+int JSB_SocketIODelegate::liveCount()
+{
+    return jsbSocketIOLiveDelegates();
 }
 
 void JSB_SocketIODelegate::onConnect(SIOClient* client)
@@ -63,21 +91,40 @@ void JSB_SocketIODelegate::onEvent(SIOClient* client, const std::string& eventNa
 {
     if (!jsb_get_native_proxy(client))
         return;
-    auto it = _eventRegistry.find(eventName);
-    if (it == _eventRegistry.end() || !it->second)
-        return;
-    // The handler may replace itself; the call keeps it alive to the end.
-    std::shared_ptr<JSFunctionWrapper> handler = it->second;
-    JSBCallbackScope scope;
-    if (!scope.live())
-        return;
-    JS::RootedValueArray<1> args(scope.cx());
-    if (!data.empty())
-        args[0].set(std_string_to_jsval(scope.cx(), data));
-    else
-        args[0].setNull();
-    JS::RootedValue ignored(scope.cx());
-    scope.invoke(*handler, args, &ignored);
+    {
+        JSBCallbackScope scope;
+        js_proxy_t* proxy = scope.live() ? jsb_get_native_proxy(client) : nullptr;
+        if (!proxy)
+            return;
+        JSContext* cx = scope.cx();
+        JS::RootedObject self(cx, proxy->obj);
+        JS::RootedValue handlers(cx, JS::GetReservedSlot(self, kJsbSocketIOHandlersSlot));
+        JS::RootedId id(cx);
+        JS::RootedValue function(cx);
+        if (handlers.isObject() && jsbSocketIOEventId(cx, eventName, &id)) {
+            JS::RootedObject table(cx, &handlers.toObject());
+            if (!JS_GetPropertyById(cx, table, id, &function))
+                function.setUndefined();
+        }
+        if (!function.isNullOrUndefined()) {
+            // Held for the call: the handler may replace itself.
+            JSFunctionWrapper handler(cx, self, function, JS::NullHandleValue);
+            JS::RootedValueArray<1> args(cx);
+            if (!data.empty())
+                args[0].set(std_string_to_jsval(cx, data));
+            else
+                args[0].setNull();
+            JS::RootedValue ignored(cx);
+            scope.invoke(handler, args, &ignored);
+        }
+    }
+    // Whoever raised the event holds the client until this returns.
+    jsbSocketIOFollowService(client);
+}
+
+void JSB_SocketIODelegate::onClientDestroyed(SIOClient*)
+{
+    delete this;
 }
 
 // ---- [NATIVES] ----------------------------------------------------------------------------------
@@ -119,14 +166,22 @@ bool js_engine_SocketIO_connect(JSContext* cx, unsigned argc, JS::Value* vp)
         return true;
     }
     js_type_class_t* typeClass = jsb_find_type_class(typeid(SIOClient).name());
-    if (!typeClass)
-        return jsb_fail_not_registered(cx, "SocketIO");
-    JS::RootedObject proto(cx, typeClass->proto);
-    JS::RootedObject jsobj(cx, JS_NewObjectWithGivenProto(cx, typeClass->jsclass, proto));
-    if (!jsobj)
-        return false;
+    JS::RootedObject proto(cx, typeClass ? typeClass->proto.get() : nullptr);
+    JS::RootedObject jsobj(cx,
+                           typeClass ? JS_NewObjectWithGivenProto(cx, typeClass->jsclass, proto) : nullptr);
+    JS::RootedObject handlers(cx, jsobj ? JS_NewObjectWithGivenProto(cx, nullptr, nullptr) : nullptr);
+    // The hook owns the reference connect gave: the object's collection lets it go, unless the
+    // script's disconnect did first.
+    JS::RootedObject hook(cx, handlers ? jsb_new_finalize_hook(cx, jsobj) : nullptr);
+    if (!hook) {
+        // Leaving frees the client, and with it the delegate.
+        client->disconnect();
+        return typeClass ? false : jsb_fail_not_registered(cx, "SocketIO");
+    }
+    JS::SetReservedSlot(jsobj, kJsbSocketIOHandlersSlot, JS::ObjectValue(*handlers));
+    JS::SetReservedSlot(jsobj, kJsbSocketIOHookSlot, JS::ObjectValue(*hook));
     jsb_new_proxy(client, jsobj);
-    delegate->setScriptObject(jsobj);
+    jsbSocketIOFollowService(client);
     args.rval().setObject(*jsobj);
     return true;
 }
@@ -182,8 +237,14 @@ bool js_engine_SocketIO_disconnect(JSContext* cx, unsigned argc, JS::Value* vp)
         return JSB_FAIL_LOGGED(cx, jsb_fail_object);
     if (argc != 0)
         return jsb_fail_socketio_count(cx, "disconnect");
-    client->disconnect();
     args.rval().setUndefined();
+    // The script's reference goes here rather than at the object's collection, once: a client
+    // kept alive by the event under way may be asked again.
+    JS::RootedObject self(cx, &args.thisv().toObject());
+    const JS::Value hook = JS::GetReservedSlot(self, kJsbSocketIOHookSlot);
+    if (!hook.isObject() || !jsb_take_finalize_hook_owner(&hook.toObject()))
+        return true;
+    client->disconnect();
     return true;
 }
 
@@ -199,13 +260,13 @@ bool js_engine_SocketIO_on(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!jsval_to_std_string(cx, args[0], &name))
         return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     JS::RootedObject self(cx, &args.thisv().toObject());
-    JS::RootedValue owner(cx, args.thisv());
-    auto handler = std::make_shared<JSFunctionWrapper>(cx, self, args[1], owner);
-    if (auto* delegate = dynamic_cast<JSB_SocketIODelegate*>(client->getDelegate()))
-        delegate->setHandler(name, handler);
-    js_type_class_t* typeClass = jsb_find_type_class(typeid(SIOClient).name());
-    if (typeClass && JS::GetClass(self) == typeClass->jsclass)
-        JS::SetReservedSlot(self, kJsbSocketIOFunctionSlot, args[1]);
+    JS::RootedValue handlers(cx, JS::GetReservedSlot(self, kJsbSocketIOHandlersSlot));
+    JS::RootedId id(cx);
+    if (handlers.isObject()) {
+        JS::RootedObject table(cx, &handlers.toObject());
+        if (!jsbSocketIOEventId(cx, name, &id) || !JS_SetPropertyById(cx, table, id, args[1]))
+            return false;
+    }
     args.rval().set(args.thisv());
     return true;
 }
@@ -261,11 +322,11 @@ void js_register_engine_SocketIO(JSContext* cx, JS::HandleObject global)
     JSClass* jsclass = jsb_bind_class("SocketIO");
     if (!jsclass)
         return;
+    jsclass->flags = JSCLASS_HAS_RESERVED_SLOTS(kJsbSocketIOSlots);
     JS::RootedObject proto(cx, JS_InitClass(cx, global, nullptr, jsclass, js_engine_SocketIO_constructor, 0,
                                             kJsbSocketIOProperties, kJsbSocketIOFunctions, nullptr,
                                             kJsbSocketIOStatics));
     if (!proto) {
-        ScriptingCore::reportPendingException(cx);
         std::free(jsclass);
         return;
     }

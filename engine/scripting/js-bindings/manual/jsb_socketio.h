@@ -1,19 +1,20 @@
 // SocketIO for scripts: the Socket.IO client (engine::network::SocketIO) as the class SocketIO,
 // whose class function "connect" gives an object for one endpoint of a server. On it scripts
 // register handlers by event name with "on", send with "send", emit named events with "emit"
-// and leave with "disconnect". One JSB_SocketIODelegate per connect turns the client's calls
-// into calls of the registered handlers. The object of a client lives as long as the program
-// (its delegate holds it); after "disconnect" it has no client any more, and every call on it
-// reports "Invalid Native Object". Main thread only.
+// and leave with "disconnect". One JSB_SocketIODelegate per client turns the client's calls into
+// calls of the handlers, which the object itself holds. Main thread only.
+//
+// Lifetime: while its connection can raise events on the client (connecting or connected) the
+// object is rooted, so the events reach the script whether or not it keeps the object. Once the
+// client is out of service (the script's disconnect, the server's, the connection's close or a
+// failed handshake) the object lives as long as the script holds it; its collection lets go the
+// reference connect gave, unless the script's disconnect did. The delegate goes with the client.
+// After the client has gone every call on the object reports "Invalid Native Object".
 #pragma once
 
-#include <memory>
 #include <string>
-#include <unordered_map>
 
-#include "js_manual_conversions.h"
 #include "jsb_js_api.h"
-#include "jsb_roots.h"
 #include "network/SocketIO.h"
 
 class JSB_SocketIODelegate : public engine::network::SocketIO::SIODelegate {
@@ -28,13 +29,12 @@ public:
     void onEvent(engine::network::SIOClient* client, const std::string& eventName,
                  const std::string& data) override;
 
-    void setScriptObject(JSObject* object) { _JSDelegate.set(object); }
-    // Replaces any earlier handler of the name.
-    void setHandler(const std::string& eventName, std::shared_ptr<JSFunctionWrapper> handler);
+    // The client is going: nothing calls this delegate again, and it frees itself.
+    void onClientDestroyed(engine::network::SIOClient* client) override;
 
-private:
-    JSBRoot<JSObject*> _JSDelegate;
-    std::unordered_map<std::string, std::shared_ptr<JSFunctionWrapper>> _eventRegistry;
+    // How many delegates are alive (each belongs to a live client, or is about to be freed with
+    // one): for tests.
+    static int liveCount();
 };
 
 void js_register_engine_SocketIO(JSContext* cx, JS::HandleObject global);
