@@ -146,6 +146,16 @@ TEST_F(Physics3DWorldTest, ConstraintsAreHeldByTheirBodiesNotTheWorld)
     world->removeAllPhysics3DConstraints();
     EXPECT_EQ(a->getConstraintCount(), 0u);
     EXPECT_EQ(world->getBtWorld()->getNumConstraints(), 0);
+
+    // A joint between bodies the world never listed leaves Bullet's bodies when the world goes.
+    Held<Physics3DWorld> other(makeWorld());
+    other->addPhysics3DConstraint(
+        Physics3DPointToPointConstraint::create(a, b, Vec3(1, 0, 0), Vec3(-1, 0, 0)));
+    drainPool();
+    ASSERT_EQ(a->getRigidBody()->getNumConstraintRefs(), 1);
+    other.reset();
+    EXPECT_EQ(a->getRigidBody()->getNumConstraintRefs(), 0);
+    EXPECT_EQ(b->getRigidBody()->getNumConstraintRefs(), 0);
 }
 
 TEST_F(Physics3DWorldTest, ABodyTakesPartInOneWorldAtATime)
