@@ -69,5 +69,33 @@ class OperatorTest(unittest.TestCase):
         self.assertNotIn("swapped arguments", kinds)
 
 
+class SlotTest(unittest.TestCase):
+    def git(self, folder, *args):
+        code, out = mutate.run(["git", "-c", "user.name=t", "-c", "user.email=t@t"] + list(args), folder)
+        self.assertEqual(code, 0, out)
+
+    def test_a_slot_resets_after_the_changes_it_was_given_are_committed(self):
+        root = tempfile.mkdtemp(prefix="mutate-")
+        self.addCleanup(shutil.rmtree, root)
+        repo = os.path.join(root, "repo")
+        os.mkdir(repo)
+        self.git(repo, "init", "-q")
+        with open(os.path.join(repo, "a.txt"), "w") as f:
+            f.write("one\n")
+        self.git(repo, "add", "a.txt")
+        self.git(repo, "commit", "-qm", "one")
+        slot = mutate.Slot(0)
+        slot.path = os.path.join(root, "slot0")
+        self.git(repo, "worktree", "add", "-q", "--detach", slot.path)
+        # The slot got the uncommitted change, which is then committed in the tree.
+        for folder in (slot.path, repo):
+            with open(os.path.join(folder, "a.txt"), "w") as f:
+                f.write("two\n")
+        self.git(repo, "commit", "-qam", "two")
+        head = mutate.run(["git", "rev-parse", "HEAD"], repo)[1].strip()
+        self.assertIsNone(slot.reset(head))
+        self.assertEqual(mutate.run(["git", "rev-parse", "HEAD"], slot.path)[1].strip(), head)
+
+
 if __name__ == "__main__":
     unittest.main()
