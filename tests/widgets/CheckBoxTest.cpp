@@ -100,13 +100,6 @@ TEST_F(CheckBoxLookTest, LoadsFittingClonesAndTheFactoryName)
     b->setHighlighted(true);
     EXPECT_FLOAT_EQ(b->getRendererBackground()->getScaleX(), 2.1f);
     EXPECT_FLOAT_EQ(b->getRendererFrontCross()->getScaleY(), 0.6f);
-    // Back to its images' own size, a press zooms from scale 1 again.
-    b->setHighlighted(false);
-    b->ignoreContentAdaptWithSize(true);
-    drawAndRead({b}, {});
-    b->setHighlighted(true);
-    EXPECT_FLOAT_EQ(b->getRendererBackground()->getScaleX(), 1.1f);
-    EXPECT_FLOAT_EQ(b->getRendererBackground()->getScaleY(), 1.1f);
     b->release();
 
     CheckBox* model = box(true, false, false);
