@@ -247,6 +247,13 @@ TEST_F(Physics3DBodyTest, InertiaSleepAndKinematicStates)
     EXPECT_FLOAT_EQ(moving->getAngularDamping(), 0.75f);
     EXPECT_FLOAT_EQ(moving->getRestitution(), 0.375f);
     EXPECT_FLOAT_EQ(moving->getFriction(), 0.625f);
+    // A torque adds to the total, scaled by the angular factor; an impulse off the centre (mass 2)
+    // moves and turns the body.
+    moving->applyTorque(Vec3(1, 2, 3));
+    EXPECT_EQ(moving->getTotalTorque(), Vec3(0.5f, 1, 1.5f));
+    moving->applyImpulse(Vec3(2, 0, 0), Vec3(0, 1, 0));
+    EXPECT_EQ(moving->getLinearVelocity(), Vec3(1, 0, 0));
+    EXPECT_LT(moving->getAngularVelocity().z, 0.0f) << "pushed along x above the centre, it turns about -z";
     EXPECT_FALSE(moving->needCollisionCallback());
     moving->setCollisionCallback([](const Physics3DCollisionInfo&) {});
     EXPECT_TRUE(moving->needCollisionCallback());
@@ -313,6 +320,9 @@ TEST_F(Physics3DBodyTest, JointKindsAndStoredSettings)
     EXPECT_EQ(cone->getFrameOffsetA(), frameA);
     EXPECT_EQ(cone->getFrameOffsetB(), frameB);
     auto* sixDof = static_cast<Physics3D6DofConstraint*>(cases[4].joint);
+    const bool frameOffset = sixDof->getUseFrameOffset();
+    sixDof->setUseFrameOffset(!frameOffset);
+    EXPECT_EQ(sixDof->getUseFrameOffset(), !frameOffset);
     sixDof->setLinearLowerLimit(Vec3(-1, -2, -3));
     sixDof->setLinearUpperLimit(Vec3(4, 5, 6));
     EXPECT_EQ(sixDof->getLinearLowerLimit(), Vec3(-1, -2, -3));

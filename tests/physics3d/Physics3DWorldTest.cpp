@@ -115,6 +115,21 @@ TEST_F(Physics3DWorldTest, HingeAndSliderKeepTheirLimits)
     EXPECT_LT(farthestSlide, 1.0f + 0.05f);
 }
 
+TEST_F(Physics3DWorldTest, AConeTwistJointReadsTheTwistOfItsBody)
+{
+    Held<Physics3DWorld> world(makeWorld());
+    Physics3DRigidBody* body = makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO);
+    world->addPhysics3DObject(body);
+    Physics3DConeTwistConstraint* cone = Physics3DConeTwistConstraint::create(body, Mat4::IDENTITY);
+    world->addPhysics3DConstraint(cone);
+    body->setActive(true);
+    // Turning at 6 per second about the twist axis (x), the body is 0.1 round after one step; the
+    // joint reads it as it solves the next.
+    body->setAngularVelocity(Vec3(6, 0, 0));
+    stepFrames(world.get(), 2);
+    EXPECT_NEAR(std::fabs(cone->getTwistAngle()), 0.1f, 0.03f);
+}
+
 TEST_F(Physics3DWorldTest, ConstraintsAreHeldByTheirBodiesNotTheWorld)
 {
     Held<Physics3DWorld> world(makeWorld());

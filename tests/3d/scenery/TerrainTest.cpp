@@ -352,6 +352,8 @@ TEST_F(TerrainTest, RaysHitTheNearestTriangleInFrontOfThem)
          Vec3(-60 + 2 * (50 - flat), flat, -60 + 2 * (50 - flat))},
         {"straight down", Vec3(10.25f, 30, -5.5f), Vec3(0, -1, 0), true, Vec3(10.25f, flat, -5.5f)},
         {"straight up: the ground is behind it", Vec3(10, 30, 10), Vec3(0, 1, 0), false, Vec3()},
+        {"straight up from below meets the ground's underside", Vec3(10.25f, -30, -5.5f), Vec3(0, 1, 0), true,
+         Vec3(10.25f, flat, -5.5f)},
         {"slanting away from the ground", Vec3(-20, 20, 0), Vec3(1, 1, 0), false, Vec3()},
         {"beside every chunk", Vec3(-200, 20, 0), Vec3(0, -1, 1), false, Vec3()},
         {"level, from very far away", Vec3(-1e9f, 20, 0), Vec3(1, 0, 0), false, Vec3()},
