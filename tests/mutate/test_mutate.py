@@ -4,6 +4,7 @@ import importlib.machinery
 import importlib.util
 import os
 import shutil
+import subprocess
 import tempfile
 import time
 import unittest
@@ -71,31 +72,41 @@ class OperatorTest(unittest.TestCase):
 
 
 class SlotTest(unittest.TestCase):
-    def git(self, folder, *args):
-        code, out = mutate.run(["git", "-c", "user.name=t", "-c", "user.email=t@t"] + list(args), folder)
-        self.assertEqual(code, 0, out)
-
-    def test_a_slot_resets_after_the_changes_it_was_given_are_committed(self):
-        root = tempfile.mkdtemp(prefix="mutate-")
+    def test_a_slot_follows_head_after_its_uncommitted_changes_are_committed(self):
+        root = tempfile.mkdtemp(prefix="mutate-root-")
         self.addCleanup(shutil.rmtree, root)
-        repo = os.path.join(root, "repo")
-        os.mkdir(repo)
-        self.git(repo, "init", "-q")
-        with open(os.path.join(repo, "a.txt"), "w") as f:
-            f.write("one\n")
-        self.git(repo, "add", "a.txt")
-        self.git(repo, "commit", "-qm", "one")
+
+        def git(*args):
+            subprocess.run(["git", "-c", "user.name=t", "-c", "user.email=t@t", *args], cwd=root, check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        git("init", "-q")
+        with open(os.path.join(root, "CMakeLists.txt"), "w") as f:
+            f.write("cmake_minimum_required(VERSION 3.16)\nproject(slot NONE)\n")
+        git("add", ".")
+        git("commit", "-qm", "first")
+        saved = mutate.ROOT, mutate.SCRATCH
+        mutate.ROOT, mutate.SCRATCH = root, os.path.join(root, "build", "mutate")
+        self.addCleanup(lambda: setattr(mutate, "ROOT", saved[0]) or setattr(mutate, "SCRATCH", saved[1]))
         slot = mutate.Slot(0)
-        slot.path = os.path.join(root, "slot0")
-        self.git(repo, "worktree", "add", "-q", "--detach", slot.path)
-        # The slot got the uncommitted change, which is then committed in the tree.
-        for folder in (slot.path, repo):
-            with open(os.path.join(folder, "a.txt"), "w") as f:
-                f.write("two\n")
-        self.git(repo, "commit", "-qam", "two")
-        head = mutate.run(["git", "rev-parse", "HEAD"], repo)[1].strip()
-        self.assertIsNone(slot.reset(head))
-        self.assertEqual(mutate.run(["git", "rev-parse", "HEAD"], slot.path)[1].strip(), head)
+        self.addCleanup(lambda: subprocess.run(["git", "worktree", "prune"], cwd=root))
+
+        # A new file and a changed one, not yet committed, go into the scratch tree.
+        with open(os.path.join(root, "new.txt"), "w") as f:
+            f.write("new\n")
+        with open(os.path.join(root, "CMakeLists.txt"), "a") as f:
+            f.write("# changed\n")
+        git("add", ".")
+        slot.prepare(mutate.uncommitted_patch())
+        with open(os.path.join(slot.path, "new.txt")) as f:
+            self.assertEqual(f.read(), "new\n")
+
+        # Committed, the same changes are the new HEAD, and the scratch tree follows it.
+        git("commit", "-qm", "second")
+        slot.prepare(mutate.uncommitted_patch())
+        head = subprocess.run(["git", "rev-parse", "HEAD"], cwd=slot.path, stdout=subprocess.PIPE, text=True)
+        mine = subprocess.run(["git", "rev-parse", "HEAD"], cwd=root, stdout=subprocess.PIPE, text=True)
+        self.assertEqual(head.stdout, mine.stdout)
 
 
 class RunTest(unittest.TestCase):
