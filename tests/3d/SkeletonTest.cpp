@@ -80,6 +80,11 @@ TEST(Skeleton, BonesComeInPostOrderAndLookupsRefuseWhatIsNotThere)
     EXPECT_EQ(skeleton->getBoneIndex(skeleton->getBoneByName("B")), 2);
     Bone3D* stranger = Bone3D::create("B");
     EXPECT_EQ(skeleton->getBoneIndex(stranger), -1);
+    // A bone added by hand comes last; a null one adds nothing.
+    skeleton->addBone(stranger);
+    skeleton->addBone(nullptr);
+    ASSERT_EQ(skeleton->getBoneCount(), 5u);
+    EXPECT_EQ(skeleton->getBoneIndex(stranger), 4);
 
     // The rest pose is in place from the start, and world matrices chain down the tree.
     skeleton->updateBoneMatrix();

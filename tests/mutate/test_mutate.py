@@ -6,6 +6,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -106,6 +107,29 @@ class SlotTest(unittest.TestCase):
         head = subprocess.run(["git", "rev-parse", "HEAD"], cwd=slot.path, stdout=subprocess.PIPE, text=True)
         mine = subprocess.run(["git", "rev-parse", "HEAD"], cwd=root, stdout=subprocess.PIPE, text=True)
         self.assertEqual(head.stdout, mine.stdout)
+
+
+class RunTest(unittest.TestCase):
+    def test_a_time_out_ends_what_the_command_started(self):
+        folder = tempfile.mkdtemp(prefix="mutate-")
+        self.addCleanup(shutil.rmtree, folder)
+        # The child does not hold the output open: the command's end does not wait for it.
+        code, out = mutate.run(["sh", "-c", "sleep 60 >/dev/null 2>&1 & echo $!; wait"], folder, timeout=1)
+        self.assertIsNone(code)
+        child = int(out.split()[0])
+
+        def state():
+            try:
+                with open("/proc/%d/stat" % child) as f:
+                    return f.read().split(")")[-1].split()[0]
+            except FileNotFoundError:
+                return "gone"
+
+        # The kill is on its way; a safety net bounds the wait for it to land.
+        deadline = time.monotonic() + 30
+        while state() not in ("Z", "gone") and time.monotonic() < deadline:
+            time.sleep(0.01)
+        self.assertIn(state(), ("Z", "gone"))
 
 
 if __name__ == "__main__":

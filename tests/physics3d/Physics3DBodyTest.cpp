@@ -239,6 +239,21 @@ TEST_F(Physics3DBodyTest, InertiaSleepAndKinematicStates)
 
     moving->setAngularFactor(0.5f);
     EXPECT_EQ(moving->getAngularFactor(), Vec3(0.5f, 0.5f, 0.5f));
+    // Each setting reads back as given, its values all different from each other and the defaults.
+    moving->setDamping(0.25f, 0.75f);
+    moving->setRestitution(0.375f);
+    moving->setFriction(0.625f);
+    EXPECT_FLOAT_EQ(moving->getLinearDamping(), 0.25f);
+    EXPECT_FLOAT_EQ(moving->getAngularDamping(), 0.75f);
+    EXPECT_FLOAT_EQ(moving->getRestitution(), 0.375f);
+    EXPECT_FLOAT_EQ(moving->getFriction(), 0.625f);
+    // A torque adds to the total, scaled by the angular factor; an impulse off the centre (mass 2)
+    // moves and turns the body.
+    moving->applyTorque(Vec3(1, 2, 3));
+    EXPECT_EQ(moving->getTotalTorque(), Vec3(0.5f, 1, 1.5f));
+    moving->applyImpulse(Vec3(2, 0, 0), Vec3(0, 1, 0));
+    EXPECT_EQ(moving->getLinearVelocity(), Vec3(1, 0, 0));
+    EXPECT_LT(moving->getAngularVelocity().z, 0.0f) << "pushed along x above the centre, it turns about -z";
     EXPECT_FALSE(moving->needCollisionCallback());
     moving->setCollisionCallback([](const Physics3DCollisionInfo&) {});
     EXPECT_TRUE(moving->needCollisionCallback());
@@ -290,6 +305,28 @@ TEST_F(Physics3DBodyTest, JointKindsAndStoredSettings)
     auto* slider = static_cast<Physics3DSliderConstraint*>(cases[2].joint);
     slider->setUpperAngLimit(4.0f); // wrapped into -pi..pi
     EXPECT_NEAR(slider->getUpperAngLimit(), 4.0f - 2.0f * static_cast<float>(M_PI), 1e-5f);
+
+    // A joint switched off reads so, and only that one.
+    cases[0].joint->setEnabled(false);
+    EXPECT_FALSE(cases[0].joint->isEnabled());
+    EXPECT_TRUE(cases[1].joint->isEnabled());
+
+    // Frames and limits read back as given, each axis its own value.
+    Mat4 frameA;
+    Mat4 frameB;
+    Mat4::createTranslation(Vec3(1, 2, 3), &frameA);
+    Mat4::createTranslation(Vec3(-4, 5, 6), &frameB);
+    cone->setFrames(frameA, frameB);
+    EXPECT_EQ(cone->getFrameOffsetA(), frameA);
+    EXPECT_EQ(cone->getFrameOffsetB(), frameB);
+    auto* sixDof = static_cast<Physics3D6DofConstraint*>(cases[4].joint);
+    const bool frameOffset = sixDof->getUseFrameOffset();
+    sixDof->setUseFrameOffset(!frameOffset);
+    EXPECT_EQ(sixDof->getUseFrameOffset(), !frameOffset);
+    sixDof->setLinearLowerLimit(Vec3(-1, -2, -3));
+    sixDof->setLinearUpperLimit(Vec3(4, 5, 6));
+    EXPECT_EQ(sixDof->getLinearLowerLimit(), Vec3(-1, -2, -3));
+    EXPECT_EQ(sixDof->getLinearUpperLimit(), Vec3(4, 5, 6));
 }
 
 // ---- [Component] --------------------------------------------------------------------------------

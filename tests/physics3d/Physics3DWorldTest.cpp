@@ -115,6 +115,21 @@ TEST_F(Physics3DWorldTest, HingeAndSliderKeepTheirLimits)
     EXPECT_LT(farthestSlide, 1.0f + 0.05f);
 }
 
+TEST_F(Physics3DWorldTest, AConeTwistJointReadsTheTwistOfItsBody)
+{
+    Held<Physics3DWorld> world(makeWorld());
+    Physics3DRigidBody* body = makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO);
+    world->addPhysics3DObject(body);
+    Physics3DConeTwistConstraint* cone = Physics3DConeTwistConstraint::create(body, Mat4::IDENTITY);
+    world->addPhysics3DConstraint(cone);
+    body->setActive(true);
+    // Turning at 6 per second about the twist axis (x), the body is 0.1 round after one step; the
+    // joint reads it as it solves the next.
+    body->setAngularVelocity(Vec3(6, 0, 0));
+    stepFrames(world.get(), 2);
+    EXPECT_NEAR(std::fabs(cone->getTwistAngle()), 0.1f, 0.03f);
+}
+
 TEST_F(Physics3DWorldTest, ConstraintsAreHeldByTheirBodiesNotTheWorld)
 {
     Held<Physics3DWorld> world(makeWorld());
@@ -146,6 +161,16 @@ TEST_F(Physics3DWorldTest, ConstraintsAreHeldByTheirBodiesNotTheWorld)
     world->removeAllPhysics3DConstraints();
     EXPECT_EQ(a->getConstraintCount(), 0u);
     EXPECT_EQ(world->getBtWorld()->getNumConstraints(), 0);
+
+    // A joint between bodies the world never listed leaves Bullet's bodies when the world goes.
+    Held<Physics3DWorld> other(makeWorld());
+    other->addPhysics3DConstraint(
+        Physics3DPointToPointConstraint::create(a, b, Vec3(1, 0, 0), Vec3(-1, 0, 0)));
+    drainPool();
+    ASSERT_EQ(a->getRigidBody()->getNumConstraintRefs(), 1);
+    other.reset();
+    EXPECT_EQ(a->getRigidBody()->getNumConstraintRefs(), 0);
+    EXPECT_EQ(b->getRigidBody()->getNumConstraintRefs(), 0);
 }
 
 TEST_F(Physics3DWorldTest, ABodyTakesPartInOneWorldAtATime)

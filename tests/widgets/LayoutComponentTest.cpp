@@ -259,6 +259,29 @@ TEST_F(LayoutComponentTest, SwitchesThatExcludeEachOther)
     EXPECT_FLOAT_EQ(_component->getLeftMargin(), 25);
 }
 
+TEST_F(LayoutComponentTest, EachSizeSetterSetsItsAxisAndItsPercentOnly)
+{
+    struct Case {
+        const char* what;
+        std::function<void(LayoutComponent*)> apply;
+        Size size;
+        float percentWidth;
+        float percentHeight;
+    };
+    const Case cases[] = {
+        {"setSizeWidth", [](LayoutComponent* c) { c->setSizeWidth(70); }, Size(70, 20), 0.35f, 0.0f},
+        {"setSizeHeight", [](LayoutComponent* c) { c->setSizeHeight(30); }, Size(50, 30), 0.0f, 0.3f},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.apply(_component);
+        EXPECT_FLOAT_EQ(_owner->getContentSize().width, c.size.width) << c.what;
+        EXPECT_FLOAT_EQ(_owner->getContentSize().height, c.size.height) << c.what;
+        EXPECT_FLOAT_EQ(_component->getPercentWidth(), c.percentWidth) << c.what;
+        EXPECT_FLOAT_EQ(_component->getPercentHeight(), c.percentHeight) << c.what;
+    }
+}
+
 TEST_F(LayoutComponentTest, AParentOfZeroSizeGivesZeroPercentages)
 {
     struct Case {

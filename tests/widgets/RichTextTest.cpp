@@ -544,6 +544,8 @@ TEST(RichTextMarkup, ReadsStylesTextsImagesAndBreaks)
           text("strike", white, 12, 8), text("b", white, 12, 2)}},
         {" <!-- > < --> <font color=\"> <\">w</font><![CDATA[ ]]> <br/>",
          {text(" "), text(" "), text("w"), text(" "), text(" "), br}},
+        // A declaration ends at its first '>', quotes or not, as the parser reads it.
+        {"<!x \"> <i>\">a</i>", {text(" "), text("\">a", white, 12, 1)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.markup);

@@ -240,4 +240,28 @@ TEST_F(ScrollViewTouchTest, ADragBegunOnAChildIsTakenOverPastSevenPoints)
     EXPECT_EQ(childEvents.back(), Widget::TouchEventType::CANCELED) << "no click for the child";
 }
 
+TEST_F(ScrollViewTouchTest, AHorizontalViewCountsOnlyTheTravelAlongItsAxis)
+{
+    ScrollView* v = show(100, false);
+    v->setDirection(ScrollView::Direction::HORIZONTAL);
+    v->setInnerContainerSize(Size(300, 100));
+    Widget* child = Widget::create();
+    child->ignoreContentAdaptWithSize(false);
+    child->setContentSize(Size(100, 100));
+    child->setAnchorPoint(Vec2::ZERO);
+    child->setTouchEnabled(true);
+    v->addChild(child);
+    test::stepFrames(1);
+
+    touch(0, {150, 150});
+    ASSERT_TRUE(child->isHighlighted()) << "the child claims the touch";
+    touch(1, {150, 170});
+    EXPECT_TRUE(child->isHighlighted()) << "20 points across the axis do not count";
+    touch(1, {144, 170});
+    EXPECT_TRUE(child->isHighlighted()) << "6 points along it: the child keeps it";
+    touch(1, {142, 170});
+    EXPECT_FALSE(child->isHighlighted()) << "8 points: the view takes over";
+    touch(2, {142, 170});
+}
+
 } // namespace

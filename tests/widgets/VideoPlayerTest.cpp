@@ -341,6 +341,8 @@ TEST_F(VideoPlayerTest, EventsArriveInOrderAndFollowTheMovieNotTheCalls)
         after(0.1);
     EXPECT_EQ(events, (std::vector<int>{0, 1, 2, 0, 3}));
     EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(player->getVideoView()->moviePlayer()->getCurrentPlaybackTime(), 0.0)
+        << "it rests at its start";
     // A completed movie plays again from its start.
     player->play();
     EXPECT_EQ(after(0.0), Colour::RED);

@@ -202,7 +202,10 @@ TEST_F(Model3DGLTest, APathIsReadOnceAndSharesItsBuffers)
     const std::string path = dir.write("cube.c3b", test::readFile(model("cube.c3b")));
     Sprite3D* first = Sprite3D::create(path);
     ASSERT_NE(first, nullptr);
-    ASSERT_NE(Sprite3DCache::getInstance()->getSpriteData(path), nullptr);
+    const Sprite3DCache::Sprite3DData* entry = Sprite3DCache::getInstance()->getSpriteData(path);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->glProgramStates.size(), 1u) << "one program state a mesh";
+    EXPECT_EQ(entry->glProgramStates.at(0), first->getMesh()->getGLProgramState());
 
     // The file is gone: the second sprite can only come from the cache.
     std::remove(path.c_str());

@@ -150,10 +150,22 @@ TEST_F(Model3DGLTest, ASkinnedModelDrawsInItsBindPose)
         // The strip runs from y = 0 to 2; moved down one, it covers the centre.
         arm->setPosition3D(engine::Vec3(0, -1, 0));
         scene->addChild(arm);
-        test::showForOneFrame(scene, [] {
+        std::vector<uint8_t> skinned;
+        test::showForOneFrame(scene, [&] {
             EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed));
             EXPECT_TRUE(pixelNear(test::readPixel(240 + 60, 160), kBlack)) << "the strip is narrow";
+            skinned = test::readPixels(0, 160, 480, 1);
         });
+        // Without its skin the mesh still draws in its bind pose, pixel for pixel.
+        Sprite3D* bareArm = seen(Sprite3D::create(model(file)));
+        ASSERT_NE(bareArm, nullptr);
+        bareArm->getMesh()->setSkin(nullptr);
+        bareArm->setPosition3D(engine::Vec3(0, -1, 0));
+        engine::Scene* bareScene = sceneWithCamera();
+        bareScene->addChild(bareArm);
+        std::vector<uint8_t> bare;
+        test::showForOneFrame(bareScene, [&] { bare = test::readPixels(0, 160, 480, 1); });
+        EXPECT_EQ(bare, skinned);
     }
 }
 

@@ -111,6 +111,8 @@ TEST_F(BillBoardTest, AxesFollowTheCameraByMode)
         test::showForOneFrame(scene, [] {});
         const Mat4& mv = board->getModelViewTransform();
         expectDirection(column(mv, 2), c.faceAxis, c.name);
+        // The camera's up stays the board's up in every case here.
+        expectDirection(column(mv, 1), Vec3(0, 1, 0), c.name);
         // The anchor stays where the node puts it.
         Vec3 anchor;
         mv.transformPoint(Vec3(board->getAnchorPointInPoints().x, board->getAnchorPointInPoints().y, 0),

@@ -115,6 +115,30 @@ TEST_F(TerrainTest, HeightsComeFromThePixels)
     EXPECT_FLOAT_EQ(heights[0], heightOf(128, mapHeight));
     EXPECT_FLOAT_EQ(terrain->getImageHeight(3, 4), -mapHeight / 2);
 
+    // Between pixels the height blends the four around the point, each by its own weight (u = 0.75
+    // across, v = 0.375 down); the black pixel takes each corner in turn. The normal leans away
+    // from it.
+    const float flat = heightOf(128, mapHeight);
+    const float dip = -mapHeight / 2 - flat;
+    struct Case {
+        const char* corner;
+        Vec2 at;
+        float weight;
+        Vec3 normal;
+    } cases[] = {
+        {"top left", Vec2(3.75f, 4.375f), 0.25f * 0.625f, Vec3(0, 2, -dip)},
+        {"bottom left", Vec2(3.75f, 3.375f), 0.25f * 0.375f, Vec3(-dip, 2, 0)},
+        {"top right", Vec2(2.75f, 4.375f), 0.75f * 0.625f, Vec3(dip, 2, 0)},
+        {"bottom right", Vec2(2.75f, 3.375f), 0.75f * 0.375f, Vec3(0, 2, dip)},
+    };
+    for (const Case& c : cases) {
+        Vec3 normal;
+        // Pixel (0, 0) is at (-64.5, -64.5).
+        EXPECT_NEAR(terrain->getHeight(c.at.x - 64.5f, c.at.y - 64.5f, &normal), flat + dip * c.weight, 1e-4f)
+            << c.corner;
+        EXPECT_NEAR(normal.distance(c.normal.getNormalized()), 0.0f, 1e-5f) << c.corner;
+    }
+
     // With a scale of 1 the vertices run from -64 to 64 across.
     EXPECT_FLOAT_EQ(terrain->getChunk(0, 0)->originalVertices.front().position.x, -64.0f);
     EXPECT_FLOAT_EQ(terrain->getChunk(3, 3)->originalVertices[1088].position.x, 64.0f);
@@ -201,6 +225,8 @@ TEST_F(TerrainTest, IndexListsByLevelAndNeighbours)
         // Interior 30 x 30 cells; the left strip in pairs of rows, three triangles each; the
         // right strip whole; front and back without their corners.
         {"stitched beside a coarser left", Mode::STITCH, 0, 1, 30 * 30 * 6 + 16 * 9 + 32 * 6 + 2 * 30 * 6},
+        {"stitched at level 1 beside a coarser left", Mode::STITCH, 1, 2,
+         14 * 14 * 6 + 8 * 9 + 16 * 6 + 2 * 14 * 6},
     };
     for (const Case& c : cases) {
         Terrain* terrain = makeTerrain("flat_129.png", 32, c.mode);
@@ -226,6 +252,18 @@ TEST_F(TerrainTest, IndexListsByLevelAndNeighbours)
         EXPECT_EQ(chunk->chunkIndices.count, c.count) << c.name;
         for (GLushort index : chunk->lod[c.level])
             ASSERT_LT(index, chunk->originalVertices.size()) << c.name;
+        if (c.mode == Mode::STITCH) {
+            // The triangles tile the chunk's 32 x 32 square without gaps or overlaps.
+            const std::vector<GLushort>& list = chunk->lod[c.level];
+            double area = 0.0;
+            for (size_t k = 0; k + 2 < list.size(); k += 3) {
+                const Vec3& p = chunk->originalVertices[list[k]].position;
+                const Vec3& q = chunk->originalVertices[list[k + 1]].position;
+                const Vec3& r = chunk->originalVertices[list[k + 2]].position;
+                area += std::fabs((q.x - p.x) * (r.z - p.z) - (r.x - p.x) * (q.z - p.z)) / 2.0;
+            }
+            EXPECT_NEAR(area, 32.0 * 32.0, 1e-3) << c.name;
+        }
         if (c.leftLevel < 0) {
             EXPECT_EQ(twin->chunkIndices.buffer, chunk->chunkIndices.buffer)
                 << c.name << ": one shared buffer";
@@ -314,6 +352,8 @@ TEST_F(TerrainTest, RaysHitTheNearestTriangleInFrontOfThem)
          Vec3(-60 + 2 * (50 - flat), flat, -60 + 2 * (50 - flat))},
         {"straight down", Vec3(10.25f, 30, -5.5f), Vec3(0, -1, 0), true, Vec3(10.25f, flat, -5.5f)},
         {"straight up: the ground is behind it", Vec3(10, 30, 10), Vec3(0, 1, 0), false, Vec3()},
+        {"straight up from below meets the ground's underside", Vec3(10.25f, -30, -5.5f), Vec3(0, 1, 0), true,
+         Vec3(10.25f, flat, -5.5f)},
         {"slanting away from the ground", Vec3(-20, 20, 0), Vec3(1, 1, 0), false, Vec3()},
         {"beside every chunk", Vec3(-200, 20, 0), Vec3(0, -1, 1), false, Vec3()},
         {"level, from very far away", Vec3(-1e9f, 20, 0), Vec3(1, 0, 0), false, Vec3()},

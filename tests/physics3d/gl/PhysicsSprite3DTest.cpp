@@ -140,6 +140,10 @@ TEST_F(PhysicsSprite3DTest, TheBodyJoinsTheScenesWorldAndSyncsWithTheSprite)
         EXPECT_EQ(near(bodyOrigin(body), Vec3(c.x, 19.5f, 1), 0.3f), c.nodeMovesBody);
         EXPECT_EQ(sprite->getPosition3D() != Vec3(c.x, 20, 1), c.bodyMovesNode);
     }
+    // With no flag the sprite still follows its body when asked to.
+    sprite->syncPhysicsToNode();
+    EXPECT_TRUE(near(worldOrigin(sprite), bodyOrigin(body) + offset));
+    EXPECT_FALSE(near(worldOrigin(sprite), Vec3(16, 20, 1), 0.3f));
 
     scene->onExit();
     EXPECT_TRUE(world->getPhysicsObjects().empty()) << "leaving the scene takes the body out of the world";

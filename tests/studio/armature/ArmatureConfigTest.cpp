@@ -412,7 +412,8 @@ TEST_F(ArmatureConfigTest, XmlAttributesConvertAsTheFormatSays)
     xml += R"(</mov></animation></animations><TextureAtlas>)";
     xml += R"(<SubTexture name="quarter" pX="10" pY="30" width="40" height="40">)";
     xml += R"(<con><con_vt x="1" y="2"/><con_vt x="3"/></con></SubTexture>)";
-    xml += R"(<SubTexture name="flat" pX="10" pY="30" width="0" height="0"/></TextureAtlas></skeleton>)";
+    xml += R"(<SubTexture name="flat" pX="10" pY="30" width="0" height="0"/>)";
+    xml += R"(<SubTexture name="unsized" pX="10" pY="30"/></TextureAtlas></skeleton>)";
     manager()->addArmatureFileInfo(temp.write("edges.xml", xml));
 
     n = 0;
@@ -464,10 +465,13 @@ TEST_F(ArmatureConfigTest, XmlAttributesConvertAsTheFormatSays)
     ASSERT_EQ(quarter->getContourData(0)->vertexList.size(), 2u);
     EXPECT_EQ(quarter->getContourData(0)->vertexList[0], engine::Vec2(1, -2));
     EXPECT_EQ(quarter->getContourData(0)->vertexList[1], engine::Vec2(3, 0));
-    // A zero size keeps the anchor in the middle instead of dividing by zero.
-    studio::TextureData* flat = manager()->getTextureData("flat");
-    EXPECT_FLOAT_EQ(flat->pivotX, 0.5f);
-    EXPECT_FLOAT_EQ(flat->pivotY, 0.5f);
+    // A zero size, given or left out, keeps the anchor in the middle instead of dividing by zero.
+    for (const char* name : {"flat", "unsized"}) {
+        studio::TextureData* texture = manager()->getTextureData(name);
+        ASSERT_NE(texture, nullptr) << name;
+        EXPECT_FLOAT_EQ(texture->pivotX, 0.5f) << name;
+        EXPECT_FLOAT_EQ(texture->pivotY, 0.5f) << name;
+    }
 }
 
 std::string jsonWithVersion(const std::string& version)

@@ -482,6 +482,8 @@ TEST_F(ArmatureRuntimeTest, PartsOnlyInitMakesAreNotReachedBeforeIt)
     bone->setArmature(bareArmature);
     EXPECT_EQ(bone->getArmature(), bareArmature);
     EXPECT_EQ(bone->getDataVersion(), 0.0f);
+    bone->setLocalZOrder(3);
+    EXPECT_EQ(bone->getLocalZOrder(), 3);
     bone->setArmature(nullptr);
 
     // A player without an armature keeps its speed and plays nothing, also with movements to play.

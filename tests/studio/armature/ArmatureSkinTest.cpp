@@ -238,6 +238,10 @@ TEST_F(ArmatureSkins, ColliderBodiesTransformTheirContoursWhileActive)
     detector->updateTransform(engine::Mat4::IDENTITY);
     EXPECT_EQ(body->getCalculatedVertexList().size(), 4u);
     EXPECT_FLOAT_EQ(body->getCalculatedVertexList()[1].x, 4);
+
+    // Initialised again, the detector starts over without bodies.
+    EXPECT_TRUE(detector->init());
+    EXPECT_TRUE(detector->getColliderBodyList().empty());
 }
 
 TEST_F(ArmatureSkins, CollidersFollowTheirBoneAndOnlyTheShownDisplaysIsActive)

@@ -390,12 +390,16 @@ TEST_F(SceneComponentsTest,
     ComRender* render = ComRender::create();
     render->retain();
     rapidjson::Document document;
-    document.Parse(
-        R"({"classname":"CCArmature","fileData":{"path":"armature/walker.json","resourceType":0}})");
+    document.Parse(R"({"classname":"CCArmature","selectedactionname":"wave",)"
+                   R"("fileData":{"path":"armature/walker.json","resourceType":0}})");
     ComponentData data;
     data.json = &document;
     ASSERT_TRUE(render->serialize(&data));
     engine::Node* first = render->getNode();
+    // The armature plays the movement the file selected (its second).
+    auto* armature = dynamic_cast<studio::Armature*>(first);
+    ASSERT_NE(armature, nullptr);
+    EXPECT_EQ(armature->getAnimation()->getCurrentMovementID(), "wave");
     first->retain();
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
     // Ours and the component's.

@@ -141,6 +141,11 @@ TEST_F(TimelineTest, FramesStayInOrderSoWalksEndWhateverOrderTheyArriveIn)
     timeline->insertFrame(ProbeFrame::create(5, &calls, true), 4);
     timeline->insertFrame(ProbeFrame::create(40, &calls, true), 6);
     EXPECT_EQ(indicesOf(timeline), (std::vector<unsigned int>{5, 10, 10, 20, 25, 30, 40}));
+    // A place that keeps the order is taken as given, also among equal frame indices.
+    Frame* among = ProbeFrame::create(10, &calls, true);
+    timeline->insertFrame(among, 2);
+    EXPECT_EQ(timeline->getFrames().at(2), among);
+    timeline->removeFrame(among);
 
     for (int frame = 0; frame <= 45; frame += 3)
         timeline->stepToFrame(frame);

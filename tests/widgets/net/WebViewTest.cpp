@@ -423,6 +423,12 @@ TEST_F(WebViewTest, TouchesOnThePageReachItAsClicksAndOthersDoNot)
     ASSERT_TRUE(frameUntil([&] { return journal.hasPrefix("finish ") && near(seen, 255, 0, 0); },
                            "the red page shown"));
     using engine::EventTouch;
+    // Hidden, the view passes no touch to the page.
+    view->setVisible(false);
+    const Vec2 hidden = kOrigin + Vec2(50, kViewSize.height - 40);
+    touch(EventTouch::EventCode::BEGAN, hidden);
+    touch(EventTouch::EventCode::ENDED, hidden);
+    view->setVisible(true);
     // Outside the view first: nothing reaches the page. Then 20 right of and 30 under its top
     // left corner.
     const Vec2 points[] = {kOrigin - Vec2(10, 10), kOrigin + Vec2(20, kViewSize.height - 30)};
@@ -503,7 +509,16 @@ TEST_F(WebViewTest, KeyPressesAndReleasesReachThePageThatHasTheKeyboardOnce)
                 keyboard->insertText(text);
         }
     };
-    enum : int { kLeft = 159, kRight = 160, kTab = 9, kEscape = 27, kDelete = 127, kEnter = 13 };
+    enum : int {
+        kLeft = 159,
+        kRight = 160,
+        kUp = 161,
+        kDown = 162,
+        kTab = 9,
+        kEscape = 27,
+        kDelete = 127,
+        kEnter = 13
+    };
 
     // Before a touch the page does not have the keyboard.
     press(kLeft);
@@ -512,7 +527,7 @@ TEST_F(WebViewTest, KeyPressesAndReleasesReachThePageThatHasTheKeyboardOnce)
     touch(engine::EventTouch::EventCode::BEGAN, centre);
     touch(engine::EventTouch::EventCode::ENDED, centre);
     // "ab", back one, "c" between, Delete takes the "b"; then a letter and a space as keys with
-    // their text, Tab, Escape and return.
+    // their text, up, down, Tab, Escape and return.
     press('A', "a");
     press('B', "b");
     press(kLeft);
@@ -521,12 +536,15 @@ TEST_F(WebViewTest, KeyPressesAndReleasesReachThePageThatHasTheKeyboardOnce)
     press(kRight);
     press('X', "x");
     press(32, " ");
+    press(kUp);
+    press(kDown);
     press(kTab);
     press(kEscape);
     press(kEnter, "\n");
     EXPECT_TRUE(waitFor("js game://keys?acx%20&+c,-c,+c,-c,+ArrowLeft@ArrowLeft,-ArrowLeft@ArrowLeft,+c,-c,"
                         "+Delete@Delete,-Delete@Delete,+ArrowRight@ArrowRight,-ArrowRight@ArrowRight,+c,-c,"
-                        "+c,-c,+Tab@Tab,-Tab@Tab,+Escape@Escape,-Escape@Escape,+Enter"));
+                        "+c,-c,+ArrowUp@ArrowUp,-ArrowUp@ArrowUp,+ArrowDown@ArrowDown,-ArrowDown@ArrowDown,"
+                        "+Tab@Tab,-Tab@Tab,+Escape@Escape,-Escape@Escape,+Enter"));
 
     // Hidden, the page gives the keyboard back and no key reaches it.
     view->setVisible(false);
@@ -535,7 +553,7 @@ TEST_F(WebViewTest, KeyPressesAndReleasesReachThePageThatHasTheKeyboardOnce)
     view->setVisible(true);
     press(kEscape);
     view->evaluateJS("location.href = 'game://after?' + keys.length");
-    EXPECT_TRUE(waitFor("js game://after?22")) << journal.text();
+    EXPECT_TRUE(waitFor("js game://after?26")) << journal.text();
 }
 
 // ---- [Documents and resource folders] -----------------------------------------------------------
