@@ -18,6 +18,7 @@
 #include "assets-manager/AssetsManagerEx.h"
 #include "assets-manager/EventListenerAssetsManagerEx.h"
 #include "director/Director.h"
+#include "foundation/base/AutoreleasePool.h"
 #include "foundation/events/EventDispatcher.h"
 #include "network/Downloader.h"
 #include "network/NetTestSupport.h"
@@ -142,6 +143,8 @@ protected:
         AssetsManagerEx* manager = AssetsManagerEx::create(manifestUrl.empty() ? _shipped : manifestUrl,
                                                            _storage, std::move(searchPathTest));
         manager->retain();
+        // As after the first frame: the test's reference is the only one.
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
         auto* listener = EventListenerAssetsManagerEx::create(manager, [&seen](EventAssetsManagerEx* event) {
             if (event)
                 seen.push_back(
