@@ -308,7 +308,8 @@ testCase("gl calls outside a draw leave nothing wrong for the next frame", funct
     nearPixel(test.readPixel(305, 205), [255, 0, 0], "the sprite");
     // Each capability the script turns over outside a draw is as the renderer had it once the
     // renderer has drawn.
-    // (Culling and the depth test are the render queue's own, kept across its commands.)
+    // (Culling and the depth test are left out: the render queue keeps them as it found them
+    // before its first command.)
     var POLYGON_OFFSET_FILL = 32823, SAMPLE_ALPHA_TO_COVERAGE = 32926, SAMPLE_COVERAGE = 32928, DITHER = 3024,
         STENCIL_TEST = 2960;
     [POLYGON_OFFSET_FILL, SAMPLE_ALPHA_TO_COVERAGE, SAMPLE_COVERAGE, DITHER, STENCIL_TEST, GL.SCISSOR_TEST,
