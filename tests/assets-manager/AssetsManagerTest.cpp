@@ -18,6 +18,7 @@
 #include "assets-manager/AssetsManagerEx.h"
 #include "assets-manager/EventListenerAssetsManagerEx.h"
 #include "director/Director.h"
+#include "foundation/base/AutoreleasePool.h"
 #include "foundation/events/EventDispatcher.h"
 #include "network/Downloader.h"
 #include "network/NetTestSupport.h"
@@ -142,6 +143,8 @@ protected:
         AssetsManagerEx* manager = AssetsManagerEx::create(manifestUrl.empty() ? _shipped : manifestUrl,
                                                            _storage, std::move(searchPathTest));
         manager->retain();
+        // As after the first frame: the test's reference is the only one.
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
         auto* listener = EventListenerAssetsManagerEx::create(manager, [&seen](EventAssetsManagerEx* event) {
             if (event)
                 seen.push_back(
@@ -459,6 +462,7 @@ TEST_F(AssetsManagerTest, NamesAManifestGivesNeverLeaveTheStorageFolder)
     for (const char* name :
          {"linked/x.txt", "/abs.txt", "../outside/up.txt", "pack.zip: an entry lies outside"})
         EXPECT_NE(lines.find(name), std::string::npos) << name << " in " << lines;
+    EXPECT_EQ(lines.find("asset path a.txt"), std::string::npos) << "a name kept is not refused: " << lines;
     EXPECT_EQ(test::readFile(_storage + "a.txt"), "A2");
     for (const char* name : {"x.txt", "abs.txt", "up.txt", "inner.txt"})
         EXPECT_FALSE(exists(outside + "/" + name)) << name;
@@ -503,6 +507,35 @@ TEST_F(AssetsManagerTest, AnArchiveEntryOutsideItsFolderFailsTheUnpack)
             EXPECT_EQ(seen.back().message, "Unable to decompress file " + _storage + "pack.zip");
             EXPECT_TRUE(exists(_storage + "pack.zip"));
         }
+        dropManager(manager);
+        _peer.reset();
+        engine::FileUtils::getInstance()->removeDirectory(_storage);
+    }
+}
+
+// Entry names are read into 512 bytes: a name that fills them fails the archive, one a byte
+// shorter unpacks.
+TEST_F(AssetsManagerTest, AnArchiveEntryNameOf512BytesFailsTheUnpack)
+{
+    const std::string outer = std::string(250, 'd') + "/";
+    const std::string inner = outer + std::string(250, 'e') + "/";
+    for (size_t length : {511u, 512u}) {
+        SCOPED_TRACE(std::to_string(length) + " bytes");
+        SetUp();
+        const std::string name = inner + std::string(length - inner.size(), 'f');
+        writeZip(_served + "/assets/pack.zip", {{outer, ""}, {inner, ""}, {name, "long"}});
+        writeRemoteManifest();
+        std::vector<Seen> seen;
+        AssetsManagerEx* manager = makeManager(seen);
+        test::LogCapture log;
+        manager->update();
+        ASSERT_TRUE(waitForEnd(seen));
+        ASSERT_TRUE(settled());
+        const bool unpacked = length < 512;
+        EXPECT_EQ(seen.back().code,
+                  unpacked ? EventAssetsManagerEx::UPDATE_DONE : EventAssetsManagerEx::UNPACK_ERROR);
+        EXPECT_EQ(exists(_storage + name), unpacked);
+        log.take();
         dropManager(manager);
         _peer.reset();
         engine::FileUtils::getInstance()->removeDirectory(_storage);

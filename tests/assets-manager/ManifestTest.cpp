@@ -57,8 +57,10 @@ TEST(ManifestTest, KeysAreReadWithTheirDefaults)
     EXPECT_EQ(m->getSearchPaths(), (std::vector<std::string>{root, root + "b/", root + "a/"}));
 
     // A version file read afterwards replaces the version data and drops the assets.
-    m->loadVersionFile(dir.write("v.manifest", R"({"version": "2"})"));
+    m->loadVersionFile(dir.write("v.manifest", R"({"version": "2", "groupVersions": {"1": "b"}})"));
     EXPECT_TRUE(m->isVersionLoaded());
+    EXPECT_EQ(m->getGroups(), std::vector<std::string>{"1"});
+    EXPECT_EQ(m->getGroupVersions(), (std::unordered_map<std::string, std::string>{{"1", "b"}}));
     EXPECT_FALSE(m->isLoaded());
     EXPECT_TRUE(m->getAssetTable().empty());
     EXPECT_EQ(m->getPackageUrl(), "http://h/pkg/");

@@ -99,6 +99,9 @@ testCase("the readers of shaders and programs on real ones", function () {
     assertEq(gl._getProgramParameter(p, GL.LINK_STATUS), 1, "linked");
     assertEq(typeof gl._getProgramInfoLog(p), "string", "a log string");
     assertEq(gl._getAttachedShaders(p).length, 2, "two shaders attached");
+    var lone = gl._createProgram();
+    gl._attachShader(lone, good);
+    assertEq(gl._getAttachedShaders(lone), [good], "one shader attached");
     assert(gl.isShader(gl._getAttachedShaders(p)[0]) === 1, "names of live shaders, and 0 or 1 from the is functions");
     assertEq(gl._getActiveAttrib(p, 0).type, GL.FLOAT_VEC4, "a_position is a vec4");
     var attrib = gl._getActiveAttrib(p, 0);
@@ -118,13 +121,16 @@ testCase("the readers of shaders and programs on real ones", function () {
     assert(value instanceof Float32Array, "a vec4 reads as 32-bit floats");
     assertEq(Array.prototype.slice.call(value), [0.5, 0.25, 0, 1], "the value set");
     assertEq(gl._getUniform(p, gl._getUniformLocation(p, "u_mvp")).length, 16, "a mat4: 16 floats");
-    var ints = program("precision mediump float; uniform ivec2 u_i; uniform bool u_b;\n" +
-                       "void main() { gl_FragColor = vec4(float(u_i.x + u_i.y), u_b ? 1.0 : 0.0, 0.0, 1.0); }");
+    var ints = program("precision mediump float; uniform ivec2 u_i; uniform bool u_b; uniform vec3 u_v;\n" +
+                       "void main() { gl_FragColor = vec4(float(u_i.x + u_i.y), u_b ? 1.0 : 0.0, u_v.z, 1.0); }");
     gl._useProgram(ints);
     gl.uniform2i(gl._getUniformLocation(ints, "u_i"), 3, 4);
     var iv = gl._getUniform(ints, gl._getUniformLocation(ints, "u_i"));
     assert(iv instanceof Int32Array, "an ivec2 reads as 32-bit integers");
     assertEq(Array.prototype.slice.call(iv), [3, 4], "its value");
+    gl.uniform3f(gl._getUniformLocation(ints, "u_v"), 0.5, 0.25, 2);
+    assertEq(Array.prototype.slice.call(gl._getUniform(ints, gl._getUniformLocation(ints, "u_v"))), [0.5, 0.25, 2],
+             "a vec3: 3 floats");
     test.captureLog();
     assertEq(error(function () { gl._getUniform(ints, gl._getUniformLocation(ints, "u_b")); }),
              "JSB_glGetUniformfv: Uniform Type not supported", "a bool uniform");
@@ -300,6 +306,22 @@ testCase("gl calls outside a draw leave nothing wrong for the next frame", funct
     gl.activeTexture(GL.TEXTURE3);
     test.step(1);
     nearPixel(test.readPixel(305, 205), [255, 0, 0], "the sprite");
+    // Each capability the script turns over outside a draw is as the renderer had it once the
+    // renderer has drawn.
+    // (Culling and the depth test are left out: the render queue keeps them as it found them
+    // before its first command.)
+    var POLYGON_OFFSET_FILL = 32823, SAMPLE_ALPHA_TO_COVERAGE = 32926, SAMPLE_COVERAGE = 32928, DITHER = 3024,
+        STENCIL_TEST = 2960;
+    [POLYGON_OFFSET_FILL, SAMPLE_ALPHA_TO_COVERAGE, SAMPLE_COVERAGE, DITHER, STENCIL_TEST, GL.SCISSOR_TEST,
+     GL.BLEND].forEach(function (cap) {
+        var before = gl.isEnabled(cap);
+        if (before)
+            gl.disable(cap);
+        else
+            gl.enable(cap);
+        test.step(1);
+        assertEq(gl.isEnabled(cap), before, "capability " + cap);
+    });
     sprite.removeFromParent();
 });
 
@@ -439,23 +461,28 @@ testCase("rectangles past their framebuffer or texture level are refused before 
     node.draw = function () {
         var FRAMEBUFFER = 36160, RENDERBUFFER = 36161, RGBA4 = 32854, COLOR_ATTACHMENT0 = 36064, ETC1 = 0x8D64;
         var EDGE = 2147483647;
-        function texture(size) {
+        function texture(width, height) {
             var t = gl._createTexture();
             gl._bindTexture(GL.TEXTURE_2D, t);
-            if (size)
-                gl._texImage2D(GL.TEXTURE_2D, 0, GL.RGBA, size, size, 0, GL.RGBA, GL.UNSIGNED_BYTE,
-                               new Uint8Array(size * size * 4));
+            if (width)
+                gl._texImage2D(GL.TEXTURE_2D, 0, GL.RGBA, width, height, 0, GL.RGBA, GL.UNSIGNED_BYTE,
+                               new Uint8Array(width * height * 4));
             return t;
         }
         gl.pixelStorei(GL.PACK_ALIGNMENT, 1);
         gl.pixelStorei(GL.UNPACK_ALIGNMENT, 1);
-        var small = texture(4);
+        // Deleted before the checks: what was noted of the other textures stays.
+        var gone = texture(0);
+        var small = texture(4, 4);
+        // Levels wider than high, defined by an image and by a copy: width and height do not swap.
+        var wide = texture(8, 2);
+        var copied = texture(0);
         var bare = texture(0);
         var compressed = gl._createTexture();
         gl._bindTexture(GL.TEXTURE_2D, compressed);
         gl.compressedTexImage2D(GL.TEXTURE_2D, 0, ETC1, 4, 4, 0, 8, new Uint8Array(8));
         gl.getError();
-        var target = texture(4);
+        var target = texture(4, 4);
         var colour = gl._createRenderbuffer();
         gl._bindRenderbuffer(RENDERBUFFER, colour);
         gl.renderbufferStorage(RENDERBUFFER, RGBA4, 8, 8);
@@ -466,6 +493,7 @@ testCase("rectangles past their framebuffer or texture level are refused before 
         gl._bindFramebuffer(FRAMEBUFFER, toTexture);
         gl.framebufferTexture2D(FRAMEBUFFER, COLOR_ATTACHMENT0, GL.TEXTURE_2D, target, 0);
         gl._bindFramebuffer(FRAMEBUFFER, 0);
+        gl._deleteTexture(gone);
         var failures = [];
         function onTexture(t, fn) { return function () { gl._bindTexture(GL.TEXTURE_2D, t); fn(); }; }
         function onFramebuffer(f, fn) { return function () { gl._bindFramebuffer(FRAMEBUFFER, f); fn(); }; }
@@ -480,6 +508,7 @@ testCase("rectangles past their framebuffer or texture level are refused before 
          ["readPixels past a texture", onFramebuffer(toTexture, function () { read(0, 0, 5, 1); })],
          ["texSubImage2D at the int range's edge", onTexture(small, function () { sub(EDGE, EDGE, 4, 4); })],
          ["texSubImage2D past the level", onTexture(small, function () { sub(2, 2, 4, 4); })],
+         ["texSubImage2D past a wide level's height", onTexture(wide, function () { sub(0, 0, 2, 8); })],
          ["texSubImage2D on an undefined level at the edge", onTexture(bare, function () { sub(EDGE - 1, 0, 2, 1); })],
          ["compressedTexSubImage2D at the edge", onTexture(compressed, function () {
              gl.compressedTexSubImage2D(GL.TEXTURE_2D, 0, EDGE - 3, 0, 4, 4, ETC1, 8, new Uint8Array(8)); })],
@@ -508,6 +537,10 @@ testCase("rectangles past their framebuffer or texture level are refused before 
          onFramebuffer(toTexture, function () { read(3, 3, 1, 1); }),
          onFramebuffer(0, function () { read(0, 0, 1, 1); }),
          onTexture(small, function () { sub(0, 0, 4, 4); sub(2, 2, 2, 2); }),
+         onTexture(wide, function () { sub(0, 0, 8, 2); }),
+         onFramebuffer(toTexture, onTexture(copied, function () {
+             gl.copyTexImage2D(GL.TEXTURE_2D, 0, GL.RGBA, 0, 0, 4, 2, 0);
+             sub(0, 0, 4, 2); })),
          onTexture(small, function () { gl.copyTexSubImage2D(GL.TEXTURE_2D, 0, 2, 2, 0, 0, 2, 2); }),
          onTexture(small, function () {
              gl._texImage2D(GL.TEXTURE_2D, 0, GL.RGBA, 8, 8, 0, GL.RGBA, GL.UNSIGNED_BYTE, new Uint8Array(256));
@@ -522,7 +555,7 @@ testCase("rectangles past their framebuffer or texture level are refused before 
         });
         gl._bindFramebuffer(FRAMEBUFFER, 0);
         gl._bindTexture(GL.TEXTURE_2D, 0);
-        [small, bare, compressed, target].forEach(function (t) { gl._deleteTexture(t); });
+        [small, wide, copied, bare, compressed, target].forEach(function (t) { gl._deleteTexture(t); });
         gl._deleteFramebuffer(toRenderbuffer);
         gl._deleteFramebuffer(toTexture);
         gl._deleteRenderbuffer(colour);
@@ -532,7 +565,7 @@ testCase("rectangles past their framebuffer or texture level are refused before 
     test.captureLog();
     test.step(1);
     test.takeLog();
-    assertEq(checked, {failures: [], reached: [0, 0, 0, 0, 0, 0]},
+    assertEq(checked, {failures: [], reached: [0, 0, 0, 0, 0, 0, 0, 0]},
              "every rectangle outside refused without a GL error, every one inside reached the GL");
     node.removeFromParent();
 });

@@ -125,7 +125,10 @@ testCase("collision phases arrive in order, each with a live arbiter id", functi
             assertEq(space, s.space);
             phases.push(name);
             arbiters.push(arbiter);
-            assert(cp.arbiterGetCount(arbiter) >= 0);
+            var count = cp.arbiterGetCount(arbiter);
+            assert(count >= 0);
+            // The contacts are 0 .. count - 1.
+            assertEq(error(function () { cp.arbiterGetDepth(arbiter, count); }), EPA, "contact " + count);
             var bodies = cp.arbiterGetBodies(arbiter);
             assertEq(bodies.length, 2);
             return true;
@@ -276,6 +279,7 @@ testCase("what the library would abort on is a catchable error, and the space go
         ["shape added twice", function () { cp.spaceAddShape(s.space, circle); }],
         ["absent body removed", function () { cp.spaceRemoveBody(s.space, inSpace); }],
         ["absent constraint removed", function () { cp.spaceRemoveConstraint(s.space, pin); }],
+        ["reindex of a body in no space", function () { cp.spaceReindexShapesForBody(s.space, inSpace); }],
         ["zero iterations", function () { cp.spaceSetIterations(s.space, 0); }],
         ["free of a body in a space", function () { cp.bodyFree(s.body); }],
         ["free of a shape in a space", function () { cp.shapeFree(circle); }],
@@ -561,10 +565,15 @@ testCase("cp.message logs a hard error and returns", function () {
 testCase("polygon geometry", function () {
     var square = [0, 0, 0, 2, 2, 2, 2, 0];
     assertEq(Math.abs(cp.areaForPoly(square)), 4);
+    // A rounded square: its corners' radius adds a band along the perimeter and a circle's area.
+    var rounded = cp.areaForPoly([0, 0, 2, 0, 2, 2, 0, 2], 0.5);
+    assert(Math.abs(rounded - Math.fround(4 + 0.5 * 8 + Math.PI * 0.25)) < 1e-5, "rounded area " + rounded);
     var c = cp.centroidForPoly(square);
     assertEq(c.x, 1);
     assertEq(c.y, 1);
     assert(cp.momentForPoly(1, square, {x: 0, y: 0}) > 0);
     assertEq(cp.momentForSegment(2, {x: 0, y: 0}, {x: 2, y: 0}), cp.momentForSegment(2.9, {x: 0, y: 0}, {x: 2, y: 0}));
+    // Mass 2 on a rod of length 2 whose middle is 1 from the axis: 2 * (2 * 2 / 12 + 1 * 1).
+    assertEq(cp.momentForSegment(2, {x: 0, y: 0}, {x: 2, y: 0}), Math.fround(8 / 3));
     assertEq(error(function () { cp.centroidForPoly([]); }), "Error parsing args");
 });

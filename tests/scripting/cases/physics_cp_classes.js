@@ -54,6 +54,8 @@ testCase("objects in a space survive their last script reference, through compac
     var bodyId = s.body.getHandle();
     var ballId = s.ball.getHandle();
     var space = s.space;
+    var jointId = space.addConstraint(new cp.SlideJoint(s.body, space.getStaticBody(), {x: 0, y: 0},
+                                                        {x: 0, y: 40}, 0, 100)).getHandle();
     s = null;
     test.compactGC();
     test.compactGC();
@@ -62,6 +64,21 @@ testCase("objects in a space survive their last script reference, through compac
     assertEq(cp.spaceContainsBody(space.getHandle(), bodyId), 1);
     assert(cp.bodyGetPosition(bodyId).y < 20);
     assertEq(cp.shapeGetBody(ballId), bodyId);
+    assertEq(cp.spaceContainsConstraint(space.getHandle(), jointId), 1);
+    assertEq(cp.constraintGetBodyA(jointId), bodyId);
+});
+
+testCase("a joint keeps the objects of both bodies it was made from", function () {
+    var joint;
+    (function () {
+        var a = new cp.Body(1, 1), b = new cp.Body(2, 1);
+        a.mark = "a";
+        b.mark = "b";
+        joint = new cp.PinJoint(a, b, {x: 0, y: 0}, {x: 1, y: 0});
+    })();
+    test.compactGC();
+    test.compactGC();
+    assertEq([joint.getBodyA().mark, joint.getBodyB().mark], ["a", "b"]);
 });
 
 testCase("a body added through the flat function is rooted too", function () {
