@@ -34,7 +34,8 @@ void invalidateStateCache();
 void forgetCachedBindings();
 
 // GL changed by code outside the engine between two render commands: `restore` runs once,
-// before the renderer's next command (or at the next runPendingRestore), then is dropped.
+// before the renderer draws its next queue or command (or at the next runPendingRestore), then is
+// dropped.
 void setPendingRestore(void (*restore)());
 void runPendingRestore();
 

@@ -292,6 +292,9 @@ void Renderer::visitRenderQueue(int queueID)
 {
     const auto index = static_cast<size_t>(queueID);
     _queueBeingVisited[index] = true;
+    // GL a script changed outside a draw is put back first: the queue keeps, and leaves behind,
+    // the renderer's state, not the script's.
+    GL::runPendingRestore();
     _renderGroups[index].saveRenderState();
 
     static constexpr RenderQueue::QUEUE_GROUP order[] = {
@@ -642,6 +645,8 @@ void Renderer::applyGroupState(RenderQueue::QUEUE_GROUP group)
 
 void Renderer::clear()
 {
+    // The frame starts from the renderer's state, whatever a script changed outside a draw.
+    GL::runPendingRestore();
     glDepthMask(GL_TRUE);
     glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -355,6 +355,49 @@ testCase("a throwing draw is reported once until it draws again, and the stack i
     node.removeFromParent();
 });
 
+testCase("culling or the depth test turned on outside a draw does not outlast the frame", function () {
+    var CULL_FACE = 2884, DEPTH_TEST = 2929;
+    // Mirrored: its triangles wind the other way, so culling would drop it. As the notification
+    // node it is drawn by the frame's last queue, after the listener below.
+    var sprite = new cc.Sprite("studio/red.png");
+    sprite.setAnchorPoint(0, 0);
+    sprite.setScaleX(-1);
+    sprite.setPosition(310, 200);
+    cc.director.setNotificationNode(sprite);
+    // Turned on once, between the scene's visit and the last queue; the second frame has no
+    // script GL call and starts from what the first left.
+    var dispatcher = cc.director.getEventDispatcher();
+    var cap = 0;
+    var listener = dispatcher.addCustomListener("director_after_visit", function () {
+        if (cap)
+            gl.enable(cap);
+        cap = 0;
+    });
+    [CULL_FACE, DEPTH_TEST].forEach(function (which) {
+        cap = which;
+        test.step(2);
+        assert(!gl.isEnabled(which), "capability " + which + " is off again");
+        nearPixel(test.readPixel(305, 205), [255, 0, 0], "the mirrored sprite with capability " + which);
+    });
+    dispatcher.removeListener(listener);
+    cc.director.setNotificationNode(null);
+});
+
+testCase("a scissor set outside a draw does not narrow the next frame's clear", function () {
+    var scene = runningScene();
+    var sprite = new cc.Sprite("studio/red.png");
+    sprite.setAnchorPoint(0, 0);
+    sprite.setPosition(300, 200);
+    scene.addChild(sprite);
+    test.step(1);
+    nearPixel(test.readPixel(305, 205), [255, 0, 0], "the sprite");
+    sprite.removeFromParent();
+    gl.enable(GL.SCISSOR_TEST);
+    gl.scissor(0, 0, 1, 1);
+    test.step(1);
+    nearPixel(test.readPixel(305, 205), [0, 0, 0], "cleared where the sprite was");
+});
+
 testCase("cc.GLNode's constructor, create and a subclass's ctor", function () {
     test.captureLog();
     assertEq(error(function () { new cc.GLNode(1); }), "wrong number of arguments: 1, was expecting 0", "new with one");
