@@ -308,12 +308,10 @@ testCase("gl calls outside a draw leave nothing wrong for the next frame", funct
     nearPixel(test.readPixel(305, 205), [255, 0, 0], "the sprite");
     // Each capability the script turns over outside a draw is as the renderer had it once the
     // renderer has drawn.
-    // (Culling and the depth test are left out: the render queue keeps them as it found them
-    // before its first command.)
     var POLYGON_OFFSET_FILL = 32823, SAMPLE_ALPHA_TO_COVERAGE = 32926, SAMPLE_COVERAGE = 32928, DITHER = 3024,
-        STENCIL_TEST = 2960;
+        STENCIL_TEST = 2960, CULL_FACE = 2884, DEPTH_TEST = 2929;
     [POLYGON_OFFSET_FILL, SAMPLE_ALPHA_TO_COVERAGE, SAMPLE_COVERAGE, DITHER, STENCIL_TEST, GL.SCISSOR_TEST,
-     GL.BLEND].forEach(function (cap) {
+     GL.BLEND, CULL_FACE, DEPTH_TEST].forEach(function (cap) {
         var before = gl.isEnabled(cap);
         if (before)
             gl.disable(cap);
