@@ -100,4 +100,13 @@ TEST(SocketIOPacketTest, IncomingTextsDecodeIntoTypeEndpointNameAndData)
     EXPECT_EQ(SocketIOPacket::decode("2ping-data", Version::V10x).rest, "ping-data");
 }
 
+TEST(SocketIOPacketTest, TheCharacterBeforeTheArrayEndsTheNamespaceEvenWithoutAComma)
+{
+    // The namespace stops short of the character ahead of '[', which is taken for the ','.
+    const SocketIOPacket::Decoded decoded = SocketIOPacket::decode("42/chat[\"chat\",\"hi\"]", Version::V10x);
+    EXPECT_EQ(decoded.endpoint, "/cha");
+    EXPECT_EQ(decoded.eventName, "chat");
+    EXPECT_EQ(decoded.data, "\"hi\"");
+}
+
 } // namespace

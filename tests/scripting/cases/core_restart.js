@@ -27,6 +27,11 @@ if (test.startCount() === 1) {
         cc.Director.getInstance().getScheduler().performFunctionInMainThread(function () {
             lateFunctionRan = true;
         });
+        // The runtime closes the store, so the next run opens its file anew: with the file gone,
+        // it starts from an empty one instead of reading the first run's pairs from the old one.
+        var files = cc.FileUtils.getInstance();
+        sys.localStorage.setItem("run", "first");
+        assertEq(files.removeFile(files.getWritablePath() + "jsb.sqlite"), true);
         assertEq(__restartVM(), undefined);
     });
     test.runFrames(2);
@@ -51,6 +56,11 @@ if (test.startCount() === 1) {
         test.step(1);
         forceGC();
         assertEq(test.liveRefs(), test.marked("refs"), "engine objects");
+    });
+    testCase("the store was closed with the first run and opened again", function () {
+        var files = cc.FileUtils.getInstance();
+        assertEq(files.isFileExist(files.getWritablePath() + "jsb.sqlite"), true);
+        assertEq(sys.localStorage.getItem("run"), null);
     });
     testCase("the API is the same after a restart", function () {
         assertEq(cc.pClamp.length, test.marked("pClampLength"));
