@@ -16,18 +16,17 @@ WebSocket and HTTP peers of tests/peers/ run for the whole share, on free ports 
 import argparse
 import json
 import os
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "support", "runner"))
+from noted_process import SANITIZER_TEXTS, failed_case, run_noted  # noqa: E402
+
 # Far above what the slowest case takes on a loaded two-core machine under the sanitizers (a few
 # seconds); only a frame that never ends reaches it.
 SAFETY_NET_SECONDS = 120
-SANITIZER_TEXTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
-                   "ERROR: UndefinedBehaviorSanitizer", "AddressSanitizer:DEADLYSIGNAL")
 # The peers, with the interpreter their modules are installed for.
 PEERS = {"ws": ["/usr/bin/python3", "ws_peer.py"], "http": ["/usr/bin/python3", "http_peer.py"]}
 
@@ -49,46 +48,16 @@ def start_peers(folder):
 
 def run_case(options, args, net, listing=False):
     """Runs reentry.js with `args`; returns (faults, last note, output, seconds)."""
-    with tempfile.TemporaryDirectory(prefix="reentry-") as scratch:
-        note = os.path.join(scratch, "note")
-        command = [options.runner, os.path.join(HERE, "reentry.js"), "--support", options.support,
-                   "--generated", options.generated, "--note", note]
-        for arg in args:
-            command += ["--arg", arg]
-        started = time.monotonic()
-        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, cwd=scratch,
-                                   start_new_session=True)
-        hung = False
-        try:
-            output, _ = process.communicate(timeout=net)
-        except subprocess.TimeoutExpired:
-            hung = True
-            process.send_signal(signal.SIGTERM)
-            try:
-                output, _ = process.communicate(timeout=60)
-            except subprocess.TimeoutExpired:
-                os.killpg(process.pid, signal.SIGKILL)
-                output, _ = process.communicate()
-        seconds = time.monotonic() - started
-        try:
-            with open(note, encoding="utf-8", errors="replace") as f:
-                last = f.read()
-        except OSError:
-            last = ""
-    text = output.decode("utf-8", errors="replace")
-    faults = []
-    if hung:
-        faults.append("still running after the safety net of %d s" % net)
-    if process.returncode < 0:
-        faults.append("killed by signal %d" % -process.returncode)
-    if any(t in text for t in SANITIZER_TEXTS):
-        faults.append("a sanitizer report")
-    # The case's own failure (the callback never came); the runner's checks at teardown, such as
-    # objects a call left alive, are not what the tier looks for.
-    if any(line.startswith("FAIL ") and "[the re-entrancy of " in line for line in text.splitlines()):
+    command = [options.runner, os.path.join(HERE, "reentry.js"), "--support", options.support,
+               "--generated", options.generated]
+    for arg in args:
+        command += ["--arg", arg]
+    faults, last, text, seconds, status = run_noted(command, net, "reentry-")
+    # The case's own failure: the callback never came.
+    if failed_case(text, "[the re-entrancy of "):
         faults.append("the case failed")
     if not listing and last != "done" and not faults:
-        faults.append("the case did not reach its end (exit status %d)" % process.returncode)
+        faults.append("the case did not reach its end (exit status %d)" % status)
     return faults, last, text, seconds
 
 

@@ -19,13 +19,12 @@ import argparse
 import glob
 import json
 import os
-import signal
-import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "support", "runner"))
+from noted_process import SANITIZER_TEXTS, failed_case, run_noted  # noqa: E402
 # The share of the argument table a CI run calls: what keeps the sweep within its budget of CI
 # time under the sanitizers on two cores (see engine/scripting/README.md).
 SAMPLE_FRACTION = 0.25
@@ -33,8 +32,6 @@ SEED = 1
 # Far above what the slowest class takes on a loaded two-core machine under the sanitizers; only
 # a hang reaches it. The whole table takes about four times the sample.
 SAFETY_NET_SECONDS = 600
-SANITIZER_TEXTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
-                   "ERROR: UndefinedBehaviorSanitizer", "AddressSanitizer:DEADLYSIGNAL")
 
 
 def read_manifest(path):
@@ -72,50 +69,19 @@ PRIVATE_NETWORK = ["unshare", "--net"] if os.geteuid() == 0 else ["unshare", "--
 
 
 def sweep_one(options, target, fraction, seed, net):
-    with tempfile.TemporaryDirectory(prefix="sweep-") as scratch:
-        note = os.path.join(scratch, "note")
-        private = target.startswith("manual/") and hand_written()[target[len("manual/"):]]["network"]
-        command = (PRIVATE_NETWORK if private else []) + [
-                   options.runner, os.path.join(HERE, "sweep.js"), "--support", options.support,
-                   "--fixtures", HERE, "--generated", options.generated, "--arg", target, "--arg", str(seed),
-                   "--arg", repr(fraction), "--note", note]
-        started = time.monotonic()
-        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, cwd=scratch,
-                                   start_new_session=True)
-        hung = False
-        try:
-            output, _ = process.communicate(timeout=net)
-        except subprocess.TimeoutExpired:
-            hung = True
-            process.send_signal(signal.SIGTERM)
-            try:
-                output, _ = process.communicate(timeout=60)
-            except subprocess.TimeoutExpired:
-                os.killpg(process.pid, signal.SIGKILL)
-                output, _ = process.communicate()
-        seconds = time.monotonic() - started
-        try:
-            with open(note, encoding="utf-8", errors="replace") as f:
-                last = f.read()
-        except OSError:
-            last = ""
-    text = output.decode("utf-8", errors="replace")
-    faults = []
-    if hung:
-        faults.append("still running after the safety net of %d s" % net)
-    if process.returncode < 0:
-        faults.append("killed by signal %d" % -process.returncode)
-    if any(t in text for t in SANITIZER_TEXTS):
-        faults.append("a sanitizer report")
-    # A failed case of the file (the runner's own checks at teardown, such as objects a call left
-    # alive, are not what the sweep looks for).
-    if any(line.startswith("FAIL ") and "[the sweep of " in line for line in text.splitlines()):
+    private = target.startswith("manual/") and hand_written()[target[len("manual/"):]]["network"]
+    command = (PRIVATE_NETWORK if private else []) + [
+               options.runner, os.path.join(HERE, "sweep.js"), "--support", options.support,
+               "--fixtures", HERE, "--generated", options.generated, "--arg", target, "--arg", str(seed),
+               "--arg", repr(fraction)]
+    faults, last, text, seconds, status = run_noted(command, net, "sweep-")
+    if failed_case(text, "[the sweep of "):
         faults.append("the sweep's case failed")
     calls = None
     if last.startswith("done "):
         calls = int(last.split()[1])
     elif not faults:
-        faults.append("the sweep did not reach its end (exit status %d)" % process.returncode)
+        faults.append("the sweep did not reach its end (exit status %d)" % status)
     return faults, last, text, calls, seconds
 
 
