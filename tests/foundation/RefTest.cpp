@@ -3,6 +3,8 @@
 // ownership and event filter.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Ref.h"
 #include "foundation/base/ScriptSupport.h"
@@ -233,6 +235,81 @@ TEST(Ref, RetainAssignOwnsTheNewObjectAndDropsTheOld)
     EXPECT_EQ(slot, nullptr);
     retainAssign(slot, nullptr);
     EXPECT_EQ(slot, nullptr) << "and an empty slot stays empty";
+}
+
+// Each way a held reference changes hands, with the count it leaves and what it frees.
+TEST(RefPtr, CountsWhatItTakesCopiesAndDropsButNotWhatItMovesOrAdopts)
+{
+    int destroyed = 0;
+    auto* object = new Tracked(&destroyed);
+    {
+        RefPtr<Tracked> held = object;
+        EXPECT_EQ(object->getReferenceCount(), 2u) << "taking a pointer retains it";
+        RefPtr<Tracked> copy = held;
+        EXPECT_EQ(object->getReferenceCount(), 3u) << "a copy is a reference of its own";
+        RefPtr<Ref> base = std::move(copy);
+        EXPECT_EQ(object->getReferenceCount(), 3u) << "a move hands the reference on";
+        EXPECT_EQ(copy.get(), nullptr);
+        EXPECT_EQ(base.get(), static_cast<Ref*>(object));
+        base = held;
+        EXPECT_EQ(object->getReferenceCount(), 3u) << "storing what is held already changes nothing";
+        base.reset();
+        EXPECT_EQ(object->getReferenceCount(), 2u);
+        held = held.get();
+        EXPECT_EQ(object->getReferenceCount(), 2u) << "nor does storing its own pointer";
+    }
+    EXPECT_EQ(object->getReferenceCount(), 1u) << "going out of scope releases";
+    EXPECT_EQ(destroyed, 0);
+
+    {
+        auto adopted = RefPtr<Tracked>::adopt(object);
+        EXPECT_EQ(object->getReferenceCount(), 1u) << "adopting takes over the caller's reference";
+        Tracked* detached = adopted.detach();
+        EXPECT_EQ(adopted.get(), nullptr);
+        adopted = RefPtr<Tracked>::adopt(detached);
+        auto* second = new Tracked(&destroyed);
+        adopted = second;
+        EXPECT_EQ(destroyed, 1) << "the old object lost its last reference";
+        second->release();
+        EXPECT_EQ(second->getReferenceCount(), 1u);
+        RefPtr<Tracked> other;
+        other = std::move(adopted);
+        EXPECT_EQ(second->getReferenceCount(), 1u);
+        other = nullptr;
+    }
+    EXPECT_EQ(destroyed, 2);
+}
+
+// The old object's last release may free whatever holds the slot, so the slot must hold its new
+// value before that release runs, whichever way it is given one.
+TEST(RefPtr, StoresTheNewValueBeforeTheOldObjectGoes)
+{
+    struct Watcher : Ref {
+        const RefPtr<Ref>* watched = nullptr;
+        Ref** seen = nullptr;
+        ~Watcher() override { *seen = watched->get(); }
+    };
+    enum class Change { Pointer, Copy, Move, Null, Reset };
+    for (const auto change : {Change::Pointer, Change::Copy, Change::Move, Change::Null, Change::Reset}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        RefPtr<Ref> slot;
+        Ref* seenWhenFreed = reinterpret_cast<Ref*>(&slot); // neither null nor the new value
+        auto* old = new Watcher;
+        old->watched = &slot;
+        old->seen = &seenWhenFreed;
+        slot = RefPtr<Ref>::adopt(old);
+        int destroyed = 0;
+        RefPtr<Ref> next = RefPtr<Ref>::adopt(new Tracked(&destroyed));
+        Ref* expected = next.get();
+        switch (change) {
+        case Change::Pointer: slot = next.get(); break;
+        case Change::Copy: slot = next; break;
+        case Change::Move: slot = std::move(next); break;
+        case Change::Null: slot = nullptr; expected = nullptr; break;
+        case Change::Reset: slot.reset(); expected = nullptr; break;
+        }
+        EXPECT_EQ(seenWhenFreed, expected);
+    }
 }
 
 namespace census {

@@ -134,6 +134,88 @@ template <typename Slot> void retainAssign(Slot*& slot, std::nullptr_t)
         old->release();
 }
 
+// A held reference to a Ref: it retains what it takes or copies and releases it when reset,
+// reassigned or destroyed; a move hands the reference on without touching the count. `adopt`
+// takes over a reference its caller already owns (an object just made with `new`). The slot holds
+// its new value before the old one is released, since that release may free whatever holds the
+// slot. It reads as the pointer it holds, so members keep their calls and comparisons.
+template <typename T> class RefPtr {
+public:
+    RefPtr() = default;
+    RefPtr(std::nullptr_t) {}
+    RefPtr(T* object) : _object(object)
+    {
+        if (_object)
+            _object->retain();
+    }
+    RefPtr(const RefPtr& other) : RefPtr(other._object) {}
+    template <typename U> RefPtr(const RefPtr<U>& other) : RefPtr(other.get()) {}
+    RefPtr(RefPtr&& other) noexcept : _object(other._object) { other._object = nullptr; }
+    template <typename U> RefPtr(RefPtr<U>&& other) noexcept : _object(other.detach()) {}
+    ~RefPtr() { reset(); }
+
+    // Takes over the reference the caller owns: the count is unchanged.
+    static RefPtr adopt(T* owned)
+    {
+        RefPtr held;
+        held._object = owned;
+        return held;
+    }
+
+    RefPtr& operator=(T* object)
+    {
+        if (object)
+            object->retain();
+        T* old = _object;
+        _object = object;
+        if (old)
+            old->release();
+        return *this;
+    }
+    RefPtr& operator=(std::nullptr_t)
+    {
+        reset();
+        return *this;
+    }
+    RefPtr& operator=(const RefPtr& other) { return *this = other._object; }
+    template <typename U> RefPtr& operator=(const RefPtr<U>& other) { return *this = other.get(); }
+    RefPtr& operator=(RefPtr&& other) noexcept
+    {
+        if (this != &other) {
+            T* old = _object;
+            _object = other._object;
+            other._object = nullptr;
+            if (old)
+                old->release();
+        }
+        return *this;
+    }
+
+    // Drops the reference, if any, and holds nothing.
+    void reset()
+    {
+        T* old = _object;
+        _object = nullptr;
+        if (old)
+            old->release();
+    }
+    // Gives up the reference without releasing it: the caller owns it now.
+    [[nodiscard]] T* detach()
+    {
+        T* object = _object;
+        _object = nullptr;
+        return object;
+    }
+
+    T* get() const { return _object; }
+    T* operator->() const { return _object; }
+    T& operator*() const { return *_object; }
+    operator T*() const { return _object; }
+
+private:
+    T* _object = nullptr;
+};
+
 using SEL_CallFunc = void (Ref::*)();
 using SEL_CallFuncN = void (Ref::*)(class Node*);
 using SEL_CallFuncND = void (Ref::*)(class Node*, void*);
