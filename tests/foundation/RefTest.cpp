@@ -302,11 +302,23 @@ TEST(RefPtr, StoresTheNewValueBeforeTheOldObjectGoes)
         RefPtr<Ref> next = RefPtr<Ref>::adopt(new Tracked(&destroyed));
         Ref* expected = next.get();
         switch (change) {
-        case Change::Pointer: slot = next.get(); break;
-        case Change::Copy: slot = next; break;
-        case Change::Move: slot = std::move(next); break;
-        case Change::Null: slot = nullptr; expected = nullptr; break;
-        case Change::Reset: slot.reset(); expected = nullptr; break;
+        case Change::Pointer:
+            slot = next.get();
+            break;
+        case Change::Copy:
+            slot = next;
+            break;
+        case Change::Move:
+            slot = std::move(next);
+            break;
+        case Change::Null:
+            slot = nullptr;
+            expected = nullptr;
+            break;
+        case Change::Reset:
+            slot.reset();
+            expected = nullptr;
+            break;
         }
         EXPECT_EQ(seenWhenFreed, expected);
     }
