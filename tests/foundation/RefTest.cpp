@@ -292,13 +292,13 @@ TEST(RefPtr, StoresTheNewValueBeforeTheOldObjectGoes)
     enum class Change { Pointer, Copy, Move, Null, Reset };
     for (const auto change : {Change::Pointer, Change::Copy, Change::Move, Change::Null, Change::Reset}) {
         SCOPED_TRACE(static_cast<int>(change));
+        int destroyed = 0; // outlives the slot, which may hold the tracked object at the end
         RefPtr<Ref> slot;
         Ref* seenWhenFreed = reinterpret_cast<Ref*>(&slot); // neither null nor the new value
         auto* old = new Watcher;
         old->watched = &slot;
         old->seen = &seenWhenFreed;
         slot = RefPtr<Ref>::adopt(old);
-        int destroyed = 0;
         RefPtr<Ref> next = RefPtr<Ref>::adopt(new Tracked(&destroyed));
         Ref* expected = next.get();
         switch (change) {
