@@ -197,12 +197,6 @@ AssetsManagerEx::~AssetsManagerEx()
     _downloader->onTaskError = nullptr;
     _downloader->onFileTaskSuccess = nullptr;
     _downloader->onTaskProgress = nullptr;
-    if (_localManifest)
-        _localManifest->release();
-    if (_tempManifest && _tempManifest != _localManifest && _tempManifest != _remoteManifest)
-        _tempManifest->release();
-    if (_remoteManifest)
-        _remoteManifest->release();
     _downloader.reset();
 }
 
@@ -235,35 +229,34 @@ std::string AssetsManagerEx::assetFileUnder(const std::string& folder, const std
 void AssetsManagerEx::setUpManifests()
 {
     _inited = true;
-    _localManifest = new (std::nothrow) Manifest();
+    _localManifest = RefPtr<Manifest>::adopt(new (std::nothrow) Manifest());
     if (_localManifest) {
         chooseLocalManifest();
-        _tempManifest = new (std::nothrow) Manifest();
+        _tempManifest = RefPtr<Manifest>::adopt(new (std::nothrow) Manifest());
         if (_tempManifest) {
             _tempManifest->loadManifestFile(_tempManifestPath);
             if (!_tempManifest->isLoaded() && _fileUtils->isFileExist(_tempManifestPath))
                 _fileUtils->removeFile(_tempManifestPath);
         }
-        _remoteManifest = new (std::nothrow) Manifest();
+        _remoteManifest = RefPtr<Manifest>::adopt(new (std::nothrow) Manifest());
     }
     if (!_localManifest || !_tempManifest || !_remoteManifest) {
-        retainAssign(_localManifest, nullptr);
-        retainAssign(_tempManifest, nullptr);
-        retainAssign(_remoteManifest, nullptr);
+        _localManifest = nullptr;
+        _tempManifest = nullptr;
+        _remoteManifest = nullptr;
         _inited = false;
     }
 }
 
 void AssetsManagerEx::chooseLocalManifest()
 {
-    Manifest* cached = nullptr;
+    RefPtr<Manifest> cached;
     if (_fileUtils->isFileExist(_cacheManifestPath)) {
-        cached = new (std::nothrow) Manifest();
+        cached = RefPtr<Manifest>::adopt(new (std::nothrow) Manifest());
         if (cached) {
             cached->loadManifestFile(_cacheManifestPath);
             if (!cached->isLoaded()) {
                 _fileUtils->removeFile(_cacheManifestPath);
-                cached->release();
                 cached = nullptr;
             }
         }
@@ -274,14 +267,12 @@ void AssetsManagerEx::chooseLocalManifest()
             // The application ships something newer than what was downloaded: start afresh.
             _fileUtils->removeDirectory(_storagePath);
             _fileUtils->createDirectory(_storagePath);
-            cached->release();
         } else {
-            _localManifest->release();
-            _localManifest = cached;
+            _localManifest = std::move(cached);
         }
-    } else if (cached) {
-        cached->release();
     }
+    // A cached manifest not taken as the local one goes now.
+    cached = nullptr;
     if (_localManifest->isLoaded())
         _localManifest->applySearchPaths(_searchPathTest);
     else
@@ -477,10 +468,7 @@ void AssetsManagerEx::beginUpdate()
                                 "finished.",
                                 _totalToDownload));
     } else {
-        if (_tempManifest != _remoteManifest) {
-            _tempManifest->release();
-            _tempManifest = _remoteManifest;
-        }
+        _tempManifest = _remoteManifest;
         // Whatever an earlier, abandoned version left in the staging folder is not this update.
         _fileUtils->removeDirectory(staging);
         const auto changes = _localManifest->diffAssets(_remoteManifest);
@@ -735,17 +723,9 @@ void AssetsManagerEx::updateSucceed()
     installStagedAssets(archives);
     _fileUtils->renameFile(_storagePath, kAmTempManifestFile, kAmManifestFile);
 
-    if (_localManifest)
-        _localManifest->release();
-    _localManifest = _remoteManifest;
-    _remoteManifest = nullptr;
-    if (_tempManifest == _localManifest) {
-        // The temporary and the remote manifest were one object: it now serves as local.
-        _tempManifest = nullptr;
-    } else if (_tempManifest) {
-        _tempManifest->release();
-        _tempManifest = nullptr;
-    }
+    _localManifest = std::move(_remoteManifest);
+    // When the temporary and the remote manifest were one object, it now serves as local.
+    _tempManifest = nullptr;
     _localManifest->applySearchPaths(_searchPathTest);
     _updateState = State::UNPACKING;
     _compressedFiles.clear();
@@ -760,7 +740,7 @@ void AssetsManagerEx::updateSucceed()
     }
     job->archives = std::move(archives);
     // The job and its completion refer to the manager: it stays alive until the last event.
-    retain();
+    _heldWhileUnpacking = this;
     pool->enqueue(
         AsyncTaskPool::TaskType::TASK_OTHER,
         [this](void* param) {
@@ -774,7 +754,7 @@ void AssetsManagerEx::updateSucceed()
                 postUpdateEvent(EventAssetsManagerEx::UPDATE_DONE);
             }
             delete finished;
-            release();
+            _heldWhileUnpacking.reset();
         },
         job,
         [job] {

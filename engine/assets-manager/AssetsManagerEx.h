@@ -128,9 +128,10 @@ private:
     std::string _tempManifestPath;
     std::string _manifestUrl;
     Manifest::SearchPathTest _searchPathTest;
-    Manifest* _localManifest = nullptr;
-    Manifest* _tempManifest = nullptr;
-    Manifest* _remoteManifest = nullptr;
+    RefPtr<Manifest> _localManifest;
+    // The staged update's manifest: its own, resumed from an interrupted update, or the remote one.
+    RefPtr<Manifest> _tempManifest;
+    RefPtr<Manifest> _remoteManifest;
     bool _waitToUpdate = false;
     Manifest::AssetDownloadTable _downloadUnits;
     Manifest::AssetDownloadTable _failedUnits;
@@ -144,6 +145,8 @@ private:
     int _totalToDownload = 0;
     int _totalWaitToDownload = 0;
     bool _inited = false;
+    // The manager itself while its archives are unpacked: the job's completion refers to it.
+    RefPtr<AssetsManagerEx> _heldWhileUnpacking;
 };
 
 } // namespace extension

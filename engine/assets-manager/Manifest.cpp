@@ -97,25 +97,19 @@ void Manifest::readJsonFile(const std::string& path)
     if (!_fileUtils->isFileExist(path))
         return;
     const int size = _fileUtils->getFileSize(path);
-    if (size > kMaxManifestBytes) {
-        engine::log("Manifest: %s: larger than %d bytes; not read", path.c_str(), kMaxManifestBytes);
-        return;
-    }
+    ENGINE_FAIL_IF(size > kMaxManifestBytes, , "Manifest: %s: larger than %d bytes; not read", path.c_str(),
+                   kMaxManifestBytes);
     const std::string text = _fileUtils->getStringFromFile(path);
     if (text.empty())
         return;
-    if (!engine::shelljson::depthWithin(text, kMaxJsonDepth)) {
-        engine::log("Manifest: %s: nests deeper than %d levels; not read", path.c_str(), kMaxJsonDepth);
-        return;
-    }
+    ENGINE_FAIL_IF(!engine::shelljson::depthWithin(text, kMaxJsonDepth), ,
+                   "Manifest: %s: nests deeper than %d levels; not read", path.c_str(), kMaxJsonDepth);
     rapidjson::Document parsed;
     parsed.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     ENGINE_FAIL_IF(parsed.HasParseError(), , "Manifest: %s: not valid JSON (offset %zu)", path.c_str(),
                    parsed.GetErrorOffset());
-    if (!manifestNumbersFinite(parsed)) {
-        engine::log("Manifest: %s: holds a number too large for a double; not read", path.c_str());
-        return;
-    }
+    ENGINE_FAIL_IF(!manifestNumbersFinite(parsed), ,
+                   "Manifest: %s: holds a number too large for a double; not read", path.c_str());
     _json.Swap(parsed);
 }
 

@@ -523,7 +523,6 @@ DownloaderCURL::DownloaderCURL(const DownloaderHints& hints)
     _scheduler = FrameServices::getScheduler();
     _schedulerKey = StringUtils::format("DownloaderCURL(%p)", static_cast<void*>(this));
     if (_scheduler) {
-        _scheduler->retain();
         _scheduler->schedule([this](float dt) { poll(dt); }, this, 0.1f, kRepeatForever, 0.0f, true,
                              _schedulerKey);
     }
@@ -532,10 +531,8 @@ DownloaderCURL::DownloaderCURL(const DownloaderHints& hints)
 DownloaderCURL::~DownloaderCURL()
 {
     *_alive = false;
-    if (_scheduler) {
+    if (_scheduler)
         _scheduler->unschedule(_schedulerKey, this);
-        _scheduler->release();
-    }
     _impl->stopWorker();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/base/Ref.h"
 #include "network/Downloader.h"
 
 namespace engine {
@@ -33,7 +34,7 @@ private:
 
     std::shared_ptr<Impl> _impl;
     std::string _schedulerKey;
-    Scheduler* _scheduler = nullptr;
+    RefPtr<Scheduler> _scheduler;
     // Cleared by the destructor; the poll checks it after every handler call, since a handler
     // may destroy the downloader.
     std::shared_ptr<bool> _alive;

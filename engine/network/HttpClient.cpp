@@ -39,12 +39,6 @@ void httpClientCopyError(char* buffer, const std::string& text)
 
 // ---- [Requests and responses] -------------------------------------------------------------------
 
-HttpRequest::~HttpRequest()
-{
-    if (_target)
-        _target->release();
-}
-
 void HttpRequest::setRequestData(const char* buffer, size_t length)
 {
     _requestData.assign(buffer, buffer + (buffer ? length : 0));
@@ -52,21 +46,15 @@ void HttpRequest::setRequestData(const char* buffer, size_t length)
 
 void HttpRequest::setResponseCallback(Ref* target, SEL_HttpResponse selector)
 {
-    retainAssign(_target, target);
+    _target = target;
     _selector = selector;
 }
 
-HttpResponse::HttpResponse(HttpRequest* request) : _httpRequest(request)
-{
-    if (_httpRequest)
-        _httpRequest->retain();
-}
+HttpResponse::HttpResponse(HttpRequest* request) : _httpRequest(request) {}
 
 HttpResponse::~HttpResponse()
 {
     HttpAsynConnection::returnBytesInFlight(_budgetBytes);
-    if (_httpRequest)
-        _httpRequest->release();
 }
 
 // ---- [The client] -------------------------------------------------------------------------------
@@ -83,8 +71,6 @@ HttpClient::HttpClient()
     // Held: the network thread posts its results to it for as long as the client lives, which
     // can be after the director that made it is gone.
     _scheduler = FrameServices::getScheduler();
-    if (_scheduler)
-        _scheduler->retain();
     // Bodies of many megabytes come and go on worker threads. With the allocator's sliding
     // threshold, the first one freed moves later ones of its size into the threads' arenas,
     // which keep the memory after the responses are gone; a fixed threshold keeps every large
@@ -98,8 +84,6 @@ HttpClient::~HttpClient()
         _cookie->writeFile();
     if (s_httpClient == this)
         s_httpClient = nullptr;
-    if (_scheduler)
-        _scheduler->release();
 }
 
 void HttpClient::setRequestTimeout(int seconds)
@@ -172,6 +156,15 @@ void HttpClient::decreaseThreadCountAndMayDeleteThis()
         delete this;
 }
 
+HttpClient::Transfer HttpClient::makeTransfer(HttpRequest* request)
+{
+    Transfer transfer;
+    transfer.response = RefPtr<HttpResponse>::adopt(new (std::nothrow) HttpResponse(request));
+    if (transfer.response)
+        transfer.request = request;
+    return transfer;
+}
+
 void HttpClient::send(HttpRequest* request)
 {
     if (!_isInited) {
@@ -181,15 +174,12 @@ void HttpClient::send(HttpRequest* request)
     }
     if (!request)
         return;
-    request->retain();
-    auto* response = new (std::nothrow) HttpResponse(request);
-    if (!response) {
-        request->release();
+    Transfer transfer = makeTransfer(request);
+    if (!transfer.response)
         return;
-    }
     {
         std::lock_guard<std::mutex> lock(_requestQueueMutex);
-        _requestQueue.push_back(response);
+        _requestQueue.push_back(std::move(transfer));
     }
     _sleepCondition.notify_one();
 }
@@ -201,17 +191,17 @@ void HttpClient::networkThread()
     // to a host an earlier one reached goes over the connection that one left open.
     HttpTransferHandle transfers;
     for (;;) {
-        HttpResponse* response = nullptr;
+        Transfer transfer;
         {
             std::unique_lock<std::mutex> lock(_requestQueueMutex);
             _sleepCondition.wait(lock, [this] { return !_requestQueue.empty(); });
-            response = _requestQueue.front();
+            transfer = std::move(_requestQueue.front());
             _requestQueue.pop_front();
         }
-        performRequest(response, _responseMessage, &transfers);
+        performRequest(transfer.response, _responseMessage, &transfers);
         {
             std::lock_guard<std::mutex> lock(_responseQueueMutex);
-            _responseQueue.push_back(response);
+            _responseQueue.push_back(std::move(transfer));
         }
         std::lock_guard<std::mutex> lock(_schedulerMutex);
         if (_scheduler)
@@ -231,44 +221,42 @@ void HttpClient::callResponseCallback(HttpResponse* response)
 
 void HttpClient::dispatchResponse()
 {
-    HttpResponse* response = nullptr;
+    Transfer transfer;
     {
         std::lock_guard<std::mutex> lock(_responseQueueMutex);
         if (_responseQueue.empty())
             return;
-        response = _responseQueue.front();
+        transfer = std::move(_responseQueue.front());
         _responseQueue.pop_front();
     }
-    HttpRequest* request = response->getHttpRequest();
-    callResponseCallback(response);
-    response->release();
-    request->release();
+    callResponseCallback(transfer.response);
 }
 
 void HttpClient::sendImmediate(HttpRequest* request)
 {
     if (!request)
         return;
-    request->retain();
-    auto* response = new (std::nothrow) HttpResponse(request);
-    if (!response) {
-        request->release();
+    Transfer made = makeTransfer(request);
+    if (!made.response)
         return;
-    }
+    // On the heap, so that the thread can hand it to the main thread by pointer: the function
+    // posted there is copied, and a copy of the entry would count on the worker thread. Without
+    // a scheduler nothing delivers it, and it stays.
+    auto* transfer = new (std::nothrow) Transfer(std::move(made));
+    if (!transfer)
+        return;
     // The thread count is raised before the thread runs, so the client cannot go while the
     // thread is on its way.
     increaseThreadCount();
-    std::thread thread([this, response] {
+    std::thread thread([this, transfer] {
         char errorBuffer[256] = {};
-        performRequest(response, errorBuffer);
+        performRequest(transfer->response, errorBuffer);
         {
             std::lock_guard<std::mutex> lock(_schedulerMutex);
             if (_scheduler) {
-                _scheduler->performFunctionInMainThread([this, response] {
-                    HttpRequest* sent = response->getHttpRequest();
-                    callResponseCallback(response);
-                    response->release();
-                    sent->release();
+                _scheduler->performFunctionInMainThread([this, transfer] {
+                    std::unique_ptr<Transfer> delivered(transfer);
+                    callResponseCallback(delivered->response);
                 });
             }
         }

@@ -53,7 +53,25 @@ public:
     virtual ~HttpClient();
 
 private:
+    // A request on its way through a worker thread, and the response made for it. Reference
+    // counts are plain integers, so only the main thread makes an entry (in send) and frees it
+    // (after the callback, the response first); worker threads only move it, which leaves the
+    // counts alone. The request stays held until its response has been delivered.
+    struct Transfer {
+        RefPtr<HttpRequest> request;
+        RefPtr<HttpResponse> response;
+
+        Transfer() = default;
+        Transfer(Transfer&&) = default;
+        Transfer& operator=(Transfer&&) = default;
+        Transfer(const Transfer&) = delete;
+        Transfer& operator=(const Transfer&) = delete;
+    };
+
     HttpClient();
+
+    // The entry for `request`, with a new response; an empty one when memory runs out.
+    static Transfer makeTransfer(HttpRequest* request);
 
     void networkThread();
     void dispatchResponse();
@@ -72,15 +90,12 @@ private:
     int _lowSpeedSeconds = 10;
     int _threadCount = 1;
     std::mutex _threadCountMutex;
-    Scheduler* _scheduler = nullptr;
+    RefPtr<Scheduler> _scheduler;
     std::mutex _schedulerMutex;
 
-    // Reference counts are plain integers, so worker threads never retain or release: a queued
-    // request travels with the response made for it on the main thread, and every count change
-    // happens on the main thread (in send, and after the callback).
-    std::deque<HttpResponse*> _requestQueue;
+    std::deque<Transfer> _requestQueue;
     std::mutex _requestQueueMutex;
-    std::deque<HttpResponse*> _responseQueue;
+    std::deque<Transfer> _responseQueue;
     std::mutex _responseQueueMutex;
 
     std::string _cookieFilename;

@@ -32,7 +32,6 @@ public:
     };
 
     HttpRequest() = default;
-    ~HttpRequest() override;
 
     void setRequestType(Type type) { _requestType = type; }
     Type getRequestType() const { return _requestType; }
@@ -76,7 +75,7 @@ protected:
     std::string _url;
     std::vector<char> _requestData;
     std::string _tag;
-    Ref* _target = nullptr;
+    RefPtr<Ref> _target;
     SEL_HttpResponse _selector = nullptr;
     HttpResponseCallback _callback;
     void* _userData = nullptr;

@@ -38,7 +38,7 @@ public:
     void holdBudgetBytes(size_t bytes) { _budgetBytes += bytes; }
 
 protected:
-    HttpRequest* _httpRequest = nullptr;
+    RefPtr<HttpRequest> _httpRequest;
     bool _succeed = false;
     std::vector<char> _responseData;
     std::vector<char> _responseHeader;

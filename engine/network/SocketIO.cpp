@@ -291,16 +291,14 @@ SIOClient* SocketIO::connect(const std::string& uri, SIODelegate& delegate, cons
         existing->disconnect();
     }
 
-    socket = SIOClientImpl::create(host, port, secure, caFilePath);
-    if (!socket)
+    auto made = RefPtr<SIOClientImpl>::adopt(SIOClientImpl::create(host, port, secure, caFilePath));
+    if (!made)
         return nullptr;
-    auto* client = new (std::nothrow) SIOClient(host, port, path, socket, delegate);
-    if (!client) {
-        socket->release();
+    auto* client = new (std::nothrow) SIOClient(host, port, path, made, delegate);
+    if (!client)
         return nullptr;
-    }
-    socket->addClient(path, client);
-    socket->connect();
+    made->addClient(path, client);
+    made->connect();
     return client;
 }
 
@@ -310,8 +308,6 @@ SIOClient::SIOClient(const std::string& host, int port, const std::string& path,
                      SocketIO::SIODelegate& delegate)
     : _port(port), _host(host), _path(path), _socket(impl), _delegate(&delegate)
 {
-    if (_socket)
-        _socket->retain();
 }
 
 SIOClient::~SIOClient()
@@ -320,8 +316,8 @@ SIOClient::~SIOClient()
         _connected = false;
         _socket->disconnectFromEndpoint(_path);
     }
-    if (_socket)
-        _socket->release();
+    // The connection may go with this reference, before the delegate hears the client is gone.
+    _socket.reset();
     if (_delegate)
         _delegate->onClientDestroyed(this);
 }
@@ -349,10 +345,11 @@ void SIOClient::emit(const std::string& eventname, const std::string& args)
 
 void SIOClient::disconnect()
 {
+    // Takes over the caller's reference, dropped on return.
+    auto callersReference = RefPtr<SIOClient>::adopt(this);
     _connected = false;
-    // The connection may go in there; this client's own reference keeps it until release.
+    // The connection may go in there; this client's own reference keeps it until then.
     _socket->disconnectFromEndpoint(_path);
-    release();
 }
 
 void SIOClient::raiseEvent(const std::string& eventName, const std::string& data)
@@ -393,44 +390,36 @@ SIOClientImpl::~SIOClientImpl()
 
 void SIOClientImpl::connect()
 {
-    auto* request = new (std::nothrow) HttpRequest();
+    _creatorReference = this;
+    auto request = RefPtr<HttpRequest>::adopt(new (std::nothrow) HttpRequest());
     HttpClient* http = HttpClient::getInstance();
-    if (!request || !http) {
-        deleteRef(request);
+    if (!request || !http)
         return;
-    }
     request->setUrl((_secure ? "https://" : "http://") + _uri +
                     "/socket.io/1/?EIO=2&transport=polling&b64=true");
     request->setRequestType(HttpRequest::Type::GET);
     request->setTag("handshake");
     request->setResponseCallback(this, httpresponse_selector(SIOClientImpl::onHandshakeResponse));
     http->send(request);
-    request->release();
 }
 
 void SIOClientImpl::onHandshakeResponse(HttpClient*, HttpResponse* response)
 {
     if (!response->isSucceed()) {
         const std::string error = response->getErrorBuffer();
-        std::vector<SIOClient*> clients;
-        for (const auto& entry : _clients) {
-            entry.second->retain();
-            clients.push_back(entry.second);
-        }
         // Nothing more will happen on this connection: the table lets go of its clients, and
         // whoever still holds one keeps the connection alive through the client's reference.
-        _clients.clear();
-        for (SIOClient* client : clients) {
+        for (RefPtr<SIOClient>& client : takeClients()) {
             if (client->getDelegate())
                 client->getDelegate()->onError(client, error);
-            client->release();
+            client.reset();
         }
-        releaseCreatorReference();
+        _creatorReference.reset();
         return;
     }
     if (_clients.empty()) {
         // Every client left while the handshake was under way: nobody needs the transport.
-        releaseCreatorReference();
+        _creatorReference.reset();
         return;
     }
     std::vector<char>* bytes = response->getResponseData();
@@ -586,7 +575,7 @@ void SIOClientImpl::disconnectFromEndpoint(const std::string& endpoint)
 
 void SIOClientImpl::disconnect()
 {
-    retain();
+    RefPtr<SIOClientImpl> keep = this;
     if (_heartbeatScheduled) {
         FrameServices::getScheduler()->unscheduleAllForTarget(this);
         _heartbeatScheduled = false;
@@ -604,30 +593,25 @@ void SIOClientImpl::disconnect()
     }
     // Nothing more goes out for the endpoints still on the connection: they hear of its end now.
     closeAllClients();
-    release();
+}
+
+std::vector<RefPtr<SIOClient>> SIOClientImpl::takeClients()
+{
+    std::vector<RefPtr<SIOClient>> clients;
+    for (const auto& entry : _clients)
+        clients.push_back(entry.second);
+    _clients.clear();
+    return clients;
 }
 
 void SIOClientImpl::closeAllClients()
 {
-    std::vector<SIOClient*> clients;
-    for (const auto& entry : _clients) {
-        entry.second->retain();
-        clients.push_back(entry.second);
-    }
-    _clients.clear();
-    for (SIOClient* client : clients) {
+    // Each is let go right after its call, as the only holder of one may be this list.
+    for (RefPtr<SIOClient>& client : takeClients()) {
         client->markDisconnected();
         if (client->getDelegate())
             client->getDelegate()->onClose(client);
-        client->release();
-    }
-}
-
-void SIOClientImpl::releaseCreatorReference()
-{
-    if (_holdsCreatorReference) {
-        _holdsCreatorReference = false;
-        release();
+        client.reset();
     }
 }
 
@@ -635,7 +619,7 @@ void SIOClientImpl::onClose(WebSocket*)
 {
     if (_destroying)
         return;
-    retain();
+    RefPtr<SIOClientImpl> keep = this;
     if (_heartbeatScheduled) {
         FrameServices::getScheduler()->unscheduleAllForTarget(this);
         _heartbeatScheduled = false;
@@ -646,8 +630,7 @@ void SIOClientImpl::onClose(WebSocket*)
     // A closed connection cannot carry another endpoint: the next connect builds a new one.
     if (wasConnected)
         SocketIO::getInstance()->removeSocket(_uri, this);
-    releaseCreatorReference();
-    release();
+    _creatorReference.reset();
 }
 
 void SIOClientImpl::onError(WebSocket*, const WebSocket::ErrorCode&) {}
@@ -662,18 +645,15 @@ void SIOClientImpl::onMessage(WebSocket*, const WebSocket::Message& data)
                    length, kMaxPacketBytes);
     std::string text(data.bytes, length);
     text = text.substr(0, text.find('\0'));
-    retain();
+    RefPtr<SIOClientImpl> keep = this;
     handleMessage(text);
-    release();
 }
 
 void SIOClientImpl::handleMessage(const std::string& text)
 {
     const SocketIOPacket::Decoded packet = SocketIOPacket::decode(text, _version);
-    SIOClient* client = getClient(packet.endpoint);
     // The client may leave the table while its event is raised; hold it for the call.
-    if (client)
-        client->retain();
+    RefPtr<SIOClient> client = getClient(packet.endpoint);
 
     if (_version == SocketIOPacket::ProtocolVersion::V09x) {
         switch (packet.type) {
@@ -747,8 +727,6 @@ void SIOClientImpl::handleMessage(const std::string& text)
             break;
         }
     }
-    if (client)
-        client->release();
 }
 
 } // namespace network

@@ -159,8 +159,8 @@ private:
     std::string _path;
     std::string _tag;
     bool _connected = false;
-    // Retained, so that a client kept after its connection closed never points at freed memory.
-    SIOClientImpl* _socket;
+    // Held, so that a client kept after its connection closed never points at freed memory.
+    RefPtr<SIOClientImpl> _socket;
     SocketIO::SIODelegate* _delegate;
 };
 
@@ -171,10 +171,12 @@ public:
     // Incoming texts longer than this are dropped.
     static constexpr size_t kMaxPacketBytes = 4u * 1024u * 1024u;
 
+    // The caller owns the new connection's one reference.
     static SIOClientImpl* create(const std::string& host, int port, bool secure = false,
                                  const std::string& caFilePath = "");
     ~SIOClientImpl() override;
 
+    // Starts the handshake.
     void connect();
     // Sends the disconnect packet, then closes the transport with its closing handshake, and
     // returns at once: the connection leaves the registry and the clients still in its table hear
@@ -219,9 +221,10 @@ private:
     SIOClientImpl(const std::string& host, int port, bool secure, const std::string& caFilePath);
     void openSocket();
     void handleMessage(const std::string& text);
+    // Empties the table, handing back its clients held (for calls that may make them leave it).
+    std::vector<RefPtr<SIOClient>> takeClients();
     // Tells every client of the table that the connection is gone and empties the table.
     void closeAllClients();
-    void releaseCreatorReference();
 
     int _heartbeat = 0;
     std::string _host;
@@ -234,7 +237,9 @@ private:
 
     bool _secure;
     std::string _caFilePath;
-    bool _holdsCreatorReference = true;
+    // The connection's hold on itself (its creator's reference), from connect until the handshake
+    // fails or the transport closes.
+    RefPtr<SIOClientImpl> _creatorReference;
     bool _heartbeatScheduled = false;
     bool _destroying = false;
     std::chrono::steady_clock::time_point _lastReceived;

@@ -135,8 +135,6 @@ WebSocket::WebSocket() : _isDestroyed(std::make_shared<std::atomic<bool>>(false)
                 if (!destroyed->load())
                     closeAndWait();
             });
-        if (_resetDirectorListener)
-            _resetDirectorListener->retain();
     }
 }
 
@@ -159,7 +157,6 @@ WebSocket::~WebSocket()
     if (_resetDirectorListener) {
         if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher())
             dispatcher->removeEventListener(_resetDirectorListener);
-        _resetDirectorListener->release();
     }
     _isDestroyed->store(true);
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/Ref.h"
+
 struct lws;
 struct lws_context;
 struct lws_protocols;
@@ -137,7 +139,7 @@ private:
     Delegate* _delegate = nullptr;
     int _SSLConnection = 0;
     struct lws_protocols* _wsProtocols = nullptr;
-    EventListenerCustom* _resetDirectorListener = nullptr;
+    RefPtr<EventListenerCustom> _resetDirectorListener;
 
     std::string _caFilePath;
     std::string _joinedProtocols;
