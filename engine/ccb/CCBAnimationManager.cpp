@@ -15,9 +15,9 @@
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
 
-#include <memory>
 #include <new>
 #include <unordered_set>
+#include <utility>
 
 namespace builder {
 
@@ -42,15 +42,6 @@ engine::Color3B colourOf(const engine::Value& value)
     };
     return engine::Color3B(channel("r"), channel("g"), channel("b"));
 }
-
-// A callback handler on a target the callback keeps alive.
-struct HeldTarget {
-    explicit HeldTarget(engine::Ref* target) : ref(target) { ref->retain(); }
-    ~HeldTarget() { ref->release(); }
-    HeldTarget(const HeldTarget&) = delete;
-    HeldTarget& operator=(const HeldTarget&) = delete;
-    engine::Ref* ref;
-};
 
 } // namespace
 
@@ -100,10 +91,11 @@ CCBAnimationManager* CCBAnimationManager::create()
     return engine::autoreleaseOrDelete(manager, manager && manager->init());
 }
 
+// Out of line: the root watch a member holds is known only here.
+CCBAnimationManager::CCBAnimationManager() = default;
+
 bool CCBAnimationManager::init()
 {
-    if (_completedTarget)
-        _completedTarget->release();
     _completedTarget = nullptr;
     _completedCallback = nullptr;
     return true;
@@ -117,8 +109,6 @@ CCBAnimationManager::~CCBAnimationManager()
     setRootNode(nullptr);
     setDelegate(nullptr);
     forgetNodes();
-    if (_completedTarget)
-        _completedTarget->release();
 }
 
 void CCBAnimationManager::setRootNode(engine::Node* node)
@@ -129,7 +119,6 @@ void CCBAnimationManager::setRootNode(engine::Node* node)
         _rootWatch->detach();
         if (_rootNode)
             _rootNode->removeComponent(_rootWatch);
-        _rootWatch->release();
         _rootWatch = nullptr;
     }
     _rootNode = node;
@@ -138,7 +127,6 @@ void CCBAnimationManager::setRootNode(engine::Node* node)
     CCBRootWatch* watch = CCBRootWatch::create(this);
     if (watch && node->addComponent(watch)) {
         _rootWatch = watch;
-        _rootWatch->retain();
     } else if (watch) {
         watch->detach();
     }
@@ -148,17 +136,14 @@ void CCBAnimationManager::forgetNodes()
 {
     if (_rootWatch) {
         _rootWatch->detach();
-        _rootWatch->release();
         _rootWatch = nullptr;
     }
     _rootNode = nullptr;
     _runningSequence = nullptr;
     _nodeSequences.clear();
     _baseValues.clear();
-    for (auto& [node, objects] : _objects)
-        for (auto& [name, object] : objects)
-            if (object)
-                object->release();
+    // The objects go once the table is empty, so that nothing freed with them sees it half cleared.
+    const auto objects = std::move(_objects);
     _objects.clear();
 }
 
@@ -180,8 +165,8 @@ void CCBAnimationManager::setBaseValue(const engine::Value& value, engine::Node*
 
 void CCBAnimationManager::setObject(engine::Ref* object, engine::Node* node, const std::string& propertyName)
 {
-    engine::Ref*& slot = _objects[node][propertyName];
-    engine::retainAssign(slot, object);
+    engine::RefPtr<engine::Ref>& slot = _objects[node][propertyName];
+    slot = object;
     if (!slot)
         _objects[node].erase(propertyName);
 }
@@ -209,12 +194,8 @@ void CCBAnimationManager::moveAnimationsFromNode(engine::Node* fromNode, engine:
     };
     // The objects keep their references: they move, they are not copied.
     auto oldObjects = _objects.find(toNode);
-    if (oldObjects != _objects.end() && _objects.count(fromNode)) {
-        for (auto& [name, object] : oldObjects->second)
-            if (object)
-                object->release();
+    if (oldObjects != _objects.end() && _objects.count(fromNode))
         _objects.erase(oldObjects);
-    }
     move(_baseValues);
     move(_objects);
     move(_nodeSequences);
@@ -259,13 +240,13 @@ void CCBAnimationManager::setCallFunc(engine::CallFunc* callFunc, const std::str
 void CCBAnimationManager::setDelegate(CCBAnimationManagerDelegate* delegate)
 {
     engine::Ref* ref = dynamic_cast<engine::Ref*>(delegate);
-    engine::retainAssign(_delegateRef, ref);
+    _delegateRef = ref;
     _delegate = delegate;
 }
 
 void CCBAnimationManager::setAnimationCompletedCallback(engine::Ref* target, engine::SEL_CallFunc callback)
 {
-    engine::retainAssign(_completedTarget, target);
+    _completedTarget = target;
     _completedCallback = callback;
 }
 
@@ -364,22 +345,19 @@ void CCBAnimationManager::finishSequence()
 {
     if (!_runningSequence)
         return;
+    // The delegate and the callback may let go of this manager: keep it for the rest.
+    engine::RefPtr<CCBAnimationManager> keep = this;
     // The sequence may be replaced by what follows: keep it while its name is used.
-    CCBSequence* finished = _runningSequence;
-    finished->retain();
+    engine::RefPtr<CCBSequence> finished = _runningSequence;
     _runningSequence = nullptr;
     _lastCompletedSequenceName = finished->getName();
     const int chained = finished->getChainedSequenceId();
-    // The delegate and the callback may let go of this manager: keep it for the rest.
-    retain();
     if (chained != -1)
         runAnimationsForSequenceIdTweenDuration(chained, 0.0f);
     if (_delegate)
         _delegate->onSequenceCompleted(_lastCompletedSequenceName.c_str());
     if (_completedTarget && _completedCallback)
-        (_completedTarget->*_completedCallback)();
-    finished->release();
-    release();
+        (_completedTarget.get()->*_completedCallback)();
 }
 
 void CCBAnimationManager::runPropertyTrack(engine::Node* node, CCBSequenceProperty* track,
@@ -595,9 +573,10 @@ engine::Sequence* CCBAnimationManager::actionForCallbackChannel(CCBSequencePrope
             resolver ? resolver->onResolveCallFuncSelector(target, name.c_str()) : nullptr;
         if (!handler)
             continue;
-        auto held = std::make_shared<HeldTarget>(target);
+        // The callback keeps its target alive.
         actions.pushBack(
-            engine::CallFuncN::create([held, handler](engine::Node* node) { (held->ref->*handler)(node); }));
+            engine::CallFuncN::create([held = engine::RefPtr<engine::Ref>(target),
+                                       handler](engine::Node* node) { (held.get()->*handler)(node); }));
     }
     return actions.empty() ? nullptr : engine::Sequence::create(actions);
 }
@@ -629,15 +608,11 @@ CCBSetSpriteFrame* CCBSetSpriteFrame::create(engine::SpriteFrame* spriteFrame)
     return engine::autoreleaseOrDelete(action, action && action->initWithSpriteFrame(spriteFrame));
 }
 
-CCBSetSpriteFrame::~CCBSetSpriteFrame()
-{
-    if (_spriteFrame)
-        _spriteFrame->release();
-}
+CCBSetSpriteFrame::~CCBSetSpriteFrame() = default;
 
 bool CCBSetSpriteFrame::initWithSpriteFrame(engine::SpriteFrame* spriteFrame)
 {
-    engine::retainAssign(_spriteFrame, spriteFrame);
+    _spriteFrame = spriteFrame;
     return true;
 }
 

@@ -44,7 +44,7 @@ public:
     using TracksBySequence = std::unordered_map<int, Tracks>;
 
     static CCBAnimationManager* create();
-    CCBAnimationManager() = default;
+    CCBAnimationManager();
     ~CCBAnimationManager() override;
     bool init();
 
@@ -141,13 +141,13 @@ private:
     engine::Vector<CCBSequence*> _sequences;
     std::unordered_map<engine::Node*, TracksBySequence> _nodeSequences;
     std::unordered_map<engine::Node*, std::unordered_map<std::string, engine::Value>> _baseValues;
-    std::unordered_map<engine::Node*, std::unordered_map<std::string, engine::Ref*>> _objects;
+    std::unordered_map<engine::Node*, std::unordered_map<std::string, engine::RefPtr<engine::Ref>>> _objects;
     int _autoPlaySequenceId = 0;
     engine::Node* _rootNode = nullptr;
-    CCBRootWatch* _rootWatch = nullptr;
+    engine::RefPtr<CCBRootWatch> _rootWatch;
     engine::Size _rootContainerSize;
     CCBAnimationManagerDelegate* _delegate = nullptr;
-    engine::Ref* _delegateRef = nullptr;
+    engine::RefPtr<engine::Ref> _delegateRef;
     CCBSequence* _runningSequence = nullptr;
     // The outlet and callback nodes, the root node as null: the root holds this manager as its
     // user object, so holding the root here would keep both alive for ever. The others are
@@ -165,7 +165,7 @@ private:
     engine::Map<std::string, engine::CallFunc*> _keyframeCallFuncs;
     std::string _documentControllerName;
     std::string _lastCompletedSequenceName;
-    engine::Ref* _completedTarget = nullptr;
+    engine::RefPtr<engine::Ref> _completedTarget;
     engine::SEL_CallFunc _completedCallback = nullptr;
 };
 
@@ -183,7 +183,7 @@ public:
     void update(float time) override;
 
 private:
-    engine::SpriteFrame* _spriteFrame = nullptr;
+    engine::RefPtr<engine::SpriteFrame> _spriteFrame;
 };
 
 // Plays a sound once, at pitch 1, pan 0 and gain 1 (the stored values are kept, not used).

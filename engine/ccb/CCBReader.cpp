@@ -71,17 +71,13 @@ CCBFile* CCBFile::create()
     return engine::autoreleaseOrDelete(file, file && file->init());
 }
 
-CCBFile::~CCBFile()
-{
-    if (_embeddedNode)
-        _embeddedNode->release();
-}
+CCBFile::~CCBFile() = default;
 
 CCBReader::CCBReader(NodeLoaderLibrary* library, CCBMemberVariableAssigner* assigner,
                      CCBSelectorResolver* resolver, NodeLoaderListener* listener)
     : _nodeLoaderListener(listener), _memberVariableAssigner(assigner), _selectorResolver(resolver)
 {
-    engine::retainAssign(_nodeLoaderLibrary, library);
+    _nodeLoaderLibrary = library;
     init();
 }
 
@@ -89,7 +85,7 @@ CCBReader::CCBReader(CCBReader* parent)
 {
     if (parent) {
         _loadedSpriteSheets = parent->_loadedSpriteSheets;
-        engine::retainAssign(_nodeLoaderLibrary, parent->_nodeLoaderLibrary);
+        _nodeLoaderLibrary = parent->_nodeLoaderLibrary;
         _memberVariableAssigner = parent->_memberVariableAssigner;
         _selectorResolver = parent->_selectorResolver;
         _nodeLoaderListener = parent->_nodeLoaderListener;
@@ -114,12 +110,10 @@ void CCBReader::init()
 
 CCBReader::~CCBReader()
 {
-    if (_owner)
-        _owner->release();
-    if (_nodeLoaderLibrary)
-        _nodeLoaderLibrary->release();
-    if (_animationManager)
-        _animationManager->release();
+    // Before the nodes the lists below hold are let go, as the manager may still reach them.
+    _owner.reset();
+    _nodeLoaderLibrary.reset();
+    _animationManager.reset();
 }
 
 void CCBReader::attachDocument(std::shared_ptr<engine::Data> data, const std::string& name)
@@ -549,7 +543,7 @@ engine::Node* CCBReader::readNodeGraph(engine::Node* parent, int depth)
         return nullptr;
     }
     // Kept while its properties and children are read, whatever a loader or role does with it.
-    node->retain();
+    engine::RefPtr<engine::Node> held = node;
     if (!_animationManager->getRootNode())
         _animationManager->setRootNode(node);
     if (_scriptControlled && node == _animationManager->getRootNode())
@@ -592,11 +586,11 @@ engine::Node* CCBReader::readNodeGraph(engine::Node* parent, int depth)
         embeddedRoot->setTag(file->getTag());
         embeddedRoot->setVisible(true);
         _animationManager->moveAnimationsFromNode(file, embeddedRoot);
-        embeddedRoot->retain();
+        engine::RefPtr<engine::Node> root = embeddedRoot;
         file->setEmbeddedNode(nullptr);
         if (_animationManager->getRootNode() == file)
             _animationManager->setRootNode(embeddedRoot);
-        node->release();
+        held = std::move(root);
         node = embeddedRoot;
         embedded = true;
     }
@@ -613,7 +607,7 @@ engine::Node* CCBReader::readNodeGraph(engine::Node* parent, int depth)
         } else {
             engine::Ref* target = memberTargetType == 1
                                       ? static_cast<engine::Ref*>(_animationManager->getRootNode())
-                                  : memberTargetType == 2 ? _owner
+                                  : memberTargetType == 2 ? _owner.get()
                                                           : nullptr;
             if (target) {
                 auto* assigner = dynamic_cast<CCBMemberVariableAssigner*>(target);
@@ -649,7 +643,8 @@ engine::Node* CCBReader::readNodeGraph(engine::Node* parent, int depth)
         else if (_nodeLoaderListener)
             _nodeLoaderListener->onNodeLoaded(node, loader);
     }
-    node->autorelease();
+    // The pool takes the reference held while reading.
+    held.detach()->autorelease();
     return node;
 }
 

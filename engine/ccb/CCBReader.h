@@ -42,10 +42,10 @@ public:
     static CCBFile* create();
     ~CCBFile() override;
     engine::Node* getEmbeddedNode() const { return _embeddedNode; }
-    void setEmbeddedNode(engine::Node* node) { engine::retainAssign(_embeddedNode, node); }
+    void setEmbeddedNode(engine::Node* node) { _embeddedNode = node; }
 
 private:
-    engine::Node* _embeddedNode = nullptr;
+    engine::RefPtr<engine::Node> _embeddedNode;
 };
 
 class CCBReader : public engine::Ref {
@@ -78,7 +78,7 @@ public:
     static void clearUserObjects(engine::Node* node);
 
     engine::Ref* getOwner() const { return _owner; }
-    void setOwner(engine::Ref* owner) { engine::retainAssign(_owner, owner); }
+    void setOwner(engine::Ref* owner) { _owner = owner; }
     CCBSelectorResolver* getSelectorResolver() const { return _selectorResolver; }
     CCBMemberVariableAssigner* getMemberVariableAssigner() const { return _memberVariableAssigner; }
     NodeLoaderLibrary* getNodeLoaderLibrary() const { return _nodeLoaderLibrary; }
@@ -153,10 +153,7 @@ public:
     std::string resolveDocumentFile(const std::string& name) const;
 
     CCBAnimationManager* getAnimationManager() const { return _animationManager; }
-    void setAnimationManager(CCBAnimationManager* manager)
-    {
-        engine::retainAssign(_animationManager, manager);
-    }
+    void setAnimationManager(CCBAnimationManager* manager) { _animationManager = manager; }
     const std::string& getCCBRootPath() const { return _ccbRootPath; }
     void setCCBRootPath(const char* path) { _ccbRootPath = path ? path : ""; }
     bool isScriptControlled() const { return _scriptControlled; }
@@ -179,12 +176,12 @@ private:
     bool _corrupt = false;
     bool _scriptControlled = false;
     std::vector<std::string> _stringCache;
-    CCBAnimationManager* _animationManager = nullptr;
+    engine::RefPtr<CCBAnimationManager> _animationManager;
     std::string _ccbRootPath;
     std::set<std::string> _loadedSpriteSheets;
 
-    engine::Ref* _owner = nullptr;
-    NodeLoaderLibrary* _nodeLoaderLibrary = nullptr;
+    engine::RefPtr<engine::Ref> _owner;
+    engine::RefPtr<NodeLoaderLibrary> _nodeLoaderLibrary;
     NodeLoaderListener* _nodeLoaderListener = nullptr;
     CCBMemberVariableAssigner* _memberVariableAssigner = nullptr;
     CCBSelectorResolver* _selectorResolver = nullptr;

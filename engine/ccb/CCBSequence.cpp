@@ -11,11 +11,7 @@ CCBKeyframe* CCBKeyframe::create()
     return engine::autoreleaseOrDelete(new (std::nothrow) CCBKeyframe(), true);
 }
 
-CCBKeyframe::~CCBKeyframe()
-{
-    if (_object)
-        _object->release();
-}
+CCBKeyframe::~CCBKeyframe() = default;
 
 CCBSequenceProperty* CCBSequenceProperty::create()
 {
@@ -28,12 +24,6 @@ CCBSequence* CCBSequence::create()
     return engine::autoreleaseOrDelete(new (std::nothrow) CCBSequence(), true);
 }
 
-CCBSequence::~CCBSequence()
-{
-    if (_callbackChannel)
-        _callbackChannel->release();
-    if (_soundChannel)
-        _soundChannel->release();
-}
+CCBSequence::~CCBSequence() = default;
 
 } // namespace builder

@@ -18,7 +18,7 @@ public:
     const engine::Value& getValue() const { return _value; }
     void setValue(const engine::Value& value) { _value = value; }
     engine::Ref* getObject() const { return _object; }
-    void setObject(engine::Ref* object) { engine::retainAssign(_object, object); }
+    void setObject(engine::Ref* object) { _object = object; }
     float getTime() const { return _time; }
     void setTime(float time) { _time = time; }
     int getEasingType() const { return _easingType; }
@@ -28,7 +28,7 @@ public:
 
 private:
     engine::Value _value;
-    engine::Ref* _object = nullptr;
+    engine::RefPtr<engine::Ref> _object;
     float _time = 0.0f;
     int _easingType = 0;
     float _easingOpt = 0.0f;
@@ -65,17 +65,17 @@ public:
     int getChainedSequenceId() const { return _chainedSequenceId; }
     void setChainedSequenceId(int id) { _chainedSequenceId = id; }
     CCBSequenceProperty* getCallbackChannel() const { return _callbackChannel; }
-    void setCallbackChannel(CCBSequenceProperty* channel) { engine::retainAssign(_callbackChannel, channel); }
+    void setCallbackChannel(CCBSequenceProperty* channel) { _callbackChannel = channel; }
     CCBSequenceProperty* getSoundChannel() const { return _soundChannel; }
-    void setSoundChannel(CCBSequenceProperty* channel) { engine::retainAssign(_soundChannel, channel); }
+    void setSoundChannel(CCBSequenceProperty* channel) { _soundChannel = channel; }
 
 private:
     float _duration = 0.0f;
     std::string _name;
     int _sequenceId = 0;
     int _chainedSequenceId = 0;
-    CCBSequenceProperty* _callbackChannel = nullptr;
-    CCBSequenceProperty* _soundChannel = nullptr;
+    engine::RefPtr<CCBSequenceProperty> _callbackChannel;
+    engine::RefPtr<CCBSequenceProperty> _soundChannel;
 };
 
 } // namespace builder

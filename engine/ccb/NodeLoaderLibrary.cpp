@@ -31,8 +31,8 @@ NodeLoaderLibrary* NodeLoaderLibrary::getInstance()
 
 void NodeLoaderLibrary::destroyInstance()
 {
-    if (s_sharedLibrary)
-        s_sharedLibrary->release();
+    // The reference the instance pointer held is dropped on return.
+    auto library = engine::RefPtr<NodeLoaderLibrary>::adopt(s_sharedLibrary);
     s_sharedLibrary = nullptr;
 }
 
@@ -76,7 +76,6 @@ void NodeLoaderLibrary::registerNodeLoader(const char* className, NodeLoader* lo
 {
     if (!className || !loader || _loaders.count(className))
         return;
-    loader->retain();
     _loaders[className] = loader;
 }
 
@@ -85,7 +84,6 @@ void NodeLoaderLibrary::unregisterNodeLoader(const char* className)
     auto found = className ? _loaders.find(className) : _loaders.end();
     if (found == _loaders.end())
         return;
-    found->second->release();
     _loaders.erase(found);
 }
 
@@ -97,9 +95,10 @@ NodeLoader* NodeLoaderLibrary::getNodeLoader(const char* className) const
 
 void NodeLoaderLibrary::purge(bool releaseNodeLoaders)
 {
-    if (releaseNodeLoaders)
+    // Without the release, the references the library held are left to whoever took them over.
+    if (!releaseNodeLoaders)
         for (auto& [name, loader] : _loaders)
-            loader->release();
+            static_cast<void>(loader.detach());
     _loaders.clear();
 }
 

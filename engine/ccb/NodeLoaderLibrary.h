@@ -29,7 +29,7 @@ public:
     void purge(bool releaseNodeLoaders);
 
 private:
-    std::map<std::string, NodeLoader*> _loaders;
+    std::map<std::string, engine::RefPtr<NodeLoader>> _loaders;
 };
 
 } // namespace builder

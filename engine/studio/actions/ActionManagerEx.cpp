@@ -35,9 +35,9 @@ void ActionManagerEx::destroyInstance()
     if (!s_actionManagerEx)
         return;
     s_actionManagerEx->releaseActions();
-    ActionManagerEx* manager = s_actionManagerEx;
+    // The reference the instance pointer held is dropped on return.
+    auto manager = engine::RefPtr<ActionManagerEx>::adopt(s_actionManagerEx);
     s_actionManagerEx = nullptr;
-    manager->release();
 }
 
 ActionManagerEx::ActionManagerEx()

@@ -20,15 +20,7 @@ namespace studio {
 
 ActionNode::ActionNode() = default;
 
-ActionNode::~ActionNode()
-{
-    if (_runningSequence)
-        _runningSequence->release();
-    if (_action)
-        _action->release();
-    if (_target)
-        _target->release();
-}
+ActionNode::~ActionNode() = default;
 
 void ActionNode::setUnitTime(float unitTime)
 {
@@ -38,7 +30,7 @@ void ActionNode::setUnitTime(float unitTime)
 
 void ActionNode::setTarget(engine::Ref* target)
 {
-    engine::retainAssign(_target, target);
+    _target = target;
 }
 
 void ActionNode::addFrame(ActionFrame* frame)
@@ -98,17 +90,10 @@ engine::Spawn* ActionNode::rebuildAction()
         if (!transitions.empty())
             parts.pushBack(engine::Sequence::create(transitions));
     }
-    if (_runningSequence) {
-        _runningSequence->release();
-        _runningSequence = nullptr;
-    }
-    if (_action) {
-        _action->release();
-        _action = nullptr;
-    }
-    _action = parts.empty() ? nullptr : engine::Spawn::create(parts);
-    if (_action)
-        _action->retain();
+    _runningSequence = nullptr;
+    _action = nullptr;
+    if (!parts.empty())
+        _action = engine::Spawn::create(parts);
     return _action;
 }
 
@@ -117,7 +102,7 @@ void ActionNode::play()
     if (!_target || !_action)
         return;
     engine::Sequence* sequence = engine::Sequence::create(_action, nullptr);
-    engine::retainAssign(_runningSequence, sequence);
+    _runningSequence = sequence;
     runOnTarget();
 }
 
@@ -142,7 +127,7 @@ bool ActionNode::isActionDone()
 
 engine::Node* ActionNode::getTargetNode()
 {
-    return dynamic_cast<engine::Node*>(_target);
+    return dynamic_cast<engine::Node*>(_target.get());
 }
 
 bool ActionNode::updateToFrameByTime(float time)

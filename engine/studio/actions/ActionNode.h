@@ -77,9 +77,9 @@ protected:
 
     float _unitTime = 0.1f;
     int _actionTag = 0;
-    engine::Spawn* _action = nullptr;
-    engine::Sequence* _runningSequence = nullptr;
-    engine::Ref* _target = nullptr;
+    engine::RefPtr<engine::Spawn> _action;
+    engine::RefPtr<engine::Sequence> _runningSequence;
+    engine::RefPtr<engine::Ref> _target;
     std::array<engine::Vector<ActionFrame*>, kKeyframeMax> _frames;
 };
 

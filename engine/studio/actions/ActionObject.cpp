@@ -15,21 +15,15 @@
 
 namespace studio {
 
-ActionObject::ActionObject() : _scheduler(engine::FrameServices::getScheduler())
-{
-    if (_scheduler)
-        _scheduler->retain();
-}
+ActionObject::ActionObject() : _scheduler(engine::FrameServices::getScheduler()) {}
 
 ActionObject::~ActionObject()
 {
     if (_scheduler) {
         _scheduler->unscheduleAllForTarget(this);
-        _scheduler->release();
+        _scheduler.reset();
     }
     _actionNodes.clear();
-    if (_callback)
-        _callback->release();
 }
 
 void ActionObject::setUnitTime(float unitTime)
@@ -68,7 +62,7 @@ void ActionObject::play()
 void ActionObject::play(engine::CallFunc* func)
 {
     play();
-    engine::retainAssign(_callback, func);
+    _callback = func;
 }
 
 void ActionObject::pause()
@@ -102,12 +96,9 @@ void ActionObject::simulationActionUpdate(float /*dt*/)
     }
     // The callback may release this object (a scene switch that drops the file's actions) or
     // replace itself (playing again with another callback): both stay alive until this returns.
-    retain();
-    if (engine::CallFunc* callback = _callback) {
-        callback->retain();
+    engine::RefPtr<ActionObject> keep = this;
+    if (engine::RefPtr<engine::CallFunc> callback = _callback)
         callback->execute();
-        callback->release();
-    }
     if (_loop) {
         play();
     } else {
@@ -115,7 +106,6 @@ void ActionObject::simulationActionUpdate(float /*dt*/)
         if (_scheduler)
             _scheduler->unschedule(schedule_selector(ActionObject::simulationActionUpdate), this);
     }
-    release();
 }
 
 // ---- [Loading] ----------------------------------------------------------------------------------

@@ -67,8 +67,8 @@ protected:
     bool _playing = false;
     float _unitTime = 0.1f;
     float _currentTime = 0.0f;
-    engine::Scheduler* _scheduler = nullptr;
-    engine::CallFunc* _callback = nullptr;
+    engine::RefPtr<engine::Scheduler> _scheduler;
+    engine::RefPtr<engine::CallFunc> _callback;
     float _totalTime = 0.0f;
 };
 

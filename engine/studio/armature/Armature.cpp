@@ -54,7 +54,7 @@ Armature::Armature()
 Armature::~Armature()
 {
     unbindAnimation();
-    engine::retainAssign(_animation, nullptr);
+    _animation.reset();
     // A bone kept elsewhere outlives its armature without pointing back to it, and particle
     // displays, which only link to the armature as their parent, drop the link.
     for (const auto& entry : _boneDic) {
@@ -67,8 +67,6 @@ Armature::~Armature()
     }
     _boneDic.clear();
     _topBoneList.clear();
-    if (_armatureData)
-        _armatureData->release();
 }
 
 bool Armature::init()
@@ -84,12 +82,6 @@ bool Armature::init(const std::string& name, Bone* parentBone)
 
 void Armature::setArmatureData(ArmatureData* armatureData)
 {
-    if (armatureData == _armatureData)
-        return;
-    if (armatureData)
-        armatureData->retain();
-    if (_armatureData)
-        _armatureData->release();
     _armatureData = armatureData;
 }
 
@@ -107,7 +99,7 @@ void Armature::setAnimation(ArmatureAnimation* animation)
     if (!animation || animation == _animation)
         return;
     unbindAnimation();
-    engine::retainAssign(_animation, animation);
+    _animation = animation;
     _animation->init(this);
     for (const auto& entry : _boneDic)
         entry.second->getTween()->setAnimation(_animation);
@@ -117,8 +109,8 @@ bool Armature::init(const std::string& name)
 {
     removeAllChildren();
     unbindAnimation();
-    engine::retainAssign(_animation, nullptr);
-    _animation = new (std::nothrow) ArmatureAnimation();
+    _animation = nullptr;
+    _animation = engine::RefPtr<ArmatureAnimation>::adopt(new (std::nothrow) ArmatureAnimation());
     if (!_animation)
         return false;
     _animation->init(this);
@@ -288,13 +280,12 @@ Bone* Armature::getBone(const std::string& name) const
 
 void Armature::removeBone(Bone* bone, bool recursion)
 {
-    bone->retain();
+    engine::RefPtr<Bone> keep = bone;
     bone->setArmature(nullptr);
     bone->removeFromParent(recursion);
     _topBoneList.eraseObject(bone);
     _boneDic.erase(bone->getName());
     removeChild(bone, true);
-    bone->release();
 }
 
 void Armature::changeBoneParent(Bone* bone, const std::string& parentName)
@@ -314,9 +305,8 @@ void Armature::changeBoneParent(Bone* bone, const std::string& parentName)
                        getName().c_str(), bone->getName().c_str(), parentName.c_str(), kMaxBoneDepth);
     }
     if (Bone* oldParent = bone->getParentBone()) {
-        bone->retain();
+        engine::RefPtr<Bone> keep = bone;
         oldParent->removeChildBone(bone, false);
-        bone->release();
     }
     if (parentName.empty())
         return;

@@ -104,7 +104,7 @@ protected:
     // Stops the player and unbinds it from this armature when it still plays this one.
     void unbindAnimation();
 
-    ArmatureData* _armatureData = nullptr;
+    engine::RefPtr<ArmatureData> _armatureData;
     BatchNode* _batchNode = nullptr;
     Bone* _parentBone = nullptr;
     float _version = 0.0f;
@@ -114,7 +114,7 @@ protected:
     engine::BlendFunc _blendFunc = engine::BlendFunc::forAlpha(true);
     engine::Vec2 _offsetPoint;
     engine::Vec2 _realAnchorPointInPoints;
-    ArmatureAnimation* _animation = nullptr;
+    engine::RefPtr<ArmatureAnimation> _animation;
 };
 
 } // namespace studio

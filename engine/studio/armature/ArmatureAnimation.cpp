@@ -18,13 +18,7 @@ ArmatureAnimation* ArmatureAnimation::create(Armature* armature)
     return engine::autoreleaseOrDelete(animation, animation && animation->init(armature));
 }
 
-ArmatureAnimation::~ArmatureAnimation()
-{
-    if (_animationData)
-        _animationData->release();
-    if (_userObject)
-        _userObject->release();
-}
+ArmatureAnimation::~ArmatureAnimation() = default;
 
 bool ArmatureAnimation::init(Armature* armature)
 {
@@ -194,23 +188,11 @@ std::string ArmatureAnimation::getCurrentMovementID() const
 
 void ArmatureAnimation::setAnimationData(AnimationData* data)
 {
-    if (data == _animationData)
-        return;
-    if (data)
-        data->retain();
-    if (_animationData)
-        _animationData->release();
     _animationData = data;
 }
 
 void ArmatureAnimation::setUserObject(engine::Ref* userObject)
 {
-    if (userObject == _userObject)
-        return;
-    if (userObject)
-        userObject->retain();
-    if (_userObject)
-        _userObject->release();
     _userObject = userObject;
 }
 
@@ -222,8 +204,7 @@ void ArmatureAnimation::update(float dt)
 
     if (!_frameEventQueue.empty() || !_movementEventQueue.empty()) {
         // A listener may take the armature out of the scene; it stays alive until the frame ends.
-        _armature->retain();
-        _armature->autorelease();
+        engine::RefPtr<Armature>(_armature).detach()->autorelease();
     }
     while (!_frameEventQueue.empty()) {
         FrameEvent event = std::move(_frameEventQueue.front());

@@ -90,7 +90,7 @@ protected:
         std::string movementID;
     };
 
-    AnimationData* _animationData = nullptr;
+    engine::RefPtr<AnimationData> _animationData;
     float _speedScale = 1.0f;
     MovementData* _movementData = nullptr;
     Armature* _armature = nullptr;
@@ -104,7 +104,7 @@ protected:
     bool _movementListLoop = false;
     unsigned int _movementIndex = 0;
     int _movementListDurationTo = -1;
-    engine::Ref* _userObject = nullptr;
+    engine::RefPtr<engine::Ref> _userObject;
     MovementListener _movementListener;
     FrameListener _frameListener;
 

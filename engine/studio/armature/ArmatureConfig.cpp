@@ -105,18 +105,18 @@ std::string nameUnderConfig(const ConfigRecordsTarget& target, const std::string
     return resolved;
 }
 
-DisplayData* makeDisplay(const PlainDisplay& plain, const ConfigRecordsTarget& target)
+engine::RefPtr<DisplayData> makeDisplay(const PlainDisplay& plain, const ConfigRecordsTarget& target)
 {
-    DisplayData* display = nullptr;
+    engine::RefPtr<DisplayData> display;
     if (plain.displayType == DISPLAY_ARMATURE) {
-        display = new (std::nothrow) ArmatureDisplayData();
+        display = engine::RefPtr<DisplayData>::adopt(new (std::nothrow) ArmatureDisplayData());
     } else if (plain.displayType == DISPLAY_PARTICLE) {
-        display = new (std::nothrow) ParticleDisplayData();
+        display = engine::RefPtr<DisplayData>::adopt(new (std::nothrow) ParticleDisplayData());
     } else {
         auto* sprite = new (std::nothrow) SpriteDisplayData();
+        display = engine::RefPtr<DisplayData>::adopt(sprite);
         if (sprite)
             applyPose(plain.skin, sprite->skinData);
-        display = sprite;
     }
     if (!display)
         return nullptr;
@@ -127,35 +127,32 @@ DisplayData* makeDisplay(const PlainDisplay& plain, const ConfigRecordsTarget& t
     return display;
 }
 
-ArmatureData* makeArmature(const PlainArmature& plain, const ConfigRecordsTarget& target)
+engine::RefPtr<ArmatureData> makeArmature(const PlainArmature& plain, const ConfigRecordsTarget& target)
 {
-    auto* armature = new (std::nothrow) ArmatureData();
+    auto armature = engine::RefPtr<ArmatureData>::adopt(new (std::nothrow) ArmatureData());
     if (!armature)
         return nullptr;
     armature->name = plain.name;
     armature->dataVersion = plain.dataVersion;
     for (const PlainBone& plainBone : plain.bones) {
-        auto* bone = new (std::nothrow) BoneData();
+        auto bone = engine::RefPtr<BoneData>::adopt(new (std::nothrow) BoneData());
         if (!bone)
             continue;
         applyPose(plainBone.pose, *bone);
         bone->name = plainBone.name;
         bone->parentName = plainBone.parentName;
         for (const PlainDisplay& plainDisplay : plainBone.displays) {
-            if (DisplayData* display = makeDisplay(plainDisplay, target)) {
+            if (engine::RefPtr<DisplayData> display = makeDisplay(plainDisplay, target))
                 bone->addDisplayData(display);
-                display->release();
-            }
         }
         armature->addBoneData(bone);
-        bone->release();
     }
     return armature;
 }
 
-FrameData* makeFrame(const PlainFrame& plain)
+engine::RefPtr<FrameData> makeFrame(const PlainFrame& plain)
 {
-    auto* frame = new (std::nothrow) FrameData();
+    auto frame = engine::RefPtr<FrameData>::adopt(new (std::nothrow) FrameData());
     if (!frame)
         return nullptr;
     applyPose(plain.pose, *frame);
@@ -182,9 +179,9 @@ void parentPoseOf(const PlainFrame& parentFrame, BaseData& pose)
     pose.skewY = parentFrame.pose.skewY;
 }
 
-MovementBoneData* makeTrack(const PlainTrack& plain, const PlainTrack* parent)
+engine::RefPtr<MovementBoneData> makeTrack(const PlainTrack& plain, const PlainTrack* parent)
 {
-    auto* track = new (std::nothrow) MovementBoneData();
+    auto track = engine::RefPtr<MovementBoneData>::adopt(new (std::nothrow) MovementBoneData());
     if (!track)
         return nullptr;
     track->name = plain.name;
@@ -198,7 +195,7 @@ MovementBoneData* makeTrack(const PlainTrack& plain, const PlainTrack* parent)
     const PlainFrame* parentFrame = nullptr;
     size_t nextParent = 0;
     for (const PlainFrame& plainFrame : plain.frames) {
-        FrameData* frame = makeFrame(plainFrame);
+        engine::RefPtr<FrameData> frame = makeFrame(plainFrame);
         if (!frame)
             continue;
         if (parent) {
@@ -217,7 +214,6 @@ MovementBoneData* makeTrack(const PlainTrack& plain, const PlainTrack* parent)
             }
         }
         track->addFrameData(frame);
-        frame->release();
         if (plain.sumDurations) {
             frame->frameIndex = engine::utils::clampToInt(static_cast<double>(total));
             total += frame->duration;
@@ -236,9 +232,9 @@ MovementBoneData* makeTrack(const PlainTrack& plain, const PlainTrack* parent)
     return track;
 }
 
-MovementData* makeMovement(const PlainMovement& plain, ArmatureData* armature)
+engine::RefPtr<MovementData> makeMovement(const PlainMovement& plain, ArmatureData* armature)
 {
-    auto* movement = new (std::nothrow) MovementData();
+    auto movement = engine::RefPtr<MovementData>::adopt(new (std::nothrow) MovementData());
     if (!movement)
         return nullptr;
     movement->name = plain.name;
@@ -265,17 +261,15 @@ MovementData* makeMovement(const PlainMovement& plain, ArmatureData* armature)
                     parent = found->second;
             }
         }
-        if (MovementBoneData* track = makeTrack(plainTrack, parent)) {
+        if (engine::RefPtr<MovementBoneData> track = makeTrack(plainTrack, parent))
             movement->addMovementBoneData(track);
-            track->release();
-        }
     }
     return movement;
 }
 
-TextureData* makeTexture(const PlainTexture& plain)
+engine::RefPtr<TextureData> makeTexture(const PlainTexture& plain)
 {
-    auto* texture = new (std::nothrow) TextureData();
+    auto texture = engine::RefPtr<TextureData>::adopt(new (std::nothrow) TextureData());
     if (!texture)
         return nullptr;
     texture->name = plain.name;
@@ -284,12 +278,11 @@ TextureData* makeTexture(const PlainTexture& plain)
     texture->pivotX = plain.pivotX;
     texture->pivotY = plain.pivotY;
     for (const std::vector<engine::Vec2>& vertices : plain.contours) {
-        auto* contour = new (std::nothrow) ContourData();
+        auto contour = engine::RefPtr<ContourData>::adopt(new (std::nothrow) ContourData());
         if (!contour)
             continue;
         contour->vertexList = vertices;
         texture->addContourData(contour);
-        contour->release();
     }
     return texture;
 }
@@ -324,31 +317,24 @@ void makeConfigRecords(const ParsedConfig& config, const ConfigRecordsTarget& ta
         return;
 
     for (const PlainArmature& plain : config.armatures) {
-        if (ArmatureData* armature = makeArmature(plain, target)) {
+        if (engine::RefPtr<ArmatureData> armature = makeArmature(plain, target))
             manager->addArmatureData(armature->name, armature, target.filename);
-            armature->release();
-        }
     }
     for (const PlainAnimation& plain : config.animations) {
-        auto* animation = new (std::nothrow) AnimationData();
+        auto animation = engine::RefPtr<AnimationData>::adopt(new (std::nothrow) AnimationData());
         if (!animation)
             continue;
         animation->name = plain.name;
         ArmatureData* armature = manager->getArmatureData(plain.name);
         for (const PlainMovement& plainMovement : plain.movements) {
-            if (MovementData* movement = makeMovement(plainMovement, armature)) {
+            if (engine::RefPtr<MovementData> movement = makeMovement(plainMovement, armature))
                 animation->addMovement(movement);
-                movement->release();
-            }
         }
         manager->addAnimationData(animation->name, animation, target.filename);
-        animation->release();
     }
     for (const PlainTexture& plain : config.textures) {
-        if (TextureData* texture = makeTexture(plain)) {
+        if (engine::RefPtr<TextureData> texture = makeTexture(plain))
             manager->addTextureData(texture->name, texture, target.filename);
-            texture->release();
-        }
     }
     if (target.autoLoadSpriteFile)
         for (const std::string& base : config.sheets)

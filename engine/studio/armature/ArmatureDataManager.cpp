@@ -18,11 +18,9 @@ ArmatureDataManager* s_manager = nullptr;
 ArmatureDataManager* ArmatureDataManager::getInstance()
 {
     if (!s_manager) {
-        s_manager = new (std::nothrow) ArmatureDataManager();
-        if (s_manager && !s_manager->init()) {
-            s_manager->release();
-            s_manager = nullptr;
-        }
+        auto made = engine::RefPtr<ArmatureDataManager>::adopt(new (std::nothrow) ArmatureDataManager());
+        if (made && made->init())
+            s_manager = made.detach();
     }
     return s_manager;
 }
@@ -31,10 +29,9 @@ void ArmatureDataManager::destroyInstance()
 {
     SpriteFrameRegistry::destroyInstance();
     DataReaderHelper::purge();
-    ArmatureDataManager* manager = s_manager;
+    // The reference the instance pointer held is dropped on return.
+    auto manager = engine::RefPtr<ArmatureDataManager>::adopt(s_manager);
     s_manager = nullptr;
-    if (manager)
-        manager->release();
 }
 
 ArmatureDataManager::~ArmatureDataManager()

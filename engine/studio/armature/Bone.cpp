@@ -41,20 +41,8 @@ Bone::~Bone()
 {
     for (Bone* child : _childBones)
         child->_parentBone = nullptr;
-    if (_tween)
-        _tween->release();
-    if (_displayManager)
-        _displayManager->release();
-    if (_tweenData)
-        _tweenData->release();
-    if (_worldInfo)
-        _worldInfo->release();
-    if (_boneData)
-        _boneData->release();
-    if (_childArmature) {
+    if (_childArmature)
         _childArmature->setParentBone(nullptr);
-        _childArmature->release();
-    }
 }
 
 bool Bone::init()
@@ -66,28 +54,23 @@ bool Bone::init(const std::string& name)
 {
     setName(name);
     // The tween reads the tween data the bone holds, so the data comes first.
-    engine::retainAssign(_tweenData, FrameData::create());
+    _tweenData = FrameData::create();
     if (!_tweenData)
         return false;
-    engine::retainAssign(_tween, Tween::create(this));
+    _tween = Tween::create(this);
     if (!_tween)
         return false;
-    engine::retainAssign(_displayManager, DisplayManager::create(this));
+    _displayManager = DisplayManager::create(this);
     if (!_displayManager)
         return false;
-    engine::retainAssign(_worldInfo, BaseData::create());
-    engine::retainAssign(_boneData, BoneData::create());
+    _worldInfo = BaseData::create();
+    _boneData = BoneData::create();
     return _worldInfo && _boneData;
 }
 
 void Bone::setBoneData(BoneData* boneData)
 {
-    if (boneData != _boneData) {
-        boneData->retain();
-        if (_boneData)
-            _boneData->release();
-        _boneData = boneData;
-    }
+    _boneData = boneData;
     setName(_boneData->name);
     _localZOrder = _boneData->zOrder;
     _displayManager->initDisplayList(_boneData);
@@ -118,10 +101,6 @@ void Bone::setChildArmature(Armature* childArmature)
         return;
     if (!childArmature && _childArmature)
         _childArmature->setParentBone(nullptr);
-    if (childArmature)
-        childArmature->retain();
-    if (_childArmature)
-        _childArmature->release();
     _childArmature = childArmature;
 }
 

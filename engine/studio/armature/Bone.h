@@ -93,19 +93,19 @@ public:
 protected:
     void applyParentTransform(Bone* parent);
 
-    BoneData* _boneData = nullptr;
+    engine::RefPtr<BoneData> _boneData;
     Armature* _armature = nullptr;
-    Armature* _childArmature = nullptr;
+    engine::RefPtr<Armature> _childArmature;
     bool _ignoreMovementBoneData = false;
     engine::BlendFunc _blendFunc = engine::BlendFunc::forAlpha(true);
     bool _blendDirty = false;
-    Tween* _tween = nullptr;
-    DisplayManager* _displayManager = nullptr;
-    FrameData* _tweenData = nullptr;
+    engine::RefPtr<Tween> _tween;
+    engine::RefPtr<DisplayManager> _displayManager;
+    engine::RefPtr<FrameData> _tweenData;
     Bone* _parentBone = nullptr;
     bool _boneTransformDirty = true;
     engine::Mat4 _worldTransform;
-    BaseData* _worldInfo = nullptr;
+    engine::RefPtr<BaseData> _worldInfo;
     Bone* _armatureParentBone = nullptr;
     float _dataVersion = 0.0f;
     engine::Vector<Bone*> _childBones;

@@ -9,17 +9,9 @@
 
 namespace studio {
 
-ColliderBody::ColliderBody(ContourData* contourData) : _contourData(contourData)
-{
-    if (_contourData)
-        _contourData->retain();
-}
+ColliderBody::ColliderBody(ContourData* contourData) : _contourData(contourData) {}
 
-ColliderBody::~ColliderBody()
-{
-    if (_contourData)
-        _contourData->release();
-}
+ColliderBody::~ColliderBody() = default;
 
 ColliderDetector* ColliderDetector::create()
 {
@@ -50,11 +42,10 @@ void ColliderDetector::addContourData(ContourData* contourData)
 {
     if (!contourData)
         return;
-    auto* body = new (std::nothrow) ColliderBody(contourData);
+    auto body = engine::RefPtr<ColliderBody>::adopt(new (std::nothrow) ColliderBody(contourData));
     if (!body)
         return;
     _colliderBodyList.pushBack(body);
-    body->release();
     body->_calculatedVertexList.assign(contourData->vertexList.size(), engine::Vec2(0, 0));
 }
 

@@ -35,7 +35,7 @@ private:
     friend class ColliderDetector;
 
     std::vector<engine::Vec2> _calculatedVertexList;
-    ContourData* _contourData = nullptr;
+    engine::RefPtr<ContourData> _contourData;
 };
 
 class ColliderDetector : public engine::Ref {

@@ -64,10 +64,9 @@ DataReaderHelper* DataReaderHelper::getInstance()
 void DataReaderHelper::purge()
 {
     s_loadedConfigFiles.clear();
-    DataReaderHelper* loader = s_loader;
+    // The reference the instance pointer held is dropped on return.
+    auto loader = engine::RefPtr<DataReaderHelper>::adopt(s_loader);
     s_loader = nullptr;
-    if (loader)
-        loader->release();
 }
 
 DataReaderHelper::~DataReaderHelper()
@@ -83,9 +82,6 @@ DataReaderHelper::~DataReaderHelper()
     if (engine::FrameServices::installed())
         if (engine::Scheduler* scheduler = engine::FrameServices::getScheduler())
             scheduler->unschedule(schedule_selector(DataReaderHelper::onAsyncLoaded), this);
-    for (const std::unique_ptr<AsyncLoadResult>& result : _resultQueue)
-        if (result->request->target)
-            result->request->target->release();
     _resultQueue.clear();
     if (s_loader == this)
         s_loader = nullptr;
@@ -143,8 +139,6 @@ void DataReaderHelper::loadFileAsync(const std::string& imagePath, const std::st
     ++_asyncRefCount;
     ++_asyncRefTotalCount;
 
-    if (target)
-        target->retain();
     auto request = std::make_unique<AsyncLoadRequest>();
     request->filename = configFilePath;
     request->baseFilePath = configFolderOf(configFilePath);
@@ -196,7 +190,7 @@ void DataReaderHelper::onAsyncLoaded(float)
         _resultQueue.pop_front();
     }
     // Keeps this loader alive should a progress function purge it.
-    retain();
+    engine::RefPtr<DataReaderHelper> keep = this;
     AsyncLoadRequest& request = *result->request;
     ConfigRecordsTarget target;
     target.filename = request.filename;
@@ -211,14 +205,12 @@ void DataReaderHelper::onAsyncLoaded(float)
 
     --_asyncRefCount;
     callProgress(request.target, request.selector, batchProgress());
-    if (request.target)
-        request.target->release();
+    request.target.reset();
     if (_asyncRefCount == 0) {
         _asyncRefTotalCount = 0;
         if (engine::Scheduler* scheduler = engine::FrameServices::getScheduler())
             scheduler->unschedule(schedule_selector(DataReaderHelper::onAsyncLoaded), this);
     }
-    release();
 }
 
 } // namespace studio

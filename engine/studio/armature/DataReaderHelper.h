@@ -49,7 +49,7 @@ private:
         std::string fileContent;
         int configType = CONFIG_XML;
         std::string baseFilePath;
-        engine::Ref* target = nullptr;
+        engine::RefPtr<engine::Ref> target;
         engine::SEL_SCHEDULE selector = nullptr;
         bool autoLoadSpriteFile = false;
         std::string imagePath;

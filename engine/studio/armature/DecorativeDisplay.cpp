@@ -13,29 +13,21 @@ DecorativeDisplay* DecorativeDisplay::create()
     return engine::autoreleaseOrDelete(display, display && display->init());
 }
 
-DecorativeDisplay::~DecorativeDisplay()
-{
-    if (_displayData)
-        _displayData->release();
-    if (_display)
-        _display->release();
-    if (_colliderDetector)
-        _colliderDetector->release();
-}
+DecorativeDisplay::~DecorativeDisplay() = default;
 
 void DecorativeDisplay::setDisplay(engine::Node* display)
 {
-    engine::retainAssign(_display, display);
+    _display = display;
 }
 
 void DecorativeDisplay::setDisplayData(DisplayData* data)
 {
-    engine::retainAssign(_displayData, data);
+    _displayData = data;
 }
 
 void DecorativeDisplay::setColliderDetector(ColliderDetector* detector)
 {
-    engine::retainAssign(_colliderDetector, detector);
+    _colliderDetector = detector;
 }
 
 } // namespace studio

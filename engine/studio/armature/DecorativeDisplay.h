@@ -28,9 +28,9 @@ public:
     virtual ColliderDetector* getColliderDetector() const { return _colliderDetector; }
 
 private:
-    engine::Node* _display = nullptr;
-    DisplayData* _displayData = nullptr;
-    ColliderDetector* _colliderDetector = nullptr;
+    engine::RefPtr<engine::Node> _display;
+    engine::RefPtr<DisplayData> _displayData;
+    engine::RefPtr<ColliderDetector> _colliderDetector;
 };
 
 } // namespace studio

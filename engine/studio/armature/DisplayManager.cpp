@@ -49,9 +49,7 @@ DisplayManager::~DisplayManager()
     _decoDisplayList.clear();
     if (_displayRenderNode) {
         detachDisplayNode(_displayRenderNode);
-        if (_displayRenderNode->getReferenceCount() > 0)
-            _displayRenderNode->release();
-        _displayRenderNode = nullptr;
+        _displayRenderNode.reset();
     }
 }
 
@@ -201,25 +199,23 @@ void DisplayManager::setCurrentDecorativeDisplay(DecorativeDisplay* decoDisplay)
     if (_currentDecoDisplay && _currentDecoDisplay->getColliderDetector())
         _currentDecoDisplay->getColliderDetector()->setActive(true);
 
-    engine::Node* displayRenderNode = _currentDecoDisplay ? _currentDecoDisplay->getDisplay() : nullptr;
-    if (displayRenderNode)
-        displayRenderNode->retain();
+    engine::RefPtr<engine::Node> displayRenderNode =
+        _currentDecoDisplay ? _currentDecoDisplay->getDisplay() : nullptr;
     if (_displayRenderNode) {
-        if (dynamic_cast<Armature*>(_displayRenderNode))
+        if (dynamic_cast<Armature*>(_displayRenderNode.get()))
             _bone->setChildArmature(nullptr);
         detachDisplayNode(_displayRenderNode);
-        _displayRenderNode->release();
     }
-    _displayRenderNode = displayRenderNode;
+    _displayRenderNode = std::move(displayRenderNode);
 
     if (!_displayRenderNode) {
         _displayType = DISPLAY_NONE;
         return;
     }
-    if (auto* armature = dynamic_cast<Armature*>(_displayRenderNode)) {
+    if (auto* armature = dynamic_cast<Armature*>(_displayRenderNode.get())) {
         _bone->setChildArmature(armature);
         armature->setParentBone(_bone);
-    } else if (auto* particles = dynamic_cast<engine::ParticleSystemQuad*>(_displayRenderNode)) {
+    } else if (auto* particles = dynamic_cast<engine::ParticleSystemQuad*>(_displayRenderNode.get())) {
         particles->resetSystem();
     }
     _displayRenderNode->setColor(_bone->getDisplayedColor());

@@ -84,7 +84,7 @@ private:
     void showAgainIfCurrent(int index);
 
     engine::Vector<DecorativeDisplay*> _decoDisplayList;
-    engine::Node* _displayRenderNode = nullptr;
+    engine::RefPtr<engine::Node> _displayRenderNode;
     int _displayType = DISPLAY_NONE;
     DecorativeDisplay* _currentDecoDisplay = nullptr;
     int _displayIndex = -1;

@@ -54,16 +54,13 @@ void SpriteFrameRegistry::retainSpriteFrames(const std::string& plistPath)
         return;
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const engine::ValueMap sheet = files->getValueMapFromFile(files->fullPathForFilename(plistPath));
-    std::vector<engine::SpriteFrame*> held;
+    std::vector<engine::RefPtr<engine::SpriteFrame>> held;
     // A property list without a "frames" dictionary brought no frames: an empty list is held.
     auto frames = sheet.find("frames");
     if (frames != sheet.end() && frames->second.getType() == engine::Value::Type::MAP) {
         engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
         for (const auto& entry : frames->second.asValueMap()) {
-            engine::SpriteFrame* frame = cache->getSpriteFrameByName(entry.first);
-            if (frame)
-                frame->retain();
-            held.push_back(frame);
+            held.emplace_back(cache->getSpriteFrameByName(entry.first));
         }
     }
     _frames.emplace(plistPath, std::move(held));
@@ -72,15 +69,12 @@ void SpriteFrameRegistry::retainSpriteFrames(const std::string& plistPath)
 void SpriteFrameRegistry::releaseSpriteFrames(const std::string& plistPath)
 {
     auto found = _frames.find(plistPath);
-    if (found == _frames.end())
-        return;
-    for (engine::SpriteFrame* frame : found->second)
-        if (frame)
-            frame->release();
-    _frames.erase(found);
+    if (found != _frames.end())
+        _frames.erase(found);
 }
 
-const std::vector<engine::SpriteFrame*>* SpriteFrameRegistry::heldFrames(const std::string& plistPath) const
+const std::vector<engine::RefPtr<engine::SpriteFrame>>*
+SpriteFrameRegistry::heldFrames(const std::string& plistPath) const
 {
     auto found = _frames.find(plistPath);
     return found == _frames.end() ? nullptr : &found->second;

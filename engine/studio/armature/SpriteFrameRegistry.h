@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/Ref.h"
+
 namespace engine {
 class SpriteFrame;
 }
@@ -26,13 +28,13 @@ public:
     void releaseSpriteFrames(const std::string& plistPath);
 
     // The frames held for a sheet (null entries for names the cache did not know), or null.
-    const std::vector<engine::SpriteFrame*>* heldFrames(const std::string& plistPath) const;
+    const std::vector<engine::RefPtr<engine::SpriteFrame>>* heldFrames(const std::string& plistPath) const;
 
 private:
     SpriteFrameRegistry() = default;
     ~SpriteFrameRegistry();
 
-    std::map<std::string, std::vector<engine::SpriteFrame*>> _frames;
+    std::map<std::string, std::vector<engine::RefPtr<engine::SpriteFrame>>> _frames;
 };
 
 } // namespace studio

@@ -25,21 +25,15 @@ Tween* Tween::create(Bone* bone)
     return engine::autoreleaseOrDelete(tween, tween && tween->init(bone));
 }
 
-Tween::~Tween()
-{
-    if (_from)
-        _from->release();
-    if (_between)
-        _between->release();
-}
+Tween::~Tween() = default;
 
 bool Tween::init(Bone* bone)
 {
     // A bone made by new has no tween data to drive until its init.
     if (!bone->getTweenData())
         return false;
-    engine::retainAssign(_from, FrameData::create());
-    engine::retainAssign(_between, FrameData::create());
+    _from = FrameData::create();
+    _between = FrameData::create();
     if (!_from || !_between)
         return false;
     _bone = bone;

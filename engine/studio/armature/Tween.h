@@ -43,8 +43,8 @@ protected:
 
     MovementBoneData* _movementBoneData = nullptr;
     FrameData* _tweenData = nullptr;
-    FrameData* _from = nullptr;
-    FrameData* _between = nullptr;
+    engine::RefPtr<FrameData> _from;
+    engine::RefPtr<FrameData> _between;
     Bone* _bone = nullptr;
     int _frameTweenEasing = 0;
     int _betweenDuration = 0;

@@ -58,16 +58,10 @@ ComRender::ComRender()
 
 ComRender::ComRender(engine::Node* node, const char* comName) : _render(node)
 {
-    if (_render)
-        _render->retain();
     _name = comName ? comName : "";
 }
 
-ComRender::~ComRender()
-{
-    if (_render)
-        _render->release();
-}
+ComRender::~ComRender() = default;
 
 ComRender* ComRender::create()
 {
@@ -88,10 +82,6 @@ engine::Node* ComRender::getNode()
 
 void ComRender::setNode(engine::Node* node)
 {
-    if (node)
-        node->retain();
-    if (_render)
-        _render->release();
     _render = node;
 }
 

@@ -45,7 +45,7 @@ private:
     engine::Node* armatureFromJson(const std::string& path);
     engine::Node* armatureFromBinary(const std::string& path);
 
-    engine::Node* _render = nullptr;
+    engine::RefPtr<engine::Node> _render;
 };
 
 } // namespace studio

@@ -367,7 +367,8 @@ Node* CSLoader::loadJsonWidget(const rapidjson::Value& options)
     const std::string className = stringOf(options, "classname");
     if (className.empty())
         return nullptr;
-    auto* propertiesReader = new (std::nothrow) studio::WidgetPropertiesReader0300();
+    auto propertiesReader = engine::RefPtr<studio::WidgetPropertiesReader0300>::adopt(
+        new (std::nothrow) studio::WidgetPropertiesReader0300());
     if (!propertiesReader)
         return nullptr;
     ui::Widget* widget = nullptr;
@@ -392,7 +393,7 @@ Node* CSLoader::loadJsonWidget(const rapidjson::Value& options)
             propertiesReader->applyCustomPropertiesJson(className, widget, document);
         }
     }
-    propertiesReader->release();
+    propertiesReader.reset();
     if (!widget)
         return nullptr;
     const JsonValueHelper* get = json();

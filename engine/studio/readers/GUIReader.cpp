@@ -47,16 +47,6 @@ GUIReader* s_guiReader = nullptr;
 // The first version number read by the 0.3 generation.
 constexpr int kFirstVersion0300 = 250;
 
-// Deletes the properties reader of one load when the load returns.
-struct LoadReader {
-    WidgetPropertiesReader* reader;
-    ~LoadReader()
-    {
-        if (reader)
-            reader->release();
-    }
-};
-
 // The whole file, or "" (with one line) when it is missing, empty or too large.
 bool readWidgetFile(const char* fileName, std::string& text)
 {
@@ -175,12 +165,13 @@ engine::ui::Widget* GUIReader::loadWidgetFromJsonFile(const char* fileName)
                    fileName, static_cast<int>(document.GetParseError()), document.GetErrorOffset());
 
     const char* version = JsonValueHelper::getInstance()->getStringValue(document, "version", nullptr);
-    WidgetPropertiesReader* reader = nullptr;
+    engine::RefPtr<WidgetPropertiesReader> reader;
     if (version && parseVersionNumber(version) >= kFirstVersion0300)
-        reader = new (std::nothrow) WidgetPropertiesReader0300();
+        reader =
+            engine::RefPtr<WidgetPropertiesReader>::adopt(new (std::nothrow) WidgetPropertiesReader0300());
     else
-        reader = new (std::nothrow) WidgetPropertiesReader0250();
-    LoadReader owner{reader};
+        reader =
+            engine::RefPtr<WidgetPropertiesReader>::adopt(new (std::nothrow) WidgetPropertiesReader0250());
     if (!reader)
         return nullptr;
     return noRootUnlessBuilt(reader->buildWidget(document, getWidgetDirectory(), fileName), fileName);
@@ -214,8 +205,8 @@ engine::ui::Widget* GUIReader::loadWidgetFromBinaryFile(const char* fileName)
     ENGINE_FAIL_IF(!version, nullptr, "GUIReader: %s: the version has no value", fileName);
     ENGINE_FAIL_IF(parseVersionNumber(version) < kFirstVersion0300, nullptr,
                    "GUIReader: %s: version \"%s\" has no binary form", fileName, version);
-    WidgetPropertiesReader* reader = new (std::nothrow) WidgetPropertiesReader0300();
-    LoadReader owner{reader};
+    auto reader =
+        engine::RefPtr<WidgetPropertiesReader>::adopt(new (std::nothrow) WidgetPropertiesReader0300());
     if (!reader)
         return nullptr;
     return noRootUnlessBuilt(reader->buildWidgetFromBinary(&loader, root, fileName), fileName);

@@ -15,6 +15,8 @@ namespace studio {
 
 namespace {
 
+// Owns a reference to the brush it points at. A plain pointer, so that nothing frees the brush at
+// exit, after the renderer may have gone.
 engine::CameraBackgroundSkyBoxBrush* sharedBrush = nullptr;
 
 constexpr const char* kSkyBoxImages[6] = {"LeftImage", "RightImage",   "UpImage",
@@ -63,11 +65,8 @@ engine::CameraBackgroundSkyBoxBrush* sharedSkyBoxBrush()
 
 void setSharedSkyBoxBrush(engine::CameraBackgroundSkyBoxBrush* brush)
 {
-    if (brush)
-        brush->retain();
-    if (sharedBrush)
-        sharedBrush->release();
-    sharedBrush = brush;
+    auto previous = engine::RefPtr<engine::CameraBackgroundSkyBoxBrush>::adopt(sharedBrush);
+    sharedBrush = engine::RefPtr<engine::CameraBackgroundSkyBoxBrush>(brush).detach();
 }
 
 } // namespace studio

@@ -206,20 +206,16 @@ void ActionTimeline::gotoFrame(int frameIndex)
         return;
     // By position and retained across the call: a listener may add or remove timelines.
     for (size_t i = 0; i < _timelineList.size(); ++i) {
-        Timeline* timeline = _timelineList.at(i);
-        timeline->retain();
+        engine::RefPtr<Timeline> timeline = _timelineList.at(i);
         timeline->gotoFrame(frameIndex);
-        timeline->release();
     }
 }
 
 void ActionTimeline::stepToFrame(int frameIndex)
 {
     for (size_t i = 0; i < _timelineList.size(); ++i) {
-        Timeline* timeline = _timelineList.at(i);
-        timeline->retain();
+        engine::RefPtr<Timeline> timeline = _timelineList.at(i);
         timeline->stepToFrame(frameIndex);
-        timeline->release();
     }
 }
 
@@ -242,11 +238,10 @@ void ActionTimeline::removeTimeline(Timeline* timeline)
     auto found = _timelineMap.find(timeline->getActionTag());
     if (found == _timelineMap.end() || !found->second.contains(timeline))
         return;
-    timeline->retain();
+    engine::RefPtr<Timeline> keep = timeline;
     timeline->setActionTimeline(nullptr);
     found->second.eraseObject(timeline);
     _timelineList.eraseObject(timeline);
-    timeline->release();
 }
 
 void ActionTimeline::dispatchFrameEvent(Frame* frame)

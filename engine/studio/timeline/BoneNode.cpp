@@ -85,10 +85,9 @@ void BoneNode::removeChild(Node* child, bool cleanup)
     if (!child || _children.getIndex(child) < 0)
         return;
     // The lists keep the child alive until the node has let go of it.
-    child->retain();
+    engine::RefPtr<Node> keep = child;
     onChildRemoved(child);
     Node::removeChild(child, cleanup);
-    child->release();
 }
 
 void BoneNode::onChildAdded(Node* child)
@@ -344,10 +343,9 @@ void BoneNode::setName(const std::string& name)
     auto entry = map.find(oldName);
     if (entry == map.end() || entry->second != this || map.contains(name))
         return;
-    retain();
+    engine::RefPtr<BoneNode> keep = this;
     map.erase(entry);
     map.insert(name, this);
-    release();
 }
 
 void BoneNode::setLocalZOrder(int localZOrder)
@@ -482,11 +480,10 @@ void BoneNode::visit(engine::Renderer* renderer, const engine::Mat4& parentTrans
                 Node* child = _children.at(index);
                 if (negativeOnly && child->getLocalZOrder() >= 0)
                     break;
-                child->retain();
+                engine::RefPtr<Node> keep = child;
                 if (visitable(child))
                     child->visit(renderer, _modelViewTransform, flags);
                 index = nextIndexAfter(_children, index, child);
-                child->release();
             }
         };
         size_t index = 0;

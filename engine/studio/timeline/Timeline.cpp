@@ -91,10 +91,9 @@ void Timeline::keepInOrder(Frame* frame)
     if ((index == 0 || _frames.at(index - 1)->getFrameIndex() <= frameIndex) &&
         (index + 1 == _frames.size() || frameIndex <= _frames.at(index + 1)->getFrameIndex()))
         return;
-    frame->retain();
+    engine::RefPtr<Frame> keep = frame;
     _frames.erase(index);
     _frames.insert(orderedPlace(frameIndex), frame);
-    frame->release();
     forgetKeyFrame();
 }
 
@@ -135,10 +134,9 @@ void Timeline::stepToFrame(int frameIndex)
 void Timeline::enter(Frame* frame, Frame* next, unsigned int frameIndex)
 {
     // An event listener may take the frame off the timeline while it is being entered.
-    frame->retain();
+    engine::RefPtr<Frame> keep = frame;
     _currentKeyFrame = frame;
     frame->onFrameEnter(next, static_cast<int>(frameIndex));
-    frame->release();
 }
 
 void Timeline::applyKeyFrame(unsigned int frameIndex)

@@ -65,11 +65,7 @@ TimelineActionCache::TimelineActionCache()
     _actions.max_load_factor(1.0f);
 }
 
-TimelineActionCache::~TimelineActionCache()
-{
-    for (auto& entry : _actions)
-        entry.second->release();
-}
+TimelineActionCache::~TimelineActionCache() = default;
 
 ActionTimeline* TimelineActionCache::cached(const std::string& fileName) const
 {
@@ -85,14 +81,7 @@ ActionTimeline* TimelineActionCache::cloneOfCached(const std::string& fileName) 
 
 void TimelineActionCache::cache(const std::string& fileName, ActionTimeline* action)
 {
-    action->retain();
-    auto found = _actions.find(fileName);
-    if (found != _actions.end()) {
-        ActionTimeline* old = found->second;
-        _actions.erase(found);
-        old->release();
-    }
-    _actions.emplace(fileName, action);
+    _actions[fileName] = action;
 }
 
 void TimelineActionCache::setFrameCreator(const std::string& frameType, FrameCreator creator)

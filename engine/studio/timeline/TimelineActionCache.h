@@ -16,6 +16,7 @@
 #include <rapidjson/fwd.h>
 
 #include "foundation/base/Data.h"
+#include "foundation/base/Ref.h"
 
 namespace studio {
 namespace timeline {
@@ -60,7 +61,7 @@ private:
     Timeline* loadTimelineFromJson(const rapidjson::Value& json);
 
     std::unordered_map<std::string, FrameCreator> _frameCreators;
-    std::unordered_map<std::string, ActionTimeline*> _actions;
+    std::unordered_map<std::string, engine::RefPtr<ActionTimeline>> _actions;
 };
 
 } // namespace timeline
