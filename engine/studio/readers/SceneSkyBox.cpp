@@ -15,9 +15,13 @@ namespace studio {
 
 namespace {
 
-// Owns a reference to the brush it points at. A plain pointer, so that nothing frees the brush at
+// The brush the reader shares. The holder is never destroyed, so that nothing frees the brush at
 // exit, after the renderer may have gone.
-engine::CameraBackgroundSkyBoxBrush* sharedBrush = nullptr;
+engine::RefPtr<engine::CameraBackgroundSkyBoxBrush>& sharedBrushHeld()
+{
+    static auto* held = new engine::RefPtr<engine::CameraBackgroundSkyBoxBrush>();
+    return *held;
+}
 
 constexpr const char* kSkyBoxImages[6] = {"LeftImage", "RightImage",   "UpImage",
                                           "DownImage", "ForwardImage", "BackImage"};
@@ -60,13 +64,12 @@ engine::CameraBackgroundSkyBoxBrush* skyBoxBrushOf(const SkyBoxReferences& image
 
 engine::CameraBackgroundSkyBoxBrush* sharedSkyBoxBrush()
 {
-    return sharedBrush;
+    return sharedBrushHeld();
 }
 
 void setSharedSkyBoxBrush(engine::CameraBackgroundSkyBoxBrush* brush)
 {
-    auto previous = engine::RefPtr<engine::CameraBackgroundSkyBoxBrush>::adopt(sharedBrush);
-    sharedBrush = engine::RefPtr<engine::CameraBackgroundSkyBoxBrush>(brush).detach();
+    sharedBrushHeld() = brush;
 }
 
 } // namespace studio
