@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "audio/AudioEngine.h"
@@ -93,6 +94,7 @@ private:
     int _applicationObserver = 0;
 };
 
+// Holds its reference raw, so that nothing releases it at exit.
 AudioEngineSessionHandler* s_AudioEngineSessionHandler = nullptr;
 
 } // namespace
@@ -136,17 +138,13 @@ bool AudioEngineImpl::init()
     for (ALuint source : _alSources)
         _alSourceUsed[source] = false;
     _scheduler = FrameServices::getScheduler();
-    if (!_scheduler)
-        return false;
-    _scheduler->retain();
-    return true;
+    return _scheduler != nullptr;
 }
 
 AudioEngineImpl::~AudioEngineImpl()
 {
     if (_scheduler) {
         _scheduler->unschedule(schedule_selector(AudioEngineImpl::update), this);
-        _scheduler->release();
         _scheduler = nullptr;
     }
     // Players still here (stopped, waiting for the next update) are deleted now, their stream
@@ -172,7 +170,7 @@ AudioEngineImpl::~AudioEngineImpl()
         AudioOutput::closeDevice(s_ALDevice);
         s_ALDevice = nullptr;
     }
-    retainAssign(s_AudioEngineSessionHandler, nullptr);
+    RefPtr<AudioEngineSessionHandler>::adopt(std::exchange(s_AudioEngineSessionHandler, nullptr)).reset();
     s_audioEngineResumeOnActivation = false;
 }
 
