@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "audio/AudioEngineImpl.h"
@@ -148,14 +149,11 @@ bool AudioEngine::lazyInit()
     // A play or preload after an end() asked from a callback keeps the implementation.
     s_audioEngineEndPending = false;
     if (!s_audioEngineImpl) {
-        auto* impl = new (std::nothrow) AudioEngineImpl();
-        if (!impl)
+        auto impl = RefPtr<AudioEngineImpl>::adopt(new (std::nothrow) AudioEngineImpl());
+        if (!impl || !impl->init())
             return false;
-        if (!impl->init()) {
-            impl->release();
-            return false;
-        }
-        s_audioEngineImpl = impl;
+        // Held raw by the static, so that nothing releases it at exit.
+        s_audioEngineImpl = impl.detach();
         ++s_audioEngineGeneration;
     }
     if (s_audioEngineImpl && !s_audioEngineThreadPool)
@@ -178,10 +176,7 @@ void AudioEngine::end()
     s_audioEngineEndPending = false;
     delete s_audioEngineThreadPool;
     s_audioEngineThreadPool = nullptr;
-    if (s_audioEngineImpl) {
-        s_audioEngineImpl->release();
-        s_audioEngineImpl = nullptr;
-    }
+    RefPtr<AudioEngineImpl>::adopt(std::exchange(s_audioEngineImpl, nullptr)).reset();
 }
 
 void AudioEngine::callbacksBegin()

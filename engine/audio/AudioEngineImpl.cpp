@@ -7,12 +7,14 @@
 
 #include <cstdio>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "audio/AudioEngine.h"
 #include "audio/linux/AudioOutput.h"
 #include "audio/linux/AudioSession.h"
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/Log.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "platform/FileUtils.h"
 #include "platform/linux/PlatformApplication.h"
@@ -92,6 +94,7 @@ private:
     int _applicationObserver = 0;
 };
 
+// Holds its reference raw, so that nothing releases it at exit.
 AudioEngineSessionHandler* s_AudioEngineSessionHandler = nullptr;
 
 } // namespace
@@ -129,25 +132,19 @@ bool AudioEngineImpl::init()
     alGetError();
     alGenSources(MAX_AUDIOINSTANCES, _alSources);
     ALenum error = alGetError();
-    if (error != AL_NO_ERROR) {
-        log("%s:generating sources fail! error = %x", kAudioEngineImplInit, static_cast<unsigned>(error));
-        return false;
-    }
+    ENGINE_FAIL_IF(error != AL_NO_ERROR, false, "%s:generating sources fail! error = %x",
+                   kAudioEngineImplInit, static_cast<unsigned>(error));
     _sourcesMade = true;
     for (ALuint source : _alSources)
         _alSourceUsed[source] = false;
     _scheduler = FrameServices::getScheduler();
-    if (!_scheduler)
-        return false;
-    _scheduler->retain();
-    return true;
+    return _scheduler != nullptr;
 }
 
 AudioEngineImpl::~AudioEngineImpl()
 {
     if (_scheduler) {
         _scheduler->unschedule(schedule_selector(AudioEngineImpl::update), this);
-        _scheduler->release();
         _scheduler = nullptr;
     }
     // Players still here (stopped, waiting for the next update) are deleted now, their stream
@@ -173,7 +170,7 @@ AudioEngineImpl::~AudioEngineImpl()
         AudioOutput::closeDevice(s_ALDevice);
         s_ALDevice = nullptr;
     }
-    retainAssign(s_AudioEngineSessionHandler, nullptr);
+    RefPtr<AudioEngineSessionHandler>::adopt(std::exchange(s_AudioEngineSessionHandler, nullptr)).reset();
     s_audioEngineResumeOnActivation = false;
 }
 
@@ -365,10 +362,8 @@ bool AudioEngineImpl::pause(int audioID)
     ALContextScope scope(s_ALContext);
     alSourcePause(player->_alSource);
     ALenum error = alGetError();
-    if (error != AL_NO_ERROR) {
-        log("%s: audio id = %d, error = %x", kAudioEngineImplPause, audioID, static_cast<unsigned>(error));
-        return false;
-    }
+    ENGINE_FAIL_IF(error != AL_NO_ERROR, false, "%s: audio id = %d, error = %x", kAudioEngineImplPause,
+                   audioID, static_cast<unsigned>(error));
     return true;
 }
 
@@ -380,10 +375,8 @@ bool AudioEngineImpl::resume(int audioID)
     ALContextScope scope(s_ALContext);
     alSourcePlay(player->_alSource);
     ALenum error = alGetError();
-    if (error != AL_NO_ERROR) {
-        log("%s: audio id = %d, error = %x", kAudioEngineImplResume, audioID, static_cast<unsigned>(error));
-        return false;
-    }
+    ENGINE_FAIL_IF(error != AL_NO_ERROR, false, "%s: audio id = %d, error = %x", kAudioEngineImplResume,
+                   audioID, static_cast<unsigned>(error));
     return true;
 }
 
@@ -444,12 +437,10 @@ bool AudioEngineImpl::setCurrentTime(int audioID, float time)
         return player->setTime(time);
     AudioCache* cache = player->_audioCache;
     const int64_t decoded = cache->_bytesOfRead.load();
-    if (decoded != cache->_dataSize &&
-        static_cast<double>(decoded) <
-            static_cast<double>(cache->_bytesPerFrame) * time * cache->_sampleRate) {
-        log("%s: audio id = %d", kAudioEngineImplSetTime, audioID);
-        return false;
-    }
+    ENGINE_FAIL_IF(decoded != cache->_dataSize &&
+                       static_cast<double>(decoded) <
+                           static_cast<double>(cache->_bytesPerFrame) * time * cache->_sampleRate,
+                   false, "%s: audio id = %d", kAudioEngineImplSetTime, audioID);
     ALContextScope scope(s_ALContext);
     alSourcef(player->_alSource, AL_SEC_OFFSET, time);
     ALenum error = alGetError();

@@ -71,7 +71,7 @@ private:
     std::mutex _threadMutex;
     bool _lazyInitLoop = true;
     int _currentAudioID = 0;
-    Scheduler* _scheduler = nullptr;
+    RefPtr<Scheduler> _scheduler;
 };
 
 } // namespace experimental

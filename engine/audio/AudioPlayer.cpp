@@ -10,6 +10,7 @@
 #include "audio/AudioCache.h"
 #include "audio/linux/AudioDecoder.h"
 #include "audio/linux/AudioOutput.h"
+#include "foundation/base/Log.h"
 
 namespace engine {
 namespace experimental {
@@ -115,10 +116,8 @@ bool AudioPlayer::play2d(AudioCache* cache)
 void AudioPlayer::rotateBufferThread(int offsetFrame)
 {
     AudioDecoder decoder;
-    if (!decoder.open(_streamPath)) {
-        log("%s: ExtAudioFileOpenURL FAILED, Error = %ld", kAudioPlayerRotate, decoder.getErrorCode());
-        return;
-    }
+    ENGINE_FAIL_IF(!decoder.open(_streamPath), , "%s: ExtAudioFileOpenURL FAILED, Error = %ld",
+                   kAudioPlayerRotate, decoder.getErrorCode());
     if (offsetFrame != 0)
         decoder.seek(offsetFrame);
     const int channels = _streamBytesPerFrame / 2;

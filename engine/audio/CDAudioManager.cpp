@@ -9,6 +9,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "audio/linux/AudioNotificationCenter.h"
 #include "audio/linux/AudioOutput.h"
@@ -72,13 +73,12 @@ CDAudioManager* CDAudioManager::sharedManager()
         std::lock_guard<std::recursive_mutex> lock(s_cdAudioManagerMutex);
         if (!s_cdSharedManager) {
             tAudioManagerMode mode = s_cdConfigured ? s_cdConfiguredMode : CD_MODE_MUSIC_UNLESS_OTHER_AUDIO;
-            CDAudioManager* created = alloc();
+            auto created = RefPtr<CDAudioManager>::adopt(alloc());
             if (created && created->init(mode)) {
-                s_cdSharedManager = created;
+                // Held raw by the static, so that nothing releases it at exit.
+                s_cdSharedManager = created.detach();
                 s_cdSharedManagerState = CD_MANAGER_READY;
                 made = true;
-            } else if (created) {
-                created->release();
             }
         }
         manager = s_cdSharedManager;
@@ -126,14 +126,11 @@ void CDAudioManager::initAsynchronously(tAudioManagerMode mode)
 void CDAudioManager::end()
 {
     cdJoinAsynchInitialiser();
-    CDAudioManager* manager;
+    RefPtr<CDAudioManager> manager;
     {
         std::lock_guard<std::recursive_mutex> lock(s_cdAudioManagerMutex);
-        manager = s_cdSharedManager;
-        s_cdSharedManager = nullptr;
+        manager = RefPtr<CDAudioManager>::adopt(std::exchange(s_cdSharedManager, nullptr));
     }
-    if (manager)
-        manager->release();
 }
 
 // ---- [MANAGER] ----------------------------------------------------------------------------------
@@ -151,20 +148,20 @@ bool CDAudioManager::init(tAudioManagerMode mode)
     _enabled = true;
     setMode(mode);
 
-    _soundEngine = new (std::nothrow) CDSoundEngine();
+    _soundEngine = RefPtr<CDSoundEngine>::adopt(new (std::nothrow) CDSoundEngine());
     if (!_soundEngine || !_soundEngine->init())
         return false;
 
     // Not autoreleased: the manager may be made on a background thread, away from the pool.
     for (int channel = kASC_Left; channel <= kASC_Right; ++channel) {
-        auto* source = new (std::nothrow) CDLongAudioSource();
-        if (!source || !source->init()) {
-            deleteRef(source);
+        auto* made = new (std::nothrow) CDLongAudioSource();
+        if (!made || !made->init()) {
+            deleteRef(made);
             return false;
         }
+        auto source = RefPtr<CDLongAudioSource>::adopt(made);
         source->setBackgroundMusic(channel == kASC_Left);
         _audioSourceChannels.insert(static_cast<size_t>(channel), source);
-        source->release();
     }
     _backgroundMusic = _audioSourceChannels.at(kASC_Left);
     _backgroundMusic->setDelegate(this);
@@ -178,7 +175,8 @@ CDAudioManager::~CDAudioManager()
 {
     if (_backgroundMusic)
         stopBackgroundMusic();
-    retainAssign(_soundEngine, nullptr);
+    // Its context and device close before the session is let go and the channels are freed.
+    _soundEngine = nullptr;
     if (_badContextObserver)
         AudioNotificationCenter::getInstance()->removeObserver(_badContextObserver);
     stopObservingApplication();
@@ -482,7 +480,6 @@ CDLongAudioSource::~CDLongAudioSource()
     if (_audioSourcePlayer) {
         _audioSourcePlayer->stop();
         _audioSourcePlayer->setDelegate(nullptr);
-        _audioSourcePlayer->release();
     }
 }
 
@@ -497,7 +494,6 @@ void CDLongAudioSource::load(const std::string& filePath)
                 // The player may outlive this release in the autorelease pool: silence it now.
                 _audioSourcePlayer->stop();
                 _audioSourcePlayer->setDelegate(nullptr);
-                _audioSourcePlayer->release();
                 _audioSourcePlayer = nullptr;
             }
             _audioSourceFilePath.clear();
@@ -507,7 +503,6 @@ void CDLongAudioSource::load(const std::string& filePath)
         std::string error;
         _audioSourcePlayer = AudioFilePlayer::createWithContentsOfFile(path, &error);
         if (_audioSourcePlayer) {
-            _audioSourcePlayer->retain();
             _audioSourcePlayer->prepareToPlay();
             _audioSourcePlayer->setDelegate(this);
             if (_delegate)

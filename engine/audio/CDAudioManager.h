@@ -110,7 +110,7 @@ private:
     friend class CDAudioManager;
     CDLongAudioSource() = default;
 
-    AudioFilePlayer* _audioSourcePlayer = nullptr;
+    RefPtr<AudioFilePlayer> _audioSourcePlayer;
     std::string _audioSourceFilePath;
     int _numberOfLoops = 0;
     float _volume = 1.0f;
@@ -198,7 +198,7 @@ private:
     CDAudioManager() = default;
     void stopObservingApplication();
 
-    CDSoundEngine* _soundEngine = nullptr;
+    RefPtr<CDSoundEngine> _soundEngine;
     CDLongAudioSource* _backgroundMusic = nullptr;
     Vector<CDLongAudioSource*> _audioSourceChannels;
     std::string _audioSessionCategory;

@@ -72,21 +72,17 @@ CDPropertyModifier* CDPropertyModifier::create(Ref* target, int interpolationTyp
 
 bool CDPropertyModifier::init(Ref* target, int interpolationType, float startVal, float endVal)
 {
-    retainAssign(_target, target);
+    _target = target;
     _startValue = startVal;
     _endValue = endVal;
-    retainAssign(_interpolator, CDFloatInterpolator::create(interpolationType, startVal, endVal));
+    _interpolator = CDFloatInterpolator::create(interpolationType, startVal, endVal);
     if (!_interpolator)
         return false;
     _stopTargetWhenComplete = false;
     return true;
 }
 
-CDPropertyModifier::~CDPropertyModifier()
-{
-    retainAssign(_target, nullptr);
-    retainAssign(_interpolator, nullptr);
-}
+CDPropertyModifier::~CDPropertyModifier() = default;
 
 void CDPropertyModifier::modify(float t)
 {

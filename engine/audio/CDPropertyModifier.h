@@ -81,10 +81,10 @@ public:
 protected:
     CDPropertyModifier() = default;
 
-    CDFloatInterpolator* _interpolator = nullptr;
+    RefPtr<CDFloatInterpolator> _interpolator;
     float _startValue = 0.0f;
     float _endValue = 0.0f;
-    Ref* _target = nullptr;
+    RefPtr<Ref> _target;
     bool _stopTargetWhenComplete = false;
 };
 
@@ -95,17 +95,17 @@ class CDTargetPropertyModifier : public CDPropertyModifier {
 public:
     void _setTargetProperty(float newVal) override
     {
-        if (Target* target = dynamic_cast<Target*>(_target))
+        if (Target* target = dynamic_cast<Target*>(_target.get()))
             (target->*Set)(newVal);
     }
     float _getTargetProperty() override
     {
-        Target* target = dynamic_cast<Target*>(_target);
+        Target* target = dynamic_cast<Target*>(_target.get());
         return target ? (target->*Get)() : 0.0f;
     }
     void _stopTarget() override
     {
-        if (Target* target = dynamic_cast<Target*>(_target))
+        if (Target* target = dynamic_cast<Target*>(_target.get()))
             (target->*Stop)();
     }
 

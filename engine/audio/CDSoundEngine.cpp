@@ -727,22 +727,21 @@ CDSoundSource* CDSoundEngine::soundSourceForSound(int soundId, int sourceGroupId
     ALuint sourceIndex = _getSourceIndexForSourceGroup(sourceGroupId);
     if (sourceIndex == CD_SOURCE_UNAVAILABLE)
         return nullptr;
-    auto* handle = new (std::nothrow) CDSoundSource();
-    if (!handle || !handle->init(_sources[sourceIndex].alSource, static_cast<int>(sourceIndex), this)) {
-        deleteRef(handle);
+    auto* made = new (std::nothrow) CDSoundSource();
+    if (!made || !made->init(_sources[sourceIndex].alSource, static_cast<int>(sourceIndex), this)) {
+        deleteRef(made);
         return nullptr;
     }
+    auto handle = RefPtr<CDSoundSource>::adopt(made);
     _lockSource(static_cast<int>(sourceIndex), true);
-    if (!_soundSourceAttachToBuffer(handle, soundId)) {
-        handle->release();
+    if (!_soundSourceAttachToBuffer(handle, soundId))
         return nullptr;
-    }
     handle->setPitch(1.0f);
     handle->setPan(0.0f);
     handle->setGain(1.0f);
     handle->setLooping(false);
-    handle->autorelease();
-    return handle;
+    handle.detach()->autorelease();
+    return made;
 }
 
 bool CDSoundEngine::_soundSourceAttachToBuffer(CDSoundSource* soundSource, int soundId)

@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <new>
+#include <utility>
 
 #include "foundation/base/Log.h"
 
@@ -12,6 +13,8 @@ namespace engine {
 namespace {
 
 std::recursive_mutex s_simpleAudioPlatformMutex;
+// The shared engine and its buffer manager hold their references raw, so that nothing releases
+// them at exit.
 SimpleAudioEngine* s_simpleAudioShared = nullptr;
 CDAudioManager* s_simpleAudioManager = nullptr;
 CDSoundEngine* s_simpleAudioSoundEngine = nullptr;
@@ -82,11 +85,9 @@ SimpleAudioEngine* SimpleAudioEngine::sharedEngine()
 {
     std::lock_guard<std::recursive_mutex> lock(s_simpleAudioPlatformMutex);
     if (!s_simpleAudioShared) {
-        SimpleAudioEngine* created = alloc();
+        auto created = RefPtr<SimpleAudioEngine>::adopt(alloc());
         if (created && created->init())
-            s_simpleAudioShared = created;
-        else if (created)
-            created->release();
+            s_simpleAudioShared = created.detach();
     }
     return s_simpleAudioShared;
 }
@@ -104,7 +105,8 @@ bool SimpleAudioEngine::init()
     if (!s_simpleAudioManager)
         return false;
     s_simpleAudioSoundEngine = s_simpleAudioManager->soundEngine();
-    retainAssign(s_simpleAudioBufferManager, CDBufferManager::create(s_simpleAudioSoundEngine));
+    RefPtr<CDBufferManager> bufferManager = CDBufferManager::create(s_simpleAudioSoundEngine);
+    RefPtr<CDBufferManager>::adopt(std::exchange(s_simpleAudioBufferManager, bufferManager.detach())).reset();
     if (!s_simpleAudioBufferManager)
         return false;
     _mute = false;
@@ -118,11 +120,8 @@ void SimpleAudioEngine::end()
     s_simpleAudioManager = nullptr;
     s_simpleAudioSoundEngine = nullptr;
     CDAudioManager::end();
-    retainAssign(s_simpleAudioBufferManager, nullptr);
-    SimpleAudioEngine* shared = s_simpleAudioShared;
-    s_simpleAudioShared = nullptr;
-    if (shared)
-        shared->release();
+    RefPtr<CDBufferManager>::adopt(std::exchange(s_simpleAudioBufferManager, nullptr)).reset();
+    RefPtr<SimpleAudioEngine>::adopt(std::exchange(s_simpleAudioShared, nullptr)).reset();
 }
 
 SimpleAudioEngine::~SimpleAudioEngine()

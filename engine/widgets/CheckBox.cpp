@@ -345,12 +345,11 @@ void CheckBox::onTouchEnded(Touch* touch, Event* unusedEvent)
 void CheckBox::dispatchSelectChangedEvent(bool selected)
 {
     const EventType event = selected ? EventType::SELECTED : EventType::UNSELECTED;
-    retain();
+    RefPtr<CheckBox> keep = this;
     deliverEvent(this, _checkBoxEventCallback, this, event);
     deliverEvent(this, _ccEventCallback, this, static_cast<int>(event));
     if (_checkBoxEventListener && _checkBoxEventSelector)
         (_checkBoxEventListener->*_checkBoxEventSelector)(this, event);
-    release();
 }
 
 Widget* CheckBox::createCloneInstance()

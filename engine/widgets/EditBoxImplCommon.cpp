@@ -252,8 +252,7 @@ void EditBoxImplCommon::notifyEditingDidEnd(const std::string& text)
     refreshInactiveLabels();
     // A delegate may take the box out of its parent with the last reference to it, and this
     // object with it: the box is held until the editing is finished.
-    EditBox* box = _editBox;
-    box->retain();
+    RefPtr<EditBox> keep = _editBox;
     if (EditBoxDelegate* delegate = _editBox->getDelegate()) {
         delegate->editBoxEditingDidEnd(_editBox);
         // The delegate may have been replaced by the first call.
@@ -261,7 +260,6 @@ void EditBoxImplCommon::notifyEditingDidEnd(const std::string& text)
             now->editBoxReturn(_editBox);
     }
     finishEditing(_text);
-    box->release();
 }
 
 } // namespace ui

@@ -32,13 +32,7 @@ ObjectFactory::TInfo Layout::__Type("Layout", []() -> Ref* { return Layout::crea
 
 Layout::Layout() : _stencilStateManager(std::make_unique<StencilStateManager>()) {}
 
-Layout::~Layout()
-{
-    if (_clippingStencil) {
-        _clippingStencil->release();
-        _clippingStencil = nullptr;
-    }
-}
+Layout::~Layout() = default;
 
 Layout* Layout::create()
 {
@@ -437,12 +431,10 @@ void Layout::setClippingEnabled(bool enabled)
             return;
         if (_running)
             _clippingStencil->onEnter();
-        _clippingStencil->retain();
         updateStencilShape();
     } else if (_clippingStencil) {
         if (_running)
             _clippingStencil->onExit();
-        _clippingStencil->release();
         _clippingStencil = nullptr;
     }
 }

@@ -173,7 +173,7 @@ protected:
     bool _clippingEnabled = false;
     Type _layoutType = Type::ABSOLUTE;
     ClippingType _clippingType = ClippingType::STENCIL;
-    DrawNode* _clippingStencil = nullptr;
+    RefPtr<DrawNode> _clippingStencil;
     bool _scissorOldState = false;
     Rect _clippingOldRect;
     Rect _clippingRect;

@@ -46,11 +46,7 @@ ListView::ListView()
     setTouchEnabled(true);
 }
 
-ListView::~ListView()
-{
-    if (_model)
-        _model->release();
-}
+ListView::~ListView() = default;
 
 ListView* ListView::create()
 {
@@ -81,7 +77,7 @@ bool ListView::init()
 void ListView::setItemModel(Widget* model)
 {
     if (model)
-        retainAssign(_model, model);
+        _model = model;
 }
 
 void ListView::pushBackDefaultItem()
@@ -651,10 +647,9 @@ void ListView::dispatchSelectionEvent(TouchEventType event)
 {
     const EventType type =
         event == TouchEventType::BEGAN ? EventType::ON_SELECTED_ITEM_START : EventType::ON_SELECTED_ITEM_END;
-    retain();
+    RefPtr<ListView> keep = this;
     deliverEvent(this, _listViewEventCallback, this, type);
     deliverEvent(this, _ccEventCallback, this, static_cast<int>(type));
-    release();
 }
 
 // ---- [Cloning] ----------------------------------------------------------------------------------

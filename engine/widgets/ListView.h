@@ -142,7 +142,7 @@ protected:
     void startMagneticScroll();
     void dispatchSelectionEvent(TouchEventType event);
 
-    Widget* _model = nullptr;
+    RefPtr<Widget> _model;
     Vector<Widget*> _items;
     Gravity _gravity = Gravity::CENTER_VERTICAL;
     MagneticType _magneticType = MagneticType::NONE;

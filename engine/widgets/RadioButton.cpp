@@ -74,12 +74,11 @@ void RadioButton::releaseUpEvent()
 void RadioButton::dispatchSelectChangedEvent(bool selected)
 {
     const EventType event = selected ? EventType::SELECTED : EventType::UNSELECTED;
-    retain();
+    RefPtr<RadioButton> keep = this;
     deliverEvent(this, _radioButtonEventCallback, this, event);
     deliverEvent(this, _ccEventCallback, this, static_cast<int>(event));
     if (selected && _group)
         _group->onChangedRadioButtonSelect(this);
-    release();
 }
 
 Widget* RadioButton::createCloneInstance()
@@ -153,11 +152,10 @@ void RadioButtonGroup::onChangedRadioButtonSelect(RadioButton* radioButton)
         deselect();
         _selectedRadioButton = radioButton;
     }
-    retain();
+    RefPtr<RadioButtonGroup> keep = this;
     deliverEvent(this, _radioButtonGroupEventCallback, _selectedRadioButton, indexOf(radioButton),
                  EventType::SELECT_CHANGED);
     deliverEvent(this, _ccEventCallback, this, static_cast<int>(EventType::SELECT_CHANGED));
-    release();
 }
 
 void RadioButtonGroup::setSelectedButton(int index)

@@ -291,14 +291,11 @@ RichElementCustomNode* RichElementCustomNode::create(int tag, const Color3B& col
 bool RichElementCustomNode::init(int tag, const Color3B& color, uint8_t opacity, Node* customNode)
 {
     RichElement::init(tag, color, opacity);
-    retainAssign(_customNode, customNode);
+    _customNode = customNode;
     return true;
 }
 
-RichElementCustomNode::~RichElementCustomNode()
-{
-    retainAssign(_customNode, static_cast<Node*>(nullptr));
-}
+RichElementCustomNode::~RichElementCustomNode() = default;
 
 RichElementNewLine* RichElementNewLine::create(int tag, const Color3B& color, uint8_t opacity)
 {
@@ -316,14 +313,12 @@ ListenerComponent::ListenerComponent(Label* parent, const std::string& url) : _p
     };
     if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher())
         dispatcher->addEventListenerWithSceneGraphPriority(_touchListener, _parent);
-    _touchListener->retain();
 }
 
 ListenerComponent::~ListenerComponent()
 {
     if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher())
         dispatcher->removeEventListener(_touchListener);
-    _touchListener->release();
 }
 
 ListenerComponent* ListenerComponent::create(Label* parent, const std::string& url)

@@ -112,7 +112,7 @@ protected:
     RichElementCustomNode() { _kind = KIND_CUSTOM_NODE; }
     ~RichElementCustomNode() override;
 
-    Node* _customNode = nullptr;
+    RefPtr<Node> _customNode;
 };
 
 class RichElementNewLine : public RichElement {
@@ -142,7 +142,7 @@ protected:
 
     Label* _parent = nullptr; // not retained: the label owns the component
     std::string _url;
-    EventListenerTouchAllAtOnce* _touchListener = nullptr;
+    RefPtr<EventListenerTouchAllAtOnce> _touchListener;
 };
 
 // ---- [RichText] ---------------------------------------------------------------------------------

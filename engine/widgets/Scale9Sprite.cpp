@@ -70,8 +70,6 @@ Scale9Sprite::Scale9Sprite()
 Scale9Sprite::~Scale9Sprite()
 {
     releaseSliceBuffers();
-    if (_scale9Image)
-        _scale9Image->release();
 }
 
 Scale9Sprite* Scale9Sprite::create()
@@ -279,14 +277,11 @@ bool Scale9Sprite::updateWithSprite(Sprite* sprite, const Rect& rect, bool rotat
         if (_scale9Image)
             _scale9Image->setSpriteFrame(frame);
         else
-            retainAssign(_scale9Image, sprite);
+            _scale9Image = sprite;
     } else {
         _blendFunc = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
         setOpacityModifyRGB(false);
-        if (_scale9Image) {
-            _scale9Image->release();
-            _scale9Image = nullptr;
-        }
+        _scale9Image = nullptr;
     }
     if (!_scale9Image)
         return false;
@@ -456,10 +451,7 @@ void Scale9Sprite::setState(State state)
 void Scale9Sprite::resetRender()
 {
     releaseSliceBuffers();
-    if (_scale9Image) {
-        _scale9Image->release();
-        _scale9Image = nullptr;
-    }
+    _scale9Image = nullptr;
 }
 
 // ---- [Flipping and scale] -----------------------------------------------------------------------

@@ -148,7 +148,7 @@ protected:
     Rect _spriteRect;
     bool _spriteFrameRotated = false;
     Rect _capInsetsInternal;
-    Sprite* _scale9Image = nullptr;
+    RefPtr<Sprite> _scale9Image;
     bool _scale9Enabled = true;
     BlendFunc _blendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
     Size _originalSize;

@@ -90,9 +90,8 @@ void ScrollView::update(float dt)
     if (!_autoScrolling)
         return;
     // A callback of the step may remove the view from its parent: it lives until the step ends.
-    retain();
+    RefPtr<ScrollView> keep = this;
     processAutoScrolling(dt);
-    release();
 }
 
 void ScrollView::onSizeChanged()
@@ -526,10 +525,9 @@ void ScrollView::addEventListener(const ccScrollViewCallback& callback)
 
 void ScrollView::dispatchScrollEvent(EventType event)
 {
-    retain();
+    RefPtr<ScrollView> keep = this;
     deliverEvent(this, _eventCallback, this, event);
     deliverEvent(this, _ccEventCallback, this, static_cast<int>(event));
-    release();
 }
 
 void ScrollView::raiseEdgeEvent(Side side, bool bounce)

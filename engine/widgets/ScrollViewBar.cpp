@@ -23,7 +23,7 @@ constexpr int kScrollViewBarCapHeight = 6;
 // A sprite of its own texture from RGBA rows, the top row first, filtered to the nearest texel.
 Sprite* scrollViewBarSprite(const std::vector<uint8_t>& rgba, int width, int height)
 {
-    auto* texture = new (std::nothrow) Texture2D();
+    auto texture = RefPtr<Texture2D>::adopt(new (std::nothrow) Texture2D());
     if (!texture)
         return nullptr;
     Sprite* sprite = nullptr;
@@ -33,7 +33,6 @@ Sprite* scrollViewBarSprite(const std::vector<uint8_t>& rgba, int width, int hei
         texture->setAliasTexParameters();
         sprite = Sprite::createWithTexture(texture);
     }
-    texture->release();
     return sprite;
 }
 

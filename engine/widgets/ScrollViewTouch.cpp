@@ -52,31 +52,28 @@ bool ScrollView::onTouchBegan(Touch* touch, Event* event)
 
 void ScrollView::onTouchMoved(Touch* touch, Event* event)
 {
-    retain();
+    RefPtr<ScrollView> keep = this;
     Layout::onTouchMoved(touch, event);
     if (!_intercepting)
         onScrollMove(touch);
-    release();
 }
 
 void ScrollView::onTouchEnded(Touch* touch, Event* event)
 {
-    retain();
+    RefPtr<ScrollView> keep = this;
     Layout::onTouchEnded(touch, event);
     if (!_intercepting)
         onScrollRelease(touch);
     _intercepting = false;
-    release();
 }
 
 void ScrollView::onTouchCancelled(Touch* touch, Event* event)
 {
-    retain();
+    RefPtr<ScrollView> keep = this;
     Layout::onTouchCancelled(touch, event);
     if (!_intercepting)
         onScrollRelease(touch);
     _intercepting = false;
-    release();
 }
 
 // ---- [Touches of children] ----------------------------------------------------------------------

@@ -325,10 +325,9 @@ void Slider::onTouchCancelled(Touch* touch, Event* unusedEvent)
 
 void Slider::percentChangedEvent(EventType event)
 {
-    retain();
+    RefPtr<Slider> keep = this;
     deliverEvent(this, _eventCallback, this, event);
     deliverEvent(this, _ccEventCallback, this, 0);
-    release();
 }
 
 Node* Slider::getVirtualRenderer()

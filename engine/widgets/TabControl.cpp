@@ -195,12 +195,11 @@ void TabHeader::dispatchSelectChangedEvent(bool select)
     if (!_tabView)
         return;
     const int index = _tabView->indexOfTabHeader(this);
-    retain();
+    RefPtr<TabHeader> keep = this;
     if (index != -1)
         deliverEvent(this, _tabSelectedEvent, index,
                      select ? EventType::TAB_SELECTED : EventType::TAB_UNSELECTED);
     deliverEvent(this, _ccEventCallback, this, select ? 0 : 1);
-    release();
 }
 
 void TabHeader::copySpecialProperties(Widget* model)

@@ -399,7 +399,7 @@ void TextField::update(float /*dt*/)
 {
     // An event's callback may take the field out of its parent with the last reference to it;
     // the flags are still cleared after the call.
-    retain();
+    RefPtr<TextField> keep = this;
     if (getDetachWithIME()) {
         dispatchEvent(EventType::DETACH_WITH_IME);
         setDetachWithIME(false);
@@ -418,15 +418,13 @@ void TextField::update(float /*dt*/)
         dispatchEvent(EventType::INSERT_TEXT);
         setInsertText(false);
     }
-    release();
 }
 
 void TextField::dispatchEvent(EventType event)
 {
-    retain();
+    RefPtr<TextField> keep = this;
     deliverEvent(this, _eventCallback, this, event);
     deliverEvent(this, _ccEventCallback, this, static_cast<int>(event));
-    release();
 }
 
 // ---- [Touch] ------------------------------------------------------------------------------------

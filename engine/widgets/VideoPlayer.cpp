@@ -123,10 +123,9 @@ void VideoPlayer::onPlayEvent(int event)
 {
     _isPlaying = event == int(EventType::PLAYING);
     if (_eventCallback) {
-        retain(); // the callback may remove the player
+        RefPtr<VideoPlayer> keep = this; // the callback may remove the player
         ccVideoPlayerCallback callback = _eventCallback;
         callback(this, EventType(event));
-        release();
     }
 }
 

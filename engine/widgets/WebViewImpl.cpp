@@ -22,9 +22,9 @@ WebViewImpl::WebViewImpl(WebView* webView)
         auto callback = _webView->_onShouldStartLoading;
         if (!callback)
             return true;
-        _webView->retain();
+        RefPtr<WebView> keep = _webView;
         const bool start = callback(_webView, url);
-        _webView->autorelease();
+        keep.detach()->autorelease();
         return start;
     };
     auto notice = [this](WebView::ccWebViewCallback WebView::*member) {
@@ -32,9 +32,9 @@ WebViewImpl::WebViewImpl(WebView* webView)
             auto callback = _webView->*member;
             if (!callback)
                 return;
-            _webView->retain();
+            RefPtr<WebView> keep = _webView;
             callback(_webView, url);
-            _webView->autorelease();
+            keep.detach()->autorelease();
         };
     };
     _uiWebViewWrapper->didFinishLoading = notice(&WebView::_onDidFinishLoading);

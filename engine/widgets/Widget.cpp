@@ -99,7 +99,6 @@ void Widget::cleanupWidget()
     if (_touchListener) {
         if (_eventDispatcher)
             _eventDispatcher->removeEventListener(_touchListener);
-        _touchListener->release();
         _touchListener = nullptr;
     }
     if (_focusedWidget == this) {
@@ -646,7 +645,6 @@ void Widget::setTouchEnabled(bool enabled)
             _touchEnabled = false;
             return;
         }
-        _touchListener->retain();
         _touchListener->setSwallowTouches(true);
         // The handlers hold the widget: a callback they call may take it out of its parent with
         // the last reference to it, and a subclass's handler goes on after its base's.
@@ -656,7 +654,6 @@ void Widget::setTouchEnabled(bool enabled)
     } else {
         if (_eventDispatcher)
             _eventDispatcher->removeEventListener(_touchListener);
-        _touchListener->release();
         _touchListener = nullptr;
     }
 }
@@ -761,12 +758,11 @@ void Widget::moveEvent()
 
 void Widget::releaseUpEvent()
 {
-    retain();
+    RefPtr<Widget> keep = this;
     if (_focusEnabled && _focusedWidget != this)
         requestFocus();
     deliverEvent(this, _touchEventCallback, this, TouchEventType::ENDED);
     deliverEvent(this, _clickEventListener, this);
-    release();
 }
 
 void Widget::cancelUpEvent()
@@ -780,11 +776,10 @@ void Widget::propagateTouchEvent(TouchEventType event, Widget* sender, Touch* to
         // Held for the call: a listener it reaches may take the parent away with the last
         // reference to it (a list view removing its items and itself). Each level holds its own
         // parent, so the whole chain below the listener outlives the propagation.
-        parent->retain();
+        RefPtr<Widget> keep = parent;
         parent->_hittedByCamera = _hittedByCamera;
         parent->interceptTouchEvent(event, sender, touch);
         parent->_hittedByCamera = nullptr;
-        parent->release();
     }
 }
 

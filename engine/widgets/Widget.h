@@ -314,7 +314,7 @@ protected:
 
     bool _hit = false;
     const Camera* _hittedByCamera = nullptr; // not owned
-    EventListenerTouchOneByOne* _touchListener = nullptr;
+    RefPtr<EventListenerTouchOneByOne> _touchListener;
     Vec2 _touchBeganPosition;
     Vec2 _touchMovePosition;
     Vec2 _touchEndPosition;
@@ -353,9 +353,8 @@ void deliverEvent(Ref* holder, const Callback& callback, Args... args)
     if (!callback)
         return;
     const Callback copy(callback);
-    holder->retain();
+    RefPtr<Ref> keep = holder;
     copy(args...);
-    holder->release();
 }
 
 } // namespace ui

@@ -72,14 +72,10 @@ AudioFilePlayer* AudioFilePlayer::createWithContentsOfFile(const std::string& pa
         return nullptr;
     }
     std::string why;
-    if (!player->initWithContentsOfFile(path, &why)) {
-        if (error)
-            *error = why;
-        player->release();
-        return nullptr;
-    }
-    player->autorelease();
-    return player;
+    const bool made = player->initWithContentsOfFile(path, &why);
+    if (!made && error)
+        *error = why;
+    return autoreleaseOrRelease(player, made);
 }
 
 ALCdevice* AudioFilePlayer::getMusicDevice()
@@ -149,8 +145,6 @@ bool AudioFilePlayer::initWithContentsOfFile(const std::string& path, std::strin
     }
 
     _scheduler = FrameServices::getScheduler();
-    if (_scheduler)
-        _scheduler->retain();
     std::weak_ptr<char> alive = _alive;
     _interruptionObserver = AudioSession::getInstance()->addInterruptionObserver(
         [this, alive](AudioSession::InterruptionType type) {
@@ -184,8 +178,6 @@ AudioFilePlayer::~AudioFilePlayer()
     }
     if (_sharedContextHeld)
         audioFilePlayerReleaseContext();
-    if (_scheduler)
-        _scheduler->release();
 }
 
 bool AudioFilePlayer::prepareToPlay()

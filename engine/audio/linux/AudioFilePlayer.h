@@ -137,7 +137,7 @@ private:
     float _volume = 1.0f;
 
     AudioFilePlayerDelegate* _delegate = nullptr;
-    Scheduler* _scheduler = nullptr;
+    RefPtr<Scheduler> _scheduler;
     // Tasks posted to the main thread hold a weak reference and do nothing once the player is gone.
     std::shared_ptr<char> _alive = std::make_shared<char>(0);
     int _interruptionObserver = 0;

@@ -57,21 +57,17 @@ ALCdevice* AudioOutput::openDevice(const char* owner, std::vector<ALCint>& attri
         Opener opener = s_audioOutputOpener;
         lock.unlock();
         ALCdevice* device = opener.open(owner, attributes);
-        if (!device) {
-            log("AudioOutput: no sound device for the %s; audio is off", owner);
-            return nullptr;
-        }
+        ENGINE_FAIL_IF(!device, nullptr, "AudioOutput: no sound device for the %s; audio is off", owner);
         lock.lock();
         s_audioOutputForeign[device] = opener.close;
         return device;
     }
     if (!s_audioOutputShared) {
         s_audioOutputShared = alcOpenDevice(nullptr);
-        if (!s_audioOutputShared) {
-            log("AudioOutput: no sound device could be opened for the %s (ALC error 0x%x); audio is off",
-                owner, static_cast<unsigned>(alcGetError(nullptr)));
-            return nullptr;
-        }
+        ENGINE_FAIL_IF(
+            !s_audioOutputShared, nullptr,
+            "AudioOutput: no sound device could be opened for the %s (ALC error 0x%x); audio is off", owner,
+            static_cast<unsigned>(alcGetError(nullptr)));
     }
     ++s_audioOutputSharedUsers;
     return s_audioOutputShared;

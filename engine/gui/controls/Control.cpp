@@ -68,7 +68,7 @@ void Control::sendActionsForControlEvents(EventType events)
 {
     // An action may drop the last other reference to this control, or change the registrations
     // of the bit being sent: the walk goes over a copy, which keeps each invocation alive.
-    retain();
+    RefPtr<Control> keep = this;
     for (int i = 0; i < kEventBits; ++i) {
         const int bit = 1 << i;
         if (!(static_cast<int>(events) & bit))
@@ -77,7 +77,6 @@ void Control::sendActionsForControlEvents(EventType events)
         for (Invocation* invocation : invocations)
             invocation->invoke(this);
     }
-    release();
 }
 
 void Control::addTargetWithActionForControlEvents(Ref* target, ActionHandler action, EventType events)

@@ -63,13 +63,7 @@ ControlButton* ControlButton::create(ui::Scale9Sprite* sprite)
         [&](ControlButton* button) { return button->initWithBackgroundSprite(sprite); });
 }
 
-ControlButton::~ControlButton()
-{
-    if (_titleLabel)
-        _titleLabel->release();
-    if (_backgroundSprite)
-        _backgroundSprite->release();
-}
+ControlButton::~ControlButton() = default;
 
 bool ControlButton::init()
 {
@@ -270,12 +264,12 @@ void ControlButton::setMargins(int marginH, int marginV)
 
 void ControlButton::setTitleLabel(Node* label)
 {
-    retainAssign(_titleLabel, label);
+    _titleLabel = label;
 }
 
 void ControlButton::setBackgroundSprite(ui::Scale9Sprite* sprite)
 {
-    retainAssign(_backgroundSprite, sprite);
+    _backgroundSprite = sprite;
 }
 
 void ControlButton::setPreferredSize(const Size& size)
@@ -388,7 +382,7 @@ void ControlButton::needsLayout()
     setTitleLabel(getTitleLabelForState(state));
 
     const Vec2 centre(_contentSize.width / 2, _contentSize.height / 2);
-    if (auto* protocol = dynamic_cast<LabelProtocol*>(_titleLabel); protocol && !_currentTitle.empty())
+    if (auto* protocol = dynamic_cast<LabelProtocol*>(_titleLabel.get()); protocol && !_currentTitle.empty())
         protocol->setString(_currentTitle);
     if (_titleLabel) {
         _titleLabel->setColor(_currentTitleColor);

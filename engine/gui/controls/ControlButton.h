@@ -109,8 +109,8 @@ protected:
     bool _doesAdjustBackgroundImage = false;
     std::string _currentTitle;
     Color3B _currentTitleColor = Color3B::WHITE;
-    Node* _titleLabel = nullptr;
-    ui::Scale9Sprite* _backgroundSprite = nullptr;
+    RefPtr<Node> _titleLabel;
+    RefPtr<ui::Scale9Sprite> _backgroundSprite;
     Size _preferredSize;
     bool _zoomOnTouchDown = false;
     float _scaleRatio = 1.0f;

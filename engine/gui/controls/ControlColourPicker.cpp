@@ -30,15 +30,7 @@ ControlColourPicker* ControlColourPicker::create()
     });
 }
 
-ControlColourPicker::~ControlColourPicker()
-{
-    if (_background)
-        _background->release();
-    if (_huePicker)
-        _huePicker->release();
-    if (_colourPicker)
-        _colourPicker->release();
-}
+ControlColourPicker::~ControlColourPicker() = default;
 
 bool ControlColourPicker::init()
 {
@@ -61,10 +53,9 @@ bool ControlColourPicker::init()
     const Size panel = _background->getContentSize();
     const Vec2 corner = _background->getPosition() - Vec2(panel.width / 2, panel.height / 2);
 
-    // Owned: made with the one reference this picker gives back when it goes.
-    _huePicker = new ControlHuePicker();
+    _huePicker = RefPtr<ControlHuePicker>::adopt(new ControlHuePicker());
     const bool hueMade = _huePicker->initWithTargetAndPos(batch, corner + Vec2(8, 8));
-    _colourPicker = new ControlSaturationBrightnessPicker();
+    _colourPicker = RefPtr<ControlSaturationBrightnessPicker>::adopt(new ControlSaturationBrightnessPicker());
     const bool squareMade = _colourPicker->initWithTargetAndPos(batch, corner + Vec2(28, 28));
     // A sheet without the ring's or the square's pictures leaves pickers that cannot place their
     // markers.
@@ -87,17 +78,17 @@ bool ControlColourPicker::init()
 
 void ControlColourPicker::setcolourPicker(ControlSaturationBrightnessPicker* picker)
 {
-    retainAssign(_colourPicker, picker);
+    _colourPicker = picker;
 }
 
 void ControlColourPicker::setHuePicker(ControlHuePicker* picker)
 {
-    retainAssign(_huePicker, picker);
+    _huePicker = picker;
 }
 
 void ControlColourPicker::setBackground(Sprite* sprite)
 {
-    retainAssign(_background, sprite);
+    _background = sprite;
 }
 
 void ControlColourPicker::setColor(const Color3B& color)

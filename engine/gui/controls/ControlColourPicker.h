@@ -50,9 +50,9 @@ protected:
     void updateHueAndControlPicker();
 
     HSV _hsv;
-    ControlSaturationBrightnessPicker* _colourPicker = nullptr;
-    ControlHuePicker* _huePicker = nullptr;
-    Sprite* _background = nullptr;
+    RefPtr<ControlSaturationBrightnessPicker> _colourPicker;
+    RefPtr<ControlHuePicker> _huePicker;
+    RefPtr<Sprite> _background;
 };
 
 } // namespace extension

@@ -29,10 +29,6 @@ ControlHuePicker* ControlHuePicker::create(Node* target, Vec2 pos)
 ControlHuePicker::~ControlHuePicker()
 {
     removeAllChildrenWithCleanup(true);
-    if (_background)
-        _background->release();
-    if (_slider)
-        _slider->release();
 }
 
 bool ControlHuePicker::initWithTargetAndPos(Node* target, Vec2 pos)
@@ -80,12 +76,12 @@ void ControlHuePicker::setHuePercentage(float hueValueInPercent)
 
 void ControlHuePicker::setBackground(Sprite* sprite)
 {
-    retainAssign(_background, sprite);
+    _background = sprite;
 }
 
 void ControlHuePicker::setSlider(Sprite* sprite)
 {
-    retainAssign(_slider, sprite);
+    _slider = sprite;
 }
 
 void ControlHuePicker::setEnabled(bool enabled)

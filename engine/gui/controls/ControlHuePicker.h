@@ -48,8 +48,8 @@ protected:
 
     float _hue = 0;
     float _huePercentage = 0;
-    Sprite* _background = nullptr;
-    Sprite* _slider = nullptr;
+    RefPtr<Sprite> _background;
+    RefPtr<Sprite> _slider;
     Vec2 _startPos;
 };
 

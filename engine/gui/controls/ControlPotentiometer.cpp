@@ -30,13 +30,7 @@ ControlPotentiometer* ControlPotentiometer::create(const std::string& background
                                knob->initWithTrackSprite_ProgressTimer_ThumbSprite(track, timer, thumb));
 }
 
-ControlPotentiometer::~ControlPotentiometer()
-{
-    if (_thumbSprite)
-        _thumbSprite->release();
-    if (_progressTimer)
-        _progressTimer->release();
-}
+ControlPotentiometer::~ControlPotentiometer() = default;
 
 bool ControlPotentiometer::initWithTrackSprite_ProgressTimer_ThumbSprite(Sprite* trackSprite,
                                                                          ProgressTimer* progressTimer,
@@ -98,12 +92,12 @@ void ControlPotentiometer::setMaximumValue(float maximumValue)
 
 void ControlPotentiometer::setThumbSprite(Sprite* sprite)
 {
-    retainAssign(_thumbSprite, sprite);
+    _thumbSprite = sprite;
 }
 
 void ControlPotentiometer::setProgressTimer(ProgressTimer* timer)
 {
-    retainAssign(_progressTimer, timer);
+    _progressTimer = timer;
 }
 
 void ControlPotentiometer::setEnabled(bool enabled)

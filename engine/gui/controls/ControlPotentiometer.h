@@ -67,8 +67,8 @@ protected:
     float _value = 0;
     float _minimumValue = 0;
     float _maximumValue = 0;
-    Sprite* _thumbSprite = nullptr;
-    ProgressTimer* _progressTimer = nullptr;
+    RefPtr<Sprite> _thumbSprite;
+    RefPtr<ProgressTimer> _progressTimer;
     Vec2 _previousLocation;
 };
 

@@ -44,17 +44,7 @@ ControlSlider* ControlSlider::create(Sprite* backgroundSprite, Sprite* progressS
     });
 }
 
-ControlSlider::~ControlSlider()
-{
-    if (_thumbSprite)
-        _thumbSprite->release();
-    if (_selectedThumbSprite)
-        _selectedThumbSprite->release();
-    if (_progressSprite)
-        _progressSprite->release();
-    if (_backgroundSprite)
-        _backgroundSprite->release();
-}
+ControlSlider::~ControlSlider() = default;
 
 bool ControlSlider::initWithSprites(Sprite* backgroundSprite, Sprite* progressSprite, Sprite* thumbSprite)
 {
@@ -146,22 +136,22 @@ float ControlSlider::valueForLocation(const Vec2& location) const
 
 void ControlSlider::setThumbSprite(Sprite* sprite)
 {
-    retainAssign(_thumbSprite, sprite);
+    _thumbSprite = sprite;
 }
 
 void ControlSlider::setSelectedThumbSprite(Sprite* sprite)
 {
-    retainAssign(_selectedThumbSprite, sprite);
+    _selectedThumbSprite = sprite;
 }
 
 void ControlSlider::setProgressSprite(Sprite* sprite)
 {
-    retainAssign(_progressSprite, sprite);
+    _progressSprite = sprite;
 }
 
 void ControlSlider::setBackgroundSprite(Sprite* sprite)
 {
-    retainAssign(_backgroundSprite, sprite);
+    _backgroundSprite = sprite;
 }
 
 void ControlSlider::setEnabled(bool enabled)

@@ -77,10 +77,10 @@ protected:
     float _maximumValue = 0;
     float _minimumAllowedValue = 0;
     float _maximumAllowedValue = 0;
-    Sprite* _thumbSprite = nullptr;
-    Sprite* _selectedThumbSprite = nullptr;
-    Sprite* _progressSprite = nullptr;
-    Sprite* _backgroundSprite = nullptr;
+    RefPtr<Sprite> _thumbSprite;
+    RefPtr<Sprite> _selectedThumbSprite;
+    RefPtr<Sprite> _progressSprite;
+    RefPtr<Sprite> _backgroundSprite;
 };
 
 } // namespace extension

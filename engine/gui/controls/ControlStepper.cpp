@@ -10,7 +10,6 @@
 #include "scene/Label.h"
 #include "scene/Sprite.h"
 
-#include <initializer_list>
 #include <new>
 
 namespace engine {
@@ -45,12 +44,7 @@ ControlStepper* ControlStepper::create(Sprite* minusSprite, Sprite* plusSprite)
                                stepper && stepper->initWithMinusSpriteAndPlusSprite(minusSprite, plusSprite));
 }
 
-ControlStepper::~ControlStepper()
-{
-    for (Ref* held : std::initializer_list<Ref*>{_minusSprite, _plusSprite, _minusLabel, _plusLabel})
-        if (held)
-            held->release();
-}
+ControlStepper::~ControlStepper() = default;
 
 bool ControlStepper::initWithMinusSpriteAndPlusSprite(Sprite* minusSprite, Sprite* plusSprite)
 {
@@ -142,22 +136,22 @@ void ControlStepper::setValueWithSendingEvent(double value, bool send)
 
 void ControlStepper::setMinusSprite(Sprite* sprite)
 {
-    retainAssign(_minusSprite, sprite);
+    _minusSprite = sprite;
 }
 
 void ControlStepper::setPlusSprite(Sprite* sprite)
 {
-    retainAssign(_plusSprite, sprite);
+    _plusSprite = sprite;
 }
 
 void ControlStepper::setMinusLabel(Label* label)
 {
-    retainAssign(_minusLabel, label);
+    _minusLabel = label;
 }
 
 void ControlStepper::setPlusLabel(Label* label)
 {
-    retainAssign(_plusLabel, label);
+    _plusLabel = label;
 }
 
 // ---- [Auto-repeat] ------------------------------------------------------------------------------

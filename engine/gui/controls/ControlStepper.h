@@ -75,10 +75,10 @@ protected:
     bool _touchInsideFlag = false;
     Part _touchedPart = Part::NONE;
     int _autorepeatCount = 0;
-    Sprite* _minusSprite = nullptr;
-    Sprite* _plusSprite = nullptr;
-    Label* _minusLabel = nullptr;
-    Label* _plusLabel = nullptr;
+    RefPtr<Sprite> _minusSprite;
+    RefPtr<Sprite> _plusSprite;
+    RefPtr<Label> _minusLabel;
+    RefPtr<Label> _plusLabel;
 };
 
 } // namespace extension

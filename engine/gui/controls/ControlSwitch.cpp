@@ -11,7 +11,6 @@
 #include "scene/Label.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <new>
 
 namespace engine {
@@ -34,13 +33,7 @@ ControlSwitchSprite* ControlSwitchSprite::create(Sprite* maskSprite, Sprite* onS
     });
 }
 
-ControlSwitchSprite::~ControlSwitchSprite()
-{
-    for (Ref* held : std::initializer_list<Ref*>{_maskTexture, _onSprite, _offSprite, _thumbSprite, _onLabel,
-                                                 _offLabel, _clipperStencil})
-        if (held)
-            held->release();
-}
+ControlSwitchSprite::~ControlSwitchSprite() = default;
 
 bool ControlSwitchSprite::initWithMaskSprite(Sprite* maskSprite, Sprite* onSprite, Sprite* offSprite,
                                              Sprite* thumbSprite, Label* onLabel, Label* offLabel)
@@ -60,7 +53,7 @@ bool ControlSwitchSprite::initWithMaskSprite(Sprite* maskSprite, Sprite* onSprit
     setOffLabel(offLabel);
 
     ClippingNode* clipper = ClippingNode::create();
-    retainAssign(_clipperStencil, Sprite::createWithTexture(maskSprite->getTexture()));
+    _clipperStencil = Sprite::createWithTexture(maskSprite->getTexture());
     clipper->setAlphaThreshold(0.1f);
     clipper->setStencil(_clipperStencil);
 
@@ -116,32 +109,32 @@ void ControlSwitchSprite::setSliderXPosition(float sliderXPosition)
 
 void ControlSwitchSprite::setMaskTexture(Texture2D* texture)
 {
-    retainAssign(_maskTexture, texture);
+    _maskTexture = texture;
 }
 
 void ControlSwitchSprite::setOnSprite(Sprite* sprite)
 {
-    retainAssign(_onSprite, sprite);
+    _onSprite = sprite;
 }
 
 void ControlSwitchSprite::setOffSprite(Sprite* sprite)
 {
-    retainAssign(_offSprite, sprite);
+    _offSprite = sprite;
 }
 
 void ControlSwitchSprite::setThumbSprite(Sprite* sprite)
 {
-    retainAssign(_thumbSprite, sprite);
+    _thumbSprite = sprite;
 }
 
 void ControlSwitchSprite::setOnLabel(Label* label)
 {
-    retainAssign(_onLabel, label);
+    _onLabel = label;
 }
 
 void ControlSwitchSprite::setOffLabel(Label* label)
 {
-    retainAssign(_offLabel, label);
+    _offLabel = label;
 }
 
 // ---- [Switch] -----------------------------------------------------------------------------------
@@ -163,11 +156,7 @@ ControlSwitch* ControlSwitch::create(Sprite* maskSprite, Sprite* onSprite, Sprit
                                                                       thumbSprite, onLabel, offLabel));
 }
 
-ControlSwitch::~ControlSwitch()
-{
-    if (_switchSprite)
-        _switchSprite->release();
-}
+ControlSwitch::~ControlSwitch() = default;
 
 bool ControlSwitch::initWithMaskSprite(Sprite* maskSprite, Sprite* onSprite, Sprite* offSprite,
                                        Sprite* thumbSprite)
@@ -182,8 +171,8 @@ bool ControlSwitch::initWithMaskSprite(Sprite* maskSprite, Sprite* onSprite, Spr
         return false;
     _on = true;
 
-    retainAssign(_switchSprite, ControlSwitchSprite::create(maskSprite, onSprite, offSprite, thumbSprite,
-                                                            onLabel, offLabel));
+    _switchSprite =
+        ControlSwitchSprite::create(maskSprite, onSprite, offSprite, thumbSprite, onLabel, offLabel);
     if (!_switchSprite)
         return false;
     const Size size = _switchSprite->getContentSize();

@@ -58,13 +58,13 @@ protected:
     float _sliderXPosition = 0;
     float _onPosition = 0;
     float _offPosition = 0;
-    Texture2D* _maskTexture = nullptr;
-    Sprite* _onSprite = nullptr;
-    Sprite* _offSprite = nullptr;
-    Sprite* _thumbSprite = nullptr;
-    Label* _onLabel = nullptr;
-    Label* _offLabel = nullptr;
-    Sprite* _clipperStencil = nullptr;
+    RefPtr<Texture2D> _maskTexture;
+    RefPtr<Sprite> _onSprite;
+    RefPtr<Sprite> _offSprite;
+    RefPtr<Sprite> _thumbSprite;
+    RefPtr<Label> _onLabel;
+    RefPtr<Label> _offLabel;
+    RefPtr<Sprite> _clipperStencil;
 };
 
 class ControlSwitch : public Control {
@@ -104,7 +104,7 @@ protected:
     ControlSwitch() = default;
     void touchFinished(Touch* touch);
 
-    ControlSwitchSprite* _switchSprite = nullptr;
+    RefPtr<ControlSwitchSprite> _switchSprite;
     float _initialTouchXPosition = 0;
     bool _moved = false;
     bool _on = false;

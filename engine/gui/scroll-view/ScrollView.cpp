@@ -136,13 +136,12 @@ void ScrollView::setContainer(Node* container)
     if (!container)
         return;
     // The new container may be held only by the view's own tree, which is emptied first.
-    container->retain();
+    RefPtr<Node> keep = container;
     removeAllChildrenWithCleanup(true);
     _container = container;
     _container->ignoreAnchorPointForPosition(false);
     _container->setAnchorPoint(Vec2(0.0f, 0.0f));
     addChild(_container);
-    container->release();
     setViewSize(_viewSize);
 }
 
@@ -368,7 +367,7 @@ void ScrollView::stepDeceleration(float)
     }
     // The delegate told of the new offset may take the view out of its parent with the last
     // reference to it.
-    retain();
+    RefPtr<ScrollView> keep = this;
     _container->setPosition(_container->getPosition() + _scrollDistance);
     const Vec2 maxLimit = _bounceable ? _maxInset : maxContainerOffset();
     const Vec2 minLimit = _bounceable ? _minInset : minContainerOffset();
@@ -384,7 +383,6 @@ void ScrollView::stepDeceleration(float)
         unschedule(schedule_selector(ScrollView::stepDeceleration));
         settleContainer(true);
     }
-    release();
 }
 
 // ---- [Children] ---------------------------------------------------------------------------------
@@ -518,7 +516,6 @@ void ScrollView::setTouchEnabled(bool enabled)
     if (_scrollTouchListener) {
         if (_eventDispatcher)
             _eventDispatcher->removeEventListener(_scrollTouchListener);
-        _scrollTouchListener->release();
         _scrollTouchListener = nullptr;
     }
     if (enabled) {
@@ -530,7 +527,6 @@ void ScrollView::setTouchEnabled(bool enabled)
         // the last reference to it, and the table view's handlers go on after their delegate's.
         handleTouchesHeld(listener, this);
         _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
-        listener->retain();
         _scrollTouchListener = listener;
     } else {
         _dragging = false;

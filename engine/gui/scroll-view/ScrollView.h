@@ -137,7 +137,7 @@ protected:
     float _maxScale = 0.0f;
     Rect _parentScissorRect;
     bool _scissorRestored = false;
-    EventListenerTouchOneByOne* _scrollTouchListener = nullptr;
+    RefPtr<EventListenerTouchOneByOne> _scrollTouchListener;
     CustomCommand _beforeDrawCommand;
     CustomCommand _afterDrawCommand;
     Action* _animatedScroll = nullptr;

@@ -180,9 +180,10 @@ TableViewCell* TableView::dequeueCell()
 {
     if (_cellsFreed.empty())
         return nullptr;
-    TableViewCell* cell = _cellsFreed.front();
-    cell->retain();
+    // The cell leaves the free list: the pool takes its reference over until the caller keeps it.
+    RefPtr<TableViewCell> held = _cellsFreed.front();
     _cellsFreed.erase(0);
+    TableViewCell* cell = held.detach();
     cell->autorelease();
     return cell;
 }
@@ -317,7 +318,7 @@ void TableView::scrollViewDidScroll(ScrollView*)
     }
     // The delegate or the data source may take the table out of its parent with the last
     // reference to it: it is held until its cells are laid out.
-    retain();
+    RefPtr<TableView> keep = this;
     if (_tableViewDelegate)
         _tableViewDelegate->scrollViewDidScroll(this);
 
@@ -345,7 +346,6 @@ void TableView::scrollViewDidScroll(ScrollView*)
     for (ssize_t i = start; i <= end; ++i)
         if (!_indices->count(i))
             updateCellAtIndex(i);
-    release();
 }
 
 void TableView::scrollViewDidZoom(ScrollView*) {}

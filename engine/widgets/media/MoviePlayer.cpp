@@ -214,7 +214,6 @@ struct MoviePlayer::Decoder {
 MoviePlayer::MoviePlayer()
 {
     _view = Sprite::create();
-    _view->retain();
     _view->setVisible(false);
     if (Scheduler* scheduler = FrameServices::getScheduler())
         scheduler->schedulePerFrame([this](float) { frameTick(); }, this, 0, false);
@@ -228,9 +227,6 @@ MoviePlayer::~MoviePlayer()
     joinThread();
     releaseSound();
     _view->removeFromParent();
-    _view->release();
-    if (_texture)
-        _texture->release();
 }
 
 void MoviePlayer::joinThread()
@@ -825,16 +821,12 @@ void MoviePlayer::presentPicture(double now)
     if (sameSize) {
         _texture->updateWithData(due.rgba.data(), 0, 0, width, height);
     } else {
-        auto* texture = new Texture2D();
+        auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
         if (!texture->initWithData(due.rgba.data(), ssize_t(due.rgba.size()),
                                    Texture2D::PixelFormat::RGBA8888, width, height,
-                                   Size(float(width), float(height)))) {
-            texture->release();
+                                   Size(float(width), float(height))))
             return;
-        }
-        if (_texture)
-            _texture->release();
-        _texture = texture;
+        _texture = std::move(texture);
         _view->setTexture(_texture);
         _view->setTextureRect(Rect(0.0f, 0.0f, float(width), float(height)));
     }

@@ -39,6 +39,8 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/base/Ref.h"
+
 namespace engine {
 class Sprite;
 class Texture2D;
@@ -176,8 +178,8 @@ private:
     MovieFinishReason _finishReason = MovieFinishReason::PLAYBACK_ENDED;
     std::deque<Posted> _posted;
 
-    Sprite* _view = nullptr;
-    Texture2D* _texture = nullptr;
+    RefPtr<Sprite> _view;
+    RefPtr<Texture2D> _texture;
     int _pictureWidth = 0; // of the picture shown
     int _pictureHeight = 0;
     int _pictureRotation = 0;

@@ -761,18 +761,15 @@ UIWebViewWrapper::~UIWebViewWrapper()
     releaseKeyboard();
     _keyboard.reset();
     _engine.reset();
-    for (EventListener* listener :
-         {static_cast<EventListener*>(_touchListener), static_cast<EventListener*>(_keyListener)}) {
+    for (EventListener* listener : {static_cast<EventListener*>(_touchListener.get()),
+                                    static_cast<EventListener*>(_keyListener.get())}) {
         if (!listener)
             continue;
         if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher())
             dispatcher->removeEventListener(listener);
-        listener->release();
     }
-    if (_view) {
+    if (_view)
         _view->removeFromParent();
-        _view->release();
-    }
 }
 
 std::unique_ptr<UIWebViewWrapper> UIWebViewWrapper::webViewWrapper()
@@ -799,13 +796,11 @@ void UIWebViewWrapper::setupWebView()
     }
     if (!_view) {
         _view = Sprite::create();
-        _view->retain();
         _view->setAnchorPoint(Vec2::ZERO);
         _view->setBlendFunc(BlendFunc::forAlpha(true));
         _view->setVisible(false);
         if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher()) {
             _touchListener = EventListenerTouchOneByOne::create();
-            _touchListener->retain();
             _touchListener->setSwallowTouches(true);
             _touchListener->onTouchBegan = [this](Touch* touch, Event*) {
                 return sendPointer(touch, true, true);
@@ -817,7 +812,6 @@ void UIWebViewWrapper::setupWebView()
             };
             dispatcher->addEventListenerWithSceneGraphPriority(_touchListener, _view);
             _keyListener = EventListenerKeyboard::create();
-            _keyListener->retain();
             _keyListener->onKeyPressed = [this](EventKeyboard::KeyCode key, Event*) {
                 sendEngineKey(int32_t(key), true);
             };
@@ -1247,17 +1241,14 @@ void UIWebViewWrapper::showPicture()
     if (sameSize) {
         texture->updateWithData(engine.rgba.data(), 0, 0, width, height);
     } else {
-        auto* fresh = new Texture2D();
+        auto fresh = RefPtr<Texture2D>::adopt(new Texture2D());
         if (!fresh->initWithData(engine.rgba.data(), ssize_t(engine.rgba.size()),
                                  Texture2D::PixelFormat::RGBA8888, width, height,
-                                 Size(float(width), float(height)))) {
-            fresh->release();
+                                 Size(float(width), float(height))))
             return;
-        }
         _view->setTexture(fresh);
         _view->setTextureRect(Rect(0.0f, 0.0f, float(width), float(height)));
         _view->setBlendFunc(BlendFunc::forAlpha(true));
-        fresh->release();
     }
     ++_picturesShown;
     // The picture covers the owner's rectangle, whatever the page's pixel size.

@@ -21,6 +21,8 @@
 #include <memory>
 #include <string>
 
+#include "foundation/base/Ref.h"
+
 namespace engine {
 class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
@@ -129,9 +131,9 @@ private:
     std::unique_ptr<Engine> _engine;
     std::unique_ptr<Keyboard> _keyboard;
     engine::ui::Widget* _superview = nullptr;
-    Sprite* _view = nullptr;
-    EventListenerTouchOneByOne* _touchListener = nullptr;
-    EventListenerKeyboard* _keyListener = nullptr;
+    RefPtr<Sprite> _view;
+    RefPtr<EventListenerTouchOneByOne> _touchListener;
+    RefPtr<EventListenerKeyboard> _keyListener;
     std::string _jsScheme;
     float _x = 0.0f;
     float _y = 0.0f;
