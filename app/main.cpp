@@ -473,12 +473,12 @@ int main(int argc, char** argv)
     PlayFrameEnd* frameEnd = nullptr;
     // Held by the program as well: a game may remove every listener
     // (cc.eventManager.removeAllListeners), this one with them, before the program removes it.
-    engine::EventListenerCustom* counter = nullptr;
+    engine::RefPtr<engine::EventListenerCustom> counter;
     auto dropCounter = [&]() {
         if (!counter)
             return;
         director->getEventDispatcher()->removeEventListener(counter);
-        engine::retainAssign(counter, nullptr);
+        counter = nullptr;
     };
     auto countFrames = [&]() {
         frameEnd = PlayFrameEnd::create(frameDrawn);
@@ -486,9 +486,8 @@ int main(int argc, char** argv)
         // Counts on when a game installs a notification node of its own (then without the frames
         // of its scene transitions).
         dropCounter();
-        engine::retainAssign(
-            counter, director->getEventDispatcher()->addCustomEventListener(
-                         engine::Director::EVENT_AFTER_DRAW, [&](engine::EventCustom*) { frameDrawn(); }));
+        counter = director->getEventDispatcher()->addCustomEventListener(
+            engine::Director::EVENT_AFTER_DRAW, [&](engine::EventCustom*) { frameDrawn(); });
     };
     countFrames();
     // A script restart runs the same game again from its boot script, with the frames counted on.
@@ -550,7 +549,7 @@ int main(int argc, char** argv)
         director->mainLoop();
     }
     // An ended director released its listeners with its dispatcher; the program's hold remains.
-    engine::retainAssign(counter, nullptr);
+    counter = nullptr;
     // The delegate's own teardown would run this only among the static destructors, after the
     // runtime's statics it still needs are gone; it runs here while everything is alive, and the
     // delegate's destructor then finds nothing left to destroy.

@@ -140,12 +140,11 @@ float CCEAGLView::getMainScreenScale()
 
 void CCEAGLView::removeFromSuperview()
 {
-    if (!_onScreen)
+    if (!_heldWhileOnScreen)
         return;
-    _onScreen = false;
     eaglViewsOnScreen.erase(std::remove(eaglViewsOnScreen.begin(), eaglViewsOnScreen.end(), this),
                             eaglViewsOnScreen.end());
-    release();
+    _heldWhileOnScreen.reset();
 }
 
 // ---- [CREATION] ---------------------------------------------------------------------------------
@@ -189,15 +188,14 @@ bool CCEAGLView::initWithFrame(const Rect& frame, const std::string& format, GLu
     if (!setupSurfaceWithSharegroup(sharegroup))
         return false;
 
-    _onScreen = true;
-    retain();
+    _heldWhileOnScreen = this;
     eaglViewsOnScreen.push_back(this);
     return true;
 }
 
 CCEAGLView::~CCEAGLView()
 {
-    if (_onScreen)
+    if (_heldWhileOnScreen)
         eaglViewsOnScreen.erase(std::remove(eaglViewsOnScreen.begin(), eaglViewsOnScreen.end(), this),
                                 eaglViewsOnScreen.end());
     _frameFences.forget();
