@@ -222,10 +222,7 @@ bool playSaveScreenshot(const std::string& path, engine::CCEAGLView* view)
     std::vector<unsigned char> rgba(rowBytes * height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    if (glGetError() != GL_NO_ERROR) {
-        engine::log("engine-play: could not read the frame back");
-        return false;
-    }
+    ENGINE_FAIL_IF(glGetError() != GL_NO_ERROR, false, "engine-play: could not read the frame back");
     std::vector<unsigned char> topDown(rgba.size());
     for (int y = 0; y < height; ++y)
         std::memcpy(topDown.data() + static_cast<size_t>(y) * rowBytes,
