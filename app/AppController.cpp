@@ -42,8 +42,6 @@ AppController::~AppController()
     }
     // The controller stops the delivery of local notifications and lets go of its view.
     _viewController.reset();
-    if (_window)
-        _window->release();
 }
 
 bool AppController::didFinishLaunching(const engine::Rect& screenBounds)
@@ -58,7 +56,6 @@ bool AppController::didFinishLaunching(const engine::Rect& screenBounds)
     // One touch at a time reaches the engine.
     view->setMultipleTouchEnabled(false);
     _window = view;
-    _window->retain();
 
     // The controller keeps the screen on, starts the game-analytics side of the analytics client
     // and the delivery of due local notifications, and holds the view.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/base/Ref.h"
 #include "foundation/math/Geometry.h"
 #include "platform/linux/PlatformApplication.h"
 
@@ -51,6 +52,6 @@ public:
 private:
     std::string _adTrackingAppId;
     std::string _gameAnalyticsAppKey;
-    engine::CCEAGLView* _window = nullptr;
+    engine::RefPtr<engine::CCEAGLView> _window;
     std::unique_ptr<engine::RootViewController> _viewController;
 };

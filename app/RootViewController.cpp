@@ -88,12 +88,6 @@ RootViewController::~RootViewController()
 
 void RootViewController::setView(CCEAGLView* view)
 {
-    if (view == _view)
-        return;
-    if (view)
-        view->retain();
-    if (_view)
-        _view->release();
     _view = view;
 }
 

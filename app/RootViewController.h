@@ -16,6 +16,8 @@
 
 #include <rapidjson/document.h>
 
+#include "foundation/base/Ref.h"
+
 namespace engine {
 
 class CCEAGLView;
@@ -70,7 +72,7 @@ public:
     static void registerScriptBridge();
 
 private:
-    CCEAGLView* _view = nullptr;
+    RefPtr<CCEAGLView> _view;
 };
 
 class jsbhelper {

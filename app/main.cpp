@@ -222,10 +222,7 @@ bool playSaveScreenshot(const std::string& path, engine::CCEAGLView* view)
     std::vector<unsigned char> rgba(rowBytes * height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    if (glGetError() != GL_NO_ERROR) {
-        engine::log("engine-play: could not read the frame back");
-        return false;
-    }
+    ENGINE_FAIL_IF(glGetError() != GL_NO_ERROR, false, "engine-play: could not read the frame back");
     std::vector<unsigned char> topDown(rgba.size());
     for (int y = 0; y < height; ++y)
         std::memcpy(topDown.data() + static_cast<size_t>(y) * rowBytes,
@@ -473,12 +470,12 @@ int main(int argc, char** argv)
     PlayFrameEnd* frameEnd = nullptr;
     // Held by the program as well: a game may remove every listener
     // (cc.eventManager.removeAllListeners), this one with them, before the program removes it.
-    engine::EventListenerCustom* counter = nullptr;
+    engine::RefPtr<engine::EventListenerCustom> counter;
     auto dropCounter = [&]() {
         if (!counter)
             return;
         director->getEventDispatcher()->removeEventListener(counter);
-        engine::retainAssign(counter, nullptr);
+        counter = nullptr;
     };
     auto countFrames = [&]() {
         frameEnd = PlayFrameEnd::create(frameDrawn);
@@ -486,9 +483,8 @@ int main(int argc, char** argv)
         // Counts on when a game installs a notification node of its own (then without the frames
         // of its scene transitions).
         dropCounter();
-        engine::retainAssign(
-            counter, director->getEventDispatcher()->addCustomEventListener(
-                         engine::Director::EVENT_AFTER_DRAW, [&](engine::EventCustom*) { frameDrawn(); }));
+        counter = director->getEventDispatcher()->addCustomEventListener(
+            engine::Director::EVENT_AFTER_DRAW, [&](engine::EventCustom*) { frameDrawn(); });
     };
     countFrames();
     // A script restart runs the same game again from its boot script, with the frames counted on.
@@ -550,7 +546,7 @@ int main(int argc, char** argv)
         director->mainLoop();
     }
     // An ended director released its listeners with its dispatcher; the program's hold remains.
-    engine::retainAssign(counter, nullptr);
+    counter = nullptr;
     // The delegate's own teardown would run this only among the static destructors, after the
     // runtime's statics it still needs are gone; it runs here while everything is alive, and the
     // delegate's destructor then finds nothing left to destroy.

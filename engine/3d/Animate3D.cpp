@@ -82,19 +82,13 @@ Animate3D::Animate3D()
 Animate3D::~Animate3D()
 {
     removeFromMap();
-    for (auto& entry : _keyFrameEvent)
-        entry.second->release();
-    _keyFrameEvent.clear();
-    if (_animation)
-        _animation->release();
-    _animation = nullptr;
 }
 
 bool Animate3D::init(Animation3D* animation)
 {
     if (!animation)
         return false;
-    retainAssign(_animation, animation);
+    _animation = animation;
     initWithDuration(animation->getDuration());
     _originInterval = animation->getDuration();
     setQuality(configuredQuality());
@@ -118,7 +112,7 @@ bool Animate3D::init(Animation3D* animation, float fromTime, float duration)
     }
     initWithDuration(duration);
     _originInterval = duration;
-    retainAssign(_animation, animation);
+    _animation = animation;
     setQuality(configuredQuality());
     return true;
 }
@@ -414,9 +408,9 @@ void Animate3D::dispatchKeyFrameEvents(float currentFraction, float previousFrac
         const bool backward = keyTime <= f && f < preKeyTime;
         if (!forward && !backward)
             continue;
-        EventCustom*& event = _keyFrameEvent[frame];
+        RefPtr<EventCustom>& event = _keyFrameEvent[frame];
         if (!event)
-            event = new EventCustom(kDisplayedEventName);
+            event = RefPtr<EventCustom>::adopt(new EventCustom(kDisplayedEventName));
         Animate3DDisplayedEventInfo& info = _displayedEventInfo[frame];
         info.frame = frame;
         info.target = _target;
@@ -438,10 +432,9 @@ void Animate3D::dispatchKeyFrameEvents(float currentFraction, float previousFrac
     events.reserve(passed.size());
     for (const Animate3DDisplayedEventInfo* info : passed)
         events.push_back(_keyFrameEvent[info->frame]);
-    retain();
+    RefPtr<Animate3D> keep = this;
     for (EventCustom* event : events)
         dispatcher->dispatchEvent(event);
-    release();
 }
 
 } // namespace engine

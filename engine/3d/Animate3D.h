@@ -87,7 +87,7 @@ protected:
     void dispatchKeyFrameEvents(float currentFraction, float previousFraction);
 
     Animate3DState _state = Animate3DState::Running;
-    Animation3D* _animation = nullptr;
+    RefPtr<Animation3D> _animation;
     float _absSpeed = 1.0f;
     float _weight = 1.0f;
     float _start = 0.0f;
@@ -108,7 +108,7 @@ protected:
     std::unordered_map<Bone3D*, Animation3D::Curve*> _boneCurves;
     std::unordered_map<Node*, Animation3D::Curve*> _nodeCurves;
     std::unordered_map<int, ValueMap> _keyFrameUserInfos;
-    std::unordered_map<int, EventCustom*> _keyFrameEvent;
+    std::unordered_map<int, RefPtr<EventCustom>> _keyFrameEvent;
     std::unordered_map<int, Animate3DDisplayedEventInfo> _displayedEventInfo;
 
     static float _transTime;

@@ -50,19 +50,6 @@ void putQuat(const Animation3DData::QuatKey& key, float* out)
 
 // ---- [Animation3D] ------------------------------------------------------------------------------
 
-Animation3D::Curve::~Curve()
-{
-    if (translateCurve)
-        translateCurve->release();
-    if (rotCurve)
-        rotCurve->release();
-    if (scaleCurve)
-        scaleCurve->release();
-    translateCurve = nullptr;
-    rotCurve = nullptr;
-    scaleCurve = nullptr;
-}
-
 Animation3D::Animation3D()
 {
     _boneCurves.max_load_factor(1.0f);
@@ -120,24 +107,18 @@ bool Animation3D::init(const Animation3DData& data)
     };
     for (const auto& [name, keys] : data.translationKeys) {
         Curve* curve = curveOf(name);
-        if (!keys.empty() && !curve->translateCurve) {
+        if (!keys.empty() && !curve->translateCurve)
             curve->translateCurve = curveFromKeys<3>(keys, putVec3);
-            curve->translateCurve->retain();
-        }
     }
     for (const auto& [name, keys] : data.rotationKeys) {
         Curve* curve = curveOf(name);
-        if (!keys.empty() && !curve->rotCurve) {
+        if (!keys.empty() && !curve->rotCurve)
             curve->rotCurve = curveFromKeys<4>(keys, putQuat);
-            curve->rotCurve->retain();
-        }
     }
     for (const auto& [name, keys] : data.scaleKeys) {
         Curve* curve = curveOf(name);
-        if (!keys.empty() && !curve->scaleCurve) {
+        if (!keys.empty() && !curve->scaleCurve)
             curve->scaleCurve = curveFromKeys<3>(keys, putVec3);
-            curve->scaleCurve->retain();
-        }
     }
     return true;
 }
@@ -159,21 +140,18 @@ Animation3DCache* Animation3DCache::getInstance()
 Animation3D* Animation3DCache::getAnimation(const std::string& key) const
 {
     auto found = _animations.find(key);
-    return found == _animations.end() ? nullptr : found->second;
+    return found == _animations.end() ? nullptr : found->second.get();
 }
 
 void Animation3DCache::addAnimation(const std::string& key, Animation3D* animation)
 {
     if (!animation || _animations.count(key))
         return;
-    animation->retain();
     _animations.emplace(key, animation);
 }
 
 void Animation3DCache::removeAllAnimations()
 {
-    for (auto& [key, animation] : _animations)
-        animation->release();
     _animations.clear();
 }
 

@@ -21,14 +21,9 @@ public:
         using AnimationCurveVec3 = AnimationCurve<3>;
         using AnimationCurveQuat = AnimationCurve<4>;
 
-        Curve() = default;
-        Curve(const Curve&) = delete;
-        Curve& operator=(const Curve&) = delete;
-        ~Curve();
-
-        AnimationCurveVec3* translateCurve = nullptr;
-        AnimationCurveQuat* rotCurve = nullptr;
-        AnimationCurveVec3* scaleCurve = nullptr;
+        RefPtr<AnimationCurveVec3> translateCurve;
+        RefPtr<AnimationCurveQuat> rotCurve;
+        RefPtr<AnimationCurveVec3> scaleCurve;
     };
 
     // The shared animation of the pair, or null when the file or the animation cannot be read.
@@ -64,7 +59,7 @@ public:
 private:
     Animation3DCache() = default;
 
-    std::unordered_map<std::string, Animation3D*> _animations;
+    std::unordered_map<std::string, RefPtr<Animation3D>> _animations;
 };
 
 } // namespace engine

@@ -47,15 +47,13 @@ Texture2D* placeholderTexture()
         return nullptr;
     if (Texture2D* texture = cache->getTextureForKey(Mesh::DUMMY_TEXTURE_KEY))
         return texture;
-    auto* image = new (std::nothrow) Image();
+    auto image = RefPtr<Image>::adopt(new (std::nothrow) Image());
     if (!image)
         return nullptr;
     const unsigned char pixel[4] = {0, 0, 0, 0};
-    Texture2D* texture = nullptr;
-    if (image->initWithRawData(pixel, 4, 1, 1, 8, false))
-        texture = cache->addImage(image, Mesh::DUMMY_TEXTURE_KEY);
-    image->release();
-    return texture;
+    if (!image->initWithRawData(pixel, 4, 1, 1, 8, false))
+        return nullptr;
+    return cache->addImage(image, Mesh::DUMMY_TEXTURE_KEY);
 }
 
 template <class F> void forEachPass(Material* material, F&& f)
@@ -111,15 +109,7 @@ Mesh* Mesh::create(const std::string& name, MeshIndexData* indexData, MeshSkin* 
     return mesh;
 }
 
-Mesh::~Mesh()
-{
-    for (auto& [usage, texture] : _textures)
-        texture->release();
-    _textures.clear();
-    retainAssign(_skin, nullptr);
-    retainAssign(_meshIndexData, nullptr);
-    retainAssign(_material, nullptr);
-}
+Mesh::~Mesh() = default;
 
 // ---- [Data, skin, visibility] -------------------------------------------------------------------
 
@@ -127,7 +117,7 @@ void Mesh::setMeshIndexData(MeshIndexData* indexData)
 {
     if (indexData == _meshIndexData)
         return;
-    retainAssign(_meshIndexData, indexData);
+    _meshIndexData = indexData;
     calculateAABB();
     bindMeshCommand();
 }
@@ -136,7 +126,7 @@ void Mesh::setSkin(MeshSkin* skin)
 {
     if (skin == _skin)
         return;
-    retainAssign(_skin, skin);
+    _skin = skin;
     calculateAABB();
 }
 
@@ -186,14 +176,7 @@ void Mesh::setTexture(Texture2D* texture, NTextureData::Usage usage, bool cacheF
         texture = placeholderTexture();
     if (!texture)
         return;
-    texture->retain();
-    auto found = _textures.find(usage);
-    if (found != _textures.end()) {
-        found->second->release();
-        found->second = texture;
-    } else {
-        _textures[usage] = texture;
-    }
+    _textures[usage] = texture;
 
     if (usage == NTextureData::Usage::Diffuse) {
         forEachPass(_material, [&](Pass* pass) { pass->setTexture(texture); });
@@ -216,13 +199,13 @@ Texture2D* Mesh::getTexture() const
 Texture2D* Mesh::getTexture(NTextureData::Usage usage) const
 {
     const auto found = _textures.find(usage);
-    return found == _textures.end() ? nullptr : found->second;
+    return found == _textures.end() ? nullptr : found->second.get();
 }
 
 void Mesh::setMaterial(Material* material)
 {
     if (material != _material) {
-        retainAssign(_material, material);
+        _material = material;
         // A material a mesh takes on tests depth and culls back faces from the start; later
         // rebinding leaves both as whoever set them last chose.
         if (_material) {
@@ -234,10 +217,10 @@ void Mesh::setMaterial(Material* material)
         for (Technique* technique : _material->getTechniques())
             for (Pass* pass : technique->getPasses())
                 pass->setVertexAttribBinding(
-                    VertexAttribBinding::create(_meshIndexData, pass->getGLProgramState()));
+                    VertexAttribBinding::create(_meshIndexData.get(), pass->getGLProgramState()));
     }
     // Copied first: setTexture replaces entries of the map it would be walking.
-    const std::map<NTextureData::Usage, Texture2D*> textures = _textures;
+    const std::map<NTextureData::Usage, RefPtr<Texture2D>> textures = _textures;
     for (const auto& [usage, texture] : textures)
         setTexture(texture, usage, true);
     setBlendFunc(_blend);

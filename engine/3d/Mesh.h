@@ -151,16 +151,16 @@ protected:
     };
     std::vector<GivenUniforms> _givenUniforms;
 
-    std::map<NTextureData::Usage, Texture2D*> _textures;
-    MeshSkin* _skin = nullptr;
+    std::map<NTextureData::Usage, RefPtr<Texture2D>> _textures;
+    RefPtr<MeshSkin> _skin;
     bool _visible = true;
     bool _isTransparent = false;
     bool _force2DQueue = false;
     std::string _name;
     MeshCommand _meshCommand;
-    MeshIndexData* _meshIndexData = nullptr;
+    RefPtr<MeshIndexData> _meshIndexData;
     BlendFunc _blend{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
-    Material* _material = nullptr;
+    RefPtr<Material> _material;
     AABB _aabb;
     std::function<void()> _visibleChanged;
 

@@ -27,7 +27,7 @@ MeshSkin* MeshSkin::create(Skeleton3D* skeleton, const std::vector<std::string>&
     auto* skin = new (std::nothrow) MeshSkin();
     if (!skin)
         return nullptr;
-    retainAssign(skin->_skeleton, skeleton);
+    skin->_skeleton = skeleton;
     for (const std::string& name : boneNames)
         skin->_skinBones.pushBack(skeleton->getBoneByName(name));
     skin->_invBindPoses = invBindPose;
@@ -41,9 +41,6 @@ MeshSkin* MeshSkin::create(Skeleton3D* skeleton, const std::vector<std::string>&
 MeshSkin::~MeshSkin()
 {
     removeAllBones();
-    if (_skeleton)
-        _skeleton->release();
-    _skeleton = nullptr;
 }
 
 Bone3D* MeshSkin::getBoneByName(const std::string& id) const

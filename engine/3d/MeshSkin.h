@@ -46,7 +46,7 @@ protected:
 
     Vector<Bone3D*> _skinBones;
     std::vector<Mat4> _invBindPoses;
-    Skeleton3D* _skeleton = nullptr;
+    RefPtr<Skeleton3D> _skeleton;
     std::vector<Vec4> _matrixPalette;
 };
 

@@ -21,16 +21,13 @@ MeshIndexData* MeshIndexData::create(const std::string& id, MeshVertexData* vert
         return nullptr;
     data->_id = id;
     data->_vertexData = vertexData;
-    retainAssign(data->_indexBuffer, indexbuffer);
+    data->_indexBuffer = indexbuffer;
     data->_aabb = aabb;
     data->autorelease();
     return data;
 }
 
-MeshIndexData::~MeshIndexData()
-{
-    retainAssign(_indexBuffer, nullptr);
-}
+MeshIndexData::~MeshIndexData() = default;
 
 VertexBuffer* MeshIndexData::getVertexBuffer() const
 {
@@ -57,9 +54,8 @@ MeshVertexData* MeshVertexData::create(const MeshData& meshdata)
     if (!data)
         return nullptr;
     data->autorelease();
-    retainAssign(data->_vertexBuffer,
-                 VertexBuffer::create(sizePerVertex, static_cast<int>(vertexCount), GL_STATIC_DRAW));
-    retainAssign(data->_vertexData, VertexData::create());
+    data->_vertexBuffer = VertexBuffer::create(sizePerVertex, static_cast<int>(vertexCount), GL_STATIC_DRAW);
+    data->_vertexData = VertexData::create();
     if (!data->_vertexBuffer || !data->_vertexData)
         return nullptr;
 
@@ -93,12 +89,7 @@ MeshVertexData* MeshVertexData::create(const MeshData& meshdata)
     return data;
 }
 
-MeshVertexData::~MeshVertexData()
-{
-    retainAssign(_vertexData, nullptr);
-    retainAssign(_vertexBuffer, nullptr);
-    _indexs.clear();
-}
+MeshVertexData::~MeshVertexData() = default;
 
 MeshIndexData* MeshVertexData::getMeshIndexDataById(const std::string& id) const
 {

@@ -39,8 +39,8 @@ public:
 protected:
     MeshIndexData() = default;
 
-    IndexBuffer* _indexBuffer = nullptr;
-    MeshVertexData* _vertexData = nullptr;
+    RefPtr<IndexBuffer> _indexBuffer;
+    MeshVertexData* _vertexData = nullptr; // not retained: the vertex data holds this
     AABB _aabb;
     std::string _id;
     GLenum _primitiveType = GL_TRIANGLES;
@@ -69,8 +69,8 @@ public:
 protected:
     MeshVertexData() = default;
 
-    VertexData* _vertexData = nullptr;
-    VertexBuffer* _vertexBuffer = nullptr;
+    RefPtr<VertexData> _vertexData;
+    RefPtr<VertexBuffer> _vertexBuffer;
     Vector<MeshIndexData*> _indexs;
     std::vector<MeshVertexAttrib> _attribs;
 };

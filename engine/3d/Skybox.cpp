@@ -29,12 +29,7 @@ Skybox* Skybox::create(const std::string& positive_x, const std::string& negativ
                                                               positive_z, negative_z));
 }
 
-Skybox::~Skybox()
-{
-    if (_texture)
-        _texture->release();
-    _texture = nullptr;
-}
+Skybox::~Skybox() = default;
 
 bool Skybox::init()
 {
@@ -65,7 +60,7 @@ bool Skybox::init(const std::string& positive_x, const std::string& negative_x, 
 
 void Skybox::setTexture(TextureCube* texture)
 {
-    retainAssign(_texture, texture);
+    _texture = texture;
     if (GLProgramState* state = getGLProgramState(); state && _texture)
         state->setUniformTexture("u_Env", _texture);
 }

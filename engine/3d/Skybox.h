@@ -41,7 +41,7 @@ protected:
 
     SkyboxCube _cube;
     CustomCommand _customCommand;
-    TextureCube* _texture = nullptr;
+    RefPtr<TextureCube> _texture;
 };
 
 } // namespace engine

@@ -111,7 +111,7 @@ Sprite3D::~Sprite3D()
     _meshes.clear();
     _meshVertexDatas.clear();
     _indexDataById.clear();
-    retainAssign(_skeleton, nullptr);
+    _skeleton = nullptr;
     removeAllAttachNode();
 }
 
@@ -148,7 +148,7 @@ void Sprite3D::clearModel()
     _meshes.clear();
     _meshVertexDatas.clear();
     _indexDataById.clear();
-    retainAssign(_skeleton, nullptr);
+    _skeleton = nullptr;
     removeAllAttachNode();
 }
 
@@ -217,7 +217,7 @@ bool Sprite3D::loadFromCache(const std::string& path)
         return false;
     for (MeshVertexData* data : entry->meshVertexDatas)
         addVertexData(data);
-    retainAssign(_skeleton, Skeleton3D::create(entry->nodedatas->skeleton));
+    _skeleton = Skeleton3D::create(entry->nodedatas->skeleton);
 
     const bool single = entry->nodedatas->nodes.size() == 1;
     for (NodeData* node : entry->nodedatas->nodes)
@@ -248,7 +248,7 @@ bool Sprite3D::initFrom(const NodeDatas& nodedatas, const MeshDatas& meshdatas,
         if (record)
             if (MeshVertexData* data = MeshVertexData::create(*record))
                 addVertexData(data);
-    retainAssign(_skeleton, Skeleton3D::create(nodedatas.skeleton));
+    _skeleton = Skeleton3D::create(nodedatas.skeleton);
 
     const bool single = nodedatas.nodes.size() == 1;
     for (NodeData* node : nodedatas.nodes)
@@ -658,21 +658,19 @@ void Sprite3D::createAsync(const std::string& modelPath, const std::string& text
     param.meshDatas = std::make_unique<MeshDatas>();
     param.nodeDatas = std::make_unique<NodeDatas>();
 
-    // The request holds the sprite until its completion runs. A request the pool drops unrun
-    // (its IO queue cleared or stopped) lets go of the sprite and its records when the pool
-    // drops it, instead of keeping them for a completion that never comes.
+    // The request holds the sprite's creation reference until its completion runs, which hands it
+    // to the sprite (afterAsyncLoad autoreleases it). A request the pool drops unrun (its IO queue
+    // cleared or stopped) lets go of the sprite and its records when the pool drops it, instead of
+    // keeping them for a completion that never comes.
     struct Request {
-        explicit Request(Sprite3D* s) : sprite(s) {}
+        explicit Request(Sprite3D* s) : sprite(RefPtr<Sprite3D>::adopt(s)) {}
         ~Request()
         {
-            if (completed)
-                return;
-            log("Sprite3D: %s: the load was dropped by the task pool",
-                sprite->_asyncLoadParam.modelPath.c_str());
-            sprite->release();
+            if (sprite)
+                log("Sprite3D: %s: the load was dropped by the task pool",
+                    sprite->_asyncLoadParam.modelPath.c_str());
         }
-        Sprite3D* sprite;
-        bool completed = false;
+        RefPtr<Sprite3D> sprite;
     };
     auto request = std::make_shared<Request>(sprite);
     // The file utilities find names on the main thread only; the worker reads by full path.
@@ -681,8 +679,8 @@ void Sprite3D::createAsync(const std::string& modelPath, const std::string& text
     const bool queued = pool && pool->enqueue(
                                     AsyncTaskPool::TaskType::TASK_IO,
                                     [request](void*) {
-                                        request->completed = true;
-                                        request->sprite->afterAsyncLoad(&request->sprite->_asyncLoadParam);
+                                        Sprite3D* s = request->sprite.detach();
+                                        s->afterAsyncLoad(&s->_asyncLoadParam);
                                     },
                                     nullptr,
                                     [request, fullPath] {
@@ -694,10 +692,9 @@ void Sprite3D::createAsync(const std::string& modelPath, const std::string& text
                                     });
     if (!queued) {
         // The pool takes no more work: the request ends here, as a failed load.
-        request->completed = true;
         log("Sprite3D: %s: cannot be loaded, the loading worker has stopped", modelPath.c_str());
         param.result = false;
-        sprite->afterAsyncLoad(&param);
+        request->sprite.detach()->afterAsyncLoad(&param);
     }
 }
 

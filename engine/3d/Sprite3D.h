@@ -136,7 +136,7 @@ protected:
     bool cacheModel(const std::string& path, std::unique_ptr<NodeDatas>& nodedatas,
                     std::unique_ptr<MaterialDatas>& materialdatas);
 
-    Skeleton3D* _skeleton = nullptr;
+    RefPtr<Skeleton3D> _skeleton;
     Vector<MeshVertexData*> _meshVertexDatas;
     // The first sub-mesh of each id among the vertex data, in the order they came: what a node of
     // the model names is one lookup, however many shapes the model has.

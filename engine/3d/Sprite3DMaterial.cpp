@@ -41,6 +41,8 @@ const SlotInfo SLOT_INFO[SLOTS] = {
     {Sprite3DMaterial::MaterialType::BUMPED_DIFFUSE, GLProgram::SHADER_3D_SKINPOSITION_BUMPEDNORMAL_TEXTURE},
 };
 
+// Each holds one reference, which releaseBuiltInMaterial drops; raw, so that nothing is released
+// at exit after GL has gone.
 Sprite3DMaterial* s_builtIn[SLOTS] = {};
 
 } // namespace

@@ -36,16 +36,16 @@ bool isPowerOfTwo(int n)
 
 // Decodes `path` into a texture with the given parameters; a file that cannot be decoded gives
 // a texture without content.
-Texture2D* textureFromFile(const std::string& path, const Texture2D::TexParams& params, bool mipmaps)
+RefPtr<Texture2D> textureFromFile(const std::string& path, const Texture2D::TexParams& params, bool mipmaps)
 {
-    auto* texture = new (std::nothrow) Texture2D();
+    auto texture = RefPtr<Texture2D>::adopt(new (std::nothrow) Texture2D());
     if (!texture)
         return nullptr;
-    auto* image = new (std::nothrow) Image();
-    if (image && image->initWithImageFile(path))
-        texture->initWithImage(image);
-    if (image)
-        image->release();
+    {
+        auto image = RefPtr<Image>::adopt(new (std::nothrow) Image());
+        if (image && image->initWithImageFile(path))
+            texture->initWithImage(image);
+    }
     if (mipmaps)
         texture->generateMipmap();
     texture->setTexParameters(params);
@@ -55,13 +55,6 @@ Texture2D* textureFromFile(const std::string& path, const Texture2D::TexParams& 
 const Texture2D::TexParams kDetailParams{GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT};
 const Texture2D::TexParams kAlphaParams{GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
 const Texture2D::TexParams kLightParams{GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT};
-
-void releaseTexture(Texture2D*& texture)
-{
-    if (texture)
-        texture->release();
-    texture = nullptr;
-}
 
 // Uploads an element list into a new buffer.
 Terrain::IndexBufferInfo uploadIndices(const std::vector<GLushort>& indices)
@@ -117,14 +110,6 @@ bool Terrain::initWithTerrainData(TerrainData& data, CrackFixMode mode)
 
 Terrain::~Terrain()
 {
-    if (_stateBlock)
-        _stateBlock->release();
-    _stateBlock = nullptr;
-    releaseTextures();
-    releaseTexture(_lightMap);
-    if (_heightMapImage)
-        _heightMapImage->release();
-    _heightMapImage = nullptr;
     deleteChunksAndTree();
     for (LodIndexEntry& entry : _lodIndicesSet)
         glDeleteBuffers(1, &entry.info.buffer);
@@ -134,9 +119,9 @@ Terrain::~Terrain()
 
 void Terrain::releaseTextures()
 {
-    releaseTexture(_alphaMap);
-    for (Texture2D*& texture : _detailMapTextures)
-        releaseTexture(texture);
+    _alphaMap = nullptr;
+    for (RefPtr<Texture2D>& texture : _detailMapTextures)
+        texture = nullptr;
 }
 
 void Terrain::deleteChunksAndTree()
@@ -151,9 +136,7 @@ void Terrain::deleteChunksAndTree()
 
 bool Terrain::initHeightMap(const std::string& heightMap)
 {
-    if (_heightMapImage)
-        _heightMapImage->release();
-    _heightMapImage = new (std::nothrow) Image();
+    _heightMapImage = RefPtr<Image>::adopt(new (std::nothrow) Image());
     if (!_heightMapImage)
         return false;
     // A map that cannot be decoded has size zero and fails the size test below.
@@ -233,8 +216,6 @@ bool Terrain::initHeightMap(const std::string& heightMap)
 
 void Terrain::resetHeightMap(const std::string& heightMap)
 {
-    if (_heightMapImage)
-        _heightMapImage->release();
     _heightMapImage = nullptr;
     _data = nullptr;
     _vertices.clear();
@@ -1002,11 +983,8 @@ bool Terrain::initProperties()
     GLProgram* program = cache ? cache->getGLProgram(GLProgram::SHADER_3D_TERRAIN) : nullptr;
     if (GLProgramState* state = program ? GLProgramState::create(program) : nullptr)
         setGLProgramState(state);
-    if (!_stateBlock) {
+    if (!_stateBlock)
         _stateBlock = RenderState::StateBlock::create();
-        if (_stateBlock)
-            _stateBlock->retain();
-    }
     if (_stateBlock) {
         _stateBlock->setBlend(false);
         _stateBlock->setDepthWrite(true);
@@ -1021,13 +999,14 @@ bool Terrain::initProperties()
 
 void Terrain::setLightMap(const std::string& fileName)
 {
-    releaseTexture(_lightMap);
+    // Freed before the new map is made.
+    _lightMap = nullptr;
     _lightMap = textureFromFile(fileName, kLightParams, false);
 }
 
 void Terrain::setAlphaMap(Texture2D* newAlphaMapTexture)
 {
-    retainAssign(_alphaMap, newAlphaMapTexture);
+    _alphaMap = newAlphaMapTexture;
 }
 
 void Terrain::setMaxDetailMapAmount(int maxValue)

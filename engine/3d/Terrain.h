@@ -269,9 +269,9 @@ protected:
     bool drawWire = false;
     const unsigned char* _data = nullptr;
     float lodDistance[3] = {64, 128, 196};
-    Texture2D* _detailMapTextures[4] = {nullptr, nullptr, nullptr, nullptr};
-    Texture2D* _alphaMap = nullptr;
-    Texture2D* _lightMap = nullptr;
+    RefPtr<Texture2D> _detailMapTextures[4];
+    RefPtr<Texture2D> _alphaMap;
+    RefPtr<Texture2D> _lightMap;
     Vec3 lightDir = Vec3(-1.0f, -1.0f, 0.0f);
     CustomCommand _customCommand;
     std::unique_ptr<QuadTree> _quadRoot;
@@ -285,7 +285,7 @@ protected:
     Size _chunkSize;
     bool isEnableFrustumCull = true;
     int maxDetailMapAmount = 0;
-    Image* _heightMapImage = nullptr;
+    RefPtr<Image> _heightMapImage;
     Mat4 _terrainModelMatrix;
     GLint _normalLocation = -1;
     GLint _positionLocation = -1;
@@ -302,7 +302,7 @@ protected:
     GLint _lightMapLocation = -1;
     GLint _detailMapSizeLocation[4] = {-1, -1, -1, -1};
     GLint _lightDirLocation = -1;
-    RenderState::StateBlock* _stateBlock = nullptr;
+    RefPtr<RenderState::StateBlock> _stateBlock;
     int _pixelStride = 1;
     // The renderer of the draw in progress, told the chunks' draw calls.
     Renderer* _drawingRenderer = nullptr;

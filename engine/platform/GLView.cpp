@@ -25,6 +25,7 @@ namespace engine {
 namespace {
 
 // Shared by every GL view: there is only ever one on screen, and touches outlive nothing but it.
+// A slot owns its touch's creation reference.
 Touch* glviewTouchSlots[GLView::MAX_TOUCHES] = {};
 // Bit i set: slot i is in use.
 unsigned int glviewUsedSlotMask = 0;
@@ -273,6 +274,9 @@ void GLView::handleTouchesOfEndOrCancel(int eventCode, int num, const int32_t id
         return;
     EventTouch touchEvent;
     std::vector<Touch*> touches;
+    // The table's references, dropped once the touches are dispatched: a touch survives only where
+    // a listener retained it.
+    std::vector<RefPtr<Touch>> ended;
 
     for (int i = 0; i < num; ++i) {
         auto found = glviewTouchIdToSlot.find(ids[i]);
@@ -285,6 +289,7 @@ void GLView::handleTouchesOfEndOrCancel(int eventCode, int num, const int32_t id
         touch->setTouchInfo(slot, (xs[i] - _viewPortRect.origin.x) / _scaleX,
                             (ys[i] + _viewRaise - _viewPortRect.origin.y) / _scaleY);
         touches.push_back(touch);
+        ended.push_back(RefPtr<Touch>::adopt(touch));
         glviewTouchSlots[slot] = nullptr;
         if (slot >= 0 && slot < MAX_TOUCHES)
             glviewUsedSlotMask &= ~(1u << slot);
@@ -296,10 +301,6 @@ void GLView::handleTouchesOfEndOrCancel(int eventCode, int num, const int32_t id
     touchEvent.setTouches(touches);
     touchEvent.setEventCode(static_cast<EventTouch::EventCode>(eventCode));
     glviewDispatchTouchEvent(&touchEvent);
-
-    // Drops the table's reference: a touch survives only where a listener retained it.
-    for (Touch* touch : touches)
-        touch->release();
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <GLES2/gl2ext.h>
 
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "foundation/base/Configuration.h"
@@ -67,10 +68,7 @@ RenderTarget::RenderTarget()
     _type = Type::TEXTURE;
 }
 
-RenderTarget::~RenderTarget()
-{
-    retainAssign(_texture, nullptr);
-}
+RenderTarget::~RenderTarget() = default;
 
 RenderTarget* RenderTarget::create(unsigned int width, unsigned int height)
 {
@@ -83,7 +81,7 @@ bool RenderTarget::init(unsigned int width, unsigned int height)
     if (!frameBufferSizeFits(width, height))
         return false;
     RenderTargetBase::init(width, height);
-    auto* texture = new (std::nothrow) Texture2D();
+    auto texture = RefPtr<Texture2D>::adopt(new (std::nothrow) Texture2D());
     if (!texture)
         return false;
     // Allocated before the first draw, so that sampling an undrawn target shows black rather
@@ -92,17 +90,14 @@ bool RenderTarget::init(unsigned int width, unsigned int height)
     try {
         zero.assign(static_cast<size_t>(width) * height * 4, 0);
     } catch (const std::bad_alloc&) {
-        texture->release();
         return false;
     }
     if (!texture->initWithData(zero.data(), static_cast<ssize_t>(zero.size()),
                                Texture2D::PixelFormat::RGBA8888, static_cast<int>(width),
                                static_cast<int>(height),
-                               Size(static_cast<float>(width), static_cast<float>(height)))) {
-        texture->release();
+                               Size(static_cast<float>(width), static_cast<float>(height))))
         return false;
-    }
-    _texture = texture;
+    _texture = std::move(texture);
     return true;
 }
 
@@ -173,8 +168,6 @@ FrameBuffer::FrameBuffer()
 
 FrameBuffer::~FrameBuffer()
 {
-    retainAssign(_rt, nullptr);
-    retainAssign(_rtDepthStencil, nullptr);
     // The default frame buffer belongs to the view: deleting it would take the view's drawing
     // surface away from under it.
     if (_fbo && !_isDefault)
@@ -243,7 +236,7 @@ void FrameBuffer::attachRenderTarget(RenderTargetBase* renderTarget)
 {
     if (_isDefault || renderTarget == _rt)
         return;
-    retainAssign(_rt, renderTarget);
+    _rt = renderTarget;
     _fboBindingDirty = true;
 }
 
@@ -251,7 +244,7 @@ void FrameBuffer::attachDepthStencilTarget(RenderTargetDepthStencil* renderTarge
 {
     if (_isDefault || renderTarget == _rtDepthStencil)
         return;
-    retainAssign(_rtDepthStencil, renderTarget);
+    _rtDepthStencil = renderTarget;
     _fboBindingDirty = true;
 }
 

@@ -60,7 +60,7 @@ protected:
     RenderTarget();
     ~RenderTarget() override;
 
-    Texture2D* _texture = nullptr;
+    RefPtr<Texture2D> _texture;
 };
 
 // A colour target in an RGBA render buffer: drawn into and read back, never sampled.
@@ -144,8 +144,8 @@ protected:
     Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     float _clearDepth = 1.0f;
     uint8_t _clearStencil = 0;
-    RenderTargetBase* _rt = nullptr;
-    RenderTargetDepthStencil* _rtDepthStencil = nullptr;
+    RefPtr<RenderTargetBase> _rt;
+    RefPtr<RenderTargetDepthStencil> _rtDepthStencil;
     bool _isDefault = false;
     uint8_t _fid = 0;
     unsigned int _width = 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "foundation/base/Configuration.h"
 #include "foundation/base/FrameServices.h"
@@ -124,7 +125,11 @@ GLProgramCache* GLProgramCache::getInstance()
 
 void GLProgramCache::destroyInstance()
 {
-    retainAssign(s_sharedGLProgramCache, nullptr);
+    // A raw static, so that nothing is released at exit after the engine may have gone.
+    GLProgramCache* cache = s_sharedGLProgramCache;
+    s_sharedGLProgramCache = nullptr;
+    if (cache)
+        cache->release();
 }
 
 const char* GLProgramCache::keyForType(int type)
@@ -136,19 +141,13 @@ GLProgramCache::GLProgramCache() = default;
 
 GLProgramCache::~GLProgramCache()
 {
-    for (auto& entry : _programs)
-        entry.second->release();
     _programs.clear();
 
     if (_eventDispatcher) {
         if (_configListener)
             _eventDispatcher->removeEventListener(_configListener);
-        _eventDispatcher->release();
-        _eventDispatcher = nullptr;
+        _eventDispatcher.reset();
     }
-    // Held by the cache: a director reset removes every listener (freeing the dispatcher's
-    // reference) before the cache goes.
-    retainAssign(_configListener, nullptr);
 }
 
 bool GLProgramCache::init()
@@ -161,10 +160,8 @@ bool GLProgramCache::init()
         _configListener = EventListenerCustom::create(
             "config_file_loaded", [this](EventCustom*) { reloadDefaultGLProgramsRelativeToLights(); });
         if (_configListener) {
-            _configListener->retain();
             // The dispatcher is kept until the listener is removed: the cache may outlive the
             // director that was current when it was made.
-            dispatcher->retain();
             _eventDispatcher = dispatcher;
             dispatcher->addEventListenerWithFixedPriority(_configListener, -1);
         }
@@ -195,15 +192,11 @@ void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key)
     if (it != _programs.end()) {
         if (it->second == program)
             return;
-        GLProgram* old = it->second;
+        _unbuilt.erase(it->second);
         _programs.erase(it);
-        _unbuilt.erase(old);
-        old->release();
     }
-    if (program) {
-        program->retain();
+    if (program)
         _programs[key] = program;
-    }
 }
 
 void GLProgramCache::loadDefaultGLProgram(GLProgram* program, int type)
@@ -239,20 +232,18 @@ void GLProgramCache::loadDefaultGLProgram(GLProgram* program, int type)
 
 void GLProgramCache::storeDefaultGLProgram(int type, bool build)
 {
-    GLProgram* program = new (std::nothrow) GLProgram();
+    auto program = RefPtr<GLProgram>::adopt(new (std::nothrow) GLProgram());
     if (!program)
         return;
     if (build)
         loadDefaultGLProgram(program, type);
-    // The cache keeps the program's initial reference.
-    auto it = _programs.find(builtinProgramSources()[type].key);
-    if (it != _programs.end()) {
-        _unbuilt.erase(it->second);
-        it->second->release();
-    }
-    _programs[builtinProgramSources()[type].key] = program;
+    RefPtr<GLProgram>& slot = _programs[builtinProgramSources()[type].key];
+    if (slot)
+        _unbuilt.erase(slot);
     if (!build)
         _unbuilt[program] = type;
+    // The cache keeps the program's initial reference.
+    slot = std::move(program);
 }
 
 void GLProgramCache::loadDefaultGLPrograms()

@@ -86,12 +86,14 @@ protected:
     // Stores a new built-in program of `type` under its key, built now or on first request.
     void storeDefaultGLProgram(int type, bool build);
 
-    std::unordered_map<std::string, GLProgram*> _programs;
+    std::unordered_map<std::string, RefPtr<GLProgram>> _programs;
     // Built-in programs of _programs that are not built yet, with their types. Most games draw
     // with a few of the thirty, and building one takes milliseconds.
     std::unordered_map<GLProgram*, int> _unbuilt;
-    EventDispatcher* _eventDispatcher = nullptr; // retained while the listener is registered
-    EventListenerCustom* _configListener = nullptr;
+    RefPtr<EventDispatcher> _eventDispatcher; // held while the listener is registered
+    // Held by the cache: a director reset removes every listener (freeing the dispatcher's
+    // reference) before the cache goes.
+    RefPtr<EventListenerCustom> _configListener;
 
     static GLProgramCache* s_sharedGLProgramCache;
 };

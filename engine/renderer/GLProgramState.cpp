@@ -349,13 +349,7 @@ GLProgramState* GLProgramState::getOrCreateWithShaders(const std::string& vertex
 
 GLProgramState::GLProgramState() = default;
 
-GLProgramState::~GLProgramState()
-{
-    if (_glprogram) {
-        _glprogram->release();
-        _glprogram = nullptr;
-    }
-}
+GLProgramState::~GLProgramState() = default;
 
 void GLProgramState::restampUniformValues()
 {
@@ -365,7 +359,6 @@ void GLProgramState::restampUniformValues()
 bool GLProgramState::init(GLProgram* glprogram)
 {
     restampUniformValues();
-    glprogram->retain();
     _glprogram = glprogram;
 
     for (auto& attribute : _glprogram->getVertexAttribs()) {
@@ -398,10 +391,7 @@ bool GLProgramState::init(GLProgram* glprogram)
 void GLProgramState::resetGLProgram()
 {
     restampUniformValues();
-    if (_glprogram) {
-        _glprogram->release();
-        _glprogram = nullptr;
-    }
+    _glprogram.reset();
     _uniforms.clear();
     _uniformLocations.clear();
     _attributes.clear();
@@ -416,8 +406,6 @@ GLProgramState* GLProgramState::clone() const
     if (!copy)
         return nullptr;
     copy->_glprogram = _glprogram;
-    if (_glprogram)
-        _glprogram->retain();
     copy->_attributes = _attributes;
     copy->_vertexAttribsFlags = _vertexAttribsFlags;
     copy->_uniformsByName = _uniformsByName;

@@ -267,7 +267,7 @@ protected:
     std::unordered_map<std::string, int> _boundTextureUnits;
     int _textureUnitIndex = 4;
     uint32_t _vertexAttribsFlags = 0;
-    GLProgram* _glprogram = nullptr;
+    RefPtr<GLProgram> _glprogram;
     Node* _nodeBinding = nullptr;
     std::unordered_map<std::string, std::string> _autoBindings;
 };

@@ -2,6 +2,7 @@
 #include "renderer/GLProgramStateCache.h"
 
 #include <new>
+#include <utility>
 
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
@@ -23,12 +24,7 @@ void GLProgramStateCache::destroyInstance()
     s_instance = nullptr;
 }
 
-GLProgramStateCache::~GLProgramStateCache()
-{
-    for (auto& entry : _glProgramStates)
-        entry.second->release();
-    _glProgramStates.clear();
-}
+GLProgramStateCache::~GLProgramStateCache() = default;
 
 GLProgramState* GLProgramStateCache::getGLProgramState(GLProgram* program)
 {
@@ -38,15 +34,10 @@ GLProgramState* GLProgramStateCache::getGLProgramState(GLProgram* program)
     if (it != _glProgramStates.end())
         return it->second;
 
-    GLProgramState* state = new (std::nothrow) GLProgramState();
-    if (!state)
+    auto state = RefPtr<GLProgramState>::adopt(new (std::nothrow) GLProgramState());
+    if (!state || !state->init(program))
         return nullptr;
-    if (!state->init(program)) {
-        delete state;
-        return nullptr;
-    }
-    _glProgramStates[program] = state;
-    return state;
+    return _glProgramStates[program] = std::move(state);
 }
 
 } // namespace engine

@@ -5,6 +5,8 @@
 
 #include <unordered_map>
 
+#include "foundation/base/Ref.h"
+
 namespace engine {
 
 class GLProgram;
@@ -27,7 +29,7 @@ private:
     GLProgramStateCache(const GLProgramStateCache&) = delete;
     GLProgramStateCache& operator=(const GLProgramStateCache&) = delete;
 
-    std::unordered_map<GLProgram*, GLProgramState*> _glProgramStates;
+    std::unordered_map<GLProgram*, RefPtr<GLProgramState>> _glProgramStates;
 
     static GLProgramStateCache* s_instance;
 };

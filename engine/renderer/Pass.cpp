@@ -28,13 +28,7 @@ Pass* Pass::createWithGLProgramState(Technique* parent, GLProgramState* glProgra
 
 Pass::Pass() = default;
 
-Pass::~Pass()
-{
-    if (_glProgramState)
-        _glProgramState->release();
-    if (_vertexAttribBinding)
-        _vertexAttribBinding->release();
-}
+Pass::~Pass() = default;
 
 bool Pass::init(Technique* parent)
 {
@@ -54,7 +48,7 @@ void Pass::setGLProgramState(GLProgramState* glProgramState)
 {
     if (glProgramState == _glProgramState)
         return;
-    retainAssign(_glProgramState, glProgramState);
+    _glProgramState = glProgramState;
     _hashDirty = true;
 }
 
@@ -62,7 +56,7 @@ void Pass::setVertexAttribBinding(VertexAttribBinding* binding)
 {
     if (binding == _vertexAttribBinding)
         return;
-    retainAssign(_vertexAttribBinding, binding);
+    _vertexAttribBinding = binding;
 }
 
 Pass::TargetProgramStateSource Pass::s_targetProgramState = nullptr;
@@ -77,7 +71,7 @@ Node* Pass::getTarget() const
 namespace {
 
 // The unbinding a mesh draw left owed: whether one is, and the attribute binding it must unbind
-// (retained while owed).
+// (retained while owed; raw, so that nothing is released at exit after GL has gone).
 bool s_unbindOwed = false;
 VertexAttribBinding* s_owedBinding = nullptr;
 

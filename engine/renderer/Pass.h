@@ -73,8 +73,8 @@ protected:
     // The material's target node, reached through the technique.
     Node* getTarget() const;
 
-    GLProgramState* _glProgramState = nullptr;
-    VertexAttribBinding* _vertexAttribBinding = nullptr;
+    RefPtr<GLProgramState> _glProgramState;
+    RefPtr<VertexAttribBinding> _vertexAttribBinding;
 
     static TargetProgramStateSource s_targetProgramState;
 };

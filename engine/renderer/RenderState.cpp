@@ -374,28 +374,22 @@ void RenderState::finalize()
     }
 }
 
-RenderState::RenderState() : _state(new (std::nothrow) StateBlock()) {}
+RenderState::RenderState() : _state(RefPtr<StateBlock>::adopt(new (std::nothrow) StateBlock())) {}
 
-RenderState::~RenderState()
-{
-    if (_state)
-        _state->release();
-    if (_texture)
-        _texture->release();
-}
+RenderState::~RenderState() = default;
 
 void RenderState::setTexture(Texture2D* texture)
 {
     if (texture == _texture)
         return;
-    retainAssign(_texture, texture);
+    _texture = texture;
 }
 
 void RenderState::setStateBlock(StateBlock* state)
 {
     if (state != _state)
         StateBlock::countChange();
-    retainAssign(_state, state);
+    _state = state;
 }
 
 void RenderState::setParent(RenderState* parent)

@@ -225,8 +225,8 @@ private:
     mutable StateBlock::Settings _chainBlock;
 
 protected:
-    Texture2D* _texture = nullptr;
-    StateBlock* _state = nullptr;
+    RefPtr<Texture2D> _texture;
+    RefPtr<StateBlock> _state;
     RenderState* _parent = nullptr;
     // Maintained by passes.
     uint32_t _hash = 0;

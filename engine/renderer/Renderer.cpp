@@ -152,14 +152,12 @@ Renderer::Renderer()
         static_cast<TriBatchToDraw*>(std::malloc(sizeof(TriBatchToDraw) * _triBatchesToDrawCapacity));
     if (!_triBatchesToDraw)
         _triBatchesToDrawCapacity = 0;
-    _groupCommandManager = new GroupCommandManager(this);
+    _groupCommandManager = RefPtr<GroupCommandManager>::adopt(new GroupCommandManager(this));
 }
 
 Renderer::~Renderer()
 {
     _renderGroups.clear();
-    if (_groupCommandManager)
-        _groupCommandManager->release();
     if (_buffersVBO[0] || _buffersVBO[1])
         glDeleteBuffers(2, _buffersVBO);
     std::free(_triBatchesToDraw);

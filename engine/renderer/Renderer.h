@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/base/Ref.h"
 #include "foundation/base/Types.h"
 #include "renderer/RenderTypes.h"
 
@@ -176,7 +177,7 @@ protected:
     ssize_t _drawnVertices = 0;
     bool _isDepthTestFor2D = false;
 
-    GroupCommandManager* _groupCommandManager = nullptr;
+    RefPtr<GroupCommandManager> _groupCommandManager;
 };
 
 } // namespace engine

@@ -276,8 +276,6 @@ Texture2D::Texture2D() = default;
 
 Texture2D::~Texture2D()
 {
-    if (_shaderProgram)
-        _shaderProgram->release();
     if (_name)
         GL::deleteTexture(_name);
 }
@@ -297,7 +295,7 @@ Size Texture2D::getContentSize() const
 
 void Texture2D::setGLProgram(GLProgram* program)
 {
-    retainAssign(_shaderProgram, program);
+    _shaderProgram = program;
 }
 
 // ---- [UPLOAD] -----------------------------------------------------------------------------------

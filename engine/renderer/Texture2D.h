@@ -147,7 +147,7 @@ protected:
     Size _contentSize;
     bool _hasPremultipliedAlpha = false;
     bool _hasMipmaps = false;
-    GLProgram* _shaderProgram = nullptr;
+    RefPtr<GLProgram> _shaderProgram;
     bool _antialiasEnabled = true;
     std::unique_ptr<NinePatchInfo> _ninePatchInfo;
     std::string _filePath;

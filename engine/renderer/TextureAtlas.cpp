@@ -98,8 +98,6 @@ TextureAtlas::~TextureAtlas()
         GL::deleteVertexArrays(1, &_VAOname);
         GL::bindVAO(0);
     }
-    if (_texture)
-        _texture->release();
 }
 
 std::string TextureAtlas::getDescription() const
@@ -144,7 +142,7 @@ bool TextureAtlas::initWithTexture(Texture2D* texture, ssize_t capacity)
 
 void TextureAtlas::setTexture(Texture2D* texture)
 {
-    retainAssign(_texture, texture);
+    _texture = texture;
 }
 
 VertexQuad* TextureAtlas::getQuads()

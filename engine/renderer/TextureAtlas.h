@@ -76,7 +76,7 @@ protected:
     bool _dirty = false;
     ssize_t _totalQuads = 0;
     ssize_t _capacity = 0;
-    Texture2D* _texture = nullptr;
+    RefPtr<Texture2D> _texture;
     VertexQuad* _quads = nullptr;
 };
 

@@ -81,10 +81,6 @@ TextureCache::~TextureCache()
     _asyncRefCount = 0;
     for (AsyncStruct* request : outstanding)
         delete request;
-
-    for (auto& entry : _textures)
-        entry.second->release();
-    _textures.clear();
 }
 
 std::string TextureCache::getDescription() const
@@ -110,25 +106,18 @@ Texture2D* TextureCache::addImage(const std::string& path)
     if (it != _textures.end() && it->second)
         return it->second;
 
-    Image* image = new (std::nothrow) Image();
-    if (!image)
+    auto image = RefPtr<Image>::adopt(new (std::nothrow) Image());
+    if (!image || !image->initWithImageFile(fullpath))
         return nullptr;
-    if (!image->initWithImageFile(fullpath)) {
-        image->release();
-        return nullptr;
-    }
 
-    Texture2D* texture = new (std::nothrow) Texture2D();
-    if (texture && texture->initWithImage(image)) {
-        // The creation reference becomes the cache's.
-        _textures[fullpath] = texture;
-        parseNinePatchImage(image, texture, path);
-    } else {
-        deleteRef(texture);
-        texture = nullptr;
-    }
-    image->release();
-    return texture;
+    auto texture = RefPtr<Texture2D>::adopt(new (std::nothrow) Texture2D());
+    if (!texture || !texture->initWithImage(image))
+        return nullptr;
+    // The creation reference becomes the cache's.
+    RefPtr<Texture2D>& slot = _textures[fullpath];
+    slot = std::move(texture);
+    parseNinePatchImage(image, slot, path);
+    return slot;
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key)
@@ -137,26 +126,22 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key)
     if (it != _textures.end() && it->second)
         return it->second;
 
-    Texture2D* texture = new (std::nothrow) Texture2D();
-    if (!texture)
+    auto texture = RefPtr<Texture2D>::adopt(new (std::nothrow) Texture2D());
+    if (!texture || !texture->initWithImage(image))
         return nullptr;
-    if (!texture->initWithImage(image)) {
-        texture->release();
-        return nullptr;
-    }
+    // The cache holds its own reference; the creation one goes to the pool.
     _textures[key] = texture;
-    texture->retain();
     texture->autorelease();
-    return texture;
+    return texture.detach();
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key)
 {
     auto it = findTexture(key);
-    return it == _textures.end() ? nullptr : it->second;
+    return it == _textures.end() ? nullptr : it->second.get();
 }
 
-std::unordered_map<std::string, Texture2D*>::iterator TextureCache::findTexture(const std::string& key)
+std::unordered_map<std::string, RefPtr<Texture2D>>::iterator TextureCache::findTexture(const std::string& key)
 {
     auto it = _textures.find(key);
     if (it == _textures.end()) {
@@ -178,14 +163,8 @@ bool TextureCache::reloadTexture(const std::string& fileName)
         return addImage(fullpath) != nullptr;
 
     Texture2D* texture = it->second;
-    Image* image = new (std::nothrow) Image();
-    if (!image)
-        return false;
-    bool reloaded = false;
-    if (image->initWithImageFile(fullpath))
-        reloaded = texture->initWithImage(image);
-    image->release();
-    return reloaded;
+    auto image = RefPtr<Image>::adopt(new (std::nothrow) Image());
+    return image && image->initWithImageFile(fullpath) && texture->initWithImage(image);
 }
 
 void TextureCache::parseNinePatchImage(Image* image, Texture2D* texture, const std::string& path)
@@ -244,7 +223,6 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
 
     if (_asyncRefCount == 0) {
         scheduler->schedule(schedule_selector(TextureCache::addImageAsyncCallBack), this, 0.0f, false);
-        scheduler->retain();
         _collectorScheduler = scheduler;
     }
     ++_asyncRefCount;
@@ -302,7 +280,7 @@ void TextureCache::unbindAllImageAsync()
 void TextureCache::addImageAsyncCallBack(float /*dt*/)
 {
     // A callback may drop the last reference to this cache; it must outlive the pass.
-    retain();
+    RefPtr<TextureCache> keep = this;
     for (;;) {
         AsyncStruct* request = nullptr;
         {
@@ -324,15 +302,13 @@ void TextureCache::addImageAsyncCallBack(float /*dt*/)
         if (cached != _textures.end() && cached->second) {
             texture = cached->second;
         } else if (request->loadSuccess) {
-            texture = new (std::nothrow) Texture2D();
-            if (texture && texture->initWithImage(&request->image)) {
-                parseNinePatchImage(&request->image, texture, request->filename);
-                _textures[request->filename] = texture;
-                texture->retain();
-                texture->autorelease();
-            } else {
-                deleteRef(texture);
-                texture = nullptr;
+            auto made = RefPtr<Texture2D>::adopt(new (std::nothrow) Texture2D());
+            if (made && made->initWithImage(&request->image)) {
+                parseNinePatchImage(&request->image, made, request->filename);
+                // The cache holds its own reference; the creation one goes to the pool.
+                _textures[request->filename] = made;
+                made->autorelease();
+                texture = made.detach();
             }
         }
 
@@ -344,17 +320,14 @@ void TextureCache::addImageAsyncCallBack(float /*dt*/)
 
     if (_asyncRefCount == 0)
         unscheduleCollector();
-    release();
 }
 
 void TextureCache::unscheduleCollector()
 {
     if (!_collectorScheduler)
         return;
-    Scheduler* scheduler = _collectorScheduler;
-    _collectorScheduler = nullptr;
+    RefPtr<Scheduler> scheduler = std::move(_collectorScheduler);
     scheduler->unschedule(schedule_selector(TextureCache::addImageAsyncCallBack), this);
-    scheduler->release();
 }
 
 // ---- [LOADER] -----------------------------------------------------------------------------------
@@ -400,22 +373,18 @@ void TextureCache::waitForQuit()
 
 void TextureCache::removeAllTextures()
 {
+    // Emptied before any texture is released.
     auto textures = std::move(_textures);
     _textures.clear();
-    for (auto& entry : textures)
-        entry.second->release();
 }
 
 void TextureCache::removeUnusedTextures()
 {
     for (auto it = _textures.begin(); it != _textures.end();) {
-        Texture2D* texture = it->second;
-        if (texture->getReferenceCount() == 1) {
+        if (it->second->getReferenceCount() == 1)
             it = _textures.erase(it);
-            texture->release();
-        } else {
+        else
             ++it;
-        }
     }
 }
 
@@ -426,7 +395,6 @@ void TextureCache::removeTexture(Texture2D* texture)
     for (auto it = _textures.begin(); it != _textures.end(); ++it) {
         if (it->second == texture) {
             _textures.erase(it);
-            texture->release();
             return;
         }
     }
@@ -437,9 +405,7 @@ void TextureCache::removeTextureForKey(const std::string& key)
     auto it = findTexture(key);
     if (it == _textures.end())
         return;
-    Texture2D* texture = it->second;
     _textures.erase(it);
-    texture->release();
 }
 
 void TextureCache::renameTextureWithKey(const std::string& srcName, const std::string& dstName)
@@ -450,23 +416,17 @@ void TextureCache::renameTextureWithKey(const std::string& srcName, const std::s
 
     FileUtils* fileUtils = FileUtils::getInstance();
     const std::string fullpath = fileUtils ? fileUtils->fullPathForFilename(dstName) : std::string();
-    Image* image = new (std::nothrow) Image();
-    if (!image)
+    auto image = RefPtr<Image>::adopt(new (std::nothrow) Image());
+    if (!image || !image->initWithImageFile(dstName))
         return;
-    if (image->initWithImageFile(dstName)) {
-        Texture2D* texture = it->second;
-        texture->initWithImage(image);
-        if (it->first != fullpath) {
-            _textures.erase(it);
-            // A texture already cached under the new key gives up its place, and the cache's
-            // reference to it, rather than leaving the renamed one without an entry.
-            Texture2D*& slot = _textures[fullpath];
-            if (slot && slot != texture)
-                slot->release();
-            slot = texture;
-        }
+    it->second->initWithImage(image);
+    if (it->first != fullpath) {
+        RefPtr<Texture2D> texture = std::move(it->second);
+        _textures.erase(it);
+        // A texture already cached under the new key gives up its place, and the cache's
+        // reference to it, rather than leaving the renamed one without an entry.
+        _textures[fullpath] = std::move(texture);
     }
-    image->release();
 }
 
 std::string TextureCache::getTextureFilePath(Texture2D* texture) const

@@ -105,7 +105,7 @@ private:
     // Gives a texture made from a ".9.png" file the cap insets its marker pixels describe.
     void parseNinePatchImage(Image* image, Texture2D* texture, const std::string& path);
     // By the key as given, then by its full path; end() when neither is cached.
-    std::unordered_map<std::string, Texture2D*>::iterator findTexture(const std::string& key);
+    std::unordered_map<std::string, RefPtr<Texture2D>>::iterator findTexture(const std::string& key);
 
     std::unique_ptr<std::thread> _loadingThread;
     // Every outstanding asynchronous load in request order (main thread only).
@@ -117,10 +117,10 @@ private:
     std::condition_variable _sleepCondition;
     bool _needQuit = false; // written on the main thread under _requestMutex
     int _asyncRefCount = 0;
-    std::unordered_map<std::string, Texture2D*> _textures;
-    // The scheduler the collector runs on, retained while it is scheduled there, so that the
+    std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
+    // The scheduler the collector runs on, held while it is scheduled there, so that the
     // collector can always be taken off it again, even when the director has changed schedulers.
-    Scheduler* _collectorScheduler = nullptr;
+    RefPtr<Scheduler> _collectorScheduler;
 };
 
 } // namespace engine

@@ -15,18 +15,9 @@ namespace engine {
 namespace {
 // One decoded face in the byte layout it is uploaded in.
 struct Face {
-    Image* image = nullptr;
+    RefPtr<Image> image;
     int size = 0;
     std::vector<unsigned char> pixels;
-
-    Face() = default;
-    Face(const Face&) = delete;
-    Face& operator=(const Face&) = delete;
-    ~Face()
-    {
-        if (image)
-            image->release();
-    }
 };
 
 // Why the face cannot go into a cube, or empty when it can.
@@ -36,7 +27,7 @@ std::string decodeFace(const std::string& path, Face* face)
         path.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(path);
     if (fullPath.empty())
         return "not found";
-    face->image = new (std::nothrow) Image();
+    face->image = RefPtr<Image>::adopt(new (std::nothrow) Image());
     if (!face->image)
         return "out of memory";
     Image* image = face->image;

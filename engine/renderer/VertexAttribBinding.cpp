@@ -82,14 +82,11 @@ VertexAttribBinding* VertexAttribBinding::createWithLayout(Ref* owner, VertexBuf
     if (VertexAttribBinding* cached = findCached(owner, glProgramState))
         return cached;
 
-    VertexAttribBinding* binding = new (std::nothrow) VertexAttribBinding();
+    auto* made = new (std::nothrow) VertexAttribBinding();
+    VertexAttribBinding* binding = autoreleaseOrRelease(
+        made, made && made->init(owner, vertexBuffer, indexBuffer, layout, glProgramState));
     if (!binding)
         return nullptr;
-    if (!binding->init(owner, vertexBuffer, indexBuffer, layout, glProgramState)) {
-        binding->release();
-        return nullptr;
-    }
-    binding->autorelease();
     vertexAttribBindingCache()[VertexAttribBindingKey{owner, glProgramState}] = binding;
     return binding;
 }
@@ -105,7 +102,7 @@ VertexAttribBinding::~VertexAttribBinding()
     }
 
     // The last binding of its mesh index data and program deletes the shared array (the program
-    // state, released below, keeps the program alive until then).
+    // state, released after this, keeps the program alive until then).
     if (_handle) {
         auto& arrays = sharedVertexArrays();
         const auto shared = arrays.find(VertexArrayKey{_meshIndexData, _vertexArrayProgram});
@@ -115,11 +112,6 @@ VertexAttribBinding::~VertexAttribBinding()
         }
         _handle = 0;
     }
-    retainAssign(_meshIndexData, nullptr);
-    retainAssign(_vertexBuffer, nullptr);
-    retainAssign(_indexBuffer, nullptr);
-    retainAssign(_glProgramState, nullptr);
-    _attributes.clear();
 }
 
 bool VertexAttribBinding::init(Ref* owner, VertexBuffer* vertexBuffer, IndexBuffer* indexBuffer,
@@ -133,14 +125,9 @@ bool VertexAttribBinding::init(Ref* owner, VertexBuffer* vertexBuffer, IndexBuff
         }
     }
 
-    owner->retain();
     _meshIndexData = owner;
-    vertexBuffer->retain();
     _vertexBuffer = vertexBuffer;
-    if (indexBuffer)
-        indexBuffer->retain();
     _indexBuffer = indexBuffer;
-    glProgramState->retain();
     _glProgramState = glProgramState;
 
     parseAttributes();

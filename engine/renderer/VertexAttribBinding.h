@@ -96,10 +96,10 @@ protected:
     // The program the vertex array was recorded for: with the mesh index data, the key of the
     // array shared by every binding of the two.
     GLProgram* _vertexArrayProgram = nullptr;
-    Ref* _meshIndexData = nullptr;
-    VertexBuffer* _vertexBuffer = nullptr; // retained: the mesh's vertex data is not owned by the range
-    IndexBuffer* _indexBuffer = nullptr;   // retained
-    GLProgramState* _glProgramState = nullptr;
+    RefPtr<Ref> _meshIndexData;
+    RefPtr<VertexBuffer> _vertexBuffer; // held: the mesh's vertex data is not owned by the range
+    RefPtr<IndexBuffer> _indexBuffer;
+    RefPtr<GLProgramState> _glProgramState;
     std::unordered_map<std::string, VertexAttribValue> _attributes;
     uint32_t _vertexAttribsFlags = 0;
 };

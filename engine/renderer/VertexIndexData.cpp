@@ -19,25 +19,15 @@ VertexData* VertexData::create()
     return data;
 }
 
-VertexData::~VertexData()
-{
-    for (auto& stream : _vertexStreams)
-        stream.second.first->release();
-    _vertexStreams.clear();
-}
+VertexData::~VertexData() = default;
 
 bool VertexData::setStream(VertexBuffer* buffer, const VertexStreamAttribute& stream)
 {
     if (!buffer)
         return false;
-    buffer->retain();
-    auto it = _vertexStreams.find(stream._semantic);
-    if (it != _vertexStreams.end()) {
-        it->second.first->release();
-        it->second = std::make_pair(buffer, stream);
-    } else {
-        _vertexStreams.emplace(stream._semantic, std::make_pair(buffer, stream));
-    }
+    auto& entry = _vertexStreams[stream._semantic];
+    entry.first = buffer;
+    entry.second = stream;
     return true;
 }
 
@@ -50,7 +40,7 @@ const VertexStreamAttribute* VertexData::getStreamAttribute(int semantic) const
 VertexBuffer* VertexData::getStreamBuffer(int semantic) const
 {
     auto it = _vertexStreams.find(semantic);
-    return it != _vertexStreams.end() ? it->second.first : nullptr;
+    return it != _vertexStreams.end() ? it->second.first.get() : nullptr;
 }
 
 void VertexData::use()
@@ -86,23 +76,13 @@ Primitive* Primitive::create(VertexData* verts, IndexBuffer* indices, GLenum typ
 
 bool Primitive::init(VertexData* verts, IndexBuffer* indices, GLenum type)
 {
-    if (verts)
-        verts->retain();
     _verts = verts;
-    if (indices)
-        indices->retain();
     _indices = indices;
     _type = type;
     return true;
 }
 
-Primitive::~Primitive()
-{
-    if (_verts)
-        _verts->release();
-    if (_indices)
-        _indices->release();
-}
+Primitive::~Primitive() = default;
 
 void Primitive::draw()
 {

@@ -55,7 +55,7 @@ protected:
     VertexData() = default;
 
     // Ordered by semantic, the order `use` binds them in.
-    std::map<int, std::pair<VertexBuffer*, VertexStreamAttribute>> _vertexStreams;
+    std::map<int, std::pair<RefPtr<VertexBuffer>, VertexStreamAttribute>> _vertexStreams;
 };
 
 class Primitive : public Ref {
@@ -81,8 +81,8 @@ protected:
     Primitive() = default;
     bool init(VertexData* verts, IndexBuffer* indices, GLenum type);
 
-    VertexData* _verts = nullptr;
-    IndexBuffer* _indices = nullptr;
+    RefPtr<VertexData> _verts;
+    RefPtr<IndexBuffer> _indices;
     int _start = 0;
     int _count = 0;
     GLenum _type = GL_TRIANGLES;

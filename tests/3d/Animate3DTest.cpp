@@ -73,7 +73,7 @@ public:
                 roots.push_back(new NodeData());
                 roots.back()->id = name;
             }
-            engine::retainAssign(node->_skeleton, Skeleton3D::create(roots));
+            node->_skeleton = Skeleton3D::create(roots);
             for (NodeData* root : roots)
                 delete root;
         }

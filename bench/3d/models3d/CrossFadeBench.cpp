@@ -54,7 +54,7 @@ std::string boneName(int bone)
 // A 3D sprite without meshes that takes a skeleton made by hand.
 class BenchSkinnedNode : public engine::Sprite3D {
 public:
-    void takeSkeleton(engine::Skeleton3D* skeleton) { engine::retainAssign(_skeleton, skeleton); }
+    void takeSkeleton(engine::Skeleton3D* skeleton) { _skeleton = skeleton; }
 };
 
 struct RecordAnimation : engine::Animation3D {};

@@ -50,10 +50,7 @@ bool eaglInitVideo()
     // Touches arrive as touches and the mouse as the mouse; no synthesised copies of either.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        engine::log("CCEAGLView: no video: %s", SDL_GetError());
-        return false;
-    }
+    ENGINE_FAIL_IF(SDL_InitSubSystem(SDL_INIT_VIDEO) != 0, false, "CCEAGLView: no video: %s", SDL_GetError());
     if (!eaglMainThreadKnown) {
         eaglMainThread = std::this_thread::get_id();
         eaglMainThreadKnown = true;
@@ -140,12 +137,11 @@ float CCEAGLView::getMainScreenScale()
 
 void CCEAGLView::removeFromSuperview()
 {
-    if (!_onScreen)
+    if (!_heldWhileOnScreen)
         return;
-    _onScreen = false;
     eaglViewsOnScreen.erase(std::remove(eaglViewsOnScreen.begin(), eaglViewsOnScreen.end(), this),
                             eaglViewsOnScreen.end());
-    release();
+    _heldWhileOnScreen.reset();
 }
 
 // ---- [CREATION] ---------------------------------------------------------------------------------
@@ -189,15 +185,14 @@ bool CCEAGLView::initWithFrame(const Rect& frame, const std::string& format, GLu
     if (!setupSurfaceWithSharegroup(sharegroup))
         return false;
 
-    _onScreen = true;
-    retain();
+    _heldWhileOnScreen = this;
     eaglViewsOnScreen.push_back(this);
     return true;
 }
 
 CCEAGLView::~CCEAGLView()
 {
-    if (_onScreen)
+    if (_heldWhileOnScreen)
         eaglViewsOnScreen.erase(std::remove(eaglViewsOnScreen.begin(), eaglViewsOnScreen.end(), this),
                                 eaglViewsOnScreen.end());
     _frameFences.forget();
@@ -230,10 +225,7 @@ bool CCEAGLView::createWindow()
         eaglApplyAttributes(_pixelformat, _depthFormat, false, 0);
         _window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     }
-    if (!_window) {
-        engine::log("CCEAGLView: no window: %s", SDL_GetError());
-        return false;
-    }
+    ENGINE_FAIL_IF(!_window, false, "CCEAGLView: no window: %s", SDL_GetError());
     return true;
 }
 

@@ -109,7 +109,7 @@ public:
     uint32_t getWindowID() const;
     // Takes the view off the screen, which gives up the screen's reference to it.
     void removeFromSuperview();
-    bool isOnScreen() const { return _onScreen; }
+    bool isOnScreen() const { return _heldWhileOnScreen != nullptr; }
 
     // Text input goes to the view while it is first responder.
     bool becomeFirstResponder();
@@ -150,7 +150,8 @@ protected:
     float _contentScaleFactor = 1.0f;
     bool _multipleTouchEnabled = false;
     bool _firstResponder = false;
-    bool _onScreen = false;
+    // The screen's reference, from a successful init until removeFromSuperview.
+    RefPtr<CCEAGLView> _heldWhileOnScreen;
     bool _videoInitialised = false;
     SDL_Window* _window = nullptr;
     std::vector<int32_t> _trackedTouches;

@@ -50,14 +50,9 @@ CCES2Renderer* CCES2Renderer::initWithDepthFormat(GLuint depthFormat, GLuint pix
         SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
     renderer->_context = SDL_GL_CreateContext(window);
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
-    if (!renderer->_context) {
-        engine::log("CCES2Renderer: no GL context: %s", SDL_GetError());
-        return nullptr;
-    }
-    if (SDL_GL_MakeCurrent(window, renderer->_context) != 0 || !es2RendererIsES2OrLater()) {
-        engine::log("CCES2Renderer: the context is not OpenGL ES 2.0 or later");
-        return nullptr;
-    }
+    ENGINE_FAIL_IF(!renderer->_context, nullptr, "CCES2Renderer: no GL context: %s", SDL_GetError());
+    ENGINE_FAIL_IF(SDL_GL_MakeCurrent(window, renderer->_context) != 0 || !es2RendererIsES2OrLater(), nullptr,
+                   "CCES2Renderer: the context is not OpenGL ES 2.0 or later");
 
     renderer->_depthFormat = depthFormat;
     renderer->_pixelFormat = pixelFormat;

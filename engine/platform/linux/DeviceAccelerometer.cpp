@@ -38,14 +38,16 @@ int CCAccelerometerDispatcher::getStatusBarOrientation()
     return accelerometerOrientation;
 }
 
-CCAccelerometerDispatcher::CCAccelerometerDispatcher() : _acceleration(new Acceleration()) {}
+CCAccelerometerDispatcher::CCAccelerometerDispatcher()
+    : _acceleration(RefPtr<Acceleration>::adopt(new Acceleration()))
+{
+}
 
 CCAccelerometerDispatcher::~CCAccelerometerDispatcher()
 {
     closeSensor();
     if (accelerometerShared == this)
         accelerometerShared = nullptr;
-    _acceleration->release();
 }
 
 void CCAccelerometerDispatcher::setAccelerometerEnabled(bool isEnabled)

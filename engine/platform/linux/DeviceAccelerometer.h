@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include "foundation/base/Ref.h"
+
 namespace engine {
 
 class Acceleration;
@@ -68,7 +70,7 @@ private:
     void openSensor();
     void closeSensor();
 
-    Acceleration* _acceleration = nullptr;
+    RefPtr<Acceleration> _acceleration;
     // The motion manager's state.
     bool _enabled = false;
     double _interval = 0.02;
