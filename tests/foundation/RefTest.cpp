@@ -292,21 +292,34 @@ TEST(RefPtr, StoresTheNewValueBeforeTheOldObjectGoes)
     enum class Change { Pointer, Copy, Move, Null, Reset };
     for (const auto change : {Change::Pointer, Change::Copy, Change::Move, Change::Null, Change::Reset}) {
         SCOPED_TRACE(static_cast<int>(change));
+        // Declared first: the slot may free the new object as the loop's scope ends.
+        int destroyed = 0;
         RefPtr<Ref> slot;
         Ref* seenWhenFreed = reinterpret_cast<Ref*>(&slot); // neither null nor the new value
         auto* old = new Watcher;
         old->watched = &slot;
         old->seen = &seenWhenFreed;
         slot = RefPtr<Ref>::adopt(old);
-        int destroyed = 0;
         RefPtr<Ref> next = RefPtr<Ref>::adopt(new Tracked(&destroyed));
         Ref* expected = next.get();
         switch (change) {
-        case Change::Pointer: slot = next.get(); break;
-        case Change::Copy: slot = next; break;
-        case Change::Move: slot = std::move(next); break;
-        case Change::Null: slot = nullptr; expected = nullptr; break;
-        case Change::Reset: slot.reset(); expected = nullptr; break;
+        case Change::Pointer:
+            slot = next.get();
+            break;
+        case Change::Copy:
+            slot = next;
+            break;
+        case Change::Move:
+            slot = std::move(next);
+            break;
+        case Change::Null:
+            slot = nullptr;
+            expected = nullptr;
+            break;
+        case Change::Reset:
+            slot.reset();
+            expected = nullptr;
+            break;
         }
         EXPECT_EQ(seenWhenFreed, expected);
     }
