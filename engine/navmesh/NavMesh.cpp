@@ -156,18 +156,16 @@ NavMesh::~NavMesh()
     // Agents and obstacles outlive this mesh when scripts or nodes still hold them: they forget
     // the crowd, query and tile cache first, so that nothing of theirs points into freed Detour
     // objects.
-    for (NavMeshAgent*& agent : _agentList) {
+    for (RefPtr<NavMeshAgent>& agent : _agentList) {
         if (!agent)
             continue;
         agent->detach();
-        agent->release();
         agent = nullptr;
     }
-    for (NavMeshObstacle*& obstacle : _obstacleList) {
+    for (RefPtr<NavMeshObstacle>& obstacle : _obstacleList) {
         if (!obstacle)
             continue;
         obstacle->detach();
-        obstacle->release();
         obstacle = nullptr;
     }
     dtFreeTileCache(_tileCache);
@@ -379,7 +377,7 @@ namespace {
 // The agents and obstacles live in fixed lists of slots, as Detour's crowd and tile cache hold a
 // fixed number of them.
 // The first free slot for `item`, or null when it is registered already or every slot is taken.
-template <typename T> T** freeSlotFor(std::vector<T*>& slots, T* item)
+template <typename T> RefPtr<T>* freeSlotFor(std::vector<RefPtr<T>>& slots, T* item)
 {
     if (std::find(slots.begin(), slots.end(), item) != slots.end())
         return nullptr;
@@ -388,7 +386,7 @@ template <typename T> T** freeSlotFor(std::vector<T*>& slots, T* item)
 }
 
 // The slot holding `item`, or null.
-template <typename T> T** slotOf(std::vector<T*>& slots, T* item)
+template <typename T> RefPtr<T>* slotOf(std::vector<RefPtr<T>>& slots, T* item)
 {
     auto found = item ? std::find(slots.begin(), slots.end(), item) : slots.end();
     return found == slots.end() ? nullptr : &*found;
@@ -400,21 +398,19 @@ void NavMesh::addNavMeshAgent(NavMeshAgent* agent)
 {
     if (!agent || !_crowd)
         return;
-    if (NavMeshAgent** slot = freeSlotFor(_agentList, agent)) {
+    if (RefPtr<NavMeshAgent>* slot = freeSlotFor(_agentList, agent)) {
         agent->addTo(_crowd);
         agent->setNavMeshQuery(_navMeshQuery);
-        agent->retain();
         *slot = agent;
     }
 }
 
 void NavMesh::removeNavMeshAgent(NavMeshAgent* agent)
 {
-    if (NavMeshAgent** slot = slotOf(_agentList, agent)) {
+    if (RefPtr<NavMeshAgent>* slot = slotOf(_agentList, agent)) {
         agent->removeFrom(_crowd);
         agent->setNavMeshQuery(nullptr);
         *slot = nullptr;
-        agent->release();
     }
 }
 
@@ -422,19 +418,17 @@ void NavMesh::addNavMeshObstacle(NavMeshObstacle* obstacle)
 {
     if (!obstacle || !_tileCache)
         return;
-    if (NavMeshObstacle** slot = freeSlotFor(_obstacleList, obstacle)) {
+    if (RefPtr<NavMeshObstacle>* slot = freeSlotFor(_obstacleList, obstacle)) {
         obstacle->addTo(_tileCache);
-        obstacle->retain();
         *slot = obstacle;
     }
 }
 
 void NavMesh::removeNavMeshObstacle(NavMeshObstacle* obstacle)
 {
-    if (NavMeshObstacle** slot = slotOf(_obstacleList, obstacle)) {
+    if (RefPtr<NavMeshObstacle>* slot = slotOf(_obstacleList, obstacle)) {
         obstacle->removeFrom(_tileCache);
         *slot = nullptr;
-        obstacle->release();
     }
 }
 
@@ -445,11 +439,8 @@ void NavMesh::update(float dt)
     // A move callback may take its node out of the scene, which empties the agent's slot and may
     // free the node: the walks read each slot afresh, and the agent is held while it runs.
     for (size_t i = 0; i < _agentList.size(); ++i) {
-        if (NavMeshAgent* agent = _agentList[i]) {
-            agent->retain();
+        if (RefPtr<NavMeshAgent> agent = _agentList[i])
             agent->preUpdate(dt);
-            agent->release();
-        }
     }
     for (size_t i = 0; i < _obstacleList.size(); ++i)
         if (NavMeshObstacle* obstacle = _obstacleList[i])

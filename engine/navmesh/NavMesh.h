@@ -62,8 +62,8 @@ public:
     dtCrowd* getCrowd() const { return _crowd; }
     dtTileCache* getTileCache() const { return _tileCache; }
     const GeomData* getGeomData() const { return _geomData.get(); }
-    const std::vector<NavMeshAgent*>& getAgents() const { return _agentList; }
-    const std::vector<NavMeshObstacle*>& getObstacles() const { return _obstacleList; }
+    const std::vector<RefPtr<NavMeshAgent>>& getAgents() const { return _agentList; }
+    const std::vector<RefPtr<NavMeshObstacle>>& getObstacles() const { return _obstacleList; }
     NavMeshDebugDraw& getDebugDrawer() { return _debugDraw; }
 
 protected:
@@ -88,8 +88,8 @@ private:
     std::unique_ptr<LinearAllocator> _allocator;
     std::unique_ptr<FastLZCompressor> _compressor;
     std::unique_ptr<MeshProcess> _meshProcess;
-    std::vector<NavMeshAgent*> _agentList;
-    std::vector<NavMeshObstacle*> _obstacleList;
+    std::vector<RefPtr<NavMeshAgent>> _agentList;
+    std::vector<RefPtr<NavMeshObstacle>> _obstacleList;
     NavMeshDebugDraw _debugDraw;
     std::string _navFilePath;
     std::string _geomFilePath;

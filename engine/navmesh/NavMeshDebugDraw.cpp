@@ -15,7 +15,6 @@ NavMeshDebugDraw::NavMeshDebugDraw()
 {
     _program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR);
     _stateBlock = RenderState::StateBlock::create();
-    _stateBlock->retain();
     _stateBlock->setCullFace(true);
     _stateBlock->setCullFaceSide(RenderState::CullFaceSide::BACK);
     _stateBlock->setDepthTest(true);
@@ -31,7 +30,6 @@ NavMeshDebugDraw::~NavMeshDebugDraw()
 {
     clear();
     delete _currentPrimitive;
-    _stateBlock->release();
     glDeleteBuffers(1, &_vbo);
 }
 

@@ -64,7 +64,7 @@ private:
     Primitive* _currentPrimitive = nullptr;
     GLProgram* _program = nullptr;
     CustomCommand _customCommand;
-    RenderState::StateBlock* _stateBlock = nullptr;
+    RefPtr<RenderState::StateBlock> _stateBlock;
     bool _currentDepthMask = true;
     GLuint _vbo = 0;
     bool _dirtyBuffer = true;

@@ -38,7 +38,6 @@ PUBillboardChain::PUBillboardChain(const std::string& texFile, unsigned maxEleme
     _chainCount =
         static_cast<unsigned>(std::min<size_t>(numberOfChains, kMaxElementSlots / _maxElementsPerChain));
     _meshStateBlock = RenderState::StateBlock::create();
-    _meshStateBlock->retain();
     _meshStateBlock->setCullFace(false);
     _meshStateBlock->setCullFaceSide(RenderState::CullFaceSide::BACK);
     _meshStateBlock->setDepthTest(false);
@@ -50,13 +49,7 @@ PUBillboardChain::PUBillboardChain(const std::string& texFile, unsigned maxEleme
 
 PUBillboardChain::~PUBillboardChain()
 {
-    _draws.release();
-    if (_meshStateBlock)
-        _meshStateBlock->release();
-    if (_glProgramState)
-        _glProgramState->release();
-    if (_texture)
-        _texture->release();
+    _draws.freeBuffers();
 }
 
 void PUBillboardChain::init(const std::string& texFile)
@@ -65,14 +58,9 @@ void PUBillboardChain::init(const std::string& texFile)
     if (!texFile.empty())
         if (TextureCache* cache = directorTextureCache())
             if (Texture2D* loaded = cache->addImage(texFile))
-                retainAssign(_texture, loaded);
-    GLProgramState* state = createParticleProgramState(_texture != nullptr);
-    if (state)
-        state->retain();
-    if (_glProgramState)
-        _glProgramState->release();
-    _glProgramState = state;
-    _draws.release();
+                _texture = loaded;
+    _glProgramState = createParticleProgramState(_texture != nullptr);
+    _draws.freeBuffers();
     _meshStateBlock->setDepthTest(true);
     _meshStateBlock->setDepthWrite(false);
     _meshStateBlock->setCullFaceSide(RenderState::CullFaceSide::BACK);

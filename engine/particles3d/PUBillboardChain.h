@@ -123,9 +123,9 @@ protected:
     std::vector<ChainElement> _chainElementList;
     std::vector<ChainSpan> _chainSpanList;
 
-    RenderState::StateBlock* _meshStateBlock = nullptr;
-    Texture2D* _texture = nullptr;
-    GLProgramState* _glProgramState = nullptr;
+    RefPtr<RenderState::StateBlock> _meshStateBlock;
+    RefPtr<Texture2D> _texture;
+    RefPtr<GLProgramState> _glProgramState;
     std::vector<PURenderVertex> _vertices;
     std::vector<uint32_t> _indices;
     std::string _texFile;

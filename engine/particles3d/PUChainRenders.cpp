@@ -70,9 +70,7 @@ PURibbonTrailRender::~PURibbonTrailRender()
 {
     if (particleSystem)
         unPrepare();
-    release();
-    if (childNode)
-        childNode->release();
+    freeTrail();
 }
 
 PURibbonTrailRender* PURibbonTrailRender::clone()
@@ -105,11 +103,8 @@ void PURibbonTrailRender::prepare()
     if (!childNode) {
         if (Node* parent = technique->getParent()) {
             childNode = Node::create();
-            if (childNode) {
-                // Held here too: the parent may let it go first when the tree is taken down.
-                childNode->retain();
+            if (childNode)
                 parent->addChild(childNode);
-            }
         }
     }
     if (!childNode || trail)
@@ -131,7 +126,7 @@ void PURibbonTrailRender::prepare()
         auto* data = new (std::nothrow) PURibbonTrailVisualData(node, trail, i);
         if (!data)
             break;
-        allVisualData.push_back(data);
+        allVisualData.push_back(RefPtr<PURibbonTrailVisualData>::adopt(data));
         freeVisualData.push_back(data);
         if (randomInitialColour) {
             const float r = unitRandom();
@@ -149,14 +144,12 @@ void PURibbonTrailRender::prepare()
     trail->setDepthWrite(depthWrite);
 }
 
-void PURibbonTrailRender::release()
+void PURibbonTrailRender::freeTrail()
 {
     if (trail)
         trail->setParentNode(nullptr);
     delete trail;
     trail = nullptr;
-    for (PURibbonTrailVisualData* data : allVisualData)
-        data->release();
     allVisualData.clear();
     freeVisualData.clear();
     // The node stays with its parent, emptied, and is used again by the next preparation: this
@@ -172,7 +165,7 @@ void PURibbonTrailRender::unPrepare()
         return;
     techniqueOf(particleSystem)->removeListener(this);
     forgetVisualData(particleSystem);
-    release();
+    freeTrail();
 }
 
 void PURibbonTrailRender::setRendererScale(const Vec3& scale)
@@ -260,7 +253,7 @@ PUBeamRender::~PUBeamRender()
 {
     if (particleSystem)
         unPrepare();
-    release();
+    freeBeam();
 }
 
 PUBeamRender* PUBeamRender::clone()
@@ -322,17 +315,15 @@ void PUBeamRender::prepare()
         auto* data = new (std::nothrow) PUParticle3DBeamVisualData(static_cast<int>(i), billboardChain);
         if (!data)
             break;
-        allVisualData.push_back(data);
+        allVisualData.push_back(RefPtr<PUParticle3DBeamVisualData>::adopt(data));
         freeVisualData.push_back(data);
     }
 }
 
-void PUBeamRender::release()
+void PUBeamRender::freeBeam()
 {
     delete billboardChain;
     billboardChain = nullptr;
-    for (PUParticle3DBeamVisualData* data : allVisualData)
-        data->release();
     allVisualData.clear();
     freeVisualData.clear();
 }
@@ -343,7 +334,7 @@ void PUBeamRender::unPrepare()
         return;
     techniqueOf(particleSystem)->removeListener(this);
     forgetVisualData(particleSystem);
-    release();
+    freeBeam();
 }
 
 void PUBeamRender::particleEmitted(PUParticleSystem3D* system, PUParticle3D* particle)

@@ -58,7 +58,8 @@ public:
     void setInitialColour(const Vec4& colour) { initialColour = colour; }
     void setColourChange(const Vec4& change) { colourChange = change; }
 
-    std::vector<PURibbonTrailVisualData*> allVisualData;
+    std::vector<RefPtr<PURibbonTrailVisualData>> allVisualData;
+    // Those of `allVisualData` no particle uses now.
     std::vector<PURibbonTrailVisualData*> freeVisualData;
     unsigned quota = 0;
     PURibbonTrail* trail = nullptr;
@@ -71,12 +72,14 @@ public:
     bool widthSet = false;
     Vec4 initialColour{1, 1, 1, 1};
     Vec4 colourChange{0.5f, 0.5f, 0.5f, 0.5f};
-    Node* childNode = nullptr;
+    // Held here too: the parent may let it go first when the tree is taken down.
+    RefPtr<Node> childNode;
     std::string texFile;
 
 private:
     bool updateParticles(const ParticleStore& pool);
-    void release();
+    // Deletes the trail and drops the visual data, and empties the child node.
+    void freeTrail();
 };
 
 // The deviated midpoints a beam may have.
@@ -127,7 +130,8 @@ public:
 
     std::string texFile;
     PUBillboardChain* billboardChain = nullptr;
-    std::vector<PUParticle3DBeamVisualData*> allVisualData;
+    std::vector<RefPtr<PUParticle3DBeamVisualData>> allVisualData;
+    // Those of `allVisualData` no particle uses now.
     std::vector<PUParticle3DBeamVisualData*> freeVisualData;
     unsigned quota = 0;
     bool useVertexColours = false;
@@ -141,7 +145,8 @@ public:
 private:
     friend struct engine::Creation;
     PUBeamRender() { skipRotationOffset = true; }
-    void release();
+    // Deletes the billboard chain and drops the visual data.
+    void freeBeam();
 };
 
 } // namespace engine

@@ -82,7 +82,6 @@ void PUObserver::addEventHandler(PUEventHandler* handler)
 {
     if (!handler)
         return;
-    handler->retain();
     eventHandlers.push_back(handler);
     handler->parentObserver = this;
     handler->notifyRescaled(observerScale);
@@ -90,10 +89,10 @@ void PUObserver::addEventHandler(PUEventHandler* handler)
 
 void PUObserver::destroyAllEventHandlers()
 {
-    std::vector<PUEventHandler*> handlers;
+    // Swapped out first: a handler's destruction must not meet the list half emptied.
+    std::vector<RefPtr<PUEventHandler>> handlers;
     handlers.swap(eventHandlers);
-    for (PUEventHandler* handler : handlers)
-        handler->release();
+    handlers.clear();
 }
 
 void PUObserver::setObserverInterval(float interval)

@@ -38,7 +38,7 @@ public:
     // Retains the handler and makes this observer its parent.
     void addEventHandler(PUEventHandler* handler);
     void destroyAllEventHandlers();
-    const std::vector<PUEventHandler*>& getEventHandlers() const { return eventHandlers; }
+    const std::vector<RefPtr<PUEventHandler>>& getEventHandlers() const { return eventHandlers; }
 
     void setObserverInterval(float interval);
     float getObserverInterval() const { return observerInterval; }
@@ -62,7 +62,7 @@ public:
     Vec3 observerScale{1, 1, 1};
     PUParticle3D::ParticleType particleTypeToObserve = PUParticle3D::VISUAL;
     bool particleTypeToObserveSet = false;
-    std::vector<PUEventHandler*> eventHandlers;
+    std::vector<RefPtr<PUEventHandler>> eventHandlers;
     float observerInterval = 0.05f;
     float observerIntervalRemainder = 0.0f;
     bool observerIntervalSet = false;

@@ -6,20 +6,15 @@
 
 namespace engine {
 
-PUParticle3D::~PUParticle3D()
-{
-    for (PUBehaviour* behaviour : behaviours)
-        behaviour->release();
-}
+PUParticle3D::PUParticle3D() = default;
 
-void PUParticle3D::copyBehaviours(const std::vector<PUBehaviour*>& templates)
+PUParticle3D::~PUParticle3D() = default;
+
+void PUParticle3D::copyBehaviours(const std::vector<RefPtr<PUBehaviour>>& templates)
 {
-    for (PUBehaviour* behaviour : templates) {
-        if (PUBehaviour* copy = behaviour->clone()) {
-            copy->retain();
+    for (PUBehaviour* behaviour : templates)
+        if (PUBehaviour* copy = behaviour->clone())
             behaviours.push_back(copy);
-        }
-    }
 }
 
 void PUParticle3D::process(float deltaTime)

@@ -17,12 +17,12 @@ struct PUParticle3D : public Particle3D {
     enum ParticleType { VISUAL = 0, TECHNIQUE = 1, EMITTER = 2, AFFECTOR = 3, SYSTEM = 4 };
     enum EventFlag : uint32_t { EVENT_EXPIRED = 1, EVENT_EMITTED = 2, EVENT_COLLIDED = 4 };
 
-    PUParticle3D() = default;
+    PUParticle3D();
     PUParticle3D(const PUParticle3D&) = delete;
     PUParticle3D& operator=(const PUParticle3D&) = delete;
     ~PUParticle3D() override;
 
-    void copyBehaviours(const std::vector<PUBehaviour*>& templates);
+    void copyBehaviours(const std::vector<RefPtr<PUBehaviour>>& templates);
     // Called for every particle by the scaling affectors, hence inline.
     void setOwnDimensions(float newWidth, float newHeight, float newDepth)
     {
@@ -39,7 +39,8 @@ struct PUParticle3D : public Particle3D {
     void process(float deltaTime);
     float calculateVelocity() const;
 
-    Ref* emittedObject = nullptr;
+    // The technique or emitter copy this particle carries.
+    RefPtr<Ref> emittedObject;
     PUEmitter* parentEmitter = nullptr;
     void* visualData = nullptr;
     ParticleType particleType = VISUAL;
@@ -56,7 +57,7 @@ struct PUParticle3D : public Particle3D {
     Quaternion emissionOrientation;
     float rotationSpeed = 0.0f;
     float radius = 0.87f;
-    std::vector<PUBehaviour*> behaviours;
+    std::vector<RefPtr<PUBehaviour>> behaviours;
     bool ownDimensions = false;
     uint32_t eventFlags = 0;
     bool frozen = false;

@@ -56,8 +56,6 @@ PUParticle3DModelRender::~PUParticle3DModelRender()
 
 void PUParticle3DModelRender::releaseModels()
 {
-    for (Sprite3D* sprite : models)
-        sprite->release();
     models.clear();
 }
 
@@ -105,7 +103,6 @@ void PUParticle3DModelRender::render(Renderer* renderer, const Mat4& transform, 
                 sprite->setTexture(texture);
             sprite->setBlendFunc(system->getBlendFunc());
             sprite->setCullFaceEnabled(false);
-            sprite->retain();
             models.push_back(sprite);
         }
         if (models.empty()) {

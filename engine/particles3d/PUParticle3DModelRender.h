@@ -27,7 +27,7 @@ public:
     // which the model has no extent keeps the model as it is.
     static float axisScale(float particleSize, float modelExtent);
 
-    std::vector<Sprite3D*> models;
+    std::vector<RefPtr<Sprite3D>> models;
     std::string modelFile;
     std::string texFile;
     Vec3 modelSize{0, 0, 0};

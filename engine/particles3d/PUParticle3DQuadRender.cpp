@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 #include "3d/Scene3DServices.h"
 #include "foundation/base/Configuration.h"
@@ -94,15 +95,10 @@ GLProgramState* createParticleProgramState(bool textured)
     return state;
 }
 
-void PUMeshBatches::release()
+void PUMeshBatches::freeBuffers()
 {
-    for (Batch& batch : _batches) {
+    for (Batch& batch : _batches)
         delete batch.command;
-        if (batch.vertexBuffer)
-            batch.vertexBuffer->release();
-        if (batch.indexBuffer)
-            batch.indexBuffer->release();
-    }
     _batches.clear();
     _batchVertices = _batchIndices = 0;
 }
@@ -116,7 +112,7 @@ bool PUMeshBatches::prepare(size_t batches, size_t verticesPerBatch, size_t indi
     const size_t keepBatches = std::max(batches, _batches.size());
     const size_t vertices = std::max(verticesPerBatch, _batchVertices);
     const size_t indices = std::max(indicesPerBatch, _batchIndices);
-    release();
+    freeBuffers();
     for (size_t i = 0; i < keepBatches; ++i) {
         Batch batch;
         batch.vertexBuffer =
@@ -127,12 +123,10 @@ bool PUMeshBatches::prepare(size_t batches, size_t verticesPerBatch, size_t indi
         batch.command = newMeshCommand();
         if (!batch.vertexBuffer || !batch.indexBuffer || !batch.command) {
             delete batch.command;
-            release();
+            freeBuffers();
             return false;
         }
-        batch.vertexBuffer->retain();
-        batch.indexBuffer->retain();
-        _batches.push_back(batch);
+        _batches.push_back(std::move(batch));
     }
     _batchVertices = vertices;
     _batchIndices = indices;
@@ -193,7 +187,6 @@ void PUMeshBatches::draw(Renderer* renderer, const Mat4& transform, GLProgramSta
 PUParticle3DEntityRender::PUParticle3DEntityRender()
 {
     meshStateBlock = RenderState::StateBlock::create();
-    meshStateBlock->retain();
     meshStateBlock->setCullFace(false);
     meshStateBlock->setCullFaceSide(RenderState::CullFaceSide::BACK);
     meshStateBlock->setDepthTest(false);
@@ -203,11 +196,7 @@ PUParticle3DEntityRender::PUParticle3DEntityRender()
 
 PUParticle3DEntityRender::~PUParticle3DEntityRender()
 {
-    _draws.release();
-    if (meshStateBlock)
-        meshStateBlock->release();
-    if (glProgramState)
-        glProgramState->release();
+    _draws.freeBuffers();
 }
 
 bool PUParticle3DEntityRender::initRender(const std::string& file)
@@ -217,9 +206,9 @@ bool PUParticle3DEntityRender::initRender(const std::string& file)
     if (!texFile.empty())
         if (TextureCache* cache = directorTextureCache())
             texture = cache->addImage(texFile);
-    retainAssign(glProgramState, createParticleProgramState(texture != nullptr));
+    glProgramState = createParticleProgramState(texture != nullptr);
     // The commands' vertex arrays follow the program state: they are made again.
-    _draws.release();
+    _draws.freeBuffers();
     meshStateBlock->setDepthTest(depthTest);
     meshStateBlock->setDepthWrite(depthWrite);
     meshStateBlock->setCullFaceSide(RenderState::CullFaceSide::BACK);

@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "particles3d/PURender.h"
+#include "renderer/VertexIndexBuffer.h"
 
 namespace engine {
 
 class GLProgramState;
-class IndexBuffer;
 class MeshCommand;
 class Texture2D;
-class VertexBuffer;
 
 struct PURenderVertex {
     Vec3 position;
@@ -36,7 +35,7 @@ public:
     PUMeshBatches() = default;
     PUMeshBatches(const PUMeshBatches&) = delete;
     PUMeshBatches& operator=(const PUMeshBatches&) = delete;
-    ~PUMeshBatches() { release(); }
+    ~PUMeshBatches() { freeBuffers(); }
 
     // Uploads the first `shapes` shapes (`verticesPerShape` and `indicesPerShape` each; indices
     // count from the first vertex of the array and stay inside their own shape) and queues the
@@ -47,13 +46,13 @@ public:
               const std::vector<PURenderVertex>& vertices, const std::vector<uint32_t>& indices,
               size_t shapes, size_t verticesPerShape, size_t indicesPerShape, size_t bufferShapes);
     // Drops the buffers and commands (their vertex arrays follow the program state).
-    void release();
+    void freeBuffers();
 
 private:
     struct Batch {
         MeshCommand* command = nullptr;
-        VertexBuffer* vertexBuffer = nullptr;
-        IndexBuffer* indexBuffer = nullptr;
+        RefPtr<VertexBuffer> vertexBuffer;
+        RefPtr<IndexBuffer> indexBuffer;
     };
     bool prepare(size_t batches, size_t verticesPerBatch, size_t indicesPerBatch, bool wideIndices);
 
@@ -72,9 +71,9 @@ public:
     bool initRender(const std::string& texFile);
     void reset() override { initRender(texFile); }
 
-    RenderState::StateBlock* meshStateBlock = nullptr;
+    RefPtr<RenderState::StateBlock> meshStateBlock;
     Texture2D* texture = nullptr;
-    GLProgramState* glProgramState = nullptr;
+    RefPtr<GLProgramState> glProgramState;
     std::vector<PURenderVertex> vertices;
     // 32-bit on the CPU side; narrowed per draw where the driver takes only 16-bit indices.
     std::vector<uint32_t> indices;

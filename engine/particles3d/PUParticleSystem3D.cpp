@@ -48,13 +48,9 @@ PUParticle3D* record(Particle3D* particle)
 void releaseCarried(ParticleStore& store)
 {
     store.retireAll();
-    for (Particle3D* particle : store.freeList()) {
-        PUParticle3D* carrier = record(particle);
-        if (carrier->emittedObject) {
-            carrier->emittedObject->release();
-            carrier->emittedObject = nullptr;
-        }
-    }
+    // Every carried copy goes before the first record does.
+    for (Particle3D* particle : store.freeList())
+        record(particle)->emittedObject = nullptr;
     store.destroyAll();
 }
 
@@ -168,7 +164,6 @@ void PUParticleSystem3D::addEmitter(PUEmitter* emitter)
     if (!emitter || std::find(_emitters.begin(), _emitters.end(), emitter) != _emitters.end())
         return;
     emitter->particleSystem = this;
-    emitter->retain();
     _emitters.push_back(emitter);
 }
 
@@ -176,9 +171,8 @@ void PUParticleSystem3D::addObserver(PUObserver* observer)
 {
     if (!observer || std::find(_observers.begin(), _observers.end(), observer) != _observers.end())
         return;
-    observer->retain();
-    observer->particleSystem = this;
     _observers.push_back(observer);
+    observer->particleSystem = this;
 }
 
 void PUParticleSystem3D::addBehaviourTemplate(PUBehaviour* behaviour)
@@ -186,9 +180,8 @@ void PUParticleSystem3D::addBehaviourTemplate(PUBehaviour* behaviour)
     if (!behaviour || std::find(_behaviourTemplates.begin(), _behaviourTemplates.end(), behaviour) !=
                           _behaviourTemplates.end())
         return;
-    behaviour->retain();
-    behaviour->particleSystem = this;
     _behaviourTemplates.push_back(behaviour);
+    behaviour->particleSystem = this;
 }
 
 void PUParticleSystem3D::addListener(PUListener* listener)
@@ -207,22 +200,16 @@ void PUParticleSystem3D::removeListener(PUListener* listener)
 
 void PUParticleSystem3D::removeAllEmitter()
 {
-    for (PUEmitter* emitter : _emitters)
-        emitter->release();
     _emitters.clear();
 }
 
 void PUParticleSystem3D::removeAllObserver()
 {
-    for (PUObserver* observer : _observers)
-        observer->release();
     _observers.clear();
 }
 
 void PUParticleSystem3D::removeAllBehaviourTemplate()
 {
-    for (PUBehaviour* behaviour : _behaviourTemplates)
-        behaviour->release();
     _behaviourTemplates.clear();
 }
 
@@ -533,7 +520,6 @@ void PUParticleSystem3D::createPools()
             auto* particle = new PUParticle3D();
             particle->particleType = PUParticle3D::TECHNIQUE;
             PUParticleSystem3D* copy = emitted->clone();
-            copy->retain();
             particle->emittedObject = copy;
             particle->copyBehaviours(_behaviourTemplates);
             store.addFree(particle);
@@ -549,7 +535,6 @@ void PUParticleSystem3D::createPools()
             auto* particle = new PUParticle3D();
             particle->particleType = PUParticle3D::EMITTER;
             PUEmitter* copy = emitted->clone();
-            copy->retain();
             particle->emittedObject = copy;
             particle->copyBehaviours(_behaviourTemplates);
             store.addFree(particle);
@@ -705,10 +690,10 @@ void PUParticleSystem3D::preUpdator(float delta)
             observer->preUpdateObserver(delta);
     for (auto& entry : _emittedEmitterParticlePool)
         for (Particle3D* particle : entry.second.activeList())
-            static_cast<PUEmitter*>(record(particle)->emittedObject)->preUpdateEmitter(delta);
+            static_cast<PUEmitter*>(record(particle)->emittedObject.get())->preUpdateEmitter(delta);
     for (auto& entry : _emittedSystemParticlePool)
         for (Particle3D* particle : entry.second.activeList())
-            static_cast<PUParticleSystem3D*>(record(particle)->emittedObject)->preUpdator(delta);
+            static_cast<PUParticleSystem3D*>(record(particle)->emittedObject.get())->preUpdator(delta);
 }
 
 void PUParticleSystem3D::postUpdator(float delta)
@@ -724,10 +709,10 @@ void PUParticleSystem3D::postUpdator(float delta)
             observer->postUpdateObserver(delta);
     for (auto& entry : _emittedEmitterParticlePool)
         for (Particle3D* particle : entry.second.activeList())
-            static_cast<PUEmitter*>(record(particle)->emittedObject)->postUpdateEmitter(delta);
+            static_cast<PUEmitter*>(record(particle)->emittedObject.get())->postUpdateEmitter(delta);
     for (auto& entry : _emittedSystemParticlePool)
         for (Particle3D* particle : entry.second.activeList())
-            static_cast<PUParticleSystem3D*>(record(particle)->emittedObject)->postUpdator(delta);
+            static_cast<PUParticleSystem3D*>(record(particle)->emittedObject.get())->postUpdator(delta);
 }
 
 void PUParticleSystem3D::updator(float delta)
@@ -764,12 +749,12 @@ void PUParticleSystem3D::processParticle(ParticleStore& store, bool& firstActive
                 render->updateRender(particle, delta, firstActiveParticle);
             if (_isEnabled && particle->emittedObject) {
                 if (particle->particleType == PUParticle3D::TECHNIQUE) {
-                    auto* carried = static_cast<PUParticleSystem3D*>(particle->emittedObject);
+                    auto* carried = static_cast<PUParticleSystem3D*>(particle->emittedObject.get());
                     carried->setPosition3D(particle->position);
                     carried->setRotationQuat(particle->orientation);
                     carried->forceUpdate(delta);
                 } else if (particle->particleType == PUParticle3D::EMITTER) {
-                    auto* carried = static_cast<PUEmitter*>(particle->emittedObject);
+                    auto* carried = static_cast<PUEmitter*>(particle->emittedObject.get());
                     carried->position = particle->position;
                     emitParticlesNowFor(carried, delta);
                 }
@@ -791,9 +776,9 @@ void PUParticleSystem3D::initParticleForExpiration(PUParticle3D* particle, float
 {
     if (particle->emittedObject) {
         if (particle->particleType == PUParticle3D::TECHNIQUE)
-            static_cast<PUParticleSystem3D*>(particle->emittedObject)->unPrepare();
+            static_cast<PUParticleSystem3D*>(particle->emittedObject.get())->unPrepare();
         else if (particle->particleType == PUParticle3D::EMITTER)
-            static_cast<PUEmitter*>(particle->emittedObject)->unPrepare();
+            static_cast<PUEmitter*>(particle->emittedObject.get())->unPrepare();
     }
     for (PUBehaviour* behaviour : particle->behaviours)
         behaviour->initParticleForExpiration(particle, delta);
@@ -884,10 +869,10 @@ void PUParticleSystem3D::notifyRescaled(const Vec3& scale)
         observer->notifyRescaled(scale);
     for (auto& entry : _emittedEmitterParticlePool)
         for (Particle3D* particle : entry.second.activeList())
-            static_cast<PUEmitter*>(record(particle)->emittedObject)->notifyRescaled(scale);
+            static_cast<PUEmitter*>(record(particle)->emittedObject.get())->notifyRescaled(scale);
     for (auto& entry : _emittedSystemParticlePool)
         for (Particle3D* particle : entry.second.activeList())
-            static_cast<PUParticleSystem3D*>(record(particle)->emittedObject)->notifyRescaled(scale);
+            static_cast<PUParticleSystem3D*>(record(particle)->emittedObject.get())->notifyRescaled(scale);
 }
 
 void PUParticleSystem3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
@@ -898,7 +883,7 @@ void PUParticleSystem3D::draw(Renderer* renderer, const Mat4& transform, uint32_
         _render->render(renderer, transform, this);
     for (auto& entry : _emittedSystemParticlePool)
         for (Particle3D* particle : entry.second.activeList())
-            static_cast<PUParticleSystem3D*>(record(particle)->emittedObject)
+            static_cast<PUParticleSystem3D*>(record(particle)->emittedObject.get())
                 ->draw(renderer, transform, flags);
 }
 
@@ -910,8 +895,8 @@ int PUParticleSystem3D::getAliveParticleCount() const
     for (const auto& entry : _emittedSystemParticlePool) {
         count += entry.second.activeCount();
         for (Particle3D* particle : entry.second.activeList())
-            count +=
-                static_cast<PUParticleSystem3D*>(record(particle)->emittedObject)->getAliveParticleCount();
+            count += static_cast<PUParticleSystem3D*>(record(particle)->emittedObject.get())
+                         ->getAliveParticleCount();
     }
     return static_cast<int>(count);
 }

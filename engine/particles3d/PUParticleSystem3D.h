@@ -61,11 +61,11 @@ public:
     PUAffector* getAffector(const std::string& name) const;
     PUObserver* getObserver(const std::string& name) const;
     void clearAllParticles();
-    const std::vector<PUEmitter*>& getEmitters() const { return _emitters; }
-    const std::vector<PUObserver*>& getObservers() const { return _observers; }
-    const std::vector<PUBehaviour*>& getBehaviourTemplates() const { return _behaviourTemplates; }
+    const std::vector<RefPtr<PUEmitter>>& getEmitters() const { return _emitters; }
+    const std::vector<RefPtr<PUObserver>>& getObservers() const { return _observers; }
+    const std::vector<RefPtr<PUBehaviour>>& getBehaviourTemplates() const { return _behaviourTemplates; }
     const std::vector<PUListener*>& getListeners() const { return _listeners; }
-    PURender* getPURender() const { return static_cast<PURender*>(_render); }
+    PURender* getPURender() const { return static_cast<PURender*>(_render.get()); }
 
     // ---- [frame] --------------------------------------------------------------------------------
     void forceUpdate(float delta);
@@ -142,13 +142,13 @@ private:
     void initParticleForExpiration(PUParticle3D* particle, float delta);
     void releaseEmittedStores();
 
-    std::vector<PUEmitter*> _emitters;
-    std::vector<PUObserver*> _observers;
+    std::vector<RefPtr<PUEmitter>> _emitters;
+    std::vector<RefPtr<PUObserver>> _observers;
     ParticlePoolMap _emittedEmitterParticlePool;
     ParticlePoolMap _emittedSystemParticlePool;
     unsigned int _emittedEmitterQuota = 50;
     unsigned int _emittedSystemQuota = 10;
-    std::vector<PUBehaviour*> _behaviourTemplates;
+    std::vector<RefPtr<PUBehaviour>> _behaviourTemplates;
     std::vector<PUListener*> _listeners;
     bool _prepared = false;
     bool _poolsCreated = false;

@@ -56,7 +56,6 @@ void Particle3DAffector::updateAffector(Particle3D*, float) {}
 Particle3DRender::Particle3DRender()
 {
     stateBlock = RenderState::StateBlock::create();
-    stateBlock->retain();
     stateBlock->setCullFace(false);
     stateBlock->setCullFaceSide(RenderState::CullFaceSide::BACK);
     stateBlock->setDepthTest(false);
@@ -64,15 +63,11 @@ Particle3DRender::Particle3DRender()
     stateBlock->setBlend(true);
 }
 
-Particle3DRender::~Particle3DRender()
-{
-    if (stateBlock)
-        stateBlock->release();
-}
+Particle3DRender::~Particle3DRender() = default;
 
 void Particle3DRender::copyAttributesTo(Particle3DRender* render) const
 {
-    retainAssign(render->stateBlock, stateBlock);
+    render->stateBlock = stateBlock;
     render->visible = visible;
     render->rendererScale = rendererScale;
     render->depthTest = depthTest;
@@ -103,10 +98,6 @@ ParticleSystem3D::ParticleSystem3D() = default;
 ParticleSystem3D::~ParticleSystem3D()
 {
     removeAllAffector();
-    if (_emitter)
-        _emitter->release();
-    if (_render)
-        _render->release();
 }
 
 void ParticleSystem3D::startParticleSystem()
@@ -164,13 +155,9 @@ void ParticleSystem3D::setRender(Particle3DRender* render)
 {
     if (render == _render)
         return;
-    if (_render)
-        _render->release();
     _render = render;
-    if (_render) {
+    if (_render)
         _render->particleSystem = this;
-        _render->retain();
-    }
 }
 
 void ParticleSystem3D::addAffector(Particle3DAffector* affector)
@@ -181,14 +168,11 @@ void ParticleSystem3D::addAffector(Particle3DAffector* affector)
         if (present == affector)
             return;
     affector->particleSystem = this;
-    affector->retain();
     _affectors.push_back(affector);
 }
 
 void ParticleSystem3D::removeAllAffector()
 {
-    for (Particle3DAffector* affector : _affectors)
-        affector->release();
     _affectors.clear();
 }
 

@@ -116,7 +116,7 @@ public:
     void setBlendFunc(const BlendFunc& blendFunc);
 
     ParticleSystem3D* particleSystem = nullptr;
-    RenderState::StateBlock* stateBlock = nullptr;
+    RefPtr<RenderState::StateBlock> stateBlock;
     bool visible = true;
     Vec3 rendererScale{1, 1, 1};
     bool depthTest = true;
@@ -153,13 +153,13 @@ public:
     void setEnabled(bool enabled) { _isEnabled = enabled; }
     bool isEnabled() const { return _isEnabled; }
     ParticleStore& getParticlePool() { return _particlePool; }
-    const std::vector<Particle3DAffector*>& getAffectors() const { return _affectors; }
+    const std::vector<RefPtr<Particle3DAffector>>& getAffectors() const { return _affectors; }
 
 protected:
     State _state = State::STOP;
-    Particle3DEmitter* _emitter = nullptr;
-    std::vector<Particle3DAffector*> _affectors;
-    Particle3DRender* _render = nullptr;
+    RefPtr<Particle3DEmitter> _emitter;
+    std::vector<RefPtr<Particle3DAffector>> _affectors;
+    RefPtr<Particle3DRender> _render;
     ParticleStore _particlePool;
     unsigned int _particleQuota = 0;
     BlendFunc _blend = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};

@@ -68,12 +68,11 @@ Physics3DComponent::~Physics3DComponent()
     if (_listedIn)
         _listedIn->forgetComponent(this);
     _listedIn = nullptr;
-    retainAssign(_physics3DObj, nullptr);
 }
 
 void Physics3DComponent::setPhysics3DObject(Physics3DObject* physicsObj)
 {
-    retainAssign(_physics3DObj, physicsObj);
+    _physics3DObj = physicsObj;
 }
 
 void Physics3DComponent::setTransformInPhysics(const Vec3& translateInPhysics, const Quaternion& rotInPhsyics)
@@ -143,7 +142,7 @@ void Physics3DComponent::syncNodeToPhysics()
         return;
     m = m * _invTransformInPhysics;
     if (_physics3DObj->getObjType() == Physics3DObjectType::RIGID_BODY) {
-        btRigidBody* body = static_cast<Physics3DRigidBody*>(_physics3DObj)->getRigidBody();
+        btRigidBody* body = static_cast<Physics3DRigidBody*>(_physics3DObj.get())->getRigidBody();
         btMotionState* motionState = body->getMotionState();
         motionState->setWorldTransform(mat4ToBulletTransform(m));
         body->setMotionState(motionState);

@@ -64,7 +64,7 @@ protected:
 
     Mat4 _transformInPhysics;
     Mat4 _invTransformInPhysics;
-    Physics3DObject* _physics3DObj = nullptr;
+    RefPtr<Physics3DObject> _physics3DObj;
     Physics3DSyncFlag _syncFlag = Physics3DSyncFlag::BOTH;
 
 private:

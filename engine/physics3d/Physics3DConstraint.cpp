@@ -14,14 +14,14 @@ Physics3DConstraint::~Physics3DConstraint()
 {
     // The Bullet constraint names the bodies' Bullet bodies: it goes before they may.
     _constraint.reset();
-    retainAssign(_bodyA, nullptr);
-    retainAssign(_bodyB, nullptr);
+    _bodyA.reset();
+    _bodyB.reset();
 }
 
 void Physics3DConstraint::setBodies(Physics3DRigidBody* bodyA, Physics3DRigidBody* bodyB)
 {
-    retainAssign(_bodyA, bodyA);
-    retainAssign(_bodyB, bodyB);
+    _bodyA = bodyA;
+    _bodyB = bodyB;
 }
 
 float Physics3DConstraint::getBreakingImpulse() const

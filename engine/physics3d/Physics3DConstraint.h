@@ -45,8 +45,8 @@ protected:
     void setBodies(Physics3DRigidBody* bodyA, Physics3DRigidBody* bodyB);
 
     std::unique_ptr<btTypedConstraint> _constraint;
-    Physics3DRigidBody* _bodyA = nullptr;
-    Physics3DRigidBody* _bodyB = nullptr;
+    RefPtr<Physics3DRigidBody> _bodyA;
+    RefPtr<Physics3DRigidBody> _bodyB;
     Physics3DConstraintType _type = Physics3DConstraintType::UNKNOWN;
     void* _userData = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "physics3d/Physics3DConstraint.h"
 #include "physics3d/Physics3DShape.h"
@@ -58,7 +59,7 @@ bool Physics3DRigidBody::init(Physics3DRigidBodyDescriptor* info)
                                                           info->shape->getbtShape(), inertia);
     _btRigidBody = std::make_unique<btRigidBody>(construction);
     _type = Physics3DObjectType::RIGID_BODY;
-    retainAssign(_physics3DShape, info->shape);
+    _physics3DShape = info->shape;
     if (info->disableSleep)
         _btRigidBody->setActivationState(DISABLE_DEACTIVATION);
     return true;
@@ -68,18 +69,17 @@ Physics3DRigidBody::~Physics3DRigidBody()
 {
     if (_physicsWorld) {
         // Each removal erases the constraint from this list: the walk runs over a copy.
-        const std::vector<Physics3DConstraint*> constraints = _constraintList;
+        const std::vector<Physics3DConstraint*> constraints(_constraintList.begin(), _constraintList.end());
         for (Physics3DConstraint* constraint : constraints)
             _physicsWorld->removePhysics3DConstraint(constraint);
     }
     // Without a world the list still holds references; the constraints' Bullet objects name this
     // body, so they must not outlive it unreleased.
-    for (Physics3DConstraint* constraint : _constraintList)
-        constraint->release();
     _constraintList.clear();
+    // The Bullet body names the shape's Bullet shape: it goes first.
     _btRigidBody.reset();
     _motionState.reset();
-    retainAssign(_physics3DShape, nullptr);
+    _physics3DShape.reset();
 }
 
 Mat4 Physics3DRigidBody::getWorldTransform() const
@@ -92,7 +92,6 @@ void Physics3DRigidBody::addConstraint(Physics3DConstraint* constraint)
     if (!constraint ||
         std::find(_constraintList.begin(), _constraintList.end(), constraint) != _constraintList.end())
         return;
-    constraint->retain();
     _constraintList.push_back(constraint);
 }
 
@@ -101,8 +100,9 @@ void Physics3DRigidBody::removeConstraint(Physics3DConstraint* constraint)
     auto it = std::find(_constraintList.begin(), _constraintList.end(), constraint);
     if (it == _constraintList.end())
         return;
+    // Released once the list is whole again.
+    RefPtr<Physics3DConstraint> removed = std::move(*it);
     _constraintList.erase(it);
-    constraint->release();
 }
 
 void Physics3DRigidBody::removeConstraint(unsigned int idx)
@@ -112,7 +112,7 @@ void Physics3DRigidBody::removeConstraint(unsigned int idx)
 
 Physics3DConstraint* Physics3DRigidBody::getConstraint(unsigned int idx) const
 {
-    return idx < _constraintList.size() ? _constraintList[idx] : nullptr;
+    return idx < _constraintList.size() ? _constraintList[idx].get() : nullptr;
 }
 
 unsigned int Physics3DRigidBody::getConstraintCount() const

@@ -143,8 +143,8 @@ protected:
     // The body reads its motion state, which is made before it and outlives it.
     std::unique_ptr<btDefaultMotionState> _motionState;
     std::unique_ptr<btRigidBody> _btRigidBody;
-    Physics3DShape* _physics3DShape = nullptr;
-    std::vector<Physics3DConstraint*> _constraintList;
+    RefPtr<Physics3DShape> _physics3DShape;
+    std::vector<RefPtr<Physics3DConstraint>> _constraintList;
 };
 
 } // namespace engine

@@ -191,7 +191,6 @@ void Physics3DWorld::addPhysics3DObject(Physics3DObject* physicsObj)
         return;
     if (isInAnotherWorld(physicsObj))
         return;
-    physicsObj->retain();
     _objects.push_back(physicsObj);
     if (physicsObj->getObjType() == Physics3DObjectType::RIGID_BODY)
         _btWorld->addRigidBody(static_cast<Physics3DRigidBody*>(physicsObj)->getRigidBody());
@@ -206,9 +205,11 @@ void Physics3DWorld::removePhysics3DObject(Physics3DObject* physicsObj)
         return;
     if (physicsObj->getObjType() == Physics3DObjectType::RIGID_BODY)
         _btWorld->removeRigidBody(static_cast<Physics3DRigidBody*>(physicsObj)->getRigidBody());
+    // Held until its joints are gone.
+    RefPtr<Physics3DObject> removed = std::move(*it);
     _objects.erase(it);
     removeJointsOf(physicsObj);
-    physicsObj->release();
+    removed.reset();
     _needCollisionChecking = true;
     _needGhostPairCallbackChecking = true;
 }
@@ -217,7 +218,7 @@ void Physics3DWorld::removeAllPhysics3DObjects()
 {
     // Releasing may free an object whose destruction calls back into this world: the list is
     // emptied before the first release.
-    std::vector<Physics3DObject*> objects;
+    std::vector<RefPtr<Physics3DObject>> objects;
     objects.swap(_objects);
     for (Physics3DObject* object : objects) {
         if (object->getObjType() == Physics3DObjectType::RIGID_BODY)
@@ -226,8 +227,7 @@ void Physics3DWorld::removeAllPhysics3DObjects()
     // The objects are still held here while their joints go.
     for (Physics3DObject* object : objects)
         removeJointsOf(object);
-    for (Physics3DObject* object : objects)
-        object->release();
+    objects.clear();
     _needCollisionChecking = true;
     _needGhostPairCallbackChecking = true;
 }
@@ -240,7 +240,8 @@ void Physics3DWorld::removeJointsOf(Physics3DObject* object)
     if (object->getObjType() != Physics3DObjectType::RIGID_BODY)
         return;
     auto* body = static_cast<Physics3DRigidBody*>(object);
-    const std::vector<Physics3DConstraint*> constraints = body->_constraintList;
+    const std::vector<Physics3DConstraint*> constraints(body->_constraintList.begin(),
+                                                        body->_constraintList.end());
     for (Physics3DConstraint* constraint : constraints) {
         if (hasBulletConstraint(constraint->getbtContraint()))
             removePhysics3DConstraint(constraint);
@@ -321,7 +322,7 @@ void Physics3DWorld::removeAllPhysics3DConstraints()
 {
     // Bodies taken out of the world still point at it and may hold joints it registered: they
     // are freed of them too, or body and joint would keep each other alive for good.
-    std::vector<Physics3DObject*> bodies = _objects;
+    std::vector<Physics3DObject*> bodies(_objects.begin(), _objects.end());
     for (Physics3DObject* object : _attachedObjects) {
         if (!isListed(object))
             bodies.push_back(object);
@@ -330,11 +331,11 @@ void Physics3DWorld::removeAllPhysics3DConstraints()
         if (object->getObjType() != Physics3DObjectType::RIGID_BODY)
             continue;
         auto* body = static_cast<Physics3DRigidBody*>(object);
-        std::vector<Physics3DConstraint*> constraints;
+        std::vector<RefPtr<Physics3DConstraint>> constraints;
         constraints.swap(body->_constraintList);
-        for (Physics3DConstraint* constraint : constraints) {
+        for (RefPtr<Physics3DConstraint>& constraint : constraints) {
             _btWorld->removeConstraint(constraint->getbtContraint());
-            constraint->release();
+            constraint.reset();
         }
     }
 }
@@ -346,7 +347,7 @@ void Physics3DWorld::stepSimulate(float dt)
     if (!_btWorld)
         return;
     // A component's sync or a collision callback may drop the last reference to this world.
-    retain();
+    RefPtr<Physics3DWorld> keep = this;
     setGhostPairCallback();
     // The syncs run over a copy: a sync may make a node leave the scene, which unlists components.
     std::vector<Physics3DComponent*> components = _components;
@@ -362,7 +363,6 @@ void Physics3DWorld::stepSimulate(float dt)
     }
     if (needCollisionChecking())
         collisionChecking();
-    release();
 }
 
 bool Physics3DWorld::needCollisionChecking()
@@ -388,8 +388,11 @@ void Physics3DWorld::collisionChecking()
         return;
 
     // Callbacks may add or remove objects, which makes Bullet drop or move manifolds: every
-    // record is read before the first callback runs, and its objects are held until the last.
+    // record is read before the first callback runs, and its objects are held until the last
+    // (and let go before this world is).
+    RefPtr<Physics3DWorld> keep = this;
     std::vector<Physics3DCollisionInfo> reports;
+    std::vector<RefPtr<Physics3DObject>> held;
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* manifold = _dispatcher->getManifoldByIndexInternal(i);
         const int contacts = manifold->getNumContacts();
@@ -412,12 +415,11 @@ void Physics3DWorld::collisionChecking()
                  bulletToVec3(point.m_localPointB), bulletToVec3(point.getPositionWorldOnB()),
                  bulletToVec3(point.m_normalWorldOnB)});
         }
-        objA->retain();
-        objB->retain();
+        held.push_back(objA);
+        held.push_back(objB);
         reports.push_back(std::move(info));
     }
 
-    retain();
     for (const Physics3DCollisionInfo& info : reports) {
         // An object an earlier callback took out of the world hears nothing more this step.
         for (Physics3DObject* object : {info.objA, info.objB}) {
@@ -428,11 +430,6 @@ void Physics3DWorld::collisionChecking()
             callback(info);
         }
     }
-    for (const Physics3DCollisionInfo& info : reports) {
-        info.objA->release();
-        info.objB->release();
-    }
-    release();
 }
 
 void Physics3DWorld::setGhostPairCallback()

@@ -104,7 +104,7 @@ public:
     void addPhysics3DObject(Physics3DObject* physicsObj);
     void removePhysics3DObject(Physics3DObject* physicsObj);
     void removeAllPhysics3DObjects();
-    const std::vector<Physics3DObject*>& getPhysicsObjects() const { return _objects; }
+    const std::vector<RefPtr<Physics3DObject>>& getPhysicsObjects() const { return _objects; }
 
     void addPhysics3DConstraint(Physics3DConstraint* constraint,
                                 bool disableCollisionsBetweenLinkedObjs = true);
@@ -130,7 +130,7 @@ public:
 protected:
     ~Physics3DWorld() override;
 
-    std::vector<Physics3DObject*> _objects;
+    std::vector<RefPtr<Physics3DObject>> _objects;
     std::vector<Physics3DComponent*> _components;
     bool _collisionCheckingFlag = false;
     bool _needCollisionChecking = false;

@@ -106,12 +106,11 @@ void SkeletonAnimation::update(float deltaTime)
     const float delta = deltaTime * _timeScale;
     // A listener may take the node out of its parent with the last reference to it, which would
     // free the state in the middle of its walk.
-    retain();
+    engine::RefPtr<SkeletonAnimation> keep = this;
     spSkeleton_update(_skeleton, delta);
     spAnimationState_update(_state, delta);
     spAnimationState_apply(_state, _skeleton);
     spSkeleton_updateWorldTransform(_skeleton);
-    release();
 }
 
 void SkeletonAnimation::setMix(const std::string& fromAnimation, const std::string& toAnimation,
@@ -126,9 +125,9 @@ spTrackEntry* SkeletonAnimation::setAnimation(int trackIndex, const std::string&
     spAnimation* animation =
         _skeleton ? spSkeletonData_findAnimation(_skeleton->data, name.c_str()) : nullptr;
     ENGINE_FAIL_IF(!animation || !_state, nullptr, "Skeleton: Animation not found: %s", name.c_str());
-    retain();
+    engine::RefPtr<SkeletonAnimation> keep = this;
     spTrackEntry* entry = spAnimationState_setAnimation(_state, trackIndex, animation, loop);
-    return releaseAfterStarting(trackIndex, entry);
+    return entryAfterStarting(trackIndex, entry);
 }
 
 spTrackEntry* SkeletonAnimation::addAnimation(int trackIndex, const std::string& name, bool loop, float delay)
@@ -136,17 +135,17 @@ spTrackEntry* SkeletonAnimation::addAnimation(int trackIndex, const std::string&
     spAnimation* animation =
         _skeleton ? spSkeletonData_findAnimation(_skeleton->data, name.c_str()) : nullptr;
     ENGINE_FAIL_IF(!animation || !_state, nullptr, "Skeleton: Animation not found: %s", name.c_str());
-    retain();
+    engine::RefPtr<SkeletonAnimation> keep = this;
     spTrackEntry* entry = spAnimationState_addAnimation(_state, trackIndex, animation, loop, delay);
-    return releaseAfterStarting(trackIndex, entry);
+    return entryAfterStarting(trackIndex, entry);
 }
 
-spTrackEntry* SkeletonAnimation::releaseAfterStarting(int trackIndex, spTrackEntry* entry)
+spTrackEntry* SkeletonAnimation::entryAfterStarting(int trackIndex, spTrackEntry* entry)
 {
-    // The node's last reference goes with this release, and every entry with the node.
+    // When the caller's hold is the node's last reference, every entry goes with the node as
+    // the caller returns.
     if (getReferenceCount() == 1 || !spAnimationState_hasEntry(_state, trackIndex, entry))
-        entry = nullptr;
-    release();
+        return nullptr;
     return entry;
 }
 
@@ -160,18 +159,16 @@ void SkeletonAnimation::clearTracks()
     if (!_state)
         return;
     // An end listener may take the node away with the last reference to it, state and all.
-    retain();
+    engine::RefPtr<SkeletonAnimation> keep = this;
     spAnimationState_clearTracks(_state);
-    release();
 }
 
 void SkeletonAnimation::clearTrack(int trackIndex)
 {
     if (!_state)
         return;
-    retain();
+    engine::RefPtr<SkeletonAnimation> keep = this;
     spAnimationState_clearTrack(_state, trackIndex);
-    release();
 }
 
 SkeletonAnimation::EntryListeners* SkeletonAnimation::listenersOf(spTrackEntry* entry)

@@ -65,8 +65,9 @@ public:
 
 private:
     EntryListeners* listenersOf(spTrackEntry* entry);
-    // Ends the hold a starting call took on the node, with the entry it made when that lives on.
-    spTrackEntry* releaseAfterStarting(int trackIndex, spTrackEntry* entry);
+    // The entry a starting call made, while that call holds the node: null when the entry is
+    // gone or goes with the node once the call lets it go.
+    spTrackEntry* entryAfterStarting(int trackIndex, spTrackEntry* entry);
 
     spAnimationState* _state = nullptr;
     bool _ownsAnimationStateData = false;

@@ -64,8 +64,6 @@ SkeletonRenderer::~SkeletonRenderer()
     if (_ownsSkeletonData)
         spSkeletonData_dispose(data);
     spAtlas_dispose(_atlas);
-    if (_batch)
-        _batch->release();
 }
 
 bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const std::string& atlasFile,
@@ -94,7 +92,7 @@ bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const s
 void SkeletonRenderer::initialize()
 {
     _worldVertices.assign(1000, 0.0f);
-    engine::retainAssign(_batch, PolygonBatch::createWithCapacity(2000));
+    _batch = PolygonBatch::createWithCapacity(2000);
     _blendFunc = engine::BlendFunc::forAlpha(true);
     setOpacityModifyRGB(true);
     setGLProgramState(engine::GLProgramState::getOrCreateWithGLProgramName(

@@ -91,7 +91,7 @@ protected:
     spAtlas* _atlas = nullptr;
     engine::CustomCommand _drawCommand;
     engine::BlendFunc _blendFunc = engine::BlendFunc::forAlpha(true);
-    PolygonBatch* _batch = nullptr;
+    engine::RefPtr<PolygonBatch> _batch;
     mutable std::vector<float> _worldVertices;
     bool _premultipliedAlpha = false;
     spSkeleton* _skeleton = nullptr;

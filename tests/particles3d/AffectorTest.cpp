@@ -320,13 +320,13 @@ TEST_F(AffectorTest, ScriptKeywordsTranslateAndUnknownsAreSkipped)
     const auto& affectors = t->getAffectors();
     ASSERT_EQ(affectors.size(), 8u) << "Dummy01 and unknown kinds make nothing";
 
-    auto* gravity = dynamic_cast<PUGravityAffector*>(affectors[0]);
+    auto* gravity = dynamic_cast<PUGravityAffector*>(affectors[0].get());
     ASSERT_TRUE(gravity);
     EXPECT_EQ(gravity->name, "g1");
     EXPECT_EQ(gravity->affectorType, "Gravity");
     EXPECT_TRUE(gravity->enabled);
 
-    auto* push = dynamic_cast<PULinearForceAffector*>(affectors[1]);
+    auto* push = dynamic_cast<PULinearForceAffector*>(affectors[1].get());
     ASSERT_TRUE(push);
     EXPECT_EQ(push->forceVector, Vec3(0, -5, 0));
     EXPECT_EQ(push->forceApplication, PUBaseForceAffector::FORCE_AVERAGE);
@@ -336,32 +336,32 @@ TEST_F(AffectorTest, ScriptKeywordsTranslateAndUnknownsAreSkipped)
     EXPECT_EQ(push->affectSpecialisation, PUAffector::SPECIAL_TTL_DECREASE);
     EXPECT_FLOAT_EQ(push->mass, 3);
 
-    auto* keep = dynamic_cast<PULinearForceAffector*>(affectors[2]);
+    auto* keep = dynamic_cast<PULinearForceAffector*>(affectors[2].get());
     ASSERT_TRUE(keep);
     EXPECT_EQ(keep->forceApplication, PUBaseForceAffector::FORCE_ADD);
     EXPECT_EQ(keep->affectSpecialisation, PUAffector::SPECIAL_DEFAULT);
 
-    auto* jet = dynamic_cast<PUJetAffector*>(affectors[3]);
+    auto* jet = dynamic_cast<PUJetAffector*>(affectors[3].get());
     ASSERT_TRUE(jet && jet->dynAcceleration);
     EXPECT_EQ(jet->dynAcceleration->getType(), PUDynamicAttribute::TYPE_RANDOM);
 
-    auto* vortex = dynamic_cast<PUVortexAffector*>(affectors[4]);
+    auto* vortex = dynamic_cast<PUVortexAffector*>(affectors[4].get());
     ASSERT_TRUE(vortex);
     EXPECT_EQ(vortex->rotationVector, Vec3(0, 0, 1));
     EXPECT_FLOAT_EQ(vortex->dynRotationSpeed->getValue(0), 2);
 
-    auto* sine = dynamic_cast<PUSineForceAffector*>(affectors[5]);
+    auto* sine = dynamic_cast<PUSineForceAffector*>(affectors[5].get());
     ASSERT_TRUE(sine);
     EXPECT_FLOAT_EQ(sine->frequencyMax, 4);
     EXPECT_EQ(sine->forceVector, Vec3(1, 0, 0));
 
-    auto* colour = dynamic_cast<PUColorAffector*>(affectors[6]);
+    auto* colour = dynamic_cast<PUColorAffector*>(affectors[6].get());
     ASSERT_TRUE(colour);
     ASSERT_EQ(colour->colorMap.size(), 2u);
     EXPECT_EQ(colour->colorMap.at(0), Vec4(1, 0, 0, 0)) << "four values leave alpha 0";
     EXPECT_EQ(colour->colorMap.at(1), Vec4(0, 1, 0, 1));
     EXPECT_EQ(colour->colorOperation, COLOR_OPERATION_MULTIPLY);
-    auto* scale = dynamic_cast<PUScaleAffector*>(affectors[7]);
+    auto* scale = dynamic_cast<PUScaleAffector*>(affectors[7].get());
     ASSERT_TRUE(scale);
     EXPECT_TRUE(scale->dynScaleYSet);
     ASSERT_TRUE(scale->dynScaleXYZSet);
@@ -371,12 +371,12 @@ TEST_F(AffectorTest, ScriptKeywordsTranslateAndUnknownsAreSkipped)
     PUParticleSystem3D* copy = t->clone();
     ASSERT_TRUE(copy);
     ASSERT_EQ(copy->getAffectors().size(), 8u);
-    auto* pushCopy = dynamic_cast<PULinearForceAffector*>(copy->getAffectors()[1]);
+    auto* pushCopy = dynamic_cast<PULinearForceAffector*>(copy->getAffectors()[1].get());
     ASSERT_TRUE(pushCopy);
     EXPECT_EQ(pushCopy->forceVector, Vec3(0, -5, 0));
     EXPECT_EQ(pushCopy->excludedEmitters, push->excludedEmitters);
     EXPECT_FLOAT_EQ(pushCopy->mass, 1) << "a copy keeps its own mass";
-    auto* jetCopy = dynamic_cast<PUJetAffector*>(copy->getAffectors()[3]);
+    auto* jetCopy = dynamic_cast<PUJetAffector*>(copy->getAffectors()[3].get());
     ASSERT_TRUE(jetCopy);
     EXPECT_NE(jetCopy->dynAcceleration, jet->dynAcceleration);
     EXPECT_EQ(jetCopy->dynAcceleration->getType(), PUDynamicAttribute::TYPE_RANDOM);

@@ -484,7 +484,7 @@ TEST_F(EmitterTest, ScriptKeywordsTranslateAndUnknownsAreSkipped)
     const auto& emitters = first->getEmitters();
     ASSERT_EQ(emitters.size(), 5u) << "Vertex and unknown kinds make nothing";
 
-    auto* box = dynamic_cast<CCPUBoxEmitter*>(emitters[0]);
+    auto* box = dynamic_cast<CCPUBoxEmitter*>(emitters[0].get());
     ASSERT_TRUE(box);
     EXPECT_EQ(box->name, "b");
     EXPECT_EQ(box->emitterType, "Box");
@@ -516,14 +516,14 @@ TEST_F(EmitterTest, ScriptKeywordsTranslateAndUnknownsAreSkipped)
         EXPECT_LE(v, 30);
     }
 
-    auto* circle = dynamic_cast<PUCircleEmitter*>(emitters[2]);
+    auto* circle = dynamic_cast<PUCircleEmitter*>(emitters[2].get());
     ASSERT_TRUE(circle);
     EXPECT_FLOAT_EQ(circle->dynAngle->getValue(0), 5) << "\"angle\" is the spread";
     EXPECT_FLOAT_EQ(circle->startCircleAngle, 0.25f);
     EXPECT_EQ(circle->normal, Vec3(0, 0, 1));
     EXPECT_FALSE(circle->random);
 
-    auto* positions = dynamic_cast<PUPositionEmitter*>(emitters[3]);
+    auto* positions = dynamic_cast<PUPositionEmitter*>(emitters[3].get());
     ASSERT_TRUE(positions);
     EXPECT_EQ(positions->positionList, (std::vector<Vec3>{Vec3(1, 2, 3), Vec3(4, 5, 6)}));
     EXPECT_FALSE(positions->randomized);
@@ -765,7 +765,7 @@ TEST_F(EmitterTest, MeshSurfaceKeywordsFindTheModelBesideTheScript)
                                       &first);
     ASSERT_TRUE(system && first);
     ASSERT_EQ(first->getEmitters().size(), 2u);
-    auto* mesh = dynamic_cast<PUMeshSurfaceEmitter*>(first->getEmitters()[0]);
+    auto* mesh = dynamic_cast<PUMeshSurfaceEmitter*>(first->getEmitters()[0].get());
     ASSERT_TRUE(mesh && mesh->meshInfo);
     EXPECT_EQ(mesh->meshName, "cube.c3b");
     EXPECT_EQ(mesh->emitterType, "MeshSurface");
@@ -775,7 +775,7 @@ TEST_F(EmitterTest, MeshSurfaceKeywordsFindTheModelBesideTheScript)
     EXPECT_EQ(mesh->scale, Vec3(1, 2, 3));
     mesh->prepare();
     EXPECT_EQ(mesh->meshInfo->distribution, DISTRIBUTION_EDGE) << "and again at preparation";
-    auto* other = dynamic_cast<PUMeshSurfaceEmitter*>(first->getEmitters()[1]);
+    auto* other = dynamic_cast<PUMeshSurfaceEmitter*>(first->getEmitters()[1].get());
     ASSERT_TRUE(other);
     EXPECT_EQ(other->distribution, DISTRIBUTION_HOMOGENEOUS) << "an unknown word is declined";
 
@@ -884,7 +884,7 @@ TEST_F(EmitterTest, SlaveParticlesFollowTheirMasterTechnique)
     PUParticleSystem3D* orphan = techniqueNamed(system, "orphan");
     PUParticleSystem3D* leader = techniqueNamed(system, "leader");
     ASSERT_TRUE(follower && picky && orphan && leader);
-    auto* slave = dynamic_cast<PUSlaveEmitter*>(follower->getEmitters().at(0));
+    auto* slave = dynamic_cast<PUSlaveEmitter*>(follower->getEmitters().at(0).get());
     ASSERT_TRUE(slave);
     EXPECT_EQ(slave->masterTechniqueName, "leader");
     EXPECT_FALSE(slave->masterEmitterNameSet);
@@ -914,7 +914,7 @@ TEST_F(EmitterTest, SlaveParticlesFollowTheirMasterTechnique)
     int followed = 0;
     for (PUParticle3D* copy : particlesOf(follower)) {
         ASSERT_EQ(copy->behaviours.size(), 1u);
-        auto* behaviour = dynamic_cast<PUSlaveBehaviour*>(copy->behaviours[0]);
+        auto* behaviour = dynamic_cast<PUSlaveBehaviour*>(copy->behaviours[0].get());
         ASSERT_TRUE(behaviour && behaviour->masterParticle);
         if (copy->hasEventFlags(PUParticle3D::EVENT_EMITTED))
             continue; // made by this frame's leader, after the follower's own update
@@ -933,7 +933,7 @@ TEST_F(EmitterTest, SlaveParticlesFollowTheirMasterTechnique)
     picky->stopParticleSystem();
     run(system, 2);
     EXPECT_LE(particlesOf(picky).size(), before);
-    EXPECT_FALSE(dynamic_cast<PUSlaveEmitter*>(picky->getEmitters().at(0))->isEnabled());
+    EXPECT_FALSE(dynamic_cast<PUSlaveEmitter*>(picky->getEmitters().at(0).get())->isEnabled());
     system->stopParticleSystem();
 }
 
@@ -965,9 +965,9 @@ TEST_F(EmitterTest, BehaviourRegistryKnowsOnlySlaveAndScriptsGiveTheType)
 )",
                                       &first);
     ASSERT_TRUE(system && first);
-    const std::vector<PUBehaviour*>& templates = first->getBehaviourTemplates();
+    const auto& templates = first->getBehaviourTemplates();
     ASSERT_EQ(templates.size(), 1u) << "an unknown type makes no behaviour";
-    EXPECT_TRUE(dynamic_cast<PUSlaveBehaviour*>(templates[0]));
+    EXPECT_TRUE(dynamic_cast<PUSlaveBehaviour*>(templates[0].get()));
     EXPECT_EQ(templates[0]->behaviourType, "Slave");
     EXPECT_EQ(templates[0]->particleSystem, first);
 }
@@ -1022,7 +1022,7 @@ TEST_F(EmitterTest, SlaveOfItsOwnTechniqueEmitsOncePerMasterParticle)
     // Its own copies would make copies of themselves without end.
     EXPECT_EQ(first->getAliveParticleCount(), 6);
 
-    auto* slave = dynamic_cast<PUSlaveEmitter*>(first->getEmitters().at(1));
+    auto* slave = dynamic_cast<PUSlaveEmitter*>(first->getEmitters().at(1).get());
     ASSERT_TRUE(slave);
     slave->setMasterEmitterName("p");
     auto* copy = dynamic_cast<PUSlaveEmitter*>(slave->clone());

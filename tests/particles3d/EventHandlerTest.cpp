@@ -437,39 +437,39 @@ TEST_F(EventHandlerTest, ScriptKeywordsAndTheirDeclinedForms)
     const auto& handlers = t->getObservers().front()->getEventHandlers();
     ASSERT_EQ(handlers.size(), 7u) << "a type name differing in letter case makes nothing";
 
-    auto* declinedType = dynamic_cast<PUDoScaleEventHandler*>(handlers[0]);
+    auto* declinedType = dynamic_cast<PUDoScaleEventHandler*>(handlers[0].get());
     ASSERT_TRUE(declinedType);
     EXPECT_EQ(declinedType->name, "");
     EXPECT_EQ(declinedType->scaleType, ST_TIME_TO_LIVE);
     EXPECT_FLOAT_EQ(declinedType->scaleFraction, 0.3f);
-    auto* speeds = dynamic_cast<PUDoScaleEventHandler*>(handlers[1]);
+    auto* speeds = dynamic_cast<PUDoScaleEventHandler*>(handlers[1].get());
     ASSERT_TRUE(speeds);
     EXPECT_EQ(speeds->name, "speeds");
     EXPECT_EQ(speeds->scaleType, ST_VELOCITY);
     EXPECT_FLOAT_EQ(speeds->scaleFraction, 0.2f);
 
-    auto* sibling = dynamic_cast<PUDoEnableComponentEventHandler*>(handlers[2]);
+    auto* sibling = dynamic_cast<PUDoEnableComponentEventHandler*>(handlers[2].get());
     ASSERT_TRUE(sibling);
     EXPECT_EQ(sibling->componentType, CT_TECHNIQUE);
     EXPECT_EQ(sibling->componentName, "other");
     EXPECT_FALSE(sibling->enableComponent);
-    auto* partial = dynamic_cast<PUDoEnableComponentEventHandler*>(handlers[3]);
+    auto* partial = dynamic_cast<PUDoEnableComponentEventHandler*>(handlers[3].get());
     ASSERT_TRUE(partial);
     EXPECT_EQ(partial->componentType, CT_EMITTER) << "two values are declined whole";
     EXPECT_EQ(partial->componentName, "");
     EXPECT_TRUE(partial->enableComponent);
-    auto* word = dynamic_cast<PUDoEnableComponentEventHandler*>(handlers[4]);
+    auto* word = dynamic_cast<PUDoEnableComponentEventHandler*>(handlers[4].get());
     ASSERT_TRUE(word);
     EXPECT_EQ(word->componentType, CT_EMITTER) << "an unknown component word keeps the type";
     EXPECT_EQ(word->componentName, "pull");
     EXPECT_FALSE(word->enableComponent) << "any word but true is false";
 
-    auto* many = dynamic_cast<PUDoPlacementParticleEventHandler*>(handlers[5]);
+    auto* many = dynamic_cast<PUDoPlacementParticleEventHandler*>(handlers[5].get());
     ASSERT_TRUE(many);
     EXPECT_EQ(many->getNumberOfParticles(), kMaxParticleRecordsPerSystem);
     EXPECT_FALSE(many->inheritPosition);
 
-    auto* affect = dynamic_cast<PUDoAffectorEventHandler*>(handlers[6]);
+    auto* affect = dynamic_cast<PUDoAffectorEventHandler*>(handlers[6].get());
     ASSERT_TRUE(affect);
     EXPECT_EQ(affect->affectorName, "");
     EXPECT_TRUE(affect->prePost);
@@ -485,14 +485,14 @@ TEST_F(EventHandlerTest, ScriptKeywordsAndTheirDeclinedForms)
         EXPECT_EQ(copies[i]->eventHandlerType, handlers[i]->eventHandlerType);
         EXPECT_EQ(copies[i]->name, handlers[i]->name);
     }
-    auto* wordCopy = dynamic_cast<PUDoEnableComponentEventHandler*>(copies[4]);
+    auto* wordCopy = dynamic_cast<PUDoEnableComponentEventHandler*>(copies[4].get());
     ASSERT_TRUE(wordCopy);
     EXPECT_EQ(wordCopy->componentName, "pull");
-    auto* manyCopy = dynamic_cast<PUDoPlacementParticleEventHandler*>(copies[5]);
+    auto* manyCopy = dynamic_cast<PUDoPlacementParticleEventHandler*>(copies[5].get());
     ASSERT_TRUE(manyCopy);
     EXPECT_EQ(manyCopy->getNumberOfParticles(), kMaxParticleRecordsPerSystem);
     EXPECT_FALSE(manyCopy->inheritPosition);
-    EXPECT_FLOAT_EQ(dynamic_cast<PUDoScaleEventHandler*>(copies[0])->scaleFraction, 0.3f);
+    EXPECT_FLOAT_EQ(dynamic_cast<PUDoScaleEventHandler*>(copies[0].get())->scaleFraction, 0.3f);
 }
 
 TEST_F(EventHandlerTest, RegistryKnowsExactlyTheSevenNames)

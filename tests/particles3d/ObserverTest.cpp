@@ -437,7 +437,7 @@ void expectWatched(PUParticleSystem3D* system, const std::string& label)
         return handler->eventHandlerType == type ? handler : nullptr;
     };
 
-    auto* clear = dynamic_cast<PUOnClearObserver*>(observers[0]);
+    auto* clear = dynamic_cast<PUOnClearObserver*>(observers[0].get());
     ASSERT_TRUE(clear);
     EXPECT_EQ(clear->observerType, "OnClear");
     EXPECT_EQ(clear->name, "cleared");
@@ -451,19 +451,19 @@ void expectWatched(PUParticleSystem3D* system, const std::string& label)
     ASSERT_TRUE(dynamic_cast<PUDoStopSystemEventHandler*>(stop));
     EXPECT_EQ(stop->name, "stopper");
 
-    auto* collision = dynamic_cast<PUOnCollisionObserver*>(observers[1]);
+    auto* collision = dynamic_cast<PUOnCollisionObserver*>(observers[1].get());
     ASSERT_TRUE(collision);
     EXPECT_EQ(collision->name, "");
     ASSERT_TRUE(dynamic_cast<PUDoExpireEventHandler*>(handlerOf(collision, "DoExpire")));
     EXPECT_EQ(handlerOf(collision, "DoExpire")->name, "");
 
-    auto* count = dynamic_cast<PUOnCountObserver*>(observers[2]);
+    auto* count = dynamic_cast<PUOnCountObserver*>(observers[2].get());
     ASSERT_TRUE(count);
     EXPECT_EQ(count->compare, CO_GREATER_THAN);
     EXPECT_EQ(count->threshold, 3u);
     EXPECT_TRUE(dynamic_cast<PUDoFreezeEventHandler*>(handlerOf(count, "DoFreeze")));
 
-    auto* emission = dynamic_cast<PUOnEmissionObserver*>(observers[3]);
+    auto* emission = dynamic_cast<PUOnEmissionObserver*>(observers[3].get());
     ASSERT_TRUE(emission);
     EXPECT_EQ(emission->getParticleTypeToObserve(), PUParticle3D::VISUAL);
     EXPECT_TRUE(emission->isParticleTypeToObserveSet());
@@ -473,7 +473,7 @@ void expectWatched(PUParticleSystem3D* system, const std::string& label)
     EXPECT_EQ(affect->affectorName, "pull");
     EXPECT_TRUE(affect->prePost);
 
-    auto* flag = dynamic_cast<PUOnEventFlagObserver*>(observers[4]);
+    auto* flag = dynamic_cast<PUOnEventFlagObserver*>(observers[4].get());
     ASSERT_TRUE(flag);
     EXPECT_EQ(flag->eventFlag, 4u);
     auto* enable = dynamic_cast<PUDoEnableComponentEventHandler*>(handlerOf(flag, "DoEnableComponent"));
@@ -482,7 +482,7 @@ void expectWatched(PUParticleSystem3D* system, const std::string& label)
     EXPECT_EQ(enable->componentName, "cleared");
     EXPECT_TRUE(enable->enableComponent);
 
-    auto* expire = dynamic_cast<PUOnExpireObserver*>(observers[5]);
+    auto* expire = dynamic_cast<PUOnExpireObserver*>(observers[5].get());
     ASSERT_TRUE(expire);
     auto* place = dynamic_cast<PUDoPlacementParticleEventHandler*>(handlerOf(expire, "DoPlacementParticle"));
     ASSERT_TRUE(place);
@@ -496,7 +496,7 @@ void expectWatched(PUParticleSystem3D* system, const std::string& label)
         EXPECT_TRUE(inherit);
     EXPECT_FALSE(place->found) << "a copy searches for its emitter again";
 
-    auto* position = dynamic_cast<PUOnPositionObserver*>(observers[6]);
+    auto* position = dynamic_cast<PUOnPositionObserver*>(observers[6].get());
     ASSERT_TRUE(position);
     EXPECT_EQ(position->positionThreshold, Vec3(-1, 2, 3.5f));
     EXPECT_TRUE(position->positionXThresholdSet && position->positionYThresholdSet &&
@@ -509,21 +509,21 @@ void expectWatched(PUParticleSystem3D* system, const std::string& label)
     EXPECT_FLOAT_EQ(scale->scaleFraction, 0.4f);
     EXPECT_EQ(scale->scaleType, ST_VELOCITY);
 
-    auto* quota = dynamic_cast<PUOnQuotaObserver*>(observers[7]);
+    auto* quota = dynamic_cast<PUOnQuotaObserver*>(observers[7].get());
     ASSERT_TRUE(quota);
     EXPECT_FALSE(quota->isParticleTypeToObserveSet()) << "an unknown particle type changes nothing";
 
-    auto* random = dynamic_cast<PUOnRandomObserver*>(observers[8]);
+    auto* random = dynamic_cast<PUOnRandomObserver*>(observers[8].get());
     ASSERT_TRUE(random);
     EXPECT_FLOAT_EQ(random->threshold, 0.75f);
 
-    auto* time = dynamic_cast<PUOnTimeObserver*>(observers[9]);
+    auto* time = dynamic_cast<PUOnTimeObserver*>(observers[9].get());
     ASSERT_TRUE(time);
     EXPECT_EQ(time->compare, CO_EQUALS);
     EXPECT_FLOAT_EQ(time->threshold, 2);
     EXPECT_TRUE(time->sinceStartSystem);
 
-    auto* velocity = dynamic_cast<PUOnVelocityObserver*>(observers[10]);
+    auto* velocity = dynamic_cast<PUOnVelocityObserver*>(observers[10].get());
     ASSERT_TRUE(velocity);
     EXPECT_EQ(velocity->name, "fast");
     EXPECT_EQ(velocity->compare, CO_LESS_THAN) << "an operator without its number is declined";

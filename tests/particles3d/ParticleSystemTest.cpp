@@ -460,7 +460,7 @@ TEST_F(ParticleTest, CarriedTechniquesCountAndRefuseToEmitThemselves)
     EXPECT_EQ(pools.at("carried").activeCount(), 3u);
     int carried = 0;
     for (Particle3D* p : pools.at("carried").activeList())
-        carried += static_cast<PUParticleSystem3D*>(static_cast<PUParticle3D*>(p)->emittedObject)
+        carried += static_cast<PUParticleSystem3D*>(static_cast<PUParticle3D*>(p)->emittedObject.get())
                        ->getAliveParticleCount();
     EXPECT_GT(carried, 0);
     EXPECT_EQ(carrier->getAliveParticleCount(), 3 + carried);

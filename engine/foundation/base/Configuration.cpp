@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
@@ -32,18 +33,16 @@ Configuration* Configuration::getInstance()
 
 void Configuration::destroyInstance()
 {
-    retainAssign(s_sharedConfiguration, nullptr);
+    // The slot is cleared before the reference it held goes.
+    RefPtr<Configuration>::adopt(std::exchange(s_sharedConfiguration, nullptr));
 }
 
 Configuration::Configuration()
 {
-    _loadedEvent = new (std::nothrow) EventCustom(kConfigurationLoadedEvent);
+    _loadedEvent = RefPtr<EventCustom>::adopt(new (std::nothrow) EventCustom(kConfigurationLoadedEvent));
 }
 
-Configuration::~Configuration()
-{
-    retainAssign(_loadedEvent, nullptr);
-}
+Configuration::~Configuration() = default;
 
 bool Configuration::init()
 {

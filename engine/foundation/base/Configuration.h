@@ -89,7 +89,7 @@ private:
     int _maxSpotLightInShader = 1;
     int _animate3DQuality = 1;
     ValueMap _valueDict;
-    EventCustom* _loadedEvent = nullptr;
+    RefPtr<EventCustom> _loadedEvent;
 
     static Configuration* s_sharedConfiguration;
 };

@@ -98,11 +98,9 @@ void __Dictionary::setObject(Ref* object, const std::string& key)
         return;
     }
     // Keep the old object alive until the new element is in, in case it owns the new one.
-    Ref* old = found->object;
-    old->retain();
+    RefPtr<Ref> keep = found->object;
     removeElement(found);
     addElement(element, stored.size());
-    old->release();
 }
 
 void __Dictionary::setObject(Ref* object, intptr_t key)
@@ -127,11 +125,9 @@ void __Dictionary::setObject(Ref* object, intptr_t key)
         addElement(element, sizeof(intptr_t));
         return;
     }
-    Ref* old = found->object;
-    old->retain();
+    RefPtr<Ref> keep = found->object;
     removeElement(found);
     addElement(element, sizeof(intptr_t));
-    old->release();
 }
 
 Ref* __Dictionary::objectForKey(const std::string& key) const

@@ -928,11 +928,13 @@ void EventDispatcher::removeEventListener(EventListener* listener)
     if (found != _listenersById.end()) {
         EventListenerVector* record = found->second.get();
         uint32_t foundIn = NONE;
+        // Holds a listener found until its record is tidied up.
+        RefPtr<EventListener> keep;
         for (ListenerList* list : {record->sceneGraphListeners.get(), record->fixedListeners.get()}) {
             if (list) {
                 auto position = std::find(list->begin(), list->end(), listener);
                 if (position != list->end()) {
-                    listener->retain();
+                    keep = listener;
                     listener->setRegistered(false);
                     if (Node* node = listener->getAssociatedNode()) {
                         dissociateNodeAndEventListener(node, listener);
@@ -956,7 +958,6 @@ void EventDispatcher::removeEventListener(EventListener* listener)
                 _dirtyFlagsById.erase(found->first);
                 _listenersById.erase(found);
             }
-            listener->release();
             return;
         }
     }

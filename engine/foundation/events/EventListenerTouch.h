@@ -66,25 +66,20 @@ protected:
 template <typename Target> void handleTouchesHeld(EventListenerTouchOneByOne* listener, Target* target)
 {
     listener->onTouchBegan = [target](Touch* touch, Event* event) {
-        target->retain();
-        const bool claimed = target->onTouchBegan(touch, event);
-        target->release();
-        return claimed;
+        RefPtr<Target> keep = target;
+        return target->onTouchBegan(touch, event);
     };
     listener->onTouchMoved = [target](Touch* touch, Event* event) {
-        target->retain();
+        RefPtr<Target> keep = target;
         target->onTouchMoved(touch, event);
-        target->release();
     };
     listener->onTouchEnded = [target](Touch* touch, Event* event) {
-        target->retain();
+        RefPtr<Target> keep = target;
         target->onTouchEnded(touch, event);
-        target->release();
     };
     listener->onTouchCancelled = [target](Touch* touch, Event* event) {
-        target->retain();
+        RefPtr<Target> keep = target;
         target->onTouchCancelled(touch, event);
-        target->release();
     };
 }
 
