@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "ComponentJS.h"
 #include "ScriptingCore.h"
 #include "foundation/base/StringUtils.h"
 #include "foundation/events/EventKeyboard.h"
@@ -25,6 +24,7 @@
 #include "jsb_templates.h"
 #include "scene/Node.h"
 #include "scene/actions/Action.h"
+#include "scripting/js-bindings/manual/engine/ComponentJS.h"
 
 // ---- [NAMESPACES] -------------------------------------------------------------------------------
 

@@ -3,12 +3,12 @@
 
 #include <set>
 
+#include "ScriptingCore.h"
 #include "director/Director.h"
 #include "foundation/base/Ref.h"
 #include "platform/GLView.h"
 #include "renderer/GLObjectCensus.h"
-#include "scripting/js-bindings/manual/ScriptingCore.h"
-#include "scripting/js-bindings/manual/chipmunk/jsb_cp_handles.h"
+#include "scripting/js-bindings/manual/cp/jsb_cp_handles.h"
 
 namespace census {
 

@@ -15,21 +15,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ScriptingCore.h"
 #include "director/Director.h"
-#include "engine_specifics.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/Value.h"
 #include "foundation/events/EventKeyboard.h"
 #include "foundation/events/EventTouch.h"
 #include "foundation/events/Touch.h"
-#include "js_manual_conversions.h"
-#include "jsb_bind_frame.h"
 #include "jsb_engine_auto.h"
 #include "jsb_engine_manual.h"
-#include "jsb_frame.h"
-#include "jsb_templates.h"
 #include "renderer/GLStateCache.h"
 #include "scene/Camera.h"
 #include "scene/ClippingNode.h"
@@ -42,6 +36,12 @@
 #include "scene/Sprite.h"
 #include "scene/SpriteBatchNode.h"
 #include "scene/tilemaps/TMXLayer.h"
+#include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/engine_specifics.h"
+#include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_bind_frame.h"
+#include "scripting/js-bindings/manual/jsb_frame.h"
+#include "scripting/js-bindings/manual/jsb_templates.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "foundation/math/Vec2.h"
 #include "foundation/math/Vec3.h"
 #include "foundation/math/Vec4.h"
-#include "js_manual_conversions.h"
 #include "jsb_engine_manual.h"
-#include "jsb_failures.h"
-#include "jsb_frame.h"
 #include "scene/AABB.h"
 #include "scene/Ray.h"
+#include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_failures.h"
+#include "scripting/js-bindings/manual/jsb_frame.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <exception>
 #include <new>
 
-#include "ScriptingCore.h"
 #include "foundation/base/Log.h"
-#include "js_manual_conversions.h"
-#include "jsb_failures.h"
-#include "jsb_frame.h"
-#include "jsb_roots.h"
+#include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_failures.h"
+#include "scripting/js-bindings/manual/jsb_frame.h"
+#include "scripting/js-bindings/manual/jsb_roots.h"
 
 // ---- [VALUES] -----------------------------------------------------------------------------------
 

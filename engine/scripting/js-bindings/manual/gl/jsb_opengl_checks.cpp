@@ -4,7 +4,7 @@
 //
 // Sections: [Index copies] [Texture levels] [Snapshot] [Conversions] [Size conditions] [Buffers]
 // [Textures] [The renderer's state]
-#include "scripting/js-bindings/manual/opengl/jsb_opengl_checks.h"
+#include "jsb_opengl_checks.h"
 
 #include <EGL/egl.h>
 

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "ScriptingCore.h"
-#include "js_manual_conversions.h"
-#include "jsb_failures.h"
-#include "jsb_frame.h"
 #include "platform/FileUtils.h"
 #include "platform/LocalStorage.h"
+#include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_failures.h"
+#include "scripting/js-bindings/manual/jsb_frame.h"
 
 namespace {
 

@@ -12,22 +12,22 @@
 #include <sstream>
 #include <typeinfo>
 
-#include "ScriptingCore.h"
 #include "director/Director.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/StringUtils.h"
 #include "foundation/scheduler/Scheduler.h"
-#include "js_manual_conversions.h"
 #include "jsb_engine_auto.h"
-#include "jsb_engine_manual.h"
-#include "jsb_failures.h"
-#include "jsb_frame.h"
-#include "jsb_job_queue.h"
-#include "jsb_proxy.h"
-#include "jsb_templates.h"
 #include "network/HttpClient.h"
 #include "network/HttpRequest.h"
 #include "network/HttpResponse.h"
+#include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/engine/jsb_engine_manual.h"
+#include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_failures.h"
+#include "scripting/js-bindings/manual/jsb_frame.h"
+#include "scripting/js-bindings/manual/jsb_job_queue.h"
+#include "scripting/js-bindings/manual/jsb_proxy.h"
+#include "scripting/js-bindings/manual/jsb_templates.h"
 
 using engine::network::HttpClient;
 using engine::network::HttpRequest;

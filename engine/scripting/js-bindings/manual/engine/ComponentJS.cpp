@@ -3,9 +3,9 @@
 
 #include <new>
 
-#include "ScriptingCore.h"
-#include "jsb_proxy.h"
-#include "jsb_roots.h"
+#include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/jsb_proxy.h"
+#include "scripting/js-bindings/manual/jsb_roots.h"
 
 namespace engine {
 

@@ -7,14 +7,14 @@
 // freed listener.
 #include <new>
 
-#include "ScriptingCore.h"
 #include "director/Director.h"
-#include "engine_specifics.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerTouch.h"
-#include "js_manual_conversions.h"
-#include "jsb_failures.h"
-#include "jsb_frame.h"
+#include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/engine_specifics.h"
+#include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_failures.h"
+#include "scripting/js-bindings/manual/jsb_frame.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include <string>
 
-#include "jsb_js_api.h"
 #include "network/SocketIO.h"
+#include "scripting/js-bindings/manual/jsb_js_api.h"
 
 class JSB_SocketIODelegate : public engine::network::SocketIO::SIODelegate {
 public:

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "jsb_js_api.h"
+#include "scripting/js-bindings/manual/jsb_js_api.h"
 
 // A value of the bridge: what the platform's objects were (nil, strings, numbers with their
 // type code, dictionaries, and any other object by its description).

@@ -14,22 +14,22 @@
 #include <string>
 #include <typeinfo>
 
-#include "ScriptingCore.h"
-#include "engine_specifics.h"
 #include "foundation/base/Utils.h"
-#include "js_manual_conversions.h"
-#include "jsb_bind_frame.h"
 #include "jsb_engine_auto.h"
 #include "jsb_engine_manual.h"
-#include "jsb_frame.h"
-#include "jsb_job_queue.h"
-#include "jsb_templates.h"
 #include "scene/Node.h"
 #include "scene/RenderTexture.h"
 #include "scene/actions/ActionCatmullRom.h"
 #include "scene/actions/ActionEase.h"
 #include "scene/actions/ActionInstant.h"
 #include "scene/actions/ActionInterval.h"
+#include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/engine_specifics.h"
+#include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_bind_frame.h"
+#include "scripting/js-bindings/manual/jsb_frame.h"
+#include "scripting/js-bindings/manual/jsb_job_queue.h"
+#include "scripting/js-bindings/manual/jsb_templates.h"
 
 // ---- [HELPERS] ----------------------------------------------------------------------------------
 

@@ -17,15 +17,15 @@
 #include <utility>
 #include <vector>
 
-#include "ScriptingCore.h"
-#include "engine_specifics.h"
 #include "foundation/base/LegacyArray.h"
 #include "foundation/scheduler/Scheduler.h"
-#include "js_manual_conversions.h"
-#include "jsb_failures.h"
-#include "jsb_frame.h"
-#include "jsb_job_queue.h"
 #include "scene/Node.h"
+#include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/engine_specifics.h"
+#include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_failures.h"
+#include "scripting/js-bindings/manual/jsb_frame.h"
+#include "scripting/js-bindings/manual/jsb_job_queue.h"
 
 // ---- [REGISTRIES] -------------------------------------------------------------------------------
 

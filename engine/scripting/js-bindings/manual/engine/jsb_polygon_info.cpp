@@ -12,14 +12,14 @@
 #include <string>
 #include <typeinfo>
 
-#include "ScriptingCore.h"
 #include "foundation/base/Log.h"
-#include "js_manual_conversions.h"
-#include "jsb_bind_frame.h"
 #include "jsb_engine_manual.h"
-#include "jsb_frame.h"
-#include "jsb_templates.h"
 #include "scene/AutoPolygon.h"
+#include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_bind_frame.h"
+#include "scripting/js-bindings/manual/jsb_frame.h"
+#include "scripting/js-bindings/manual/jsb_templates.h"
 
 namespace {
 

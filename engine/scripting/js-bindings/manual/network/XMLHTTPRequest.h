@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "foundation/base/Ref.h"
-#include "jsb_js_api.h"
-#include "jsb_roots.h"
+#include "scripting/js-bindings/manual/jsb_js_api.h"
+#include "scripting/js-bindings/manual/jsb_roots.h"
 
 namespace engine {
 class Scheduler;

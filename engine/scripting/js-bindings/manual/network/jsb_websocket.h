@@ -8,9 +8,9 @@
 
 #include <functional>
 
-#include "jsb_js_api.h"
-#include "jsb_roots.h"
 #include "network/WebSocket.h"
+#include "scripting/js-bindings/manual/jsb_js_api.h"
+#include "scripting/js-bindings/manual/jsb_roots.h"
 
 class JSB_WebSocketDelegate : public engine::network::WebSocket::Delegate {
 public:

@@ -3,7 +3,7 @@
 // function runs and closed when the script runtime is cleaned up.
 #pragma once
 
-#include "jsb_js_api.h"
+#include "scripting/js-bindings/manual/jsb_js_api.h"
 
 bool JSB_localStorageGetItem(JSContext* cx, uint32_t argc, JS::Value* vp);
 bool JSB_localStorageSetItem(JSContext* cx, uint32_t argc, JS::Value* vp);

@@ -13,13 +13,13 @@
 #include <string>
 
 #include "foundation/base/Log.h"
-#include "js_manual_conversions.h"
 #include "jsb_engine_auto.h"
 #include "jsb_engine_manual.h"
-#include "jsb_failures.h"
-#include "jsb_frame.h"
-#include "jsb_templates.h"
 #include "platform/SAXParser.h"
+#include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_failures.h"
+#include "scripting/js-bindings/manual/jsb_frame.h"
+#include "scripting/js-bindings/manual/jsb_templates.h"
 
 class __JSPlistDelegator : public engine::SAXDelegator {
 public:

@@ -9,16 +9,16 @@
 #include "foundation/base/Data.h"
 #include "foundation/base/Log.h"
 #include "foundation/math/Vec4.h"
-#include "js_manual_conversions.h"
-#include "jsb_bind_frame.h"
 #include "jsb_engine_auto.h"
 #include "jsb_engine_manual.h"
-#include "jsb_file_sandbox.h"
-#include "jsb_frame.h"
 #include "platform/FileUtils.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Texture2D.h"
+#include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_bind_frame.h"
+#include "scripting/js-bindings/manual/jsb_file_sandbox.h"
+#include "scripting/js-bindings/manual/jsb_frame.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <new>
 #include <typeinfo>
 
-#include "ScriptingCore.h"
-#include "js_manual_conversions.h"
-#include "jsb_bind_frame.h"
-#include "jsb_frame.h"
-#include "jsb_proxy.h"
-#include "jsb_templates.h"
+#include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_bind_frame.h"
+#include "scripting/js-bindings/manual/jsb_frame.h"
+#include "scripting/js-bindings/manual/jsb_proxy.h"
+#include "scripting/js-bindings/manual/jsb_templates.h"
 
 using engine::network::SIOClient;
 using engine::network::SocketIO;

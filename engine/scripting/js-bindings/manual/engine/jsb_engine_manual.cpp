@@ -6,11 +6,11 @@
 #include <cstddef>
 
 #include "ComponentJS.h"
-#include "ScriptingCore.h"
-#include "engine_specifics.h"
 #include "foundation/base/Log.h"
 #include "jsb_engine_manual.h"
-#include "jsb_proxy.h"
+#include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/engine_specifics.h"
+#include "scripting/js-bindings/manual/jsb_proxy.h"
 
 namespace {
 

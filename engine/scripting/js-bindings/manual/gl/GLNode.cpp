@@ -1,11 +1,11 @@
 // engine::GLNode: the custom command it queues and the call of its script object's draw.
-#include "scripting/js-bindings/manual/opengl/GLNode.h"
+#include "GLNode.h"
 
 #include "director/Director.h"
+#include "jsb_opengl_checks.h"
 #include "renderer/Renderer.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
 #include "scripting/js-bindings/manual/jsb_templates.h"
-#include "scripting/js-bindings/manual/opengl/jsb_opengl_checks.h"
 
 namespace engine {
 

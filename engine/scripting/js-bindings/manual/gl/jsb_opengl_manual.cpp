@@ -3,22 +3,22 @@
 //
 // Sections: [Objects] [Shaders and programs] [Extensions, texture parameters, uniforms] [cc.GLNode]
 // [Registration]
-#include "scripting/js-bindings/manual/opengl/jsb_opengl_manual.h"
+#include "jsb_opengl_manual.h"
 
 #include <GLES2/gl2.h>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "GLNode.h"
 #include "jsb_engine_auto.h"
 #include "jsb_opengl_auto.h"
+#include "jsb_opengl_checks.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
 #include "scripting/js-bindings/manual/engine_specifics.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
 #include "scripting/js-bindings/manual/jsb_failures.h"
 #include "scripting/js-bindings/manual/jsb_templates.h"
-#include "scripting/js-bindings/manual/opengl/GLNode.h"
-#include "scripting/js-bindings/manual/opengl/jsb_opengl_checks.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "jsb_js_api.h"
+#include "scripting/js-bindings/manual/jsb_js_api.h"
 
 namespace engine {
 struct TTFConfig;
